@@ -177,7 +177,7 @@ TEST_F(HelpTexts, TheDraftPanelShowsTheProspectAsThePickingTeamSeesHim)
     std::string school = collegeName;
     std::ranges::transform(school, school.begin(), [](unsigned char c) { return std::toupper(c); });
     const std::string expected =
-        "QB  A. VANCE\nCOLLEGE: " + school + "\nOVR: " + std::to_string(pool.LowOverall(player, other)) + "-" +
+        "QB  A.VANCE\nCOLLEGE: " + school + "\nOVR: " + std::to_string(pool.LowOverall(player, other)) + "-" +
         std::to_string(pool.HighOverall(player, other)) + "\nTHP: " + range(franchise::Attribute::ThrowPower) +
         "\nMAC: " + range(franchise::Attribute::MidAccuracy) + "\nAWR: " + range(franchise::Attribute::Awareness) +
         "\n";

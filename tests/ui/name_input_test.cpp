@@ -34,7 +34,7 @@ protected:
         ASSERT_EQ(franchise::SkvrRow::SetUserSkivor(user_), tdb::DbResult::Ok);
         franchise::FranUserSkivorReset();
         ASSERT_EQ(tdb::DbExec("update SKVR set CRFN = ?, CRLN = ?, CLNA = ? where CCID = ?"_q, std::string("Ada"),
-                              std::string("Quill"), std::string("A. Quill"), user_),
+                              std::string("Quill"), std::string("A.Quill"), user_),
                   tdb::DbResult::Ok);
     }
 
@@ -58,11 +58,11 @@ TEST_F(NameInput, ANameIsCutToItsFieldAndTheShortNameFollows)
         Names stored;
     } cases[] = {
         // Twelve letters keep their first eleven; the short name takes the initial of what was kept.
-        {ui::kFirstNameField, "Bartholomewx", {"Bartholomew", "Quill", "B. Quill"}},
+        {ui::kFirstNameField, "Bartholomewx", {"Bartholomew", "Quill", "B.Quill"}},
         // Fourteen letters fit; seventeen keep their first fourteen, in the row and in the short name.
-        {ui::kLastNameField, "Wintersmithson", {"Bartholomew", "Wintersmithson", "B. Wintersmithson"}},
-        {ui::kLastNameField, "Featherstonehaugh", {"Bartholomew", "Featherstoneha", "B. Featherstoneha"}},
-        {ui::kFirstNameField, "Cy", {"Cy", "Featherstoneha", "C. Featherstoneha"}},
+        {ui::kLastNameField, "Wintersmithson", {"Bartholomew", "Wintersmithson", "B.Wintersmithson"}},
+        {ui::kLastNameField, "Featherstonehaugh", {"Bartholomew", "Featherstoneha", "B.Featherstoneha"}},
+        {ui::kFirstNameField, "Cy", {"Cy", "Featherstoneha", "C.Featherstoneha"}},
     };
     for (const auto& c : cases) {
         ASSERT_EQ(ui::InputTextStoreName(c.field, c.typed), tdb::DbResult::Ok) << c.typed;

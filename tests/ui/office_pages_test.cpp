@@ -637,6 +637,7 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     EXPECT_TRUE(cell(0, kColumns - 2, "t").starts_with("AGENT ")) << cell(0, kColumns - 2, "t");
     EXPECT_TRUE(cell(0, kColumns - 1, "t").starts_with("TRUST ")) << cell(0, kColumns - 1, "t");
     EXPECT_EQ(cell(0, kColumns - 2, "t"), "AGENT W. WELLWEATHERBY") << "his initial apart from his name";
+    EXPECT_EQ(cell(0, 1, "t"), "DUANE GRIMSHAW") << "a name of fourteen letters stands whole";
     for (int32_t column = 0; column < kColumns; ++column) {
         ASSERT_FALSE(cell(0, column, "t").empty()) << column;
         if (column > 0) {
@@ -693,29 +694,24 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     EXPECT_EQ(Shown("line0"), "") << "a skivor's row is in columns";
     const std::string name = cell(0, 1, "t");
     ASSERT_FALSE(name.empty());
-    franchise::SkivorId first = -1;
+    // The skivors stand in the order of their rows, the one just let go where his row is, each with his post.
+    std::vector<int32_t> posts;
     int32_t post = 0;
-    tdb::DbScan free(
-        "select CCID into ?, COPS into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0 order by COPS"_q, &first,
-        &post, franchise::kFreeAgentTeam);
-    ASSERT_TRUE(free.Next());
-    const std::string role(franchise::StaffPostAbbreviation(static_cast<franchise::StaffPost>(post)));
-    EXPECT_EQ(cell(0, 0, "t"), Upper(role)) << name;
+    tdb::DbScan free("select COPS into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0"_q, &post,
+                     franchise::kFreeAgentTeam);
+    while (free.Next())
+        posts.push_back(post);
+    ASSERT_EQ(free.Result(), tdb::DbResult::Ok);
+    ASSERT_FALSE(std::ranges::is_sorted(posts)) << "the rows' order tells itself apart from the posts' order";
     EXPECT_FALSE(cell(0, 2, "t").empty()) << "his strongest rating, " << name;
     EXPECT_GT(std::stoi(cell(0, 3, "t")), 0) << "and its value, " << name;
-    // The skivors come post by post, the one just let go among the others of his post: each post is one run of rows.
     const std::string counter = Shown("counterText");
-    const int32_t skivors = std::stoi(counter.substr(counter.find(" OF ") + 4));
-    std::vector<std::string> runs;
-    for (int32_t row = 0; row < skivors; ++row) {
-        const std::string shown = cell(std::min(row, kRows - 1), 0, "t");
-        if (runs.empty() || runs.back() != shown) {
-            EXPECT_EQ(std::ranges::find(runs, shown), runs.end()) << shown << " again at row " << row + 1;
-            runs.push_back(shown);
-        }
+    ASSERT_EQ(std::stoi(counter.substr(counter.find(" OF ") + 4)), static_cast<int32_t>(posts.size()));
+    for (size_t row = 0; row < posts.size(); ++row) {
+        const std::string role(franchise::StaffPostAbbreviation(static_cast<franchise::StaffPost>(posts[row])));
+        EXPECT_EQ(cell(std::min(static_cast<int32_t>(row), kRows - 1), 0, "t"), Upper(role)) << "row " << row + 1;
         Press(kDown);
     }
-    EXPECT_GT(runs.size(), 1U);
     ui::ForgetGameModeObject();
     // The calendar's own task again, so that no later page finds the signing task running.
     ASSERT_EQ(franchise::Season().ReplaceCurrentTask(before), tdb::DbResult::Ok);

@@ -614,7 +614,7 @@ TEST_F(FileSlotListTest, RowsShowEachCareersSummaryAndARemovalRebuildsTheList)
     EXPECT_EQ(Call("RetrieveSlotCount", {Key()}), "2");
     EXPECT_EQ(Call("RetrieveSlotData", {Key(), Int(0)}).substr(0, 2), "0,");
     const std::string row = Call("RetrieveSlotData", {Key(), Int(1)});
-    EXPECT_NE(row.find("A. BRISK,TIME PLAYED: 3:05,FILE: CAREER"), std::string::npos) << row;
+    EXPECT_NE(row.find("A.BRISK,TIME PLAYED: 3:05,FILE: CAREER"), std::string::npos) << row;
     EXPECT_NE(row.find(",2,"), std::string::npos) << "rows are numbered from 1: " << row;
     EXPECT_EQ(Call("RetrieveSlotData", {Key(), Int(2)}), "undefined");
     EXPECT_EQ(Call("RetrieveSlotData", {Key()}), "undefined");

@@ -441,7 +441,7 @@ TEST_F(SkivorEditor, ThePresetCopiesItsTemplateSkivorOverTheUserAndKeepsHisId)
 
 }  // namespace
 
-TEST_F(SkivorEditor, ANameTypedInStoresTheShortNameWithASpaceAfterTheInitialCutToItsField)
+TEST_F(SkivorEditor, ANameTypedInStoresTheShortNameOfItsInitialAndLastNameCutToItsField)
 {
     using namespace tdb::literals;
     const int32_t user = MakeUser();
@@ -455,7 +455,7 @@ TEST_F(SkivorEditor, ANameTypedInStoresTheShortNameWithASpaceAfterTheInitialCutT
         const char* shortName;
     };
     for (const Case& c :
-         {Case{"Samuel", "Upchurch", "S. Upchurch"}, Case{"Ann", "Vandermeulenbur", "A. Vandermeulenbu"}}) {
+         {Case{"Samuel", "Upchurch", "S.Upchurch"}, Case{"Ann", "Vandermeulenbur", "A.Vandermeulenbur"}}) {
         ui::SkivorEditorNameEntered(0, c.first);
         ui::SkivorEditorNameEntered(1, c.last);
         ui::SkivorEditorRevertGroup(0);  // the profile page left stores what was typed in

@@ -425,7 +425,7 @@ TEST_F(SpreadsheetTest, AwardsNameEachWinnerWithTheTeamHeLedOrPlayedFor)
     EXPECT_EQ(Call("awards", "RetrieveCellData", {1, 1}), winner.substr(0, 31));
 }
 
-TEST_F(SpreadsheetTest, ASkivorAwardNamesTheTeamHeLedThatSeason)
+TEST_F(SpreadsheetTest, ASkivorAwardNamesTheTeamThatTheHistoryHasHimLeadThatSeason)
 {
     const int32_t season = franchise::CalSeasonIndex();
     int32_t skivor = 0;
@@ -459,9 +459,12 @@ TEST_F(SpreadsheetTest, ASkivorAwardNamesTheTeamHeLedThatSeason)
     ASSERT_EQ(tdb::DbExec("delete from OCIS where CCID = ?"_q, skivor), tdb::DbResult::Ok);
     EXPECT_EQ(winnerShown(), name.substr(0, 31)) << "a past season the history does not hold";
 
-    // This season's, given before the year's end writes the season to the history: the post he holds.
+    // This season's, given before the year's end writes the season to the history: the name alone until then.
     ASSERT_EQ(tdb::DbExec("insert into OWCA set SEYR = ?, CAWD = 0, CCID = ?"_q, season, skivor), tdb::DbResult::Ok);
-    EXPECT_EQ(winnerShown(), withTeam(team));
+    EXPECT_EQ(winnerShown(), name.substr(0, 31));
+    ASSERT_EQ(tdb::DbExec("insert into OCIS set CCID = ?, TGID = ?, COPS = 0, SEYR = ?"_q, skivor, team, season),
+              tdb::DbResult::Ok);
+    EXPECT_EQ(winnerShown(), withTeam(team)) << "once the year's end has written it";
 }
 
 TEST_F(SpreadsheetTest, EveryAwardsNameFitsItsCellWhole)

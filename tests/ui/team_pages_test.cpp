@@ -268,7 +268,7 @@ TEST_F(TeamStatsPageTest, TheTeamsPassingLineIsWorkedOutFromItsPlayersSums)
     ASSERT_EQ(Call("team", "RetrieveNumRows"), "4") << "the title, the team and two passers";
     EXPECT_EQ(Call("team", "RetrieveNumColumns"), "9");
     EXPECT_EQ(Call("team", "RetrieveCellData", {1, 0}), Name(user_));
-    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M. OBERHOLZER") << "a long name keeps its initial";
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M.OBERHOLZER") << "a long name keeps its initial";
     EXPECT_EQ(Call("team", "RetrieveCellData", {3, 0}), "AL BRANDT");
     EXPECT_EQ(Call("team", "RetrieveCellData", {1, 1}), "103");
     EXPECT_EQ(Call("team", "RetrieveCellData", {3, 4}), "100") << "a perfect passer";
@@ -283,7 +283,7 @@ TEST_F(TeamStatsPageTest, TheTeamsPassingLineIsWorkedOutFromItsPlayersSums)
     EXPECT_EQ(Call("team", "GetSortInfo"), "true,1,0") << "the sorted column again turns it";
     EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "AL BRANDT");
     EXPECT_EQ(Call("team", "SortByColumn", {3, 0}), "true");
-    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M. OBERHOLZER");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M.OBERHOLZER");
 
     (void)Call("team", "ToggleChangedRight", {1});
     EXPECT_EQ(Call("team", "RetrieveToggleValue", {1}), Ui("BS24"));
@@ -292,9 +292,10 @@ TEST_F(TeamStatsPageTest, TheTeamsPassingLineIsWorkedOutFromItsPlayersSums)
     EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "") << "past the last row";
 }
 
-TEST_F(TeamStatsPageTest, TheTeamsAverageIsCutToTheTenthAsItsPlayersAre)
+TEST_F(TeamStatsPageTest, TheTeamsAverageIsWorkedOutFromItsSumsToTheNearestTenth)
 {
-    // 289 yards on 7 punts is 41.28...: the lone punter's line reads 41.2, and so must his team's.
+    // 289 yards on 7 punts is 41.28...: the lone punter's line is a tenth of his stored average, cut, and reads 41.2;
+    // the team's line divides its sums and rounds to 41.3.
     ASSERT_EQ(tdb::DbDelete(tdb::DbTableList("PSKI"_cc), {}), tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("insert into PSKI set PGID = ?, SEYR = ?, spat = 7, spya = 289, splN = 49"_q, players_[0],
                           franchise::CalSeasonIndex()),
@@ -309,7 +310,7 @@ TEST_F(TeamStatsPageTest, TheTeamsAverageIsCutToTheTenthAsItsPlayersAre)
     ASSERT_EQ(Call("team", "RetrieveToggleValue", {1}), Ui("BS36"));
     ASSERT_EQ(Call("team", "RetrieveNumRows"), "3") << "the title, the team and its punter";
     EXPECT_EQ(Call("team", "RetrieveCellData", {2, 2}), "41.2");
-    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 2}), "41.2");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 2}), "41.3");
     EXPECT_EQ(Call("team", "RetrieveCellData", {1, 3}), "289");
 }
 

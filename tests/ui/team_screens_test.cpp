@@ -200,7 +200,7 @@ TEST_F(TeamScreensTest, TheListIsTheTeamAsTheDatabaseHoldsItAndTheCardIsTheSelec
               tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("select PSA0 into ? from PLAY where PGID = ?"_q, &salary, player), tdb::DbResult::Ok);
     const std::string full = Upper(first + " " + last);
-    EXPECT_EQ(Shown("cardNameText"), full.size() <= 16 ? full : Upper(first.substr(0, 1) + ". " + last));
+    EXPECT_EQ(Shown("cardNameText"), full.size() <= 16 ? full : Upper(first.substr(0, 1) + "." + last));
     EXPECT_EQ(Shown("cardText1").find("#" + std::to_string(number) + " "), 0u) << Shown("cardText1");
     EXPECT_NE(Shown("cardText2").find(Upper(franchise::LookupUiText("GA28"))), std::string::npos);
     EXPECT_FALSE(Shown("cardAttributeText0").empty());
@@ -834,11 +834,11 @@ TEST_F(TeamScreensTest, TheCardsContractYearsStatusFatigueAndNameFollowTheirRule
     EXPECT_EQ(CardCall("RetrieveFatigue", {-1}), "127");
     EXPECT_EQ(CardCall("RetrieveIsFatigued", {}), "undefined") << "a player is needed";
 
-    // The name: up to 16 characters as it stands, past that the initial, a point, a space and the last name.
+    // The name: up to 16 characters as it stands, past that the initial, a point and the last name.
     name("Abcdefg", "Hijklmno");
     EXPECT_EQ(CardCall("RetrievePlayerData", {player}).substr(0, 17), "ABCDEFG HIJKLMNO,");
     name("Abcdefgh", "Hijklmno");
-    EXPECT_EQ(CardCall("RetrievePlayerData", {player}).substr(0, 12), "A. HIJKLMNO,");
+    EXPECT_EQ(CardCall("RetrievePlayerData", {player}).substr(0, 11), "A.HIJKLMNO,");
 }
 
 TEST_F(TeamScreensTest, TrustListsLeaveOutTheUserAndStopAtATeamWithoutAManager)

@@ -280,9 +280,9 @@ TEST_F(TradeScreenTest, SlotsShowPlayersWithNamePositionAndJerseyAndPicksAndTheT
                                          ",E. SURROW,WR,,0,33," + std::to_string(theirs) + ",T. VARGA,DT,D1,32005,,0")
         << "jerseys in two digits with the short name and position; a first-round pick in slot 4";
 
-    // The players that a trade can take are those under contract: the restricted free agents whose first contract
-    // has run out (one of them tendered by his team), a veteran in the last days of his and the other teams' players
-    // whom the team bids for are not among them.
+    // The count beside a team: every player but those whose three-year first contract has run out (a veteran whose
+    // contract has run out still counts), and the restricted free agents whom the team holds the best offer for, its
+    // own tendered one among them.
     int32_t roster = 0;
     ASSERT_EQ(tdb::DbExec("select count(*) into ? from PLAY where TGID = 5"_q, &roster), tdb::DbResult::Ok);
     const std::vector<int32_t> expired = Players(5, 5);
@@ -296,7 +296,7 @@ TEST_F(TradeScreenTest, SlotsShowPlayersWithNamePositionAndJerseyAndPicksAndTheT
     for (const int32_t player : Players(kOther, 2))
         ASSERT_EQ(tdb::DbExec("insert into RFPL set PGID = ?, TGID = ?, FABD = 5"_q, player, kOther),
                   tdb::DbResult::Ok);
-    EXPECT_EQ(ui::TradeableItems(5), roster - 5);
+    EXPECT_EQ(ui::TradeableItems(5), roster - 4 + 3);
     EXPECT_EQ(ui::TradeableItems(franchise::kNoTeam), 0);
 }
 
@@ -310,12 +310,12 @@ TEST_F(TradeScreenTest, APicksListLeavesOutWhatTheProposalHoldsAndEndsWithTheCho
     EXPECT_EQ(Call("GetDraftPickCount", {4}), "2");
     const std::string list = Call("GetDraftPickList");
     EXPECT_NE(list.find(", RND 1"), std::string::npos) << list;
-    // Each club by its nickname, and the second round's sixth pick by its place in the round, as the proposal's
-    // place names it once chosen.
-    const std::string holder = franchise::UpperCased(ui::TradeTeamNickname17(kOther));
-    const std::string firstHolder = franchise::UpperCased(ui::TradeTeamNickname17(5));
-    EXPECT_NE(list.find(holder + ", RND 1 NO. 6,32005"), std::string::npos) << list;
-    EXPECT_NE(list.find(holder + " (" + firstHolder + "), RND 2 NO. 6,32037"), std::string::npos) << list;
+    // Each club by its short name, and each pick by its overall number once the order stands: the second round's
+    // sixth pick is the 38th.
+    const std::string holder = franchise::CopyTeamAbbrev(kOther);
+    const std::string firstHolder = franchise::CopyTeamAbbrev(5);
+    EXPECT_NE(list.find(holder + ", RND 1 PICK 6,32005"), std::string::npos) << list;
+    EXPECT_NE(list.find(holder + " (" + firstHolder + "), RND 2 PICK 38,32037"), std::string::npos) << list;
     EXPECT_NE(list.find("32005"), std::string::npos);
     EXPECT_NE(list.find("32037"), std::string::npos);
     EXPECT_EQ(Call("SelDraftPick", {4, 32005}), "true");

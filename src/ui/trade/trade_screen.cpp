@@ -98,20 +98,20 @@ bool InProposal(int32_t pick)
     return false;
 }
 
-/// A pick as the list offers it: the clubs by the names the user knows them by, and its place in its round, as the
-/// proposal's place names it once chosen.
+/// A pick as the list offers it: the clubs by their short names, the round, and once the draft order stands the
+/// pick's overall number.
 std::string PickLabel(const TradeScreenController::Pick& pick)
 {
-    const std::string owner = Upper(TradeTeamNickname17(pick.owner));
-    const std::string first = Upper(TradeTeamNickname17(pick.firstHolder));
+    const std::string owner = franchise::CopyTeamAbbrev(pick.owner);
+    const std::string first = franchise::CopyTeamAbbrev(pick.firstHolder);
     const int32_t round = pick.number / kPicksPerRound + 1;
-    const int32_t place = pick.number % kPicksPerRound + 1;
+    const int32_t overall = pick.number + 1;
     const bool same = pick.owner == pick.firstHolder;
     if (DraftOrderOpen())
         return same ? Format("%s, RND %d", owner.c_str(), round)
                     : Format("%s (%s), RND %d", owner.c_str(), first.c_str(), round);
-    return same ? Format("%s, RND %d NO. %d", owner.c_str(), round, place)
-                : Format("%s (%s), RND %d NO. %d", owner.c_str(), first.c_str(), round, place);
+    return same ? Format("%s, RND %d PICK %d", owner.c_str(), round, overall)
+                : Format("%s (%s), RND %d PICK %d", owner.c_str(), first.c_str(), round, overall);
 }
 
 std::string PlayerLabel(int32_t player)
@@ -334,12 +334,16 @@ int32_t TradeableItems(TeamId team)
 {
     if (team == franchise::kNoTeam)
         return 0;
+    constexpr int32_t kFirstContractYears = 3;
     using tdb::DbCol;
-    // A trade takes only players under contract: one without a season left (a restricted free agent whom his team
-    // tendered among them) is refused by the trade check and left out of the roster that fills a slot, and the
-    // restricted free agents whom a team bids for are not its players yet.
-    const tdb::DbCond tradeable = DbCol("TGID"_cc) == team && DbCol("PCYL"_cc) > 0;
-    return static_cast<int16_t>(tdb::DbScan(tdb::DbTableList("PLAY"_cc), tradeable).RowCount());
+    // Every player but one whose three-year first contract has run out, and the restricted free agents whom the
+    // team holds the best offer for.
+    const tdb::DbCond tradeable =
+        DbCol("TGID"_cc) == team &&
+        (DbCol("PYRP"_cc) != kFirstContractYears || DbCol("PCON"_cc) != kFirstContractYears || DbCol("PCYL"_cc) > 0);
+    const int32_t players = tdb::DbScan(tdb::DbTableList("PLAY"_cc), tradeable).RowCount();
+    const int32_t restricted = tdb::DbScan(tdb::DbTableList("RFPL"_cc), DbCol("FABD"_cc) == team).RowCount();
+    return static_cast<int16_t>(players) + static_cast<int16_t>(restricted);
 }
 
 kiv::KivHostFunction TradeScreenNative(WidgetClass widgetClass, std::string_view native)

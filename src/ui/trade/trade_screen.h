@@ -45,7 +45,8 @@ private:
 
 /// The handler of a trade screen native; null for any other.
 [[nodiscard]] kiv::KivHostFunction TradeScreenNative(WidgetClass widgetClass, std::string_view native);
-/// The players a team could trade: those with a season of their contract left; none for no team.
+/// The players a team could trade: all but those whose three-year first contract has run out, and the restricted
+/// free agents whom it holds the best offer for; none for no team.
 [[nodiscard]] int32_t TradeableItems(franchise::TeamId team);
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "tdb/query.h"
 #include "ui/frame_listeners.h"
@@ -23,6 +24,7 @@ using namespace tdb::literals;
 constexpr size_t kInstanceLimit = 256;
 constexpr size_t kFirstNameLength = 11;
 constexpr size_t kLastNameLength = 14;
+constexpr size_t kShortNameLength = 17;
 constexpr size_t kShownLimit = 63;
 /// Keyboard request: whether typing is on, and the longest text it takes.
 constexpr uint8_t kTypingOn = 1;
@@ -155,8 +157,8 @@ tdb::DbResult InputTextStoreName(int32_t field, std::string_view name)
         first = Cut(name, kFirstNameLength);
     else
         last = Cut(name, kLastNameLength);
-    std::string shortName = first.empty() ? std::string{} : first.substr(0, 1) + ". ";
-    shortName += Cut(last, kLastNameLength);
+    // The short name follows: the first name's letter, a point and the last name, cut to its field.
+    std::string shortName = Cut(franchise::InitialAndName(first, last), kShortNameLength);
     return tdb::DbExec("update SKVR set CRFN = ?, CRLN = ?, CLNA = ? where CCID = ?"_q, first, last, shortName, skivor);
 }
 

@@ -83,10 +83,9 @@ std::string Number(int32_t value)
 }
 
 /// The name as a list shows it: "FIRST LAST", or "F. LAST" when that is long, cut with "..." when still too long.
-/// Fourteen letters already fill a name column, and wide ones among them run into the next.
 std::string ListName(const std::string& first, const std::string& last)
 {
-    constexpr size_t kLongName = 14;
+    constexpr size_t kLongName = 15;
     constexpr size_t kCutAt = 18;
     std::string name = franchise::FormatText("%s %s", first, last);
     if (name.size() >= kLongName) {
@@ -411,9 +410,9 @@ public:
         freeSkivors_.clear();
         if (state == kSkivorList) {
             int32_t id = 0;
-            // Post by post, so that a skivor just let go stands among the others of his post.
-            tdb::DbScan rows("select CCID into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0 order by COPS"_q,
-                             &id, franchise::kFreeAgentTeam);
+            // In the order of the skivors' rows: the staff list beside it, by post, gives each one's post.
+            tdb::DbScan rows("select CCID into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0"_q, &id,
+                             franchise::kFreeAgentTeam);
             while (rows.Next())
                 freeSkivors_.push_back(id);
         }

@@ -87,7 +87,7 @@ TEST_F(FranchiseTest, PlayRowReadsAndWritesPlayers)
     const std::string last = players.LastName(player);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(players.FullName(player), first + " " + last);
-    EXPECT_EQ(players.ShortName(player), first.substr(0, 1) + ". " + last);
+    EXPECT_EQ(players.ShortName(player), first.substr(0, 1) + "." + last);
     EXPECT_EQ(CopyPlayerLastName(player), last);
     EXPECT_EQ(players.Position(99999), Position::None);
     EXPECT_EQ(players.Attribute(99999, Attribute::Speed), kUnknownRating);
@@ -308,7 +308,7 @@ TEST_F(FranchiseTest, GeneratedOwnersAndAgentsFollowTheirRules)
         expectStyle(owners.Field(owner, "CHEB"_cc), kEyebrowType, 1, eyebrowCount - 2);
         const std::string name = owners.FirstName(owner);
         ASSERT_FALSE(name.empty());
-        EXPECT_EQ(owners.ShortName(owner), (name.substr(0, 1) + ". " + owners.LastName(owner)).substr(0, 16));
+        EXPECT_EQ(owners.ShortName(owner), (name.substr(0, 1) + "." + owners.LastName(owner)).substr(0, 16));
 
         ASSERT_EQ(AgentGenerate(agents), DbResult::Ok);
         const AgentId agent = agents.CurrentId();

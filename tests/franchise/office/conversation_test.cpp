@@ -1123,7 +1123,9 @@ TEST_F(ConversationTest, ContractTalkPlaceholdersTellTheTermsAsked)
     ContractNegotiationDestroy();
 }
 
-TEST_F(ConversationTest, AGeneralManagerOnThePhoneIsNamedWithHisClubsNickname)
+// A general manager on the phone is named by his club's short name and his whole name, in the 31 letters of a caller
+// line: a long name is cut there.
+TEST_F(ConversationTest, AGeneralManagerOnThePhoneIsNamedWithHisClubsShortName)
 {
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
@@ -1132,19 +1134,17 @@ TEST_F(ConversationTest, AGeneralManagerOnThePhoneIsNamedWithHisClubsNickname)
     ASSERT_EQ(DbExec("select CCID into ?, TGID into ? from SKVR where COPS = ? and TGID <= ?"_q, &manager, &team,
                      static_cast<int32_t>(StaffPost::GeneralManager), kLastLeagueTeam),
               DbResult::Ok);
-    std::string nickname;
-    std::string abbreviation;
-    ASSERT_EQ(DbExec("select TMNC into ?, TSNA into ? from TEAM where TGID = ?"_q, &nickname, &abbreviation, team),
-              DbResult::Ok);
-    // The longest names the league is made of, on the club with the longest nickname, read whole.
+    std::string shortName;
+    ASSERT_EQ(DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &shortName, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CRFN = ?, CRLN = ? where CCID = ?"_q, "Al", "Reed", manager), DbResult::Ok);
+    session.SetCallerPerson(TalkerKind::GeneralManager, manager);
+    EXPECT_EQ(session.CallerText(), UpperCased(shortName + " GM: Al Reed"));
+
     const std::string first = "Bartholomew";
     const std::string last = "Wellweatherby";
     ASSERT_EQ(DbExec("update SKVR set CRFN = ?, CRLN = ? where CCID = ?"_q, first, last, manager), DbResult::Ok);
-    nickname = "Lamplighters";
-    ASSERT_EQ(DbExec("update TEAM set TMNC = ? where TGID = ?"_q, nickname, team), DbResult::Ok);
     session.SetCallerPerson(TalkerKind::GeneralManager, manager);
-    EXPECT_EQ(session.CallerText(), UpperCased(nickname + " GM: " + first + " " + last));
-    EXPECT_EQ(session.CallerText().find(UpperCased(abbreviation) + " "), std::string::npos) << "not the club's code";
+    EXPECT_EQ(session.CallerText(), UpperCased(shortName + " GM: " + first + " " + last).substr(0, 31));
 }
 
 TEST_F(ConversationTest, TypedNameThatNamesItselfExpandsOnlySoOften)

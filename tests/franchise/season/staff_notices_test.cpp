@@ -53,7 +53,7 @@ private:
     ScreenHooks* saved_ = nullptr;
 };
 
-TEST_F(StaffNotices, ARetiringSkivorIsNamedByHisInitialAPointAndASpace)
+TEST_F(StaffNotices, ARetiringSkivorIsNamedByHisInitialAPointAndHisLastName)
 {
     // A spare skivor of the free-agent pool, who is one more of his post than the league has teams, retires today.
     const StaffPost post = StaffPost::Head;
@@ -79,7 +79,7 @@ TEST_F(StaffNotices, ARetiringSkivorIsNamedByHisInitialAPointAndASpace)
     ASSERT_EQ(CalEventHandle(EventRow{.id = 1, .type = EventKind::SkivorRetire, .slot = kNow, .data = 0}),
               DbResult::Ok);
     ASSERT_EQ(screens.bodies.size(), 1u);
-    EXPECT_NE(screens.bodies.front().find("E. EBERLY"), std::string::npos) << screens.bodies.front();
+    EXPECT_NE(screens.bodies.front().find("E.EBERLY"), std::string::npos) << screens.bodies.front();
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST_F(FranchiseTest, ASkivorKeepsThePlayersNamesInCapitalsUnlessHeWasKnownByANu
     ASSERT_EQ(NewSkivorNames(player, names), DbResult::Ok);
     EXPECT_EQ(names.first, capitals(first).substr(0, 12));
     EXPECT_EQ(names.last, capitals(last).substr(0, 15));
-    EXPECT_EQ(names.shortName, capitals(first.substr(0, 1) + ". " + last).substr(0, 17));
+    EXPECT_EQ(names.shortName, capitals(first.substr(0, 1) + "." + last).substr(0, 17));
 
     ASSERT_EQ(DbExec("update PLAY set PLNA = [#27] where PGID = ?"_q, player), DbResult::Ok);
     FranRandomReseed(4);

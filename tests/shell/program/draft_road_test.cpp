@@ -1397,7 +1397,7 @@ std::vector<uint8_t> ChooseListed(Hand& hand, const std::function<bool(const std
 /// short once even that is.
 std::string DirectoryName(const std::string& first, const std::string& last)
 {
-    constexpr size_t kLongName = 14;
+    constexpr size_t kLongName = 15;
     constexpr size_t kCutAt = 18;
     std::string name = first + " " + last;
     if (name.size() >= kLongName) {

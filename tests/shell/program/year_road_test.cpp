@@ -398,12 +398,15 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
          [&] {
              hiringTab = Level2("tabText2");
              firstCandidateLine = DirectoryRow(0);
-             // The list stands post by post: the first candidate of the released skivor's post comes after all
-             // those of the posts before it.
+             // The list stands in the order of the skivors' rows: the first candidate of the released skivor's
+             // post is the one that the road calls.
              const int32_t post = tdb::DbValueOr(0, "select COPS from SKVR where CCID = ?"_q, released);
-             const int32_t before =
-                 tdb::DbCount("select * from SKVR where TGID = ? and COPS != 0 and CCYL = 0 and COPS < ?"_q,
-                              franchise::kFreeAgentTeam, post);
+             int32_t before = 0;
+             int32_t listed = 0;
+             tdb::DbScan list("select COPS into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0"_q, &listed,
+                              franchise::kFreeAgentTeam);
+             while (list.Next() && listed != post)
+                 ++before;
              std::vector<uint8_t> keys(static_cast<size_t>(before), kDownKey);
              keys.push_back(kEnterKey);
              return keys;

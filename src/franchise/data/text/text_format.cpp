@@ -161,10 +161,9 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b)
 std::string InitialAndName(std::string_view firstName, std::string_view lastName)
 {
     std::string name;
-    if (!firstName.empty()) {
+    if (!firstName.empty())
         name += firstName.front();
-        name += ". ";
-    }
+    name += '.';
     name += lastName;
     return name;
 }

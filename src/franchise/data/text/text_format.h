@@ -38,7 +38,8 @@ template <class... Args>
 [[nodiscard]] std::string UpperCased(std::string_view text);
 [[nodiscard]] bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
-/// "J. Smith": the first name's initial, a point and a space, then the last name; the last name alone without a first.
+/// "J.Smith": the first name's initial and a point, then the last name, as a stored short name has it; the screens
+/// that show it set a space after the point themselves.
 [[nodiscard]] std::string InitialAndName(std::string_view firstName, std::string_view lastName);
 
 }  // namespace franchise

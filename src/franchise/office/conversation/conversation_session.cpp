@@ -16,8 +16,8 @@ namespace {
 
 constexpr std::string_view kInvalidCaller = "INVALID CALLER";
 constexpr std::string_view kInvalidObject = "INVALID OBJECT";
-/// Room for the longest caller line, a general manager's: the club's nickname, " GM: " and his whole name.
-constexpr size_t kCallerSize = 48;
+/// A caller line holds 31 letters.
+constexpr size_t kCallerSize = 32;
 constexpr size_t kSubjectSize = 30;
 constexpr size_t kSavedIdBytes = 2;
 
@@ -395,13 +395,12 @@ std::string ConversationSession::PersonText(TalkerKind kind, int32_t id, std::st
         break;
     case TalkerKind::GeneralManager: {
         TeamId team = kNoTeam;
-        std::string nickname;
-        // The club by the name the user knows it by: its abbreviation is the city's, and reads as a code.
+        std::string shortName;
         if (DbExec("select CRFN into ?, CRLN into ?, TGID into ? from SKVR where CCID = ?"_q, &first, &last, &team,
                    id) != DbResult::Ok ||
-            DbExec("select TMNC into ? from TEAM where TGID = ?"_q, &nickname, team) != DbResult::Ok)
+            DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &shortName, team) != DbResult::Ok)
             return std::string(fallback);
-        text = nickname + " GM: " + first + " " + last;
+        text = shortName + " GM: " + first + " " + last;
         break;
     }
     case TalkerKind::Player:

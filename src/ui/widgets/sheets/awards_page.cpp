@@ -129,12 +129,9 @@ void AwardsPage::AddSkivorAwards()
             std::string last;
             (void)tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &first, &last, skivor);
             int32_t team = -1;
-            // The season's posts reach the history only at the year's end; until then this season's winner still
-            // holds the post he won it in.
+            // The team he led that season, as the history keeps it: the history takes a season at its end.
             if (tdb::DbExec("select TGID into ? from OCIS where CCID = ? and SEYR = ?"_q, &team, skivor, year) !=
-                    tdb::DbResult::Ok &&
-                (year != season ||
-                 tdb::DbExec("select TGID into ? from SKVR where CCID = ?"_q, &team, skivor) != tdb::DbResult::Ok))
+                tdb::DbResult::Ok)
                 team = -1;
             rows_.push_back({Winner(first + " " + last, team), franchise::LookupUiText(text, kSheetTextLimit)});
         }

@@ -47,7 +47,7 @@ constexpr const char* kBoxScorePage = "screens\\OffField\\OBJComputer\\KGLcom\\B
 enum class Total : uint8_t {
     Sum,
     Longest,       ///< the most of any player
-    Average,       ///< the sum of column `a` over the sum of column `b`, in tenths
+    Average,       ///< the sum of column `a` over the sum of column `b`, "%.1f"
     Percentage,    ///< the same in whole percent
     PasserRating,  ///< of the summed attempts, yards, completions, touchdowns and interceptions
 };
@@ -197,14 +197,11 @@ std::string PlayerName(int32_t player)
     return name;
 }
 
-/// The team's average in tenths, cut toward zero as its players' figures are, so that a team's line never reads
-/// otherwise than that of the one player it sums (289 yards on 7 punts is 41.2 on both).
+/// The team's average to the tenth, "%.1f" of the quotient of its sums: a player's figure is a tenth of a stored whole,
+/// the team's is worked out from the sums.
 std::string Quotient(int64_t a, int64_t b)
 {
-    if (b == 0)
-        return "0.0";
-    constexpr float kTenths = 10.0f;
-    return franchise::FormatTenths(static_cast<int32_t>(static_cast<float>(a) / static_cast<float>(b) * kTenths));
+    return b == 0 ? "0.0" : Format("%.1f", static_cast<double>(a) / static_cast<double>(b));
 }
 
 }  // namespace
