@@ -783,6 +783,46 @@ TEST_F(DepthNatives, TheDepthChartMarksAHurtStarterInHisRowAndOnTheField)
     EXPECT_TRUE(manager->CloseLevel(kScreenLevel, nullptr));
 }
 
+// Three receivers start, so the receivers' backup is the fourth of them; a position with one starter shows its second.
+TEST_F(DepthNatives, TheDepthChartsBackupIsTheFirstPlayerBehindAllTheStarters)
+{
+    constexpr int32_t kDepthChartScreen = 18;
+    constexpr int32_t kFrameLimit = 30;
+    constexpr int32_t kCellsPerRow = 4;
+    constexpr int32_t kBackupColumn = 3;
+    ASSERT_EQ(franchise::DepthSlotStarters(Position::WR), 3);
+    const std::vector<PlayerId> receivers = TableSlot(Position::WR);
+    const std::vector<PlayerId> quarterbacks = TableSlot(Position::QB);
+    ASSERT_GE(receivers.size(), 4u);
+    ASSERT_GE(quarterbacks.size(), 2u);
+    const auto rename = [](PlayerId player, const char* last) {
+        ASSERT_EQ(tdb::DbExec("update PLAY set PFNA = ?, PLNA = ? where PGID = ?"_q, std::string("Al"),
+                              std::string(last), player),
+                  tdb::DbResult::Ok);
+    };
+    rename(receivers[1], "Second");
+    rename(receivers[2], "Third");
+    rename(receivers[3], "Fourth");
+    rename(quarterbacks[1], "Backer");
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(kDepthChartScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest,
+                                       nullptr));
+    for (int32_t frame = 0; frame < kFrameLimit && MovieText("_root.OVERLAY_2.rowsText").rfind("POSITION", 0) != 0;
+         ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(MovieText("_root.OVERLAY_2.rowsText").rfind("POSITION", 0), 0u) << "the depth chart came up";
+    const auto backup = [](int32_t row) {
+        return MovieText(
+            ("_root.OVERLAY_2.cells.c" + std::to_string(row * kCellsPerRow + kBackupColumn) + ".t").c_str());
+    };
+    EXPECT_EQ(backup(SpotOf(Position::WR)), "A. FOURTH");
+    EXPECT_EQ(backup(SpotOf(Position::QB)), "A. BACKER");
+    EXPECT_EQ(Spots("RetrieveStarterCount", {SpotOf(Position::WR)}), "3");
+    EXPECT_EQ(Spots("RetrieveStarterCount", {ui::kDepthSpots}), "0") << "past the unit";
+    EXPECT_TRUE(manager->CloseLevel(kScreenLevel, nullptr));
+}
+
 // A row past the roster list's players (the list holds one position's) opens the depth and then the lineup of its
 // own position, both named for it.
 TEST_F(DepthNatives, EnterOnARowOpensThatRowsPositionAndItsLineup)

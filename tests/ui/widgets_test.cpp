@@ -161,7 +161,7 @@ TEST(WidgetKeys, EveryClassHasItsNamesAndNativeCount)
         {"SkivorRosterSort", "SkvUISkivorRosterSort_GS", 11},
         {"SkivorRosterPlayerModule", "SkvUISkivorRosterPlayerModule_GS", 14},
         {"SkivorDepthLineup", "SkvUISkivorDepthLineup_GS", 16},
-        {"SkivorDepthPosition", "SkvUISkivorDepthPosition_GS", 18},
+        {"SkivorDepthPosition", "SkvUISkivorDepthPosition_GS", 19},
         {"SkivorStrategy", "SkvUISkivorStrategy_GS", 14},
         {"SkivorPlayDesignerBox", "SkvUIPlayDesigner_GS", 5},
         {"SkivorSidelineNav", "SkvUISkivorSidelineNav_GS", 11},
@@ -185,7 +185,7 @@ TEST(WidgetKeys, EveryClassHasItsNamesAndNativeCount)
         EXPECT_EQ(ui::WidgetNativeCount(info.id), kClasses[i].natives) << kClasses[i].scriptName;
         total += ui::WidgetNativeCount(info.id);
     }
-    EXPECT_EQ(total, 406u);
+    EXPECT_EQ(total, 407u);
 }
 
 TEST_F(Widgets, TheFactoryRegistersTheSeventyClassesInOrderAndNothingElse)
@@ -405,7 +405,7 @@ TEST_F(Widgets, EveryNativeTakesMissingIllTypedAndOutOfRangeArguments)
             }
         }
     }
-    EXPECT_EQ(calls, 406 * kArgumentSets);
+    EXPECT_EQ(calls, 407 * kArgumentSets);
     for (const char* native : {"RequestScreenChange", "SetReady", "SetUnloaded"})
         (void)Call("ScreenManager", native, {kiv::KivNewInteger(-3), kiv::KivNewInteger(1000)});
     ui::GameUiFrame();

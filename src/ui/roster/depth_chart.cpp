@@ -385,6 +385,15 @@ int32_t DepthEntriesAtSpot(int32_t spot)
     return ChartMode() ? KeptOf(DepthListPosition(spot)) : 0;
 }
 
+int32_t DepthStartersAtSpot(int32_t spot)
+{
+    if (!SpotInRange(spot))
+        return 0;
+    if (FormationMode())
+        return 1;
+    return ChartMode() ? StartersOf(DepthListPosition(spot)) : 0;
+}
+
 int32_t DepthSpotPosition(int32_t spot)
 {
     return FormationMode() && SpotInRange(spot) ? g.spots[static_cast<size_t>(spot)].position : 0;

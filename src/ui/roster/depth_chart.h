@@ -78,6 +78,9 @@ bool DepthSelectFormationSet(int32_t set);
 [[nodiscard]] int32_t DepthListPosition(int32_t spot);
 /// The places kept for the spot's slot; 1 in the formation view.
 [[nodiscard]] int32_t DepthEntriesAtSpot(int32_t spot);
+/// How many of the first places of the spot's slot start (three receivers, two corners, one elsewhere); the spot's
+/// one player in the formation view; 0 in other modes.
+[[nodiscard]] int32_t DepthStartersAtSpot(int32_t spot);
 /// The spot's position in the formation view; 0 elsewhere.
 [[nodiscard]] int32_t DepthSpotPosition(int32_t spot);
 [[nodiscard]] DepthEntryRef DepthEntry(int32_t spot, int32_t place);

@@ -144,6 +144,13 @@ kiv::KivValue* DepthCount(kiv::KivValue*, int32_t)
     return spot ? kiv::KivNewInteger(DepthEntriesAtSpot(*spot)) : Undefined();
 }
 
+/// The chart shows a slot's starters and then its first backup, who stands behind all of them.
+kiv::KivValue* StarterCount(kiv::KivValue*, int32_t)
+{
+    const std::optional<int32_t> spot = Param(1);
+    return spot ? kiv::KivNewInteger(DepthStartersAtSpot(*spot)) : Undefined();
+}
+
 kiv::KivValue* DepthData(kiv::KivValue*, int32_t)
 {
     const std::optional<int32_t> spot = Param(1);
@@ -326,6 +333,7 @@ constexpr DepthNativeRow kDepthNatives[] = {
     {W::SkivorDepthPosition, "SetCurrentRow", SetCurrentRow},
     {W::SkivorDepthPosition, "RetrieveCurrentRow", CurrentRow},
     {W::SkivorDepthPosition, "RetrieveDepthCount", DepthCount},
+    {W::SkivorDepthPosition, "RetrieveStarterCount", StarterCount},
     {W::SkivorDepthPosition, "RetrieveDepthData", DepthData},
     {W::SkivorDepthPosition, "IsDepthPlayerValid", DepthPlayerValid},
     {W::SkivorDepthPosition, "AttemptExit", AttemptExit},

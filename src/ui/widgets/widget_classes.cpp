@@ -135,7 +135,8 @@ constexpr std::array<WidgetClassInfo, kWidgetScriptClasses> kWidgetClasses{{
      0},
     {SkivorDepthPosition, "SkivorDepthPosition", "SkvUISkivorDepthPosition_GS",
      "RetrieveNumPlayers RetrievePlayerIsValid RetrievePlayerID RetrievePlayerData RetrievePositionData "
-     "SetCurrentPlayer RetrieveCurrentPlayer SetCurrentRow RetrieveCurrentRow RetrieveDepthCount RetrieveDepthData "
+     "SetCurrentPlayer RetrieveCurrentPlayer SetCurrentRow RetrieveCurrentRow RetrieveDepthCount RetrieveStarterCount "
+     "RetrieveDepthData "
      "IsDepthPlayerValid AttemptExit SelectPlayer OpenLineup RequestPlayerStats RetrievePositionText AutoReorder",
      0},
     {SkivorStrategy, "SkivorStrategy", "SkvUISkivorStrategy_GS",
