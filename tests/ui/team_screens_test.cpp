@@ -16,6 +16,7 @@
 #include <string>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/injuries/injury_model.h"
@@ -316,6 +317,37 @@ TEST_F(TeamScreensTest, ATradePlaceListsTheOtherTeamAsTheScoutsSeeIt)
     EXPECT_EQ(ownFlag(mine), "true") << "one of the user's own";
     ui::RosterSetExitState(static_cast<int32_t>(ui::LeaveState::None));
     ui::TradeFlowReset();
+}
+
+// A player of whom the scouts have nothing left to learn (scouting grade 0, on which the roster's action tells the
+// user that they know everything already) reads as he is, in the list and on his card, even where the rating he is
+// stored with still spans a range; a player the scouts are still unsure of shows their range.
+TEST_F(TeamScreensTest, APlayerTheScoutsKnowThroughAndThroughReadsWithoutARange)
+{
+    const int32_t other = franchise::LeagueTeamIdAt(kUserTeamIndex + 1);
+    constexpr int32_t kSpread = 6;
+    ASSERT_EQ(
+        tdb::DbExec("update PLAY set PORR = ?, POLX = ?, PLXB = ? where TGID = ?"_q, kSpread, kSpread, kSpread, other),
+        tdb::DbResult::Ok);
+    const auto rangesShown = [&](int32_t grade) {
+        EXPECT_EQ(tdb::DbExec("update PLAY set SCRG = ? where TGID = ?"_q, grade, other), tdb::DbResult::Ok);
+        franchise::PlayRow::RatingViewReset();
+        ui::RosterStateReset();
+        OpenRoster();
+        constexpr int32_t kMostTeams = 40;
+        for (int32_t step = 0; step < kMostTeams && ui::RosterCurrentTeamId() != other; ++step)
+            Press(kRight);
+        EXPECT_EQ(ui::RosterCurrentTeamId(), other);
+        int32_t ranges = 0;
+        for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row)
+            ranges += Cell(row, 4).find('-') == std::string::npos ? 0 : 1;
+        for (const char* card : {"cardAttributeText0", "cardAttributeText1", "cardAttributeText2"})
+            ranges += Shown(card).find('-') == std::string::npos ? 0 : 1;
+        EXPECT_TRUE(manager_->CloseLevel(kScreenLevel, nullptr));
+        return ranges;
+    };
+    EXPECT_EQ(rangesShown(0), 0) << "the scouts know everything about them";
+    EXPECT_GT(rangesShown(10), 0) << "the scouts are still unsure";
 }
 
 TEST_F(TeamScreensTest, ProvidersReadThePlayerAndNoPlayerReadsAsUnknown)

@@ -710,13 +710,17 @@ std::string RosterCell(int32_t row, int32_t column)
     return road::Level2("cells.c" + std::to_string(row * kRosterCellsPerRow + column) + ".t");
 }
 
-/// The low and high end of the overall rating that the player card shows ("OVR 40-95"), as the scouts know it.
+/// The low and high end of the overall rating that the player card shows ("OVR 40-95"), as the scouts know it; a
+/// player whom they know through and through shows his rating alone ("OVR 67"), a range of no width.
 std::pair<int32_t, int32_t> CardOverallRange()
 {
     const std::string ratings = road::Level2("cardAttributeText0");
     int32_t low = -1;
     int32_t high = -1;
-    if (std::sscanf(ratings.c_str(), "OVR %d-%d", &low, &high) != 2)
+    const int read = std::sscanf(ratings.c_str(), "OVR %d-%d", &low, &high);
+    if (read == 1)
+        return {low, low};
+    if (read != 2)
         return {-1, -1};
     return {low, high};
 }
@@ -1187,6 +1191,9 @@ TEST_F(DraftRoad, AProspectThatTheUserHasScoutedShowsANarrowerRangeOfRatings)
     EXPECT_LT(rangeAfter.second - rangeAfter.first, asked.range.second - asked.range.first)
         << "before " << asked.range.first << "-" << asked.range.second << ", after " << rangeAfter.first << "-"
         << rangeAfter.second;
+    if (gradeAfter == 0) {
+        EXPECT_EQ(rangeAfter.first, rangeAfter.second) << "the scouts know everything about him: his rating itself";
+    }
 }
 
 /// The prospects on the scouting list, in the order that the list holds them.
