@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace office {
 namespace {
 
@@ -40,11 +42,13 @@ protected:
 
 TEST_F(RoomEntry, EnteringARoomScoresEverySkivorAndHoldsNoRanking)
 {
-    constexpr int32_t kNeverScored = -1;
+    // Below any score: a losing record scores below zero, and a skivor's best only ever rises to his score.
+    constexpr int32_t kNeverScored = std::numeric_limits<int32_t>::min();
     ASSERT_EQ(DbExec("update SKVR set CMRP = ?"_q, kNeverScored), DbResult::Ok);
     Office().Enter();
     for (const franchise::SkivorId skivor : {user_, franchise::SkivorId{0}})
-        EXPECT_GE(DbValueOr(kNeverScored, "select CMRP from SKVR where CCID = ?"_q, skivor), 0) << "skivor " << skivor;
+        EXPECT_GT(DbValueOr(kNeverScored, "select CMRP from SKVR where CCID = ?"_q, skivor), kNeverScored)
+            << "skivor " << skivor;
     EXPECT_FALSE(franchise::FranSkivorRankingHeld()) << "the ranking built for the entry is taken down again";
 }
 

@@ -357,11 +357,12 @@ protected:
 TEST_F(GameCareerSaveTest, ACareerBringsBackTheFranchiseTheSettingsAndTheSeasonState)
 {
     state_ = 17;
-    const uint32_t franchiseBefore = Checksum();
     const int32_t soundBefore = SoundMode();
     ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
     Run();
     ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
+    // The franchise as it was saved: the save's summary ranks the skivors, which keeps each one's best in his row.
+    const uint32_t franchiseBefore = Checksum();
 
     SaveParts parts;
     ASSERT_EQ(ReadSaveAt((root_ / "Career2" / "Career2").string(), parts), SaveResult::Ok);

@@ -82,6 +82,8 @@ protected:
     // conference only, and the third team's a winning record and nothing more.
     void WriteSeason()
     {
+        // The hall is read against this season alone: the league's own past goes first.
+        ASSERT_EQ(tdb::DbExec("delete from CHCA"_q), tdb::DbResult::Ok);
         for (int32_t i = 0; i < 3; ++i) {
             const franchise::TeamId team = franchise::LeagueTeamIdAt(i);
             ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivors[i], team),

@@ -41,6 +41,8 @@ protected:
         FranchiseTest::SetUp();
         ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
         ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+        // The pages are read against the seasons that each test writes: the league's own past goes first.
+        ASSERT_EQ(tdb::DbExec("delete from CHCA"_q), tdb::DbResult::Ok);
         year = franchise::CalSeasonBaseYear();
     }
     void TearDown() override

@@ -8,8 +8,10 @@
 #include "support/franchise/franchise_fixture.h"
 #include "support/source_tree.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
+#include <numeric>
 #include <random>
 #include <ranges>
 #include <set>
@@ -270,6 +272,54 @@ TEST_F(FranchiseTest, TheSeasonIsOverAndTheFirstYearsScheduleIsThere)
     }
     EXPECT_EQ(wins, losses);
     EXPECT_EQ(wins, kRegularGames - DbCount("select * from TEAM where TSTI > 0"_q) / 2);
+}
+
+// Each head skivor's past seasons are kept one by one, as the game keeps those it plays, and they add up to the career
+// record of his row; so the league's ranking of its skivors, and its hall of their legends, rate a real past.
+TEST_F(FranchiseTest, EveryHeadSkivorsPastSeasonsAddUpToHisCareerRecord)
+{
+    constexpr int32_t kLastSeason = 105;  ///< 2005, the season just over, as CHCA counts years from 1900
+    struct Sum {
+        FourCc seasons;
+        FourCc career;
+    };
+    const Sum sums[] = {{"CCRW"_cc, "CCWI"_cc}, {"CCRL"_cc, "CCLO"_cc}, {"CHPW"_cc, "CCPW"_cc},
+                        {"CHPL"_cc, "CCPL"_cc}, {"CCSW"_cc, "CSBW"_cc}, {"CCSL"_cc, "CSBL"_cc}};
+    std::map<int32_t, std::array<int32_t, 4>> finals;  ///< by year: titles, runners-up, conference finals won, lost
+    for (TeamId team = 1; team <= kTeams; ++team) {
+        const std::vector<int32_t> heads =
+            Values("SKVR"_cc, "CCID"_cc, DbCol("TGID"_cc) == team && DbCol("COPS"_cc) == 0);
+        ASSERT_EQ(heads.size(), 1u) << "team " << team;
+        const int32_t head = heads.front();
+        const DbCond his = DbCol("CCID"_cc) == head;
+        const std::vector<int32_t> years = Values("CHCA"_cc, "CCYR"_cc, his);
+        ASSERT_FALSE(years.empty()) << "the head skivor of team " << team << " has a past";
+        EXPECT_EQ(std::ranges::max(years), kLastSeason);
+        EXPECT_EQ(std::set<int32_t>(years.begin(), years.end()).size(), years.size()) << "one row a season";
+        for (const int32_t led : Values("CHCA"_cc, "TGID"_cc, his))
+            EXPECT_EQ(led, team);
+        for (const Sum& sum : sums) {
+            const std::vector<int32_t> seasons = Values("CHCA"_cc, sum.seasons, his);
+            EXPECT_EQ(std::accumulate(seasons.begin(), seasons.end(), 0), Values("SKVR"_cc, sum.career, his).front())
+                << "team " << team << ", " << ToString(sum.seasons);
+        }
+        DbScan rows(DbTableList("CHCA"_cc), his);
+        while (rows.Next()) {
+            auto& year = finals[rows.Int("CCYR"_cc)];
+            year[0] += rows.Int("CCSW"_cc);
+            year[1] += rows.Int("CCSL"_cc);
+            year[2] += rows.Int("CCNW"_cc) + rows.Int("CCAW"_cc);
+            year[3] += rows.Int("CCNL"_cc) + rows.Int("CCAL"_cc);
+            EXPECT_EQ(rows.Int("CHWI"_cc), rows.Int("CCRW"_cc) + rows.Int("CHPW"_cc));
+        }
+        EXPECT_EQ(rows.Result(), DbResult::Ok);
+    }
+    // Every head led his team in the season just over: its title game and its two conference finals are all there.
+    EXPECT_EQ(finals[kLastSeason], (std::array<int32_t, 4>{1, 1, 2, 2}));
+    for (const auto& [year, counts] : finals) {
+        EXPECT_LE(counts[0], 1) << year;
+        EXPECT_LE(counts[1], 1) << year;
+    }
 }
 
 TEST(StarterLeague, OneSeedGivesTheSameBytes)

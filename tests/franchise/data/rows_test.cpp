@@ -385,15 +385,17 @@ TEST_F(FranchiseTest, AHeldRankingFollowsTheStaffsAndTheLineageAsTheyChange)
     ASSERT_EQ(DbExec("insert into CHLI set CLIO = 1, LHID = ?, LAID = ?"_q, head, other), DbResult::Ok);
     EXPECT_GT(FranSkivorRankPoints(head, RankColumn::Lineage), lineage) << "the new lineage counts";
 
-    // A head skivor without a past is ranked while he leads a team, and no longer once he is let go.
+    // A head skivor without a past (one new to the league, whose seasons elsewhere are not kept) is ranked while he
+    // leads a team, and no longer once he is let go.
     SkivorId newcomer = SkvrRow::kNobody;
     for (TeamId team = 0; team <= kLastLeagueTeam && newcomer == SkvrRow::kNobody; ++team) {
         const SkivorId candidate = FranSkivorByTeamRole(team, StaffPost::Head).value_or(SkvrRow::kNobody);
-        if (candidate != SkvrRow::kNobody && candidate != head && candidate != other &&
-            !DbExists("select * from CHCA where CCID = ?"_q, candidate))
+        if (candidate != SkvrRow::kNobody && candidate != head && candidate != other)
             newcomer = candidate;
     }
-    ASSERT_NE(newcomer, SkvrRow::kNobody) << "a head skivor without a past";
+    ASSERT_NE(newcomer, SkvrRow::kNobody) << "a third head skivor";
+    ASSERT_EQ(DbExec("delete from CHCA where CCID = ?"_q, newcomer), DbResult::Ok);
+    FranSkivorRankingStale();
     EXPECT_GE(FranSkivorRankPosition(newcomer), 1);
     ASSERT_EQ(DbExec("update SKVR set TGID = ? where CCID = ?"_q, kFreeAgentTeam, newcomer), DbResult::Ok);
     EXPECT_EQ(FranSkivorRankPosition(newcomer), 0) << "let go, he is ranked no more";

@@ -19,6 +19,16 @@ constexpr int kNoVoice = 31;
 constexpr int kPercent = 100;
 constexpr int kNoHat = 0;  ///< the clothing table's key of no hat at all
 
+/// Season 0, the one that has just ended, is the league's season of this year; CHCA counts years from 1900.
+constexpr int kLastSeasonYear = 2005;
+constexpr int kCareerYearBase = 1900;
+
+/// A conference final's counters in CHCA, by the conference: the first conference's, then the second's.
+constexpr std::array<std::array<FourCc, 2>, kTeamCount / kConferenceSize> kConferenceFinalFields{{
+    {"CCNW"_cc, "CCNL"_cc},
+    {"CCAW"_cc, "CCAL"_cc},
+}};
+
 const struct StaffRating {
     std::string_view name;  ///< in league.toml
     FourCc field;
@@ -215,6 +225,31 @@ Row StaffMaker::HeadRecord(int slot, int seasons) const
     };
 }
 
+Row StaffMaker::HeadSeason(franchise::SkivorId id, int slot, const Season& season)
+{
+    const TeamSeason& team = season.teams[slot];
+    Row row = {
+        {"CCID"_cc, id},
+        {"CCYR"_cc, kLastSeasonYear + season.year - kCareerYearBase},
+        {"TGID"_cc, TeamOf(slot)},
+        {"CHWI"_cc, team.all.wins + team.playOffs.wins},
+        {"CHLO"_cc, team.all.losses + team.playOffs.losses},
+        {"CCRW"_cc, team.all.wins},
+        {"CCRL"_cc, team.all.losses},
+        {"CHPW"_cc, team.playOffs.wins},
+        {"CHPL"_cc, team.playOffs.losses},
+        {"CCSW"_cc, team.finish == Finish::Champion},
+        {"CCSL"_cc, team.finish == Finish::RunnerUp},
+        {"CCFD"_cc, team.divisionRank == 0},
+    };
+    // A team that played its conference's final won it when it went on to the league's final.
+    if (team.reached == WeekType::Conference || team.reached == WeekType::Final) {
+        const auto& [won, lost] = kConferenceFinalFields[static_cast<size_t>(ConferenceOf(slot))];
+        row.emplace_back(team.reached == WeekType::Final ? won : lost, 1);
+    }
+    return row;
+}
+
 Row StaffMaker::AddTeam(int slot)
 {
     Row team;
@@ -230,6 +265,9 @@ Row StaffMaker::AddTeam(int slot)
                        {"CIGM"_cc, post == kGeneralManagerPost}};
         if (post == kHeadPost) {
             skivor.row += HeadRecord(slot, seasons);
+            // His seasons one by one, as the game keeps them for the ranking of the league's skivors and its hall.
+            for (const Season& season : std::span(history_.Seasons()).first(seasons))
+                tables_["CHCA"_cc].push_back(HeadSeason(id, slot, season));
             team = {{"TOPB"_cc, skivor.offensivePlaybook}, {"TDPB"_cc, skivor.defensivePlaybook}};
         } else if (post <= kLastAssistantPost) {
             assistantsPayroll += skivor.salary;

@@ -34,6 +34,8 @@ private:
     /// show; with his id, the wearer's kind keys the person's own stream of hair and eyebrows.
     [[nodiscard]] Row Looks(Wearer wearer, int64_t id);
     [[nodiscard]] Row HeadRecord(int slot, int seasons) const;
+    /// His CHCA row of one of the past seasons in which he led the team.
+    [[nodiscard]] static Row HeadSeason(franchise::SkivorId id, int slot, const Season& season);
     void AddOwner(int slot, int assistantsPayroll);
 
     const Recipe& recipe_;
