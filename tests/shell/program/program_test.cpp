@@ -45,6 +45,7 @@
 #include "ui/screen_manager.h"
 #include "ui/widgets/office_hud_refresh.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -387,7 +388,9 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_TRUE(signedRow->milestonesBegun) << "his first contract starts his career's milestones";
     EXPECT_EQ(hand.naming, FirstDayHand::Naming::Done);
     EXPECT_EQ(signedRow->firstName, "Rowan") << "the name he typed is his";
-    EXPECT_EQ(signedRow->shortName.substr(0, 3), "R. ");
+    ASSERT_GT(signedRow->shortName.size(), 2u);
+    EXPECT_EQ(signedRow->shortName.substr(0, 2), "R.") << "his short name is his initial and his last name";
+    EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(signedRow->shortName[2]))) << signedRow->shortName;
     EXPECT_TRUE(seasonActive);
     EXPECT_EQ(seasonFailure, "");
     EXPECT_EQ(task, franchise::TaskType::Orientation);
