@@ -65,6 +65,14 @@ public:
     }
     void TodoClear(franchise::TodoTree tree) override { tree_.ClearTree(static_cast<int32_t>(tree)); }
     void TodoClearAll() override { tree_.Clear(); }
+    void TodoClearNode(franchise::TodoTree tree, int32_t node) override
+    {
+        tree_.ClearNode(static_cast<int32_t>(tree), node);
+    }
+    int32_t TodoCount(franchise::TodoTree tree, int32_t node) override
+    {
+        return tree_.Count(static_cast<int32_t>(tree), node);
+    }
     void TodoAdd(franchise::TodoTree tree, int32_t node, int32_t amount) override
     {
         if (amount >= 0)
@@ -179,6 +187,19 @@ void OfficeTodoTree::ClearTree(int32_t tree)
         if (node.tree == tree) {
             node.pending = 0;
             node.total = 0;
+        }
+    }
+}
+
+void OfficeTodoTree::ClearNode(int32_t tree, int32_t id)
+{
+    const int32_t top = IndexOf(tree, id);
+    if (top < 0)
+        return;
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+        if (Below(i, static_cast<size_t>(top))) {
+            nodes_[i].pending = 0;
+            nodes_[i].total = 0;
         }
     }
 }

@@ -33,6 +33,8 @@ public:
     bool Remove(int32_t tree, int32_t id, int32_t amount);
     void Clear();
     void ClearTree(int32_t tree);
+    /// Empties the node and every node below it, totals and all.
+    void ClearNode(int32_t tree, int32_t id);
     [[nodiscard]] std::vector<std::byte> Save() const;
     /// Reads the saved counts back; false (and nothing changed) when there are too few bytes.
     [[nodiscard]] bool Load(std::span<const std::byte> bytes);

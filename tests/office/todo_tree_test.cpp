@@ -41,6 +41,23 @@ TEST(TodoTree, PendingCountsNeverGoBelowZeroWhileTotalsCountEveryAddition)
     EXPECT_EQ(tree.Count(3, 1), 0);
 }
 
+TEST(TodoTree, ClearingANodeEmptiesItAndWhatLiesBelowItAlone)
+{
+    OfficeTodoTree tree;
+    ASSERT_TRUE(tree.Add(1, 21, 2));
+    ASSERT_TRUE(tree.Add(1, 22, 1));
+    ASSERT_TRUE(tree.Add(1, 16, 1));
+    ASSERT_TRUE(tree.Add(1, 18, 3));
+    tree.ClearNode(1, 20);
+    EXPECT_EQ(tree.Count(1, 20), 0) << "21 and 22 lie under 20";
+    EXPECT_EQ(tree.Count(1, 6), 1) << "16, beside 20 under 6, stays";
+    EXPECT_EQ(tree.Count(1, 5), 4);
+    const auto signing = std::ranges::find(tree.Nodes(), 21, &OfficeTodoTree::Node::id);
+    EXPECT_EQ(signing->total, 0) << "the total goes too";
+    tree.ClearNode(1, 18);
+    EXPECT_EQ(tree.Count(1, 5), 1);
+}
+
 TEST(TodoTree, TheSavedFormIsTotalThenPendingForEachNodeInPreOrder)
 {
     OfficeTodoTree tree;

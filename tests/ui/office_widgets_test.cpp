@@ -39,7 +39,9 @@
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/meeting_scene.h"
+#include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
+#include "franchise/season/tasks/task_state.h"
 #include "franchise/season/team_control.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
@@ -1731,10 +1733,10 @@ TEST_F(OfficeWidgets, TheUsersDoneEndsAMeetingWhoseTalkIsOverButNotOneWithTalkLe
     season.Reset();
 }
 
-// The screen tasks leave their items on the computer when they end: a play designer that is not there to work on,
-// a staff list looked at or not. The offer letters that close the year empty the office's lists, and so does the
-// turn of the year, which a run of the calendar over the letters' day reaches with the items still standing: the next
-// year's first meeting with the owner ends once his talk is over, as the first year's does.
+// Items can still stand on the office's lists at the year's end: a call never returned, the items that a running
+// task had on the computer when its career was saved. The offer letters that close the year empty the office's lists,
+// and so does the turn of the year, which a run of the calendar over the letters' day reaches with the items still
+// standing: the next year's first meeting with the owner ends once his talk is over, as the first year's does.
 TEST_F(OfficeWidgets, TheYearsLeftoverComputerItemsDoNotHoldTheNextYearsFirstMeeting)
 {
     using franchise::TaskType;
@@ -1761,12 +1763,8 @@ TEST_F(OfficeWidgets, TheYearsLeftoverComputerItemsDoNotHoldTheNextYearsFirstMee
         ASSERT_EQ(franchise::CurrentTaskObject().Begin(season.GetCurrentTaskRow()), tdb::DbResult::Ok);
     };
     const auto leaveTheYearsItems = [&] {
-        for (const TaskType type : {TaskType::PlayDesigner, TaskType::ManageStaff, TaskType::PlayerProgression,
-                                    TaskType::ReviewRoster, TaskType::SetSchedule}) {
-            ASSERT_NO_FATAL_FAILURE(begin(type));
-            ASSERT_EQ(franchise::CurrentTaskObject().End(season.GetCurrentTaskRow()), tdb::DbResult::Ok);
-        }
-        ASSERT_GT(office::OfficeTodoCount8(kComputerTree, kComputerRoot), 0) << "the tasks left their items behind";
+        for (const int32_t node : {18, 8, 10, 16, 15})
+            ASSERT_TRUE(office::OfficeTodo()->Add(kComputerTree, node, 1));
         ASSERT_TRUE(office::OfficeTodo()->Add(kPhoneTree, kPhoneNode, 1)) << "and a call was never returned";
     };
 
@@ -1792,6 +1790,115 @@ TEST_F(OfficeWidgets, TheYearsLeftoverComputerItemsDoNotHoldTheNextYearsFirstMee
     ASSERT_TRUE(office::OfficeTodo()->Remove(kTalkTree, kTalkNode, 1));
     ui::OfficeTaskEndHandle();
     EXPECT_NE(season.GetRunState(), franchise::RunState::TaskRunning) << "his talk over, the meeting ends";
+    office::OfficeTodoDestroy();
+    EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
+    season.Reset();
+    franchise::FranUserSkivorReset();
+    franchise::LeagueStructureFree();
+}
+
+// Within the year too, what a task laid on the computer goes with it when it ends, however much of it was done: a
+// designer's day with one play of three made, a staff list never looked at. Left standing, it would keep a later task
+// that ends once nothing waits at the computer (a meeting, a day off) from ever ending.
+TEST_F(OfficeWidgets, AnEndedTasksComputerItemsGoWithItAndHoldNoLaterTaskOfTheYear)
+{
+    using franchise::TaskType;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    office::OfficeTodoCreate();
+    constexpr int32_t kTalkTree = 0;
+    constexpr int32_t kComputerTree = 1;
+    constexpr int32_t kComputerRoot = 5;
+    constexpr int32_t kDesignerNode = 18;
+    const auto run = [&season](TaskType type) {
+        ASSERT_EQ(season.ReplaceCurrentTask(type), tdb::DbResult::Ok);
+        season.SetRunState(franchise::RunState::TaskRunning);
+    };
+
+    for (const TaskType type : {TaskType::PlayDesigner, TaskType::ManageStaff, TaskType::PlayerProgression,
+                                TaskType::ReviewRoster, TaskType::SetSchedule, TaskType::SignDraftPicks,
+                                TaskType::ResignPlayers, TaskType::GamePlanMeeting, TaskType::ScoutPlayers}) {
+        ASSERT_NO_FATAL_FAILURE(run(type));
+        franchise::OfficeTask& task = franchise::CurrentTaskObject();
+        ASSERT_EQ(task.Begin(season.GetCurrentTaskRow()), tdb::DbResult::Ok);
+        EXPECT_GT(office::OfficeTodoCount8(kComputerTree, kComputerRoot), 0)
+            << "task " << static_cast<int32_t>(type) << " gives work at the computer while it runs";
+        if (type == TaskType::PlayDesigner) {
+            ASSERT_TRUE(office::OfficeTodo()->Remove(kComputerTree, kDesignerNode, 1)) << "one play is made";
+        }
+        ASSERT_EQ(task.End(season.GetCurrentTaskRow()), tdb::DbResult::Ok);
+        EXPECT_EQ(office::OfficeTodoCount8(kComputerTree, kComputerRoot), 0)
+            << "task " << static_cast<int32_t>(type) << " took what was left of its work along";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(run(TaskType::StartOfYearMeeting));
+    office::OfficeTodo()->ClearTree(kTalkTree);
+    ui::OfficeTaskEndHandle();
+    EXPECT_NE(season.GetRunState(), franchise::RunState::TaskRunning) << "with the talk over the meeting ends";
+    office::OfficeTodoDestroy();
+    EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
+    season.Reset();
+    franchise::FranUserSkivorReset();
+    franchise::LeagueStructureFree();
+}
+
+// A career saved in a running task finds the office's lists as they were saved, items of tasks long ended among them
+// (a second year's first meeting with the owner, held by the first year's staff list and plays). The task taken up
+// again keeps only its own: the meeting ends once the owner's talk is over, and a designer's day keeps the plays that
+// it still waits for.
+TEST_F(OfficeWidgets, ATaskTakenUpFromASaveKeepsOnlyItsOwnComputerItems)
+{
+    using franchise::TaskType;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    office::OfficeTodoCreate();
+    constexpr int32_t kTalkTree = 0;
+    constexpr int32_t kComputerTree = 1;
+    constexpr int32_t kComputerRoot = 5;
+    constexpr int32_t kDesignerNode = 18;
+    constexpr std::array kEndedTasksNodes = {8, 10, 16};
+
+    struct Case {
+        TaskType type;
+        int32_t ownItems;  ///< what the task itself still waits for at the computer
+    };
+    for (const Case c : {Case{TaskType::StartOfYearMeeting, 0}, Case{TaskType::PlayDesigner, 2}}) {
+        ASSERT_EQ(season.ReplaceCurrentTask(c.type), tdb::DbResult::Ok);
+        season.SetRunState(franchise::RunState::TaskRunning);
+        franchise::OfficeTask& task = franchise::CurrentTaskObject();
+        ASSERT_EQ(task.Begin(season.GetCurrentTaskRow()), tdb::DbResult::Ok);
+        if (c.type == TaskType::PlayDesigner) {
+            ASSERT_TRUE(office::OfficeTodo()->Remove(kComputerTree, kDesignerNode, 1)) << "one play of three is made";
+        }
+        for (const int32_t node : kEndedTasksNodes)
+            ASSERT_TRUE(office::OfficeTodo()->Add(kComputerTree, node, 1));
+        franchise::StateWriter saved;
+        task.Save(saved);
+        ASSERT_EQ(task.Finish(), tdb::DbResult::Ok) << "the career is left";
+
+        office::OfficeTodo()->Clear();  // the office comes up anew for the loaded career
+        franchise::StateReader loading(saved.Bytes());
+        task.Load(loading);
+        ASSERT_EQ(office::OfficeTodoCount8(kComputerTree, kComputerRoot), c.ownItems + std::ssize(kEndedTasksNodes))
+            << "the save holds the ended tasks' items";
+        ASSERT_EQ(task.Resume(), tdb::DbResult::Ok);
+        EXPECT_EQ(office::OfficeTodoCount8(kComputerTree, kComputerRoot), c.ownItems)
+            << "task " << static_cast<int32_t>(c.type);
+        EXPECT_EQ(office::OfficeTodoCount8(kComputerTree, kDesignerNode), c.ownItems);
+
+        if (c.type == TaskType::StartOfYearMeeting) {
+            office::OfficeTodo()->ClearTree(kTalkTree);
+            ui::OfficeTaskEndHandle();
+            EXPECT_NE(season.GetRunState(), franchise::RunState::TaskRunning) << "his talk over, the meeting ends";
+        }
+        ASSERT_EQ(task.End(season.GetCurrentTaskRow()), tdb::DbResult::Ok);
+    }
     office::OfficeTodoDestroy();
     EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
     season.Reset();

@@ -116,6 +116,10 @@ public:
     virtual void TodoClear(TodoTree) {}
     /// Empties every tree: what the year's tasks left undone does not follow the user into the next.
     virtual void TodoClearAll() {}
+    /// Empties the node and the nodes below it.
+    virtual void TodoClearNode(TodoTree, int32_t /*node*/) {}
+    /// What waits on the node and the nodes below it.
+    virtual int32_t TodoCount(TodoTree, int32_t /*node*/) { return 0; }
     /// A negative amount takes items off.
     virtual void TodoAdd(TodoTree, int32_t /*node*/, int32_t /*amount*/) {}
     virtual void TodoRecount() {}

@@ -318,14 +318,12 @@ void ArmEndOfTaskQuestion()
     ui::OfficeTaskPromptArm(true);
 }
 
-/// An object put down leaves the office idle again. A user who answered NO to the end-of-task question has had
-/// his last word, so the question may be asked once more: without it a task whose work is done (a meeting whose
-/// speaker has left, a day with nothing waiting) could never be ended, since such a task cannot be skipped. The
-/// question itself waits until the task is done, so a walk through the orientation's stages is not asked after each.
+/// An object put down leaves the office idle again. The end-of-task question is not put again by it: the office
+/// asks once for each task, and a user who answered NO has had his word until he asks himself, with the advance key,
+/// which puts the question again to a task whose work is done.
 void OfficeInteractionEnded()
 {
     ui::OfficeViewsReset();
-    ui::OfficeTaskPromptArm(true);
 }
 
 void FlashSimComplete()

@@ -392,8 +392,8 @@ TEST_F(CareerRoad, ARunAheadWhileTheTourWaitsPlaysItsTalkOutAndTheOfficeTakesKey
 }  // namespace
 
 // After the owner's first meeting the user sits down in the chair once more and is told there is nothing new; Enter
-// on his answer ends that talk as a click on it would, and the office goes on to ask whether he is done with the
-// meeting, rather than starting the same talk again.
+// on his answer ends that talk as a click on it would, rather than starting the same talk again, and the advance then
+// asks whether he is done with the meeting.
 TEST_F(CareerRoad, EnterOnTheLastAnswerInTheChairEndsTheTalkOnce)
 {
     using franchise::TaskType;
@@ -410,6 +410,10 @@ TEST_F(CareerRoad, EnterOnTheLastAnswerInTheChairEndsTheTalkOnce)
     };
     hand.toChair = [&](const SeasonHand& seen) {
         return Task() == TaskType::StartOfYearMeeting && meetingAsked(seen) == 1 && seen.chairVisits < 1;
+    };
+    hand.toAdvance = [&](const SeasonHand& seen) {
+        return Task() == TaskType::StartOfYearMeeting && meetingAsked(seen) == 1 && seen.chairVisits >= 1 &&
+               seen.advanceRoads.empty();
     };
     hand.stopAfter = [&](const SeasonHand& seen) { return meetingAsked(seen) > 1; };
     // Each start of the nothing-new talk is counted once.
@@ -433,5 +437,5 @@ TEST_F(CareerRoad, EnterOnTheLastAnswerInTheChairEndsTheTalkOnce)
     ASSERT_GE(hand.chairVisits, 1) << officeRoad;
     EXPECT_EQ(nothingNewTalks, 1) << "one Enter, one talk" << officeRoad;
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop << officeRoad;
-    EXPECT_EQ(meetingAsked(hand), 2) << "asked again once the chair's talk was over" << officeRoad;
+    EXPECT_EQ(meetingAsked(hand), 2) << "asked again at the advance once the chair's talk was over" << officeRoad;
 }

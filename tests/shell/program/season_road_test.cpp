@@ -88,17 +88,24 @@ TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsThe
 }
 
 // A user who answers NO when the office asks whether he is done with the owner's meeting stays in it, with the owner
-// gone and nothing left to say. The meeting cannot be skipped, so the office must ask again: once he has sat in the
-// chair and been told there is nothing new, the question comes back, and his YES moves the day on.
-TEST_F(SeasonRoad, AMeetingDeclinedAtItsEndIsOfferedAgainOnceTheUserHasPutDownWhatHeTookUp)
+// gone and nothing left to say. The office has asked once for the task: what he takes up and puts down again (the
+// chair, where he is told there is nothing new) does not bring the question back by itself. The advance key, which the
+// panel offers, puts it again, and his YES moves the day on.
+TEST_F(SeasonRoad, AMeetingDeclinedAtItsEndIsAskedAgainAtTheAdvanceNotAtWhatTheUserPutsDown)
 {
     using franchise::TaskType;
-    constexpr int32_t kMostChairVisits = 2;
+    constexpr int32_t kChairVisits = 2;
+    constexpr int32_t kMostAdvances = 2;
     SaveDriverCareer(home_);
     SeasonHand hand;
     hand.declines = 1;
-    hand.toChair = [&](const SeasonHand& seen) {
-        return Task() == TaskType::StartOfYearMeeting && MeetingAsked(seen) == 1 && seen.chairVisits < kMostChairVisits;
+    const auto declinedMeeting = [](const SeasonHand& seen) {
+        return Task() == TaskType::StartOfYearMeeting && MeetingAsked(seen) == 1;
+    };
+    hand.toChair = [&](const SeasonHand& seen) { return declinedMeeting(seen) && seen.chairVisits < kChairVisits; };
+    hand.toAdvance = [&](const SeasonHand& seen) {
+        return declinedMeeting(seen) && seen.chairVisits >= kChairVisits &&
+               std::ssize(seen.advanceRoads) < kMostAdvances;
     };
     hand.stopAfter = [&](const SeasonHand& seen) {
         return MeetingAsked(seen) > 0 && Task() != TaskType::StartOfYearMeeting;
@@ -107,8 +114,9 @@ TEST_F(SeasonRoad, AMeetingDeclinedAtItsEndIsOfferedAgainOnceTheUserHasPutDownWh
     const std::string road = hand.Road();
     ASSERT_FALSE(hand.hung) << "the road stopped; it went:" << road;
     EXPECT_EQ(hand.declines, 0) << "the meeting's end was offered at all" << road;
-    EXPECT_GE(hand.chairVisits, 1) << road;
-    EXPECT_EQ(MeetingAsked(hand), 2) << "asked once, declined, and asked once more after the chair" << road;
+    EXPECT_EQ(hand.chairVisits, kChairVisits) << "the chair, twice, brought no question" << road;
+    EXPECT_EQ(hand.advanceRoads.size(), 1u) << "one press of the advance put it again" << road;
+    EXPECT_EQ(MeetingAsked(hand), 2) << road;
     ASSERT_FALSE(hand.rooms.empty());
     EXPECT_NE(hand.rooms.back().first, TaskType::StartOfYearMeeting) << "the second answer ended the meeting" << road;
 }

@@ -2,9 +2,9 @@
 // only the computer's calendar goes on, so the arrows must bring the focus to the computer wherever the review day
 // holds the user. A career that the career driver saved between years is continued and run ahead to the review day:
 // the computer is reached with the arrows and opened while the offer letters are read, in the owner's end-of-year
-// meeting before he talks, and again after a NO to the question that ends the meeting, which the office puts again
-// as the user comes back from the computer; a YES then leads into the next year. The owner keeps his skivor, whatever
-// the year's dice gave.
+// meeting before he talks, and again after a NO to the question that ends the meeting. The office asks that question
+// once: coming back from the computer does not bring it back, the advance names the calendar as the way on, and the
+// calendar's run ahead leads into the next year. The owner keeps his skivor, whatever the year's dice gave.
 
 #include "driver_career.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <set>
@@ -105,21 +107,19 @@ TEST_F(YearEndRoad, TheArrowsReachTheComputerOnEveryStopOfTheReviewDay)
                  hand.again = true;
                  return turn->To("HD01");
              }},
-            // The meeting that the user said NO to asks again as he comes back to the room.
             {"back in the office", [task] { return StandingIn(task) || EndQuestionShown(); }, [] { return Keys{}; }},
         };
     };
     // Hears the owner out, each time with his first reply, up to the question whether the meeting is done, and
-    // answers it: NO the first time, YES the second. A meeting that the calendar leaves without that question stops
-    // the road there.
-    const auto ownerToQuestion = [&](const char* what, bool yes) -> Step {
+    // answers it NO. A meeting that the calendar leaves without that question stops the road there.
+    const auto ownerToQuestion = [&](const char* what) -> Step {
         return {what,
                 [] {
                     const TaskType task = franchise::Season().GetTaskType();
                     return (InOfficeEnvironment() && ui::ScreenLevelsIdle() && task == TaskType::EndOfYearMeeting) ||
                            (task != TaskType::EndOfYearMeeting && StandingIn(task));
                 },
-                [&hand, &chair, &questions, yes]() -> Keys {
+                [&hand, &chair, &questions]() -> Keys {
                     const TaskType task = franchise::Season().GetTaskType();
                     if (task != TaskType::EndOfYearMeeting) {
                         ADD_FAILURE() << "the meeting gave way to task " << static_cast<int32_t>(task)
@@ -130,7 +130,7 @@ TEST_F(YearEndRoad, TheArrowsReachTheComputerOnEveryStopOfTheReviewDay)
                     if (EndQuestionShown()) {
                         ++questions;
                         const bool noFirst = MovieText("_root.OVERLAY_4.button0.label") == "NO";
-                        return yes == noFirst ? Keys{kRightKey, kEnterKey} : Keys{kEnterKey};
+                        return noFirst ? Keys{kEnterKey} : Keys{kRightKey, kEnterKey};
                     }
                     hand.again = true;
                     if (PopupShown() || franchise::TheConversation().IsBusy())
@@ -155,9 +155,27 @@ TEST_F(YearEndRoad, TheArrowsReachTheComputerOnEveryStopOfTheReviewDay)
     hand.Add({{"on to the meeting", [] { return StandingIn(TaskType::ReadOffers); },
                [] { return RunAheadTo(TaskType::EndOfYearMeeting); }}});
     hand.Add(computerFrom("the meeting, before the owner talks", TaskType::EndOfYearMeeting));
-    hand.Add({ownerToQuestion("the owner's say, and NO to the question", false)});
+    hand.Add({ownerToQuestion("the owner's say, and NO to the question")});
     hand.Add(computerFrom("the meeting, after the NO", TaskType::EndOfYearMeeting));
-    hand.Add({ownerToQuestion("the question again, and YES", true),
+    std::string advanceNotice;
+    hand.Add({// A question put again by itself is counted, and answered YES, so that the road goes on to its checks.
+              {"the advance", [] { return StandingIn(TaskType::EndOfYearMeeting) || EndQuestionShown(); },
+               [&questions]() -> Keys {
+                   if (!EndQuestionShown())
+                       return {kNextTaskKey};
+                   ++questions;
+                   const bool noFirst = MovieText("_root.OVERLAY_4.button0.label") == "NO";
+                   return noFirst ? Keys{kRightKey, kEnterKey} : Keys{kEnterKey};
+               }},
+              {"the advance's notice", [] { return PopupShown() || !StandingIn(TaskType::EndOfYearMeeting); },
+               [&advanceNotice]() -> Keys {
+                   if (!PopupShown())
+                       return {};
+                   advanceNotice = MovieText("_root.OVERLAY_4.popupBody");
+                   return {kEnterKey};
+               }},
+              {"on to the next year by the calendar", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+               [] { return StandingIn(TaskType::EndOfYearMeeting) ? RunAheadTo(TaskType::NextSeason) : Keys{}; }},
               {"the next year's first task",
                [&] {
                    return InOfficeEnvironment() && ui::ScreenLevelsIdle() &&
@@ -179,7 +197,11 @@ TEST_F(YearEndRoad, TheArrowsReachTheComputerOnEveryStopOfTheReviewDay)
 
     for (const char* stop : {"the offer letters", "the meeting, before the owner talks", "the meeting, after the NO"})
         EXPECT_TRUE(opened.contains(stop)) << "the computer was not opened at " << stop;
-    EXPECT_EQ(questions, 2) << "the meeting asks whether it is done after the owner's say, and again after the NO";
+    EXPECT_EQ(questions, 1) << "the meeting asks whether it is done after the owner's say, and not again by itself";
+    std::string notice = advanceNotice;
+    std::ranges::transform(notice, notice.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_NE(notice.find("CALENDAR"), std::string::npos)
+        << "after the draft the advance names the calendar: " << advanceNotice;
     EXPECT_EQ(yearAfter, yearBefore + 1);
     EXPECT_EQ(firstTask, TaskType::StartOfYearMeeting);
 }

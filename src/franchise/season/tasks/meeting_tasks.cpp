@@ -52,6 +52,11 @@ public:
 
     int32_t GetSceneId() const override { return WithOwner() ? kEnteringScene : kSeatedScene; }
 
+    std::optional<int32_t> ComputerTodoNode() const override
+    {
+        return Type() == GamePlanMeeting ? std::optional(kGamePlanNode) : std::nullopt;
+    }
+
     CharacterSetup GetCharacterSetup() const override
     {
         CharacterSetup setup;

@@ -60,8 +60,20 @@ DbResult OfficeTask::Finish()
 
 DbResult OfficeTask::Resume()
 {
+    KeepOnlyOwnComputerItems();
     status_ = Status::Running;
     return OnResume();
+}
+
+/// A task taken up again finds the office's lists as they were saved with it. Its own items on the computer stay; any
+/// other there is of a task that has ended, and would keep this one from ever having nothing left to do.
+void OfficeTask::KeepOnlyOwnComputerItems() const
+{
+    const std::optional<int32_t> node = ComputerTodoNode();
+    const int32_t own = node ? Office().TodoCount(TodoTree::Computer, *node) : 0;
+    Office().TodoClear(TodoTree::Computer);
+    if (own > 0)
+        Office().TodoAdd(TodoTree::Computer, *node, own);
 }
 
 DbResult OfficeTask::End(const TaskRow& row)
@@ -71,6 +83,10 @@ DbResult OfficeTask::End(const TaskRow& row)
     if (Conversation().PendingTotal() > 0 || Conversation().IsBusy())
         ConversationPlayOutAll();
     const DbResult result = OnEnd(row);
+    // What the task laid on the computer was for its own time. Left standing, it would keep every later task that
+    // ends once nothing waits at the computer (a meeting, a day off) from ever ending, up to the year's end.
+    if (const std::optional<int32_t> node = ComputerTodoNode())
+        Office().TodoClearNode(TodoTree::Computer, *node);
     Reset();
     return result;
 }

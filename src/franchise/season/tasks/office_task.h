@@ -7,6 +7,7 @@
 #include "franchise/season/tasks/task_state.h"
 
 #include <bitset>
+#include <optional>
 
 namespace franchise {
 
@@ -85,6 +86,10 @@ public:
     /// without stages, and for one that is not running.
     [[nodiscard]] virtual int32_t StagesLeft() const { return 0; }
     void SetProgress(int32_t steps) { progress_ = steps; }
+    /// The node of the computer's to-do list on which the task lays the work that it gives the user while it runs (a
+    /// screen to visit, plays to design); none for a task that lays nothing there. What is left of it goes with the
+    /// task when it ends.
+    [[nodiscard]] virtual std::optional<int32_t> ComputerTodoNode() const { return std::nullopt; }
     /// 0 for a task that counts no steps.
     [[nodiscard]] float ProgressRatio() const;
 
@@ -134,6 +139,7 @@ private:
     enum class Status : int32_t { Running, Suspended, Idle };
 
     void Prepare();
+    void KeepOnlyOwnComputerItems() const;
 
     const TaskDef& def_;
     Status status_ = Status::Idle;

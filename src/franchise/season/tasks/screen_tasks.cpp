@@ -53,6 +53,11 @@ public:
         : OfficeMeetingTask(def), rule_(*std::ranges::find(kScreenRules, def.type, &ScreenRule::type))
     {}
 
+    std::optional<int32_t> ComputerTodoNode() const override
+    {
+        return rule_.todoItems > 0 ? std::optional(rule_.todoNode) : std::nullopt;
+    }
+
 private:
     DbResult OnBegin(const TaskRow& row) override
     {
@@ -78,8 +83,6 @@ private:
     {
         DB_TRY(OfficeMeetingTask::OnEnd(row));
         Season().SetTradeOpen(false);
-        if (Type() == ResignPlayers || Type() == SignPlayers)
-            Office().TodoAdd(TodoTree::Computer, rule_.todoNode, -rule_.todoItems);
         return rule_.check == RosterCheck::Never ? DbResult::Ok : UserRosterAutoFix(RosterFix::CheckOnly);
     }
 

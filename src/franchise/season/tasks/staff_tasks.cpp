@@ -306,6 +306,8 @@ public:
         return setup;
     }
 
+    std::optional<int32_t> ComputerTodoNode() const override { return kScoutingNode; }
+
 protected:
     DbResult OnBegin(const TaskRow& row) override
     {
@@ -326,9 +328,7 @@ protected:
                               CalNowInEventRange(Milestone::CombineEnd, Milestone::DraftEnd);
         if (!keepList)
             result = FirstFailure(result, DbExec("delete from PTBS"_q));
-        result = FirstFailure(result, OfficeMeetingTask::OnEnd(row));
-        Office().TodoAdd(TodoTree::Computer, kScoutingNode, -1);
-        return result;
+        return FirstFailure(result, OfficeMeetingTask::OnEnd(row));
     }
 
     DbResult OnSimulate(const TaskRow& row) override
