@@ -476,6 +476,50 @@ TEST_F(OfficePagesTest, TheLeagueYearsLastMonthShowsOnlyItsOwnDaysAndOpensTheWee
     EXPECT_EQ(franchise::CalSlotToDateTime(ui::CalendarSelectionState().remembered, bounds.baseYear).day, 1);
 }
 
+// A click on a day opens that day's week, on every row of the grid: a month whose first falls late in the week runs
+// over six rows, and the sixth row's days are as much the month's as the others'.
+TEST_F(OfficePagesTest, AClickOnADayOfTheMonthOpensItsWeekOnEveryRow)
+{
+    constexpr int32_t kPointerButton = 23;
+    // The grid as the month's page lays it out: its left and top edges and the size of a day's cell.
+    constexpr int32_t kLeft = 16;
+    constexpr int32_t kTop = 122;
+    constexpr int32_t kCellWidth = 117;
+    constexpr int32_t kCellHeight = 48;
+    constexpr int32_t kFiveRows = 5 * 7;
+    ui::CalendarCaptureBounds();
+    const ui::CalendarBounds& bounds = ui::CalendarBoundsState();
+    const int32_t year = bounds.baseYear;
+    // The latest month of the league year's first calendar year that spans six rows.
+    int32_t month = 12;
+    const auto lead = [&](int32_t m) { return static_cast<int32_t>(franchise::CalWeekdayOfDate(year, m, 1)); };
+    while (month > 0 && (lead(month) + franchise::CalMonthLength(month) <= kFiveRows ||
+                         franchise::CalDayOfYear(month, 1) < bounds.firstShownDay))
+        --month;
+    ASSERT_GT(month, 0) << "no month of " << year << " in the league year spans six rows";
+    const int32_t length = franchise::CalMonthLength(month);
+    // A day of the first row, one of the middle, and the sixth row's first and last.
+    for (const int32_t day : {1, 15, kFiveRows - lead(month) + 1, length}) {
+        SCOPED_TRACE("day " + std::to_string(day) + " of month " + std::to_string(month));
+        const int32_t cell = lead(month) + day - 1;
+        ui::CalendarSelectionState().remembered = franchise::CalDateToSlot(year, month, 1);
+        Open(kMonthlyCalendarScreen);
+        ASSERT_TRUE(Shown("monthText").ends_with(" " + std::to_string(year))) << Shown("monthText");
+        // The middle of the day's cell, with the press and the release a frame apart.
+        const int32_t x = kLeft + (cell % 7) * kCellWidth + kCellWidth / 2;
+        const int32_t y = kTop + (cell / 7) * kCellHeight + kCellHeight / 2;
+        ui::ForwardPointerAndInputToUi(0, kPointerButton, 1.0f, x, y);
+        ui::GameUiFrame();
+        ui::ForwardPointerAndInputToUi(0, kPointerButton, 0.0f, x, y);
+        for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kWeeklyCalendarScreen;
+             ++frame)
+            ui::GameUiFrame();
+        ASSERT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kWeeklyCalendarScreen);
+        const franchise::DateTime chosen = franchise::CalSlotToDateTime(ui::CalendarSelectionState().remembered, year);
+        EXPECT_EQ(chosen.month * 100 + chosen.day, month * 100 + day);
+    }
+}
+
 constexpr int32_t kGamePrepScreen = 76;
 
 // This week's goals beside their states, numbered, and the widget's goals gone with the page.
