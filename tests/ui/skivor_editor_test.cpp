@@ -6,6 +6,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/career_history.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
 #include "office/environment.h"
 #include "pending/render.h"
@@ -465,4 +466,29 @@ TEST_F(SkivorEditor, ANameTypedInStoresTheShortNameOfItsInitialAndLastNameCutToI
     }
     franchise::BoundHooks().shell = previous;
     franchise::FranUserSkivorReset();
+}
+
+// A figure that wears no eyebrows (a row whose eyebrow key is none, shown as it is stored) names that, and the
+// stepper moves from it to the first style forward and the last one back, rather than standing stuck.
+TEST_F(SkivorEditor, TheEyebrowsStepOffNoneAndNameIt)
+{
+    using namespace tdb::literals;
+    const int32_t user = MakeUser();
+    ASSERT_EQ(tdb::DbExec("update SKVR set CHEB = 0 where CCID = ?"_q, user), tdb::DbResult::Ok);
+    render::SkivorAppearanceLoad(nullptr, {user, render::kSkivorPersonKind, kShown});
+    render::SkivorAppearanceLoad(nullptr, {user, render::kSkivorPersonKind, kSpare});
+    ui::SkivorOptionItem& eyebrows = Item(kFeatures, kEyebrows);
+    ASSERT_EQ(eyebrows.Get(), 0);
+    EXPECT_EQ(eyebrows.ValueText(), franchise::LookupUiText("GN02"));
+
+    eyebrows.Next();
+    EXPECT_EQ(eyebrows.Get(), eyebrows.Min());
+    EXPECT_EQ(render::SkivorLooksGet(kSpare, render::LooksValue::EyebrowId), eyebrows.Min()) << "both figures";
+    EXPECT_NE(eyebrows.ValueText(), franchise::LookupUiText("GN02"));
+
+    render::SkivorLooksSet(kShown, render::LooksValue::EyebrowId, 0);
+    eyebrows.Prev();
+    EXPECT_EQ(eyebrows.Get(), eyebrows.Max());
+    eyebrows.Commit();
+    EXPECT_EQ(UserColumn("CHEB"_cc, user), *franchise::FranHistoryKeyOf(2, eyebrows.Max()));
 }

@@ -691,7 +691,8 @@ public:
     {
         const std::optional<int32_t> key = franchise::FranHistoryKeyOf(type_, Get());
         const std::optional<franchise::HistoryEntry> entry = key ? franchise::FranHistoryEntry(*key) : std::nullopt;
-        return entry ? entry->name.substr(0, kLabelLimit - 1) : std::string();
+        // A figure may wear none of the styles (eyebrow id 0 is none, as a made skivor's row can store it).
+        return entry ? entry->name.substr(0, kLabelLimit - 1) : franchise::LookupUiText("GN02", kLabelLimit - 1);
     }
     void Load() override
     {
@@ -716,10 +717,10 @@ private:
     void Step(bool forward)
     {
         const std::optional<int32_t> key = franchise::FranHistoryKeyOf(type_, Get());
-        if (!key)
-            return;
+        // From none of the styles the stepper goes to the first one forward and the last one back.
         const std::optional<int32_t> id =
-            forward ? franchise::FranHistoryNextOfType(*key) : franchise::FranHistoryPrevOfType(*key);
+            !key ? std::optional<int32_t>(forward ? Min() : Max())
+                 : (forward ? franchise::FranHistoryNextOfType(*key) : franchise::FranHistoryPrevOfType(*key));
         if (!id)
             return;
         value = *id;
