@@ -2096,6 +2096,42 @@ TEST_F(OfficeWidgets, TheFranchisesProgressLinesReachTheSimulationLog)
     ui::ForgetGameModeObject();
 }
 
+// A task's header stands right over its date and its lines: the blank line parts one task from the next, not a
+// header from the date it is written with.
+TEST_F(OfficeWidgets, TheSimulationLogKeepsEachHeaderWithItsDate)
+{
+    using franchise::SimLineKind;
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_TRUE(manager->RequestScreen(93, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 40 && !ui::SimLogRegistered(); ++frame)
+        ui::GameUiFrame();
+    ASSERT_TRUE(ui::SimLogRegistered());
+    franchise::Screens().AddSimLine(SimLineKind::Header, "SCOUT PLAYERS");
+    franchise::Screens().AddSimLine(SimLineKind::Date, "TUE 05/01/07, 10:00AM");
+    franchise::Screens().AddSimLine(SimLineKind::Body, "THE SCOUTS HANDED IN THEIR REPORT");
+    franchise::Screens().AddSimLine(SimLineKind::Header, "SIGN PLAYERS");
+    franchise::Screens().AddSimLine(SimLineKind::Date, "TUE 05/01/07, 2:30PM");
+    franchise::Screens().AddSimLine(SimLineKind::Date, "WED 05/02/07, 10:00AM");
+    franchise::Screens().AddSimLine(SimLineKind::Body, "A LINE OF THE NEXT DAY");
+    std::array<char, 512> text{};
+    kiv::KivGetVariableText("_level0.OVERLAY_2.logText", text);
+    EXPECT_EQ(std::string(text.data()),
+              "  SCOUT PLAYERS\n"
+              "TUE 05/01/07, 10:00AM\n"
+              "      THE SCOUTS HANDED IN THEIR REPORT\n"
+              "\n"
+              "  SIGN PLAYERS\n"
+              "TUE 05/01/07, 2:30PM\n"
+              "\n"
+              "WED 05/02/07, 10:00AM\n"
+              "      A LINE OF THE NEXT DAY");
+    ASSERT_TRUE(manager->CloseLevel(2, nullptr));
+    for (int32_t frame = 0; frame < 40 && manager->StateOf(2) != ui::LevelState::Empty; ++frame)
+        ui::GameUiFrame();
+    ui::ForgetGameModeObject();
+}
+
 }  // namespace
 
 namespace {
