@@ -2116,16 +2116,25 @@ TEST_F(OfficeWidgets, TheSimulationLogKeepsEachHeaderWithItsDate)
     franchise::Screens().AddSimLine(SimLineKind::Body, "A LINE OF THE NEXT DAY");
     std::array<char, 512> text{};
     kiv::KivGetVariableText("_level0.OVERLAY_2.logText", text);
-    EXPECT_EQ(std::string(text.data()),
-              "  SCOUT PLAYERS\n"
-              "TUE 05/01/07, 10:00AM\n"
-              "      THE SCOUTS HANDED IN THEIR REPORT\n"
-              "\n"
-              "  SIGN PLAYERS\n"
-              "TUE 05/01/07, 2:30PM\n"
-              "\n"
-              "WED 05/02/07, 10:00AM\n"
-              "      A LINE OF THE NEXT DAY");
+    EXPECT_EQ(std::string(text.data()), "  SCOUT PLAYERS\n"
+                                        "TUE 05/01/07, 10:00AM\n"
+                                        "      THE SCOUTS HANDED IN THEIR REPORT\n"
+                                        "\n"
+                                        "  SIGN PLAYERS\n"
+                                        "TUE 05/01/07, 2:30PM\n"
+                                        "\n"
+                                        "WED 05/02/07, 10:00AM\n"
+                                        "      A LINE OF THE NEXT DAY");
+    // A long run keeps the newest lines, and the panel does not open on the blank that parted two entries.
+    for (int32_t day = 0; day < 12; ++day) {
+        franchise::Screens().AddSimLine(SimLineKind::Date, "SUN 09/16/07, " + std::to_string(day + 1) + ":00PM");
+        franchise::Screens().AddSimLine(SimLineKind::Body, "GALES 37, BOARS 0");
+    }
+    kiv::KivGetVariableText("_level0.OVERLAY_2.logText", text);
+    const std::string rolled(text.data());
+    EXPECT_EQ(rolled.rfind("GALES 37, BOARS 0"), rolled.size() - std::string_view("GALES 37, BOARS 0").size());
+    EXPECT_FALSE(rolled.starts_with("\n")) << rolled;
+    EXPECT_EQ(std::count(rolled.begin(), rolled.end(), '\n'), 19) << "at most the panel's 21 lines, less the blank";
     ASSERT_TRUE(manager->CloseLevel(2, nullptr));
     for (int32_t frame = 0; frame < 40 && manager->StateOf(2) != ui::LevelState::Empty; ++frame)
         ui::GameUiFrame();
