@@ -430,12 +430,15 @@ protected:
     }
 
     /// From the directory's list of teams: the general manager of the team called, on the first call one other than
-    /// the user's, and his reply that puts a deal together taken, which opens the trade screen.
+    /// the user's, and his reply that puts a deal together taken, which opens the trade screen. A team with an offer
+    /// of its own out speaks of that first, and the week starts of the run ahead may have left one with any team:
+    /// the road withdraws them all before the call, so that the talk is the user's own proposal.
     void CallManager(Trade& trade)
     {
         hand_.Add({
             {"a team in the directory", DirectoryShown,
              [this, &trade] {
+                 EXPECT_EQ(franchise::FranTradeOffersClear(), franchise::DbResult::Ok);
                  if (!trade.partner.empty())
                      return ChooseListed([&trade](const std::string& line) { return line == trade.partner; }, nullptr);
                  const std::string own = OwnTeamListed();
@@ -495,6 +498,7 @@ protected:
                      }
                  }
                  chosen_ = roster.list[static_cast<size_t>(row)].player;
+                 hand_.brisk = true;  // a whole roster may lie between the cursor and the player
                  const int32_t steps = row - roster.current;
                  std::vector<uint8_t> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? kDownKey : kUpKey);
                  keys.push_back(kEnterKey);
