@@ -57,6 +57,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -899,6 +900,7 @@ std::vector<std::string> HeldBackPositionsTakenEarly()
 
 TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
 {
+    constexpr size_t kDayNameLength = 3;        // a date line opens with the day's name: "SAT 04/28/07, 10:00AM"
     constexpr int32_t kFirstDayPicks = 3 * 32;  // three rounds of the league's 32 teams
     SaveDriverCareer(home_);
     LogClosingHand hand;
@@ -916,10 +918,15 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
     };
     // The run's log after the first day, read before the hand's Enter lets it go.
     std::string firstDayLog;
+    std::string draftDate;
     const auto closeLog = hand.aside;
     hand.aside = [&]() -> std::optional<Keys> {
-        if (firstDayLog.empty() && pickBefore >= 0 && RunAheadComplete())
+        if (firstDayLog.empty() && pickBefore >= 0 && RunAheadComplete()) {
             firstDayLog = MovieText("_root.OVERLAY_2.logText");
+            draftDate = franchise::CalFormatSlot(franchise::CalEventSlot(franchise::Milestone::DraftStart),
+                                                 franchise::ClockStyle::AmPm)
+                            .date;
+        }
         return closeLog();
     };
     hand.steps = {
@@ -977,6 +984,16 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
     std::string told = firstDayLog;
     std::ranges::transform(told, told.begin(), [](unsigned char c) { return std::toupper(c); });
     EXPECT_NE(told.find("ROUND: YOU DRAFTED"), std::string::npos) << firstDayLog;
+    // They stand under the draft day's date, not under that of the last task of the run that led to the draft.
+    std::vector<std::string> dates;
+    std::istringstream lines(firstDayLog);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > kDayNameLength && line[kDayNameLength] == ' ' && line.find('/') != std::string::npos &&
+            std::isalpha(static_cast<unsigned char>(line.front())))
+            dates.push_back(line);
+    ASSERT_FALSE(dates.empty()) << firstDayLog;
+    for (const std::string& date : dates)
+        EXPECT_TRUE(date.starts_with(draftDate)) << date << " is not the draft's day, " << draftDate;
 }
 
 // The draft's second day by the board: while a computer team is on the clock, ] brings up the board, on which the
