@@ -646,15 +646,14 @@ protected:
 
     void Run()
     {
-        ASSERT_NO_FATAL_FAILURE(PlayRoad(hand_));
-        std::string levels;
-        for (int32_t level = 1; level <= kPopupLevel; ++level)
-            levels += " " + std::to_string(static_cast<int32_t>(ui::ScreenLevelStateOf(level)));
-        ASSERT_FALSE(hand_.hung) << "the road stopped at " << hand_.Waiting() << " (task "
-                                 << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
-                                 << static_cast<int32_t>(franchise::Season().GetRunState()) << ", levels" << levels
-                                 << ", talk " << franchise::TheConversation().IsBusy() << "; " << hand_.sceneAtStop
-                                 << ")";
+        ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand_, [this](std::ostream& out) {
+            std::string levels;
+            for (int32_t level = 1; level <= kPopupLevel; ++level)
+                levels += " " + std::to_string(static_cast<int32_t>(ui::ScreenLevelStateOf(level)));
+            out << " (task " << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
+                << static_cast<int32_t>(franchise::Season().GetRunState()) << ", levels" << levels << ", talk "
+                << franchise::TheConversation().IsBusy() << "; " << hand_.sceneAtStop << ")";
+        }));
     }
 
     /// The deal as the screens told it and as the tables keep it: the player signed for the user's team for the
