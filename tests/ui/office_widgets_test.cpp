@@ -2870,3 +2870,58 @@ TEST_F(OfficeWidgets, TheTaskReplacementMenuAnswersFromTheCalendarAndOffersNothi
 }
 
 }  // namespace
+
+namespace {
+
+// The calendar runs the season up to a task that the user chooses. The draft's first day may be chosen: the run stops
+// as the day begins and the user drafts in the war room. Its second day may not, for the run would make the first
+// day's picks for him: the calendar says that the task cannot be skipped. The choice made stays with the calendar
+// until another replaces it, so this test comes after those that want none.
+TEST_F(OfficeWidgets, TheCalendarRunsUpToTheDraftsFirstDayButNotPastItToTheSecond)
+{
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    Spawn("box", "SkivorEmailBox", "Calendar");
+    const std::optional<franchise::TaskRow> firstDay = season.FindTaskAfter(franchise::TaskType::DraftDay);
+    ASSERT_TRUE(firstDay);
+    ASSERT_LT(season.CurrentSlot(), firstDay->slot) << "the premise: the draft is still to come";
+    const std::optional<franchise::TaskRow> secondDay =
+        season.FindTaskAfter(franchise::TaskType::DraftDay, firstDay->End());
+    ASSERT_TRUE(secondDay);
+    struct Choice {
+        franchise::TaskRow row;
+        franchise::Slot slot;
+        const char* answer;
+        const char* what;
+    };
+    constexpr franchise::Slot kHalfHour = 1;
+    const Choice choices[] = {
+        {*firstDay, firstDay->slot, "true", "the first day, at its start"},
+        {*firstDay, static_cast<franchise::Slot>(firstDay->slot + kHalfHour), "true", "the first day, later on"},
+        {*secondDay, secondDay->slot, "false", "the second day"},
+    };
+    for (const Choice& choice : choices) {
+        ui::GenPopCancelRequest();
+        EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "LaunchUserMenu",
+                       {Text("box"), Int(choice.row.id), Int(static_cast<int32_t>(choice.slot))}),
+                  choice.answer)
+            << choice.what;
+        if (std::string_view(choice.answer) == "true") {
+            ASSERT_TRUE(ui::EmailCalendarChoice()) << choice.what;
+            EXPECT_EQ(ui::EmailCalendarChoice()->slot, choice.slot) << choice.what;
+        }
+        const bool refused = std::string_view(choice.answer) == "false";
+        EXPECT_EQ(ui::GenPopCurrent().state == ui::GenPopState::Requested, refused) << choice.what;
+        if (refused) {
+            EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << choice.what;
+        }
+    }
+    ui::GenPopCancelRequest();
+    (void)season.Shutdown();
+    season.Reset();
+    franchise::LeagueStructureFree();
+}
+
+}  // namespace

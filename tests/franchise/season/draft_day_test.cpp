@@ -8,13 +8,21 @@
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/personnel/roster/team_evaluation.h"
+#include "franchise/season/calendar.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/hooks.h"
+#include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/draft/draft_choice.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include <algorithm>
+#include <cctype>
+#include <ranges>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +134,56 @@ TEST_F(DraftDayClock, TakeHimDraftsTheProspectTheScoutsNamed)
         EXPECT_EQ(DbValueOr(kNoPlayer, "select PGID from DRPL where DPNM = ? and DRTM = ?"_q, pick, user), named)
             << "pick " << pick + 1;
     }
+}
+
+/// Every line that the season writes to the simulation's log, with its kind.
+class LoggedLines final : public ScreenHooks {
+public:
+    void AddSimLine(SimLineKind kind, std::string_view text) override { lines.emplace_back(kind, text); }
+    std::vector<std::pair<SimLineKind, std::string>> lines;
+};
+
+// The user leaves the first day's war room while the season runs on to the second: the picks that are left are made
+// for everybody, and each of his among them is reported under the draft day's own line and date, not under whatever
+// the log told of last.
+TEST_F(DraftDayClock, PicksMadeAfterTheUserLeavesStandUnderTheDraftDaysDate)
+{
+    const TeamId user = FranUserTeamId();
+    ASSERT_NE(user, kNoTeam);
+    ASSERT_EQ(DraftStart(), DbResult::Ok);
+    bool over = false;
+    ASSERT_EQ(DraftAdvancePick(over), DbResult::Ok);
+    ASSERT_EQ(Season().ReplaceCurrentTask(TaskType::DraftDay), DbResult::Ok);
+    const TaskRow row = Season().GetCurrentTaskRow();
+    DraftDayTask& day = DraftDay();
+    ASSERT_EQ(day.Begin(row), DbResult::Ok);
+    const std::optional<TaskRow> secondDay = Season().FindTaskAfter(TaskType::DraftDay, row.End());
+    ASSERT_TRUE(secondDay && Season().SetSimTarget(secondDay->id));
+    LoggedLines log;
+    ScreenHooks* const saved = std::exchange(BoundHooks().screens, &log);
+    // The log of the run before ends on a task of its own, at another time.
+    SimTaskLine("SIGN PLAYERS", row.slot - 1);
+    const size_t before = log.lines.size();
+    const DbResult ended = day.End(row);
+    BoundHooks().screens = saved;
+    ASSERT_EQ(ended, DbResult::Ok);
+
+    const std::vector<std::pair<SimLineKind, std::string>> written(log.lines.begin() + static_cast<ptrdiff_t>(before),
+                                                                   log.lines.end());
+    const auto bodies = std::ranges::count(written, SimLineKind::Body, &std::pair<SimLineKind, std::string>::first);
+    EXPECT_EQ(bodies, DbCount("select * from DRPL where DRTM = ?"_q, user)) << "a line for each pick of the user's";
+    ASSERT_GT(bodies, 0) << "the user's team picks on the first day";
+    std::string header = TaskTypeName(TaskType::DraftDay);
+    std::ranges::transform(header, header.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const DateTimeText when = CalFormatSlot(row.slot, ClockStyle::AmPm);
+    const std::vector<std::pair<SimLineKind, std::string>> opening{
+        {SimLineKind::Clear, ""}, {SimLineKind::Header, header}, {SimLineKind::Date, when.date + ", " + when.time}};
+    ASSERT_GE(written.size(), opening.size());
+    EXPECT_TRUE(std::ranges::equal(opening, written | std::views::take(opening.size())))
+        << "the first line written is the day's own; it reads " << static_cast<int32_t>(written.front().first) << " "
+        << written.front().second;
+    EXPECT_EQ(std::ranges::count(written, SimLineKind::Date, &std::pair<SimLineKind, std::string>::first), 1)
+        << "one day, one date";
 }
 
 }  // namespace

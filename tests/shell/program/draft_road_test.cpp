@@ -57,6 +57,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -397,10 +398,11 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption()
-                            << ", task " << static_cast<int32_t>(franchise::Season().GetTaskType())
-                            << ", Enter on the log " << hand.logEnters << " times)";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (in focus: " << turn.LastCaption() << ", task "
+            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", Enter on the log " << hand.logEnters
+            << " times)";
+    }));
 
     EXPECT_GT(hand.logEnters, 0) << "the run ahead to the draft ends on the simulation's log";
     EXPECT_GT(userFirstPick, 0) << "a computer team picks first";
@@ -535,10 +537,10 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
-                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
-                            << static_cast<int32_t>(franchise::Season().GetRunState()) << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (task " << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
+            << static_cast<int32_t>(franchise::Season().GetRunState()) << ")";
+    }));
 
     EXPECT_EQ(meetingTask, franchise::TaskType::EndOfYearMeeting);
     EXPECT_FALSE(ownerLine.empty()) << "the owner has his say at the year's end";
@@ -899,6 +901,7 @@ std::vector<std::string> HeldBackPositionsTakenEarly()
 
 TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
 {
+    constexpr size_t kDayNameLength = 3;        // a date line opens with the day's name: "SAT 04/28/07, 10:00AM"
     constexpr int32_t kFirstDayPicks = 3 * 32;  // three rounds of the league's 32 teams
     SaveDriverCareer(home_);
     LogClosingHand hand;
@@ -916,10 +919,15 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
     };
     // The run's log after the first day, read before the hand's Enter lets it go.
     std::string firstDayLog;
+    std::string draftDate;
     const auto closeLog = hand.aside;
     hand.aside = [&]() -> std::optional<Keys> {
-        if (firstDayLog.empty() && pickBefore >= 0 && RunAheadComplete())
+        if (firstDayLog.empty() && pickBefore >= 0 && RunAheadComplete()) {
             firstDayLog = MovieText("_root.OVERLAY_2.logText");
+            draftDate = franchise::CalFormatSlot(franchise::CalEventSlot(franchise::Milestone::DraftStart),
+                                                 franchise::ClockStyle::AmPm)
+                            .date;
+        }
         return closeLog();
     };
     hand.steps = {
@@ -961,9 +969,9 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
-                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (task " << static_cast<int32_t>(franchise::Season().GetTaskType()) << ")";
+    }));
 
     EXPECT_LT(pickBefore, kFirstDayPicks);
     EXPECT_EQ(pickAfter, kFirstDayPicks) << "the first day's picks are all made, and no more";
@@ -977,6 +985,16 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
     std::string told = firstDayLog;
     std::ranges::transform(told, told.begin(), [](unsigned char c) { return std::toupper(c); });
     EXPECT_NE(told.find("ROUND: YOU DRAFTED"), std::string::npos) << firstDayLog;
+    // They stand under the draft day's date, not under that of the last task of the run that led to the draft.
+    std::vector<std::string> dates;
+    std::istringstream lines(firstDayLog);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > kDayNameLength && line[kDayNameLength] == ' ' && line.find('/') != std::string::npos &&
+            std::isalpha(static_cast<unsigned char>(line.front())))
+            dates.push_back(line);
+    ASSERT_FALSE(dates.empty()) << firstDayLog;
+    for (const std::string& date : dates)
+        EXPECT_TRUE(date.starts_with(draftDate)) << date << " is not the draft's day, " << draftDate;
 }
 
 // The draft's second day by the board: while a computer team is on the clock, ] brings up the board, on which the
@@ -1087,11 +1105,11 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ", pick "
-                            << franchise::DraftCurrentPick() << ", clock "
-                            << static_cast<int32_t>(franchise::DraftDay().ClockState()) << ", board "
-                            << franchise::DraftDay().BoardShown() << ", popup " << ui::GenPopBusy() << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (" << hand.sceneAtStop << ", pick " << franchise::DraftCurrentPick() << ", clock "
+            << static_cast<int32_t>(franchise::DraftDay().ClockState()) << ", board "
+            << franchise::DraftDay().BoardShown() << ", popup " << ui::GenPopBusy() << ")";
+    }));
 
     EXPECT_EQ(drafted, kDraftPicks) << "every pick of the draft is made";
     ASSERT_GT(userTurns, 0) << "the user's team picks on the second day";
@@ -1180,8 +1198,7 @@ TEST_F(DraftRoad, AProspectThatTheUserHasScoutedShowsANarrowerRangeOfRatings)
              return std::vector<uint8_t>{};
          }},
     });
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) { out << " (" << hand.sceneAtStop << ")"; }));
 
     ExpectAsked(asked);
     EXPECT_EQ(cardNameAfter, asked.cardName) << "the card shows the scouted prospect";
@@ -1334,8 +1351,7 @@ TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) { out << " (" << hand.sceneAtStop << ")"; }));
 
     ASSERT_FALSE(scoutLines.empty());
     EXPECT_NE(scoutLines.front().find("PLAYER ROSTER"), std::string::npos)
@@ -1611,8 +1627,7 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) { out << " (" << hand.sceneAtStop << ")"; }));
 
     EXPECT_EQ(drafter, user) << "the rookie is the user's own pick";
     EXPECT_EQ(before.team, franchise::kFreeAgentTeam) << "unsigned until the deal";
@@ -1718,9 +1733,9 @@ TEST_F(SavedTaskRoad, ADraftDayGoesOnInTheWarRoomOnceContinued)
                          }}},
                        // A computer team opens the draft, so that the save comes before the user's first turn.
                        UserTradesDownFromTheFirstPick);
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
-                            << hand.sceneAtStop << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (in focus: " << turn.LastCaption() << "; " << hand.sceneAtStop << ")";
+    }));
     EXPECT_EQ(pickAtLoad, pickAtSave) << "the draft comes back at the pick of its save";
     EXPECT_TRUE(clockState == franchise::DraftDayTask::Clock::Cpu || clockState == franchise::DraftDayTask::Clock::User)
         << static_cast<int32_t>(clockState);
@@ -1749,9 +1764,9 @@ TEST_F(SavedTaskRoad, AStaffMeetingGoesOnInTheMeetingRoomOnceContinued)
     };
     hand.steps = SavedInItsRoom(hand, turn, TaskType::WeeklyStaffMeeting, franchise::OfficeView::MeetingRoom, talkWaits,
                                 back, {});
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
-                            << hand.sceneAtStop << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (in focus: " << turn.LastCaption() << "; " << hand.sceneAtStop << ")";
+    }));
     EXPECT_EQ(loadedAt, savedAt);
     EXPECT_EQ(pendingAtLoad, pendingAtSave) << "the staff's talk comes back with the meeting";
 }

@@ -262,17 +262,17 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
              return Keys{};
          }},
     });
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
-                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
-                            << static_cast<int32_t>(franchise::Season().GetRunState()) << "): " << hand.sceneAtStop
-                            << "\nthe owner said:\n"
-                            << [&] {
-                                   std::string said;
-                                   for (const std::string& line : ownerLines)
-                                       said += line + "\n";
-                                   return said;
-                               }();
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (task " << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
+            << static_cast<int32_t>(franchise::Season().GetRunState()) << "): " << hand.sceneAtStop
+            << "\nthe owner said:\n"
+            << [&] {
+                   std::string said;
+                   for (const std::string& line : ownerLines)
+                       said += line + "\n";
+                   return said;
+               }();
+    }));
 
     EXPECT_TRUE(worn) << "the run ahead stops before the review";
     EXPECT_EQ(modeBeforeReview, review.modeBefore);

@@ -156,9 +156,9 @@ TEST_F(LoadRoad, ACareerLoadedFromTheOfficeComputerComesBackAtTheDateOfItsSave)
              return Keys{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
-                            << hand.sceneAtStop << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (in focus: " << turn.LastCaption() << "; " << hand.sceneAtStop << ")";
+    }));
 
     ASSERT_TRUE(saved && playedOn && loaded);
     EXPECT_FALSE(question.empty()) << "the load asks first";
@@ -252,8 +252,7 @@ TEST_F(LoadRoad, TheHallOfLegendsPlaceIsTheSameAfterASaveAndContinue)
              return Keys{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     EXPECT_NE(headsBeforeSave, headsAtStart) << "the off-season has changed the league's head skivors";
     EXPECT_GT(beforeSave, 0) << "the skivor is ranked";
     EXPECT_EQ(afterLoad, beforeSave);

@@ -223,8 +223,7 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting();
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     EXPECT_EQ(menuFirst, "CONTINUE");
     // The bar names the task in hand and, as the view has turned to the in-tray and back, the computer in focus now;
     // beside it stands how far the task has come.
@@ -298,8 +297,7 @@ TEST_F(OfficeRoad, DeleteInTheMailAsksWhetherToThrowTheMailAwayAndEscapeKeepsIt)
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     EXPECT_EQ(question, "DELETE THIS MAIL?");
     EXPECT_EQ(no, "NO");
     EXPECT_EQ(yes, "YES");
@@ -343,8 +341,7 @@ TEST_F(OfficeRoad, TheSeasonHoldsWhileThePauseMenuIsUpAndGoesOnWhenItCloses)
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     EXPECT_TRUE(menuHeld) << "the pause menu stays up while the run waits";
     EXPECT_EQ(taskUnderPause, taskBefore) << "the calendar stands still under the pause";
     EXPECT_TRUE(movedOn);
@@ -382,8 +379,7 @@ TEST_F(OfficeRoad, TheFirstDaysBarSaysWhatToDoAndWhatEnterDoesToTheObjectInFocus
         if (atComputer && atInTray)
             shell::RequestQuit();
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     ASSERT_TRUE(atComputer) << "the computer waits with the bar up";
     ASSERT_TRUE(atInTray) << "the in-tray waits with the bar up";
     EXPECT_EQ(atComputer->task, "TO DO: READ YOUR MAIL, THEN ACCEPT AN OFFER LETTER IN YOUR IN-TRAY");
@@ -444,8 +440,7 @@ TEST_F(OfficeRoad, AnInterviewThatARunAheadStopsAtShowsTheCandidatesTalk)
              return Keys{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     ASSERT_NE(candidate, franchise::kNoSkivor);
     EXPECT_EQ(caller, candidate) << "the talk is with the booked candidate";
     EXPECT_FALSE(line.empty());
@@ -512,8 +507,7 @@ TEST_F(OfficeRoad, TheTourAsksWhetherItIsDoneOnlyWhenAskedAndStaysEndable)
              return Keys{};
          }},
     });
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     EXPECT_NE(welcome.find("WELCOME TO YOUR OFFICE"), std::string::npos) << welcome;
     EXPECT_TRUE(popupsBeforeAsking.empty()) << "the tour asked of itself: " << popupsBeforeAsking.front();
     EXPECT_FALSE(creationPairLeft) << "skivor creation's figure pair is stopped with it";
@@ -578,8 +572,7 @@ TEST_F(OfficeRoad, AfterTheToursWalkTheComputerOpensOnItsMenu)
              return Keys{};
          }},
     });
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     EXPECT_TRUE(menuAfter);
     EXPECT_FALSE(talkAfter) << "the computer opened the guide's talk that was over";
 }
@@ -652,8 +645,7 @@ TEST_F(OfficeRoad, TheHallOfLegendsShowsItsLegendsAsBustsAndTheOfficeGetsItsPeop
              return Keys{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     EXPECT_LT(officeSlots, office::kHallFigureSlots) << "the premise: the office has fewer people than the hall";
     EXPECT_EQ(hall.slots, office::kHallFigureSlots);
     EXPECT_EQ(hall.bustsOfTheirLegends, office::kHallLegends) << "every case's bust shows its legend";
@@ -738,8 +730,7 @@ TEST_F(OfficeRoad, TheCorridorShowsEachTeamsHeadSkivorOnItsCaseAndTheOfficeGetsI
              return Keys{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     EXPECT_EQ(corridor.slots, office::kCorridorFigureSlots);
     EXPECT_EQ(corridor.teamsWithAHead, office::kCorridorCases) << "the premise: every team of the league has a head";
     EXPECT_EQ(corridor.headsOnTheirCases, office::kCorridorCases) << "every case shows its team's head skivor";

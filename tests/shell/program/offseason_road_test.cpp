@@ -430,12 +430,15 @@ protected:
     }
 
     /// From the directory's list of teams: the general manager of the team called, on the first call one other than
-    /// the user's, and his reply that puts a deal together taken, which opens the trade screen.
+    /// the user's, and his reply that puts a deal together taken, which opens the trade screen. A team with an offer
+    /// of its own out speaks of that first, and the week starts of the run ahead may have left one with any team:
+    /// the road withdraws them all before the call, so that the talk is the user's own proposal.
     void CallManager(Trade& trade)
     {
         hand_.Add({
             {"a team in the directory", DirectoryShown,
              [this, &trade] {
+                 EXPECT_EQ(franchise::FranTradeOffersClear(), franchise::DbResult::Ok);
                  if (!trade.partner.empty())
                      return ChooseListed([&trade](const std::string& line) { return line == trade.partner; }, nullptr);
                  const std::string own = OwnTeamListed();
@@ -495,6 +498,7 @@ protected:
                      }
                  }
                  chosen_ = roster.list[static_cast<size_t>(row)].player;
+                 hand_.brisk = true;  // a whole roster may lie between the cursor and the player
                  const int32_t steps = row - roster.current;
                  std::vector<uint8_t> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? kDownKey : kUpKey);
                  keys.push_back(kEnterKey);
@@ -642,15 +646,14 @@ protected:
 
     void Run()
     {
-        ASSERT_NO_FATAL_FAILURE(PlayRoad(hand_));
-        std::string levels;
-        for (int32_t level = 1; level <= kPopupLevel; ++level)
-            levels += " " + std::to_string(static_cast<int32_t>(ui::ScreenLevelStateOf(level)));
-        ASSERT_FALSE(hand_.hung) << "the road stopped at " << hand_.Waiting() << " (task "
-                                 << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
-                                 << static_cast<int32_t>(franchise::Season().GetRunState()) << ", levels" << levels
-                                 << ", talk " << franchise::TheConversation().IsBusy() << "; " << hand_.sceneAtStop
-                                 << ")";
+        ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand_, [this](std::ostream& out) {
+            std::string levels;
+            for (int32_t level = 1; level <= kPopupLevel; ++level)
+                levels += " " + std::to_string(static_cast<int32_t>(ui::ScreenLevelStateOf(level)));
+            out << " (task " << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
+                << static_cast<int32_t>(franchise::Season().GetRunState()) << ", levels" << levels << ", talk "
+                << franchise::TheConversation().IsBusy() << "; " << hand_.sceneAtStop << ")";
+        }));
     }
 
     /// The deal as the screens told it and as the tables keep it: the player signed for the user's team for the

@@ -157,8 +157,7 @@ TEST_F(PopupAnswersRoad, TheQuestionShownAnswersAfterARunOfNextTaskPresses)
             break;
         }
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) { out << " (" << hand.sceneAtStop << ")"; }));
     EXPECT_EQ(at, std::size(cases)) << "the road stopped at case " << at;
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure;

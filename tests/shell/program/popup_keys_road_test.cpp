@@ -164,8 +164,7 @@ TEST_F(PopupKeysRoad, KeysRightAfterTheAnswerReachWhatThePopupGoesBackTo)
             break;
         }
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) { out << " (" << hand.sceneAtStop << ")"; }));
     EXPECT_EQ(at, std::size(cases)) << "the road stopped at case " << at;
     for (const std::string& failure : failures)
         ADD_FAILURE() << failure;

@@ -34,8 +34,10 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -377,6 +379,22 @@ void PlayRoad(RoadHand& hand)
     const int code =
         shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+}
+
+/// Plays the road as `PlayRoad` does, and fails when the hand gave up on it: the failure names the step that it
+/// waited for, then what `where` tells of the game as it stopped, or else what the screen showed.
+template <typename RoadHand>
+void PlayRoadThrough(RoadHand& hand, const std::function<void(std::ostream&)>& where = {})
+{
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
+    if (!hand.hung)
+        return;
+    std::ostringstream told;
+    if (where)
+        where(told);
+    else
+        told << ": " << hand.sceneAtStop;
+    FAIL() << "the road stopped at " << hand.Waiting() << told.str();
 }
 
 /// Makes the main menu's choice, as its line would on Enter.

@@ -68,8 +68,7 @@ TEST_F(SceneModulesRoad, TheMenuAndTheOfficeHaveTheirSceneModulesAndTheEndTakesT
              return Keys{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting();
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
 
     EXPECT_TRUE(menu.view) << "the menu's figures need the in-game view";
     EXPECT_EQ(menu.shadowColour, render::kBlobColourMatch) << "outside the office the shadows are faint";

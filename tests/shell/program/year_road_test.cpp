@@ -519,10 +519,10 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
              return std::vector<uint8_t>{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption()
-                            << ", task " << static_cast<int32_t>(franchise::Season().GetTaskType()) << "; "
-                            << hand.sceneAtStop << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (in focus: " << turn.LastCaption() << ", task "
+            << static_cast<int32_t>(franchise::Season().GetTaskType()) << "; " << hand.sceneAtStop << ")";
+    }));
 
     // The driver stops between years: the new one opens with the owner's meeting, which the user ends.
     EXPECT_EQ(taskAtStart, franchise::TaskType::StartOfYearMeeting);
@@ -790,10 +790,9 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
              return Keys{};
          }},
     };
-    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
-                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << "; " << hand.sceneAtStop
-                            << ")";
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
+        out << " (task " << static_cast<int32_t>(franchise::Season().GetTaskType()) << "; " << hand.sceneAtStop << ")";
+    }));
 
     ASSERT_GE(memberRow, 0) << "the roster shows a contract to renegotiate";
     ASSERT_NE(member, franchise::kNoSkivor);

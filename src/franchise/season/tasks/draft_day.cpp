@@ -15,6 +15,7 @@
 #include "franchise/staff/draft/draft_choice.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace franchise {
 namespace {
@@ -273,11 +274,14 @@ DbResult DraftDayTask::OnFinish()
 }
 
 /// The user leaves the war room: the day's picks that are left are made for everybody.
-DbResult DraftDayTask::OnEnd(const TaskRow&)
+DbResult DraftDayTask::OnEnd(const TaskRow& row)
 {
     Sound().StopDraftCommentary();
     const int32_t dayEnd = firstDay_ ? kFirstDayRounds * TeamCount() : kDraftPicks;
-    DB_TRY(PickUntil([dayEnd] { return DraftCurrentPick() >= dayEnd; }, FranTickHook));
+    unheadedDay_ = row;
+    const DbResult picked = PickUntil([dayEnd] { return DraftCurrentPick() >= dayEnd; }, FranTickHook);
+    unheadedDay_.reset();
+    DB_TRY(picked);
     if (firstDay_ && DraftPoolCount() + kFirstDayRounds * TeamCount() <= kDraftClassSize + 1)
         firstDay_ = false;
     Sound().SetDraftMusic(false);
@@ -359,8 +363,13 @@ DbResult DraftDayTask::MakePick()
         bool over = false;
         DB_TRY(DraftAdvancePick(over));
         finished_ = over;
-        if (team == FranUserTeamId() && Season().IsSimming())
+        if (team == FranUserTeamId() && Season().IsSimming()) {
+            // The run that follows the user out of the war room has written nothing of this day yet: without the
+            // day's own line the pick would stand under the date of whatever the log told of last.
+            if (unheadedDay_)
+                SimTaskNameLine(*std::exchange(unheadedDay_, std::nullopt));
             SimBodyLine(PickLine(player));
+        }
     } else {
         DB_TRY(DraftRequestCancel(player, team));
     }

@@ -7,6 +7,7 @@
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/staff/draft/draft.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,6 +84,9 @@ private:
     bool loaded_ = false;
     int32_t undrafted_ = 0;
     PlayerId lastPicked_ = kNoPlayer;
+    /// The day's row while the user has left the war room and its picks are made for everybody: the first of his
+    /// picks that a run reports is headed by the day's task line, so that it stands under the draft day's date.
+    std::optional<TaskRow> unheadedDay_;
     PlayerId candidate_ = kNoPlayer;
     DraftPickKind candidateKind_ = DraftPickKind::None;
     int32_t candidatePick_ = kNoPick;  ///< the pick for which the scouts named their candidate
