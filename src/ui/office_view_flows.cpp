@@ -153,6 +153,11 @@ bool OfficeDropDeferredView(int32_t index)
     return true;
 }
 
+void OfficeDropAnyDeferredView()
+{
+    views.deferred = kIdleView;
+}
+
 void OfficeMarkViewRestore()
 {
     if (views.current != kIdleView)

@@ -54,6 +54,8 @@ void OfficeViewsSetReady();
 /// Forgets the switch to the view that waits for the running interaction to end, when it is to that view: what it
 /// was to show is gone. True when one was forgotten.
 bool OfficeDropDeferredView(int32_t index);
+/// Forgets the switch that waits for the running interaction to end, whichever view it is to.
+void OfficeDropAnyDeferredView();
 void OfficeMarkViewRestore();
 /// The view and mode of the switch that waits for the running interaction to end; its screen stays as it was.
 void OfficeSetDeferredView(int32_t index, ViewMode mode);

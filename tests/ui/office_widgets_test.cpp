@@ -243,10 +243,10 @@ protected:
         (void)Call("ScreenFactory", "KillComponent", {Text(path), Text("SkvUI"), Text(klass)});
     }
     static std::string Ui(const char* id) { return franchise::LookupUiText(id); }
-    void PostMail(int32_t slot, int32_t read)
+    void PostMail(int32_t slot, int32_t read, int32_t type = 1)
     {
-        ASSERT_EQ(tdb::DbExec("insert into MAIL set SLOT = ?, EMID = 1, EMRX = 5, EMEX = 0, EMP1 = 0, EMRS = ?"_q, slot,
-                              read),
+        ASSERT_EQ(tdb::DbExec("insert into MAIL set SLOT = ?, EMID = ?, EMRX = 5, EMEX = 0, EMP1 = 0, EMRS = ?"_q, slot,
+                              type, read),
                   tdb::DbResult::Ok);
     }
     ClipProbe* probe_ = nullptr;
@@ -2280,6 +2280,51 @@ std::string MovieText(const char* path)
     std::array<char, 512> buffer{};
     kiv::KivGetVariableText(path, buffer);
     return buffer.data();
+}
+
+// A mail thrown away leaves the list at once, and the mails after it still show their own texts, although the inbox
+// throws the marked mail away only when the screen is left.
+TEST_F(OfficeWidgets, AMailThrownAwayLeavesTheListAtOnce)
+{
+    PostMail(0, 1, static_cast<int32_t>(franchise::MailType::FirstDayWelcome));
+    PostMail(1, 1);
+    PostMail(2, 1, static_cast<int32_t>(franchise::MailType::FirstDayWelcome));
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(19, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 40 && MovieText("_root.OVERLAY_2.positionText").find(" OF ") == std::string::npos;
+         ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(MovieText("_root.OVERLAY_2.positionText"), "1 OF 3");
+    const std::string newest = MovieText("_root.OVERLAY_2.mailSubject");
+    const std::string widget = MovieText("_root.OVERLAY_2.widgetPath");
+    const std::string middle = Fields(Call("SkvUISkivorEmailBox_GS", "GetEmailHeaders", {Text(widget.c_str())}))[10];
+    const std::string middleText = Call("SkvUISkivorEmailBox_GS", "GetEmailText", {Text(widget.c_str()), Int(1)});
+    ASSERT_FALSE(newest.empty());
+    ASSERT_NE(newest, middle) << "the fixture's mails are told apart by their subjects";
+
+    // The newest mail, in focus, is thrown away: the middle one takes its place.
+    (void)Call("SkvUISkivorEmailBox_GS", "GetDeleteConfirmation", {Text(widget.c_str())});
+    for (int32_t frame = 0; frame < 20 && !ui::GenPopIsShowing(); ++frame)
+        ui::GameUiFrame();
+    ASSERT_TRUE(ui::GenPopIsShowing());
+    ui::GenPopAnswer(1);
+    ui::GameUiFrame();
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.positionText"), "1 OF 2");
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.mailSubject"), middle);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.mailBody"), middleText) << "the row reads its own mail, not the one marked";
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.line2"), "") << "no third row";
+
+    // A no keeps the mail.
+    (void)Call("SkvUISkivorEmailBox_GS", "GetDeleteConfirmation", {Text(widget.c_str())});
+    for (int32_t frame = 0; frame < 20 && !ui::GenPopIsShowing(); ++frame)
+        ui::GameUiFrame();
+    ui::GenPopAnswer(0);
+    ui::GameUiFrame();
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.positionText"), "1 OF 2");
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "BackToComputer", {Text(widget.c_str())}), "true");
+    EXPECT_EQ(franchise::MailInbox::Count(), 2) << "leaving throws the marked mail away";
+    EXPECT_TRUE(manager->CloseLevel(2, nullptr));
 }
 
 TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheChosenOne)

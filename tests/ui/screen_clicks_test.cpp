@@ -148,8 +148,9 @@ TEST_F(ScreenClicks, TheFootsBackButtonLeavesEachScreenAsEscapeDoes)
     // The league pages, rosters, cap, scouting, staff, the month, the injuries, trades, the offer letters, the
     // files and the cap's list: each leaves for the computer (a trade first asks whether the proposal is to be
     // dropped). The mail, the week and the computer itself go back to the office, which these menus run without; the
-    // career's road takes them there.
-    constexpr int32_t kScreens[] = {22, 23, 24, 25, 26, 28, 29, 30, 31, 37, 60, 70, 71, 72, 82, 89, 90, 101};
+    // career's road takes them there. The game plan stands for a screen that is still to come: its notice leaves so
+    // too.
+    constexpr int32_t kScreens[] = {22, 23, 24, 25, 26, 28, 29, 30, 31, 37, 39, 60, 70, 71, 72, 82, 89, 90, 101};
     for (const int32_t screen : kScreens) {
         OpenOverTheComputer(screen);
         const Outcome before = Now();

@@ -822,3 +822,38 @@ TEST_F(GameUi, BackLeavesTheNotAvailableNoticeEvenWithNothingToGoBackTo)
 }
 
 }  // namespace
+
+namespace {
+
+/// A variable of the movie on the screens' level, as text.
+std::string LevelText(const std::string& name)
+{
+    std::array<char, 512> buffer{};
+    kiv::KivGetVariableText(("_root.OVERLAY_2." + name).c_str(), buffer);
+    return buffer.data();
+}
+
+// The main menu's settings and the career's game-day page show one option alike: the quarter's length in minutes.
+TEST_F(GameUi, BothSettingsPagesShowTheQuarterLengthInMinutes)
+{
+    constexpr int32_t kLevel = 2;
+    struct Page {
+        int32_t screen;
+        const char* line;
+    };
+    std::vector<std::string> shown;
+    for (const Page page : {Page{10, "line1.value"}, Page{113, "line7.value"}}) {
+        ASSERT_TRUE(
+            manager_->RequestScreen(page.screen, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        ASSERT_TRUE(FramesUntil(kLevel, LevelState::Shown)) << page.screen;
+        for (int32_t frame = 0; frame < 3; ++frame)
+            ui::GameUiFrame();
+        shown.push_back(LevelText(page.line));
+        EXPECT_TRUE(shown.back().ends_with(" MIN")) << page.screen << ": " << shown.back();
+        ASSERT_TRUE(manager_->CloseLevel(kLevel, nullptr));
+        ASSERT_TRUE(FramesUntil(kLevel, LevelState::Empty));
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+}
+
+}  // namespace

@@ -397,16 +397,21 @@ kiv::KivValue* LaunchUserMenu(kiv::KivValue*, int32_t)
     }
 }
 
+/// The run takes the office from the running task: a switch that waited for the computer to be put down (the tour's
+/// next stop, say) belonged to that task, and carried out as the computer goes down it would take the computer up
+/// again under the run, whose office then comes back as the computer's bare desktop.
 void JumpNow(franchise::RowId task)
 {
     if (!franchise::Season().SimToTask(task))
         std::fprintf(stderr, "The calendar's task %d cannot be reached.\n", task);
+    OfficeDropAnyDeferredView();
     OfficeActivateFocusedView();
 }
 
 void Jump(franchise::RowId task, bool saveFirst)
 {
     if (saveFirst) {
+        OfficeDropAnyDeferredView();
         OfficeMarkViewRestore();
         OfficeActivateFocusedView();
         // The save prompt makes the jump itself once the career is saved, or the user declines.
