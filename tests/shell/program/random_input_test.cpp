@@ -16,7 +16,8 @@
 // paths of the live widget instances before the bad arguments.
 //
 // The share run by the test suite is short; STRANDEL_RANDOM_EVENTS sets the number of events (100000 for the full
-// soak, best under the address sanitizer) and STRANDEL_RANDOM_SEED the seed.
+// soak, best under the address sanitizer) and STRANDEL_RANDOM_SEED the seed; with STRANDEL_RANDOM_TRACE set the storm
+// says each change of the screens it stands on.
 
 #include "driver_career.h"
 #include "kiv/display/input_dispatch.h"
