@@ -2,6 +2,10 @@
 // the topmost clip under the pointer gets presses, releases, roll-overs and drags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/input_dispatch.h"
@@ -315,6 +319,43 @@ TEST_F(Bounds, AnInputScopeKeepsThePointerInsideThePopup)
     EXPECT_EQ(Move(105, 5), Trace{"inner onRollOver"});
     kiv::KivPoolData()->SetInputScope(nullptr);
     EXPECT_EQ(Move(5, 5), Trace{"a onRollOver"});
+}
+
+/// The pointer targets as (xmin, ymin, xmax, ymax), sorted.
+std::vector<std::array<float, 4>> Targets()
+{
+    std::vector<std::array<float, 4>> targets;
+    for (const kiv::KivBounds& bounds : kiv::KivPointerTargets())
+        targets.push_back({bounds.xmin, bounds.ymin, bounds.xmax, bounds.ymax});
+    std::sort(targets.begin(), targets.end());
+    return targets;
+}
+
+TEST_F(Bounds, ThePointerTargetsAreTheShownClipsThatTakeTheMouseWithinTheScope)
+{
+    (void)Button(main_, 1, "a", 0, 0);
+    kiv::KivCIH* popup = Place(main_, kSprite, 2, "popup", 100, 30);
+    (void)Button(popup, 1, "inner", 5, 0);
+    (void)Button(main_, 3, "quiet", 200, 0);
+    kiv::KivCIH* hidden = Button(main_, 4, "hidden", 300, 0);
+    hidden->visible = false;
+    kiv::KivCIH* shut = Place(main_, kSprite, 5, "shut", 400, 0);
+    (void)Button(shut, 1, "inner", 0, 0);
+    shut->visible = false;
+    ActionBuilder script;
+    Handler(script, "a", "onPress");
+    Handler(script, "popup", "onRelease", "inner");
+    Handler(script, "hidden", "onPress");
+    Handler(script, "shut", "onPress", "inner");
+    script.End();
+    EXPECT_EQ(RunScript(script), Trace{});
+    // In stage space, where the pointer lies: the popup's button under both its own and the popup's offsets. The
+    // clip without a mouse handler, the hidden one and the one inside a hidden parent take no click.
+    using Rects = std::vector<std::array<float, 4>>;
+    EXPECT_EQ(Targets(), (Rects{{0, 0, 10, 20}, {105, 30, 115, 50}}));
+    kiv::KivPoolData()->SetInputScope(popup);
+    EXPECT_EQ(Targets(), (Rects{{105, 30, 115, 50}}));
+    kiv::KivPoolData()->SetInputScope(nullptr);
 }
 
 TEST_F(Bounds, DuplicatesCopyTheSourceBesideIt)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/clip_properties.h"
@@ -536,6 +537,24 @@ bool KivCoversPoint(float x, float y)
             return true;
     }
     return false;
+}
+
+std::vector<KivBounds> KivPointerTargets()
+{
+    std::vector<KivBounds> targets;
+    if (KivPoolData() == nullptr)
+        return targets;
+    for (KivValue* value : KivMouseEventClips().Slots()) {
+        if (value == nullptr || !value->isCIH() || OutsideScope(value))
+            continue;
+        auto& clip = *static_cast<KivCIH*>(value);
+        if (!clip.getIsDefined() || !HasMouseEvents(clip) || !ShownWithAncestors(clip))
+            continue;
+        const KivBounds bounds = KivRootBounds(clip);
+        if (!bounds.Empty())
+            targets.push_back(bounds);
+    }
+    return targets;
 }
 
 void KivRunClipAction(KivCIH& clip, const KivClipAction& action)

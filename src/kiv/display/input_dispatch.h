@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "kiv/cih.h"
 #include "kiv/display/movie_image.h"
@@ -52,6 +53,9 @@ void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord,
 /// mouse, of any level's movie lies over it (text alone does not cover). What lies beneath, the game's own view,
 /// must not take a click there.
 [[nodiscard]] bool KivCoversPoint(float x, float y);
+/// Where a click reaches the menus' buttons and rows: the stage rectangles of the shown clips that take the mouse and
+/// lie within the input scope, in no particular order. A rectangle may be covered by another clip drawn above it.
+[[nodiscard]] std::vector<KivBounds> KivPointerTargets();
 /// Runs one clip action now, with the clip as target.
 void KivRunClipAction(KivCIH& clip, const KivClipAction& action);
 

@@ -2,25 +2,35 @@
 // office, and then takes random keys, mouse moves, clicks and wheel turns as fast as it ticks. It must not crash,
 // hang or end up deaf: once the storm stops and every key is let go, the menus take input again. The runs take two
 // roads in turn, each with half the storm: a new career, whose office opens on the skivor's creation, and a career
-// that the career driver saved, continued into an ordinary day of the office. A run that the storm ends itself (a
-// quit chosen by chance) is followed by another until every event is spent.
+// that the career driver saved, continued into an ordinary day of the office. The storm blows only in the office:
+// when it leads out to the main menu the driver takes the road back in, and a run that the storm ends itself (a quit
+// chosen by chance) is followed by another until every event is spent.
+// Three events in five explore, so that the storm reaches the office's screens rather than beating on the first one:
+// the keys the game reads, pressed one at a time as a hand presses them, the keys the movies read by code, typed names,
+// and clicks aimed inside the buttons and rows that the screens show; a hand that finds nothing new for a while
+// backs out of the screen it is on. The rest are drawn from everything a window can be given. The storm counts the
+// screens and the office objects it reached, and must reach a share of them.
 // Also, in the running office, every native of every script object the game has registered is called with missing,
 // ill-typed and out-of-range arguments; and so is every native of every widget class and of every game mode, from
 // their tables, first with no instance to serve and then, with each screen of the table open in turn, with the
 // paths of the live widget instances before the bad arguments.
 //
 // The share run by the test suite is short; STRANDEL_RANDOM_EVENTS sets the number of events (100000 for the full
-// soak, best under the address sanitizer) and STRANDEL_RANDOM_SEED the seed.
+// soak, best under the address sanitizer) and STRANDEL_RANDOM_SEED the seed; with STRANDEL_RANDOM_TRACE set the storm
+// says each change of the screens it stands on.
 
 #include "driver_career.h"
+#include "kiv/display/input_dispatch.h"
 #include "kiv/extension.h"
 #include "kiv/native_hash.h"
 #include "kiv/objects.h"
+#include "office/environment.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "platform/window/window_events.h"
 #include "road_steps.h"
 #include "shell/app/entry.h"
+#include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/groups.h"
@@ -30,6 +40,7 @@
 #include "ui/mode_objects.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_state.h"
+#include "ui/ui_host.h"
 #include "ui/ui_input.h"
 #include "ui/widgets/widget_classes.h"
 #include "ui/widgets/widget_registry.h"
@@ -50,6 +61,7 @@
 #include <filesystem>
 #include <limits>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <thread>
@@ -63,12 +75,20 @@ using shell::State;
 /// Events of the share that the test suite runs.
 constexpr uint64_t kSuiteEvents = 3000;
 constexpr uint64_t kDefaultSeed = 20261229;
+/// A storm at least this long must reach a fifth of the office's screens and a few of its objects; the suite's share
+/// a few of its screens. (Storms of 100000 events reach between 15 and 25 of the 59, and 5 to 7 objects: the
+/// creation and the first day's tour keep the new career's half on a short road.)
+constexpr uint64_t kLongStorm = 50000;
+constexpr size_t kLongStormObjects = 3;
+constexpr int32_t kSuiteOfficeScreens = 4;
 /// Events given to the game on one tick, so that a key can go down and up within one poll as well as across many.
 constexpr uint64_t kMostEventsPerTick = 4;
 /// Ticks that the office runs before the storm starts, so that its first screens are up.
 constexpr uint64_t kOfficeSettleTicks = 120;
 /// Ticks on the main menu before the driver chooses a new career.
 constexpr uint64_t kMenuSettleTicks = 10;
+/// Ticks that a run may spend out of the office, from the boot or from the storm's leaving it, before it is back in.
+constexpr uint64_t kMostTicksOutside = 20000;
 /// After the storm, the ticks within which the menus must take input again.
 constexpr uint64_t kMostDeafTicks = 3000;
 /// One tick that takes longer than this has hung (generous: the sanitizer slows a tick many times over).
@@ -140,13 +160,164 @@ private:
     std::thread thread_;
 };
 
+/// The keys that the game's menus and rooms read, as PC key codes: Enter, the arrows, Escape, T, Backspace, the
+/// brackets, comma, full stop, H and J. Enter and the arrows are listed more than once, since they lead into screens
+/// and along their lists. (Space and the number pad pause the room as Escape does, and are left to the random share.)
+constexpr std::array<uint8_t, 21> kGameKeys{0x1C, 0x1C, 0x1C, 0x1C, 0xC8, 0xC8, 0xD0, 0xD0, 0xCB, 0xCB, 0xCD,
+                                            0xCD, 0x01, 0x14, 0x0E, 0x1A, 0x1B, 0x33, 0x34, 0x23, 0x24};
+constexpr uint8_t kEscapeKey = 0x01;
+/// The quick-access bar, the screen of the office room itself.
+constexpr int32_t kRoomScreen = 41;
+/// After each this many game keys that bring up no screen it has not seen, the hand presses Escape to back out of
+/// the screen it is on (never out of the room itself, where Escape pauses the game), so that a long list, the
+/// pause menu's options or a screen that keeps its user does not hold the storm for the rest of its run.
+constexpr uint64_t kDwellPresses = 16;
+/// The keys that reach the movies as window messages by their key codes.
+constexpr std::array<uint32_t, 5> kCodedKeys{platform::kKeyPageUp, platform::kKeyPageDown, platform::kKeyHome,
+                                             platform::kKeyEnd, platform::kKeyDelete};
+/// What a name is typed with: letters, digits, a blank and the backspace that rubs out.
+constexpr std::string_view kTypedCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 \b";
+/// Of every 100 events this many explore (the game's keys and clicks on the screens' buttons); the rest are drawn
+/// from everything a window can be given.
+constexpr int32_t kExploringShare = 60;
+/// A game key is held this many ticks at most, and the next one waits this long after it is let go, so that the
+/// menus see each press on its own.
+constexpr uint64_t kMostGameKeyHold = 4;
+constexpr uint64_t kGameKeyPause = 2;
+/// A key that the fully random share puts down goes up again within this many ticks.
+constexpr uint64_t kMostRandomKeyHold = 30;
+
 /// The storm's source: one seeded generator, one draw a statement.
 class RandomHand {
 public:
     explicit RandomHand(uint64_t seed) : random_(seed) {}
 
-    /// Gives the game one random event.
+    /// Gives the game one event: half the time one that explores, otherwise one drawn from everything.
     void Give()
+    {
+        if (Draw(0, 99) < kExploringShare && Explore())
+            return;
+        GiveAnything();
+    }
+
+    /// Lets go of a game key whose press has lasted; called once a tick.
+    void Tick()
+    {
+        ++tick_;
+        for (size_t key = 0; key < held_.size(); ++key) {
+            if (held_[key] && tick_ >= heldUntil_[key]) {
+                held_[key] = false;
+                if (key != gameKey_)
+                    platform::SetInjectedKey(static_cast<uint8_t>(key), false);
+            }
+        }
+        if (gameKey_ != 0 && tick_ >= gameKeyUntil_) {
+            platform::SetInjectedKey(gameKey_, held_[gameKey_]);
+            gameKey_ = 0;
+            nextGameKey_ = tick_ + kGameKeyPause;
+        }
+    }
+
+    /// Lets go of every key and button the storm holds.
+    void LetGo()
+    {
+        platform::ClearInjectedKeys();
+        held_.fill(false);
+        gameKey_ = 0;
+        for (const platform::WindowMessage up : {platform::WindowMessage::LeftUp, platform::WindowMessage::RightUp})
+            platform::PostWindowEvent({.message = up, .x = 320, .y = 240});
+    }
+
+    /// The screen that the user looks at now, and how many the storm has reached; one more starts the count of the
+    /// keys pressed since anew.
+    void Sees(int32_t screen, size_t screensReached)
+    {
+        if (screensReached != screensReached_)
+            pressesSinceNew_ = 0;
+        screensReached_ = screensReached;
+        screen_ = screen;
+    }
+
+    /// Clicks aimed at the menus' buttons and rows, and how many of them found one to aim at.
+    [[nodiscard]] uint64_t AimedClicks() const { return aimed_; }
+    [[nodiscard]] uint64_t ClicksOnTargets() const { return onTarget_; }
+
+private:
+    int32_t Draw(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
+    template <typename Table>
+    auto Pick(const Table& table)
+    {
+        return table[static_cast<size_t>(Draw(0, static_cast<int32_t>(std::size(table)) - 1))];
+    }
+
+    /// One exploring event; false when the one drawn cannot be given now (a game key is still held).
+    bool Explore()
+    {
+        const int32_t kind = Draw(0, 9);
+        if (kind < 5)
+            return PressGameKey();
+        if (kind == 5) {
+            for (const platform::WindowMessage message :
+                 {platform::WindowMessage::KeyDown, platform::WindowMessage::KeyUp})
+                platform::PostWindowEvent({.message = message, .key = Pick(kCodedKeys)});
+            return true;
+        }
+        if (kind == 6) {
+            const char character = Pick(kTypedCharacters);
+            platform::PostWindowEvent({.message = platform::WindowMessage::KeyDown,
+                                       .key = static_cast<uint32_t>(static_cast<unsigned char>(character)),
+                                       .character = character});
+            return true;
+        }
+        ClickATarget();
+        return true;
+    }
+    bool PressGameKey()
+    {
+        if (gameKey_ != 0 || tick_ < nextGameKey_)
+            return false;
+        const bool backOut = ++pressesSinceNew_ >= kDwellPresses && screen_ != kRoomScreen && screen_ != 0;
+        if (backOut)
+            pressesSinceNew_ = 0;
+        gameKey_ = backOut ? kEscapeKey : Pick(kGameKeys);
+        gameKeyUntil_ = tick_ + static_cast<uint64_t>(Draw(1, static_cast<int32_t>(kMostGameKeyHold)));
+        platform::SetInjectedKey(gameKey_, true);
+        return true;
+    }
+    /// A left click (now and then a double one) at a point inside a button or row that the menus show, or, with
+    /// none shown, anywhere in the window, which in the office picks the object under it.
+    void ClickATarget()
+    {
+        ++aimed_;
+        const platform::gfx::Rect client = shell::TheGameApp().clientRect;
+        const auto width = static_cast<float>(std::max(1, client.right - client.left));
+        const auto height = static_cast<float>(std::max(1, client.bottom - client.top));
+        float x = static_cast<float>(Draw(0, static_cast<int32_t>(width) - 1));
+        float y = static_cast<float>(Draw(0, static_cast<int32_t>(height) - 1));
+        const std::vector<kiv::KivBounds> targets = kiv::KivPointerTargets();
+        const ui::UiHost* host = ui::GetUiHost();
+        if (!targets.empty() && host != nullptr) {
+            ++onTarget_;
+            const kiv::KivBounds target = Pick(targets);
+            const ui::UiHostDelegate stage = host->Delegate();
+            const auto share = [this](float low, float high) {
+                return low + (high - low) * static_cast<float>(Draw(0, 1000)) / 1000.0f;
+            };
+            x = share(target.xmin, target.xmax) * width / stage.stageWidth;
+            y = share(target.ymin, target.ymax) * height / stage.stageHeight;
+        }
+        platform::WindowEvent event{.x = static_cast<int32_t>(x), .y = static_cast<int32_t>(y)};
+        const bool twice = Draw(0, 7) == 0;
+        for (const platform::WindowMessage message :
+             {platform::WindowMessage::MouseMove, platform::WindowMessage::LeftDown, platform::WindowMessage::LeftUp,
+              twice ? platform::WindowMessage::LeftDoubleClick : platform::WindowMessage::MouseMove,
+              platform::WindowMessage::LeftUp}) {
+            event.message = message;
+            platform::PostWindowEvent(event);
+        }
+    }
+
+    void GiveAnything()
     {
         const int32_t kind = Draw(0, 9);
         switch (kind) {
@@ -174,23 +345,16 @@ public:
             return;
         }
     }
-
-    /// Lets go of every key and button the storm holds.
-    void LetGo()
-    {
-        platform::ClearInjectedKeys();
-        held_.fill(false);
-        for (const platform::WindowMessage up : {platform::WindowMessage::LeftUp, platform::WindowMessage::RightUp})
-            platform::PostWindowEvent({.message = up, .x = 320, .y = 240});
-    }
-
-private:
-    int32_t Draw(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
+    /// Any key of the table goes down, or up when it is held; a key that it holds goes up of itself after a while,
+    /// as a hand lets go, so that the keys held never pile up into a keyboard on which nothing can be pressed.
     void ToggleKey()
     {
-        const int32_t key = Draw(kLowestPcKey, kHighestPcKey);
-        held_[static_cast<size_t>(key)] = !held_[static_cast<size_t>(key)];
-        platform::SetInjectedKey(static_cast<uint8_t>(key), held_[static_cast<size_t>(key)]);
+        const auto key = static_cast<size_t>(Draw(kLowestPcKey, kHighestPcKey));
+        held_[key] = !held_[key];
+        heldUntil_[key] = tick_ + static_cast<uint64_t>(Draw(1, static_cast<int32_t>(kMostRandomKeyHold)));
+        // A game key pressed by the exploring share stays down until its press ends.
+        if (key != gameKey_)
+            platform::SetInjectedKey(static_cast<uint8_t>(key), held_[key]);
     }
     void PostKey()
     {
@@ -215,7 +379,7 @@ private:
     {
         constexpr std::array kButtons = {platform::WindowMessage::LeftDown, platform::WindowMessage::LeftUp,
                                          platform::WindowMessage::RightDown, platform::WindowMessage::RightUp};
-        PostMouse(kButtons[static_cast<size_t>(Draw(0, static_cast<int32_t>(kButtons.size()) - 1))]);
+        PostMouse(Pick(kButtons));
     }
     void PostWheel()
     {
@@ -227,27 +391,111 @@ private:
 
     std::mt19937_64 random_;
     std::array<bool, 256> held_{};
+    std::array<uint64_t, 256> heldUntil_{};
+    uint64_t tick_ = 0;
+    uint8_t gameKey_ = 0;
+    uint64_t gameKeyUntil_ = 0;
+    uint64_t nextGameKey_ = 0;
+    uint64_t aimed_ = 0;
+    uint64_t onTarget_ = 0;
+    int32_t screen_ = 0;
+    size_t screensReached_ = 0;
+    uint64_t pressesSinceNew_ = 0;
+};
+
+/// The movie folders of the office's screens: its room's bars and transitions, the computer's programs, the phone,
+/// the reports and letters, the quick-access screens, the meetings, the talks, the hall of fame and the skivor's
+/// own pages.
+constexpr std::array<std::string_view, 9> kOffFieldFolders{"offfield\\",     "objcomputer\\", "objphone\\",
+                                                           "objreport\\",    "qaioffice\\",   "meetings\\",
+                                                           "conversation\\", "halloffame\\",  "sporadic\\"};
+
+bool IsOffFieldScreen(int32_t screen)
+{
+    const std::string_view movie = ui::ScreenTableMovie(screen);
+    return std::ranges::any_of(kOffFieldFolders,
+                               [movie](std::string_view folder) { return movie.starts_with(folder); });
+}
+
+int32_t OffFieldScreenCount()
+{
+    int32_t count = 0;
+    for (int32_t screen = 1; screen <= ui::kMaxScreenId; ++screen)
+        count += IsOffFieldScreen(screen) ? 1 : 0;
+    return count;
+}
+
+/// What the storm reached, over all its runs: the screens shown while the office ran, and the office's objects whose
+/// interaction it started, as room and object name.
+struct Reach {
+    std::set<int32_t> screens;
+    std::set<std::pair<int32_t, std::string>> objects;
+
+    void Look()
+    {
+        if (const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager()) {
+            for (int32_t level = 1; level <= ui::kLevelCount; ++level) {
+                if (manager->StateOf(level) == ui::LevelState::Shown && manager->ScreenIdOfLevel(level) != 0)
+                    screens.insert(manager->ScreenIdOfLevel(level));
+            }
+        }
+        if (shell::GetGroupState(Group::OffField) != State::OfEnvironment)
+            return;
+        const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+        const std::span<office::Hotspot> spots = room.Hotspots();
+        const int32_t spot = room.CurrentHotspot();
+        if (room.InteractionState() == 1 && spot >= 0 && static_cast<size_t>(spot) < spots.size())
+            objects.emplace(static_cast<int32_t>(office::OfficeCurrentRoomIndex()),
+                            std::string(spots[static_cast<size_t>(spot)].selectName));
+    }
+    [[nodiscard]] int32_t OffFieldScreens() const
+    {
+        return static_cast<int32_t>(std::ranges::count_if(screens, IsOffFieldScreen));
+    }
+    [[nodiscard]] std::string Screens() const
+    {
+        std::string list;
+        for (const int32_t screen : screens)
+            list += (list.empty() ? "" : " ") + std::to_string(screen);
+        return list;
+    }
+    [[nodiscard]] std::string Objects() const
+    {
+        std::string list;
+        for (const auto& [room, name] : objects)
+            list += (list.empty() ? "" : " ") + std::to_string(room) + ":" + name;
+        return list;
+    }
 };
 
 /// Drives one run: into the office by the road's choice on the main menu, a storm there, then the check that the
-/// menus still listen.
+/// menus still listen. The storm blows only while the office runs; when it leads out to the main menu, the driver
+/// takes the road back in, and the storm goes on once the office has settled again.
 struct StormRun {
     RandomHand& hand;
     TickWatchdog& watchdog;
+    Reach& reach;
     shell::MainMenuChoice road = shell::MainMenuChoice::NewCareer;
     uint64_t eventsLeft = 0;
     uint64_t eventsGiven = 0;
     uint64_t ticksInOffice = 0;
+    uint64_t ticksOutside = 0;
     uint64_t menuTicks = 0;
     uint64_t titleTicks = 0;
     uint64_t deafTicks = 0;
+    int32_t entries = 0;
     bool stormOver = false;
     bool listening = false;
+    bool stranded = false;
     std::vector<State> officeStates;
+    std::string lastScene;
+    uint64_t lastTraced = 0;
+    static constexpr uint64_t kTraceEvery = 1000;
 
     void Tick()
     {
         watchdog.Ticked();
+        hand.Tick();
         if (!stormOver)
             DriveAndStorm();
         else
@@ -265,12 +513,27 @@ struct StormRun {
         } else {
             menuTicks = 0;
         }
-        if (shell::IsGroupActive(Group::OffField)) {
-            const State office = shell::GetGroupState(Group::OffField);
-            if (officeStates.empty() || officeStates.back() != office)
-                officeStates.push_back(office);
-            ++ticksInOffice;
+        if (!shell::IsGroupActive(Group::OffField)) {
+            // Out of the office, the storm holds nothing, so that the front end takes the driver's road alone.
+            if (ticksInOffice > 0)
+                hand.LetGo();
+            ticksInOffice = 0;
+            if (++ticksOutside > kMostTicksOutside) {
+                stranded = true;
+                shell::RequestQuit();
+            }
+            return;
         }
+        ticksOutside = 0;
+        const State office = shell::GetGroupState(Group::OffField);
+        if (officeStates.empty() || officeStates.back() != office)
+            officeStates.push_back(office);
+        if (ticksInOffice++ == 0)
+            ++entries;
+        reach.Look();
+        TraceScreens();
+        if (const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager())
+            hand.Sees(manager->ScreenIdOfLevel(road::kScreenLevel), reach.screens.size());
         if (ticksInOffice < kOfficeSettleTicks)
             return;
         const uint64_t count = std::min<uint64_t>(eventsLeft, 1 + eventsGiven % kMostEventsPerTick);
@@ -281,6 +544,24 @@ struct StormRun {
         if (eventsLeft == 0) {
             hand.LetGo();
             stormOver = true;
+        }
+    }
+
+    /// With STRANDEL_RANDOM_TRACE set, says each change of the screens on the levels, to see where a storm goes.
+    void TraceScreens()
+    {
+        static const bool trace = std::getenv("STRANDEL_RANDOM_TRACE") != nullptr;
+        const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+        if (!trace || manager == nullptr)
+            return;
+        std::string scene;
+        for (int32_t level = 1; level <= ui::kLevelCount; ++level)
+            scene += std::to_string(manager->ScreenIdOfLevel(level)) + " ";
+        if (scene != lastScene || eventsGiven >= lastTraced + kTraceEvery) {
+            std::fprintf(stderr, "event %" PRIu64 ": screens %s(%s)\n", eventsGiven, scene.c_str(),
+                         road::SceneNow().c_str());
+            lastScene = scene;
+            lastTraced = eventsGiven;
         }
     }
 
@@ -327,32 +608,52 @@ TEST_F(RandomInput, TheGameTakesAStormOfInputWithoutCrashHangOrDeafness)
     constexpr std::array kRoads{shell::MainMenuChoice::NewCareer, shell::MainMenuChoice::Continue};
     RandomHand hand(seed);
     TickWatchdog watchdog;
+    Reach reach;
     uint64_t left = events;
     std::array<uint64_t, kRoads.size()> roadLeft{events / 2, events - events / 2};
     int32_t runs = 0;
+    int32_t entries = 0;
     while (left > 0 && runs < kMostRuns) {
         const size_t road = static_cast<size_t>(runs) % kRoads.size();
         ++runs;
         if (roadLeft[road] == 0)
             continue;
-        StormRun run{.hand = hand, .watchdog = watchdog, .road = kRoads[road], .eventsLeft = roadLeft[road]};
+        StormRun run{
+            .hand = hand, .watchdog = watchdog, .reach = reach, .road = kRoads[road], .eventsLeft = roadLeft[road]};
         const int code =
             shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { run.Tick(); }});
         ASSERT_EQ(code, shell::kExitNormal)
             << "run " << runs << " seed " << seed << ": " << shell::FatalMessage().value_or("");
         EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u) << "run " << runs;
+        ASSERT_FALSE(run.stranded) << "run " << runs << " seed " << seed << " stayed out of the office for "
+                                   << kMostTicksOutside << " ticks";
         if (run.eventsGiven == 0) {
             ASSERT_FALSE(run.officeStates.empty()) << "run " << runs << " never reached the office";
         }
         left -= run.eventsGiven;
         roadLeft[road] -= run.eventsGiven;
-        std::fprintf(stderr, "run %d (%s): %" PRIu64 " events, %zu office states, %" PRIu64 " left\n", runs,
-                     road == 0 ? "new career" : "continued", run.eventsGiven, run.officeStates.size(), left);
+        entries += run.entries;
+        std::fprintf(
+            stderr, "run %d (%s): %" PRIu64 " events, %d office entries, %zu office states, %" PRIu64 " left\n", runs,
+            road == 0 ? "new career" : "continued", run.eventsGiven, run.entries, run.officeStates.size(), left);
         if (run.stormOver) {
             EXPECT_TRUE(run.listening) << "the menus stayed closed to input for " << kMostDeafTicks
                                        << " ticks after the storm (seed " << seed << ")";
         }
     }
+    std::fprintf(stderr,
+                 "the storm reached %zu screens (%d of the office's %d) and %zu office objects in %d office entries: "
+                 "screens %s; objects %s; %" PRIu64 " of %" PRIu64 " aimed clicks found a button\n",
+                 reach.screens.size(), reach.OffFieldScreens(), OffFieldScreenCount(), reach.objects.size(), entries,
+                 reach.Screens().c_str(), reach.Objects().c_str(), hand.ClicksOnTargets(), hand.AimedClicks());
+    // A storm proves nothing about the screens it never reaches: a long one must reach a fifth of the office's and a
+    // few of its objects, the suite's short share a few screens, and both must have clicked at the screens' buttons.
+    const bool longStorm = events >= kLongStorm;
+    EXPECT_GE(reach.OffFieldScreens(), longStorm ? OffFieldScreenCount() / 5 : kSuiteOfficeScreens) << "seed " << seed;
+    if (longStorm) {
+        EXPECT_GE(reach.objects.size(), kLongStormObjects) << "seed " << seed;
+    }
+    EXPECT_GT(hand.ClicksOnTargets(), 0u);
     EXPECT_EQ(left, 0u) << "the storm ended " << runs << " runs before its events were spent";
 }
 
