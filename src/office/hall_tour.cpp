@@ -742,7 +742,9 @@ bool HallTakeSelectionChanged()
 
 franchise::SkivorId HallSelectedSkivor()
 {
-    return HallLegend(hall.selected + 1);
+    // Skivor id 0 is a real skivor, so a case past the ranked ones answers the id that names nobody.
+    const int32_t k = hall.selected + 1;
+    return HallHasLegend(k) ? HallLegend(k) : franchise::kNoSkivor;
 }
 
 int32_t HallScreenToWaitFor()

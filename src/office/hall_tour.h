@@ -126,7 +126,7 @@ void HallVisibilityUpdate();
 [[nodiscard]] int32_t HallSelectedCase();
 /// Whether the choice moved since the last call.
 [[nodiscard]] bool HallTakeSelectionChanged();
-/// The legend of the chosen case.
+/// The legend of the chosen case; `franchise::kNoSkivor` for a case that stands empty.
 [[nodiscard]] franchise::SkivorId HallSelectedSkivor();
 [[nodiscard]] int32_t HallScreenToWaitFor();
 [[nodiscard]] franchise::RankColumn HallRankColumn();

@@ -163,8 +163,12 @@ TEST_F(HallOfLegendsTest, TheStatusPanelNamesTheLegendAndItsButtonsOnTheRuntime)
     const franchise::SkvrRow row;
     EXPECT_EQ(ui::HofSkivorName(skivors[0]),
               row.FirstName(skivors[0]).substr(0, 11) + " " + row.LastName(skivors[0]).substr(0, 14));
-    EXPECT_EQ(ui::HofSkivorName(0), " ") << "an empty case names nobody";
+    // Id 0 is a skivor like any other; only the id that names nobody reads as an empty case.
+    ASSERT_FALSE(row.LastName(0).empty());
+    EXPECT_EQ(ui::HofSkivorName(0), row.FirstName(0).substr(0, 11) + " " + row.LastName(0).substr(0, 14));
+    EXPECT_EQ(ui::HofSkivorName(franchise::kNoSkivor), " ") << "an empty case names nobody";
     EXPECT_EQ(ui::HofCareerYears(skivors[1]), (std::array<int32_t, 2>{kSeason, kSeason}));
+    EXPECT_EQ(office::HallSelectedSkivor(), franchise::kNoSkivor) << "before the legends are read every case is empty";
     // The panel is up only in the hall, whose ranking is held.
     ASSERT_EQ(office::HallLoadLegends(), tdb::DbResult::Ok);
     // The champion holds the best title points in the league, so his titles meter is full; the record-only skivor

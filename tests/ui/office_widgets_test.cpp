@@ -1724,6 +1724,17 @@ TEST_F(OfficeWidgets, TheUsersDoneEndsAMeetingWhoseTalkIsOverButNotOneWithTalkLe
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << "the owner still has something to say";
     EXPECT_EQ(season.GetRunState(), franchise::RunState::TaskRunning);
     ui::GenPopCancelRequest();
+    // The same meeting after the draft: the calendar is now the way on, and the notice names it as the advance does.
+    const franchise::TaskRow before = season.GetCurrentTaskRow();
+    franchise::TaskRow late = before;
+    late.slot = static_cast<franchise::Slot>(franchise::CalEventSlot(franchise::Milestone::DraftEnd) + 1);
+    ASSERT_EQ(season.UpdateTaskRow(late), tdb::DbResult::Ok);
+    ASSERT_EQ(season.GetCurrentTaskRow().slot, late.slot);
+    ui::OfficeTaskEndHandle();
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("E302")) << "after the draft the calendar takes the user on";
+    EXPECT_EQ(season.GetRunState(), franchise::RunState::TaskRunning);
+    ui::GenPopCancelRequest();
+    ASSERT_EQ(season.UpdateTaskRow(before), tdb::DbResult::Ok);
 
     ASSERT_TRUE(office::OfficeTodo()->Remove(kTalkTree, kTalkNode, 1));
     ui::OfficeTaskEndHandle();

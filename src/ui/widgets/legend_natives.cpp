@@ -133,8 +133,8 @@ constexpr LegendNative kNatives[] = {
 
 std::string HofSkivorName(franchise::SkivorId skivor)
 {
-    // An empty case has no skivor, and the row reader would take id 0 for the row it stands on.
-    if (skivor == 0)
+    // An empty case has no skivor; the hall and the corridor answer the id that names nobody for it.
+    if (skivor == franchise::kNoSkivor)
         return " ";
     const franchise::SkvrRow row;
     const std::string first = row.FirstName(skivor).substr(0, kFirstNameLimit);

@@ -13,6 +13,7 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
+#include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/office_task.h"
@@ -372,6 +373,18 @@ void OfficeOfferTaskEnd(std::string_view title, std::string_view body)
     GenPopAskNoYes(EndTaskAnswered, body, title);
 }
 
+namespace {
+
+/// The notice for a task that is kept: once the draft is over the calendar is the user's way on, which the advance
+/// tells him as well; before it the task waits for its work.
+void ShowTaskKept()
+{
+    const franchise::Slot draftEnd = franchise::CalEventSlot(franchise::Milestone::DraftEnd);
+    GenPopShowInfo(draftEnd < franchise::Season().GetCurrentTaskRow().slot ? "E302" : "E303", "E301");
+}
+
+}  // namespace
+
 void OfficeTaskEndHandle()
 {
     franchise::SeasonManager& season = franchise::Season();
@@ -388,7 +401,7 @@ void OfficeTaskEndHandle()
             season.BeginTask();
             return;
         }
-        GenPopShowInfo("E303", "E301");
+        ShowTaskKept();
         return;
     default:
         // The question is asked once nothing of the task waits for the user, or at his word for a task short of its
@@ -397,8 +410,7 @@ void OfficeTaskEndHandle()
             season.BeginTask();
             return;
         }
-        // The task waits for work: the notice says so, not the calendar's rule for the year's weeks.
-        GenPopShowInfo("E303", "E301");
+        ShowTaskKept();
         return;
     }
 }
