@@ -2152,6 +2152,74 @@ TEST_F(OfficeWidgets, TheSimulationLogKeepsEachHeaderWithItsDate)
     ui::ForgetGameModeObject();
 }
 
+// A long run's first lines are not lost by its end: the finished log scrolls back to them by the keys and the wheel,
+// while a running log keeps to its newest lines.
+TEST_F(OfficeWidgets, TheFinishedSimulationLogScrollsBackToTheRunsFirstLines)
+{
+    using franchise::SimLineKind;
+    constexpr int32_t kUp = 2;
+    constexpr int32_t kDown = 3;
+    constexpr int32_t kWheel = 34;
+    constexpr int32_t kDays = 30;
+    constexpr int32_t kPresses = 3 * kDays;
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_TRUE(manager->RequestScreen(93, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 40 && !ui::SimLogRegistered(); ++frame)
+        ui::GameUiFrame();
+    ASSERT_TRUE(ui::SimLogRegistered());
+    franchise::Screens().AddSimLine(SimLineKind::Header, "RETIREMENTS");
+    franchise::Screens().AddSimLine(SimLineKind::Date, "MON 02/06/06, 10:00AM");
+    franchise::Screens().AddSimLine(SimLineKind::Body, "A VETERAN HANGS UP HIS BOOTS");
+    for (int32_t day = 0; day < kDays; ++day) {
+        franchise::Screens().AddSimLine(SimLineKind::Date, "TUE 02/07/06, " + std::to_string(day + 1) + ":00PM");
+        franchise::Screens().AddSimLine(SimLineKind::Body, "GALES 37, BOARS 0");
+    }
+    const auto shown = [] {
+        std::array<char, 4096> text{};
+        kiv::KivGetVariableText("_level0.OVERLAY_2.logText", text);
+        return std::string(text.data());
+    };
+    const auto press = [](int32_t action, int32_t times) {
+        for (int32_t i = 0; i < times; ++i) {
+            ui::ForwardInputToUi(0, action, 1.0f);
+            ui::GameUiFrame();
+            ui::ForwardInputToUi(0, action, 0.0f);
+            ui::GameUiFrame();
+        }
+    };
+    press(kUp, kPresses);
+    EXPECT_EQ(shown().find("RETIREMENTS"), std::string::npos) << "the running log follows its newest line";
+
+    ui::SimLogNotifyComplete(false);
+    ui::GameUiFrame();
+    std::array<char, 256> hint{};
+    kiv::KivGetVariableText("_level0.OVERLAY_2.hintText", hint);
+    EXPECT_NE(std::string(hint.data()).find("SCROLL"), std::string::npos) << hint.data();
+    press(kUp, kPresses);
+    const std::string top = shown();
+    EXPECT_TRUE(top.starts_with("  RETIREMENTS\nMON 02/06/06, 10:00AM\n      A VETERAN HANGS UP HIS BOOTS")) << top;
+    EXPECT_EQ(std::count(top.begin(), top.end(), '\n'), 20) << "a full panel of 21 lines";
+    press(kDown, 1);
+    EXPECT_TRUE(shown().starts_with("MON 02/06/06")) << shown();
+
+    for (int32_t step = 0; step < kPresses; ++step) {
+        ui::ForwardInputToUi(0, kWheel, -1.0f);
+        ui::GameUiFrame();
+    }
+    const std::string bottom = shown();
+    EXPECT_EQ(bottom.find("RETIREMENTS"), std::string::npos) << bottom;
+    EXPECT_TRUE(bottom.ends_with("TUE 02/07/06, 30:00PM\n      GALES 37, BOARS 0")) << bottom;
+    ui::ForwardInputToUi(0, kWheel, 1.0f);
+    for (int32_t frame = 0; frame < 3; ++frame)
+        ui::GameUiFrame();
+    EXPECT_TRUE(shown().ends_with("TUE 02/07/06, 30:00PM")) << "the wheel up goes back a line: " << shown();
+    ASSERT_TRUE(manager->CloseLevel(2, nullptr));
+    for (int32_t frame = 0; frame < 40 && manager->StateOf(2) != ui::LevelState::Empty; ++frame)
+        ui::GameUiFrame();
+    ui::ForgetGameModeObject();
+}
+
 }  // namespace
 
 namespace {
