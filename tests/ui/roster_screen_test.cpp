@@ -891,3 +891,34 @@ TEST_F(RosterScreen, TheScoutingTaskTakesAPlayerTheUserPicksOnceAndOnlyOnYes)
 }
 
 }  // namespace
+
+namespace {
+
+// Sorted by overall the contract screen still orders by the rating and keeps the rating band of its sort detail,
+// although its other sorts order by the contracts alone and rate nobody.
+TEST_F(RosterScreen, TheContractOverallSortRatesAndBandsThePlayers)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Contracts)), Mode(RosterMode::Contracts));
+    constexpr int32_t kOverallSort = 3;
+    constexpr int32_t kTopBandFloor = 85;
+    constexpr int32_t kMiddleBandFloor = 71;
+    ASSERT_TRUE(ui::RosterSelectSortKind(kOverallSort));
+    ui::RosterScreenState& state = ui::RosterState();
+    ASSERT_GE(state.sortDetailCount, 3);
+    size_t inBands = 0;
+    for (int32_t detail = 0; detail < 3; ++detail) {
+        ASSERT_TRUE(ui::RosterSelectSortDetail(detail) || state.sortDetail == detail);
+        for (const ui::RosterListEntry& entry : ui::RosterBuildList(team_)) {
+            // The team's own players are rated exactly: the second key is the overall, the first twice that.
+            const int32_t overall = entry.secondKey;
+            EXPECT_GT(overall, 0) << "player " << entry.player << " is rated";
+            EXPECT_EQ(entry.firstKey, 2 * overall) << "player " << entry.player;
+            const int32_t band = (overall == 0 || overall > kTopBandFloor) ? 0 : overall >= kMiddleBandFloor ? 1 : 2;
+            EXPECT_EQ(band, detail) << "player " << entry.player << " overall " << overall;
+            ++inBands;
+        }
+    }
+    EXPECT_EQ(inBands, TeamField("PAGE").size()) << "the three bands hold the whole team";
+}
+
+}  // namespace

@@ -408,12 +408,18 @@ struct Ratings {
             own};
 }
 
-[[nodiscard]] bool InRatingBand(int32_t rating)
+/// Whether the sort detail keeps one rating band of the list only.
+[[nodiscard]] bool KeepsOneRatingBand()
 {
     const bool contractsByOverall =
         CurrentMode() == RosterMode::Contracts && g.state.sortKind == static_cast<int32_t>(ContractSort::Overall);
     const bool bandsApply = (g.state.config.listMode == 0 && g.state.config.sortScheme == 0) || contractsByOverall;
-    if (!bandsApply || g.state.sortDetail >= kBandCount)
+    return bandsApply && g.state.sortDetail < kBandCount;
+}
+
+[[nodiscard]] bool InRatingBand(int32_t rating)
+{
+    if (!KeepsOneRatingBand())
         return true;
     const int32_t band = (rating == 0 || rating > kTopBandFloor) ? 0 : rating >= kMiddleBandFloor ? 1 : 2;
     return band == g.state.sortDetail;
@@ -429,9 +435,28 @@ struct Ratings {
     return detail >= 1 && detail <= kContractYears ? detail - 1 : 0;
 }
 
-[[nodiscard]] RosterListEntry KeysOf(const franchise::PlayRow& rows, PlayerId player, Ratings ratings)
+/// Whether the list is ordered by a column of the contracts, so that no rating goes into its keys.
+[[nodiscard]] bool KeyedByContract()
 {
     if (CurrentMode() != RosterMode::Contracts || g.state.config.listMode != 2)
+        return false;
+    switch (static_cast<ContractSort>(g.state.sortKind)) {
+    case ContractSort::Salary:
+    case ContractSort::Bonus:
+    case ContractSort::YearsLeft:
+    case ContractSort::Status:
+    case ContractSort::Age:
+    case ContractSort::YearsPro:
+        return true;
+    case ContractSort::Overall:
+        break;
+    }
+    return false;
+}
+
+[[nodiscard]] RosterListEntry KeysOf(const franchise::PlayRow& rows, PlayerId player, Ratings ratings)
+{
+    if (!KeyedByContract())
         return RatingKeys(player, ratings);
     const int32_t age = rows.Age(player);
     const int32_t yearsPro = rows.YearsPro(player);
@@ -673,6 +698,9 @@ std::vector<RosterListEntry> RosterBuildList(TeamId team)
     const bool contractsByOverall =
         CurrentMode() == RosterMode::Contracts && g.state.sortKind == static_cast<int32_t>(ContractSort::Overall);
     const int32_t rated = contractsByOverall ? kRosterOverallCode : attribute;
+    // A player's rating is worked out from the scouting of every attribute: a list ordered by its contracts, with
+    // no band to keep, does without it, which on the whole league's contract list is most of the time it takes.
+    const bool needsRatings = !KeyedByContract() || KeepsOneRatingBand();
     g.state.building = true;
     for (bool more = rows.First(); more; more = rows.Next()) {
         RosterFramePump();
@@ -680,7 +708,8 @@ std::vector<RosterListEntry> RosterBuildList(TeamId team)
         if (!PassesFilters(rows, player, excluded))
             continue;
         const bool own = (wholeLeague ? rows.Team(player) : team) == ratingTeam;
-        const Ratings ratings = RateFor(rows, player, std::min(rated, kRosterOverallCode), ratingTeam, own);
+        const Ratings ratings =
+            needsRatings ? RateFor(rows, player, std::min(rated, kRosterOverallCode), ratingTeam, own) : Ratings{};
         if (!InRatingBand(ratings.high))
             continue;
         entries.push_back(KeysOf(rows, player, ratings));
