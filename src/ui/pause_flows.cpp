@@ -1,5 +1,7 @@
 #include "ui/screen_flows.h"
 
+#include <utility>
+
 #include "pending/match.h"
 #include "pending/online.h"
 #include "ui/screen_flows_internal.h"
@@ -22,6 +24,10 @@ struct SystemPopupState {
 };
 SystemPopupState systemPopup;
 
+/// The stack entry that the open pause saved the room's layout in (1 for the first entry), 0 when it saved none.
+/// Pages opened from the pause menu push their own entries over it, and the pause may end from one of them.
+int32_t pauseEntry = 0;
+
 }  // namespace
 
 void PauseMenuOpen()
@@ -29,8 +35,10 @@ void PauseMenuOpen()
     ScreenLevelManager* manager = GetScreenLevelManager();
     if (!manager)
         return;
+    pauseEntry = 0;
     if (manager->StackDepth() < kStackRoomForPause) {
-        (void)manager->PushLayout();
+        if (manager->PushLayout())
+            pauseEntry = manager->StackDepth();
         (void)manager->RequestScreen(kPauseForeground, kHudLevel, RequestMode::CloseOthers, kOrdinaryRequest, nullptr);
     }
     SubmitAfterBatch(*manager, kPauseMenu, kScreenLevel);
@@ -46,9 +54,16 @@ void PauseMenuClose()
         return;
     manager->UnkeepLevel(kHudLevel);
     manager->UnkeepLevel(kBackgroundLevel);
+    const RequestMode mode =
+        manager->Batch() == BatchMode::CloseOthers ? RequestMode::CloseOthers : RequestMode::Deferred;
+    // A pause that saved the room's layout goes back to it, past the layouts of any settings page still open over
+    // the pause menu; the pages' entries must not outlive the pause, or the next close would bring back the pause's
+    // screens without a pause.
+    const int32_t entry = std::exchange(pauseEntry, 0);
+    if (entry > 0 && manager->PopScreensTo(entry, mode))
+        return;
     if (manager->StackDepth() > 0)
-        (void)manager->PopScreens(manager->Batch() == BatchMode::CloseOthers ? RequestMode::CloseOthers
-                                                                             : RequestMode::Deferred);
+        (void)manager->PopScreens(mode);
 }
 
 void PauseMenuReturn()

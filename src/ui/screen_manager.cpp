@@ -185,8 +185,14 @@ bool ScreenLevelManager::PushAndRequestScreen(int32_t screenId, int32_t level, R
 
 bool ScreenLevelManager::PopScreens(RequestMode mode)
 {
-    if (depth_ < 0)
+    return PopScreensTo(depth_ + 1, mode);
+}
+
+bool ScreenLevelManager::PopScreensTo(int32_t entries, RequestMode mode)
+{
+    if (entries < 1 || entries > depth_ + 1)
         return false;
+    depth_ = entries - 1;
     const Layout saved = stack_[depth_];
     --depth_;
     RestoreLevels(saved, mode);

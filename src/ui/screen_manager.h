@@ -47,6 +47,10 @@ public:
     bool PushAndRequestScreen(int32_t screenId, int32_t level, RequestMode mode, ScreenCallback onReady);
     /// Brings back the layout saved last; false when nothing is saved.
     bool PopScreens(RequestMode mode);
+    /// Brings back the layout saved as the `entries`-th entry of the stack and drops every layout saved above it, so
+    /// that an owner of that entry returns to its own layout whatever was opened over it; false when the stack does
+    /// not hold that entry.
+    bool PopScreensTo(int32_t entries, RequestMode mode);
     void SubmitRequest(const ScreenRequest& request, int32_t level, bool force);
     bool RequestScreenEx(int32_t screenId, int32_t level, bool force, int32_t argument, ScreenCallback onReady);
     void ResubmitCurrent(int32_t level);

@@ -2,6 +2,8 @@
 // lists' drill-down, the office views' switches, and the pause menu and system popup on the screen manager.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/people_queries.h"
@@ -144,6 +146,54 @@ TEST_F(Flows, ATalkUpOrOnItsWayUpComesBackWhenThePauseCloses)
         ui::PauseMenuClose();
         EXPECT_TRUE(onLevel(kTalkScreen)) << "settled " << settled;
         EXPECT_EQ(manager_->StackDepth(), 0);
+    }
+}
+
+// The settings pages of the pause menu save the pause's screens beneath them; the pause may end from a page (its
+// back is the pause's own back), and the room must then come back whole, not the pause's screens without a pause.
+TEST_F(Flows, ThePauseClosedFromItsSettingsPagesGivesTheRoomBack)
+{
+    constexpr int32_t kRoom = 59;
+    constexpr int32_t kHud = 118;
+    constexpr int32_t kSettingsPages[] = {7, 10};
+    const auto shows = [&](int32_t level, int32_t screen) {
+        const ui::ScreenState* wanted = ui::ScreenTableEntry(screen);
+        return manager_->PendingScreen(level) == wanted ||
+               (!manager_->PendingScreen(level) && manager_->LevelScreen(level) == wanted);
+    };
+    // The movie's part: each screen on its way up answers ready, each on its way out answers unloaded.
+    const auto settle = [&](int32_t ticks) {
+        for (int32_t step = 0; step < ticks; ++step) {
+            for (int32_t level = 1; level <= ui::kLevelCount; ++level) {
+                if (manager_->StateOf(level) == ui::LevelState::Entering)
+                    manager_->MovieReady(level);
+                else if (manager_->StateOf(level) == ui::LevelState::Leaving)
+                    manager_->MovieUnloaded(level);
+            }
+            manager_->Tick(false);
+        }
+    };
+    for (const int32_t page : kSettingsPages) {
+        for (const int32_t ticks : {0, 8}) {
+            ASSERT_TRUE(manager_->RequestScreen(kRoom, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+            ASSERT_TRUE(manager_->RequestScreen(kHud, 3, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+            settle(8);
+            ui::PauseMenuOpen();
+            settle(ticks);
+            ASSERT_TRUE(ui::ScreenPushAndRequest(page, 2, ui::RequestMode::CloseOthers, nullptr));
+            settle(ticks);
+            ui::PauseMenuClose();
+            settle(8);
+            const std::string what = "page " + std::to_string(page) + " after " + std::to_string(ticks) + " ticks";
+            EXPECT_EQ(manager_->StackDepth(), 0) << what;
+            EXPECT_TRUE(shows(2, kRoom)) << what;
+            EXPECT_TRUE(shows(3, kHud)) << what;
+            const ui::LevelState background = manager_->StateOf(1);
+            EXPECT_TRUE(!manager_->PendingScreen(1) && background != ui::LevelState::Entering &&
+                        background != ui::LevelState::Ready && background != ui::LevelState::Shown)
+                << what << ": the pause's background leaves with it";
+            EXPECT_FALSE(manager_->Kept(1) || manager_->Kept(3)) << what;
+        }
     }
 }
 
