@@ -19,6 +19,7 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "render/figures/skivor_figures.h"
+#include "render/loading_screen.h"
 #include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 
@@ -736,6 +737,9 @@ void OfficeEnvironment::ApplyLightSet(int32_t n)
     if (!render::SceneLightsTakeRoomSet(n))
         return;
     lightSet_ = n;
+    // A room is dressed as the office starts, which may be while the loading screen's thread draws: the lights go to
+    // the device only while this thread holds it.
+    const render::LoadingScreenGuard device;
     render::SceneLightsRefresh();
 }
 
