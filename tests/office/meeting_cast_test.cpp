@@ -16,6 +16,8 @@
 #include "render/screen_transitions.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include "meeting_office.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,20 +35,12 @@ constexpr int32_t kChair = 2;
 constexpr int32_t kTalkTree = 0;
 constexpr int32_t kTalkNode = 4;
 
-class MeetingCast : public test::FranchiseTest {
+class MeetingCast : public MeetingOfficeTest {
 protected:
     void SetUp() override
     {
-        test::FranchiseTest::SetUp();
-        ASSERT_EQ(franchise::LeagueStructureLoad(), DbResult::Ok);
-        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
-        OfficeSetScreenHooks({});
-        OfficeInstallGameHandlers();
-        OfficeHandlersReset();
-        OfficeHotspotsReset();
-        OfficeTodoCreate();
-        OfficeMeetingCastBind();
-        ASSERT_TRUE(franchise::TheConversation().StartSession(franchise::SessionType::Office));
+        MeetingOfficeTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenMeetingOffice());
         // The office with every select object of its table in the scene, entered at the desk.
         OfficeEnvironment& room = Office();
         room.Scene().clear();
@@ -65,17 +59,12 @@ protected:
         franchise::TaskObjectOf(TaskType::StartOfYearMeeting).Reset();
         // A meeting left running keeps the goals' texts loaded, and the next meeting could not load them again.
         EXPECT_EQ(franchise::GoalStateLeave(), DbResult::Ok);
-        (void)franchise::Season().Shutdown();
-        franchise::Season().Reset();
-        (void)franchise::TheConversation().StopSession();
+        StopMeetingSeason();
         Office().Leave();
         Office().Scene().clear();
-        OfficeMeetingCastUnbind();
-        OfficeTodoDestroy();
-        OfficeSetHandlers({});
-        render::ScreenTransitionRelease();
+        ReleaseMeetingOffice();
         franchise::FranUserSkivorReset();
-        test::FranchiseTest::TearDown();
+        MeetingOfficeTest::TearDown();
     }
     static OfficeEnvironment& Office() { return OfficeRoomAt(RoomIndex::Office); }
     static const Hotspot& Chair() { return Office().Hotspots()[kChair]; }

@@ -16,6 +16,7 @@
 #include "render/screen_transitions.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include "meeting_office.h"
 #include "room_files.h"
 
 #include <gtest/gtest.h>
@@ -31,20 +32,12 @@ using franchise::TaskType;
 
 constexpr int32_t kComputer = 0;
 
-class MeetingRoomKeys : public test::FranchiseTest {
+class MeetingRoomKeys : public MeetingOfficeTest {
 protected:
     void SetUp() override
     {
-        test::FranchiseTest::SetUp();
-        ASSERT_EQ(franchise::LeagueStructureLoad(), DbResult::Ok);
-        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
-        OfficeSetScreenHooks({});
-        OfficeInstallGameHandlers();
-        OfficeHandlersReset();
-        OfficeHotspotsReset();
-        OfficeTodoCreate();
-        OfficeMeetingCastBind();
-        ASSERT_TRUE(franchise::TheConversation().StartSession(franchise::SessionType::Office));
+        MeetingOfficeTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(OpenMeetingOffice());
         ASSERT_NO_FATAL_FAILURE(files_.Open());
         ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvMeetingRoom, files_.objects, files_.dressings));
         OfficeSwitchRoom(RoomIndex::MeetingRoom);
@@ -59,19 +52,14 @@ protected:
         if (task_ != nullptr) {
             EXPECT_EQ(task_->End(franchise::Season().GetCurrentTaskRow()), DbResult::Ok);
         }
-        (void)franchise::Season().Shutdown();
-        franchise::Season().Reset();
-        (void)franchise::TheConversation().StopSession();
+        StopMeetingSeason();
         OfficeSwitchRoom(RoomIndex::Office);
         GetCurrentOfficeEnv().SetHotspots({}, 0);
-        OfficeMeetingCastUnbind();
-        OfficeTodoDestroy();
-        OfficeSetHandlers({});
-        render::ScreenTransitionRelease();
+        ReleaseMeetingOffice();
         OfficeShutdownRooms();
         files_.Close();
         franchise::FranUserSkivorReset();
-        test::FranchiseTest::TearDown();
+        MeetingOfficeTest::TearDown();
     }
 
     /// The meeting begins in the room, its focus on the computer as the room was entered.

@@ -226,6 +226,24 @@ protected:
         (void)franchise::UnloadUiTextTable();
         FranchiseTest::TearDown();
     }
+    /// The user's team in the league, its season started on a new calendar, and the office's to-do lists made: the
+    /// day of a task in the office.
+    static void StartTheUsersSeason()
+    {
+        ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
+        ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::Season().NewFranchiseCalendar(), tdb::DbResult::Ok);
+        office::OfficeTodoCreate();
+    }
+    static void EndTheUsersSeason()
+    {
+        office::OfficeTodoDestroy();
+        EXPECT_EQ(franchise::Season().Shutdown(), tdb::DbResult::Ok);
+        franchise::Season().Reset();
+        franchise::FranUserSkivorReset();
+        franchise::LeagueStructureFree();
+    }
     static std::string Call(const char* object, const char* native, std::vector<kiv::KivValue*> arguments = {})
     {
         std::array<char, 2048> answer{};
@@ -1751,12 +1769,8 @@ TEST_F(OfficeWidgets, TheUsersDoneEndsAMeetingWhoseTalkIsOverButNotOneWithTalkLe
 TEST_F(OfficeWidgets, TheYearsLeftoverComputerItemsDoNotHoldTheNextYearsFirstMeeting)
 {
     using franchise::TaskType;
-    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
-    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
+    ASSERT_NO_FATAL_FAILURE(StartTheUsersSeason());
     franchise::SeasonManager& season = franchise::Season();
-    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
-    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
-    office::OfficeTodoCreate();
     constexpr int32_t kTalkTree = 0;
     constexpr int32_t kTalkNode = 4;
     constexpr int32_t kComputerTree = 1;
@@ -1801,11 +1815,7 @@ TEST_F(OfficeWidgets, TheYearsLeftoverComputerItemsDoNotHoldTheNextYearsFirstMee
     ASSERT_TRUE(office::OfficeTodo()->Remove(kTalkTree, kTalkNode, 1));
     ui::OfficeTaskEndHandle();
     EXPECT_NE(season.GetRunState(), franchise::RunState::TaskRunning) << "his talk over, the meeting ends";
-    office::OfficeTodoDestroy();
-    EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
-    season.Reset();
-    franchise::FranUserSkivorReset();
-    franchise::LeagueStructureFree();
+    EndTheUsersSeason();
 }
 
 // Within the year too, what a task laid on the computer goes with it when it ends, however much of it was done: a
@@ -1814,12 +1824,8 @@ TEST_F(OfficeWidgets, TheYearsLeftoverComputerItemsDoNotHoldTheNextYearsFirstMee
 TEST_F(OfficeWidgets, AnEndedTasksComputerItemsGoWithItAndHoldNoLaterTaskOfTheYear)
 {
     using franchise::TaskType;
-    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
-    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
+    ASSERT_NO_FATAL_FAILURE(StartTheUsersSeason());
     franchise::SeasonManager& season = franchise::Season();
-    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
-    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
-    office::OfficeTodoCreate();
     constexpr int32_t kTalkTree = 0;
     constexpr int32_t kComputerTree = 1;
     constexpr int32_t kComputerRoot = 5;
@@ -1849,11 +1855,7 @@ TEST_F(OfficeWidgets, AnEndedTasksComputerItemsGoWithItAndHoldNoLaterTaskOfTheYe
     office::OfficeTodo()->ClearTree(kTalkTree);
     ui::OfficeTaskEndHandle();
     EXPECT_NE(season.GetRunState(), franchise::RunState::TaskRunning) << "with the talk over the meeting ends";
-    office::OfficeTodoDestroy();
-    EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
-    season.Reset();
-    franchise::FranUserSkivorReset();
-    franchise::LeagueStructureFree();
+    EndTheUsersSeason();
 }
 
 // A career saved in a running task finds the office's lists as they were saved, items of tasks long ended among them
@@ -1863,12 +1865,8 @@ TEST_F(OfficeWidgets, AnEndedTasksComputerItemsGoWithItAndHoldNoLaterTaskOfTheYe
 TEST_F(OfficeWidgets, ATaskTakenUpFromASaveKeepsOnlyItsOwnComputerItems)
 {
     using franchise::TaskType;
-    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
-    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
+    ASSERT_NO_FATAL_FAILURE(StartTheUsersSeason());
     franchise::SeasonManager& season = franchise::Season();
-    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
-    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
-    office::OfficeTodoCreate();
     constexpr int32_t kTalkTree = 0;
     constexpr int32_t kComputerTree = 1;
     constexpr int32_t kComputerRoot = 5;
@@ -1910,11 +1908,7 @@ TEST_F(OfficeWidgets, ATaskTakenUpFromASaveKeepsOnlyItsOwnComputerItems)
         }
         ASSERT_EQ(task.End(season.GetCurrentTaskRow()), tdb::DbResult::Ok);
     }
-    office::OfficeTodoDestroy();
-    EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
-    season.Reset();
-    franchise::FranUserSkivorReset();
-    franchise::LeagueStructureFree();
+    EndTheUsersSeason();
 }
 
 // The first draft day has nothing on the office's to-do lists, yet its picks are still to come: a YES to being done
