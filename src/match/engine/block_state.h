@@ -1,6 +1,7 @@
 // The block engagement that every on-field player carries, and the blocking state block 'blck' with the blocking
 // clock: the common time base of blocking and the pass rush, in half-ticks since the play started (+2 a tick).
-// An engagement names its opponents by entity handle words (0 for none), so the record can live in a state block.
+// The player's engagement record keeps the state and the partner; the engine's fields lie in its work bytes. An
+// engagement names its opponents by entity handles (0 for none), so the record can live in a state block.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +29,9 @@ enum class BlockMode : int32_t { None = 0, PassBlock = 1, RunBlock = 2, Third = 
 /// Which of the three contest biases.
 enum class ContestScore : int32_t { Power = 0, Position = 1, Shed = 2 };
 
-/// The engagement part of a player record.
+/// The engine's part of a player's engagement record, after its state and partner (the opponent of the current
+/// engagement, cleared to none when the engagement is cleared).
 struct BlockEngagement {
-    EngagementState state;
-    uint32_t partner;        ///< the opponent of this engagement
     uint32_t firstPartner;   ///< the first opponent of the play; written only while empty
     uint32_t lastPartner;    ///< the partner kept while engaged
     uint32_t storedPartner;  ///< remembered by the per-frame update for the free-blocker search
@@ -56,6 +56,15 @@ struct BlockEngagement {
     uint8_t redecide;       ///< forces the shed decision again next frame
     uint8_t pad2[2];
 };
+
+/// The engine's part of the player's engagement record.
+[[nodiscard]] BlockEngagement& EngagementOf(FieldPlayer& player);
+[[nodiscard]] const BlockEngagement& EngagementOf(const FieldPlayer& player);
+/// The state of the player's engagement.
+[[nodiscard]] EngagementState PlayerEngagementState(const FieldPlayer& player);
+void SetEngagementState(FieldPlayer& player, EngagementState state);
+/// The opponent of the player's current engagement; null for none.
+[[nodiscard]] FieldPlayer* EngagementPartner(const FieldPlayer& player);
 
 inline constexpr uint8_t kBlockFlagMatched = 0x01;
 
