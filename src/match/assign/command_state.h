@@ -868,12 +868,10 @@ union CommandWorkArea {
     WaitThenBlockState waitThenBlock;
     AfterPlayState afterPlay;
     InjuredState injured;
-    ManCoverState manCover;
     ManTurnState manTurn;
     FlatZoneState flatZone;
     HookZoneState hookZone;
     CurlFlatZoneState curlFlatZone;
-    DeepZoneState deepZone;
     DefensiveSetState defensiveSet;
     BallReactState ballReact;
     SpyState spy;
