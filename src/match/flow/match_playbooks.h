@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/four_cc.h"
+#include "match/setup/playbook_records.h"
 
 #include <array>
 #include <cstddef>
@@ -22,21 +23,11 @@ namespace match {
 
 inline constexpr int32_t kPlayCandidates = 5;
 inline constexpr size_t kPlayPlayers = 11;
-/// The formation data of the eleven players of a selection, whose layout the play loading code fixes.
-inline constexpr size_t kFormationBytes = kPlayPlayers * 512;
-
-/// A play as a side plays it: its header, each player's assignment entry, its type code and its name.
-struct PlayRecord {
-    std::array<std::byte, 40> header;
-    std::array<std::array<std::byte, 44>, kPlayPlayers> players;
-    int32_t typeCode;
-    std::array<char, 32> name;
-};
-
-/// One selection: the set, formation and play identifiers (and two more words), the formation, the play.
+/// One selection: the set, formation and play identifiers (and two more words), the formation with its set, the
+/// play (both as the playbook loaders fill them).
 struct PlaybookSelection {
     std::array<int32_t, 5> head;
-    std::array<std::byte, kFormationBytes> formation;
+    FormationRecord formation;
     PlayRecord play;
 };
 
