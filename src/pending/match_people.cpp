@@ -63,3 +63,26 @@ int32_t FigureAttachmentBone(uint16_t)
 void FigureSetJerseyName(uint16_t, std::string_view) {}
 
 }  // namespace pending
+
+// Stand-in for the command tables' check of a stored assignment, until they land: every opcode must be one of the
+// players' table and a list must carry its end mark within the player's script. Operands are not checked here.
+#include "match/assign/command_tables.h"
+
+namespace match {
+
+AssignLoadCheck AssignCheckStoredAssignment(std::span<const AssignmentCommand> commands)
+{
+    const size_t count = std::min<size_t>(commands.size(), kPlayerScriptSlots);
+    for (size_t at = 0; at < count; ++at) {
+        const uint8_t opcode = commands[at].Opcode() & kAssignOpcodeMask;
+        if (opcode == 0)
+            return AssignLoadCheck::Ok;
+        if (opcode >= kPlayerOpcodes)
+            return AssignLoadCheck::BadOpcode;
+        if ((commands[at].Opcode() & kAssignLastMark) != 0)
+            return AssignLoadCheck::Ok;
+    }
+    return AssignLoadCheck::Ok;
+}
+
+}  // namespace match
