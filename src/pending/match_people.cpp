@@ -1,5 +1,7 @@
 #include "pending/match_people.h"
 
+#include "pending/match.h"
+
 namespace pending {
 namespace {
 
@@ -62,6 +64,11 @@ int32_t FigureAttachmentBone(uint16_t)
 
 void FigureSetJerseyName(uint16_t, std::string_view) {}
 
+int32_t DifficultyRatingAdjust(int32_t, int32_t, int32_t value)
+{
+    return value;
+}
+
 }  // namespace pending
 
 // Stand-in for the command tables' check of a stored assignment, until they land: every opcode must be one of the
@@ -84,5 +91,110 @@ AssignLoadCheck AssignCheckStoredAssignment(std::span<const AssignmentCommand> c
     }
     return AssignLoadCheck::Ok;
 }
+
+}  // namespace match
+
+// Stand-ins for the functions of the match's flow, world and engine that the people's code calls, until their
+// owners' bodies land; each is deleted then. They answer as a match that has not begun would: side 0 in
+// possession at the first down, the ball at the origin, no timeouts, no ball holder, no ball role.
+#include "match/engine/play_kind.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/play_call.h"
+#include "match/flow/play_info.h"
+#include "match/flow/pre_play.h"
+#include "match/flow/scrimmage.h"
+#include "match/setup/custom_ai.h"
+#include "match/world/ball/ball.h"
+
+namespace match {
+
+bool CallTimeout(int32_t)
+{
+    return false;
+}
+
+bool CanCallTimeout(int32_t)
+{
+    return false;
+}
+
+int32_t ClockTimeoutsLeft(int32_t)
+{
+    return 0;
+}
+
+FieldEntity* CurrentBallHolder()
+{
+    return nullptr;
+}
+
+int32_t CustomAiRatingAdjust(int32_t, int32_t, int32_t n, int32_t)
+{
+    return n;
+}
+
+int32_t KickerRating()
+{
+    return 0;
+}
+
+void PlayCallSetCpuResult(int32_t) {}
+
+void PlayInfoSetRunHole(int32_t) {}
+
+void PlayInfoUpdateRunHoleX() {}
+
+int32_t PlaybookForSide(int32_t side)
+{
+    return side == 0 || side == 1 ? side : -1;
+}
+
+PlayKind PlayerBallRole(const FieldPlayer&)
+{
+    return PlayKind::Scrimmage;
+}
+
+FieldPoint ScrimBallSpot()
+{
+    const std::array<float, 2> spot = pending::MatchField().ballSpot;
+    return {spot[0], spot[1]};
+}
+
+int32_t ScrimDown()
+{
+    return 1;
+}
+
+int32_t ScrimOffenseSide()
+{
+    return 0;
+}
+
+bool ScrimOffenseSideFlag()
+{
+    return false;
+}
+
+uint16_t ScrimScore(int32_t)
+{
+    return 0;
+}
+
+int32_t ScrimSnapOffenseSide()
+{
+    return 0;
+}
+
+int32_t ScrimYardsToGo()
+{
+    return 10;
+}
+
+void SetPrePlaySetTimeout(uint8_t) {}
+
+void SetPrePlaySnapValue(int16_t) {}
+
+void SetPrePlayTempo(PrePlayTempo) {}
 
 }  // namespace match
