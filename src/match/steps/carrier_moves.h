@@ -1,0 +1,39 @@
+// The ball carrier's moves: the juke, the spin, the arm move, the sideline tightrope and giving himself up.
+#pragma once
+
+#include "match/assign/assign_script.h"
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+uint8_t JukeStart(AssignEntity& entity);
+uint8_t JukeUpdate(AssignEntity& entity);
+uint8_t JukeCheck(AssignEntity& entity);
+uint8_t SpinStart(AssignEntity& entity);
+uint8_t SpinUpdate(AssignEntity& entity);
+uint8_t SpinCheck(AssignEntity& entity);
+uint8_t ArmMoveStart(AssignEntity& entity);
+uint8_t ArmMoveInterrupt(AssignEntity& entity);
+uint8_t ArmMoveUpdate(AssignEntity& entity);
+/// Reads the input and applies it to the movement request; answers 0.
+uint8_t ApplyUserInput(AssignEntity& entity);
+uint8_t TightropeStart(AssignEntity& entity);
+uint8_t TightropeInterrupt(AssignEntity& entity);
+uint8_t TightropeUpdate(AssignEntity& entity);
+uint8_t TightropeCheck(AssignEntity& entity);
+uint8_t GoDownStart(AssignEntity& entity);
+/// Going down cannot be replaced.
+uint8_t GoDownInterrupt(AssignEntity& entity);
+uint8_t GoDownUpdate(AssignEntity& entity);
+
+void JukePlay(FieldPlayer& player);
+void SpinPlay(FieldPlayer& player);
+/// 1 or 2 from the stick.
+[[nodiscard]] uint8_t InputSideChoice(const FieldPlayer& player);
+[[nodiscard]] bool NearSideline(const FieldPlayer& player);
+bool PushTightrope(FieldPlayer& player);
+
+}  // namespace match

@@ -1,0 +1,29 @@
+// Man coverage, the press at the line and the pre-snap alignment of the defenders.
+#pragma once
+
+#include "match/assign/assign_script.h"
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+uint8_t ManCoverUpdate(AssignEntity& entity);
+uint8_t PressStart(AssignEntity& entity);
+uint8_t PressUpdate(AssignEntity& entity);
+uint8_t PressCheck(AssignEntity& entity);
+uint8_t AlignStart(AssignEntity& entity);
+uint8_t AlignUpdate(AssignEntity& entity);
+
+void ManFollowStep(FieldPlayer& player, FieldPlayer& receiver);
+void TrailStep(FieldPlayer& player, FieldPlayer& receiver);
+void TrailAimAdjust(FieldPlayer& player, FieldPlayer& receiver);
+/// Whether the man defender jams his receiver now.
+bool PressDecision(FieldPlayer& player, FieldPlayer& receiver);
+void RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver);
+void AlignToSpot(FieldPlayer& player);
+[[nodiscard]] int32_t RouteHeadingOf(const FieldPlayer& receiver);
+[[nodiscard]] int32_t ReceiverRouteHeading(const FieldPlayer& receiver);
+
+}  // namespace match
