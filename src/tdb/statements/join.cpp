@@ -67,7 +67,12 @@ DbResult Join::Setup(const DbTableList& list, const DbCond& where)
         return DbResult::BadArgument;
     int32_t root = kNone;
     const TableNames names{Codes(), {tables_.data(), count_}, false};
+    // The notices tell the allocation watcher that a scan of one table is being set up, and when that is done.
+    if (count_ == 1)
+        DbSendNotice(DbNoticeCode::TableScan, tables_[0]->database->code, tables_[0]->code);
     const DbResult compiled = condition_.Compile(where, names, CompileOrigin::Statement, root);
+    if (count_ == 1)
+        DbSendNotice(DbNoticeCode::Done);
     if (compiled != DbResult::Ok) {
         missingTable_ = condition_.missingTable;
         missingField_ = condition_.missingField;
