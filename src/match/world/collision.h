@@ -93,19 +93,24 @@ struct CldBody {
     Vec3T impulse;
 };
 
-/// The contact record kept in a person's entity for the contact responses.
+/// The contact record kept in a person's entity for the contact responses: 68 bytes.
 struct CldContactRecord {
     uint8_t touched = 0;
+    uint8_t teammateCount = 0;
+    uint8_t opponentCount = 0;
     uint8_t kindFlags = 0;
-    std::array<uint8_t, 2> kinds{11, 11};  ///< the stored pair of contact kinds
     Vec3T impulse;
     Vec3T torque;
     float largest = 0;
     std::array<float, 2> sums{};
-    std::array<uint32_t, 3> references{};  ///< entity handles
+    uint32_t strongestOpponent = 0;  ///< entity handles
+    uint32_t teammateContact = 0;
+    uint32_t lastOpponent = 0;
+    std::array<uint8_t, 2> kinds{11, 11};  ///< the stored pair of contact kinds, 11 none
+    std::array<uint8_t, 2> spare{};
     std::array<float, 3> contactValues{};
-    uint16_t count = 0;
 };
+static_assert(sizeof(CldContactRecord) == 68);
 
 /// Empties the kind table, the pair table and the contact list.
 void CldReset(int32_t value);
@@ -169,6 +174,8 @@ void BallSurfaceContact(BallRecord& ball, Vec3T surfacePoint, Vec3T surfaceMotio
                         const Vec3T* point);
 /// The ball's new velocity after bouncing off a surface moving at that velocity.
 void BallDeflect(Vec3T normal, Vec3T surfaceVelocity, BallRecord& ball, float restitution, bool randomise);
+/// The static collision world of the stadium, kept in the block 'scol'; empty while there is none.
+[[nodiscard]] CldWorld ScolWorld();
 /// The refresh of ball objects: the capsule along the ball's long axis.
 void BallCapsuleRefresh(CldWorld world, CldObject& object);
 
