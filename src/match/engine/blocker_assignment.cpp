@@ -1,0 +1,1 @@
+#include "match/engine/blocker_assignment.h"

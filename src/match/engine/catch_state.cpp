@@ -1,0 +1,1 @@
+#include "match/engine/catch_state.h"

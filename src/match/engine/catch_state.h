@@ -1,0 +1,103 @@
+// The catch bank and the catch attempt: the catch moves of the animation data grouped by type, their mirrored
+// copies, the 'ctch' state block that keeps the selected bank and the running catch animation's parameters, the
+// start of a catch attempt and the defending side's pass step.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+/// A catch move as the animation data stores it (60 bytes).
+struct CatchMoveRecord {
+    uint8_t unused[4];
+    uint8_t type;  ///< family 0..10
+    uint8_t handCode;
+    uint8_t diveFlag;
+    uint8_t heightClass;               ///< 1..3
+    std::array<float, 3> catchOffset;  ///< forward, across, up at the catch moment
+    std::array<float, 2> startOffset;
+    float jumpHeight;
+    float catchTime;  ///< frames from the start to the catch
+    int16_t side;     ///< 0 or 1 one-sided, 2 both
+    uint16_t pad;
+    int32_t turnAngle;
+    int32_t tolerance;
+    int32_t descentAngle;
+    int32_t descentWindow;
+    int32_t extraAngle;
+};
+static_assert(sizeof(CatchMoveRecord) == 60);
+
+/// A bank entry (bit 31 clear) or its mirrored copy (bit 31 set).
+using CatchMoveRef = int32_t;
+inline constexpr CatchMoveRef kNoCatchMove = 0x7FFFFFFF;
+inline constexpr uint32_t kCatchMoveMirrored = 0x80000000u;
+
+inline constexpr int32_t kCatchBank = 67;
+inline constexpr int32_t kCatchBankMode21 = 40;
+inline constexpr int32_t kCatchModeAlternate = 21;
+inline constexpr float kCatchFramesToTicks = 0.9174312f;
+inline constexpr float kJumpCatchHeight = 1.159353f;
+
+/// The 'ctch' state block (48 bytes).
+struct CatchState {
+    int32_t catchMode;
+    std::array<int32_t, 10> animParameters;  ///< copied to the catch animation's layer as it starts
+    int32_t bankId;                          ///< 67 or 40; 0 before the first selection
+};
+static_assert(sizeof(CatchState) == 48);
+
+/// Indices of the catch animation parameters.
+enum class CatchParam : int32_t {
+    StartValue = 0,
+    TurnLimit = 1,
+    MoveLimit = 2,
+    TurnStep = 3,
+    MoveStepX = 4,
+    MoveStepY = 5,
+    MoveRef = 6,
+    Track = 7,
+    SpeedChange = 8,
+    TurnTarget = 9,
+};
+
+/// A group of the bank: its first entry and count.
+struct CatchGroups {
+    std::array<uint16_t, 4> first;
+    std::array<uint16_t, 4> count;
+};
+
+void RegisterCatchState();
+void FreeCatchState();
+[[nodiscard]] CatchState* GetCatchState();
+void SelectCatchBank(int32_t mode);
+void SetCatchBankId(int32_t id);
+[[nodiscard]] const CatchGroups& CatchBankGroups();
+/// Null for a reference that names no entry.
+[[nodiscard]] const CatchMoveRecord* CatchMoveOf(CatchMoveRef ref);
+[[nodiscard]] int32_t AnimTypeOf(CatchMoveRef ref);
+[[nodiscard]] float CatchTimeTicks(CatchMoveRef ref);
+[[nodiscard]] int32_t CatchSideOf(CatchMoveRef ref);
+[[nodiscard]] int32_t CatchExtraAngleOf(CatchMoveRef ref);
+[[nodiscard]] bool IsCatchHandCode13(CatchMoveRef ref);
+[[nodiscard]] bool IsDiveMove(CatchMoveRef ref);
+[[nodiscard]] bool IsDiveFamily(CatchMoveRef ref);
+[[nodiscard]] bool IsLowBallMove(CatchMoveRef ref);
+[[nodiscard]] bool IsStandingCatch(CatchMoveRef ref);
+[[nodiscard]] bool HasWideTurn(CatchMoveRef ref);
+/// The ball index and move of a command's two operand bytes.
+void DecodeAnimOperand(uint8_t byte1, uint8_t byte2, int32_t& ballIndex, CatchMoveRef& ref);
+[[nodiscard]] std::array<uint8_t, 2> EncodeAnimOperand(CatchMoveRef ref, int32_t ballIndex);
+bool StartCatchAttempt(FieldPlayer& player, CatchMoveRef ref, int32_t ballIndex);
+/// Whether the player's current step lets him start a catch now.
+[[nodiscard]] bool CatchReady(const FieldPlayer& player);
+/// The defending side's pass step, every frame of live play.
+void PassDefenseFrame();
+/// The catch animation's callback on the player's layers.
+int32_t CatchAnimationCallback(FieldPlayer& player, int32_t code);
+void SettleAfterCatch(FieldPlayer& player);
+
+}  // namespace match

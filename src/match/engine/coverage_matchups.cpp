@@ -1,0 +1,1 @@
+#include "match/engine/coverage_matchups.h"

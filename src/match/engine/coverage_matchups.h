@@ -1,0 +1,105 @@
+// The coverage matchup area of the play-info block: preset matchups from the database, the receiver slots sorted
+// across the field, the primary and secondary man targets, the assigned slots of the defenders and the help
+// defenders, with the queries that the coverage steps make of them. Player indices; 255 for none.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+inline constexpr uint8_t kNoPlayerIndex = 255;
+inline constexpr int32_t kNoPresetPgid = 0x7FFF;
+inline constexpr int32_t kPresetMatchupCount = 16;
+
+/// Assigned-slot codes besides the receiver slots 1..5.
+inline constexpr uint8_t kSlotNoManCoverage = 0;
+inline constexpr uint8_t kSlotZoneLinemen = 253;
+inline constexpr uint8_t kSlotZoneLinebackers = 254;
+inline constexpr uint8_t kSlotUnset = 255;
+
+struct PresetMatchup {
+    int32_t word0;
+    int32_t defenderPgid;  ///< 0x7FFF ends the list
+    int32_t matchedPgid;
+    uint8_t priority;
+    uint8_t active;
+    uint8_t pad[2];
+};
+static_assert(sizeof(PresetMatchup) == 16);
+
+/// Receiver picks by position across the field.
+enum class ReceiverPick : int32_t {
+    LargestX = 0,
+    SecondX = 1,
+    ThirdX = 2,
+    BackLargestX = 3,
+    BackSmallestX = 4,
+    ThirdSmallestX = 5,
+    SecondSmallestX = 6,
+    SmallestX = 7,
+};
+
+struct CoverageMatchups {
+    std::array<PresetMatchup, kPresetMatchupCount> presets;
+    std::array<uint8_t, 5> receiverSlots;  ///< receiver slots 1..5 at positions 0..4
+    uint8_t pad0[3];
+    std::array<uint8_t, 5> resortedSlots;
+    uint8_t pad1[3];
+    std::array<uint8_t, 11> primaryTarget;
+    uint8_t pad2;
+    std::array<uint8_t, 11> secondaryTarget;
+    uint8_t pad3;
+    std::array<uint8_t, 8> picks;
+    std::array<uint8_t, 11> assignedSlot;
+    uint8_t pad4;
+    std::array<uint8_t, 11> secondAssignedSlot;
+    uint8_t pad5;
+    std::array<uint8_t, 8> helpDefender;
+    int16_t value30;
+    int16_t resortCountdown;  ///< 150 when sorted; negative once done
+    uint8_t switchDefender;
+    uint8_t assignmentMade;
+    uint8_t picksMade;
+    uint8_t safetyHelp;
+    uint8_t toggleA;
+    uint8_t toggleB;
+    uint8_t pad6[2];
+};
+
+/// The area of the current play; null while there is no play-info block.
+[[nodiscard]] CoverageMatchups* GetCoverageMatchups();
+
+[[nodiscard]] bool LoadPresetMatchups();
+[[nodiscard]] FieldPlayer* PresetMatchAllows(FieldPlayer* receiver, const FieldPlayer& defender);
+[[nodiscard]] FieldPlayer* PresetMatchReceiver(const FieldPlayer& defender, FieldPlayer* fallback);
+bool PresetMatchDefender(const FieldPlayer& player, FieldPlayer** defender);
+bool BestPresetMatch(const FieldPlayer& player, FieldPlayer** partner);
+/// The entity handle word of the defence player with that id; 0 when none.
+[[nodiscard]] uint32_t DefensePlayerByPgid(int32_t pgid);
+void SortReceiversByX();
+void TickReceiverResort();
+void ComputeReceiverPicks();
+void SetPrimaryManTarget(const FieldPlayer& defender, const FieldPlayer* receiver);
+void SetSecondaryManTarget(const FieldPlayer& defender, const FieldPlayer* receiver);
+[[nodiscard]] FieldPlayer* DefenderWithPrimaryTarget(const FieldPlayer& receiver);
+[[nodiscard]] FieldPlayer* DefenderWithSecondaryTarget(const FieldPlayer& receiver);
+/// 1..5, 0 when he holds no slot.
+[[nodiscard]] int32_t ReceiverSlotOf(const FieldPlayer& receiver);
+/// The receiver of the defender's man-coverage slot.
+[[nodiscard]] FieldPlayer* ManCoverageReceiver(const FieldPlayer& defender);
+[[nodiscard]] FieldPlayer* DefenderCoveringReceiver(const FieldPlayer& receiver);
+[[nodiscard]] bool IsHelpDefender(const FieldPlayer& defender);
+int32_t CountDefendersCovering(const FieldPlayer* receiver, FieldPlayer** first);
+void ResetCoverageAssignments();
+void ToggleCoverageFlags();
+[[nodiscard]] uint8_t CoverageToggleA();
+bool DispatchSwitchCommands(FieldPlayer& playerA, FieldPlayer& playerB);
+[[nodiscard]] bool SameSideOfBall(const FieldPlayer& a, const FieldPlayer& b, bool useSpot);
+[[nodiscard]] FieldPlayer* FirstManTarget(const FieldPlayer& defender);
+[[nodiscard]] FieldPlayer* SecondManTarget(const FieldPlayer& defender);
+[[nodiscard]] FieldPlayer* NearestDefenderAssignedTo(const FieldPlayer& receiver);
+
+}  // namespace match

@@ -1,0 +1,1 @@
+#include "match/engine/defense_presnap.h"

@@ -1,0 +1,49 @@
+// The computer defence's pre-snap reads: the offence's strength, shifts of the linebackers and the line, the blitz
+// call, and the zone defenders' looks around; with the defensive package and tendency class that other steps use.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+struct PassTargetInfo;
+struct ManCoverWork;
+
+inline constexpr int32_t kShiftStateCount = 5;
+using ShiftWeights = std::array<int32_t, kShiftStateCount>;
+
+enum class ShiftGroup : int32_t { Linebackers = 0, Line = 1 };
+
+/// The shift calls by state for linebackers and line.
+inline constexpr std::array<std::array<const char*, 2>, kShiftStateCount> kShiftCalls = {{
+    {"Norm", "Norm"},
+    {"LB_P", "DL_P"},
+    {"LB_L", "DL_L"},
+    {"LB_R", "DL_R"},
+    {"LB_S", "DL_S"},
+}};
+
+void FillPassTargetSlots();
+[[nodiscard]] bool OffenseStrengthRight(PassTargetInfo& info);
+void ResetDefensePreSnap(PassTargetInfo& info);
+void StartDefensePreSnap();
+void DefensePreSnapUpdate(PassTargetInfo& info);
+void SetDefenseShift(ShiftGroup group, int32_t state);
+[[nodiscard]] int32_t PickShift(int32_t state, const ShiftWeights& weights, ShiftGroup group);
+void MoveWeight(int32_t from, ShiftWeights& weights, int32_t to, float share);
+void AdjustShiftWeights(const std::array<int32_t, 4>& tendencies, ShiftWeights& weights, int32_t state,
+                        ShiftGroup group);
+void CpuBlitzCall();
+void TickLookAroundTimers();
+void ZoneLookAround();
+/// 0..3 by the number of defensive backs.
+[[nodiscard]] int32_t DefensivePackage();
+[[nodiscard]] int32_t DefenseTendencyClass();
+void MarkDefenseReadDirty();
+[[nodiscard]] bool UserDefenderHoldsCommand(const FieldPlayer& player);
+void CoverageLookState(ManCoverWork& work, const FieldPlayer& defender, const FieldPlayer* quarterback);
+void CopyCoverageLookFields(ManCoverWork& work, const FieldPlayer& defender);
+
+}  // namespace match

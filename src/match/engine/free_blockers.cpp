@@ -1,0 +1,1 @@
+#include "match/engine/free_blockers.h"

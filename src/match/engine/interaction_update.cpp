@@ -1,0 +1,1 @@
+#include "match/engine/interaction_update.h"

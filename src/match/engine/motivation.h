@@ -1,0 +1,47 @@
+// Player motivation: -50 to +50 per player, sorted by player id in 'motg', added to the game ratings for each play,
+// changed by talks from the sideline and decaying play by play.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct MotivationRecord {
+    int8_t motivation;  ///< -50..50
+    uint8_t pad0;
+    int16_t playerId;
+    uint8_t poise;  ///< 0..99 as stored
+    uint8_t teamSlot;
+    uint8_t position;
+    uint8_t pad1;
+};
+static_assert(sizeof(MotivationRecord) == 8);
+
+inline constexpr int32_t kMotivationRecordCount = 110;
+inline constexpr int8_t kMotivationLimit = 50;
+
+struct MotivationState {
+    uint16_t count;
+    uint16_t spare;
+    uint8_t pad[4];
+    std::array<MotivationRecord, kMotivationRecordCount> records;
+};
+
+/// Talks: 0 and 1 from the user's voice commands, 2 and 3 from the computer.
+enum class TalkKind : int32_t { UserPraise = 0, UserScold = 1, CpuPraise = 2, CpuScold = 3 };
+
+void RegisterMotivationState();
+void LoadMotivation(MotivationState& state);
+[[nodiscard]] MotivationState* GetMotivationState();
+[[nodiscard]] MotivationRecord* FindMotivation(int32_t pgid);
+[[nodiscard]] int8_t MotivationOf(int32_t pgid);
+void ApplyMotivationToSide(int32_t side);
+void ApplyMotivation();
+/// The change made by a talk to the player.
+int32_t AdjustMotivation(int32_t pgid, TalkKind kind, int32_t skivor);
+void MotivationEvent(int32_t team, bool majorEvent);
+void DecayMotivation(int32_t sideInPossession);
+[[nodiscard]] int32_t TalkMultiplier(TalkKind kind);
+
+}  // namespace match

@@ -1,0 +1,1 @@
+#include "match/engine/pass_lead.h"

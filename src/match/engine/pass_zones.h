@@ -1,0 +1,50 @@
+// The pass zones of the field (built from the ball spot every few frames), the receivers found in a zone, and the
+// per-frame reads of the passer's receivers: open, pressured or covered.
+#pragma once
+
+#include "core/math/vector.h"
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+inline constexpr int32_t kPassZoneCount = 16;
+inline constexpr int32_t kNoPassZone = 14;
+inline constexpr int32_t kDefenderZone = 15;  ///< computed per call from the defender's own box
+inline constexpr int16_t kPassZoneRebuildTicks = 12;
+
+/// A zone's box.
+struct PassZoneBox {
+    float top;
+    float bottom;
+    float xMin;
+    float xMax;
+};
+
+enum class ReceiverRead : uint8_t { Open = 0, Pressured = 1, Covered = 2 };
+
+/// Zones 0 to 13 from the ball spot; the zone timer to 12.
+void BuildPassZones();
+/// -1 for a zone on the left sideline, +1 on the right, else 0.
+[[nodiscard]] int32_t PassZoneSide(int32_t zone);
+/// The eligible receivers in the zone, into the zone result list.
+int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone);
+void PredictPlayerPosition(const FieldPlayer& player, core::Vec2T& point, float ticks);
+/// Once a play: the receivers from the slots, deepest first.
+void OrderReceiversByDepth();
+/// The reads of the passer's side, every frame.
+void UpdateReceiverReads();
+[[nodiscard]] ReceiverRead ReadReceiver(const FieldPlayer& receiver);
+/// The zone of the defender's zone assignment.
+[[nodiscard]] int32_t DefenderZoneOf(const FieldPlayer& defender);
+/// Whether the player is within the angle of the defender's facing.
+[[nodiscard]] bool IsWithinAngleOfFacing(const FieldPlayer& defender, const FieldPlayer& player, int32_t angle);
+[[nodiscard]] bool IsDefensiveLineman(const FieldPlayer& player);
+/// Defenders on the deep-zone command.
+[[nodiscard]] int32_t CountDeepZoneDefenders();
+/// Whether the player's route is one of the scheme routes.
+[[nodiscard]] bool IsSchemeRoute(const FieldPlayer& player);
+
+}  // namespace match

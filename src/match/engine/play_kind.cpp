@@ -1,0 +1,1 @@
+#include "match/engine/play_kind.h"

@@ -1,0 +1,32 @@
+// The kind of the play about to run or running: an ordinary scrimmage play or one of the kicks, read from the ball
+// role of the kicking player's first two commands. During live play the kind and the kicking player that the
+// during-play phase kept at the snap are read instead.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+enum class PlayKind : int32_t {
+    Scrimmage = 0,
+    KickOff = 1,
+    PlaceKick = 2,  ///< from a holder
+    Punt = 3,
+    KickBehind = 4,  ///< a kick command behind another command
+    SafetyFreeKick = 5,
+    OnsideKick = 6,
+};
+
+[[nodiscard]] PlayKind CurrentPlayKind();
+[[nodiscard]] bool IsPlayKindSet();
+/// The ball role 0..6 of the player's entry in his side's current play list.
+[[nodiscard]] PlayKind PlayerBallRole(const FieldPlayer& player);
+/// The first player of the side that had the ball at the snap with a ball role; null when none.
+[[nodiscard]] FieldPlayer* BallRolePlayer();
+[[nodiscard]] PlayKind PlayBallRole();
+/// For place kicks and punts the operand byte of the kicking player's first command; 0 otherwise.
+[[nodiscard]] uint8_t CurrentPlayKindVariant();
+
+}  // namespace match

@@ -1,0 +1,1 @@
+#include "match/engine/run_lanes.h"

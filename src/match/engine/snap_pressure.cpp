@@ -1,0 +1,1 @@
+#include "match/engine/snap_pressure.h"

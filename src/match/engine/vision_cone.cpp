@@ -1,0 +1,1 @@
+#include "match/engine/vision_cone.h"

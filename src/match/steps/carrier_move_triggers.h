@@ -1,0 +1,39 @@
+// The ball carrier's move triggers (juke, spin, arm switch, leap) with the tests of when he may make them, the
+// leap command and the animation handlers of the carrier's moves.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+[[nodiscard]] bool CarrierMayMove35(const FieldPlayer& player);
+bool AssignPushOpcode35(FieldPlayer& player, uint8_t variant, uint8_t side);
+[[nodiscard]] uint8_t PickMoveSide(const FieldPlayer& player);
+[[nodiscard]] bool CarrierMayMove34(const FieldPlayer& player);
+bool AssignPushOpcode34(FieldPlayer& player, uint8_t variant, uint8_t side);
+[[nodiscard]] uint8_t MoveSideFromDefender(const FieldPlayer* defender, const FieldPlayer& player);
+[[nodiscard]] uint8_t MoveVariantFromDefender(const FieldPlayer* defender, const FieldPlayer& player, float distance);
+[[nodiscard]] bool CarrierMayArmSwitch(const FieldPlayer& player);
+bool AssignPushOpcode85(FieldPlayer& player);
+/// 6, 7 or 23.
+[[nodiscard]] uint8_t ArmMoveSide(const FieldPlayer& player);
+[[nodiscard]] bool CanLeap(const FieldPlayer& player);
+bool AssignPushOpcode36(FieldPlayer& player);
+/// 0 when a move was chosen for the carrier against the defender.
+int32_t EvadeTest(FieldPlayer& carrier, FieldPlayer& defender, float distance, uint8_t& variant, uint8_t& side);
+
+uint8_t LeapStart(FieldPlayer& player);
+uint8_t LeapUpdate(FieldPlayer& player);
+uint8_t LeapInterrupt(FieldPlayer& player);
+
+/// Animation handlers: code 0 as the animation starts, 2 on each step of its cursor; they answer 0.
+int32_t LeapAnimHandler(FieldPlayer& player, int32_t code);
+int32_t CarrierMoveAnimHandler(FieldPlayer& player, int32_t code);
+int32_t Anim39Handler(FieldPlayer& player, int32_t code);
+int32_t PressTurnAnimHandler(FieldPlayer& player, int32_t code);
+
+[[nodiscard]] bool Cmd28CatchWindowOpen(const FieldPlayer& player);
+
+}  // namespace match

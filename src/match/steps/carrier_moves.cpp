@@ -1,0 +1,1 @@
+#include "match/steps/carrier_moves.h"

@@ -1,0 +1,1 @@
+#include "match/steps/check_handlers.h"

@@ -1,0 +1,1 @@
+#include "match/steps/evasive_moves.h"

@@ -1,0 +1,1 @@
+#include "match/steps/kick_fielding.h"

@@ -1,0 +1,1 @@
+#include "match/steps/man_coverage.h"

@@ -1,0 +1,1 @@
+#include "match/steps/pass_action.h"

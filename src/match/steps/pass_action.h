@@ -1,0 +1,50 @@
+// The pass action (command 15): the throw, pump fake, spike or throw-away that the passer queues, the release
+// window and the accuracy of the throw: its range, the miss by rating, posture, hurry and distance.
+#pragma once
+
+#include "core/math/vector.h"
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+enum class PassActionKind : uint8_t {
+    Throw = 0,
+    CpuThrow = 1,
+    Spike = 2,
+    ThrowAway = 3,
+    PumpFake = 4,
+    FakeSpike = 5,
+    TouchThrowA = 6,
+    TouchThrowB = 7,
+    EndZone = 8,
+};
+
+inline constexpr uint8_t kNoPassTarget = 255;
+
+/// Stands the passer and queues command 15 by the kind.
+void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, uint8_t style);
+
+uint8_t PassActionStart(FieldPlayer& player);
+uint8_t PassActionInterrupt(FieldPlayer& player);
+uint8_t PassActionUpdate(FieldPlayer& player);
+uint8_t PassActionCheck(FieldPlayer& player);
+
+/// Ticks since the release under which a hit on the passer is late.
+[[nodiscard]] int32_t LateHitThreshold(const FieldPlayer& player);
+[[nodiscard]] float RunThrowPenalty(const FieldPlayer& player);
+[[nodiscard]] float ThrowRange(const FieldPlayer& player, bool withPassChoice);
+[[nodiscard]] int32_t PassAccuracyRating(const FieldPlayer& player, float distance);
+[[nodiscard]] float PassAccuracyFactor(const FieldPlayer& player, float distance);
+void ThrowPostureFactors(core::Vec3T target, float& aimQuality, const FieldPlayer& passer, float& releaseQuality);
+void MissSize(const FieldPlayer& passer, float& radius, float& limit, float extraError, float releaseQuality,
+              float distance);
+[[nodiscard]] int32_t MissDirection(const FieldPlayer& passer, float distance);
+bool HurryEffect(float& aimQuality, const FieldPlayer& passer, float& releaseQuality, float distance);
+void PlaceThrow(const FieldPlayer& passer, core::Vec3T& target, core::Vec3T offset, float& releaseQuality,
+                float& aimQuality);
+[[nodiscard]] float FarthestReceiverDistance(const FieldPlayer& passer);
+
+}  // namespace match

@@ -1,0 +1,60 @@
+// The release of a pass: its speed from the thrower's power and touch, the aim point that leads the receiver
+// (along his route or his current motion), the pressure and skill penalties, the throwing style and animation, and
+// the release itself.
+#pragma once
+
+#include "core/math/vector.h"
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+struct Ball;
+struct PassChoice;
+struct PassPlayState;
+
+/// Pass types of the pass choice.
+enum class PassType : uint8_t {
+    ToMotion = 0,
+    AlongRoute = 1,
+    Spike = 2,
+    ThrowAway = 3,
+    StyleOnlyA = 4,
+    StyleOnlyB = 5,
+    ToMotionOther = 6,
+    AlongRouteOther = 7,
+    EndZoneHeave = 8,
+};
+
+void ThrowPass(FieldPlayer& passer);
+void ReleaseWeakPass(FieldPlayer& passer);
+/// Ball speed in yards per tick.
+[[nodiscard]] float PassSpeed(const FieldPlayer& passer, const FieldPlayer& receiver, float aimQuality, int16_t& touch,
+                              int16_t window);
+void PassSpeedRange(const FieldPlayer& passer, float& high, float& low, float touchFraction, float distance,
+                    bool slowReceiver);
+[[nodiscard]] int32_t EffectiveThrowPower(const FieldPlayer& passer);
+void PassLeadPoint(const Ball& ball, core::Vec3T receiverPosition, core::Vec2T receiverVelocity, float receiverSpeed,
+                   int32_t receiverHeading, float ballSpeed, core::Vec3T& point, const FieldPlayer& receiver,
+                   bool flag);
+bool RouteLeadAim(const FieldPlayer& receiver, const FieldPlayer& passer, const Ball& ball, float ballSpeed,
+                  core::Vec3T& point, bool flag);
+void PassAimPoint(const Ball& ball, const FieldPlayer& passer, const FieldPlayer& receiver, float ballSpeed,
+                  core::Vec3T& point, uint8_t& passType);
+void PassAwayFromDefender(const FieldPlayer& passer, core::Vec3T& aim, const FieldPlayer& receiver, float ballSpeed);
+void PassShortening(const FieldPlayer& passer, core::Vec3T& aim, const PassChoice& choice);
+void PassPressureBySkill(const FieldPlayer& passer, float& aimQuality, float& releaseQuality);
+void PassPressure(const FieldPlayer& passer, float& aimQuality, float& releaseQuality);
+/// Posts the near-passer event for the first defender within 2.5 yards.
+bool DefenderNearPasser(const FieldPlayer& passer);
+void ThrowAimAngle(int32_t& angle, core::Vec3T& point, const PassChoice& choice, const FieldPlayer& passer,
+                   const PassPlayState& work);
+void ThrowStyleFor(core::Vec2T aim, FieldPlayer& passer, uint8_t passType);
+void ThrowStyleRefine(FieldPlayer& passer);
+[[nodiscard]] int32_t PickThrowAnim(const FieldPlayer& passer, int32_t table, int32_t aimAngle);
+void ThrowReleaseWindow(int32_t track, const FieldPlayer& passer, PassChoice& choice);
+int32_t ThrowAnimCallback(FieldPlayer& passer, int32_t code);
+void FarFromPasserFatigue(const FieldPlayer& receiver, FieldPlayer& passer);
+
+}  // namespace match

@@ -1,0 +1,26 @@
+// The pass rush, blitz legs and move legs: the rusher's technique steps against his blocker, closing in on the
+// passer, the blitz leg through the line, and the move-on-a-bearing legs that can be put aside and resumed.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+uint8_t RushStart(FieldPlayer& player);
+uint8_t RushUpdate(FieldPlayer& player);
+uint8_t RushFlipEvent(FieldPlayer& player, int32_t code);
+uint8_t BlitzLegStart(FieldPlayer& player);
+uint8_t BlitzLegUpdate(FieldPlayer& player);
+/// Leaves a bearing leg resumable: its remaining distance and bearing go back into the command.
+uint8_t MoveLegInterrupt(FieldPlayer& player);
+uint8_t MoveToSpotUpdate(FieldPlayer& player);
+
+void RushTechniqueStep(FieldPlayer& player);
+void RushCloseIn(FieldPlayer& player);
+void RushBlockerShove(FieldPlayer& player, FieldPlayer& blocker);
+[[nodiscard]] int32_t PendingAnimHeading(const FieldPlayer& player);
+[[nodiscard]] uint8_t StepFlag35(const FieldPlayer& player);
+
+}  // namespace match

@@ -1,0 +1,1 @@
+#include "match/steps/passing_input.h"

@@ -1,0 +1,48 @@
+// Route legs and route cuts (commands 19 and 20), with the route prediction that the passer and the coverage use:
+// where a receiver's route takes him, when, and how fast he comes out of a cut.
+#pragma once
+
+#include "core/math/vector.h"
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+struct AssignmentCommand;
+
+/// An entry of the cut-move table.
+struct RouteCutMove {
+    uint8_t side;
+    uint8_t kind;
+    int32_t turn;
+    float duration;         ///< ticks
+    core::Vec2T endOffset;  ///< in the mover's frame
+};
+
+uint8_t RouteLegStart(FieldPlayer& player);
+uint8_t RouteLegInterrupt(FieldPlayer& player);
+uint8_t RouteLegUpdate(FieldPlayer& player);
+uint8_t RouteCutStart(FieldPlayer& player);
+uint8_t RouteCutUpdate(FieldPlayer& player);
+/// Swaps the turn side of a flipped play's cut.
+void RouteCutPrepare(AssignmentCommand& command);
+
+/// The first entry of that kind and side, else the table's first; null while there is no table.
+[[nodiscard]] const RouteCutMove* RouteCutEntry(uint8_t kind, uint8_t side);
+[[nodiscard]] int32_t RouteCutTurn(const AssignmentCommand& command);
+void RouteCutOffset(uint8_t kind, uint8_t side, int32_t heading, core::Vec2T& point);
+[[nodiscard]] int32_t RouteCutDuration(uint8_t kind);
+[[nodiscard]] float RouteCutAnimLeft(const FieldPlayer& player);
+[[nodiscard]] float RouteCutTimeLeft(const FieldPlayer& player);
+void RouteTarget(const FieldPlayer& player, core::Vec2T& point);
+[[nodiscard]] float RouteCutReach(const FieldPlayer& player, float speedFraction);
+/// End point, arrival ticks and final heading of the current command and the next legs.
+void RoutePredict(const FieldPlayer& player, int32_t legsAhead, float& ticks, core::Vec2T& point, int32_t& heading);
+[[nodiscard]] uint8_t HasPendingPassPlay(const FieldPlayer& player);
+[[nodiscard]] float PasserRouteValue(const FieldPlayer& player);
+/// Sets the run style of a route leg.
+void RouteRunStyle(FieldPlayer& player);
+
+}  // namespace match

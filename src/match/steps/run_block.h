@@ -1,0 +1,23 @@
+// Run blocking (command 33): the blocker drives toward his man or a free defender, dodges teammates, hands a man
+// over, piles on after the play, and may turn into a pass block.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+struct RunBlockWork;
+
+uint8_t RunBlockStart(FieldPlayer& player);
+uint8_t RunBlockUpdate(FieldPlayer& player);
+
+[[nodiscard]] bool RunBlockToPassBlock(const FieldPlayer& player);
+void RunBlockSteer(RunBlockWork& work, FieldPlayer& player, const FieldPlayer* defender);
+void RunBlockFree(RunBlockWork& work, FieldPlayer& player);
+void RunBlockDodge(FieldPlayer& player, RunBlockWork& work);
+void RunBlockLookAt(const FieldPlayer* defender, FieldPlayer& player);
+bool RunBlockHandOver(FieldPlayer& defender, FieldPlayer& player);
+bool RunBlockPileOn(FieldPlayer& player);
+
+}  // namespace match

@@ -1,0 +1,1 @@
+#include "match/steps/scramble_drill.h"

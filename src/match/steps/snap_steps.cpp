@@ -1,0 +1,1 @@
+#include "match/steps/snap_steps.h"

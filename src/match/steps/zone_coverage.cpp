@@ -1,0 +1,1 @@
+#include "match/steps/zone_coverage.h"
