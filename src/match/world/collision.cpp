@@ -33,6 +33,10 @@ struct CollisionState {
     std::array<CldContact, kCldContactCapacity> contacts{};
     size_t contactCount = 0;
 };
+
+/// The worlds named by number: the people's groups, which their blocks keep by number.
+constexpr size_t kNamedWorlds = 8;
+std::array<CldWorld, kNamedWorlds> namedWorlds{};
 CollisionState state;
 
 /// The seven kinds that the "Cld" module fills at its start. The owners of the body, post, scene and engine shapes
@@ -207,6 +211,28 @@ void CldWorldFree(CldWorld& world)
     delete[] world.objects;
     delete world.header;
     world = {};
+}
+
+uint16_t CldWorldName(CldWorld world)
+{
+    for (size_t i = 0; i < kNamedWorlds; ++i) {
+        if (namedWorlds[i].header == nullptr || namedWorlds[i].header == world.header) {
+            namedWorlds[i] = world;
+            return static_cast<uint16_t>(i);
+        }
+    }
+    return kNoCldWorld;
+}
+
+CldWorld CldWorldById(uint16_t id)
+{
+    return id < kNamedWorlds ? namedWorlds[id] : CldWorld{};
+}
+
+void CldWorldForget(uint16_t id)
+{
+    if (id < kNamedWorlds)
+        namedWorlds[id] = {};
 }
 
 CldObject* CldWorldAdd(CldWorld world, uint8_t kind, uint32_t value)

@@ -123,9 +123,16 @@ void CldKindClear(uint8_t kind);
 void CldPairSet(uint8_t kindA, uint8_t kindB, CldPairHandler handler);
 void CldPairClear(uint8_t kindA, uint8_t kindB);
 
-/// A world in the default heap, all zero; a null view when either allocation fails.
+/// A world in the default heap, all zero.
 [[nodiscard]] CldWorld CldWorldCreate(uint16_t capacity, uint16_t stateCapacity);
 void CldWorldFree(CldWorld& world);
+inline constexpr uint16_t kNoCldWorld = 0xFFFF;
+/// Names a world by a small number for records that keep it (a block's collision group); kNoCldWorld when the
+/// table of named worlds is full.
+[[nodiscard]] uint16_t CldWorldName(CldWorld world);
+/// The named world; an empty view for kNoCldWorld or a number that names none.
+[[nodiscard]] CldWorld CldWorldById(uint16_t id);
+void CldWorldForget(uint16_t id);
 /// The next object; null when the world is full (the owner sizes its world for every object it adds).
 CldObject* CldWorldAdd(CldWorld world, uint8_t kind, uint32_t value);
 [[nodiscard]] CldPrimitive* CldCurrentPrims(CldWorld world, const CldObject& object);
@@ -167,7 +174,8 @@ void PlayerUnlinkPartner(FieldEntity& person, const FieldEntity& other);
 /// The pair handler of person against ball.
 void BallPersonContact(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b,
                        std::span<const CldContact> contacts);
-void BallPersonTouch(BallRecord& ball, FieldEntity& person, const CldContact& contact, uint8_t bodyPart,
+/// One contact of a body part of the person (his object in his world) with the ball, put back to the point.
+void BallPersonTouch(BallRecord& ball, FieldEntity& person, CldWorld world, const CldObject& object, uint8_t bodyPart,
                      const Vec3T* point);
 /// The ball against a point of a surface (goal posts, stadium pieces).
 void BallSurfaceContact(BallRecord& ball, Vec3T surfacePoint, Vec3T surfaceMotion, float restitution, bool putBack,

@@ -6,6 +6,11 @@
 #include "core/state/tick_clock.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/ball/ball_rules.h"
+#include "match/engine/environment.h"
+#include "match/people/entity.h"
+#include "match/people/players_block.h"
+
+#include "pending/match_world.h"
 
 #include <cstring>
 #include <span>
@@ -33,6 +38,12 @@ BallModule module;
 
 void NothingTicks(BallRecord&, float) {}
 
+/// A spotted ball arms the play clock for the next snap.
+void SpottedEnter(BallRecord&)
+{
+    pending::RulesBallSpotted();
+}
+
 constexpr BallStateRow kStateTable[kBallStateCount] = {
     // force, ground contact, force pass, enter, exit, touch, step
     {nullptr, BallBounce, nullptr, nullptr, nullptr, BallTouchIgnoreCurrent, BallPoseStep},
@@ -45,7 +56,7 @@ constexpr BallStateRow kStateTable[kBallStateCount] = {
     {BallGoalKickWind, BallGoalKickLanding, BallGoalKickForces, nullptr, BallGoalKickExit, BallGoalKickTouch,
      BallPoseStep},
     {BallKickDrag, BallFreeKickLanding, nullptr, BallKickEnter, BallKickExit, BallFreeKickTouch, BallPoseStep},
-    {nullptr, BallBounce, BallSpottedForces, RulesBallSpotted, nullptr, BallHandOffTouch, nullptr},
+    {nullptr, BallBounce, BallSpottedForces, SpottedEnter, nullptr, BallHandOffTouch, nullptr},
     {nullptr, BallBounce, nullptr, nullptr, nullptr, BallLooseTouch, BallPoseStep},
     {nullptr, nullptr, NothingTicks, nullptr, nullptr, BallTouchIgnore, NothingTicks},
 };
@@ -166,12 +177,12 @@ void RestoreBlock(void* data, const std::byte* record)
 
 FieldEntity* Resolve(uint32_t handle)
 {
-    return handle == 0 ? nullptr : EntityFromRef(handle);
+    return handle == 0 ? nullptr : EntityFromHandle(handle);
 }
 
 uint32_t HandleOf(const FieldEntity* person)
 {
-    return person == nullptr ? 0 : EntityToHandle(*person);
+    return person == nullptr ? 0 : person->Handle();
 }
 
 void SetPersonRef(BallRecord* ball, uint32_t BallRecord::*field, const FieldEntity* person)
@@ -613,22 +624,21 @@ void BallGiveTo(BallRecord& ball, FieldEntity& person)
 {
     ball.lastToucher = 0;
     ball.target = 0;
-    ball.holder = EntityToHandle(person);
+    ball.holder = person.Handle();
     ball.lastHolder = ball.holder;
     BallSetState(ball, static_cast<int32_t>(BallState::Held), 0);
     ball.flightMode = static_cast<int32_t>(BallFlightMode::Tumbling);
     BallCarryPose(ball);
     ball.velocity = {};
-    const int32_t port = EntityControllerPort(person);
-    if (port != kNoVibration)
-        InputRumbleStart(port, 0);
+    if (person.controller != kNoVibration)
+        pending::InputRumbleStart(person.controller, 0);
 }
 
 void BallsApplyForces(float ticks)
 {
     for (uint8_t i = 0; module.block != nullptr && i < module.block->count; ++i) {
         BallRecord& ball = module.block->balls[i];
-        if (const FieldEntity* holder = BallHolder(&ball); holder != nullptr && !EntityFigureVisible(*holder))
+        if (const FieldEntity* holder = BallHolder(&ball); holder != nullptr && !pending::EntityFigureVisible(*holder))
             if (BallDrawObject* object = BallRenderObject(&ball))
                 object->flags &= ~kBallDrawVisible;
         if (const auto forcePass = BallStateTableRow(ball.state).forcePass)
@@ -653,7 +663,7 @@ void BallsResolveContacts(float ticks)
         return;
     const CldWorld set = module.block->collisionSet.View();
     CldWorldRefresh(set);
-    CldWorldCollide(PlayersCollisionGroup(), set);
+    CldWorldCollide(CldWorldById(PlayersCollisionGroup()), set);
     CldWorldCollide(set, ScolWorld());
     for (uint8_t i = 0; i < module.block->count; ++i)
         GroundContact(module.block->balls[i], ticks);
@@ -667,7 +677,12 @@ void BallsSyncRender()
 
 void BallsApplyWeather()
 {
-    const BallWeather weather = BallWeatherOfGameDay();
+    BallWeather weather;
+    if (const GameWeather* day = GameWeatherRecord()) {
+        weather.kind = day->roof;
+        weather.precipitation = day->precipitation > 0 ? 1 : 0;
+        weather.temperature = day->temperature;
+    }
     for (uint8_t i = 0; module.block != nullptr && i < module.block->count; ++i)
         BallSetWeatherFactors(module.block->balls[i], weather);
 }

@@ -2,6 +2,9 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/engine/environment.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/entity.h"
 
 #include "pending/audio.h"
 
@@ -312,7 +315,7 @@ void BallCarryPose(BallRecord& ball)
     Vec3T point{};
     QuatT rotation = core::QuatIdentity();
     if (const FieldEntity* holder = BallHolder(&ball))
-        EntityHeldItemPose(*holder, point, rotation);
+        EntityHeldItemPose(*holder, point, &rotation);
     ball.position = point;
     const QuatT q = QuatNormalize(QuatMul(rotation, QuatFromEuler(0, 0, -kDeg90)));
     ball.orientation = QuatNormalize(QuatMul(q, QuatFromEuler(-kDeg90, 0, 0)));
@@ -451,7 +454,9 @@ void BallWindDrift(Vec3T& out, BallRecord& scratch, int32_t state, float ticks)
     const bool kicked = state == static_cast<int32_t>(BallState::Punt) ||
                         state == static_cast<int32_t>(BallState::GoalKick) ||
                         state == static_cast<int32_t>(BallState::FreeKick);
-    scratch.force = Vec3Scale(WindVector(), kicked ? kKickDrag : 0);
+    Vec3T wind{};
+    WindVector(wind);
+    scratch.force = Vec3Scale(wind, kicked ? kKickDrag : 0);
     out = Vec3Scale(scratch.force, ticks * ticks * 0.5f);
 }
 
@@ -477,7 +482,8 @@ void BallClearKickBounce(BallRecord& ball)
 
 void BallKickDrag(BallRecord& ball, float)
 {
-    Vec3T wind = WindVector();
+    Vec3T wind{};
+    WindVector(wind);
     if (wind.y > 0)
         wind.y *= 0.8f;
     ball.force = Vec3Add(ball.force, Vec3Scale(wind, kKickDrag * kBallMassPerGravity));
@@ -485,7 +491,8 @@ void BallKickDrag(BallRecord& ball, float)
 
 void BallGoalKickWind(BallRecord& ball, float)
 {
-    Vec3T wind = WindVector();
+    Vec3T wind{};
+    WindVector(wind);
     wind.y *= wind.y > 0 ? 0.8f : 1.4f;
     ball.force = Vec3Add(ball.force, Vec3Scale(wind, kGoalKickWind));
 }
