@@ -87,3 +87,127 @@ bool EntityFigureVisible(const match::FieldEntity&)
 }
 
 }  // namespace pending
+
+// ---- Stand-ins of operations that other parts of the match declare and have not defined yet. Each one goes with a
+// ---- one-line deletion once its owner defines it. They answer as a match does before its first play: no phase,
+// ---- no scrimmage flags, the ball at the centre, first down, and nothing happens when a rule is asked to act.
+
+#include "match/assign/player_routines.h"
+#include "match/assign/second_layers.h"
+#include "match/engine/environment.h"
+#include "match/engine/play_kind.h"
+#include "match/flow/catches.h"
+#include "match/flow/penalties.h"
+#include "match/flow/play_end.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/world/collision.h"
+
+namespace match {
+namespace {
+uint32_t standInScrimFlags = 0;
+}  // namespace
+
+void AssignFieldLooseBall(int32_t) {}
+void PlayerChooseCarryStyle(FieldEntity&) {}
+void CallPenalty(FieldPlayer*, int32_t, FieldPlayer*, float) {}
+bool CatchAttempt(BallRecord&, FieldPlayer&, int32_t)
+{
+    return false;
+}
+bool KickTouch(BallRecord&, FieldPlayer&)
+{
+    return false;
+}
+bool LooseBallTouch(FieldPlayer&)
+{
+    return false;
+}
+bool PickUpBall(BallRecord&, FieldPlayer&)
+{
+    return false;
+}
+bool FieldGoalJudge(BallRecord&, bool)
+{
+    return false;
+}
+void FumbleBall() {}
+void KickBlocked(FieldPlayer&) {}
+void PuntMuffed(BallRecord&, FieldPlayer&) {}
+void PassIncomplete() {}
+void RulesEndPlay() {}
+PlayPhase CurrentPlayPhase()
+{
+    return PlayPhase::None;
+}
+bool IsBallNotLive()
+{
+    return true;
+}
+PlayKind CurrentPlayKind()
+{
+    return PlayKind::Scrimmage;
+}
+FieldClass ClassifyFieldPosition(FieldPoint point, float*)
+{
+    if (point.x < -26.666666f || point.x > 26.666666f)
+        return FieldClass::OverSideline;
+    if (point.y < -60 || point.y > 60)
+        return FieldClass::BeyondEndLine;
+    if (point.y < -50)
+        return FieldClass::EndZoneMinusY;
+    if (point.y > 50)
+        return FieldClass::EndZonePlusY;
+    return FieldClass::Field;
+}
+FieldPoint ScrimBallSpot()
+{
+    return {0, 0};
+}
+int32_t ScrimDown()
+{
+    return 1;
+}
+bool ScrimFieldMirrored()
+{
+    return false;
+}
+bool ScrimFlag(ScrimBit bit)
+{
+    return (standInScrimFlags >> (static_cast<int32_t>(bit) & 31) & 1) != 0;
+}
+void ScrimSetFlag(ScrimBit bit, bool on)
+{
+    const uint32_t mask = 1u << (static_cast<int32_t>(bit) & 31);
+    standInScrimFlags = on ? standInScrimFlags | mask : standInScrimFlags & ~mask;
+}
+int8_t ScrimLastResultKind()
+{
+    return 0;
+}
+int32_t ScrimOffenseSide()
+{
+    return 0;
+}
+int32_t ScrimSnapOffenseSide()
+{
+    return 0;
+}
+int32_t ScrimSnapDefenseSide()
+{
+    return 1;
+}
+GameWeather* GameWeatherRecord()
+{
+    return nullptr;
+}
+void WindVector(core::Vec3T& vector)
+{
+    vector = {};
+}
+CldWorld ScolWorld()
+{
+    return {};
+}
+
+}  // namespace match

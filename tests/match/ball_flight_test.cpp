@@ -98,7 +98,9 @@ TEST_F(BallFlight, ADroppedBallComesToRestOnItsSide)
     PlaceInAir({0, 0, 3});
     for (int32_t frame = 0; frame < 900; ++frame)
         Frame(2);
-    EXPECT_NEAR(ball_->position.z, kBallRadius, 1e-3f);
+    // It settles on a side point, within the fall of the last frame before the rest test held.
+    EXPECT_NEAR(ball_->position.z, kBallRadius, 2 * 2 * kG);
+    EXPECT_LE(ball_->position.z, kBallRadius);
     EXPECT_TRUE(BallIsAtRest(*ball_));
     EXPECT_GE(ball_->contactIndex, 1);
     EXPECT_LE(ball_->contactIndex, 4);
@@ -108,12 +110,10 @@ TEST_F(BallFlight, MirroringTwiceInMidFlightGivesBackTheBallAndItsCollisionObjec
 {
     PlaceInAir({3, -10, 1.5f});
     BallThrowTo(*ball_, {-4, 15, 1.5f}, 0.6f, static_cast<int32_t>(BallFlightMode::Spiral), 0.2f, 2.0f);
-    BallSetState(*ball_, static_cast<int32_t>(BallState::Inert), 0);
-    ball_->flags |= kBallInFlight;
-    for (int32_t frame = 0; frame < 6; ++frame) {
-        BallPoseStep(*ball_, 2);
-        CldWorldRefresh(BallsCollisionSet());
-    }
+    BallSetState(*ball_, static_cast<int32_t>(BallState::Pass), 0);
+    for (int32_t frame = 0; frame < 6; ++frame)
+        Frame(2);
+    ASSERT_GT(ball_->position.z, 1.0f);
     const BallRecord before = *ball_;
     const CldWorld set = BallsCollisionSet();
     const CldObject objectBefore = set.objects[ball_->collisionObject];
@@ -122,13 +122,18 @@ TEST_F(BallFlight, MirroringTwiceInMidFlightGivesBackTheBallAndItsCollisionObjec
     BallsMirrorField();
     EXPECT_FLOAT_EQ(ball_->position.x, -before.position.x);
     EXPECT_FLOAT_EQ(ball_->aimPoint.y, -before.aimPoint.y);
+    EXPECT_FLOAT_EQ(ball_->timeToLand, before.timeToLand);
     EXPECT_NE(ball_->flags & kBallInFlight, 0u);
     BallsMirrorField();
 
     // Two half turns are one whole turn: the same attitude, whichever sign the quaternion takes.
-    const float dot = ball_->orientation.x * before.orientation.x + ball_->orientation.y * before.orientation.y +
-                      ball_->orientation.z * before.orientation.z + ball_->orientation.w * before.orientation.w;
-    EXPECT_NEAR(std::abs(dot), 1.0f, 1e-6f);
+    const auto sameAttitude = [](const QuatT& a, const QuatT& b) {
+        const bool same = a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+        const bool negated = a.x == -b.x && a.y == -b.y && a.z == -b.z && a.w == -b.w;
+        return same || negated;
+    };
+    EXPECT_TRUE(sameAttitude(ball_->orientation, before.orientation));
+    EXPECT_TRUE(sameAttitude(ball_->prevOrientation, before.prevOrientation));
     BallRecord restored = *ball_;
     restored.orientation = before.orientation;
     restored.prevOrientation = before.prevOrientation;

@@ -44,6 +44,8 @@ protected:
         core::DestroyStateBlockGroup(*group_);
         core::RecordLogShutdown();
         core::DestroyStateBlockRegistry();
+        (void)core::VecModuleShutdown();
+        (void)core::AngleMathShutdown();
         core::MemShutdown();
     }
 

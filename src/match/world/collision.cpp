@@ -47,9 +47,8 @@ struct KindRow {
     CldRefresh refresh;
 };
 constexpr KindRow kKindRows[] = {
-    {CldKind::Player, 11, nullptr},      {CldKind::Ball, 1, BallCapsuleRefresh},
-    {CldKind::Person, 11, nullptr},      {CldKind::GoalPost, 4, nullptr},
-    {CldKind::StadiumPiece, 1, nullptr}, {CldKind::GoalNet, 0, nullptr},
+    {CldKind::Player, 11, nullptr},    {CldKind::Ball, 1, BallCapsuleRefresh}, {CldKind::Person, 11, nullptr},
+    {CldKind::GoalPost, 4, nullptr},   {CldKind::StadiumPiece, 1, nullptr},    {CldKind::GoalNet, 0, nullptr},
     {CldKind::PlayEngine, 1, nullptr},
 };
 

@@ -45,8 +45,8 @@ struct MotionBytes {
     uint8_t steerRequest = 0;
     uint8_t styleRequest = 0;
 };
-[[nodiscard]] MotionBytes& MotionBytesOf(FieldEntity& person);
-[[nodiscard]] const MotionBytes& MotionBytesOf(const FieldEntity& person);
+[[nodiscard]] MotionBytes MotionBytesOf(const FieldEntity& person);
+void SetMotionBytes(FieldEntity& person, const MotionBytes& bytes);
 [[nodiscard]] uint8_t MotionStyleOf(const FieldEntity& person);
 
 /// r / 255 x 0.7 + 0.3: speed and acceleration.

@@ -4,11 +4,11 @@
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
 #include "core/state/tick_clock.h"
-#include "match/world/ball/ball_flight.h"
-#include "match/world/ball/ball_rules.h"
 #include "match/engine/environment.h"
 #include "match/people/entity.h"
 #include "match/people/players_block.h"
+#include "match/world/ball/ball_flight.h"
+#include "match/world/ball/ball_rules.h"
 
 #include "pending/match_world.h"
 
@@ -69,10 +69,8 @@ void Flip(Vec3T& v)
     v.y = -v.y;
 }
 
-QuatT HalfTurnAboutVertical()
-{
-    return QuatFromEuler(core::kHalfTurn, 0, 0);
-}
+/// Half a turn about the vertical, exact, so that two mirrorings give the attitude back.
+constexpr QuatT kHalfTurnAboutVertical = {0, 0, 1, 0};
 
 void InitRecord(BallRecord& ball, uint8_t index, CldWorld set)
 {
@@ -691,7 +689,7 @@ void BallsMirrorField()
 {
     if (module.block == nullptr)
         return;
-    const QuatT half = HalfTurnAboutVertical();
+    const QuatT half = kHalfTurnAboutVertical;
     for (uint8_t i = 0; i < module.block->count; ++i) {
         BallRecord& ball = module.block->balls[i];
         Flip(ball.position);

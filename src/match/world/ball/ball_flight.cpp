@@ -190,8 +190,11 @@ void BallFindContact(BallRecord& ball)
 {
     Vec3T best = {ball.position.x, ball.position.y, ball.position.z - kBallHalfLength};
     int32_t index = 0;
+    // Within a sixth of a yard of the ground the lowest of the six points is the contact; seeding the search with
+    // the lowered centre would keep a ball lying on its side from ever resting on its side.
     if (best.z <= 0) {
-        for (int32_t i = 0; i < kBallContactPointCount; ++i) {
+        best = ContactPointWorld(ball.position, ball.orientation, 0);
+        for (int32_t i = 1; i < kBallContactPointCount; ++i) {
             const Vec3T point = ContactPointWorld(ball.position, ball.orientation, i);
             if (point.z < best.z) {
                 best = point;

@@ -393,8 +393,7 @@ bool BallPuntTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
         const bool catching = script != nullptr && (script[0].Opcode() & 0x7F) == kCatchOpcode;
         const core::Vec2T point = {ball.position.x, ball.position.y};
         if (ball.position.y <= kOwnGoalLineY && !catching) {
-            const float position[2] = {std::clamp(ball.position.x, -kPuntSidelineX, kPuntSidelineX),
-                                       ball.position.y};
+            const float position[2] = {std::clamp(ball.position.x, -kPuntSidelineX, kPuntSidelineX), ball.position.y};
             IGStatePostAt(static_cast<uint16_t>(EventCode::BallDead), position, 0, 0, 0);
             pending::ScrimTrackKickSpot(point);
             RulesEndPlay();
