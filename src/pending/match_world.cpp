@@ -15,6 +15,8 @@ struct WorldStandIns {
     core::Vec2T trackedKickSpot{0, kNoKickSpot};
     int32_t spottedCount = 0;
     int32_t playEndTicks = 0;
+    int32_t scoredFlags = 0;
+    uint8_t sceneSideFlag = 0;
 };
 WorldStandIns standIns;
 
@@ -81,6 +83,76 @@ void PctlSwitchToPlayer(uint8_t, match::FieldEntity&) {}
 
 void InputRumbleStart(int32_t, int32_t) {}
 
+void ScrimRaiseScoredFlag(int32_t bits)
+{
+    standIns.scoredFlags |= bits;
+}
+
+int32_t ScrimRaisedScoredFlags()
+{
+    return standIns.scoredFlags;
+}
+
+bool ControllerPresent(int32_t)
+{
+    return false;
+}
+
+int32_t ReplayOfferSetting()
+{
+    return 0;
+}
+
+bool ReplaySelectSituation(const match::PlayResult&)
+{
+    return false;
+}
+
+int32_t RulesPostPlayRequest()
+{
+    return 0;
+}
+
+bool PostPlayActionAgrees(const match::PlayResult&)
+{
+    return false;
+}
+
+void PostPlayPromptStart(int32_t, void (*)()) {}
+
+void ReplayRingReset() {}
+
+int32_t ReplayRingClose(int32_t, int32_t endTick)
+{
+    return endTick;
+}
+
+bool ReplayRingOverflowed()
+{
+    return false;
+}
+
+void ReplayFrameApply(int32_t, int32_t) {}
+
+void SceneSetReplayBall(int32_t) {}
+
+void SceneSetSeekFlag(int32_t) {}
+
+uint8_t SceneSideFlag()
+{
+    return standIns.sceneSideFlag;
+}
+
+void SceneSetSideFlag(uint8_t flag)
+{
+    standIns.sceneSideFlag = flag;
+}
+
+bool PauseIsActive()
+{
+    return false;
+}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;
@@ -101,6 +173,7 @@ bool EntityFigureVisible(const match::FieldEntity&)
 #include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/play_types.h"
 #include "match/world/collision.h"
 
 namespace match {
@@ -208,6 +281,21 @@ void WindVector(core::Vec3T& vector)
 CldWorld ScolWorld()
 {
     return {};
+}
+
+float ScrimLineToGain()
+{
+    return 10;
+}
+
+uint16_t ScrimScore(int32_t)
+{
+    return 0;
+}
+
+bool PlanCacheRunClass()
+{
+    return false;
 }
 
 }  // namespace match
