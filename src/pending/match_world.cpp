@@ -153,6 +153,32 @@ bool PauseIsActive()
     return false;
 }
 
+const match::FormationRecord* SideFormation(int32_t)
+{
+    return nullptr;
+}
+
+bool SidePlayFlipped(int32_t)
+{
+    return false;
+}
+
+void PlayerBallRoleQueue(match::FieldPlayer&) {}
+
+void SidePlaceFormation(int32_t, bool) {}
+
+bool PlayerInScene(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool PlayerHasActor(const match::FieldPlayer&)
+{
+    return false;
+}
+
+void ActorSignal(match::FieldPlayer&, int32_t) {}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;
@@ -171,6 +197,7 @@ bool EntityFigureVisible(const match::FieldEntity&)
 #include "match/flow/catches.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_end.h"
+#include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/play_types.h"
@@ -179,6 +206,16 @@ bool EntityFigureVisible(const match::FieldEntity&)
 namespace match {
 namespace {
 uint32_t standInScrimFlags = 0;
+/// The situation as the rules' setters leave it.
+struct StandInSituation {
+    FieldPoint spot{0, 0};
+    int32_t down = 1;
+    float lineToGain = 10;
+    int32_t offense = 0;
+    int32_t snapOffense = 0;
+    int32_t state = 0;
+};
+StandInSituation situation;
 }  // namespace
 
 void AssignFieldLooseBall(int32_t) {}
@@ -235,11 +272,41 @@ FieldClass ClassifyFieldPosition(FieldPoint point, float*)
 }
 FieldPoint ScrimBallSpot()
 {
-    return {0, 0};
+    return situation.spot;
+}
+void ScrimSetBallSpot(float x, float y)
+{
+    situation.spot = {x, y};
 }
 int32_t ScrimDown()
 {
-    return 1;
+    return situation.down;
+}
+void RulesSetDown(int32_t down)
+{
+    situation.down = down;
+}
+int32_t ScrimState()
+{
+    return situation.state;
+}
+void ScrimSetState(int32_t count)
+{
+    situation.state = count;
+}
+void ScrimNewPlay()
+{
+    situation.snapOffense = situation.offense;
+    standInScrimFlags = 0;
+}
+core::StateBlock* ScrimmageInit()
+{
+    situation = StandInSituation{};
+    return nullptr;
+}
+int32_t ScrimDefenseSide()
+{
+    return 1 - situation.offense;
 }
 bool ScrimFieldMirrored()
 {
@@ -260,15 +327,19 @@ int8_t ScrimLastResultKind()
 }
 int32_t ScrimOffenseSide()
 {
-    return 0;
+    return situation.offense;
+}
+void ScrimSetOffenseSide(int32_t side)
+{
+    situation.offense = side;
 }
 int32_t ScrimSnapOffenseSide()
 {
-    return 0;
+    return situation.snapOffense;
 }
 int32_t ScrimSnapDefenseSide()
 {
-    return 1;
+    return 1 - situation.snapOffense;
 }
 GameWeather* GameWeatherRecord()
 {
@@ -285,7 +356,11 @@ CldWorld ScolWorld()
 
 float ScrimLineToGain()
 {
-    return 10;
+    return situation.lineToGain;
+}
+void ScrimSetLineToGain(float y)
+{
+    situation.lineToGain = y;
 }
 
 uint16_t ScrimScore(int32_t)
@@ -296,6 +371,40 @@ uint16_t ScrimScore(int32_t)
 bool PlanCacheRunClass()
 {
     return false;
+}
+
+PlayHistory* GetPlayHistory()
+{
+    return nullptr;
+}
+
+void PlayHistory::SetYards(int32_t, float) {}
+
+void PlayHistory::SetResult(int32_t, uint8_t) {}
+
+PlayInfoState* GetPlayInfo()
+{
+    return nullptr;
+}
+
+bool PlayTypeOffenseIs21()
+{
+    return false;
+}
+
+FieldPoint ScrimDeadBallSpot()
+{
+    return situation.spot;
+}
+
+FieldPoint ScrimPreviousSpot()
+{
+    return situation.spot;
+}
+
+float ScrimPreviousLineToGain()
+{
+    return situation.lineToGain;
 }
 
 }  // namespace match

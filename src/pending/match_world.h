@@ -13,6 +13,7 @@ namespace match {
 struct FieldEntity;
 struct FieldPlayer;
 struct PlayResult;
+struct FormationRecord;
 }  // namespace match
 
 namespace pending {
@@ -64,6 +65,22 @@ void SceneSetSeekFlag(int32_t flag);
 void SceneSetSideFlag(uint8_t flag);
 /// Whether the pause screen is up; it is not built.
 [[nodiscard]] bool PauseIsActive();
+
+/// The formation of a side's current play and whether the play runs flipped; the playbooks' selection keeps them in
+/// a layout its owner has not opened, so none is known and every spot is the ball spot.
+[[nodiscard]] const match::FormationRecord* SideFormation(int32_t side);
+[[nodiscard]] bool SidePlayFlipped(int32_t side);
+/// The play engine's step that gives an offense player with a ball role his command; not built.
+void PlayerBallRoleQueue(match::FieldPlayer& player);
+
+/// The formation of a side placed for the coming play (the alternate book when asked); the placement of the
+/// formation belongs to the play set-up, which is not built.
+void SidePlaceFormation(int32_t side, bool alternateBook);
+/// The scripted scenes' hold on a player and his actor: no scene runs and no player has an actor while the scenes
+/// of the match are not built.
+[[nodiscard]] bool PlayerInScene(const match::FieldPlayer& player);
+[[nodiscard]] bool PlayerHasActor(const match::FieldPlayer& player);
+void ActorSignal(match::FieldPlayer& player, int32_t signal);
 
 /// Every figure is shown while the figures are not drawn.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);
