@@ -195,6 +195,7 @@ bool EntityFigureVisible(const match::FieldEntity&)
 #include "match/engine/environment.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/catches.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_info.h"
@@ -405,6 +406,21 @@ FieldPoint ScrimPreviousSpot()
 float ScrimPreviousLineToGain()
 {
     return situation.lineToGain;
+}
+
+int32_t ScrimLeadingSide()
+{
+    return 2;
+}
+
+bool ScrimOffenseSideFlag()
+{
+    return false;
+}
+
+int32_t ClockTimeoutsLeft(int32_t)
+{
+    return kTimeoutsPerHalf;
 }
 
 }  // namespace match
