@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace core {
 struct StateBlock;
@@ -68,6 +69,38 @@ void PlaybookFlagsClear(uint32_t bits);
 /// 1 for the fifth candidate, whatever the block holds; else the candidate's flag byte.
 [[nodiscard]] uint8_t PlaybookCandidateFlag(int32_t side, int32_t candidate);
 [[nodiscard]] int32_t PlaybookSideValueB(int32_t side);
+
+/// The formation block and the play record of the current selection (entry 0), the previous one (1) and the play
+/// engine's further one (2); null for a side other than 0 and 1, or without the block.
+[[nodiscard]] std::byte* TeamPlaybook(int32_t side);
+[[nodiscard]] PlayRecord* TeamPlayList(int32_t side);
+[[nodiscard]] std::byte* PlaybookPrevious(int32_t side);
+[[nodiscard]] PlayRecord* PlaybookPreviousPlay(int32_t side);
+[[nodiscard]] std::byte* PlaybookEntry2(int32_t side);
+[[nodiscard]] PlayRecord* PlaybookEntry2Play(int32_t side);
+[[nodiscard]] PlayRecord* PlaybookCandidatePlay(int32_t side, int32_t candidate);
+/// The name of candidate n of side 0's play-call screen; empty without one.
+[[nodiscard]] std::string PlaybookCandidateName(int32_t candidate);
+/// A player's 44-byte assignment entry of a play, and the word in its last four bytes; null past the eleventh.
+[[nodiscard]] std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player);
+[[nodiscard]] int32_t PlayRecordEntryTail(const PlayRecord& play, int32_t player);
+
+/// The database of a playbook (0 or 1), its team copy with the T flag; an override wins; none for others.
+enum class PlaybookTable : uint8_t { Plain, TeamCopy };
+[[nodiscard]] std::optional<core::FourCc> PlaybookTableCode(int32_t playbook, PlaybookTable table);
+/// Which playbook serves a side by the game mode: 0, 1, or -1 for none.
+[[nodiscard]] int32_t PlaybookForSide(int32_t side);
+/// Chooses the database that play names are read from, before the play-call screen shows them.
+void PlaybookNameSource();
+/// The play's name in the chosen database; a single blank when none is chosen.
+[[nodiscard]] std::string PlayName(int32_t play);
+[[nodiscard]] bool SkvrUsesSecondFront(int32_t side);
+/// The fixed sets of play numbers that the snap and the play engine test a formation block's play against.
+[[nodiscard]] bool PlayNumberInSetA(int32_t play);
+[[nodiscard]] bool PlayNumberInSetB(int32_t play);
+/// The resource item that holds a playbook; `resolved` receives the playbook id after the team's own is chosen.
+enum class PlaybookSideKind : uint8_t { Offense, Defense };
+[[nodiscard]] int32_t PlaybookItemNumber(int32_t playbook, PlaybookSideKind kind, int32_t team, int32_t& resolved);
 
 /// The current formation becomes the previous one.
 void PlaybookSaveCurrent(int32_t side);

@@ -1,19 +1,104 @@
-// Operations over every player record of the match's players block.
+// The players block 'plyr': the 22 FieldPlayer records (side 0's eleven first), their creation and snapshot rules,
+// their stages in the match frame (think, motion, IK, locomotion, animation, placement, collision), the pending
+// action a player carries out when he can, the per-play resets, the look-ups by side, index and role, and the
+// animation handler tables of players and officials.
 #pragma once
 
-#include "pending/match.h"
+#include "anim/layers.h"
+#include "core/math/vector.h"
+#include "match/people/field_player.h"
 
+#include <array>
 #include <cstdint>
 
 namespace match {
 
+/// The players' state block.
+struct PlayersBlock {
+    std::array<FieldPlayer, kFieldPlayerCount> records{};
+    uint16_t collisionGroup = 0xFFFF;
+    uint16_t count = 0;
+    /// The two fatigue words of the physical play engine, check-summed with the players.
+    std::array<uint32_t, 2> fatigue{};
+};
+
+inline constexpr size_t kPlayerAnimHandlers = 301;
+inline constexpr size_t kOfficialAnimHandlers = 57;
+/// Flags kept by the per-play reset and by the end-of-play clear.
+inline constexpr uint32_t kFlagsKeptForPlay = 0xE62C07E3;
+inline constexpr uint32_t kFlagsKeptAfterPlay = 0xEEAC0FFF;
+inline constexpr float kNearestPlayerLimit = 100000.0f;
+/// In the pre-play phase a defender is held this far behind the ball's y.
+inline constexpr float kPrePlayDefenderGap = 1.25625f;
+
+/// Registers 'plyr' with its callbacks and the players' collision pair handler; false when the group has no room.
+[[nodiscard]] bool RegisterPlayers(uint16_t count);
+/// Forgets the block as the players' module stops.
+void ForgetPlayers();
+[[nodiscard]] bool PlayersExist();
+[[nodiscard]] PlayersBlock* Players();
+
+/// A new player's header and record: at his start spot (x = side * 53.333332 - 26.666666, y = 11 - 2 * index).
+void PlayerInit(FieldPlayer& player, uint8_t side, uint8_t index);
+/// The nth (from 0) of the side's players whose playing position is the role; null when there are fewer.
+[[nodiscard]] FieldPlayer* PlayerFindByRole(uint8_t side, uint8_t role, uint8_t nth);
+/// The side's visible player nearest to the point; the distance when asked; null when none is visible.
+[[nodiscard]] FieldPlayer* NearestTeamPlayer(const core::Vec2T& point, float* distance, uint8_t side);
+[[nodiscard]] uint16_t PlayersCollisionGroup();
+/// The first player with the database id; null when none.
+[[nodiscard]] FieldPlayer* PlayerByDbId(int32_t playerId);
+
+/// Queues a command to run after the countdown (in clock steps), unless the player's lock is set.
+void PlayerSetPendingAction(FieldPlayer& player, const AssignmentCommand& command, int16_t countdown);
+/// Clears the queued command when the opcode is 0 or is the queued one.
+void PlayerClearPendingAction(FieldPlayer& player, uint8_t opcode);
+[[nodiscard]] const AssignmentCommand& PlayerPendingAction(const FieldPlayer& player);
+/// Whether the queued command has that opcode.
+[[nodiscard]] bool PlayerPendingActionIs(const FieldPlayer& player, uint8_t opcode);
+
+/// Before a play: engagement, flags, partners, motion sub-records, second scale and decision record reset.
+void ResetPlayersForPlay();
+/// At the end of the post-play phase.
+void ClearPlayerFlags();
+void ClearTeamFlag40000(uint8_t side);
+/// Every active IK request of every player released.
+void ReleaseAllPlayerIk();
+/// Bit 0x4000 of the figures of player 0 of each side.
+void MarkFirstPlayers();
+void UnmarkFirstPlayers();
+/// After the field has been mirrored: motion, collision shape, the head command's event 1, the matrices.
+void PlayersMirror();
+
+/// The players' frame stages.
+void PlayersThinkStage();
+void PlayersMotionStage();
+void PlayersIkStage();
+void PlayersLocomotionStage();
+void PlayersAnimationStage(float frameStep);
+void PlayersPlacementStage();
+void PlayersCollisionStage();
+
 /// Sets up a new player record's four animation blend states.
-void PlayerAnimSetup(pending::MatchPlayerRecord& player);
+void PlayerAnimSetup(FieldPlayer& player);
 /// Every player's pose handed to his figure and the figure placed where he stands, marked as placed (bit 0).
 void PlayersRefreshFigures();
 /// Sets (on) or clears one bit of every player's figure flag word.
 void PlayersSetFigureFlag(uint32_t bit, bool on);
-/// The first player record with the database id; null when none.
-[[nodiscard]] pending::MatchPlayerRecord* PlayerByDbId(int32_t playerId);
+
+/// Starts the variant whose attribute bytes best match the entity's link bytes on a free track at full blend;
+/// nothing for an empty list.
+void StartBestVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      anim::AnimTracks tracks, FieldEntity& entity);
+/// StartBestVariant for the start stages only.
+void DefaultAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                        anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
+/// Every entry of the table to DefaultAnimHandler.
+void FillAnimHandlerTable(anim::AnimHandlerSet& table, size_t count);
+/// The players' 301-entry and the officials' 57-entry tables, with the entries whose handlers the command code
+/// gives; they are installed into the animation sets of their kinds.
+void InstallPlayerAnimHandlers();
+void InstallOfficialAnimHandlers();
+[[nodiscard]] const anim::AnimHandlerSet& PlayerAnimHandlers();
+[[nodiscard]] const anim::AnimHandlerSet& OfficialAnimHandlers();
 
 }  // namespace match

@@ -34,7 +34,16 @@ void OptgSet(int32_t index, uint16_t value);
 /// 0 for a side or an index outside the table.
 [[nodiscard]] uint16_t SideSettingGet(int32_t side, int32_t index);
 [[nodiscard]] SideSettings SideSettingsOf(int32_t side);
+/// The address of a side's 14 values; null for a side outside the table.
+[[nodiscard]] const uint16_t* SideSettingsBlock(int32_t side);
 /// What the other machine of a linked match sends of its side.
 void SideSettingsStore(int32_t side, const SideSettings& values);
+
+/// Reads a side's thirteen user options from the user row of the match into its set-up record.
+void SideSetupLoadUserOptions(int32_t side);
+/// The side set-up record's thirteen user options become the side's settings (index 5 is 0).
+void SideSettingsFromSetup(int32_t side);
+/// The side's settings go back into its set-up record (index 5 is not copied).
+void SideSetupFromSettings(int32_t side);
 
 }  // namespace match

@@ -1,0 +1,1 @@
+#include "match/camera/camera_block.h"

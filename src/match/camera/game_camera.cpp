@@ -1,0 +1,1 @@
+#include "match/camera/game_camera.h"

@@ -1,0 +1,1 @@
+#include "match/control/side_control.h"

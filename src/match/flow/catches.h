@@ -1,0 +1,34 @@
+// Catches, deflections and fumbles: whether a pass is caught, broken up, dropped or intercepted, and whether a hit
+// carrier loses the ball, by chance models over the players' ratings, the situation and the animation they play.
+// The ball's contact rules call these handlers when a player touches a pass, a kick or a loose ball; the results go
+// into the in-play event list and the possession rules of the play's end. Every draw is from the game's stream.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+
+struct BallRecord;
+struct FieldPlayer;
+
+/// 256 or more: this player can only deflect the ball.
+inline constexpr int32_t kUncatchable = 256;
+
+bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind);
+void CatchDifficulty(int32_t& angle, int32_t& difficulty, FieldPlayer& player, int32_t contestKind,
+                     int32_t catchAnimation);
+[[nodiscard]] float CatchChance(FieldPlayer& player, FieldPlayer* passer, int32_t difficulty, int32_t angle);
+[[nodiscard]] bool CatchSpotInBounds(FieldPlayer& player);
+bool KickTouch(BallRecord& ball, FieldPlayer& player);
+bool LooseBallTouch(FieldPlayer& player);
+void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32_t flag);
+[[nodiscard]] float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, float factor,
+                                 bool inOutAllowed, int32_t flag);
+void FumbleAfterCatchCheck(FieldPlayer& player);
+void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interaction);
+void DropBall(FieldPlayer& player, BallRecord& ball);
+void SlowBall(FieldPlayer& player);
+/// One draw: true during live play.
+[[nodiscard]] bool LiveRandomCheck();
+
+}  // namespace match

@@ -1,0 +1,63 @@
+// Challenges and the replay review. While a play is live, detectors of the play's end may record one challengeable
+// event (a sideline catch, a spot, a goal-line call, a fumble). After the play the computer decides whether a side
+// would challenge; a person asks through the menu. The review (phase 10) replays the play and overturns the ruling
+// or lets it stand: an overturned ruling restores the snap's situation and applies the corrected result, and the
+// score of an overturned scoring play is taken back from the scoring log; a ruling that stands costs a timeout. In
+// the last two minutes of a half and in overtime the officials review every challengeable event themselves.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldEntity;
+struct PlayResult;
+
+enum class ChallengeFlag : uint32_t {
+    ReviewRunning = 0x1,
+    ResultA = 0x2,
+    ResultB = 0x4,
+    SnapRestored = 0x8,
+    SidelineWatch = 0x10,
+    StopClockAtEnd = 0x20,
+    BlockA = 0x40,
+    BlockB = 0x80,
+    BlockC = 0x100,
+    ReplayRunning = 0x200,
+    BehindOwnGoal = 0x800,
+};
+
+inline constexpr int32_t kFirstChallengeKind = 40;
+inline constexpr int32_t kLastChallengeKind = 56;
+inline constexpr int32_t kChallengesPerGame = 2;
+
+void ChallengeInit();
+void ChallengeOff();
+void ChallengeOnSnap();
+void ChallengeSnapDraw();
+[[nodiscard]] bool ChallengeableContext();
+void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, float y, float spotX, float spotY);
+void SaveChallengeEvents();
+void ChallengeAfterPlay(const PlayResult& result);
+[[nodiscard]] bool ComputerChallengeDue();
+[[nodiscard]] bool UserTimedChallengeDue();
+void RequestChallenge(int32_t side, int32_t flag, bool withPopup);
+[[nodiscard]] bool CanChallenge(int32_t side);
+[[nodiscard]] int32_t ChallengesLeft(int32_t side);
+void SetChallengesLeft(int32_t home, int32_t away);
+void WriteChallengesLeft(int32_t side, int32_t count);
+void ChallengeFlags(uint32_t mask, bool on);
+[[nodiscard]] bool ChallengeFlagSet(ChallengeFlag flag);
+[[nodiscard]] int32_t ChallengeEventKind();
+[[nodiscard]] int32_t ChallengeRuling();
+[[nodiscard]] bool ReviewRunning();
+[[nodiscard]] bool ReviewAtEnd();
+[[nodiscard]] bool ChallengeLucky();
+[[nodiscard]] bool ChallengeKindIsSpot(int32_t kind);
+void ChargeChallengeTimeout();
+void ChallengeReviewEnter(int32_t argument);
+void ChallengeReviewUpdate(float steps);
+void ChallengeReviewExit(int32_t argument);
+void ChallengeStateClear();
+
+}  // namespace match

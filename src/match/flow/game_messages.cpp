@@ -1,0 +1,1 @@
+#include "match/flow/game_messages.h"

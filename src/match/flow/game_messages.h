@@ -1,0 +1,120 @@
+// Game messages: every decision of a person during a match that changes the shared simulation (a play call, the
+// snap, a timeout, an assignment change, a flipped play, a depth-chart edit, who controls a side, a hurry-up) is a
+// small message. Between two computers it is queued into the frame's packet and applied on both when the packets
+// are exchanged; otherwise it is applied at once. Each kind has one receiving object, whose apply carries out the
+// action. A message from the network is checked before it is applied: its kind, its size, its side and controller
+// and its counts, and that its sender plays the side it acts for; a bad one is refused.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace match {
+
+enum class GameMessageKind : uint8_t {
+    Snap = 0,
+    SidePlay = 1,
+    PlayCalled = 2,
+    PlayCalledLoad = 3,
+    PlayerList = 4,
+    Assignment = 5,
+    Data = 6,
+    Timeout = 7,
+    SideControl = 8,
+    Unused9 = 9,
+    Mirror = 10,
+    DepthChart = 11,
+    Screen = 12,
+    DataQuery = 13,
+    Hurry = 14,
+    Huddle = 15,
+};
+inline constexpr int32_t kGameMessageKinds = 16;
+inline constexpr size_t kGameMessagePayloadMax = 61;
+inline constexpr size_t kFrameMessageBytes = 64;
+/// The sender id of a message not yet sent.
+inline constexpr uint8_t kUnsentSender = 3;
+
+/// Whether a message is applied as it is sent, or as it came back through the network.
+enum class MessageOrigin : uint8_t { Local = 0, Network = 1 };
+
+class NetGameMessage {
+public:
+    virtual ~NetGameMessage() = default;
+    /// Whether the message may be sent now.
+    virtual bool Prepare() { return true; }
+    /// Checks a message from the network before it is applied; false refuses it.
+    virtual bool Validate() const { return true; }
+    virtual void Apply(MessageOrigin origin) = 0;
+
+    /// Applied at once outside a linked match; else queued into the frame's block. False when it was dropped.
+    bool Send();
+    void StampSender(uint8_t sender);
+    [[nodiscard]] bool IsFromLocal() const;
+    void SetPayloadSize(size_t size);
+    /// Writes the header and payload; the bytes written, 0 when they do not fit.
+    size_t Encode(std::span<std::byte> out) const;
+    /// Reads a header and payload; false when the bytes do not hold a whole message of this kind.
+    bool Decode(std::span<const std::byte> in);
+
+    [[nodiscard]] GameMessageKind Kind() const { return static_cast<GameMessageKind>(header_ & 0xFF); }
+    [[nodiscard]] uint8_t Sender() const { return static_cast<uint8_t>(header_ >> 8 & 0x3); }
+    [[nodiscard]] size_t EncodedSize() const { return header_ >> 10 & 0x3F; }
+    [[nodiscard]] size_t PayloadSize() const { return EncodedSize() - 2; }
+    [[nodiscard]] std::span<std::byte> Payload() { return {payload_.data(), PayloadSize()}; }
+    [[nodiscard]] std::span<const std::byte> Payload() const { return {payload_.data(), PayloadSize()}; }
+
+    friend void NetGameMessageBuild(NetGameMessage& message, GameMessageKind kind, size_t payloadSize);
+
+private:
+    uint16_t header_ = 0;
+    std::array<std::byte, kGameMessagePayloadMax> payload_{};
+};
+
+/// Header: the kind, sender 3, the encoded size; the payload zeroed.
+void NetGameMessageBuild(NetGameMessage& message, GameMessageKind kind, size_t payloadSize);
+
+class NetGameMessageRouter {
+public:
+    virtual ~NetGameMessageRouter() = default;
+    /// The object registered for the encoded message's kind, with the message decoded into it; null for an
+    /// unknown kind or a damaged message.
+    virtual NetGameMessage* Decode(std::span<const std::byte> encoded);
+    virtual void Register(NetGameMessage& message);
+    /// 0 or 1: whether this computer plays side 1.
+    virtual uint8_t LocalSenderId() const;
+
+private:
+    std::array<NetGameMessage*, kGameMessageKinds> receivers_{};
+};
+
+void SetNetGameMessageRouter(NetGameMessageRouter* router);
+[[nodiscard]] NetGameMessageRouter* GetNetGameMessageRouter();
+void ClearNetGameMessageRouter();
+
+/// The frame's block: the count byte, then the encoded messages.
+size_t NetMessageBlockWrite(std::span<std::byte> out);
+/// Applies the messages of a block from the network; the bytes read, 0 for a damaged block.
+size_t NetMessageBlockRun(std::span<const std::byte> block);
+void NetMessageBlockClear();
+/// Where a linked match's frame blocks go until online play exists: the block is handed over and forgotten.
+using NetMessageSink = void (*)(std::span<const std::byte> block);
+void SetNetMessageSink(NetMessageSink sink);
+
+/// The side and value of a kind 1, 2 or 3 payload.
+[[nodiscard]] uint32_t SidePlayPayload(int32_t side, int32_t value);
+void SideControlChangeSet(NetGameMessage& message, int32_t side, int32_t type);
+
+/// The receivers of every kind, registered as the online module starts in a linked match.
+void GameMessagesStart();
+void GameMessagesStop();
+
+/// Sends the kinds that the flow itself sends.
+bool SendSnapMessage();
+bool SendPlayCallMessage(int32_t side, int32_t play);
+bool SendTimeoutMessage(int32_t controller);
+bool SendHurryMessage();
+
+}  // namespace match

@@ -1,0 +1,1 @@
+#include "match/flow/headless_match.h"

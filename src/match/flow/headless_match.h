@@ -1,0 +1,43 @@
+// A match played with no window, no sound and no person: two teams of the league, the computer calling both
+// sides, from the pre-game to the final whistle. Every wait on a screen, a sound or a person takes the computer's
+// answer. What it leaves is the score by quarter, the scoring log, the box score, the play-by-play and the tables
+// written as any match writes them. One seed gives one match, tick for tick.
+#pragma once
+
+#include "match/flow/scoring_log.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace match {
+
+struct HeadlessMatchOptions {
+    int32_t homeTeam = 0;
+    int32_t awayTeam = 0;
+    uint32_t seed = 1;
+    /// The quarter length option OQLN: minutes less one.
+    int32_t quarterOption = 14;
+    /// A frame limit beyond which the match is called stuck.
+    int64_t frameLimit = 2'000'000;
+};
+
+struct HeadlessMatchOutcome {
+    bool finished = false;
+    /// Why the match did not reach its end, in plain words; empty when it did.
+    std::string stopReason;
+    int64_t frames = 0;
+    int32_t plays = 0;
+    /// Points by quarter (1 to 4, then overtime), side 0 home.
+    std::array<std::array<int32_t, 5>, 2> quarterPoints{};
+    std::array<int32_t, 2> finalScore{};
+    std::vector<ScoringLogEntry> scoring;
+    std::vector<std::string> playByPlay;
+    uint32_t checksum = 0;
+};
+
+/// Plays one match on the real-time engine. The franchise database must be open.
+[[nodiscard]] HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options);
+
+}  // namespace match

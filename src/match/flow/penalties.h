@@ -1,0 +1,88 @@
+// Fouls as the match calls them. Detectors spread through the simulation notice a situation in which a player may
+// foul, roll a chance and ask an official to see it. A foul that is seen is called: it is recorded in the block
+// 'penl', announced by an in-play event and, for a dead-ball foul, ends the play at once. After the play the side
+// that benefits accepts or declines it (the computer by asking its team's decision script), and the enforcement
+// turns it into a play result. A foul that was not seen is remembered as a candidate.
+#pragma once
+
+#include "match/flow/penalty_rules.h"
+
+#include <array>
+#include <cstdint>
+
+namespace core {
+struct StateBlock;
+}
+
+namespace match {
+
+struct FieldPlayer;
+struct PlayResult;
+
+enum class PenaltyStateFlag : uint8_t {
+    Pending = 0x1,
+    Accepted = 0x2,
+    EnforcedBit2 = 0x4,
+    InterceptionFirst = 0x8,
+};
+
+/// The game options that switch each kind of call on: OPFS, OPHO, OPFM, OPOP, OPDP, OPPI, OPPF, OPCL, OPIG, OPRP,
+/// OPRK.
+inline constexpr int32_t kPenaltySwitches = 11;
+
+/// The 'penl' block; the checksum leaves the decision step out.
+struct PenaltyState {
+    int32_t decisionStep;  ///< index of the post-play step of the decision, -1 none
+    PenaltyRecord called;
+    PenaltyRecord candidate;
+    float reKickYards;
+    int32_t decisionCountdown;
+    int16_t foulPressure;
+    std::array<uint8_t, kPenaltySwitches> switches;
+    uint8_t spare0;
+    uint8_t count;
+    uint8_t candidateCount;
+    uint8_t flags;
+    uint8_t defensiveFoul;
+    uint8_t enabled;
+    uint8_t spare1;
+};
+
+[[nodiscard]] core::StateBlock* PenaltyInit();
+[[nodiscard]] bool PenaltyBlockExists();
+void PenaltyRelease();
+void PenaltyReloadSwitches();
+[[nodiscard]] uint8_t PenaltyFlags();
+void PenaltyClearFlags();
+void PenaltySetFlag(uint8_t mask, bool on);
+[[nodiscard]] uint8_t PenaltyCount();
+[[nodiscard]] int32_t PenaltyCode(int32_t index);
+[[nodiscard]] FieldPlayer* PenaltyPlayer(int32_t index);
+[[nodiscard]] bool PenaltyIsCalled(int32_t code);
+[[nodiscard]] int32_t PenaltySide();
+[[nodiscard]] int32_t PenaltyBenefitSide();
+[[nodiscard]] float PenaltyFoulPressure();
+void PenaltySetFoulPressure(int16_t value);
+[[nodiscard]] uint8_t PenaltyDefensiveFoul();
+void PenaltyClearDefensiveFoul();
+[[nodiscard]] float PenaltyKickYards();
+/// Adds the re-kick yards to the spot's y and clears them.
+void PenaltyApplyKickYards(float& spotY);
+uint8_t PenaltySetEnabled(uint8_t enabled);
+[[nodiscard]] float PenaltyUnitScale();
+
+/// A foul seen with the chance is called; one not seen becomes the candidate.
+void CallPenalty(FieldPlayer* fouler, int32_t code, FieldPlayer* second, float chance);
+[[nodiscard]] bool PenaltyAcceptCheck(PenaltyState& block, float chance);
+/// The enforcement of the called fouls into a play result; false when nothing was enforced.
+bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* records);
+void ShowPenaltyDecision(int32_t value, int32_t value2);
+void PassInterferenceCheck();
+/// The early-motion checks of every player before the snap.
+void PenaltyCheckEarlyAll();
+void PenaltyCreditStats(int32_t side, int32_t yards, int32_t official);
+void OnlineOffsideCount();
+void OnlineOffsideRunReset();
+void OnlineOffsideReset();
+
+}  // namespace match

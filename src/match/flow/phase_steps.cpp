@@ -1,0 +1,1 @@
+#include "match/flow/phase_steps.h"

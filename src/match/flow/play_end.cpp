@@ -1,0 +1,1 @@
+#include "match/flow/play_end.h"

@@ -1,0 +1,55 @@
+// The pre-game phase: the stadium's intro before the first kick-off (the intro's camera streams, then, memory
+// permitting, the sides' entrance and the coin-toss line-up acted out), the coin toss, and the hand-over to the break
+// before the first quarter. In the practice modes it only waits for the drill's screen. A match without a window
+// shows no stream and no actor: the intro counts its frames and the toss takes the computer's answer. Its state is
+// the block 'preg'.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+enum class PreGameState : int32_t { Intro = 0, LineupSteps = 1, WaitActor = 2, CoinToss = 3, Done = 4 };
+
+/// The 'preg' block.
+struct PreGameBlock {
+    PreGameState state;
+    int32_t frameCount;
+    int32_t lineupScript;  ///< index of the chosen line-up set's script
+    int32_t introStream;   ///< -1 none
+    int32_t queuedIntroStream;
+    int32_t stepFrames;
+    uint8_t currentActor;  ///< 255 none
+    uint8_t nextActor;
+    uint8_t previousActor;
+    uint8_t setIndex;
+    uint8_t setChosen;
+    uint8_t stepActorStarted;
+    uint8_t memoryClass;  ///< 0, 1 or 2
+    uint8_t specialIntro;
+};
+
+/// A player of a line-up step or a role list: his formation role (31 ends a list), which of that role, his side.
+struct LineupPlayerRef {
+    int32_t role;
+    uint8_t nth;
+    uint8_t side;
+    std::array<uint8_t, 2> spare;
+};
+inline constexpr int32_t kLineupRoleEnd = 31;
+
+/// Frames the intro lasts when no sound decides its end.
+inline constexpr int32_t kIntroFrames = 180;
+/// Frames before which the skip input is ignored.
+inline constexpr int32_t kIntroSkipAfterFrame = 30;
+
+/// The intro's first request, made as the match starts unless a drill runs.
+void PreGameIntroRequest();
+/// The chosen line-up set's captains of a team (0 or 1), ended by role 31.
+[[nodiscard]] const LineupPlayerRef* PreGameCaptainRoles(int32_t team);
+[[nodiscard]] bool PreGameSpecialIntro();
+/// The skip input of the intro (offline, after frame 30, while the line-up has not begun).
+void PreGameSkipInput(int32_t controller, int32_t code, float value);
+
+}  // namespace match

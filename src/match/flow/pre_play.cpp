@@ -1,0 +1,1 @@
+#include "match/flow/pre_play.h"

@@ -1,0 +1,1 @@
+#include "match/flow/stat_log.h"

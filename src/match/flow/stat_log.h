@@ -1,0 +1,63 @@
+// The match's statistics writes. Every statistic of a player or a team goes straight into the franchise's store as
+// a play is credited; a play can still be taken back (an overturned challenge), so each write made while a play is
+// credited first notes the value it replaces, and taking the play back writes those values again. Here are the
+// logged writes, the small writers of each kind of event, the rating events of a game, and the read access to the
+// scoring log. The undo log grows as a crediting needs; it is emptied as each play is credited.
+#pragma once
+
+#include "core/four_cc.h"
+#include "franchise/data/db.h"
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct EntityRef;
+
+/// Whose statistic a logged write changed.
+enum class StatOwnerKind : uint8_t { Team = 0, Player = 1 };
+
+struct StatUndoEntry {
+    core::FourCc code;
+    int32_t owner;
+    int32_t oldValue;
+    StatOwnerKind kind;
+};
+
+/// Notes a stat's value before the first write of this crediting; later writes of the same stat keep the first.
+void StatLogNote(StatOwnerKind kind, int32_t owner, core::FourCc code, int32_t oldValue);
+/// Empties the log as a new play is credited.
+void StatLogClear();
+[[nodiscard]] size_t StatLogCount();
+[[nodiscard]] franchise::DbResult PlayerStatAddLogged(core::FourCc code, int32_t player, int32_t delta);
+franchise::DbResult TeamStatAddLogged(int32_t side, core::FourCc code, int32_t delta);
+int32_t TeamStatAddLoggedFor(EntityRef player, core::FourCc code, int32_t delta);
+/// The database id of an on-field player; 0xFFFF for a reference that is not a player.
+[[nodiscard]] int32_t FieldPlayerDbId(EntityRef player);
+/// Writes back every noted value, newest first, and empties the log.
+void StatUndo();
+/// The team totals that a taken-back play restores: time of possession, points, safeties.
+void TeamTotalsSave();
+
+void PassingYardsCredit(EntityRef player, float startY, float endY);
+void PassCredit(EntityRef receiver, float startY, float catchY, float endY, float distance);
+void TeamPassRecordCredit(EntityRef player, int32_t passClass, float distance, float gain);
+void TeamRushRecordCredit(EntityRef player, float distance, float gain);
+void EngagedPartnerCredit(EntityRef player);
+void StartersCredit();
+void PlayedCredit();
+void DrillPlayedCredit();
+void TeamSideCredit(int32_t side, int32_t value);
+void RedZoneVisitCredit(int32_t side);
+void ScoreTypeCredit(int32_t side, int32_t scoreType);
+void RatingEventAdjust(int32_t eventKind, int32_t player, int32_t ratingsRow, int32_t adjustmentsRow);
+
+[[nodiscard]] int32_t ScoringLogCount();
+void ScoringLogSetCount(int32_t count);
+void ScoringLogReset();
+/// The last side-1 (A) or side-0 (B) score logged by the end of a quarter; 0 when none.
+[[nodiscard]] uint8_t ScoringLogLookupA(int32_t quarter);
+[[nodiscard]] uint8_t ScoringLogLookupB(int32_t quarter);
+
+}  // namespace match

@@ -1,0 +1,157 @@
+// Each side's choice of its next play during a match: a menu type (offense or defense, normal or kick formations),
+// a formation, a set of that formation and a play of that set, with audibles for quick access to a few stored sets
+// and plays. The choice is kept in the side's part of the match playbooks block; this file attaches the sides'
+// playbook databases, loads the chosen records and serves the play-call screen and the call scripts through two
+// request handlers, one for the side in possession and one for the other. A side other than 0 or 1 reads and
+// writes nothing; a failed query leaves its default (counts 0, codes none, play ids 0).
+#pragma once
+
+#include "core/four_cc.h"
+#include "match/flow/call_scripts.h"
+#include "match/setup/playbook_records.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace match {
+
+using core::FourCc;
+
+inline constexpr size_t kAudibleSets = 5;
+inline constexpr size_t kAudibleFormations = 4;
+inline constexpr int32_t kNoTeamKey = 1023;
+/// Formation menu types of a side.
+enum class PlayMenuType : int32_t {
+    Offense = 1,
+    OffenseKickoff = 2,
+    OffenseKickoffAfterMarker = 3,
+    Defense = 11,
+    DefenseKickoff = 12,
+    DefenseKickoffAfterMarker = 13,
+};
+
+/// One side's selection state.
+struct SideSelection {
+    int32_t menuType = 0;
+    std::optional<FourCc> database;
+    int32_t formation = -1;
+    int32_t set = -1;
+    int32_t play = -1;
+    int32_t playPage = 0;
+    int32_t formationCount = 0;
+    int32_t setCount = 0;
+    int32_t playCount = 0;
+    int32_t audibleCount = 0;
+    uint8_t mirrorRequest = 0;
+    uint8_t mirror = 0;
+    std::array<int32_t, kAudibleSets> audiblePlayIds{};
+    std::array<FormationRecord, kAudibleSets> audibleSets{};
+    std::array<FormationRecord, kAudibleFormations> audibleFormations{};
+    std::array<uint8_t, kAudibleFormations> audibleFormationValid{};
+    int32_t lastCalledPlay = 0;
+};
+
+/// What the play-call screen and the call scripts are told of the situation, in their register order.
+struct PlayCallSituation {
+    int16_t offenseTimeouts = 0;
+    int16_t defenseTimeouts = 0;
+    int16_t scoreDifference = 0;  ///< own minus other
+    int16_t down = 0;             ///< 0 kick-off; 5 and 6 shown as 4
+    int16_t yardsToGain = 0;
+    int16_t yardsToGoal = 0;  ///< 50 - spot y
+    int16_t quarter = 0;
+    int16_t quarterSeconds = 0;
+    int16_t halfSeconds = 0;
+    int16_t gameSeconds = 0;
+    std::array<int16_t, 2> randoms{};  ///< 0..99, 0 online
+    int16_t playClock = 0;
+    int16_t ballX = 0;
+    int16_t weather = 0;
+    int16_t clockRunning = 0;
+    int16_t kickoffFlag = 0;  ///< 2 after the -2 marker, else 1, on a kick-off
+    int16_t tryFlag = 0;
+    int16_t offenseSide = 0;
+    int16_t constant18 = 18;
+    int16_t offenseRating = 0;
+    int16_t side = 0;
+    int16_t offensePlay = 0;
+    int16_t defensePlay = 0;
+    std::array<int16_t, 2> fifty{50, 50};
+    int16_t kind2 = 0;
+    int16_t kind3 = 0;
+    int16_t spike = 0;  ///< offense play type 38
+    int16_t kneel = 0;  ///< offense play type 37
+    int16_t wind = 0;   ///< x 100
+    int16_t temperature = 0;
+    int16_t weather3 = 0;  ///< x 100
+    int16_t kickerRating = 0;
+    int16_t offenseController = 0;
+    int16_t defenseController = 0;
+    std::array<int16_t, 2> requestFields{};
+    std::array<int16_t, 4> downAndDistance{};  ///< the penalty and down-and-distance fields of the play information
+};
+static_assert(sizeof(PlayCallSituation) <= sizeof(PlayScriptRegisters));
+
+/// The seconds-left figures of the situation: quarter 1 adds 3 lengths to the game and 1 to the half, 2 adds 2 to
+/// the game, 3 adds 1 to each.
+struct SecondsLeft {
+    int32_t half = 0;
+    int32_t game = 0;
+};
+[[nodiscard]] SecondsLeft SituationSecondsLeft(int32_t quarter, int32_t quarterLength, int32_t secondsLeft);
+void FillPlayCallSituation(PlayCallSituation& situation, int32_t side);
+
+/// The sides' selection states; null for a side other than 0 and 1.
+[[nodiscard]] SideSelection* SideSelectionOf(int32_t side);
+
+void AttachMatchPlaybooks(int32_t context, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense,
+                          int32_t firstDefense, int32_t secondOffense, int32_t secondDefense);
+void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_t secondDefense);
+void AttachUserPlaybooks(bool fromUser);
+void DetachFirstTeamPlaybooks();
+void DetachSecondTeamPlaybooks();
+void DetachMatchPlaybooks();
+[[nodiscard]] std::optional<FourCc> SidePlaybookCode(int32_t side, bool offense);
+[[nodiscard]] std::optional<FourCc> KindOffenseCode(int32_t kind);
+[[nodiscard]] std::optional<FourCc> KindDefenseCode(int32_t kind);
+void SetKindOffenseCode(int32_t kind, std::optional<FourCc> code);
+void SetKindDefenseCode(int32_t kind, std::optional<FourCc> code);
+[[nodiscard]] bool SidePlaybookIsOpen(int32_t side, bool offense);
+void SetPlaybookOverride(std::optional<FourCc> code);
+
+void SetPlayMenuType(int32_t side, int32_t type);
+[[nodiscard]] int32_t SetHasPlays(int32_t side, int32_t formation, int32_t set);
+void SelectFormationSet(int32_t formation, int32_t side, int32_t set);
+void SelectFormationIndex(int32_t side, int32_t index);
+void SelectFormationSetPlay(int32_t side, int32_t formation, int32_t set, int32_t play);
+void SelectPlayById(int32_t side, int32_t play);
+void SelectAudiblePlay(int32_t side, int32_t slot);
+void LoadSelectedFormation(int32_t side);
+void LoadSelectedSet(int32_t side);
+void LoadSelectedPlay(int32_t side);
+void SaveCurrentSet(int32_t side);
+void ApplySavedSet(int32_t side);
+/// False when the special-set rules refuse the switch.
+bool ApplySetRecord(int32_t side, const FormationRecord& set);
+bool SwitchToAudibleSet(int32_t side, int32_t slot);
+void LoadAudibleSets(FourCc database, int32_t side, int32_t menuType, int32_t count, bool draw);
+void LoadSideMenu(int32_t side, bool draw);
+void LoadAudibleFormations(int32_t side, FourCc database);
+void RestoreAudibleFormation(int32_t side, int32_t slot);
+void ReloadSidePlaybook(int32_t type, int32_t side);
+void ToggleMirrorRequest(int32_t side);
+[[nodiscard]] bool PlayHasAiGroup(int32_t side, uint8_t group, int32_t play);
+/// Whether the special-set rules let a side whose current set has the layout switch to a set of the new layout.
+[[nodiscard]] bool SpecialSetSwitchAllowed(int32_t currentLayout, int32_t newLayout);
+
+/// Binds the call scripts (item 2 of the resource file) to the match and to the two handlers below.
+[[nodiscard]] PlayScriptCheck InstallPlayCallHandlers(std::string_view resourceFile);
+int32_t PlayCallOffenseHandler(PlayCallRequest request, PlayScriptRegisters& registers, int32_t value);
+int32_t PlayCallDefenseHandler(PlayCallRequest request, PlayScriptRegisters& registers, int32_t value);
+/// After a request that changed the side's play (flags with 0x8000): reload, re-place and re-rate the players.
+void PlayChangeApplied(int32_t flags, int32_t side);
+inline constexpr int32_t kPlayChangedFlag = 0x8000;
+
+}  // namespace match

@@ -1,0 +1,54 @@
+// The play history's record of each side's calls, and what the computer makes of it: whether its offense mirrors
+// a play, how it weighs its candidate plays against the opponent's tendencies, and how its defenders raise their
+// coverage ratings against the receivers the offense keeps throwing to. The history itself and its statistics are
+// the play information's; these operations act on it.
+#pragma once
+
+#include "match/people/field_player.h"
+#include "match/setup/playbook_records.h"
+
+#include <cstdint>
+#include <span>
+
+namespace match {
+
+struct FieldPlayer;
+class PlayHistory;
+
+inline constexpr size_t kHistoryEntries = 80;
+enum DirectionFlag : uint32_t {
+    kPassLeft = 0x2,
+    kPassRight = 0x8,
+    kRunLeft = 0x80,
+    kRunRight = 0x200,
+};
+inline constexpr uint32_t kDirectionMask = 0x3FE;
+
+/// A candidate of the computer's play choice as the tendencies weigh it.
+struct WeighedCandidate {
+    int32_t play = 0;
+    uint32_t directionFlags = 0;
+    uint16_t weight = 0;
+    uint8_t playType = 0;
+};
+
+/// The play's direction flags, mirrored (2 and 8 swapped, 0x80 to 0x200) when the side's mirror byte is set.
+[[nodiscard]] uint32_t MirrorDirectionFlags(uint32_t flags);
+[[nodiscard]] uint32_t PlayHistoryDirectionFlags(const PlayHistory& history, int32_t side, const PlayRecord& play);
+void PlayHistoryRecordCall(PlayHistory& history, int32_t side, int32_t set, int32_t set2, int32_t play, int32_t play2,
+                           int32_t down, int32_t ballY);
+void PlayHistoryRecordReceiverRoute(PlayHistory& history, size_t slot);
+void PlayHistoryRecordSnap(PlayHistory& history);
+void PlayHistoryRecordTarget(PlayHistory& history, int32_t side, const FieldPlayer& player);
+[[nodiscard]] uint32_t PlayHistoryTendencyMatch(const PlayHistory& history, int32_t zone);
+/// The CPU offense's mirror: the chance g of the play's and the side's direction flags.
+[[nodiscard]] int32_t CpuMirrorChance(uint32_t playFlags, uint32_t tendencies, float ballX);
+void PlayHistoryDecideCpuMirror(PlayHistory& history, int32_t side);
+void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCandidate> candidates);
+void RestoreDefenderRatings(PlayHistory& history, FieldPlayer& defender);
+void BoostCoverageByZoneHistory(PlayHistory& history, FieldPlayer& defender, int32_t zone);
+void BoostCoverageByReceiverHistory(PlayHistory& history, FieldPlayer& defender, const FieldPlayer& receiver);
+/// The coverage boost of a target count: rating 4 (awareness) and, for more, 1, 5 and 2.
+void ApplyCoverageBoost(Ratings& ratings, int32_t targets);
+
+}  // namespace match

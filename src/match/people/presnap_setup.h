@@ -1,0 +1,106 @@
+// Lining a side up for its play: every player walks to his spot in the formation, faces the right way, takes his
+// stance and, at the snap, receives the assignment script of the play. The scripts are built from the side's set
+// record and play record and the assignment commands; this file also answers questions about the play's eligible
+// receivers and routes and lines up the special groups (the captains at the coin toss, fixed line-up lists).
+#pragma once
+
+#include "match/assign/assign_script.h"
+#include "match/setup/playbook_records.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace match {
+
+struct FieldPlayer;
+
+/// The assignment commands that the line-up writes, by opcode.
+enum class LineupOp : uint8_t {
+    Face = 6,
+    Always = 7,
+    Stance = 9,
+    AfterHold = 11,
+    BallHolder = 49,
+    SnapDelay = 51,
+    QuarterbackSnapper = 83,
+    FormationSpot = 86,
+    HoldHead = 89,
+};
+inline constexpr size_t kAudibleNameSlots = 4;
+inline constexpr size_t kAudibleNameRoom = 8;
+inline constexpr std::string_view kNormalVariant = "Norm";
+/// A player this far from his spot (squared) walks to it; closer, he only turns when 30 degrees off.
+inline constexpr float kSpotReachSquared = 0.25f;
+inline constexpr core::Angle kSpotFacingSlack = 699050;
+inline constexpr uint8_t kEndOfLineupList = 31;
+
+/// The names of variants that the audibles pick, in the order they are tried.
+struct VariantNameList {
+    std::array<std::array<char, kAudibleNameRoom>, kAudibleNameSlots> names{};
+    uint8_t count = 0;
+};
+
+struct PromotedEntry {
+    const AlignmentEntry* entry = nullptr;
+    bool swapped = false;
+};
+/// The first listed name that names a variant of the player has that variant swapped with his base entry.
+PromotedEntry PlanPromoteToFirst(FormationRecord& set, uint8_t player, const VariantNameList& names);
+/// The variant of that name (case ignored), its index among the player's variants 1-10; 0 when none.
+[[nodiscard]] int32_t FindVariantByName(const FormationRecord& set, uint8_t player, std::string_view name);
+void SwapVariantWithBase(FormationRecord& set, uint8_t player, int32_t variant);
+void SwapPlayersInSet(FormationRecord& set, uint8_t a, uint8_t b);
+void SwapPlayListEntries(PlayRecord& play, uint8_t a, uint8_t b);
+[[nodiscard]] uint8_t NextReceiverInOrder(const FormationRecord& set, uint8_t player);
+[[nodiscard]] uint8_t PreviousReceiverInOrder(const FormationRecord& set, uint8_t player);
+
+[[nodiscard]] std::string_view AudibleName(size_t slot);
+void SetAudibleVariantName(size_t slot, std::string_view name);
+void SetSecondAudibleName(std::string_view name);
+/// The list of audible names that pick the players' variants: slots 1, 0, 2 that are not "Norm", then "Norm".
+[[nodiscard]] VariantNameList ActiveVariantNames();
+void ResetAudibleNames();
+void ReplaceChangedPlayers(FormationRecord& set, int32_t side);
+
+void BuildPreSnapScripts(FormationRecord& set, int32_t side, const VariantNameList& names);
+void MoveToFormationSpot(FieldPlayer& player, bool mirror, const AlignmentEntry& entry, bool force);
+void AddSnapCommand(FieldPlayer& player);
+void AddCenterSnapDelay(int32_t side);
+void ReplaceSide(int32_t side, bool force);
+void ReplacePlayer(FieldPlayer& player);
+void ReplacePlayerIfChanged(FieldPlayer& player, FormationRecord& set, const VariantNameList& names);
+void ReplaceChangedSide(FormationRecord& set, int32_t side, const VariantNameList& names);
+/// At the snap: every taking part player's script from his play entry, mirrored with the play.
+void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int32_t side);
+
+[[nodiscard]] uint32_t PlayerSpotRole(const FieldPlayer& player);
+/// The player's assignment for the current play: the live script in phases 3 and 4, else the hot route or audible,
+/// else his play entry (at his remap spot when the remap is active). At most the player script's length.
+[[nodiscard]] std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player);
+[[nodiscard]] bool PlayerHasCommand(const FieldPlayer& player, uint8_t opcode);
+[[nodiscard]] uint8_t ReceiverSlotOfPlayer(int32_t side, uint8_t spot);
+[[nodiscard]] uint8_t ReceiverSpotAndRoute(const FormationRecord& set, const PlayRecord& play, size_t n, uint8_t& route,
+                                           bool mirrored);
+[[nodiscard]] uint8_t RouteOfSpot(const FormationRecord& set, const PlayRecord& play, uint8_t spot, bool mirrored);
+void SetRouteOfSpot(PlayRecord& play, uint8_t spot, uint8_t route);
+[[nodiscard]] uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route);
+[[nodiscard]] uint8_t SideRouteOfSpot(int32_t side, uint8_t spot);
+void SideSetRouteOfSpot(int32_t side, uint8_t spot, uint8_t route);
+[[nodiscard]] FieldPlayer* PrimaryReceiverPlayer();
+void SetPrimaryReceiver(uint8_t spot);
+[[nodiscard]] bool SideSpotRemapActive(int32_t side);
+/// The formation spot index of the named spot in the player's part of the side's formation; -1 when none.
+[[nodiscard]] int32_t FormationSpotIndex(int32_t side, uint8_t player, uint8_t spot);
+
+/// The captains at the head of each side's line-up for the coin toss.
+void CaptainsLineup();
+/// A line-up of (position, depth) pairs per side, ended by position 31.
+struct LineupPair {
+    uint8_t position = kEndOfLineupList;
+    uint8_t depth = 0;
+};
+void ListLineup(std::span<const LineupPair> side0, std::span<const LineupPair> side1);
+
+}  // namespace match

@@ -1,0 +1,98 @@
+// The match's identity from the franchise database: which two teams play (team slot 0 the home team, GINF.GHTG,
+// slot 1 the away team, GINF.GATG) with a few values of their team rows, the scores of the game-info row, the
+// players of a side, and the stadium set-up record of the home team that tells the stadium scene which items of
+// the stadium data to show. A side number is used directly as its team slot. 1023 is no team everywhere.
+#pragma once
+
+#include "franchise/data/db.h"
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+using franchise::DbResult;
+
+inline constexpr int32_t kNoTeam = 1023;
+inline constexpr int32_t kSidePlayers = 11;
+
+enum class TeamSlot : int32_t { Home = 0, Away = 1, Neither = 2 };
+
+// ---- the TeamDb module
+
+DbResult TeamDbLoad();
+void TeamDbClear();
+[[nodiscard]] int32_t TeamDbTeamId0();
+[[nodiscard]] int32_t TeamDbTeamId1();
+[[nodiscard]] int32_t TeamDbTeamId(int32_t slot);
+[[nodiscard]] int32_t TeamDbToid(int32_t slot);
+[[nodiscard]] int32_t TeamDbLogoIndex(int32_t slot);
+[[nodiscard]] bool TeamDbBothSet();
+/// 0 the home team, 1 the away team, 2 neither.
+[[nodiscard]] int32_t TeamDbSlotOfTeam(int32_t teamId);
+[[nodiscard]] constexpr int32_t SideToTeamIndex(int32_t side)
+{
+    return side;
+}
+
+// ---- the game-info row
+
+[[nodiscard]] int32_t GameInfoHomeTeam();
+[[nodiscard]] int32_t GameInfoAwayTeam();
+[[nodiscard]] int32_t GameInfoHomeScore();
+[[nodiscard]] int32_t GameInfoAwayScore();
+/// Slot 1 the away score, any other the home score.
+[[nodiscard]] int32_t GameInfoScore(int32_t slot);
+DbResult GameInfoSetScore(int32_t slot, int32_t score);
+
+// ---- a side's players
+
+using SidePlayerIds = std::array<int32_t, kSidePlayers>;
+/// Reads each listed player's row of the side's team into the game record that `store` keeps for his slot.
+using SidePlayerStore = void (*)(int32_t side, int32_t slot, int32_t playerId);
+DbResult SidePlayersLoad(int32_t side, const SidePlayerIds& players, SidePlayerStore store);
+
+// ---- the stadium set-up
+
+/// What the stadium scene shows; zeroed before it is filled.
+struct StadiumSetup {
+    int32_t stadiumItem = 0;
+    int32_t surfaceItemA = 0;
+    int32_t surfaceItemB = 0;
+    int32_t tcrp = 0;
+    int32_t groundKind = 0;
+    int32_t turfItem = 0;
+    int32_t groundCode = 0;
+    int32_t endZoneItem1 = 0;
+    int32_t endZoneItem2 = 0;
+    int32_t midfieldItem = 0;
+    int32_t st35Item = 0;
+    int32_t skyItem = 0;
+    int32_t goalPostItem = 0;
+    int32_t countA = 0;
+    int32_t countB = 0;
+    int32_t fixedItem = 0;
+    int32_t teamId = 0;
+    int32_t weatherSkyCode = 0;
+    int32_t stadiumNumber = 0;
+    std::array<int32_t, 24> spare{};
+    std::array<uint32_t, 3> fixedColours{};
+    std::array<uint32_t, 12> stadiumColours{};
+    uint8_t ssft = 0;
+    uint8_t domed = 0;
+    uint8_t teamType5 = 0;
+    uint8_t last = 0;
+};
+
+/// The weather as the stadium set-up reads it.
+struct StadiumWeather {
+    int32_t kind = 0;
+    int32_t skyCode = 0;
+};
+
+DbResult StadiumSetupBuild(StadiumSetup& setup, int32_t teamId, const StadiumWeather& weather);
+void StadiumSkyPair(int32_t& first, int32_t& second);
+/// The stored 16-bit stadium colour as a colour word: 0x80 or 0 in the top byte, three 5-bit channels times 4.
+[[nodiscard]] uint32_t StadiumColourWord(uint16_t stored);
+
+}  // namespace match

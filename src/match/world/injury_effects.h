@@ -1,0 +1,49 @@
+// Injury effects: the kind of an injury from the zone of the hit, its length with the medical staff's help, the
+// rates and factors that decide how often injuries happen, the lowering of an injured player's ratings, and the
+// queue that shows each injury in turn. The counts live in the 'injr' block of the injuries on the field.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+
+inline constexpr int32_t kInjuryKindCount = 21;
+inline constexpr int32_t kInjuryTypeCount = 12;
+inline constexpr uint32_t kPlayerInjuredFlag = 1u << 19;
+
+/// A presentation of an injury.
+struct InjuryPresentation {
+    uint32_t player = 0;  ///< entity handle
+    int32_t value = 0;
+    int32_t flags = -1;
+    int32_t stage = -1;
+    int32_t playerId = -1;
+};
+
+/// Kind 0-20 of an injury from the zone of the hit (draws of the game stream).
+[[nodiscard]] int32_t InjuryKindOfHit(int32_t zone, const FieldPlayer& player);
+/// Type 0-11 of a kind; 255 for a kind outside 0-20.
+[[nodiscard]] int32_t InjuryTypeOfKind(int32_t kind);
+[[nodiscard]] int32_t InjuryLength(const FieldPlayer& player);
+/// The base rate times the quarter's factor, the quarter clamped to the five the table has.
+[[nodiscard]] float InjuryRateOfQuarter();
+[[nodiscard]] float InjurySettingRolls();
+[[nodiscard]] float InjuryBandFactor(uint8_t band);
+[[nodiscard]] float InjuryPlayerFactor(const FieldPlayer& player);
+[[nodiscard]] int32_t InjuredAtPositionCount(const FieldPlayer& player);
+float InjuryRatingsScale(FieldPlayer& player);
+void InjuredPlayersMark(int32_t side);
+void InjuredPlayersMarkBoth();
+void InjuryPlayStart();
+[[nodiscard]] int32_t InjuriesThisPlay();
+[[nodiscard]] FieldPlayer* InjuredPlayerThisPlay();
+[[nodiscard]] bool InjuryTakeOffPending();
+void InjuryTakeOffDone();
+void InjuredPlayerTakeOff();
+bool InjuryPresentationStep();
+void InjuryPresentationDrop();
+void InjuryEventFill(InjuryPresentation& record, const FieldPlayer& player, int32_t value, int32_t flags, int32_t band);
+
+}  // namespace match

@@ -1,0 +1,52 @@
+// Small services of the match: the players' moods after a play, the queues of scene candidates, the taunt pairs,
+// the stadium statics, the geometric tests of collision primitives, the step and line-up support of the animation
+// services, the dive variants and the players' formation spots.
+#pragma once
+
+#include "core/math/vector.h"
+
+#include <cstdint>
+#include <span>
+
+namespace match {
+
+struct FieldEntity;
+struct FieldPlayer;
+struct PlayResult;
+
+void FeelUpdate(const PlayResult& result);
+[[nodiscard]] int32_t FeelOf(const FieldEntity& person);
+void FeelClear(FieldEntity& person);
+/// 2 at least 8 yards, 1 at least 2, 3 at most -2, else 0.
+[[nodiscard]] int32_t YardsBand(float yards);
+
+/// 0-80: players, then staff characters from 22, referees from 54; -1 for other kinds.
+[[nodiscard]] int32_t SceneIndexOf(const FieldEntity& person);
+int32_t SceneQueueAdd(const FieldEntity& person);
+int32_t SceneQueueAddB(const FieldEntity& person);
+void SceneQueueFillAll();
+[[nodiscard]] FieldEntity* SceneCandidateNext(int32_t& flag);
+[[nodiscard]] bool TauntPairTest(const FieldEntity& a, const FieldEntity& b);
+[[nodiscard]] bool TauntPairFind(const FieldEntity& person);
+
+/// A capsule: end A, radius, end B.
+struct Capsule {
+    core::Vec3T a;
+    float radius = 0;
+    core::Vec3T b;
+};
+/// The squared distance of the closest points of two segments, and their midpoint.
+float SegmentsClosest(core::Vec3T a1, core::Vec3T b1, core::Vec3T a2, core::Vec3T b2, core::Vec3T& midpoint);
+[[nodiscard]] bool CylindersOverlap(float aBottom, float aTop, core::Vec2T aCentre, float aRadius, float bBottom,
+                                    float bTop, core::Vec2T bCentre, float bRadius);
+[[nodiscard]] bool SpheresOverlap(core::Vec3T a, float ra, core::Vec3T b, float rb);
+[[nodiscard]] bool CapsuleNearPlane(core::Vec3T planePoint, core::Vec3T planeNormal, const Capsule& capsule);
+
+/// 1, 2 or 3: a random start, then in turn.
+[[nodiscard]] int32_t DiveVariantNext();
+/// The player's alignment spot of the current play's formation, from the ball spot.
+void PlayerFormationSpot(const FieldPlayer& player, float out[2]);
+[[nodiscard]] int32_t PlayerCurrentAnimId(const FieldEntity& person);
+[[nodiscard]] float LineUpLean(const FieldPlayer& player, int32_t operand);
+
+}  // namespace match

@@ -1,0 +1,83 @@
+// The motion updaters: per steer mode, the routines that turn the targets that command handlers set (target speed,
+// movement direction and facing, steer request, style request) into one tick's speed limit, acceleration and turns,
+// shaped by the person's ratings. Players and other people have a table each, indexed by steer mode; the motion
+// style caps a player's speed. Also the officials' walk to a point, the ball holder's sidestep, and a few rating
+// formulas. Turns and speeds are per tick; the frame's ticks scale them where the rules say so.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldEntity;
+struct FieldPlayer;
+
+/// The top running speed in yards per tick.
+inline constexpr float kTopRunSpeed = 0.17723578f;
+inline constexpr int32_t kSteerModeCount = 11;
+inline constexpr int32_t kMotionStyleCount = 47;
+/// Ticks of the style counter preset: 30 divided by the frame's ticks.
+inline constexpr uint16_t kStyleCounterPreset = 15;
+/// Ratings of people who are not players.
+inline constexpr float kOtherAgility = 191.25f;
+inline constexpr float kOtherAcceleration = 191.25f;
+inline constexpr float kOtherSpeed = 175.4587f;
+
+enum class SteerMode : uint8_t {
+    Stop = 0,
+    ByStyle = 1,
+    RunTurning = 2,
+    TurnToDirection = 3,
+    TurnToFacing = 4,
+    Paired = 5,
+    Coast = 6,
+    CoastTurning = 7,
+    TurnToDirection8 = 8,
+    RunTurningPostPlay = 9,
+    ByStyle10 = 10,
+};
+
+/// r / 255 x 0.7 + 0.3: speed and acceleration.
+[[nodiscard]] float RatingFactorF(float rating);
+/// r / 255 x 0.4 + 0.6: agility and acceleration ramps.
+[[nodiscard]] float RatingFactorG(float rating);
+
+using MotionHandler = void (*)(FieldEntity& person, float ticks);
+/// The handler of a steer mode (players' or other people's table); modes outside the table stop.
+[[nodiscard]] MotionHandler PlayerMotionHandler(uint8_t mode);
+[[nodiscard]] MotionHandler OtherMotionHandler(uint8_t mode);
+[[nodiscard]] MotionHandler MotionStyleHandler(uint8_t style);
+
+void MotionLimitsPlayer(FieldEntity& player);
+void MotionLimitsOfficial(FieldEntity& person);
+void MotionStyleApply(FieldEntity& person, float ticks);
+void MotionCapOfficial(FieldEntity& person);
+/// The facing after one turn step of at most `maxStep` toward the target.
+[[nodiscard]] int32_t FacingStep(int32_t targetFacing, const FieldEntity& person, int32_t maxStep);
+/// True once arrived.
+bool WalkToPoint(FieldEntity& person, const float point[2], int32_t heading);
+void WalkAvoidance(FieldEntity& person, float offset[2]);
+void MotionSidestepCheck(FieldEntity& holder);
+/// F(speed rating) x min(a, b) x the top running speed.
+[[nodiscard]] float PlayerRunSpeed(const FieldEntity& player, float a, float b);
+void MotionCounterStart(FieldEntity& person);
+void MotionCounterClear(FieldEntity& person);
+void PersonAirGravity(FieldEntity& person);
+void MotionPoseClear(void* record16);
+void HalfTurn(int32_t angles[2]);
+void MotionSwitchSound();
+[[nodiscard]] int32_t MotionPhaseFlag();
+
+void MotionStop(FieldEntity& person, float ticks);
+void MotionIdle(FieldEntity& person, float ticks);
+void MotionByStyle(FieldEntity& person, float ticks);
+void MotionRunTurning(FieldEntity& person, float ticks);
+void MotionRunTurningPostPlay(FieldEntity& person, float ticks);
+void MotionStyleRunDefensive(FieldEntity& person, float ticks);
+void MotionStyleRun(FieldEntity& person, float ticks);
+void MotionTurnToDirection(FieldEntity& person, float ticks);
+void MotionTurnToFacing(FieldEntity& person, float ticks);
+void MotionPaired(FieldEntity& person, float ticks);
+void MotionCoast(FieldEntity& person, float ticks);
+
+}  // namespace match
