@@ -82,3 +82,17 @@ int32_t PeerLinkState()
 }
 
 }  // namespace match
+
+namespace match {
+
+__attribute__((weak)) int32_t ScrimOffenseSide()
+{
+    return 0;
+}
+
+__attribute__((weak)) int32_t ScrimDefenseSide()
+{
+    return 1;
+}
+
+}  // namespace match

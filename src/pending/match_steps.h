@@ -44,3 +44,10 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PeerLinkState();
 
 }  // namespace match
+
+// Until the match flow's situation is built, the engine's tests run against these weak stand-ins: the side on offense
+// is 0 and the defence 1. The flow's own definitions take their place as they land.
+namespace match {
+[[nodiscard]] int32_t ScrimOffenseSide();
+[[nodiscard]] int32_t ScrimDefenseSide();
+}  // namespace match
