@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace match {
@@ -42,6 +43,15 @@ void SetPctlButtonLatch(uint8_t latch);
 /// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.
 [[nodiscard]] int32_t OnlineSetting(int32_t index);
 [[nodiscard]] int32_t PeerLinkState();
+
+/// The play-category tests of a playbook block (a fixed list of defensive, and of offensive, play codes), and the
+/// block of a side's play as it was called; the play-call blocks are not built, so no play counts as changed.
+[[nodiscard]] bool PlayIsDefenseCategory(const std::byte* block);
+[[nodiscard]] bool PlayIsOffenseCategory(const std::byte* block);
+[[nodiscard]] const std::byte* PlayCallPlaybookBlock(int32_t side);
+/// Whether the pair of the player's formation role and natural position is listed in the position table; the
+/// table is not loaded, so every pair is listed.
+[[nodiscard]] bool PlayerRolePairListed(const FieldPlayer& player);
 
 }  // namespace match
 
