@@ -2,13 +2,18 @@
 
 #include "match/assign/loose_balls.h"
 #include "match/engine/player_flags.h"
+#include "match/flow/live_play.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
+#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/collision.h"
+#include "match/world/interaction.h"
 #include "pending/match.h"
 
 namespace match {
@@ -220,6 +225,21 @@ __attribute__((weak)) void CustomAiBlocking(int32_t side, BlockingFactors& recor
     (void)record;
 }
 
+__attribute__((weak)) int32_t PlaybookSpecialPlayCode()
+{
+    return 0;
+}
+
+__attribute__((weak)) int32_t ScrimState()
+{
+    return 0;
+}
+
+__attribute__((weak)) int32_t PlayInfoRunHole()
+{
+    return 0;
+}
+
 __attribute__((weak)) PlayPhase CurrentPlayPhase()
 {
     return PlayPhase::DuringPlay;
@@ -240,6 +260,121 @@ __attribute__((weak)) uint8_t FieldingByteGet(FieldPlayer& player)
 {
     (void)player;
     return 0;
+}
+
+__attribute__((weak)) void BallGetPosition(const BallRecord* ball, Vec3T& out)
+{
+    (void)ball;
+    out = {};
+}
+
+__attribute__((weak)) BallRecord* BallHeldBy(const FieldEntity* person)
+{
+    (void)person;
+    return nullptr;
+}
+
+__attribute__((weak)) int32_t DuringPlayKind()
+{
+    return 0;
+}
+
+__attribute__((weak)) FieldPlayer* DuringPlayBallRolePlayer()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) int32_t ScrimDown()
+{
+    return 1;
+}
+
+__attribute__((weak)) bool ScrimFieldMirrored()
+{
+    return false;
+}
+
+__attribute__((weak)) int8_t ScrimLastResultKind()
+{
+    return 0;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs1()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs4or6()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs5()
+{
+    return false;
+}
+
+__attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route)
+{
+    (void)side;
+    (void)n;
+    route = 0;
+    return 255;
+}
+
+__attribute__((weak)) int32_t PlayerLookValue(const FieldPlayer& player, int32_t index)
+{
+    (void)player;
+    (void)index;
+    return 0;
+}
+
+__attribute__((weak)) void PlayerUnlinkPartner(FieldEntity& person, const FieldEntity& other)
+{
+    for (EntityHandle& partner : person.partners) {
+        if (partner == other.Handle())
+            partner = kNoEntity;
+    }
+}
+
+__attribute__((weak)) void InteractionRequestInit(InteractionRequest& request)
+{
+    request = {};
+}
+
+__attribute__((weak)) void InteractionOptionInit(InteractionOption& option)
+{
+    option = {};
+}
+
+__attribute__((weak)) void InteractionAddOption(InteractionRequest& request, const InteractionOption& option)
+{
+    if (request.optionCount < kInteractionOptions)
+        request.options[request.optionCount++] = option;
+}
+
+__attribute__((weak)) bool InteractionStart(InteractionRequest& request)
+{
+    (void)request;
+    return false;
+}
+
+__attribute__((weak)) float InteractionGroupReach3()
+{
+    return 0.0f;
+}
+
+__attribute__((weak)) PlayRecord* TeamPlayList(int32_t side)
+{
+    (void)side;
+    return nullptr;
+}
+
+__attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
+{
+    (void)play;
+    (void)player;
+    return nullptr;
 }
 
 __attribute__((weak)) std::byte* TeamPlaybook(int32_t side)

@@ -60,4 +60,6 @@ void SetPctlButtonLatch(uint8_t latch);
 namespace match {
 [[nodiscard]] int32_t ScrimOffenseSide();
 [[nodiscard]] int32_t ScrimDefenseSide();
+/// The current play's special play code of the playbook; none (0) until the flow reads it.
+[[nodiscard]] int32_t PlaybookSpecialPlayCode();
 }  // namespace match
