@@ -106,6 +106,19 @@ bool PlayerRolePairListed(const FieldPlayer& player)
     return true;
 }
 
+uint8_t PendingMoveMirror(const FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
+bool BlockPenaltyRoll(FieldPlayer& blocker, float chance)
+{
+    (void)blocker;
+    (void)chance;
+    return false;
+}
+
 int32_t OnlineSetting(int32_t index)
 {
     (void)index;

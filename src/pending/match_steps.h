@@ -40,6 +40,13 @@ void ControllerSwitch(uint8_t controller);
 [[nodiscard]] uint8_t PctlButtonLatch();
 void SetPctlButtonLatch(uint8_t latch);
 
+/// The mirror byte of a pending engagement animation on the player's layers; the animation interface's tables of
+/// engagement entries are not built, so none is mirrored.
+[[nodiscard]] uint8_t PendingMoveMirror(const FieldPlayer& player);
+/// The blocker's holding risk: whether the rules call a foul with that chance; the rules' blocking fouls are not
+/// built, so none is called.
+bool BlockPenaltyRoll(FieldPlayer& blocker, float chance);
+
 /// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.
 [[nodiscard]] int32_t OnlineSetting(int32_t index);
 [[nodiscard]] int32_t PeerLinkState();

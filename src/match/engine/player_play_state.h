@@ -41,6 +41,9 @@ struct PlayerPlayStates {
     std::array<std::array<PlayerPlayState, 11>, 2> sides;
 };
 
+/// Whether the player's condition list (his strategy codes) holds the code and its test passes.
+[[nodiscard]] bool ConditionHolds(const std::array<uint8_t, 11>& codes, const FieldPlayer& player, int32_t code);
+
 /// Registers 'pply' with every record at rest (timer off, right arm, no reaction).
 void RegisterPlayerPlayStates();
 /// Every record back to rest at the start of a play.
