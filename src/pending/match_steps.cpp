@@ -10,6 +10,7 @@
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
+#include "match/setup/match_teams.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
@@ -285,6 +286,21 @@ __attribute__((weak)) BallRecord* BallHeldBy(const FieldEntity* person)
 {
     (void)person;
     return nullptr;
+}
+
+__attribute__((weak)) int32_t TeamDbTeamId0()
+{
+    return 1023;
+}
+
+__attribute__((weak)) bool IsBallNotLive()
+{
+    return false;
+}
+
+__attribute__((weak)) bool ScrimOffenseSideFlag()
+{
+    return false;
 }
 
 __attribute__((weak)) int32_t DuringPlayKind()
