@@ -1,0 +1,85 @@
+// The animation choice callbacks of the on-field people: when an animation starts, its callback picks the variant
+// whose attribute bytes best match the person's link bytes and situation, and some keep per-frame work (blends, turns,
+// the run cycle). Every callback answers through the animation layers' handler contract.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace anim {
+struct AnimTrackList;
+struct AnimTrack;
+struct AnimLayers;
+struct BlendSourceList;
+enum class HandlerCode : uint8_t;
+}  // namespace anim
+
+namespace match {
+
+struct AssignEntity;
+struct FieldEntity;
+struct FieldPlayer;
+struct AssignmentCommand;
+
+/// Installs the players' callbacks, and the officials' and staff callbacks.
+void PlayerAnimCallbacksInstall();
+void PeopleAnimCallbacksInstall();
+void PlayerLayerCallbacksInstall();
+void PeopleLayerCallbacksInstall();
+void PlayerLookCallbacksInstall();
+/// The animation ids that the callbacks can start, for the bank check.
+[[nodiscard]] std::span<const uint16_t> PlayerAnimIdsStarted();
+
+void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                  std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void StaggerVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                    std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void IdleReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void SpotFacingCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                        std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void ShuffleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                     std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void PlaybookSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void OffsetMoveCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                        std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void TurnInPlaceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                         std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void BallSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void HitReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                         std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                    std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void BallHandCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void StartRunCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void TurnBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void StopBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void RunCycleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void PairedActionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void LayerOneShotCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void LayerRandomCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                         std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void LayerTalkCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void LayerRestCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void LayerIdleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void LayerLookCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void FieldingAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+/// The best-matching variant of a list for four link bytes (255 matches any); equal scores keep the earlier.
+[[nodiscard]] int32_t PickBestVariant(const anim::BlendSourceList& sources, const std::array<uint8_t, 4>& key);
+
+}  // namespace match

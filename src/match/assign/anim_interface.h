@@ -1,0 +1,77 @@
+// The animation interface of the on-field people: the start and stop of the animation system and its banks for a
+// match or the front end, the locomotion animation choosers, alignment to animations, turn animations, reactions, and
+// one motion tick of a person. Animation drives rules here (clip events end commands, bones place the ball), so all of
+// it runs headless.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace anim {
+struct AnimTrackList;
+struct AnimTrack;
+struct AnimLayers;
+struct BlendSourceList;
+enum class HandlerCode : uint8_t;
+}  // namespace anim
+
+namespace match {
+
+struct AssignEntity;
+struct FieldEntity;
+struct FieldPlayer;
+struct AssignmentCommand;
+
+inline constexpr float kAnimFrameRate = 60.0f;
+inline constexpr uint32_t kAnimStopErrorCode = 0x1D0002;
+
+/// An alignment of a person to an animation's end point.
+struct AnimAlign {
+    float dx = 0;
+    float dy = 0;
+    int32_t angle = 0;
+    float frames = 0;
+    float elapsed = 0;
+    uint8_t active = 0;
+};
+
+/// The animation system and banks (module start); true.
+bool AnimintfStart();
+void AnimSystemStart(bool inGame);
+/// Loads the bank items of a match or of the front end; false when a bank lacks a clip the code starts.
+[[nodiscard]] bool AnimBanksLoad(bool inGame);
+[[nodiscard]] bool AnimBanksLoadMatch();
+void AnimintfStop();
+void SetAnimCleanStop(bool clean);
+/// With style request 5 the target heading turns to the ball.
+void LookAtBall(FieldEntity& person);
+/// Locomotion choosers by the steer request: moving (1-3), standing (0), turning in place (6, 7).
+void MoveAnimPick(FieldEntity& person);
+void StandAnimPick(FieldEntity& person);
+void TurnInPlace(FieldEntity& person);
+void AlignTargetFromAnim(FieldEntity& person, AnimAlign& align, uint16_t animation, uint16_t key);
+void AlignStep(FieldEntity& person, AnimAlign& align);
+void PairTurnApply(FieldEntity& person, float dx, float dy, int32_t angle, uint16_t animation);
+/// Picks a turn animation of the list for the wanted turn; its angle, playback factor and rate.
+[[nodiscard]] uint16_t TurnAnimPick(FieldEntity& person, std::span<const uint16_t> turns, uint16_t animation,
+                                    int32_t& angle, float& factor, float& rate);
+void TurnAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+void TurnLinkBytes(FieldEntity& person);
+/// Each reaction entry weighs by its kind and condition; one draw picks the entry.
+[[nodiscard]] int32_t ReactionPick(std::span<const uint8_t> list, FieldEntity& person, int32_t event,
+                                   FieldEntity* other, uint32_t state, uint32_t mask);
+[[nodiscard]] bool ReactionEquipmentAllows(FieldPlayer& player, int32_t kind);
+/// The idle set: link byte 1 unless any, else by play phase.
+[[nodiscard]] uint8_t IdleSetOf(FieldEntity& person);
+[[nodiscard]] uint8_t AnimByteOfTackleAnim(FieldEntity& person);
+[[nodiscard]] uint8_t HuddleAnimParam(FieldEntity& person);
+void PlayerLookDispatch(FieldEntity& person, int32_t look);
+/// One motion tick of a person other than a player, and of a player.
+void MotionTickOther(FieldEntity& person);
+void MotionTickPlayer(FieldPlayer& player);
+/// The animation event handler of the people (clip events: ends, gates, hits, hand poses, layers).
+uint8_t AnimEventHandler(void* owner, uint16_t eventWord, uint16_t animId);
+
+}  // namespace match

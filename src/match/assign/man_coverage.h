@@ -1,0 +1,68 @@
+// Man coverage: the routines of the man defender (target choice, brackets, offsets, turn-and-run), the start of
+// command 22 with its techniques, presses and switches, and the prepare and interrupt of 22 and 91.
+#pragma once
+
+#include "match/assign/command_state.h"
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct AssignEntity;
+struct FieldEntity;
+struct FieldPlayer;
+struct AssignmentCommand;
+
+using Vec2 = std::array<float, 2>;
+using Vec3 = std::array<float, 3>;
+
+/// The steering result of the turn-and-run routine.
+struct CoverSteering {
+    int32_t wanted = 0;
+    int32_t target = 0;
+    float speed = 0;
+    uint8_t cleared = 0;
+};
+
+/// Prepare of 22: byte 1 becomes 6 - byte 1 when non-zero.
+void ManCoverPrepare(AssignmentCommand& command);
+[[nodiscard]] FieldPlayer* ChooseManTarget(FieldPlayer& defender, bool strict);
+[[nodiscard]] FieldPlayer* UncoveredReceiverNear(FieldPlayer& defender);
+[[nodiscard]] bool ReceiverBracketed(FieldPlayer& defender, FieldPlayer& receiver);
+[[nodiscard]] bool ManBeatenDeep(FieldPlayer& receiver, FieldPlayer& defender);
+void RetargetCornerback(FieldPlayer& defender, uint32_t partner);
+/// 0, 1 or 3.
+[[nodiscard]] int32_t DeepZoneCount();
+void ManReactionDelay(ManTechniqueState& state, FieldPlayer& defender, FieldPlayer& receiver);
+void ManTechniqueFlags(FieldPlayer& defender, ManTechniqueState& state, FieldPlayer& receiver);
+void ZeroSmallOffset(Vec2& offset);
+void ClampCoverOffset(FieldPlayer& defender, Vec2& offset);
+void CoverLateralOffset(FieldPlayer& defender, FieldPlayer& receiver, Vec2 aim, Vec2& offset);
+void CoverDepthOffset(Vec2 aim, FieldPlayer& defender, FieldPlayer& receiver, Vec2& offset);
+void CoverMirrorX(float aimX, FieldPlayer& defender, FieldPlayer& receiver, Vec2& offset);
+bool CoverTurnAndRun(Vec2 offset, Vec2 toReceiver, CoverSteering& out, FieldPlayer& defender, FieldPlayer& receiver,
+                     Vec2 relative);
+[[nodiscard]] uint16_t TurnAroundAnim(FieldPlayer& defender, FieldPlayer& receiver, int32_t ball, int32_t* debounce,
+                                      uint16_t fallback);
+bool ManTurnCommand(FieldPlayer& defender, FieldPlayer& receiver, int32_t direction, AssignmentCommand& out);
+/// Technique 0 of the man coverage update.
+uint8_t ManCoverNothing();
+/// Interrupt of 91.
+uint8_t ManTurnInterrupt(AssignEntity& entity);
+
+/// Start of 22: 1 when the command ended at once (the script was rewritten).
+uint8_t ManCoverageStart(AssignEntity& entity);
+void ManTechniqueSelect(FieldPlayer& receiver, FieldPlayer& defender);
+void ManCushion(FieldPlayer& receiver, FieldPlayer& defender, Vec2* aim, Vec2 predicted, bool flag);
+void ManEndLineLimit(FieldPlayer& defender);
+uint8_t PressJam1(FieldPlayer& defender);
+uint8_t PressJam2(FieldPlayer& defender);
+uint8_t PressJam3(FieldPlayer& defender);
+void ManDoubleSplit(FieldPlayer& defender, FieldPlayer& receiver);
+void ManUnderneathFromDeepHelp(FieldPlayer& defender, FieldPlayer& receiver);
+/// 0 when a split technique ran instead.
+uint8_t ManSwitchCheck(FieldPlayer& defender, Vec2* aim);
+void ManCrossSplit(Vec2* aim, FieldPlayer& defender, FieldPlayer& a, FieldPlayer& b);
+[[nodiscard]] FieldPlayer* ManFreeTarget(FieldPlayer& defender);
+
+}  // namespace match

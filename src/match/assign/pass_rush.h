@@ -1,0 +1,70 @@
+// Pass rush and pursuit decisions: the routines from which the rush and pursuit commands (2 and 30) build each
+// tick's decision: whom to go for, which lane to take beside the other rushers, how to bend around traffic and
+// blockers, how fast to close, when a computer defender throws a big hit and when a rusher drops into man coverage.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct AssignEntity;
+struct FieldEntity;
+struct FieldPlayer;
+struct AssignmentCommand;
+
+using Vec2 = std::array<float, 2>;
+using Vec3 = std::array<float, 3>;
+
+/// One rusher's steering of a tick.
+struct RushSteering {
+    float speed = 0;
+    float secondSpeed = -1.0f;
+    int32_t direction = 0;
+    uint8_t pace = 0;
+    uint8_t mode = 0;  ///< 0 free, 1 straight at the direction, 5 hold the angle, 8 closing on the holder
+    uint8_t giveUp = 0;
+    uint8_t flag = 0;
+};
+/// The rushers of one play: one lane code per player index, and whether the ball is past the line.
+struct RushGroup {
+    std::array<uint8_t, 11> lanes{};
+    uint8_t ballPast = 0;
+};
+/// The rated pace code: 255 - (IZIF + PAGI) / 2, shifted right by 4.
+[[nodiscard]] uint8_t RatedPaceCode(FieldPlayer& player);
+
+[[nodiscard]] FieldPlayer* RushTarget(FieldPlayer& player);
+bool RushManSwitch(RushSteering& steering, FieldPlayer& player);
+[[nodiscard]] bool RushBeatChance(FieldPlayer& target, FieldPlayer& player);
+void CpuBigHitAttempt(FieldPlayer& player);
+void RushAvoidTraffic(FieldPlayer& player, RushSteering& steering);
+void RushClosing(FieldPlayer& player, RushSteering& steering, float distance, FieldEntity& target);
+[[nodiscard]] int32_t RushContainAngle(FieldPlayer& player, RushSteering& steering, FieldEntity& target,
+                                       int32_t direction, float spotY, float distance, uint8_t lane);
+bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& steering, RushGroup& group,
+                     int32_t& direction, Vec2 point);
+[[nodiscard]] int32_t RushCutBack(const RushGroup& group, int32_t direction, FieldPlayer& player);
+bool RunGapChoice(int32_t& direction, FieldPlayer& player, Vec2 point, int32_t angle);
+[[nodiscard]] int32_t RushLaneDirection(FieldPlayer& player, FieldEntity& target, uint8_t lane, Vec2 point);
+[[nodiscard]] int32_t RushSpreadTarget(const RushGroup& group, FieldPlayer& player, RushSteering& steering,
+                                       int32_t direction, float x, float distance);
+void RushSidelineAdjust(FieldPlayer& player, FieldEntity& target, int32_t& direction);
+void RushSpeedByTurn(FieldEntity& target, FieldPlayer& player, RushSteering& steering, int32_t direction,
+                     int32_t targetDirection, float distance);
+bool RushPace(FieldPlayer& player, RushSteering& steering, float x);
+void RushLook(FieldEntity& target, FieldPlayer& player, float distance);
+[[nodiscard]] int32_t RushCutoffAngle(int32_t direction, Vec2 point, float x, float y, FieldEntity& target,
+                                      uint8_t holderMode);
+void RushAroundBlocker(RushSteering& steering, FieldPlayer& blocker, FieldPlayer& player, Vec2& vector, float& speed,
+                       Vec2 point, float distance);
+[[nodiscard]] bool KickCrossesGoalLine(FieldPlayer& player, int32_t ball);
+void HotRouteReadFlag(const uint8_t* audible, RushSteering& steering);
+/// 22 or 45.
+[[nodiscard]] uint8_t RushStanceCode(FieldPlayer& player);
+/// 0, 2, 3 or 6.
+[[nodiscard]] uint8_t RushSideCode(FieldPlayer& player);
+/// Interrupt of command 2: a rush can always be interrupted.
+uint8_t RushInterrupt(AssignEntity& entity);
+
+}  // namespace match

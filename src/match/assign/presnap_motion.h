@@ -1,0 +1,37 @@
+// Pre-snap motion, defensive adjustments and the sideline walk-off: the man in motion chosen by the user or the
+// computer, the snap's readiness, the defence's audibles and double coverage, and the teams' walk to their sidelines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct AssignEntity;
+struct FieldEntity;
+struct FieldPlayer;
+struct AssignmentCommand;
+
+void MotionCycle(int32_t direction);
+void MotionCycleRight();
+void MotionCycleLeft();
+bool MotionStartRight();
+bool MotionStartLeft();
+bool MotionReady(FieldPlayer& player, bool set);
+bool MotionStart(FieldPlayer& player, bool set);
+void CpuMotionSetup();
+bool CpuMotionDecide(int32_t direction, int32_t level);
+void CpuMotionPick(int32_t playerIndex, float chance);
+/// Whether the ball may be snapped now.
+[[nodiscard]] bool SnapReady();
+/// A defensive audible of kinds 0-9.
+void DefAudible(int32_t kind);
+void SafetyZoneShift(int32_t type);
+void DoubleCoverReceiver(int32_t slot);
+void DoubleCoverBracket(int32_t slot, int32_t side);
+void TeamsToSideline();
+void TeamsToSidelineIfAllowed();
+void TeamsPlaceAtSideline(uint16_t stance);
+void SidelineHold();
+
+}  // namespace match

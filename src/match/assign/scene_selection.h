@@ -1,0 +1,45 @@
+// Scene selection and casting for the actor scenes of a match: which scene rows fit a person's moment, which row
+// plays, who is cast in its roles, the ball-carrier's scene, and the end of a person's scene step. Scenes are what the
+// post-play celebrations and signals are made of; their rules read the match but never change its result.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct AssignEntity;
+struct FieldEntity;
+struct FieldPlayer;
+struct AssignmentCommand;
+
+inline constexpr int32_t kSceneRowsMax = 20;
+
+/// Fills up to 20 rows that fit the entity's moment; their count.
+int32_t SceneChooseRows(const void* conditions, std::array<int32_t, 20>& rows, FieldEntity& entity, int32_t current);
+[[nodiscard]] bool SceneRowFilter(int32_t row);
+[[nodiscard]] bool SceneNearbyCheck(int32_t row);
+/// One row of the candidates, preferred ones first; -1 for none.
+[[nodiscard]] int32_t ScenePickRow(const std::array<int32_t, 20>& rows, int32_t count);
+[[nodiscard]] bool SceneRowStillMatches(const void* conditions, int32_t row, const void* members);
+void ActorCastCandidates(uint32_t reference, std::array<uint32_t, 40>& list, int32_t& count, int32_t code,
+                         int32_t code2);
+bool ActorSlotCastLead(const void* request, int32_t code);
+bool ActorSlotSwapOfficials(uint8_t slot);
+/// Per frame from the match flow.
+void SceneUpdate();
+void CarrierSceneUpdate();
+void CarrierScenePlayEnd();
+/// Clears the ball-carrier scene choice.
+void CarrierSceneClear();
+/// Ends the entity's scene step; with keep he holds (flag bit 27) until his get-up.
+void SceneEntityEnd(FieldEntity& entity, bool keep);
+/// The celebration class of the scene the player leads, and its ball flag; 0 when none.
+[[nodiscard]] uint8_t SceneCelebrationClass(FieldEntity& player, uint8_t& ballFlag);
+/// Whether a scene worth the celebration's replay has run.
+[[nodiscard]] bool SceneCelebrationWorth();
+/// Scene flag bit 1: no new scenes.
+void SceneFlagsSet(uint32_t bits);
+void SceneFlagsClear(uint32_t bits);
+
+}  // namespace match

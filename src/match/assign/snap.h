@@ -1,0 +1,35 @@
+// The snap: the play becomes live, the per-play systems reset, the ball goes to the snapper and the first commands to
+// the snapper and the quarterback, and every standing player gets a short reaction delay. Also the play-boundary
+// operations: a side back to its huddle spots, the play-over test of the sideline people and their bumps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace match {
+
+struct AssignEntity;
+struct FieldEntity;
+struct FieldPlayer;
+struct AssignmentCommand;
+
+inline constexpr float kHandOffDistance = 2.5f;
+inline constexpr float kStandingSpeed = 0.017723579f;
+inline constexpr float kSidelineBumpX = 25.666666f;
+
+/// The play becomes live (called by the match flow at the snap).
+void SnapStart();
+/// The ball and the first commands at the snap.
+void SnapHandOff();
+/// Sends the side's players to their huddle spots, once a side and play.
+void TeamToHuddle(int32_t side);
+/// Clears the per-side huddle flags for a new play.
+void TeamToHuddleReset();
+/// Whether the play is over for the sideline people.
+[[nodiscard]] bool PlayOverForSidelines();
+/// A person near a sideline bumps into, or watches out for, the nearest sideline person ahead.
+void SidelineBump(FieldEntity& person);
+/// The reaction delay of a standing player at the snap, in command ticks (byte 1 of command 51).
+[[nodiscard]] uint8_t SnapReactionDelay(float awareness, float acceleration, int32_t draw, bool defense);
+
+}  // namespace match
