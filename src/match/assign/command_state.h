@@ -208,7 +208,7 @@ struct InjuredState {
 };
 
 /// Man technique of the man coverage (22) and its turn (91).
-struct ManTechniqueState {
+struct ManCoverState {
     std::array<float, 2> offset;
     uint8_t technique;
     uint8_t reactionDelay;
@@ -868,12 +868,10 @@ union CommandWorkArea {
     WaitThenBlockState waitThenBlock;
     AfterPlayState afterPlay;
     InjuredState injured;
-    ManTechniqueState manTechnique;
     ManTurnState manTurn;
     FlatZoneState flatZone;
     HookZoneState hookZone;
     CurlFlatZoneState curlFlatZone;
-    DeepZoneState deepZoneRead;
     DefensiveSetState defensiveSet;
     BallReactState ballReact;
     SpyState spy;
