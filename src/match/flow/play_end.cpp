@@ -221,8 +221,8 @@ bool TouchdownCheck(FieldPlayer& carrier, BallRecord& ball)
         Replay(ReplayId::NearestOpponent, near, &near->position);
     if (p.y >= kGoalLineY)
         Post(PlayEvent::Touchdown, &carrier, std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX), p.y);
-    if (IGStateEvent* event = NewEvent(PlayEvent::BallDead, &carrier,
-                                       std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX), p.y)) {
+    if (IGStateEvent* event =
+            NewEvent(PlayEvent::BallDead, &carrier, std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX), p.y)) {
         event->detailA = carrier.Handle();
         IGStatePostEvent();
     }
@@ -247,7 +247,8 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         IGStatePostEvent();
     }
     pending::MatchSoundEvent(4);
-    if (Has(carrier, PlayerBit::HardHit) && PlanCachePass() && !ScrimFlag(ScrimBit::CrossedLine) && tackler != nullptr) {
+    if (Has(carrier, PlayerBit::HardHit) && PlanCachePass() && !ScrimFlag(ScrimBit::CrossedLine) &&
+        tackler != nullptr) {
         Replay(ReplayId::HardHitCarrier, &carrier, &carrier.position);
         Replay(ReplayId::HardHitTackler, tackler, &tackler->position);
         FieldEntity* partner = EntityFromHandle(tackler->partners[0]);
@@ -263,10 +264,10 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
 
 void ProgressFlag(FieldPlayer& carrier, FieldPoint spot)
 {
-    const bool qualifies = carrier.playingPosition == 0 ||
-                           ((carrier.playingPosition == 1 || carrier.playingPosition == 3) &&
-                            PlayTypeOffenseIs2or6()) ||
-                           CurrentPlayKindVariant() != 0;
+    const bool qualifies =
+        carrier.playingPosition == 0 ||
+        ((carrier.playingPosition == 1 || carrier.playingPosition == 3) && PlayTypeOffenseIs2or6()) ||
+        CurrentPlayKindVariant() != 0;
     if (!qualifies || Has(carrier, PlayerBit::Progress))
         return;
     if (carrier.position.y > spot.y || std::fabs(carrier.position.x - spot.x) > 5.0f)
@@ -360,7 +361,8 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
                 if (point.y > kGoalLineY && std::fabs(point.x) >= kSidelineX)
                     point.x = 0;
             }
-            if (ball.exchangeCode >= 1 && ball.exchangeCode <= 3 && ball.prevState == static_cast<int32_t>(BallState::Pass)) {
+            if (ball.exchangeCode >= 1 && ball.exchangeCode <= 3 &&
+                ball.prevState == static_cast<int32_t>(BallState::Pass)) {
                 Post(PlayEvent::OutWithIncompleteCatch, BallLastHolder(&ball), point.x, point.y);
                 Post(PlayEvent::Incomplete, h, point.x, point.y);
             } else if (OfSide(*h, ScrimDefenseSide()) && ball.prevState == static_cast<int32_t>(BallState::Dead) &&
@@ -524,7 +526,8 @@ void CarrierDownSpot(FieldPlayer* player, BallRecord& ball, FieldPoint& r, bool 
     } else {
         k = hands.leftLow ? 2 : (hands.rightLow ? 3 : k);
         core::Vec3T knee{};
-        for (const int32_t bone : {static_cast<int32_t>(anim::kBoneLeftKnee), static_cast<int32_t>(anim::kBoneRightKnee)}) {
+        for (const int32_t bone :
+             {static_cast<int32_t>(anim::kBoneLeftKnee), static_cast<int32_t>(anim::kBoneRightKnee)}) {
             EntityBonePosition(*player, bone, knee, nullptr);
             if (knee.z <= kKneeDown) {
                 k = kBallDown;
@@ -686,11 +689,12 @@ void GiveBallToPlayer(FieldPlayer& player, BallRecord& ball)
     Set(player, PlayerBit::DownInEndZone, false);
     const int32_t t = ball.prevState;
     const int32_t u = ball.prevSubState;
-    const bool fumbled = t == static_cast<int32_t>(BallState::Dead) &&
-                         (u == static_cast<int32_t>(BallDeadSub::LooseRule1) ||
-                          u == static_cast<int32_t>(BallDeadSub::LooseRule2));
-    const bool kicked = t == static_cast<int32_t>(BallState::Punt) ||
-                        (t == static_cast<int32_t>(BallState::Dead) && u == static_cast<int32_t>(BallDeadSub::PuntLying));
+    const bool fumbled =
+        t == static_cast<int32_t>(BallState::Dead) &&
+        (u == static_cast<int32_t>(BallDeadSub::LooseRule1) || u == static_cast<int32_t>(BallDeadSub::LooseRule2));
+    const bool kicked =
+        t == static_cast<int32_t>(BallState::Punt) ||
+        (t == static_cast<int32_t>(BallState::Dead) && u == static_cast<int32_t>(BallDeadSub::PuntLying));
     FieldPoint dead{};
     if (!OfSide(player, ScrimOffenseSide())) {
         bool toCommands = false;
@@ -724,8 +728,8 @@ void GiveBallToPlayer(FieldPlayer& player, BallRecord& ball)
             CarrierDownSpot(&player, ball, dead, true);
             (void)BallOutOfPlayCheck(ball, dead);
             const int32_t quarter = ClockQuarter();
-            const bool lateHalf = (quarter == 2 || quarter >= 4) &&
-                                  ClockTimerCount(ClockTimer::GameClock) <= kLastTwoMinutes;
+            const bool lateHalf =
+                (quarter == 2 || quarter >= 4) && ClockTimerCount(ClockTimer::GameClock) <= kLastTwoMinutes;
             const bool limited = ScrimDown() == kDownTry ||
                                  ((ScrimDown() == 4 || ScrimDown() == kDownPastFourth) && ScrimState() == 0) ||
                                  lateHalf;
