@@ -438,8 +438,6 @@ void PlayEndTick(float elapsed)
     if (Live())
         ForwardProgressTick();
     ClockTick(elapsed);
-    if (Live())
-        PassInterferenceCheck();
 }
 
 void PlayCarrierTick(FieldPlayer* carrier)

@@ -200,7 +200,6 @@ void FrameServices(float steps)
     PlayEndTick(steps);
     SideControlUpdate();
     GameCameraUpdateAll();
-    PenaltyCheckEarlyAll();
 }
 
 }  // namespace
