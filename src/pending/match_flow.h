@@ -17,8 +17,6 @@ namespace pending {
 
 /// The screen layer's match-clock byte, which its clock display reads; there is no such screen yet.
 void ExchangeClockFlag(bool on);
-/// Whether the game is paused by its pause menu: never, while there is no pause menu.
-[[nodiscard]] bool MatchPaused();
 /// The match HUD: its interrupts (call play, snap, break, coin toss) and its refresh; there is no HUD yet.
 void HudInterruptShow(int32_t interrupt, int32_t side);
 void HudInterruptHide(int32_t interrupt);

@@ -31,6 +31,7 @@
 #include "franchise/personnel/league/game_info.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
+#include "pending/online.h"
 
 #include <algorithm>
 #include <cstring>
