@@ -1,0 +1,73 @@
+#include "pending/match_assign.h"
+
+namespace pending {
+
+std::vector<uint16_t> CollidableSceneObjects()
+{
+    return {};
+}
+
+}  // namespace pending
+
+namespace pending {
+namespace {
+
+struct FlowStandIn {
+    float previousX = 0;
+    float previousY = 0;
+};
+FlowStandIn s;
+
+}  // namespace
+
+void PlayResultFlowCapture(const match::PlayResult&) {}
+
+void MatchSetPreviousSpot(float x, float y)
+{
+    s.previousX = x;
+    s.previousY = y;
+}
+
+void PenaltyAdjustResults(match::PlayResult&, match::PlayResult&) {}
+void PostPlayMarkNotFinal() {}
+void PossessionChangeTakeEffect() {}
+void DriveCountAdvance() {}
+void PossessionTimerReset() {}
+
+float RulesKickSpotX()
+{
+    return 0.0f;
+}
+
+void RulesResultStep(const match::PlayResult&) {}
+void RecordSnapOffenseSide() {}
+void MatchKeepResult(const match::PlayResult&) {}
+void MatchKeptResultMarkerClear() {}
+
+bool SideRulesByteSet(int32_t)
+{
+    return false;
+}
+
+void PlayHistoryTell(const match::PlayResult&) {}
+void PlayCloseStatistics() {}
+void AudioDirectorPlayEnd(const match::PlayResult&) {}
+
+bool SetupOption92()
+{
+    return false;
+}
+
+bool CameraOverrideHoldsCelebration()
+{
+    return false;
+}
+
+bool PostPlayKind4Held()
+{
+    return false;
+}
+
+void StaffSceneQueueAll() {}
+
+}  // namespace pending
