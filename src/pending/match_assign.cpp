@@ -71,3 +71,53 @@ bool PostPlayKind4Held()
 void StaffSceneQueueAll() {}
 
 }  // namespace pending
+
+namespace pending {
+
+void MatchSnapBookkeeping() {}
+void PlayersPerPlayReset() {}
+void PlayHistoryPerPlayReset() {}
+void SideSnapStep(int32_t) {}
+void MotionManReleaseIntoPlay() {}
+void PlayClockSnapStep() {}
+void RulesPerPlayReset() {}
+void PrepareDefenderCoverage(match::FieldPlayer&) {}
+
+bool PlanHasRunClassAndAnswer()
+{
+    return true;
+}
+
+const char* OffensePlayName()
+{
+    return "";
+}
+
+bool PlayCountsForTeamStats()
+{
+    return false;
+}
+
+void PlayHistorySnapStep() {}
+void OnlineReportPlayChoices() {}
+
+bool PlayCallsForSecondTaker()
+{
+    return false;
+}
+
+void BlitzPickupEvent(match::FieldPlayer&) {}
+
+}  // namespace pending
+
+namespace pending {
+
+match::FieldEntity* NearestSidelinePersonAhead(const match::FieldEntity&, int32_t, float)
+{
+    return nullptr;
+}
+
+void SidelinePersonBumped(match::FieldEntity&, const match::FieldEntity&) {}
+void SidelineWatchOut(match::FieldEntity&) {}
+
+}  // namespace pending

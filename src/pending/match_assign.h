@@ -52,3 +52,50 @@ void AudioDirectorPlayEnd(const match::PlayResult& result);
 void StaffSceneQueueAll();
 
 }  // namespace pending
+
+namespace match {
+struct FieldPlayer;
+}
+
+namespace pending {
+
+/// The match flow's and the play history's parts of the snap that their headers do not declare yet: the flow's snap
+/// bookkeeping, the per-play reset of the players' state and of the play history, each side's snap step, the release
+/// of the man in motion into the play, the play clock's snap step, the per-play rules reset, the defender's coverage
+/// preparation, the run class of the plan cache with the defence's answer, the offense play's name, whether the play
+/// counts for the team's statistics, the play history's snap step, the online report of the play choices, whether the
+/// play calls for offense player 0 to take the snap too, and the blitz pick-up event of the defender reactions. Until
+/// they exist, each does nothing and answers the neutral value.
+void MatchSnapBookkeeping();
+void PlayersPerPlayReset();
+void PlayHistoryPerPlayReset();
+void SideSnapStep(int32_t side);
+void MotionManReleaseIntoPlay();
+void PlayClockSnapStep();
+void RulesPerPlayReset();
+void PrepareDefenderCoverage(match::FieldPlayer& defender);
+[[nodiscard]] bool PlanHasRunClassAndAnswer();
+[[nodiscard]] const char* OffensePlayName();
+[[nodiscard]] bool PlayCountsForTeamStats();
+void PlayHistorySnapStep();
+void OnlineReportPlayChoices();
+[[nodiscard]] bool PlayCallsForSecondTaker();
+void BlitzPickupEvent(match::FieldPlayer& player);
+
+}  // namespace pending
+
+namespace match {
+struct FieldEntity;
+}
+
+namespace pending {
+
+/// The sideline people of the on-field world that a player runs toward: the nearest one ahead within the cone and
+/// distance, the bump with its reaction by kind, and the watch-out reaction of the runner. The sideline people's
+/// reactions are not written, so nobody is found and nothing reacts.
+[[nodiscard]] match::FieldEntity* NearestSidelinePersonAhead(const match::FieldEntity& person, int32_t halfCone,
+                                                             float distance);
+void SidelinePersonBumped(match::FieldEntity& sidelinePerson, const match::FieldEntity& runner);
+void SidelineWatchOut(match::FieldEntity& runner);
+
+}  // namespace pending
