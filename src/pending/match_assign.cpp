@@ -121,3 +121,79 @@ void SidelinePersonBumped(match::FieldEntity&, const match::FieldEntity&) {}
 void SidelineWatchOut(match::FieldEntity&) {}
 
 }  // namespace pending
+
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+
+namespace pending {
+
+int32_t PlayEntryFacing(const match::FieldPlayer& player)
+{
+    constexpr int32_t kDownfield = 0x400000;
+    constexpr int32_t kUpfield = 0xC00000;
+    return player.team == match::ScrimOffenseSide() ? kDownfield : kUpfield;
+}
+
+int32_t SnapPartnerIndex(int32_t)
+{
+    return -1;
+}
+
+bool PassPlayScrambleSet(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool LineUpSettleAnim(match::FieldPlayer&, int32_t&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool GameIntfPassModeOn()
+{
+    return false;
+}
+
+bool GameIntfPassModeLatched()
+{
+    return false;
+}
+
+bool RunCommandCarrying(const match::FieldPlayer&)
+{
+    return true;
+}
+
+bool OffensePlaybookFlag()
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+void ReadUserControlInput(match::FieldPlayer&) {}
+
+uint32_t PlayPenaltyRecordEntity()
+{
+    return 0;
+}
+
+void EngagementStartFrom(match::FieldPlayer&, match::FieldPlayer&, int32_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+uint8_t DefenderCoverageCode(const match::FieldPlayer&)
+{
+    constexpr uint8_t kNoCoverage = 10;
+    return kNoCoverage;
+}
+
+}  // namespace pending

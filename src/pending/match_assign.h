@@ -99,3 +99,47 @@ void SidelinePersonBumped(match::FieldEntity& sidelinePerson, const match::Field
 void SidelineWatchOut(match::FieldEntity& runner);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The game plan's parts that the line-up reads and that the people's code does not declare yet: the facing of the
+/// player's play entry (the second facing when the playbook's flip byte is 1), the index of the snapper's partner in
+/// his side's playbook, whether the passer's pass-play command is marked to scramble, and the settle animation that a
+/// player ends his line-up with. Until they exist: the side's facing of the line, no partner, no scramble, none.
+[[nodiscard]] int32_t PlayEntryFacing(const match::FieldPlayer& player);
+[[nodiscard]] int32_t SnapPartnerIndex(int32_t side);
+[[nodiscard]] bool PassPlayScrambleSet(const match::FieldPlayer& player);
+[[nodiscard]] bool LineUpSettleAnim(match::FieldPlayer& player, int32_t& entry);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The game interface's pass-mode bits (on, and latched by the user's pass button), the run command's carry test and
+/// the flag byte of the offense's playbook. The game interface and the run command's test are not written; pass mode
+/// is off and unlatched, the carrier carries, and the flag is clear.
+[[nodiscard]] bool GameIntfPassModeOn();
+[[nodiscard]] bool GameIntfPassModeLatched();
+[[nodiscard]] bool RunCommandCarrying(const match::FieldPlayer& player);
+[[nodiscard]] bool OffensePlaybookFlag();
+
+}  // namespace pending
+
+namespace pending {
+
+/// The people's reading of a steered player's controller into his motion request, and the entity that the play's
+/// penalty record names; neither is declared yet: nothing is read, and no penalty names anybody.
+void ReadUserControlInput(match::FieldPlayer& player);
+[[nodiscard]] uint32_t PlayPenaltyRecordEntity();
+/// The engine's start of an engagement of two players in a mode, from one side; not declared yet, so none starts.
+void EngagementStartFrom(match::FieldPlayer& player, match::FieldPlayer& partner, int32_t mode);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The coverage code that the engine's coverage assignment gives a defender (10: none); not declared yet, so every
+/// defender reads as having none.
+[[nodiscard]] uint8_t DefenderCoverageCode(const match::FieldPlayer& defender);
+
+}  // namespace pending

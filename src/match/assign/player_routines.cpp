@@ -5,12 +5,15 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/scene_selection.h"
 #include "match/assign/snap.h"
+#include "match/assign/strategy_conditions.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/steering.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/critical_moments.h"
@@ -90,6 +93,24 @@ uint16_t PendingAnim(FieldPlayer& player)
 void StartAnim(FieldPlayer& player, uint16_t animation)
 {
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), animation, 1.0f, &player);
+}
+
+/// Defenders whose command or action puts them in a passer's lane.
+bool CanBeInLane(const FieldPlayer& defender)
+{
+    switch (defender.script[0].Opcode()) {
+    case 2:
+    case 12:
+    case 30:
+    case 58:
+    case 60:
+    case 92:
+        return true;
+    default: {
+        const uint8_t action = static_cast<uint8_t>(defender.actionWord & 0xFF);
+        return action == 43 || action == 44;
+    }
+    }
 }
 
 /// Every player of both sides, side 0 first.
@@ -388,18 +409,61 @@ void SidestepTarget(FieldPlayer& player, int32_t heading, Vec2& point, float rat
     point.y += rate * core::AngleSin(side);
 }
 
-void ClampMoveTarget(FieldPlayer& player, WalkerState& walker)
+void ClampMoveTarget(FieldPlayer& player, Vec2& target, int32_t& heading)
 {
     constexpr float kMaxY = 59.0f;
     constexpr float kInside = 25.666666f;
     constexpr float kFarInside = 25.166666f;
-    walker.target[1] = std::min(walker.target[1], kMaxY);
+    target.y = std::min(target.y, kMaxY);
     const float limit = std::fabs(player.position.x) > kFarInside ? kFarInside : kInside;
-    const float clamped = std::clamp(walker.target[0], -limit, limit);
-    if (clamped != walker.target[0]) {
-        walker.target[0] = clamped;
-        walker.turnFacing = core::AngleAtan2(walker.target[1] - player.position.y, clamped - player.position.x);
+    const float clamped = std::clamp(target.x, -limit, limit);
+    if (clamped != target.x) {
+        target.x = clamped;
+        heading = core::AngleAtan2(target.y - player.position.y, clamped - player.position.x);
     }
+}
+
+bool PassLaneBlocked(FieldPlayer& player)
+{
+    constexpr uint8_t kOpPassPlay = 18;
+    if (player.kind != EntityKind::Player || !Holds(player, kOpPassPlay) || !PlanCachePass())
+        return false;
+    float radiusSq = 16.0f;
+    if (StrategyActive(player.strategy.codes, player, 5))
+        radiusSq = 8.0f;
+    else if (StrategyActive(player.strategy.codes, player, 4) || StrategyActive(player.strategy.codes, player, 12))
+        radiusSq = 20.0f;
+    float spot[2] = {};
+    PlayerFormationSpot(player, spot);
+    const float drop = spot[1] - player.position.y;
+    const float ballY = ScrimBallSpot().y;
+    const uint8_t defense = static_cast<uint8_t>(1 - player.team);
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* defender = PlayerRecordAt(defense, index);
+        if (defender == nullptr || !CanBeInLane(*defender) || defender->position.y >= ballY || drop <= 2.0f)
+            continue;
+        const int32_t engagement = defender->engagement.state;
+        const bool free = engagement == 0 || (engagement == 7 && IsPathClear(player, *defender, nullptr));
+        if (!free)
+            continue;
+        if (core::Vec2DistanceSq({defender->position.x, defender->position.y}, {player.position.x, player.position.y}) <
+            radiusSq)
+            return true;
+    }
+    return false;
+}
+
+bool QuarterbackDropCheck(FieldPlayer& player, float moveLength)
+{
+    constexpr uint8_t kOpPassPlay = 18;
+    if ((player.flags & kEntityControlled) != 0 || player.playingPosition != 0)
+        return false;
+    const BallRecord* ball = CurrentBall();
+    if (ball == nullptr || BallHeldBy(&player) != ball)
+        return false;
+    const AssignmentCommand& second = player.script[1];
+    return second.Opcode() == kOpPassPlay && second.bytes[1] == 0 && !FormationIsSpecialSet(player.team) &&
+           !PlayTypeOffenseIs4or6() && moveLength >= 1.0f;
 }
 
 void EncodeMoveCommand(AssignmentCommand& command, Vec2 from, Vec2 to)
