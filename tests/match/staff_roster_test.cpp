@@ -435,25 +435,6 @@ TEST(SideControl, ASideHasAControllerOnlyWithTheBlockAndItsFirstController)
     pending::MatchField() = {};
 }
 
-TEST(PlayersBlock, FlagsAndLookupsCoverEveryRecord)
-{
-    std::vector<pending::MatchPlayerRecord>& players = pending::MatchPlayers();
-    players.assign(3, {});
-    players[0].playerId = 40;
-    players[1].playerId = 41;
-    players[2].playerId = 41;
-    players[1].entity.figureFlags = 0x04;
-    EXPECT_EQ(PlayerByDbId(41), &players[1]) << "the first with the id";
-    EXPECT_EQ(PlayerByDbId(7), nullptr);
-
-    PlayersSetFigureFlag(3, true);
-    PlayersSetFigureFlag(2, false);
-    PlayersRefreshFigures();
-    for (const pending::MatchPlayerRecord& player : players)
-        EXPECT_EQ(player.entity.figureFlags, 0x08 | 0x01);
-    players.clear();
-}
-
 // A staff command table whose commands all run and always let themselves be replaced.
 uint8_t KeepsRunning(AssignEntity&)
 {

@@ -53,6 +53,7 @@ private:
 };
 
 struct FieldInfo {
+    std::string_view table;
     FourCc code;
     std::string_view name;
     bool isSigned;
@@ -62,15 +63,14 @@ struct FieldInfo {
 
 // Table TSTA: AKEY unique, AVAL signed, AGRP a small group number. Table TSTB refers to TSTA through AKEY.
 constexpr FieldInfo kAFields[] = {
-    {"AKEY"_cc, "AKEY", false, 0, 2000},
-    {"AVAL"_cc, "AVAL", true, -300, 300},
-    {"AGRP"_cc, "AGRP", false, 0, 9},
+    {"TSTA", "AKEY"_cc, "AKEY", false, 0, 2000},
+    {"TSTA", "AVAL"_cc, "AVAL", true, -300, 300},
+    {"TSTA", "AGRP"_cc, "AGRP", false, 0, 9},
 };
-
-struct Comparison {
-    const FieldInfo* field;
-    DbOp op;
-    int32_t value;
+constexpr FieldInfo kBFields[] = {
+    {"TSTB", "BKEY"_cc, "BKEY", false, 0, 600},
+    {"TSTB", "AKEY"_cc, "AKEY", false, 0, 2000},
+    {"TSTB", "BVAL"_cc, "BVAL", true, -500, 500},
 };
 
 struct OpRow {
@@ -82,6 +82,34 @@ struct OpRow {
 constexpr OpRow kOps[] = {
     {DbOp::Less, "<", "<"},    {DbOp::LessOrEqual, "<=", "<="},    {DbOp::Equal, "=", "="},
     {DbOp::Greater, ">", ">"}, {DbOp::GreaterOrEqual, ">=", ">="}, {DbOp::NotEqual, "!=", "!="},
+};
+
+/// Arithmetic that the engine does in the kind of its left operand, on 32 bits.
+enum class Arith : uint8_t { Add, Subtract, Multiply, Divide, Minimum, Maximum, PercentOf };
+constexpr Arith kAriths[] = {Arith::Add,     Arith::Subtract, Arith::Multiply, Arith::Divide,
+                             Arith::Minimum, Arith::Maximum,  Arith::PercentOf};
+
+/// SQLite reckons in 64 bits: these take a value to the 32-bit word that the engine holds, read as its kind.
+std::string AsUnsigned(const std::string& sql)
+{
+    return "((" + sql + ") & 4294967295)";
+}
+std::string AsSigned(const std::string& sql)
+{
+    return "((((" + sql + ") + 2147483648) & 4294967295) - 2147483648)";
+}
+std::string AsKind(bool isSigned, const std::string& sql)
+{
+    return isSigned ? AsSigned(sql) : AsUnsigned(sql);
+}
+
+/// What a condition may name: the first table alone, or both tables of a join (where the second one's columns
+/// read as 0 on the missing row of an outer join). Text is the statement language's own, which has comparisons
+/// of columns and numbers only.
+struct Scope {
+    bool joined = false;
+    bool outer = false;
+    bool text = false;
 };
 
 /// The engine's text spells a code reversed between quotes.
@@ -147,45 +175,198 @@ protected:
                      std::to_string(value) + ")");
     }
 
-    Comparison RandomComparison()
+    /// One operand or condition three ways: the engine's text (when it can say it), a DbCond, and the SQL. `isSigned`
+    /// is the kind that the engine gives its value, which decides how the operator that meets it compares.
+    struct Term {
+        std::string engine;
+        DbCond condition;
+        std::string sql;
+        bool isSigned = false;
+        bool isColumn = false;
+        bool isLiteral = false;
+        bool ofSecondTable = false;
+    };
+
+    const FieldInfo& RandomField(bool second) { return second ? kBFields[Draw(0, 2)] : kAFields[Draw(0, 2)]; }
+    Term Column(const Scope& scope, const FieldInfo& field)
     {
-        const FieldInfo& field = kAFields[Draw(0, 2)];
+        Term term;
+        term.isColumn = true;
+        term.isSigned = field.isSigned;
+        term.ofSecondTable = field.table == "TSTB";
+        const bool named = term.ofSecondTable || (scope.joined && Draw(0, 1) == 0);
+        term.engine = named ? Quoted(field.table) + "." + Quoted(field.name) : Quoted(field.name);
+        term.condition = named ? DbCol(core::ParseFourCc(field.table).value(), field.code) : DbCol(field.code);
+        const std::string name =
+            scope.joined ? std::string(field.table) + "." + std::string(field.name) : std::string(field.name);
+        term.sql = term.ofSecondTable && scope.outer ? "coalesce(" + name + ",0)" : name;
+        return term;
+    }
+    Term Literal(const Scope& scope, int32_t low, int32_t high)
+    {
+        Term term;
+        term.isLiteral = true;
+        const int32_t value = Draw(low, high);
+        term.isSigned = scope.text || Draw(0, 1) == 0;  // the text's numbers are signed
+        term.engine = std::to_string(value);
+        term.condition = term.isSigned ? DbCond(value) : DbCond(static_cast<uint32_t>(value));
+        term.sql = term.isSigned ? std::to_string(value) : std::to_string(static_cast<uint32_t>(value));
+        return term;
+    }
+    Term Operand(const Scope& scope, int depth)
+    {
+        const int pick = Draw(0, 19);
+        if (pick < 12 || (scope.text && pick < 15)) {
+            const bool second = scope.joined && Draw(0, 1) == 0;
+            return Column(scope, RandomField(second));
+        }
+        if (pick < 17 || scope.text || depth >= 2)
+            return Literal(scope, -300, 2000);
+        return Expression(scope, depth + 1);
+    }
+    /// An integer expression, whose value counts as unsigned where an operator meets it.
+    Term Expression(const Scope& scope, int depth)
+    {
+        const Arith arith = kAriths[Draw(0, 6)];
+        const Term left = Operand(scope, depth);
+        // A small right side for products keeps them within what SQLite reckons exactly.
+        const bool product = arith == Arith::Multiply || arith == Arith::PercentOf;
+        const Term right = product ? Literal(scope, 0, 9) : Operand(scope, depth);
+        const std::string a = AsKind(left.isSigned, left.sql);
+        const std::string b = AsKind(left.isSigned, right.sql);
+        Term term;
+        switch (arith) {
+        case Arith::Add:
+            term.condition = left.condition + right.condition;
+            term.sql = "(" + a + " + " + b + ")";
+            break;
+        case Arith::Subtract:
+            term.condition = left.condition - right.condition;
+            term.sql = "(" + a + " - " + b + ")";
+            break;
+        case Arith::Multiply:
+            term.condition = left.condition * right.condition;
+            term.sql = "(" + a + " * " + b + ")";
+            break;
+        case Arith::Divide:
+            term.condition = left.condition / right.condition;
+            term.sql = "(case when " + b + " = 0 then 0 else " + a + " / " + b + " end)";
+            break;
+        case Arith::Minimum:
+            term.condition = DbCond(DbOp::Minimum, left.condition, right.condition);
+            term.sql = "min(" + a + ", " + b + ")";
+            break;
+        case Arith::Maximum:
+            term.condition = DbCond(DbOp::Maximum, left.condition, right.condition);
+            term.sql = "max(" + a + ", " + b + ")";
+            break;
+        case Arith::PercentOf:
+            term.condition = DbCond(DbOp::PercentOf, left.condition, right.condition);
+            term.sql = "(" + a + " * " + b + " / 100)";
+            break;
+        }
+        return term;
+    }
+    /// A comparison. The engine puts a column on the left of a value, mirroring the operator; then the left's kind
+    /// decides how both compare.
+    Term RandomComparison(const Scope& scope)
+    {
         const OpRow& op = kOps[Draw(0, 5)];
-        const int32_t high = field.code == "AKEY"_cc ? nextKey_ : field.high;
-        return {&field, op.op, Draw(field.low, high)};
+        Term left = Operand(scope, 0);
+        Term right = Operand(scope, 0);
+        if (scope.joined && Draw(0, 2) == 0) {  // a column of each table
+            left = Column(scope, RandomField(false));
+            right = Column(scope, RandomField(true));
+            if (Draw(0, 1) == 0)
+                std::swap(left, right);
+        }
+        if (scope.outer && ((left.ofSecondTable && left.isColumn && right.isLiteral) ||
+                            (right.ofSecondTable && right.isColumn && left.isLiteral))) {
+            // That moves into the second table's own condition, where an outer join holds it as part of `on`.
+            (left.isLiteral ? left : right) = Column(scope, RandomField(false));
+        }
+        const bool isSigned = right.isColumn && left.isLiteral ? right.isSigned : left.isSigned;
+        Term term;
+        term.engine = left.engine + " " + std::string(op.engine) + " " + right.engine;
+        term.condition = DbCond(op.op, left.condition, right.condition);
+        term.sql =
+            "(" + AsKind(isSigned, left.sql) + " " + std::string(op.sql) + " " + AsKind(isSigned, right.sql) + ")";
+        return term;
+    }
+    Term RandomTerm(const Scope& scope, int depth = 0)
+    {
+        const int pick = scope.text ? 0 : Draw(0, 15);
+        if (pick < 10 || depth > 0)
+            return RandomComparison(scope);
+        Term term;
+        switch (pick) {
+        case 10: {  // a range, whose bounds are taken in the operand's kind
+            Term value = Operand(scope, 1);
+            if (scope.outer && value.ofSecondTable && value.isColumn)
+                value = Column(scope, RandomField(false));
+            int32_t lower = Draw(-300, 1000);
+            int32_t upper = Draw(-300, 1000);
+            if (lower > upper)
+                std::swap(lower, upper);
+            const bool inside = Draw(0, 1) == 0;
+            term.condition =
+                inside ? DbBetween(value.condition, lower, upper) : DbNotBetween(value.condition, lower, upper);
+            const std::string x = AsKind(value.isSigned, value.sql);
+            const std::string lo = value.isSigned ? std::to_string(lower) : std::to_string(uint32_t(lower));
+            const std::string hi = value.isSigned ? std::to_string(upper) : std::to_string(uint32_t(upper));
+            term.sql = std::string(inside ? "" : "not ") + "(" + x + " >= " + lo + " and " + x + " <= " + hi + ")";
+            return term;
+        }
+        case 11: {  // a bare constant: only 1 folds away, the others are as true as their value
+            constexpr int32_t kConstants[] = {0, 1, 1, 2, -1};
+            const int32_t value = kConstants[Draw(0, 4)];
+            term.condition = Draw(0, 1) == 0 ? DbCond(value) : DbCond(static_cast<uint32_t>(value));
+            term.sql = "(" + std::to_string(value) + " != 0)";
+            return term;
+        }
+        case 12: {  // a bare column or expression, true when not 0
+            const Term value = Draw(0, 1) == 0 ? Operand(scope, 2) : Expression(scope, 1);
+            term.condition = value.condition;
+            term.sql = "(" + AsUnsigned(value.sql) + " != 0)";
+            return term;
+        }
+        case 13: {
+            const Term inner = RandomTerm(scope, depth + 1);
+            term.condition = DbCond(DbOp::Not, inner.condition);
+            term.sql = "(not " + inner.sql + ")";
+            return term;
+        }
+        default: {
+            const Term a = RandomTerm(scope, depth + 1);
+            const Term b = RandomTerm(scope, depth + 1);
+            term.condition = DbCond(DbOp::Xor, a.condition, b.condition);
+            term.sql = "((" + a.sql + ") != (" + b.sql + "))";
+            return term;
+        }
+        }
     }
 
-    /// A chain `c1 and c2 or c3`, which groups from the right: the engine's text, a DbCond and the SQL.
+    /// A chain `t1 and t2 or t3`, which groups from the right: the engine's text, a DbCond and the SQL.
     struct Chain {
         std::string engine;
         DbCond condition;
         std::string sql;
     };
-    Chain RandomChain()
+    Chain RandomChain(const Scope& scope = {})
     {
         const int length = Draw(1, 4);
-        std::vector<Comparison> comparisons;
+        std::vector<Term> terms;
         std::vector<bool> ands;
         for (int i = 0; i < length; ++i) {
-            comparisons.push_back(RandomComparison());
+            terms.push_back(RandomTerm(scope));
             if (i + 1 < length)
                 ands.push_back(Draw(0, 2) != 0);
         }
         Chain chain;
         std::string closing;
-        for (size_t i = 0; i < comparisons.size(); ++i) {
-            const Comparison& c = comparisons[i];
-            std::string_view sqlOp;
-            std::string_view engineOp;
-            for (const OpRow& row : kOps) {
-                if (row.op == c.op) {
-                    sqlOp = row.sql;
-                    engineOp = row.engine;
-                }
-            }
-            const std::string value = std::to_string(c.value);
-            chain.engine += Quoted(c.field->name) + " " + std::string(engineOp) + " " + value;
-            chain.sql += "(" + std::string(c.field->name) + " " + std::string(sqlOp) + " " + value;
+        for (size_t i = 0; i < terms.size(); ++i) {
+            chain.engine += terms[i].engine;
+            chain.sql += "(" + terms[i].sql;
             closing += ")";
             if (i < ands.size()) {
                 chain.engine += ands[i] ? " and " : " or ";
@@ -196,11 +377,9 @@ protected:
         chain.sql += closing;
         // The DbCond groups the same way, built from the right.
         DbCond built;
-        for (size_t i = comparisons.size(); i-- > 0;) {
-            const Comparison& c = comparisons[i];
-            const DbCond value = c.field->isSigned ? DbCond(c.value) : DbCond(static_cast<uint32_t>(c.value));
-            const DbCond comparison(c.op, DbCol(c.field->code), value);
-            built = i + 1 == comparisons.size() ? comparison : ands[i] ? (comparison && built) : (comparison || built);
+        for (size_t i = terms.size(); i-- > 0;) {
+            const DbCond& term = terms[i].condition;
+            built = i + 1 == terms.size() ? term : ands[i] ? (term && built) : (term || built);
         }
         chain.condition = built;
         return chain;
@@ -236,13 +415,14 @@ void QueryOracle::RandomStatement()
 {
     const Chain chain = RandomChain();
     const std::string where = " where " + chain.sql;
-    switch (Draw(0, 8)) {
+    switch (Draw(0, 10)) {
     case 0: {  // count through the engine's text, with the condition written out
+        const Chain written = RandomChain({.text = true});
         int32_t count = -1;
         DbStatus status;
-        const std::string text = "select count(*) into \x82 from 'ATST' where " + chain.engine;
+        const std::string text = "select count(*) into \x82 from 'ATST' where " + written.engine;
         ASSERT_EQ(AllowNoRow(DbExec(&status, text, {&count})), DbResult::Ok) << text;
-        ASSERT_EQ(count, oracle_.Query("select count(*) from TSTA" + where)[0][0]) << text;
+        ASSERT_EQ(count, oracle_.Query("select count(*) from TSTA where " + written.sql)[0][0]) << text;
         break;
     }
     case 1: {  // ordered scan with a prebuilt condition
@@ -292,9 +472,10 @@ void QueryOracle::RandomStatement()
         break;
     }
     case 5: {  // delete, kept narrow so that the tables stay full; `K and chain` groups as `K and (chain)`
+        const Chain written = RandomChain({.text = true});
         const std::string key = std::to_string(Draw(0, nextKey_));
-        const std::string engine = "delete from 'ATST' where 'YEKA' = " + key + " and " + chain.engine;
-        const std::string narrow = " where AKEY = " + key + " and " + chain.sql;
+        const std::string engine = "delete from 'ATST' where 'YEKA' = " + key + " and " + written.engine;
+        const std::string narrow = " where AKEY = " + key + " and " + written.sql;
         DbStatus status;
         ASSERT_EQ(DbExec(&status, engine), DbResult::Ok) << engine;
         ASSERT_EQ(status.rows, oracle_.Query("select count(*) from TSTA" + narrow)[0][0]);
@@ -314,24 +495,51 @@ void QueryOracle::RandomStatement()
             CheckTables("group delete");
         }
         break;
-    case 7: {  // inner join, ordered by both tables
+    case 7: {  // inner join, ordered by both tables, with a where that may compare their columns
+        const Chain joined = RandomChain({.joined = true});
         Rows rows;
         uint32_t key = 0;
         uint32_t bkey = 0;
         int32_t bvalue = 0;
         DbScan scan("select AKEY into ?, TSTB.BKEY into ?, TSTB.BVAL into ? from TSTA inner join TSTB on "
                     "TSTB.AKEY = TSTA.AKEY where ? order by TSTB.BVAL desc, TSTB.BKEY"_q,
-                    &key, &bkey, &bvalue, chain.condition);
+                    &key, &bkey, &bvalue, joined.condition);
         while (scan.Next())
             rows.push_back({key, bkey, bvalue});
         ASSERT_EQ(scan.Result(), DbResult::Ok);
-        std::string sql = "select TSTA.AKEY, BKEY, BVAL from TSTA join TSTB on TSTB.AKEY = TSTA.AKEY where " +
-                          chain.sql + " order by BVAL desc, BKEY";
-        for (const char* name : {"(AVAL", "(AGRP"})
-            for (size_t at = sql.find(name); at != std::string::npos; at = sql.find(name, at + 1))
-                sql.replace(at, 1, "(TSTA.");
-        for (size_t at = sql.find("(AKEY"); at != std::string::npos; at = sql.find("(AKEY", at + 1))
-            sql.replace(at, 1, "(TSTA.");
+        const std::string sql = "select TSTA.AKEY, BKEY, BVAL from TSTA join TSTB on TSTB.AKEY = TSTA.AKEY where " +
+                                joined.sql + " order by BVAL desc, BKEY";
+        ASSERT_EQ(rows, oracle_.Query(sql)) << sql;
+        break;
+    }
+    case 8: {  // a count over an inner join, written out in the engine's text
+        const Chain written = RandomChain({.joined = true, .text = true});
+        int32_t count = -1;
+        DbStatus status;
+        const std::string text = "select count(*) into \x82 from 'ATST' inner join 'BTST' on 'BTST'.'YEKA' = "
+                                 "'ATST'.'YEKA' where " +
+                                 written.engine;
+        ASSERT_EQ(AllowNoRow(DbExec(&status, text, {&count})), DbResult::Ok) << text;
+        ASSERT_EQ(count, oracle_.Query("select count(*) from TSTA join TSTB on TSTB.AKEY = TSTA.AKEY where " +
+                                       written.sql)[0][0])
+            << text;
+        break;
+    }
+    case 9: {  // left outer join: a missing row of the second table reads as 0 in the where
+        const Chain joined = RandomChain({.joined = true, .outer = true});
+        Rows rows;
+        uint32_t key = 0;
+        uint32_t bkey = 0;
+        int32_t bvalue = 0;
+        DbScan scan("select AKEY into ?, TSTB.BKEY into ?, TSTB.BVAL into ? from TSTA left outer join TSTB on "
+                    "TSTB.AKEY = TSTA.AKEY where ? order by AKEY, TSTB.BKEY"_q,
+                    &key, &bkey, &bvalue, joined.condition);
+        while (scan.Next())
+            rows.push_back({key, bkey, bvalue});
+        ASSERT_EQ(scan.Result(), DbResult::Ok);
+        const std::string sql = "select TSTA.AKEY, coalesce(BKEY,0), coalesce(BVAL,0) from TSTA left join TSTB on "
+                                "TSTB.AKEY = TSTA.AKEY where " +
+                                joined.sql + " order by TSTA.AKEY, BKEY";
         ASSERT_EQ(rows, oracle_.Query(sql)) << sql;
         break;
     }

@@ -204,6 +204,36 @@ TEST_F(QueryStatements, UpdatesWithArithmeticAndTheirStatuses)
     EXPECT_EQ(status.rows, 3);
 }
 
+TEST_F(QueryStatements, ExpressionUpdatesWriteTheirConstantsAsThemselves)
+{
+    // A year's roll-over moves each figure down one place and clears the last with a constant beside the columns.
+    ASSERT_EQ(DbUpdateExpressions("TEAM"_cc, DbCol("TGID"_cc) == 1u, {{"TCOD"_cc, DbCol("TWIN"_cc)}, {"TWIN"_cc, 0}}),
+              DbResult::Ok);
+    EXPECT_EQ(DbValueOr(0u, "select TCOD from TEAM where TGID = 1"_q), 10u);
+    EXPECT_EQ(DbValueOr(-1, "select TWIN from TEAM where TGID = 1"_q), 0);
+    for (const int32_t constant : {0, 1, 5, -3}) {
+        ASSERT_EQ(DbUpdateExpressions("TEAM"_cc, DbCol("TGID"_cc) == 2u, {{"TWIN"_cc, constant}}), DbResult::Ok);
+        EXPECT_EQ(DbValueOr(99, "select TWIN from TEAM where TGID = 2"_q), constant);
+    }
+}
+
+TEST_F(QueryStatements, OnlyAConstantOneFoldsAwayInAndOrOr)
+{
+    const auto count = [](const DbCond& where) {
+        int32_t rows = -1;
+        EXPECT_EQ(AllowNoRow(DbExec("select count(*) into ? from TEAM where ?"_q, &rows, where)), DbResult::Ok);
+        return rows;
+    };
+    const DbCond first = DbCol("TGID"_cc) == 1u;
+    EXPECT_EQ(count(first || DbCond(0)), 1);
+    EXPECT_EQ(count(first || DbCond(1)), 3);
+    EXPECT_EQ(count(first && DbCond(1)), 1);
+    EXPECT_EQ(count(first && DbCond(0)), 0);
+    EXPECT_EQ(count(first && DbCond(2)), 1);
+    EXPECT_EQ(count(DbCond(0)), 0);
+    EXPECT_EQ(count(DbCond(DbOp::Not, DbCond(0))), 3);
+}
+
 TEST_F(QueryStatements, UniqueIndexRefusesDuplicateKeysAndKeepsTheRow)
 {
     const FourCc id = "TGIX"_cc;

@@ -35,8 +35,8 @@ void ManCoverPrepare(AssignmentCommand& command);
 void RetargetCornerback(FieldPlayer& defender, uint32_t partner);
 /// 0, 1 or 3.
 [[nodiscard]] int32_t DeepZoneCount();
-void ManReactionDelay(ManTechniqueState& state, FieldPlayer& defender, FieldPlayer& receiver);
-void ManTechniqueFlags(FieldPlayer& defender, ManTechniqueState& state, FieldPlayer& receiver);
+void ManReactionDelay(ManCoverWork& state, FieldPlayer& defender, FieldPlayer& receiver);
+void ManTechniqueFlags(FieldPlayer& defender, ManCoverWork& state, FieldPlayer& receiver);
 void ZeroSmallOffset(Vec2& offset);
 void ClampCoverOffset(FieldPlayer& defender, Vec2& offset);
 void CoverLateralOffset(FieldPlayer& defender, FieldPlayer& receiver, Vec2 aim, Vec2& offset);

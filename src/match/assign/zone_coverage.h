@@ -78,7 +78,7 @@ void CurlFlatZoneChase(FieldPlayer& player);
 /// Larger is more dangerous; `flag` is set in one case.
 [[nodiscard]] float DeepThreatScore(FieldPlayer& receiver, FieldPlayer& defender, int32_t listCount, bool& flag);
 [[nodiscard]] bool ReceiverCovered(FieldPlayer& defender, FieldPlayer& receiver);
-bool DeepHelpOverTop(FieldPlayer& defender, FieldPlayer* ownReceiver, DeepZoneState& scratch, Vec2& out);
+bool DeepHelpOverTop(FieldPlayer& defender, FieldPlayer* ownReceiver, DeepZoneWork& scratch, Vec2& out);
 void DeepCushionPoint(FieldPlayer& receiver, FieldPlayer& defender, Vec2* out);
 
 }  // namespace match

@@ -22,6 +22,12 @@ bool IsNumber(OperandKind kind)
     return kind >= OperandKind::Signed && kind <= OperandKind::Float;
 }
 
+/// A number whose value word is 1: what and drops and what makes an or hold for every row.
+bool ConstantTrue(const CompiledOperand& operand)
+{
+    return IsNumber(operand.kind) && operand.value == kTrue;
+}
+
 bool IsLogical(DbOp op)
 {
     return op >= DbOp::And && op <= DbOp::Not;
@@ -331,6 +337,20 @@ DbResult CompiledCondition::Compile(const DbCond& condition, const TableNames& n
     return result;
 }
 
+DbResult CompiledCondition::CompileExpression(const DbCond& expression, const TableNames& names, int32_t& root)
+{
+    Built built;
+    DB_TRY(Build(expression.Node(), names, CompileOrigin::Statement, built));
+    if (built.fold == Fold::Node) {
+        root = built.node;
+        return DbResult::Ok;
+    }
+    CompiledNode one;
+    one.left = {.kind = OperandKind::Unsigned, .value = kTrue};
+    root = Add(one);
+    return DbResult::Ok;
+}
+
 DbResult CompiledCondition::Leaf(const DbCondNode& node, const TableNames& names, CompileOrigin origin,
                                  CompiledOperand& operand, bool& neutral)
 {
@@ -458,7 +478,7 @@ DbResult CompiledCondition::Build(const DbCondNode* node, const TableNames& name
     CompiledNode compiled;
     bool neutral = false;
     if (node->kind != DbCondNode::Kind::Operation || node->op == DbOp::None) {
-        // A node whose value is its operand: a constant at the top is no condition at all.
+        // A node whose value is its operand.
         const DbCondNode& leaf = node->kind == DbCondNode::Kind::Operation ? *node->left.Node() : *node;
         if (node->kind == DbCondNode::Kind::Operation && node->left.IsEmpty()) {
             out.fold = Fold::True;
@@ -469,10 +489,11 @@ DbResult CompiledCondition::Build(const DbCondNode* node, const TableNames& name
             out.fold = Fold::Neutral;
             return DbResult::Ok;
         }
-        if (IsPlain(compiled.left.kind)) {
+        if (ConstantTrue(compiled.left)) {
             out.fold = Fold::True;
             return DbResult::Ok;
         }
+        // Any other constant stays, and is as true as its value: 0 holds for no row.
         out = {Fold::Node, Add(compiled)};
         return DbResult::Ok;
     }

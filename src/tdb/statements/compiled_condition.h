@@ -77,9 +77,12 @@ public:
     CompiledCondition& operator=(const CompiledCondition& other) = default;
     ~CompiledCondition();
 
-    /// Compiles a condition and gives its root (kNone: none, it holds for every row; kFalse: it holds for none).
+    /// Compiles a condition and gives its root (kNone: none, it holds for every row).
     [[nodiscard]] DbResult Compile(const DbCond& condition, const TableNames& names, CompileOrigin origin,
                                    int32_t& root);
+    /// Compiles an expression whose value is wanted, not only its truth: it always has a root, and what folds
+    /// away as true there (a constant 1, an and of such) gives the value 1.
+    [[nodiscard]] DbResult CompileExpression(const DbCond& expression, const TableNames& names, int32_t& root);
     /// A new node `a and b`, for merging trees; either may be kNone.
     [[nodiscard]] int32_t And(int32_t a, int32_t b);
     [[nodiscard]] EvalValue Eval(int32_t root, const RowContext& rows) const;

@@ -112,7 +112,10 @@ int32_t Join::PushDown(int32_t root)
         return root;
     }
     const bool simple = (IsComparison(node.op) || node.op == DbOp::Between || node.op == DbOp::NotBetween) &&
-                        node.left.kind == OperandKind::Column && node.right.kind <= OperandKind::Range;
+                        node.left.kind == OperandKind::Column &&
+                        (node.right.kind <= OperandKind::Float || node.right.kind == OperandKind::Range);
+    // A comparison with another table's column stays in the main condition: it can only be tested once both rows
+    // are current.
     if (!simple)
         return root;
     const uint8_t table = node.left.table;

@@ -529,7 +529,7 @@ DbResult DbUpdateExpressions(const DbTableList& tables, const DbCond& where,
     for (size_t i = 0; result == DbResult::Ok && i < assignments.size(); ++i) {
         const statements::TableNames names{join.Codes(), join.Rows().tables, false};
         int32_t root = statements::CompiledCondition::kNone;
-        result = expressions.Compile(assignments[i].expression, names, statements::CompileOrigin::Statement, root);
+        result = expressions.CompileExpression(assignments[i].expression, names, root);
         if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
             statements::ReportMissing(result, ToString(expressions.missingTable) + " has no field " +
                                                   ToString(expressions.missingField));
