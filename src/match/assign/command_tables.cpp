@@ -64,6 +64,11 @@ void MirrorSideAndFlag(AssignmentCommand& command)
 
 }  // namespace
 
+void DirectionMirror(AssignmentCommand& command)
+{
+    command.bytes[2] = MirrorDirectionByte(command.bytes[2]);
+}
+
 uint8_t AssignReturnFalse(AssignEntity&)
 {
     return 0;

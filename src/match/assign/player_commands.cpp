@@ -481,11 +481,6 @@ uint8_t HoldBeforeGetUpUpdate(AssignEntity& entity)
     return (player->flags & kFlagSceneHold) == 0 || Phase() == PlayPhase::PrePlay ? 1 : 0;
 }
 
-void DirectionMirror(AssignmentCommand& command)
-{
-    command.bytes[2] = MirrorDirectionByte(command.bytes[2]);
-}
-
 // ---- The builders of reactions.
 
 bool ReactionAllowed(FieldPlayer& player)
