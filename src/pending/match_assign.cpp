@@ -197,3 +197,18 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+void ReleaseEngagement(match::FieldPlayer&) {}
+void ClearPlayerPendingHit(match::FieldPlayer&) {}
+
+bool DiveLaneClear(const match::FieldPlayer&, float)
+{
+    return false;
+}
+
+void TryFumbleOnHit(match::FieldPlayer&, float, float, int32_t) {}
+void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
+
+}  // namespace pending

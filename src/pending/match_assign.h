@@ -143,3 +143,17 @@ namespace pending {
 [[nodiscard]] uint8_t DefenderCoverageCode(const match::FieldPlayer& defender);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The parts of the knock-downs and dives that their owners have not declared: the release of a player's block
+/// engagement, the player's pending hit record (the records hold none yet), the steps' clear-lane test of a diving
+/// carrier, the flow's fumble test of a hit, and the sound events that carry a person. Until they exist: no
+/// engagement to release, no pending hit, no clear lane, no fumble, no sound.
+void ReleaseEngagement(match::FieldPlayer& player);
+void ClearPlayerPendingHit(match::FieldPlayer& player);
+[[nodiscard]] bool DiveLaneClear(const match::FieldPlayer& player, float distance);
+void TryFumbleOnHit(match::FieldPlayer& player, float force, float factor, int32_t kind);
+void SoundPostEventAt(int32_t event, const match::FieldEntity& person);
+
+}  // namespace pending

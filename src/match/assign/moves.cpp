@@ -64,7 +64,7 @@ enum LineUpStage : uint8_t { kLineUpBreak = 1, kLineUpWalk = 2, kLineUpStep = 3,
 
 bool UserSteered(const FieldPlayer& player)
 {
-    return (player.flags & kEntityControlled) != 0;
+    return (player.flags & kEntityUserSteered) != 0;
 }
 
 PlayPhase Phase()

@@ -456,7 +456,7 @@ bool PassLaneBlocked(FieldPlayer& player)
 bool QuarterbackDropCheck(FieldPlayer& player, float moveLength)
 {
     constexpr uint8_t kOpPassPlay = 18;
-    if ((player.flags & kEntityControlled) != 0 || player.playingPosition != 0)
+    if ((player.flags & kEntityUserSteered) != 0 || player.playingPosition != 0)
         return false;
     const BallRecord* ball = CurrentBall();
     if (ball == nullptr || BallHeldBy(&player) != ball)
