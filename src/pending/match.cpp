@@ -1,5 +1,8 @@
 #include "pending/match.h"
 
+#include "match/people/entity.h"
+#include "pending/match_people.h"
+
 #include <array>
 
 namespace pending {
@@ -347,14 +350,9 @@ bool MatchBreathingSwitchSet(bool on)
     return previous;
 }
 
-void EntityInit(FieldEntity& entity)
-{
-    entity = FieldEntity{};
-}
-
 void MotionResetFrame(FieldEntity& entity)
 {
-    entity.requested = MotionRequest{};
+    entity.request = match::MotionRequest{};
 }
 
 void FieldWalkStep(FieldEntity&) {}
@@ -374,10 +372,10 @@ void MotionMirror(FieldEntity& entity)
 {
     constexpr int32_t kHalfTurn = 0x800000;
     constexpr int32_t kAngleMask = 0xFFFFFF;
-    for (size_t axis = 0; axis < 2; ++axis) {
-        entity.position[axis] = -entity.position[axis];
-        entity.velocity[axis] = -entity.velocity[axis];
-    }
+    entity.position.x = -entity.position.x;
+    entity.position.y = -entity.position.y;
+    entity.motion.velocity.x = -entity.motion.velocity.x;
+    entity.motion.velocity.y = -entity.motion.velocity.y;
     entity.heading = (entity.heading + kHalfTurn) & kAngleMask;
     entity.previous.direction = (entity.previous.direction + kHalfTurn) & kAngleMask;
     entity.previous.facing = (entity.previous.facing + kHalfTurn) & kAngleMask;
@@ -386,9 +384,10 @@ void MotionMirror(FieldEntity& entity)
 void LocomotionHandlerRun(FieldEntity&) {}
 void FieldRegisterFigure(uint8_t, uint8_t, bool) {}
 
-void StaffFigureMake(FieldEntity& entity, uint8_t, uint8_t, int32_t, bool, uint8_t)
+void StaffFigureMake(FieldEntity& entity, uint8_t overallIndex, uint8_t, int32_t, bool, uint8_t)
 {
-    entity.hasFigure = true;
+    constexpr uint8_t kStaffKind = 6;
+    entity.figure = FigureForPerson(kStaffKind, overallIndex).value_or(match::kNoFigure);
 }
 
 void BlendStateSetup(FieldEntity&, size_t, const std::array<uint8_t, 3>&) {}
@@ -398,17 +397,7 @@ void FigureAttachmentsRefresh(FieldEntity&) {}
 void FigureUpdate(FieldEntity&) {}
 void FigureRefresh(FieldEntity&) {}
 void FigureSetPlacement(FieldEntity&) {}
-void EntityIkUpdate(FieldEntity&) {}
-void EntityUpdateMatrices(FieldEntity&) {}
 void ReplayRecordEvent(int32_t, const FieldEntity&) {}
-
-std::vector<MatchPlayerRecord>& MatchPlayers()
-{
-    static std::vector<MatchPlayerRecord> players;
-    return players;
-}
-
-void EntityPushToFigure(FieldEntity&) {}
 
 MatchFieldState& MatchField()
 {

@@ -14,7 +14,13 @@
 #include <utility>
 #include <vector>
 
+namespace match {
+struct FieldEntity;
+}
+
 namespace pending {
+
+using match::FieldEntity;
 
 /// The natives of the match's widgets (the pause service, play calling, the game plan, the scoreboard, voice control,
 /// the strategy and sideline screens, the play designer and its grid, and the game-day popup with its most tired
@@ -234,42 +240,9 @@ void BreathEmitterSetRate(BreathEmitter& emitter, float rate);
 [[nodiscard]] bool MatchBreathingSwitch();
 bool MatchBreathingSwitchSet(bool on);
 
-/// The on-field entity of a person, which the field's entity code owns once it is written; until then this record
-/// holds what the staff characters set and read of theirs: where he stands and faces, his handle word, the motion
-/// request of this frame and the last one, and the marks of his figure.
-struct MotionRequest {
-    float speed = 0;
-    uint8_t mode = 0;
-    int32_t direction = 0;  ///< 24-bit angle
-    int32_t facing = 0;     ///< 24-bit angle
-};
-struct FieldEntity {
-    std::array<float, 3> position{};
-    std::array<float, 3> velocity{};
-    int32_t heading = 0;  ///< 24-bit angle
-    uint32_t handle = 0;
-    uint8_t controller = 0;
-    uint8_t flags = 0;
-    uint8_t posture = 0;
-    float weight = 0;
-    float figureScale = 0;
-    std::array<uint32_t, 2> partners{};
-    MotionRequest previous;
-    MotionRequest requested;
-    uint8_t stance = 0;
-    bool settled = false;
-    float acceleration = 0;
-    float rateLimit = 0;
-    std::array<uint8_t, 2> contact{};
-    int32_t layerHeading = 0;  ///< heading of the first animation layer
-    uint16_t figureFlags = 0;
-    uint8_t sidelineMark = 0;
-    bool hasFigure = false;
-};
-
-/// The entity's start state (all zero) and its frame-start reset of the motion record; the field's entity code
-/// is not written, so the reset only clears this frame's request.
-void EntityInit(FieldEntity& entity);
+/// The on-field world's motion steps of a person take his entity record, which the people's code owns.
+/// The frame-start reset of the motion record; the motion updaters are not written, so the reset only clears this
+/// frame's request.
 void MotionResetFrame(FieldEntity& entity);
 /// The on-field world's steps of a person: walking and turning toward the request, the obstacle look to either
 /// side, the avoidance that bends the request, the contact and free moves, the motion clean-up and the locomotion
@@ -297,20 +270,8 @@ void FigureAttachmentsRefresh(FieldEntity& entity);
 void FigureUpdate(FieldEntity& entity);
 void FigureRefresh(FieldEntity& entity);
 void FigureSetPlacement(FieldEntity& entity);
-void EntityIkUpdate(FieldEntity& entity);
-void EntityUpdateMatrices(FieldEntity& entity);
 /// A replay event of an entity at its position; the replay is not built, so nothing is recorded.
 void ReplayRecordEvent(int32_t event, const FieldEntity& entity);
-
-/// A record of the match's players block: the player's entity and his database id. The block is the match's and not
-/// built; until then it holds the records that whoever sets up a scene puts in it (none at first).
-struct MatchPlayerRecord {
-    FieldEntity entity;
-    int32_t playerId = -1;
-};
-[[nodiscard]] std::vector<MatchPlayerRecord>& MatchPlayers();
-/// Hands the entity's pose to its figure; the figure code of the field is not written, so nothing is drawn.
-void EntityPushToFigure(FieldEntity& entity);
 
 /// What the match will know of its field and its control: a practice drill running, the ball spot, whether the field is
 /// played mirrored, the post-play phase's first two seconds, an online match that is not live (this machine then plays

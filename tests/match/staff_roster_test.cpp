@@ -7,6 +7,8 @@
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "match/people/players_block.h"
+#include "pending/match.h"
+#include "pending/match_people.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -284,30 +286,32 @@ TEST_F(StaffFieldTest, SidelineSpotsAndHeadingsFollowTheSideTheMirrorAndTheDrill
 TEST_F(StaffFieldTest, PlacingPutsTheEntityOnItsSpotUnlessTheFigureHoldsIt)
 {
     StaffCharacter& visitor = *StaffMemberAt(2);
-    EXPECT_EQ(visitor.Entity().handle, visitor.Handle());
-    EXPECT_EQ(visitor.Entity().handle, kStaffEntityKind | 1u << 8 | 2u << 16) << "side 1's index continues on";
-    EXPECT_FLOAT_EQ(visitor.Entity().position[0], 30.166666f) << "placed when made in a match";
-    EXPECT_EQ(visitor.Entity().weight, 170.0f);
+    EXPECT_EQ(visitor.Entity().Handle(), visitor.Handle());
+    EXPECT_EQ(visitor.Entity().Handle(), kStaffEntityKind | 1u << 8 | 2u << 16) << "side 1's index continues on";
+    EXPECT_FLOAT_EQ(visitor.Entity().position.x, 30.166666f) << "placed when made in a match";
+    EXPECT_EQ(visitor.Entity().motion.weight, 170.0f);
     EXPECT_EQ(visitor.Entity().controller, 255);
     EXPECT_TRUE(visitor.MadeInGame());
 
     pending::MatchField().mirrored = true;
-    visitor.Entity().figureFlags = 0x08;
+    pending::SceneFigure* figure = pending::FigureAt(visitor.Entity().figure);
+    ASSERT_NE(figure, nullptr);
+    figure->flags = 0x08;
     visitor.StaffPlaceOnSideline();
-    EXPECT_FLOAT_EQ(visitor.Entity().position[0], 30.166666f) << "the figure holds its place";
-    EXPECT_EQ(visitor.Entity().sidelineMark, 1);
-    visitor.Entity().figureFlags = 0;
+    EXPECT_FLOAT_EQ(visitor.Entity().position.x, 30.166666f) << "the figure holds its place";
+    EXPECT_EQ(visitor.Entity().sideMarker, 1);
+    figure->flags = 0;
     StaffPlaceAllOnSideline();
-    EXPECT_FLOAT_EQ(visitor.Entity().position[0], -30.166666f);
+    EXPECT_FLOAT_EQ(visitor.Entity().position.x, -30.166666f);
     EXPECT_EQ(visitor.Entity().heading, 0);
 
     StaffSetHeadMark(0);
-    EXPECT_EQ(StaffMemberAt(0)->Entity().sidelineMark, 0) << "side 0's first head";
-    EXPECT_EQ(StaffMemberAt(1)->Entity().sidelineMark, 1) << "not its second";
-    EXPECT_EQ(visitor.Entity().sidelineMark, 0);
+    EXPECT_EQ(StaffMemberAt(0)->Entity().sideMarker, 0) << "side 0's first head";
+    EXPECT_EQ(StaffMemberAt(1)->Entity().sideMarker, 1) << "not its second";
+    EXPECT_EQ(visitor.Entity().sideMarker, 0);
 
     StaffMirror();
-    EXPECT_FLOAT_EQ(visitor.Entity().position[0], 30.166666f);
+    EXPECT_FLOAT_EQ(visitor.Entity().position.x, 30.166666f);
     EXPECT_EQ(visitor.Entity().heading, core::kHalfTurn);
 }
 
@@ -315,49 +319,49 @@ TEST_F(StaffFieldTest, AWalkArrivesWithinTwoYardsAndSlowsInsideSix)
 {
     StaffCharacter& head = *StaffMemberAt(0);
     head.Entity().position = {0, 0, 0};
-    head.Entity().requested = {};
+    head.Entity().request = {};
     EXPECT_TRUE(head.StaffWalkTo({0, 2}));
-    EXPECT_EQ(head.Entity().requested.mode, 0) << "an arrival requests nothing";
-    EXPECT_EQ(head.Entity().requested.speed, 0.0f);
+    EXPECT_EQ(head.Entity().request.mode, 0) << "an arrival requests nothing";
+    EXPECT_EQ(head.Entity().request.speed, 0.0f);
 
     EXPECT_FALSE(head.StaffWalkTo({0, 4}));
-    EXPECT_FLOAT_EQ(head.Entity().requested.speed, std::sqrt(4.0f / 6.0f));
-    EXPECT_EQ(head.Entity().requested.mode, 2);
-    EXPECT_EQ(head.Entity().requested.direction, core::AngleAtan2(4, 0));
-    EXPECT_EQ(head.Entity().requested.facing, head.Entity().requested.direction);
+    EXPECT_FLOAT_EQ(head.Entity().request.speed, std::sqrt(4.0f / 6.0f));
+    EXPECT_EQ(head.Entity().request.mode, 2);
+    EXPECT_EQ(head.Entity().request.direction, core::AngleAtan2(4, 0));
+    EXPECT_EQ(head.Entity().request.facing, head.Entity().request.direction);
 
     EXPECT_FALSE(head.StaffWalkTo({-6, 0}));
-    EXPECT_EQ(head.Entity().requested.speed, 1.0f);
+    EXPECT_EQ(head.Entity().request.speed, 1.0f);
 }
 
 TEST_F(StaffFieldTest, MotionLimitsTightenWithTheTurnAndAFrameCapsTheSpeed)
 {
     StaffCharacter& head = *StaffMemberAt(0);
-    pending::FieldEntity& entity = head.Entity();
-    entity.previous = {0.5f, 0, 0x100000, 0x100000};
-    entity.requested.direction = 0x100000;
+    FieldEntity& entity = head.Entity();
+    entity.previous = {0.5f, 0x100000, 0x100000, 0};
+    entity.request.direction = 0x100000;
     head.StaffSetMotionLimits();
-    EXPECT_FLOAT_EQ(entity.rateLimit, 0.5f * 0.035f) << "straight on: limit 0.035";
-    EXPECT_FLOAT_EQ(entity.acceleration, 0.0027f);
+    EXPECT_FLOAT_EQ(entity.motion.rateLimit, 0.5f * 0.035f) << "straight on: limit 0.035";
+    EXPECT_FLOAT_EQ(entity.motion.acceleration, 0.0027f);
 
-    entity.previous = {1.0f, 0, 0, core::kQuarterTurn};
-    entity.requested.direction = 5;
+    entity.previous = {1.0f, 0, core::kQuarterTurn, 0};
+    entity.request.direction = 5;
     head.StaffSetMotionLimits();
-    EXPECT_FLOAT_EQ(entity.rateLimit, 0.75f * 0.0175f) << "past 89 degrees the limit is 0.0175";
-    EXPECT_FLOAT_EQ(entity.acceleration, 0.0027f);
+    EXPECT_FLOAT_EQ(entity.motion.rateLimit, 0.75f * 0.0175f) << "past 89 degrees the limit is 0.0175";
+    EXPECT_FLOAT_EQ(entity.motion.acceleration, 0.0027f);
 
-    entity.previous = {1.0f, 0, 0, core::kQuarterTurn / 2};
+    entity.previous = {1.0f, 0, core::kQuarterTurn / 2, 0};
     head.StaffSetMotionLimits();
-    EXPECT_FLOAT_EQ(entity.rateLimit, 0.75f * (0.035f - core::AngleSin(core::kQuarterTurn / 2) * 0.0175f));
-    EXPECT_FLOAT_EQ(entity.acceleration, -0.0027f) << "a changed direction brakes";
+    EXPECT_FLOAT_EQ(entity.motion.rateLimit, 0.75f * (0.035f - core::AngleSin(core::kQuarterTurn / 2) * 0.0175f));
+    EXPECT_FLOAT_EQ(entity.motion.acceleration, -0.0027f) << "a changed direction brakes";
 
-    entity.previous = {1.4f, 2, 0, 0};
-    entity.contact = {0, 0};
+    entity.previous = {1.4f, 0, 0, 2};
+    entity.contact.result = {0, 0};
     head.StaffUpdate(1.0f / 60);
     EXPECT_FLOAT_EQ(entity.previous.speed, 0.95f);
-    EXPECT_FLOAT_EQ(entity.requested.speed, 0.95f);
+    EXPECT_FLOAT_EQ(entity.request.speed, 0.95f);
     EXPECT_EQ(entity.previous.mode, 0);
-    EXPECT_EQ(entity.requested.mode, 0);
+    EXPECT_EQ(entity.request.mode, 0);
 }
 
 TEST_F(StaffFieldTest, ModesMapToTheThreeBehaviours)
@@ -373,10 +377,10 @@ TEST_F(StaffFieldTest, ModesMapToTheThreeBehaviours)
                                                    stand, stand, nullptr, nullptr, nullptr, nullptr};
     for (uint32_t mode = 0; mode < expected.size(); ++mode)
         EXPECT_EQ(roster.Behaviour(mode), expected[mode]) << "mode " << mode;
-    pending::FieldEntity entity;
-    entity.acceleration = 3;
+    FieldEntity entity;
+    entity.motion.acceleration = 3;
     stand->Step(entity);
-    EXPECT_EQ(entity.acceleration, 0.0f);
+    EXPECT_EQ(entity.motion.acceleration, 0.0f);
 }
 
 TEST(StaffTurnDirection, TheAngleOffTheHeadingPicksTheCodeAndCount)
@@ -486,8 +490,8 @@ TEST_F(StaffCommandTest, InAMatchTheHeadTakesHisStanceAndCoordinatorsStandApart)
     EXPECT_EQ(coordinator.Script()[0].Opcode(), 2);
     EXPECT_EQ(special.Script()[0].Opcode(), 2) << "only the head takes the stance";
     EXPECT_EQ(coordinator.RowId(), Holder(StaffPost::Head)) << "a coordinator takes the head's row";
-    EXPECT_FLOAT_EQ(head.Entity().position[0], -30.166666f);
-    EXPECT_EQ(coordinator.Entity().position[0], 0.0f) << "not placed on the sideline";
+    EXPECT_FLOAT_EQ(head.Entity().position.x, -30.166666f);
+    EXPECT_EQ(coordinator.Entity().position.x, 0.0f) << "not placed on the sideline";
 
     StaffRosterDestroy();
     pending::MatchField().practiceDrill = true;

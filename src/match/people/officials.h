@@ -118,6 +118,9 @@ void ForgetBallBoys();
 [[nodiscard]] bool ChainGangExists();
 [[nodiscard]] bool BallBoysExist();
 [[nodiscard]] uint16_t RefereeCollisionGroup();
+[[nodiscard]] RefereesBlock* Referees();
+/// The three blocks' checksums combined; 0 without them.
+[[nodiscard]] uint32_t OfficialsChecksum();
 
 /// The officials' frame stages; none runs during a practice drill.
 void OfficialsThinkStage();

@@ -1,1 +1,445 @@
 #include "match/people/players_block.h"
+
+#include "core/crc32.h"
+#include "core/state/state_blocks.h"
+#include "match/people/entity_ik.h"
+#include "pending/match_people.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr core::FourCc kPlayersTag = "plyr"_cc;
+constexpr float kFieldWidth = 53.333332f;
+constexpr float kSideline = 26.666666f;
+constexpr float kFirstRowY = 11.0f;
+constexpr float kRowStep = 2.0f;
+constexpr uint8_t kPlayerFigureGroup = 2;
+constexpr uint8_t kStartLocomotionMode = 1;
+
+struct PlayersState {
+    PlayersBlock* block = nullptr;
+    anim::AnimHandlerSet playerHandlers;
+    anim::AnimHandlerSet officialHandlers;
+};
+PlayersState state;
+
+template <typename T>
+std::span<const std::byte> BytesOf(const T& value)
+{
+    return {reinterpret_cast<const std::byte*>(&value), sizeof(T)};
+}
+
+/// The bytes of a player's record after his header up to his collision object, field by field.
+uint32_t ChecksumPlayerBody(const FieldPlayer& p, uint32_t crc)
+{
+    crc = core::Crc32(BytesOf(p.height), crc);
+    crc = core::Crc32(BytesOf(p.weight), crc);
+    crc = core::Crc32(BytesOf(p.faceModel), crc);
+    crc = core::Crc32(BytesOf(p.playerId), crc);
+    crc = core::Crc32(BytesOf(p.teamId), crc);
+    crc = core::Crc32(BytesOf(p.gameStats), crc);
+    crc = core::Crc32(BytesOf(p.appearanceValue), crc);
+    const std::array<uint8_t, 7> bytes = {p.jerseyNumber, p.jerseyNameLength, p.skin, p.handedness, p.playingPosition,
+                                          p.style,        p.rosterPosition};
+    crc = core::Crc32(BytesOf(bytes), crc);
+    crc = core::Crc32(BytesOf(p.appearance), crc);
+    crc = core::Crc32(BytesOf(p.gameFlags), crc);
+    crc = core::Crc32(BytesOf(p.equipment), crc);
+    crc = core::Crc32(BytesOf(p.body), crc);
+    crc = core::Crc32(BytesOf(p.firstName), crc);
+    crc = core::Crc32(BytesOf(p.lastName), crc);
+    crc = core::Crc32(BytesOf(p.ratings), crc);
+    crc = core::Crc32(BytesOf(p.baseRatings), crc);
+    crc = core::Crc32(BytesOf(p.pendingTimer), crc);
+    crc = core::Crc32(BytesOf(p.pendingLock), crc);
+    crc = core::Crc32(BytesOf(p.pendingAction), crc);
+    return core::Crc32(BytesOf(p.script), crc);
+}
+
+bool SameScripts(const FieldPlayer& a, const FieldPlayer& b)
+{
+    for (size_t i = 0; i < a.script.size(); ++i) {
+        if (a.script[i].bytes != b.script[i].bytes)
+            return false;
+    }
+    return a.pendingAction.bytes == b.pendingAction.bytes;
+}
+
+bool SamePlayerBody(const FieldPlayer& a, const FieldPlayer& b)
+{
+    return a.height == b.height && a.weight == b.weight && a.faceModel == b.faceModel && a.playerId == b.playerId &&
+           a.teamId == b.teamId && a.gameStats == b.gameStats && a.appearanceValue == b.appearanceValue &&
+           a.jerseyNumber == b.jerseyNumber && a.jerseyNameLength == b.jerseyNameLength && a.skin == b.skin &&
+           a.handedness == b.handedness && a.playingPosition == b.playingPosition && a.style == b.style &&
+           a.rosterPosition == b.rosterPosition && a.appearance == b.appearance && a.gameFlags == b.gameFlags &&
+           a.equipment == b.equipment && a.body == b.body && a.firstName == b.firstName && a.lastName == b.lastName &&
+           a.ratings == b.ratings && a.baseRatings == b.baseRatings && a.pendingTimer == b.pendingTimer &&
+           a.pendingLock == b.pendingLock && SameScripts(a, b);
+}
+
+uint32_t EngagementChecksum(const EngagementRecord& e, uint32_t crc)
+{
+    crc = core::Crc32(BytesOf(e.state), crc);
+    crc = core::Crc32(BytesOf(e.opponent), crc);
+    return core::Crc32(BytesOf(e.work), crc);
+}
+
+void CreatePlayers(void* data)
+{
+    auto* block = static_cast<PlayersBlock*>(data);
+    std::memset(static_cast<void*>(block), 0, sizeof(PlayersBlock));
+    block->count = kFieldPlayerCount;
+    block->collisionGroup = 0xFFFF;
+    for (uint8_t i = 0; i < kFieldPlayerCount; ++i) {
+        FieldPlayer& player = block->records[i];
+        player = FieldPlayer{};
+        PlayerInit(player, i / kPlayersPerSide, i % kPlayersPerSide);
+    }
+}
+
+void FixUpPlayers(void* data)
+{
+    auto* block = static_cast<PlayersBlock*>(data);
+    for (FieldPlayer& player : block->records) {
+        // Pointers into the IK manager do not survive a restore; the requests start afresh.
+        EntityIkClear(player);
+        EntityPushToFigure(player);
+        if (pending::SceneFigure* figure = pending::FigureAt(player.figure)) {
+            figure->position = player.position;
+            figure->heading = player.heading;
+        }
+    }
+}
+
+uint32_t CompareOrChecksumPlayers(const void* data, const void* other)
+{
+    const auto* block = static_cast<const PlayersBlock*>(data);
+    if (other != nullptr) {
+        const auto* second = static_cast<const PlayersBlock*>(other);
+        if (block->count != second->count)
+            return 1;
+        for (size_t i = 0; i < block->count && i < block->records.size(); ++i) {
+            const FieldPlayer& a = block->records[i];
+            const FieldPlayer& b = second->records[i];
+            if (EntityHeaderCompare(a, b) != 0 || a.collisionObject != b.collisionObject || !SamePlayerBody(a, b))
+                return 1;
+        }
+        return 0;
+    }
+    uint32_t crc = core::Crc32(BytesOf(block->count), 0);
+    crc = core::Crc32(BytesOf(block->collisionGroup), crc);
+    for (size_t i = 0; i < block->count && i < block->records.size(); ++i) {
+        const FieldPlayer& player = block->records[i];
+        crc = EngagementChecksum(player.engagement, crc);
+        crc = ChecksumPlayerBody(player, crc);
+        crc = EntityHeaderChecksum(player, crc);
+    }
+    return core::Crc32(BytesOf(block->fatigue), crc);
+}
+
+void SetupAnimationSets(FieldPlayer& player)
+{
+    anim::AnimTrackListSet(player.trackList, 0, kPlayerAnimSet, kPlayerTracks);
+    anim::AnimTrackListInit(player.trackList, player.tracks);
+    anim::AnimLayersInit(player.layers);
+    anim::AnimTrackListSet(player.secondTrackList, 0, kPlayerAnimSet, kSecondTracks);
+    anim::AnimTrackListInit(player.secondTrackList, player.secondTracks);
+    anim::AnimLayersInit(player.secondLayers);
+    for (AuxiliaryChannel& channel : player.auxiliary) {
+        anim::AnimTrackListSet(channel.trackList, 0, kPlayerAnimSet, kAuxiliaryTracks);
+        anim::AnimTrackListInit(channel.trackList, channel.tracks);
+        anim::AnimLayersInit(channel.layers);
+    }
+}
+
+void BindPlayerParts(FieldPlayer& player)
+{
+    player.parts.script = EntityPartOffset(player, player.script.data());
+    player.parts.layers = EntityPartOffset(player, &player.layers);
+    player.parts.trackList = EntityPartOffset(player, &player.trackList);
+    player.parts.tracks = EntityPartOffset(player, player.tracks.data());
+    player.parts.secondLayers = EntityPartOffset(player, &player.secondLayers);
+    player.parts.secondTrackList = EntityPartOffset(player, &player.secondTrackList);
+    player.parts.secondTracks = EntityPartOffset(player, player.secondTracks.data());
+}
+
+void StrategyRecordInit(StrategyRecord& strategy)
+{
+    strategy = {};
+    strategy.codes.fill(kNoStrategy);
+}
+
+}  // namespace
+
+bool RegisterPlayers(uint16_t count)
+{
+    if (count != kFieldPlayerCount)
+        return false;
+    core::StateBlock* block =
+        core::RegisterStateBlock(core::kMatchGroup, state.block, kPlayersTag, core::StateBlockKind::Players);
+    if (block == nullptr)
+        return false;
+    core::StateBlockSetCallbacks(
+        *block, {.init = CreatePlayers, .fixUp = FixUpPlayers, .compareOrChecksum = CompareOrChecksumPlayers});
+    core::CommitStateBlock(*block);
+    return true;
+}
+
+void ForgetPlayers()
+{
+    state.block = nullptr;
+}
+
+bool PlayersExist()
+{
+    return state.block != nullptr;
+}
+
+PlayersBlock* Players()
+{
+    return state.block;
+}
+
+uint32_t PlayersChecksum()
+{
+    return state.block != nullptr ? CompareOrChecksumPlayers(state.block, nullptr) : 0;
+}
+
+FieldPlayer* PlayerRecordAt(uint8_t side, uint8_t index)
+{
+    if (state.block == nullptr || side > 1 || index >= kPlayersPerSide)
+        return nullptr;
+    return &state.block->records[side * kPlayersPerSide + index];
+}
+
+FieldPlayer* AsPlayer(FieldEntity* entity)
+{
+    return entity != nullptr && entity->kind == EntityKind::Player ? static_cast<FieldPlayer*>(entity) : nullptr;
+}
+
+const FieldPlayer* AsPlayer(const FieldEntity* entity)
+{
+    return entity != nullptr && entity->kind == EntityKind::Player ? static_cast<const FieldPlayer*>(entity) : nullptr;
+}
+
+void PlayerInit(FieldPlayer& player, uint8_t side, uint8_t index)
+{
+    EntityInit(player);
+    const uint16_t overall = static_cast<uint16_t>(side * kPlayersPerSide + index);
+    player.figure = pending::FigureForPerson(static_cast<uint8_t>(EntityKind::Player), overall).value_or(kNoFigure);
+    player.kind = EntityKind::Player;
+    player.team = side;
+    player.index = index;
+    player.request = {};
+    player.previous = {};
+    SetupAnimationSets(player);
+    BindPlayerParts(player);
+    player.controller = kNoController;
+    player.flags = kEntityNoCollision;
+    player.posture = 1;
+    EntityIkClear(player);
+    player.partners = {kNoEntity, kNoEntity};
+    player.motion.weight = kDefaultEntityWeight;
+    player.position = {static_cast<float>(side) * kFieldWidth - kSideline,
+                       kFirstRowY - kRowStep * static_cast<float>(index), 0.0f};
+    player.request.mode = kStartLocomotionMode;
+    player.request.speed = 0.0f;
+    player.script = {};
+    player.pendingAction = {};
+    player.pendingTimer = 0;
+    player.pendingLock = 0;
+    StrategyRecordInit(player.strategy);
+    EntityResetAnimation(player);
+    EntityUpdateMatrices(player);
+    pending::FigureRegister(player.figure, static_cast<uint8_t>(EntityKind::Player), overall, kPlayerFigureGroup);
+}
+
+FieldPlayer* PlayerFindByRole(uint8_t side, uint8_t role, uint8_t nth)
+{
+    uint8_t found = 0;
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(side, i);
+        if (player == nullptr)
+            return nullptr;
+        if (player->playingPosition != role)
+            continue;
+        if (found == nth)
+            return player;
+        ++found;
+    }
+    return nullptr;
+}
+
+FieldPlayer* NearestTeamPlayer(const core::Vec2T& point, float* distance, uint8_t side)
+{
+    FieldPlayer* nearest = nullptr;
+    float best = kNearestPlayerLimit;
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(side, i);
+        if (player == nullptr)
+            return nullptr;
+        const pending::SceneFigure* figure = pending::FigureAt(player->figure);
+        if (figure == nullptr || (figure->flags & pending::kFigureVisible) == 0)
+            continue;
+        const float dx = player->position.x - point.x;
+        const float dy = player->position.y - point.y;
+        const float squared = dx * dx + dy * dy;
+        if (squared < best) {
+            best = squared;
+            nearest = player;
+        }
+    }
+    if (nearest != nullptr && distance != nullptr)
+        *distance = std::sqrt(best);
+    return nearest;
+}
+
+uint16_t PlayersCollisionGroup()
+{
+    return state.block != nullptr ? state.block->collisionGroup : 0xFFFF;
+}
+
+FieldPlayer* PlayerByDbId(int32_t playerId)
+{
+    if (state.block == nullptr)
+        return nullptr;
+    for (FieldPlayer& player : state.block->records) {
+        if (player.playerId == playerId)
+            return &player;
+    }
+    return nullptr;
+}
+
+void PlayerSetPendingAction(FieldPlayer& player, const AssignmentCommand& command, int16_t countdown)
+{
+    if (player.pendingLock != 0)
+        return;
+    player.pendingAction = command;
+    player.pendingTimer = countdown;
+}
+
+void PlayerClearPendingAction(FieldPlayer& player, uint8_t opcode)
+{
+    if (opcode == 0 || player.pendingAction.Opcode() == opcode)
+        player.pendingAction = {};
+}
+
+const AssignmentCommand& PlayerPendingAction(const FieldPlayer& player)
+{
+    return player.pendingAction;
+}
+
+bool PlayerPendingActionIs(const FieldPlayer& player, uint8_t opcode)
+{
+    return player.pendingAction.Opcode() == opcode;
+}
+
+void ResetPlayersForPlay()
+{
+    if (state.block == nullptr)
+        return;
+    for (FieldPlayer& player : state.block->records) {
+        player.engagement.state = 0;
+        player.engagement.opponent = kNoEntity;
+        player.engagement.work = {};
+        player.flags &= kFlagsKeptForPlay;
+        player.partners = {kNoEntity, kNoEntity};
+        player.contact = {};
+        player.interaction = InteractionRecord{};
+        player.secondScale = 1.0f;
+        StrategyRecordInit(player.strategy);
+        player.pendingLock = 0;
+    }
+}
+
+void ClearPlayerFlags()
+{
+    if (state.block == nullptr)
+        return;
+    for (FieldPlayer& player : state.block->records)
+        player.flags &= kFlagsKeptAfterPlay;
+}
+
+void ClearTeamFlag40000(uint8_t side)
+{
+    constexpr uint32_t kTeamFlag = 0x40000;
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        if (FieldPlayer* player = PlayerRecordAt(side, i))
+            player->flags &= ~kTeamFlag;
+    }
+}
+
+void ReleaseAllPlayerIk()
+{
+    if (state.block == nullptr)
+        return;
+    for (FieldPlayer& player : state.block->records) {
+        for (size_t slot = 0; slot < kIkRequestSlots; ++slot) {
+            if (player.ikRequests[slot].state == IkRequestState::Active)
+                EntityIkRequestFlip(player, static_cast<IkRequestSlot>(slot), kIkReleaseFrames);
+        }
+    }
+}
+
+void MarkFirstPlayers()
+{
+    for (uint8_t side = 0; side < 2; ++side) {
+        if (const FieldPlayer* player = PlayerRecordAt(side, 0)) {
+            if (pending::SceneFigure* figure = pending::FigureAt(player->figure))
+                figure->flags |= pending::kFigureMarked;
+        }
+    }
+}
+
+void UnmarkFirstPlayers()
+{
+    for (uint8_t side = 0; side < 2; ++side) {
+        if (const FieldPlayer* player = PlayerRecordAt(side, 0)) {
+            if (pending::SceneFigure* figure = pending::FigureAt(player->figure))
+                figure->flags &= static_cast<uint16_t>(~pending::kFigureMarked);
+        }
+    }
+}
+
+void PlayerAnimSetup(FieldPlayer& player)
+{
+    SetupAnimationSets(player);
+    BindPlayerParts(player);
+}
+
+void PlayersRefreshFigures()
+{
+    if (state.block == nullptr)
+        return;
+    for (FieldPlayer& player : state.block->records) {
+        EntityPushToFigure(player);
+        if (pending::SceneFigure* figure = pending::FigureAt(player.figure)) {
+            figure->position = player.position;
+            figure->heading = player.heading;
+            figure->flags |= pending::kFigureVisible;
+        }
+    }
+}
+
+void PlayersSetFigureFlag(uint32_t bit, bool on)
+{
+    if (state.block == nullptr || bit >= 16)
+        return;  // the figure's flag word has 16 bits
+    const auto mask = static_cast<uint16_t>(1u << bit);
+    for (FieldPlayer& player : state.block->records) {
+        pending::SceneFigure* figure = pending::FigureAt(player.figure);
+        if (figure == nullptr)
+            continue;
+        if (on)
+            figure->flags |= mask;
+        else
+            figure->flags &= static_cast<uint16_t>(~mask);
+    }
+}
+
+}  // namespace match

@@ -22,6 +22,11 @@ struct PlayersBlock {
     std::array<uint32_t, 2> fatigue{};
 };
 
+/// The animation sets of the on-field people in the animation banks.
+inline constexpr uint16_t kPlayerAnimSet = 2;
+inline constexpr uint16_t kOfficialAnimSet = 3;
+inline constexpr uint16_t kSidelineAnimSet = 4;
+
 inline constexpr size_t kPlayerAnimHandlers = 301;
 inline constexpr size_t kOfficialAnimHandlers = 57;
 /// Flags kept by the per-play reset and by the end-of-play clear.
@@ -37,6 +42,8 @@ inline constexpr float kPrePlayDefenderGap = 1.25625f;
 void ForgetPlayers();
 [[nodiscard]] bool PlayersExist();
 [[nodiscard]] PlayersBlock* Players();
+/// The block's checksum, field by field, as the match's checksum takes it; 0 without the block.
+[[nodiscard]] uint32_t PlayersChecksum();
 
 /// A new player's header and record: at his start spot (x = side * 53.333332 - 26.666666, y = 11 - 2 * index).
 void PlayerInit(FieldPlayer& player, uint8_t side, uint8_t index);

@@ -1,6 +1,10 @@
 // How the staff characters stand, walk and turn beside the field, and the roster's passes of a frame.
 #include "franchise/data/game_state.h"
 #include "match/people/staff_roster.h"
+
+#include "match/people/entity_ik.h"
+#include "pending/match.h"
+#include "pending/match_people.h"
 #include "pending/online.h"
 
 #include <algorithm>
@@ -34,6 +38,12 @@ constexpr uint8_t kTurnOpcode = 5;
 constexpr uint8_t kHeldOpcode = 3;
 constexpr int32_t kTurnReplayEvent = 53;
 constexpr int32_t kPostPlayPhase = 4;
+
+uint16_t FigureFlagsOf(const FieldEntity& entity)
+{
+    const pending::SceneFigure* figure = pending::FigureAt(entity.figure);
+    return figure != nullptr ? figure->flags : 0;
+}
 
 StaffRoster* Roster()
 {
@@ -109,64 +119,65 @@ void StaffCharacter::StaffPlaceOnSideline()
     constexpr uint16_t kHoldsPlace = 0x08;
     if (!franchise::IsInGameRunning())
         return;
-    if ((entity_.figureFlags & kHoldsPlace) == 0) {
+    if ((FigureFlagsOf(entity_) & kHoldsPlace) == 0) {
         if (const std::optional<std::array<float, 3>> spot = StaffSidelineSpot())
-            entity_.position = *spot;
+            entity_.position = {(*spot)[0], (*spot)[1], (*spot)[2]};
         entity_.heading = StaffSidelineHeading();
     }
-    entity_.sidelineMark = 1;
+    entity_.sideMarker = 1;
 }
 
 void StaffCharacter::StaffSetMotionLimits()
 {
-    const pending::MotionRequest& previous = entity_.previous;
+    const PreviousMotionRequest& previous = entity_.previous;
     const Angle d = core::AngleDistance(previous.direction, previous.facing);
     float limit = kTurnLimit;
     float sign = 1.0f;
     if (d <= kSharpTurn) {
         limit = kBaseLimit - core::AngleSin(d) * kTurnLimit;
-        sign = previous.direction == entity_.requested.direction ? 1.0f : -1.0f;
+        sign = previous.direction == entity_.request.direction ? 1.0f : -1.0f;
     }
-    entity_.rateLimit = std::min(previous.speed * kBaseLimit, 0.75f * limit);
-    entity_.acceleration = sign * kAcceleration;
+    entity_.motion.rateLimit = std::min(previous.speed * kBaseLimit, 0.75f * limit);
+    entity_.motion.acceleration = sign * kAcceleration;
 }
 
 void StaffCharacter::StaffUpdate(float /*timeStep*/)
 {
     pending::MotionResetFrame(entity_);
     entity_.previous.speed = std::min(entity_.previous.speed, kSpeedCap);
-    entity_.requested.speed = entity_.previous.speed;
-    entity_.stance = 0;
+    entity_.request.speed = entity_.previous.speed;
+    entity_.previous.stanceClass = 0;
     const StaffRoster* roster = Roster();
     behaviour_ = roster != nullptr ? roster->Behaviour(entity_.previous.mode) : nullptr;
     StaffSetMotionLimits();
     if (behaviour_ != nullptr)
         behaviour_->Step(entity_);
-    if (entity_.contact[0] != 0 || entity_.contact[1] != 0)
-        pending::MotionContactMove(entity_, entity_.contact);
+    if (entity_.contact.result[0] != 0 || entity_.contact.result[1] != 0)
+        pending::MotionContactMove(entity_, entity_.contact.result);
     else if (inGame_)
         pending::MotionFreeMove(entity_);
     entity_.previous.mode = 0;
-    entity_.requested.mode = 0;
-    entity_.stance = 0;
-    entity_.settled = false;
-    entity_.layerHeading = entity_.heading;
+    entity_.request.mode = 0;
+    entity_.previous.stanceClass = 0;
+    entity_.request.settled = 0;
+    if (anim::AnimTrackList* list = entity_.TrackList())
+        list->heading = entity_.heading;
     pending::FigureUpdate(entity_);
-    pending::EntityUpdateMatrices(entity_);
+    EntityUpdateMatrices(entity_);
 }
 
 bool StaffCharacter::StaffWalkTo(const std::array<float, 2>& point)
 {
-    const float dx = point[0] - entity_.position[0];
-    const float dy = point[1] - entity_.position[1];
+    const float dx = point[0] - entity_.position.x;
+    const float dy = point[1] - entity_.position.y;
     const float distance = std::sqrt(dx * dx + dy * dy);
     const Angle angle = core::AngleAtan2(dy, dx);
     if (distance <= kArrivalDistance)
         return true;
-    entity_.requested.speed = distance < kFullSpeedDistance ? std::sqrt(distance / kFullSpeedDistance) : 1.0f;
-    entity_.requested.mode = kWalkMode;
-    entity_.requested.direction = angle;
-    entity_.requested.facing = angle;
+    entity_.request.speed = distance < kFullSpeedDistance ? std::sqrt(distance / kFullSpeedDistance) : 1.0f;
+    entity_.request.mode = kWalkMode;
+    entity_.request.direction = angle;
+    entity_.request.facing = angle;
     if (pending::FieldObstacleAhead(entity_, kObstacleLook, kObstacleDistance))
         pending::FieldAvoidStep(entity_);
     return false;
@@ -185,7 +196,7 @@ StaffTurnCode StaffTurnDirection(Angle heading, Angle toward)
     return {1, 2};
 }
 
-void StaffCharacter::StaffTurnToward(const pending::FieldEntity& other)
+void StaffCharacter::StaffTurnToward(const FieldEntity& other)
 {
     const uint8_t head = script_[0].Opcode();
     if (head == kHeldOpcode || head == kTurnOpcode)
@@ -195,8 +206,7 @@ void StaffCharacter::StaffTurnToward(const pending::FieldEntity& other)
         return;
     if (phase == kPostPlayPhase && !pending::PostPlayUnder2Seconds())
         return;
-    const Angle toward =
-        core::AngleAtan2(other.position[1] - entity_.position[1], other.position[0] - entity_.position[0]);
+    const Angle toward = core::AngleAtan2(other.position.y - entity_.position.y, other.position.x - entity_.position.x);
     const StaffTurnCode turn = StaffTurnDirection(entity_.heading, toward);
     AssignmentCommand command;
     command.bytes = {kTurnOpcode, overallIndex_, turn.code, turn.count};
@@ -236,12 +246,12 @@ void StaffAnimate(float timeStep)
     constexpr uint16_t kAttachments = 0x20;
     const bool mainFrontEnd = MainFrontEndRunning(StaffCurrentSceneHooks());
     ForEachCharacter([&](StaffCharacter& character) {
-        pending::FieldEntity& entity = character.Entity();
-        if (mainFrontEnd && (entity.figureFlags & kBodyAnimated) != 0)
+        FieldEntity& entity = character.Entity();
+        if (mainFrontEnd && (FigureFlagsOf(entity) & kBodyAnimated) != 0)
             pending::BlendStatesAdvance(entity, timeStep, true);
         else
             pending::FigureIdleStep(entity, timeStep);
-        if ((entity.figureFlags & kAttachments) != 0)
+        if ((FigureFlagsOf(entity) & kAttachments) != 0)
             pending::FigureAttachmentsRefresh(entity);
         pending::BlendStatesAdvance(entity, timeStep, false);
     });
@@ -258,7 +268,7 @@ void StaffUpdateAll(float timeStep)
 void StaffIkAndFigures()
 {
     ForEachCharacter([](StaffCharacter& character) {
-        pending::EntityIkUpdate(character.Entity());
+        EntityIkUpdate(character.Entity());
         pending::FigureRefresh(character.Entity());
     });
 }
@@ -286,7 +296,7 @@ void StaffSetHeadMark(uint8_t value)
 {
     for (uint8_t side = 0; side < kStaffSides; ++side) {
         if (StaffCharacter* head = StaffFindByRole(side, 0))
-            head->Entity().sidelineMark = value;
+            head->Entity().sideMarker = value;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/skivors/ranking.h"
+#include "pending/match.h"
 
 #include <algorithm>
 #include <numeric>
@@ -148,24 +149,25 @@ void StaffCharacter::StaffInit(uint8_t side, uint8_t overallIndex, int32_t role,
 
 void StaffCharacter::StaffPlace(bool noPlacement, uint8_t figureOption)
 {
-    constexpr uint8_t kNoController = 255;
     constexpr uint8_t kStandingPosture = 1;
     constexpr float kStaffWeight = 170.0f;
-    pending::EntityInit(entity_);
+    EntityInit(entity_);
     ResetFigureScale();
     pending::StaffFigureMake(entity_, overallIndex_, side_, rowId_, noPlacement, figureOption);
-    entity_.handle = Handle();
+    entity_.kind = EntityKind::Staff;
+    entity_.team = side_ == 1 ? 1 : 0;
+    entity_.index = overallIndex_;
     entity_.controller = kNoController;
     entity_.flags = 0;
     entity_.posture = kStandingPosture;
-    entity_.weight = kStaffWeight;
+    entity_.motion.weight = kStaffWeight;
     if (noPlacement || !franchise::IsInGameRunning())
         return;
     entity_.partners = {0, 0};
     if (const std::optional<std::array<float, 3>> spot = StaffSidelineSpot())
-        entity_.position = *spot;
+        entity_.position = {(*spot)[0], (*spot)[1], (*spot)[2]};
     entity_.heading = StaffSidelineHeading();
-    pending::FieldRegisterFigure(kStaffEntityKind, overallIndex_, entity_.position[0] >= 0.0f);
+    pending::FieldRegisterFigure(kStaffEntityKind, overallIndex_, entity_.position.x >= 0.0f);
 }
 
 void StaffCharacter::Rebind()
@@ -398,17 +400,17 @@ namespace {
 
 class StaffStand final : public StaffBehaviour {
 public:
-    void Step(pending::FieldEntity& entity) override { entity.acceleration = 0.0f; }
+    void Step(FieldEntity& entity) override { entity.motion.acceleration = 0.0f; }
 };
 
 class StaffWalk final : public StaffBehaviour {
 public:
-    void Step(pending::FieldEntity& entity) override { pending::FieldWalkStep(entity); }
+    void Step(FieldEntity& entity) override { pending::FieldWalkStep(entity); }
 };
 
 class StaffTurn final : public StaffBehaviour {
 public:
-    void Step(pending::FieldEntity& entity) override { pending::FieldTurnStep(entity); }
+    void Step(FieldEntity& entity) override { pending::FieldTurnStep(entity); }
 };
 
 }  // namespace

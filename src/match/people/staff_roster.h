@@ -11,7 +11,7 @@
 #include "core/math/angle.h"
 #include "franchise/data/ids.h"
 #include "match/assign/assign_script.h"
-#include "pending/match.h"
+#include "match/people/entity.h"
 #include "tdb/result.h"
 
 #include <array>
@@ -100,14 +100,14 @@ public:
     /// Asks to walk to the point; true when he is within 2 yards of it already.
     bool StaffWalkTo(const std::array<float, 2>& point);
     /// Turns him toward the other entity by a turn command, unless his script or the play phase forbids it.
-    void StaffTurnToward(const pending::FieldEntity& other);
+    void StaffTurnToward(const FieldEntity& other);
 
-    [[nodiscard]] pending::FieldEntity& Entity() { return entity_; }
-    [[nodiscard]] const pending::FieldEntity& Entity() const { return entity_; }
+    [[nodiscard]] FieldEntity& Entity() { return entity_; }
+    [[nodiscard]] const FieldEntity& Entity() const { return entity_; }
     [[nodiscard]] AssignmentCommand* Script() { return script_.data(); }
     [[nodiscard]] AssignEntity& ScriptEntity() { return assignEntity_; }
     [[nodiscard]] bool MadeInGame() const { return inGame_; }
-    void ResetFigureScale() { entity_.figureScale = 1.0f; }
+    void ResetFigureScale() { EntitySetScale(entity_, 1.0f); }
 
     [[nodiscard]] int32_t RowId() const { return rowId_; }
     [[nodiscard]] int32_t Role() const { return role_; }
@@ -173,7 +173,7 @@ private:
     std::array<uint8_t, 4> traits_{};
     std::array<uint8_t, 9> groupRatings_{};
     std::array<uint8_t, 5> headValues_{};
-    pending::FieldEntity entity_;
+    FieldEntity entity_;
     bool inGame_ = false;
     std::array<AssignmentCommand, kOtherScriptSlots> script_{};
     AssignEntity assignEntity_;
@@ -184,7 +184,7 @@ private:
 class StaffBehaviour {
 public:
     virtual ~StaffBehaviour() = default;
-    virtual void Step(pending::FieldEntity& entity) = 0;
+    virtual void Step(FieldEntity& entity) = 0;
 };
 /// Modes 0 to 10; 8 to 10 have none.
 inline constexpr size_t kStaffBehaviourModes = 11;

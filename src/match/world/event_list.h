@@ -14,17 +14,6 @@ namespace match {
 inline constexpr size_t kEventListCapacity = 50;
 inline constexpr uint16_t kFirstUnstoredEventCode = 63;
 
-/// Event codes that this engine's own code posts or tests.
-enum class EventCode : uint16_t {
-    EndOfPlay = 2,
-    Snap = 3,
-    HandOff = 8,
-    OutOfBounds = 23,
-    Fumble = 37,
-    Interaction = 39,
-    LivePlayEnds = 62,
-};
-
 /// One event, 28 bytes.
 struct IGStateEvent {
     uint32_t subject = 0;  ///< entity handle, 0 for none

@@ -447,8 +447,11 @@ int32_t CountMatches(QuerySite& site, DbArgs args, int32_t limit)
         return 0;
     const statements::StatementScope scope(site.text);
     BoundStatement bound;
-    if (statements::Bind(*parsed, args, bound) != DbResult::Ok)
+    if (statements::Bind(*parsed, args, bound) != DbResult::Ok) {
+        if (statements::StrictMode())
+            statements::Report(DbFault::BadStatement, "its arguments do not fit its placeholders");
         return 0;
+    }
     statements::Join join;
     const DbResult setUp = join.Setup(*bound.tables, bound.where);
     if (setUp != DbResult::Ok) {
@@ -457,8 +460,11 @@ int32_t CountMatches(QuerySite& site, DbArgs args, int32_t limit)
     }
     join.Plan();
     int32_t count = 0;
-    for (DbResult result = join.First(); result == DbResult::Ok && count < limit; result = join.Next())
+    DbResult result = join.First();
+    for (; result == DbResult::Ok && count < limit; result = join.Next())
         ++count;
+    if (result != DbResult::Ok && !IsNoRow(result) && statements::StrictMode())
+        statements::Report(DbFault::BadStatement, "its rows could not be walked: " + std::string(ToString(result)));
     return count;
 }
 

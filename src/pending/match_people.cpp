@@ -1,0 +1,65 @@
+#include "pending/match_people.h"
+
+namespace pending {
+namespace {
+
+struct FigureTable {
+    std::array<SceneFigure, kSceneFigureCount> figures{};
+};
+
+FigureTable& Table()
+{
+    static FigureTable table;
+    return table;
+}
+
+/// The first figure of each entity kind, in the order of the kinds 1 to 6.
+constexpr std::array<uint16_t, 7> kFirstFigureOfKind = {0, 0, 22, 22, 27, 29, 35};
+
+}  // namespace
+
+std::optional<uint16_t> FigureForPerson(uint8_t kind, uint16_t index)
+{
+    if (kind == 0 || kind >= kFirstFigureOfKind.size())
+        return std::nullopt;
+    const uint32_t figure = kFirstFigureOfKind[kind] + index;
+    if (figure >= kSceneFigureCount)
+        return std::nullopt;
+    return static_cast<uint16_t>(figure);
+}
+
+SceneFigure* FigureAt(uint16_t figure)
+{
+    if (figure >= kSceneFigureCount)
+        return nullptr;
+    return &Table().figures[figure];
+}
+
+void FigureRegister(uint16_t figure, uint8_t kind, uint16_t index, uint8_t group)
+{
+    if (SceneFigure* f = FigureAt(figure)) {
+        f->kind = kind;
+        f->index = index;
+        f->group = group;
+        f->registered = true;
+    }
+}
+
+void FiguresReset()
+{
+    Table() = {};
+}
+
+std::optional<core::Mat4> FigureBoneMatrix(uint16_t, int32_t)
+{
+    return std::nullopt;
+}
+
+int32_t FigureAttachmentBone(uint16_t)
+{
+    return -1;
+}
+
+void FigureSetJerseyName(uint16_t, std::string_view) {}
+
+}  // namespace pending

@@ -1,0 +1,57 @@
+// Stand-in for the scene's figures of the on-field people, which the scene code will own: a table of figures by
+// their on-field object number, each keeping what the people's code hands it (placement, scales, side marker,
+// look turns) and its flag word, whose bit 0 is the figure's visible bit that the rules read. Figures have no
+// skeleton yet, so no bone can be found and no attachment is held.
+#pragma once
+
+#include "core/math/angle.h"
+#include "core/math/matrix.h"
+#include "core/math/vector.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace pending {
+
+/// Figure flag bits that the people's code sets or reads.
+enum FigureFlag : uint16_t {
+    kFigureVisible = 0x01,
+    kFigureAnimated = 0x10,
+    kFigureAuxiliary = 0x20,  ///< also: the body is fixed
+    kFigureMarked = 0x4000,
+};
+
+struct SceneFigure {
+    core::Vec3T position{};
+    core::Angle heading = 0;
+    float scale = 1.0f;
+    float secondScale = 1.0f;
+    uint8_t sideMarker = 0;
+    uint16_t flags = kFigureVisible | kFigureAnimated;
+    std::array<int32_t, 2> lookTurns{};
+    uint8_t kind = 0;
+    uint16_t index = 0;
+    uint8_t group = 0;
+    uint8_t expression = 0;
+    bool registered = false;
+};
+
+/// Figures of every on-field person: 22 players, 5 referees, 2 ball boys, 6 chain gang, and the staff.
+inline constexpr uint16_t kSceneFigureCount = 96;
+/// The figure of a person of that entity kind and overall index; none when the table has no room.
+[[nodiscard]] std::optional<uint16_t> FigureForPerson(uint8_t kind, uint16_t index);
+/// The figure of that number; null for none or a number past the table.
+[[nodiscard]] SceneFigure* FigureAt(uint16_t figure);
+void FigureRegister(uint16_t figure, uint8_t kind, uint16_t index, uint8_t group);
+/// Every figure back to its start state.
+void FiguresReset();
+/// A bone's matrix in the figure's space; none, since figures have no skeleton yet.
+[[nodiscard]] std::optional<core::Mat4> FigureBoneMatrix(uint16_t figure, int32_t bone);
+/// The figure's held-item attachment bone, -1 for none.
+[[nodiscard]] int32_t FigureAttachmentBone(uint16_t figure);
+/// The text on a figure's jersey.
+void FigureSetJerseyName(uint16_t figure, std::string_view name);
+
+}  // namespace pending
