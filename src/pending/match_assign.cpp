@@ -212,3 +212,39 @@ void TryFumbleOnHit(match::FieldPlayer&, float, float, int32_t) {}
 void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
 
 }  // namespace pending
+
+// Stand-ins that let the match's tests link before their owners define them; each goes with a one-line deletion
+// when the real one lands. The partner test reads the slots as the collision code keeps them.
+#include "match/flow/live_play.h"
+#include "match/flow/match_playbooks.h"
+#include "match/world/collision.h"
+
+namespace match {
+
+bool PlayerIsPartner(const FieldEntity& other, const FieldEntity& person)
+{
+    const EntityHandle handle = other.Handle();
+    return handle != kNoEntity && (person.partners[0] == handle || person.partners[1] == handle);
+}
+
+int32_t DuringPlayKind()
+{
+    return 0;
+}
+
+FieldPlayer* DuringPlayBallRolePlayer()
+{
+    return nullptr;
+}
+
+PlayRecord* TeamPlayList(int32_t)
+{
+    return nullptr;
+}
+
+std::array<std::byte, 44>* PlayListEntry(PlayRecord&, int32_t)
+{
+    return nullptr;
+}
+
+}  // namespace match

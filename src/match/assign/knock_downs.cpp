@@ -221,7 +221,7 @@ bool PushContactReaction(FieldPlayer& player, uint8_t opcode)
     if (!CanTakeContactReaction(player))
         return false;
     const CldContactRecord& record = ContactRecordOf(player);
-    const FieldEntity* partner = EntityFromHandle(record.references[0]);
+    const FieldEntity* partner = EntityFromHandle(record.strongestOpponent);
     const bool holder = BallHeldBy(&player) != nullptr;
     const bool mirrored = holder && player.sideMarker == 1;
     const auto relative = [&](core::Angle angle) {

@@ -390,7 +390,7 @@ void AssignPushFall(FieldPlayer& player)
 
 // ---- The after-play reaction's interrupt (62), the flag (64), the wait-out (70), the scripted stand (78).
 
-uint8_t AfterWhistleInterrupt(AssignEntity& entity)
+uint8_t AfterPlayReactionInterrupt(AssignEntity& entity)
 {
     if (FieldEntity* person = entity.person)
         person->lookTarget = kNoEntity;

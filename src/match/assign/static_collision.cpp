@@ -260,21 +260,16 @@ void ContactApply(core::Vec2T impulse, const FieldEntity* source, FieldEntity& p
     const float size = CldRecordImpulse(record, {impulse.x, impulse.y, 0.0f}, person.position, person.position);
     if (source == nullptr || source->kind != EntityKind::Player || person.kind != EntityKind::Player)
         return;
-    enum : size_t { kStrongestOpponent = 0, kTeamMate = 1, kLastOpponent = 2 };
-    // The count word holds the team-mate contacts in its low byte and the opponent contacts in its high byte.
-    uint8_t teamMates = static_cast<uint8_t>(record.count & 0xFF);
-    uint8_t opponents = static_cast<uint8_t>(record.count >> 8);
     if (source->team == person.team) {
-        record.references[kTeamMate] = source->Handle();
-        ++teamMates;
-    } else {
-        if (size >= largestBefore || record.references[kStrongestOpponent] == kNoEntity) {
-            record.references[kStrongestOpponent] = source->Handle();
-            record.references[kLastOpponent] = source->Handle();
-        }
-        ++opponents;
+        record.teammateContact = source->Handle();
+        ++record.teammateCount;
+        return;
     }
-    record.count = static_cast<uint16_t>(teamMates | opponents << 8);
+    if (size >= largestBefore || record.strongestOpponent == kNoEntity) {
+        record.strongestOpponent = source->Handle();
+        record.lastOpponent = source->Handle();
+    }
+    ++record.opponentCount;
 }
 
 void ContactStatic(FieldEntity& person, core::Vec3T point)
