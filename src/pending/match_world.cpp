@@ -255,10 +255,6 @@ bool IsBallNotLive()
 {
     return true;
 }
-PlayKind CurrentPlayKind()
-{
-    return PlayKind::Scrimmage;
-}
 FieldClass ClassifyFieldPosition(FieldPoint point, float*)
 {
     if (point.x < -26.666666f || point.x > 26.666666f)
@@ -349,10 +345,6 @@ GameWeather* GameWeatherRecord()
 void WindVector(core::Vec3T& vector)
 {
     vector = {};
-}
-CldWorld ScolWorld()
-{
-    return {};
 }
 
 float ScrimLineToGain()
