@@ -227,16 +227,6 @@ bool PlayerIsPartner(const FieldEntity& other, const FieldEntity& person)
     return handle != kNoEntity && (person.partners[0] == handle || person.partners[1] == handle);
 }
 
-int32_t DuringPlayKind()
-{
-    return 0;
-}
-
-FieldPlayer* DuringPlayBallRolePlayer()
-{
-    return nullptr;
-}
-
 PlayRecord* TeamPlayList(int32_t)
 {
     return nullptr;

@@ -58,168 +58,9 @@ void MatchSoundEvent(int32_t) {}
 
 namespace match {
 
-// ---- world: the balls, the event list, the pre-snap tests, the man in motion, the props, the match's teams
-bool BallArrayRegister(uint8_t)
-{
-    return false;
-}
-BallRecord& BallAt(uint8_t)
-{
-    static BallRecord none;
-    return none;
-}
-void BallForwardmostPoint(const BallRecord*, Vec3T&) {}
-int32_t BallGetPrevState(const BallRecord*, int32_t*)
-{
-    return 0;
-}
-int32_t BallGetState(const BallRecord*, int32_t*)
-{
-    return 0;
-}
-void BallGiveTo(BallRecord&, FieldEntity&) {}
-bool BallGroundTouched(const BallRecord*)
-{
-    return false;
-}
-BallRecord* BallHeldBy(const FieldEntity*)
-{
-    return nullptr;
-}
-FieldEntity* BallHolder(const BallRecord*)
-{
-    return nullptr;
-}
-FieldEntity* BallLastHolder(const BallRecord*)
-{
-    return nullptr;
-}
-void BallLooseToState(BallRecord&, int32_t, int32_t) {}
-void BallSetState(BallRecord&, int32_t, int32_t) {}
-void BallSetTarget(BallRecord*, const FieldEntity*) {}
-void BallSetVelocity(BallRecord*, Vec3T) {}
-uint32_t BallStateTicks(const BallRecord*)
-{
-    return 0;
-}
-FieldEntity* BallTargetOf(const BallRecord*)
-{
-    return nullptr;
-}
-void BallsApplyForces(float) {}
-bool BallsExist()
-{
-    return false;
-}
-void BallsMirrorField() {}
-void BallsResolveContacts(float) {}
-bool BallsSetRenderFlag(bool)
-{
-    return false;
-}
-void BallsStep(float) {}
-void BallsSyncRender() {}
-BallRecord* CurrentBall()
-{
-    return nullptr;
-}
-FieldEntity* CurrentBallHolder()
-{
-    return nullptr;
-}
-uint8_t CurrentBallIndex()
-{
-    return kBallCount;
-}
-bool IGStateCreateList()
-{
-    return false;
-}
-const IGStateEvent* IGStateEventAt(int32_t)
-{
-    return nullptr;
-}
-int32_t IGStateEventCount()
-{
-    return 0;
-}
-IGStateEvent* IGStateNewEvent()
-{
-    return nullptr;
-}
-void IGStatePostAt(uint16_t, const float*, uint32_t, uint32_t, uint32_t) {}
-void IGStatePostEvent() {}
 void MotionManReset() {}
-bool OffenseAllPlayersSet()
-{
-    return false;
-}
-bool OffenseSet()
-{
-    return false;
-}
 void PropsMirror() {}
-int32_t TeamDbTeamId(int32_t)
-{
-    return kNoTeamId;
-}
-ReplayRecorder* CurrentReplayRecorder()
-{
-    return nullptr;
-}
-bool ReplayRecorder::IsBusy(const ReplayRecorder*)
-{
-    return false;
-}
-int32_t ReplayRecorder::Signal(ReplayRecorder*, int32_t)
-{
-    return -2;
-}
-int32_t RecordPlayerReplayEvent(const FieldEntity&)
-{
-    return 0;
-}
-int32_t RecordReplayEvent(ReplayRecorder*, int32_t, const FieldEntity*, const core::Vec3T*)
-{
-    return 0;
-}
 
-// ---- people: the players, the officials, the line-up, play selection and the call scripts
-FieldPlayer* AsPlayer(FieldEntity*)
-{
-    return nullptr;
-}
-FieldPlayer* PlayerRecordAt(uint8_t, uint8_t)
-{
-    return nullptr;
-}
-FieldEntity* EntityFromHandle(EntityHandle)
-{
-    return nullptr;
-}
-FieldEntity* EntityFromRef(EntityRef)
-{
-    return nullptr;
-}
-AssignmentCommand* FieldEntity::Script()
-{
-    return nullptr;
-}
-void EntityBonePosition(const FieldEntity&, int32_t, core::Vec3T&, core::Mat4*) {}
-bool RegisterPlayers(uint16_t)
-{
-    return false;
-}
-FieldPlayer* PlayerFindByRole(uint8_t, uint8_t, uint8_t)
-{
-    return nullptr;
-}
-FieldPlayer* NearestTeamPlayer(const core::Vec2T&, float*, uint8_t)
-{
-    return nullptr;
-}
-void PlayerClearPendingAction(FieldPlayer&, uint8_t) {}
-void ClearPlayerFlags() {}
 void PlayersMirror() {}
 void PlayersThinkStage() {}
 void PlayersMotionStage() {}
@@ -228,27 +69,6 @@ void PlayersLocomotionStage() {}
 void PlayersAnimationStage(float) {}
 void PlayersPlacementStage() {}
 void PlayersCollisionStage() {}
-bool RegisterReferees(uint16_t)
-{
-    return false;
-}
-bool RegisterChainGang()
-{
-    return false;
-}
-bool RegisterBallBoys()
-{
-    return false;
-}
-RefereeRecord& RefereeAt(size_t)
-{
-    static RefereeRecord none;
-    return none;
-}
-uint16_t RefereeCount()
-{
-    return 0;
-}
 bool RefereeCanSee(const RefereeRecord&, const core::Vec2T&)
 {
     return false;
@@ -307,28 +127,16 @@ PlayScriptRegisters& RunDefenseScript(PlayScriptRegisters& out, int32_t)
     return out;
 }
 
-// ---- steps: the play engine's kind of play, fatigue, pursuit, coverage and interactions
-PlayKind CurrentPlayKind()
-{
-    return PlayKind::Scrimmage;
-}
-uint8_t CurrentPlayKindVariant()
-{
-    return 0;
-}
-void FatigueRecoverAll(FatigueRecovery) {}
 void PursuitReset() {}
 int32_t BuildCoverageList()
 {
     return 0;
 }
-void InteractionFrameUpdate() {}
 
 // ---- assign: the snap and its readiness
 bool SnapReady()
 {
     return false;
 }
-void SnapStart() {}
 
 }  // namespace match
