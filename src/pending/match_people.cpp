@@ -75,24 +75,7 @@ int32_t DifficultyRatingAdjust(int32_t, int32_t, int32_t value)
 // players' table and a list must carry its end mark within the player's script. Operands are not checked here.
 #include "match/assign/command_tables.h"
 
-namespace match {
-
-AssignLoadCheck AssignCheckStoredAssignment(std::span<const AssignmentCommand> commands)
-{
-    const size_t count = std::min<size_t>(commands.size(), kPlayerScriptSlots);
-    for (size_t at = 0; at < count; ++at) {
-        const uint8_t opcode = commands[at].Opcode() & kAssignOpcodeMask;
-        if (opcode == 0)
-            return AssignLoadCheck::Ok;
-        if (opcode >= kPlayerOpcodes)
-            return AssignLoadCheck::BadOpcode;
-        if ((commands[at].Opcode() & kAssignLastMark) != 0)
-            return AssignLoadCheck::Ok;
-    }
-    return AssignLoadCheck::Ok;
-}
-
-}  // namespace match
+namespace match {}  // namespace match
 
 // Stand-ins for the functions of the match's flow, world and engine that the people's code calls, until their
 // owners' bodies land; each is deleted then. They answer as a match that has not begun would: side 0 in
@@ -109,92 +92,14 @@ AssignLoadCheck AssignCheckStoredAssignment(std::span<const AssignmentCommand> c
 
 namespace match {
 
-bool CallTimeout(int32_t)
-{
-    return false;
-}
-
-bool CanCallTimeout(int32_t)
-{
-    return false;
-}
-
-int32_t ClockTimeoutsLeft(int32_t)
-{
-    return 0;
-}
-
-FieldEntity* CurrentBallHolder()
-{
-    return nullptr;
-}
-
 int32_t CustomAiRatingAdjust(int32_t, int32_t, int32_t n, int32_t)
 {
     return n;
 }
 
-int32_t KickerRating()
-{
-    return 0;
-}
-
-void PlayCallSetCpuResult(int32_t) {}
-
-void PlayInfoSetRunHole(int32_t) {}
-
-void PlayInfoUpdateRunHoleX() {}
-
 int32_t PlaybookForSide(int32_t side)
 {
     return side == 0 || side == 1 ? side : -1;
 }
-
-PlayKind PlayerBallRole(const FieldPlayer&)
-{
-    return PlayKind::Scrimmage;
-}
-
-FieldPoint ScrimBallSpot()
-{
-    const std::array<float, 2> spot = pending::MatchField().ballSpot;
-    return {spot[0], spot[1]};
-}
-
-int32_t ScrimDown()
-{
-    return 1;
-}
-
-int32_t ScrimOffenseSide()
-{
-    return 0;
-}
-
-bool ScrimOffenseSideFlag()
-{
-    return false;
-}
-
-uint16_t ScrimScore(int32_t)
-{
-    return 0;
-}
-
-int32_t ScrimSnapOffenseSide()
-{
-    return 0;
-}
-
-int32_t ScrimYardsToGo()
-{
-    return 10;
-}
-
-void SetPrePlaySetTimeout(uint8_t) {}
-
-void SetPrePlaySnapValue(int16_t) {}
-
-void SetPrePlayTempo(PrePlayTempo) {}
 
 }  // namespace match

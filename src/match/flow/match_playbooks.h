@@ -23,8 +23,8 @@ namespace match {
 
 inline constexpr int32_t kPlayCandidates = 5;
 inline constexpr size_t kPlayPlayers = 11;
-/// One selection: the set, formation and play identifiers (and two more words), the formation with its set, the
-/// play (both as the playbook loaders fill them).
+
+/// One selection: the set, formation and play identifiers (and two more words), the formation, the play.
 struct PlaybookSelection {
     std::array<int32_t, 5> head;
     FormationRecord formation;
@@ -63,17 +63,17 @@ void PlaybookFlagsClear(uint32_t bits);
 
 /// The formation block and the play record of the current selection (entry 0), the previous one (1) and the play
 /// engine's further one (2); null for a side other than 0 and 1, or without the block.
-[[nodiscard]] std::byte* TeamPlaybook(int32_t side);
+[[nodiscard]] FormationRecord* TeamPlaybook(int32_t side);
 [[nodiscard]] PlayRecord* TeamPlayList(int32_t side);
-[[nodiscard]] std::byte* PlaybookPrevious(int32_t side);
+[[nodiscard]] FormationRecord* PlaybookPrevious(int32_t side);
 [[nodiscard]] PlayRecord* PlaybookPreviousPlay(int32_t side);
-[[nodiscard]] std::byte* PlaybookEntry2(int32_t side);
+[[nodiscard]] FormationRecord* PlaybookEntry2(int32_t side);
 [[nodiscard]] PlayRecord* PlaybookEntry2Play(int32_t side);
 [[nodiscard]] PlayRecord* PlaybookCandidatePlay(int32_t side, int32_t candidate);
 /// The name of candidate n of side 0's play-call screen; empty without one.
 [[nodiscard]] std::string PlaybookCandidateName(int32_t candidate);
-/// A player's 44-byte assignment entry of a play, and the word in its last four bytes; null past the eleventh.
-[[nodiscard]] std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player);
+/// The word in the last four bytes of a player's assignment entry (the entry itself is PlayListEntryOf); 0 past the
+/// eleventh.
 [[nodiscard]] int32_t PlayRecordEntryTail(const PlayRecord& play, int32_t player);
 
 /// The database of a playbook (0 or 1), its team copy with the T flag; an override wins; none for others.

@@ -109,6 +109,12 @@ struct PlayRecord {
 };
 static_assert(std::is_trivially_copyable_v<PlayRecord>);
 
+/// The player's entry of a play record; the first one for an index past the eleventh.
+[[nodiscard]] inline const PlayerPlayEntry& PlayListEntryOf(const PlayRecord& play, size_t player)
+{
+    return play.players[player < kFormationPositions ? player : 0];
+}
+
 /// A candidate of the computer's choice of play.
 struct CandidatePlay {
     int32_t playId = 0;      ///< PBPL

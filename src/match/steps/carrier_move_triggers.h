@@ -2,6 +2,8 @@
 // leap command and the animation handlers of the carrier's moves.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
@@ -24,9 +26,9 @@ bool AssignPushOpcode36(FieldPlayer& player);
 /// 0 when a move was chosen for the carrier against the defender.
 int32_t EvadeTest(FieldPlayer& carrier, FieldPlayer& defender, float distance, uint8_t& variant, uint8_t& side);
 
-uint8_t LeapStart(FieldPlayer& player);
-uint8_t LeapUpdate(FieldPlayer& player);
-uint8_t LeapInterrupt(FieldPlayer& player);
+uint8_t LeapStart(AssignEntity& entity);
+uint8_t LeapUpdate(AssignEntity& entity);
+uint8_t LeapInterrupt(AssignEntity& entity);
 
 /// Animation handlers: code 0 as the animation starts, 2 on each step of its cursor; they answer 0.
 int32_t LeapAnimHandler(FieldPlayer& player, int32_t code);

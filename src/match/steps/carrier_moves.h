@@ -1,31 +1,33 @@
 // The ball carrier's moves: the juke, the spin, the arm move, the sideline tightrope and giving himself up.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
 
 struct FieldPlayer;
 
-uint8_t JukeStart(FieldPlayer& player);
-uint8_t JukeUpdate(FieldPlayer& player);
-uint8_t JukeCheck(FieldPlayer& player);
-uint8_t SpinStart(FieldPlayer& player);
-uint8_t SpinUpdate(FieldPlayer& player);
-uint8_t SpinCheck(FieldPlayer& player);
-uint8_t ArmMoveStart(FieldPlayer& player);
-uint8_t ArmMoveInterrupt(FieldPlayer& player);
-uint8_t ArmMoveUpdate(FieldPlayer& player);
+uint8_t JukeStart(AssignEntity& entity);
+uint8_t JukeUpdate(AssignEntity& entity);
+uint8_t JukeCheck(AssignEntity& entity);
+uint8_t SpinStart(AssignEntity& entity);
+uint8_t SpinUpdate(AssignEntity& entity);
+uint8_t SpinCheck(AssignEntity& entity);
+uint8_t ArmMoveStart(AssignEntity& entity);
+uint8_t ArmMoveInterrupt(AssignEntity& entity);
+uint8_t ArmMoveUpdate(AssignEntity& entity);
 /// Reads the input and applies it to the movement request; answers 0.
-uint8_t ApplyUserInput(FieldPlayer& player);
-uint8_t TightropeStart(FieldPlayer& player);
-uint8_t TightropeInterrupt(FieldPlayer& player);
-uint8_t TightropeUpdate(FieldPlayer& player);
-uint8_t TightropeCheck(FieldPlayer& player);
-uint8_t GoDownStart(FieldPlayer& player);
+uint8_t ApplyUserInput(AssignEntity& entity);
+uint8_t TightropeStart(AssignEntity& entity);
+uint8_t TightropeInterrupt(AssignEntity& entity);
+uint8_t TightropeUpdate(AssignEntity& entity);
+uint8_t TightropeCheck(AssignEntity& entity);
+uint8_t GoDownStart(AssignEntity& entity);
 /// Going down cannot be replaced.
-uint8_t GoDownInterrupt(FieldPlayer& player);
-uint8_t GoDownUpdate(FieldPlayer& player);
+uint8_t GoDownInterrupt(AssignEntity& entity);
+uint8_t GoDownUpdate(AssignEntity& entity);
 
 void JukePlay(FieldPlayer& player);
 void SpinPlay(FieldPlayer& player);

@@ -4,6 +4,8 @@
 
 #include "match/engine/run_lanes.h"
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
@@ -11,11 +13,11 @@ namespace match {
 struct FieldPlayer;
 struct RunWithBallState;
 
-uint8_t RunWithBallStart(FieldPlayer& player);
-uint8_t RunWithBallInterrupt(FieldPlayer& player);
-uint8_t RunWithBallUpdate(FieldPlayer& player);
-uint8_t RunWithBallCheck(FieldPlayer& player);
-uint8_t RunWithBallEvent(FieldPlayer& player, int32_t code);
+uint8_t RunWithBallStart(AssignEntity& entity);
+uint8_t RunWithBallInterrupt(AssignEntity& entity);
+uint8_t RunWithBallUpdate(AssignEntity& entity);
+uint8_t RunWithBallCheck(AssignEntity& entity);
+uint8_t RunWithBallEvent(AssignEntity& entity, int32_t code);
 
 [[nodiscard]] FieldPlayer* FindLeadBlocker(const FieldPlayer& player);
 void KickReturnLaneBias(FieldPlayer& player);

@@ -3,38 +3,39 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/assign/assign_script.h"
 
 #include <cstdint>
 
 namespace match {
 
 struct FieldPlayer;
-struct Ball;
+struct BallRecord;
 struct ExchangeState;
 struct AssignmentCommand;
 
-uint8_t HandOffPlanStart(FieldPlayer& player);
+uint8_t HandOffPlanStart(AssignEntity& entity);
 void HandOffPlanPrepare(AssignmentCommand& command);
-uint8_t PivotStart(FieldPlayer& player);
-uint8_t PivotUpdate(FieldPlayer& player);
+uint8_t PivotStart(AssignEntity& entity);
+uint8_t PivotUpdate(AssignEntity& entity);
 void PivotPrepare(AssignmentCommand& command);
-uint8_t ExchangeStart(FieldPlayer& player);
-uint8_t ExchangeInterrupt(FieldPlayer& player);
-uint8_t ExchangeUpdate(FieldPlayer& player);
-uint8_t ExchangeCheck(FieldPlayer& player);
+uint8_t ExchangeStart(AssignEntity& entity);
+uint8_t ExchangeInterrupt(AssignEntity& entity);
+uint8_t ExchangeUpdate(AssignEntity& entity);
+uint8_t ExchangeCheck(AssignEntity& entity);
 void ExchangePrepare(AssignmentCommand& command);
-uint8_t QuickHandOffStart(FieldPlayer& player);
-uint8_t QuickHandOffUpdate(FieldPlayer& player);
-uint8_t PitchStart(FieldPlayer& player);
-uint8_t PitchInterrupt(FieldPlayer& player);
-uint8_t PitchUpdate(FieldPlayer& player);
+uint8_t QuickHandOffStart(AssignEntity& entity);
+uint8_t QuickHandOffUpdate(AssignEntity& entity);
+uint8_t PitchStart(AssignEntity& entity);
+uint8_t PitchInterrupt(AssignEntity& entity);
+uint8_t PitchUpdate(AssignEntity& entity);
 void PitchPrepare(AssignmentCommand& command);
-uint8_t TakeHandOffStart(FieldPlayer& player);
-uint8_t TakeHandOffUpdate(FieldPlayer& player);
-uint8_t CatchTossStart(FieldPlayer& player);
-uint8_t CatchTossUpdate(FieldPlayer& player);
-uint8_t CarryPathStart(FieldPlayer& player);
-uint8_t CarryPathUpdate(FieldPlayer& player);
+uint8_t TakeHandOffStart(AssignEntity& entity);
+uint8_t TakeHandOffUpdate(AssignEntity& entity);
+uint8_t CatchTossStart(AssignEntity& entity);
+uint8_t CatchTossUpdate(AssignEntity& entity);
+uint8_t CarryPathStart(AssignEntity& entity);
+uint8_t CarryPathUpdate(AssignEntity& entity);
 
 /// Whether the player's take-the-hand-off step is done.
 [[nodiscard]] bool TakeHandOffDone(const FieldPlayer& player);
@@ -42,13 +43,13 @@ uint8_t CarryPathUpdate(FieldPlayer& player);
 [[nodiscard]] uint8_t PendingExchangeType(const FieldPlayer& player);
 
 uint8_t ExchangeHappen(bool fake, bool giverNotQuarterback, FieldPlayer& giver, FieldPlayer& receiver);
-void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, Ball& ball, bool quiet);
+void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, BallRecord& ball, bool quiet);
 bool TryExchangeContact(FieldPlayer& receiver, FieldPlayer& giver, uint8_t armCode, uint8_t type, bool fake);
 void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& giver);
 void SetCarryFromCode(FieldPlayer& player, uint8_t code);
-void TossTarget(core::Vec3T wrist, const Ball& ball, const FieldPlayer& catcher, float flightTime, core::Vec3T& point);
+void TossTarget(core::Vec3T wrist, const BallRecord& ball, const FieldPlayer& catcher, float flightTime, core::Vec3T& point);
 /// Seconds.
-[[nodiscard]] float TossFlightTime(const Ball& ball, core::Vec3T target, float speed);
+[[nodiscard]] float TossFlightTime(const BallRecord& ball, core::Vec3T target, float speed);
 [[nodiscard]] bool PitchReceiverReady(const FieldPlayer& giver, const FieldPlayer& receiver);
 void PitchAnimation(FieldPlayer& giver, FieldPlayer& receiver);
 

@@ -1,15 +1,17 @@
 // Fielding a kicked ball, the quarterback snapper's start, and the reset of a player between plays.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
 
 struct FieldPlayer;
 
-uint8_t FieldKickStart(FieldPlayer& player);
-uint8_t FieldKickUpdate(FieldPlayer& player);
-uint8_t SnapperStart(FieldPlayer& player);
+uint8_t FieldKickStart(AssignEntity& entity);
+uint8_t FieldKickUpdate(AssignEntity& entity);
+uint8_t SnapperStart(AssignEntity& entity);
 void PlayerReset(FieldPlayer& player);
 void KickBallAim(FieldPlayer& player);
 void KickBallSlowdown(FieldPlayer& player);

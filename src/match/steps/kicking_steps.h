@@ -2,29 +2,31 @@
 // returner fielding the kick with the fair catch.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
 
 struct FieldPlayer;
-struct Ball;
+struct BallRecord;
 struct KickState;
 
-uint8_t KickerSetStart(FieldPlayer& player);
-uint8_t KickerSetInterrupt(FieldPlayer& player);
-uint8_t KickerSetUpdate(FieldPlayer& player);
-uint8_t KickOffStart(FieldPlayer& player);
-uint8_t PlaceKickStart(FieldPlayer& player);
-uint8_t PuntStart(FieldPlayer& player);
-uint8_t KickInterrupt(FieldPlayer& player);
-uint8_t KickUpdate(FieldPlayer& player);
-uint8_t ReturnKickStart(FieldPlayer& player);
-uint8_t ReturnKickInterrupt(FieldPlayer& player);
-uint8_t ReturnKickUpdate(FieldPlayer& player);
-uint8_t ReturnKickCheck(FieldPlayer& player);
+uint8_t KickerSetStart(AssignEntity& entity);
+uint8_t KickerSetInterrupt(AssignEntity& entity);
+uint8_t KickerSetUpdate(AssignEntity& entity);
+uint8_t KickOffStart(AssignEntity& entity);
+uint8_t PlaceKickStart(AssignEntity& entity);
+uint8_t PuntStart(AssignEntity& entity);
+uint8_t KickInterrupt(AssignEntity& entity);
+uint8_t KickUpdate(AssignEntity& entity);
+uint8_t ReturnKickStart(AssignEntity& entity);
+uint8_t ReturnKickInterrupt(AssignEntity& entity);
+uint8_t ReturnKickUpdate(AssignEntity& entity);
+uint8_t ReturnKickCheck(AssignEntity& entity);
 
 void PrepareKickOffBall(FieldPlayer& player);
 /// True when the kick misses.
-bool KickContact(KickState& state, Ball& ball, FieldPlayer& kicker, FieldPlayer* holder);
+bool KickContact(KickState& state, BallRecord& ball, FieldPlayer& kicker, FieldPlayer* holder);
 
 }  // namespace match

@@ -1,18 +1,20 @@
 // Man coverage, the press at the line and the pre-snap alignment of the defenders.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
 
 struct FieldPlayer;
 
-uint8_t ManCoverUpdate(FieldPlayer& player);
-uint8_t PressStart(FieldPlayer& player);
-uint8_t PressUpdate(FieldPlayer& player);
-uint8_t PressCheck(FieldPlayer& player);
-uint8_t AlignStart(FieldPlayer& player);
-uint8_t AlignUpdate(FieldPlayer& player);
+uint8_t ManCoverUpdate(AssignEntity& entity);
+uint8_t PressStart(AssignEntity& entity);
+uint8_t PressUpdate(AssignEntity& entity);
+uint8_t PressCheck(AssignEntity& entity);
+uint8_t AlignStart(AssignEntity& entity);
+uint8_t AlignUpdate(AssignEntity& entity);
 
 void ManFollowStep(FieldPlayer& player, FieldPlayer& receiver);
 void TrailStep(FieldPlayer& player, FieldPlayer& receiver);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/assign/assign_script.h"
 
 #include <cstdint>
 
@@ -27,10 +28,10 @@ inline constexpr uint8_t kNoPassTarget = 255;
 /// Stands the passer and queues command 15 by the kind.
 void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, uint8_t style);
 
-uint8_t PassActionStart(FieldPlayer& player);
-uint8_t PassActionInterrupt(FieldPlayer& player);
-uint8_t PassActionUpdate(FieldPlayer& player);
-uint8_t PassActionCheck(FieldPlayer& player);
+uint8_t PassActionStart(AssignEntity& entity);
+uint8_t PassActionInterrupt(AssignEntity& entity);
+uint8_t PassActionUpdate(AssignEntity& entity);
+uint8_t PassActionCheck(AssignEntity& entity);
 
 /// Ticks since the release under which a hit on the passer is late.
 [[nodiscard]] int32_t LateHitThreshold(const FieldPlayer& player);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/assign/assign_script.h"
 
 #include <cstdint>
 
@@ -23,11 +24,11 @@ inline constexpr float kNoSetPoint = 99999.0f;
 /// The hold-time byte for ticks left.
 [[nodiscard]] uint8_t HoldTimeCode(int32_t ticks);
 
-uint8_t PassBlockStart(FieldPlayer& player);
+uint8_t PassBlockStart(AssignEntity& entity);
 /// Block mode 0 and the contact released; answers 1.
-uint8_t PassBlockInterrupt(FieldPlayer& player);
-uint8_t PassBlockUpdate(FieldPlayer& player);
-uint8_t PassBlockCheck(FieldPlayer& player);
+uint8_t PassBlockInterrupt(AssignEntity& entity);
+uint8_t PassBlockUpdate(AssignEntity& entity);
+uint8_t PassBlockCheck(AssignEntity& entity);
 
 void QueueBlockStanceTurn(FieldPlayer& player, uint8_t variant, int32_t heading);
 void PassBlockGuardRefresh(FieldPlayer& player, PassBlockWork& work);

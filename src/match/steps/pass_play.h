@@ -2,6 +2,8 @@
 // of the receivers against the deep coverage shell, pump fakes, scrambles, throw-aways and the throw itself.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <array>
 #include <cstdint>
 
@@ -56,9 +58,9 @@ inline constexpr std::array<OctantValues, 7> kPocketBias = {{
     {-1, -2, 0, 4, 7, 10, 12, 4},
 }};
 
-uint8_t PassPlayStart(FieldPlayer& player);
-uint8_t PassPlayInterrupt(FieldPlayer& player);
-uint8_t PassPlayUpdate(FieldPlayer& player);
+uint8_t PassPlayStart(AssignEntity& entity);
+uint8_t PassPlayInterrupt(AssignEntity& entity);
+uint8_t PassPlayUpdate(AssignEntity& entity);
 void PassPlayPrepare(AssignmentCommand& command);
 
 [[nodiscard]] bool ScrambleCheck(FieldPlayer& passer);

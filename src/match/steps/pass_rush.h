@@ -2,20 +2,22 @@
 // passer, the blitz leg through the line, and the move-on-a-bearing legs that can be put aside and resumed.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
 
 struct FieldPlayer;
 
-uint8_t RushStart(FieldPlayer& player);
-uint8_t RushUpdate(FieldPlayer& player);
-uint8_t RushFlipEvent(FieldPlayer& player, int32_t code);
-uint8_t BlitzLegStart(FieldPlayer& player);
-uint8_t BlitzLegUpdate(FieldPlayer& player);
+uint8_t RushStart(AssignEntity& entity);
+uint8_t RushUpdate(AssignEntity& entity);
+uint8_t RushFlipEvent(AssignEntity& entity, int32_t code);
+uint8_t BlitzLegStart(AssignEntity& entity);
+uint8_t BlitzLegUpdate(AssignEntity& entity);
 /// Leaves a bearing leg resumable: its remaining distance and bearing go back into the command.
-uint8_t MoveLegInterrupt(FieldPlayer& player);
-uint8_t MoveToSpotUpdate(FieldPlayer& player);
+uint8_t MoveLegInterrupt(AssignEntity& entity);
+uint8_t MoveToSpotUpdate(AssignEntity& entity);
 
 void RushTechniqueStep(FieldPlayer& player);
 void RushCloseIn(FieldPlayer& player);

@@ -2,6 +2,8 @@
 // the pump fake toward the stick, throw-aways, and taking over the run.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <array>
 #include <cstdint>
 
@@ -18,7 +20,7 @@ inline constexpr std::array<std::array<uint8_t, 5>, 4> kReceiverButtonLayouts = 
 }};
 
 /// The check handler of the pass play; answers 0.
-uint8_t PassInputCheck(FieldPlayer& player);
+uint8_t PassInputCheck(AssignEntity& entity);
 [[nodiscard]] FieldPlayer* ReceiverByStickDirection(const FieldPlayer& player, int32_t direction);
 
 }  // namespace match

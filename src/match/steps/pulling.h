@@ -2,6 +2,8 @@
 // and blocks the first defender in his way, or stays when there is nothing to turn toward.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
@@ -9,9 +11,9 @@ namespace match {
 struct FieldPlayer;
 struct AssignmentCommand;
 
-uint8_t PullStart(FieldPlayer& player);
-uint8_t PullOrStay(FieldPlayer& player);
-uint8_t PullUpdate(FieldPlayer& player);
+uint8_t PullStart(AssignEntity& entity);
+uint8_t PullOrStay(AssignEntity& entity);
+uint8_t PullUpdate(AssignEntity& entity);
 void PullPrepare(AssignmentCommand& command);
 
 void PullStanceTurn(FieldPlayer& player);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/assign/assign_script.h"
 
 #include <array>
 #include <cstdint>
@@ -21,11 +22,11 @@ struct RouteCutMove {
     core::Vec2T endOffset;  ///< in the mover's frame
 };
 
-uint8_t RouteLegStart(FieldPlayer& player);
-uint8_t RouteLegInterrupt(FieldPlayer& player);
-uint8_t RouteLegUpdate(FieldPlayer& player);
-uint8_t RouteCutStart(FieldPlayer& player);
-uint8_t RouteCutUpdate(FieldPlayer& player);
+uint8_t RouteLegStart(AssignEntity& entity);
+uint8_t RouteLegInterrupt(AssignEntity& entity);
+uint8_t RouteLegUpdate(AssignEntity& entity);
+uint8_t RouteCutStart(AssignEntity& entity);
+uint8_t RouteCutUpdate(AssignEntity& entity);
 /// Swaps the turn side of a flipped play's cut.
 void RouteCutPrepare(AssignmentCommand& command);
 

@@ -2,6 +2,8 @@
 // over, piles on after the play, and may turn into a pass block.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
@@ -9,8 +11,8 @@ namespace match {
 struct FieldPlayer;
 struct RunBlockWork;
 
-uint8_t RunBlockStart(FieldPlayer& player);
-uint8_t RunBlockUpdate(FieldPlayer& player);
+uint8_t RunBlockStart(AssignEntity& entity);
+uint8_t RunBlockUpdate(AssignEntity& entity);
 
 [[nodiscard]] bool RunBlockToPassBlock(const FieldPlayer& player);
 void RunBlockSteer(RunBlockWork& work, FieldPlayer& player, const FieldPlayer* defender);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/assign/assign_script.h"
 
 #include <cstdint>
 
@@ -11,8 +12,8 @@ namespace match {
 struct FieldPlayer;
 struct AssignmentCommand;
 
-uint8_t ScrambleStart(FieldPlayer& player);
-uint8_t ScrambleUpdate(FieldPlayer& player);
+uint8_t ScrambleStart(AssignEntity& entity);
+uint8_t ScrambleUpdate(AssignEntity& entity);
 
 /// The depth band of the receiver's improvised routes.
 void RouteDepthBand(const FieldPlayer& player, float& minY, float& maxY);

@@ -3,6 +3,8 @@
 // defence, taking the snap, and the holder of a place kick.
 #pragma once
 
+#include "match/assign/assign_script.h"
+
 #include <cstdint>
 
 namespace match {
@@ -25,25 +27,25 @@ inline constexpr int32_t kAnimSnapTurn = 47;
 inline constexpr int32_t kAnimSnap = 32;
 inline constexpr int32_t kAnimHolder = 41;
 
-uint8_t FormationWalkStart(FieldPlayer& player);
-uint8_t FormationWalkUpdate(FieldPlayer& player);
-uint8_t SpotBallStart(FieldPlayer& player);
-uint8_t SpotBallInterrupt(FieldPlayer& player);
-uint8_t SpotBallUpdate(FieldPlayer& player);
-uint8_t SetStanceStart(FieldPlayer& player);
-uint8_t SetStanceInterrupt(FieldPlayer& player);
-uint8_t SetStanceUpdate(FieldPlayer& player);
-uint8_t CadenceStart(FieldPlayer& player);
-uint8_t CadenceInterrupt(FieldPlayer& player);
-uint8_t CadenceUpdate(FieldPlayer& player);
-uint8_t PreSnapReadStart(FieldPlayer& player);
-uint8_t PreSnapReadUpdate(FieldPlayer& player);
+uint8_t FormationWalkStart(AssignEntity& entity);
+uint8_t FormationWalkUpdate(AssignEntity& entity);
+uint8_t SpotBallStart(AssignEntity& entity);
+uint8_t SpotBallInterrupt(AssignEntity& entity);
+uint8_t SpotBallUpdate(AssignEntity& entity);
+uint8_t SetStanceStart(AssignEntity& entity);
+uint8_t SetStanceInterrupt(AssignEntity& entity);
+uint8_t SetStanceUpdate(AssignEntity& entity);
+uint8_t CadenceStart(AssignEntity& entity);
+uint8_t CadenceInterrupt(AssignEntity& entity);
+uint8_t CadenceUpdate(AssignEntity& entity);
+uint8_t PreSnapReadStart(AssignEntity& entity);
+uint8_t PreSnapReadUpdate(AssignEntity& entity);
 void PreSnapReadPrepare(AssignmentCommand& command);
-uint8_t TakeSnapStart(FieldPlayer& player);
-uint8_t TakeSnapUpdate(FieldPlayer& player);
+uint8_t TakeSnapStart(AssignEntity& entity);
+uint8_t TakeSnapUpdate(AssignEntity& entity);
 void TakeSnapPrepare(AssignmentCommand& command);
-uint8_t HolderStart(FieldPlayer& player);
-uint8_t HolderUpdate(FieldPlayer& player);
+uint8_t HolderStart(AssignEntity& entity);
+uint8_t HolderUpdate(AssignEntity& entity);
 
 /// Arms (or disarms) the flinch of a player getting set.
 void ArmFlinch(FieldPlayer& player);

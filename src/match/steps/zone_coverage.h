@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/assign/assign_script.h"
 
 #include <cstdint>
 
@@ -10,11 +11,11 @@ namespace match {
 
 struct FieldPlayer;
 
-uint8_t FlatZoneUpdate(FieldPlayer& player);
-uint8_t HookZoneUpdate(FieldPlayer& player);
-uint8_t CurlFlatZoneUpdate(FieldPlayer& player);
-uint8_t DeepZoneUpdate(FieldPlayer& player);
-uint8_t SpyUpdate(FieldPlayer& player);
+uint8_t FlatZoneUpdate(AssignEntity& entity);
+uint8_t HookZoneUpdate(AssignEntity& entity);
+uint8_t CurlFlatZoneUpdate(AssignEntity& entity);
+uint8_t DeepZoneUpdate(AssignEntity& entity);
+uint8_t SpyUpdate(AssignEntity& entity);
 /// 1 when a jam of the receiver started.
 uint8_t ZoneJam(FieldPlayer& defender, FieldPlayer& receiver);
 void DeepZonePosition(FieldPlayer& player, core::Vec2T& point);
