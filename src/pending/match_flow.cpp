@@ -61,14 +61,6 @@ namespace match {
 void MotionManReset() {}
 void PropsMirror() {}
 
-void PlayersMirror() {}
-void PlayersThinkStage() {}
-void PlayersMotionStage() {}
-void PlayersIkStage() {}
-void PlayersLocomotionStage() {}
-void PlayersAnimationStage(float) {}
-void PlayersPlacementStage() {}
-void PlayersCollisionStage() {}
 bool RefereeCanSee(const RefereeRecord&, const core::Vec2T&)
 {
     return false;

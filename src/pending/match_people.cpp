@@ -64,6 +64,11 @@ int32_t FigureAttachmentBone(uint16_t)
 
 void FigureSetJerseyName(uint16_t, std::string_view) {}
 
+std::array<uint8_t, 4> BlendSourceAttributes(uint16_t, uint16_t)
+{
+    return {0xFF, 0xFF, 0xFF, 0xFF};
+}
+
 int32_t DifficultyRatingAdjust(int32_t, int32_t, int32_t value)
 {
     return value;
@@ -80,6 +85,7 @@ namespace match {}  // namespace match
 // Stand-ins for the functions of the match's flow, world and engine that the people's code calls, until their
 // owners' bodies land; each is deleted then. They answer as a match that has not begun would: side 0 in
 // possession at the first down, the ball at the origin, no timeouts, no ball holder, no ball role.
+#include "match/assign/anim_interface.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
@@ -96,6 +102,10 @@ int32_t CustomAiRatingAdjust(int32_t, int32_t, int32_t n, int32_t)
 {
     return n;
 }
+
+// The entity motion steps of the animation interface: until they land nobody moves.
+void MotionTickPlayer(FieldPlayer&) {}
+void MotionTickOther(FieldEntity&) {}
 
 int32_t PlaybookForSide(int32_t side)
 {
