@@ -64,6 +64,17 @@ int32_t FigureAttachmentBone(uint16_t)
 
 void FigureSetJerseyName(uint16_t, std::string_view) {}
 
+float MarkerLateralOffset(int32_t)
+{
+    constexpr float kUprightHalfWidth = 3.0833333f;
+    return kUprightHalfWidth;
+}
+
+bool PenaltyAnnouncementPending()
+{
+    return false;
+}
+
 std::array<uint8_t, 4> BlendSourceAttributes(uint16_t, uint16_t)
 {
     return {0xFF, 0xFF, 0xFF, 0xFF};
@@ -86,6 +97,7 @@ namespace match {}  // namespace match
 // owners' bodies land; each is deleted then. They answer as a match that has not begun would: side 0 in
 // possession at the first down, the ball at the origin, no timeouts, no ball holder, no ball role.
 #include "match/assign/anim_interface.h"
+#include "match/assign/referee_commands.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
@@ -101,6 +113,20 @@ namespace match {
 int32_t CustomAiRatingAdjust(int32_t, int32_t, int32_t n, int32_t)
 {
     return n;
+}
+
+// The referees' command queue, until it lands: every command fits the budget and none is queued, so that the
+// officials stand where they are.
+uint16_t RefereeQueuePosition(FieldEntity&, const AssignmentCommand&, uint8_t)
+{
+    return 0;
+}
+
+void RefereeQueueCommand(FieldEntity&, const AssignmentCommand&) {}
+
+bool RefereeQueueCommandTimed(FieldEntity&, const AssignmentCommand&, uint8_t)
+{
+    return false;
 }
 
 // The entity motion steps of the animation interface: until they land nobody moves.

@@ -57,6 +57,11 @@ void FiguresReset();
 /// The four attribute bytes of a variant of an animation's blend sources, which the banks' row data will hold;
 /// until the banks carry them every variant matches any key.
 [[nodiscard]] std::array<uint8_t, 4> BlendSourceAttributes(uint16_t slot, uint16_t entry);
+/// Where the goal post's marker stands across the field for the side, which the stadium's scene will know; until
+/// then the uprights' half width.
+[[nodiscard]] float MarkerLateralOffset(int32_t side);
+/// Whether the penalty rules have an announcement for the referee to start; the rules hand none over yet.
+[[nodiscard]] bool PenaltyAnnouncementPending();
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 

@@ -6,6 +6,7 @@
 #include "core/math/vector.h"
 
 #include "match/assign/command_state.h"
+#include "match/people/entity.h"
 #include <array>
 #include <cstdint>
 
@@ -44,7 +45,7 @@ enum class RefereeOp : uint8_t {
     GoalPostSignal = 20,
     SignalNoChecks = 21,
 };
-inline constexpr int32_t kRefereeCount = 5;
+
 /// Queue priority and time cost of each opcode.
 inline constexpr std::array<uint8_t, 22> kRefereePriority = {255, 2,  10, 2,  100, 100, 100, 100, 100, 20, 50,
                                                              20,  30, 30, 10, 20,  1,   0,   2,   255, 6,  7};
