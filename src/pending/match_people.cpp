@@ -129,6 +129,19 @@ bool RefereeQueueCommandTimed(FieldEntity&, const AssignmentCommand&, uint8_t)
     return false;
 }
 
+// The play information's route classes and the skivors' tendency bias, until they land: no route has a class and
+// no skivor leans either way.
+uint8_t RouteClassify(std::span<const AssignmentCommand>, float)
+{
+    return kNoRouteByte;
+}
+
+void SkvrTendencyBias(int32_t, float& a, float& b)
+{
+    a = 0.0f;
+    b = 0.0f;
+}
+
 // The entity motion steps of the animation interface: until they land nobody moves.
 void MotionTickPlayer(FieldPlayer&) {}
 void MotionTickOther(FieldEntity&) {}
