@@ -61,7 +61,6 @@ namespace match {
 void MotionManReset() {}
 void PropsMirror() {}
 
-
 void PursuitReset() {}
 int32_t BuildCoverageList()
 {
