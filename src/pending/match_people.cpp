@@ -75,6 +75,9 @@ bool PenaltyAnnouncementPending()
     return false;
 }
 
+void PlayersStartContact(match::FieldPlayer&, match::FieldPlayer&) {}
+void PlayersPushApart(match::FieldPlayer&, match::FieldPlayer&) {}
+
 std::array<uint8_t, 4> BlendSourceAttributes(uint16_t, uint16_t)
 {
     return {0xFF, 0xFF, 0xFF, 0xFF};
