@@ -77,6 +77,8 @@ bool PenaltyAnnouncementPending()
 
 void PlayersStartContact(match::FieldPlayer&, match::FieldPlayer&) {}
 void PlayersPushApart(match::FieldPlayer&, match::FieldPlayer&) {}
+void PeopleStartContact(match::FieldEntity&, match::FieldEntity&) {}
+void PeoplePushApart(match::FieldEntity&, match::FieldEntity&) {}
 
 std::array<uint8_t, 4> BlendSourceAttributes(uint16_t, uint16_t)
 {

@@ -14,8 +14,9 @@
 #include <string_view>
 
 namespace match {
+struct FieldEntity;
 struct FieldPlayer;
-}
+}  // namespace match
 
 namespace pending {
 
@@ -67,6 +68,9 @@ void FiguresReset();
 /// apart; until that code lands they pass through each other.
 void PlayersStartContact(match::FieldPlayer& a, match::FieldPlayer& b);
 void PlayersPushApart(match::FieldPlayer& a, match::FieldPlayer& b);
+/// The same for a referee and a player, or two referees.
+void PeopleStartContact(match::FieldEntity& a, match::FieldEntity& b);
+void PeoplePushApart(match::FieldEntity& a, match::FieldEntity& b);
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 
