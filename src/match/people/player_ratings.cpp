@@ -2,6 +2,8 @@
 
 #include "core/random/random_streams.h"
 #include "match/engine/skill_levels.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
@@ -223,6 +225,18 @@ void ComputePlayerGameRatings(Ratings& ratings, int32_t side, const FieldPlayer&
         v = CustomAiRatingAdjust(side, static_cast<int32_t>(i), v, player.playingPosition);
         v = static_cast<int32_t>(static_cast<float>(v) * 1.0f) + bonus;
         ratings[i] = static_cast<int16_t>(std::clamp<int32_t>(v, kLowestRating, kHighestRating));
+    }
+    // A late down's play of type 9 deep in the side's own half, with more than two yards to go, takes the edge off.
+    constexpr int32_t kLateDownPlayType = 9;
+    constexpr float kOwnHalfLimit = 30.0f;
+    constexpr float kYardsToGo = 2.0f;
+    const PlaybookSelection* current = side == 0 || side == 1 ? PlaybookSelectionOf(side, 0) : nullptr;
+    if (current == nullptr || current->play.typeCode != kLateDownPlayType || side != ScrimOffenseSide())
+        return;
+    const FieldPoint spot = ScrimBallSpot();
+    if (spot.y < kOwnHalfLimit && ScrimLineToGain() - spot.y > kYardsToGo) {
+        for (size_t i = 0; i < kRatingCount; ++i)
+            ratings[i] = static_cast<int16_t>(static_cast<float>(ratings[i]) * kLateDownFactors[i]);
     }
 }
 
