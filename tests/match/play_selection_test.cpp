@@ -24,13 +24,14 @@ protected:
     {
         FranchiseTest::SetUp();
         ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 4,
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 12,
                                              {"STATE", core::MemHeapId::State, core::SystemMemory{}, 8 << 20, 16});
         ASSERT_NE(group_, nullptr);
         core::OpenStateBlockGroup(*group_);
         ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 5), nullptr);
         ASSERT_TRUE(ScrimRulesModuleStart());
         ASSERT_NE(PlaybookBlockInit(), nullptr);
+        ASSERT_TRUE(RegisterPlaySelection());
         PlaybookBlockReset();
         PlaybookFlagsSet(kLoadAllVariants | kLoadAssignments);
         AttachMatchPlaybooks(0, 1, 2, kOffenseItem, kDefenseItem, kOffenseItem, kDefenseItem);
@@ -39,6 +40,7 @@ protected:
     {
         PlayScriptsRelease();
         DetachMatchPlaybooks();
+        ForgetPlaySelection();
         PlaybookBlockRelease();
         ScrimmageRelease();
         core::DestroyStateBlockGroup(*group_);
@@ -81,6 +83,24 @@ TEST_F(PlaySelectionTest, APlayChosenByIdBecomesTheSelectionOfItsKind)
     ReloadSidePlaybook(static_cast<int32_t>(PlayMenuType::Defense), 1);
     EXPECT_STREQ(PlaybookSelectionOf(1, 0)->play.name.data(), "4-3 Cover 2");
     EXPECT_EQ(PlaybookSelectionOf(1, 0)->formation.setId, 2);
+}
+
+TEST_F(PlaySelectionTest, ARestoredSnapshotBringsBackTheSelection)
+{
+    SetPlayMenuType(0, static_cast<int32_t>(PlayMenuType::Offense));
+    SelectPlayById(0, FindPlayByName(kOffenseBookSide0, "HB Toss"));
+    ToggleMirrorRequest(0);
+    LoadSelectedPlay(0);
+    ASSERT_EQ(SideSelectionOf(0)->mirror, 1) << "the set and the play may be flipped";
+    ASSERT_TRUE(core::AllocStateBlockSnapshot(*group_, core::MemHeapId::Main));
+    core::StoreStateBlockSnapshot(*group_);
+    SelectPlayById(0, FindPlayByName(kOffenseBookSide0, "Kickoff"));
+    ASSERT_NE(SideSelectionOf(0)->menuType, static_cast<int32_t>(PlayMenuType::Offense));
+    core::DetachStateBlockGroup(*group_);
+    core::RestoreStateBlockGroup(*group_);
+    EXPECT_EQ(SideSelectionOf(0)->menuType, static_cast<int32_t>(PlayMenuType::Offense));
+    EXPECT_EQ(SideSelectionOf(0)->mirror, 1);
+    EXPECT_STREQ(PlaybookSelectionOf(0, 0)->play.name.data(), "HB Toss");
 }
 
 TEST_F(PlaySelectionTest, TheComputersCallLandsInTheSideSelection)

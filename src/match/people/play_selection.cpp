@@ -2,6 +2,7 @@
 
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
+#include "core/state/state_blocks.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_call.h"
@@ -36,6 +37,7 @@ constexpr int32_t kSwitchedSet = 66;
 constexpr std::array<int32_t, 3> kSetsThatRefuse66 = {12, 38, 73};
 
 struct SelectionState {
+    PlaySelectionBlock* block = nullptr;
     std::array<SideSelection, 2> sides{};
     std::array<std::optional<FourCc>, 2> offenseCodes{};
     std::array<std::optional<FourCc>, 2> defenseCodes{};
@@ -255,9 +257,26 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
     situation.requestFields = {0, 0};
 }
 
+bool RegisterPlaySelection()
+{
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, state.block, "psel"_cc);
+    if (block == nullptr)
+        return false;
+    core::CommitStateBlock(*block);
+    return true;
+}
+
+void ForgetPlaySelection()
+{
+    state.block = nullptr;
+}
+
 SideSelection* SideSelectionOf(int32_t side)
 {
-    return ValidSide(side) ? &state.sides[static_cast<size_t>(side)] : nullptr;
+    if (!ValidSide(side))
+        return nullptr;
+    std::array<SideSelection, 2>& sides = state.block != nullptr ? state.block->sides : state.sides;
+    return &sides[static_cast<size_t>(side)];
 }
 
 void AttachMatchPlaybooks(int32_t, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense, int32_t firstDefense,
