@@ -38,7 +38,7 @@ constexpr std::array<int32_t, 3> kSetsThatRefuse66 = {12, 38, 73};
 
 struct SelectionState {
     PlaySelectionBlock* block = nullptr;
-    std::array<SideSelection, 2> sides{};
+    PlaySelectionBlock kept{};
     std::array<std::optional<FourCc>, 2> offenseCodes{};
     std::array<std::optional<FourCc>, 2> defenseCodes{};
     std::optional<FourCc> override;
@@ -271,12 +271,19 @@ void ForgetPlaySelection()
     state.block = nullptr;
 }
 
+std::array<std::array<char, 8>, 4>& AudibleNameStorage(uint8_t*& set)
+{
+    PlaySelectionBlock& block = state.block != nullptr ? *state.block : state.kept;
+    set = &block.audibleNamesSet;
+    return block.audibleNames;
+}
+
 SideSelection* SideSelectionOf(int32_t side)
 {
     if (!ValidSide(side))
         return nullptr;
-    std::array<SideSelection, 2>& sides = state.block != nullptr ? state.block->sides : state.sides;
-    return &sides[static_cast<size_t>(side)];
+    PlaySelectionBlock& block = state.block != nullptr ? *state.block : state.kept;
+    return &block.sides[static_cast<size_t>(side)];
 }
 
 void AttachMatchPlaybooks(int32_t, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense, int32_t firstDefense,
