@@ -5,7 +5,9 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/play_tendencies.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
 #include "support/franchise/franchise_fixture.h"
@@ -101,6 +103,21 @@ TEST_F(PlaySelectionTest, ARestoredSnapshotBringsBackTheSelection)
     EXPECT_EQ(SideSelectionOf(0)->menuType, static_cast<int32_t>(PlayMenuType::Offense));
     EXPECT_EQ(SideSelectionOf(0)->mirror, 1);
     EXPECT_STREQ(PlaybookSelectionOf(0, 0)->play.name.data(), "HB Toss");
+}
+
+TEST_F(PlaySelectionTest, TheDefencesFrontsShareTheWeightsAsItsSkivorLeans)
+{
+    PlayHistory& history = CreatePlayHistory();
+    history.Reset();
+    std::array<WeighedCandidate, 2> candidates{{
+        {FindPlayByName(kDefenseBookSide0, "4-3 Cover 2"), 0, 30, 31},
+        {FindPlayByName(kDefenseBookSide0, "3-4 Cover 2"), 0, 30, 31},
+    }};
+    WeighCandidatePlays(history, 1, candidates);
+    // Without a skivor the lean is 80 to 20 between the four-line and the three-line front.
+    EXPECT_EQ(candidates[0].weight, 36);
+    EXPECT_EQ(candidates[1].weight, 8) << "12 x 0.75, truncated: the share of 0.2 is a hair under it in floats";
+    PlayHistory::Destroy();
 }
 
 TEST_F(PlaySelectionTest, TheComputersCallLandsInTheSideSelection)
