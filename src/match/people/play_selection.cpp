@@ -328,9 +328,30 @@ bool AttachPlaybooksOfGameInfo()
            PlayScriptsBound();
 }
 
-void AttachUserPlaybooks(bool)
+void AttachUserPlaybooks(bool fromUser)
 {
+    constexpr int32_t kTeamsOwnBook = 155;
     DetachFirstTeamPlaybooks();
+    int32_t club = kNoTeamKey;
+    int32_t offense = kTeamsOwnBook;
+    int32_t defense = kTeamsOwnBook;
+    if (fromUser) {
+        if (tdb::DbExec("select TGID into ?, CPID into ?, CDID into ? from SKVR where CFUC = 1"_q, &club, &offense,
+                        &defense) != tdb::DbResult::Ok)
+            return;
+    } else {
+        // Outside a match no random stream may exist, so the default books are the first club's.
+        club = 1;
+    }
+    if (club == kNoTeamKey)
+        return;
+    int32_t resolved = 0;
+    const int32_t offenseItem = PlaybookItemNumber(offense, PlaybookSideKind::Offense, club, resolved);
+    const int32_t defenseItem = PlaybookItemNumber(defense, PlaybookSideKind::Defense, club, resolved);
+    if (OpenGameDataFile(kOffenseBookSide0, offenseItem) == tdb::DbResult::Ok)
+        state.offenseCodes[0] = kOffenseBookSide0;
+    if (OpenGameDataFile(kDefenseBookSide0, defenseItem) == tdb::DbResult::Ok)
+        state.defenseCodes[0] = kDefenseBookSide0;
 }
 
 void DetachFirstTeamPlaybooks()
