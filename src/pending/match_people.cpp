@@ -107,6 +107,7 @@ namespace match {}  // namespace match
 #include "match/flow/scrimmage.h"
 #include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
+#include "match/world/hot_routes.h"
 #include "tdb/query.h"
 
 namespace match {
@@ -162,6 +163,12 @@ int32_t PlaybookItemNumber(int32_t playbook, PlaybookSideKind kind, int32_t team
     }
     resolved = p;
     return p + (defense ? kDefenseItemOffset : kOffenseItemOffset);
+}
+
+// The offense's hot routes, until they land: no player holds one.
+const StoredScript* HotRouteOf(const FieldPlayer&)
+{
+    return nullptr;
 }
 
 // The entity motion steps of the animation interface: until they land nobody moves.

@@ -10,6 +10,7 @@
 #include "match/people/players_block.h"
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
+#include "match/world/hot_routes.h"
 #include "pending/match.h"
 #include "tdb/query.h"
 
@@ -456,9 +457,12 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
 
 uint32_t PlayerSpotRole(const FieldPlayer& player)
 {
+    constexpr uint32_t kHotRouteRole = 31;
     const PlaybookSelection* selection = SelectionOf(player.team);
     if (selection == nullptr || player.index >= kPlayersPerSide)
         return 0;
+    if (player.team == ScrimOffenseSide() && HotRouteOf(player) != nullptr)
+        return kHotRouteRole;
     return selection->play.players[player.index].role;
 }
 
