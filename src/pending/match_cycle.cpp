@@ -71,22 +71,6 @@ FieldPlayer* NearestInCorridorEitherSide(const FieldPlayer&, float&, int32_t, fl
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
-bool FormationIsSpecialSet(int32_t)
-{
-    return false;
-}
-bool PlayTypeOffenseIs18()
-{
-    return false;
-}
-bool PlayTypeOffenseIs19()
-{
-    return false;
-}
-FieldPlayer* PrimaryReceiverPlayer()
-{
-    return nullptr;
-}
 void PlayerPlayAnimWith(FieldEntity&, uint16_t, uint16_t) {}
 
 }  // namespace match

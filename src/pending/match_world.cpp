@@ -237,9 +237,4 @@ void WindVector(core::Vec3T& vector)
     vector = {};
 }
 
-bool PlayTypeOffenseIs21()
-{
-    return false;
-}
-
 }  // namespace match
