@@ -192,7 +192,10 @@ bool EntityFigureVisible(const match::FieldEntity&)
 
 #include "match/assign/player_routines.h"
 #include "match/assign/second_layers.h"
+#include "match/engine/block_state.h"
+#include "match/engine/contest_factors.h"
 #include "match/engine/environment.h"
+#include "match/engine/steering.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/catches.h"
 #include "match/flow/game_clock.h"
@@ -421,6 +424,24 @@ bool ScrimOffenseSideFlag()
 int32_t ClockTimeoutsLeft(int32_t)
 {
     return kTimeoutsPerHalf;
+}
+
+bool IsPathClear(const FieldPlayer&, const FieldPlayer&, FieldPlayer** blocker)
+{
+    if (blocker != nullptr)
+        *blocker = nullptr;
+    return true;
+}
+
+bool IsPlayerEngaged(const FieldEntity*)
+{
+    return false;
+}
+
+FieldPlayer* NearestPlayerAhead(const FieldPlayer&, int32_t, int32_t, int32_t, int32_t, float& distance, bool)
+{
+    distance = 0;
+    return nullptr;
 }
 
 }  // namespace match
