@@ -179,6 +179,21 @@ bool PlayerHasActor(const match::FieldPlayer&)
 
 void ActorSignal(match::FieldPlayer&, int32_t) {}
 
+uint8_t CatchAnimationType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+uint32_t CommandTarget(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool PracticeDrillTackleTest()
+{
+    return true;
+}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;
@@ -190,13 +205,17 @@ bool EntityFigureVisible(const match::FieldEntity&)
 // ---- one-line deletion once its owner defines it. They answer as a match does before its first play: no phase,
 // ---- no scrimmage flags, the ball at the centre, first down, and nothing happens when a rule is asked to act.
 
+#include "match/assign/loose_balls.h"
 #include "match/assign/player_routines.h"
+#include "match/assign/pocket.h"
 #include "match/assign/second_layers.h"
+#include "match/assign/spy_turn_getoff.h"
+#include "match/assign/tackles.h"
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
 #include "match/engine/environment.h"
-#include "match/engine/steering.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/steering.h"
 #include "match/flow/catches.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/penalties.h"
@@ -442,6 +461,31 @@ FieldPlayer* NearestPlayerAhead(const FieldPlayer&, int32_t, int32_t, int32_t, i
 {
     distance = 0;
     return nullptr;
+}
+
+bool TackleStageBelow2(FieldPlayer&)
+{
+    return true;
+}
+
+uint32_t GetOffHold(FieldPlayer&)
+{
+    return 0;
+}
+
+bool BallHolderInPocket(FieldEntity&)
+{
+    return false;
+}
+
+bool BallHolderLeftPocket(FieldPlayer&)
+{
+    return true;
+}
+
+bool FieldingDone(FieldPlayer&)
+{
+    return true;
 }
 
 }  // namespace match

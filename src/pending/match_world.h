@@ -82,6 +82,14 @@ void SidePlaceFormation(int32_t side, bool alternateBook);
 [[nodiscard]] bool PlayerHasActor(const match::FieldPlayer& player);
 void ActorSignal(match::FieldPlayer& player, int32_t signal);
 
+/// The type of the clip that a player's catch command plays (5 a fall, 10 a dive); the clips' types are the
+/// animation data's, which the match does not read yet: none.
+[[nodiscard]] uint8_t CatchAnimationType(const match::FieldPlayer& player);
+/// The person a player's head command aims at (its target handle), for the commands whose state names one; none.
+[[nodiscard]] uint32_t CommandTarget(const match::FieldPlayer& player);
+/// The running drill's own test of the tackle kind; no drill runs.
+[[nodiscard]] bool PracticeDrillTackleTest();
+
 /// Every figure is shown while the figures are not drawn.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);
 
