@@ -215,6 +215,7 @@ bool EntityFigureVisible(const match::FieldEntity&)
 #include "match/engine/contest_factors.h"
 #include "match/engine/environment.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/skill_levels.h"
 #include "match/engine/steering.h"
 #include "match/flow/catches.h"
 #include "match/flow/game_clock.h"
@@ -486,6 +487,26 @@ bool BallHolderLeftPocket(FieldPlayer&)
 bool FieldingDone(FieldPlayer&)
 {
     return true;
+}
+
+uint32_t BlockClock()
+{
+    return 0;
+}
+
+bool PlanCachePass()
+{
+    return false;
+}
+
+int32_t SkillLevelOfUserSide(int32_t)
+{
+    return kDefaultSkillLevel;
+}
+
+int32_t SkillLevelOfCpuSide(int32_t)
+{
+    return kDefaultSkillLevel;
 }
 
 }  // namespace match
