@@ -207,16 +207,11 @@ bool EntityFigureVisible(const match::FieldEntity&)
 
 #include "match/assign/loose_balls.h"
 #include "match/assign/player_routines.h"
-#include "match/assign/pocket.h"
 #include "match/assign/second_layers.h"
 #include "match/assign/spy_turn_getoff.h"
 #include "match/assign/tackles.h"
-#include "match/engine/block_state.h"
-#include "match/engine/contest_factors.h"
 #include "match/engine/environment.h"
 #include "match/engine/play_kind.h"
-#include "match/engine/skill_levels.h"
-#include "match/engine/steering.h"
 #include "match/flow/catches.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/penalties.h"
@@ -229,7 +224,6 @@ bool EntityFigureVisible(const match::FieldEntity&)
 
 namespace match {
 namespace {
-uint32_t standInScrimFlags = 0;
 /// The situation as the rules' setters leave it.
 struct StandInSituation {
     FieldPoint spot{0, 0};
@@ -244,7 +238,6 @@ StandInSituation situation;
 
 void AssignFieldLooseBall(int32_t) {}
 void PlayerChooseCarryStyle(FieldEntity&) {}
-void CallPenalty(FieldPlayer*, int32_t, FieldPlayer*, float) {}
 bool CatchAttempt(BallRecord&, FieldPlayer&, int32_t)
 {
     return false;
@@ -252,118 +245,6 @@ bool CatchAttempt(BallRecord&, FieldPlayer&, int32_t)
 bool KickTouch(BallRecord&, FieldPlayer&)
 {
     return false;
-}
-bool LooseBallTouch(FieldPlayer&)
-{
-    return false;
-}
-bool PickUpBall(BallRecord&, FieldPlayer&)
-{
-    return false;
-}
-bool FieldGoalJudge(BallRecord&, bool)
-{
-    return false;
-}
-void FumbleBall() {}
-void KickBlocked(FieldPlayer&) {}
-void PuntMuffed(BallRecord&, FieldPlayer&) {}
-void PassIncomplete() {}
-void RulesEndPlay() {}
-PlayPhase CurrentPlayPhase()
-{
-    return PlayPhase::None;
-}
-bool IsBallNotLive()
-{
-    return true;
-}
-PlayKind CurrentPlayKind()
-{
-    return PlayKind::Scrimmage;
-}
-FieldClass ClassifyFieldPosition(FieldPoint point, float*)
-{
-    if (point.x < -26.666666f || point.x > 26.666666f)
-        return FieldClass::OverSideline;
-    if (point.y < -60 || point.y > 60)
-        return FieldClass::BeyondEndLine;
-    if (point.y < -50)
-        return FieldClass::EndZoneMinusY;
-    if (point.y > 50)
-        return FieldClass::EndZonePlusY;
-    return FieldClass::Field;
-}
-FieldPoint ScrimBallSpot()
-{
-    return situation.spot;
-}
-void ScrimSetBallSpot(float x, float y)
-{
-    situation.spot = {x, y};
-}
-int32_t ScrimDown()
-{
-    return situation.down;
-}
-void RulesSetDown(int32_t down)
-{
-    situation.down = down;
-}
-int32_t ScrimState()
-{
-    return situation.state;
-}
-void ScrimSetState(int32_t count)
-{
-    situation.state = count;
-}
-void ScrimNewPlay()
-{
-    situation.snapOffense = situation.offense;
-    standInScrimFlags = 0;
-}
-core::StateBlock* ScrimmageInit()
-{
-    situation = StandInSituation{};
-    return nullptr;
-}
-int32_t ScrimDefenseSide()
-{
-    return 1 - situation.offense;
-}
-bool ScrimFieldMirrored()
-{
-    return false;
-}
-bool ScrimFlag(ScrimBit bit)
-{
-    return (standInScrimFlags >> (static_cast<int32_t>(bit) & 31) & 1) != 0;
-}
-void ScrimSetFlag(ScrimBit bit, bool on)
-{
-    const uint32_t mask = 1u << (static_cast<int32_t>(bit) & 31);
-    standInScrimFlags = on ? standInScrimFlags | mask : standInScrimFlags & ~mask;
-}
-int8_t ScrimLastResultKind()
-{
-    return 0;
-}
-int32_t ScrimOffenseSide()
-{
-    return situation.offense;
-}
-void ScrimSetOffenseSide(int32_t side)
-{
-    situation.offense = side;
-}
-int32_t ScrimSnapOffenseSide()
-{
-    return situation.snapOffense;
-}
-int32_t ScrimSnapDefenseSide()
-{
-    return 1 - situation.snapOffense;
 }
 GameWeather* GameWeatherRecord()
 {
@@ -373,95 +254,10 @@ void WindVector(core::Vec3T& vector)
 {
     vector = {};
 }
-CldWorld ScolWorld()
-{
-    return {};
-}
-
-float ScrimLineToGain()
-{
-    return situation.lineToGain;
-}
-void ScrimSetLineToGain(float y)
-{
-    situation.lineToGain = y;
-}
-
-uint16_t ScrimScore(int32_t)
-{
-    return 0;
-}
-
-bool PlanCacheRunClass()
-{
-    return false;
-}
-
-PlayHistory* GetPlayHistory()
-{
-    return nullptr;
-}
-
-void PlayHistory::SetYards(int32_t, float) {}
-
-void PlayHistory::SetResult(int32_t, uint8_t) {}
-
-PlayInfoState* GetPlayInfo()
-{
-    return nullptr;
-}
 
 bool PlayTypeOffenseIs21()
 {
     return false;
-}
-
-FieldPoint ScrimDeadBallSpot()
-{
-    return situation.spot;
-}
-
-FieldPoint ScrimPreviousSpot()
-{
-    return situation.spot;
-}
-
-float ScrimPreviousLineToGain()
-{
-    return situation.lineToGain;
-}
-
-int32_t ScrimLeadingSide()
-{
-    return 2;
-}
-
-bool ScrimOffenseSideFlag()
-{
-    return false;
-}
-
-int32_t ClockTimeoutsLeft(int32_t)
-{
-    return kTimeoutsPerHalf;
-}
-
-bool IsPathClear(const FieldPlayer&, const FieldPlayer&, FieldPlayer** blocker)
-{
-    if (blocker != nullptr)
-        *blocker = nullptr;
-    return true;
-}
-
-bool IsPlayerEngaged(const FieldEntity*)
-{
-    return false;
-}
-
-FieldPlayer* NearestPlayerAhead(const FieldPlayer&, int32_t, int32_t, int32_t, int32_t, float& distance, bool)
-{
-    distance = 0;
-    return nullptr;
 }
 
 bool TackleStageBelow2(FieldPlayer&)
@@ -474,39 +270,9 @@ uint32_t GetOffHold(FieldPlayer&)
     return 0;
 }
 
-bool BallHolderInPocket(FieldEntity&)
-{
-    return false;
-}
-
-bool BallHolderLeftPocket(FieldPlayer&)
-{
-    return true;
-}
-
 bool FieldingDone(FieldPlayer&)
 {
     return true;
-}
-
-uint32_t BlockClock()
-{
-    return 0;
-}
-
-bool PlanCachePass()
-{
-    return false;
-}
-
-int32_t SkillLevelOfUserSide(int32_t)
-{
-    return kDefaultSkillLevel;
-}
-
-int32_t SkillLevelOfCpuSide(int32_t)
-{
-    return kDefaultSkillLevel;
 }
 
 }  // namespace match

@@ -1,6 +1,7 @@
-// The players' command table as the interpreter runs it: the held and done-at-once rows, the mirror of a play run
-// the other way, the operand forms, and the check that refuses a stored assignment before its book is used.
+// The command operands: the mirror of a play run the other way, the operand forms, and the check that refuses a
+// stored assignment before its book is used.
 #include "match/assign/command_tables.h"
+#include "match/assign/player_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -14,61 +15,21 @@ AssignmentCommand Cmd(uint8_t opcode, uint8_t b1 = 0, uint8_t b2 = 0, uint8_t b3
     return {{opcode, b1, b2, b3}};
 }
 
-class CommandTablesTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        AssignTablesCreate(kAssignKindCount);
-        AssignInstallPlayerTable(AssignKind::Player);
-        entity_.script = script_.data();
-    }
-    void TearDown() override { AssignTablesDestroy(); }
-
-    std::array<AssignmentCommand, kPlayerScriptSlots> script_{};
-    AssignEntity entity_;
-};
-
-TEST_F(CommandTablesTest, AHeldCommandThatRefusesKeepsTheHeadUntilItIsForcedAndTheNoOpEndsAtOnce)
-{
-    script_[0] = Cmd(74);
-    AssignReplace(AssignKind::Player, script_.data(), Cmd(75), entity_);
-    EXPECT_EQ(script_[0].Opcode(), 74);
-    EXPECT_EQ(script_[1].Opcode(), 75) << "the new command waits behind the refusing head";
-    AssignForceHead(AssignKind::Player, script_.data(), Cmd(76), entity_);
-    EXPECT_EQ(script_[0].Opcode(), 76);
-    EXPECT_EQ(script_[1].Opcode(), 75);
-
-    script_ = {};
-    script_[0] = Cmd(77);
-    AssignPush(AssignKind::Player, script_.data(), Cmd(48), entity_);
-    EXPECT_EQ(script_[0].Opcode(), 77) << "48 is popped in the call that starts it";
-    EXPECT_TRUE(script_[1].Empty());
-}
-
-TEST_F(CommandTablesTest, MirroringTurnsDirectionsAndSidesAndTwiceGivesThemBack)
+TEST(CommandMirror, TheDirectionByteTurnsForAPlayRunTheOtherWayAndTwiceGivesItBack)
 {
     struct Case {
-        AssignmentCommand stored;
-        AssignmentCommand mirrored;
+        uint8_t stored;
+        uint8_t mirrored;
     };
-    const std::vector<Case> cases = {
-        {Cmd(3, 0x11, 0, 7), Cmd(3, 0x11, 64, 7)},  // straight along +x turns to -x
-        {Cmd(19, 0, 32, 0), Cmd(19, 0, 32, 0)},     // straight downfield stays
-        {Cmd(30, 0, 16, 0), Cmd(30, 0, 48, 0)},     //
-        {Cmd(47, 0, 100, 0), Cmd(47, 0, 92, 0)},    // (64 - 100) & 0x7F
-        {Cmd(18, 0, 0, 10), Cmd(18, 0, 0, 54)},     // the pass play's direction is byte 3
-        {Cmd(90, 0, 0, 1), Cmd(90, 0, 64, 2)},      // and the side code swaps
-        {Cmd(96, 2, 1, 0), Cmd(96, 1, 0, 0)},       //
-        {Cmd(9, 82, 0, 3), Cmd(9, 82, 0, 3)},       // no prepare: nothing changes
-    };
+    // 0 points along +x and turns to -x; 32 points downfield and stays; bit 7 is not part of a direction.
+    const std::vector<Case> cases = {{0, 64}, {32, 32}, {16, 48}, {100, 92}, {127, 65}, {0x80 | 16, 48}};
     for (const Case& c : cases) {
-        AssignmentCommand command = c.stored;
-        AssignPrepareCommand(AssignKind::Player, command);
-        EXPECT_EQ(command.bytes, c.mirrored.bytes) << "opcode " << int{c.stored.Opcode()};
-        if (c.stored.Opcode() != 96) {
-            AssignPrepareCommand(AssignKind::Player, command);
-            EXPECT_EQ(command.bytes, c.stored.bytes) << "opcode " << int{c.stored.Opcode()};
-        }
+        AssignmentCommand command = Cmd(3, 0x11, c.stored, 7);
+        DirectionMirror(command);
+        EXPECT_EQ(command.bytes[2], c.mirrored) << int{c.stored};
+        EXPECT_EQ(command.bytes[1], 0x11) << "the distance stays";
+        DirectionMirror(command);
+        EXPECT_EQ(command.bytes[2], c.stored & 0x7F) << int{c.stored};
     }
 }
 

@@ -12,6 +12,8 @@
 #include "core/state/tick_clock.h"
 #include "match/world/collision.h"
 
+#include "match/flow/scrimmage.h"
+
 #include <gtest/gtest.h>
 
 namespace match {
@@ -36,6 +38,7 @@ protected:
         ASSERT_NE(core::TickClockRegister(1), nullptr);
         CldReset(0);
         CldKindsRegister();
+        ASSERT_NE(ScrimmageInit(), nullptr) << "the scrimmage situation that the rules read";
     }
 
     void TearDown() override

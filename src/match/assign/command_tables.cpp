@@ -1,83 +1,35 @@
 #include "match/assign/command_tables.h"
 
+#include "match/assign/knock_downs.h"
+#include "match/assign/moves.h"
+#include "match/assign/pass_rush.h"
 #include "match/assign/player_commands.h"
+#include "match/steps/carrier_move_triggers.h"
+#include "match/steps/carrier_moves.h"
+#include "match/steps/carrier_run.h"
+#include "match/steps/catch_steps.h"
+#include "match/steps/check_handlers.h"
+#include "match/steps/hand_offs.h"
+#include "match/steps/kick_fielding.h"
+#include "match/steps/kicking_steps.h"
+#include "match/steps/man_coverage.h"
+#include "match/steps/pass_action.h"
+#include "match/steps/pass_block.h"
+#include "match/steps/pass_play.h"
+#include "match/steps/pass_rush.h"
+#include "match/steps/passing_input.h"
+#include "match/steps/pulling.h"
+#include "match/steps/routes.h"
+#include "match/steps/run_block.h"
+#include "match/steps/scramble_drill.h"
+#include "match/steps/snap_steps.h"
+#include "match/steps/zone_coverage.h"
 
 #include <algorithm>
 #include <array>
 
 namespace match {
-namespace {
-
-// Operand ranges of the stored commands that index something: receivers, formation roles, zones and balls.
-constexpr uint8_t kMaxReceiverNumber = 5;
-constexpr uint8_t kMaxPositionCode = 25;
-constexpr uint8_t kMaxBallIndex = 2;
-constexpr uint8_t kMaxHookZone = 5;
-constexpr uint8_t kMaxDeepZone = 8;
-constexpr uint8_t kDeepMiddleZone = 13;
-constexpr std::array<uint8_t, 2> kFlatZones = {9, 10};
-constexpr std::array<uint8_t, 2> kCurlFlatZones = {11, 12};
-
-/// Swaps two values of a byte, leaving any other value.
-constexpr uint8_t SwapValues(uint8_t b, uint8_t x, uint8_t y)
-{
-    return b == x ? y : b == y ? x : b;
-}
-
-/// Opcode 18, the ball holder's pass play: the direction in byte 3.
-void MirrorByte3(AssignmentCommand& command)
-{
-    command.bytes[3] = MirrorDirectionByte(command.bytes[3]);
-}
-
-/// Opcodes 47, 52 and 71: the direction in byte 2, as the move commands.
-void MirrorByte2(AssignmentCommand& command)
-{
-    command.bytes[2] = MirrorDirectionByte(command.bytes[2]);
-}
-
-/// Opcode 90, the route leg with a side: the direction, and side 1 and 2 swap (anything else becomes 1).
-void MirrorRouteSide(AssignmentCommand& command)
-{
-    command.bytes[2] = MirrorDirectionByte(command.bytes[2]);
-    command.bytes[3] = command.bytes[3] == 1 ? 2 : 1;
-}
-
-/// Opcode 20: side 1 and 2 swap (anything else becomes 1).
-void MirrorSideByte1(AssignmentCommand& command)
-{
-    command.bytes[1] = command.bytes[1] == 1 ? 2 : 1;
-}
-
-/// Opcode 94 marks the command as mirrored in bit 7 of byte 1.
-void MarkMirrored(AssignmentCommand& command)
-{
-    command.bytes[1] |= 0x80;
-}
-
-/// Opcode 96: 1 and 2 swap in byte 1, and byte 2 turns 1 into 0 and 0 into 1.
-void MirrorSideAndFlag(AssignmentCommand& command)
-{
-    command.bytes[1] = SwapValues(command.bytes[1], 1, 2);
-    command.bytes[2] = SwapValues(command.bytes[2], 0, 1);
-}
-
-}  // namespace
-
-uint8_t AssignReturnFalse(AssignEntity&)
-{
-    return 0;
-}
-
-uint8_t AssignReturnTrue(AssignEntity&)
-{
-    return 1;
-}
-
-uint8_t AssignEventIgnore(AssignEntity&, int32_t)
-{
-    return 0;
-}
+namespace {}  // namespace
 
 namespace {
 
@@ -106,28 +58,115 @@ constexpr AssignHandlerRow WithPrepare(AssignHandlerRow row, AssignPrepareHandle
     return row;
 }
 
-// The player rows. Opcodes whose handlers are step handlers hold the shared answers until those land:
-// 1, 2 (all but the interrupt), 13 and 14 (update), 15, 18-21, 22 (update), 23, 25-28, 30, 31, 33-36,
-// 37-40 (updates), 41 (all but the interrupt), 42 (start, update), 43-47, 49, 52-56, 59, 61, 65-69, 71, 73, 79,
-// 83 (update), 84 (update), 85, 90, 94, 96-99, the user-control polls (checks of 5, 17, 58, 60, 72) and the
-// shared check and idle update of 0 and 95.
+using Row = AssignHandlerRow;
+
+/// A row of the players' table; the slots not given take the shared answers of no command.
+constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler update, AssignHandler check,
+                AssignEventHandler event = AssignEventIgnore, AssignPrepareHandler prepare = nullptr)
+{
+    return {start != nullptr ? start : AssignReturnFalse,   interrupt != nullptr ? interrupt : AssignReturnTrue,
+            update != nullptr ? update : AssignReturnFalse, check != nullptr ? check : AssignReturnFalse,
+            event != nullptr ? event : AssignEventIgnore,   prepare};
+}
+
+// The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
+// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the tackles and paired block (16,
+// 17, 32), of the face and scripted animation (6, 50) and of the loose-ball and post-play commands (51, 57, 62, 72,
+// 87) hold the shared answers in those slots until their handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
     std::array<AssignHandlerRow, kPlayerOpcodes> rows{};
     rows.fill(kNoCommand);
-    for (uint8_t op : {3, 4, 19, 27, 30, 67})
-        rows[op] = WithPrepare(rows[op], DirectionMirror);
-    for (uint8_t op : {47, 52, 71})
-        rows[op] = WithPrepare(rows[op], MirrorByte2);
-    rows[18] = WithPrepare(rows[18], MirrorByte3);
-    rows[20] = WithPrepare(rows[20], MirrorSideByte1);
-    rows[90] = WithPrepare(rows[90], MirrorRouteSide);
-    rows[94] = WithPrepare(rows[94], MarkMirrored);
-    rows[96] = WithPrepare(rows[96], MirrorSideAndFlag);
+    rows[0] = R(nullptr, nullptr, AfterPlayCheckOnly, CheckPlayerInput);
+    rows[95] = rows[0];
+    rows[1] = R(RunWithBallStart, RunWithBallInterrupt, RunWithBallUpdate, RunWithBallCheck, RunWithBallEvent);
+    rows[2] = R(RushStart, RushInterrupt, RushUpdate, CheckRushInput, RushFlipEvent);
+    rows[3] = R(MoveByStart, MoveLegInterrupt, MoveByUpdate, CheckPlayerInput, MoveByMirror, DirectionMirror);
+    rows[4] = R(MoveByStart, MoveLegInterrupt, MoveByStraightUpdate, CheckCarrierInput, MoveByMirror, DirectionMirror);
+    rows[5] = R(StaggerStart, StaggerInterrupt, StaggerUpdate, PollUserControl);
+    rows[7] = R(LineUpStart, nullptr, LineUpUpdate, LineUpCheck, WalkerMirror);
+    rows[8] = R(Reaction68Start, nullptr, AssignReturnTrue, CheckCarrierInput);
+    rows[9] = R(StanceAnimStart, nullptr, AssignReturnTrue, nullptr);
+    rows[10] = R(KnockDownStart, AssignReturnFalse, KnockDownUpdate, KnockDownCheck);
+    rows[11] = R(GetUpStart, AssignReturnFalse, GetUpUpdate, GetUpCheck);
+    rows[12] = R(DiveStart, AssignReturnFalse, DiveUpdate, DiveCheck);
+    rows[13] = R(HuddleStart, nullptr, MoveToSpotUpdate, nullptr, WalkerMirror);
+    rows[14] = rows[13];
+    rows[15] = R(PassActionStart, PassActionInterrupt, PassActionUpdate, PassActionCheck);
+    rows[16] = R(nullptr, nullptr, nullptr, TackledCheck);
+    rows[17] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
+    rows[18] = R(PassPlayStart, PassPlayInterrupt, PassPlayUpdate, PassInputCheck, nullptr, PassPlayPrepare);
+    rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, nullptr, DirectionMirror);
+    rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
+    rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
+    rows[22] = R(nullptr, nullptr, ManCoverUpdate, CheckCoverageInput);
+    rows[23] = R(FieldKickStart, nullptr, FieldKickUpdate, CheckPlayerInput);
+    rows[24] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
+    rows[25] = R(PitchStart, PitchInterrupt, PitchUpdate, nullptr, nullptr, PitchPrepare);
+    rows[26] = R(HandOffPlanStart, nullptr, AfterPlayCheckOnly, nullptr, nullptr, HandOffPlanPrepare);
+    rows[27] = R(TakeHandOffStart, nullptr, TakeHandOffUpdate, nullptr, nullptr, DirectionMirror);
+    rows[28] = R(CatchMoveStart, CatchMoveInterrupt, CatchMoveUpdate, CheckDefenderSwitch);
+    rows[29] = R(DropFallStart, nullptr, DropFallUpdate, nullptr);
+    rows[30] = R(BlitzLegStart, nullptr, BlitzLegUpdate, CheckCoverageInput, nullptr, DirectionMirror);
+    rows[31] = R(PassBlockStart, PassBlockInterrupt, PassBlockUpdate, PassBlockCheck);
+    rows[33] = R(RunBlockStart, PassBlockInterrupt, RunBlockUpdate, PassBlockCheck);
+    rows[34] = R(JukeStart, nullptr, JukeUpdate, JukeCheck);
+    rows[35] = R(SpinStart, nullptr, SpinUpdate, SpinCheck);
+    rows[36] = R(LeapStart, LeapInterrupt, LeapUpdate, nullptr);
+    rows[37] = R(nullptr, nullptr, FlatZoneUpdate, CheckCoverageInput);
+    rows[38] = R(nullptr, nullptr, HookZoneUpdate, CheckCoverageInput);
+    rows[39] = R(nullptr, nullptr, CurlFlatZoneUpdate, CheckCoverageInput);
+    rows[40] = R(nullptr, nullptr, DeepZoneUpdate, CheckCoverageInput);
+    rows[41] = R(PressStart, nullptr, PressUpdate, PressCheck);
+    rows[42] = R(AlignStart, nullptr, AlignUpdate, nullptr);
+    rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, nullptr);
+    rows[44] = R(KickerSetStart, KickerSetInterrupt, KickerSetUpdate, nullptr);
+    rows[45] = R(KickOffStart, KickInterrupt, KickUpdate, nullptr);
+    rows[46] = R(ReturnKickStart, ReturnKickInterrupt, ReturnKickUpdate, ReturnKickCheck);
+    rows[47] = R(PullStart, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
     rows[48] = kDoneAtOnce;
+    rows[49] = R(AfterWhistleStart, AfterWhistleInterrupt, AfterWhistleUpdate, nullptr);
+    rows[52] = R(TakeSnapStart, nullptr, TakeSnapUpdate, nullptr, nullptr, TakeSnapPrepare);
+    rows[53] = R(HolderStart, nullptr, HolderUpdate, nullptr);
+    rows[54] = R(PlaceKickStart, KickInterrupt, KickUpdate, nullptr);
+    rows[55] = R(PuntStart, KickInterrupt, KickUpdate, nullptr);
+    rows[56] = R(CatchTossStart, nullptr, CatchTossUpdate, nullptr);
+    rows[58] = R(StumbleStart, nullptr, KnockDownUpdate, CheckDefenderSwitch);
+    rows[59] = R(TightropeStart, TightropeInterrupt, TightropeUpdate, TightropeCheck);
+    rows[60] = R(BraceStart, nullptr, BraceUpdate, PollUserControl);
+    rows[61] = R(FormationWalkStart, nullptr, FormationWalkUpdate, nullptr);
+    rows[62] = R(nullptr, AfterPlayReactionInterrupt, nullptr, nullptr);
+    rows[63] = R(MoveToPointStart, nullptr, MoveToPointUpdate, nullptr, WalkerMirror);
+    rows[64] = R(SetFlagStart, nullptr, nullptr, nullptr);
+    rows[65] = R(SpikeStart, nullptr, SpikeUpdate, nullptr);
+    rows[66] = R(TakeKneeStart, TakeKneeInterrupt, TakeKneeUpdate, nullptr);
+    rows[67] = R(CarryPathStart, MoveLegInterrupt, CarryPathUpdate, nullptr, nullptr, DirectionMirror);
+    rows[68] = R(SetStanceStart, SetStanceInterrupt, SetStanceUpdate, nullptr);
+    rows[69] = R(CadenceStart, CadenceInterrupt, CadenceUpdate, nullptr);
+    rows[70] = R(nullptr, WaitOutInterrupt, WaitOutUpdate, nullptr);
+    rows[71] = R(PullOrStay, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
+    rows[72] = R(nullptr, nullptr, nullptr, PollUserControl);
+    rows[73] = R(GoDownStart, GoDownInterrupt, GoDownUpdate, nullptr);
     rows[74] = kHeldRefusing;
     for (uint8_t op : {75, 76, 77, 80, 81, 82})
         rows[op] = kHeld;
+    rows[78] = R(nullptr, ScriptedStandInterrupt, ScriptedStandUpdate, nullptr);
+    rows[79] = R(SpotBallStart, SpotBallInterrupt, SpotBallUpdate, nullptr, WalkerMirror);
+    rows[83] = R(SnapperStart, nullptr, WaitForSignalUpdate, nullptr);
+    rows[84] = R(nullptr, nullptr, SpyUpdate, CheckCoverageInput);
+    rows[85] = R(ArmSwitchStart, nullptr, ArmSwitchUpdate, ArmSwitchCheck);
+    rows[86] = R(StanceStart, nullptr, StanceUpdate, FormationStanceCheck);
+    rows[88] = R(nullptr, AssignReturnFalse, ClearBehindUpdate, CheckPlayerInput);
+    rows[89] = R(ReactionCodeStart, AssignReturnFalse, HoldBeforeGetUpUpdate, nullptr);
+    rows[90] = R(LookRouteStart, LookRouteInterrupt, LookRouteUpdate, CheckPlayerInput, nullptr, LookRoutePrepare);
+    rows[91] = R(nullptr, nullptr, nullptr, CheckPlayerInput);
+    rows[92] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
+    rows[93] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
+    rows[94] = R(PreSnapReadStart, nullptr, PreSnapReadUpdate, CheckPlayerInput, nullptr, PreSnapReadPrepare);
+    rows[96] = R(PivotStart, ExchangeInterrupt, PivotUpdate, nullptr, nullptr, PivotPrepare);
+    rows[97] = R(ExchangeStart, ExchangeInterrupt, ExchangeUpdate, ExchangeCheck, nullptr, ExchangePrepare);
+    rows[98] = rows[97];
+    rows[99] = R(QuickHandOffStart, nullptr, QuickHandOffUpdate, nullptr);
     return rows;
 }
 
@@ -158,35 +197,6 @@ constexpr AssignTable kRefereeTable = {kRefereeOpcodes, kOtherScriptSlots, kRefe
 constexpr AssignTable kBallBoyTable = {kBallBoyOpcodes, kOtherScriptSlots, kBallBoyRows.data()};
 constexpr AssignTable kChainGangTable = {kChainGangOpcodes, kOtherScriptSlots, kChainGangRows.data()};
 constexpr AssignTable kStaffTable = {kStaffOpcodes, kOtherScriptSlots, kStaffRows.data()};
-
-/// Whether the operands of one stored player command that index something lie in their ranges.
-bool OperandsInRange(const AssignmentCommand& command)
-{
-    const uint8_t b1 = command.bytes[1];
-    const uint8_t b2 = command.bytes[2];
-    const auto oneOf = [](uint8_t b, const std::array<uint8_t, 2>& values) { return b == values[0] || b == values[1]; };
-    switch (command.Opcode() & kAssignOpcodeMask) {
-    case 22:
-        return b1 <= kMaxReceiverNumber;
-    case 25:
-    case 26:
-    case 97:
-    case 98:
-        return b1 <= kMaxPositionCode;
-    case 37:
-        return oneOf(b1, kFlatZones) && b2 <= kMaxReceiverNumber;
-    case 38:
-        return b1 <= kMaxHookZone;
-    case 39:
-        return oneOf(b1, kCurlFlatZones) && b2 <= kMaxReceiverNumber;
-    case 40:
-        return b1 <= kMaxDeepZone || b1 == kDeepMiddleZone;
-    case 57:
-        return b1 <= kMaxBallIndex;
-    default:
-        return true;
-    }
-}
 
 }  // namespace
 
@@ -243,24 +253,6 @@ void AssignInstallStaffTable(AssignKind kind)
 void AssignRemoveStaffTable(AssignKind kind)
 {
     AssignUnregisterTable(kind);
-}
-
-AssignLoadCheck AssignCheckStoredAssignment(std::span<const AssignmentCommand> commands)
-{
-    const size_t count = std::min<size_t>(commands.size(), kPlayerScriptSlots);
-    for (size_t at = 0; at < count; ++at) {
-        const AssignmentCommand& command = commands[at];
-        const uint8_t opcode = command.Opcode() & kAssignOpcodeMask;
-        if (opcode == 0)
-            return at == 0 ? AssignLoadCheck::Empty : AssignLoadCheck::Ok;
-        if (opcode >= kPlayerOpcodes)
-            return AssignLoadCheck::BadOpcode;
-        if (!OperandsInRange(command))
-            return AssignLoadCheck::BadOperand;
-        if ((command.Opcode() & kAssignLastMark) != 0)
-            return AssignLoadCheck::Ok;
-    }
-    return count == 0 ? AssignLoadCheck::Empty : AssignLoadCheck::Ok;
 }
 
 }  // namespace match

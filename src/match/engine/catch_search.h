@@ -8,7 +8,7 @@
 namespace match {
 
 struct FieldPlayer;
-struct Ball;
+struct BallRecord;
 
 /// What the caller keeps across frames.
 struct CatchChoice {
@@ -27,25 +27,25 @@ struct CatchWindow {
 enum class CatchHeight : int32_t { Any = 0, Low = 1, Middle = 2, High = 3, DivesOnly = 4 };
 
 /// One pass over groups first..last.
-[[nodiscard]] CatchMoveRef EvaluateCatchMoves(FieldPlayer& player, const Ball& ball, int32_t firstGroup,
+[[nodiscard]] CatchMoveRef EvaluateCatchMoves(FieldPlayer& player, const BallRecord& ball, int32_t firstGroup,
                                               int32_t lastGroup, float timeLimit, CatchChoice* choice,
                                               CatchHeight height, const CatchWindow* window, float& score,
                                               int32_t predictionTicks, bool& late);
-[[nodiscard]] CatchMoveRef FindCatchMove(FieldPlayer& player, const Ball& ball, int32_t firstGroup, int32_t lastGroup,
-                                         float timeLimit, CatchChoice* choice, CatchHeight height,
+[[nodiscard]] CatchMoveRef FindCatchMove(FieldPlayer& player, const BallRecord& ball, int32_t firstGroup,
+                                         int32_t lastGroup, float timeLimit, CatchChoice* choice, CatchHeight height,
                                          const CatchWindow* window);
 /// The search with a 15-degree turn toward the ball.
-[[nodiscard]] CatchMoveRef FindCatchMoveTurning(FieldPlayer& player, const Ball& ball, int32_t firstGroup,
+[[nodiscard]] CatchMoveRef FindCatchMoveTurning(FieldPlayer& player, const BallRecord& ball, int32_t firstGroup,
                                                 int32_t lastGroup, CatchHeight height);
 [[nodiscard]] CatchHeight CatchContestLevel(const FieldPlayer& player);
 /// Nobody can catch the ball now.
-[[nodiscard]] bool BallOutOfCatch(const Ball& ball, const FieldPlayer& player);
+[[nodiscard]] bool BallOutOfCatch(const BallRecord& ball, const FieldPlayer& player);
 [[nodiscard]] bool RunningToNearSideline(const FieldPlayer& player);
 /// Where the move puts the hands.
 void CatchPointOf(const CatchMoveRecord& move, core::Vec3T position, int32_t angle, core::Vec3T& point, float scale);
 /// The move step of a dive.
 void DivePlan(const FieldPlayer& player, core::Vec2T offset, const CatchMoveRecord& move, core::Vec2T target,
               float steps, int32_t& turn);
-[[nodiscard]] bool FootballNearFeet(const FieldPlayer& player, const Ball& ball);
+[[nodiscard]] bool FootballNearFeet(const FieldPlayer& player, const BallRecord& ball);
 
 }  // namespace match

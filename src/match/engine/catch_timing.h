@@ -9,14 +9,14 @@
 namespace match {
 
 struct FieldPlayer;
-struct Ball;
+struct BallRecord;
 
 /// The clamped reach ratio; writes the turn fields of the catch state.
-[[nodiscard]] float CatchTimingSolution(FieldPlayer& player, CatchMoveRef ref, const Ball& ball, float& timeScale,
+[[nodiscard]] float CatchTimingSolution(FieldPlayer& player, CatchMoveRef ref, const BallRecord& ball, float& timeScale,
                                         int32_t& spare, float& reachRatio);
 [[nodiscard]] bool CatchDirectionOk(const FieldPlayer& player, core::Vec2T vector, const CatchMoveRecord& move,
                                     int32_t* difference);
-[[nodiscard]] bool SidelineCatchTest(CatchMoveRef ref, const Ball& ball);
+[[nodiscard]] bool SidelineCatchTest(CatchMoveRef ref, const BallRecord& ball);
 [[nodiscard]] bool IsType2CatchMove(CatchMoveRef ref);
 /// The restore callback of 'ctch'.
 int32_t CatchStateRestore(CatchState& state, uint32_t flags);

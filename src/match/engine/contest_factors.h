@@ -28,6 +28,11 @@ static_assert(sizeof(RouteOptionRecord) == 104);
 
 enum class RouteOptionTable : int32_t { OptionRoutes = 0, CustomHotRoutes = 1 };
 
+/// The offence runs a quarterback scramble: play type 14 with the quarterback holding the ball on a run.
+[[nodiscard]] bool IsQuarterbackScramble();
+enum class PlayCategory : uint8_t { Defense, Offense };
+/// Whether the side's play as called differs in the category test from the play it runs.
+[[nodiscard]] bool SidePlayCategoryChanged(int32_t side, PlayCategory category);
 void PositionContestFactor(ContestScores& scores, const FieldPlayer& player);
 void TendencyContestFactor(ContestScores& scores);
 void PlayChangeContestFactor(ContestScores& blocker, ContestScores& defender);

@@ -8,7 +8,7 @@ namespace match {
 
 struct FieldPlayer;
 struct FatigueRecord;
-struct Ball;
+struct BallRecord;
 
 /// The heartbeat of a critical moment.
 struct Heartbeat {
@@ -51,7 +51,7 @@ void HeartbeatSetPaused(Heartbeat& heartbeat, bool paused);
 
 void SwapFormationPlaces(FieldPlayer& a, FieldPlayer& b);
 /// 1 for a kick-off in flight, 3 for a punt, 0 otherwise.
-[[nodiscard]] int32_t BallStateClass(const Ball& ball);
+[[nodiscard]] int32_t BallStateClass(const BallRecord& ball);
 [[nodiscard]] FieldPlayer* BallRolePlayerForPhase();
 /// The animation handler of the turn animation 166.
 int32_t TurnAnimHandler(FieldPlayer& player, int32_t code);

@@ -18,7 +18,7 @@ struct PairCacheEntry {
 };
 
 struct FreeBlockerRecord {
-    int32_t choice;  ///< a blocker's wanted defender record (list index + 1), 0 none
+    int32_t choice;  ///< a blocker's wanted defender (his index in his team + 1), 0 none
     std::array<PairCacheEntry, 11> pairCache;
     FieldPlayer* player;  ///< null ends the list; valid for one frame only
     int32_t direction;    ///< binary angle toward the list's point

@@ -21,8 +21,6 @@ inline constexpr uint32_t kEdgeOpponentDown = 0x10;
 inline constexpr uint32_t kEdgeTeammateDown = 0x20;
 inline constexpr uint32_t kEdgeSideline = 0x40;
 
-inline constexpr float kSidelineX = 26.666666f;
-
 struct LaneEdge {
     const core::Vec3T* positionA;  ///< the edge's own player; null for a sideline
     const core::Vec3T* positionB;  ///< the other player of the same obstacle

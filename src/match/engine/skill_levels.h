@@ -29,4 +29,35 @@ void MarkSkillCachesDirty();
 /// The block, or null while none is registered.
 [[nodiscard]] GameSkillState* GetGameSkillState();
 
+// The factors of the skill levels. Each refreshes the caches first; a level outside 0 to 3 takes the stated default.
+// "Person" reads the person-side cache of the side, "computer" its computer-side cache.
+
+/// A per-match game rating by the person-side level (before clamping to 1..255).
+[[nodiscard]] int32_t SkillAdjustRating(int32_t side, int32_t ratingIndex, int32_t rating);
+/// Adds random shares to the three floats of a contest record (kind: the blocker's block mode).
+void SkillJitterContest(int32_t side, float (&record)[3], int32_t kind);
+[[nodiscard]] float SkillScaleContest(int32_t side, float x);
+[[nodiscard]] int32_t ScaleBySkillLevel(int32_t side, int32_t a);
+[[nodiscard]] float SkillScaleDefenceThirds(float x);
+[[nodiscard]] int32_t SkillScaleFifths(int32_t side, int32_t a);
+[[nodiscard]] int32_t SkillCoverageLagShort(int32_t side);
+[[nodiscard]] int32_t SkillCoverageLagLong(int32_t side);
+[[nodiscard]] int32_t SkillReactionTicks(int32_t side);
+[[nodiscard]] int32_t SkillReactionTicksFast(int32_t side);
+[[nodiscard]] float SkillCoverageBias(int32_t side);
+[[nodiscard]] float SkillScaleCpuPositive(int32_t side, float x);
+[[nodiscard]] float SkillBoostVsCpu(int32_t side, float x);
+[[nodiscard]] float SkillScaleByMatchup(int32_t side, float x);
+[[nodiscard]] int32_t SkillAddDelay(int32_t side, int32_t a);
+[[nodiscard]] int32_t SkillScaleCount(int32_t side, int32_t a);
+[[nodiscard]] int32_t SkillScaleSixths(int32_t side, int32_t a);
+[[nodiscard]] float SkillScaleOpponentCpu(int32_t side, float x);
+void SkillScaleThirdsCpu(int32_t side, float& value);
+[[nodiscard]] float SkillErrorFactor(int32_t side);
+[[nodiscard]] int32_t SkillAngleSpread(int32_t side, int32_t a, int32_t b);
+[[nodiscard]] float SkillDifferenceOffset(int32_t side, float x, bool subtract);
+[[nodiscard]] float SkillDifferenceAdd(int32_t side, float x);
+[[nodiscard]] float SkillCatchBias(int32_t side, float x);
+[[nodiscard]] int32_t SkillExtendDelay(int32_t side, int32_t a);
+
 }  // namespace match

@@ -10,7 +10,7 @@
 namespace match {
 
 struct FieldPlayer;
-struct Ball;
+struct BallRecord;
 struct ExchangeState;
 struct AssignmentCommand;
 
@@ -43,13 +43,13 @@ uint8_t CarryPathUpdate(AssignEntity& entity);
 [[nodiscard]] uint8_t PendingExchangeType(const FieldPlayer& player);
 
 uint8_t ExchangeHappen(bool fake, bool giverNotQuarterback, FieldPlayer& giver, FieldPlayer& receiver);
-void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, Ball& ball, bool quiet);
+void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, BallRecord& ball, bool quiet);
 bool TryExchangeContact(FieldPlayer& receiver, FieldPlayer& giver, uint8_t armCode, uint8_t type, bool fake);
 void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& giver);
 void SetCarryFromCode(FieldPlayer& player, uint8_t code);
-void TossTarget(core::Vec3T wrist, const Ball& ball, const FieldPlayer& catcher, float flightTime, core::Vec3T& point);
+void TossTarget(core::Vec3T wrist, const BallRecord& ball, const FieldPlayer& catcher, float flightTime, core::Vec3T& point);
 /// Seconds.
-[[nodiscard]] float TossFlightTime(const Ball& ball, core::Vec3T target, float speed);
+[[nodiscard]] float TossFlightTime(const BallRecord& ball, core::Vec3T target, float speed);
 [[nodiscard]] bool PitchReceiverReady(const FieldPlayer& giver, const FieldPlayer& receiver);
 void PitchAnimation(FieldPlayer& giver, FieldPlayer& receiver);
 

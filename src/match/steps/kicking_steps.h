@@ -9,7 +9,7 @@
 namespace match {
 
 struct FieldPlayer;
-struct Ball;
+struct BallRecord;
 struct KickState;
 
 uint8_t KickerSetStart(AssignEntity& entity);
@@ -27,6 +27,6 @@ uint8_t ReturnKickCheck(AssignEntity& entity);
 
 void PrepareKickOffBall(FieldPlayer& player);
 /// True when the kick misses.
-bool KickContact(KickState& state, Ball& ball, FieldPlayer& kicker, FieldPlayer* holder);
+bool KickContact(KickState& state, BallRecord& ball, FieldPlayer& kicker, FieldPlayer* holder);
 
 }  // namespace match

@@ -1,1 +1,29 @@
 #include "match/steps/pass_play.h"
+
+#include "pending/match_steps.h"
+
+namespace match {
+namespace {
+
+/// The special play codes of the playbook that make a pass play special.
+constexpr int32_t kSpecialCodeA = 8;
+constexpr int32_t kSpecialCodeB = 36;
+constexpr int32_t kSpecialCodeEndZone = 21;
+
+}  // namespace
+
+int32_t SpecialPassKind()
+{
+    switch (PlaybookSpecialPlayCode()) {
+    case kSpecialCodeA:
+        return 1;
+    case kSpecialCodeB:
+        return 2;
+    case kSpecialCodeEndZone:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace match

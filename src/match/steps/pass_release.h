@@ -10,7 +10,7 @@
 namespace match {
 
 struct FieldPlayer;
-struct Ball;
+struct BallRecord;
 struct PassChoice;
 struct PassPlayState;
 
@@ -35,12 +35,12 @@ void ReleaseWeakPass(FieldPlayer& passer);
 void PassSpeedRange(const FieldPlayer& passer, float& high, float& low, float touchFraction, float distance,
                     bool slowReceiver);
 [[nodiscard]] int32_t EffectiveThrowPower(const FieldPlayer& passer);
-void PassLeadPoint(const Ball& ball, core::Vec3T receiverPosition, core::Vec2T receiverVelocity, float receiverSpeed,
+void PassLeadPoint(const BallRecord& ball, core::Vec3T receiverPosition, core::Vec2T receiverVelocity, float receiverSpeed,
                    int32_t receiverHeading, float ballSpeed, core::Vec3T& point, const FieldPlayer& receiver,
                    bool flag);
-bool RouteLeadAim(const FieldPlayer& receiver, const FieldPlayer& passer, const Ball& ball, float ballSpeed,
+bool RouteLeadAim(const FieldPlayer& receiver, const FieldPlayer& passer, const BallRecord& ball, float ballSpeed,
                   core::Vec3T& point, bool flag);
-void PassAimPoint(const Ball& ball, const FieldPlayer& passer, const FieldPlayer& receiver, float ballSpeed,
+void PassAimPoint(const BallRecord& ball, const FieldPlayer& passer, const FieldPlayer& receiver, float ballSpeed,
                   core::Vec3T& point, uint8_t& passType);
 void PassAwayFromDefender(const FieldPlayer& passer, core::Vec3T& aim, const FieldPlayer& receiver, float ballSpeed);
 void PassShortening(const FieldPlayer& passer, core::Vec3T& aim, const PassChoice& choice);

@@ -1,0 +1,415 @@
+#include "pending/match_steps.h"
+
+#include "match/assign/loose_balls.h"
+#include "match/engine/player_flags.h"
+#include "match/flow/live_play.h"
+#include "match/flow/play_info.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/play_types.h"
+#include "match/people/presnap_setup.h"
+#include "match/setup/custom_ai.h"
+#include "match/setup/match_teams.h"
+#include "match/world/anim_services.h"
+#include "match/world/ball/ball.h"
+#include "match/world/collision.h"
+#include "match/world/interaction.h"
+#include "pending/match.h"
+
+namespace match {
+namespace {
+
+uint8_t buttonLatch = 1;
+
+bool StickCentred(const UserControlInput& input)
+{
+    return input.Byte(0) == 0 && input.Byte(1) == 0 && input.Byte(2) == 0 && input.Byte(3) == 0 && input.Byte(4) == 0 &&
+           input.Byte(5) == 0 && input.Byte(6) == 0 && input.Byte(7) == 0;
+}
+
+}  // namespace
+
+void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
+{
+    (void)player;
+    input = {};
+}
+
+uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input)
+{
+    UserSteering(player, input);
+    return 0;
+}
+
+void UserSteering(FieldPlayer& player, const UserControlInput& input)
+{
+    if (StickCentred(input) && (player.flags & kPlayerInPocket) != 0)
+        player.request.speed = 0;
+}
+
+bool SpecialMoveTriggers(FieldPlayer& player, const UserControlInput& input)
+{
+    (void)player;
+    (void)input;
+    return false;
+}
+
+bool BlockShedInputTest(const UserControlInput& input, const BallRecord* ball, FieldPlayer& player)
+{
+    (void)input;
+    (void)ball;
+    (void)player;
+    return false;
+}
+
+void ControllerSwitch(uint8_t controller)
+{
+    (void)controller;
+}
+
+uint8_t PctlSideController(int32_t side)
+{
+    return pending::PlayerControlFirstController(side);
+}
+
+uint8_t PctlButtonLatch()
+{
+    return buttonLatch;
+}
+
+void SetPctlButtonLatch(uint8_t latch)
+{
+    buttonLatch = latch;
+}
+
+bool PlayIsDefenseCategory(const FormationRecord* block)
+{
+    (void)block;
+    return false;
+}
+
+bool PlayIsOffenseCategory(const FormationRecord* block)
+{
+    (void)block;
+    return false;
+}
+
+const FormationRecord* PlayCallPlaybookBlock(int32_t side)
+{
+    (void)side;
+    return nullptr;
+}
+
+bool PlayerRolePairListed(const FieldPlayer& player)
+{
+    (void)player;
+    return true;
+}
+
+uint8_t PendingMoveMirror(const FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
+bool BlockPenaltyRoll(FieldPlayer& blocker, float chance)
+{
+    (void)blocker;
+    (void)chance;
+    return false;
+}
+
+int32_t OnlineSetting(int32_t index)
+{
+    (void)index;
+    return 0;
+}
+
+int32_t PeerLinkState()
+{
+    return -1;
+}
+
+}  // namespace match
+
+namespace match {
+
+__attribute__((weak)) int32_t ScrimOffenseSide()
+{
+    return 0;
+}
+
+__attribute__((weak)) int32_t ScrimDefenseSide()
+{
+    return 1;
+}
+
+// Until the flow's situation, the people's play classes, the balls and the custom sliders are built: a scrimmage
+// play with no flags, the ball at the centre and nobody holding it, no play history and no slider changes.
+__attribute__((weak)) int32_t ScrimSnapOffenseSide()
+{
+    return 0;
+}
+
+__attribute__((weak)) int32_t ScrimSnapDefenseSide()
+{
+    return 1;
+}
+
+__attribute__((weak)) bool ScrimFlag(int32_t bit)
+{
+    (void)bit;
+    return false;
+}
+
+__attribute__((weak)) FieldPoint ScrimBallSpot()
+{
+    return {};
+}
+
+__attribute__((weak)) bool PlanCachePass()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlanCacheRunClass()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs14()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs21()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeSideIs21()
+{
+    return false;
+}
+
+__attribute__((weak)) PlayHistory* GetPlayHistory()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) FieldEntity* CurrentBallHolder()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) BallRecord* CurrentBall()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) FieldEntity* CurrentBallTarget()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) int32_t BallGetState(const BallRecord* ball, int32_t* subState)
+{
+    (void)ball;
+    if (subState != nullptr)
+        *subState = 0;
+    return 0;
+}
+
+__attribute__((weak)) bool BallAimPoint(const BallRecord* ball, Vec3T& out)
+{
+    (void)ball;
+    out = {};
+    return false;
+}
+
+__attribute__((weak)) float PlayInfoRunHoleX()
+{
+    return 0.0f;
+}
+
+__attribute__((weak)) void CustomAiBlocking(int32_t side, BlockingFactors& record)
+{
+    (void)side;
+    (void)record;
+}
+
+__attribute__((weak)) int32_t PlaybookSpecialPlayCode()
+{
+    return 0;
+}
+
+__attribute__((weak)) int32_t ScrimState()
+{
+    return 0;
+}
+
+__attribute__((weak)) int32_t PlayInfoRunHole()
+{
+    return 0;
+}
+
+__attribute__((weak)) PlayPhase CurrentPlayPhase()
+{
+    return PlayPhase::DuringPlay;
+}
+
+__attribute__((weak)) float PlayHistory::CpuAdaptFactor() const
+{
+    return 0.0f;
+}
+
+__attribute__((weak)) void PlayHistory::Summary(uint8_t& byte, int32_t& value) const
+{
+    byte = 0;
+    value = 0;
+}
+
+__attribute__((weak)) uint8_t FieldingByteGet(FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
+__attribute__((weak)) void BallGetPosition(const BallRecord* ball, Vec3T& out)
+{
+    (void)ball;
+    out = {};
+}
+
+__attribute__((weak)) BallRecord* BallHeldBy(const FieldEntity* person)
+{
+    (void)person;
+    return nullptr;
+}
+
+__attribute__((weak)) int32_t TeamDbTeamId0()
+{
+    return 1023;
+}
+
+__attribute__((weak)) bool IsBallNotLive()
+{
+    return false;
+}
+
+__attribute__((weak)) bool ScrimOffenseSideFlag()
+{
+    return false;
+}
+
+__attribute__((weak)) int32_t DuringPlayKind()
+{
+    return 0;
+}
+
+__attribute__((weak)) FieldPlayer* DuringPlayBallRolePlayer()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) int32_t ScrimDown()
+{
+    return 1;
+}
+
+__attribute__((weak)) bool ScrimFieldMirrored()
+{
+    return false;
+}
+
+__attribute__((weak)) int8_t ScrimLastResultKind()
+{
+    return 0;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs1()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs4or6()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs5()
+{
+    return false;
+}
+
+__attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route)
+{
+    (void)side;
+    (void)n;
+    route = 0;
+    return 255;
+}
+
+__attribute__((weak)) int32_t PlayerLookValue(const FieldPlayer& player, int32_t index)
+{
+    (void)player;
+    (void)index;
+    return 0;
+}
+
+__attribute__((weak)) void PlayerUnlinkPartner(FieldEntity& person, const FieldEntity& other)
+{
+    for (EntityHandle& partner : person.partners) {
+        if (partner == other.Handle())
+            partner = kNoEntity;
+    }
+}
+
+__attribute__((weak)) void InteractionRequestInit(InteractionRequest& request)
+{
+    request = {};
+}
+
+__attribute__((weak)) void InteractionOptionInit(InteractionOption& option)
+{
+    option = {};
+}
+
+__attribute__((weak)) void InteractionAddOption(InteractionRequest& request, const InteractionOption& option)
+{
+    if (request.optionCount < kInteractionOptions)
+        request.options[request.optionCount++] = option;
+}
+
+__attribute__((weak)) bool InteractionStart(InteractionRequest& request)
+{
+    (void)request;
+    return false;
+}
+
+__attribute__((weak)) float InteractionGroupReach3()
+{
+    return 0.0f;
+}
+
+__attribute__((weak)) PlayRecord* TeamPlayList(int32_t side)
+{
+    (void)side;
+    return nullptr;
+}
+
+__attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
+{
+    (void)play;
+    (void)player;
+    return nullptr;
+}
+
+__attribute__((weak)) std::byte* TeamPlaybook(int32_t side)
+{
+    (void)side;
+    return nullptr;
+}
+
+}  // namespace match

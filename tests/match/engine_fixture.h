@@ -1,0 +1,50 @@
+// A state group of the match for the engine's tests: the memory heaps, the registry and one open group into which
+// each test registers the blocks it needs, and the random streams seeded the same each time.
+#pragma once
+
+#include "core/memory/heap.h"
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
+#include "pending/match.h"
+
+#include "match/flow/scrimmage.h"
+
+#include <gtest/gtest.h>
+
+namespace match {
+
+class EngineStateTest : public testing::Test {
+protected:
+    static constexpr size_t kArenaBytes = 4 << 20;
+    static constexpr uint32_t kSeed = 1234;
+
+    void SetUp() override
+    {
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, 8 << 20, 32}),
+                  core::ErrorCode::Ok);
+        ASSERT_TRUE(core::CreateStateBlockRegistry(2));
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 32,
+                                             {"STATE", core::MemHeapId::State, core::SystemMemory{}, kArenaBytes, 16});
+        ASSERT_NE(group_, nullptr);
+        core::OpenStateBlockGroup(*group_);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, kSeed), nullptr);
+        pending::MatchField() = {};
+        ASSERT_NE(ScrimmageInit(), nullptr) << "the scrimmage situation that the rules read";
+    }
+    void TearDown() override
+    {
+        pending::MatchField() = {};
+        core::DestroyStateBlockGroup(*group_);
+        core::DestroyStateBlockRegistry();
+        core::MemShutdown();
+    }
+    /// Side 0 played by a person (controller 0), side 1 by the computer; or both by the computer.
+    static void PersonOnSide0(bool person)
+    {
+        pending::MatchField().firstController = {person ? uint8_t{0} : uint8_t{255}, 255};
+    }
+
+    core::StateBlockGroup* group_ = nullptr;
+};
+
+}  // namespace match
