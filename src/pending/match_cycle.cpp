@@ -18,8 +18,6 @@
 namespace match {
 
 // The on-field world's.
-void AudiblesApply() {}
-void HotRoutesApply() {}
 bool ConditionListHas(const StrategyList&, int32_t)
 {
     return false;

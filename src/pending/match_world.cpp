@@ -220,6 +220,7 @@ bool EntityFigureVisible(const match::FieldEntity&)
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/play_types.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/collision.h"
 
 namespace match {
@@ -273,6 +274,11 @@ uint32_t GetOffHold(FieldPlayer&)
 bool FieldingDone(FieldPlayer&)
 {
     return true;
+}
+
+std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer&)
+{
+    return {};
 }
 
 }  // namespace match
