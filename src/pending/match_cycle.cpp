@@ -18,14 +18,6 @@
 namespace match {
 
 // The on-field world's.
-bool ConditionListHas(const StrategyList&, int32_t)
-{
-    return false;
-}
-bool ConditionTest(const FieldPlayer&, int32_t)
-{
-    return false;
-}
 float InteractionGroupReach1()
 {
     return 0.0f;

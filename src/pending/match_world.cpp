@@ -194,6 +194,11 @@ bool PracticeDrillTackleTest()
     return true;
 }
 
+bool BallHolderPassPlayFlag(const match::FieldPlayer&)
+{
+    return false;
+}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;

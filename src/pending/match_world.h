@@ -90,6 +90,10 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 /// The running drill's own test of the tackle kind; no drill runs.
 [[nodiscard]] bool PracticeDrillTackleTest();
 
+/// The flag of a ball holder's pass play that the steps of the pass play keep; none is kept while they are not
+/// built.
+[[nodiscard]] bool BallHolderPassPlayFlag(const match::FieldPlayer& player);
+
 /// Every figure is shown while the figures are not drawn.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);
 
