@@ -36,7 +36,6 @@ int32_t PlayerLinkPartner(FieldEntity&, const FieldEntity&)
     return 0;
 }
 void PlayerLinksClear(FieldEntity&) {}
-void RouteMemoryNote(const FieldPlayer&, const FieldPlayer&) {}
 int32_t SceneQueueAdd(const FieldEntity&)
 {
     return 0;

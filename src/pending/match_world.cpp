@@ -199,6 +199,11 @@ bool BallHolderPassPlayFlag(const match::FieldPlayer&)
     return false;
 }
 
+int32_t PlayerRouteType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;

@@ -94,6 +94,10 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 /// built.
 [[nodiscard]] bool BallHolderPassPlayFlag(const match::FieldPlayer& player);
 
+/// The route type of a receiver's route in the current play; the route tables of the play data are not read yet,
+/// so every route is of no type (0).
+[[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
+
 /// Every figure is shown while the figures are not drawn.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);
 
