@@ -18,16 +18,6 @@
 namespace match {
 
 // The on-field world's.
-void AudiblesApply() {}
-void HotRoutesApply() {}
-bool ConditionListHas(const StrategyList&, int32_t)
-{
-    return false;
-}
-bool ConditionTest(const FieldPlayer&, int32_t)
-{
-    return false;
-}
 float InteractionGroupReach1()
 {
     return 0.0f;
@@ -46,17 +36,6 @@ int32_t PlayerLinkPartner(FieldEntity&, const FieldEntity&)
     return 0;
 }
 void PlayerLinksClear(FieldEntity&) {}
-void RamholdConsume(FieldPlayer&) {}
-FieldPlayer* RamholdEngagedPartner(const FieldPlayer&)
-{
-    return nullptr;
-}
-RamholdState RamholdPairState(const FieldPlayer*, const FieldPlayer*)
-{
-    return {};
-}
-void RamholdReset() {}
-void RouteMemoryNote(const FieldPlayer&, const FieldPlayer&) {}
 int32_t SceneQueueAdd(const FieldEntity&)
 {
     return 0;
