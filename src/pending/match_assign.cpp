@@ -248,3 +248,12 @@ std::array<std::byte, 44>* PlayListEntry(PlayRecord&, int32_t)
 }
 
 }  // namespace match
+
+namespace pending {
+
+bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
+{
+    return false;
+}
+
+}  // namespace pending

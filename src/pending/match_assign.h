@@ -157,3 +157,10 @@ void TryFumbleOnHit(match::FieldPlayer& player, float force, float factor, int32
 void SoundPostEventAt(int32_t event, const match::FieldEntity& person);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The owner mode's medical staff, who may prevent an injury; the owner mode's match test is not written, so none is.
+[[nodiscard]] bool OwnerModeInjuryAvoided(const match::FieldPlayer& player);
+
+}  // namespace pending
