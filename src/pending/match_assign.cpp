@@ -257,3 +257,57 @@ bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
 }
 
 }  // namespace pending
+
+#include "match/world/big_hit.h"
+
+namespace pending {
+namespace {
+
+std::array<match::PendingHit, 2 * match::kPlayersPerSide> pendingHits;
+
+}  // namespace
+
+match::PendingHit& PlayerPendingHit(const match::FieldPlayer& player)
+{
+    const size_t at =
+        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
+    return pendingHits[at];
+}
+
+bool BallPopActive(int32_t&)
+{
+    return false;
+}
+
+void DropBallOnTackle(match::FieldPlayer&) {}
+void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
+void RecordCatchOnTackle(match::FieldPlayer&) {}
+void RecordTackleSpot(match::FieldPlayer&) {}
+void AddHitWear(match::FieldPlayer&, int32_t, float) {}
+void LaunchHelmet(match::FieldPlayer&) {}
+
+bool TryPostWhistleBlockFinish(match::FieldPlayer&)
+{
+    return false;
+}
+
+bool UserBallAction(match::FieldPlayer&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool HelmetMayComeOff(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool BallPopFlag()
+{
+    return false;
+}
+
+}  // namespace pending

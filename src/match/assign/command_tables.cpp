@@ -4,6 +4,7 @@
 #include "match/assign/moves.h"
 #include "match/assign/pass_rush.h"
 #include "match/assign/player_commands.h"
+#include "match/assign/tackles.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/carrier_moves.h"
 #include "match/steps/carrier_run.h"
@@ -70,9 +71,9 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
 }
 
 // The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
-// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the tackles and paired block (16,
-// 17, 32), of the face and scripted animation (6, 50) and of the loose-ball and post-play commands (51, 57, 62, 72,
-// 87) hold the shared answers in those slots until their handlers land.
+// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the face and scripted animation (6,
+// 50) and of the loose-ball and post-play commands (51, 57, 62, 72, 87) hold the shared answers in those slots until
+// their handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
     std::array<AssignHandlerRow, kPlayerOpcodes> rows{};
@@ -93,8 +94,8 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[13] = R(HuddleStart, nullptr, MoveToSpotUpdate, nullptr, WalkerMirror);
     rows[14] = rows[13];
     rows[15] = R(PassActionStart, PassActionInterrupt, PassActionUpdate, PassActionCheck);
-    rows[16] = R(nullptr, nullptr, nullptr, TackledCheck);
-    rows[17] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
+    rows[16] = R(TackledStart, TackledInterrupt, TackledUpdate, TackledCheck);
+    rows[17] = R(TacklerStart, TacklerInterrupt, TacklerUpdate, CheckInputUnlessHolder);
     rows[18] = R(PassPlayStart, PassPlayInterrupt, PassPlayUpdate, PassInputCheck, nullptr, PassPlayPrepare);
     rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, nullptr, DirectionMirror);
     rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
@@ -109,6 +110,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[29] = R(DropFallStart, nullptr, DropFallUpdate, nullptr);
     rows[30] = R(BlitzLegStart, nullptr, BlitzLegUpdate, CheckCoverageInput, nullptr, DirectionMirror);
     rows[31] = R(PassBlockStart, PassBlockInterrupt, PassBlockUpdate, PassBlockCheck);
+    rows[32] = R(PairedBlockStart, PairedBlockInterrupt, PairedBlockUpdate, PairedBlockCheck);
     rows[33] = R(RunBlockStart, PassBlockInterrupt, RunBlockUpdate, PassBlockCheck);
     rows[34] = R(JukeStart, nullptr, JukeUpdate, JukeCheck);
     rows[35] = R(SpinStart, nullptr, SpinUpdate, SpinCheck);
