@@ -311,3 +311,49 @@ bool BallPopFlag()
 }
 
 }  // namespace pending
+
+namespace pending {
+
+uint8_t CatchStyleFor(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool PlayerIsWinded(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool PostPlaySequenceTick(match::FieldPlayer&)
+{
+    return false;
+}
+
+uint8_t CarrierUserCheck(match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool InjuryScenePoolHasRoom()
+{
+    return true;
+}
+
+uint8_t InjuryScenePlay(match::FieldPlayer&, uint8_t)
+{
+    return 255;
+}
+
+bool InjurySceneReady(uint8_t)
+{
+    return true;
+}
+
+bool InjurySceneStep(uint8_t)
+{
+    return false;
+}
+
+void InjurySceneRelease(uint8_t) {}
+
+}  // namespace pending

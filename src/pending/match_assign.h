@@ -199,3 +199,23 @@ namespace pending {
 [[nodiscard]] bool BallPopFlag();
 
 }  // namespace pending
+
+namespace pending {
+
+/// The engine's catch style of a receiver for a pass, whether a player is winded, the scripted post-play sequence of
+/// the engine and the carrier's user check of the steps; not declared yet: the plain style, never winded, no
+/// sequence, and no user check.
+[[nodiscard]] uint8_t CatchStyleFor(const match::FieldPlayer& player);
+[[nodiscard]] bool PlayerIsWinded(const match::FieldPlayer& player);
+[[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
+[[nodiscard]] uint8_t CarrierUserCheck(match::FieldPlayer& player);
+/// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player (255 none),
+/// whether its bank is loaded, one step of it (false when it ended), and its release. Without actor slots in the
+/// match no slot is started, so the injured player skips his scene and the command ends.
+[[nodiscard]] bool InjuryScenePoolHasRoom();
+[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint8_t kind);
+[[nodiscard]] bool InjurySceneReady(uint8_t slot);
+[[nodiscard]] bool InjurySceneStep(uint8_t slot);
+void InjurySceneRelease(uint8_t slot);
+
+}  // namespace pending

@@ -1,6 +1,7 @@
 #include "match/assign/command_tables.h"
 
 #include "match/assign/knock_downs.h"
+#include "match/assign/loose_balls.h"
 #include "match/assign/moves.h"
 #include "match/assign/pass_rush.h"
 #include "match/assign/player_commands.h"
@@ -72,7 +73,7 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
 
 // The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
 // commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the face and scripted animation (6,
-// 50) and of the loose-ball and post-play commands (51, 57, 62, 72, 87) hold the shared answers in those slots until
+// 50) and of fielding a loose ball and the catch window (57, 87) hold the shared answers in those slots until
 // their handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
@@ -128,6 +129,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[47] = R(PullStart, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
     rows[48] = kDoneAtOnce;
     rows[49] = R(AfterWhistleStart, AfterWhistleInterrupt, AfterWhistleUpdate, nullptr);
+    rows[51] = R(WaitThenBlockStart, nullptr, WaitThenBlockUpdate, WaitThenBlockCheck);
     rows[52] = R(TakeSnapStart, nullptr, TakeSnapUpdate, nullptr, nullptr, TakeSnapPrepare);
     rows[53] = R(HolderStart, nullptr, HolderUpdate, nullptr);
     rows[54] = R(PlaceKickStart, KickInterrupt, KickUpdate, nullptr);
@@ -137,7 +139,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[59] = R(TightropeStart, TightropeInterrupt, TightropeUpdate, TightropeCheck);
     rows[60] = R(BraceStart, nullptr, BraceUpdate, PollUserControl);
     rows[61] = R(FormationWalkStart, nullptr, FormationWalkUpdate, nullptr);
-    rows[62] = R(nullptr, AfterPlayReactionInterrupt, nullptr, nullptr);
+    rows[62] = R(AfterPlayReactionStart, AfterPlayReactionInterrupt, AfterPlayReactionUpdate, nullptr);
     rows[63] = R(MoveToPointStart, nullptr, MoveToPointUpdate, nullptr, WalkerMirror);
     rows[64] = R(SetFlagStart, nullptr, nullptr, nullptr);
     rows[65] = R(SpikeStart, nullptr, SpikeUpdate, nullptr);
@@ -147,7 +149,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[69] = R(CadenceStart, CadenceInterrupt, CadenceUpdate, nullptr);
     rows[70] = R(nullptr, WaitOutInterrupt, WaitOutUpdate, nullptr);
     rows[71] = R(PullOrStay, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
-    rows[72] = R(nullptr, nullptr, nullptr, PollUserControl);
+    rows[72] = R(InjuredStart, InjuredInterrupt, InjuredUpdate, PollUserControl);
     rows[73] = R(GoDownStart, GoDownInterrupt, GoDownUpdate, nullptr);
     rows[74] = kHeldRefusing;
     for (uint8_t op : {75, 76, 77, 80, 81, 82})
