@@ -1,5 +1,6 @@
 #include "match/assign/command_tables.h"
 
+#include "match/assign/face_commands.h"
 #include "match/assign/knock_downs.h"
 #include "match/assign/loose_balls.h"
 #include "match/assign/moves.h"
@@ -72,9 +73,8 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
 }
 
 // The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
-// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the face and scripted animation (6,
-// 50) and of fielding a loose ball and the catch window (57, 87) hold the shared answers in those slots until
-// their handlers land.
+// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the scripted animation (50) and of
+// fielding a loose ball and the catch window (57, 87) hold the shared answers in those slots until their handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
     std::array<AssignHandlerRow, kPlayerOpcodes> rows{};
@@ -86,6 +86,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[3] = R(MoveByStart, MoveLegInterrupt, MoveByUpdate, CheckPlayerInput, MoveByMirror, DirectionMirror);
     rows[4] = R(MoveByStart, MoveLegInterrupt, MoveByStraightUpdate, CheckCarrierInput, MoveByMirror, DirectionMirror);
     rows[5] = R(StaggerStart, StaggerInterrupt, StaggerUpdate, PollUserControl);
+    rows[6] = R(FaceStart, nullptr, FaceUpdate, nullptr);
     rows[7] = R(LineUpStart, nullptr, LineUpUpdate, LineUpCheck, WalkerMirror);
     rows[8] = R(Reaction68Start, nullptr, AssignReturnTrue, CheckCarrierInput);
     rows[9] = R(StanceAnimStart, nullptr, AssignReturnTrue, nullptr);
@@ -175,24 +176,31 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 }
 
 constexpr auto kPlayerRows = PlayerRows();
+/// Face a heading, opcode 1 of every kind but the players: it finishes at its first update.
+constexpr AssignHandlerRow kFace = {FaceStart, AssignReturnTrue, FaceUpdate, AssignReturnFalse, AssignEventIgnore};
+
 constexpr std::array<AssignHandlerRow, kRefereeOpcodes> kRefereeRows = [] {
     std::array<AssignHandlerRow, kRefereeOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kBallBoyOpcodes> kBallBoyRows = [] {
     std::array<AssignHandlerRow, kBallBoyOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kChainGangOpcodes> kChainGangRows = [] {
     std::array<AssignHandlerRow, kChainGangOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kStaffOpcodes> kStaffRows = [] {
     std::array<AssignHandlerRow, kStaffOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 
