@@ -3,6 +3,7 @@
 #include "core/math/angle.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/command_tables.h"
+#include "match/assign/steer_requests.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
@@ -22,10 +23,7 @@ constexpr uint8_t kModeTurnNear = 7;
 
 void Aim(FieldEntity& person, uint8_t mode, core::Angle heading, float speed)
 {
-    person.request.mode = mode;
-    person.request.facing = heading;
-    person.request.direction = heading;
-    person.request.speed = speed;
+    RequestSteer(person, mode, heading, heading, speed);
 }
 
 /// Whether the person stands away from the ball spot, where a turn may take a step.

@@ -5,6 +5,7 @@
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/player_routines.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
@@ -76,10 +77,7 @@ void SetAction(FieldPlayer& player, uint8_t action)
 
 void Request(FieldPlayer& player, uint8_t mode, core::Angle direction, float speed)
 {
-    player.request.mode = mode;
-    player.request.direction = direction & core::kAngleMask;
-    player.request.facing = direction & core::kAngleMask;
-    player.request.speed = speed;
+    RequestSteer(player, mode, direction, direction, speed);
 }
 
 void Replace(FieldPlayer& player, const AssignmentCommand& command)
@@ -324,7 +322,7 @@ uint8_t InjuredStart(AssignEntity& entity)
         player->links = {action, 3, 0xFF, 0xFF};
         StartAnim(*player, kAnimLieDown);
         player->flags &= ~kFlagAnimEnded;
-        player->request.mode = 0;
+        RequestSteerMode(*player, 0);
         SetAction(*player, 1);
         state.stage = kLieDown;
     } else {
@@ -353,7 +351,7 @@ uint8_t InjuredUpdate(AssignEntity& entity)
         if (Action(*player) != 3)
             return 0;
         player->flags &= ~kFlagAnimEnded;
-        player->request.mode = 0;
+        RequestSteerMode(*player, 0);
         StartAnimation165(*player, 3, 2);
         state.stage = kOnGround;
         return 0;

@@ -6,6 +6,7 @@
 #include "match/assign/scene_selection.h"
 #include "match/assign/snap.h"
 #include "match/assign/static_collision.h"
+#include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/steering.h"
@@ -338,7 +339,7 @@ void MoveToPointInit(WalkerState& walker, FieldPlayer& player, Vec2 target, int3
                            : core::RandomFloatBetween(core::RandomStream::Game, 2.0f, 4.0f);
     }
     walker.sidestepRate = sidestepRate;
-    player.request.mode = 1;
+    RequestSteerMode(player, 1);
     player.request.facing = player.heading;
     player.request.direction = player.heading;
     player.request.speed = walker.speedFactor;
@@ -686,7 +687,7 @@ void StartAnimation167(FieldPlayer& player)
     player.links = {0xFF, 0xFF, 0xFF, 0xFF};
     player.links[0] = player.sideMarker == 1 ? 2 : 1;
     player.flags &= ~kEntityAnimDrivesMotion;
-    player.request.mode = 0;
+    RequestSteerMode(player, 0);
     StartAnim(player, kAnimMoveStart167);
 }
 

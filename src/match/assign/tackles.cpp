@@ -8,6 +8,7 @@
 #include "match/assign/pocket.h"
 #include "match/assign/second_layers.h"
 #include "match/assign/static_collision.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/fatigue.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
@@ -90,10 +91,7 @@ FieldPlayer* OpponentOf(FieldPlayer& player)
 
 void Request(FieldPlayer& player, uint8_t mode, core::Angle direction, float speed)
 {
-    player.request.mode = mode;
-    player.request.direction = direction & core::kAngleMask;
-    player.request.facing = direction & core::kAngleMask;
-    player.request.speed = speed;
+    RequestSteer(player, mode, direction, direction, speed);
 }
 
 void Unlink(FieldPlayer& player, uint32_t partner)
@@ -187,7 +185,7 @@ uint8_t TackledStart(AssignEntity& entity)
     }
     StartPairAnimation(*player);
     player->flags &= ~(kFlagAnimEnded | kFlagReleaseBall);
-    player->request.mode = 0;
+    RequestSteerMode(*player, 0);
     return 0;
 }
 
@@ -373,7 +371,7 @@ uint8_t TacklerStart(AssignEntity& entity)
     PendingHitClear(pending::PlayerPendingHit(*player));
     StartPairAnimation(*player);
     player->flags &= ~kFlagAnimEnded;
-    player->request.mode = 0;
+    RequestSteerMode(*player, 0);
     PlayerPlayAnimWith(*player, kSecondLayerBrace, kSecondLayerVariant);
     return 0;
 }
@@ -523,7 +521,7 @@ uint8_t PairedBlockStart(AssignEntity& entity)
     SetAction(*player, kActionOwn);
     StartPairAnimation(*player);
     player->flags &= ~kFlagAnimEnded;
-    player->request.mode = 0;
+    RequestSteerMode(*player, 0);
     PlayerPlayAnimWith(*player, kSecondLayerBrace, kSecondLayerVariant);
     PairedBlockState& state = player->work.pairedBlock;
     state = PairedBlockState{};
