@@ -357,3 +357,12 @@ bool InjurySceneStep(uint8_t)
 void InjurySceneRelease(uint8_t) {}
 
 }  // namespace pending
+
+namespace pending {
+
+bool PenaltySignalDue()
+{
+    return false;
+}
+
+}  // namespace pending

@@ -219,3 +219,10 @@ namespace pending {
 void InjurySceneRelease(uint8_t slot);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The match flow's penalty-signal test of the officials' signal command; not declared yet: no signal is due.
+[[nodiscard]] bool PenaltySignalDue();
+
+}  // namespace pending

@@ -6,6 +6,7 @@
 #include "match/assign/moves.h"
 #include "match/assign/pass_rush.h"
 #include "match/assign/player_commands.h"
+#include "match/assign/referee_commands.h"
 #include "match/assign/tackles.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/carrier_moves.h"
