@@ -120,6 +120,114 @@ bool BlockPenaltyRoll(FieldPlayer& blocker, float chance)
     return false;
 }
 
+float CrowdNoiseLevel()
+{
+    return 0.0f;
+}
+
+void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a, int32_t b, int32_t c)
+{
+    (void)event;
+    (void)player;
+    (void)a;
+    (void)b;
+    (void)c;
+}
+
+int32_t GameModeType()
+{
+    return 0;
+}
+
+bool PracticeDrillOwnRead()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PrePlaySnapWindow()
+{
+    return false;
+}
+
+__attribute__((weak)) int32_t PrePlayHardCount()
+{
+    return 0;
+}
+
+__attribute__((weak)) bool OffenseSetForSnap()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
+{
+    (void)player;
+    return false;
+}
+
+__attribute__((weak)) void PlayerAfterWhistle(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void TakeSetPose(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void RefreshCarryingSide(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void RecordPlayerReplayEvent(const FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
+{
+    (void)player;
+    return {};
+}
+
+__attribute__((weak)) void PlayerArrivedAtSpot(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void SpotBallAtRest() {}
+
+__attribute__((weak)) int32_t PlaybookPlayCode(int32_t side)
+{
+    (void)side;
+    return 0;
+}
+
+__attribute__((weak)) uint8_t FormationSlotType(const FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
+__attribute__((weak)) bool PlayHistoryFacingFlag(int32_t bit)
+{
+    (void)bit;
+    return false;
+}
+
+__attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
+{
+    (void)first;
+    (void)defender;
+    return false;
+}
+
+__attribute__((weak)) int32_t DefenseScheme()
+{
+    return 0;
+}
+
 int32_t OnlineSetting(int32_t index)
 {
     (void)index;
