@@ -1,20 +1,28 @@
 #include "pending/match_steps.h"
 
+#include "match/assign/defensive_set.h"
 #include "match/assign/loose_balls.h"
+#include "match/assign/player_commands.h"
 #include "match/engine/player_flags.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
+#include "match/flow/penalties.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
+#include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
 #include "match/world/interaction.h"
+#include "match/world/man_in_motion.h"
+#include "match/world/match_services.h"
 #include "pending/match.h"
 
 namespace match {
@@ -221,6 +229,122 @@ __attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const Field
     (void)first;
     (void)defender;
     return false;
+}
+
+__attribute__((weak)) void AssignManCoverageTargets() {}
+
+__attribute__((weak)) uint8_t AssignPushOpcode5(FieldPlayer& player, uint8_t code)
+{
+    (void)player;
+    (void)code;
+    return 0;
+}
+
+__attribute__((weak)) void BallGiveTo(BallRecord& ball, FieldEntity& person)
+{
+    (void)ball;
+    (void)person;
+}
+
+__attribute__((weak)) void CallPenalty(FieldPlayer* fouler, int32_t code, FieldPlayer* second, float chance)
+{
+    (void)fouler;
+    (void)code;
+    (void)second;
+    (void)chance;
+}
+
+__attribute__((weak)) int32_t ClockSecondsLeftInRegulation()
+{
+    return 3600;
+}
+
+__attribute__((weak)) bool ConditionListHas(const std::array<uint8_t, 11>& list, int32_t code)
+{
+    for (const uint8_t held : list) {
+        if (held == code)
+            return true;
+    }
+    return false;
+}
+
+__attribute__((weak)) bool ConditionTest(const FieldPlayer& player, int32_t code)
+{
+    (void)player;
+    (void)code;
+    return true;
+}
+
+__attribute__((weak)) ReplayRecorder* CurrentReplayRecorder()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) int32_t RecordReplayEvent(ReplayRecorder* recorder, int32_t id, const FieldEntity* data,
+                                                const core::Vec3T* position)
+{
+    (void)recorder;
+    (void)id;
+    (void)data;
+    (void)position;
+    return 0;
+}
+
+__attribute__((weak)) PassTargetInfo* GetPassTargetInfo()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) PrePlayTempo GetPrePlayTempo()
+{
+    return PrePlayTempo::Normal;
+}
+
+__attribute__((weak)) uint32_t MotionManHandle()
+{
+    return kNoEntity;
+}
+
+__attribute__((weak)) std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player)
+{
+    return {player.script.data(), player.script.size()};
+}
+
+__attribute__((weak)) void PlayerFormationSpot(const FieldPlayer& player, float out[2])
+{
+    out[0] = player.position.x;
+    out[1] = player.position.y;
+}
+
+__attribute__((weak)) uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
+{
+    (void)script;
+    (void)playerX;
+    return kNoRouteByte;
+}
+
+__attribute__((weak)) uint16_t ScrimScore(int32_t side)
+{
+    (void)side;
+    return 0;
+}
+
+__attribute__((weak)) void ScrimSetFlag(int32_t bit, bool on)
+{
+    (void)bit;
+    (void)on;
+}
+
+__attribute__((weak)) bool SideSpotRemapActive(int32_t side)
+{
+    (void)side;
+    return false;
+}
+
+__attribute__((weak)) int32_t TeamDbTeamId(int32_t slot)
+{
+    (void)slot;
+    return 1023;
 }
 
 __attribute__((weak)) int32_t DefenseScheme()
