@@ -347,6 +347,12 @@ __attribute__((weak)) int32_t TeamDbTeamId(int32_t slot)
     return 1023;
 }
 
+__attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
+{
+    (void)animId;
+    return false;
+}
+
 __attribute__((weak)) int32_t DefenseScheme()
 {
     return 0;

@@ -85,6 +85,8 @@ struct FormationSetUp {
 /// between two players.
 [[nodiscard]] bool PlayHistoryFacingFlag(int32_t bit);
 [[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
+/// Whether the animation is one of the ball carrier's carrying animations.
+[[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
 /// The world's note that a player reached his formation spot (it appends his next pre-snap command).
 void PlayerArrivedAtSpot(FieldPlayer& player);
 /// Lays the current ball at rest on the ball spot.
