@@ -353,6 +353,26 @@ __attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
     return false;
 }
 
+int32_t HeadStaffTalker(int32_t side, int32_t role)
+{
+    (void)side;
+    (void)role;
+    return -1;
+}
+
+int32_t SkivorTalkRating(int32_t talker, uint8_t position)
+{
+    (void)talker;
+    (void)position;
+    return 0;
+}
+
+__attribute__((weak)) int32_t TeamDbSlotOfTeam(int32_t teamId)
+{
+    (void)teamId;
+    return 2;
+}
+
 __attribute__((weak)) int32_t DefenseScheme()
 {
     return 0;

@@ -87,6 +87,11 @@ struct FormationSetUp {
 [[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
 /// Whether the animation is one of the ball carrier's carrying animations.
 [[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
+/// The staff's part of a talk: the talker (the side's staff character of the role, -1 when none) and his talk
+/// rating for a player position (his position-group rating averaged with his motivation rating); the staff ratings
+/// of the match are not read yet, so nobody talks.
+[[nodiscard]] int32_t HeadStaffTalker(int32_t side, int32_t role);
+[[nodiscard]] int32_t SkivorTalkRating(int32_t talker, uint8_t position);
 /// The world's note that a player reached his formation spot (it appends his next pre-snap command).
 void PlayerArrivedAtSpot(FieldPlayer& player);
 /// Lays the current ball at rest on the ball spot.
