@@ -55,7 +55,6 @@ struct LivePlayModule {
     PostPlayBlock* post = nullptr;
     int32_t registrationDraw = 0;
     uint8_t presentation = 0;
-    uint8_t clockForcesCall = 0;
 };
 LivePlayModule live;
 
@@ -79,7 +78,7 @@ uint32_t PostSum(const PostPlayBlock& b)
     c.AddBytes(b.penaltyDisplayB.data(), b.penaltyDisplayB.size());
     c.Add(b.elapsed).Add(b.minimum).Add(b.inputDelay).Add(b.hurryDelay).Add(b.hurryState).Add(b.hurryAnnounced);
     c.Add(b.reviewDeclined).Add(b.timeoutRequested).Add(b.nextPlayReady).Add(b.controllersReleased);
-    return c.Add(b.penaltyFlags).Add(b.continuePressed).Value();
+    return c.Add(b.penaltyFlags).Add(b.continuePressed).Add(b.clockForcesCall).Value();
 }
 
 bool NeitherSideControlled()
@@ -306,8 +305,8 @@ void PostPlayDecideNextPhase()
         return;
     }
     const bool timeoutCalled = ClockTimeoutCalled(0) || ClockTimeoutCalled(1);
-    const bool toPlayCall = !timeoutCalled || live.clockForcesCall != 0;
-    live.clockForcesCall = 0;
+    const bool toPlayCall = !timeoutCalled || b.clockForcesCall != 0;
+    b.clockForcesCall = 0;
     SetPlayPhase(0, toPlayCall ? PlayPhase::PlayCall : PlayPhase::Break);
 }
 
@@ -415,7 +414,8 @@ bool PostPlayContinuePressed()
 
 void PostPlaySetClockByte(uint8_t value)
 {
-    live.clockForcesCall = value;
+    if (live.post != nullptr)
+        live.post->clockForcesCall = value;
 }
 
 std::array<uint8_t, 36>& PostPlayDisplayA()
