@@ -83,3 +83,31 @@ TEST_F(PlayHistoryRules, TheRunHoleLiesBesideTheBallSpot)
 
 }  // namespace
 }  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(PlayHistoryRules, ABlockingAssignmentIsClassedAsABlockAndAStayAsAStay)
+{
+    const std::array<AssignmentCommand, 2> block = {AssignmentCommand{{31 | kAssignLastMark, 0, 0, 0}},
+                                                    AssignmentCommand{}};
+    EXPECT_EQ(RouteClassify(block, 5), 17);
+    const std::array<AssignmentCommand, 1> stay = {AssignmentCommand{{94 | kAssignLastMark, 0, 0, 0}}};
+    EXPECT_EQ(RouteClassify(stay, 5), 16);
+}
+
+TEST_F(PlayHistoryRules, AStraightDeepLegIsAGoRouteAndAShortOneIsNot)
+{
+    // Distance byte: whole yards in the top five bits; direction byte 32 points down the field.
+    const auto leg = [](uint8_t yards, bool last) {
+        return AssignmentCommand{
+            {static_cast<uint8_t>(19 | (last ? kAssignLastMark : 0)), static_cast<uint8_t>(yards << 3), 32, 0}};
+    };
+    const std::array<AssignmentCommand, 1> deep = {leg(30, true)};
+    const std::array<AssignmentCommand, 1> shortLeg = {leg(4, true)};
+    EXPECT_EQ(RouteClassify(deep, 0), 0);
+    EXPECT_NE(RouteClassify(shortLeg, 0), 0);
+}
+
+}  // namespace
+}  // namespace match
