@@ -191,6 +191,7 @@ TemplateItem TemplateItemFor(FranOpenMode mode)
 DbResult InstallSavedPhase()
 {
     Phase phase = Phase::Between;
+    // A franchise whose phase can't be read stands between two phases, where nothing is installed.
     (void)DbExec("select MCSA into ? from MOIN"_q, &phase);
     PhaseInstall(PhaseGetOps(phase));
     return DbResult::Ok;
