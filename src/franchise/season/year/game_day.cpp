@@ -210,7 +210,10 @@ DbResult GamePlayUserGame(const PeerTaskRow& row, bool& entered)
     DB_TRY(InjInGameClear());
     DB_TRY(DevWeeklyForGame(row.week, row.game));
     bool playable = false;
-    DB_TRY(ScheduledMatchSetUp(row.week, row.game, MatchRequest{}, playable));
+    SetSimStartCheck(ReportSimStartFailure);
+    const DbResult setUp = ScheduledMatchSetUp(row.week, row.game, MatchRequest{}, playable);
+    SetSimStartCheck(nullptr);
+    DB_TRY(setUp);
     // A match that can't be played leaves the phases as they are; the day's task then settles the game.
     if (!playable)
         return DbResult::Ok;
