@@ -227,11 +227,6 @@ bool PlayerIsPartner(const FieldEntity& other, const FieldEntity& person)
     return handle != kNoEntity && (person.partners[0] == handle || person.partners[1] == handle);
 }
 
-PlayRecord* TeamPlayList(int32_t)
-{
-    return nullptr;
-}
-
 std::array<std::byte, 44>* PlayListEntry(PlayRecord&, int32_t)
 {
     return nullptr;

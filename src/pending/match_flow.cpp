@@ -95,7 +95,6 @@ void OfficialsFigureStage() {}
 void OfficialsPlacementStage() {}
 void OfficialsCollisionStage() {}
 
-void PursuitReset() {}
 int32_t BuildCoverageList()
 {
     return 0;

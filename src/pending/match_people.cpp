@@ -92,11 +92,6 @@ namespace match {}  // namespace match
 
 namespace match {
 
-int32_t CustomAiRatingAdjust(int32_t, int32_t, int32_t n, int32_t)
-{
-    return n;
-}
-
 int32_t PlaybookForSide(int32_t side)
 {
     return side == 0 || side == 1 ? side : -1;
