@@ -5,6 +5,7 @@
 #include "core/math/vector.h"
 
 #include "match/assign/command_state.h"
+#include "match/people/entity.h"
 #include <array>
 #include <cstdint>
 

@@ -13,6 +13,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/flow/stat_log.h"
 #include "match/people/officials.h"
+#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
@@ -71,6 +72,7 @@ const StartStep kStartSteps[] = {
          PlaybookBlockReset();
          return true;
      }},
+    {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
     {"the play phases", [] { return GamePlayPhasesStart(); }},
@@ -109,6 +111,7 @@ void TearDown()
     SideControlStop();
     CameraBlockRelease();
     PlayInfoRelease();
+    DetachMatchPlaybooks();
     PlaybookBlockRelease();
     PenaltyRelease();
     ScrimmageRelease();
