@@ -2,6 +2,8 @@
 
 #include "core/state/record_log.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/crowd.h"
+#include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
 #include "match/world/big_hit.h"
@@ -9,6 +11,8 @@
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/hot_routes.h"
+#include "match/world/strategies.h"
+#include "match/world/tackle_measures.h"
 #include "office/actor_slots.h"
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
@@ -96,6 +100,11 @@ void StartTeams()
         LogNote("the teams of the match could not be read from the game's information");
 }
 
+void StartCustomAi()
+{
+    (void)match::CustomAiStart();
+}
+
 void Nothing() {}
 
 struct WorldModuleBody {
@@ -105,12 +114,17 @@ struct WorldModuleBody {
 };
 
 constexpr WorldModuleBody kWorldBodies[] = {
+    {M::Att, match::CrowdLevelRandom, match::CrowdLevelClear},
     {M::Ball, StartBalls, match::BallModuleStop},
     {M::Cld, StartCollisions, match::CldKindsUnregister},
+    {M::CompRoutes, match::RouteMemoryReset, match::RouteMemoryReset},
     {M::CriticalMoments, StartCriticalMoments, Nothing},
+    {M::CustomAI, StartCustomAi, match::CustomAiStop},
     {M::HotRt, StartHotRoutes, match::HotRtModuleStop},
+    {M::PlayerStrategy, match::StrategyModuleInit, match::StrategyTableClear},
     {M::Ramhold, StartBigHits, Nothing},
     {M::Replay, StartReplay, StopReplay},
+    {M::SideAvoid, match::SideAvoidReset, Nothing},
     {M::TeamDb, StartTeams, match::TeamDbClear},
 };
 
