@@ -31,11 +31,6 @@ bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionActi
     return false;
 }
 void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
-int32_t PlayerLinkPartner(FieldEntity&, const FieldEntity&)
-{
-    return 0;
-}
-void PlayerLinksClear(FieldEntity&) {}
 int32_t SceneQueueAdd(const FieldEntity&)
 {
     return 0;

@@ -59,7 +59,6 @@ void MatchSoundEvent(int32_t) {}
 namespace match {
 
 void MotionManReset() {}
-void PropsMirror() {}
 
 void PlayersMirror() {}
 void PlayersThinkStage() {}

@@ -5,6 +5,7 @@
 #include "match/setup/crowd.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
+#include "match/setup/props.h"
 #include "match/world/ball/ball.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
@@ -100,6 +101,15 @@ void StartTeams()
         LogNote("the teams of the match could not be read from the game's information");
 }
 
+void StartProps()
+{
+    if (!match::PropBlockCreate()) {
+        Unregistered("the state block 'prop'");
+        return;
+    }
+    match::PropStart();
+}
+
 void StartCustomAi()
 {
     (void)match::CustomAiStart();
@@ -122,6 +132,7 @@ constexpr WorldModuleBody kWorldBodies[] = {
     {M::CustomAI, StartCustomAi, match::CustomAiStop},
     {M::HotRt, StartHotRoutes, match::HotRtModuleStop},
     {M::PlayerStrategy, match::StrategyModuleInit, match::StrategyTableClear},
+    {M::Prop, StartProps, match::PropStop},
     {M::Ramhold, StartBigHits, Nothing},
     {M::Replay, StartReplay, StopReplay},
     {M::SideAvoid, match::SideAvoidReset, Nothing},
