@@ -31,10 +31,6 @@ bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionActi
     return false;
 }
 void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
-int32_t SceneQueueAdd(const FieldEntity&)
-{
-    return 0;
-}
 
 // The play engine's.
 void AssignCoverageAtSnap() {}

@@ -204,6 +204,16 @@ int32_t PlayerRouteType(const match::FieldPlayer&)
     return 0;
 }
 
+uint8_t SceneStatusOf(int32_t)
+{
+    return 0;
+}
+
+int32_t ScenesRunning()
+{
+    return 0;
+}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;

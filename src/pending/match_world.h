@@ -98,6 +98,11 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 /// so every route is of no type (0).
 [[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
 
+/// The scene table's status byte of a scene index, and the number of scenes running; the scene table of the
+/// match's scenes is not open to the world, so no scene runs and every status is 0.
+[[nodiscard]] uint8_t SceneStatusOf(int32_t sceneIndex);
+[[nodiscard]] int32_t ScenesRunning();
+
 /// Every figure is shown while the figures are not drawn.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);
 
