@@ -18,14 +18,6 @@
 namespace match {
 
 // The on-field world's.
-float InteractionGroupReach1()
-{
-    return 0.0f;
-}
-float InteractionGroupReach2()
-{
-    return 0.0f;
-}
 bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionAction&)
 {
     return false;
