@@ -153,11 +153,6 @@ bool PauseIsActive()
     return false;
 }
 
-const match::FormationRecord* SideFormation(int32_t)
-{
-    return nullptr;
-}
-
 bool SidePlayFlipped(int32_t)
 {
     return false;

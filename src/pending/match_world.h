@@ -66,9 +66,7 @@ void SceneSetSideFlag(uint8_t flag);
 /// Whether the pause screen is up; it is not built.
 [[nodiscard]] bool PauseIsActive();
 
-/// The formation of a side's current play and whether the play runs flipped; the playbooks' selection keeps them in
-/// a layout its owner has not opened, so none is known and every spot is the ball spot.
-[[nodiscard]] const match::FormationRecord* SideFormation(int32_t side);
+/// Whether a side's current play runs flipped; the selection keeps no flip mark that the world can read: none is.
 [[nodiscard]] bool SidePlayFlipped(int32_t side);
 /// The play engine's step that gives an offense player with a ball role his command; not built.
 void PlayerBallRoleQueue(match::FieldPlayer& player);

@@ -4,6 +4,7 @@
 #include "core/random/random_streams.h"
 
 #include "core/math/angle.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -206,7 +207,7 @@ void PlayerFormationSpot(const FieldPlayer& player, float out[2])
     const FieldPoint spot = ScrimBallSpot();
     out[0] = spot.x;
     out[1] = spot.y;
-    const FormationRecord* formation = pending::SideFormation(player.team);
+    const FormationRecord* formation = TeamPlaybook(player.team);
     if (formation == nullptr || player.index >= kFormationPositions)
         return;
     const AlignmentEntry& entry = formation->grid[0][player.index];
