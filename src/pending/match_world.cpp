@@ -209,6 +209,47 @@ int32_t ScenesRunning()
     return 0;
 }
 
+void RecordTackleSpot(const match::FieldPlayer&) {}
+
+float PlayHistoryTendencyFactor()
+{
+    return 1;
+}
+
+float DiveFactor(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool EngagementWeaker(const match::FieldPlayer&)
+{
+    return false;
+}
+
+float StanceHeight(const match::FieldPlayer&)
+{
+    return 1;
+}
+
+void PushStumbleUnlessBusy(match::FieldPlayer&) {}
+
+void PushKnockDown(match::FieldPlayer&) {}
+
+bool PassPlayThrowLate(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ReceiveCatchHolds(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ChasingWithoutPartner(const match::FieldPlayer&)
+{
+    return false;
+}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;
