@@ -1,19 +1,28 @@
 // Stand-ins for match operations that are declared by their owners and called by the rest of the match, but not
 // written yet. Each answers as if its part of the match did nothing: no interaction, no hit, no strategy, no
 // audible. Each goes the moment its owner's definition lands.
+#include "match/assign/player_routines.h"
 #include "match/assign/second_layers.h"
+#include "match/engine/catch_search.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/run_lanes.h"
 #include "match/engine/vision_cone.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
+#include "match/steps/carrier_run.h"
+#include "match/steps/evasive_moves.h"
+#include "match/steps/passing_input.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/hot_routes.h"
+#include "match/world/injury_effects.h"
 #include "match/world/interaction.h"
 #include "match/world/match_services.h"
 #include "match/world/strategies.h"
+
+#include <type_traits>
 
 namespace match {
 
@@ -33,22 +42,60 @@ FieldPlayer* NearestInCorridorEitherSide(const FieldPlayer&, float&, int32_t, fl
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
-bool FormationIsSpecialSet(int32_t)
-{
-    return false;
-}
-bool PlayTypeOffenseIs18()
-{
-    return false;
-}
-bool PlayTypeOffenseIs19()
-{
-    return false;
-}
-FieldPlayer* PrimaryReceiverPlayer()
-{
-    return nullptr;
-}
 void PlayerPlayAnimWith(FieldEntity&, uint16_t, uint16_t) {}
+
+// Waiting for their owners, found as the match linked.
+float InjuryPlayerFactor(const FieldPlayer&)
+{
+    return {};
+}
+
+bool AssignPushOpcode43(FieldPlayer&, uint8_t)
+{
+    return {};
+}
+
+void EndBlockingAction(FieldPlayer&) {}
+
+uint8_t PassInputCheck(AssignEntity&)
+{
+    return {};
+}
+
+CatchHeight CatchContestLevel(const FieldPlayer&)
+{
+    return {};
+}
+
+bool IsPancake(FieldPlayer&, FieldPlayer&)
+{
+    return {};
+}
+
+int32_t InjuredAtPositionCount(const FieldPlayer&)
+{
+    return {};
+}
+
+CatchMoveRef FindCatchMove(FieldPlayer&, const BallRecord&, int32_t, int32_t, float, CatchChoice*, CatchHeight,
+                           const CatchWindow*)
+{
+    return {};
+}
+
+bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
+{
+    return {};
+}
+
+int32_t InjuryLength(const FieldPlayer&)
+{
+    return {};
+}
+
+bool GoalLineStrut(FieldPlayer&)
+{
+    return {};
+}
 
 }  // namespace match

@@ -93,40 +93,7 @@ void OfficialsAnimationStage(float) {}
 void OfficialsFigureStage() {}
 void OfficialsPlacementStage() {}
 void OfficialsCollisionStage() {}
-void CaptainsLineup() {}
-void ReplaceSide(int32_t, bool) {}
-void LoadSelectedPlay(int32_t) {}
-void LoadSideMenu(int32_t, bool) {}
-void SaveCurrentSet(int32_t) {}
-void SelectAudiblePlay(int32_t, int32_t) {}
-void SelectPlayById(int32_t, int32_t) {}
-void SetPlayMenuType(int32_t, int32_t) {}
-bool PlanCachePass()
-{
-    return false;
-}
-bool PlanCacheRunClass()
-{
-    return false;
-}
-bool PlayTypeOffenseIs2or6()
-{
-    return false;
-}
-bool PlayScriptsBound()
-{
-    return false;
-}
-PlayScriptRegisters& RunOffenseScript(PlayScriptRegisters& out, int32_t)
-{
-    return out;
-}
-PlayScriptRegisters& RunDefenseScript(PlayScriptRegisters& out, int32_t)
-{
-    return out;
-}
 
-void PursuitReset() {}
 int32_t BuildCoverageList()
 {
     return 0;

@@ -1,20 +1,28 @@
 #include "pending/match_steps.h"
 
+#include "match/assign/defensive_set.h"
 #include "match/assign/loose_balls.h"
+#include "match/assign/player_commands.h"
 #include "match/engine/player_flags.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
+#include "match/flow/penalties.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
+#include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
 #include "match/world/interaction.h"
+#include "match/world/man_in_motion.h"
+#include "match/world/match_services.h"
 #include "pending/match.h"
 
 namespace match {
@@ -118,6 +126,256 @@ bool BlockPenaltyRoll(FieldPlayer& blocker, float chance)
     (void)blocker;
     (void)chance;
     return false;
+}
+
+float CrowdNoiseLevel()
+{
+    return 0.0f;
+}
+
+void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a, int32_t b, int32_t c)
+{
+    (void)event;
+    (void)player;
+    (void)a;
+    (void)b;
+    (void)c;
+}
+
+int32_t GameModeType()
+{
+    return 0;
+}
+
+bool PracticeDrillOwnRead()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PrePlaySnapWindow()
+{
+    return false;
+}
+
+__attribute__((weak)) int32_t PrePlayHardCount()
+{
+    return 0;
+}
+
+__attribute__((weak)) bool OffenseSetForSnap()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
+{
+    (void)player;
+    return false;
+}
+
+__attribute__((weak)) void PlayerAfterWhistle(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void TakeSetPose(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void RefreshCarryingSide(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void RecordPlayerReplayEvent(const FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
+{
+    (void)player;
+    return {};
+}
+
+__attribute__((weak)) void PlayerArrivedAtSpot(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void SpotBallAtRest() {}
+
+__attribute__((weak)) int32_t PlaybookPlayCode(int32_t side)
+{
+    (void)side;
+    return 0;
+}
+
+__attribute__((weak)) uint8_t FormationSlotType(const FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
+__attribute__((weak)) bool PlayHistoryFacingFlag(int32_t bit)
+{
+    (void)bit;
+    return false;
+}
+
+__attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
+{
+    (void)first;
+    (void)defender;
+    return false;
+}
+
+__attribute__((weak)) void AssignManCoverageTargets() {}
+
+__attribute__((weak)) uint8_t AssignPushOpcode5(FieldPlayer& player, uint8_t code)
+{
+    (void)player;
+    (void)code;
+    return 0;
+}
+
+__attribute__((weak)) void BallGiveTo(BallRecord& ball, FieldEntity& person)
+{
+    (void)ball;
+    (void)person;
+}
+
+__attribute__((weak)) void CallPenalty(FieldPlayer* fouler, int32_t code, FieldPlayer* second, float chance)
+{
+    (void)fouler;
+    (void)code;
+    (void)second;
+    (void)chance;
+}
+
+__attribute__((weak)) int32_t ClockSecondsLeftInRegulation()
+{
+    return 3600;
+}
+
+__attribute__((weak)) bool ConditionListHas(const std::array<uint8_t, 11>& list, int32_t code)
+{
+    for (const uint8_t held : list) {
+        if (held == code)
+            return true;
+    }
+    return false;
+}
+
+__attribute__((weak)) bool ConditionTest(const FieldPlayer& player, int32_t code)
+{
+    (void)player;
+    (void)code;
+    return true;
+}
+
+__attribute__((weak)) ReplayRecorder* CurrentReplayRecorder()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) int32_t RecordReplayEvent(ReplayRecorder* recorder, int32_t id, const FieldEntity* data,
+                                                const core::Vec3T* position)
+{
+    (void)recorder;
+    (void)id;
+    (void)data;
+    (void)position;
+    return 0;
+}
+
+__attribute__((weak)) PassTargetInfo* GetPassTargetInfo()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) PrePlayTempo GetPrePlayTempo()
+{
+    return PrePlayTempo::Normal;
+}
+
+__attribute__((weak)) uint32_t MotionManHandle()
+{
+    return kNoEntity;
+}
+
+__attribute__((weak)) std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player)
+{
+    return {player.script.data(), player.script.size()};
+}
+
+__attribute__((weak)) void PlayerFormationSpot(const FieldPlayer& player, float out[2])
+{
+    out[0] = player.position.x;
+    out[1] = player.position.y;
+}
+
+__attribute__((weak)) uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
+{
+    (void)script;
+    (void)playerX;
+    return kNoRouteByte;
+}
+
+__attribute__((weak)) uint16_t ScrimScore(int32_t side)
+{
+    (void)side;
+    return 0;
+}
+
+__attribute__((weak)) void ScrimSetFlag(int32_t bit, bool on)
+{
+    (void)bit;
+    (void)on;
+}
+
+__attribute__((weak)) bool SideSpotRemapActive(int32_t side)
+{
+    (void)side;
+    return false;
+}
+
+__attribute__((weak)) int32_t TeamDbTeamId(int32_t slot)
+{
+    (void)slot;
+    return 1023;
+}
+
+__attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
+{
+    (void)animId;
+    return false;
+}
+
+int32_t HeadStaffTalker(int32_t side, int32_t role)
+{
+    (void)side;
+    (void)role;
+    return -1;
+}
+
+int32_t SkivorTalkRating(int32_t talker, uint8_t position)
+{
+    (void)talker;
+    (void)position;
+    return 0;
+}
+
+__attribute__((weak)) int32_t TeamDbSlotOfTeam(int32_t teamId)
+{
+    (void)teamId;
+    return 2;
+}
+
+__attribute__((weak)) int32_t DefenseScheme()
+{
+    return 0;
 }
 
 int32_t OnlineSetting(int32_t index)

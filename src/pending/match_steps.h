@@ -49,6 +49,56 @@ void SetPctlButtonLatch(uint8_t latch);
 /// built, so none is called.
 bool BlockPenaltyRoll(FieldPlayer& blocker, float chance);
 
+/// The crowd's noise (0..1) and the match's sound events naming a player; there is no sound in the match yet, so the
+/// crowd is still and nothing is posted.
+[[nodiscard]] float CrowdNoiseLevel();
+void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a = 0, int32_t b = 0, int32_t c = 0);
+/// The game mode's type (2 and 5 are the practice modes); the game modes are not built, so it is the plain match's.
+[[nodiscard]] int32_t GameModeType();
+/// Whether the practice drill in progress reads the defence for its receivers itself; there are no drills yet.
+[[nodiscard]] bool PracticeDrillOwnRead();
+
+/// What the step handlers ask of the other writers' parts of the match before those land. Each is a weak stand-in
+/// that the owner's definition replaces: the snap window shut with no hard count, nobody's formation done, the
+/// offence not set, and the after-the-whistle step, the set pose, the carrying side and the replay note doing
+/// nothing.
+[[nodiscard]] bool PrePlaySnapWindow();
+[[nodiscard]] int32_t PrePlayHardCount();
+[[nodiscard]] bool OffenseSetForSnap();
+[[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
+void PlayerAfterWhistle(FieldPlayer& player);
+void TakeSetPose(FieldPlayer& player);
+void RefreshCarryingSide(FieldPlayer& player);
+void RecordPlayerReplayEvent(const FieldPlayer& player);
+/// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.
+struct FormationSetUp {
+    int32_t facing = 0x400000;
+    uint8_t stance = 0;
+    uint8_t flags = 0;
+};
+[[nodiscard]] FormationSetUp PlayerFormationSetUp(const FieldPlayer& player);
+/// The play code of a side's playbook block, and the formation-slot type of an offensive player (3 wide receiver,
+/// 4 tight end, 1 and 2 the other receiver slots).
+[[nodiscard]] int32_t PlaybookPlayCode(int32_t side);
+[[nodiscard]] uint8_t FormationSlotType(const FieldPlayer& player);
+/// The defence's scheme value (0 none, 1 to 3), which marks the receivers whose route classes it reads.
+[[nodiscard]] int32_t DefenseScheme();
+/// The play history's flag for a facing (bit 1 toward -x, bit 3 otherwise), and the world's event-player test
+/// between two players.
+[[nodiscard]] bool PlayHistoryFacingFlag(int32_t bit);
+[[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
+/// Whether the animation is one of the ball carrier's carrying animations.
+[[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
+/// The staff's part of a talk: the talker (the side's staff character of the role, -1 when none) and his talk
+/// rating for a player position (his position-group rating averaged with his motivation rating); the staff ratings
+/// of the match are not read yet, so nobody talks.
+[[nodiscard]] int32_t HeadStaffTalker(int32_t side, int32_t role);
+[[nodiscard]] int32_t SkivorTalkRating(int32_t talker, uint8_t position);
+/// The world's note that a player reached his formation spot (it appends his next pre-snap command).
+void PlayerArrivedAtSpot(FieldPlayer& player);
+/// Lays the current ball at rest on the ball spot.
+void SpotBallAtRest();
+
 /// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.
 [[nodiscard]] int32_t OnlineSetting(int32_t index);
 [[nodiscard]] int32_t PeerLinkState();

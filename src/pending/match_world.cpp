@@ -312,16 +312,6 @@ void WindVector(core::Vec3T& vector)
     vector = {};
 }
 
-bool PlayTypeOffenseIs21()
-{
-    return false;
-}
-
-bool TackleStageBelow2(FieldPlayer&)
-{
-    return true;
-}
-
 uint32_t GetOffHold(FieldPlayer&)
 {
     return 0;
@@ -330,11 +320,6 @@ uint32_t GetOffHold(FieldPlayer&)
 bool FieldingDone(FieldPlayer&)
 {
     return true;
-}
-
-std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer&)
-{
-    return {};
 }
 
 }  // namespace match

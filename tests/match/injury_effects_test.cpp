@@ -23,7 +23,7 @@ TEST_F(InjuryEffects, EveryKindHasItsTypeAndNoOtherHasOne)
 TEST_F(InjuryEffects, TheQuartersFactorHoldsInOvertimeAndAfterTheGame)
 {
     ASSERT_NE(ClockInit(kModuleQuarterLength, kModuleClockTick), nullptr);
-    EXPECT_FLOAT_EQ(InjuryRateOfQuarter(2.0f), 2.0f) << "before the game, as the first quarter";
+    EXPECT_FLOAT_EQ(InjuryRateOfQuarter(), 1.0f) << "before the game, as the first quarter";
     struct Case {
         int32_t quarter;
         float factor;
@@ -31,7 +31,7 @@ TEST_F(InjuryEffects, TheQuartersFactorHoldsInOvertimeAndAfterTheGame)
     for (const Case c :
          {Case{2, 1.03f}, Case{4, 1.01f}, Case{kQuarterOvertime, 1.01f}, Case{kQuarterGameOver, 1.01f}}) {
         ClockSetQuarter(c.quarter);
-        EXPECT_FLOAT_EQ(InjuryRateOfQuarter(2.0f), 2.0f * c.factor) << c.quarter;
+        EXPECT_FLOAT_EQ(InjuryRateOfQuarter(), c.factor) << c.quarter;
     }
 }
 

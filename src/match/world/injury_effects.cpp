@@ -75,11 +75,11 @@ int32_t InjuryTypeOfKind(int32_t kind)
     return kind >= 0 && kind < kInjuryKindCount ? kInjuryTypeOf[kind] : kNoInjuryType;
 }
 
-float InjuryRateOfQuarter(float baseRate)
+float InjuryRateOfQuarter()
 {
     // The quarter counts from 1, and everything past the fourth is overtime.
     const int32_t quarter = std::clamp(ClockQuarter(), 1, static_cast<int32_t>(kQuarterFactor.size()));
-    return baseRate * kQuarterFactor[static_cast<size_t>(quarter - 1)];
+    return kQuarterFactor[static_cast<size_t>(quarter - 1)];
 }
 
 float InjurySettingRolls()
