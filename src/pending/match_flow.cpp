@@ -58,8 +58,6 @@ void MatchSoundEvent(int32_t) {}
 
 namespace match {
 
-void MotionManReset() {}
-
 void PlayersMirror() {}
 void PlayersThinkStage() {}
 void PlayersMotionStage() {}

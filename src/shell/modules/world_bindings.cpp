@@ -12,6 +12,7 @@
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/hot_routes.h"
+#include "match/world/man_in_motion.h"
 #include "match/world/strategies.h"
 #include "match/world/tackle_measures.h"
 #include "office/actor_slots.h"
@@ -110,6 +111,12 @@ void StartProps()
     match::PropStart();
 }
 
+void StartManInMotion()
+{
+    if (!match::MotionManRegister())
+        Unregistered("the state block 'mmot'");
+}
+
 void StartCustomAi()
 {
     (void)match::CustomAiStart();
@@ -131,6 +138,7 @@ constexpr WorldModuleBody kWorldBodies[] = {
     {M::CriticalMoments, StartCriticalMoments, Nothing},
     {M::CustomAI, StartCustomAi, match::CustomAiStop},
     {M::HotRt, StartHotRoutes, match::HotRtModuleStop},
+    {M::MiM, StartManInMotion, Nothing},
     {M::PlayerStrategy, match::StrategyModuleInit, match::StrategyTableClear},
     {M::Prop, StartProps, match::PropStop},
     {M::Ramhold, StartBigHits, Nothing},
