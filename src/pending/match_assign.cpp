@@ -221,12 +221,6 @@ void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
 
 namespace match {
 
-bool PlayerIsPartner(const FieldEntity& other, const FieldEntity& person)
-{
-    const EntityHandle handle = other.Handle();
-    return handle != kNoEntity && (person.partners[0] == handle || person.partners[1] == handle);
-}
-
 std::array<std::byte, 44>* PlayListEntry(PlayRecord&, int32_t)
 {
     return nullptr;

@@ -27,28 +27,11 @@
 namespace match {
 
 // The on-field world's.
-float InteractionGroupReach1()
-{
-    return 0.0f;
-}
-float InteractionGroupReach2()
-{
-    return 0.0f;
-}
 bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionAction&)
 {
     return false;
 }
 void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
-int32_t PlayerLinkPartner(FieldEntity&, const FieldEntity&)
-{
-    return 0;
-}
-void PlayerLinksClear(FieldEntity&) {}
-int32_t SceneQueueAdd(const FieldEntity&)
-{
-    return 0;
-}
 
 // The play engine's.
 void AssignCoverageAtSnap() {}
@@ -73,11 +56,6 @@ bool AssignPushOpcode43(FieldPlayer&, uint8_t)
 }
 
 void EndBlockingAction(FieldPlayer&) {}
-
-float InjurySettingRolls()
-{
-    return {};
-}
 
 uint8_t PassInputCheck(AssignEntity&)
 {

@@ -58,10 +58,40 @@ void MatchSoundEvent(int32_t) {}
 
 namespace match {
 
-void MotionManReset() {}
-void PropsMirror() {}
+void PlayersMirror() {}
+void PlayersThinkStage() {}
+void PlayersMotionStage() {}
+void PlayersIkStage() {}
+void PlayersLocomotionStage() {}
+void PlayersAnimationStage(float) {}
+void PlayersPlacementStage() {}
+void PlayersCollisionStage() {}
+bool RefereeCanSee(const RefereeRecord&, const core::Vec2T&)
+{
+    return false;
+}
+void RefereeFaceEvent(const FieldPlayer&, uint32_t) {}
+void RefereeFlagsReset() {}
+void RefereeAnnouncePenalty() {}
+void RefereesAfterPlay(const PlayResult*) {}
+void RefereesHide(float) {}
+void RefereesShow() {}
+void RefereesMirror() {}
+void RefereesOnDeadBall() {}
+void RefereesOnKickAtGoal(int32_t, const core::Vec2T&) {}
+void RefereesOnWhistle() {}
+void RefereesToBasePositions() {}
+void BallBoysMirror() {}
+void ChainGangMirror() {}
+void OfficialsThinkStage() {}
+void OfficialsMotionStage() {}
+void OfficialsIkStage() {}
+void OfficialsLocomotionStage() {}
+void OfficialsAnimationStage(float) {}
+void OfficialsFigureStage() {}
+void OfficialsPlacementStage() {}
+void OfficialsCollisionStage() {}
 
-void PursuitReset() {}
 int32_t BuildCoverageList()
 {
     return 0;

@@ -153,11 +153,6 @@ bool PauseIsActive()
     return false;
 }
 
-const match::FormationRecord* SideFormation(int32_t)
-{
-    return nullptr;
-}
-
 bool SidePlayFlipped(int32_t)
 {
     return false;
@@ -202,6 +197,57 @@ bool BallHolderPassPlayFlag(const match::FieldPlayer&)
 int32_t PlayerRouteType(const match::FieldPlayer&)
 {
     return 0;
+}
+
+uint8_t SceneStatusOf(int32_t)
+{
+    return 0;
+}
+
+int32_t ScenesRunning()
+{
+    return 0;
+}
+
+void RecordTackleSpot(const match::FieldPlayer&) {}
+
+float PlayHistoryTendencyFactor()
+{
+    return 1;
+}
+
+float DiveFactor(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool EngagementWeaker(const match::FieldPlayer&)
+{
+    return false;
+}
+
+float StanceHeight(const match::FieldPlayer&)
+{
+    return 1;
+}
+
+void PushStumbleUnlessBusy(match::FieldPlayer&) {}
+
+void PushKnockDown(match::FieldPlayer&) {}
+
+bool PassPlayThrowLate(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ReceiveCatchHolds(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ChasingWithoutPartner(const match::FieldPlayer&)
+{
+    return false;
 }
 
 bool EntityFigureVisible(const match::FieldEntity&)
