@@ -366,3 +366,30 @@ bool PenaltySignalDue()
 }
 
 }  // namespace pending
+
+#include "match/world/ball/ball.h"
+
+namespace pending {
+
+void ChainMarkerDisplay(uint16_t, uint8_t) {}
+
+bool ChainMarkerHeld(uint16_t)
+{
+    return true;
+}
+
+void ChainMarkerToss(uint16_t) {}
+void ChainMarkerSetDown(uint16_t) {}
+void ChainMarkerPickUp(uint16_t) {}
+
+bool ChainMarkerPose(uint16_t, core::Vec2T&, int32_t&)
+{
+    return false;
+}
+
+bool BallIsAtRest(const match::BallRecord& ball)
+{
+    return ball.velocity.x == 0.0f && ball.velocity.y == 0.0f && ball.velocity.z == 0.0f;
+}
+
+}  // namespace pending

@@ -1,6 +1,8 @@
 // Stand-ins for the parts of the stadium's scene that the match's people read and that are not written yet.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +15,9 @@ namespace pending {
 }  // namespace pending
 
 namespace match {
+struct BallRecord;
 struct PlayResult;
-}
+}  // namespace match
 
 namespace pending {
 
@@ -224,5 +227,21 @@ namespace pending {
 
 /// The match flow's penalty-signal test of the officials' signal command; not declared yet: no signal is due.
 [[nodiscard]] bool PenaltySignalDue();
+
+}  // namespace pending
+
+namespace pending {
+
+/// The chain gang's down-marker props of the on-field world: the display state shown, whether the member holds his
+/// marker, its toss into flight, its being set down and picked up, and where it lies and points. The props are not
+/// built, so a member holds his marker in his hand, nothing is thrown, and the marker lies at his feet.
+void ChainMarkerDisplay(uint16_t prop, uint8_t state);
+[[nodiscard]] bool ChainMarkerHeld(uint16_t prop);
+void ChainMarkerToss(uint16_t prop);
+void ChainMarkerSetDown(uint16_t prop);
+void ChainMarkerPickUp(uint16_t prop);
+[[nodiscard]] bool ChainMarkerPose(uint16_t prop, core::Vec2T& position, int32_t& heading);
+/// Whether a ball lies at rest (the ball code's test is not declared yet): it rests when it does not move.
+[[nodiscard]] bool BallIsAtRest(const match::BallRecord& ball);
 
 }  // namespace pending

@@ -7,6 +7,7 @@
 #include "match/assign/pass_rush.h"
 #include "match/assign/player_commands.h"
 #include "match/assign/referee_commands.h"
+#include "match/assign/sideline_crew_commands.h"
 #include "match/assign/tackles.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/carrier_moves.h"
@@ -190,12 +191,20 @@ constexpr std::array<AssignHandlerRow, kBallBoyOpcodes> kBallBoyRows = [] {
     std::array<AssignHandlerRow, kBallBoyOpcodes> rows{};
     rows.fill(kNoCommand);
     rows[1] = kFace;
+    rows[2] = {BallBoyStandStart, AssignReturnTrue, BallBoyStandUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[3] = {BallBoyFetchStart, AssignReturnTrue, BallBoyFetchUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[4] = {BallBoyBringStart, AssignReturnTrue, BallBoyBringUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[5] = {TwoPartGestureStart, AssignReturnTrue, TwoPartGesture, AssignReturnFalse, AssignEventIgnore};
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kChainGangOpcodes> kChainGangRows = [] {
     std::array<AssignHandlerRow, kChainGangOpcodes> rows{};
     rows.fill(kNoCommand);
     rows[1] = kFace;
+    rows[2] = {ChainTakePositionStart, AssignReturnTrue, ChainTakePositionUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[3] = {ChainPlantStart, AssignReturnTrue, ChainPlantUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[4] = {TwoPartGestureStart, AssignReturnTrue, TwoPartGesture, AssignReturnFalse, AssignEventIgnore};
+    rows[5] = {ChainPickUpStart, AssignReturnTrue, ChainPickUpUpdate, AssignReturnFalse, AssignEventIgnore};
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kStaffOpcodes> kStaffRows = [] {
