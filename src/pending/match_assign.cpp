@@ -393,3 +393,18 @@ bool BallIsAtRest(const match::BallRecord& ball)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+int32_t ZoneOfPlayer(const match::FieldPlayer&)
+{
+    constexpr int32_t kOwnBox = 15;
+    return kOwnBox;
+}
+
+bool ZoneHasPassTargets(int32_t)
+{
+    return false;
+}
+
+}  // namespace pending

@@ -245,3 +245,12 @@ void ChainMarkerPickUp(uint16_t prop);
 [[nodiscard]] bool BallIsAtRest(const match::BallRecord& ball);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The engine's pass-zone questions of the read pause: the zone of the player (15: his own box) and whether it has
+/// pass targets. The engine does not declare them yet: every player reads his own box, which has none.
+[[nodiscard]] int32_t ZoneOfPlayer(const match::FieldPlayer& player);
+[[nodiscard]] bool ZoneHasPassTargets(int32_t zone);
+
+}  // namespace pending

@@ -308,6 +308,11 @@ struct ZoneWork {
     uint8_t rushPushFlag;
     uint8_t spyFlags;
     std::array<float, 2> dropPoint;  ///< the drop point the start handler chose
+    // The quarterback spy's start (a command routine) leaves these for the spy update.
+    float spyDepth;    ///< the depth threshold of byte 1, yards
+    uint16_t spySide;  ///< 0 none, 1 or 2
+    uint8_t spyEnable;
+    uint8_t spyPad;
 };
 
 /// Deep zone (command 40): its headings come before its counters.

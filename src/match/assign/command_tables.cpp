@@ -3,12 +3,15 @@
 #include "match/assign/face_commands.h"
 #include "match/assign/knock_downs.h"
 #include "match/assign/loose_balls.h"
+#include "match/assign/man_coverage.h"
 #include "match/assign/moves.h"
 #include "match/assign/pass_rush.h"
 #include "match/assign/player_commands.h"
 #include "match/assign/referee_commands.h"
 #include "match/assign/sideline_crew_commands.h"
+#include "match/assign/spy_turn_getoff.h"
 #include "match/assign/tackles.h"
+#include "match/assign/zone_coverage.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/carrier_moves.h"
 #include "match/steps/carrier_run.h"
@@ -75,7 +78,7 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
 }
 
 // The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
-// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the scripted animation (50) and of
+// commands whose starts are not written yet (22, 24, 37 to 40, 42), of the scripted animation (50) and of
 // fielding a loose ball and the catch window (57, 87) hold the shared answers in those slots until their handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
@@ -104,7 +107,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, nullptr, DirectionMirror);
     rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
     rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
-    rows[22] = R(nullptr, nullptr, ManCoverUpdate, CheckCoverageInput);
+    rows[22] = R(nullptr, nullptr, ManCoverUpdate, CheckCoverageInput, nullptr, ManCoverPrepare);
     rows[23] = R(FieldKickStart, nullptr, FieldKickUpdate, CheckPlayerInput);
     rows[24] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
     rows[25] = R(PitchStart, PitchInterrupt, PitchUpdate, nullptr, nullptr, PitchPrepare);
@@ -119,11 +122,11 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[34] = R(JukeStart, nullptr, JukeUpdate, JukeCheck);
     rows[35] = R(SpinStart, nullptr, SpinUpdate, SpinCheck);
     rows[36] = R(LeapStart, LeapInterrupt, LeapUpdate, nullptr);
-    rows[37] = R(nullptr, nullptr, FlatZoneUpdate, CheckCoverageInput);
-    rows[38] = R(nullptr, nullptr, HookZoneUpdate, CheckCoverageInput);
-    rows[39] = R(nullptr, nullptr, CurlFlatZoneUpdate, CheckCoverageInput);
-    rows[40] = R(nullptr, nullptr, DeepZoneUpdate, CheckCoverageInput);
-    rows[41] = R(PressStart, nullptr, PressUpdate, PressCheck);
+    rows[37] = R(nullptr, nullptr, FlatZoneUpdate, CheckCoverageInput, nullptr, ZoneFlatPrepare);
+    rows[38] = R(nullptr, nullptr, HookZoneUpdate, CheckCoverageInput, nullptr, ZoneHookPrepare);
+    rows[39] = R(nullptr, nullptr, CurlFlatZoneUpdate, CheckCoverageInput, nullptr, ZoneCurlFlatPrepare);
+    rows[40] = R(nullptr, nullptr, DeepZoneUpdate, CheckCoverageInput, nullptr, ZoneDeepPrepare);
+    rows[41] = R(PressStart, RouteJumpInterrupt, PressUpdate, PressCheck);
     rows[42] = R(AlignStart, nullptr, AlignUpdate, nullptr);
     rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, nullptr);
     rows[44] = R(KickerSetStart, KickerSetInterrupt, KickerSetUpdate, nullptr);
@@ -160,15 +163,15 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[78] = R(nullptr, ScriptedStandInterrupt, ScriptedStandUpdate, nullptr);
     rows[79] = R(SpotBallStart, SpotBallInterrupt, SpotBallUpdate, nullptr, WalkerMirror);
     rows[83] = R(SnapperStart, nullptr, WaitForSignalUpdate, nullptr);
-    rows[84] = R(nullptr, nullptr, SpyUpdate, CheckCoverageInput);
+    rows[84] = R(QbSpyStart, nullptr, SpyUpdate, CheckCoverageInput);
     rows[85] = R(ArmSwitchStart, nullptr, ArmSwitchUpdate, ArmSwitchCheck);
     rows[86] = R(StanceStart, nullptr, StanceUpdate, FormationStanceCheck);
     rows[88] = R(nullptr, AssignReturnFalse, ClearBehindUpdate, CheckPlayerInput);
     rows[89] = R(ReactionCodeStart, AssignReturnFalse, HoldBeforeGetUpUpdate, nullptr);
     rows[90] = R(LookRouteStart, LookRouteInterrupt, LookRouteUpdate, CheckPlayerInput, nullptr, LookRoutePrepare);
-    rows[91] = R(nullptr, nullptr, nullptr, CheckPlayerInput);
-    rows[92] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
-    rows[93] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
+    rows[91] = R(ManTurnStart, ManTurnInterrupt, ManTurnUpdate, CheckPlayerInput);
+    rows[92] = R(GetOffStart, GetOffInterrupt, GetOffUpdate, CheckInputUnlessHolder);
+    rows[93] = R(ReadPauseStart, ReadPauseInterrupt, ReadPauseUpdate, CheckDefenderInput);
     rows[94] = R(PreSnapReadStart, nullptr, PreSnapReadUpdate, CheckPlayerInput, nullptr, PreSnapReadPrepare);
     rows[96] = R(PivotStart, ExchangeInterrupt, PivotUpdate, nullptr, nullptr, PivotPrepare);
     rows[97] = R(ExchangeStart, ExchangeInterrupt, ExchangeUpdate, ExchangeCheck, nullptr, ExchangePrepare);
