@@ -408,3 +408,46 @@ bool ZoneHasPassTargets(int32_t)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+bool SideHasController(int32_t)
+{
+    return false;
+}
+
+bool PlayerRoleListed(const match::FieldPlayer&)
+{
+    return true;
+}
+
+int32_t BreakDifficultyAdjust(int32_t, int32_t)
+{
+    return 0;
+}
+
+bool SpecialPlayStatePending()
+{
+    return false;
+}
+
+void CatchJarTest(match::FieldPlayer&) {}
+void PushStumbleUnlessBusy(match::FieldPlayer&) {}
+
+}  // namespace pending
+
+namespace pending {
+namespace {
+
+std::array<int32_t, 2 * match::kPlayersPerSide> brokenTackles{};
+
+}  // namespace
+
+int32_t& CarrierBrokenTackles(const match::FieldPlayer& player)
+{
+    const size_t at =
+        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
+    return brokenTackles[at];
+}
+
+}  // namespace pending

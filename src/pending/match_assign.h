@@ -254,3 +254,27 @@ namespace pending {
 [[nodiscard]] bool ZoneHasPassTargets(int32_t zone);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The people's control questions of a broken tackle (whether the side has a controller, whether the player's
+/// position and role pair is listed for it), the engine's difficulty adjustment of a break value for a side, a pending
+/// special play state of the rules and the jarred-ball test after a hit on the catch. Not declared yet: no
+/// controller, listed, no adjustment, no special state, no jar.
+[[nodiscard]] bool SideHasController(int32_t side);
+[[nodiscard]] bool PlayerRoleListed(const match::FieldPlayer& player);
+[[nodiscard]] int32_t BreakDifficultyAdjust(int32_t side, int32_t value);
+[[nodiscard]] bool SpecialPlayStatePending();
+void CatchJarTest(match::FieldPlayer& receiver);
+/// A stumble pushed unless the player is busy (the steps' builder is not declared yet): nothing is pushed.
+void PushStumbleUnlessBusy(match::FieldPlayer& player);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The tackles a carrier has broken on the play, which make the next break harder; kept here, one a player, until the
+/// players' records hold the counter.
+[[nodiscard]] int32_t& CarrierBrokenTackles(const match::FieldPlayer& player);
+
+}  // namespace pending
