@@ -451,3 +451,9 @@ int32_t& CarrierBrokenTackles(const match::FieldPlayer& player)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+void CompleteLookRequest(match::FieldPlayer&, int32_t) {}
+
+}  // namespace pending

@@ -278,3 +278,11 @@ namespace pending {
 [[nodiscard]] int32_t& CarrierBrokenTackles(const match::FieldPlayer& player);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The people's completion of a pending head look and of a pending point of a defender; not declared yet, so a
+/// request is dropped without a look.
+void CompleteLookRequest(match::FieldPlayer& player, int32_t kind);
+
+}  // namespace pending

@@ -394,6 +394,13 @@ struct AlignWork {
     uint8_t pad[3];
     std::array<std::array<float, 2>, 2> creepSpots;
     int32_t counterWord;  ///< the per-command counter the coverage reset clears
+    // The defensive set's flags that the command routines and other subsystems set (its interrupt, call-out and
+    // marks read them).
+    uint8_t busy;       ///< the interrupt refuses to end the command
+    uint8_t calledOut;  ///< this defender has made the call-out
+    uint8_t watch;
+    uint8_t mark;
+    std::array<uint8_t, 2> furtherFlags;
 };
 
 /// Fielding a kicked ball (command 23).

@@ -1,5 +1,6 @@
 #include "match/assign/command_tables.h"
 
+#include "match/assign/defensive_set.h"
 #include "match/assign/face_commands.h"
 #include "match/assign/knock_downs.h"
 #include "match/assign/loose_balls.h"
@@ -127,7 +128,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[39] = R(nullptr, nullptr, CurlFlatZoneUpdate, CheckCoverageInput, nullptr, ZoneCurlFlatPrepare);
     rows[40] = R(nullptr, nullptr, DeepZoneUpdate, CheckCoverageInput, nullptr, ZoneDeepPrepare);
     rows[41] = R(PressStart, RouteJumpInterrupt, PressUpdate, PressCheck);
-    rows[42] = R(AlignStart, nullptr, AlignUpdate, nullptr);
+    rows[42] = R(AlignStart, DefensiveSetInterrupt, AlignUpdate, nullptr);
     rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, nullptr);
     rows[44] = R(KickerSetStart, KickerSetInterrupt, KickerSetUpdate, nullptr);
     rows[45] = R(KickOffStart, KickInterrupt, KickUpdate, nullptr);
