@@ -457,3 +457,17 @@ namespace pending {
 void CompleteLookRequest(match::FieldPlayer&, int32_t) {}
 
 }  // namespace pending
+
+namespace pending {
+
+bool OffenseSteeredByUser()
+{
+    return false;
+}
+
+bool UserControllerSnaps()
+{
+    return false;
+}
+
+}  // namespace pending

@@ -286,3 +286,12 @@ namespace pending {
 void CompleteLookRequest(match::FieldPlayer& player, int32_t kind);
 
 }  // namespace pending
+
+namespace pending {
+
+/// Whether the side in possession is steered by a user, and whether that user's controller snaps for him (the
+/// match's side control does not declare it yet): no user offense.
+[[nodiscard]] bool OffenseSteeredByUser();
+[[nodiscard]] bool UserControllerSnaps();
+
+}  // namespace pending
