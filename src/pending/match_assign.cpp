@@ -471,3 +471,12 @@ bool UserControllerSnaps()
 }
 
 }  // namespace pending
+
+namespace pending {
+
+match::FieldPlayer* ManTargetOf(match::FieldPlayer&, bool)
+{
+    return nullptr;
+}
+
+}  // namespace pending

@@ -295,3 +295,11 @@ namespace pending {
 [[nodiscard]] bool UserControllerSnaps();
 
 }  // namespace pending
+
+namespace pending {
+
+/// The engine's man-coverage matching of a defender (the refresh of the receiver numbering and the man choices, then
+/// the first or second man he covers); not declared yet, so nobody is matched and a defender keeps his spot.
+[[nodiscard]] match::FieldPlayer* ManTargetOf(match::FieldPlayer& defender, bool second);
+
+}  // namespace pending

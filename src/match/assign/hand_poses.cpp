@@ -1,6 +1,7 @@
 #include "match/assign/second_layers.h"
 
 #include "core/math/angle.h"
+#include "match/people/entity.h"
 
 #include <algorithm>
 
@@ -120,6 +121,18 @@ uint8_t HandShapeClass(const HandSlots& slots, int32_t hand)
         return 0;
     const int8_t pose = slots[static_cast<size_t>(hand)].current;
     return pose >= 0 && pose < kHandPoseCount ? kClass[static_cast<size_t>(pose)] : 0;
+}
+
+void PlayerPlayAnimWith(FieldEntity& person, uint16_t animation, uint16_t variant)
+{
+    anim::AnimLayers* layers = person.SecondLayers();
+    anim::AnimTrackList* list = person.SecondTrackList();
+    if (layers == nullptr || list == nullptr)
+        return;
+    const std::array<uint8_t, 4> kept = person.links;
+    person.links = {static_cast<uint8_t>(variant & 0xFF), static_cast<uint8_t>(variant >> 8), 0, kept[3]};
+    (void)anim::AnimLayersPlay(*layers, *list, person.SecondTracks(), animation, 1.0f, &person);
+    person.links = kept;
 }
 
 }  // namespace match
