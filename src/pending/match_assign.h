@@ -216,7 +216,7 @@ namespace pending {
 /// whether its bank is loaded, one step of it (false when it ended), and its release. Without actor slots in the
 /// match no slot is started, so the injured player skips his scene and the command ends.
 [[nodiscard]] bool InjuryScenePoolHasRoom();
-[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint8_t kind);
+[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint8_t injuryType);
 [[nodiscard]] bool InjurySceneReady(uint8_t slot);
 [[nodiscard]] bool InjurySceneStep(uint8_t slot);
 void InjurySceneRelease(uint8_t slot);
