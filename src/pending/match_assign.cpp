@@ -480,3 +480,29 @@ match::FieldPlayer* ManTargetOf(match::FieldPlayer&, bool)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+int32_t CoverageMode()
+{
+    return 0;
+}
+
+match::FieldPlayer* NearestCoverageThreat(match::FieldPlayer&)
+{
+    return nullptr;
+}
+
+void RunReadDelay(match::FieldPlayer&, int32_t, uint8_t& readFlag, int16_t& delay)
+{
+    readFlag = 0;
+    delay = 0;
+}
+
+int32_t PlayTicksSinceSnap()
+{
+    constexpr int32_t kWellUnderWay = 1000;
+    return kWellUnderWay;
+}
+
+}  // namespace pending

@@ -303,3 +303,16 @@ namespace pending {
 [[nodiscard]] match::FieldPlayer* ManTargetOf(match::FieldPlayer& defender, bool second);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The engine's coverage questions of the zone starts: the coverage mode of the play (1, 2 or other), the nearest
+/// threat of a zone defender (the ball carrier or the nearest eligible receiver), the run-read delay of a defender on
+/// a run-class play (it may set his read flag at once), and the ticks since the snap of the play information. Not
+/// declared yet: mode 0, no threat, no read and no delay, and the ticks of a play well under way.
+[[nodiscard]] int32_t CoverageMode();
+[[nodiscard]] match::FieldPlayer* NearestCoverageThreat(match::FieldPlayer& defender);
+void RunReadDelay(match::FieldPlayer& defender, int32_t baseTicks, uint8_t& readFlag, int16_t& delay);
+[[nodiscard]] int32_t PlayTicksSinceSnap();
+
+}  // namespace pending

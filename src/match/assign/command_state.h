@@ -308,6 +308,8 @@ struct ZoneWork {
     uint8_t rushPushFlag;
     uint8_t spyFlags;
     std::array<float, 2> dropPoint;  ///< the drop point the start handler chose
+    // The hook zone's start (a command routine) aims the defender here before the zone update re-aims him.
+    float hookAimX;
     // The quarterback spy's start (a command routine) leaves these for the spy update.
     float spyDepth;    ///< the depth threshold of byte 1, yards
     uint16_t spySide;  ///< 0 none, 1 or 2
@@ -333,6 +335,9 @@ struct DeepZoneWork {
     uint8_t goalLineFlag;
     uint8_t pad[3];
     std::array<float, 2> dropPoint;
+    // The deep zone's start (a command routine) draws whether the defender bites on the run.
+    uint8_t bite;
+    std::array<uint8_t, 3> bitePad;
 };
 
 /// Man coverage (command 22).

@@ -79,7 +79,7 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
 }
 
 // The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
-// commands whose starts are not written yet (22, 24, 37 to 40, 42), of the scripted animation (50) and of
+// commands whose starts are not written yet (22, 24), of the scripted animation (50) and of
 // fielding a loose ball and the catch window (57, 87) hold the shared answers in those slots until their handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
@@ -123,10 +123,10 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[34] = R(JukeStart, nullptr, JukeUpdate, JukeCheck);
     rows[35] = R(SpinStart, nullptr, SpinUpdate, SpinCheck);
     rows[36] = R(LeapStart, LeapInterrupt, LeapUpdate, nullptr);
-    rows[37] = R(nullptr, nullptr, FlatZoneUpdate, CheckCoverageInput, nullptr, ZoneFlatPrepare);
-    rows[38] = R(nullptr, nullptr, HookZoneUpdate, CheckCoverageInput, nullptr, ZoneHookPrepare);
-    rows[39] = R(nullptr, nullptr, CurlFlatZoneUpdate, CheckCoverageInput, nullptr, ZoneCurlFlatPrepare);
-    rows[40] = R(nullptr, nullptr, DeepZoneUpdate, CheckCoverageInput, nullptr, ZoneDeepPrepare);
+    rows[37] = R(ZoneFlatStart, nullptr, FlatZoneUpdate, CheckCoverageInput, nullptr, ZoneFlatPrepare);
+    rows[38] = R(ZoneHookStart, nullptr, HookZoneUpdate, CheckCoverageInput, nullptr, ZoneHookPrepare);
+    rows[39] = R(ZoneCurlFlatStart, nullptr, CurlFlatZoneUpdate, CheckCoverageInput, nullptr, ZoneCurlFlatPrepare);
+    rows[40] = R(ZoneDeepStart, nullptr, DeepZoneUpdate, CheckCoverageInput, nullptr, ZoneDeepPrepare);
     rows[41] = R(PressStart, RouteJumpInterrupt, PressUpdate, PressCheck);
     rows[42] = R(AlignStart, DefensiveSetInterrupt, AlignUpdate, nullptr);
     rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, nullptr);
