@@ -506,3 +506,27 @@ int32_t PlayTicksSinceSnap()
 }
 
 }  // namespace pending
+
+namespace pending {
+
+bool ManTablesValid()
+{
+    return false;
+}
+
+uint8_t ManNumberOf(const match::FieldPlayer&)
+{
+    return 255;
+}
+
+bool IsFreeDefender(const match::FieldPlayer&)
+{
+    return false;
+}
+
+uint8_t ReceiverAlignmentType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+}  // namespace pending

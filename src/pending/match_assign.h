@@ -316,3 +316,16 @@ void RunReadDelay(match::FieldPlayer& defender, int32_t baseTicks, uint8_t& read
 [[nodiscard]] int32_t PlayTicksSinceSnap();
 
 }  // namespace pending
+
+namespace pending {
+
+/// The coverage tables of the play information that the man start reads (filled by the engine): whether they are
+/// valid, a defender's man number (1-5 a receiver, 253 rush, 254 spy, 255 none), the free defender, and the
+/// alignment type of a receiver's play entry. Not declared yet: the tables are not valid (the command's own receiver
+/// number counts), nobody is the free defender, and every entry has alignment type 0.
+[[nodiscard]] bool ManTablesValid();
+[[nodiscard]] uint8_t ManNumberOf(const match::FieldPlayer& defender);
+[[nodiscard]] bool IsFreeDefender(const match::FieldPlayer& defender);
+[[nodiscard]] uint8_t ReceiverAlignmentType(const match::FieldPlayer& receiver);
+
+}  // namespace pending

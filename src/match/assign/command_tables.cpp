@@ -79,7 +79,7 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
 }
 
 // The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
-// commands whose starts are not written yet (22, 24), of the scripted animation (50) and of
+// command whose start is not written yet (24), of the scripted animation (50) and of
 // fielding a loose ball and the catch window (57, 87) hold the shared answers in those slots until their handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
@@ -108,7 +108,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, nullptr, DirectionMirror);
     rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
     rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
-    rows[22] = R(nullptr, nullptr, ManCoverUpdate, CheckCoverageInput, nullptr, ManCoverPrepare);
+    rows[22] = R(ManCoverageStart, nullptr, ManCoverUpdate, CheckCoverageInput, nullptr, ManCoverPrepare);
     rows[23] = R(FieldKickStart, nullptr, FieldKickUpdate, CheckPlayerInput);
     rows[24] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
     rows[25] = R(PitchStart, PitchInterrupt, PitchUpdate, nullptr, nullptr, PitchPrepare);
