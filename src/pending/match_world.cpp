@@ -181,8 +181,6 @@ namespace {
 uint32_t standInScrimFlags = 0;
 }  // namespace
 
-void AssignFieldLooseBall(int32_t) {}
-void PlayerChooseCarryStyle(FieldEntity&) {}
 void CallPenalty(FieldPlayer*, int32_t, FieldPlayer*, float) {}
 bool CatchAttempt(BallRecord&, FieldPlayer&, int32_t)
 {

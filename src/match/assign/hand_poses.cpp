@@ -2,6 +2,7 @@
 
 #include "core/math/angle.h"
 #include "match/people/entity.h"
+#include "match/world/ball/ball.h"
 
 #include <algorithm>
 
@@ -121,6 +122,40 @@ uint8_t HandShapeClass(const HandSlots& slots, int32_t hand)
         return 0;
     const int8_t pose = slots[static_cast<size_t>(hand)].current;
     return pose >= 0 && pose < kHandPoseCount ? kClass[static_cast<size_t>(pose)] : 0;
+}
+
+uint8_t CarryHandFromTracks(FieldEntity& person, uint16_t animation)
+{
+    constexpr uint8_t kTrackMirroredCarry = 0x10;
+    const anim::AnimTrack* best = nullptr;
+    for (const anim::AnimTrack& track : person.Tracks())
+        if (track.animId == animation && track.state == anim::TrackState::Active &&
+            (best == nullptr || track.ramp.value > best->ramp.value))
+            best = &track;
+    if (best == nullptr)
+        return 0;
+    return (best->flags & kTrackMirroredCarry) != 0 ? 1 : 2;
+}
+
+void PlayerChooseCarryStyle(FieldEntity& person)
+{
+    anim::AnimLayers* layers = person.Layers();
+    const uint16_t pending = layers != nullptr ? anim::AnimLayersPendingAnim(*layers) : anim::kNoPending;
+    if (BallHeldBy(&person) == nullptr) {
+        person.sideMarker = 0;
+        person.sideMarker2 = 0;
+    } else if (person.sideMarker == 0 || pending != person.actionWord) {
+        const uint8_t arm = CarryHandFromTracks(person, pending);
+        person.sideMarker = arm;
+        person.sideMarker2 = arm;
+    }
+    person.actionWord = pending;
+}
+
+void CarryStyleKeep(FieldEntity& person)
+{
+    anim::AnimLayers* layers = person.Layers();
+    person.actionWord = layers != nullptr ? anim::AnimLayersPendingAnim(*layers) : anim::kNoPending;
 }
 
 void PlayerPlayAnimWith(FieldEntity& person, uint16_t animation, uint16_t variant)

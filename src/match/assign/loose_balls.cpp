@@ -69,12 +69,12 @@ void StartAnim(FieldPlayer& player, uint16_t animation)
 
 uint8_t Action(const FieldPlayer& player)
 {
-    return static_cast<uint8_t>(player.actionWord & 0xFF);
+    return ActionByte(player);
 }
 
 void SetAction(FieldPlayer& player, uint8_t action)
 {
-    player.actionWord = static_cast<uint16_t>((player.actionWord & 0xFF00) | action);
+    SetActionByte(player, action);
 }
 
 void Request(FieldPlayer& player, uint8_t mode, core::Angle direction, float speed)
@@ -106,6 +106,22 @@ void IdleStance(FieldPlayer& player)
 }
 
 }  // namespace
+
+uint8_t FieldingByteGet(FieldPlayer& player)
+{
+    constexpr uint8_t kOpFieldBall = 57;
+    return player.script[0].Opcode() == kOpFieldBall ? player.work.fieldBall.fieldingByte : 0;
+}
+
+bool FieldingDone(FieldPlayer& player)
+{
+    constexpr uint8_t kOpFieldBall = 57;
+    constexpr uint32_t kFlagDown = 1u << 11;
+    if (player.script[0].Opcode() != kOpFieldBall)
+        return true;
+    const FieldBallState& state = player.work.fieldBall;
+    return state.track == 0xFFFF || (state.firstFielder == 2 && (player.flags & kFlagDown) == 0);
+}
 
 // ---- Wait, then block (51).
 
