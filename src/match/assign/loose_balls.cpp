@@ -107,22 +107,6 @@ void IdleStance(FieldPlayer& player)
 
 }  // namespace
 
-uint8_t FieldingByteGet(FieldPlayer& player)
-{
-    constexpr uint8_t kOpFieldBall = 57;
-    return player.script[0].Opcode() == kOpFieldBall ? player.work.fieldBall.fieldingByte : 0;
-}
-
-bool FieldingDone(FieldPlayer& player)
-{
-    constexpr uint8_t kOpFieldBall = 57;
-    constexpr uint32_t kFlagDown = 1u << 11;
-    if (player.script[0].Opcode() != kOpFieldBall)
-        return true;
-    const FieldBallState& state = player.work.fieldBall;
-    return state.track == 0xFFFF || (state.firstFielder == 2 && (player.flags & kFlagDown) == 0);
-}
-
 // ---- Wait, then block (51).
 
 uint8_t WaitThenBlockStart(AssignEntity& entity)
