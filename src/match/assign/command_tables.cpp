@@ -78,9 +78,9 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
             event != nullptr ? event : AssignEventIgnore,   prepare};
 }
 
-// The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
-// command whose start is not written yet (24), of the scripted animation (50) and of
-// fielding a loose ball and the catch window (57, 87) hold the shared answers in those slots until their handlers land.
+// The player rows, from the command routines and the step handlers. The ball in the air (24), the scripted animation
+// (50), fielding a loose ball (57) and the catch window (87) hold the shared answers in their own slots until their
+// handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
     std::array<AssignHandlerRow, kPlayerOpcodes> rows{};
