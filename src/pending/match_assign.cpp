@@ -387,11 +387,6 @@ bool ChainMarkerPose(uint16_t, core::Vec2T&, int32_t&)
     return false;
 }
 
-bool BallIsAtRest(const match::BallRecord& ball)
-{
-    return ball.velocity.x == 0.0f && ball.velocity.y == 0.0f && ball.velocity.z == 0.0f;
-}
-
 }  // namespace pending
 
 namespace pending {

@@ -241,8 +241,6 @@ void ChainMarkerToss(uint16_t prop);
 void ChainMarkerSetDown(uint16_t prop);
 void ChainMarkerPickUp(uint16_t prop);
 [[nodiscard]] bool ChainMarkerPose(uint16_t prop, core::Vec2T& position, int32_t& heading);
-/// Whether a ball lies at rest (the ball code's test is not declared yet): it rests when it does not move.
-[[nodiscard]] bool BallIsAtRest(const match::BallRecord& ball);
 
 }  // namespace pending
 

@@ -8,6 +8,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "pending/match_assign.h"
 
 #include <cmath>
@@ -318,7 +319,7 @@ uint8_t BallBoyFetchUpdate(AssignEntity& entity)
     const core::Vec2T at = {person.position.x, person.position.y};
     const core::Vec2T ballAt = {ball.position.x, ball.position.y};
     if (ball.holder == kNoEntity && core::Vec2DistanceSq(at, ballAt) <= 1.44f) {
-        if (pending::BallIsAtRest(ball)) {
+        if (BallIsAtRest(ball)) {
             person.heading = AngleFrom(at, ballAt);
             StartAnim(person, kAnimPickUp);
             person.flags &= ~(kFlagAnimEvent | kFlagAnimEnded);
