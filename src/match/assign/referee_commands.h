@@ -81,16 +81,23 @@ uint8_t RefereeSpotBallStart(AssignEntity& entity);
 uint8_t RefereeSpotBall(AssignEntity& entity);
 uint8_t RefereeThrowToPointStart(AssignEntity& entity);
 uint8_t RefereeThrowToPoint(AssignEntity& entity);
+uint8_t RefereeThrowToOfficialStart(AssignEntity& entity);
 uint8_t RefereeThrowToOfficial(AssignEntity& entity);
+uint8_t RefereeThrowToOfficialInterrupt(AssignEntity& entity);
 uint8_t RefereeFlagStart(AssignEntity& entity);
 uint8_t RefereeFlagUpdate(AssignEntity& entity);
 uint8_t RefereeFlagInterrupt(AssignEntity& entity);
+uint8_t RefereeFlagMirror(AssignEntity& entity, int32_t event);
+/// The penalty flag's throw: a random elevation of 45 to 79 degrees and the speed that lands it on the target.
+void FlagThrowVelocity(FieldEntity& official, Vec2 target, Vec3& velocity);
 uint8_t RefereeReceiveStart(AssignEntity& entity);
 uint8_t RefereeReceive(AssignEntity& entity);
 uint8_t RefereeReceiveWaitStart(AssignEntity& entity);
 uint8_t RefereeSignalScene(AssignEntity& entity);
 uint8_t RefereeSignalStep(AssignEntity& entity);
+uint8_t RefereeWalkGestureStart(AssignEntity& entity);
 uint8_t RefereeWalkGesture(AssignEntity& entity);
+uint8_t RefereeGoalPostSignalStart(AssignEntity& entity);
 uint8_t RefereeGoalPostSignal(AssignEntity& entity);
 /// The officials' run-cycle variant of animation 50: a random one.
 void RefereeRandomVariant(FieldEntity& official);
