@@ -214,7 +214,9 @@ void StepReadOffers()
 void StepSign()
 {
     const std::optional<int32_t> team = cs.intro.chosenTeam != nullptr ? cs.intro.chosenTeam() : std::nullopt;
-    if (!team)
+    // An offer kept from before the in-tray asked is signed as soon as the letters that the question opened are up,
+    // so that closing them finds them there.
+    if (!team || !OfficeScreenLevelsIdle())
         return;
     (void)GetCurrentOfficeEnv().DisableHotspot(kInTrayHotspot);
     const franchise::JobOfferTeam* offer = franchise::JobOfferByTeam(static_cast<franchise::TeamId>(*team));

@@ -111,7 +111,6 @@ constexpr size_t kTrophyTitleLength = 63;
 constexpr size_t kTrophyTextLength = 255;
 
 // The first day's in-tray question and the phone that spins while it rings.
-constexpr int32_t kIntroAskOffers = 13;
 constexpr int32_t kIntroSigning = 14;
 constexpr int32_t kIntroPhoneRings = 6;
 constexpr int32_t kIntroReadMail = 11;
@@ -363,11 +362,14 @@ public:
     }
     bool End(int32_t) override
     {
-        if (hs.introStep == kIntroSigning) {
+        const bool seasonRuns = Ask(hs.hooks.seasonManagerExists);
+        if (hs.introStep == kIntroSigning)
             OfficeShowHint(kHintOffers, kHintAny, false);
+        // The letters leave with the in-tray: on the first day before the signing no office screen takes their level,
+        // and a letter left up would hold the keys with no way back to the room.
+        if (hs.introStep == kIntroSigning || !seasonRuns)
             CloseLevel(kLevelOverlay);
-        }
-        if (Ask(hs.hooks.seasonManagerExists)) {
+        if (seasonRuns) {
             RequestScreen(kScreenOfficeHud, kLevelOverlay);
             SetInputContext(kContextOffice);
         }

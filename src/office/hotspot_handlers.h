@@ -86,6 +86,8 @@ void OfficeSkipNextTransition();
 /// Whether starting an interaction is allowed (the office start flag); the first day of some tasks forbids it.
 void OfficeSetInteractionAllowed(bool allowed);
 
+/// The first day's step at which the in-tray asks to read the letters: an offer taken before it waits for it.
+inline constexpr int32_t kIntroAskOffers = 13;
 /// The first day's script position, which some handlers read and move on.
 [[nodiscard]] int32_t OfficeIntroStep();
 void OfficeSetIntroStep(int32_t step);

@@ -68,11 +68,6 @@ uint16_t MatchSideSetting(int32_t, int32_t)
     return 0;
 }
 
-std::optional<SideUserOptions> MatchSideSetupUserOptions(int32_t)
-{
-    return std::nullopt;
-}
-
 namespace {
 struct MenuSwitches {
     bool playbook = false;

@@ -75,10 +75,6 @@ void MatchFlowReset();
 /// A side's setting of the match's option cache (side 0 the home team's); the cache is not built, so every setting
 /// reads 0 (for the vibration setting, index 1: off).
 [[nodiscard]] uint16_t MatchSideSetting(int32_t side, int32_t index);
-/// The thirteen user options that the match set-up keeps in a side's set-up record, which decide that side's
-/// settings as the game options are filled; the set-up records are the match's and not written, so there are none.
-using SideUserOptions = std::array<int32_t, 13>;
-[[nodiscard]] std::optional<SideUserOptions> MatchSideSetupUserOptions(int32_t side);
 
 /// Switches of the match that its menus set: the playbook in use by the play-calling screens, and the sideline
 /// screen being open. The match keeps them once it exists; here they are only kept.

@@ -91,19 +91,19 @@ void SetPctlButtonLatch(uint8_t latch)
     buttonLatch = latch;
 }
 
-bool PlayIsDefenseCategory(const std::byte* block)
+bool PlayIsDefenseCategory(const FormationRecord* block)
 {
     (void)block;
     return false;
 }
 
-bool PlayIsOffenseCategory(const std::byte* block)
+bool PlayIsOffenseCategory(const FormationRecord* block)
 {
     (void)block;
     return false;
 }
 
-const std::byte* PlayCallPlaybookBlock(int32_t side)
+const FormationRecord* PlayCallPlaybookBlock(int32_t side)
 {
     (void)side;
     return nullptr;

@@ -3,6 +3,8 @@
 // record is all zeros and no side has a controller), and the online settings (there are no online matches yet).
 #pragma once
 
+#include "match/setup/playbook_records.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -103,9 +105,9 @@ void SpotBallAtRest();
 
 /// The play-category tests of a playbook block (a fixed list of defensive, and of offensive, play codes), and the
 /// block of a side's play as it was called; the play-call blocks are not built, so no play counts as changed.
-[[nodiscard]] bool PlayIsDefenseCategory(const std::byte* block);
-[[nodiscard]] bool PlayIsOffenseCategory(const std::byte* block);
-[[nodiscard]] const std::byte* PlayCallPlaybookBlock(int32_t side);
+[[nodiscard]] bool PlayIsDefenseCategory(const FormationRecord* block);
+[[nodiscard]] bool PlayIsOffenseCategory(const FormationRecord* block);
+[[nodiscard]] const FormationRecord* PlayCallPlaybookBlock(int32_t side);
 /// Whether the pair of the player's formation role and natural position is listed in the position table; the
 /// table is not loaded, so every pair is listed.
 [[nodiscard]] bool PlayerRolePairListed(const FieldPlayer& player);

@@ -831,6 +831,7 @@ DbResult DbCursorToTable(DbTableId newTable, DbCursorId id, const DbValueList& f
                 continue;
             }
             DbReadValueInto(source, from[i].column, source.Record(slot), value);
+            // Only a packed-text column refuses a value, and the new table has none: they became plain texts.
             static_cast<void>(DbWriteValue(*to[i], value, record));
         }
     };

@@ -935,9 +935,10 @@ DbResult ApplyLoad(DbDatabase& database, std::vector<LoadedTable>& loaded, DbLoa
     }
 
     if (mode == DbLoadMode::Replace && wholeImage) {
-        // Every table goes, last first, except those that cursors read.
+        // Every table goes, last first, until one that a cursor reads: it stays, and so do those before it.
         for (size_t i = database.tables.size(); i > 0; --i)
-            static_cast<void>(DbTableFree(*database.tables[i - 1]));
+            if (DbTableFree(*database.tables[i - 1]) != DbResult::Ok)
+                break;
     }
     DbCursorMarksClear(&database);
     for (LoadedTable& image : loaded) {

@@ -47,7 +47,8 @@ struct DbJob {
     DbLoadMode mode = DbLoadMode::ReplaceRows;
     DbIoOps* stream = nullptr;
     std::function<void()> completion;  ///< optional; runs on the job's thread once the status is final
-    /// JobQueued, then JobRunning, then the result; DatabaseNotOpen or JobAlreadyRunning when it did not start.
+    /// JobQueued, then JobRunning, then the result; DatabaseNotOpen, JobAlreadyRunning or BadArgument (no stream)
+    /// when it did not start.
     std::atomic<DbResult> status = DbResult::Ok;
 };
 

@@ -21,8 +21,12 @@ void RunJob(DbJob& job, Direction direction)
 void Request(DbJob& job, const DbThreadStart& startThread, Direction direction)
 {
     job.status.store(DbResult::JobQueued);
+    if (job.stream == nullptr) {
+        job.status.store(DbResult::BadArgument);  // nothing to read or write: not a database that is missing
+        return;
+    }
     DbDatabase* database = job.database == kDefaultDb ? nullptr : DbFindDatabase(job.database);
-    if (database == nullptr || job.stream == nullptr) {
+    if (database == nullptr) {
         job.status.store(DbResult::DatabaseNotOpen);
         return;
     }

@@ -80,26 +80,37 @@ std::span<std::byte> AsBytes(std::span<uint8_t> bytes)
     return std::as_writable_bytes(bytes);
 }
 
-/// A file of the game's file system, read and written at the handle's position. A file written anew takes the old
-/// one's place only when it is closed.
+/// A file of the game's file system. Reading goes at the handle's position. Writing gathers the image and hands it
+/// to the file system whole at the close, and only when it holds the length given at the open: a save that fails
+/// half-way leaves the file that was there before, rather than the part that was written.
 class FileStream final : public DbIoOps {
 public:
     explicit FileStream(std::string_view name) : name_(name) {}
     ~FileStream() override
     {
+        // A read left open holds nothing that closing can lose; an unclosed write is dropped unwritten.
         if (handle_ != core::kFsNoHandle)
             static_cast<void>(core::FsClose(handle_));
     }
 
-    DbResult Open(DbAccess access, size_t) override
+    DbResult Open(DbAccess access, size_t length) override
     {
-        if (handle_ != core::kFsNoHandle)
+        if (handle_ != core::kFsNoHandle || writing_)
             return DbResult::BadArgument;
-        handle_ = core::FsOpen(name_, access == DbAccess::Read ? core::kFsDefaultDevice : kWriteDevice);
+        if (access == DbAccess::Write) {
+            writing_ = true;
+            expected_ = length;
+            gathered_.clear();
+            gathered_.reserve(length);
+            return DbResult::Ok;
+        }
+        handle_ = core::FsOpen(name_, core::kFsDefaultDevice);
         return handle_ != core::kFsNoHandle ? DbResult::Ok : DbResult::StreamFailure;
     }
     DbResult Close() override
     {
+        if (writing_)
+            return Commit();
         if (handle_ == core::kFsNoHandle)
             return DbResult::BadArgument;
         const core::ErrorCode closed = core::FsClose(handle_);
@@ -108,6 +119,8 @@ public:
     }
     DbResult Read(std::span<uint8_t> bytes) override
     {
+        if (writing_)
+            return DbResult::BadArgument;
         if (bytes.empty())
             return DbResult::Ok;
         const int64_t read = core::FsRead(handle_, AsBytes(bytes));
@@ -115,20 +128,43 @@ public:
     }
     DbResult Write(std::span<const uint8_t> bytes) override
     {
-        if (bytes.empty())
-            return DbResult::Ok;
-        const int64_t written = core::FsWrite(handle_, std::as_bytes(bytes));
-        return written == static_cast<int64_t>(bytes.size()) ? DbResult::Ok : DbResult::StreamFailure;
+        if (!writing_)
+            return DbResult::BadArgument;
+        gathered_.insert(gathered_.end(), bytes.begin(), bytes.end());
+        return DbResult::Ok;
     }
     DbResult Skip(size_t count) override
     {
+        if (writing_) {
+            gathered_.resize(gathered_.size() + count);  // the bytes passed over read as zero
+            return DbResult::Ok;
+        }
         const core::ErrorCode moved = core::FsSeek(handle_, static_cast<int64_t>(count), core::FsOrigin::Position);
         return moved == core::ErrorCode::Ok ? DbResult::Ok : DbResult::StreamFailure;
     }
 
 private:
+    DbResult Commit()
+    {
+        writing_ = false;
+        std::vector<uint8_t> image = std::move(gathered_);
+        gathered_ = {};
+        if (image.size() != expected_)
+            return DbResult::StreamFailure;  // the save stopped short: the old file stays
+        const int32_t handle = core::FsOpen(name_, kWriteDevice);
+        if (handle == core::kFsNoHandle)
+            return DbResult::StreamFailure;
+        const int64_t written = image.empty() ? 0 : core::FsWrite(handle, std::as_bytes(std::span(image)));
+        const core::ErrorCode closed = core::FsClose(handle);
+        return written == static_cast<int64_t>(image.size()) && closed == core::ErrorCode::Ok ? DbResult::Ok
+                                                                                              : DbResult::StreamFailure;
+    }
+
     std::string name_;
     int32_t handle_ = core::kFsNoHandle;
+    bool writing_ = false;
+    size_t expected_ = 0;
+    std::vector<uint8_t> gathered_;
 };
 
 /// An item of a resource file: read whole at the first read, written over whole at the close. A stream that was

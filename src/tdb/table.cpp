@@ -631,6 +631,7 @@ DbResult DbTableUpdate(DbTable& table, uint16_t slot, const DbRecordEdit& edit, 
             if (!places[i].untouched)
                 static_cast<void>(table.indexes[i]->Detach(slot));
         std::memcpy(record, old, table.width);
+        // The old keys were held before, at these places, so each index takes the row back without a refusal.
         for (size_t i = 0; i < indexCount; ++i)
             if (!places[i].untouched && places[i].held != DbIndex::kNewPlace)
                 static_cast<void>(table.indexes[i]->Attach(slot, places[i].held));
@@ -711,6 +712,7 @@ DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus
             if (from[i] == kNoColumn)
                 continue;
             DbReadValueInto(source, from[i], source.Record(slot), value);
+            // A packed-text column of the target is never written, and stays empty.
             static_cast<void>(DbWriteValue(target.columns[i], value, record));
         }
         SetFree(target, taken, false);

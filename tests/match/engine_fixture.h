@@ -7,6 +7,8 @@
 #include "core/state/state_blocks.h"
 #include "pending/match.h"
 
+#include "match/flow/scrimmage.h"
+
 #include <gtest/gtest.h>
 
 namespace match {
@@ -27,6 +29,7 @@ protected:
         core::OpenStateBlockGroup(*group_);
         ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, kSeed), nullptr);
         pending::MatchField() = {};
+        ASSERT_NE(ScrimmageInit(), nullptr) << "the scrimmage situation that the rules read";
     }
     void TearDown() override
     {

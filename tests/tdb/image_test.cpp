@@ -279,14 +279,16 @@ TEST_F(ImageTest, AnEmptyImageHasTwentyEightBytes)
     EXPECT_EQ(image.size(), 28U);
     ASSERT_EQ(DbCreateTable({kTarget, "GONE"_cc}, {}, 1), DbResult::Ok);
     ASSERT_EQ(DbCreateTable({kTarget, "READ"_cc}, {}, 1), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable({kTarget, "LAST"_cc}, {}, 1), DbResult::Ok);
     DbCursor* cursor = nullptr;
     ASSERT_EQ(DbCursorOpenTable(TableOf(kTarget, "READ"_cc), DbCursorFreeId(), cursor), DbResult::Ok);
     const std::unique_ptr<DbIoOps> source = DbMemorySource(image);
     EXPECT_EQ(DbLoadTableFromImage(kTarget, "GONE"_cc, *source, DbLoadMode::Replace), DbResult::NoSuchTable);
+    // The tables go last first, until one that a cursor reads: it stays, and so does the one before it.
     ASSERT_EQ(DbLoadFromMemory(kTarget, image, DbLoadMode::Replace), DbResult::Ok);
     std::vector<FourCc> tables;
     ASSERT_EQ(DbListTables(kTarget, tables), DbResult::Ok);
-    EXPECT_EQ(tables, std::vector<FourCc>{"READ"_cc});
+    EXPECT_EQ(tables, (std::vector<FourCc>{"GONE"_cc, "READ"_cc}));
 }
 
 TEST_F(ImageTest, DamagedImagesAreRefusedWithTheirStatusAndChangeNothing)

@@ -20,6 +20,8 @@ constexpr int kStartRows = 150;
 // 50,000 for each setup (100,000 in all) when STRANDEL_SOAK is set; a quick share of them otherwise.
 constexpr int kSoakStatementsPerSetup = 50000;
 constexpr int kQuickStatementsPerSetup = 4000;
+/// The group that an index with a condition holds.
+constexpr uint32_t kIndexedGroup = 3;
 
 using Rows = std::vector<std::vector<int64_t>>;
 
@@ -142,6 +144,11 @@ protected:
             ASSERT_EQ(DbCreateIndex("TSTA"_cc, "AGIX"_cc, {{"AGRP"_cc}, {"AVAL"_cc, DbDirection::Descending}}),
                       DbResult::Ok);
             ASSERT_EQ(DbCreateIndex("TSTB"_cc, "BAIX"_cc, {{"AKEY"_cc}}), DbResult::Ok);
+            // Indexes that hold only some rows, which a plan may use only where its condition holds theirs.
+            ASSERT_EQ(DbCreateIndex("TSTA"_cc, "AGCX"_cc, {{"AKEY"_cc, DbDirection::Descending}},
+                                    DbCol("AGRP"_cc) == kIndexedGroup),
+                      DbResult::Ok);
+            ASSERT_EQ(DbCreateIndex("TSTB"_cc, "BPIX"_cc, {{"AKEY"_cc}}, DbCol("BVAL"_cc) > 0), DbResult::Ok);
         }
         oracle_.Exec("create table TSTA (AKEY integer, AVAL integer, AGRP integer)");
         oracle_.Exec("create table TSTB (BKEY integer, AKEY integer, BVAL integer)");
@@ -582,6 +589,61 @@ TEST_P(QueryOracle, LeftOuterJoinGivesEveryRowOfTheFirstTable)
         ASSERT_EQ(rows, oracle_.Query("select TSTA.AKEY, coalesce(BKEY,0), coalesce(BVAL,0) from TSTA left join TSTB "
                                       "on TSTB.AKEY = TSTA.AKEY where AGRP = " +
                                       std::to_string(group) + " order by TSTA.AKEY, BKEY"));
+    }
+}
+
+TEST_P(QueryOracle, IndexesWithAConditionServeOnlyWhereTheirConditionHolds)
+{
+    const auto keysOf = [](const DbTableList& tables, const DbCond& where) {
+        std::vector<int64_t> keys;
+        DbScan scan(tables, where);
+        DbValueList fields{DbValueEntry("AKEY"_cc)};
+        while (scan.Next()) {
+            EXPECT_EQ(scan.Read(fields), DbResult::Ok);
+            keys.push_back(fields[0].Bits());
+        }
+        EXPECT_EQ(scan.Result(), DbResult::Ok);
+        return keys;
+    };
+    const auto sorted = [](std::vector<int64_t> keys) {
+        std::sort(keys.begin(), keys.end());
+        return keys;
+    };
+    const auto column = [&](const std::string& sql) {
+        std::vector<int64_t> keys;
+        for (const std::vector<int64_t>& row : oracle_.Query(sql))
+            keys.push_back(row[0]);
+        return keys;
+    };
+    const DbCond group = DbCol("AGRP"_cc) == kIndexedGroup;
+    const DbCond positive = DbCol("AVAL"_cc) > 0;
+    const std::string sqlGroup = "AGRP = " + std::to_string(kIndexedGroup);
+    // The index's own condition is walked in the index's order, the largest key first; without the index, in slot
+    // order, which is the order in which the rows came.
+    const std::string order = GetParam() ? " order by AKEY desc" : " order by AKEY";
+    EXPECT_EQ(keysOf("TSTA"_cc, group), column("select AKEY from TSTA where " + sqlGroup + order));
+    // Conditions that hold it, or do not.
+    const std::pair<DbCond, std::string> kCases[] = {
+        {group && positive, sqlGroup + " and AVAL > 0"},
+        {positive && group, "AVAL > 0 and " + sqlGroup},
+        {group || positive, sqlGroup + " or AVAL > 0"},
+        {DbCol("AGRP"_cc) == kIndexedGroup + 1, "AGRP = " + std::to_string(kIndexedGroup + 1)},
+        {group && DbCol("AKEY"_cc) < 80u, sqlGroup + " and AKEY < 80"},
+    };
+    for (const auto& [where, sql] : kCases)
+        EXPECT_EQ(sorted(keysOf("TSTA"_cc, where)), column("select AKEY from TSTA where " + sql + " order by AKEY"))
+            << sql;
+    // A joined table through its link, with the joined index's condition held by the where or not.
+    for (const std::string_view op : {">", "<", "!="}) {
+        const DbCond value = op == ">"   ? DbCol("TSTB"_cc, "BVAL"_cc) > 0
+                             : op == "<" ? DbCol("TSTB"_cc, "BVAL"_cc) < 0
+                                         : DbCol("TSTB"_cc, "BVAL"_cc) != 0;
+        const DbTableList joined =
+            DbTableList("TSTA"_cc).Join("TSTB"_cc, DbCol("TSTB"_cc, "AKEY"_cc) == DbCol("TSTA"_cc, "AKEY"_cc));
+        EXPECT_EQ(sorted(keysOf(joined, value)),
+                  column("select TSTA.AKEY from TSTA join TSTB on TSTB.AKEY = TSTA.AKEY where BVAL " + std::string(op) +
+                         " 0 order by TSTA.AKEY"))
+            << op;
     }
 }
 

@@ -177,6 +177,19 @@ TEST_F(QueryStatements, TotalsCountsAndTheirStatuses)
     largest = 5;
     EXPECT_EQ(DbExec("select max(TWIN) into ? from TEAM where TGID > 100"_q, &largest), DbResult::NoRow);
     EXPECT_EQ(largest, 0);
+    // Totals go in groups: a count joins the group before it that has none, and a group of one count over one table
+    // counts rows, Ok at 0; the last group's result is the statement's.
+    int32_t other = -1;
+    EXPECT_EQ(DbExec("select count(*) into ?, count(TWIN) into ? from TEAM where TGID > 100"_q, &count, &other),
+              DbResult::Ok);
+    EXPECT_EQ(DbExec("select count(*) into ?, max(TWIN) into ? from TEAM where TGID > 100"_q, &count, &largest),
+              DbResult::NoRow);
+    EXPECT_EQ(DbExec("select max(TWIN) into ?, count(*) into ? from TEAM where TGID > 100"_q, &largest, &count),
+              DbResult::NoRow);
+    DbStatus status;
+    ASSERT_EQ(DbExec(status, "select min(TWIN) into ?, count(*) into ? from TEAM where TGID < 3"_q, &smallest, &count),
+              DbResult::Ok);
+    EXPECT_EQ((std::array{smallest, count, status.rows}), (std::array{4, 2, 2}));
 
     EXPECT_EQ(DbValueOr(-1, "select TWIN from TEAM where TGID = ?"_q, 3u), 7);
     EXPECT_EQ(DbValueOr(-1, "select TWIN from TEAM where TGID = ?"_q, 9u), -1);
@@ -215,6 +228,47 @@ TEST_F(QueryStatements, ExpressionUpdatesWriteTheirConstantsAsThemselves)
         ASSERT_EQ(DbUpdateExpressions("TEAM"_cc, DbCol("TGID"_cc) == 2u, {{"TWIN"_cc, constant}}), DbResult::Ok);
         EXPECT_EQ(DbValueOr(99, "select TWIN from TEAM where TGID = 2"_q), constant);
     }
+}
+
+TEST_F(QueryStatements, OperatorsGiveTheirWorkedResults)
+{
+    // Results are stored as the evaluator gives them: floats into the float column, integers into the others.
+    struct Case {
+        const char* what;
+        DbCond expression;
+        FourCc field;
+        DbValue expected;
+    };
+    const Case kCases[] = {
+        {"ratio", DbCond(DbOp::Ratio, DbCond(7), DbCond(2)), "TRAT"_cc, DbValue(3.5f)},
+        {"divide", DbCond(7) / DbCond(2), "TCOD"_cc, DbValue(3u)},
+        {"percentage", DbCond(DbOp::Percentage, DbCond(7), DbCond(2)), "TCOD"_cc, DbValue(350u)},
+        {"ratio by 0", DbCond(DbOp::Ratio, DbCond(7), DbCond(0)), "TRAT"_cc, DbValue(0.0f)},
+        {"divide by 0", DbCond(7) / DbCond(0), "TCOD"_cc, DbValue(0u)},
+        {"percentage of 0", DbCond(DbOp::Percentage, DbCond(7), DbCond(0)), "TCOD"_cc, DbValue(0u)},
+        {"round", DbCond(DbOp::Round, DbCond(-2.7f)), "TWIN"_cc, DbValue(-2)},
+        {"percent of", DbCond(DbOp::PercentOf, DbCol("TWIN"_cc), DbCond(30)), "TCOD"_cc, DbValue(3u)},
+    };
+    for (const Case& c : kCases) {
+        ASSERT_EQ(DbUpdateExpressions("TEAM"_cc, DbCol("TGID"_cc) == 1u, {{c.field, c.expression}}), DbResult::Ok)
+            << c.what;
+        DbValueList read{DbValueEntry(c.field)};
+        ASSERT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 1u, read), DbResult::Ok);
+        EXPECT_EQ(read[0].Bits(), c.expected.Bits()) << c.what;
+        ASSERT_EQ(DbExec("update TEAM set TWIN = 10 where TGID = 1"_q), DbResult::Ok);
+    }
+    // Comparisons: between holds at both bounds; a value before a column turns round; an unsigned column is never
+    // below 0. The teams won 10, 4 and 7.
+    const auto count = [](const DbCond& where) {
+        int32_t rows = -1;
+        EXPECT_EQ(DbCountRows("TEAM"_cc, where, rows), DbResult::Ok);
+        return rows;
+    };
+    EXPECT_EQ(count(DbBetween(DbCol("TGID"_cc), 3, 9)), 1);
+    EXPECT_EQ(count(DbBetween(DbCol("TWIN"_cc), 4, 7)), 2);
+    EXPECT_EQ(count(DbNotBetween(DbCol("TWIN"_cc), 4, 7)), 1);
+    EXPECT_EQ(count(DbCond(DbOp::Greater, DbCond(5), DbCol("TWIN"_cc))), 1);
+    EXPECT_EQ(count(DbCol("TGID"_cc) >= 0u), 3);
 }
 
 TEST_F(QueryStatements, OnlyAConstantOneFoldsAwayInAndOrOr)

@@ -823,6 +823,11 @@ TEST_F(StorageTest, NoticesSurroundTheAllocationsOfDatabasesTablesAndIndexes)
     ASSERT_EQ(DbCreateIndex(kTable, "ORDR"_cc, {{"KEYS"_cc}}), DbResult::Ok);
     EXPECT_EQ(codes(), (std::vector<std::pair<DbNoticeCode, FourCc>>{{DbNoticeCode::TableBlock, kTable},
                                                                      {DbNoticeCode::Done, FourCc::None}}));
+    int32_t rows = -1;
+    ASSERT_EQ(DbCountRows(kTable, DbCol("KEYS"_cc) > 0u, rows), DbResult::Ok);
+    EXPECT_EQ(codes(), (std::vector<std::pair<DbNoticeCode, FourCc>>{{DbNoticeCode::TableScan, kTable},
+                                                                     {DbNoticeCode::Done, FourCc::None}}))
+        << "a scan of one table is set up";
     std::vector<uint8_t> image;
     ASSERT_EQ(DbSaveToMemory(kDb, image), DbResult::Ok);
     codes();

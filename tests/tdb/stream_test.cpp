@@ -86,6 +86,19 @@ TEST_F(StreamTest, AFileHoldsTheImageThatWasSaved)
     EXPECT_EQ(RowsChecksum(kTarget), RowsChecksum(kSource));
 }
 
+TEST_F(StreamTest, ASaveThatStopsShortLeavesTheFileThatWasThere)
+{
+    const std::unique_ptr<DbIoOps> file = DbFileStream("league.db");
+    ASSERT_EQ(DbSave(kSource, *file), DbResult::Ok);
+    // A save that fails after its first bytes: the writer still closes the stream, as it does on every path.
+    ASSERT_EQ(file->Open(DbAccess::Write, image_.size()), DbResult::Ok);
+    ASSERT_EQ(file->Write(std::span(image_).first(40)), DbResult::Ok);
+    EXPECT_EQ(file->Close(), DbResult::StreamFailure);
+    ASSERT_EQ(std::filesystem::file_size(root_ / "install" / "league.db"), image_.size());
+    ASSERT_EQ(DbLoadIntoOpen(kTarget, *file, DbLoadMode::Replace), DbResult::Ok);
+    EXPECT_EQ(RowsChecksum(kTarget), RowsChecksum(kSource));
+}
+
 TEST_F(StreamTest, AResourceItemIsLoadedAndWrittenOverAtItsOwnSize)
 {
     core::ResWriter writer = core::ResWriterCreate({1, 8, false, false});

@@ -26,6 +26,8 @@
 #include "franchise/staff/skivors/skivor_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "match/flow/front_end_db.h"
+#include "match/flow/headless_match.h"
+#include "match/setup/game_options.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "shell/saves/career_save.h"
@@ -79,6 +81,8 @@ constexpr int64_t kFixedWallMilliseconds = 1'788'220'800'000;
 
 struct Options {
     uint64_t seed = 1;
+    /// The home and away teams of one match played on the field; empty for a career.
+    std::vector<int32_t> match;
     int years = 1;
     std::string out;
     std::optional<franchise::TeamId> team;
@@ -146,7 +150,8 @@ void StartEngine(uint32_t seed)
         std::exit(EXIT_FAILURE);
     }
     // The game's random streams live in a state block group, as they do in the running game.
-    if (!core::CreateStateBlockRegistry(1)) {
+    // Two groups: the career's, and a match's while one is played on the field.
+    if (!core::CreateStateBlockRegistry(2)) {
         std::cerr << "strandel-sim: the state blocks could not be made\n";
         std::exit(EXIT_FAILURE);
     }
@@ -595,6 +600,59 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
     }
 }
 
+/// The quarter-length option that a match is played with: OQLN of the game options (minutes less one).
+int32_t QuarterOption()
+{
+    using namespace tdb::literals;
+    constexpr int32_t kDefaultQuarterOption = 14;
+    int32_t value = kDefaultQuarterOption;
+    if (tdb::DbExec("select OQLN into ? from GOPT"_q, &value) != DbResult::Ok)
+        value = kDefaultQuarterOption;
+    return value;
+}
+
+void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& options)
+{
+    std::cout << "match " << options.match[0] << " (home) against " << options.match[1] << " (away), seed "
+              << options.seed << "\n";
+    for (size_t side = 0; side < 2; ++side) {
+        std::cout << (side == 0 ? "home" : "away");
+        for (const int32_t points : outcome.quarterPoints[side])
+            std::cout << " " << points;
+        std::cout << "  final " << outcome.finalScore[side] << "\n";
+    }
+    std::cout << "plays " << outcome.plays << ", frames " << outcome.frames << ", checksum " << std::hex
+              << outcome.checksum << std::dec << "\n";
+    std::cout << "scoring:\n";
+    for (const match::ScoringLogEntry& entry : outcome.scoring)
+        std::cout << "  Q" << static_cast<int>(entry.quarter) << " " << entry.clock / 60 << ":" << entry.clock % 60
+                  << " kind " << static_cast<int>(entry.kind) << " yards " << entry.yards << " player " << entry.player1
+                  << " try " << static_cast<int>(entry.tryKind) << "  " << static_cast<int>(entry.scoreSide0) << "-"
+                  << static_cast<int>(entry.scoreSide1) << "\n";
+    for (const std::string& line : outcome.playByPlay)
+        std::cout << "  " << line << "\n";
+}
+
+/// One match of two teams on the real-time engine, the computer calling both sides.
+int PlayOneMatch(const Options& options)
+{
+    Check("opening the franchise", match::FrontEndDbOpen(match::FrontEndDbMode::Restart));
+    match::HeadlessMatchOptions setup;
+    setup.homeTeam = options.match[0];
+    setup.awayTeam = options.match[1];
+    setup.seed = static_cast<uint32_t>(options.seed);
+    setup.quarterOption = QuarterOption();
+    const match::HeadlessMatchOutcome outcome = match::PlayHeadlessMatch(setup);
+    PrintMatch(outcome, options);
+    WriteTables(options.out, "match");
+    Check("closing the franchise", match::FrontEndDbClose());
+    if (!outcome.finished) {
+        std::cerr << "strandel-sim: the match did not finish: " << outcome.stopReason << "\n";
+        return EXIT_FAILURE;
+    }
+    return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -607,6 +665,7 @@ int main(int argc, char** argv)
     app.add_option("--team", options.team, "The user's team");
     app.add_option("--resume", options.resume, "A user folder whose saved career goes on")
         ->check(CLI::ExistingDirectory);
+    app.add_option("--match", options.match, "Plays one match of two teams (home, away) on the field")->expected(2);
     CLI11_PARSE(app, argc, argv);
 
     // One seed gives one career: every generator is seeded from the cycle counter.
@@ -615,6 +674,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(options.out);
     ::setenv("XDG_DATA_HOME", std::filesystem::absolute(options.out).c_str(), 1);
     StartEngine(static_cast<uint32_t>(options.seed));
+    if (!options.match.empty())
+        return PlayOneMatch(options);
     StartCareer(options);
     for (int year = 1; year <= options.years; ++year) {
         std::cerr << "year " << year << "...\r" << std::flush;

@@ -27,6 +27,8 @@ DbResult CallHook(PhaseSaveHook hook, DbResult status)
 Phase CurrentPhase()
 {
     Phase phase = Phase::Between;
+    // An unreadable phase is the time between two phases, in which no phase's rule applies; the callers ask for no
+    // more.
     (void)DbExec("select MCSA into ? from MOIN"_q, &phase);
     return phase;
 }
@@ -87,7 +89,8 @@ DbResult SeasonYearAdvance()
     uint32_t seasonsPlayed = 0;
     uint32_t seasons = 0;
     DB_TRY(DbExec("select SEYR into ?, SSYE into ? from SEAI"_q, &season, &seasonsPlayed));
-    (void)DbExec("select MNSE into ? from MOPT"_q, &seasons);
+    // Without the franchise's length the last season can't be known, and counting on would run the calendar past it.
+    DB_TRY(DbExec("select MNSE into ? from MOPT"_q, &seasons));
     // The index, and with it the calendar year, stops at the franchise's last season; the count goes on.
     if (season < seasons - 1)
         ++season;

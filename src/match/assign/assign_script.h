@@ -34,12 +34,17 @@ struct AssignmentCommand {
 };
 static_assert(sizeof(AssignmentCommand) == 4);
 
-/// A person whose script runs: the handlers get him, and reach his script through him. Players are told apart by
-/// side and index for their start marks; the other kinds share one.
+struct FieldEntity;
+
+/// A person whose script runs, as the interpreter and the handlers see him for the length of a call: his script, his
+/// side and index (players are told apart by them for their start marks; the other kinds share one), and the record
+/// of an on-field person, which the handlers reach through AssignPerson (match/assign/assign_person.h). Never
+/// stored: it is made afresh from the record whenever the record's script is run or edited.
 struct AssignEntity {
     AssignmentCommand* script = nullptr;
     uint8_t side = 0;
     uint8_t index = 0;
+    FieldEntity* person = nullptr;
 };
 
 /// Which handler AssignDispatch calls.

@@ -2,6 +2,8 @@
 // ball, play the receiver, undercut or go over the top, and attempts the interception or the deflection.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include "match/assign/command_state.h"
 #include "match/assign/zone_coverage.h"
 #include <array>
@@ -14,8 +16,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
+using Vec2 = core::Vec2T;
+using Vec3 = core::Vec3T;
 
 uint8_t BallReactStart(AssignEntity& entity);
 uint8_t BallReactUpdate(AssignEntity& entity);

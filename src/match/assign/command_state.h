@@ -207,96 +207,10 @@ struct InjuredState {
     int32_t timer;
 };
 
-/// Man technique of the man coverage (22) and its turn (91).
-struct ManCoverState {
-    std::array<float, 2> offset;
-    uint8_t technique;
-    uint8_t reactionDelay;
-    uint8_t late;
-    uint8_t hold;
-    int32_t release;
-    uint8_t techniqueFlags;
-    uint8_t receiverSlot;
-    uint16_t receiver;  ///< player index of the receiver on the other side
-};
+/// The man-coverage turn (91): the placed mark that ManTurnMark sets and the hold mark of the coverage update.
 struct ManTurnState {
     uint8_t placed;
     uint8_t hold;
-};
-
-/// The zone commands (37 flat, 38 hook, 39 curl-flat, 40 deep).
-struct FlatZoneState {
-    uint16_t ticks;
-    uint16_t second;
-    int32_t facing;
-    int32_t move;
-    float speed;
-    uint8_t attack;
-    uint8_t runRead;
-    int16_t runReadDelay;
-};
-struct HookZoneState {
-    uint16_t ticks;
-    int8_t reaim;
-    uint8_t spare;
-    int32_t facing;
-    int32_t move;
-    float speed;
-    float aimX;
-    float zoneX;
-    float zoneY;
-    uint8_t runRead;
-    uint8_t spare2;
-    int16_t runReadDelay;
-    uint8_t attack;
-    uint8_t chase;  ///< 0 in the zone, 1 chasing the quarterback, 2 chase abandoned
-    uint8_t chaseTicks;
-};
-struct CurlFlatZoneState {
-    uint16_t ticks;
-    uint16_t second;
-    int32_t facing;
-    int32_t move;
-    float speed;
-    uint8_t runRead;
-    uint8_t spare;
-    int16_t runReadDelay;
-    uint8_t attack;
-    uint8_t chase;
-    uint8_t chaseTicks;
-};
-struct DeepZoneState {
-    int32_t facing;
-    int32_t move;
-    std::array<int32_t, 2> words;
-    float speed;
-    std::array<uint16_t, 2> counters;
-    int16_t runReadDelay;
-    std::array<uint8_t, 2> bytes;
-    uint8_t runRead;
-    std::array<uint8_t, 4> states;
-    uint8_t bite;
-};
-
-/// The pre-snap defensive set (42): the parts its start and interrupt keep.
-struct DefensiveSetState {
-    uint8_t stanceKind;
-    uint8_t sideSelector;
-    uint8_t variantSelector;
-    uint8_t jumpCheckPending;
-    uint8_t jumped;
-    uint8_t pointed;
-    uint8_t shuffleDone;
-    uint8_t step;
-    uint8_t flags;
-    uint8_t mark;
-    uint8_t watching;
-    uint8_t realign;
-    uint16_t manTarget;
-    std::array<float, 2> align;
-    int32_t facing;
-    std::array<float, 2> shift;
-    int32_t timer;
 };
 
 /// The ball in the air (24).
@@ -324,22 +238,6 @@ struct BallReactState {
     int16_t reread;
     uint8_t facingBall;
     uint8_t chosen;
-};
-
-/// The quarterback spy (84).
-struct SpyState {
-    int32_t wantedHeading;
-    int32_t wantedFacing;
-    int32_t holderHeading;
-    float aimX;
-    float aimY;
-    float speed;
-    float depthThreshold;
-    std::array<float, 4> further;
-    int32_t ticks;
-    int16_t reread;
-    uint16_t side;  ///< 0 none, 1 or 2
-    uint8_t enable;
 };
 
 /// Getting off a block (92) and the read pause (93).
@@ -869,12 +767,7 @@ union CommandWorkArea {
     AfterPlayState afterPlay;
     InjuredState injured;
     ManTurnState manTurn;
-    FlatZoneState flatZone;
-    HookZoneState hookZone;
-    CurlFlatZoneState curlFlatZone;
-    DefensiveSetState defensiveSet;
     BallReactState ballReact;
-    SpyState spy;
     GetOffState getOff;
     ReadPauseState readPause;
 

@@ -17,6 +17,31 @@ inline constexpr uint16_t kBallBoyOpcodes = 6;
 inline constexpr uint16_t kChainGangOpcodes = 6;
 inline constexpr uint16_t kStaffOpcodes = 8;
 
+// Operand forms of the commands.
+/// A 7-bit direction byte as a 24-bit binary angle (128 steps a turn).
+[[nodiscard]] constexpr int32_t OperandDirection(uint8_t b)
+{
+    return int32_t{static_cast<uint8_t>(b & 0x7F)} << 17;
+}
+/// A heading byte as a 24-bit binary angle (256 steps a turn).
+[[nodiscard]] constexpr int32_t OperandHeading(uint8_t b)
+{
+    return int32_t{b} << 16;
+}
+/// A distance byte: whole yards in bits 3-7, sevenths in bits 0-2.
+[[nodiscard]] constexpr float OperandDistance(uint8_t b)
+{
+    return static_cast<float>(b >> 3) + static_cast<float>(b & 7) / 7.0f;
+}
+[[nodiscard]] constexpr float OperandFraction(uint8_t b)
+{
+    return static_cast<float>(b) / 255.0f;
+}
+[[nodiscard]] constexpr float OperandTenths(uint8_t b)
+{
+    return static_cast<float>(b) * 0.1f;
+}
+
 /// Runs (start), never finishes (update), never holds (check).
 uint8_t AssignReturnFalse(AssignEntity& entity);
 /// Done at once (start), always agrees (interrupt), done at the first update.
@@ -39,9 +64,10 @@ void AssignInstallStaffTable(AssignKind kind);
 void AssignRemoveStaffTable(AssignKind kind);
 
 /// Why a stored assignment is refused when its book loads.
-enum class AssignLoadCheck : uint8_t { Ok = 0, BadOpcode = 1, BadOperand = 2, Unterminated = 3 };
-/// Checks the commands of one stored assignment of a player against the player table: every opcode has a row, and
-/// every operand that indexes a player, receiver, ball or zone lies in its range. Books whose plays fail are refused.
+enum class AssignLoadCheck : uint8_t { Ok = 0, Empty = 1, BadOpcode = 2, BadOperand = 3 };
+/// Checks one stored assignment of a player (the commands up to the first that carries bit 7, at most ten) against
+/// the player table: every opcode has a row, and every operand that indexes a formation role, receiver, ball or zone
+/// lies in its range. An assignment without a command is Empty. Books whose plays fail are refused as they load.
 [[nodiscard]] AssignLoadCheck AssignCheckStoredAssignment(std::span<const AssignmentCommand> commands);
 
 }  // namespace match

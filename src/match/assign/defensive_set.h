@@ -2,6 +2,8 @@
 // alignment and disguise, the call-out and the man targets; and the quarterback spy's pre-snap reads.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include "match/assign/command_state.h"
 #include <array>
 #include <cstdint>
@@ -13,8 +15,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
+using Vec2 = core::Vec2T;
+using Vec3 = core::Vec3T;
 
 [[nodiscard]] bool InDownStance(FieldPlayer& player);
 [[nodiscard]] bool CanShift(FieldPlayer& player);
@@ -25,12 +27,12 @@ void ShiftAvoid(FieldPlayer& player, int32_t& direction, float& speed);
 [[nodiscard]] bool SpotFree(FieldPlayer& player, Vec2 point);
 bool ShiftGap(FieldPlayer& player, const float* sortedX, int32_t count, int32_t direction, float y, float& x);
 void EnterStance(FieldPlayer& player, uint8_t kind);
-void ShuffleStep(int32_t direction, FieldPlayer& player, DefensiveSetState& scratch, float strength);
-void JumpOffsideRoll(FieldPlayer& player, DefensiveSetState& scratch);
-void PointAtOffender(FieldPlayer& player, DefensiveSetState& scratch);
-[[nodiscard]] bool SpyAttackQuarterback(const SpyState& spy, FieldEntity& holder, FieldPlayer& player);
-void SpyPairSide(FieldPlayer& player, SpyState& spy);
-[[nodiscard]] float SpyMirrorX(const SpyState& spy);
+void ShuffleStep(int32_t direction, FieldPlayer& player, AlignWork& scratch, float strength);
+void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch);
+void PointAtOffender(FieldPlayer& player, AlignWork& scratch);
+[[nodiscard]] bool SpyAttackQuarterback(const ZoneWork& spy, FieldEntity& holder, FieldPlayer& player);
+void SpyPairSide(FieldPlayer& player, ZoneWork& spy);
+[[nodiscard]] float SpyMirrorX(const ZoneWork& spy);
 [[nodiscard]] bool ReadPauseHolds(FieldPlayer& player);
 
 void DefensiveSetInit(FieldPlayer& player);

@@ -40,8 +40,6 @@ void InjuryBlockInit(InjuryBlock& block);
 bool InjuryRoll(FieldPlayer& player, float force);
 /// The injury kind of a contact's hit zone and force, or kNoInjury.
 uint8_t InjuryRollOnContact(FieldPlayer& player, uint8_t hitZone, float force);
-/// The type (0-11) of the injury command's table for a kind 0-20.
-[[nodiscard]] uint8_t InjuryTypeOfKind(uint8_t kind);
 /// Resets the per-play counters at the snap.
 void InjuryPlayReset();
 

@@ -2,6 +2,8 @@
 // command 22 with its techniques, presses and switches, and the prepare and interrupt of 22 and 91.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include "match/assign/command_state.h"
 #include <array>
 #include <cstdint>
@@ -13,8 +15,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
+using Vec2 = core::Vec2T;
+using Vec3 = core::Vec3T;
 
 /// The steering result of the turn-and-run routine.
 struct CoverSteering {
@@ -33,8 +35,8 @@ void ManCoverPrepare(AssignmentCommand& command);
 void RetargetCornerback(FieldPlayer& defender, uint32_t partner);
 /// 0, 1 or 3.
 [[nodiscard]] int32_t DeepZoneCount();
-void ManReactionDelay(ManCoverState& state, FieldPlayer& defender, FieldPlayer& receiver);
-void ManTechniqueFlags(FieldPlayer& defender, ManCoverState& state, FieldPlayer& receiver);
+void ManReactionDelay(ManCoverWork& state, FieldPlayer& defender, FieldPlayer& receiver);
+void ManTechniqueFlags(FieldPlayer& defender, ManCoverWork& state, FieldPlayer& receiver);
 void ZeroSmallOffset(Vec2& offset);
 void ClampCoverOffset(FieldPlayer& defender, Vec2& offset);
 void CoverLateralOffset(FieldPlayer& defender, FieldPlayer& receiver, Vec2 aim, Vec2& offset);

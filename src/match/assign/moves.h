@@ -2,6 +2,8 @@
 // avoidance, and the handlers of the move, huddle, line-up, move-to-point, wait and stance commands.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include "match/assign/command_state.h"
 #include <array>
 #include <cstdint>
@@ -13,8 +15,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
+using Vec2 = core::Vec2T;
+using Vec3 = core::Vec3T;
 
 uint8_t AfterPlayCheckOnly(AssignEntity& entity);
 uint8_t MoveByStart(AssignEntity& entity);

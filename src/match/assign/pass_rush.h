@@ -3,6 +3,8 @@
 // blockers, how fast to close, when a computer defender throws a big hit and when a rusher drops into man coverage.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include <array>
 #include <cstdint>
 
@@ -13,8 +15,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
+using Vec2 = core::Vec2T;
+using Vec3 = core::Vec3T;
 
 /// One rusher's steering of a tick.
 struct RushSteering {

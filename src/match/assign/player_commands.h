@@ -31,7 +31,7 @@ uint8_t TackledCheck(AssignEntity& entity);
 uint8_t DropFallStart(AssignEntity& entity);
 uint8_t DropFallUpdate(AssignEntity& entity);
 /// After-play reaction (62) interrupt: ends the look-at request and agrees.
-uint8_t AfterWhistleInterrupt(AssignEntity& entity);
+uint8_t AfterPlayReactionInterrupt(AssignEntity& entity);
 /// Set or clear a flag bit (64), done at once.
 uint8_t SetFlagStart(AssignEntity& entity);
 /// Wait out the play (70).

@@ -4,6 +4,8 @@
 // and the knock-down eligibility test.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include "match/assign/command_state.h"
 #include <array>
 #include <cstdint>
@@ -15,8 +17,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
+using Vec2 = core::Vec2T;
+using Vec3 = core::Vec3T;
 
 struct BallRecord;
 
@@ -69,7 +71,8 @@ void MoveToPointInit(WalkerState& walker, FieldPlayer& player, Vec2 target, int3
 [[nodiscard]] float MoveToPointSpeed(FieldPlayer& player, WalkerState& walker, float distance);
 void ArrivalTime(FieldPlayer& player, float& time, float& distance, float speedFactor, Vec2 target);
 void SidestepTarget(FieldPlayer& player, int32_t heading, Vec2& point, float rate);
-void ClampMoveTarget(FieldPlayer& player, WalkerState& walker);
+/// Keeps a move target on the field; when x was clamped the heading turns toward the clamped point.
+void ClampMoveTarget(FieldPlayer& player, Vec2& target, int32_t& heading);
 void FormationSpotForPlayer(FieldPlayer& player, Vec2& point);
 /// Whether a passer's lane is blocked by a nearby defender.
 [[nodiscard]] bool PassLaneBlocked(FieldPlayer& player);
@@ -90,7 +93,7 @@ void StartAnimation165(FieldPlayer& player, uint8_t link0, uint8_t link1);
 void StartAnimation167(FieldPlayer& player);
 void PlayerSettleAnimation(FieldEntity& person);
 void PlayerSetCarryArm(FieldPlayer& player, uint8_t arm);
-/// Whether the quarterback's move start becomes his drop.
-[[nodiscard]] bool QuarterbackDropCheck(FieldPlayer& player, WalkerState& walker);
+/// Whether the quarterback's move of that length is his drop, which stops at its end.
+[[nodiscard]] bool QuarterbackDropCheck(FieldPlayer& player, float moveLength);
 
 }  // namespace match

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace match {
@@ -38,8 +39,41 @@ void SceneEntityEnd(FieldEntity& entity, bool keep);
 [[nodiscard]] uint8_t SceneCelebrationClass(FieldEntity& player, uint8_t& ballFlag);
 /// Whether a scene worth the celebration's replay has run.
 [[nodiscard]] bool SceneCelebrationWorth();
-/// Scene flag bit 1: no new scenes.
+/// Scene flag bits: 0 the play's condition values are computed, 1 no new scenes.
 void SceneFlagsSet(uint32_t bits);
 void SceneFlagsClear(uint32_t bits);
+[[nodiscard]] uint32_t SceneFlags();
+
+/// The scenes that run: one entry per actor slot that plays a scene led by an on-field person.
+inline constexpr size_t kSceneHistorySlots = 8;
+enum SceneHistoryFlag : uint16_t {
+    kSceneHeldForGetUp = 0x100,  ///< not ready until the lead's scene step is ended with keep
+    kSceneCelebration = 0x200,
+};
+struct SceneHistoryEntry {
+    uint8_t active = 0;
+    uint8_t slot = 0;
+    uint32_t lead = 0;  ///< entity handle
+    int32_t scene = 0;
+    int32_t row = 0;
+    uint8_t situation = 0;
+    uint8_t hasBall = 0;
+    uint8_t carrierScene = 0;
+    uint8_t preferredRow = 0;
+    uint8_t slotState = 0;
+    uint16_t flags = 0;
+    uint32_t animSpan = 0;  ///< frames
+};
+/// The history of scenes; an entry is taken when a scene begins.
+[[nodiscard]] std::array<SceneHistoryEntry, kSceneHistorySlots>& SceneHistory();
+void SceneHistoryReset();
+/// The celebration class of a scene's situation code.
+[[nodiscard]] uint8_t CelebrationClassOfSituation(uint8_t situation);
+
+/// What scene selection asks of the actor slots above the match: the release of a slot. The shell binds it.
+struct SceneHooks {
+    void (*actorSlotRelease)(uint8_t slot) = nullptr;
+};
+void SetSceneHooks(const SceneHooks& hooks);
 
 }  // namespace match

@@ -2,6 +2,8 @@
 // and bringing the ball, the stakes and the down marker.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include "match/assign/command_state.h"
 #include <array>
 #include <cstdint>
@@ -13,8 +15,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
+using Vec2 = core::Vec2T;
+using Vec3 = core::Vec3T;
 
 inline constexpr int32_t kBallBoyCount = 2;
 inline constexpr int32_t kChainGangCount = 6;

@@ -3,18 +3,17 @@
 // operations: a side back to its huddle spots, the play-over test of the sideline people and their bumps.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 namespace match {
 
-struct AssignEntity;
 struct FieldEntity;
-struct FieldPlayer;
-struct AssignmentCommand;
 
+/// A snapper less than this far ahead of the quarterback hands the ball back; farther, he tosses it.
 inline constexpr float kHandOffDistance = 2.5f;
+/// A player slower than this stands still at the snap.
 inline constexpr float kStandingSpeed = 0.017723579f;
+/// Beyond this distance from the centre line a person may run into the sideline people.
 inline constexpr float kSidelineBumpX = 25.666666f;
 
 /// The play becomes live (called by the match flow at the snap).
@@ -23,13 +22,14 @@ void SnapStart();
 void SnapHandOff();
 /// Sends the side's players to their huddle spots, once a side and play.
 void TeamToHuddle(int32_t side);
-/// Clears the per-side huddle flags for a new play.
+/// A new play: both sides may be sent to the huddle again.
 void TeamToHuddleReset();
 /// Whether the play is over for the sideline people.
 [[nodiscard]] bool PlayOverForSidelines();
 /// A person near a sideline bumps into, or watches out for, the nearest sideline person ahead.
 void SidelineBump(FieldEntity& person);
-/// The reaction delay of a standing player at the snap, in command ticks (byte 1 of command 51).
-[[nodiscard]] uint8_t SnapReactionDelay(float awareness, float acceleration, int32_t draw, bool defense);
+/// The reaction delay of a standing player at the snap, in 32nds of a second (byte 1 of command 51): awareness and
+/// acceleration on the 0-255 scale, the draw 0-14.
+[[nodiscard]] uint8_t SnapReactionDelay(int32_t awareness, int32_t acceleration, int32_t draw, bool defense);
 
 }  // namespace match

@@ -2,6 +2,8 @@
 // (93); the blitz leg's target (30) and the shed attempts of rushers.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include "match/assign/block_sheds.h"
 #include "match/assign/command_state.h"
 #include <array>
@@ -14,8 +16,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
+using Vec2 = core::Vec2T;
+using Vec3 = core::Vec3T;
 
 uint8_t QbSpyStart(AssignEntity& entity);
 uint8_t ManTurnStart(AssignEntity& entity);

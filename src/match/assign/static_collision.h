@@ -1,55 +1,86 @@
-// The static collision set of a match (the state block 'scol': the two goal posts, the two goal nets and the
-// collidable stadium pieces, in that order) and the contact responses that turn a detected contact into changed
-// velocities, positions and contact records. Detection is the collision worlds' own; this file says how their contacts
-// are answered. An impulse size is capped at kImpulseCap.
+// The static collision set of a match (the state block 'scol') and the contact responses that turn a detected
+// contact into changed velocities, positions and contact records: two moving people, a person against a static
+// object, and the soft push between two people. Detection is the collision worlds' own; this file says how their
+// contacts are answered.
+//
+// The set is one collision world held whole in the block, so a snapshot keeps it: the two goal posts (kind 3, values
+// 0 and 1), the two goal nets (kind 5, values 0 and 1) and one stadium piece (kind 4) per collidable scene object,
+// whose value is the scene object's index, in that order; object i of the world is entry i of the object list. A
+// person's contact record is the record of his interaction slot. An impulse size is capped at kImpulseCap.
 #pragma once
 
-#include "core/state/state_blocks.h"
+#include "core/four_cc.h"
+#include "core/math/vector.h"
+#include "match/world/collision.h"
+
 #include <array>
 #include <cstdint>
 
+namespace core {
+struct StateBlock;
+}
+
 namespace match {
 
-struct AssignEntity;
 struct FieldEntity;
-struct FieldPlayer;
-struct AssignmentCommand;
-
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
 
 inline constexpr core::FourCc kStaticCollisionTag{0x73636F6C};  // 'scol'
 inline constexpr float kImpulseCap = 17833.662f;
+/// Turns a weight times a velocity change into an impulse.
 inline constexpr float kImpulsePerVelocity = 335.40372f;
 inline constexpr float kContactRestitution = 0.5f;
-/// Share of the momentum that a single contact step of two soft contact kinds exchanges.
+/// The share of momentum that a single contact step of two soft contact kinds exchanges.
 inline constexpr float kSoftContactShare = 0.35f;
+/// The fixed objects: two goal posts and two goal nets.
+inline constexpr uint16_t kFixedStaticObjects = 4;
+/// Room for the stadium's collidable pieces; a stadium with more keeps the first ones.
+inline constexpr uint16_t kMaxCollidablePieces = 60;
+inline constexpr uint16_t kStaticObjectRoom = kFixedStaticObjects + kMaxCollidablePieces;
+inline constexpr uint16_t kStaticStateRoom = kMaxCollidablePieces + 8;
 
-/// The contacts of two moving people in one frame: the steps, and each step's contact kind of each person.
-struct ContactSteps {
-    uint8_t count = 0;
-    std::array<std::array<uint8_t, 2>, 8> kinds{};
+/// The 'scol' block: the world and the object list.
+struct StaticCollisionBlock {
+    CldWorldStorage<kStaticObjectRoom, kStaticStateRoom> world;
+    std::array<uint16_t, kStaticObjectRoom> objectList;
+    uint16_t staticCount;
 };
 
-/// Registers 'scol' (engine module start) with its init, free, compare, save and restore.
+/// The contacts of two moving people in one frame: each step's contact kinds (one per person) and its point.
+struct ContactSteps {
+    static constexpr size_t kMaxSteps = 8;
+    uint8_t count = 0;
+    std::array<std::array<uint8_t, 2>, kMaxSteps> kinds{};
+    std::array<core::Vec3T, kMaxSteps> points{};
+};
+
+/// Registers 'scol' (engine module "Statcoll" start) with its init, free, compare and checksum, save and restore,
+/// and builds the set from the stadium's collidable scene objects; null when the block cannot be had.
 [[nodiscard]] core::StateBlock* ScolRegister();
 /// Clears the block and builds the world: posts, nets, then one object per collidable scene object.
-void ScolInit(core::StateBlock& block);
-void ScolFree(core::StateBlock& block);
-/// The number of static objects (4 plus the collidable scene objects); 0 while no world exists.
-[[nodiscard]] uint32_t ScolStaticCount();
+void ScolInit(StaticCollisionBlock& block);
+/// Empties the world and the list; the static count becomes 0.
+void ScolFree(StaticCollisionBlock& block);
+/// The block while it exists, else null.
+[[nodiscard]] StaticCollisionBlock* ScolBlock();
+/// The number of static objects (4 plus the collidable scene objects); 0 while no block exists.
+[[nodiscard]] uint16_t ScolStaticCount();
+/// The world's view for the collision passes; a null view while no block exists.
+[[nodiscard]] CldWorld ScolWorld();
+
+/// A person's contact record: the record kept in his interaction slot.
+[[nodiscard]] CldContactRecord& ContactRecordOf(FieldEntity& person);
 
 /// Two moving people in contact over the frame's contact steps.
 void ContactResolvePair(FieldEntity& a, FieldEntity& b, const ContactSteps& contacts);
 /// A person against a static object at the point.
-void ContactStatic(FieldEntity& person, const Vec3& point);
+void ContactStatic(FieldEntity& person, core::Vec3T point);
 /// The bounce of ContactStatic: the velocity reflected on the normal with restitution 0.5.
-void ContactStaticBounce(FieldEntity& person, const Vec3& point);
-/// Two people that the entity update found in contact: set back the approaching ones, then push.
+void ContactStaticBounce(FieldEntity& person, core::Vec3T point);
+/// Two people that the entity update found in contact: the approaching ones are set back, then both are pushed.
 void ContactPairCheck(FieldEntity& a, FieldEntity& b);
 /// The soft push between two people.
 void ContactPairPush(FieldEntity& a, FieldEntity& b);
-/// Books an impulse on a person's contact record, with the source that gave it (none for a static object).
-void ContactApply(const Vec2& impulse, const FieldEntity* source, FieldEntity& person);
+/// Books an impulse on a person's contact record, with the person who gave it (none for a static object).
+void ContactApply(core::Vec2T impulse, const FieldEntity* source, FieldEntity& person);
 
 }  // namespace match

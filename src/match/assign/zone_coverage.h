@@ -2,6 +2,8 @@
 // jumping (41), the reaction to the ball, the aiming of the underneath zones and the reads of the deep zones.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include "match/assign/command_state.h"
 #include <array>
 #include <cstdint>
@@ -13,8 +15,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-using Vec2 = std::array<float, 2>;
-using Vec3 = std::array<float, 3>;
+using Vec2 = core::Vec2T;
+using Vec3 = core::Vec3T;
 
 /// What the zone defender reads of the ball each tick.
 struct BallInfo {
@@ -76,7 +78,7 @@ void CurlFlatZoneChase(FieldPlayer& player);
 /// Larger is more dangerous; `flag` is set in one case.
 [[nodiscard]] float DeepThreatScore(FieldPlayer& receiver, FieldPlayer& defender, int32_t listCount, bool& flag);
 [[nodiscard]] bool ReceiverCovered(FieldPlayer& defender, FieldPlayer& receiver);
-bool DeepHelpOverTop(FieldPlayer& defender, FieldPlayer* ownReceiver, DeepZoneState& scratch, Vec2& out);
+bool DeepHelpOverTop(FieldPlayer& defender, FieldPlayer* ownReceiver, DeepZoneWork& scratch, Vec2& out);
 void DeepCushionPoint(FieldPlayer& receiver, FieldPlayer& defender, Vec2* out);
 
 }  // namespace match

@@ -72,7 +72,7 @@ int32_t ComputeTendency()
 {
     const bool pass = PlanCachePass();
     const bool run = PlanCacheRunClass();
-    const std::byte* called = PlayCallPlaybookBlock(ScrimSnapDefenseSide());
+    const FormationRecord* called = PlayCallPlaybookBlock(ScrimSnapDefenseSide());
     const bool first = called != nullptr && PlayIsDefenseCategory(called);
     const bool second = !first;
     const uint8_t tempo = HistoryTempo();

@@ -7,8 +7,8 @@ namespace match {
 
 bool SidePlayCategoryChanged(int32_t side, PlayCategory category)
 {
-    const std::byte* running = TeamPlaybook(side);
-    const std::byte* called = PlayCallPlaybookBlock(side);
+    const FormationRecord* running = TeamPlaybook(side);
+    const FormationRecord* called = PlayCallPlaybookBlock(side);
     if (running == nullptr || called == nullptr)
         return false;
     const auto test = category == PlayCategory::Defense ? PlayIsDefenseCategory : PlayIsOffenseCategory;

@@ -28,10 +28,9 @@ bool EntryOf(const FieldPlayer& player, EntryCommands& commands)
     PlayRecord* play = TeamPlayList(player.team);
     if (play == nullptr)
         return false;
-    const std::array<std::byte, 44>* entry = PlayListEntry(*play, player.index);
-    if (entry == nullptr)
+    if (player.index >= kFormationPositions)
         return false;
-    std::memcpy(commands.data(), entry->data(), sizeof(commands));
+    commands = PlayListEntryOf(*play, player.index).commands;
     return true;
 }
 

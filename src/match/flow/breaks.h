@@ -86,9 +86,6 @@ void OvertimeExit(int32_t argument);
 void SkipGameEnd();
 [[nodiscard]] int32_t GameEndActorIndex(int32_t index);
 [[nodiscard]] float GameEndCameraBlend();
-/// The ceremony actors' excitement (1 to 3) and the winner flag.
-[[nodiscard]] int32_t GameEndExcitement();
-[[nodiscard]] int32_t GameEndWinnerFlag();
 [[nodiscard]] int32_t GameEndState();
 
 }  // namespace match

@@ -1,8 +1,14 @@
 #include "match/flow/game_clock.h"
 
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+
 #include "core/crc32.h"
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
+#include "franchise/personnel/league/game_info.h"
+
+#include <algorithm>
 
 #include <array>
 #include <cstring>
@@ -14,8 +20,6 @@ namespace {
 using namespace core::literals;
 
 constexpr core::FourCc kClockTag = "clck"_cc;
-/// The play clock's and the game clock's seconds last this much longer between plays.
-constexpr float kRunoffFactor = 0.125f;
 constexpr int32_t kSecondsPerDay = 86400;
 constexpr int32_t kBreakSeconds = 120;
 constexpr int32_t kShortBreakSeconds = 30;
@@ -82,6 +86,13 @@ void CountUp(Timer& timer, int32_t steps)
     timer.remainder -= steps;
 }
 
+/// Play phases 2 and 5 lie between plays, where the clocks' seconds last longer.
+ClockPhase PhaseNow()
+{
+    const PlayPhase phase = CurrentPlayPhase();
+    return phase == PlayPhase::PrePlay || phase == PlayPhase::PlayCall ? ClockPhase::BetweenPlays : ClockPhase::InPlay;
+}
+
 }  // namespace
 
 core::StateBlock* ClockInit(int32_t quarterLength, int32_t tick)
@@ -90,6 +101,7 @@ core::StateBlock* ClockInit(int32_t quarterLength, int32_t tick)
     if (block == nullptr)
         return nullptr;
     auto& fresh = *static_cast<GameClock*>(core::StateBlockData(*block));
+    const float runoff = DefaultMatchRules().clockRunoffFactor;
     constexpr std::array<int32_t, kClockTimerCount> kFirstCount = {1, 0, 1, 1, 1, 1, 0};
     constexpr std::array<int32_t, kClockTimerCount> kLength = {1, 0, 1, kBreakSeconds, kShortBreakSeconds, 1, 0};
     for (size_t i = 0; i < fresh.timers.size(); ++i) {
@@ -100,7 +112,7 @@ core::StateBlock* ClockInit(int32_t quarterLength, int32_t tick)
                            .count = quarterTimer ? quarterLength : kFirstCount[i],
                            .length = quarterTimer ? quarterLength : kLength[i],
                            .remainder = tick,
-                           .runoffFactor = i <= static_cast<size_t>(ClockTimer::GameClock) ? kRunoffFactor : 0.0f,
+                           .runoffFactor = i <= static_cast<size_t>(ClockTimer::GameClock) ? runoff : 0.0f,
                            .flags = 0};
     }
     core::StateBlockSetCallbacks(*block, {.compareOrChecksum = CompareOrChecksum});
@@ -206,6 +218,98 @@ void ClockTimerCountSteps(ClockTimer timer, int32_t steps, ClockPhase phase)
         CountUp(*t, steps);
     else
         CountDown(*t, steps, phase);
+}
+
+}  // namespace match
+
+namespace match {
+
+void ClockSetQuarter(int32_t quarter)
+{
+    if (clock == nullptr)
+        return;
+    clock->previousQuarter = clock->quarter;
+    clock->quarter = quarter;
+    clock->resultFlags &= ~kClockGameOut;
+    // The game-info row keeps the quarter for a resumed game; the clock's own quarter stands without it.
+    (void)franchise::GameInfoSetField("GQTR"_cc, quarter);
+}
+
+int32_t ClockResultFlags()
+{
+    return clock != nullptr ? clock->resultFlags : 0;
+}
+
+void ClockSetResultFlags(int32_t mask)
+{
+    if (clock != nullptr)
+        clock->resultFlags |= mask;
+}
+
+void ClockTimerStepUp(ClockTimer timer)
+{
+    if (Timer* t = TimerOf(timer)) {
+        ++t->count;
+        t->remainder = t->tick;
+    }
+}
+
+void ClockReloadGameClock()
+{
+    if (Timer* t = TimerOf(ClockTimer::GameClock)) {
+        t->count = t->length;
+        t->remainder = t->tick;
+    }
+}
+
+void ClockTakeSeconds(ClockTimer timer, int32_t seconds)
+{
+    if (Timer* t = TimerOf(timer)) {
+        t->count = std::max(0, t->count - seconds);
+        t->remainder = t->tick;
+    }
+}
+
+int32_t ClockAdvanceTimers(int32_t steps, const ClockAdvanceRules& rules)
+{
+    if (clock == nullptr)
+        return 0;
+    const ClockPhase phase = PhaseNow();
+    Timer& game = clock->timers[static_cast<size_t>(ClockTimer::GameClock)];
+    Timer& play = clock->timers[static_cast<size_t>(ClockTimer::PlayClock)];
+    if (game.running == 1) {
+        const int32_t before = game.count;
+        ClockTimerCountSteps(ClockTimer::GameClock, steps, phase);
+        if (game.count != before)
+            ClockAddPossessionTime(1);
+    }
+    int32_t result = 0;
+    if (game.count == 0) {
+        if (rules.drill) {
+            game.count = game.length;
+            game.remainder = game.tick;
+        } else {
+            result = kClockGameOut;
+        }
+    }
+    if (play.running == 1) {
+        const int32_t before = play.count;
+        ClockTimerCountSteps(ClockTimer::PlayClock, steps, phase);
+        if (play.count == 0 && before != 0) {
+            if (!rules.drill && rules.playClockOption)
+                result |= kClockPlayOut;
+            else
+                ClockSetTimer(ClockTimer::PlayClock, play.length);
+        }
+    }
+    if (clock->timers[static_cast<size_t>(ClockTimer::Elapsed)].running == 1)
+        ClockTimerCountSteps(ClockTimer::Elapsed, steps, phase);
+    if (clock->timers[static_cast<size_t>(ClockTimer::QuarterBreak)].running == 1)
+        ClockTimerCountSteps(ClockTimer::QuarterBreak, steps, phase);
+    if (clock->quarter == kQuarterOvertime && rules.scoresDiffer)
+        result |= kClockGameOut;
+    clock->resultFlags = result;
+    return result;
 }
 
 }  // namespace match

@@ -167,6 +167,20 @@ void ClockWarningPossible(const FieldEntity* entity);
 void ClockAiTimeoutQuery();
 void ClockAiHumanQuery();
 
+/// What ClockAdvance takes from the rest of the match: a drill reloads the game clock; the play-clock option makes
+/// an expired play clock a foul; a score that breaks an overtime tie ends it.
+struct ClockAdvanceRules {
+    bool drill = false;
+    bool playClockOption = true;
+    bool scoresDiffer = false;
+};
+/// The timers' part of ClockAdvance, with the match's answers given.
+int32_t ClockAdvanceTimers(int32_t steps, const ClockAdvanceRules& rules);
+/// The game clock back to the quarter's length.
+void ClockReloadGameClock();
+/// Takes seconds off a timer, not below 0, and starts a whole second.
+void ClockTakeSeconds(ClockTimer timer, int32_t seconds);
+
 /// The clock module's quarter length from the game option OQLN (minutes less one): (OQLN + 1) x 60 seconds.
 [[nodiscard]] int32_t QuarterLengthFromOption(int32_t oqln);
 

@@ -1,1 +1,155 @@
 #include "match/flow/headless_match.h"
+
+#include "match/camera/camera_block.h"
+#include "match/control/side_control.h"
+#include "match/flow/challenge.h"
+#include "match/flow/drive_log.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/match_state.h"
+#include "match/flow/penalties.h"
+#include "match/flow/play_info.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/flow/stat_log.h"
+#include "match/people/officials.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+#include "match/world/event_list.h"
+
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
+#include "franchise/personnel/league/game_info.h"
+
+#include <string>
+
+namespace match {
+namespace {
+
+/// One frame's clock steps at the normal speed: two ticks of a sixtieth of a second.
+constexpr float kFrameSteps = 2.0f;
+constexpr uint16_t kFieldPlayers = 22;
+constexpr uint16_t kReferees = 5;
+constexpr uint8_t kBalls = 3;
+
+/// The quarter length that the clock starts with, from the game option of the match being played.
+int32_t quarterLength = kModuleQuarterLength;
+
+struct StartStep {
+    const char* what;
+    bool (*start)();
+};
+
+bool StartRandom(uint32_t seed)
+{
+    return core::CreateRandomStreams(core::kRandomStreamCount, seed) != nullptr;
+}
+
+/// The match's own blocks and the on-field world's, in the order in which the match's modules start.
+const StartStep kStartSteps[] = {
+    {"the in-play event list", [] { return IGStateCreateList(); }},
+    {"the balls", [] { return BallArrayRegister(kBalls); }},
+    {"the players", [] { return RegisterPlayers(kFieldPlayers); }},
+    {"the referees", [] { return RegisterReferees(kReferees); }},
+    {"the chain gang", [] { return RegisterChainGang(); }},
+    {"the ball boys", [] { return RegisterBallBoys(); }},
+    {"the game clock", [] { return ClockInit(quarterLength, kModuleClockTick) != nullptr; }},
+    {"the scrimmage rules", [] { return ScrimRulesModuleStart(); }},
+    {"the penalties", [] { return PenaltyInit() != nullptr; }},
+    {"the play information", [] { return PlayInfoInit() != nullptr; }},
+    {"the playbooks block",
+     [] {
+         if (PlaybookBlockInit() == nullptr)
+             return false;
+         PlaybookBlockReset();
+         return true;
+     }},
+    {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
+    {"the side control slots", [] { return SideControlStart() != nullptr; }},
+    {"the play phases", [] { return GamePlayPhasesStart(); }},
+};
+
+void ResetMatchLogs()
+{
+    ChallengeInit();
+    DriveLogClearAll();
+    ScoringLogReset();
+    StatLogClear();
+    CreatePlayHistory().Reset();
+}
+
+/// The points of each quarter from the scoring log: each entry holds both scores after it.
+void QuarterPoints(HeadlessMatchOutcome& outcome)
+{
+    std::array<int32_t, 2> before{};
+    int32_t quarter = 1;
+    for (const ScoringLogEntry& entry : ScoringLogEntries()) {
+        quarter = std::clamp<int32_t>(entry.quarter, 1, 5);
+        const std::array<int32_t, 2> after{entry.scoreSide0, entry.scoreSide1};
+        for (size_t side = 0; side < 2; ++side) {
+            outcome.quarterPoints[side][static_cast<size_t>(quarter - 1)] += after[side] - before[side];
+            before[side] = after[side];
+        }
+    }
+    // Points the log does not hold (a try scored after the log was full) count in the last quarter.
+    for (size_t side = 0; side < 2; ++side)
+        outcome.quarterPoints[side][static_cast<size_t>(quarter - 1)] += outcome.finalScore[side] - before[side];
+}
+
+void TearDown()
+{
+    GamePlayPhasesStop();
+    SideControlStop();
+    CameraBlockRelease();
+    PlayInfoRelease();
+    PlaybookBlockRelease();
+    PenaltyRelease();
+    ScrimmageRelease();
+    PlayHistory::Destroy();
+    MatchStateDestroy();
+}
+
+}  // namespace
+
+HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
+{
+    HeadlessMatchOutcome outcome;
+    const auto fail = [&](const std::string& why) {
+        outcome.stopReason = why;
+        TearDown();
+        return outcome;
+    };
+    if (franchise::GameInfoSetTeam(franchise::MatchSide::Home, options.homeTeam) != franchise::DbResult::Ok ||
+        franchise::GameInfoSetTeam(franchise::MatchSide::Away, options.awayTeam) != franchise::DbResult::Ok)
+        return fail("the game-info row could not take the two teams");
+    quarterLength = QuarterLengthFromOption(options.quarterOption);
+    if (MatchStateCreate() == nullptr)
+        return fail("the match's state arena could not be made");
+    if (!StartRandom(options.seed))
+        return fail("the match's random streams could not be made");
+    for (const StartStep& step : kStartSteps)
+        if (!step.start())
+            return fail(std::string(step.what) + " could not start");
+    ResetMatchLogs();
+    MatchPhasesBegin();
+    while (CurrentPlayPhase() != PlayPhase::None && outcome.frames < options.frameLimit) {
+        const PlayPhase before = CurrentPlayPhase();
+        (void)UpdatePlayPhaseFrame(kFrameSteps);
+        if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
+            ++outcome.plays;
+        ++outcome.frames;
+    }
+    outcome.finalScore = {ScrimScore(0), ScrimScore(1)};
+    outcome.scoring.assign(ScoringLogEntries().begin(), ScoringLogEntries().end());
+    QuarterPoints(outcome);
+    outcome.checksum = MatchStateChecksum();
+    outcome.finished = CurrentPlayPhase() == PlayPhase::None;
+    if (!outcome.finished)
+        outcome.stopReason = "the match did not reach its end in " + std::to_string(options.frameLimit) +
+                             " frames (it stood in phase " + std::to_string(static_cast<int32_t>(CurrentPlayPhase())) +
+                             ", quarter " + std::to_string(ClockQuarter()) + ")";
+    TearDown();
+    return outcome;
+}
+
+}  // namespace match

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/four_cc.h"
+#include "match/setup/playbook_records.h"
 
 #include <array>
 #include <cstddef>
@@ -22,21 +23,11 @@ namespace match {
 
 inline constexpr int32_t kPlayCandidates = 5;
 inline constexpr size_t kPlayPlayers = 11;
-/// The formation data of the eleven players of a selection, whose layout the play loading code fixes.
-inline constexpr size_t kFormationBytes = kPlayPlayers * 512;
-
-/// A play as a side plays it: its header, each player's assignment entry, its type code and its name.
-struct PlayRecord {
-    std::array<std::byte, 40> header;
-    std::array<std::array<std::byte, 44>, kPlayPlayers> players;
-    int32_t typeCode;
-    std::array<char, 32> name;
-};
 
 /// One selection: the set, formation and play identifiers (and two more words), the formation, the play.
 struct PlaybookSelection {
     std::array<int32_t, 5> head;
-    std::array<std::byte, kFormationBytes> formation;
+    FormationRecord formation;
     PlayRecord play;
 };
 
@@ -72,17 +63,17 @@ void PlaybookFlagsClear(uint32_t bits);
 
 /// The formation block and the play record of the current selection (entry 0), the previous one (1) and the play
 /// engine's further one (2); null for a side other than 0 and 1, or without the block.
-[[nodiscard]] std::byte* TeamPlaybook(int32_t side);
+[[nodiscard]] FormationRecord* TeamPlaybook(int32_t side);
 [[nodiscard]] PlayRecord* TeamPlayList(int32_t side);
-[[nodiscard]] std::byte* PlaybookPrevious(int32_t side);
+[[nodiscard]] FormationRecord* PlaybookPrevious(int32_t side);
 [[nodiscard]] PlayRecord* PlaybookPreviousPlay(int32_t side);
-[[nodiscard]] std::byte* PlaybookEntry2(int32_t side);
+[[nodiscard]] FormationRecord* PlaybookEntry2(int32_t side);
 [[nodiscard]] PlayRecord* PlaybookEntry2Play(int32_t side);
 [[nodiscard]] PlayRecord* PlaybookCandidatePlay(int32_t side, int32_t candidate);
 /// The name of candidate n of side 0's play-call screen; empty without one.
 [[nodiscard]] std::string PlaybookCandidateName(int32_t candidate);
-/// A player's 44-byte assignment entry of a play, and the word in its last four bytes; null past the eleventh.
-[[nodiscard]] std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player);
+/// The word in the last four bytes of a player's assignment entry (the entry itself is PlayListEntryOf); 0 past the
+/// eleventh.
 [[nodiscard]] int32_t PlayRecordEntryTail(const PlayRecord& play, int32_t player);
 
 /// The database of a playbook (0 or 1), its team copy with the T flag; an override wins; none for others.

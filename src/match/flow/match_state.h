@@ -53,4 +53,14 @@ private:
     uint32_t value_ = 0;
 };
 
+/// A block's compare-or-checksum callback from its field sum: with a second image, whether the sums differ.
+template <typename T, uint32_t (*Sum)(const T&)>
+uint32_t ChecksumCallback(const void* data, const void* other)
+{
+    const uint32_t mine = Sum(*static_cast<const T*>(data));
+    if (other == nullptr)
+        return mine;
+    return mine != Sum(*static_cast<const T*>(other)) ? 1u : 0u;
+}
+
 }  // namespace match

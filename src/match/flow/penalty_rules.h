@@ -38,7 +38,7 @@ enum class PenaltyKind : int32_t {
     KickOffOutOfBounds = 17,
 };
 
-enum class PenaltyFlag : uint32_t {
+enum class PenaltyKindFlag : uint32_t {
     MustSee = 0x1,
     DeadBall = 0x2,
     NoChoice = 0x4,

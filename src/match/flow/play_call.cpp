@@ -1,1 +1,447 @@
 #include "match/flow/play_call.h"
+
+#include "match/camera/camera_block.h"
+#include "match/engine/fatigue.h"
+#include "match/engine/play_kind.h"
+#include "match/flow/call_scripts.h"
+#include "match/flow/challenge.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/match_state.h"
+#include "match/flow/phase_objects.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/officials.h"
+#include "match/people/play_selection.h"
+#include "match/people/presnap_setup.h"
+
+#include "core/four_cc.h"
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
+#include "pending/match_flow.h"
+
+#include <cstring>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr core::FourCc kPlayCallTag = "pcal"_cc;
+/// The play lists of the call: the defence's index, the offense's ten below it.
+constexpr int32_t kListNormal = 11;
+constexpr int32_t kListKickOff = 12;
+constexpr int32_t kListSafetyKick = 13;
+constexpr int32_t kOffenseListOffset = 10;
+constexpr int8_t kSafetyResultKind = -2;
+constexpr int32_t kCpuHurryMargin = 5;
+constexpr int32_t kLateFloor = 30;
+constexpr int32_t kNormalFloor = 10;
+constexpr int32_t kLateSeconds = 180;
+constexpr int32_t kCallClockEnd = 10;
+constexpr int32_t kOnlineKickOffTimer = 600;
+constexpr int32_t kAudibleSlot = 10;
+constexpr int32_t kScript0 = 0;
+
+struct PlayCallModule {
+    PlayCallBlock* block = nullptr;
+    std::array<int32_t, 2> menuState{};
+    std::array<uint8_t, 2> placed{};
+};
+PlayCallModule call;
+
+uint32_t Flag(CallFlag flag)
+{
+    return static_cast<uint32_t>(flag);
+}
+
+bool Has(CallFlag flag)
+{
+    return call.block != nullptr && (call.block->flags & Flag(flag)) != 0;
+}
+
+void Set(CallFlag flag)
+{
+    if (call.block != nullptr)
+        call.block->flags |= Flag(flag);
+}
+
+void Clear(CallFlag flag)
+{
+    if (call.block != nullptr)
+        call.block->flags &= ~Flag(flag);
+}
+
+uint32_t PlayCallSum(const PlayCallBlock& b)
+{
+    FieldChecksum c;
+    return c.Add(b.cpuCallResult)
+        .Add(b.flags)
+        .Add(b.onlineCallTimer)
+        .Add(b.cpuDelay)
+        .Add(b.hurryAllowed)
+        .Add(b.audibleLock)
+        .Value();
+}
+
+bool HasController(int32_t side)
+{
+    return pending::SideHasController(side);
+}
+
+/// The CPU's call for a side: the decision script, then the selected play loaded.
+void CpuCall(int32_t side, bool offense)
+{
+    PlayScriptRegisters registers;
+    if (offense) {
+        call.block->cpuCallResult = 0;
+        RunOffenseScript(registers, kScript0);
+        if (call.block->cpuCallResult != 0)
+            SelectAudiblePlay(side, kAudibleSlot);
+        Set(CallFlag::CpuAskedOffense);
+    } else {
+        RunDefenseScript(registers, kScript0);
+        Set(CallFlag::CpuAskedDefense);
+    }
+    LoadSelectedPlay(side);
+}
+
+void LineUpSide(int32_t side)
+{
+    ReplaceSide(side, true);
+}
+
+/// Every player of the side goes to his formation spot, once a play.
+void PlaceSide(int32_t side)
+{
+    if (call.placed[static_cast<size_t>(side)] != 0)
+        return;
+    call.placed[static_cast<size_t>(side)] = 1;
+    ReplaceSide(side, true);
+}
+
+int32_t CameraModeForPlayKind()
+{
+    switch (CurrentPlayKind()) {
+    case PlayKind::PlaceKick:
+        return 9;
+    case PlayKind::Punt:
+        return 8;
+    case PlayKind::KickOff:
+    case PlayKind::KickBehind:
+    case PlayKind::SafetyFreeKick:
+    case PlayKind::OnsideKick:
+        return 7;
+    default:
+        return 5;
+    }
+}
+
+class PlayCallObject final : public PlayPhaseObject {
+public:
+    void Register() override
+    {
+        core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, call.block, kPlayCallTag);
+        if (block == nullptr)
+            return;
+        core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PlayCallBlock, PlayCallSum>});
+        core::CommitStateBlock(*block);
+        std::memset(call.block, 0, sizeof(*call.block));
+    }
+    void Unregister() override { call.block = nullptr; }
+
+    void Enter(int32_t) override
+    {
+        Clear(CallFlag::DrillLinedUp);
+        Clear(CallFlag::DrillReady);
+        if (!PlayPhasesInDrill())
+            RefereeFlagsReset();
+        call.block->onlineCallTimer = 0;
+        call.block->flags = 0;
+        call.block->cpuDelay = 0;
+        call.block->cpuDelay = core::RandomBetween(core::RandomStream::Game, kCpuDelayLow, kCpuDelayHigh);
+        if (!PlayPhasesInDrill()) {
+            LoadDefaultPlayLists();
+            CpuCall(ScrimOffenseSide(), true);
+            CpuCall(ScrimDefenseSide(), false);
+        }
+        ScrimNewPlay();
+        if (PlayPhasesInDrill())
+            LoadDefaultPlayLists();
+        FatigueRecoverAll(FatigueRecovery::PlayCall);
+        pending::MatchSoundEvent(16);
+        Set(CallFlag::Presentation);
+        Set(CallFlag::CallClockRunning);
+        Clear(CallFlag::LinedUp);
+        Clear(CallFlag::PresentationAtExit);
+        call.block->hurryAllowed = ScrimDown() != kDownKickOff ? 1 : 0;
+        if (!ClockTimerIsRunning(ClockTimer::PlayClock) && ScrimDown() != kDownKickOff)
+            ClockStartTimer(ClockTimer::PlayClock, 0);
+    }
+
+    void Update(float steps) override
+    {
+        if (ComputerChallengeDue() || UserTimedChallengeDue()) {
+            SetPlayPhase(0, PlayPhase::ChallengeReview);
+            return;
+        }
+        ClockAiTimeoutQuery();
+        ClockAiHumanQuery();
+        const int32_t cpuSide = FirstCpuCallSide();
+        const int32_t playClock = ClockTimerCount(ClockTimer::PlayClock);
+        if (cpuSide == ScrimOffenseSide()) {
+            if (CpuShouldCallOffense())
+                Set(CallFlag::DefenseIn);
+            if (CpuShouldHurry())
+                CallClockEnd();
+        } else if (playClock < kCallClockEnd) {
+            CallClockEnd();
+        }
+        if (playClock <= CallClockFloor() && !PlayPhasesInDrill()) {
+            const int32_t offense = ScrimOffenseSide();
+            if (HasController(offense) || HasController(1 - offense))
+                Set(cpuSide == offense ? CallFlag::DefenseIn : CallFlag::OffenseIn);
+        }
+        if (BothCallsIn())
+            PlayCallFinish(steps);
+    }
+
+    void Exit(int32_t) override
+    {
+        ClockThawTimer(ClockTimer::GameClock);
+        ClockThawTimer(ClockTimer::PlayClock);
+        if (Has(CallFlag::Presentation)) {
+            Set(CallFlag::PresentationAtExit);
+            call.block->audibleLock = 0;
+        }
+        SaveCurrentSet(0);
+        SaveCurrentSet(1);
+        call.block->cpuCallResult = 0;
+        Clear(CallFlag::Presentation);
+        call.block->audibleLock = 0;
+        if (!Has(CallFlag::OffenseLoaded))
+            LoadSelectedPlay(ScrimOffenseSide());
+        if (!Has(CallFlag::DefenseLoaded))
+            LoadSelectedPlay(ScrimDefenseSide());
+    }
+
+private:
+    static void CallClockEnd() { Clear(CallFlag::CallClockRunning); }
+};
+
+}  // namespace
+
+PlayPhaseObject& DefaultPlayCallObject()
+{
+    static PlayCallObject object;
+    return object;
+}
+
+void PlayCallFinish(float)
+{
+    call.placed = {0, 0};
+    const int32_t offense = ScrimOffenseSide();
+    PlaceSide(offense);
+    PlaceSide(1 - offense);
+    if (ClockTimerCount(ClockTimer::GameClock) > 0)
+        GameCameraSetMode(CameraModeForPlayKind());
+    LoadSelectedPlay(offense);
+    Set(CallFlag::OffenseLoaded);
+    if (!HasController(1 - offense)) {
+        PlayScriptRegisters registers;
+        RunDefenseScript(registers, kScript0);
+    }
+    LoadSelectedPlay(1 - offense);
+    Set(CallFlag::DefenseLoaded);
+    if (!Has(CallFlag::LinedUp)) {
+        LoadSideMenu(offense, false);
+        LoadSideMenu(1 - offense, false);
+        LineUpSide(offense);
+        LineUpSide(1 - offense);
+        Set(CallFlag::LinedUp);
+    }
+    SetPlayPhase(0, PlayPhase::PrePlay);
+}
+
+void MarkPlayCalled(int32_t side, int32_t play)
+{
+    Set(side == ScrimOffenseSide() ? CallFlag::OffenseIn : CallFlag::DefenseIn);
+    if (play > 0)
+        SelectPlayById(side, play);
+}
+
+void MarkPlayCalledAndLoad(int32_t side, int32_t play)
+{
+    Set(side == ScrimOffenseSide() ? CallFlag::OffenseIn : CallFlag::DefenseIn);
+    SelectPlayById(side, play);
+    LoadSelectedPlay(side);
+    ReplaceSide(side, true);
+}
+
+bool SideCallIn(int32_t defense)
+{
+    const int32_t side = defense != 0 ? ScrimDefenseSide() : ScrimOffenseSide();
+    return Has(defense != 0 ? CallFlag::DefenseIn : CallFlag::OffenseIn) || !HasController(side);
+}
+
+bool BothCallsIn()
+{
+    return SideCallIn(0) && SideCallIn(1);
+}
+
+bool HomeSideCallIn()
+{
+    return SideCallIn(ScrimOffenseSide() == 0 ? 0 : 1);
+}
+
+int32_t FirstCpuCallSide()
+{
+    if (!HasController(ScrimOffenseSide()))
+        return ScrimOffenseSide();
+    if (!HasController(ScrimDefenseSide()))
+        return ScrimDefenseSide();
+    return 255;
+}
+
+void LoadDefaultPlayLists()
+{
+    int32_t list = kListNormal;
+    if (ScrimDown() == kDownKickOff)
+        list = ScrimLastResultKind() == kSafetyResultKind ? kListSafetyKick : kListKickOff;
+    else if (ScrimDown() == kDownTry)
+        list = kListSafetyKick;
+    SetPlayMenuType(ScrimOffenseSide(), list - kOffenseListOffset);
+    SetPlayMenuType(ScrimDefenseSide(), list);
+}
+
+bool CpuShouldCallOffense()
+{
+    return call.block != nullptr && ClockTimerCount(ClockTimer::PlayClock) <= call.block->cpuDelay &&
+           ScrimDown() != kDownKickOff && ScrimLastResultKind() != kSafetyResultKind && !PlayPhasesInDrill();
+}
+
+bool CpuShouldHurry()
+{
+    return call.block != nullptr && ClockTimerCount(ClockTimer::PlayClock) <= call.block->cpuDelay + kCpuHurryMargin &&
+           ScrimDown() != kDownKickOff && ScrimLastResultKind() != kSafetyResultKind && !PlayPhasesInDrill();
+}
+
+int32_t CallClockFloor()
+{
+    const int32_t quarter = ClockQuarter();
+    if ((quarter == 2 || quarter == 4) && ClockTimerCount(ClockTimer::GameClock) < kLateSeconds)
+        return kLateFloor;
+    return kNormalFloor;
+}
+
+bool IsPlayCallPhase()
+{
+    return CurrentPlayPhase() == PlayPhase::PlayCall;
+}
+
+void PlayCallSetCpuResult(int32_t result)
+{
+    if (call.block != nullptr)
+        call.block->cpuCallResult = result;
+}
+
+int32_t PlayCallCpuResult()
+{
+    return call.block != nullptr ? call.block->cpuCallResult : 0;
+}
+
+void PlayCallClearHurryAllowed()
+{
+    if (call.block != nullptr)
+        call.block->hurryAllowed = 0;
+}
+
+bool PlayCallHurryAllowed()
+{
+    return call.block != nullptr && call.block->hurryAllowed != 0;
+}
+
+void PlayCallSetAudibleLock(uint8_t lock)
+{
+    if (call.block != nullptr)
+        call.block->audibleLock = lock;
+}
+
+uint8_t PlayCallAudibleLock()
+{
+    return call.block != nullptr ? call.block->audibleLock : 0;
+}
+
+bool PlayCallClockRunning()
+{
+    return Has(CallFlag::CallClockRunning);
+}
+
+void PlayCallSetDrillReady()
+{
+    Set(CallFlag::DrillReady);
+}
+
+void PlayCallClearPresentation()
+{
+    Clear(CallFlag::Presentation);
+}
+
+void PlayCallSetPresentation()
+{
+    Set(CallFlag::Presentation);
+    pending::MatchSoundEvent(16);
+}
+
+void PlayCallClearFlags()
+{
+    if (call.block != nullptr)
+        call.block->flags = 0;
+}
+
+uint32_t PlayCallFlags()
+{
+    return call.block != nullptr ? call.block->flags : 0;
+}
+
+bool GameModeWithPlaybookRow()
+{
+    const auto type = static_cast<int32_t>(franchise::GetGameModeType());
+    return type == 1 || type == 2 || type == 5;
+}
+
+void PlayCallVisibility(bool) {}
+
+void SetCallMenuState(int32_t team, int32_t value)
+{
+    if (team == 0 || team == 1)
+        call.menuState[static_cast<size_t>(team)] = value;
+}
+
+int32_t CallMenuState(int32_t team)
+{
+    return team == 0 || team == 1 ? call.menuState[static_cast<size_t>(team)] : 0;
+}
+
+bool CallMenuClosed(int32_t team)
+{
+    return CallMenuState(team) == 0;
+}
+
+void SetCallMenusOpen()
+{
+    call.menuState = {1, 1};
+}
+
+void SetCallMenusGone()
+{
+    call.menuState = {-1, -1};
+}
+
+void PlayCallClearPlaced()
+{
+    call.placed = {0, 0};
+}
+
+}  // namespace match

@@ -72,6 +72,8 @@ void PlayCallClearFlags();
 /// Game-mode types 1, 2 and 5, which open the playbook row of a team.
 [[nodiscard]] bool GameModeWithPlaybookRow();
 void PlayCallVisibility(bool on);
+/// Both sides may be placed at their formation spots again.
+void PlayCallClearPlaced();
 
 /// The per-team call-menu state; 0 is a closed menu.
 void SetCallMenuState(int32_t team, int32_t value);

@@ -16,7 +16,7 @@ struct FieldPlayer;
 struct EntityRef;
 
 /// The codes of the in-play event list, shared by everything that reads it.
-enum class EventCode : uint16_t {
+enum class PlayEvent : uint16_t {
     PlayOver = 2,
     Snap = 3,
     HandOff = 4,

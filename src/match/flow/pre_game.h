@@ -51,5 +51,7 @@ void PreGameIntroRequest();
 [[nodiscard]] bool PreGameSpecialIntro();
 /// The skip input of the intro (offline, after frame 30, while the line-up has not begun).
 void PreGameSkipInput(int32_t controller, int32_t code, float value);
+/// The side that received the opening kick-off; the other receives the second half's.
+[[nodiscard]] int32_t PreGameOpeningReceiver();
 
 }  // namespace match

@@ -1,1 +1,429 @@
 #include "match/flow/pre_play.h"
+
+#include "match/assign/presnap_motion.h"
+#include "match/assign/snap.h"
+#include "match/camera/camera_block.h"
+#include "match/engine/coverage_list.h"
+#include "match/engine/play_kind.h"
+#include "match/flow/call_scripts.h"
+#include "match/flow/challenge.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/match_state.h"
+#include "match/flow/phase_objects.h"
+#include "match/flow/play_call.h"
+#include "match/flow/play_end.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/officials.h"
+#include "match/people/players_block.h"
+#include "match/world/man_in_motion.h"
+#include "match/world/pre_snap.h"
+
+#include "core/four_cc.h"
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
+#include "pending/match.h"
+#include "pending/match_flow.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr core::FourCc kPrePlayTag = "prep"_cc;
+constexpr int32_t kLatePlayClock = 12;
+constexpr int32_t kCadenceTimerStart = 120;
+constexpr int32_t kCadenceTimerBase = 60;
+constexpr int32_t kCadenceTimerRange = 120;
+constexpr float kCadenceCallChance = 0.25f;
+constexpr int16_t kSnapValueFloor = 4;
+constexpr int16_t kSnapValueCeiling = 57;
+constexpr int16_t kCadenceFloor = 3;
+constexpr int16_t kKickOffCadence = 39;
+constexpr int32_t kPreSnapFramesAfter = 20;
+constexpr int32_t kScript2 = 2;
+constexpr int32_t kNoVariant = 255;
+
+struct PrePlayModule {
+    PrePlayBlock* block = nullptr;
+    bool inPrePlay = false;
+};
+PrePlayModule prep;
+
+/// The compare leaves out the pad snapshot, which is the host's and not the match's.
+uint32_t PrePlaySum(const PrePlayBlock& b)
+{
+    FieldChecksum c;
+    c.AddBytes(&b.steps, sizeof(b.steps)).AddBytes(b.sideRecords.data(), sizeof(b.sideRecords));
+    c.AddBytes(b.receiverOrder.data(), b.receiverOrder.size());
+    c.Add(b.tempo).Add(b.previousTempo).Add(b.tempoBefore).Add(b.replayMark);
+    c.Add(b.audibleCount).Add(b.cpuAudibleAllowed).Add(b.celebrationState);
+    c.AddBytes(b.effectSlots.data(), sizeof(b.effectSlots)).Add(b.celebrationFrames).Add(b.formationVariant);
+    c.Add(b.kickOffStream).Add(b.cpuCadenceTimer).Add(b.inputLock).Add(b.cadenceCalls).Add(b.menuScroll);
+    c.Add(b.kickerRating).Add(b.snapValue).Add(b.cadenceStart).Add(b.playClockAtEnter).Add(b.hotRoutePosition);
+    c.Add(b.playClockFrozen).Add(b.gameClockFrozen).Add(b.preSnapFrames).Add(b.kickOffSetupDone).Add(b.set);
+    c.Add(b.cadenceStartFixed).Add(b.cpuFormationChanged).Add(b.cpuBothSidesAudibleDone).Add(b.furtherByte);
+    return c.Add(b.hotRouteCounted).Add(b.menuFlag).Add(b.timeoutWhenSet).Value();
+}
+
+int32_t PlayClock()
+{
+    return ClockTimerCount(ClockTimer::PlayClock);
+}
+
+bool OffenseHasController()
+{
+    return pending::SideHasController(ScrimOffenseSide());
+}
+
+void OffenseBecomesSet()
+{
+    if (prep.block->set != 0)
+        return;
+    const bool ready = CurrentPlayKind() == PlayKind::Scrimmage || OffenseSet();
+    if (!ready || !OffenseAllPlayersSet())
+        return;
+    prep.block->set = 1;
+    pending::MatchSoundEvent(20);
+}
+
+void Snap()
+{
+    pending::MatchSoundEvent(21);
+    SnapStart();
+}
+
+void CpuCadence()
+{
+    if (prep.block->set == 0 || CurrentPlayKind() != PlayKind::Scrimmage || !SnapReady())
+        return;
+    prep.block->cpuCadenceTimer -= 2;
+    if (prep.block->cpuCadenceTimer > 0)
+        return;
+    pending::MatchSoundEvent(21);
+    prep.block->cpuCadenceTimer = kCadenceTimerBase + core::RandomInRange(core::RandomStream::Game, kCadenceTimerRange);
+    if (core::RandomUnit(core::RandomStream::Game) < kCadenceCallChance)
+        ++prep.block->cadenceCalls;
+}
+
+void OffenseDecision()
+{
+    if (OffenseHasController() && !(CallMenuClosed(ScrimOffenseSide()) && !PlayPhasesInDrill()))
+        return;
+    if (prep.block->set != 0 && SnapReady()) {
+        Snap();
+        return;
+    }
+    if (prep.block->snapValue != 0 && prep.block->set != 0 && CurrentPlayKind() == PlayKind::Scrimmage &&
+        prep.block->snapValue >= PlayClock()) {
+        prep.block->snapValue = 0;
+        Snap();
+        return;
+    }
+    CpuCadence();
+}
+
+void ReleaseInputLock()
+{
+    GameCameraSetMode(0);
+    prep.block->inputLock = 0;
+    prep.block->preSnapFrames = kPreSnapFramesAfter;
+}
+
+class PrePlayObject final : public PlayPhaseObject {
+public:
+    void Register() override
+    {
+        core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, prep.block, kPrePlayTag);
+        if (block == nullptr)
+            return;
+        core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PrePlayBlock, PrePlaySum>});
+        core::CommitStateBlock(*block);
+        std::memset(prep.block, 0, sizeof(*prep.block));
+        prep.block->kickerRating = -1;
+        prep.block->kickOffStream = -1;
+    }
+    void Unregister() override { prep.block = nullptr; }
+
+    void Enter(int32_t) override
+    {
+        PrePlayBlock& b = *prep.block;
+        if (!PlayPhasesInDrill()) {
+            b.playClockFrozen = 0;
+            b.gameClockFrozen = 0;
+            RefereeFlagsReset();
+        }
+        StepQueueClear(b.steps);
+        (void)StepQueueBegin(b.steps);
+        PlayCallClearPlaced();
+        ScrimNewPlay();
+        MotionManReset();
+        (void)BuildCoverageList();
+        ForwardProgressReset();
+        b.sideRecords = {};
+        b.playClockAtEnter = PlayClock();
+        b.cadenceCalls = 0;
+        b.menuScroll = 0;
+        b.kickOffSetupDone = 0;
+        b.set = 0;
+        b.menuFlag = 0;
+        b.audibleCount = 0;
+        b.cpuAudibleAllowed = 0;
+        b.cpuFormationChanged = 0;
+        b.cpuBothSidesAudibleDone = 0;
+        b.furtherByte = 0;
+        b.hotRouteCounted = 0;
+        b.celebrationState = 0;
+        b.celebrationFrames = 0;
+        b.effectSlots = {};
+        b.formationVariant = kNoVariant;
+        PrePlayComputeSnapValue();
+        b.cpuCadenceTimer = kCadenceTimerStart;
+        b.replayMark = -1;
+        b.cadenceStartFixed = 0;
+        PrePlayComputeCadenceStart();
+        PlayScriptRegisters registers;
+        if (!PlayPhasesInDrill() && b.tempo == PrePlayTempo::Hurry && !OffenseHasController())
+            RunOffenseScript(registers, kScript2);
+        if (!PlayPhasesInDrill() && !pending::SideHasController(ScrimDefenseSide()))
+            RunDefenseScript(registers, kScript2);
+        if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
+            b.tempo = PrePlayTempo::Late;
+        for (size_t i = 0; i < b.receiverOrder.size(); ++i)
+            b.receiverOrder[i] = static_cast<uint8_t>(i);
+        prep.inPrePlay = true;
+    }
+
+    void Update(float steps) override
+    {
+        PrePlayBlock& b = *prep.block;
+        if (b.timeoutWhenSet != 0 && b.set != 0) {
+            ClockRunoffSetCaller(PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), 0));
+            b.timeoutWhenSet = 0;
+        }
+        if (ComputerChallengeDue()) {
+            SetPlayPhase(0, PlayPhase::ChallengeReview);
+            return;
+        }
+        ClockAtReady();
+        RunPhaseSteps(b.steps, steps);
+        OffenseBecomesSet();
+        ClockAiTimeoutQuery();
+        ClockAiHumanQuery();
+        OffenseDecision();
+        if (prep.block == nullptr || CurrentPlayPhase() != PlayPhase::PrePlay)
+            return;
+        if (b.preSnapFrames > 0)
+            --b.preSnapFrames;
+        if (b.inputLock > 0 && --b.inputLock == 0)
+            ReleaseInputLock();
+    }
+
+    void Exit(int32_t) override
+    {
+        PrePlayBlock& b = *prep.block;
+        b.playClockAtEnter = 0;
+        b.previousTempo = b.tempo;
+        b.tempoBefore = b.tempo;
+        b.tempo = PrePlayTempo::Normal;
+        b.timeoutWhenSet = 0;
+        b.menuScroll = 0;
+        b.cadenceCalls = 0;
+        b.playClockFrozen = 0;
+        b.gameClockFrozen = 0;
+        prep.inPrePlay = false;
+        if (b.inputLock > 0)
+            ReleaseInputLock();
+        if (b.steps.count != 0)
+            StepQueueEnd(b.steps);
+        else
+            b.steps.count = 0;
+        MotionManReset();
+        b.celebrationState = 255;
+        b.celebrationFrames = 0;
+        b.effectSlots = {};
+    }
+};
+
+}  // namespace
+
+PlayPhaseObject& DefaultPrePlayObject()
+{
+    static PrePlayObject object;
+    return object;
+}
+
+void PrePlayComputeSnapValue()
+{
+    PrePlayBlock& b = *prep.block;
+    PrePlayTempo tempo = b.tempo;
+    if (!ClockTimerIsRunning(ClockTimer::GameClock))
+        tempo = PrePlayTempo::Normal;
+    const int32_t clock = PlayClock();
+    int32_t value = 0;
+    switch (tempo) {
+    case PrePlayTempo::Normal:
+        value = PlayPhasesInDrill() ? clock - 3 : clock - 4 - core::RandomInRange(core::RandomStream::Game, 4);
+        break;
+    case PrePlayTempo::MilkClock:
+        value = clock - 6 - core::RandomInRange(core::RandomStream::Game, 8);
+        break;
+    case PrePlayTempo::Hurry:
+    case PrePlayTempo::Late:
+        value = 0;
+        break;
+    }
+    if (value <= kSnapValueFloor)
+        value = 0;
+    b.snapValue = static_cast<int16_t>(std::min<int32_t>(value, kSnapValueCeiling));
+}
+
+void PrePlayComputeCadenceStart()
+{
+    PrePlayBlock& b = *prep.block;
+    int32_t start = 0;
+    if (b.snapValue != 0) {
+        start = b.snapValue - 2;
+        if (start < kCadenceFloor)
+            start = kCadenceFloor + core::RandomInRange(core::RandomStream::Game, 2);
+    } else {
+        PrePlayTempo tempo = ClockTimerIsRunning(ClockTimer::GameClock) ? b.tempo : PrePlayTempo::Normal;
+        const int32_t clock = PlayClock();
+        if (ScrimDown() == kDownKickOff) {
+            start = kKickOffCadence;
+        } else if (tempo == PrePlayTempo::Normal) {
+            start = clock - 1 - core::RandomInRange(core::RandomStream::Game, 4);
+        } else if (tempo == PrePlayTempo::MilkClock) {
+            start = b.cadenceStartFixed != 0 ? b.cadenceStart
+                                             : kCadenceFloor + core::RandomInRange(core::RandomStream::Game, 3);
+        } else {
+            start = clock;
+        }
+        if (start < kCadenceFloor)
+            start = kCadenceFloor + core::RandomInRange(core::RandomStream::Game, 3);
+    }
+    b.cadenceStart = static_cast<int16_t>(std::min<int32_t>(start, kSnapValueCeiling));
+    b.cadenceStartFixed = 1;
+}
+
+PrePlayTempo GetPrePlayTempo()
+{
+    return prep.block != nullptr ? prep.block->tempo : PrePlayTempo::Normal;
+}
+
+void SetPrePlayTempo(PrePlayTempo tempo)
+{
+    if (prep.block == nullptr)
+        return;
+    prep.block->tempo = tempo;
+    if (CurrentPlayPhase() == PlayPhase::PrePlay) {
+        PrePlayComputeSnapValue();
+        PrePlayComputeCadenceStart();
+    }
+}
+
+int16_t PrePlaySnapValue()
+{
+    return prep.block != nullptr ? prep.block->snapValue : 0;
+}
+
+void SetPrePlaySnapValue(int16_t value)
+{
+    if (prep.block != nullptr)
+        prep.block->snapValue = value;
+}
+
+int16_t PrePlayCadenceStart()
+{
+    return prep.block != nullptr ? prep.block->cadenceStart : 0;
+}
+
+void SetPrePlayCadenceStart(int16_t value)
+{
+    if (prep.block != nullptr)
+        prep.block->cadenceStart = value;
+}
+
+int16_t PrePlayMenuScroll()
+{
+    return prep.block != nullptr && prep.block->menuScroll < 3 ? prep.block->menuScroll : 0;
+}
+
+PrePlayTempo PrePlayPreviousTempo()
+{
+    return prep.block != nullptr ? prep.block->previousTempo : PrePlayTempo::Normal;
+}
+
+bool PrePlaySet()
+{
+    return prep.block != nullptr && prep.block->set != 0;
+}
+
+uint8_t PrePlayMenuFlag()
+{
+    return prep.block != nullptr ? prep.block->menuFlag : 0;
+}
+
+void SetPrePlaySetTimeout(uint8_t value)
+{
+    if (prep.block != nullptr)
+        prep.block->timeoutWhenSet = value;
+}
+
+uint8_t PrePlayReceiverAt(int32_t position)
+{
+    if (prep.block == nullptr || position < 0 || position >= static_cast<int32_t>(prep.block->receiverOrder.size()))
+        return 0;
+    return prep.block->receiverOrder[static_cast<size_t>(position)];
+}
+
+void SetHotRoutePosition(int32_t position)
+{
+    if (prep.block != nullptr && position >= 0 && position < static_cast<int32_t>(prep.block->receiverOrder.size()))
+        prep.block->hotRoutePosition = static_cast<uint8_t>(position);
+}
+
+void MoveHotRouteReceiver(int32_t to)
+{
+    if (prep.block == nullptr || to < 0 || to >= static_cast<int32_t>(prep.block->receiverOrder.size()))
+        return;
+    auto& order = prep.block->receiverOrder;
+    const size_t from = prep.block->hotRoutePosition;
+    const uint8_t moving = order[from];
+    if (from < static_cast<size_t>(to))
+        std::rotate(order.begin() + static_cast<std::ptrdiff_t>(from),
+                    order.begin() + static_cast<std::ptrdiff_t>(from) + 1, order.begin() + to + 1);
+    else
+        std::rotate(order.begin() + to, order.begin() + static_cast<std::ptrdiff_t>(from),
+                    order.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+    order[static_cast<size_t>(to)] = moving;
+}
+
+bool InPrePlay()
+{
+    return prep.inPrePlay;
+}
+
+int32_t KickerRating()
+{
+    if (prep.block == nullptr)
+        return 0;
+    if (prep.block->kickerRating < 0) {
+        const FieldPlayer* kicker =
+            PlayerFindByRole(static_cast<uint8_t>(ScrimOffenseSide()), static_cast<uint8_t>(PositionCode::K), 0);
+        prep.block->kickerRating = kicker != nullptr ? kicker->RatingOf(Rating::KickPower) : 0;
+    }
+    return prep.block->kickerRating;
+}
+
+void ForgetKickerRating()
+{
+    if (prep.block != nullptr)
+        prep.block->kickerRating = -1;
+}
+
+}  // namespace match

@@ -1,1 +1,307 @@
 #include "match/flow/scoring_log.h"
+
+#include "match/flow/drive_log.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/penalties.h"
+#include "match/flow/play_end.h"
+#include "match/flow/scrimmage.h"
+#include "match/flow/stat_credit.h"
+#include "match/flow/stat_log.h"
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/setup/match_teams.h"
+#include "match/world/event_list.h"
+
+#include "core/four_cc.h"
+#include "franchise/data/db.h"
+#include "franchise/records/stats/scoring.h"
+
+#include <vector>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+using namespace tdb::literals;
+
+enum class TryFamily : uint8_t { None, Run, Pass, Catch, FumbleReturn, InterceptionReturn };
+
+struct ScoringLogModule {
+    std::vector<ScoringLogEntry> entries;
+    franchise::ScoringPlayRecord row;
+};
+ScoringLogModule scoring;
+
+uint16_t IdOf(EntityRef ref)
+{
+    const int32_t id = FieldPlayerDbId(ref);
+    return id == 0xFFFF ? kNoLoggedPlayer : static_cast<uint16_t>(id);
+}
+
+franchise::PlayerId RowPlayer(uint16_t id)
+{
+    return id == kNoLoggedPlayer ? franchise::kNoPlayer : static_cast<franchise::PlayerId>(id);
+}
+
+void StoreScores(ScoringLogEntry& entry)
+{
+    entry.scoreSide1 = static_cast<uint8_t>(ScrimScore(1));
+    entry.scoreSide0 = static_cast<uint8_t>(ScrimScore(0));
+}
+
+void UpdateRow()
+{
+    // The summary is the franchise's report; the match's own log stands whether or not the row is written.
+    (void)franchise::StatUpdateScoringPlay(scoring.row);
+}
+
+void FailedTry(EntityRef player)
+{
+    if (scoring.entries.empty())
+        return;
+    ScoringLogEntry& last = scoring.entries.back();
+    last.tryKind = static_cast<uint8_t>(TryKind::ConversionFailed);
+    last.tryValue = 0;
+    last.tryPlayer1 = IdOf(player);
+    last.tryPlayer2 = kNoLoggedPlayer;
+    StoreScores(last);
+    scoring.row.tryResult = franchise::ScoreKind::TwoPointFailed;
+    UpdateRow();
+}
+
+}  // namespace
+
+void ScoringLogAdd(PlayKindCode kind, int32_t yards, EntityRef player1, EntityRef player2)
+{
+    if (kind != PlayKindCode::Safety && !DriveLogScored())
+        DriveLogMarkScored();
+    if (static_cast<int32_t>(scoring.entries.size()) >= kScoringLogCapacity)
+        return;
+    ScoringLogEntry entry{};
+    entry.clock = static_cast<uint16_t>(ClockTimerCount(ClockTimer::GameClock));
+    entry.yards = static_cast<int16_t>(yards);
+    entry.player1 = IdOf(player1);
+    entry.player2 = IdOf(player2);
+    entry.tryPlayer1 = kNoLoggedPlayer;
+    entry.tryPlayer2 = kNoLoggedPlayer;
+    entry.kind = static_cast<uint8_t>(kind);
+    StoreScores(entry);
+    entry.quarter = static_cast<uint8_t>(ClockQuarter());
+    entry.tryKind = static_cast<uint8_t>(TryKind::NotRecorded);
+    const bool redZoneKind = kind == PlayKindCode::Pass || kind == PlayKindCode::Run || kind == PlayKindCode::FieldGoal;
+    if (redZoneKind && DriveLogRedZone())
+        ScoreTypeCredit(player1.team, static_cast<int32_t>(kind));
+    scoring.entries.push_back(entry);
+
+    franchise::ScoringPlayRecord row;
+    row.period = entry.quarter;
+    row.clock = entry.clock;
+    row.team = TeamDbTeamId(player1.team);
+    row.kind = static_cast<franchise::ScoreKind>(entry.kind);
+    row.yards = yards;
+    if (kind == PlayKindCode::Pass) {
+        row.firstPlayer = RowPlayer(entry.player1);
+        row.secondPlayer = RowPlayer(entry.player2);
+    } else {
+        row.secondPlayer = RowPlayer(entry.player1);
+    }
+    row.driveStart = DriveLogCount() > 0 ? DriveLogEntryField(0, DriveField::Start) : 0;
+    row.drivePlays = DriveLogPlayCount();
+    row.driveSeconds = DriveElapsed();
+    scoring.row = row;
+    (void)franchise::StatAddScoringPlay(row);
+}
+
+void ScoringLogSetTry(TryKind kind, int32_t value, EntityRef player1, EntityRef player2)
+{
+    if (scoring.entries.empty())
+        return;
+    ScoringLogEntry& last = scoring.entries.back();
+    last.tryKind = static_cast<uint8_t>(kind);
+    last.tryValue = static_cast<int16_t>(value);
+    last.tryPlayer1 = IdOf(player1);
+    last.tryPlayer2 = IdOf(player2);
+    StoreScores(last);
+    const bool conversion = kind == TryKind::Pass || kind == TryKind::Run;
+    scoring.row.tryResult = conversion ? franchise::ScoreKind::TwoPointGood : static_cast<franchise::ScoreKind>(kind);
+    UpdateRow();
+}
+
+int32_t ScoringLogTry()
+{
+    EntityRef current{};
+    EntityRef passer{};
+    EntityRef kicker{};
+    TryFamily family = TryFamily::None;
+    float y = 0;
+    int32_t type = 0;
+    const bool stopping = CreditStoppingMode();
+    bool penaltyBit = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::InterceptionFirst)) != 0;
+    for (int32_t i = 0; i < IGStateEventCount(); ++i) {
+        const IGStateEvent& event = *IGStateEventAt(i);
+        const EntityRef subject = EntityRef::FromHandle(event.subject);
+        bool stop = false;
+        switch (static_cast<PlayEvent>(event.code)) {
+        case PlayEvent::Snap:
+            family = TryFamily::None;
+            y = event.y;
+            current = {};
+            break;
+        case PlayEvent::HandOff:
+        case PlayEvent::HandOffTaken:
+            current = subject;
+            family = TryFamily::Run;
+            break;
+        case PlayEvent::PassThrown:
+            current = subject;
+            passer = subject;
+            family = TryFamily::Pass;
+            type = 1;
+            break;
+        case PlayEvent::Completion:
+            current = subject;
+            family = TryFamily::Catch;
+            break;
+        case PlayEvent::PuntKicked:
+        case PlayEvent::PlaceKickAttempt:
+            kicker = subject;
+            type = 3;
+            (void)PlayerStatAddLogged("gkea"_cc, FieldPlayerDbId(kicker), 1);
+            break;
+        case PlayEvent::KickGood:
+            (void)PlayerStatAddLogged("gkem"_cc, FieldPlayerDbId(kicker), 1);
+            ScoringLogSetTry(TryKind::KickGood, 1, kicker, EntityRef{});
+            return type;
+        case PlayEvent::KickNoGood:
+            ScoringLogSetTry(TryKind::ExtraPointFailed, 1, kicker, EntityRef{});
+            return type;
+        case PlayEvent::KickBlocked:
+            current = subject;
+            (void)PlayerStatAddLogged("glbl"_cc, FieldPlayerDbId(subject), 1);
+            (void)PlayerStatAddLogged(type == 3 ? "gkeb"_cc : "gpbl"_cc, FieldPlayerDbId(kicker), 1);
+            break;
+        case PlayEvent::Recovery:
+            current = subject;
+            family = TryFamily::FumbleReturn;
+            break;
+        case PlayEvent::Interception:
+            current = subject;
+            family = TryFamily::InterceptionReturn;
+            break;
+        case PlayEvent::Incomplete:
+        case PlayEvent::PuntMuffed:
+            family = TryFamily::None;
+            break;
+        case PlayEvent::PlayOver:
+            stop = true;
+            break;
+        case PlayEvent::BallDead:
+            if (stopping)
+                stop = true;
+            else
+                y = event.y;
+            break;
+        case PlayEvent::Tackled:
+            y = event.y;
+            break;
+        case PlayEvent::Penalty:
+            if (penaltyBit) {
+                PenaltySetFlag(static_cast<uint8_t>(PenaltyStateFlag::InterceptionFirst), false);
+                penaltyBit = false;
+                stop = true;
+            }
+            break;
+        case PlayEvent::EndsChanged:
+            y = -y;
+            break;
+        default:
+            break;
+        }
+        if (stop)
+            break;
+    }
+    if (family == TryFamily::Catch && y >= kGoalLineY) {
+        (void)PlayerStatAddLogged("gc2p"_cc, FieldPlayerDbId(current), 1);
+        ScoringLogSetTry(TryKind::Pass, 0, passer, current);
+        return type;
+    }
+    if (family == TryFamily::Run) {
+        if (y >= kGoalLineY) {
+            (void)PlayerStatAddLogged("gu2p"_cc, FieldPlayerDbId(current), 1);
+            ScoringLogSetTry(TryKind::Run, 0, current, EntityRef{});
+        } else {
+            FailedTry(current);
+        }
+        return 2;
+    }
+    FailedTry(current);
+    return type;
+}
+
+void QuarterScoresStore(int32_t scoreSide1, int32_t quarter, int32_t scoreSide0)
+{
+    if (quarter < 1 || quarter > kQuarterOvertime)
+        return;
+    int32_t game = 0;
+    int32_t home = 0;
+    int32_t away = 0;
+    // The quarter table is the franchise's report of the game; the match plays on without it.
+    if (tdb::DbExec("select SGNM into ? from GINF"_q, &game) != tdb::DbResult::Ok)
+        return;
+    (void)tdb::DbExec("select sum(GHSC) into ?, sum(GASC) into ? from TWQS where SGNM = ?"_q, &home, &away, game);
+    (void)tdb::DbExec("insert into TWQS set GHSC = ?, GASC = ?, GQTR = ?, SGNM = ?"_q, scoreSide0 - home,
+                      scoreSide1 - away, quarter, game);
+}
+
+std::span<const ScoringLogEntry> ScoringLogEntries()
+{
+    return scoring.entries;
+}
+
+void ScoringLogRemoveLast()
+{
+    if (scoring.entries.empty())
+        return;
+    scoring.entries.pop_back();
+    (void)tdb::DbExec("delete from SCOS where GQTR = ? and GTIM = ?"_q, scoring.row.period, scoring.row.clock);
+}
+
+int32_t ScoringLogCount()
+{
+    return static_cast<int32_t>(scoring.entries.size());
+}
+
+void ScoringLogSetCount(int32_t count)
+{
+    if (count >= 0 && count < static_cast<int32_t>(scoring.entries.size()))
+        scoring.entries.resize(static_cast<size_t>(count));
+}
+
+void ScoringLogReset()
+{
+    scoring.entries.clear();
+}
+
+uint8_t ScoringLogLookupA(int32_t quarter)
+{
+    uint8_t value = 0;
+    for (const ScoringLogEntry& entry : scoring.entries) {
+        if (entry.quarter > quarter)
+            break;
+        value = entry.scoreSide1;
+    }
+    return value;
+}
+
+uint8_t ScoringLogLookupB(int32_t quarter)
+{
+    uint8_t value = 0;
+    for (const ScoringLogEntry& entry : scoring.entries) {
+        if (entry.quarter > quarter)
+            break;
+        value = entry.scoreSide0;
+    }
+    return value;
+}
+
+}  // namespace match

@@ -44,7 +44,7 @@ enum class TryKind : uint8_t {
 };
 
 inline constexpr int32_t kScoringLogCapacity = 40;
-inline constexpr uint16_t kNoPlayerId = 65535;
+inline constexpr uint16_t kNoLoggedPlayer = 65535;
 
 struct ScoringLogEntry {
     uint16_t clock;

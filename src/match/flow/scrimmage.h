@@ -231,6 +231,8 @@ enum class FieldClass : int32_t { EndZoneMinusY = 0, EndZonePlusY = 1, Field = 2
 [[nodiscard]] int32_t NextDown(int32_t down);
 /// Ten yards on, or the goal line from y 40.
 [[nodiscard]] float LineToGainFrom(float y);
+/// The possession-change count after one more change: above 3 it turns back to 2.
+[[nodiscard]] int32_t PossessionChangeAfter(int32_t count);
 /// Halves away from zero.
 [[nodiscard]] int32_t RoundToInt(float value);
 

@@ -19,10 +19,9 @@ inline constexpr int32_t kReplayEventSlots = 30;
 inline constexpr int32_t kReplayMarkCount = 5;
 inline constexpr int32_t kReplaySpeedLimit = 120;
 inline constexpr int32_t kReplaySubTicks = 60;
-inline constexpr size_t kReplayPlayerBlockSize = 136;
-inline constexpr size_t kReplayPersonalRecordSize = 26;
 inline constexpr size_t kReplayWeatherSize = 88;
 inline constexpr int32_t kReplayPlayerCount = 22;
+inline constexpr size_t kReplayRatingCount = 33;
 
 enum class ReplayState : int32_t { Empty = 0, Recording = 1, Recorded = 2, PlayingBack = 4 };
 
@@ -57,10 +56,19 @@ struct ReplayMark {
     int32_t value = 0;
 };
 
+/// What a replay puts back of a player's match status: his ratings as they stood, his place in the line-up and his
+/// game flags and statistics.
+struct ReplayPlayerStatus {
+    std::array<int16_t, kReplayRatingCount> ratings{};
+    std::array<int16_t, kReplayRatingCount> baseRatings{};
+    std::array<int16_t, 4> gameStats{};
+    uint8_t playingPosition = 0;
+    uint8_t gameFlags = 0;
+};
+
 /// The match situation at the start of a recording.
 struct ReplaySnapshot {
-    std::array<std::array<std::byte, kReplayPlayerBlockSize>, kReplayPlayerCount> players{};
-    std::array<std::array<std::byte, kReplayPersonalRecordSize>, kReplayPlayerCount> personal{};
+    std::array<ReplayPlayerStatus, kReplayPlayerCount> players{};
     std::array<std::byte, kReplayWeatherSize> weather{};
     int32_t quarter = 0;
     int32_t down = 0;

@@ -6,6 +6,7 @@
 #include "franchise/data/settings/settings.h"
 #include "tdb/rows.h"
 
+#include "match/setup/side_setup.h"
 #include "pending/match.h"
 #include "pending/online.h"
 
@@ -146,11 +147,8 @@ void FillSides()
         for (size_t index = 0; index < settings.size(); ++index)
             settings[index] = kSideOptionOf[index] == kNoSideOption ? 0 : At(kSideOptionOf[index]);
         // A side that the match set-up has readied brings its own user options, which then decide.
-        if (const std::optional<pending::SideUserOptions> setUp = pending::MatchSideSetupUserOptions(side)) {
-            size_t from = 0;
-            for (size_t index = 0; index < settings.size(); ++index)
-                settings[index] = kSideOptionOf[index] == kNoSideOption ? 0 : static_cast<uint16_t>((*setUp)[from++]);
-        }
+        if (SideSetupReadied(side))
+            SideSettingsFromSetup(side);
     }
 }
 
@@ -226,6 +224,53 @@ void SideSettingsStore(int32_t side, const SideSettings& values)
 {
     if (side >= 0 && side < kSideCount)
         options.sides[static_cast<size_t>(side)] = values;
+}
+
+const uint16_t* SideSettingsBlock(int32_t side)
+{
+    return side >= 0 && side < kSideCount ? options.sides[static_cast<size_t>(side)].data() : nullptr;
+}
+
+void SideSetupLoadUserOptions(int32_t side)
+{
+    if (side < 0 || side >= kSideCount)
+        return;
+    std::array<int32_t, kSideUserOptionCount> values{};
+    size_t from = 0;
+    for (size_t index = 0; index < kSideOptionOf.size(); ++index) {
+        if (kSideOptionOf[index] == kNoSideOption)
+            continue;
+        const FourCc code = kOptionCodes[static_cast<size_t>(kSideOptionOf[index])];
+        values[from++] = static_cast<int32_t>(
+            tdb::DbSelectOneValue(tdb::DbTableList(franchise::kSettingsDb, franchise::kUserOptions),
+                                  tdb::DbCol(kUserField) == tdb::DbCond(kMatchUser), code)
+                .value_or(0));
+    }
+    SideSetupSetUserOptions(side, values);
+}
+
+void SideSettingsFromSetup(int32_t side)
+{
+    if (side < 0 || side >= kSideCount)
+        return;
+    const std::array<int32_t, kSideUserOptionCount> values = SideSetupUserOptions(side);
+    SideSettings& settings = options.sides[static_cast<size_t>(side)];
+    size_t from = 0;
+    for (size_t index = 0; index < settings.size(); ++index)
+        settings[index] = kSideOptionOf[index] == kNoSideOption ? 0 : static_cast<uint16_t>(values[from++]);
+}
+
+void SideSetupFromSettings(int32_t side)
+{
+    if (side < 0 || side >= kSideCount)
+        return;
+    const SideSettings& settings = options.sides[static_cast<size_t>(side)];
+    std::array<int32_t, kSideUserOptionCount> values{};
+    size_t to = 0;
+    for (size_t index = 0; index < settings.size(); ++index)
+        if (kSideOptionOf[index] != kNoSideOption)
+            values[to++] = settings[index];
+    SideSetupSetUserOptions(side, values);
 }
 
 }  // namespace match

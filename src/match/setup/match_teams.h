@@ -5,6 +5,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/data/ids.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +14,7 @@ namespace match {
 
 using franchise::DbResult;
 
-inline constexpr int32_t kNoTeam = 1023;
+using franchise::kNoTeam;
 inline constexpr int32_t kSidePlayers = 11;
 
 enum class TeamSlot : int32_t { Home = 0, Away = 1, Neither = 2 };

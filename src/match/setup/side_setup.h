@@ -38,6 +38,8 @@ struct SideSetup {
 /// The thirteen user options of a side, in the order of the side settings without index 5.
 [[nodiscard]] std::array<int32_t, kSideUserOptionCount> SideSetupUserOptions(int32_t side);
 void SideSetupSetUserOptions(int32_t side, const std::array<int32_t, kSideUserOptionCount>& values);
+/// Whether the side's record holds user options of its own, which then decide its settings.
+[[nodiscard]] bool SideSetupReadied(int32_t side);
 
 DbResult TeamListOpen();
 [[nodiscard]] int32_t TeamListIndexOf(int32_t teamId);

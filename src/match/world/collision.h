@@ -93,19 +93,24 @@ struct CldBody {
     Vec3T impulse;
 };
 
-/// The contact record kept in a person's entity for the contact responses.
+/// The contact record kept in a person's entity for the contact responses: 68 bytes.
 struct CldContactRecord {
     uint8_t touched = 0;
+    uint8_t teammateCount = 0;
+    uint8_t opponentCount = 0;
     uint8_t kindFlags = 0;
-    std::array<uint8_t, 2> kinds{11, 11};  ///< the stored pair of contact kinds
     Vec3T impulse;
     Vec3T torque;
     float largest = 0;
     std::array<float, 2> sums{};
-    std::array<uint32_t, 3> references{};  ///< entity handles
+    uint32_t strongestOpponent = 0;  ///< entity handles
+    uint32_t teammateContact = 0;
+    uint32_t lastOpponent = 0;
+    std::array<uint8_t, 2> kinds{11, 11};  ///< the stored pair of contact kinds, 11 none
+    std::array<uint8_t, 2> spare{};
     std::array<float, 3> contactValues{};
-    uint16_t count = 0;
 };
+static_assert(sizeof(CldContactRecord) == 68);
 
 /// Empties the kind table, the pair table and the contact list.
 void CldReset(int32_t value);
@@ -118,9 +123,16 @@ void CldKindClear(uint8_t kind);
 void CldPairSet(uint8_t kindA, uint8_t kindB, CldPairHandler handler);
 void CldPairClear(uint8_t kindA, uint8_t kindB);
 
-/// A world in the default heap, all zero; a null view when either allocation fails.
+/// A world in the default heap, all zero.
 [[nodiscard]] CldWorld CldWorldCreate(uint16_t capacity, uint16_t stateCapacity);
 void CldWorldFree(CldWorld& world);
+inline constexpr uint16_t kNoCldWorld = 0xFFFF;
+/// Names a world by a small number for records that keep it (a block's collision group); kNoCldWorld when the
+/// table of named worlds is full.
+[[nodiscard]] uint16_t CldWorldName(CldWorld world);
+/// The named world; an empty view for kNoCldWorld or a number that names none.
+[[nodiscard]] CldWorld CldWorldById(uint16_t id);
+void CldWorldForget(uint16_t id);
 /// The next object; null when the world is full (the owner sizes its world for every object it adds).
 CldObject* CldWorldAdd(CldWorld world, uint8_t kind, uint32_t value);
 [[nodiscard]] CldPrimitive* CldCurrentPrims(CldWorld world, const CldObject& object);
@@ -162,13 +174,16 @@ void PlayerUnlinkPartner(FieldEntity& person, const FieldEntity& other);
 /// The pair handler of person against ball.
 void BallPersonContact(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b,
                        std::span<const CldContact> contacts);
-void BallPersonTouch(BallRecord& ball, FieldEntity& person, const CldContact& contact, uint8_t bodyPart,
+/// One contact of a body part of the person (his object in his world) with the ball, put back to the point.
+void BallPersonTouch(BallRecord& ball, FieldEntity& person, CldWorld world, const CldObject& object, uint8_t bodyPart,
                      const Vec3T* point);
 /// The ball against a point of a surface (goal posts, stadium pieces).
 void BallSurfaceContact(BallRecord& ball, Vec3T surfacePoint, Vec3T surfaceMotion, float restitution, bool putBack,
                         const Vec3T* point);
 /// The ball's new velocity after bouncing off a surface moving at that velocity.
 void BallDeflect(Vec3T normal, Vec3T surfaceVelocity, BallRecord& ball, float restitution, bool randomise);
+/// The static collision world of the stadium, kept in the block 'scol'; empty while there is none.
+[[nodiscard]] CldWorld ScolWorld();
 /// The refresh of ball objects: the capsule along the ball's long axis.
 void BallCapsuleRefresh(CldWorld world, CldObject& object);
 

@@ -14,14 +14,42 @@ namespace match {
 inline constexpr size_t kEventListCapacity = 50;
 inline constexpr uint16_t kFirstUnstoredEventCode = 63;
 
-/// Event codes that this engine's own code posts or tests.
+/// The codes of the in-play event list, shared by everything that reads it.
 enum class EventCode : uint16_t {
-    EndOfPlay = 2,
+    PlayOver = 2,
     Snap = 3,
-    HandOff = 8,
-    OutOfBounds = 23,
-    Fumble = 37,
-    Interaction = 39,
+    HandOff = 4,
+    PassThrown = 5,
+    Completion = 6,
+    HandOffTaken = 8,
+    PuntKicked = 9,
+    PuntGained = 10,
+    PuntDowned = 11,
+    KickOffKicked = 12,
+    KickOffGained = 13,
+    PlaceKickAttempt = 14,
+    KickGood = 15,
+    KickNoGood = 16,
+    KickBlocked = 17,
+    Fumble = 18,
+    Recovery = 19,
+    Interception = 20,
+    GainEndsPlay = 21,
+    Incomplete = 22,
+    BallDead = 23,
+    Touchdown = 24,
+    CrossedLine = 25,
+    Penalty = 26,
+    Tackled = 29,
+    EndsChanged = 31,
+    WideOfSpot = 33,
+    PassBrokenUp = 36,
+    PassDropped = 37,
+    ReviewResult = 40,
+    OutWithIncompleteCatch = 57,
+    PuntMuffed = 58,
+    FirstTimedSnap = 60,
+    TwentyYardRun = 61,
     LivePlayEnds = 62,
 };
 

@@ -37,6 +37,18 @@ enum class SteerMode : uint8_t {
     ByStyle10 = 10,
 };
 
+/// The motion code's bytes in a person's motion state: the steer mode and motion style applied this tick, and the
+/// steer and style requests that the command handlers leave for the next.
+struct MotionBytes {
+    uint8_t steerMode = 0;
+    uint8_t motionStyle = 0;
+    uint8_t steerRequest = 0;
+    uint8_t styleRequest = 0;
+};
+[[nodiscard]] MotionBytes MotionBytesOf(const FieldEntity& person);
+void SetMotionBytes(FieldEntity& person, const MotionBytes& bytes);
+[[nodiscard]] uint8_t MotionStyleOf(const FieldEntity& person);
+
 /// r / 255 x 0.7 + 0.3: speed and acceleration.
 [[nodiscard]] float RatingFactorF(float rating);
 /// r / 255 x 0.4 + 0.6: agility and acceleration ramps.

@@ -14,6 +14,7 @@
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
 #include "shell/modules/data_files.h"
+#include "shell/modules/world_bindings.h"
 
 #include "pending/match.h"
 
@@ -169,7 +170,7 @@ bool RunMatchModuleWork(ModuleId id, ModulePhase phase)
 {
     const auto* body = std::ranges::find(kMatchBodies, id, &MatchModuleBody::id);
     if (body == std::end(kMatchBodies))
-        return false;
+        return RunWorldModuleWork(id, phase);
     (phase == ModulePhase::Start ? body->start : body->stop)();
     return true;
 }

@@ -1,4 +1,5 @@
 #include "shell/modules/module_work.h"
+#include "shell/modules/world_bindings.h"
 
 #include "shell/input/pad_services.h"
 #include "shell/modules/data_files.h"
@@ -486,6 +487,7 @@ void StartIgState()
     }
     // Open from the start, so that every module started after this one can register its blocks.
     core::OpenStateBlockGroup(*work.stateGroup);
+    StartMatchEventList();
 }
 
 void StopIgState()
@@ -493,6 +495,7 @@ void StopIgState()
     if (work.stateGroup != nullptr)
         core::DestroyStateBlockGroup(*work.stateGroup);
     work.stateGroup = nullptr;
+    StopMatchEventList();
     work.randomStreams = false;
     core::DestroyStateBlockRegistry();
 }

@@ -10,6 +10,7 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/manager/career_state.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/practice.h"
 #include "platform/clock.h"
 #include "shell/saves/save_file.h"
 #include "tdb/query.h"
@@ -174,12 +175,13 @@ public:
 };
 
 /// The game's state objects that a career carries, in their fixed order: the season's and the office's, the
-/// first-time help's seen bits, then the user's staff and career session.
+/// first-time help's seen bits, the user's staff and career session, then the week's practice focus.
 std::vector<core::ListedRecord*> CareerStateRecords()
 {
     std::vector<core::ListedRecord*> objects = franchise::SeasonStateRecords();
     objects.push_back(&ui::FirstHelpRecord());
     objects.push_back(&franchise::SessionStateRecord());
+    objects.push_back(&franchise::PracticeFocusStateRecord());
     return objects;
 }
 
@@ -353,6 +355,7 @@ CareerStateHooks CareerLoadHooks()
         franchise::Season().Reset();
         // Nothing of the running career's session may outlast the load: a save without it starts it afresh.
         franchise::Session() = franchise::SessionCtl{};
+        franchise::PracticeFocusReset();
         *prepared = franchise::ModeBeforeLoad(franchise::DbResult::Ok);
     };
     hooks.afterLoad = [prepared] { return franchise::ModeAfterLoad(*prepared) == franchise::DbResult::Ok; };

@@ -654,6 +654,34 @@ bool CompiledCondition::UsesColumn(int32_t root, uint8_t table, uint8_t column) 
     return false;
 }
 
+bool CompiledCondition::Same(int32_t first, uint8_t firstTable, int32_t second, uint8_t secondTable) const
+{
+    if (first == kNone || second == kNone)
+        return first == second;
+    const CompiledNode& a = Node(first);
+    const CompiledNode& b = Node(second);
+    const auto sameOperand = [&](const CompiledOperand& x, const CompiledOperand& y) {
+        if (x.kind != y.kind)
+            return false;
+        switch (x.kind) {
+        case OperandKind::Column:
+            return x.table == firstTable && y.table == secondTable && x.column == y.column;
+        case OperandKind::Text:
+        case OperandKind::Bytes:
+            return Text(x) == Text(y);
+        case OperandKind::IntegerExpression:
+        case OperandKind::SubCondition:
+        case OperandKind::FloatExpression:
+            return Same(static_cast<int32_t>(x.value), firstTable, static_cast<int32_t>(y.value), secondTable);
+        case OperandKind::None:
+            return true;
+        default:
+            return x.value == y.value && x.second == y.second;
+        }
+    };
+    return a.op == b.op && sameOperand(a.left, b.left) && sameOperand(a.right, b.right);
+}
+
 bool CompiledCondition::OnlyTable(int32_t root, uint8_t table) const
 {
     if (root == kNone)

@@ -88,6 +88,9 @@ public:
     [[nodiscard]] EvalValue Eval(int32_t root, const RowContext& rows) const;
     [[nodiscard]] bool Holds(int32_t root, const RowContext& rows) const;
     [[nodiscard]] bool UsesColumn(int32_t root, uint8_t table, uint8_t column) const;
+    /// Whether two trees of this array test the same thing node for node, the first reading only the table at
+    /// `firstTable` where the second reads the one at `secondTable`.
+    [[nodiscard]] bool Same(int32_t first, uint8_t firstTable, int32_t second, uint8_t secondTable) const;
     /// Whether every column of the tree belongs to the table at that position.
     [[nodiscard]] bool OnlyTable(int32_t root, uint8_t table) const;
 
@@ -96,6 +99,17 @@ public:
     [[nodiscard]] std::string_view Text(const CompiledOperand& operand) const
     {
         return std::string_view(texts_).substr(operand.value, operand.second);
+    }
+    /// How far the array is filled, so that trees compiled for a moment can be forgotten again.
+    struct Mark {
+        size_t nodes = 0;
+        size_t texts = 0;
+    };
+    [[nodiscard]] Mark Filled() const { return {nodes_.size(), texts_.size()}; }
+    void Truncate(Mark mark)
+    {
+        nodes_.resize(mark.nodes);
+        texts_.resize(mark.texts);
     }
     void Clear()
     {

@@ -45,17 +45,6 @@ DbResult KeyColumn(const Join& join, const DbOrderKey& key, size_t& position, ui
     return DbResult::Ok;
 }
 
-bool ServesOrder(const DbIndex& index, std::span<const DbIndexKey> keys)
-{
-    if (index.filter != nullptr || index.temporary || keys.size() > index.keys.size())
-        return false;
-    for (size_t i = 0; i < keys.size(); ++i) {
-        if (index.keys[i].column != keys[i].column || index.keys[i].ascending != keys[i].ascending)
-            return false;
-    }
-    return true;
-}
-
 DbResult OpenSingle(Join& join, const DbOrder& order, DbCursorId id, DbCursor*& cursor)
 {
     std::vector<DbIndexKey> keys;
@@ -71,12 +60,9 @@ DbResult OpenSingle(Join& join, const DbOrder& order, DbCursorId id, DbCursor*& 
     const bool filtered = !join.Where().IsEmpty();
     if (!filtered && keys.empty())
         return DbCursorOpenTable(table, id, cursor);
-    if (!filtered) {
-        for (const std::unique_ptr<DbIndex>& index : table.indexes) {
-            if (ServesOrder(*index, keys))
-                return DbCursorOpenIndex(*index, id, cursor);
-        }
-    }
+    // An index that holds just the rows in just the order is walked as it stands.
+    if (DbIndex* serving = join.IndexServing(keys))
+        return DbCursorOpenIndex(*serving, id, cursor);
     std::unique_ptr<DbRowFilter> filter;
     if (filtered)
         DB_TRY(DbCompileRowFilter(table, join.Where(), false, filter));

@@ -100,59 +100,88 @@ DbResult SelectRow(const ParsedStatement& statement, DbArgs args, BoundStatement
     return result;
 }
 
+bool IsCount(language::TotalKind total)
+{
+    return total == language::TotalKind::CountAll || total == language::TotalKind::Count;
+}
+
+/// Totals in groups: each entry not yet placed starts one, and every later entry of the same field joins it, as does
+/// any later count while the group has none. A group that is one count over one table is a count of its rows; any
+/// other is one summary of its field. The result is the last group's.
 DbResult Totals(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
                 const DbArg* firstOverride)
 {
-    const bool loneCount = statement.entries.size() == 1 && bound.tables->entries.size() == 1 &&
-                           statement.entries[0].total <= language::TotalKind::Count &&
-                           statement.entries[0].total != language::TotalKind::None;
+    const std::vector<language::ListEntry>& entries = statement.entries;
+    const bool oneTable = bound.tables->entries.size() == 1;
+    // A count of every row sums no field: any column of the first table counts the combinations.
+    const DbField everyRow(FourCc{0});
+    std::vector<DbField> fields;
+    for (const language::ListEntry& entry : entries)
+        fields.push_back(entry.total == language::TotalKind::CountAll ? everyRow
+                                                                      : statements::BindColumn(entry.column, args));
+    const auto sameField = [&](size_t a, size_t b) {
+        const bool everyA = entries[a].total == language::TotalKind::CountAll;
+        const bool everyB = entries[b].total == language::TotalKind::CountAll;
+        return everyA == everyB && (everyA || (fields[a].code == fields[b].code && fields[a].table == fields[b].table));
+    };
+    constexpr size_t kUnplaced = SIZE_MAX;
+    std::vector<size_t> group(entries.size(), kUnplaced);
+    std::vector<DbValue> values(entries.size());
     DbResult result = DbResult::Ok;
-    for (size_t i = 0; i < statement.entries.size(); ++i) {
-        const language::ListEntry& entry = statement.entries[i];
-        DbValue value;
-        int32_t count = 0;
-        if (entry.total == language::TotalKind::CountAll && bound.tables->entries.size() == 1) {
-            const DbTableEntry& table = bound.tables->entries[0];
-            result = FirstFailure(result, DbCountRows({bound.tables->database, table.table}, bound.where, count));
-            value = DbValue(count);
-            if (!loneCount && count == 0 && result == DbResult::Ok)
-                result = DbResult::NoRow;
-        } else {
-            DbField field = statements::BindColumn(entry.column, args);
-            if (entry.total == language::TotalKind::CountAll) {
-                // Any column of the first table counts the combinations.
-                field = DbField(FourCc{0});
+    for (size_t first = 0; first < entries.size(); ++first) {
+        if (group[first] != kUnplaced)
+            continue;
+        group[first] = first;
+        bool hasCount = IsCount(entries[first].total);
+        size_t members = 1;
+        for (size_t later = first + 1; later < entries.size(); ++later) {
+            if (group[later] != kUnplaced)
+                continue;
+            if (sameField(first, later) || (IsCount(entries[later].total) && !hasCount)) {
+                group[later] = first;
+                hasCount = hasCount || IsCount(entries[later].total);
+                ++members;
             }
-            DbSummary summary;
-            const DbResult summed = DbTotals(*bound.tables, bound.where, field, summary);
-            if (!IsEndOfRows(summed))
-                return summed;
-            if (summed == DbResult::NoRow && !(loneCount && entry.total == language::TotalKind::Count))
-                result = FirstFailure(result, DbResult::NoRow);
+        }
+        int32_t count = 0;
+        DbSummary summary;
+        if (members == 1 && IsCount(entries[first].total) && oneTable) {
+            const DbTableEntry& table = bound.tables->entries[0];
+            result = DbCountRows({bound.tables->database, table.table}, bound.where, count);
+        } else {
+            result = DbTotals(*bound.tables, bound.where, fields[first], summary);
             count = summary.count;
-            switch (entry.total) {
+        }
+        if (!IsEndOfRows(result)) {
+            status.rows = 0;
+            return result;
+        }
+        if (hasCount)
+            status.rows = count;
+        for (size_t i = first; i < entries.size(); ++i) {
+            if (group[i] != first)
+                continue;
+            switch (entries[i].total) {
             case language::TotalKind::Min:
-                value = summary.smallest;
+                values[i] = summary.smallest;
                 break;
             case language::TotalKind::Max:
-                value = summary.largest;
+                values[i] = summary.largest;
                 break;
             case language::TotalKind::Sum:
-                value = summary.sum;
+                values[i] = summary.sum;
                 break;
             default:
-                value = DbValue(summary.count);
+                values[i] = DbValue(count);
                 break;
             }
         }
-        if (entry.total <= language::TotalKind::Count)
-            status.rows = count;
-        if (!IsEndOfRows(result))
-            return result;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
         const DbArg& out = i == 0 && firstOverride != nullptr ? *firstOverride
-                           : entry.output.IsSet()             ? args[entry.output.argument]
+                           : entries[i].output.IsSet()        ? args[entries[i].output.argument]
                                                               : DbArg(nullptr);
-        statements::WriteOutput(out, value);
+        statements::WriteOutput(out, values[i]);
     }
     return result;
 }
@@ -447,8 +476,11 @@ int32_t CountMatches(QuerySite& site, DbArgs args, int32_t limit)
         return 0;
     const statements::StatementScope scope(site.text);
     BoundStatement bound;
-    if (statements::Bind(*parsed, args, bound) != DbResult::Ok)
+    if (statements::Bind(*parsed, args, bound) != DbResult::Ok) {
+        if (statements::StrictMode())
+            statements::Report(DbFault::BadStatement, "its arguments do not fit its placeholders");
         return 0;
+    }
     statements::Join join;
     const DbResult setUp = join.Setup(*bound.tables, bound.where);
     if (setUp != DbResult::Ok) {
@@ -457,8 +489,11 @@ int32_t CountMatches(QuerySite& site, DbArgs args, int32_t limit)
     }
     join.Plan();
     int32_t count = 0;
-    for (DbResult result = join.First(); result == DbResult::Ok && count < limit; result = join.Next())
+    DbResult result = join.First();
+    for (; result == DbResult::Ok && count < limit; result = join.Next())
         ++count;
+    if (result != DbResult::Ok && !IsNoRow(result) && statements::StrictMode())
+        statements::Report(DbFault::BadStatement, "its rows could not be walked: " + std::string(ToString(result)));
     return count;
 }
 

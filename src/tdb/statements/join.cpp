@@ -6,6 +6,8 @@ namespace {
 
 constexpr uint32_t kUnusable = UINT32_MAX;
 constexpr uint32_t kUniqueSeekRating = 2;
+/// Added to the rating of an index walked for its condition alone, with no seek.
+constexpr uint32_t kConditionWalkRating = 0xFFFF;
 /// Below this many rows a scan costs less than keeping an index of the planner's own current.
 constexpr int32_t kAutomaticIndexRows = 64;
 
@@ -13,6 +15,19 @@ bool SeekOperator(DbOp op)
 {
     return op >= DbOp::Less && op <= DbOp::GreaterOrEqual;
 }
+
+/// Forgets what was compiled into the array after the mark, on every way out.
+class Forget {
+public:
+    explicit Forget(CompiledCondition& condition) : condition_(condition), mark_(condition.Filled()) {}
+    Forget(const Forget&) = delete;
+    Forget& operator=(const Forget&) = delete;
+    ~Forget() { condition_.Truncate(mark_); }
+
+private:
+    CompiledCondition& condition_;
+    CompiledCondition::Mark mark_;
+};
 
 }  // namespace
 
@@ -52,7 +67,12 @@ DbResult Join::Setup(const DbTableList& list, const DbCond& where)
         return DbResult::BadArgument;
     int32_t root = kNone;
     const TableNames names{Codes(), {tables_.data(), count_}, false};
+    // The notices tell the allocation watcher that a scan of one table is being set up, and when that is done.
+    if (count_ == 1)
+        DbSendNotice(DbNoticeCode::TableScan, tables_[0]->database->code, tables_[0]->code);
     const DbResult compiled = condition_.Compile(where, names, CompileOrigin::Statement, root);
+    if (count_ == 1)
+        DbSendNotice(DbNoticeCode::Done);
     if (compiled != DbResult::Ok) {
         missingTable_ = condition_.missingTable;
         missingField_ = condition_.missingField;
@@ -254,30 +274,141 @@ void Join::PlanAutomatic(size_t depth)
     walks_[depth].seekSecond = second;
 }
 
-void Join::PlanTable(size_t depth)
+int32_t Join::IndexCondition(size_t depth, const DbIndex& index)
 {
-    Walk& walk = walks_[depth];
-    walk = {};
-    if (own_[depth] == kNone)
-        return;
+    if (index.condition.IsEmpty())
+        return kNone;
+    const FourCc codes[] = {tables_[depth]->code};
+    DbTable* tables[] = {tables_[depth]};
+    int32_t root = kNone;
+    if (condition_.Compile(index.condition, {codes, tables}, CompileOrigin::Statement, root) != DbResult::Ok)
+        return kNone;
+    return root;
+}
+
+bool Join::Appears(size_t depth, int32_t root, int32_t part) const
+{
+    if (root == kNone)
+        return false;
+    if (condition_.Same(part, 0, root, static_cast<uint8_t>(depth)))
+        return true;
+    const CompiledNode& node = condition_.Node(root);
+    return node.op == DbOp::And && (Appears(depth, static_cast<int32_t>(node.left.value), part) ||
+                                    Appears(depth, static_cast<int32_t>(node.right.value), part));
+}
+
+int32_t Join::FindLink(size_t depth, int32_t root) const
+{
+    if (root == kNone)
+        return kNone;
+    const CompiledNode& node = condition_.Node(root);
+    if (node.op == DbOp::And) {
+        const int32_t left = FindLink(depth, static_cast<int32_t>(node.left.value));
+        return left != kNone ? left : FindLink(depth, static_cast<int32_t>(node.right.value));
+    }
+    if (node.right.kind == OperandKind::Column && node.left.kind == OperandKind::Column &&
+        Seekable(depth, root, node.left.column))
+        return root;
+    return kNone;
+}
+
+void Join::PlanFirstTable()
+{
+    // The lowest rating wins, the first found of equal ones, and 0 ends the search: an index whose condition is the
+    // table's; a seek on the first key of a unique index (2) or of one with duplicates (its entries); a walk of an
+    // index whose condition the table's holds, when it has at most half the rows (its entries and 0xFFFF more).
+    Walk& walk = walks_[0];
+    const DbTable& table = *tables_[0];
     uint32_t best = kUnusable;
-    for (const std::unique_ptr<DbIndex>& index : tables_[depth]->indexes) {
-        if (index->filter != nullptr || index->automatic || index->keys.empty() ||
-            index->keys.front().column == kSlotKey)
+    for (const std::unique_ptr<DbIndex>& index : table.indexes) {
+        if (index->temporary || index->keys.empty())
             continue;
+        const int32_t own = IndexCondition(0, *index);
+        if (own != kNone && condition_.Same(own, 0, own_[0], 0)) {
+            walk.index = index.get();
+            walk.seek = kNone;
+            return;
+        }
+        if (own != kNone && !Appears(0, own_[0], own))
+            continue;  // it lacks rows that the table's condition takes
         int32_t seek = kNone;
-        FindSeek(depth, own_[depth], index->keys.front().column, seek);
-        if (seek == kNone)
-            continue;
-        const uint32_t rating = index->unique ? kUniqueSeekRating : static_cast<uint32_t>(index->Count());
+        if (index->keys.front().column != kSlotKey)
+            FindSeek(0, own_[0], index->keys.front().column, seek);
+        uint32_t rating = kUnusable;
+        if (seek != kNone)
+            rating = index->unique ? kUniqueSeekRating : static_cast<uint32_t>(index->Count());
+        else if (own != kNone && index->Count() * 2 <= static_cast<size_t>(table.LiveRows()))
+            rating = static_cast<uint32_t>(index->Count()) + kConditionWalkRating;
         if (rating < best) {
             best = rating;
             walk.index = index.get();
             walk.seek = seek;
         }
     }
+}
+
+void Join::PlanLinkedTable(size_t depth)
+{
+    // A joined table is sought by its link alone: an index on the linked column rates 0 when the link is all of the
+    // table's condition and its entries otherwise; an index whose condition the table's holds serves as a walk.
+    Walk& walk = walks_[depth];
+    const int32_t link = FindLink(depth, own_[depth]);
+    const uint8_t linked = link == kNone ? kNoColumn : condition_.Node(link).left.column;
+    uint32_t best = kUnusable;
+    for (const std::unique_ptr<DbIndex>& index : tables_[depth]->indexes) {
+        if (index->temporary || index->keys.empty())
+            continue;
+        const int32_t own = IndexCondition(depth, *index);
+        const bool held = own != kNone && Appears(depth, own_[depth], own);
+        uint32_t rating = kUnusable;
+        if (linked != kNoColumn && index->keys.front().column == linked) {
+            if (own == kNone)
+                rating = own_[depth] == link ? 0 : static_cast<uint32_t>(index->Count());
+            else if (held)
+                rating = static_cast<uint32_t>(index->Count());
+        } else if (held) {
+            rating = static_cast<uint32_t>(index->Count()) + kConditionWalkRating;
+        }
+        if (rating < best) {
+            best = rating;
+            walk.index = index.get();
+            walk.seek = rating < kConditionWalkRating ? link : kNone;
+            if (rating == 0)
+                return;
+        }
+    }
+}
+
+void Join::PlanTable(size_t depth)
+{
+    Walk& walk = walks_[depth];
+    walk = {};
+    if (own_[depth] == kNone)
+        return;
+    // The indexes' conditions are compiled only to be compared: a plan made again (a join cursor's, after changes)
+    // leaves the array as it found it.
+    const Forget forget(condition_);
+    if (depth == 0)
+        PlanFirstTable();
+    else
+        PlanLinkedTable(depth);
     if (walk.index == nullptr)
         PlanAutomatic(depth);
+}
+
+DbIndex* Join::IndexServing(std::span<const DbIndexKey> order)
+{
+    const Forget forget(condition_);
+    for (const std::unique_ptr<DbIndex>& index : tables_[0]->indexes) {
+        if (index->temporary || order.size() > index->keys.size())
+            continue;
+        bool leading = true;
+        for (size_t i = 0; i < order.size() && leading; ++i)
+            leading = index->keys[i].column == order[i].column && index->keys[i].ascending == order[i].ascending;
+        if (leading && condition_.Same(IndexCondition(0, *index), 0, own_[0], 0))
+            return index.get();
+    }
+    return nullptr;
 }
 
 void Join::Plan()

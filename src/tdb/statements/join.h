@@ -2,10 +2,12 @@
 //
 // Setting up compiles each join's `on` condition into its table's own condition and, for one table, the where
 // condition too; with several tables, the comparisons of the where condition between a column and a value that are
-// reached through and alone move to their table, and the rest is tested on every full combination. Planning chooses
-// for each table the index that serves it (a seek on its first key), or else, for a key that must equal one value, an
-// index of the engine's own that keeps equal keys in slot order (on two columns when two keys must each equal one
-// value, so that a lookup in a long table costs what it does in a short one); and the walk goes depth first: the first
+// reached through and alone move to their table, and the rest is tested on every full combination. Planning rates
+// the named indexes of each table: the first table's by a seek on a first key that its condition compares, or by an
+// index condition that its condition is or holds; a joined table's by its link to an earlier table. Where none
+// serves, a key that must equal one value gets an index of the engine's own that keeps equal keys in slot order (on
+// two columns when two keys must each equal one value), so that a lookup in a long table costs what it does in a
+// short one and meets the rows that a scan would, in the scan's order. The walk goes depth first: the first
 // table's rows in slot or index order, and for each of them the joined tables' rows. A table of a left outer join that
 // has no matching row takes part once with no row, whose columns read as 0 or empty.
 #pragma once
@@ -46,6 +48,9 @@ public:
     [[nodiscard]] bool Uses(const DbTable& table, uint8_t column) const;
     /// The first table's own condition, for an index that a cursor builds.
     [[nodiscard]] const DbCond& Where() const { return where_; }
+    /// A named index of the first table that a cursor can walk as it stands: its condition is the table's own (or
+    /// neither has one) and its leading keys are the order's, with their directions. Null when none is.
+    [[nodiscard]] DbIndex* IndexServing(std::span<const DbIndexKey> order);
     /// Walks the first table, over the chosen index or in slot order, with its own condition only.
     template <class Visit>
     DbResult WalkFirstTable(Visit visit);
@@ -65,6 +70,16 @@ private:
     [[nodiscard]] int32_t PushDown(int32_t root);
     void FaceLinks(size_t depth, int32_t root);
     void PlanTable(size_t depth);
+    void PlanFirstTable();
+    void PlanLinkedTable(size_t depth);
+    /// The index's condition compiled among the join's own, reading its table at position 0; kNone without one.
+    [[nodiscard]] int32_t IndexCondition(size_t depth, const DbIndex& index);
+    /// Whether the tree `part` (reading position 0) is the condition `root` of the table at `depth` or is reached
+    /// from it through and nodes.
+    [[nodiscard]] bool Appears(size_t depth, int32_t root, int32_t part) const;
+    /// The first comparison, reached through and nodes, between a column of the table and one of an earlier table
+    /// that a seek can probe.
+    [[nodiscard]] int32_t FindLink(size_t depth, int32_t root) const;
     [[nodiscard]] bool Seekable(size_t depth, int32_t node, uint8_t column) const;
     void FindSeek(size_t depth, int32_t root, uint8_t column, int32_t& seek) const;
     /// An equality between a number column of the table, other than `other`, and a value that a seek can probe.

@@ -17,6 +17,8 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
+#include "office/hotspot_handlers.h"
+#include "office/office_views.h"
 #include "office/team_colours.h"
 #include "shell/flow/career_start.h"
 #include "tdb/query.h"
@@ -243,8 +245,13 @@ kiv::KivValue* SecurityShutdown(kiv::KivValue*, int32_t)
 void Accept(const ChosenOffer& chosen)
 {
     shell::ChosenJobOfferStore({chosen.flag, chosen.id});
-    if (franchise::InSkivorCreation())
+    if (franchise::InSkivorCreation()) {
+        // The first day signs the kept offer once the mail is read and the in-tray asked; taken before that, the
+        // user is told so, and the letters give way to the room, where the computer waits.
+        if (office::OfficeIntroStep() < office::kIntroAskOffers)
+            GenPopShowInfoTo("OL20", "OL19", [](uint8_t) { office::OfficeEndInteraction(); });
         return;
+    }
     const franchise::JobOfferTeam* offer = OfferOfId(chosen.id);
     if (franchise::FranUserTeamId() != franchise::kNoTeam && offer) {
         // The skivor moves to the new team at the year's end, on the offer's salary and length.

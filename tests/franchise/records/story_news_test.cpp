@@ -532,6 +532,13 @@ TEST_F(StoryEvents, ANewerMoveOfTheSameSkivorReplacesTheOlderAndAWithdrawnTagIsT
     ASSERT_EQ(StaffNewsPost(2, 56, 3, true), DbResult::Ok);
     ASSERT_EQ(DbExec("select stEI into ? from stNL where stNI = 0"_q, &story), DbResult::Ok);
     EXPECT_EQ(story, 81);
+    // His move to another team replaces the story of the first one: the news tells of the team he went to last.
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(StaffNewsPost(2, 55, 3, true), DbResult::Ok);
+    ASSERT_EQ(StaffNewsPost(3, 55, 3, true), DbResult::Ok);
+    int32_t team = 0;
+    ASSERT_EQ(DbExec("select TGID into ? from stNL where stKD = ?"_q, &team, 55), DbResult::Ok);
+    EXPECT_EQ(team, 3);
     // Without news the move is not told at all.
     ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
     ASSERT_EQ(DbExec("update MOPT set MOEN = 0"_q), DbResult::Ok);

@@ -10,6 +10,7 @@
 #include "franchise/season/tasks/practice.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -92,6 +93,45 @@ TEST_F(OfficeHours, TheFocusAskedForLastIsPassedOverNextTime)
     EXPECT_EQ(OfficeHoursPickCategory(), 1);
     EXPECT_EQ(OfficeHoursPickCategory(), 3) << "the next least advanced goal";
     EXPECT_EQ(OfficeHoursPickCategory(), 1) << "and back, once the focus has moved on";
+}
+
+/// The focus travels with a saved career: its evaluation at the week's end still finds it waiting, and moves the
+/// trust of the skivor it was asked for.
+TEST_F(OfficeHours, TheFocusComesBackWithALoadedCareerAndIsEvaluatedThere)
+{
+    SetGoals({{Kind(3), 10}});
+    ASSERT_EQ(OfficeHoursPickCategory(), 1);
+    const std::vector<std::byte> record = PracticeFocusSave();
+    EXPECT_EQ(record.size(), kPracticeFocusRecordSize);
+
+    PracticeFocusReset();
+    ASSERT_EQ(PracticeFocusCategory(), kNoPracticeFocus);
+    ASSERT_EQ(PracticeFocusLoad(record), DbResult::Ok);
+    EXPECT_EQ(PracticeFocusCategory(), 1);
+
+    SkivorId skivor = kNoSkivor;
+    int32_t before = 0;
+    ASSERT_EQ(DbExec("select CCID into ?, TRUS into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, &before,
+                     FranUserTeamId(), PracticeFocusPost(1)),
+              DbResult::Ok);
+    ASSERT_EQ(EvaluatePracticeFocus(), DbResult::Ok);
+    int32_t after = 0;
+    ASSERT_EQ(DbExec("select TRUS into ? from SKVR where CCID = ?"_q, &after, skivor), DbResult::Ok);
+    EXPECT_EQ(after, std::max(before - 5, 0)) << "no drill was added for him";
+}
+
+TEST_F(OfficeHours, ADamagedFocusRecordIsRefusedAndLeavesNoFocus)
+{
+    SetGoals({{Kind(3), 10}});
+    ASSERT_EQ(OfficeHoursPickCategory(), 1);
+    std::vector<std::byte> record = PracticeFocusSave();
+    const std::vector<std::byte> shorter(record.begin(), record.end() - 1);
+    EXPECT_NE(PracticeFocusLoad(shorter), DbResult::Ok);
+    EXPECT_EQ(PracticeFocusCategory(), kNoPracticeFocus);
+
+    record.front() = std::byte{kPracticeCategoryCount};
+    EXPECT_NE(PracticeFocusLoad(record), DbResult::Ok) << "a category that is none of the nine";
+    EXPECT_EQ(PracticeFocusCategory(), kNoPracticeFocus);
 }
 
 }  // namespace

@@ -33,6 +33,15 @@ TEST_F(PhaseState, TheSeasonIndexStopsAtTheFranchisesLastSeason)
     EXPECT_EQ(seasons.played, 32) << "the count of seasons played goes on";
 }
 
+TEST_F(PhaseState, WithoutTheFranchisesLengthTheSeasonDoesNotAdvance)
+{
+    Tables().AddRow("SEAI"_cc, {{"SEYR"_cc, 29}, {"SSYE"_cc, 29}});
+    EXPECT_NE(SeasonYearAdvance(), DbResult::Ok) << "a franchise whose length can't be read has no last season";
+    const Seasons seasons = ReadSeasons();
+    EXPECT_EQ(seasons.index, 29);
+    EXPECT_EQ(seasons.played, 29);
+}
+
 TEST_F(PhaseState, NothingInstalledDoesNothing)
 {
     PhaseClear();

@@ -439,3 +439,180 @@ TEST_F(CareerRoad, EnterOnTheLastAnswerInTheChairEndsTheTalkOnce)
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop << officeRoad;
     EXPECT_EQ(meetingAsked(hand), 2) << "asked again at the advance once the chair's talk was over" << officeRoad;
 }
+
+namespace {
+
+/// A new user who opens the in-tray before his mail. He leaves the letters with Escape and comes back to the room;
+/// then, as `early` says, he either takes the second offer there and then, which the day keeps and signs once the mail
+/// is read and the in-tray has asked, or he reads the mail first, leaves the letters once more by their BACK, and only
+/// on his third visit takes the second offer.
+struct InTrayFirstHand : FirstDayHand {
+    static constexpr int32_t kLettersScreen = 60;
+    static constexpr int32_t kSigningStep = 14;
+    /// The foot's BACK on the letters, on their stage of 854 by 480.
+    static constexpr double kFootBackX = 800.0 / 854.0;
+    static constexpr double kFootBackY = 463.0 / 480.0;
+
+    enum class Stage { ToLetters, LeaveLetters, Choose, ToComputer, Day, LeaveAfterMail, Reopen, Accept };
+    bool early = false;
+    Stage stage = Stage::ToLetters;
+    /// The first day's step at each return to the room with the letters gone, and at each sight of the letters.
+    std::vector<int32_t> roomAfterLeaving;
+    std::vector<int32_t> lettersAt;
+    road::SpotWalk walk;
+
+    explicit InTrayFirstHand(bool takeEarly) : early(takeEarly)
+    {
+        steps = {road::NewCareerOnMainMenu(),
+                 {"the first day, in-tray first", [] { return true; }, [this] { return Detour(); }}};
+    }
+
+    static bool LettersUp() { return road::ScreenShown(kLettersScreen) && Present(road::Level2("footerText")); }
+    /// The room with nothing on the screens' level and no popup: the letters are gone.
+    static bool RoomClear()
+    {
+        return ui::ScreenLevelStateOf(road::kScreenLevel) == ui::LevelState::Empty && !ui::GenPopBusy() &&
+               office::GetCurrentOfficeEnv().InteractionState() == 0;
+    }
+    road::Keys WalkTo(int32_t handler)
+    {
+        const std::optional<int32_t> spot = road::SpotOf(handler);
+        return spot ? walk.To(*spot) : road::Keys{};
+    }
+    void SawLetters()
+    {
+        if (lettersAt.empty() || lettersAt.back() != office::OfficeIntroStep())
+            lettersAt.push_back(office::OfficeIntroStep());
+    }
+
+    /// The letters on their level, shown or on their way: the day's own Enter must not accept one unasked.
+    static bool LettersOnLevel()
+    {
+        const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+        return manager && manager->IsScreenOnLevel(kLettersScreen, road::kScreenLevel);
+    }
+
+    road::Keys Detour()
+    {
+        again = shell::GetGroupState(shell::Group::OffField) != shell::State::OfEnvironment;
+        if (!again || !shell::IsGroupActive(shell::Group::OffField))
+            return {};
+        // The popups (the offer's question, the word that it is kept, the day's own) are the day's to answer.
+        if (ui::GenPopBusy() || stage == Stage::Accept) {
+            Plan();
+            return std::exchange(keys, {});
+        }
+        const int32_t step = office::OfficeIntroStep();
+        const int32_t inTray = static_cast<int32_t>(office::HandlerId::InTray);
+        switch (stage) {
+        case Stage::ToLetters:
+        case Stage::Choose:
+        case Stage::Reopen:
+            if (LettersUp()) {
+                SawLetters();
+                const bool leave = stage == Stage::ToLetters;
+                stage = leave ? Stage::LeaveLetters : stage == Stage::Choose ? Stage::ToComputer : Stage::Accept;
+                return leave ? road::Keys{road::kEscapeKey} : road::Keys{road::kRightKey, road::kEnterKey};
+            }
+            if (stage == Stage::ToLetters && step != kComputerStep)
+                break;
+            return RoomClear() ? WalkTo(inTray) : road::Keys{};
+        case Stage::LeaveLetters:
+        case Stage::LeaveAfterMail:
+            if (RoomClear()) {
+                roomAfterLeaving.push_back(step);
+                stage = stage == Stage::LeaveAfterMail ? Stage::Reopen : early ? Stage::Choose : Stage::ToComputer;
+            }
+            return {};
+        case Stage::ToComputer:
+            if (!RoomClear())
+                return {};
+            if (office::GetCurrentOfficeEnv().CurrentHotspot() == road::SpotOf(road::kComputerHandler)) {
+                stage = Stage::Day;
+                return {road::kEnterKey};
+            }
+            return WalkTo(road::kComputerHandler);
+        case Stage::Day:
+            if (LettersOnLevel()) {
+                if (!LettersUp() || step != kSigningStep)
+                    return {};
+                SawLetters();
+                if (early)
+                    return {};  // the kept offer is being signed
+                stage = Stage::LeaveAfterMail;
+                road::Click(kFootBackX, kFootBackY);
+                return {};
+            }
+            break;
+        case Stage::Accept:
+            break;
+        }
+        Plan();
+        return std::exchange(keys, {});
+    }
+};
+
+struct InTrayFirstDay {
+    std::optional<franchise::JobOfferTeam> second;
+    std::optional<SkivorRow> signedRow;
+};
+
+/// Runs the first day with the in-tray first until the office proper is up, and reads the skivor's row there.
+InTrayFirstDay RunInTrayFirst(InTrayFirstHand& day)
+{
+    InTrayFirstDay seen;
+    const auto tick = [&] {
+        if (!shell::IsGroupActive(shell::Group::OffField)) {
+            day.Tick();
+            return;
+        }
+        if (!seen.second && franchise::JobOfferCount() > 1)
+            seen.second = *franchise::JobOfferAt(1);
+        if (shell::GetGroupState(shell::Group::OffField) != shell::State::OfEnvironment) {
+            day.Tick();
+            return;
+        }
+        day.LetGo();
+        seen.signedRow = ReadSkivorRow();
+        shell::RequestQuit();
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    EXPECT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    return seen;
+}
+
+}  // namespace
+
+// Opened before the mail, the letters let the user go back to the room with Escape; after the mail their BACK does
+// the same, and the day still waits for his signature, which he gives on his next visit to the in-tray.
+TEST_F(CareerRoad, TheLettersOpenedBeforeTheMailAreLeftWithEscapeAndAfterItWithBackAndTheDayWaitsForTheSignature)
+{
+    InTrayFirstHand day(false);
+    const InTrayFirstDay seen = RunInTrayFirst(day);
+    const std::string road = Listed(day.seen);
+    ASSERT_FALSE(day.hung) << "the day stopped: " << day.sceneAtStop << road;
+    EXPECT_EQ(day.lettersAt, (std::vector<int32_t>{FirstDayHand::kComputerStep, InTrayFirstHand::kSigningStep}))
+        << "the letters before the mail, then twice after the in-tray asked";
+    EXPECT_EQ(day.roomAfterLeaving, (std::vector<int32_t>{FirstDayHand::kComputerStep, InTrayFirstHand::kSigningStep}));
+    EXPECT_EQ(day.mailSubject, "WELCOME TO THE LEAGUE") << road;
+    ASSERT_TRUE(seen.second && seen.signedRow);
+    EXPECT_EQ(seen.signedRow->team, seen.second->team) << "signed with the offer that he took on his last visit";
+}
+
+// An offer taken before the mail is kept, and the user is told so; once he has read the mail and the in-tray has
+// asked, the day signs it without asking him to choose again.
+TEST_F(CareerRoad, AnOfferTakenBeforeTheMailIsKeptAndSignedOnceTheInTrayAsks)
+{
+    InTrayFirstHand day(true);
+    const InTrayFirstDay seen = RunInTrayFirst(day);
+    const std::string road = Listed(day.seen);
+    ASSERT_FALSE(day.hung) << "the day stopped: " << day.sceneAtStop << road;
+    const std::string kept = "popup OFFER KEPT";
+    EXPECT_LT(WhenSeen(day.seen, "popup JOB OFFER"), WhenSeen(day.seen, kept)) << road;
+    EXPECT_LT(WhenSeen(day.seen, kept), WhenSeen(day.seen, "mail WELCOME")) << road;
+    EXPECT_EQ(std::ranges::count_if(day.seen, [](const std::string& step) { return step.starts_with("popup JOB"); }), 1)
+        << "he is not asked to choose again" << road;
+    EXPECT_EQ(day.roomAfterLeaving, std::vector<int32_t>{FirstDayHand::kComputerStep});
+    ASSERT_TRUE(seen.second && seen.signedRow);
+    EXPECT_EQ(seen.signedRow->team, seen.second->team) << "signed with the offer he kept";
+}

@@ -459,7 +459,12 @@ TEST_F(SeasonPagesRoad, AfterARegularSeasonGameTheLeaguePagesShowItsResultBoxSco
              leaderTeam = road::Upper(cell(0, 2));
              return road::Keys(kPagesToLeaders, road::kTKey);
          }},
-        {"the news", [&] { return onPage("NEWS"); },
+        // The page's items fill a frame or more after its heading shows: wait for the top story or the empty line.
+        {"the news",
+         [&] {
+             const std::string title = road::Level2("topTitle");
+             return onPage("NEWS") && (!(title.empty() || title == " ") || !road::Level2("emptyText").empty());
+         },
          [&] {
              newsTitle = road::Level2("topTitle");
              newsText = road::Level2("topText");

@@ -233,7 +233,6 @@ History::History(const Setting& figures, std::span<const Game> schedule, std::sp
 Row History::TeamCells(int slot) const
 {
     const TeamSeason& last = seasons_[0].teams[slot];
-    const TeamSeason& before = seasons_[1].teams[slot];
     const Row row = {
         {"tshw"_cc, last.home.wins},
         {"tshl"_cc, last.home.losses},
@@ -251,11 +250,13 @@ Row History::TeamCells(int slot) const
         {"TMPS"_cc, static_cast<int>(StatusOf(last))},
         {"TOFR"_cc, RankBy(seasons_[0], slot, [](const Tally& tally) { return tally.pointsFor; })},
         {"TDER"_cc, RankBy(seasons_[0], slot, [](const Tally& tally) { return -tally.pointsAgainst; })},
-        {"TPSW"_cc, before.all.wins},
-        {"TPSL"_cc, before.all.losses},
-        {"TPDS"_cc, before.divisionRank},
-        {"TPCS"_cc, before.conferenceRank},
-        {"TPNS"_cc, before.leagueRank},
+        // The league opens in the off-season, after the close of the last season copied its record into the fields of
+        // the season before, as the game's own season close does.
+        {"TPSW"_cc, last.all.wins},
+        {"TPSL"_cc, last.all.losses},
+        {"TPDS"_cc, last.divisionRank},
+        {"TPCS"_cc, last.conferenceRank},
+        {"TPNS"_cc, last.leagueRank},
     };
     return row + TallyCells(last.all, {"TSWI"_cc, "TSLO"_cc, "TWPC"_cc, "TSPF"_cc, "TSPA"_cc}) +
            TallyCells(last.conference, {"tscw"_cc, "tscl"_cc, "TCWP"_cc, "TCPF"_cc, "TCPA"_cc}) +

@@ -91,7 +91,8 @@ DbResult Make(LeaguePeriod period, const DraftPickEvent& e)
     return StoryPositionPlayer(period, e);
 }
 
-/// A newer story of the same skivor's move takes the place of an older one.
+/// A newer story of the same skivor's move takes the place of an older one, whichever team that one was about: a
+/// skivor who signs with one team right after another took him on is news of the second team alone.
 DbResult Make(LeaguePeriod period, const StaffMoveEvent& e)
 {
     const StoryDef* def =
@@ -99,7 +100,7 @@ DbResult Make(LeaguePeriod period, const StaffMoveEvent& e)
     if (!def)
         return DbResult::Ok;
     const auto kind = static_cast<uint32_t>(e.skivor);
-    DB_TRY(StoryCandidatesDropForTeamKind(static_cast<int32_t>(EventStory::StaffMove), e.team, kind));
+    DB_TRY(StoryCandidatesDropForKind(static_cast<int32_t>(EventStory::StaffMove), kind));
     return StoryCandidateAdd(StoryCandidate{period, e.team, {e.skivor, kStoryAny, kStoryAny}, kind, def});
 }
 

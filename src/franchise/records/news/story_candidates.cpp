@@ -248,6 +248,11 @@ DbResult StoryCandidatesDropForTeamKind(int32_t type, TeamId team, uint32_t kind
     return DbExec("delete from stNL where stET = ? and TGID = ? and stKD = ?"_q, type, team, kind);
 }
 
+DbResult StoryCandidatesDropForKind(int32_t type, uint32_t kind)
+{
+    return DbExec("delete from stNL where stET = ? and stKD = ?"_q, type, kind);
+}
+
 DbResult StoryCandidatesDropForPlayer(PlayerId player)
 {
     constexpr int32_t kPlayerStoryTypes[] = {0, 1, 2, 3, 6, 7, 10, 11, 13, 18, 19, 20, 21, 22, 23, 25, 26, 27};

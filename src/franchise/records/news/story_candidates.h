@@ -64,6 +64,8 @@ DbResult StoryFillEmptyLists(LeaguePeriod period);
 DbResult StoryCandidatesPromote();
 [[nodiscard]] bool StoryListIsEmpty(int32_t list);
 DbResult StoryCandidatesDropForTeamKind(int32_t type, TeamId team, uint32_t kind);
+/// The same for every team: what a newer story of the same subject replaces wherever the older one happened.
+DbResult StoryCandidatesDropForKind(int32_t type, uint32_t kind);
 
 /// Two digits: the tens from the team's rating, the units from its winning rate from the sixth regular week on.
 [[nodiscard]] int32_t TeamStoryClass(TeamId team, WeekType type, int32_t week);

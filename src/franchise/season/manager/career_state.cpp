@@ -2,6 +2,7 @@
 
 #include "franchise/data/session_ctl.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/practice.h"
 
 #include <cstring>
 
@@ -74,6 +75,21 @@ public:
 
 SessionBlockRecord sessionBlockRecord;
 
+class PracticeFocusBlockRecord final : public core::ListedRecord {
+public:
+    [[nodiscard]] std::vector<uint8_t> Write() const override
+    {
+        const std::vector<std::byte> record = PracticeFocusSave();
+        std::vector<uint8_t> bytes(record.size());
+        std::memcpy(bytes.data(), record.data(), record.size());
+        return bytes;
+    }
+
+    void Read(std::span<const uint8_t> bytes) override { Keep(PracticeFocusLoad(std::as_bytes(bytes))); }
+};
+
+PracticeFocusBlockRecord practiceFocusRecord;
+
 }  // namespace
 
 std::vector<core::ListedRecord*> SeasonStateRecords()
@@ -84,6 +100,11 @@ std::vector<core::ListedRecord*> SeasonStateRecords()
 core::ListedRecord& SessionStateRecord()
 {
     return sessionBlockRecord;
+}
+
+core::ListedRecord& PracticeFocusStateRecord()
+{
+    return practiceFocusRecord;
 }
 
 DbResult SeasonStateResult()

@@ -9,10 +9,13 @@
 #include "franchise/season/weeks.h"
 
 #include <array>
+#include <cstdio>
 #include <vector>
 
 namespace franchise {
 namespace {
+
+constexpr size_t kSimStartFailureTextSize = 120;
 
 /// Trust from this up is high, and below the second low.
 constexpr int32_t kHighTrust = 70;
@@ -110,6 +113,18 @@ DbResult SimGameResultLine(int32_t week, int32_t game)
     if (away == user)
         return UserGameMails(home, awayScore, homeScore);
     return DbResult::Ok;
+}
+
+std::string SimStartFailureText(TeamId home, TeamId away, int32_t homeStatus, int32_t awayStatus)
+{
+    if (homeStatus == 0 && awayStatus == 0)
+        return {};
+    std::array<char, kSimStartFailureTextSize> text{};
+    std::snprintf(text.data(), text.size(),
+                  "HOMETEAM:%u  AWAYTEAM:%u \nHOMESTATUS:%u  AWAYSTATUS:%u\n SIM START CHECK FAIL",
+                  static_cast<uint32_t>(home), static_cast<uint32_t>(away), static_cast<uint32_t>(homeStatus),
+                  static_cast<uint32_t>(awayStatus));
+    return text.data();
 }
 
 void SimInterruptionLines(const TaskRow& task)

@@ -4,6 +4,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/tick_hook.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/milestones.h"
@@ -282,6 +283,8 @@ DbResult DraftDayTask::OnEnd(const TaskRow& row)
     const DbResult picked = PickUntil([dayEnd] { return DraftCurrentPick() >= dayEnd; }, FranTickHook);
     unheadedDay_.reset();
     DB_TRY(picked);
+    if (!firstDay_)
+        MilestonesCheckDraft();
     if (firstDay_ && DraftPoolCount() + kFirstDayRounds * TeamCount() <= kDraftClassSize + 1)
         firstDay_ = false;
     Sound().SetDraftMusic(false);
@@ -303,6 +306,8 @@ DbResult DraftDayTask::OnSimulate(const TaskRow& row)
     const DbResult result = PickUntil([this] { return clock_ == Clock::Done; }, ProgressPump);
     if (result == DbResult::Ok && !firstDay_)
         SimBodyLineId("DOPL");
+    if (result == DbResult::Ok)
+        MilestonesCheckDraft();
     simulating_ = false;
     return result;
 }

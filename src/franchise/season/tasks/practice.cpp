@@ -8,6 +8,7 @@
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/task_state.h"
 #include "pending/match.h"
 
 #include <array>
@@ -29,6 +30,8 @@ struct Drill {
 constexpr int32_t kNoVariant = -1;
 /// The set-up of a task that is no drill.
 constexpr int32_t kNoDrill = 15;
+/// The combine's days are set up as a drill of their own.
+constexpr int32_t kCombineDrill = 8;
 /// The linemen's drill has no contact form on the field.
 constexpr int32_t kLinemenDrill = 2;
 
@@ -58,10 +61,9 @@ DrillOf FindDrill(TaskType type)
     return {};
 }
 
-/// The practice that is under way: its task, and how hard the user drives it (Light while simulated).
+/// The practice that is under way, on the field or simulated.
 struct PracticeState {
     std::optional<TaskRow> row;
-    PracticeIntensity intensity = PracticeIntensity::Light;
     bool inProgress = false;
 };
 
@@ -72,9 +74,8 @@ DbResult ApplyDrillResult()
 {
     DbResult result = DbResult::Ok;
     if (state.row) {
-        const DrillOf found = FindDrill(state.row->type);
-        if (found.drill)
-            result = DevPracticePoints(FranUserTeamId(), static_cast<PracticeKind>(found.drill->kind), state.intensity);
+        if (const std::optional<DrillEffect> effect = DrillEffectOf(state.row->type))
+            result = DevPracticePoints(FranUserTeamId(), effect->kind, effect->intensity);
     }
     state = {};
     return result;
@@ -110,7 +111,7 @@ constexpr std::array kFocusPosts = {
 constexpr int32_t kFocusTrustChange = 5;
 constexpr int32_t kMostTrust = 99;
 
-/// What the last office hours asked for; it lives in memory only.
+/// What the last office hours asked for; a saved career carries it.
 struct FocusState {
     int32_t category = kNoPracticeFocus;
     int32_t target = 0;
@@ -136,6 +137,23 @@ int32_t GoalFocusCategory(GoalKind kind)
 }
 
 }  // namespace
+
+DrillSetUp DrillSetUpOf(TaskType type)
+{
+    if (const DrillOf found = FindDrill(type); found.drill)
+        return {found.drill->kind, found.drill->variant};
+    return {IsCombine(type) ? kCombineDrill : kNoDrill, kNoVariant};
+}
+
+std::optional<DrillEffect> DrillEffectOf(TaskType type)
+{
+    const DrillOf found = FindDrill(type);
+    if (!found.drill)
+        return std::nullopt;
+    // The effect is the stronger one for a drill with contact, whether it was run on the field or simulated.
+    return DrillEffect{static_cast<PracticeKind>(found.drill->kind),
+                       found.contact ? PracticeIntensity::Intense : PracticeIntensity::Light};
+}
 
 bool PracticeFocusCounts(int32_t focusCategory, int32_t count)
 {
@@ -215,6 +233,32 @@ int32_t OfficeHoursPickCategory()
     return chosen;
 }
 
+void PracticeFocusReset()
+{
+    focus = {};
+}
+
+std::vector<std::byte> PracticeFocusSave()
+{
+    StateWriter out;
+    out.Put(focus.category, focus.target, focus.first, focus.last, focus.pending);
+    return out.Bytes();
+}
+
+DbResult PracticeFocusLoad(std::span<const std::byte> record)
+{
+    FocusState loaded;
+    StateReader in(record);
+    in.Get(loaded.category, loaded.target, loaded.first, loaded.last, loaded.pending);
+    const bool known =
+        loaded.category == kNoPracticeFocus || (loaded.category >= 0 && loaded.category < kPracticeCategoryCount);
+    focus = {};
+    if (record.size() != kPracticeFocusRecordSize || in.Failed() || !known)
+        return DbResult::StreamFailure;
+    focus = loaded;
+    return DbResult::Ok;
+}
+
 DbResult EvaluatePracticeFocus()
 {
     if (!focus.pending)
@@ -225,8 +269,9 @@ DbResult EvaluatePracticeFocus()
     const int32_t done = PracticeFocusSums(focus.first, focus.last)[static_cast<size_t>(focus.category)];
     SkivorId skivor = kNoSkivor;
     int32_t trust = kNeutralTrust;
-    (void)DbExec("select CCID into ?, TRUS into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, &trust,
-                 FranUserTeamId(), PracticeFocusPost(focus.category));
+    // A post that nobody holds has nobody whose trust could follow the week.
+    DB_TRY(AllowNoRow(DbExec("select CCID into ?, TRUS into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, &trust,
+                             FranUserTeamId(), PracticeFocusPost(focus.category))));
     if (skivor == kNoSkivor)
         return DbResult::Ok;
     const int32_t changed = done > focus.target ? trust + kFocusTrustChange : trust - kFocusTrustChange;
@@ -235,12 +280,10 @@ DbResult EvaluatePracticeFocus()
 
 DbResult StartPracticeNow(const TaskRow& task, bool& entered)
 {
-    state = {.row = task, .intensity = PracticeIntensity::Intense, .inProgress = true};
-    const DrillOf found = FindDrill(task.type);
-    const int32_t kind = found.drill ? found.drill->kind : kNoDrill;
-    const int32_t variant = found.drill ? found.drill->variant : kNoVariant;
-    const bool contact = found.contact && kind != kLinemenDrill;
-    DB_TRY(pending::PracticeFieldEnter(FranUserTeamId(), kind, variant, contact, entered));
+    state = {.row = task, .inProgress = true};
+    const DrillSetUp setUp = DrillSetUpOf(task.type);
+    const bool contact = IsContactDrill(task.type) && setUp.kind != kLinemenDrill;
+    DB_TRY(pending::PracticeFieldEnter(FranUserTeamId(), setUp.kind, setUp.variant, contact, entered));
     if (!entered)
         state = {};
     return DbResult::Ok;
@@ -253,13 +296,12 @@ DbResult PracticeLeaveField()
 
 DbResult PracticeSimulate(const TaskRow& task, TaskType next)
 {
-    state = {.row = task, .intensity = PracticeIntensity::Light, .inProgress = true};
+    state = {.row = task, .inProgress = true};
     const bool contact = !IsCombine(next) && !IsNoContactDrill(next);
-    const DrillOf found = FindDrill(task.type);
-    const int32_t kind = found.drill ? found.drill->kind : kNoDrill;
-    const int32_t variant = found.drill ? found.drill->variant : kNoVariant;
+    const DrillSetUp setUp = DrillSetUpOf(task.type);
     SimTaskNameLine(task);
-    DbResult result = pending::PracticeDrillRun(FranUserTeamId(), kind, variant, contact, PracticeInjuryLine);
+    DbResult result =
+        pending::PracticeDrillRun(FranUserTeamId(), setUp.kind, setUp.variant, contact, PracticeInjuryLine);
     if (result == DbResult::Ok)
         result = OverallRecompute("PLAY"_cc, DbCond{}, OverallRange::Clamped);
     return FirstFailure(result, ApplyDrillResult());

@@ -3,12 +3,32 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/personnel/development/development.h"
 #include "franchise/season/task_types.h"
 #include "franchise/staff/skivors/staff_posts.h"
 
 #include <array>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace franchise {
+
+/// What the practice field sets up for a task: its drill, and the side of it that the user watches (-1 for none).
+/// The combine's days have a set-up of their own; any other task that is no drill gets the empty one.
+struct DrillSetUp {
+    int32_t kind;
+    int32_t variant;
+};
+[[nodiscard]] DrillSetUp DrillSetUpOf(TaskType type);
+
+/// What a finished drill does for the players: the drill's kind, and the stronger effect for a drill with contact.
+struct DrillEffect {
+    PracticeKind kind;
+    PracticeIntensity intensity;
+};
+/// Nothing for a task that is no drill.
+[[nodiscard]] std::optional<DrillEffect> DrillEffectOf(TaskType type);
 
 /// Starts the drill of the practice task; `entered` tells whether the field could be entered.
 DbResult StartPracticeNow(const TaskRow& task, bool& entered);
@@ -44,5 +64,14 @@ int32_t OfficeHoursPickCategory();
 [[nodiscard]] int32_t PracticeFocusCategory();
 /// Once a week: the skivor of the focus gains trust when the drills asked for were added, and loses it otherwise.
 DbResult EvaluatePracticeFocus();
+/// Forgets the focus, as a career is loaded: one saved without it has none.
+void PracticeFocusReset();
+
+/// The focus as a saved career carries it: category and target count (4 bytes each), the first and the last slot (2
+/// each) and whether it waits to be evaluated (1), lowest byte first.
+inline constexpr size_t kPracticeFocusRecordSize = 13;
+[[nodiscard]] std::vector<std::byte> PracticeFocusSave();
+/// A record of another length, or with a category that is none of the nine, is refused and leaves no focus.
+DbResult PracticeFocusLoad(std::span<const std::byte> record);
 
 }  // namespace franchise

@@ -95,12 +95,19 @@ DbResult CompleteStaff(TeamId team)
     return DbResult::Ok;
 }
 
-bool GameIsFinal(const PeerTaskRow& row)
+/// The game's state in the season's whole schedule; a game that it lacks is not final, and is settled.
+DbResult GameStatusOf(const PeerTaskRow& row, GameStatus& status)
 {
-    GameStatus status = GameStatus::NoGame;
-    (void)DbExec("select GSTA into ? from SCCO where SEWN = ? and SGNM = ? and SEWT = ?"_q, &status, row.week, row.game,
-                 row.weekType);
-    return IsFinal(status);
+    status = GameStatus::NoGame;
+    return AllowNoRow(DbExec("select GSTA into ? from SCCO where SEWN = ? and SGNM = ? and SEWT = ?"_q, &status,
+                             row.week, row.game, row.weekType));
+}
+
+/// A simulated game whose side's roster is not ready says so to the consistency check, and is played all the same.
+void ReportSimStartFailure(TeamId home, TeamId away, int32_t homeStatus, int32_t awayStatus)
+{
+    const std::string text = SimStartFailureText(home, away, homeStatus, awayStatus);
+    CheckConsistency(text.empty(), text);
 }
 
 /// Plays the game that the row stands for, without a match.
@@ -197,16 +204,22 @@ DbResult GamePlayUserGame(const PeerTaskRow& row, bool& entered)
 
 DbResult GameHandlerRun(const PeerTaskRow& row)
 {
-    DB_TRY(LoadGame(row));
-    const bool played = GameIsFinal(state.game.row);
-    DbResult result = DbResult::Ok;
-    if (played && UserPlays(state.game.row)) {
-        // The user's game has been played on the field already.
-    } else {
-        CheckConsistency(!played, "GAME ALREADY SIMMED");
-        result = SettleGame(state.game.row);
+    SetSimStartCheck(ReportSimStartFailure);
+    DbResult result = LoadGame(row);
+    GameStatus status = GameStatus::NoGame;
+    if (result == DbResult::Ok)
+        result = GameStatusOf(state.game.row, status);
+    if (result == DbResult::Ok) {
+        const bool played = IsFinal(status);
+        if (played && UserPlays(state.game.row)) {
+            // The user's game has been played on the field already.
+        } else {
+            CheckConsistency(!played, "GAME ALREADY SIMMED");
+            result = SettleGame(state.game.row);
+        }
     }
     state.game.inProgress = false;
+    SetSimStartCheck(nullptr);
     return result;
 }
 

@@ -104,8 +104,10 @@ struct BallArray {
 };
 
 /// What drawing keeps of a ball; outside the match state.
+enum BallDrawFlag : uint32_t { kBallDrawVisible = 1u << 0, kBallDrawContactMarked = 1u << 1 };
+
 struct BallDrawObject {
-    uint32_t flags = 0;  ///< bit 0 visible
+    uint32_t flags = 0;
     Vec3T position;
     QuatT orientation;
     Vec3T contactPosition;

@@ -1,0 +1,27 @@
+#include "match/assign/assign_person.h"
+
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
+
+#include <cstdlib>
+
+namespace match {
+
+AssignEntity AssignEntityOf(FieldEntity& person)
+{
+    return {person.Script(), person.team, person.index, &person};
+}
+
+FieldEntity& AssignPerson(AssignEntity& entity)
+{
+    if (entity.person == nullptr)
+        std::abort();
+    return *entity.person;
+}
+
+FieldPlayer* AssignPlayer(AssignEntity& entity)
+{
+    return AsPlayer(entity.person);
+}
+
+}  // namespace match

@@ -1,0 +1,22 @@
+// The on-field person behind an interpreter call: the handlers of the match's commands get an AssignEntity and reach
+// the record of the person whose script runs through these. Every caller that runs or edits an on-field person's
+// script makes the view with AssignEntityOf, so the person is always there; a view without one is a fault of its
+// maker and ends the program's trust in the call (see AssignPerson).
+#pragma once
+
+#include "match/assign/assign_script.h"
+
+namespace match {
+
+struct FieldEntity;
+struct FieldPlayer;
+
+/// The view of an on-field person's script for the interpreter: his script, side (team byte) and index.
+[[nodiscard]] AssignEntity AssignEntityOf(FieldEntity& person);
+
+/// The person whose script runs. A view made without one is a programming fault: it aborts.
+[[nodiscard]] FieldEntity& AssignPerson(AssignEntity& entity);
+/// The player whose script runs; null when the person is not a player.
+[[nodiscard]] FieldPlayer* AssignPlayer(AssignEntity& entity);
+
+}  // namespace match

@@ -1,0 +1,258 @@
+#include "match/assign/command_tables.h"
+
+#include "match/assign/knock_downs.h"
+#include "match/assign/moves.h"
+#include "match/assign/pass_rush.h"
+#include "match/assign/player_commands.h"
+#include "match/steps/carrier_move_triggers.h"
+#include "match/steps/carrier_moves.h"
+#include "match/steps/carrier_run.h"
+#include "match/steps/catch_steps.h"
+#include "match/steps/check_handlers.h"
+#include "match/steps/hand_offs.h"
+#include "match/steps/kick_fielding.h"
+#include "match/steps/kicking_steps.h"
+#include "match/steps/man_coverage.h"
+#include "match/steps/pass_action.h"
+#include "match/steps/pass_block.h"
+#include "match/steps/pass_play.h"
+#include "match/steps/pass_rush.h"
+#include "match/steps/passing_input.h"
+#include "match/steps/pulling.h"
+#include "match/steps/routes.h"
+#include "match/steps/run_block.h"
+#include "match/steps/scramble_drill.h"
+#include "match/steps/snap_steps.h"
+#include "match/steps/zone_coverage.h"
+
+#include <algorithm>
+#include <array>
+
+namespace match {
+namespace {}  // namespace
+
+namespace {
+
+constexpr AssignHandlerRow kNoCommand = {.start = AssignReturnFalse,
+                                         .interrupt = AssignReturnTrue,
+                                         .update = AssignReturnFalse,
+                                         .check = AssignReturnFalse,
+                                         .event = AssignEventIgnore};
+/// A command that never ends by itself and gives way when asked.
+constexpr AssignHandlerRow kHeld = kNoCommand;
+/// A command that never ends by itself and refuses to give way.
+constexpr AssignHandlerRow kHeldRefusing = {.start = AssignReturnFalse,
+                                            .interrupt = AssignReturnFalse,
+                                            .update = AssignReturnFalse,
+                                            .check = AssignReturnFalse,
+                                            .event = AssignEventIgnore};
+constexpr AssignHandlerRow kDoneAtOnce = {.start = AssignReturnTrue,
+                                          .interrupt = AssignReturnTrue,
+                                          .update = AssignReturnTrue,
+                                          .check = AssignReturnFalse,
+                                          .event = AssignEventIgnore};
+
+constexpr AssignHandlerRow WithPrepare(AssignHandlerRow row, AssignPrepareHandler prepare)
+{
+    row.prepare = prepare;
+    return row;
+}
+
+using Row = AssignHandlerRow;
+
+/// A row of the players' table; the slots not given take the shared answers of no command.
+constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler update, AssignHandler check,
+                AssignEventHandler event = AssignEventIgnore, AssignPrepareHandler prepare = nullptr)
+{
+    return {start != nullptr ? start : AssignReturnFalse,   interrupt != nullptr ? interrupt : AssignReturnTrue,
+            update != nullptr ? update : AssignReturnFalse, check != nullptr ? check : AssignReturnFalse,
+            event != nullptr ? event : AssignEventIgnore,   prepare};
+}
+
+// The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
+// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the tackles and paired block (16,
+// 17, 32), of the face and scripted animation (6, 50) and of the loose-ball and post-play commands (51, 57, 62, 72,
+// 87) hold the shared answers in those slots until their handlers land.
+constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
+{
+    std::array<AssignHandlerRow, kPlayerOpcodes> rows{};
+    rows.fill(kNoCommand);
+    rows[0] = R(nullptr, nullptr, AfterPlayCheckOnly, CheckPlayerInput);
+    rows[95] = rows[0];
+    rows[1] = R(RunWithBallStart, RunWithBallInterrupt, RunWithBallUpdate, RunWithBallCheck, RunWithBallEvent);
+    rows[2] = R(RushStart, RushInterrupt, RushUpdate, CheckRushInput, RushFlipEvent);
+    rows[3] = R(MoveByStart, MoveLegInterrupt, MoveByUpdate, CheckPlayerInput, MoveByMirror, DirectionMirror);
+    rows[4] = R(MoveByStart, MoveLegInterrupt, MoveByStraightUpdate, CheckCarrierInput, MoveByMirror, DirectionMirror);
+    rows[5] = R(StaggerStart, StaggerInterrupt, StaggerUpdate, PollUserControl);
+    rows[7] = R(LineUpStart, nullptr, LineUpUpdate, LineUpCheck, WalkerMirror);
+    rows[8] = R(Reaction68Start, nullptr, AssignReturnTrue, CheckCarrierInput);
+    rows[9] = R(StanceAnimStart, nullptr, AssignReturnTrue, nullptr);
+    rows[10] = R(KnockDownStart, AssignReturnFalse, KnockDownUpdate, KnockDownCheck);
+    rows[11] = R(GetUpStart, AssignReturnFalse, GetUpUpdate, GetUpCheck);
+    rows[12] = R(DiveStart, AssignReturnFalse, DiveUpdate, DiveCheck);
+    rows[13] = R(HuddleStart, nullptr, MoveToSpotUpdate, nullptr, WalkerMirror);
+    rows[14] = rows[13];
+    rows[15] = R(PassActionStart, PassActionInterrupt, PassActionUpdate, PassActionCheck);
+    rows[16] = R(nullptr, nullptr, nullptr, TackledCheck);
+    rows[17] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
+    rows[18] = R(PassPlayStart, PassPlayInterrupt, PassPlayUpdate, PassInputCheck, nullptr, PassPlayPrepare);
+    rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, nullptr, DirectionMirror);
+    rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
+    rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
+    rows[22] = R(nullptr, nullptr, ManCoverUpdate, CheckCoverageInput);
+    rows[23] = R(FieldKickStart, nullptr, FieldKickUpdate, CheckPlayerInput);
+    rows[24] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
+    rows[25] = R(PitchStart, PitchInterrupt, PitchUpdate, nullptr, nullptr, PitchPrepare);
+    rows[26] = R(HandOffPlanStart, nullptr, AfterPlayCheckOnly, nullptr, nullptr, HandOffPlanPrepare);
+    rows[27] = R(TakeHandOffStart, nullptr, TakeHandOffUpdate, nullptr, nullptr, DirectionMirror);
+    rows[28] = R(CatchMoveStart, CatchMoveInterrupt, CatchMoveUpdate, CheckDefenderSwitch);
+    rows[29] = R(DropFallStart, nullptr, DropFallUpdate, nullptr);
+    rows[30] = R(BlitzLegStart, nullptr, BlitzLegUpdate, CheckCoverageInput, nullptr, DirectionMirror);
+    rows[31] = R(PassBlockStart, PassBlockInterrupt, PassBlockUpdate, PassBlockCheck);
+    rows[33] = R(RunBlockStart, PassBlockInterrupt, RunBlockUpdate, PassBlockCheck);
+    rows[34] = R(JukeStart, nullptr, JukeUpdate, JukeCheck);
+    rows[35] = R(SpinStart, nullptr, SpinUpdate, SpinCheck);
+    rows[36] = R(LeapStart, LeapInterrupt, LeapUpdate, nullptr);
+    rows[37] = R(nullptr, nullptr, FlatZoneUpdate, CheckCoverageInput);
+    rows[38] = R(nullptr, nullptr, HookZoneUpdate, CheckCoverageInput);
+    rows[39] = R(nullptr, nullptr, CurlFlatZoneUpdate, CheckCoverageInput);
+    rows[40] = R(nullptr, nullptr, DeepZoneUpdate, CheckCoverageInput);
+    rows[41] = R(PressStart, nullptr, PressUpdate, PressCheck);
+    rows[42] = R(AlignStart, nullptr, AlignUpdate, nullptr);
+    rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, nullptr);
+    rows[44] = R(KickerSetStart, KickerSetInterrupt, KickerSetUpdate, nullptr);
+    rows[45] = R(KickOffStart, KickInterrupt, KickUpdate, nullptr);
+    rows[46] = R(ReturnKickStart, ReturnKickInterrupt, ReturnKickUpdate, ReturnKickCheck);
+    rows[47] = R(PullStart, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
+    rows[48] = kDoneAtOnce;
+    rows[49] = R(AfterWhistleStart, AfterWhistleInterrupt, AfterWhistleUpdate, nullptr);
+    rows[52] = R(TakeSnapStart, nullptr, TakeSnapUpdate, nullptr, nullptr, TakeSnapPrepare);
+    rows[53] = R(HolderStart, nullptr, HolderUpdate, nullptr);
+    rows[54] = R(PlaceKickStart, KickInterrupt, KickUpdate, nullptr);
+    rows[55] = R(PuntStart, KickInterrupt, KickUpdate, nullptr);
+    rows[56] = R(CatchTossStart, nullptr, CatchTossUpdate, nullptr);
+    rows[58] = R(StumbleStart, nullptr, KnockDownUpdate, CheckDefenderSwitch);
+    rows[59] = R(TightropeStart, TightropeInterrupt, TightropeUpdate, TightropeCheck);
+    rows[60] = R(BraceStart, nullptr, BraceUpdate, PollUserControl);
+    rows[61] = R(FormationWalkStart, nullptr, FormationWalkUpdate, nullptr);
+    rows[62] = R(nullptr, AfterPlayReactionInterrupt, nullptr, nullptr);
+    rows[63] = R(MoveToPointStart, nullptr, MoveToPointUpdate, nullptr, WalkerMirror);
+    rows[64] = R(SetFlagStart, nullptr, nullptr, nullptr);
+    rows[65] = R(SpikeStart, nullptr, SpikeUpdate, nullptr);
+    rows[66] = R(TakeKneeStart, TakeKneeInterrupt, TakeKneeUpdate, nullptr);
+    rows[67] = R(CarryPathStart, MoveLegInterrupt, CarryPathUpdate, nullptr, nullptr, DirectionMirror);
+    rows[68] = R(SetStanceStart, SetStanceInterrupt, SetStanceUpdate, nullptr);
+    rows[69] = R(CadenceStart, CadenceInterrupt, CadenceUpdate, nullptr);
+    rows[70] = R(nullptr, WaitOutInterrupt, WaitOutUpdate, nullptr);
+    rows[71] = R(PullOrStay, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
+    rows[72] = R(nullptr, nullptr, nullptr, PollUserControl);
+    rows[73] = R(GoDownStart, GoDownInterrupt, GoDownUpdate, nullptr);
+    rows[74] = kHeldRefusing;
+    for (uint8_t op : {75, 76, 77, 80, 81, 82})
+        rows[op] = kHeld;
+    rows[78] = R(nullptr, ScriptedStandInterrupt, ScriptedStandUpdate, nullptr);
+    rows[79] = R(SpotBallStart, SpotBallInterrupt, SpotBallUpdate, nullptr, WalkerMirror);
+    rows[83] = R(SnapperStart, nullptr, WaitForSignalUpdate, nullptr);
+    rows[84] = R(nullptr, nullptr, SpyUpdate, CheckCoverageInput);
+    rows[85] = R(ArmSwitchStart, nullptr, ArmSwitchUpdate, ArmSwitchCheck);
+    rows[86] = R(StanceStart, nullptr, StanceUpdate, FormationStanceCheck);
+    rows[88] = R(nullptr, AssignReturnFalse, ClearBehindUpdate, CheckPlayerInput);
+    rows[89] = R(ReactionCodeStart, AssignReturnFalse, HoldBeforeGetUpUpdate, nullptr);
+    rows[90] = R(LookRouteStart, LookRouteInterrupt, LookRouteUpdate, CheckPlayerInput, nullptr, LookRoutePrepare);
+    rows[91] = R(nullptr, nullptr, nullptr, CheckPlayerInput);
+    rows[92] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
+    rows[93] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
+    rows[94] = R(PreSnapReadStart, nullptr, PreSnapReadUpdate, CheckPlayerInput, nullptr, PreSnapReadPrepare);
+    rows[96] = R(PivotStart, ExchangeInterrupt, PivotUpdate, nullptr, nullptr, PivotPrepare);
+    rows[97] = R(ExchangeStart, ExchangeInterrupt, ExchangeUpdate, ExchangeCheck, nullptr, ExchangePrepare);
+    rows[98] = rows[97];
+    rows[99] = R(QuickHandOffStart, nullptr, QuickHandOffUpdate, nullptr);
+    return rows;
+}
+
+constexpr auto kPlayerRows = PlayerRows();
+constexpr std::array<AssignHandlerRow, kRefereeOpcodes> kRefereeRows = [] {
+    std::array<AssignHandlerRow, kRefereeOpcodes> rows{};
+    rows.fill(kNoCommand);
+    return rows;
+}();
+constexpr std::array<AssignHandlerRow, kBallBoyOpcodes> kBallBoyRows = [] {
+    std::array<AssignHandlerRow, kBallBoyOpcodes> rows{};
+    rows.fill(kNoCommand);
+    return rows;
+}();
+constexpr std::array<AssignHandlerRow, kChainGangOpcodes> kChainGangRows = [] {
+    std::array<AssignHandlerRow, kChainGangOpcodes> rows{};
+    rows.fill(kNoCommand);
+    return rows;
+}();
+constexpr std::array<AssignHandlerRow, kStaffOpcodes> kStaffRows = [] {
+    std::array<AssignHandlerRow, kStaffOpcodes> rows{};
+    rows.fill(kNoCommand);
+    return rows;
+}();
+
+constexpr AssignTable kPlayerTable = {kPlayerOpcodes, kPlayerScriptSlots, kPlayerRows.data()};
+constexpr AssignTable kRefereeTable = {kRefereeOpcodes, kOtherScriptSlots, kRefereeRows.data()};
+constexpr AssignTable kBallBoyTable = {kBallBoyOpcodes, kOtherScriptSlots, kBallBoyRows.data()};
+constexpr AssignTable kChainGangTable = {kChainGangOpcodes, kOtherScriptSlots, kChainGangRows.data()};
+constexpr AssignTable kStaffTable = {kStaffOpcodes, kOtherScriptSlots, kStaffRows.data()};
+
+}  // namespace
+
+const AssignTable& PlayerCommandTable()
+{
+    return kPlayerTable;
+}
+
+const AssignTable& RefereeCommandTable()
+{
+    return kRefereeTable;
+}
+
+const AssignTable& BallBoyCommandTable()
+{
+    return kBallBoyTable;
+}
+
+const AssignTable& ChainGangCommandTable()
+{
+    return kChainGangTable;
+}
+
+const AssignTable& StaffCommandTable()
+{
+    return kStaffTable;
+}
+
+void AssignInstallPlayerTable(AssignKind kind)
+{
+    AssignRegisterTable(kind, &kPlayerTable);
+}
+
+void AssignInstallRefereeTable(AssignKind kind)
+{
+    AssignRegisterTable(kind, &kRefereeTable);
+}
+
+void AssignInstallBallBoyTable(AssignKind kind)
+{
+    AssignRegisterTable(kind, &kBallBoyTable);
+}
+
+void AssignInstallChainGangTable(AssignKind kind)
+{
+    AssignRegisterTable(kind, &kChainGangTable);
+}
+
+void AssignInstallStaffTable(AssignKind kind)
+{
+    AssignRegisterTable(kind, &kStaffTable);
+}
+
+void AssignRemoveStaffTable(AssignKind kind)
+{
+    AssignUnregisterTable(kind);
+}
+
+}  // namespace match

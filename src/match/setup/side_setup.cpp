@@ -1,0 +1,399 @@
+#include "match/setup/side_setup.h"
+
+#include "franchise/data/game_state.h"
+#include "franchise/records/setup/setup_slots.h"
+#include "match/setup/game_options.h"
+
+#include "pending/online.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace match {
+
+using namespace franchise;
+
+namespace {
+
+constexpr int32_t kSides = 2;
+constexpr int32_t kUniformOption = 6;  // OFMC
+constexpr int32_t kOptionFirstTwo = 2;
+/// A peer's option values are 16-bit settings.
+constexpr int32_t kMaxOptionValue = 0xFFFF;
+constexpr size_t kTeamMessageBytes = 16;
+constexpr size_t kControllersMessageBytes = 8;
+constexpr size_t kOptionsMessageBytes = kSideUserOptionCount * 4;
+constexpr int32_t kTeamIdLimit = 1023;
+constexpr int32_t kTeamTypeLimit = 31;
+
+struct SideCursor {
+    std::vector<int32_t> rows;  ///< team ids, or uniform ids
+    int32_t position = 0;
+};
+
+struct SetupState {
+    std::array<SideSetup, kSides> sides{};
+    std::array<bool, kSides> readied{};
+    std::vector<int32_t> teamList;
+    std::array<SideCursor, kSides> groups{};
+    std::array<SideCursor, kSides> uniforms{};
+    std::array<int32_t, kSides> chosenTeams{kNoTeam, kNoTeam};
+    std::array<int32_t, kSides> listRows{};
+    std::array<uint16_t, kSides> peerControllers{};
+    bool onlineReady = false;
+};
+SetupState setup;
+
+bool SideValid(int32_t side)
+{
+    return side >= 0 && side < kSides;
+}
+
+SideSetup& Record(int32_t side)
+{
+    return setup.sides[static_cast<size_t>(side)];
+}
+
+int32_t Read32(std::span<const std::byte> body, size_t index)
+{
+    int32_t value = 0;
+    std::memcpy(&value, body.data() + index * sizeof(value), sizeof(value));
+    return value;
+}
+
+DbResult ListTeams(std::vector<int32_t>& out, int32_t group)
+{
+    out.clear();
+    int32_t team = 0;
+    DbScan rows = group < 0 ? DbScan("select TGID into ? from TEAM where TTYP = 0 order by TORD"_q, &team)
+                            : DbScan("select TGID into ? from TEAM where TGRP = ? order by TORD, TGRP"_q, &team, group);
+    while (rows.Next())
+        out.push_back(team);
+    return rows.Result();
+}
+
+int32_t ShadeOfUniform(int32_t uniform)
+{
+    int32_t shade = 0;
+    (void)DbExec("select ULTF into ? from UNIF where UFID = ?"_q, &shade, uniform);
+    return shade & 0xFF;
+}
+
+int32_t TeamForSetup(int32_t slot)
+{
+    switch (GetGameModeType()) {
+    case GameModeType::Exhibition:
+        return slot == 0 ? kHomeSetupTeam : kAwaySetupTeam;
+    case GameModeType::Franchise: {
+        int32_t team = kNoTeam;
+        if (slot == 0)
+            (void)DbExec("select GHTG into ? from GINF"_q, &team);
+        else
+            (void)DbExec("select GATG into ? from GINF"_q, &team);
+        return team;
+    }
+    default: {
+        int32_t team = kNoTeam;
+        (void)DbExec("select TOID into ? from STTM where SLNU = ?"_q, &team, slot);
+        return team;
+    }
+    }
+}
+
+DbResult SideTeamForSetup(int32_t side)
+{
+    SideSetup& record = Record(side);
+    record.teamId = TeamForSetup(side);
+    record.teamType = 0;
+    return DbExec("select TTYP into ? from STTM where TOID = ? or TGID = ?"_q, &record.teamType, record.teamId,
+                  record.teamId);
+}
+
+}  // namespace
+
+SideSetup& SideSetupOf(int32_t side)
+{
+    return Record(SideValid(side) ? side : 0);
+}
+
+std::array<int32_t, kSideUserOptionCount> SideSetupUserOptions(int32_t side)
+{
+    const SideSetup& record = SideSetupOf(side);
+    std::array<int32_t, kSideUserOptionCount> values{};
+    std::copy(record.firstOptions.begin(), record.firstOptions.end(), values.begin());
+    std::copy(record.otherOptions.begin(), record.otherOptions.end(), values.begin() + kOptionFirstTwo);
+    return values;
+}
+
+void SideSetupSetUserOptions(int32_t side, const std::array<int32_t, kSideUserOptionCount>& values)
+{
+    if (!SideValid(side))
+        return;
+    SideSetup& record = Record(side);
+    std::copy_n(values.begin(), kOptionFirstTwo, record.firstOptions.begin());
+    std::copy(values.begin() + kOptionFirstTwo, values.end(), record.otherOptions.begin());
+    record.uniformOption = OptgGet(kUniformOption);
+    setup.readied[static_cast<size_t>(side)] = true;
+}
+
+bool SideSetupReadied(int32_t side)
+{
+    return SideValid(side) && setup.readied[static_cast<size_t>(side)];
+}
+
+DbResult TeamListOpen()
+{
+    TeamListCloseAll();
+    return ListTeams(setup.teamList, -1);
+}
+
+int32_t TeamListIndexOf(int32_t teamId)
+{
+    const auto found = std::ranges::find(setup.teamList, teamId);
+    return static_cast<int32_t>(found - setup.teamList.begin());
+}
+
+int32_t TeamListFind(int32_t teamId)
+{
+    const int32_t row = TeamListIndexOf(teamId);
+    return row == static_cast<int32_t>(setup.teamList.size()) ? 0 : row;
+}
+
+int32_t SideTeamFromList(int32_t row, int32_t side)
+{
+    if (!SideValid(side) || row < 0 || row >= static_cast<int32_t>(setup.teamList.size()))
+        return 0;
+    const int32_t team = setup.teamList[static_cast<size_t>(row)];
+    setup.chosenTeams[static_cast<size_t>(side)] = team;
+    setup.listRows[static_cast<size_t>(side)] = row;
+    SideCursor& group = setup.groups[static_cast<size_t>(side)];
+    group = SideCursor{};
+    int32_t teamGroup = 0;
+    if (DbExec("select TGRP into ? from TEAM where TGID = ?"_q, &teamGroup, team) != DbResult::Ok)
+        return 0;
+    (void)ListTeams(group.rows, teamGroup);
+    return static_cast<int32_t>(group.rows.size());
+}
+
+DbResult SideTeamCommit(int32_t side)
+{
+    if (!SideValid(side))
+        return DbResult::Ok;
+    const SideCursor& group = setup.groups[static_cast<size_t>(side)];
+    if (!group.rows.empty())
+        setup.chosenTeams[static_cast<size_t>(side)] = group.rows.front();
+    const int32_t team = setup.chosenTeams[static_cast<size_t>(side)];
+    SetupTeam row;
+    row.team = team;
+    row.source = team;
+    DB_TRY(DbExec("select TTYP into ?, TDRI into ? from TEAM where TGID = ?"_q, &row.type, &row.image, team));
+    return SetupSlotWriteTeam(side, row);
+}
+
+DbResult SetHomeTeamFromList(int32_t row)
+{
+    (void)SideTeamFromList(row, 0);
+    return SideTeamCommit(0);
+}
+
+DbResult SetAwayTeamFromList(int32_t row)
+{
+    (void)SideTeamFromList(row, 1);
+    return SideTeamCommit(1);
+}
+
+DbResult SideTeamsWriteSetup()
+{
+    const GameModeType mode = GetGameModeType();
+    if (mode == GameModeType::Exhibition || static_cast<int32_t>(mode) == 5)
+        return DbResult::Ok;
+    for (int32_t side = 0; side < kSides; ++side) {
+        const int32_t team = setup.chosenTeams[static_cast<size_t>(side)];
+        SetupTeam row;
+        row.team = team;
+        row.source = team;
+        DB_TRY(DbExec("select TTYP into ?, TDRI into ? from TEAM where TGID = ?"_q, &row.type, &row.image, team));
+        DB_TRY(SetupSlotWriteTeam(side, row));
+    }
+    return DbResult::Ok;
+}
+
+void TeamListCloseAll()
+{
+    setup.teamList.clear();
+    setup.groups = {};
+}
+
+int32_t SideTeamId(int32_t side)
+{
+    return SideValid(side) ? setup.chosenTeams[static_cast<size_t>(side)] : kNoTeam;
+}
+
+int32_t ControllerSide(int32_t controller)
+{
+    int32_t slot = -1;
+    if (DbExec("select SLNU into ? from TMCO where lgid = ?"_q, &slot, controller) != DbResult::Ok)
+        return 0;
+    switch (GetGameModeType()) {
+    case GameModeType::Exhibition:
+        return slot == 0 ? 1 : slot == 1 ? -1 : 0;
+    case GameModeType::Franchise: {
+        int32_t team = kNoTeam;
+        int32_t home = kNoTeam;
+        int32_t away = kNoTeam;
+        (void)DbExec("select TGID into ? from STTM where SLNU = ?"_q, &team, slot);
+        (void)DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away);
+        return team == home ? 1 : team == away ? -1 : 0;
+    }
+    case GameModeType::Online:
+        return slot == 0 ? 1 : -1;
+    default:
+        return 0;
+    }
+}
+
+DbResult HomeTeamForSetup()
+{
+    return SideTeamForSetup(0);
+}
+
+DbResult AwayTeamForSetup()
+{
+    return SideTeamForSetup(1);
+}
+
+DbResult UniformCursorOpen(int32_t side)
+{
+    if (!SideValid(side))
+        return DbResult::Ok;
+    SideCursor& cursor = setup.uniforms[static_cast<size_t>(side)];
+    cursor = SideCursor{};
+    int32_t uniform = 0;
+    DbScan rows("select UFID into ? from TUNI where TGID = ? order by TUCO"_q, &uniform, Record(side).teamId);
+    while (rows.Next())
+        cursor.rows.push_back(uniform);
+    Record(side).uniformCount = static_cast<int32_t>(cursor.rows.size());
+    Record(side).uniformShade = UniformShade(side);
+    return rows.Result();
+}
+
+int32_t UniformShade(int32_t side)
+{
+    if (!SideValid(side))
+        return 0;
+    const SideCursor& cursor = setup.uniforms[static_cast<size_t>(side)];
+    const int32_t index = Record(side).uniformIndex;
+    if (index < 0 || index >= static_cast<int32_t>(cursor.rows.size()))
+        return 0;
+    return ShadeOfUniform(cursor.rows[static_cast<size_t>(index)]);
+}
+
+int32_t PickAwayUniform(int32_t& count)
+{
+    SideSetup& away = Record(1);
+    count = static_cast<int32_t>(setup.uniforms[1].rows.size());
+    away.uniformCount = count;
+    if (count <= 1) {
+        away.uniformIndex = 0;
+        away.uniformShade = UniformShade(1);
+        return 0;
+    }
+    const int32_t homeShade = Record(0).uniformShade;
+    const int32_t flagged = FindFlaggedAwayUniform(homeShade);
+    if (flagged >= 0)
+        return flagged;
+    for (int32_t i = 0; i < count; ++i) {
+        away.uniformIndex = i;
+        away.uniformShade = UniformShade(1);
+        if (away.uniformShade != homeShade)
+            return i;
+    }
+    return -1;
+}
+
+int32_t FindFlaggedAwayUniform(int32_t shade)
+{
+    const SideCursor& cursor = setup.uniforms[1];
+    if (cursor.rows.empty())
+        return -1;
+    int32_t found = -1;
+    int32_t counted = 0;
+    for (const int32_t uniform : cursor.rows) {
+        ++counted;
+        int32_t preferred = 0;
+        (void)DbExec("select UFAD into ? from UNIF where UFID = ? and ULTF != ?"_q, &preferred, uniform, shade);
+        if (preferred == 1)
+            found = counted;
+    }
+    return found;
+}
+
+void UniformCursorsClose()
+{
+    setup.uniforms = {};
+}
+
+void MatchSetupOnlineReady()
+{
+    setup.onlineReady = true;
+}
+
+bool MatchSetupOnlineReadyFlag()
+{
+    return setup.onlineReady;
+}
+
+bool PeerTeamMessage(std::span<const std::byte> body)
+{
+    if (body.size() != kTeamMessageBytes)
+        return false;
+    const int32_t team = Read32(body, 0);
+    const int32_t slot = Read32(body, 1);
+    const int32_t type = Read32(body, 2);
+    const int32_t image = Read32(body, 3);
+    // The peer may only set the side it owns, with a team that exists in the list of teams. This machine plays slot 0
+    // while the link state is 1, and slot 1 otherwise; the peer the other.
+    const int32_t peerSide = pending::PeerLinkState() == 1 ? 1 : 0;
+    if (!SideValid(slot) || slot != peerSide || team < 0 || team >= kTeamIdLimit || type < 0 || type > kTeamTypeLimit)
+        return false;
+    if (!setup.teamList.empty() && TeamListIndexOf(team) == static_cast<int32_t>(setup.teamList.size()))
+        return false;
+    setup.chosenTeams[static_cast<size_t>(slot)] = team;
+    SetupTeam row;
+    row.team = team;
+    row.source = team;
+    row.type = type;
+    row.image = image;
+    return SetupSlotWriteTeam(slot, row) == DbResult::Ok;
+}
+
+bool PeerControllersMessage(std::span<const std::byte> body)
+{
+    if (body.size() != kControllersMessageBytes)
+        return false;
+    const int32_t slot = Read32(body, 0);
+    const int32_t mask = Read32(body, 1);
+    if (!SideValid(slot) || mask < 0 || mask > kMaxOptionValue)
+        return false;
+    setup.peerControllers[static_cast<size_t>(slot)] = static_cast<uint16_t>(mask);
+    return true;
+}
+
+bool PeerTeamOptionsMessage(int32_t side, std::span<const std::byte> body)
+{
+    if (!SideValid(side) || body.size() != kOptionsMessageBytes)
+        return false;
+    std::array<int32_t, kSideUserOptionCount> values{};
+    for (size_t i = 0; i < values.size(); ++i) {
+        values[i] = Read32(body, i);
+        if (values[i] < 0 || values[i] > kMaxOptionValue)
+            return false;
+    }
+    SideSetupSetUserOptions(side, values);
+    SideSettingsFromSetup(side);
+    return true;
+}
+
+}  // namespace match

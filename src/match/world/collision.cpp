@@ -1,0 +1,535 @@
+#include "match/world/collision.h"
+
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/world/match_services.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace match {
+namespace {
+
+using core::Vec3Add;
+using core::Vec3Dot;
+using core::Vec3Normalize;
+using core::Vec3Scale;
+using core::Vec3Sub;
+
+/// Turns a weight times a velocity change into an impulse.
+constexpr float kImpulsePerVelocity = 335.40372f;
+constexpr float kImpulseCap = 17833.662f;
+constexpr uint8_t kNoKind = 11;
+
+struct KindEntry {
+    bool enabled = false;
+    uint8_t primitiveCount = 0;
+    CldRefresh refresh = nullptr;
+};
+
+struct CollisionState {
+    std::array<KindEntry, kCldKindCount> kinds{};
+    std::array<std::array<CldPairHandler, kCldKindCount>, kCldKindCount> pairs{};
+    std::array<CldContact, kCldContactCapacity> contacts{};
+    size_t contactCount = 0;
+};
+
+/// The worlds named by number: the people's groups, which their blocks keep by number.
+constexpr size_t kNamedWorlds = 8;
+std::array<CldWorld, kNamedWorlds> namedWorlds{};
+CollisionState state;
+
+/// The seven kinds that the "Cld" module fills at its start. The owners of the body, post, scene and engine shapes
+/// install their refreshes with CldKindSet; a kind without one keeps its primitives as they were placed.
+struct KindRow {
+    CldKind kind;
+    uint8_t primitiveCount;
+    CldRefresh refresh;
+};
+constexpr KindRow kKindRows[] = {
+    {CldKind::Player, 11, nullptr},    {CldKind::Ball, 1, BallCapsuleRefresh}, {CldKind::Person, 11, nullptr},
+    {CldKind::GoalPost, 4, nullptr},   {CldKind::StadiumPiece, 1, nullptr},    {CldKind::GoalNet, 0, nullptr},
+    {CldKind::PlayEngine, 1, nullptr},
+};
+
+CldPairHandler& PairCell(uint8_t a, uint8_t b)
+{
+    const uint8_t low = std::min(a, b);
+    const uint8_t high = std::max(a, b);
+    return state.pairs[low][high];
+}
+
+bool KindValid(uint8_t kind)
+{
+    return kind < kCldKindCount;
+}
+
+void ContactsReset()
+{
+    state.contactCount = 0;
+}
+
+void ContactAdd(Vec3T point, uint8_t primA, uint8_t primB)
+{
+    if (state.contactCount >= kCldContactCapacity)
+        return;
+    state.contacts[state.contactCount++] = {point, primA, primB};
+}
+
+/// Signed distance of a point from the plane through `origin` with the unit `normal`.
+float PlaneDistance(Vec3T point, Vec3T origin, Vec3T normal)
+{
+    return Vec3Dot(Vec3Sub(point, origin), normal);
+}
+
+bool ReachesPlane(const CldPrimitive& prim, Vec3T origin, Vec3T normal)
+{
+    return PlaneDistance(prim.endA, origin, normal) < prim.radius ||
+           PlaneDistance(prim.endB, origin, normal) < prim.radius;
+}
+
+bool BoundsMeet(const CldPrimitive& a, const CldPrimitive& b)
+{
+    const float reach = a.boundRadius + b.boundRadius;
+    return core::Vec3DistanceSq(a.boundCentre, b.boundCentre) <= reach * reach;
+}
+
+void TestPrimitivePair(const CldPrimitive& a, const CldPrimitive& b, uint8_t i, uint8_t j)
+{
+    Vec3T midpoint;
+    const float distanceSq = SegmentsClosest(a.endA, a.endB, b.endA, b.endB, midpoint);
+    const float reach = a.radius + b.radius;
+    if (distanceSq < reach * reach)
+        ContactAdd(midpoint, i, j);
+}
+
+/// An orthonormal frame whose third axis is the unit normal.
+struct NormalFrame {
+    Vec3T u;
+    Vec3T v;
+    Vec3T n;
+};
+
+NormalFrame FrameOf(Vec3T normal)
+{
+    NormalFrame frame{};
+    frame.n = Vec3Normalize(normal);
+    const Vec3T helper = std::abs(frame.n.z) < 0.9f ? Vec3T{0, 0, 1} : Vec3T{1, 0, 0};
+    frame.u = Vec3Normalize(core::Vec3Cross(helper, frame.n));
+    frame.v = core::Vec3Cross(frame.n, frame.u);
+    return frame;
+}
+
+Vec3T ToFrame(const NormalFrame& frame, Vec3T world)
+{
+    return {Vec3Dot(world, frame.u), Vec3Dot(world, frame.v), Vec3Dot(world, frame.n)};
+}
+
+Vec3T FromFrame(const NormalFrame& frame, Vec3T local)
+{
+    return Vec3Add(Vec3Add(Vec3Scale(frame.u, local.x), Vec3Scale(frame.v, local.y)), Vec3Scale(frame.n, local.z));
+}
+
+/// The one-dimensional exchange: new velocities of two bodies of velocities ua, ub and weights ma, mb.
+void Exchange(float ua, float ma, float ub, float mb, float e, float& va, float& vb)
+{
+    const float c = ma != 0 ? mb / ma : 0;
+    vb = (ub * (c - e) + ua * (1 + e)) / (c + 1);
+    va = vb + e * (ub - ua);
+}
+
+/// Rotation in the ground plane that brings the normal onto +y.
+core::Vec2T RotateGround(core::Vec2T v, core::Angle angle)
+{
+    return core::Vec2Rotate(v, angle);
+}
+
+}  // namespace
+
+void CldReset(int32_t)
+{
+    state = CollisionState{};
+}
+
+void CldKindsRegister()
+{
+    for (const KindRow& row : kKindRows)
+        CldKindSet(static_cast<uint8_t>(row.kind), row.primitiveCount, row.refresh);
+}
+
+void CldKindsUnregister()
+{
+    for (const KindRow& row : kKindRows)
+        CldKindClear(static_cast<uint8_t>(row.kind));
+}
+
+void CldKindSet(uint8_t kind, uint8_t primitiveCount, CldRefresh refresh)
+{
+    if (KindValid(kind))
+        state.kinds[kind] = {true, primitiveCount, refresh};
+}
+
+void CldKindClear(uint8_t kind)
+{
+    if (KindValid(kind))
+        state.kinds[kind] = {};
+}
+
+bool CldKindEnabled(uint8_t kind)
+{
+    return KindValid(kind) && state.kinds[kind].enabled;
+}
+
+void CldPairSet(uint8_t kindA, uint8_t kindB, CldPairHandler handler)
+{
+    if (KindValid(kindA) && KindValid(kindB))
+        PairCell(kindA, kindB) = handler;
+}
+
+void CldPairClear(uint8_t kindA, uint8_t kindB)
+{
+    CldPairSet(kindA, kindB, nullptr);
+}
+
+CldWorld CldWorldCreate(uint16_t capacity, uint16_t stateCapacity)
+{
+    CldWorld world;
+    world.header = new CldWorldHeader{capacity, 0, stateCapacity, 0};
+    world.objects = new CldObject[capacity]();
+    if (stateCapacity > 0) {
+        world.bankA = new CldPrimitive[stateCapacity]();
+        world.bankB = new CldPrimitive[stateCapacity]();
+    }
+    return world;
+}
+
+void CldWorldFree(CldWorld& world)
+{
+    delete[] world.bankA;
+    delete[] world.bankB;
+    delete[] world.objects;
+    delete world.header;
+    world = {};
+}
+
+uint16_t CldWorldName(CldWorld world)
+{
+    for (size_t i = 0; i < kNamedWorlds; ++i) {
+        if (namedWorlds[i].header == nullptr || namedWorlds[i].header == world.header) {
+            namedWorlds[i] = world;
+            return static_cast<uint16_t>(i);
+        }
+    }
+    return kNoCldWorld;
+}
+
+CldWorld CldWorldById(uint16_t id)
+{
+    return id < kNamedWorlds ? namedWorlds[id] : CldWorld{};
+}
+
+void CldWorldForget(uint16_t id)
+{
+    if (id < kNamedWorlds)
+        namedWorlds[id] = {};
+}
+
+CldObject* CldWorldAdd(CldWorld world, uint8_t kind, uint32_t value)
+{
+    if (world.header == nullptr || world.header->count >= world.header->capacity || !KindValid(kind))
+        return nullptr;
+    const uint8_t primitives = state.kinds[kind].primitiveCount;
+    if (primitives > 0 && world.header->stateUsed + primitives > world.header->stateCapacity)
+        return nullptr;
+    CldObject& object = world.objects[world.header->count++];
+    object = {};
+    object.value = value;
+    object.flags = kCldEnabled;
+    object.kind = kind;
+    object.primCount = primitives;
+    object.firstPrim = world.header->stateUsed;
+    world.header->stateUsed = static_cast<uint16_t>(world.header->stateUsed + primitives);
+    return &object;
+}
+
+CldPrimitive* CldCurrentPrims(CldWorld world, const CldObject& object)
+{
+    if (object.primCount == 0 || world.bankA == nullptr)
+        return nullptr;
+    return (object.currentBank == 0 ? world.bankA : world.bankB) + object.firstPrim;
+}
+
+CldPrimitive* CldPreviousPrims(CldWorld world, const CldObject& object)
+{
+    if (object.primCount == 0 || world.bankA == nullptr)
+        return nullptr;
+    return (object.currentBank == 0 ? world.bankB : world.bankA) + object.firstPrim;
+}
+
+void CldWorldRefresh(CldWorld world)
+{
+    if (world.header == nullptr)
+        return;
+    for (uint16_t i = 0; i < world.header->count; ++i) {
+        CldObject& object = world.objects[i];
+        object.currentBank ^= 1;
+        if (KindValid(object.kind) && state.kinds[object.kind].refresh != nullptr)
+            state.kinds[object.kind].refresh(world, object);
+    }
+}
+
+void CldWorldCollide(CldWorld a, CldWorld b)
+{
+    if (a.header == nullptr || b.header == nullptr)
+        return;
+    if (a.objects == b.objects) {
+        for (uint16_t i = 0; i < a.header->count; ++i)
+            for (uint16_t j = static_cast<uint16_t>(i + 1); j < a.header->count; ++j)
+                CldPairTest(a, a.objects[i], a, a.objects[j]);
+        return;
+    }
+    for (uint16_t i = 0; i < a.header->count; ++i)
+        for (uint16_t j = 0; j < b.header->count; ++j)
+            CldPairTest(a, a.objects[i], b, b.objects[j]);
+}
+
+void CldPairTest(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b)
+{
+    if ((a.flags & kCldEnabled) == 0 || (b.flags & kCldEnabled) == 0 || !KindValid(a.kind) || !KindValid(b.kind))
+        return;
+    const CldPairHandler handler = PairCell(a.kind, b.kind);
+    if (handler == nullptr)
+        return;
+    if (a.topZ < b.bottomZ || a.bottomZ > b.topZ)
+        return;
+    const float reach = a.extent + b.extent;
+    if (core::Vec2DistanceSq({a.centre.x, a.centre.y}, {b.centre.x, b.centre.y}) > reach * reach)
+        return;
+    ContactsReset();
+    const CldPrimitive* primsA = CldCurrentPrims(worldA, a);
+    const CldPrimitive* primsB = CldCurrentPrims(worldB, b);
+    if (primsA != nullptr && primsB != nullptr) {
+        Vec3T normal = Vec3Normalize(Vec3Sub(a.centre, b.centre));
+        const Vec3T middle = Vec3Scale(Vec3Add(a.centre, b.centre), 0.5f);
+        std::array<bool, 256> marked{};
+        for (uint8_t i = 0; i < a.primCount; ++i) {
+            if (!ReachesPlane(primsA[i], middle, normal))
+                continue;
+            marked[i] = true;
+            for (uint8_t j = 0; j < b.primCount; ++j)
+                if (BoundsMeet(primsA[i], primsB[j]))
+                    TestPrimitivePair(primsA[i], primsB[j], i, j);
+        }
+        for (uint8_t j = 0; j < b.primCount; ++j) {
+            if (!ReachesPlane(primsB[j], middle, Vec3Scale(normal, -1)))
+                continue;
+            for (uint8_t i = 0; i < a.primCount; ++i)
+                if (!marked[i] && BoundsMeet(primsA[i], primsB[j]))
+                    TestPrimitivePair(primsA[i], primsB[j], i, j);
+        }
+        if (state.contactCount == 0)
+            return;
+    }
+    handler(worldA, a, worldB, b, std::span<const CldContact>(state.contacts.data(), state.contactCount));
+}
+
+void CldWorldMirror(CldWorld world)
+{
+    if (world.header == nullptr)
+        return;
+    const auto flip = [](Vec3T& v) {
+        v.x = -v.x;
+        v.y = -v.y;
+    };
+    for (uint16_t i = 0; i < world.header->count; ++i) {
+        CldObject& object = world.objects[i];
+        flip(object.centre);
+        for (CldPrimitive* prims : {CldCurrentPrims(world, object), CldPreviousPrims(world, object)}) {
+            if (prims == nullptr)
+                continue;
+            for (uint8_t p = 0; p < object.primCount; ++p) {
+                flip(prims[p].boundCentre);
+                flip(prims[p].endA);
+                flip(prims[p].endB);
+            }
+        }
+    }
+}
+
+int32_t CldObjectCompare(CldWorld worldA, const CldObject& a, CldWorld worldB, const CldObject& b)
+{
+    const auto same = [](Vec3T x, Vec3T y) { return x.x == y.x && x.y == y.y && x.z == y.z; };
+    if (a.kind != b.kind || a.flags != b.flags || a.value != b.value || a.primCount != b.primCount ||
+        a.firstPrim != b.firstPrim || a.currentBank != b.currentBank || !same(a.centre, b.centre) ||
+        a.bottomZ != b.bottomZ || a.topZ != b.topZ || a.extent != b.extent)
+        return 1;
+    for (int32_t bank = 0; bank < 2; ++bank) {
+        const CldPrimitive* pa = bank == 0 ? CldCurrentPrims(worldA, a) : CldPreviousPrims(worldA, a);
+        const CldPrimitive* pb = bank == 0 ? CldCurrentPrims(worldB, b) : CldPreviousPrims(worldB, b);
+        if ((pa == nullptr) != (pb == nullptr))
+            return 1;
+        for (uint8_t p = 0; pa != nullptr && p < a.primCount; ++p)
+            if (!same(pa[p].boundCentre, pb[p].boundCentre) || pa[p].boundRadius != pb[p].boundRadius ||
+                !same(pa[p].endA, pb[p].endA) || pa[p].radius != pb[p].radius || !same(pa[p].endB, pb[p].endB))
+                return 1;
+    }
+    return 0;
+}
+
+void CldExchange1(CldBody& a, CldBody& b, float restitution)
+{
+    float va = 0;
+    float vb = 0;
+    Exchange(a.velocity.x, a.weight, b.velocity.x, b.weight, restitution, va, vb);
+    a.newVelocity = {va, a.velocity.y, a.velocity.z};
+    b.newVelocity = {vb, b.velocity.y, b.velocity.z};
+    a.impulse = {(va - a.velocity.x) * a.weight * kImpulsePerVelocity, 0, 0};
+    b.impulse = {(vb - b.velocity.x) * b.weight * kImpulsePerVelocity, 0, 0};
+}
+
+void CldExchange2(CldBody& a, CldBody& b, Vec3T normal, float restitution)
+{
+    const core::Angle turn = core::kQuarterTurn - core::AngleAtan2(normal.y, normal.x);
+    const core::Vec2T ua = RotateGround({a.velocity.x, a.velocity.y}, turn);
+    const core::Vec2T ub = RotateGround({b.velocity.x, b.velocity.y}, turn);
+    float va = 0;
+    float vb = 0;
+    Exchange(ua.y, a.weight, ub.y, b.weight, restitution, va, vb);
+    const core::Vec2T na = RotateGround({ua.x, va}, -turn);
+    const core::Vec2T nb = RotateGround({ub.x, vb}, -turn);
+    const core::Vec2T ia = RotateGround({0, (va - ua.y) * a.weight * kImpulsePerVelocity}, -turn);
+    const core::Vec2T ib = RotateGround({0, (vb - ub.y) * b.weight * kImpulsePerVelocity}, -turn);
+    a.newVelocity = {na.x, na.y, a.velocity.z};
+    b.newVelocity = {nb.x, nb.y, b.velocity.z};
+    a.impulse = {ia.x, ia.y, 0};
+    b.impulse = {ib.x, ib.y, 0};
+}
+
+void CldBounce2(CldBody& body, Vec3T normal, float restitution)
+{
+    const core::Angle turn = core::kQuarterTurn - core::AngleAtan2(normal.y, normal.x);
+    const core::Vec2T u = RotateGround({body.velocity.x, body.velocity.y}, turn);
+    const float vy = -restitution * u.y;
+    const core::Vec2T v = RotateGround({u.x, vy}, -turn);
+    const core::Vec2T impulse = RotateGround({0, (vy - u.y) * body.weight * kImpulsePerVelocity}, -turn);
+    body.newVelocity = {v.x, v.y, body.velocity.z};
+    body.impulse = {impulse.x, impulse.y, 0};
+}
+
+void CldExchange3(CldBody& a, CldBody& b, Vec3T normal, float restitution)
+{
+    const NormalFrame frame = FrameOf(normal);
+    const Vec3T ua = ToFrame(frame, a.velocity);
+    const Vec3T ub = ToFrame(frame, b.velocity);
+    float va = 0;
+    float vb = 0;
+    Exchange(ua.z, a.weight, ub.z, b.weight, restitution, va, vb);
+    a.newVelocity = FromFrame(frame, {ua.x, ua.y, va});
+    b.newVelocity = FromFrame(frame, {ub.x, ub.y, vb});
+    a.impulse = FromFrame(frame, {0, 0, (va - ua.z) * a.weight * kImpulsePerVelocity});
+    b.impulse = FromFrame(frame, {0, 0, (vb - ub.z) * b.weight * kImpulsePerVelocity});
+}
+
+void CldBounceSurface(CldBody& body, Vec3T normal, float restitution)
+{
+    const NormalFrame frame = FrameOf(normal);
+    const Vec3T u = ToFrame(frame, body.velocity);
+    if (u.z > 0) {
+        body.newVelocity = FromFrame(frame, {u.x / 2, u.y / 2, u.z});
+        body.impulse = {};
+        return;
+    }
+    body.newVelocity = FromFrame(frame, {u.x / 2, u.y / 2, -u.z * restitution});
+    body.impulse = FromFrame(frame, {0, 0, (-u.z - u.z * restitution) * body.weight * kImpulsePerVelocity});
+}
+
+void CldBounceBack(CldBody& body, float restitution)
+{
+    body.newVelocity = Vec3Scale(body.velocity, -restitution);
+    body.impulse = Vec3Scale(Vec3Sub(body.newVelocity, body.velocity), body.weight * kImpulsePerVelocity);
+}
+
+Vec3T CldRandomDeflection(Vec3T normal, float length)
+{
+    const float u1 = core::RandomUnit(core::RandomStream::Game);
+    const float u2 = core::RandomUnit(core::RandomStream::Game);
+    const float u3 = core::RandomUnit(core::RandomStream::Game);
+    const Vec3T local = Vec3Scale(Vec3Normalize({u1 - 0.5f, u2 - 0.5f, u3 * 0.5f}), length);
+    return FromFrame(FrameOf(normal), local);
+}
+
+bool CldApproaching(Vec3T aNow, Vec3T aBefore, Vec3T bNow, Vec3T bBefore, bool* aApproaches, bool* bApproaches)
+{
+    const auto approaches = [](Vec3T now, Vec3T before, Vec3T otherBefore) {
+        const Vec3T motion = Vec3Sub(now, before);
+        if (motion.x == 0 && motion.y == 0)
+            return false;
+        return Vec3Dot(motion, Vec3Sub(before, otherBefore)) < 0;
+    };
+    const bool a = approaches(aNow, aBefore, bBefore);
+    const bool b = approaches(bNow, bBefore, aBefore);
+    if (aApproaches != nullptr)
+        *aApproaches = a;
+    if (bApproaches != nullptr)
+        *bApproaches = b;
+    return a || b;
+}
+
+float CldRecordImpulse(CldContactRecord& record, Vec3T impulse, Vec3T point, Vec3T centre)
+{
+    record.touched = 1;
+    record.impulse = Vec3Add(record.impulse, impulse);
+    record.torque = Vec3Add(record.torque, core::Vec3Cross(Vec3Sub(point, centre), impulse));
+    const float size = std::min(core::Vec3Length(impulse), kImpulseCap);
+    record.largest = std::max(record.largest, size);
+    record.sums[0] += size;
+    record.sums[1] += size;
+    return size;
+}
+
+void CldRecordKindFlags(uint8_t kind, CldContactRecord& record, uint8_t otherKind)
+{
+    struct KindBit {
+        uint8_t otherKind;
+        uint8_t bit;
+    };
+    constexpr KindBit kBits[] = {{1, 4}, {2, 0}, {3, 5}, {4, 1}, {9, 3}, {10, 2}};
+    if (kind != 2 && kind != 4 && kind != 9 && kind != 10)
+        return;
+    for (const KindBit& row : kBits)
+        if (row.otherKind == otherKind)
+            record.kindFlags = static_cast<uint8_t>(record.kindFlags | (1u << row.bit));
+}
+
+void CldRecordKinds(uint8_t which, CldContactRecord& record, const std::array<uint8_t, 2>& kinds,
+                    const std::array<float, 3>& values)
+{
+    // Which pair counts for more is not fixed by the contact kinds themselves: the pair of lower kind numbers (the
+    // head and hands before the body) wins, and any pair wins over none.
+    const auto priority = [](const std::array<uint8_t, 2>& pair) {
+        return (pair[0] >= kNoKind ? 0 : kNoKind - pair[0]) + (pair[1] >= kNoKind ? 0 : kNoKind - pair[1]);
+    };
+    CldRecordKindFlags(kinds[0], record, kinds[1]);
+    if (which > 1 || priority(kinds) <= priority(record.kinds))
+        return;
+    record.kinds = kinds;
+    record.contactValues = values;
+}
+
+void CldRecordReset(CldContactRecord& record)
+{
+    record.touched = 0;
+    record.kindFlags = 0;
+    record.impulse = {};
+    record.torque = {};
+    record.largest = 0;
+    record.sums = {};
+    record.teammateCount = 0;
+    record.opponentCount = 0;
+    record.strongestOpponent = 0;
+    record.teammateContact = 0;
+    record.lastOpponent = 0;
+    record.kinds = {kNoKind, kNoKind};
+}
+
+}  // namespace match

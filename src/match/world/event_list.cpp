@@ -1,0 +1,134 @@
+#include "match/world/event_list.h"
+
+#include "match/flow/game_clock.h"
+
+#include <cstring>
+
+namespace match {
+namespace {
+
+struct EventListState {
+    std::optional<core::RecordLogId> log;
+    /// The listeners in slot order; the record log's fillers only see bytes, so each slot forwards to one of these.
+    std::array<void (*)(const IGStateEvent&), 1> listeners{};
+};
+EventListState list;
+
+IGStateEvent* AsEvent(std::span<std::byte> bytes)
+{
+    return bytes.size() < sizeof(IGStateEvent) ? nullptr : reinterpret_cast<IGStateEvent*>(bytes.data());
+}
+
+void ForwardToListener(std::span<std::byte> record)
+{
+    if (const IGStateEvent* event = AsEvent(record))
+        for (const auto listener : list.listeners)
+            if (listener != nullptr)
+                listener(*event);
+}
+
+}  // namespace
+
+bool IGStateCreateList()
+{
+    list = EventListState{};
+    list.log = core::RecordLogCreateInBlock({kEventListCapacity, sizeof(IGStateEvent), list.listeners.size()});
+    return list.log.has_value();
+}
+
+void IGStateFreeList()
+{
+    list = EventListState{};
+}
+
+bool IGStateListExists()
+{
+    return list.log.has_value();
+}
+
+void IGStateClearEvents()
+{
+    if (list.log)
+        core::RecordLogClear(*list.log);
+}
+
+IGStateEvent* IGStateNewEvent()
+{
+    if (!list.log)
+        return nullptr;
+    IGStateEvent* event = AsEvent(core::RecordLogCurrent(*list.log));
+    if (event != nullptr)
+        *event = IGStateEvent{};
+    return event;
+}
+
+void IGStatePostEvent()
+{
+    if (!list.log || core::RecordLogCount(*list.log) >= kEventListCapacity)
+        return;
+    IGStateEvent* event = AsEvent(core::RecordLogCurrent(*list.log));
+    if (event == nullptr)
+        return;
+    event->clockStamp = ClockTimerCount(ClockTimer::GameClock);
+    const bool stored = event->code < kFirstUnstoredEventCode;
+    (void)core::RecordLogCommit(*list.log, stored ? core::RecordCommit::Advance : core::RecordCommit::Stay);
+}
+
+int32_t IGStateEventCount()
+{
+    return list.log ? static_cast<int32_t>(core::RecordLogCount(*list.log)) : 0;
+}
+
+const IGStateEvent* IGStateEventAt(int32_t index)
+{
+    if (!list.log || index < 0 || index >= IGStateEventCount())
+        return nullptr;
+    return AsEvent(core::RecordLogAt(*list.log, static_cast<size_t>(index)));
+}
+
+std::optional<size_t> IGStateAddListener(void (*listener)(const IGStateEvent& event))
+{
+    if (!list.log)
+        return std::nullopt;
+    for (size_t slot = 0; slot < list.listeners.size(); ++slot) {
+        if (list.listeners[slot] != nullptr)
+            continue;
+        if (!core::RecordLogAddFiller(*list.log, ForwardToListener))
+            return std::nullopt;
+        list.listeners[slot] = listener;
+        return slot;
+    }
+    return std::nullopt;
+}
+
+int32_t IGStateCountCode(int16_t code)
+{
+    int32_t count = 0;
+    for (int32_t i = 0; i < IGStateEventCount(); ++i)
+        if (static_cast<int16_t>(IGStateEventAt(i)->code) == code)
+            ++count;
+    return count;
+}
+
+void IGStatePostAt(uint16_t code, const float* position, uint32_t detailA, uint32_t detailB, uint32_t subject)
+{
+    IGStateEvent* event = IGStateNewEvent();
+    if (event == nullptr)
+        return;
+    event->code = code;
+    if (position != nullptr) {
+        event->x = position[0];
+        event->y = position[1];
+    }
+    event->detailA = detailA;
+    event->detailB = detailB;
+    event->subject = subject;
+    IGStatePostEvent();
+}
+
+void IGStatePostCodeAt(uint16_t code, const float* position)
+{
+    IGStatePostAt(code, position, 0, 0, 0);
+}
+
+}  // namespace match

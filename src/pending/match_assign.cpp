@@ -1,0 +1,240 @@
+#include "pending/match_assign.h"
+
+namespace pending {
+
+std::vector<uint16_t> CollidableSceneObjects()
+{
+    return {};
+}
+
+}  // namespace pending
+
+namespace pending {
+namespace {
+
+struct FlowStandIn {
+    float previousX = 0;
+    float previousY = 0;
+};
+FlowStandIn s;
+
+}  // namespace
+
+void PlayResultFlowCapture(const match::PlayResult&) {}
+
+void MatchSetPreviousSpot(float x, float y)
+{
+    s.previousX = x;
+    s.previousY = y;
+}
+
+void PenaltyAdjustResults(match::PlayResult&, match::PlayResult&) {}
+void PostPlayMarkNotFinal() {}
+void PossessionChangeTakeEffect() {}
+void DriveCountAdvance() {}
+void PossessionTimerReset() {}
+
+float RulesKickSpotX()
+{
+    return 0.0f;
+}
+
+void RulesResultStep(const match::PlayResult&) {}
+void RecordSnapOffenseSide() {}
+void MatchKeepResult(const match::PlayResult&) {}
+void MatchKeptResultMarkerClear() {}
+
+bool SideRulesByteSet(int32_t)
+{
+    return false;
+}
+
+void PlayHistoryTell(const match::PlayResult&) {}
+void PlayCloseStatistics() {}
+void AudioDirectorPlayEnd(const match::PlayResult&) {}
+
+bool SetupOption92()
+{
+    return false;
+}
+
+bool CameraOverrideHoldsCelebration()
+{
+    return false;
+}
+
+bool PostPlayKind4Held()
+{
+    return false;
+}
+
+void StaffSceneQueueAll() {}
+
+}  // namespace pending
+
+namespace pending {
+
+void MatchSnapBookkeeping() {}
+void PlayersPerPlayReset() {}
+void PlayHistoryPerPlayReset() {}
+void SideSnapStep(int32_t) {}
+void MotionManReleaseIntoPlay() {}
+void PlayClockSnapStep() {}
+void RulesPerPlayReset() {}
+void PrepareDefenderCoverage(match::FieldPlayer&) {}
+
+bool PlanHasRunClassAndAnswer()
+{
+    return true;
+}
+
+const char* OffensePlayName()
+{
+    return "";
+}
+
+bool PlayCountsForTeamStats()
+{
+    return false;
+}
+
+void PlayHistorySnapStep() {}
+void OnlineReportPlayChoices() {}
+
+bool PlayCallsForSecondTaker()
+{
+    return false;
+}
+
+void BlitzPickupEvent(match::FieldPlayer&) {}
+
+}  // namespace pending
+
+namespace pending {
+
+match::FieldEntity* NearestSidelinePersonAhead(const match::FieldEntity&, int32_t, float)
+{
+    return nullptr;
+}
+
+void SidelinePersonBumped(match::FieldEntity&, const match::FieldEntity&) {}
+void SidelineWatchOut(match::FieldEntity&) {}
+
+}  // namespace pending
+
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+
+namespace pending {
+
+int32_t PlayEntryFacing(const match::FieldPlayer& player)
+{
+    constexpr int32_t kDownfield = 0x400000;
+    constexpr int32_t kUpfield = 0xC00000;
+    return player.team == match::ScrimOffenseSide() ? kDownfield : kUpfield;
+}
+
+int32_t SnapPartnerIndex(int32_t)
+{
+    return -1;
+}
+
+bool PassPlayScrambleSet(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool LineUpSettleAnim(match::FieldPlayer&, int32_t&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool GameIntfPassModeOn()
+{
+    return false;
+}
+
+bool GameIntfPassModeLatched()
+{
+    return false;
+}
+
+bool RunCommandCarrying(const match::FieldPlayer&)
+{
+    return true;
+}
+
+bool OffensePlaybookFlag()
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+void ReadUserControlInput(match::FieldPlayer&) {}
+
+uint32_t PlayPenaltyRecordEntity()
+{
+    return 0;
+}
+
+void EngagementStartFrom(match::FieldPlayer&, match::FieldPlayer&, int32_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+uint8_t DefenderCoverageCode(const match::FieldPlayer&)
+{
+    constexpr uint8_t kNoCoverage = 10;
+    return kNoCoverage;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+void ReleaseEngagement(match::FieldPlayer&) {}
+void ClearPlayerPendingHit(match::FieldPlayer&) {}
+
+bool DiveLaneClear(const match::FieldPlayer&, float)
+{
+    return false;
+}
+
+void TryFumbleOnHit(match::FieldPlayer&, float, float, int32_t) {}
+void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
+
+}  // namespace pending
+
+// Stand-ins that let the match's tests link before their owners define them; each goes with a one-line deletion
+// when the real one lands. The partner test reads the slots as the collision code keeps them.
+#include "match/flow/live_play.h"
+#include "match/flow/match_playbooks.h"
+#include "match/world/collision.h"
+
+namespace match {
+
+bool PlayerIsPartner(const FieldEntity& other, const FieldEntity& person)
+{
+    const EntityHandle handle = other.Handle();
+    return handle != kNoEntity && (person.partners[0] == handle || person.partners[1] == handle);
+}
+
+PlayRecord* TeamPlayList(int32_t)
+{
+    return nullptr;
+}
+
+std::array<std::byte, 44>* PlayListEntry(PlayRecord&, int32_t)
+{
+    return nullptr;
+}
+
+}  // namespace match

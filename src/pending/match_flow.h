@@ -1,0 +1,27 @@
+// Stand-ins for what the match's flow asks of parts of the game that are not built yet: the user's control of the
+// players and their controllers, the match's screens, HUD and pause menu, its sound, and the practice field. A match
+// with no window and no person gives the answers a computer-only match gives: no side has a controller, no screen
+// is up, the game is never paused, no sound plays and no drill runs.
+#pragma once
+
+#include <cstdint>
+
+namespace pending {
+
+/// Whether a controller plays a side (0 or 1): never, while the user has no control of the players.
+[[nodiscard]] bool SideHasController(int32_t side);
+/// The side of the user's controller; 255 for none.
+[[nodiscard]] int32_t UserControllerSide();
+/// The player a controller steers; none while no controller steers anybody.
+[[nodiscard]] int32_t ControllerPlayerSide(int32_t controller);
+
+/// The screen layer's match-clock byte, which its clock display reads; there is no such screen yet.
+void ExchangeClockFlag(bool on);
+/// The match HUD: its interrupts (call play, snap, break, coin toss) and its refresh; there is no HUD yet.
+void HudInterruptShow(int32_t interrupt, int32_t side);
+void HudInterruptHide(int32_t interrupt);
+void HudRefresh();
+/// A sound event of the match; there is no match sound yet.
+void MatchSoundEvent(int32_t event);
+
+}  // namespace pending

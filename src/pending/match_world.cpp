@@ -1,0 +1,245 @@
+#include "pending/match_world.h"
+
+#include <cmath>
+
+namespace pending {
+namespace {
+
+/// Where no kick has come down yet.
+constexpr float kNoKickSpot = 1000.0f;
+constexpr float kGoalLine = -50.0f;
+
+struct WorldStandIns {
+    match::FieldPlayer* kicker = nullptr;
+    core::Vec2T kickOutSpot{};
+    core::Vec2T trackedKickSpot{0, kNoKickSpot};
+    int32_t spottedCount = 0;
+    int32_t playEndTicks = 0;
+    int32_t scoredFlags = 0;
+    uint8_t sceneSideFlag = 0;
+};
+WorldStandIns standIns;
+
+}  // namespace
+
+match::FieldPlayer* ScrimKicker()
+{
+    return standIns.kicker;
+}
+
+void ScrimSetKicker(match::FieldPlayer* kicker)
+{
+    standIns.kicker = kicker;
+}
+
+void ScrimSetKickOutSpot(float x, float y)
+{
+    standIns.kickOutSpot = {x, y};
+}
+
+core::Vec2T ScrimKickOutSpot()
+{
+    return standIns.kickOutSpot;
+}
+
+void ScrimTrackKickSpot(core::Vec2T point)
+{
+    const float kept = standIns.trackedKickSpot.y;
+    const bool unset = std::abs(kept) == kNoKickSpot;
+    if ((unset || kept > kGoalLine) && (point.y < kGoalLine || point.y < kept))
+        standIns.trackedKickSpot = point;
+}
+
+core::Vec2T ScrimTrackedKickSpot()
+{
+    return standIns.trackedKickSpot;
+}
+
+void RulesBallSpotted()
+{
+    ++standIns.spottedCount;
+}
+
+int32_t RulesBallSpottedCount()
+{
+    return standIns.spottedCount;
+}
+
+void RulesKickCatchInterference(match::FieldEntity&) {}
+
+void CameraOnBallTouched() {}
+
+void MarkPlayEndTick()
+{
+    ++standIns.playEndTicks;
+}
+
+int32_t MarkedPlayEndTicks()
+{
+    return standIns.playEndTicks;
+}
+
+void PctlSwitchToPlayer(uint8_t, match::FieldEntity&) {}
+
+void InputRumbleStart(int32_t, int32_t) {}
+
+void ScrimRaiseScoredFlag(int32_t bits)
+{
+    standIns.scoredFlags |= bits;
+}
+
+int32_t ScrimRaisedScoredFlags()
+{
+    return standIns.scoredFlags;
+}
+
+bool ControllerPresent(int32_t)
+{
+    return false;
+}
+
+int32_t ReplayOfferSetting()
+{
+    return 0;
+}
+
+bool ReplaySelectSituation(const match::PlayResult&)
+{
+    return false;
+}
+
+int32_t RulesPostPlayRequest()
+{
+    return 0;
+}
+
+bool PostPlayActionAgrees(const match::PlayResult&)
+{
+    return false;
+}
+
+void PostPlayPromptStart(int32_t, void (*)()) {}
+
+void ReplayRingReset() {}
+
+int32_t ReplayRingClose(int32_t, int32_t endTick)
+{
+    return endTick;
+}
+
+bool ReplayRingOverflowed()
+{
+    return false;
+}
+
+void ReplayFrameApply(int32_t, int32_t) {}
+
+void SceneSetReplayBall(int32_t) {}
+
+void SceneSetSeekFlag(int32_t) {}
+
+uint8_t SceneSideFlag()
+{
+    return standIns.sceneSideFlag;
+}
+
+void SceneSetSideFlag(uint8_t flag)
+{
+    standIns.sceneSideFlag = flag;
+}
+
+bool PauseIsActive()
+{
+    return false;
+}
+
+const match::FormationRecord* SideFormation(int32_t)
+{
+    return nullptr;
+}
+
+bool SidePlayFlipped(int32_t)
+{
+    return false;
+}
+
+void PlayerBallRoleQueue(match::FieldPlayer&) {}
+
+void SidePlaceFormation(int32_t, bool) {}
+
+bool PlayerInScene(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool PlayerHasActor(const match::FieldPlayer&)
+{
+    return false;
+}
+
+void ActorSignal(match::FieldPlayer&, int32_t) {}
+
+bool EntityFigureVisible(const match::FieldEntity&)
+{
+    return true;
+}
+
+}  // namespace pending
+
+// ---- Stand-ins of operations that other parts of the match declare and have not defined yet. Each one goes with a
+// ---- one-line deletion once its owner defines it. They answer as a match does before its first play: no phase,
+// ---- no scrimmage flags, the ball at the centre, first down, and nothing happens when a rule is asked to act.
+
+#include "match/assign/player_routines.h"
+#include "match/assign/second_layers.h"
+#include "match/engine/environment.h"
+#include "match/engine/play_kind.h"
+#include "match/flow/catches.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/penalties.h"
+#include "match/flow/play_end.h"
+#include "match/flow/play_info.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/play_types.h"
+#include "match/world/collision.h"
+
+namespace match {
+namespace {
+/// The situation as the rules' setters leave it.
+struct StandInSituation {
+    FieldPoint spot{0, 0};
+    int32_t down = 1;
+    float lineToGain = 10;
+    int32_t offense = 0;
+    int32_t snapOffense = 0;
+    int32_t state = 0;
+};
+StandInSituation situation;
+}  // namespace
+
+void AssignFieldLooseBall(int32_t) {}
+void PlayerChooseCarryStyle(FieldEntity&) {}
+bool CatchAttempt(BallRecord&, FieldPlayer&, int32_t)
+{
+    return false;
+}
+bool KickTouch(BallRecord&, FieldPlayer&)
+{
+    return false;
+}
+GameWeather* GameWeatherRecord()
+{
+    return nullptr;
+}
+void WindVector(core::Vec3T& vector)
+{
+    vector = {};
+}
+
+bool PlayTypeOffenseIs21()
+{
+    return false;
+}
+
+}  // namespace match

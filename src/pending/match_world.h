@@ -1,0 +1,88 @@
+// Stand-ins for what the on-field world asks of the match's rules, its players' control and its presentation that no
+// header declares yet: the kicker of the play and the spots where a kick went out or came down, the play clock's arming
+// at a spotted ball, the interference check on a kick catch, the game camera's note of a touched kick, the end tick of
+// a play for the screens, the hand-over of a controller, the controllers' vibration and the figures' visible bit.
+// Each keeps what it was told, so that the rules that read it later see it, and does nothing else.
+#pragma once
+
+#include "core/math/vector.h"
+
+#include <cstdint>
+
+namespace match {
+struct FieldEntity;
+struct FieldPlayer;
+struct PlayResult;
+struct FormationRecord;
+}  // namespace match
+
+namespace pending {
+
+/// The kicking player of the play; none until the rules keep one.
+[[nodiscard]] match::FieldPlayer* ScrimKicker();
+void ScrimSetKicker(match::FieldPlayer* kicker);
+void ScrimSetKickOutSpot(float x, float y);
+[[nodiscard]] core::Vec2T ScrimKickOutSpot();
+/// Keeps the deepest point that a punt reached behind the goal line.
+void ScrimTrackKickSpot(core::Vec2T point);
+[[nodiscard]] core::Vec2T ScrimTrackedKickSpot();
+/// The play clock is armed for the next snap.
+void RulesBallSpotted();
+[[nodiscard]] int32_t RulesBallSpottedCount();
+void RulesKickCatchInterference(match::FieldEntity& person);
+void CameraOnBallTouched();
+void MarkPlayEndTick();
+[[nodiscard]] int32_t MarkedPlayEndTicks();
+void PctlSwitchToPlayer(uint8_t controller, match::FieldEntity& person);
+void InputRumbleStart(int32_t port, int32_t pattern);
+/// Raises bits of the rules' scoring flag word; kept here, and read back by the scoring rules' stand-in.
+void ScrimRaiseScoredFlag(int32_t bits);
+[[nodiscard]] int32_t ScrimRaisedScoredFlags();
+/// Whether a controller is plugged in: none while there is no input of a match.
+[[nodiscard]] bool ControllerPresent(int32_t controller);
+/// The game's setting of the instant replay offer; off while the replay screens are not built.
+[[nodiscard]] int32_t ReplayOfferSetting();
+/// Whether the replay director finds a situation worth a replay in the result; none while it is not built.
+[[nodiscard]] bool ReplaySelectSituation(const match::PlayResult& result);
+/// The rules' post-play request word; bit 0 asks for the post-play actions.
+[[nodiscard]] int32_t RulesPostPlayRequest();
+/// Whether post-play action 0 (the replay offer's action) agrees to run for the result; it is not built.
+[[nodiscard]] bool PostPlayActionAgrees(const match::PlayResult& result);
+/// The match flow's prompt timer; nothing waits on a prompt while no screen shows one.
+void PostPlayPromptStart(int32_t seconds, void (*expired)());
+
+/// The frame ring of the replay's frame channels, which capture nothing while the channels are not built: it holds no
+/// frames, so it never overflows and closing it leaves the window as it is.
+void ReplayRingReset();
+/// The end tick that the ring gives the window; the one given while the ring is empty.
+[[nodiscard]] int32_t ReplayRingClose(int32_t startTick, int32_t endTick);
+[[nodiscard]] bool ReplayRingOverflowed();
+void ReplayFrameApply(int32_t tick, int32_t subTick);
+/// The scene's side of a replay: the ball being recorded and the seek flag while a frame is applied.
+void SceneSetReplayBall(int32_t ball);
+void SceneSetSeekFlag(int32_t flag);
+[[nodiscard]] uint8_t SceneSideFlag();
+void SceneSetSideFlag(uint8_t flag);
+/// Whether the pause screen is up; it is not built.
+[[nodiscard]] bool PauseIsActive();
+
+/// The formation of a side's current play and whether the play runs flipped; the playbooks' selection keeps them in
+/// a layout its owner has not opened, so none is known and every spot is the ball spot.
+[[nodiscard]] const match::FormationRecord* SideFormation(int32_t side);
+[[nodiscard]] bool SidePlayFlipped(int32_t side);
+/// The play engine's step that gives an offense player with a ball role his command; not built.
+void PlayerBallRoleQueue(match::FieldPlayer& player);
+
+/// The formation of a side placed for the coming play (the alternate book when asked); the placement of the
+/// formation belongs to the play set-up, which is not built.
+void SidePlaceFormation(int32_t side, bool alternateBook);
+/// The scripted scenes' hold on a player and his actor: no scene runs and no player has an actor while the scenes
+/// of the match are not built.
+[[nodiscard]] bool PlayerInScene(const match::FieldPlayer& player);
+[[nodiscard]] bool PlayerHasActor(const match::FieldPlayer& player);
+void ActorSignal(match::FieldPlayer& player, int32_t signal);
+
+/// Every figure is shown while the figures are not drawn.
+[[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);
+
+}  // namespace pending

@@ -1,0 +1,127 @@
+#include "shell/modules/world_bindings.h"
+
+#include "core/state/record_log.h"
+#include "match/replay/replay_recorder.h"
+#include "match/setup/match_teams.h"
+#include "match/world/ball/ball.h"
+#include "match/world/collision.h"
+#include "match/world/critical_moments.h"
+#include "match/world/event_list.h"
+#include "office/actor_slots.h"
+#include "shell/app/program.h"
+#include "shell/flow/groups.h"
+
+#include <algorithm>
+#include <string>
+
+namespace shell {
+namespace {
+
+using M = ModuleId;
+
+/// The record logs of a match: its in-play event list and room for the logs of the rules.
+constexpr size_t kMatchRecordLogs = 8;
+/// The value the collision layer starts with.
+constexpr int32_t kCollisionStart = 100;
+
+struct WorldWork {
+    bool recordLogs = false;
+    bool replayStarted = false;
+};
+WorldWork work;
+
+void Unregistered(std::string_view what)
+{
+    LogNote(Joined({what, " could not be registered (no open state group, or it is full)"}));
+}
+
+void StartBalls()
+{
+    if (!match::BallArrayRegister(match::kBallCount)) {
+        Unregistered("the state block 'ball'");
+        return;
+    }
+    match::BallModuleStart();
+}
+
+void StartCollisions()
+{
+    match::CldReset(kCollisionStart);
+    match::CldKindsRegister();
+}
+
+void StartCriticalMoments()
+{
+    if (!match::CritInit())
+        Unregistered("the state block 'crit'");
+}
+
+/// The front end's attract playback has no recorder of its own.
+void StartReplay()
+{
+    if (IsMainFERunning())
+        return;
+    if (!match::ReplayModuleStart())
+        LogNote("the replay recorder could not be made");
+    office::ActorPoolInit();
+    work.replayStarted = true;
+}
+
+void StopReplay()
+{
+    if (!work.replayStarted)
+        return;
+    match::ReplayModuleStop();
+    office::ActorPoolFreeAll();
+    work.replayStarted = false;
+}
+
+void StartTeams()
+{
+    if (match::TeamDbLoad() != franchise::DbResult::Ok)
+        LogNote("the teams of the match could not be read from the game's information");
+}
+
+void Nothing() {}
+
+struct WorldModuleBody {
+    ModuleId id;
+    void (*start)();
+    void (*stop)();
+};
+
+constexpr WorldModuleBody kWorldBodies[] = {
+    {M::Ball, StartBalls, match::BallModuleStop},        {M::Cld, StartCollisions, match::CldKindsUnregister},
+    {M::CriticalMoments, StartCriticalMoments, Nothing}, {M::Replay, StartReplay, StopReplay},
+    {M::TeamDb, StartTeams, match::TeamDbClear},
+};
+
+}  // namespace
+
+bool RunWorldModuleWork(ModuleId id, ModulePhase phase)
+{
+    const auto* body = std::ranges::find(kWorldBodies, id, &WorldModuleBody::id);
+    if (body == std::end(kWorldBodies))
+        return false;
+    (phase == ModulePhase::Start ? body->start : body->stop)();
+    return true;
+}
+
+void StartMatchEventList()
+{
+    if (!IsInGameRunning())
+        return;
+    work.recordLogs = core::RecordLogInit(kMatchRecordLogs);
+    if (!work.recordLogs || !match::IGStateCreateList())
+        LogNote("the in-play event list could not be made");
+}
+
+void StopMatchEventList()
+{
+    match::IGStateFreeList();
+    if (work.recordLogs)
+        core::RecordLogShutdown();
+    work.recordLogs = false;
+}
+
+}  // namespace shell

@@ -1,0 +1,171 @@
+// The balls on their own: a throw reaches its target in the flight time it was given, the landing prediction agrees
+// with the stepped flight and with closed-form ballistics, a dropped ball comes to rest on its side, and mirroring
+// the play frame twice in mid-flight gives back the ball and its collision object.
+#include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
+
+#include "world_fixture.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace match {
+namespace {
+
+constexpr float kG = 1.0f / 335.4037f;
+
+class BallFlight : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        ASSERT_TRUE(BallArrayRegister(kBallCount));
+        BallModuleStart();
+        ball_ = CurrentBall();
+        ASSERT_NE(ball_, nullptr);
+    }
+
+    /// One frame of the live play's ball stages.
+    void Frame(float ticks)
+    {
+        BallsApplyForces(ticks);
+        BallsStep(ticks);
+        BallsResolveContacts(ticks);
+        BallsSyncRender();
+    }
+
+    void PlaceInAir(Vec3T position)
+    {
+        BallPutStateNumber(ball_, static_cast<int32_t>(BallState::Free));
+        ball_->position = position;
+        ball_->prevPosition = position;
+        ball_->velocity = {};
+    }
+
+    BallRecord* ball_ = nullptr;
+};
+
+TEST_F(BallFlight, AThrowOfTenYardsAtHalfAYardATickArrivesAfterTwentyTicks)
+{
+    for (const float frameTicks : {2.0f, 1.0f}) {
+        PlaceInAir({0, 0, 1.5f});
+        const Vec3T target = {0, 10, 1.5f};
+        BallThrowTo(*ball_, target, 0.5f, static_cast<int32_t>(BallFlightMode::Spiral), 0.2f, 2.0f);
+        for (float ticks = 0; ticks < 20; ticks += frameTicks)
+            Frame(frameTicks);
+        EXPECT_NEAR(ball_->position.x, target.x, 1e-4f) << frameTicks;
+        EXPECT_NEAR(ball_->position.y, target.y, 1e-3f) << frameTicks;
+        EXPECT_NEAR(ball_->position.z, target.z, 1e-3f) << frameTicks;
+    }
+}
+
+TEST_F(BallFlight, AThrowShorterThanOneTicksTravelStillTakesTheShortestFlight)
+{
+    PlaceInAir({0, 0, 1.5f});
+    BallThrowTo(*ball_, {0, 0.1f, 1.5f}, 0.5f, 0, 0, 0);
+    EXPECT_TRUE(std::isfinite(ball_->velocity.y));
+    EXPECT_NEAR(ball_->velocity.y, 0.05f, 1e-6f);
+    Frame(2);
+    EXPECT_NEAR(ball_->position.y, 0.1f, 1e-4f);
+}
+
+TEST_F(BallFlight, TheLandingPredictionAgreesWithSteppingAndClosedFormBallistics)
+{
+    PlaceInAir({1, -5, 2});
+    const Vec3T v0 = {0.02f, 0.3f, 0.12f};
+    BallLaunch(*ball_, v0, static_cast<int32_t>(BallFlightMode::Spiral), 0.1f, 1.0f);
+    float predicted = 0;
+    Vec2T landing;
+    ASSERT_TRUE(BallPointAtHeight(*ball_, kBallLandingHeight, &predicted, landing));
+
+    // z(t) = z0 + vz t - g t (t + 1) / 2, with gravity applied before each move.
+    const auto closedZ = [&](float t) { return 2.0f + v0.z * t - kG * t * (t + 1) / 2; };
+    EXPECT_NEAR(closedZ(predicted), kBallLandingHeight, 1e-3f);
+    EXPECT_NEAR(landing.x, 1 + v0.x * predicted, 1e-3f);
+    EXPECT_NEAR(landing.y, -5 + v0.y * predicted, 1e-2f);
+
+    int32_t ticks = 0;
+    while (ball_->position.z > kBallLandingHeight && ticks < 500) {
+        Frame(1);
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, static_cast<int32_t>(std::ceil(predicted)));
+    EXPECT_NEAR(ball_->position.y, landing.y, 0.35f);
+}
+
+TEST_F(BallFlight, ADroppedBallComesToRestOnItsSide)
+{
+    PlaceInAir({0, 0, 3});
+    for (int32_t frame = 0; frame < 900; ++frame)
+        Frame(2);
+    // It settles on a side point, within the fall of the last frame before the rest test held.
+    EXPECT_NEAR(ball_->position.z, kBallRadius, 2 * 2 * kG);
+    EXPECT_LE(ball_->position.z, kBallRadius);
+    EXPECT_TRUE(BallIsAtRest(*ball_));
+    EXPECT_GE(ball_->contactIndex, 1);
+    EXPECT_LE(ball_->contactIndex, 4);
+}
+
+TEST_F(BallFlight, MirroringTwiceInMidFlightGivesBackTheBallAndItsCollisionObject)
+{
+    PlaceInAir({3, -10, 1.5f});
+    BallThrowTo(*ball_, {-4, 15, 1.5f}, 0.6f, static_cast<int32_t>(BallFlightMode::Spiral), 0.2f, 2.0f);
+    BallSetState(*ball_, static_cast<int32_t>(BallState::Pass), 0);
+    for (int32_t frame = 0; frame < 6; ++frame)
+        Frame(2);
+    ASSERT_GT(ball_->position.z, 1.0f);
+    const BallRecord before = *ball_;
+    const CldWorld set = BallsCollisionSet();
+    const CldObject objectBefore = set.objects[ball_->collisionObject];
+    const CldPrimitive primBefore = *CldCurrentPrims(set, objectBefore);
+
+    BallsMirrorField();
+    EXPECT_FLOAT_EQ(ball_->position.x, -before.position.x);
+    EXPECT_FLOAT_EQ(ball_->aimPoint.y, -before.aimPoint.y);
+    EXPECT_FLOAT_EQ(ball_->timeToLand, before.timeToLand);
+    EXPECT_NE(ball_->flags & kBallInFlight, 0u);
+    BallsMirrorField();
+
+    // Two half turns are one whole turn: the same attitude, whichever sign the quaternion takes.
+    const auto sameAttitude = [](const QuatT& a, const QuatT& b) {
+        const bool same = a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+        const bool negated = a.x == -b.x && a.y == -b.y && a.z == -b.z && a.w == -b.w;
+        return same || negated;
+    };
+    EXPECT_TRUE(sameAttitude(ball_->orientation, before.orientation));
+    EXPECT_TRUE(sameAttitude(ball_->prevOrientation, before.prevOrientation));
+    BallRecord restored = *ball_;
+    restored.orientation = before.orientation;
+    restored.prevOrientation = before.prevOrientation;
+    EXPECT_EQ(std::memcmp(&restored, &before, sizeof(BallRecord)), 0);
+    const CldObject& objectAfter = set.objects[ball_->collisionObject];
+    EXPECT_EQ(std::memcmp(&objectAfter, &objectBefore, sizeof(CldObject)), 0);
+    EXPECT_EQ(std::memcmp(CldCurrentPrims(set, objectAfter), &primBefore, sizeof(CldPrimitive)), 0);
+}
+
+TEST_F(BallFlight, ASnapshotRestoreOfTheGroupGivesBackTheBallsAndTheirChecksum)
+{
+    ASSERT_TRUE(core::AllocStateBlockSnapshot(*group_, core::MemHeapId::Main));
+    PlaceInAir({0, 0, 2});
+    BallLaunch(*ball_, {0.05f, 0.2f, 0.1f}, 0, 0, 0);
+    core::StoreStateBlockSnapshot(*group_);
+    const auto checksum = [] {
+        const auto* array = reinterpret_cast<const BallArray*>(reinterpret_cast<const std::byte*>(&BallAt(0)) -
+                                                               offsetof(BallArray, balls));
+        return BallBlockCompareOrChecksum(array, nullptr);
+    };
+    for (int32_t frame = 0; frame < 40; ++frame)
+        Frame(2);
+    const uint32_t after = checksum();
+    const Vec3T position = ball_->position;
+    core::DetachStateBlockGroup(*group_);
+    core::RestoreStateBlockGroup(*group_);
+    for (int32_t frame = 0; frame < 40; ++frame)
+        Frame(2);
+    EXPECT_EQ(checksum(), after);
+    EXPECT_FLOAT_EQ(ball_->position.y, position.y);
+    core::FreeStateBlockSnapshot(*group_);
+}
+
+}  // namespace
+}  // namespace match

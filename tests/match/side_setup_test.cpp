@@ -1,0 +1,75 @@
+// The side set-up records: the user options a side brings become its settings and back, and what a peer sends of a
+// side is refused whole when any value is out of range or it names a side the peer does not own.
+#include "match/setup/game_options.h"
+#include "match/setup/side_setup.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace match {
+namespace {
+
+std::vector<std::byte> Words(std::initializer_list<int32_t> values)
+{
+    std::vector<std::byte> bytes(values.size() * sizeof(int32_t));
+    size_t at = 0;
+    for (const int32_t value : values) {
+        std::memcpy(bytes.data() + at, &value, sizeof(value));
+        at += sizeof(value);
+    }
+    return bytes;
+}
+
+TEST(SideSetup, UserOptionsBecomeTheSidesSettingsWithNoSixth)
+{
+    std::array<int32_t, kSideUserOptionCount> values{};
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<int32_t>(10 + i);
+    SideSetupSetUserOptions(1, values);
+    SideSettingsFromSetup(1);
+    EXPECT_EQ(SideSettingGet(1, 0), 10);
+    EXPECT_EQ(SideSettingGet(1, 4), 14);
+    EXPECT_EQ(SideSettingGet(1, 5), 0);
+    EXPECT_EQ(SideSettingGet(1, 6), 15);
+    EXPECT_EQ(SideSettingGet(1, 13), 22);
+    SideSetupSetUserOptions(1, {});
+    SideSetupFromSettings(1);
+    EXPECT_EQ(SideSetupUserOptions(1), values);
+}
+
+TEST(SideSetup, APeersOptionsAreRefusedWholeWhenOneIsOutOfRange)
+{
+    std::array<int32_t, kSideUserOptionCount> before{};
+    before.fill(7);
+    SideSetupSetUserOptions(0, before);
+    SideSettingsFromSetup(0);
+
+    std::vector<std::byte> bad = Words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 0x10000});
+    EXPECT_FALSE(PeerTeamOptionsMessage(0, bad));
+    EXPECT_FALSE(PeerTeamOptionsMessage(2, Words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})));
+    EXPECT_FALSE(PeerTeamOptionsMessage(0, Words({1, 2, 3})));
+    EXPECT_EQ(SideSetupUserOptions(0), before);
+    EXPECT_EQ(SideSettingGet(0, 0), 7);
+
+    EXPECT_TRUE(PeerTeamOptionsMessage(0, Words({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13})));
+    EXPECT_EQ(SideSettingGet(0, 13), 13);
+}
+
+TEST(SideSetup, APeersTeamAndControllersAreCheckedBeforeTheyAreKept)
+{
+    EXPECT_FALSE(PeerTeamMessage(Words({5, 0, 0})));
+    EXPECT_FALSE(PeerTeamMessage(Words({5, 3, 0, 0})));
+    EXPECT_FALSE(PeerTeamMessage(Words({5000, 0, 0, 0})));
+    EXPECT_FALSE(PeerTeamMessage(Words({5, 0, 99, 0})));
+    // Without a link this machine plays slot 1, so the peer owns side 0 and may not set side 1.
+    EXPECT_FALSE(PeerTeamMessage(Words({5, 1, 0, 0})));
+    EXPECT_FALSE(PeerControllersMessage(Words({2, 1})));
+    EXPECT_FALSE(PeerControllersMessage(Words({0, -1})));
+    EXPECT_TRUE(PeerControllersMessage(Words({1, 0x3})));
+}
+
+}  // namespace
+}  // namespace match
