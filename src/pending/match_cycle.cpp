@@ -1,13 +1,18 @@
 // Stand-ins for match operations that are declared by their owners and called by the rest of the match, but not
 // written yet. Each answers as if its part of the match did nothing: no interaction, no hit, no strategy, no
 // audible. Each goes the moment its owner's definition lands.
+#include "match/assign/field_injuries.h"
 #include "match/assign/second_layers.h"
+#include "match/engine/catch_search.h"
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/run_lanes.h"
 #include "match/engine/vision_cone.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
+#include "match/steps/carrier_run.h"
+#include "match/steps/evasive_moves.h"
+#include "match/steps/passing_input.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/hot_routes.h"
@@ -69,6 +74,33 @@ FieldPlayer* NearestInCorridorEitherSide(const FieldPlayer&, float&, int32_t, fl
     return nullptr;
 }
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
+// The catch search and attempt, the carrier's run and evasive moves and the passing input: no catch is found or
+// started, no goal-line move or arm move starts, and the passer's buttons do nothing.
+CatchHeight CatchContestLevel(const FieldPlayer&)
+{
+    return CatchHeight::Low;
+}
+CatchMoveRef FindCatchMove(FieldPlayer&, const BallRecord&, int32_t, int32_t, float, CatchChoice*, CatchHeight,
+                           const CatchWindow*)
+{
+    return kNoCatchMove;
+}
+bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
+{
+    return false;
+}
+bool GoalLineStrut(FieldPlayer&)
+{
+    return false;
+}
+bool AssignPushOpcode43(FieldPlayer&, uint8_t)
+{
+    return false;
+}
+uint8_t PassInputCheck(AssignEntity&)
+{
+    return 0;
+}
 
 // The people's and the commands'.
 bool FormationIsSpecialSet(int32_t)
@@ -88,5 +120,9 @@ FieldPlayer* PrimaryReceiverPlayer()
     return nullptr;
 }
 void PlayerPlayAnimWith(FieldEntity&, uint16_t, uint16_t) {}
+uint8_t InjuryRollOnContact(FieldPlayer&, uint8_t, float)
+{
+    return 0;
+}
 
 }  // namespace match

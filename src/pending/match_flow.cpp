@@ -127,7 +127,6 @@ PlayScriptRegisters& RunDefenseScript(PlayScriptRegisters& out, int32_t)
     return out;
 }
 
-void PursuitReset() {}
 int32_t BuildCoverageList()
 {
     return 0;

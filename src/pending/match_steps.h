@@ -69,7 +69,6 @@ void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a = 0, 
 void PlayerAfterWhistle(FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
 void RefreshCarryingSide(FieldPlayer& player);
-void RecordPlayerReplayEvent(const FieldPlayer& player);
 /// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.
 struct FormationSetUp {
     int32_t facing = 0x400000;
@@ -111,14 +110,7 @@ void SpotBallAtRest();
 /// Whether the pair of the player's formation role and natural position is listed in the position table; the
 /// table is not loaded, so every pair is listed.
 [[nodiscard]] bool PlayerRolePairListed(const FieldPlayer& player);
-
-}  // namespace match
-
-// Until the match flow's situation is built, the engine's tests run against these weak stand-ins: the side on offense
-// is 0 and the defence 1. The flow's own definitions take their place as they land.
-namespace match {
-[[nodiscard]] int32_t ScrimOffenseSide();
-[[nodiscard]] int32_t ScrimDefenseSide();
 /// The current play's special play code of the playbook; none (0) until the flow reads it.
 [[nodiscard]] int32_t PlaybookSpecialPlayCode();
+
 }  // namespace match
