@@ -11,7 +11,6 @@
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
 #include "match/steps/carrier_run.h"
-#include "match/steps/evasive_moves.h"
 #include "match/steps/passing_input.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
@@ -61,6 +60,7 @@ RamholdState RamholdPairState(const FieldPlayer*, const FieldPlayer*)
     return {};
 }
 void RamholdReset() {}
+void RamholdTrigger(FieldPlayer&) {}
 void RouteMemoryNote(const FieldPlayer&, const FieldPlayer&) {}
 int32_t SceneQueueAdd(const FieldEntity&)
 {
@@ -74,8 +74,8 @@ FieldPlayer* NearestInCorridorEitherSide(const FieldPlayer&, float&, int32_t, fl
     return nullptr;
 }
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
-// The catch search and attempt, the carrier's run and evasive moves and the passing input: no catch is found or
-// started, no goal-line move or arm move starts, and the passer's buttons do nothing.
+// The catch search and attempt, the carrier's run and the passing input: no catch is found or started, no
+// goal-line move starts, and the passer's buttons do nothing.
 CatchHeight CatchContestLevel(const FieldPlayer&)
 {
     return CatchHeight::Low;
@@ -90,10 +90,6 @@ bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
     return false;
 }
 bool GoalLineStrut(FieldPlayer&)
-{
-    return false;
-}
-bool AssignPushOpcode43(FieldPlayer&, uint8_t)
 {
     return false;
 }
