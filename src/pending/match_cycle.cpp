@@ -10,7 +10,7 @@
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
-#include "match/steps/carrier_run.h"
+#include "match/steps/carrier_moves.h"
 #include "match/steps/passing_input.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
@@ -69,13 +69,13 @@ int32_t SceneQueueAdd(const FieldEntity&)
 
 // The play engine's.
 void AssignCoverageAtSnap() {}
-FieldPlayer* NearestInCorridorEitherSide(const FieldPlayer&, float&, int32_t, float, float, int32_t)
-{
-    return nullptr;
-}
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
-// The catch search and attempt, the carrier's run and the passing input: no catch is found or started, no
-// goal-line move starts, and the passer's buttons do nothing.
+// The catch search and attempt, the tightrope and the passing input: no catch is found or started, no carrier
+// steps out on the sideline, and the passer's buttons do nothing.
+bool PushTightrope(FieldPlayer&)
+{
+    return false;
+}
 CatchHeight CatchContestLevel(const FieldPlayer&)
 {
     return CatchHeight::Low;
@@ -86,10 +86,6 @@ CatchMoveRef FindCatchMove(FieldPlayer&, const BallRecord&, int32_t, int32_t, fl
     return kNoCatchMove;
 }
 bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
-{
-    return false;
-}
-bool GoalLineStrut(FieldPlayer&)
 {
     return false;
 }

@@ -287,6 +287,18 @@ int32_t SkivorTalkRating(int32_t talker, uint8_t position)
     return 0;
 }
 
+__attribute__((weak)) bool GameIntfPassModeOn()
+{
+    return false;
+}
+
+__attribute__((weak)) void GameIntfClearPassBits() {}
+
+__attribute__((weak)) void PlayHistoryNoteCarrier(const FieldPlayer& player)
+{
+    (void)player;
+}
+
 __attribute__((weak)) int32_t DefenseScheme()
 {
     return 0;

@@ -93,6 +93,11 @@ struct FormationSetUp {
 /// of the match are not read yet, so nobody talks.
 [[nodiscard]] int32_t HeadStaffTalker(int32_t side, int32_t role);
 [[nodiscard]] int32_t SkivorTalkRating(int32_t talker, uint8_t position);
+/// The game interface's pass mode and its latch (the 'gint' flags), and the play history's note of a new carrier;
+/// until they are built the pass mode is off and nothing is noted.
+[[nodiscard]] bool GameIntfPassModeOn();
+void GameIntfClearPassBits();
+void PlayHistoryNoteCarrier(const FieldPlayer& player);
 /// The world's note that a player reached his formation spot (it appends his next pre-snap command).
 void PlayerArrivedAtSpot(FieldPlayer& player);
 /// Lays the current ball at rest on the ball spot.
