@@ -299,6 +299,23 @@ __attribute__((weak)) void PlayHistoryNoteCarrier(const FieldPlayer& player)
     (void)player;
 }
 
+__attribute__((weak)) bool PlayListFlagIs1()
+{
+    return false;
+}
+
+__attribute__((weak)) bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward)
+{
+    (void)player;
+    (void)toward;
+    return false;
+}
+
+bool DrillStandStill()
+{
+    return false;
+}
+
 __attribute__((weak)) int32_t DefenseScheme()
 {
     return 0;

@@ -98,6 +98,12 @@ struct FormationSetUp {
 [[nodiscard]] bool GameIntfPassModeOn();
 void GameIntfClearPassBits();
 void PlayHistoryNoteCarrier(const FieldPlayer& player);
+/// Whether the offence's play list flag word is 1, the tackle assist that a run blocker pushes on the ball carrier's
+/// tackler (command 10), and the practice drill's stand-still query; until their owners land the flag is clear, no
+/// assist is pushed and no drill asks a blocker to stand.
+[[nodiscard]] bool PlayListFlagIs1();
+bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward);
+[[nodiscard]] bool DrillStandStill();
 /// The world's note that a player reached his formation spot (it appends his next pre-snap command).
 void PlayerArrivedAtSpot(FieldPlayer& player);
 /// Lays the current ball at rest on the ball spot.
