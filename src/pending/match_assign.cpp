@@ -227,14 +227,127 @@ bool PlayerIsPartner(const FieldEntity& other, const FieldEntity& person)
     return handle != kNoEntity && (person.partners[0] == handle || person.partners[1] == handle);
 }
 
-PlayRecord* TeamPlayList(int32_t)
-{
-    return nullptr;
-}
-
 std::array<std::byte, 44>* PlayListEntry(PlayRecord&, int32_t)
 {
     return nullptr;
 }
 
 }  // namespace match
+
+namespace pending {
+
+bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+#include "match/world/big_hit.h"
+
+namespace pending {
+namespace {
+
+std::array<match::PendingHit, 2 * match::kPlayersPerSide> pendingHits;
+
+}  // namespace
+
+match::PendingHit& PlayerPendingHit(const match::FieldPlayer& player)
+{
+    const size_t at =
+        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
+    return pendingHits[at];
+}
+
+bool BallPopActive(int32_t&)
+{
+    return false;
+}
+
+void DropBallOnTackle(match::FieldPlayer&) {}
+void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
+void RecordCatchOnTackle(match::FieldPlayer&) {}
+void RecordTackleSpot(match::FieldPlayer&) {}
+void AddHitWear(match::FieldPlayer&, int32_t, float) {}
+void LaunchHelmet(match::FieldPlayer&) {}
+
+bool TryPostWhistleBlockFinish(match::FieldPlayer&)
+{
+    return false;
+}
+
+bool UserBallAction(match::FieldPlayer&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool HelmetMayComeOff(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool BallPopFlag()
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+uint8_t CatchStyleFor(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool PlayerIsWinded(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool PostPlaySequenceTick(match::FieldPlayer&)
+{
+    return false;
+}
+
+uint8_t CarrierUserCheck(match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool InjuryScenePoolHasRoom()
+{
+    return true;
+}
+
+uint8_t InjuryScenePlay(match::FieldPlayer&, uint8_t)
+{
+    return 255;
+}
+
+bool InjurySceneReady(uint8_t)
+{
+    return true;
+}
+
+bool InjurySceneStep(uint8_t)
+{
+    return false;
+}
+
+void InjurySceneRelease(uint8_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+bool PenaltySignalDue()
+{
+    return false;
+}
+
+}  // namespace pending

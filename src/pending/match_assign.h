@@ -157,3 +157,72 @@ void TryFumbleOnHit(match::FieldPlayer& player, float force, float factor, int32
 void SoundPostEventAt(int32_t event, const match::FieldEntity& person);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The owner mode's medical staff, who may prevent an injury; the owner mode's match test is not written, so none is.
+[[nodiscard]] bool OwnerModeInjuryAvoided(const match::FieldPlayer& player);
+
+}  // namespace pending
+
+namespace match {
+struct PendingHit;
+}
+
+namespace pending {
+
+/// The tackle's neighbours that no header declares yet: the player's pending hit record (kept here, one a player,
+/// until the players' records hold it), the play's ball-pop record (none is active), the drop and the pop of a
+/// tackled carrier's ball, the catch and the tackle spot that the rules note, the hit wear and the loose helmet of
+/// the engine, the post-whistle block finish and the user's action on the ball. Until they exist: no pop, no drop,
+/// nothing noted, no wear, no helmet, no finish, no action.
+[[nodiscard]] match::PendingHit& PlayerPendingHit(const match::FieldPlayer& player);
+[[nodiscard]] bool BallPopActive(int32_t& kind);
+void DropBallOnTackle(match::FieldPlayer& player);
+void PopBallLoose(match::FieldPlayer& player, int32_t angle, float scale);
+void RecordCatchOnTackle(match::FieldPlayer& player);
+void RecordTackleSpot(match::FieldPlayer& player);
+void AddHitWear(match::FieldPlayer& player, int32_t code, float force);
+void LaunchHelmet(match::FieldPlayer& player);
+[[nodiscard]] bool TryPostWhistleBlockFinish(match::FieldPlayer& player);
+[[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The figure's side of a helmet that may come off: the helmet-lock byte of the player's figure and whether the
+/// loose-helmet model of his helmet is loaded, and whether a loose helmet is already out. The figures and props are not
+/// built, so every helmet is locked.
+[[nodiscard]] bool HelmetMayComeOff(const match::FieldPlayer& player);
+/// Whether the play's ball-pop record has its flag set; there is no record yet.
+[[nodiscard]] bool BallPopFlag();
+
+}  // namespace pending
+
+namespace pending {
+
+/// The engine's catch style of a receiver for a pass, whether a player is winded, the scripted post-play sequence of
+/// the engine and the carrier's user check of the steps; not declared yet: the plain style, never winded, no
+/// sequence, and no user check.
+[[nodiscard]] uint8_t CatchStyleFor(const match::FieldPlayer& player);
+[[nodiscard]] bool PlayerIsWinded(const match::FieldPlayer& player);
+[[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
+[[nodiscard]] uint8_t CarrierUserCheck(match::FieldPlayer& player);
+/// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player (255 none),
+/// whether its bank is loaded, one step of it (false when it ended), and its release. Without actor slots in the
+/// match no slot is started, so the injured player skips his scene and the command ends.
+[[nodiscard]] bool InjuryScenePoolHasRoom();
+[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint8_t kind);
+[[nodiscard]] bool InjurySceneReady(uint8_t slot);
+[[nodiscard]] bool InjurySceneStep(uint8_t slot);
+void InjurySceneRelease(uint8_t slot);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The match flow's penalty-signal test of the officials' signal command; not declared yet: no signal is due.
+[[nodiscard]] bool PenaltySignalDue();
+
+}  // namespace pending

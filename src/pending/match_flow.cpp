@@ -94,38 +94,6 @@ void OfficialsAnimationStage(float) {}
 void OfficialsFigureStage() {}
 void OfficialsPlacementStage() {}
 void OfficialsCollisionStage() {}
-void CaptainsLineup() {}
-void ReplaceSide(int32_t, bool) {}
-void LoadSelectedPlay(int32_t) {}
-void LoadSideMenu(int32_t, bool) {}
-void SaveCurrentSet(int32_t) {}
-void SelectAudiblePlay(int32_t, int32_t) {}
-void SelectPlayById(int32_t, int32_t) {}
-void SetPlayMenuType(int32_t, int32_t) {}
-bool PlanCachePass()
-{
-    return false;
-}
-bool PlanCacheRunClass()
-{
-    return false;
-}
-bool PlayTypeOffenseIs2or6()
-{
-    return false;
-}
-bool PlayScriptsBound()
-{
-    return false;
-}
-PlayScriptRegisters& RunOffenseScript(PlayScriptRegisters& out, int32_t)
-{
-    return out;
-}
-PlayScriptRegisters& RunDefenseScript(PlayScriptRegisters& out, int32_t)
-{
-    return out;
-}
 
 int32_t BuildCoverageList()
 {

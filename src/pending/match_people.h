@@ -51,6 +51,9 @@ void FiguresReset();
 [[nodiscard]] std::optional<core::Mat4> FigureBoneMatrix(uint16_t figure, int32_t bone);
 /// The figure's held-item attachment bone, -1 for none.
 [[nodiscard]] int32_t FigureAttachmentBone(uint16_t figure);
+/// The physical play engine's difficulty adjustment of a side's in-game rating; the engine's difficulty table is
+/// not written, so the rating is kept as it is.
+[[nodiscard]] int32_t DifficultyRatingAdjust(int32_t side, int32_t rating, int32_t value);
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 

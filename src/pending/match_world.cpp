@@ -179,6 +179,31 @@ bool PlayerHasActor(const match::FieldPlayer&)
 
 void ActorSignal(match::FieldPlayer&, int32_t) {}
 
+uint8_t CatchAnimationType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+uint32_t CommandTarget(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool PracticeDrillTackleTest()
+{
+    return true;
+}
+
+bool BallHolderPassPlayFlag(const match::FieldPlayer&)
+{
+    return false;
+}
+
+int32_t PlayerRouteType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;
@@ -190,8 +215,11 @@ bool EntityFigureVisible(const match::FieldEntity&)
 // ---- one-line deletion once its owner defines it. They answer as a match does before its first play: no phase,
 // ---- no scrimmage flags, the ball at the centre, first down, and nothing happens when a rule is asked to act.
 
+#include "match/assign/loose_balls.h"
 #include "match/assign/player_routines.h"
 #include "match/assign/second_layers.h"
+#include "match/assign/spy_turn_getoff.h"
+#include "match/assign/tackles.h"
 #include "match/engine/environment.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/catches.h"
@@ -202,6 +230,7 @@ bool EntityFigureVisible(const match::FieldEntity&)
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/play_types.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/collision.h"
 
 namespace match {
@@ -237,9 +266,14 @@ void WindVector(core::Vec3T& vector)
     vector = {};
 }
 
-bool PlayTypeOffenseIs21()
+uint32_t GetOffHold(FieldPlayer&)
 {
-    return false;
+    return 0;
+}
+
+bool FieldingDone(FieldPlayer&)
+{
+    return true;
 }
 
 }  // namespace match

@@ -82,6 +82,22 @@ void SidePlaceFormation(int32_t side, bool alternateBook);
 [[nodiscard]] bool PlayerHasActor(const match::FieldPlayer& player);
 void ActorSignal(match::FieldPlayer& player, int32_t signal);
 
+/// The type of the clip that a player's catch command plays (5 a fall, 10 a dive); the clips' types are the
+/// animation data's, which the match does not read yet: none.
+[[nodiscard]] uint8_t CatchAnimationType(const match::FieldPlayer& player);
+/// The person a player's head command aims at (its target handle), for the commands whose state names one; none.
+[[nodiscard]] uint32_t CommandTarget(const match::FieldPlayer& player);
+/// The running drill's own test of the tackle kind; no drill runs.
+[[nodiscard]] bool PracticeDrillTackleTest();
+
+/// The flag of a ball holder's pass play that the steps of the pass play keep; none is kept while they are not
+/// built.
+[[nodiscard]] bool BallHolderPassPlayFlag(const match::FieldPlayer& player);
+
+/// The route type of a receiver's route in the current play; the route tables of the play data are not read yet,
+/// so every route is of no type (0).
+[[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
+
 /// Every figure is shown while the figures are not drawn.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);
 

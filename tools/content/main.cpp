@@ -13,6 +13,7 @@
 #include "content/office/office.h"
 #include "content/pack/pack.h"
 #include "content/pictures/pictures.h"
+#include "content/playbooks/books.h"
 #include "content/saves/saves.h"
 
 #include <CLI/CLI.hpp>
@@ -51,6 +52,8 @@ const std::initializer_list<Kind> kKinds = {
      content::CompileSaveMessages},
     {"loading", "The loading screens' pictures drawn from content/loading/, as \"loaddata.dat\"",
      content::CompileLoadingPictures},
+    {"playbooks", "The starter playbooks and the play-call scripts from content/playbooks/, as \"gamedata.dat\"",
+     content::playbooks::CompilePlaybooks},
     {"pictures", "The menus' picture libraries and the teams' pictures, as \"ui_all.dat\" and the three team files",
      content::CompileMenuPictures},
 };

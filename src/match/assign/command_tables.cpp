@@ -1,9 +1,13 @@
 #include "match/assign/command_tables.h"
 
+#include "match/assign/face_commands.h"
 #include "match/assign/knock_downs.h"
+#include "match/assign/loose_balls.h"
 #include "match/assign/moves.h"
 #include "match/assign/pass_rush.h"
 #include "match/assign/player_commands.h"
+#include "match/assign/referee_commands.h"
+#include "match/assign/tackles.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/carrier_moves.h"
 #include "match/steps/carrier_run.h"
@@ -70,9 +74,8 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
 }
 
 // The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
-// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the tackles and paired block (16,
-// 17, 32), of the face and scripted animation (6, 50) and of the loose-ball and post-play commands (51, 57, 62, 72,
-// 87) hold the shared answers in those slots until their handlers land.
+// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the scripted animation (50) and of
+// fielding a loose ball and the catch window (57, 87) hold the shared answers in those slots until their handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
     std::array<AssignHandlerRow, kPlayerOpcodes> rows{};
@@ -84,6 +87,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[3] = R(MoveByStart, MoveLegInterrupt, MoveByUpdate, CheckPlayerInput, MoveByMirror, DirectionMirror);
     rows[4] = R(MoveByStart, MoveLegInterrupt, MoveByStraightUpdate, CheckCarrierInput, MoveByMirror, DirectionMirror);
     rows[5] = R(StaggerStart, StaggerInterrupt, StaggerUpdate, PollUserControl);
+    rows[6] = R(FaceStart, nullptr, FaceUpdate, nullptr);
     rows[7] = R(LineUpStart, nullptr, LineUpUpdate, LineUpCheck, WalkerMirror);
     rows[8] = R(Reaction68Start, nullptr, AssignReturnTrue, CheckCarrierInput);
     rows[9] = R(StanceAnimStart, nullptr, AssignReturnTrue, nullptr);
@@ -93,8 +97,8 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[13] = R(HuddleStart, nullptr, MoveToSpotUpdate, nullptr, WalkerMirror);
     rows[14] = rows[13];
     rows[15] = R(PassActionStart, PassActionInterrupt, PassActionUpdate, PassActionCheck);
-    rows[16] = R(nullptr, nullptr, nullptr, TackledCheck);
-    rows[17] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
+    rows[16] = R(TackledStart, TackledInterrupt, TackledUpdate, TackledCheck);
+    rows[17] = R(TacklerStart, TacklerInterrupt, TacklerUpdate, CheckInputUnlessHolder);
     rows[18] = R(PassPlayStart, PassPlayInterrupt, PassPlayUpdate, PassInputCheck, nullptr, PassPlayPrepare);
     rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, nullptr, DirectionMirror);
     rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
@@ -109,6 +113,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[29] = R(DropFallStart, nullptr, DropFallUpdate, nullptr);
     rows[30] = R(BlitzLegStart, nullptr, BlitzLegUpdate, CheckCoverageInput, nullptr, DirectionMirror);
     rows[31] = R(PassBlockStart, PassBlockInterrupt, PassBlockUpdate, PassBlockCheck);
+    rows[32] = R(PairedBlockStart, PairedBlockInterrupt, PairedBlockUpdate, PairedBlockCheck);
     rows[33] = R(RunBlockStart, PassBlockInterrupt, RunBlockUpdate, PassBlockCheck);
     rows[34] = R(JukeStart, nullptr, JukeUpdate, JukeCheck);
     rows[35] = R(SpinStart, nullptr, SpinUpdate, SpinCheck);
@@ -126,6 +131,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[47] = R(PullStart, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
     rows[48] = kDoneAtOnce;
     rows[49] = R(AfterWhistleStart, AfterWhistleInterrupt, AfterWhistleUpdate, nullptr);
+    rows[51] = R(WaitThenBlockStart, nullptr, WaitThenBlockUpdate, WaitThenBlockCheck);
     rows[52] = R(TakeSnapStart, nullptr, TakeSnapUpdate, nullptr, nullptr, TakeSnapPrepare);
     rows[53] = R(HolderStart, nullptr, HolderUpdate, nullptr);
     rows[54] = R(PlaceKickStart, KickInterrupt, KickUpdate, nullptr);
@@ -135,7 +141,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[59] = R(TightropeStart, TightropeInterrupt, TightropeUpdate, TightropeCheck);
     rows[60] = R(BraceStart, nullptr, BraceUpdate, PollUserControl);
     rows[61] = R(FormationWalkStart, nullptr, FormationWalkUpdate, nullptr);
-    rows[62] = R(nullptr, AfterPlayReactionInterrupt, nullptr, nullptr);
+    rows[62] = R(AfterPlayReactionStart, AfterPlayReactionInterrupt, AfterPlayReactionUpdate, nullptr);
     rows[63] = R(MoveToPointStart, nullptr, MoveToPointUpdate, nullptr, WalkerMirror);
     rows[64] = R(SetFlagStart, nullptr, nullptr, nullptr);
     rows[65] = R(SpikeStart, nullptr, SpikeUpdate, nullptr);
@@ -145,7 +151,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[69] = R(CadenceStart, CadenceInterrupt, CadenceUpdate, nullptr);
     rows[70] = R(nullptr, WaitOutInterrupt, WaitOutUpdate, nullptr);
     rows[71] = R(PullOrStay, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
-    rows[72] = R(nullptr, nullptr, nullptr, PollUserControl);
+    rows[72] = R(InjuredStart, InjuredInterrupt, InjuredUpdate, PollUserControl);
     rows[73] = R(GoDownStart, GoDownInterrupt, GoDownUpdate, nullptr);
     rows[74] = kHeldRefusing;
     for (uint8_t op : {75, 76, 77, 80, 81, 82})
@@ -171,24 +177,31 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 }
 
 constexpr auto kPlayerRows = PlayerRows();
+/// Face a heading, opcode 1 of every kind but the players: it finishes at its first update.
+constexpr AssignHandlerRow kFace = {FaceStart, AssignReturnTrue, FaceUpdate, AssignReturnFalse, AssignEventIgnore};
+
 constexpr std::array<AssignHandlerRow, kRefereeOpcodes> kRefereeRows = [] {
     std::array<AssignHandlerRow, kRefereeOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kBallBoyOpcodes> kBallBoyRows = [] {
     std::array<AssignHandlerRow, kBallBoyOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kChainGangOpcodes> kChainGangRows = [] {
     std::array<AssignHandlerRow, kChainGangOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kStaffOpcodes> kStaffRows = [] {
     std::array<AssignHandlerRow, kStaffOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 

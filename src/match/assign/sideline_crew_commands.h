@@ -18,8 +18,6 @@ struct AssignmentCommand;
 using Vec2 = core::Vec2T;
 using Vec3 = core::Vec3T;
 
-inline constexpr int32_t kBallBoyCount = 2;
-inline constexpr int32_t kChainGangCount = 6;
 inline constexpr float kBallBoyX = 30.666666f;
 inline constexpr float kChainStakeX = 29.166666f;
 inline constexpr float kChainMarkerX = 28.166666f;

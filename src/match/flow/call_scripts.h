@@ -61,6 +61,8 @@ enum class PlayCallRequest : int32_t {
     CallKneel = 12,
     DefenseTimeoutWhenSet = 13,
 };
+/// A value that carries this bit asks the handler to apply a play change (the play was audibled).
+inline constexpr int32_t kPlayChangedBit = 0x8000;
 /// A side's handler: (request, registers, value) -> its answer.
 using PlayCallHandler = int32_t (*)(PlayCallRequest request, PlayScriptRegisters& registers, int32_t value);
 

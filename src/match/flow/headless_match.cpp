@@ -32,6 +32,13 @@ constexpr uint16_t kFieldPlayers = 22;
 constexpr uint16_t kReferees = 5;
 constexpr uint8_t kBalls = 3;
 
+/// A season's games on the field: their seeds' base, and why the last one could not be played.
+struct FieldGames {
+    uint32_t seed = 1;
+    std::string failure;
+};
+FieldGames fieldGames;
+
 /// The quarter length that the clock starts with, from the game option of the match being played.
 int32_t quarterLength = kModuleQuarterLength;
 
@@ -150,6 +157,48 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
                              ", quarter " + std::to_string(ClockQuarter()) + ")";
     TearDown();
     return outcome;
+}
+
+}  // namespace match
+
+namespace match {
+
+void SetFieldGameSeed(uint32_t seed)
+{
+    fieldGames.seed = seed;
+}
+
+franchise::DbResult PlayFieldGame()
+{
+    using namespace core::literals;
+    using namespace tdb::literals;
+    int32_t home = 0;
+    int32_t away = 0;
+    int32_t game = 0;
+    int32_t quarterOption = HeadlessMatchOptions{}.quarterOption;
+    DB_TRY(franchise::GameInfoField("GHTG"_cc, home));
+    DB_TRY(franchise::GameInfoField("GATG"_cc, away));
+    (void)franchise::GameInfoField("SGNM"_cc, game);
+    if (franchise::DbExec("select OQLN into ? from GOPT"_q, &quarterOption) != franchise::DbResult::Ok)
+        quarterOption = HeadlessMatchOptions{}.quarterOption;
+    HeadlessMatchOptions options;
+    options.homeTeam = home;
+    options.awayTeam = away;
+    options.seed = fieldGames.seed + static_cast<uint32_t>(game);
+    options.quarterOption = quarterOption;
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    if (!outcome.finished) {
+        fieldGames.failure = outcome.stopReason;
+        return franchise::DbResult::ResourceMissing;
+    }
+    DB_TRY(franchise::GameInfoSetScore(franchise::MatchSide::Home, outcome.finalScore[0]));
+    DB_TRY(franchise::GameInfoSetScore(franchise::MatchSide::Away, outcome.finalScore[1]));
+    return franchise::GameInfoSetField("GQTR"_cc, franchise::kQuarterMatchOver);
+}
+
+const std::string& FieldGameFailure()
+{
+    return fieldGames.failure;
 }
 
 }  // namespace match

@@ -90,7 +90,9 @@ struct PlayCallSituation {
     int16_t offenseController = 0;
     int16_t defenseController = 0;
     std::array<int16_t, 2> requestFields{};
-    std::array<int16_t, 4> downAndDistance{};  ///< the penalty and down-and-distance fields of the play information
+    int16_t penaltyYards = 0;  ///< yards the offense gains with the foul accepted rather than declined
+    int16_t clockMatters = 0;  ///< 255 while the clock decides more than the yards (the end of a half)
+    int16_t penaltySwing = 0;  ///< +1 when accepting gives the deciding side the ball, -1 when it takes it away
 };
 static_assert(sizeof(PlayCallSituation) <= sizeof(PlayScriptRegisters));
 
@@ -152,6 +154,5 @@ int32_t PlayCallOffenseHandler(PlayCallRequest request, PlayScriptRegisters& reg
 int32_t PlayCallDefenseHandler(PlayCallRequest request, PlayScriptRegisters& registers, int32_t value);
 /// After a request that changed the side's play (flags with 0x8000): reload, re-place and re-rate the players.
 void PlayChangeApplied(int32_t flags, int32_t side);
-inline constexpr int32_t kPlayChangedFlag = 0x8000;
 
 }  // namespace match

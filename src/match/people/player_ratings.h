@@ -4,6 +4,7 @@
 // the sides' uniform records.
 #pragma once
 
+#include "core/four_cc.h"
 #include "match/people/field_player.h"
 #include "tdb/result.h"
 

@@ -72,6 +72,8 @@ void ReplaceSide(int32_t side, bool force);
 void ReplacePlayer(FieldPlayer& player);
 void ReplacePlayerIfChanged(FieldPlayer& player, FormationRecord& set, const VariantNameList& names);
 void ReplaceChangedSide(FormationRecord& set, int32_t side, const VariantNameList& names);
+/// Every player of the side back to his spot; with force each walks there and turns, wherever he stands.
+void ReplaceSideWith(FormationRecord& set, int32_t side, const VariantNameList& names, bool force);
 /// At the snap: every taking part player's script from his play entry, mirrored with the play.
 void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int32_t side);
 

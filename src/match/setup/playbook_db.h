@@ -29,8 +29,8 @@ inline constexpr FourCc kDefenseBookSide1 = "PBD2"_cc;
 inline constexpr FourCc kNoTargetPlaybook = "DAED"_cc;
 inline constexpr std::string_view kGameDataFile = "gamedata.dat";
 inline constexpr std::string_view kSpecialTeamsFamily = "Special Teams";
-/// The set table's code is three letters and a zero byte.
-inline constexpr FourCc kVariantTable = FourCc{0x00464753};
+/// The variant table's code is three letters and a zero byte, "SGF"; the schema writes it so.
+inline constexpr FourCc kVariantTable = FourCc{0x53474600};
 /// Row callbacks that move assignment commands between PSAL rows and a play record.
 inline constexpr int32_t kReadAssignmentsCallback = 0xAAAA;
 inline constexpr int32_t kWriteAssignmentsCallback = 0xAAAB;
@@ -100,6 +100,9 @@ tdb::DbResult RenumberPlaybookOrders();
 
 tdb::DbResult EnsurePlaybookIndexes(FourCc database);
 tdb::DbResult DropPlaybookIndexes(FourCc database);
+/// Writes one player's commands of the play back into its design's list: a list that other slots share is copied to
+/// a new one first; rows are rewritten in place, added, or ended with code 255.
+tdb::DbResult WritePlayerAssignmentList(FourCc database, uint8_t slot, const struct PlayRecord& play);
 /// Rewrites the list's PSAL rows through a row callback.
 tdb::DbResult UpdateAssignmentRows(FourCc database, int32_t listId, int32_t callbackId);
 

@@ -44,10 +44,12 @@ struct AlignmentEntry {
     uint16_t variantId = kNoAlignmentVariant;
     uint16_t setPosition = 0;  ///< SETP id
     uint16_t spotFlags = 0;    ///< SF__
-    uint8_t position = 0;      ///< EPos: the line-up role code
-    uint8_t depth = 0;         ///< DPos
-    uint8_t spot = 0;          ///< the second EPos: the formation spot id
-    uint8_t remapSpot = 0;     ///< the second DPos: the spot a remapped play uses
+    uint8_t position = 0;      ///< EPos: the eligibility class (1 wide out, 2 tight end, 3 back, 4 passer)
+    uint8_t depth = 0;         ///< DPos: the line-up role (PositionCode)
+    uint8_t position2 = 0;     ///< the second EPos and DPos, which loading sets to the same values
+    uint8_t depth2 = 0;
+    uint8_t spot = 0;          ///< the formation spot: the position's slot (poso)
+    uint8_t mirroredSpot = 0;  ///< the spot the player of a mirrored play takes
     uint8_t order = 0;         ///< tabo: the receivers' order number 1-11
     uint8_t stanceAnim = 0;
     uint8_t secondStanceAnim = 0;
@@ -76,11 +78,11 @@ struct FormationRecord {
 static_assert(std::is_trivially_copyable_v<FormationRecord>);
 
 /// A player's assignment list in a play and the word of his PLYS row.
-struct PlayListEntry {
+struct PlayerPlayEntry {
     std::array<AssignmentCommand, kPlayListCommands> commands{};
     uint32_t role = 0;  ///< PLRR
 };
-static_assert(sizeof(PlayListEntry) == 44);
+static_assert(sizeof(PlayerPlayEntry) == 44);
 
 struct PlayRecord {
     /// Pass plays: five (receiver spot, read weight) pairs, four bytes apart. Run plays: the run hole in byte 0.
@@ -89,7 +91,7 @@ struct PlayRecord {
     std::array<std::array<uint8_t, 3>, kMotionChoices> motionChoices{};
     uint8_t primaryReceiver = kNoReceiverSpot;
     std::array<uint8_t, 4> spare{};
-    std::array<PlayListEntry, kFormationPositions> players{};
+    std::array<PlayerPlayEntry, kFormationPositions> players{};
     int32_t typeCode = 0;          ///< PLYT
     int32_t designId = 0;          ///< PLYL
     int32_t playId = 0;            ///< PBPL
@@ -107,8 +109,8 @@ struct PlayRecord {
 };
 static_assert(std::is_trivially_copyable_v<PlayRecord>);
 
-/// The player's entry of a play record.
-[[nodiscard]] inline const PlayListEntry& PlayListEntryOf(const PlayRecord& play, size_t player)
+/// The player's entry of a play record; the first one for an index past the eleventh.
+[[nodiscard]] inline const PlayerPlayEntry& PlayListEntryOf(const PlayRecord& play, size_t player)
 {
     return play.players[player < kFormationPositions ? player : 0];
 }

@@ -67,7 +67,8 @@ bool SideAvoidAdd(FieldEntity& person, int16_t valueA, int16_t valueB, int32_t l
 void SideAvoidSort();
 [[nodiscard]] FieldEntity* SideAvoidFindBlocker(const FieldEntity& walker, float* distance, int32_t angleLimit,
                                                 float range, float width);
-void SideAvoidSteer(FieldEntity& walker, int32_t& wantedHeading);
+/// Turns the walker's wanted direction away from the blocker by 10 degrees.
+void SideAvoidSteer(FieldEntity& walker, const FieldEntity& blocker);
 [[nodiscard]] int32_t SideAvoidCount(int32_t list);
 
 struct Mover {

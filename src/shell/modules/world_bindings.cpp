@@ -4,9 +4,11 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
+#include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
+#include "match/world/hot_routes.h"
 #include "office/actor_slots.h"
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
@@ -50,6 +52,18 @@ void StartCollisions()
     match::CldKindsRegister();
 }
 
+void StartBigHits()
+{
+    if (!match::RamholdInit())
+        Unregistered("the state block 'rmhd'");
+}
+
+void StartHotRoutes()
+{
+    if (!match::HotRtModuleStart())
+        Unregistered("the state blocks 'hrdf' and 'hrte'");
+}
+
 void StartCriticalMoments()
 {
     if (!match::CritInit())
@@ -91,8 +105,12 @@ struct WorldModuleBody {
 };
 
 constexpr WorldModuleBody kWorldBodies[] = {
-    {M::Ball, StartBalls, match::BallModuleStop},        {M::Cld, StartCollisions, match::CldKindsUnregister},
-    {M::CriticalMoments, StartCriticalMoments, Nothing}, {M::Replay, StartReplay, StopReplay},
+    {M::Ball, StartBalls, match::BallModuleStop},
+    {M::Cld, StartCollisions, match::CldKindsUnregister},
+    {M::CriticalMoments, StartCriticalMoments, Nothing},
+    {M::HotRt, StartHotRoutes, match::HotRtModuleStop},
+    {M::Ramhold, StartBigHits, Nothing},
+    {M::Replay, StartReplay, StopReplay},
     {M::TeamDb, StartTeams, match::TeamDbClear},
 };
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace franchise {
@@ -20,6 +21,8 @@ protected:
     void SetUp() override
     {
         test::FranchiseTest::SetUp();
+        streams.emplace(43);
+        ASSERT_TRUE(streams->Ready());
         ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
         JobOffersAttachSave(&save);
         FranRandomReseed(41);
@@ -31,8 +34,12 @@ protected:
         FranUserSkivorReset();
         JobOffersClear(JobOfferSaveClear::Keep);
         JobOffersAttachSave(nullptr);
+        streams.reset();
         test::FranchiseTest::TearDown();
     }
+
+    /// The goals that each offer names are chosen from the game's second stream.
+    std::optional<test::GameRandomStreams> streams;
     static std::vector<TeamId> Offered()
     {
         std::vector<TeamId> teams;

@@ -8,13 +8,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <vector>
+
+namespace core {
+struct StateBlockGroup;
+}
 
 namespace test {
 
 /// Where the build puts the compiled content.
 [[nodiscard]] std::filesystem::path DataDir();
+
+/// The game's numbered random streams for as long as it lives, in a state block group of their own, as the front end
+/// and the office have them: the league's draws that decide a result come from the game's stream.
+class GameRandomStreams {
+public:
+    explicit GameRandomStreams(uint32_t seed);
+    ~GameRandomStreams();
+    GameRandomStreams(const GameRandomStreams&) = delete;
+    GameRandomStreams& operator=(const GameRandomStreams&) = delete;
+
+    [[nodiscard]] bool Ready() const { return ready_; }
+
+private:
+    core::StateBlockGroup* group_ = nullptr;
+    bool registry_ = false;
+    bool ready_ = false;
+};
 
 class GameDatabasesTest : public testing::Test {
 protected:

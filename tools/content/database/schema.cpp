@@ -22,7 +22,7 @@ constexpr std::pair<std::string_view, Place> kPlaceNames[] = {
     {"conversation", Place::Conversation}, {"progression", Place::Progression},
     {"settings", Place::Settings},         {"user", Place::User},
     {"schedule", Place::Schedule},         {"team", Place::Team},
-    {"runtime", Place::Runtime},
+    {"runtime", Place::Runtime},           {"playbook", Place::Playbook},
 };
 
 /// The words of one line, taken from left to right.
@@ -61,7 +61,8 @@ public:
     FourCc Code()
     {
         const std::string& word = Word("a four-character code");
-        const std::optional<FourCc> code = core::ParseFourCc(word);
+        // A few tables have a code of three letters and a zero byte.
+        const std::optional<FourCc> code = word.size() == 3 ? core::ParseFourCc(word + '\0') : core::ParseFourCc(word);
         if (!code)
             Fail("`" + word + "` is not a four-character code");
         return *code;

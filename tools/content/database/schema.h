@@ -21,7 +21,8 @@ enum class Place {
     User,
     Schedule,
     Team,
-    Runtime
+    Runtime,
+    Playbook,
 };
 
 struct IndexSchema {

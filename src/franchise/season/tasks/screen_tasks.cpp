@@ -134,7 +134,7 @@ private:
         DB_TRY(OfficeMeetingTask::OnResume());
         // A career loaded on such a day finds the letters that it was saved with; the in-tray's count came back
         // with the task.
-        (void)Office().SetUpOffers();
+        (void)Office().SetUpOffers();  // the count of letters laid out; the in-tray's count came back already
         return DbResult::Ok;
     }
 

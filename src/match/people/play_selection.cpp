@@ -1,0 +1,720 @@
+#include "match/people/play_selection.h"
+
+#include "core/random/random_streams.h"
+#include "core/resource/resource_file.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/play_call.h"
+#include "match/flow/pre_play.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/play_types.h"
+#include "match/people/player_ratings.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/setup/playbook_db.h"
+#include "match/setup/playbook_loader.h"
+#include "pending/match.h"
+#include "tdb/database.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr int32_t kCallScriptItem = 2;
+constexpr int32_t kRequestFieldDecline = 255;
+constexpr int32_t kRequestFieldAccept = 254;
+constexpr size_t kRequestFieldRegister = 36;
+constexpr int32_t kPlayClockLead = 4;
+constexpr std::array<int32_t, 10> kAlwaysAllowedSets = {5, 8, 12, 38, 67, 69, 71, 72, 73, 141};
+constexpr int32_t kSwitchedSet = 66;
+constexpr std::array<int32_t, 3> kSetsThatRefuse66 = {12, 38, 73};
+
+struct SelectionState {
+    std::array<SideSelection, 2> sides{};
+    std::array<std::optional<FourCc>, 2> offenseCodes{};
+    std::array<std::optional<FourCc>, 2> defenseCodes{};
+    std::optional<FourCc> override;
+    uint32_t loading = 0;
+    std::vector<uint8_t> scriptFile;
+    PlayScriptRegisters registers{};
+};
+SelectionState state;
+
+bool ValidSide(int32_t side)
+{
+    return side == 0 || side == 1;
+}
+
+bool OffenseMenu(int32_t type)
+{
+    return type >= 1 && type <= 3;
+}
+
+PlaybookSelection* CurrentOf(int32_t side)
+{
+    return ValidSide(side) ? PlaybookSelectionOf(side, 0) : nullptr;
+}
+
+std::optional<FourCc> MenuDatabase(int32_t side)
+{
+    const SideSelection* selection = SideSelectionOf(side);
+    if (selection == nullptr)
+        return std::nullopt;
+    return SidePlaybookCode(side, OffenseMenu(selection->menuType));
+}
+
+/// The family id at a formation index of the side's menu type; 0 when there is none.
+int32_t FamilyAt(int32_t side, int32_t formation)
+{
+    const std::optional<FourCc> db = MenuDatabase(side);
+    const SideSelection* selection = SideSelectionOf(side);
+    if (!db || selection == nullptr || formation < 0)
+        return 0;
+    FormationRecord item;
+    if (PlaybookTableMenuItem(*db, selection->menuType, formation, item) != tdb::DbResult::Ok)
+        return 0;
+    return item.familyId;
+}
+
+int32_t Clamp(int32_t index, int32_t count)
+{
+    if (count <= 0)
+        return -1;
+    return std::clamp(index, 0, count - 1);
+}
+
+bool Listed(std::span<const int32_t> list, int32_t code)
+{
+    return std::find(list.begin(), list.end(), code) != list.end();
+}
+
+/// The formation index from `formation` on whose set 0 has plays, wrapping once; the given index when none has.
+std::pair<int32_t, bool> SearchPlayableFormation(int32_t side, int32_t formation, int32_t set)
+{
+    if (SetHasPlays(side, formation, set) > 0)
+        return {formation, false};
+    const SideSelection* selection = SideSelectionOf(side);
+    const int32_t count = selection != nullptr ? selection->formationCount : 0;
+    for (int32_t step = 1; step <= count; ++step) {
+        const int32_t candidate = (formation + step) % std::max(count, 1);
+        if (candidate == formation)
+            break;
+        if (SetHasPlays(side, candidate, 0) > 0)
+            return {candidate, true};
+    }
+    return {formation, false};
+}
+
+bool SideHasController(int32_t side)
+{
+    return pending::MatchSideHasHuman(side);
+}
+
+void ApplySituationToRegisters(const PlayCallSituation& situation, PlayScriptRegisters& registers)
+{
+    std::memcpy(registers.values.data(), &situation, sizeof(PlayCallSituation));
+}
+
+int32_t Handle(bool offense, PlayCallRequest request, PlayScriptRegisters& registers, int32_t value)
+{
+    const int32_t side = offense ? ScrimOffenseSide() : 1 - ScrimOffenseSide();
+    switch (request) {
+    case PlayCallRequest::Prepare: {
+        PlayCallSituation situation;
+        FillPlayCallSituation(situation, side);
+        ApplySituationToRegisters(situation, registers);
+        return 0;
+    }
+    case PlayCallRequest::Timeout:
+        if (!offense || CanCallTimeout(side))
+            (void)CallTimeout(side);
+        return 0;
+    case PlayCallRequest::TempoFast:
+        if (offense)
+            SetPrePlayTempo(PrePlayTempo::Late);
+        return 0;
+    case PlayCallRequest::TempoSlow:
+        if (offense)
+            SetPrePlayTempo(PrePlayTempo::MilkClock);
+        return 0;
+    case PlayCallRequest::PlayClockSnap:
+        if (offense)
+            SetPrePlaySnapValue(static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock) - kPlayClockLead));
+        return 0;
+    case PlayCallRequest::CallDone:
+    case PlayCallRequest::CallKneel:
+        if (offense) {
+            PlayCallSetCpuResult(request == PlayCallRequest::CallDone ? 1 : 2);
+            if (!SideHasController(side))
+                SetPrePlayTempo(PrePlayTempo::Hurry);
+        }
+        return 0;
+    case PlayCallRequest::Decline:
+        registers.values[kRequestFieldRegister] = kRequestFieldDecline;
+        return 0;
+    case PlayCallRequest::Accept:
+        registers.values[kRequestFieldRegister] = kRequestFieldAccept;
+        return 0;
+    case PlayCallRequest::AudiblePlay:
+        SelectAudiblePlay(side, value & ~kPlayChangedBit);
+        PlayChangeApplied(value, side);
+        return 0;
+    case PlayCallRequest::PlayById:
+        SelectPlayById(side, value & ~kPlayChangedBit);
+        PlayChangeApplied(value, side);
+        return 0;
+    case PlayCallRequest::Test: {
+        constexpr int32_t kDefenseSideBit = 0x80;
+        constexpr int32_t kGroupBits = 0x3F;
+        const int32_t asked = (value & kDefenseSideBit) != 0 ? 1 - ScrimOffenseSide() : ScrimOffenseSide();
+        return PlayHasAiGroup(asked, static_cast<uint8_t>(value & kGroupBits),
+                              registers[PlayScriptRegister::ResultKind])
+                   ? 1
+                   : 0;
+    }
+    case PlayCallRequest::DefenseTimeoutWhenSet:
+        if (!offense && !SideHasController(side))
+            SetPrePlaySetTimeout(1);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace
+
+SecondsLeft SituationSecondsLeft(int32_t quarter, int32_t quarterLength, int32_t secondsLeft)
+{
+    const int32_t c = secondsLeft;
+    const int32_t l = quarterLength;
+    switch (quarter) {
+    case 1:
+        return {c + l, c + 3 * l};
+    case 2:
+        return {c, c + 2 * l};
+    case 3:
+        return {c + l, c + l};
+    default:
+        return {c, c};
+    }
+}
+
+void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
+{
+    situation = PlayCallSituation{};
+    if (!ValidSide(side))
+        return;
+    const int32_t offense = ScrimOffenseSide();
+    const int32_t defense = 1 - offense;
+    const int32_t other = 1 - side;
+    situation.offenseTimeouts = static_cast<int16_t>(ClockTimeoutsLeft(offense));
+    situation.defenseTimeouts = static_cast<int16_t>(ClockTimeoutsLeft(defense));
+    situation.scoreDifference = static_cast<int16_t>(ScrimScore(side) - ScrimScore(other));
+    const int32_t down = ScrimDown();
+    constexpr int32_t kTryDown = 6;
+    situation.down = static_cast<int16_t>(down == kTryDown && side == defense ? 1 : std::min(down, 4));
+    situation.yardsToGain = static_cast<int16_t>(ScrimYardsToGo());
+    const FieldPoint spot = ScrimBallSpot();
+    situation.yardsToGoal = static_cast<int16_t>(50.0f - spot.y);
+    const int32_t quarter = ClockQuarter();
+    situation.quarter = static_cast<int16_t>(quarter);
+    const int32_t seconds = ClockTimerCount(ClockTimer::GameClock);
+    situation.quarterSeconds = static_cast<int16_t>(seconds);
+    const SecondsLeft left = SituationSecondsLeft(quarter, ClockTimerLength(ClockTimer::GameClock), seconds);
+    situation.halfSeconds = static_cast<int16_t>(left.half);
+    situation.gameSeconds = static_cast<int16_t>(left.game);
+    constexpr int32_t kPercent = 100;
+    const bool online = pending::MatchIsOnline();
+    for (int16_t& r : situation.randoms)
+        r = online ? 0 : static_cast<int16_t>(core::RandomInRange(core::RandomStream::Game, kPercent));
+    situation.playClock = static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock));
+    situation.ballX = static_cast<int16_t>(spot.x);
+    situation.clockRunning =
+        ClockTimerIsRunning(ClockTimer::GameClock) && ClockTimerCount(ClockTimer::GameClock) > 0 ? 1 : 0;
+    situation.kickoffFlag = down == 0 ? 1 : 0;
+    situation.tryFlag = down == kTryDown ? 1 : 0;
+    situation.offenseSide = ScrimOffenseSideFlag() ? 1 : 0;
+    situation.side = static_cast<int16_t>(side);
+    const PlaybookSelection* offensePlay = CurrentOf(offense);
+    const PlaybookSelection* defensePlay = CurrentOf(defense);
+    situation.offensePlay = static_cast<int16_t>(offensePlay != nullptr ? offensePlay->play.playId : 0);
+    situation.defensePlay = static_cast<int16_t>(defensePlay != nullptr ? defensePlay->play.playId : 0);
+    if (offensePlay != nullptr) {
+        situation.spike = PlayTypeIs38(offensePlay->play) ? 1 : 0;
+        situation.kneel = PlayTypeIs37(offensePlay->play) ? 1 : 0;
+    }
+    situation.kickerRating = static_cast<int16_t>(KickerRating());
+    situation.offenseController = static_cast<int16_t>(pending::MatchSideFirstController(offense));
+    situation.defenseController = static_cast<int16_t>(pending::MatchSideFirstController(defense));
+    situation.requestFields = {0, 0};
+}
+
+SideSelection* SideSelectionOf(int32_t side)
+{
+    return ValidSide(side) ? &state.sides[static_cast<size_t>(side)] : nullptr;
+}
+
+void AttachMatchPlaybooks(int32_t, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense, int32_t firstDefense,
+                          int32_t secondOffense, int32_t secondDefense)
+{
+    DetachMatchPlaybooks();
+    if (firstTeam != kNoTeamKey) {
+        if (OpenGameDataFile(kOffenseBookSide0, firstOffense) == tdb::DbResult::Ok)
+            state.offenseCodes[0] = kOffenseBookSide0;
+        if (OpenGameDataFile(kDefenseBookSide0, firstDefense) == tdb::DbResult::Ok)
+            state.defenseCodes[0] = kDefenseBookSide0;
+    }
+    AttachSecondTeamPlaybooks(secondTeam, secondOffense, secondDefense);
+    (void)InstallPlayCallHandlers(kGameDataFile);
+}
+
+void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_t secondDefense)
+{
+    DetachSecondTeamPlaybooks();
+    if (secondTeam == kNoTeamKey)
+        return;
+    if (OpenGameDataFile(kOffenseBookSide1, secondOffense) == tdb::DbResult::Ok)
+        state.offenseCodes[1] = kOffenseBookSide1;
+    if (OpenGameDataFile(kDefenseBookSide1, secondDefense) == tdb::DbResult::Ok)
+        state.defenseCodes[1] = kDefenseBookSide1;
+}
+
+void AttachUserPlaybooks(bool)
+{
+    DetachFirstTeamPlaybooks();
+}
+
+void DetachFirstTeamPlaybooks()
+{
+    for (std::optional<FourCc>* code : {&state.offenseCodes[0], &state.defenseCodes[0]}) {
+        if (*code && tdb::DbIsOpen(**code))
+            (void)CloseGameDataFile(**code);
+        code->reset();
+    }
+}
+
+void DetachSecondTeamPlaybooks()
+{
+    for (std::optional<FourCc>* code : {&state.offenseCodes[1], &state.defenseCodes[1]}) {
+        if (*code && tdb::DbIsOpen(**code))
+            (void)CloseGameDataFile(**code);
+        code->reset();
+    }
+}
+
+void DetachMatchPlaybooks()
+{
+    DetachFirstTeamPlaybooks();
+    DetachSecondTeamPlaybooks();
+}
+
+std::optional<FourCc> SidePlaybookCode(int32_t side, bool offense)
+{
+    if (state.override)
+        return state.override;
+    if (!ValidSide(side))
+        return std::nullopt;
+    const int32_t kind = PlaybookForSide(side);
+    if (kind != 0 && kind != 1)
+        return std::nullopt;
+    return offense ? KindOffenseCode(kind) : KindDefenseCode(kind);
+}
+
+std::optional<FourCc> KindOffenseCode(int32_t kind)
+{
+    return kind == 0 || kind == 1 ? state.offenseCodes[static_cast<size_t>(kind)] : std::nullopt;
+}
+
+std::optional<FourCc> KindDefenseCode(int32_t kind)
+{
+    return kind == 0 || kind == 1 ? state.defenseCodes[static_cast<size_t>(kind)] : std::nullopt;
+}
+
+void SetKindOffenseCode(int32_t kind, std::optional<FourCc> code)
+{
+    if (kind == 0 || kind == 1)
+        state.offenseCodes[static_cast<size_t>(kind)] = code;
+}
+
+void SetKindDefenseCode(int32_t kind, std::optional<FourCc> code)
+{
+    if (kind == 0 || kind == 1)
+        state.defenseCodes[static_cast<size_t>(kind)] = code;
+}
+
+bool SidePlaybookIsOpen(int32_t side, bool offense)
+{
+    const std::optional<FourCc> code = SidePlaybookCode(side, offense);
+    return code && tdb::DbIsOpen(*code);
+}
+
+void SetPlaybookOverride(std::optional<FourCc> code)
+{
+    state.override = code;
+}
+
+void SetPlayMenuType(int32_t side, int32_t type)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    if (selection == nullptr)
+        return;
+    selection->menuType = type;
+    selection->database = SidePlaybookCode(side, OffenseMenu(type));
+    selection->mirrorRequest = 0;
+    selection->formationCount = selection->database ? CountFamilies(*selection->database, type) : 0;
+    SelectFormationSet(0, side, 0);
+}
+
+int32_t SetHasPlays(int32_t side, int32_t formation, int32_t set)
+{
+    const std::optional<FourCc> db = MenuDatabase(side);
+    const int32_t family = FamilyAt(side, formation);
+    if (!db || family == 0 || set < 0)
+        return 0;
+    FormationRecord record;
+    if (ReadFormationOfFamily(*db, family, set, record) != tdb::DbResult::Ok)
+        return 0;
+    return CountPlays(*db, record.formationId);
+}
+
+void SelectFormationSet(int32_t formation, int32_t side, int32_t set)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    if (selection == nullptr)
+        return;
+    const auto [found, moved] = SearchPlayableFormation(side, formation, set);
+    selection->formation = found;
+    selection->set = moved ? 0 : set;
+    LoadSelectedFormation(side);
+    if (moved)
+        SaveCurrentSet(side);
+    if (selection->set >= selection->setCount)
+        selection->set = 0;
+    LoadSelectedSet(side);
+}
+
+void SelectFormationIndex(int32_t side, int32_t index)
+{
+    const SideSelection* selection = SideSelectionOf(side);
+    if (selection != nullptr && index <= selection->formationCount)
+        SelectFormationSet(index, side, 0);
+}
+
+void SelectFormationSetPlay(int32_t side, int32_t formation, int32_t set, int32_t play)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    if (selection == nullptr)
+        return;
+    const auto [found, moved] = SearchPlayableFormation(side, formation, set);
+    selection->formation = Clamp(found, selection->formationCount);
+    LoadSelectedFormation(side);
+    selection->set = Clamp(moved ? 0 : set, selection->setCount);
+    LoadSelectedSet(side);
+    selection->play = Clamp(play, selection->playCount);
+    selection->playPage = std::max(selection->play, 0) / 3;
+}
+
+void SelectPlayById(int32_t side, int32_t play)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    if (selection == nullptr)
+        return;
+    const bool offense = side == ScrimOffenseSide();
+    const std::optional<FourCc> db = SidePlaybookCode(side, offense);
+    PlayLocation location;
+    if (!db || LocatePlay(*db, play, location) != tdb::DbResult::Ok)
+        return;
+    SaveCurrentSet(side);
+    if (location.kind != selection->menuType) {
+        selection->menuType = location.kind;
+        selection->database = db;
+        selection->formationCount = CountFamilies(*db, location.kind);
+    }
+    SelectFormationSetPlay(side, location.family, location.formation, location.play);
+    LoadSelectedPlay(side);
+}
+
+void SelectAudiblePlay(int32_t side, int32_t slot)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    if (selection == nullptr)
+        return;
+    const bool offense = side == ScrimOffenseSide();
+    const std::optional<FourCc> db = SidePlaybookCode(side, offense);
+    if (!db)
+        return;
+    PlayLocation location;
+    if (LocateAudible(*db, offense ? 1 : 11, slot, location) != tdb::DbResult::Ok)
+        return;
+    if (location.kind != selection->menuType) {
+        selection->menuType = location.kind;
+        selection->database = db;
+        selection->formationCount = CountFamilies(*db, location.kind);
+    }
+    SelectFormationSetPlay(side, location.family, location.formation, location.play);
+    LoadSelectedPlay(side);
+    if (offense)
+        selection->lastCalledPlay = CurrentOf(side) != nullptr ? CurrentOf(side)->play.playId : 0;
+}
+
+void LoadSelectedFormation(int32_t side)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    const std::optional<FourCc> db = MenuDatabase(side);
+    if (selection == nullptr || !db)
+        return;
+    const int32_t family = FamilyAt(side, selection->formation);
+    selection->setCount = family != 0 ? CountFormations(*db, family) : 0;
+}
+
+void LoadSelectedSet(int32_t side)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    PlaybookSelection* current = CurrentOf(side);
+    const std::optional<FourCc> db = MenuDatabase(side);
+    if (selection == nullptr || current == nullptr || !db)
+        return;
+    state.loading |= 1u << side;
+    const int32_t family = FamilyAt(side, selection->formation);
+    current->formation.familyId = family;
+    if (family == 0 || LoadFormation(*db, family, selection->set, current->formation) != tdb::DbResult::Ok) {
+        selection->playCount = 0;
+    } else {
+        selection->playCount = CountPlays(*db, current->formation.formationId);
+    }
+    state.loading &= ~(1u << side);
+}
+
+void LoadSelectedPlay(int32_t side)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    PlaybookSelection* current = CurrentOf(side);
+    const std::optional<FourCc> db = MenuDatabase(side);
+    if (selection == nullptr || current == nullptr || !db)
+        return;
+    LoadSelectedFormation(side);
+    LoadSelectedSet(side);
+    state.loading |= 1u << side;
+    if (selection->play >= 0)
+        (void)LoadPlay(*db, current->formation.formationId, selection->play, current->play);
+    state.loading &= ~(1u << side);
+    const bool allowed = (current->formation.setFlags & 1u) != 0 && (current->play.flags & 1u) != 0;
+    selection->mirror = allowed ? selection->mirrorRequest : 0;
+    if (side == ScrimOffenseSide())
+        MarkPlayClassCacheDirty();
+}
+
+bool SpecialSetSwitchAllowed(int32_t currentLayout, int32_t newLayout)
+{
+    if (Listed(kAlwaysAllowedSets, newLayout))
+        return true;
+    if (newLayout == kSwitchedSet)
+        return !Listed(kSetsThatRefuse66, currentLayout);
+    return false;
+}
+
+void SaveCurrentSet(int32_t side)
+{
+    if (ValidSide(side))
+        PlaybookSaveCurrent(side);
+}
+
+void ApplySavedSet(int32_t side)
+{
+    const PlaybookSelection* saved = ValidSide(side) ? PlaybookSelectionOf(side, 1) : nullptr;
+    if (saved != nullptr)
+        (void)ApplySetRecord(side, saved->formation);
+}
+
+bool ApplySetRecord(int32_t side, const FormationRecord& set)
+{
+    PlaybookSelection* current = CurrentOf(side);
+    SideSelection* selection = SideSelectionOf(side);
+    if (current == nullptr || selection == nullptr)
+        return false;
+    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side) &&
+        !SpecialSetSwitchAllowed(current->formation.setId, set.setId) && !pending::PracticeDrillActive())
+        return false;
+    current->formation = set;
+    const std::optional<FourCc> db = MenuDatabase(side);
+    selection->playCount = db ? CountPlays(*db, set.formationId) : 0;
+    if (db)
+        LoadAudibleFormations(side, *db);
+    return true;
+}
+
+bool SwitchToAudibleSet(int32_t side, int32_t slot)
+{
+    PlaybookSelection* current = CurrentOf(side);
+    SideSelection* selection = SideSelectionOf(side);
+    if (current == nullptr || selection == nullptr || slot < 0 || slot >= static_cast<int32_t>(kAudibleSets))
+        return false;
+    const FormationRecord& set = selection->audibleSets[static_cast<size_t>(slot)];
+    if (side == ScrimOffenseSide() && FormationIsSpecialSet(side) &&
+        !SpecialSetSwitchAllowed(current->formation.setId, set.setId)) {
+        const PlaybookSelection* saved = PlaybookSelectionOf(side, 1);
+        const bool savedListed = saved != nullptr && Listed(kAlwaysAllowedSets, saved->formation.setId);
+        if (!savedListed && current->formation.setId != kSwitchedSet)
+            return false;
+    }
+    current->formation = set;
+    const std::optional<FourCc> db = MenuDatabase(side);
+    selection->playCount = db ? CountPlays(*db, set.formationId) : 0;
+    if (db)
+        LoadAudibleFormations(side, *db);
+    return true;
+}
+
+void LoadAudibleSets(FourCc database, int32_t side, int32_t menuType, int32_t count, bool)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    if (selection == nullptr)
+        return;
+    selection->audibleSets = {};
+    selection->audiblePlayIds = {};
+    const int32_t kind = OffenseMenu(menuType) ? 1 : 11;
+    for (int32_t slot = 0; slot < std::min<int32_t>(count, kAudibleSets); ++slot) {
+        PlayLocation location;
+        if (LocateAudible(database, kind, slot, location) != tdb::DbResult::Ok)
+            continue;
+        FormationRecord item;
+        if (PlaybookTableMenuItem(database, location.kind, location.family, item) != tdb::DbResult::Ok)
+            continue;
+        FormationRecord& set = selection->audibleSets[static_cast<size_t>(slot)];
+        set.familyId = item.familyId;
+        (void)LoadFormation(database, item.familyId, location.formation, set);
+        PlayRecord play;
+        if (LoadPlay(database, set.formationId, location.play, play) == tdb::DbResult::Ok)
+            selection->audiblePlayIds[static_cast<size_t>(slot)] = play.playId;
+    }
+}
+
+void LoadSideMenu(int32_t side, bool draw)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    const std::optional<FourCc> db = MenuDatabase(side);
+    const PlaybookSelection* current = CurrentOf(side);
+    if (selection == nullptr || !db)
+        return;
+    selection->audibleCount = CountAudibles(*db, OffenseMenu(selection->menuType) ? 1 : 11);
+    selection->playCount = current != nullptr ? CountPlays(*db, current->formation.formationId) : 0;
+    LoadAudibleSets(*db, side, selection->menuType, selection->audibleCount, draw);
+    LoadAudibleFormations(side, *db);
+}
+
+void LoadAudibleFormations(int32_t side, FourCc database)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    const PlaybookSelection* current = CurrentOf(side);
+    if (selection == nullptr || current == nullptr)
+        return;
+    selection->audibleFormations = {};
+    selection->audibleFormationValid = {};
+    std::array<AudibleFormation, kAudibleFormations> entries{};
+    if (ReadFamilyAudibleFormations(database, current->formation.familyId, entries) != tdb::DbResult::Ok)
+        return;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].valid == 0)
+            continue;
+        if (LoadFormationBySet(database, entries[i].setId, selection->audibleFormations[i]) == tdb::DbResult::Ok)
+            selection->audibleFormationValid[i] = 1;
+    }
+}
+
+void RestoreAudibleFormation(int32_t side, int32_t slot)
+{
+    constexpr int32_t kSavedSetSlot = 4;
+    SideSelection* selection = SideSelectionOf(side);
+    PlaybookSelection* current = CurrentOf(side);
+    if (selection == nullptr || current == nullptr)
+        return;
+    if (slot == kSavedSetSlot) {
+        ApplySavedSet(side);
+    } else if (slot >= 0 && slot < static_cast<int32_t>(kAudibleFormations) &&
+               selection->audibleFormationValid[static_cast<size_t>(slot)] != 0) {
+        const uint32_t mirrorFlag = current->formation.setFlags & 1u;
+        FormationRecord set = selection->audibleFormations[static_cast<size_t>(slot)];
+        set.setFlags = (set.setFlags & ~1u) | mirrorFlag;
+        (void)ApplySetRecord(side, set);
+    }
+    const std::optional<FourCc> db = MenuDatabase(side);
+    selection->playCount = db ? CountPlays(*db, current->formation.formationId) : 0;
+}
+
+void ReloadSidePlaybook(int32_t type, int32_t side)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    if (selection == nullptr)
+        return;
+    SetPlayMenuType(side, type);
+    int32_t first = 0;
+    while (first < selection->formationCount && SetHasPlays(side, first, 0) == 0)
+        ++first;
+    const bool moved = first != selection->formation;
+    SelectFormationSetPlay(side, first, 0, 0);
+    if (moved)
+        SaveCurrentSet(side);
+    LoadSideMenu(side, false);
+    LoadSelectedPlay(side);
+}
+
+void ToggleMirrorRequest(int32_t side)
+{
+    if (SideSelection* selection = SideSelectionOf(side))
+        selection->mirrorRequest = selection->mirrorRequest != 0 ? 0 : 1;
+}
+
+bool PlayHasAiGroup(int32_t side, uint8_t group, int32_t play)
+{
+    const std::optional<FourCc> db = SidePlaybookCode(side, side == ScrimOffenseSide());
+    return db && PlayInComputerGroup(*db, group, play);
+}
+
+PlayScriptCheck InstallPlayCallHandlers(std::string_view resourceFile)
+{
+    core::ResFileT* file = core::ResOpen(resourceFile, 0);
+    if (file == nullptr)
+        return {false, std::string(resourceFile) + ": the file cannot be opened"};
+    const std::vector<std::byte> bytes = core::ResReadItemCopy(file, kCallScriptItem);
+    (void)core::ResClose(file);
+    state.scriptFile.resize(bytes.size());
+    std::memcpy(state.scriptFile.data(), bytes.data(), bytes.size());
+    return PlayScriptsInit(state.scriptFile, resourceFile, &state.registers, PlayCallOffenseHandler,
+                           PlayCallDefenseHandler);
+}
+
+int32_t PlayCallOffenseHandler(PlayCallRequest request, PlayScriptRegisters& registers, int32_t value)
+{
+    return Handle(true, request, registers, value);
+}
+
+int32_t PlayCallDefenseHandler(PlayCallRequest request, PlayScriptRegisters& registers, int32_t value)
+{
+    return Handle(false, request, registers, value);
+}
+
+void PlayChangeApplied(int32_t flags, int32_t side)
+{
+    if ((flags & kPlayChangedBit) == 0 || !ValidSide(side))
+        return;
+    LoadSelectedPlay(side);
+    SetRunHoleFromPlay();
+    ReplaceSide(side, true);
+    for (int32_t s = 0; s < 2; ++s) {
+        const PlaybookSelection* current = CurrentOf(s);
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+            FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(s), i);
+            if (player == nullptr || current == nullptr)
+                continue;
+            player->playingPosition = current->formation.grid[0][i].depth;
+            CopyRatings(player->ratings, player->baseRatings);
+            ComputePlayerGameRatings(player->ratings, s, *player);
+        }
+    }
+}
+
+}  // namespace match

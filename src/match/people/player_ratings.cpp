@@ -1,0 +1,390 @@
+#include "match/people/player_ratings.h"
+
+#include "core/random/random_streams.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/setup/custom_ai.h"
+#include "pending/match_people.h"
+#include "tdb/query.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+using namespace tdb::literals;
+using tdb::DbResult;
+
+constexpr std::array<core::FourCc, kRatingCount> kRatingFields = {
+    "PSTR"_cc, "PAGI"_cc, "PSPD"_cc, "PACC"_cc, "PAWR"_cc, "PCTH"_cc, "PCAR"_cc, "PTHP"_cc, "PKPR"_cc,
+    "PKAC"_cc, "PBTK"_cc, "PTAK"_cc, "PPBK"_cc, "PRBK"_cc, "PJMP"_cc, "PKRT"_cc, "PRTA"_cc, "IZIF"_cc,
+    "IZIN"_cc, "IZIJ"_cc, "IQZF"_cc, "IZIH"_cc, "IZIM"_cc, "IZIC"_cc, "IZID"_cc, "IZIE"_cc, "IZIA"_cc,
+    "IZIB"_cc, "IZIG"_cc, "PIMP"_cc, "PINJ"_cc, "PSTA"_cc, "PTGH"_cc,
+};
+constexpr std::array<float, kRatingCount> kLateDownFactors = {
+    0.05f, 1, 1, 0.8f, 0.2f, 0.5f, 0.7f, 1, 1, 1, 0.05f, 1, 0.7f, 0.05f, 1, 1, 1,
+    1,     1, 1, 1,    1,    1,    1,    1, 1, 1, 1,     1, 1,    1,     1, 1};
+constexpr std::array<core::FourCc, kBodyBytes> kBodyFields = {
+    "PSBS"_cc, "PMAS"_cc, "PFAS"_cc, "PMTS"_cc, "PUTS"_cc, "PFTS"_cc, "PQTS"_cc, "PCHS"_cc,
+    "PTSS"_cc, "PWSS"_cc, "PFGS"_cc, "PMHS"_cc, "PFHS"_cc, "PMCS"_cc, "PFCS"_cc, "PLSS"_cc,
+};
+constexpr std::array<core::FourCc, kEquipmentBytes> kEquipmentFields = {
+    "PVIS"_cc, "PEYE"_cc, "IZIS"_cc, "PBRE"_cc, "PTSL"_cc, "TLEL"_cc, "TLHA"_cc, "TLWR"_cc, "TREL"_cc, "TRHA"_cc,
+    "TRWR"_cc, "PGSL"_cc, "PLEL"_cc, "PLHA"_cc, "PLWR"_cc, "PREL"_cc, "PRHA"_cc, "PRWR"_cc, "PNEK"_cc, "PFMK"_cc,
+    "PJER"_cc, "PLSH"_cc, "PRSH"_cc, "PMPC"_cc, "PLTH"_cc, "PRTH"_cc, "PHLM"_cc, "PTAL"_cc, "PTAR"_cc,
+};
+constexpr float kWeightBase = 160.0f;
+constexpr float kHeightScale = 72.0f;
+constexpr int16_t kLowestRating = 1;
+constexpr int16_t kHighestRating = 255;
+constexpr int32_t kJumpingFloor = 85;
+constexpr int32_t kNoTemperature = 127;
+constexpr uint8_t kManCoverage = 22;
+
+struct RatingsState {
+    std::array<SideUniform, 2> uniforms{};
+};
+RatingsState state;
+
+template <size_t N>
+void CopyName(std::array<char, N>& out, const std::string& text)
+{
+    out.fill('\0');
+    std::memcpy(out.data(), text.data(), std::min(text.size(), N - 1));
+}
+
+uint8_t Byte(const tdb::DbValueList& row, core::FourCc field)
+{
+    return static_cast<uint8_t>(row.Int(field));
+}
+
+/// The sleeves go with the weather: bare arms above the player's temperature threshold, and with sleeves the
+/// wrist and elbow pads give way.
+void ApplyWeather(FieldPlayer& player, int32_t threshold)
+{
+    int32_t temperature = kNoTemperature;
+    (void)tdb::DbExec("select GWTG into ? from GINF"_q, &temperature);
+    auto& e = player.equipment;
+    const auto at = [&](Equipment item) -> uint8_t& { return e[static_cast<size_t>(item)]; };
+    if (temperature != kNoTemperature && threshold < temperature) {
+        constexpr uint8_t kShortSleeves = 4;
+        for (const Equipment sleeve : {Equipment::PTSL, Equipment::PGSL}) {
+            if (at(sleeve) < kShortSleeves)
+                at(sleeve) = 0;
+        }
+    }
+    if (at(Equipment::PGSL) != 0) {
+        for (const Equipment item : {Equipment::PLWR, Equipment::PRWR, Equipment::PLEL, Equipment::PREL})
+            at(item) = 0;
+    }
+    if (at(Equipment::PTSL) != 0) {
+        for (const Equipment item : {Equipment::TLWR, Equipment::TRWR, Equipment::TLEL, Equipment::TREL})
+            at(item) = 0;
+    }
+}
+
+}  // namespace
+
+core::FourCc RatingFieldCode(Rating rating)
+{
+    return kRatingFields[static_cast<size_t>(rating)];
+}
+
+float LateDownFactor(Rating rating)
+{
+    return kLateDownFactors[static_cast<size_t>(rating)];
+}
+
+int32_t JumpingGameValue(int32_t value)
+{
+    if (value < kJumpingFloor)
+        return kJumpingFloor;
+    return static_cast<int32_t>(25.0f + static_cast<float>(value - kJumpingFloor) * 0.0058823530f * 230.0f);
+}
+
+DbResult LoadPlayerAppearance(FieldPlayer& player, int32_t playerId)
+{
+    tdb::DbValueList row{"TGID"_cc, "PFNA"_cc, "PLNA"_cc, "PJEN"_cc, "PJTY"_cc, "PWGT"_cc, "PHGT"_cc,
+                         "PSKI"_cc, "PHAN"_cc, "PPOS"_cc, "PTEN"_cc, "PGID"_cc, "PSTY"_cc, "PCMT"_cc,
+                         "PHCL"_cc, "PHED"_cc, "PSTM"_cc, "PCEL"_cc, "PUCL"_cc, "PIEF"_cc};
+    for (const core::FourCc field : kBodyFields)
+        row.Add(field);
+    for (const core::FourCc field : kEquipmentFields)
+        row.Add(field);
+    DB_TRY(tdb::DbSelectFirst("PLGA"_cc, tdb::DbCol("PGID"_cc) == playerId, row));
+    player.teamId = kNoTeamId;
+    CopyName(player.firstName, row.Text("PFNA"_cc));
+    CopyName(player.lastName, row.Text("PLNA"_cc));
+    player.jerseyNumber = Byte(row, "PJEN"_cc);
+    player.jerseyNameLength = Byte(row, "PJTY"_cc);
+    player.weight = kWeightBase + static_cast<float>(row.Int("PWGT"_cc));
+    player.motion.weight = player.weight;
+    player.height = static_cast<float>(row.Int("PHGT"_cc));
+    player.skin = Byte(row, "PSKI"_cc);
+    player.handedness = Byte(row, "PHAN"_cc);
+    player.rosterPosition = Byte(row, "PPOS"_cc);
+    player.playerId = static_cast<uint16_t>(row.Int("PGID"_cc));
+    player.style = Byte(row, "PSTY"_cc);
+    player.appearanceValue = static_cast<int16_t>(row.Int("PCMT"_cc));
+    player.appearance = {Byte(row, "PTEN"_cc), Byte(row, "PHCL"_cc), Byte(row, "PHED"_cc), Byte(row, "PCEL"_cc),
+                         Byte(row, "PUCL"_cc)};
+    player.gameFlags = Byte(row, "PIEF"_cc);
+    for (size_t i = 0; i < kBodyBytes; ++i)
+        player.body[i] = Byte(row, kBodyFields[i]);
+    for (size_t i = 0; i < kEquipmentBytes; ++i)
+        player.equipment[i] = Byte(row, kEquipmentFields[i]);
+    ApplyWeather(player, row.Int("PSTM"_cc));
+    return DbResult::Ok;
+}
+
+DbResult LoadPlayerGameStats(FieldPlayer& player)
+{
+    int32_t passes = 0;
+    int32_t sacks = 0;
+    int32_t yards = 0;
+    int32_t catches = 0;
+    DB_TRY(tdb::DbExec("select PGSI into ?, PGPI into ?, PGYI into ?, PGCI into ? from PLGA where PGID = ?"_q, &sacks,
+                       &passes, &yards, &catches, int32_t{player.playerId}));
+    player.gameStats = {static_cast<int16_t>(passes), static_cast<int16_t>(sacks), static_cast<int16_t>(yards),
+                        static_cast<int16_t>(catches)};
+    return DbResult::Ok;
+}
+
+DbResult LoadPlayerRatings(int32_t playerId, Ratings& current, Ratings& base)
+{
+    tdb::DbValueList row;
+    for (const core::FourCc field : kRatingFields)
+        row.Add(field);
+    DB_TRY(tdb::DbSelectFirst("PLGA"_cc, tdb::DbCol("PGID"_cc) == playerId, row));
+    for (size_t i = 0; i < kRatingCount; ++i) {
+        current[i] = RatingFromDatabase(row.Int(kRatingFields[i]));
+        base[i] = current[i];
+    }
+    return DbResult::Ok;
+}
+
+void CapPlayerRatings(Ratings& ratings, int32_t playerId, int16_t cap, core::FourCc table)
+{
+    constexpr uint16_t kFirstPseudoTeam = 1009;
+    constexpr uint16_t kLastPseudoTeam = 1023;
+    int32_t ownerMode = 0;
+    (void)tdb::DbExec("select OOWN into ? from GOPT"_q, &ownerMode);
+    if (ownerMode == 0)
+        return;
+    int32_t team = kLastPseudoTeam;
+    if (tdb::DbExec("select TGID into ? from ? where PGID = ?"_q, &team, table, playerId) != DbResult::Ok)
+        return;
+    if (team >= kFirstPseudoTeam && team <= kLastPseudoTeam)
+        return;
+    constexpr size_t kFirstUncapped = 16;
+    constexpr size_t kLastUncapped = 28;
+    for (size_t i = 0; i < kRatingCount; ++i) {
+        if (i < kFirstUncapped || i > kLastUncapped)
+            ratings[i] = std::min(ratings[i], cap);
+    }
+}
+
+void ComputePlayerGameRatings(Ratings& ratings, int32_t side, const FieldPlayer& player)
+{
+    CapPlayerRatings(ratings, player.playerId, kHighestRating, "PLGA"_cc);
+    const int32_t bonus = 0;  // the user's playbook bonus needs a controller on the side, which no side has yet
+    for (size_t i = 0; i < kRatingCount; ++i) {
+        int32_t v = ratings[i];
+        if (i == static_cast<size_t>(Rating::Jumping))
+            v = JumpingGameValue(v);
+        if (player.playingPosition != player.rosterPosition) {
+            int32_t penalty = 0;
+            if (tdb::DbExec("select sppn into ? from SPPN where spip = ? and spfp = ? and SPAZ = ?"_q, &penalty,
+                            int32_t{player.playingPosition}, int32_t{player.rosterPosition},
+                            static_cast<int32_t>(i)) == DbResult::Ok)
+                v -= penalty;
+        }
+        v = pending::DifficultyRatingAdjust(side, static_cast<int32_t>(i), v);
+        v = CustomAiRatingAdjust(side, static_cast<int32_t>(i), v, player.playingPosition);
+        v = static_cast<int32_t>(static_cast<float>(v) * 1.0f) + bonus;
+        ratings[i] = static_cast<int16_t>(std::clamp<int32_t>(v, kLowestRating, kHighestRating));
+    }
+}
+
+int32_t RatingSetByCode(core::FourCc code, Ratings& ratings, int16_t value)
+{
+    for (size_t i = 0; i < kRatingCount; ++i) {
+        if (kRatingFields[i] == code) {
+            ratings[i] = value;
+            return static_cast<int32_t>(i);
+        }
+    }
+    return static_cast<int32_t>(kRatingCount) + 1;
+}
+
+int16_t RatingGetByCode(core::FourCc code, const Ratings& ratings)
+{
+    for (size_t i = 0; i < kRatingCount; ++i) {
+        if (kRatingFields[i] == code)
+            return ratings[i];
+    }
+    return 0;
+}
+
+int32_t PlayerGameField(int32_t playerId, core::FourCc field)
+{
+    int32_t value = 0;
+    (void)tdb::DbExec("select ? into ? from PLGA where PGID = ?"_q, field, &value, playerId);
+    return value;
+}
+
+void CopyRatings(Ratings& destination, const Ratings& source)
+{
+    destination = source;
+}
+
+bool PositionPairValid(const FieldPlayer& player)
+{
+    return player.playingPosition == player.rosterPosition ||
+           tdb::DbExists("select * from SPPN where spip = ? and spfp = ?"_q, int32_t{player.playingPosition},
+                         int32_t{player.rosterPosition});
+}
+
+void ManCoverageSpeedAdjust(FieldPlayer& player)
+{
+    if (!PlayerHasCommand(player, kManCoverage))
+        return;
+    struct Band {
+        int32_t below;
+        int32_t low;
+        int32_t high;
+    };
+    constexpr std::array<Band, 5> kBands = {{{60, -6, -3}, {70, -6, -2}, {80, -5, -1}, {90, -4, 0}, {100, -2, 0}}};
+    const int32_t awareness = player.RatingOf(Rating::Awareness) * 99 / 255;
+    for (const Band& band : kBands) {
+        if (awareness < band.below) {
+            const int32_t change =
+                core::RandomBetween(core::RandomStream::Game, band.low * 255 / 100, band.high * 255 / 100);
+            int16_t& speed = player.ratings[static_cast<size_t>(Rating::Speed)];
+            speed = static_cast<int16_t>(speed + change);
+            return;
+        }
+    }
+}
+
+void UpdatePlayerGameFlags(FieldPlayer& player)
+{
+    // The wraps follow the injury the player carries in this match, which the franchise's game record keeps.
+    int32_t flags = 0;
+    if (tdb::DbExec("select PIEF into ? from PLGA where PGID = ?"_q, &flags, int32_t{player.playerId}) == DbResult::Ok)
+        player.gameFlags = static_cast<uint8_t>(flags);
+    else
+        player.gameFlags = 0;
+}
+
+std::string JerseyName(const FieldPlayer& player)
+{
+    const std::string first(player.firstName.data(), strnlen(player.firstName.data(), player.firstName.size()));
+    const std::string last(player.lastName.data(), strnlen(player.lastName.data(), player.lastName.size()));
+    std::string text;
+    if (last.find('#') != std::string::npos || player.jerseyNameLength > 1) {
+        text = first.substr(0, std::min<size_t>(player.jerseyNameLength, first.size()));
+        if (!text.empty())
+            text.back() = ' ';
+        text += last;
+    } else if (player.jerseyNameLength == 1) {
+        text = first.empty() ? std::string() : std::string(1, first[0]) + ".";
+    } else {
+        text = last;
+    }
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (text.rfind("MC", 0) == 0)
+        text[1] = 'c';
+    return text;
+}
+
+void SetupPlayerFigure(FieldPlayer& player, int32_t)
+{
+    pending::FigureSetJerseyName(player.figure, JerseyName(player));
+    EntitySetScale(player, player.height > 0.0f ? player.height / kHeightScale : 1.0f);
+    UpdatePlayerGameFlags(player);
+}
+
+int32_t PlayerOptionBySlot(const FieldPlayer& player, int32_t slot)
+{
+    constexpr int32_t kFirstSlot = 5;
+    constexpr int32_t kLastSlot = 10;
+    if (slot < kFirstSlot || slot > kLastSlot)
+        return -1;
+    int32_t weather = 0;
+    (void)tdb::DbExec("select GWTH into ? from GINF"_q, &weather);
+    const bool pSet = weather == 0 || weather == 6;
+    constexpr std::array<Equipment, 6> kTSet = {Equipment::TLWR, Equipment::TRWR, Equipment::TLHA,
+                                                Equipment::TRHA, Equipment::TLEL, Equipment::TREL};
+    constexpr std::array<Equipment, 6> kPSet = {Equipment::PLWR, Equipment::PRWR, Equipment::PLHA,
+                                                Equipment::PRHA, Equipment::PLEL, Equipment::PREL};
+    const size_t at = static_cast<size_t>(slot - kFirstSlot);
+    return player.EquipmentOf(pSet ? kPSet[at] : kTSet[at]);
+}
+
+DbResult LoadSideUniform(int32_t side, int32_t uniform)
+{
+    if (side != 0 && side != 1)
+        return DbResult::BadArgument;
+    SideUniform record;
+    tdb::DbValueList row{"USHF"_cc, "USLF"_cc, "UDCH"_cc, "UDSL"_cc, "UHFI"_cc,
+                         "USNS"_cc, "UHNF"_cc, "UHNB"_cc, "UCHL"_cc};
+    DB_TRY(tdb::DbSelectFirst("UNIF"_cc, tdb::DbCol("UFID"_cc) == uniform, row));
+    int32_t colour = -1;
+    DB_TRY(tdb::DbExec("select TUCO into ? from TUNI where UFID = ?"_q, &colour, uniform));
+    record.valid = 1;
+    record.shirtFlag = Byte(row, "USHF"_cc);
+    record.sleeveFlag = Byte(row, "USLF"_cc);
+    record.chest = Byte(row, "UDCH"_cc);
+    record.sleeve = Byte(row, "UDSL"_cc);
+    record.helmetFill = Byte(row, "UHFI"_cc);
+    record.sleeveNumbers = Byte(row, "USNS"_cc);
+    record.colour = static_cast<uint8_t>(colour);
+    record.helmetNumberFront = Byte(row, "UHNF"_cc);
+    record.helmetNumberBack = Byte(row, "UHNB"_cc);
+    record.collar = Byte(row, "UCHL"_cc);
+    state.uniforms[static_cast<size_t>(side)] = record;
+    return DbResult::Ok;
+}
+
+const SideUniform& SideUniformOf(int32_t side)
+{
+    static const SideUniform kNone{};
+    return side == 0 || side == 1 ? state.uniforms[static_cast<size_t>(side)] : kNone;
+}
+
+int32_t SideUniformCode(int32_t side)
+{
+    const SideUniform& u = SideUniformOf(side);
+    if (u.valid == 0)
+        return 3;
+    if (u.shirtFlag == 1)
+        return u.sleeveNumbers != 0 ? 2 : 0;
+    return u.sleeveFlag == 1 ? 1 : 3;
+}
+
+int32_t SideUniformUchl(int32_t side)
+{
+    const SideUniform& u = SideUniformOf(side);
+    return u.valid != 0 ? u.collar : 0;
+}
+
+void RefreshTeamFigures(int32_t side)
+{
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
+            SetupPlayerFigure(*player, side);
+    }
+}
+
+void RebuildTeamFigures(int32_t side)
+{
+    RefreshTeamFigures(side);
+}
+
+}  // namespace match

@@ -1,0 +1,622 @@
+#include "match/people/presnap_setup.h"
+
+#include "core/random/random_streams.h"
+#include "match/engine/play_kind.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/play_selection.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+#include "pending/match.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+namespace match {
+namespace {
+
+constexpr uint8_t kEnd = kAssignLastMark;
+constexpr int32_t kTryDown = 6;
+constexpr uint8_t kStanceByte = 146;
+constexpr uint8_t kCenter = 7;
+constexpr uint8_t kLongSnapper = 24;
+constexpr uint8_t kKickoffSetLayout = 70;
+constexpr std::array<uint16_t, 3> kSettledAnims = {183, 184, 185};
+constexpr uint32_t kHoldFlag = 0x100000;
+constexpr uint32_t kReplaceFlag = 0x80000;
+constexpr size_t kPlayerSlots = kFormationPositions;
+
+struct PresnapState {
+    std::array<std::array<char, kAudibleNameRoom>, kAudibleNameSlots> names{};
+    bool initialised = false;
+};
+PresnapState state;
+
+void EnsureNames()
+{
+    if (state.initialised)
+        return;
+    for (auto& name : state.names) {
+        name.fill('\0');
+        std::memcpy(name.data(), kNormalVariant.data(), kNormalVariant.size());
+    }
+    state.initialised = true;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+std::string_view NameOf(const std::array<char, kAudibleNameRoom>& text)
+{
+    return {text.data(), strnlen(text.data(), text.size())};
+}
+
+AssignEntity EntityOf(FieldPlayer& player)
+{
+    return AssignEntity{player.Script(), player.team, player.index};
+}
+
+AssignmentCommand Command(LineupOp op, uint8_t b1 = 0, uint8_t b2 = 0, uint8_t b3 = 0)
+{
+    return AssignmentCommand{{static_cast<uint8_t>(op), b1, b2, b3}};
+}
+
+void Append(FieldPlayer& player, const AssignmentCommand& command)
+{
+    AssignEntity entity = EntityOf(player);
+    AssignAppend(AssignKind::Player, player.Script(), command, entity);
+}
+
+uint8_t FacingByte(core::Angle facing)
+{
+    return static_cast<uint8_t>((static_cast<uint32_t>(facing) >> 16) & 0xFF);
+}
+
+PlaybookSelection* SelectionOf(int32_t side)
+{
+    return side == 0 || side == 1 ? PlaybookSelectionOf(side, 0) : nullptr;
+}
+
+uint8_t MirrorByteOf(int32_t side)
+{
+    const SideSelection* selection = SideSelectionOf(side);
+    return selection != nullptr ? selection->mirror : 0;
+}
+
+bool OpcodeIn(const AssignmentCommand& command, uint8_t opcode)
+{
+    return (command.Opcode() & kAssignOpcodeMask) == opcode;
+}
+
+/// The commands of a stored assignment: up to the first with the end mark, never past an empty one.
+std::span<const AssignmentCommand> StoredCommands(std::span<const AssignmentCommand> commands)
+{
+    size_t n = 0;
+    while (n < commands.size() && !commands[n].Empty()) {
+        ++n;
+        if ((commands[n - 1].Opcode() & kEnd) != 0)
+            break;
+    }
+    return commands.first(n);
+}
+
+}  // namespace
+
+PromotedEntry PlanPromoteToFirst(FormationRecord& set, uint8_t player, const VariantNameList& names)
+{
+    if (player >= kPlayerSlots)
+        return {};
+    for (size_t i = 0; i < names.count && i < names.names.size(); ++i) {
+        const int32_t variant = FindVariantByName(set, player, NameOf(names.names[i]));
+        if (variant > 0) {
+            SwapVariantWithBase(set, player, variant);
+            return {&set.grid[0][player], true};
+        }
+        if (variant == 0 && SameName(NameOf(names.names[i]), kNormalVariant))
+            break;
+    }
+    return {&set.grid[0][player], false};
+}
+
+int32_t FindVariantByName(const FormationRecord& set, uint8_t player, std::string_view name)
+{
+    if (player >= kPlayerSlots)
+        return 0;
+    for (size_t v = 0; v < set.variantCount && v < set.variants.size(); ++v) {
+        const FormationVariant& variant = set.variants[v];
+        if (!SameName(std::string_view(variant.name.data(), strnlen(variant.name.data(), variant.name.size())), name))
+            continue;
+        for (size_t k = 1; k < kAlignmentVariants; ++k) {
+            if (set.grid[k][player].variantId == variant.id)
+                return static_cast<int32_t>(k);
+        }
+        return 0;
+    }
+    return 0;
+}
+
+void SwapVariantWithBase(FormationRecord& set, uint8_t player, int32_t variant)
+{
+    if (player >= kPlayerSlots || variant <= 0 || variant >= static_cast<int32_t>(kAlignmentVariants))
+        return;
+    std::swap(set.grid[0][player], set.grid[static_cast<size_t>(variant)][player]);
+}
+
+void SwapPlayersInSet(FormationRecord& set, uint8_t a, uint8_t b)
+{
+    if (a >= kPlayerSlots || b >= kPlayerSlots)
+        return;
+    for (auto& variant : set.grid) {
+        std::swap(variant[a], variant[b]);
+        for (AlignmentEntry& entry : variant) {
+            for (uint8_t* spot : {&entry.spot, &entry.mirroredSpot}) {
+                if (*spot == a)
+                    *spot = b;
+                else if (*spot == b)
+                    *spot = a;
+            }
+        }
+    }
+}
+
+void SwapPlayListEntries(PlayRecord& play, uint8_t a, uint8_t b)
+{
+    if (a < kPlayerSlots && b < kPlayerSlots)
+        std::swap(play.players[a], play.players[b]);
+}
+
+uint8_t NextReceiverInOrder(const FormationRecord& set, uint8_t player)
+{
+    if (player >= kPlayerSlots)
+        return player;
+    uint8_t wanted = static_cast<uint8_t>(set.grid[0][player].order + 1);
+    for (size_t step = 0; step < kPlayerSlots; ++step) {
+        if (wanted > 11)
+            wanted = 1;
+        for (uint8_t p = 0; p < kPlayerSlots; ++p) {
+            if (set.grid[0][p].order == wanted)
+                return p;
+        }
+        ++wanted;
+    }
+    return player;
+}
+
+uint8_t PreviousReceiverInOrder(const FormationRecord& set, uint8_t player)
+{
+    if (player >= kPlayerSlots)
+        return player;
+    int32_t wanted = set.grid[0][player].order - 1;
+    for (size_t step = 0; step < kPlayerSlots; ++step) {
+        if (wanted < 1)
+            wanted = 11;
+        for (uint8_t p = 0; p < kPlayerSlots; ++p) {
+            if (set.grid[0][p].order == wanted)
+                return p;
+        }
+        --wanted;
+    }
+    return player;
+}
+
+std::string_view AudibleName(size_t slot)
+{
+    EnsureNames();
+    return slot < state.names.size() ? NameOf(state.names[slot]) : std::string_view{};
+}
+
+void SetAudibleVariantName(size_t slot, std::string_view name)
+{
+    EnsureNames();
+    if (slot >= state.names.size())
+        return;
+    state.names[slot].fill('\0');
+    std::memcpy(state.names[slot].data(), name.data(), std::min(name.size(), kAudibleNameRoom - 1));
+    const int32_t defense = 1 - ScrimOffenseSide();
+    if (PlaybookSelection* selection = SelectionOf(defense))
+        ReplaceChangedPlayers(selection->formation, defense);
+}
+
+void SetSecondAudibleName(std::string_view name)
+{
+    SetAudibleVariantName(1, name);
+}
+
+VariantNameList ActiveVariantNames()
+{
+    EnsureNames();
+    VariantNameList list;
+    for (const size_t slot : {size_t{1}, size_t{0}, size_t{2}}) {
+        if (!SameName(NameOf(state.names[slot]), kNormalVariant))
+            list.names[list.count++] = state.names[slot];
+    }
+    list.names[list.count].fill('\0');
+    std::memcpy(list.names[list.count].data(), kNormalVariant.data(), kNormalVariant.size());
+    ++list.count;
+    return list;
+}
+
+void ResetAudibleNames()
+{
+    state.initialised = false;
+    EnsureNames();
+}
+
+void ReplaceChangedPlayers(FormationRecord& set, int32_t side)
+{
+    ReplaceChangedSide(set, side, ActiveVariantNames());
+}
+
+void AddSnapCommand(FieldPlayer& player)
+{
+    const PlayKind role = PlayerBallRole(player);
+    if (role == PlayKind::PlaceKick) {
+        Append(player, Command(LineupOp::QuarterbackSnapper, 1, 18, 0));
+        return;
+    }
+    if (role != PlayKind::Scrimmage || player.playingPosition != static_cast<uint8_t>(PositionCode::QB))
+        return;
+    uint8_t snapper = 255;
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* other = PlayerRecordAt(player.team, i);
+        if (other != nullptr && (other->playingPosition == kCenter || other->playingPosition == kLongSnapper))
+            snapper = i;
+    }
+    if (snapper != 255)
+        Append(player, Command(LineupOp::QuarterbackSnapper, snapper, 18, 1));
+}
+
+void BuildPreSnapScripts(FormationRecord& set, int32_t side, const VariantNameList& names)
+{
+    if (side != 0 && side != 1)
+        return;
+    const int32_t offense = ScrimOffenseSide();
+    if (side != offense)
+        ResetAudibleNames();
+    SideSelection* selection = SideSelectionOf(side);
+    if (side == offense && set.setId == kKickoffSetLayout && selection != nullptr)
+        selection->mirror = 1;
+    const uint8_t mirror = MirrorByteOf(side);
+    const int32_t down = ScrimDown();
+    const bool kickingPlay = PlayTypeOffenseIs21();
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        if (player == nullptr)
+            return;
+        const AlignmentEntry& entry = *PlanPromoteToFirst(set, i, names).entry;
+        player->flags = (player->flags & ~kHoldFlag) | kReplaceFlag;
+        AssignEntity entity = EntityOf(*player);
+        if (pending::PracticeDrillActive() || down == 0 || down == kTryDown) {
+            AssignAbortAll(AssignKind::Player, player->Script(), entity);
+        } else {
+            const bool heldHead =
+                !player->script[0].Empty() && OpcodeIn(player->script[0], static_cast<uint8_t>(LineupOp::HoldHead));
+            AssignCancelPending(AssignKind::Player, player->Script(), entity);
+            if (heldHead)
+                Append(*player, Command(LineupOp::AfterHold));
+        }
+        PlayerClearPendingAction(*player, 0);
+        if (CurrentBallHolder() == player)
+            Append(*player, Command(LineupOp::BallHolder));
+        Append(*player, Command(LineupOp::Always));
+        const PlayKind role = PlayerBallRole(*player);
+        const bool kicker = role == PlayKind::PlaceKick || role == PlayKind::Punt;
+        const bool quarterbackOfKick =
+            kickingPlay && side == offense && player->playingPosition == static_cast<uint8_t>(PositionCode::QB);
+        const uint8_t spot = mirror != 0 ? entry.mirroredSpot : entry.spot;
+        const core::Angle facing = mirror != 0 ? entry.mirroredFacing : entry.facing;
+        if (kicker || quarterbackOfKick) {
+            Append(*player, Command(LineupOp::Face, FacingByte(facing), 1, 20));
+            AddSnapCommand(*player);
+            Append(*player, Command(LineupOp::Stance, spot, 1, 255));
+        } else {
+            AddSnapCommand(*player);
+            Append(*player, Command(LineupOp::FormationSpot, spot, FacingByte(facing), 0));
+        }
+    }
+}
+
+void MoveToFormationSpot(FieldPlayer& player, bool mirror, const AlignmentEntry& entry, bool force)
+{
+    constexpr uint8_t kPreSnapSet = 42;
+    if (!player.script[0].Empty() && OpcodeIn(player.script[0], kPreSnapSet))
+        return;
+    AssignEntity entity = EntityOf(player);
+    AssignCancelPending(AssignKind::Player, player.Script(), entity);
+    const FieldPoint ball = ScrimBallSpot();
+    const float tx = ball.x + (mirror ? entry.mirroredX : entry.x);
+    const float ty = ball.y + (mirror ? entry.mirroredY : entry.y);
+    const float dx = player.position.x - tx;
+    const float dy = player.position.y - ty;
+    const core::Angle facing = mirror ? entry.mirroredFacing : entry.facing;
+    if (dx * dx + dy * dy > kSpotReachSquared || force) {
+        Append(player, Command(LineupOp::Always));
+        Append(player, Command(LineupOp::Face, FacingByte(facing), 1, 20));
+    } else if (core::AngleDistance(player.heading, facing) > kSpotFacingSlack) {
+        Append(player, Command(LineupOp::Face, FacingByte(facing), 1, 20));
+    }
+    AddSnapCommand(player);
+    Append(player, Command(LineupOp::Stance, mirror ? entry.mirroredSpot : entry.spot, 0, kStanceByte));
+}
+
+void AddCenterSnapDelay(int32_t side)
+{
+    constexpr float kDownDelay = 0.4f;
+    constexpr float kKickoffDelay = 2.0f;
+    constexpr float kDelayUnit = 32.0f;
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        if (player == nullptr)
+            return;
+        if (player->pendingAction.Opcode() != static_cast<uint8_t>(LineupOp::Always))
+            continue;
+        PlayerClearPendingAction(*player, 0);
+        const float r = core::RandomUnit(core::RandomStream::Game);
+        const float delay = kDelayUnit * r * (ScrimDown() == 0 ? kKickoffDelay : kDownDelay);
+        AssignEntity entity = EntityOf(*player);
+        AssignPush(AssignKind::Player, player->Script(),
+                   Command(LineupOp::SnapDelay, static_cast<uint8_t>(std::min(delay, 255.0f))), entity);
+    }
+}
+
+void ReplaceSide(int32_t side, bool force)
+{
+    PlaybookSelection* selection = SelectionOf(side);
+    if (selection == nullptr)
+        return;
+    ReplaceSideWith(selection->formation, side, ActiveVariantNames(), force);
+}
+
+void ReplacePlayer(FieldPlayer& player)
+{
+    PlaybookSelection* selection = SelectionOf(player.team);
+    if (selection == nullptr || player.index >= kPlayersPerSide)
+        return;
+    MoveToFormationSpot(player, MirrorByteOf(player.team) != 0, selection->formation.grid[0][player.index], false);
+}
+
+void ReplacePlayerIfChanged(FieldPlayer& player, FormationRecord& set, const VariantNameList& names)
+{
+    if (player.index >= kPlayersPerSide)
+        return;
+    const PromotedEntry promoted = PlanPromoteToFirst(set, player.index, names);
+    if (promoted.swapped)
+        MoveToFormationSpot(player, MirrorByteOf(player.team) != 0, *promoted.entry, false);
+}
+
+void ReplaceChangedSide(FormationRecord& set, int32_t side, const VariantNameList& names)
+{
+    ReplaceSideWith(set, side, names, false);
+}
+
+void ReplaceSideWith(FormationRecord& set, int32_t side, const VariantNameList& names, bool forceAll)
+{
+    const int32_t offense = ScrimOffenseSide();
+    const bool kickoff = ScrimDown() == 0;
+    // A kicking play re-places its side with force; so does a caller that asks for it.
+    const bool force = forceAll || (side == offense && PlayTypeOffenseIs21());
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        if (player == nullptr)
+            return;
+        const AlignmentEntry& entry = *PlanPromoteToFirst(set, i, names).entry;
+        bool place = side != offense || i <= 5 || kickoff;
+        if (!place) {
+            const uint16_t pending = player->CurrentAnimId();
+            const bool settled = std::find(kSettledAnims.begin(), kSettledAnims.end(), pending) != kSettledAnims.end();
+            place = (player->flags & kReplaceFlag) != 0 ? entry.spot != pending : !settled;
+        }
+        if (place || force)
+            MoveToFormationSpot(*player, MirrorByteOf(side) != 0, entry, force);
+    }
+}
+
+void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int32_t side)
+{
+    const bool mirrored = SideSpotRemapActive(side);
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        if (player == nullptr)
+            return;
+        const uint8_t slot = mirrored ? set.grid[0][i].mirroredSpot : i;
+        const PlayerPlayEntry& entry = play.players[slot < kPlayerSlots ? slot : i];
+        const std::span<const AssignmentCommand> commands = StoredCommands(entry.commands);
+        if (commands.empty())
+            continue;
+        AssignEntity entity = EntityOf(*player);
+        for (size_t c = 0; c < commands.size(); ++c) {
+            AssignmentCommand command = commands[c];
+            command.bytes[0] &= kAssignOpcodeMask;
+            if (mirrored)
+                AssignPrepareCommand(AssignKind::Player, command);
+            if (c == 0)
+                AssignReplace(AssignKind::Player, player->Script(), command, entity);
+            else
+                AssignAppend(AssignKind::Player, player->Script(), command, entity);
+        }
+    }
+}
+
+uint32_t PlayerSpotRole(const FieldPlayer& player)
+{
+    const PlaybookSelection* selection = SelectionOf(player.team);
+    if (selection == nullptr || player.index >= kPlayersPerSide)
+        return 0;
+    return selection->play.players[player.index].role;
+}
+
+std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player)
+{
+    const int32_t phase = pending::MatchPlayPhase();
+    constexpr int32_t kDuringPlay = 3;
+    constexpr int32_t kPostPlay = 4;
+    if (phase == kDuringPlay || phase == kPostPlay)
+        return player.script;
+    const PlaybookSelection* selection = SelectionOf(player.team);
+    if (selection == nullptr || player.index >= kPlayersPerSide)
+        return {};
+    const uint8_t slot =
+        SideSpotRemapActive(player.team) ? selection->formation.grid[0][player.index].mirroredSpot : player.index;
+    return StoredCommands(selection->play.players[slot < kPlayerSlots ? slot : player.index].commands);
+}
+
+bool PlayerHasCommand(const FieldPlayer& player, uint8_t opcode)
+{
+    for (const AssignmentCommand& command : PlayerAssignmentForPlay(player)) {
+        if (command.Empty())
+            break;
+        if (OpcodeIn(command, opcode))
+            return true;
+        if ((command.Opcode() & kEnd) != 0)
+            break;
+    }
+    return false;
+}
+
+uint8_t ReceiverSlotOfPlayer(int32_t side, uint8_t spot)
+{
+    const PlaybookSelection* selection = SelectionOf(side);
+    if (selection == nullptr || !PlayTypeIsPass(selection->play))
+        return static_cast<uint8_t>(kReceiverSlots);
+    for (uint8_t n = 0; n < kReceiverSlots; ++n) {
+        if (selection->play.ReceiverSpot(n) == spot)
+            return n;
+    }
+    return static_cast<uint8_t>(kReceiverSlots);
+}
+
+uint8_t RouteOfSpot(const FormationRecord& set, const PlayRecord& play, uint8_t spot, bool mirrored)
+{
+    if (!PlayTypeIsPass(play))
+        return 0;
+    uint8_t wanted = spot;
+    if (mirrored && spot < kPlayerSlots)
+        wanted = set.grid[0][spot].mirroredSpot;
+    for (size_t n = 0; n < kReceiverSlots; ++n) {
+        if (play.ReceiverSpot(n) == wanted)
+            return play.typeData[n * 4 + 1];
+    }
+    return 0;
+}
+
+uint8_t ReceiverSpotAndRoute(const FormationRecord& set, const PlayRecord& play, size_t n, uint8_t& route,
+                             bool mirrored)
+{
+    route = 0;
+    if (!PlayTypeIsPass(play) || n >= kReceiverSlots)
+        return kNoReceiverSpot;
+    const uint8_t spot = play.ReceiverSpot(n);
+    route = RouteOfSpot(set, play, spot, mirrored);
+    return spot;
+}
+
+void SetRouteOfSpot(PlayRecord& play, uint8_t spot, uint8_t route)
+{
+    for (size_t n = 0; n < kReceiverSlots; ++n) {
+        if (play.ReceiverSpot(n) == spot)
+            play.typeData[n * 4 + 1] = route;
+    }
+}
+
+uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route)
+{
+    const PlaybookSelection* selection = SelectionOf(side);
+    route = 0;
+    if (selection == nullptr)
+        return kNoReceiverSpot;
+    return ReceiverSpotAndRoute(selection->formation, selection->play, n, route, SideSpotRemapActive(side));
+}
+
+uint8_t SideRouteOfSpot(int32_t side, uint8_t spot)
+{
+    const PlaybookSelection* selection = SelectionOf(side);
+    return selection != nullptr ? RouteOfSpot(selection->formation, selection->play, spot, SideSpotRemapActive(side))
+                                : 0;
+}
+
+void SideSetRouteOfSpot(int32_t side, uint8_t spot, uint8_t route)
+{
+    if (PlaybookSelection* selection = SelectionOf(side))
+        SetRouteOfSpot(selection->play, spot, route);
+}
+
+FieldPlayer* PrimaryReceiverPlayer()
+{
+    const int32_t side = ScrimOffenseSide();
+    const PlaybookSelection* selection = SelectionOf(side);
+    if (selection == nullptr || selection->play.primaryReceiver == kNoReceiverSpot)
+        return nullptr;
+    uint8_t spot = selection->play.primaryReceiver;
+    if (SideSpotRemapActive(side) && spot < kPlayerSlots)
+        spot = selection->formation.grid[0][spot].mirroredSpot;
+    return spot < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(side), spot) : nullptr;
+}
+
+void SetPrimaryReceiver(uint8_t spot)
+{
+    const int32_t side = ScrimOffenseSide();
+    PlaybookSelection* selection = SelectionOf(side);
+    if (selection == nullptr)
+        return;
+    if (SideSpotRemapActive(side) && spot < kPlayerSlots)
+        spot = selection->formation.grid[0][spot].mirroredSpot;
+    selection->play.primaryReceiver = spot;
+}
+
+bool SideSpotRemapActive(int32_t side)
+{
+    const PlaybookSelection* selection = SelectionOf(side);
+    return selection != nullptr && MirrorByteOf(side) == 1 && (selection->formation.setFlags & 1u) != 0 &&
+           (selection->play.flags & 1u) != 0;
+}
+
+int32_t FormationSpotIndex(int32_t side, uint8_t player, uint8_t spot)
+{
+    const PlaybookSelection* selection = SelectionOf(side);
+    if (selection == nullptr || player >= kPlayerSlots)
+        return -1;
+    for (size_t v = 0; v < kAlignmentVariants; ++v) {
+        if (selection->formation.grid[v][player].spot == spot &&
+            selection->formation.grid[v][player].variantId != kNoAlignmentVariant)
+            return static_cast<int32_t>(v);
+    }
+    return -1;
+}
+
+void CaptainsLineup()
+{
+    for (int32_t side = 0; side < 2; ++side)
+        ReloadSidePlaybook(static_cast<int32_t>(PlayMenuType::Offense), side);
+}
+
+void ListLineup(std::span<const LineupPair> side0, std::span<const LineupPair> side1)
+{
+    for (int32_t side = 0; side < 2; ++side) {
+        ReloadSidePlaybook(static_cast<int32_t>(PlayMenuType::Offense), side);
+        const std::span<const LineupPair> list = side == 0 ? side0 : side1;
+        PlaybookSelection* selection = SelectionOf(side);
+        if (selection == nullptr)
+            continue;
+        for (size_t i = 0; i < list.size() && i < kPlayerSlots && list[i].position != kEndOfLineupList; ++i) {
+            selection->formation.grid[0][i].depth = list[i].position;
+            selection->formation.grid[0][i].depth2 = static_cast<uint8_t>(list[i].depth + 1);
+        }
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+            if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
+                player->playingPosition = selection->formation.grid[0][i].depth;
+        }
+    }
+}
+
+}  // namespace match

@@ -1,0 +1,189 @@
+// The starter books and call scripts of the game data file: they load, every play passes the load check, the
+// kicking plays are found by name, and a damaged book or script file is refused with an error that names it.
+#include "match/flow/call_scripts.h"
+#include "match/setup/playbook_db.h"
+#include "match/setup/playbook_loader.h"
+
+#include "core/resource/resource_file.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/database.h"
+#include "tdb/query.h"
+
+#include <gtest/gtest.h>
+
+namespace match {
+namespace {
+
+using namespace tdb::literals;
+using tdb::DbResult;
+
+constexpr int32_t kOffenseItem = 21;
+constexpr int32_t kDefenseItem = 6;
+constexpr int32_t kCallScriptItem = 2;
+
+class StarterBooks : public test::GameDatabasesTest {
+protected:
+    void SetUp() override
+    {
+        GameDatabasesTest::SetUp();
+        ASSERT_EQ(OpenGameDataFile(kOffenseBookSide0, kOffenseItem), DbResult::Ok);
+        ASSERT_EQ(OpenGameDataFile(kDefenseBookSide0, kDefenseItem), DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(CloseGameDataFile(kOffenseBookSide0), DbResult::Ok);
+        EXPECT_EQ(CloseGameDataFile(kDefenseBookSide0), DbResult::Ok);
+        GameDatabasesTest::TearDown();
+    }
+};
+
+TEST_F(StarterBooks, BothBooksLoadAndEveryPlayPassesTheLoadCheck)
+{
+    for (const auto& [book, item] : {std::pair{kOffenseBookSide0, kOffenseItem}, {kDefenseBookSide0, kDefenseItem}}) {
+        const PlaybookCheck check = CheckPlaybook(book, kGameDataFile, item);
+        EXPECT_EQ(check.result, DbResult::Ok);
+        EXPECT_TRUE(check.error.empty()) << check.error;
+        EXPECT_GE(CountPlays(book, 1), 6) << "the first formation holds a full set of plays";
+    }
+    EXPECT_EQ(OpenGameDataFile(kOffenseBookSide0, kOffenseItem), DbResult::DatabaseCodeInUse)
+        << "an attached code is refused and nothing is loaded";
+}
+
+TEST_F(StarterBooks, KicksAndTheClockPlaysAreFoundByNameAndDesign)
+{
+    for (const char* name : {"Punt", "Field Goal", "QB Kneel", "Spike Ball", "Kickoff", "Onside Kick", "Safety Kick"})
+        EXPECT_GT(FindPlayByName(kOffenseBookSide0, name), 0) << name;
+    tdb::DbUseScope use(kOffenseBookSide0);
+    std::string kneel;
+    std::string spike;
+    ASSERT_EQ(tdb::DbExec("select name into ? from PLYL where PLYL = 1355"_q, &kneel), DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("select name into ? from PLYL where PLYL = 1356"_q, &spike), DbResult::Ok);
+    EXPECT_EQ(kneel, "QB Kneel");
+    EXPECT_EQ(spike, "Spike Ball");
+}
+
+TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
+{
+    FormationRecord formation;
+    ASSERT_EQ(LoadFormation(kOffenseBookSide0, 1, 0, formation), DbResult::Ok);
+    EXPECT_STREQ(formation.name.data(), "Pro I");
+    EXPECT_EQ(formation.grid[0][0].depth, 0) << "the first slot is the quarterback";
+    EXPECT_NEAR(formation.grid[0][10].y, -6.5f, 1e-5f);
+    EXPECT_EQ(formation.variantCount, 1);
+
+    PlayRecord play;
+    ASSERT_EQ(LoadPlay(kOffenseBookSide0, formation.formationId, 0, play), DbResult::Ok);
+    EXPECT_STREQ(play.name.data(), "HB Dive");
+    EXPECT_EQ(play.typeCode, 11);
+    EXPECT_EQ(play.RunHole(), 0) << "Dive Rt";
+    ASSERT_EQ(LoadAssignmentLists(kOffenseBookSide0, play.designId, play, false), DbResult::Ok);
+    // The halfback's run style leg, his hand-off path and the run with the ball, which ends his list.
+    const auto& halfback = play.players[10].commands;
+    EXPECT_EQ(halfback[0].Opcode(), 52);
+    EXPECT_EQ(halfback[1].Opcode(), 27);
+    EXPECT_EQ(halfback[2].Opcode(), 0x81);
+    // The quarterback hands off to the halfback's slot.
+    EXPECT_EQ(play.players[0].commands[0].bytes[0], 26);
+    EXPECT_EQ(play.players[0].commands[0].bytes[1], 10);
+
+    PlayRecord pass;
+    ASSERT_EQ(LoadPlay(kOffenseBookSide0, formation.formationId, 5, pass), DbResult::Ok);
+    EXPECT_STREQ(pass.name.data(), "PA Post");
+    EXPECT_EQ(pass.ReceiverSpot(0), 7) << "WR1 is read first";
+    EXPECT_EQ(pass.ReceiverWeight(0), 40);
+}
+
+TEST_F(StarterBooks, ADamagedBookIsRefusedWithTheFileNamed)
+{
+    {
+        tdb::DbUseScope use(kOffenseBookSide0);
+        ASSERT_EQ(tdb::DbExec("update PSAL set code = 120 where PSAL = 3 and step = 0"_q), DbResult::Ok);
+    }
+    const PlaybookCheck check = CheckPlaybook(kOffenseBookSide0, kGameDataFile, kOffenseItem);
+    EXPECT_NE(check.result, DbResult::Ok);
+    EXPECT_NE(check.error.find("gamedata.dat"), std::string::npos) << check.error;
+}
+
+TEST_F(StarterBooks, AGroupWhoseWeightsAreAllZeroStillGivesItsFirstPlay)
+{
+    const FourCc previous = SetTargetPlaybookDb(kOffenseBookSide0);
+    const int32_t first = FindPlayByName(kOffenseBookSide0, "HB Dive");
+    const int32_t second = FindPlayByName(kOffenseBookSide0, "Slants");
+    ASSERT_EQ(AddComputerWeight(first, 200, 0), DbResult::Ok);
+    ASSERT_EQ(AddComputerWeight(second, 200, 0), DbResult::Ok);
+    EXPECT_EQ(ChooseComputerPlay(0, kOffenseBookSide0, 200), first);
+    EXPECT_EQ(ChooseComputerPlay(0, kOffenseBookSide0, 201), 0) << "an empty group gives no play";
+    EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, 200, second));
+    SetTargetPlaybookDb(previous);
+}
+
+/// The starter scripts, read from the game data file.
+std::vector<uint8_t> StarterScripts()
+{
+    core::ResFileT* file = core::ResOpen(kGameDataFile, 0);
+    if (file == nullptr)
+        return {};
+    const std::vector<std::byte> bytes = core::ResReadItemCopy(file, kCallScriptItem);
+    (void)core::ResClose(file);
+    std::vector<uint8_t> out(bytes.size());
+    std::memcpy(out.data(), bytes.data(), bytes.size());
+    return out;
+}
+
+struct Requests {
+    std::vector<std::pair<PlayCallRequest, int32_t>> seen;
+    PlayScriptRegisters situation;
+};
+Requests* requests = nullptr;
+
+int32_t Record(PlayCallRequest request, PlayScriptRegisters& registers, int32_t value)
+{
+    if (request == PlayCallRequest::Prepare) {
+        registers = requests->situation;
+        return 0;
+    }
+    requests->seen.emplace_back(request, value);
+    return 0;
+}
+
+TEST_F(StarterBooks, TheStarterScriptsPuntOnFourthAndLongKickInRangeAndDrawOnFirstDown)
+{
+    const std::vector<uint8_t> file = StarterScripts();
+    ASSERT_FALSE(file.empty());
+    PlayScriptRegisters registers;
+    ASSERT_TRUE(PlayScriptsInit(file, kGameDataFile, &registers, Record, Record).ok);
+    Requests log;
+    requests = &log;
+    const auto situation = [&](int16_t down, int16_t togo, int16_t goal, int16_t quarter, int16_t seconds) {
+        log.situation = {};
+        log.situation.values[3] = down;
+        log.situation.values[4] = togo;
+        log.situation.values[5] = goal;
+        log.situation.values[6] = quarter;
+        log.situation.values[7] = seconds;
+        log.situation.values[8] = seconds + 900;
+        log.situation.values[9] = seconds + 1800;
+        log.seen.clear();
+    };
+    PlayScriptRegisters out;
+    situation(4, 9, 70, 1, 600);
+    RunOffenseScript(out, 0);
+    ASSERT_EQ(log.seen.size(), 1u);
+    EXPECT_EQ(log.seen[0].first, PlayCallRequest::PlayById);
+    EXPECT_EQ(log.seen[0].second, FindPlayByName(kOffenseBookSide0, "Punt"));
+
+    situation(4, 6, 20, 1, 600);
+    RunOffenseScript(out, 0);
+    ASSERT_EQ(log.seen.size(), 1u);
+    EXPECT_EQ(log.seen[0].second, FindPlayByName(kOffenseBookSide0, "Field Goal")) << "in range, the kick";
+
+    situation(1, 10, 70, 1, 600);
+    RunOffenseScript(out, 0);
+    ASSERT_EQ(log.seen.size(), 1u);
+    EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, 1, log.seen[0].second)) << "first down draws a first-down play";
+    requests = nullptr;
+    PlayScriptsRelease();
+}
+
+}  // namespace
+}  // namespace match
