@@ -15,6 +15,7 @@
 #include "match/steps/carrier_run.h"
 #include "match/steps/evasive_moves.h"
 #include "match/steps/passing_input.h"
+#include "match/world/anim_services.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/hot_routes.h"
@@ -56,6 +57,19 @@ void AssignCoverageAtSnap() {}
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
+bool ChooseTurnStep(const FieldPlayer&, int32_t&, const float*, int32_t, bool)
+{
+    return false;
+}
+bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
+{
+    return false;
+}
+void StartStepAnim(FieldPlayer&, int32_t) {}
+void FormationSpotForPlayer(FieldPlayer& player, Vec2& point)
+{
+    point = {player.position.x, player.position.y};
+}
 void PlayerPlayAnimWith(FieldEntity&, uint16_t, uint16_t) {}
 
 // Waiting for their owners, found as the match linked.

@@ -316,6 +316,18 @@ bool DrillStandStill()
     return false;
 }
 
+__attribute__((weak)) void BallSetHandedOff(BallRecord& ball, int32_t value)
+{
+    (void)ball;
+    (void)value;
+}
+
+void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
+{
+    (void)giver;
+    (void)receiver;
+}
+
 __attribute__((weak)) int32_t DefenseScheme()
 {
     return 0;

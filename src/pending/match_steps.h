@@ -104,6 +104,10 @@ void PlayHistoryNoteCarrier(const FieldPlayer& player);
 [[nodiscard]] bool PlayListFlagIs1();
 bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward);
 [[nodiscard]] bool DrillStandStill();
+/// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
+/// ball; until they are built nothing is written and no controller moves.
+void BallSetHandedOff(BallRecord& ball, int32_t value);
+void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
 /// The world's note that a player reached his formation spot (it appends his next pre-snap command).
 void PlayerArrivedAtSpot(FieldPlayer& player);
 /// Lays the current ball at rest on the ball spot.
