@@ -121,9 +121,4 @@ int32_t InjuryLength(const FieldPlayer&)
     return {};
 }
 
-bool PushTightrope(FieldPlayer&)
-{
-    return {};
-}
-
 }  // namespace match

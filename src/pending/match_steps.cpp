@@ -4,6 +4,7 @@
 #include "match/assign/loose_balls.h"
 #include "match/assign/player_commands.h"
 #include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
 #include "match/flow/penalties.h"
@@ -38,10 +39,26 @@ bool StickCentred(const UserControlInput& input)
 
 }  // namespace
 
+void PlayerRecover(FieldPlayer& player, uint8_t mode)
+{
+    (void)mode;
+    PlayStateOf(player).movementState = 0;
+    player.request.mode = 0;
+}
+
+namespace {
+const UserControlInput* gStandInInput = nullptr;
+}  // namespace
+
+void SetStandInControlInput(const UserControlInput* input)
+{
+    gStandInInput = input;
+}
+
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
 {
     (void)player;
-    input = {};
+    input = gStandInInput != nullptr ? *gStandInInput : UserControlInput{};
 }
 
 uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace match {
 
@@ -20,12 +21,22 @@ struct UserControlInput {
 
     [[nodiscard]] uint8_t Byte(size_t index) const { return bytes[index]; }
     [[nodiscard]] bool Bit(size_t index, uint8_t bit) const { return (bytes[index] >> bit & 1) != 0; }
+    /// The float at a byte offset: the stick at 0 and 4, the buttons' pressures from 72.
+    [[nodiscard]] float Float(size_t offset) const
+    {
+        float value = 0;
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+        return value;
+    }
 };
 
 inline constexpr uint8_t kNoSideController = 255;
 
 /// Fills the record from the player's controller; all zeros while no person can steer a player.
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input);
+/// Until the controllers exist, the record every read answers (null: all zeros), so that a move's handling of a
+/// held or pressed button can be driven.
+void SetStandInControlInput(const UserControlInput* input);
 /// A receiver's buttons; with no input nothing starts (0).
 uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input);
 /// Turns the stick into a movement request; with no input it only stops a ball holder in the pocket.
@@ -104,6 +115,9 @@ void PlayHistoryNoteCarrier(const FieldPlayer& player);
 [[nodiscard]] bool PlayListFlagIs1();
 bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward);
 [[nodiscard]] bool DrillStandStill();
+/// Starts the player's recovery from a fall (mode 2 after a slide); the recovery animations are not built, so he
+/// only leaves the fall: his movement state clears and he stands.
+void PlayerRecover(FieldPlayer& player, uint8_t mode);
 /// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
 /// ball; until they are built nothing is written and no controller moves.
 void BallSetHandedOff(BallRecord& ball, int32_t value);
