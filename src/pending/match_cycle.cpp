@@ -11,9 +11,11 @@
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
+#include "match/steps/carrier_moves.h"
 #include "match/steps/carrier_run.h"
 #include "match/steps/evasive_moves.h"
 #include "match/steps/passing_input.h"
+#include "match/world/anim_services.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/hot_routes.h"
@@ -35,22 +37,26 @@ void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {
 
 // The play engine's.
 void AssignCoverageAtSnap() {}
-FieldPlayer* NearestInCorridorEitherSide(const FieldPlayer&, float&, int32_t, float, float, int32_t)
-{
-    return nullptr;
-}
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
+bool ChooseTurnStep(const FieldPlayer&, int32_t&, const float*, int32_t, bool)
+{
+    return false;
+}
+bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
+{
+    return false;
+}
+void StartStepAnim(FieldPlayer&, int32_t) {}
+void FormationSpotForPlayer(FieldPlayer& player, Vec2& point)
+{
+    point = {player.position.x, player.position.y};
+}
 void PlayerPlayAnimWith(FieldEntity&, uint16_t, uint16_t) {}
 
 // Waiting for their owners, found as the match linked.
 float InjuryPlayerFactor(const FieldPlayer&)
-{
-    return {};
-}
-
-bool AssignPushOpcode43(FieldPlayer&, uint8_t)
 {
     return {};
 }
@@ -89,11 +95,6 @@ bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
 }
 
 int32_t InjuryLength(const FieldPlayer&)
-{
-    return {};
-}
-
-bool GoalLineStrut(FieldPlayer&)
 {
     return {};
 }

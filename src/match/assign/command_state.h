@@ -253,13 +253,9 @@ struct ReadPauseState {
 // Angles are 24-bit binary angles in 32-bit words; points are yards from the field centre; a person is named by his
 // entity handle word (0 for none), never by his address.
 
-/// The bearing leg that the move-on-a-bearing start lays at the head of the route and scramble legs' states.
-struct BearingLegFields {
-    std::array<float, 2> target;  ///< end point of the leg
-    float distance;               ///< leg length, yards
-    float speed;                  ///< speed fraction, at most 1
-    int32_t heading;
-};
+/// The bearing leg that the move-on-a-bearing start lays at the head of the route, scramble, pass-play and toss
+/// states, which the bearing move's own handlers read and write.
+using BearingLegFields = MoveByState;
 
 /// Pass rush (command 2).
 struct RushWork {
