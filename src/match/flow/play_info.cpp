@@ -7,6 +7,8 @@
 #include "core/crc32.h"
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/db.h"
+#include "match/setup/match_teams.h"
 #include "pending/match.h"
 
 #include <algorithm>
@@ -757,6 +759,31 @@ uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
         if (w.set[static_cast<size_t>(c)])
             return static_cast<uint8_t>(c);
     return kNoRoute;
+}
+
+}  // namespace match
+
+namespace match {
+
+void SkvrTendencyBias(int32_t side, float& a, float& b)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kNeutral = 50;
+    constexpr float kStep = 0.01f;
+    int32_t value = kNeutral;
+    const int32_t team = side == 0 || side == 1 ? TeamDbTeamId(side) : -1;
+    // Without the head skivor's row his tendency is neutral.
+    if (tdb::DbExec("select COTR into ? from SKVR where TGID = ? and COPS = ?"_q, &value, team, 0) != tdb::DbResult::Ok)
+        value = kNeutral;
+    a = 0;
+    b = 0;
+    if (value < kNeutral) {
+        a = static_cast<float>(kNeutral - value) * kStep;
+        b = -a;
+    } else if (value > kNeutral) {
+        b = static_cast<float>(value - kNeutral) * kStep;
+        a = -b;
+    }
 }
 
 }  // namespace match

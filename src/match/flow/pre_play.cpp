@@ -23,6 +23,8 @@
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/db.h"
+#include "franchise/personnel/injuries/injury_queries.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
 
@@ -424,6 +426,31 @@ void ForgetKickerRating()
 {
     if (prep.block != nullptr)
         prep.block->kickerRating = -1;
+}
+
+}  // namespace match
+
+namespace match {
+
+int32_t NextHealthyDepthPlayer(int32_t team, int32_t position, int32_t nth)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kNone = 0x7FFF;
+    constexpr int32_t kDeepest = 31;
+    int32_t found = 0;
+    for (int32_t depth = 0; depth <= kDeepest; ++depth) {
+        int32_t player = kNone;
+        const tdb::DbResult read = tdb::DbExec(
+            "select PGID into ? from DCGA where TGID = ? and PPOS = ? and ddep = ?"_q, &player, team, position, depth);
+        if (tdb::IsNoRow(read))
+            return kNone;
+        if (read != tdb::DbResult::Ok)
+            return kNone;
+        const bool fit = !franchise::InjIsInjured(player) || franchise::InjMayPlayHurt(player);
+        if (fit && found++ == nth)
+            return player;
+    }
+    return kNone;
 }
 
 }  // namespace match
