@@ -44,6 +44,7 @@ void MatchSoundEvent(int32_t) {}
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_by_play.h"
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
@@ -330,5 +331,17 @@ bool SnapReady()
     return false;
 }
 void SnapStart() {}
+
+// ---- people: the play-by-play log
+void PbpPeriodLines(int32_t, int32_t, const std::array<int32_t, 2>&, const std::array<bool, 2>&) {}
+size_t PlayByPlayLineCount()
+{
+    return 0;
+}
+std::string_view PlayByPlayLine(size_t)
+{
+    return {};
+}
+void PlayByPlayRelease() {}
 
 }  // namespace match

@@ -13,6 +13,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/flow/stat_log.h"
 #include "match/people/officials.h"
+#include "match/people/play_by_play.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
@@ -144,6 +145,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         (void)UpdatePlayPhaseFrame(kFrameSteps);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
+        // The play-by-play of a play stands once its result has been applied, as the next play is called.
+        if (before == PlayPhase::PostPlay && CurrentPlayPhase() != PlayPhase::PostPlay)
+            for (size_t line = 0; line < PlayByPlayLineCount(); ++line)
+                outcome.playByPlay.emplace_back(PlayByPlayLine(line));
         ++outcome.frames;
     }
     outcome.finalScore = {ScrimScore(0), ScrimScore(1)};

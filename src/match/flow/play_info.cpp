@@ -8,6 +8,7 @@
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/db.h"
+#include "match/people/play_by_play.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"
 
@@ -784,6 +785,49 @@ void SkvrTendencyBias(int32_t side, float& a, float& b)
         b = static_cast<float>(value - kNeutral) * kStep;
         a = -b;
     }
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr size_t kLineRoom = 128;
+constexpr size_t kNameRoom = 18;
+
+struct PlayByPlayCursor {
+    size_t next = 0;
+};
+PlayByPlayCursor playByPlay;
+
+std::string DisplayName(int32_t team)
+{
+    using namespace tdb::literals;
+    std::string name;
+    if (tdb::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team) != tdb::DbResult::Ok)
+        name = std::to_string(team);
+    return name.substr(0, kNameRoom);
+}
+
+}  // namespace
+
+std::string PlayByPlayNextLine()
+{
+    const size_t count = PlayByPlayLineCount();
+    if (count > 0 && playByPlay.next < count) {
+        std::string line(PlayByPlayLine(playByPlay.next).substr(0, kLineRoom));
+        playByPlay.next = playByPlay.next + 1 >= count ? 0 : playByPlay.next + 1;
+        return line;
+    }
+    return DisplayName(TeamDbTeamId(1)) + " " + std::to_string(ScrimScore(1)) + " - " + DisplayName(TeamDbTeamId(0)) +
+           " " + std::to_string(ScrimScore(0));
+}
+
+void PlayByPlayReset()
+{
+    if (!pending::PracticeDrillActive())
+        PlayByPlayRelease();
+    playByPlay.next = 0;
 }
 
 }  // namespace match
