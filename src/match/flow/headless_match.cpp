@@ -1,5 +1,6 @@
 #include "match/flow/headless_match.h"
 
+#include "match/assign/assign_script.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/flow/challenge.h"
@@ -15,6 +16,7 @@
 #include "match/people/officials.h"
 #include "match/people/play_by_play.h"
 #include "match/people/players_block.h"
+#include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 
@@ -55,6 +57,16 @@ bool StartRandom(uint32_t seed)
 
 /// The match's own blocks and the on-field world's, in the order in which the match's modules start.
 const StartStep kStartSteps[] = {
+    {"the game options",
+     [] {
+         OptgTableBuild();
+         return OptgReady();
+     }},
+    {"the command tables",
+     [] {
+         AssignTablesCreate(kAssignKindCount);
+         return true;
+     }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
     {"the balls", [] { return BallArrayRegister(kBalls); }},
     {"the players", [] { return RegisterPlayers(kFieldPlayers); }},
@@ -106,6 +118,8 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
+    AssignTablesDestroy();
+    OptgReadyClear();
     GamePlayPhasesStop();
     SideControlStop();
     CameraBlockRelease();
