@@ -56,8 +56,15 @@ PlayInfoModule info;
 uint32_t PlayInfoCompare(const void* data, const void* other)
 {
     const auto& a = *static_cast<const PlayInfoState*>(data);
-    if (other == nullptr)
-        return core::Crc32(std::span(reinterpret_cast<const std::byte*>(&a), sizeof(a)));
+    if (other == nullptr) {
+        FieldChecksum c;
+        c.Add(a.head).Add(a.players).Add(a.passTargets.count).Add(a.passTargets.receivers).Add(a.passTargets.flags);
+        c.Add(a.passTargets.zones).Add(a.extra).Add(a.runHoleX).Add(a.runHole).Add(a.updateFlag);
+        for (const auto& side : a.sideHoles)
+            for (const SideHoleItem& item : side)
+                c.Add(item.value).Add(item.limit);
+        return c.Value();
+    }
     const auto& b = *static_cast<const PlayInfoState*>(other);
     const int head = std::memcmp(a.head.data(), b.head.data(), a.head.size());
     if (head != 0)
