@@ -1,6 +1,7 @@
 #include "match/flow/match_playbooks.h"
 
 #include "core/state/state_blocks.h"
+#include "match/setup/match_teams.h"
 #include "tdb/database.h"
 
 #include <algorithm>
@@ -316,6 +317,22 @@ bool PlayNumberInSetB(int32_t play)
     return std::any_of(kSetB.begin(), kSetB.end(), [&](const std::pair<int32_t, int32_t>& range) {
         return play >= range.first && play <= range.second;
     });
+}
+
+}  // namespace match
+
+namespace match {
+
+bool SkvrUsesSecondFront(int32_t side)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kFourManFrom = 50;
+    int32_t front = kFourManFrom;
+    const int32_t team = side == 0 || side == 1 ? TeamDbTeamId(side) : -1;
+    // Without the head skivor's row the team plays the four-man front.
+    if (tdb::DbExec("select CDTY into ? from SKVR where TGID = ? and COPS = ?"_q, &front, team, 0) != tdb::DbResult::Ok)
+        front = kFourManFrom;
+    return front < kFourManFrom;
 }
 
 }  // namespace match

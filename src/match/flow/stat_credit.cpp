@@ -439,6 +439,9 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
     case PlayEvent::PassDropped:
         Player("gcdr"_cc, subject);
         break;
+    case PlayEvent::FirstTimedSnap:
+        StartersCredit();
+        break;
     case PlayEvent::PuntMuffed:
         w.carrier = subject;
         w.endY = e.y;
