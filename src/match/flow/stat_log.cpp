@@ -76,6 +76,16 @@ int32_t SideOf(EntityRef ref)
 
 }  // namespace
 
+int32_t PlayerStatValue(core::FourCc code, int32_t player)
+{
+    return PlayerStat(player, code);
+}
+
+int32_t DeltaWithinLimit(int32_t total, int32_t delta, int32_t limit)
+{
+    return WithinLimit(total, delta, limit);
+}
+
 void StatLogNote(StatOwnerKind kind, int32_t owner, core::FourCc code, int32_t oldValue)
 {
     for (const StatUndoEntry& entry : statLog.entries)
