@@ -383,4 +383,10 @@ float CustomAiInterception(int32_t, float x)
     return x;
 }
 
+// ---- people: a side's play selection
+SideSelection* SideSelectionOf(int32_t)
+{
+    return nullptr;
+}
+
 }  // namespace match

@@ -15,6 +15,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
@@ -1004,6 +1005,24 @@ void ForwardProgressContact(FieldPlayer& carrier, FieldPlayer& tackler)
 float ForwardProgressY()
 {
     return ScrimForwardProgress().progressY;
+}
+
+}  // namespace match
+
+namespace match {
+
+FieldPoint SlotFieldPoint(EntityRef player)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    const FormationRecord* formation = PlaybookEntry2(player.team);
+    if (formation == nullptr || player.index >= kFormationPositions)
+        return spot;
+    const AlignmentEntry& entry = formation->grid[0][player.index];
+    // The play engine's further selection is mirrored when the side's current selection is.
+    const SideSelection* selection = SideSelectionOf(player.team);
+    const bool mirrored = selection != nullptr && selection->mirror == 1;
+    const FieldPoint offset = mirrored ? FieldPoint{entry.mirroredX, entry.mirroredY} : FieldPoint{entry.x, entry.y};
+    return {offset.x + spot.x, offset.y + spot.y};
 }
 
 }  // namespace match
