@@ -339,6 +339,30 @@ void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, 
     (void)RecordReplayEvent(CurrentReplayRecorder(), replayId, entity, &at);
 }
 
+void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y)
+{
+    constexpr float kOwnGoalLimit = -49.0f;
+    constexpr float kFarGoalLimit = 49.5f;
+    constexpr float kSidelineLimit = 25.67f;
+    constexpr int32_t kBadSpotChance = 50;
+    constexpr int32_t kBadSpotRange = 1000;
+    if (!ChallengeableContext() || y <= kOwnGoalLimit)
+        return;
+    const BallRecord* ball = CurrentBall();
+    const float ballX = ball != nullptr ? ball->position.x : x;
+    if (!(y < kFarGoalLimit || std::fabs(ballX) < kSidelineLimit))
+        return;
+    const FieldPoint spot = ScrimBallSpot();
+    if (core::RandomInRange(core::RandomStream::Game, kBadSpotRange) < kBadSpotChance) {
+        const float shift = 0.5f + core::RandomFloatBetween(core::RandomStream::Game, 0.0f, 0.5f);
+        const bool forward = core::RandomInRange(core::RandomStream::Game, 2) == 0;
+        RecordChallengeableEvent(44, carrier, x, y, spot.x, spot.y);
+        y += forward ? shift : -shift;
+    } else {
+        RecordChallengeableEvent(45, carrier, x, y, spot.x, spot.y);
+    }
+}
+
 void SaveChallengeEvents()
 {
     if (challenge.eventsSaved)

@@ -6,6 +6,7 @@
 #include "match/engine/play_kind.h"
 #include "match/engine/pursuit.h"
 #include "match/flow/catches.h"
+#include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
@@ -238,6 +239,7 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
     if (ScrimTacklerRef() == kNoEntity && CurrentBall() == &ball)
         ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
     float y = ForwardProgressY();
+    ChallengeTackleSpot(&carrier, carrier.position.x, y);
     if (y > kGoalLineY) {
         carrier.position.x = std::clamp(carrier.position.x, -kTouchdownClampX, kTouchdownClampX);
         TouchdownSignals(carrier);
