@@ -16,6 +16,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/pre_snap.h"
@@ -112,11 +113,74 @@ void CpuCadence()
         ++prep.block->cadenceCalls;
 }
 
+/// The quarterback of the offense: its player of role 0, else its first.
+FieldPlayer* Quarterback()
+{
+    const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+    FieldPlayer* quarterback = PlayerFindByRole(side, static_cast<uint8_t>(PositionCode::QB), 0);
+    return quarterback != nullptr ? quarterback : PlayerRecordAt(side, 0);
+}
+
+bool QuarterbackReadsTheDefence(const FieldPlayer* quarterback)
+{
+    constexpr uint32_t kLinedUpFlag = 0x40000;
+    constexpr uint8_t kReadCommand = 69;
+    return quarterback != nullptr && (quarterback->script[0].Opcode() & kAssignOpcodeMask) == kReadCommand &&
+           (quarterback->flags & kLinedUpFlag) != 0;
+}
+
+/// The computer offense looks at the defence before the snap: a new formation variant, an audible, or both sides'
+/// second thoughts. True when one of them was taken this frame.
+bool CpuPreSnapAction()
+{
+    constexpr int32_t kClockFloor = 10;
+    constexpr int32_t kAudibleClockFloor = 5;
+    constexpr uint16_t kThinkingAnimation = 83;
+    constexpr float kNewPlayChance = 0.25f;
+    constexpr int32_t kScript0 = 0;
+    constexpr int16_t kCadenceAfterAudible = 4;
+    constexpr int16_t kCadenceFloorAfterAudible = 5;
+    PrePlayBlock& b = *prep.block;
+    if (b.set == 0 || PlayPhasesInDrill() || b.tempo == PrePlayTempo::Hurry)
+        return false;
+    FieldPlayer* quarterback = Quarterback();
+    const int32_t playClock = PlayClock();
+    const int32_t gameClock = ClockTimerCount(ClockTimer::GameClock);
+    PlayScriptRegisters registers;
+    if (b.cpuAudibleAllowed != 0 && b.audibleCount < 2 && gameClock > kAudibleClockFloor &&
+        playClock > kAudibleClockFloor && quarterback != nullptr &&
+        quarterback->CurrentAnimId() != kThinkingAnimation && QuarterbackReadsTheDefence(quarterback) &&
+        core::RandomInRange(core::RandomStream::Game, std::max(playClock, 1)) > kClockFloor) {
+        if (core::RandomUnit(core::RandomStream::Game) < kNewPlayChance) {
+            RunOffenseScript(registers, kScript0);
+            LoadSelectedPlay(ScrimOffenseSide());
+        }
+        ++b.audibleCount;
+        b.cadenceStart =
+            std::max<int16_t>(static_cast<int16_t>(b.cadenceStart - kCadenceAfterAudible), kCadenceFloorAfterAudible);
+        return true;
+    }
+    if (b.cpuBothSidesAudibleDone == 0 && QuarterbackReadsTheDefence(quarterback) && gameClock > kClockFloor &&
+        playClock > kClockFloor) {
+        b.cpuBothSidesAudibleDone = 1;
+        for (int32_t side = 0; side < 2; ++side) {
+            if (pending::SideHasController(side))
+                continue;
+            if (side == ScrimOffenseSide())
+                RunOffenseScript(registers, kScript2);
+            else
+                RunDefenseScript(registers, kScript2);
+        }
+        return true;
+    }
+    return false;
+}
+
 void OffenseDecision()
 {
     if (OffenseHasController() && !(CallMenuClosed(ScrimOffenseSide()) && !PlayPhasesInDrill()))
         return;
-    if (prep.block->set != 0 && SnapReady()) {
+    if (prep.block->set != 0 && !CpuPreSnapAction() && SnapReady()) {
         Snap();
         return;
     }
