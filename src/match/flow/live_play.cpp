@@ -295,6 +295,9 @@ void PostPlayDecideNextPhase()
     }
     if (b.reviewDeclined != 0) {
         QuarterStartReset();
+        // The quarter's end was taken as its clock ran out: the next quarter, overtime or the game's end follows.
+        if (ClockTimerCount(ClockTimer::GameClock) == 0)
+            QuarterChange();
         return;
     }
     if (!ClockTimerIsRunning(ClockTimer::GameClock)) {
