@@ -295,8 +295,9 @@ void PostPlayDecideNextPhase()
     }
     if (b.reviewDeclined != 0) {
         QuarterStartReset();
-        // The quarter's end was taken as its clock ran out: the next quarter, overtime or the game's end follows.
-        if (ClockTimerCount(ClockTimer::GameClock) == 0)
+        // The quarter's end was taken as its clock ran out, or a score decided overtime: the next quarter, overtime
+        // or the game's end follows.
+        if ((ClockResultFlags() & kClockGameOut) != 0)
             QuarterChange();
         return;
     }

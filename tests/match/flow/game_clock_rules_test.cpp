@@ -192,3 +192,25 @@ TEST_F(QuarterEnds, TheFourthQuarterRunningOutWithALeadEndsTheGame)
 
 }  // namespace
 }  // namespace match
+
+namespace match {
+namespace {
+
+using OvertimeEnds = MatchFlowFixture;
+
+TEST_F(OvertimeEnds, AScoreInOvertimeEndsTheGameOnceThePlayIsOver)
+{
+    ClockSetQuarter(kQuarterOvertime);
+    ClockSetTimer(ClockTimer::GameClock, 400);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    ScrimSetScore(1, 3, ScoreNotify::No);
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    for (int32_t frame = 0; frame < 200 && CurrentPlayPhase() == PlayPhase::PostPlay; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+    EXPECT_EQ(ClockQuarter(), kQuarterGameOver);
+}
+
+}  // namespace
+}  // namespace match
