@@ -202,7 +202,9 @@ public:
         StepQueueClear(b.steps);
         GameCameraUnflipAll();
         GameCameraSetMode(kPostPlayCameraMode);
-        b.nextPlayReady = 0;
+        // Only a live play's end has a result to apply before the next play; a stoppage between plays (the
+        // two-minute warning, a timeout, a review) has none, so the next play is ready at once.
+        b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay ? 0 : 1;
         (void)StepQueueBegin(b.steps);
         b.continuePressed = 0;
         pending::MatchSoundEvent(kSoundPostPlay);

@@ -214,3 +214,31 @@ TEST_F(OvertimeEnds, AScoreInOvertimeEndsTheGameOnceThePlayIsOver)
 
 }  // namespace
 }  // namespace match
+
+namespace match {
+namespace {
+
+using WarningBetweenPlays = MatchFlowFixture;
+
+TEST_F(WarningBetweenPlays, TheWarningDuringTheLineUpLeadsToItsBreakAndBack)
+{
+    ClockSetQuarter(2);
+    ClockSetTimer(ClockTimer::GameClock, 121);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    std::vector<PlayPhase> seen{PlayPhase::PrePlay};
+    for (int32_t frame = 0; frame < 3000 && seen.size() < 5; ++frame) {
+        (void)UpdatePlayPhaseFrame(2);
+        if (seen.empty() || seen.back() != CurrentPlayPhase())
+            seen.push_back(CurrentPlayPhase());
+    }
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[1], PlayPhase::PostPlay);
+    EXPECT_EQ(seen[2], PlayPhase::Break) << "the warning's stoppage";
+    EXPECT_EQ(seen[3], PlayPhase::PlayCall) << "after the warning the next play is called";
+    EXPECT_EQ(ClockQuarter(), 2);
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::WarningGiven));
+}
+
+}  // namespace
+}  // namespace match
