@@ -389,4 +389,6 @@ SideSelection* SideSelectionOf(int32_t)
     return nullptr;
 }
 
+void RestoreAudibleFormation(int32_t, int32_t) {}
+
 }  // namespace match

@@ -8,6 +8,7 @@
 #include "match/flow/call_scripts.h"
 #include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/match_state.h"
 #include "match/flow/phase_objects.h"
 #include "match/flow/play_call.h"
@@ -113,6 +114,24 @@ void CpuCadence()
         ++prep.block->cadenceCalls;
 }
 
+/// The camera's mode for the play about to be snapped: the kicks have their own, a scrimmage play keeps mode 0.
+int32_t PrePlayCameraMode()
+{
+    switch (CurrentPlayKind()) {
+    case PlayKind::PlaceKick:
+        return 9;
+    case PlayKind::Punt:
+        return 8;
+    case PlayKind::KickOff:
+    case PlayKind::KickBehind:
+    case PlayKind::SafetyFreeKick:
+    case PlayKind::OnsideKick:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
 /// The quarterback of the offense: its player of role 0, else its first.
 FieldPlayer* Quarterback()
 {
@@ -147,6 +166,18 @@ bool CpuPreSnapAction()
     const int32_t playClock = PlayClock();
     const int32_t gameClock = ClockTimerCount(ClockTimer::GameClock);
     PlayScriptRegisters registers;
+    constexpr uint32_t kMirrorAllowed = 0x1;
+    constexpr uint32_t kNoVariantChange = 0x1000;
+    constexpr int32_t kFormationVariants = 4;
+    const PlayRecord* play = TeamPlayList(ScrimOffenseSide());
+    const bool playAllows =
+        play != nullptr && (play->listFlags & kMirrorAllowed) != 0 && (play->listFlags & kNoVariantChange) == 0;
+    if (b.cpuFormationChanged == 0 && QuarterbackReadsTheDefence(quarterback) && playAllows &&
+        gameClock > kClockFloor && playClock > kClockFloor) {
+        b.cpuFormationChanged = 1;
+        SetFormationVariant(core::RandomInRange(core::RandomStream::Game, kFormationVariants));
+        return true;
+    }
     if (b.cpuAudibleAllowed != 0 && b.audibleCount < 2 && gameClock > kAudibleClockFloor &&
         playClock > kAudibleClockFloor && quarterback != nullptr &&
         quarterback->CurrentAnimId() != kThinkingAnimation && QuarterbackReadsTheDefence(quarterback) &&
@@ -515,6 +546,28 @@ int32_t NextHealthyDepthPlayer(int32_t team, int32_t position, int32_t nth)
             return player;
     }
     return kNone;
+}
+
+}  // namespace match
+
+namespace match {
+
+void SetFormationVariant(int32_t variant)
+{
+    constexpr int32_t kSavedSet = 4;
+    constexpr int32_t kScript2 = 2;
+    if (prep.block == nullptr || variant == prep.block->formationVariant)
+        return;
+    prep.block->formationVariant = variant;
+    const int32_t offense = ScrimOffenseSide();
+    if (variant != kSavedSet && PlaybookCandidateFlag(offense, variant) == 0)
+        return;
+    RestoreAudibleFormation(offense, variant);
+    if (!PlayPhasesInDrill() && !pending::SideHasController(ScrimDefenseSide())) {
+        PlayScriptRegisters registers;
+        RunDefenseScript(registers, kScript2);
+    }
+    GameCameraSetMode(PrePlayCameraMode());
 }
 
 }  // namespace match
