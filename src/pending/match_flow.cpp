@@ -35,6 +35,7 @@ void MatchSoundEvent(int32_t) {}
 // with a one-line deletion when its owner's body is written.
 #include "match/assign/presnap_motion.h"
 #include "match/assign/snap.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/coverage_list.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/interaction_update.h"
@@ -44,11 +45,13 @@ void MatchSoundEvent(int32_t) {}
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_by_play.h"
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/props.h"
 #include "match/world/ball/ball.h"
@@ -102,5 +105,62 @@ bool SnapReady()
 {
     return false;
 }
+
+// ---- people: the play-by-play log
+void PbpPeriodLines(int32_t, int32_t, const std::array<int32_t, 2>&, const std::array<bool, 2>&) {}
+size_t PlayByPlayLineCount()
+{
+    return 0;
+}
+std::string_view PlayByPlayLine(size_t)
+{
+    return {};
+}
+void PlayByPlayRelease() {}
+
+// ---- steps: the catch bank
+void DecodeAnimOperand(uint8_t, uint8_t, int32_t& ballIndex, CatchMoveRef& ref)
+{
+    ballIndex = 0;
+    ref = kNoCatchMove;
+}
+const CatchMoveRecord* CatchMoveOf(CatchMoveRef)
+{
+    return nullptr;
+}
+int32_t AnimTypeOf(CatchMoveRef)
+{
+    return 0;
+}
+int32_t CatchExtraAngleOf(CatchMoveRef)
+{
+    return 0;
+}
+bool IsCatchHandCode13(CatchMoveRef)
+{
+    return false;
+}
+bool IsDiveMove(CatchMoveRef)
+{
+    return false;
+}
+
+// ---- world: the custom AI sliders, which leave a value as it is without their buffer
+float CustomAiCatchUp(int32_t, float x)
+{
+    return x;
+}
+float CustomAiInterception(int32_t, float x)
+{
+    return x;
+}
+
+// ---- people: a side's play selection
+SideSelection* SideSelectionOf(int32_t)
+{
+    return nullptr;
+}
+
+void RestoreAudibleFormation(int32_t, int32_t) {}
 
 }  // namespace match
