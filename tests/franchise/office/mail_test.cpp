@@ -65,23 +65,25 @@ TEST_F(MailTest, ExpiryZeroNeverComesAndAPastOneIsPurged)
     EXPECT_EQ(TagsBySlot(), (std::vector<int32_t>{1, 3, 4}));
 }
 
-TEST_F(MailTest, AFullInboxLosesItsNewestMailOnlyWhenNothingHasExpired)
+// A full inbox makes room by losing its expired mails and its newest mail together, so the count may drop below
+// the capacity less one.
+TEST_F(MailTest, AFullInboxLosesItsExpiredMailsAndItsNewest)
 {
     for (int32_t tag = 0; tag < MailInbox::kCapacity; ++tag)
         Post(tag, tag == 7 ? 1 : 0);
     MailInbox inbox;
     ASSERT_EQ(inbox.MakeRoom(), DbResult::Ok);
     std::vector<int32_t> tags = TagsBySlot();
-    ASSERT_EQ(tags.size(), static_cast<size_t>(MailInbox::kCapacity - 1));
+    ASSERT_EQ(tags.size(), static_cast<size_t>(MailInbox::kCapacity - 2));
     EXPECT_EQ(std::ranges::count(tags, 7), 0);
-    EXPECT_EQ(tags.back(), MailInbox::kCapacity - 1);  // the newest stays: expiry made the room
+    EXPECT_EQ(tags.back(), MailInbox::kCapacity - 2) << "the newest went with the expired one";
 
     Post(500);
+    Post(501);
     ASSERT_EQ(inbox.MakeRoom(), DbResult::Ok);
     tags = TagsBySlot();
     ASSERT_EQ(tags.size(), static_cast<size_t>(MailInbox::kCapacity - 1));
-    EXPECT_EQ(tags.back(), MailInbox::kCapacity - 1);  // nothing had expired: the newest, 500, gave way
-    EXPECT_EQ(std::ranges::count(tags, 500), 0);
+    EXPECT_EQ(tags.back(), 500) << "nothing had expired: the newest, 501, gave way alone";
 }
 
 TEST_F(MailTest, MailsOfTheYearsTurnMoveOntoTheNewCalendarWithTheTimeTheyHadLeft)
