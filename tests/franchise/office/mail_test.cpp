@@ -1,7 +1,9 @@
 // The user's mail on the real engine: dense slots, expiry, a full inbox, templates filled in, and the dates shown.
+#include "core/random/random_streams.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/office/mail/message_text.h"
 #include "franchise/records/news/text_fields.h"
+#include "franchise/season/franchise_open.h"
 #include "support/franchise/franchise_fixture.h"
 #include "support/franchise/sim_league.h"
 
@@ -163,6 +165,19 @@ protected:
         FranchiseTest::TearDown();
     }
 };
+
+// A mail is one of its type's variants, drawn once from the game's stream, so that the league's own draws do not
+// move with the mail that the user gets.
+TEST_F(MailOnTheStarterLeague, ASendDrawsItsVariantFromTheGameStream)
+{
+    FranSetOpenMode(FranOpenMode::Resume);
+    const uint32_t before = core::RandomDrawCountAndSeed();
+    ASSERT_EQ(MailInbox::Send(MailType::CreationNotice, MailNoExpiry()), DbResult::Ok);
+    EXPECT_EQ(core::RandomDrawCountAndSeed() - before, 1u);
+    const int32_t text = DbValueOr(-1, "select EMID from MAIL where SLOT = 0"_q);
+    EXPECT_TRUE(DbExists("select * from ETPL where EMTP = ? and EMID = ?"_q, MailType::CreationNotice, text)) << text;
+    FranSetOpenMode(FranOpenMode::Closed);
+}
 
 // Each year's clock starts again, so a mail kept from last year has a slot later than now.
 TEST_F(MailOnTheStarterLeague, AMailFromLastYearIsDatedInThatYear)
