@@ -6,6 +6,7 @@
 #include "match/engine/catch_search.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
+#include "match/engine/coverage_list.h"
 #include "match/engine/run_lanes.h"
 #include "match/engine/vision_cone.h"
 #include "match/people/play_types.h"
@@ -21,6 +22,7 @@
 #include "match/world/hot_routes.h"
 #include "match/world/injury_effects.h"
 #include "match/world/interaction.h"
+#include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/strategies.h"
 
@@ -49,11 +51,6 @@ bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
     return false;
 }
 void StartStepAnim(FieldPlayer&, int32_t) {}
-void FormationSpotForPlayer(FieldPlayer& player, Vec2& point)
-{
-    point = {player.position.x, player.position.y};
-}
-void PlayerPlayAnimWith(FieldEntity&, uint16_t, uint16_t) {}
 
 // Waiting for their owners, found as the match linked.
 float InjuryPlayerFactor(const FieldPlayer&)
@@ -61,19 +58,12 @@ float InjuryPlayerFactor(const FieldPlayer&)
     return {};
 }
 
-void EndBlockingAction(FieldPlayer&) {}
-
 uint8_t PassInputCheck(AssignEntity&)
 {
     return {};
 }
 
 CatchHeight CatchContestLevel(const FieldPlayer&)
-{
-    return {};
-}
-
-bool IsPancake(FieldPlayer&, FieldPlayer&)
 {
     return {};
 }
@@ -95,6 +85,17 @@ bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
 }
 
 int32_t InjuryLength(const FieldPlayer&)
+{
+    return {};
+}
+
+// Waiting for their owners, found as the match linked.
+bool CpuMotionSnapCheck()
+{
+    return {};
+}
+
+bool IsAssignmentCoverage(const AssignmentCommand*, int32_t, bool)
 {
     return {};
 }

@@ -2,11 +2,6 @@
 
 namespace pending {
 
-bool SideHasController(int32_t)
-{
-    return false;
-}
-
 int32_t UserControllerSide()
 {
     return 255;
@@ -61,69 +56,11 @@ void MatchSoundEvent(int32_t) {}
 
 namespace match {
 
-void PlayersMirror() {}
-void PlayersThinkStage() {}
-void PlayersMotionStage() {}
-void PlayersIkStage() {}
-void PlayersLocomotionStage() {}
-void PlayersAnimationStage(float) {}
-void PlayersPlacementStage() {}
-void PlayersCollisionStage() {}
-bool RefereeCanSee(const RefereeRecord&, const core::Vec2T&)
-{
-    return false;
-}
-void RefereeFaceEvent(const FieldPlayer&, uint32_t) {}
-void RefereeFlagsReset() {}
-void RefereeAnnouncePenalty() {}
-void RefereesAfterPlay(const PlayResult*) {}
-void RefereesHide(float) {}
-void RefereesShow() {}
-void RefereesMirror() {}
-void RefereesOnDeadBall() {}
-void RefereesOnKickAtGoal(int32_t, const core::Vec2T&) {}
-void RefereesOnWhistle() {}
-void RefereesToBasePositions() {}
-void BallBoysMirror() {}
-void ChainGangMirror() {}
-void OfficialsThinkStage() {}
-void OfficialsMotionStage() {}
-void OfficialsIkStage() {}
-void OfficialsLocomotionStage() {}
-void OfficialsAnimationStage(float) {}
-void OfficialsFigureStage() {}
-void OfficialsPlacementStage() {}
-void OfficialsCollisionStage() {}
-
 int32_t BuildCoverageList()
 {
     return 0;
 }
 
-// ---- assign: the snap and its readiness
-bool SnapReady()
-{
-    return false;
-}
-
-// ---- people: the play-by-play log
-void PbpPeriodLines(int32_t, int32_t, const std::array<int32_t, 2>&, const std::array<bool, 2>&) {}
-size_t PlayByPlayLineCount()
-{
-    return 0;
-}
-std::string_view PlayByPlayLine(size_t)
-{
-    return {};
-}
-void PlayByPlayRelease() {}
-
-// ---- steps: the catch bank
-void DecodeAnimOperand(uint8_t, uint8_t, int32_t& ballIndex, CatchMoveRef& ref)
-{
-    ballIndex = 0;
-    ref = kNoCatchMove;
-}
 const CatchMoveRecord* CatchMoveOf(CatchMoveRef)
 {
     return nullptr;
@@ -144,23 +81,5 @@ bool IsDiveMove(CatchMoveRef)
 {
     return false;
 }
-
-// ---- world: the custom AI sliders, which leave a value as it is without their buffer
-float CustomAiCatchUp(int32_t, float x)
-{
-    return x;
-}
-float CustomAiInterception(int32_t, float x)
-{
-    return x;
-}
-
-// ---- people: a side's play selection
-SideSelection* SideSelectionOf(int32_t)
-{
-    return nullptr;
-}
-
-void RestoreAudibleFormation(int32_t, int32_t) {}
 
 }  // namespace match

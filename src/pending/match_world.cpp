@@ -153,6 +153,101 @@ bool PauseIsActive()
     return false;
 }
 
+bool SidePlayFlipped(int32_t)
+{
+    return false;
+}
+
+void PlayerBallRoleQueue(match::FieldPlayer&) {}
+
+void SidePlaceFormation(int32_t, bool) {}
+
+bool PlayerInScene(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool PlayerHasActor(const match::FieldPlayer&)
+{
+    return false;
+}
+
+void ActorSignal(match::FieldPlayer&, int32_t) {}
+
+uint8_t CatchAnimationType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+uint32_t CommandTarget(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool PracticeDrillTackleTest()
+{
+    return true;
+}
+
+bool BallHolderPassPlayFlag(const match::FieldPlayer&)
+{
+    return false;
+}
+
+int32_t PlayerRouteType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+uint8_t SceneStatusOf(int32_t)
+{
+    return 0;
+}
+
+int32_t ScenesRunning()
+{
+    return 0;
+}
+
+void RecordTackleSpot(const match::FieldPlayer&) {}
+
+float PlayHistoryTendencyFactor()
+{
+    return 1;
+}
+
+float DiveFactor(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool EngagementWeaker(const match::FieldPlayer&)
+{
+    return false;
+}
+
+float StanceHeight(const match::FieldPlayer&)
+{
+    return 1;
+}
+
+void PushKnockDown(match::FieldPlayer&) {}
+
+bool PassPlayThrowLate(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ReceiveCatchHolds(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ChasingWithoutPartner(const match::FieldPlayer&)
+{
+    return false;
+}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;
@@ -164,106 +259,38 @@ bool EntityFigureVisible(const match::FieldEntity&)
 // ---- one-line deletion once its owner defines it. They answer as a match does before its first play: no phase,
 // ---- no scrimmage flags, the ball at the centre, first down, and nothing happens when a rule is asked to act.
 
+#include "match/assign/loose_balls.h"
 #include "match/assign/player_routines.h"
 #include "match/assign/second_layers.h"
+#include "match/assign/spy_turn_getoff.h"
+#include "match/assign/tackles.h"
 #include "match/engine/environment.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/catches.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_end.h"
+#include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/play_types.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/collision.h"
 
 namespace match {
 namespace {
-uint32_t standInScrimFlags = 0;
+/// The situation as the rules' setters leave it.
+struct StandInSituation {
+    FieldPoint spot{0, 0};
+    int32_t down = 1;
+    float lineToGain = 10;
+    int32_t offense = 0;
+    int32_t snapOffense = 0;
+    int32_t state = 0;
+};
+StandInSituation situation;
 }  // namespace
 
-void CallPenalty(FieldPlayer*, int32_t, FieldPlayer*, float) {}
-bool CatchAttempt(BallRecord&, FieldPlayer&, int32_t)
-{
-    return false;
-}
-bool KickTouch(BallRecord&, FieldPlayer&)
-{
-    return false;
-}
-bool LooseBallTouch(FieldPlayer&)
-{
-    return false;
-}
-bool PickUpBall(BallRecord&, FieldPlayer&)
-{
-    return false;
-}
-bool FieldGoalJudge(BallRecord&, bool)
-{
-    return false;
-}
-void FumbleBall() {}
-void KickBlocked(FieldPlayer&) {}
-void PuntMuffed(BallRecord&, FieldPlayer&) {}
-void PassIncomplete() {}
-void RulesEndPlay() {}
-PlayPhase CurrentPlayPhase()
-{
-    return PlayPhase::None;
-}
-bool IsBallNotLive()
-{
-    return true;
-}
-FieldClass ClassifyFieldPosition(FieldPoint point, float*)
-{
-    if (point.x < -26.666666f || point.x > 26.666666f)
-        return FieldClass::OverSideline;
-    if (point.y < -60 || point.y > 60)
-        return FieldClass::BeyondEndLine;
-    if (point.y < -50)
-        return FieldClass::EndZoneMinusY;
-    if (point.y > 50)
-        return FieldClass::EndZonePlusY;
-    return FieldClass::Field;
-}
-FieldPoint ScrimBallSpot()
-{
-    return {0, 0};
-}
-int32_t ScrimDown()
-{
-    return 1;
-}
-bool ScrimFieldMirrored()
-{
-    return false;
-}
-bool ScrimFlag(ScrimBit bit)
-{
-    return (standInScrimFlags >> (static_cast<int32_t>(bit) & 31) & 1) != 0;
-}
-void ScrimSetFlag(ScrimBit bit, bool on)
-{
-    const uint32_t mask = 1u << (static_cast<int32_t>(bit) & 31);
-    standInScrimFlags = on ? standInScrimFlags | mask : standInScrimFlags & ~mask;
-}
-int8_t ScrimLastResultKind()
-{
-    return 0;
-}
-int32_t ScrimOffenseSide()
-{
-    return 0;
-}
-int32_t ScrimSnapOffenseSide()
-{
-    return 0;
-}
-int32_t ScrimSnapDefenseSide()
-{
-    return 1;
-}
 GameWeather* GameWeatherRecord()
 {
     return nullptr;
@@ -271,21 +298,6 @@ GameWeather* GameWeatherRecord()
 void WindVector(core::Vec3T& vector)
 {
     vector = {};
-}
-
-float ScrimLineToGain()
-{
-    return 10;
-}
-
-uint16_t ScrimScore(int32_t)
-{
-    return 0;
-}
-
-bool PlanCacheRunClass()
-{
-    return false;
 }
 
 }  // namespace match
