@@ -21,6 +21,7 @@ namespace {
 
 class JobOffers : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         test::FranchiseTest::SetUp();
