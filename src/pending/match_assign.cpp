@@ -221,20 +221,286 @@ void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
 
 namespace match {
 
-bool PlayerIsPartner(const FieldEntity& other, const FieldEntity& person)
-{
-    const EntityHandle handle = other.Handle();
-    return handle != kNoEntity && (person.partners[0] == handle || person.partners[1] == handle);
-}
-
-PlayRecord* TeamPlayList(int32_t)
-{
-    return nullptr;
-}
-
 std::array<std::byte, 44>* PlayListEntry(PlayRecord&, int32_t)
 {
     return nullptr;
 }
 
 }  // namespace match
+
+namespace pending {
+
+bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+#include "match/world/big_hit.h"
+
+namespace pending {
+namespace {
+
+std::array<match::PendingHit, 2 * match::kPlayersPerSide> pendingHits;
+
+}  // namespace
+
+match::PendingHit& PlayerPendingHit(const match::FieldPlayer& player)
+{
+    const size_t at =
+        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
+    return pendingHits[at];
+}
+
+bool BallPopActive(int32_t&)
+{
+    return false;
+}
+
+void DropBallOnTackle(match::FieldPlayer&) {}
+void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
+void RecordCatchOnTackle(match::FieldPlayer&) {}
+void RecordTackleSpot(match::FieldPlayer&) {}
+void AddHitWear(match::FieldPlayer&, int32_t, float) {}
+void LaunchHelmet(match::FieldPlayer&) {}
+
+bool TryPostWhistleBlockFinish(match::FieldPlayer&)
+{
+    return false;
+}
+
+bool UserBallAction(match::FieldPlayer&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool HelmetMayComeOff(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool BallPopFlag()
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+uint8_t CatchStyleFor(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool PlayerIsWinded(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool PostPlaySequenceTick(match::FieldPlayer&)
+{
+    return false;
+}
+
+uint8_t CarrierUserCheck(match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool InjuryScenePoolHasRoom()
+{
+    return true;
+}
+
+uint8_t InjuryScenePlay(match::FieldPlayer&, uint8_t)
+{
+    return 255;
+}
+
+bool InjurySceneReady(uint8_t)
+{
+    return true;
+}
+
+bool InjurySceneStep(uint8_t)
+{
+    return false;
+}
+
+void InjurySceneRelease(uint8_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+bool PenaltySignalDue()
+{
+    return false;
+}
+
+}  // namespace pending
+
+#include "match/world/ball/ball.h"
+
+namespace pending {
+
+void ChainMarkerDisplay(uint16_t, uint8_t) {}
+
+bool ChainMarkerHeld(uint16_t)
+{
+    return true;
+}
+
+void ChainMarkerToss(uint16_t) {}
+void ChainMarkerSetDown(uint16_t) {}
+void ChainMarkerPickUp(uint16_t) {}
+
+bool ChainMarkerPose(uint16_t, core::Vec2T&, int32_t&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+int32_t ZoneOfPlayer(const match::FieldPlayer&)
+{
+    constexpr int32_t kOwnBox = 15;
+    return kOwnBox;
+}
+
+bool ZoneHasPassTargets(int32_t)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool SideHasController(int32_t)
+{
+    return false;
+}
+
+bool PlayerRoleListed(const match::FieldPlayer&)
+{
+    return true;
+}
+
+int32_t BreakDifficultyAdjust(int32_t, int32_t)
+{
+    return 0;
+}
+
+bool SpecialPlayStatePending()
+{
+    return false;
+}
+
+void CatchJarTest(match::FieldPlayer&) {}
+void PushStumbleUnlessBusy(match::FieldPlayer&) {}
+
+}  // namespace pending
+
+namespace pending {
+namespace {
+
+std::array<int32_t, 2 * match::kPlayersPerSide> brokenTackles{};
+
+}  // namespace
+
+int32_t& CarrierBrokenTackles(const match::FieldPlayer& player)
+{
+    const size_t at =
+        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
+    return brokenTackles[at];
+}
+
+}  // namespace pending
+
+namespace pending {
+
+void CompleteLookRequest(match::FieldPlayer&, int32_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+bool OffenseSteeredByUser()
+{
+    return false;
+}
+
+bool UserControllerSnaps()
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+match::FieldPlayer* ManTargetOf(match::FieldPlayer&, bool)
+{
+    return nullptr;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+int32_t CoverageMode()
+{
+    return 0;
+}
+
+match::FieldPlayer* NearestCoverageThreat(match::FieldPlayer&)
+{
+    return nullptr;
+}
+
+void RunReadDelay(match::FieldPlayer&, int32_t, uint8_t& readFlag, int16_t& delay)
+{
+    readFlag = 0;
+    delay = 0;
+}
+
+int32_t PlayTicksSinceSnap()
+{
+    constexpr int32_t kWellUnderWay = 1000;
+    return kWellUnderWay;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool ManTablesValid()
+{
+    return false;
+}
+
+uint8_t ManNumberOf(const match::FieldPlayer&)
+{
+    return 255;
+}
+
+bool IsFreeDefender(const match::FieldPlayer&)
+{
+    return false;
+}
+
+uint8_t ReceiverAlignmentType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+}  // namespace pending

@@ -1,76 +1,103 @@
 // Stand-ins for match operations that are declared by their owners and called by the rest of the match, but not
 // written yet. Each answers as if its part of the match did nothing: no interaction, no hit, no strategy, no
 // audible. Each goes the moment its owner's definition lands.
+#include "match/assign/player_routines.h"
 #include "match/assign/second_layers.h"
+#include "match/engine/catch_search.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
+#include "match/engine/coverage_list.h"
 #include "match/engine/run_lanes.h"
 #include "match/engine/vision_cone.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
+#include "match/steps/carrier_moves.h"
+#include "match/steps/carrier_run.h"
+#include "match/steps/evasive_moves.h"
+#include "match/steps/passing_input.h"
+#include "match/world/anim_services.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/hot_routes.h"
+#include "match/world/injury_effects.h"
 #include "match/world/interaction.h"
+#include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/strategies.h"
+
+#include <type_traits>
 
 namespace match {
 
 // The on-field world's.
-void AudiblesApply() {}
-void HotRoutesApply() {}
-bool ConditionListHas(const StrategyList&, int32_t)
-{
-    return false;
-}
-bool ConditionTest(const FieldPlayer&, int32_t)
-{
-    return false;
-}
-float InteractionGroupReach1()
-{
-    return 0.0f;
-}
-float InteractionGroupReach2()
-{
-    return 0.0f;
-}
 bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionAction&)
 {
     return false;
 }
 void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
-int32_t PlayerLinkPartner(FieldEntity&, const FieldEntity&)
-{
-    return 0;
-}
-void PlayerLinksClear(FieldEntity&) {}
-void RamholdConsume(FieldPlayer&) {}
-FieldPlayer* RamholdEngagedPartner(const FieldPlayer&)
-{
-    return nullptr;
-}
-RamholdState RamholdPairState(const FieldPlayer*, const FieldPlayer*)
-{
-    return {};
-}
-void RamholdReset() {}
-void RouteMemoryNote(const FieldPlayer&, const FieldPlayer&) {}
-int32_t SceneQueueAdd(const FieldEntity&)
-{
-    return 0;
-}
 
 // The play engine's.
 void AssignCoverageAtSnap() {}
-FieldPlayer* NearestInCorridorEitherSide(const FieldPlayer&, float&, int32_t, float, float, int32_t)
-{
-    return nullptr;
-}
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
-void PlayerPlayAnimWith(FieldEntity&, uint16_t, uint16_t) {}
+bool ChooseTurnStep(const FieldPlayer&, int32_t&, const float*, int32_t, bool)
+{
+    return false;
+}
+bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
+{
+    return false;
+}
+void StartStepAnim(FieldPlayer&, int32_t) {}
+
+// Waiting for their owners, found as the match linked.
+float InjuryPlayerFactor(const FieldPlayer&)
+{
+    return {};
+}
+
+uint8_t PassInputCheck(AssignEntity&)
+{
+    return {};
+}
+
+CatchHeight CatchContestLevel(const FieldPlayer&)
+{
+    return {};
+}
+
+int32_t InjuredAtPositionCount(const FieldPlayer&)
+{
+    return {};
+}
+
+CatchMoveRef FindCatchMove(FieldPlayer&, const BallRecord&, int32_t, int32_t, float, CatchChoice*, CatchHeight,
+                           const CatchWindow*)
+{
+    return {};
+}
+
+bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
+{
+    return {};
+}
+
+int32_t InjuryLength(const FieldPlayer&)
+{
+    return {};
+}
+
+// Waiting for their owners, found as the match linked.
+bool CpuMotionSnapCheck()
+{
+    return {};
+}
+
+bool IsAssignmentCoverage(const AssignmentCommand*, int32_t, bool)
+{
+    return {};
+}
 
 }  // namespace match

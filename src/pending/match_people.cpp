@@ -112,38 +112,6 @@ namespace match {}  // namespace match
 
 namespace match {
 
-int32_t CustomAiRatingAdjust(int32_t, int32_t, int32_t n, int32_t)
-{
-    return n;
-}
-
-// The referees' command queue, until it lands: every command fits the budget and none is queued, so that the
-// officials stand where they are.
-uint16_t RefereeQueuePosition(FieldEntity&, const AssignmentCommand&, uint8_t)
-{
-    return 0;
-}
-
-void RefereeQueueCommand(FieldEntity&, const AssignmentCommand&) {}
-
-bool RefereeQueueCommandTimed(FieldEntity&, const AssignmentCommand&, uint8_t)
-{
-    return false;
-}
-
-// The play information's route classes and the skivors' tendency bias, until they land: no route has a class and
-// no skivor leans either way.
-uint8_t RouteClassify(std::span<const AssignmentCommand>, float)
-{
-    return kNoRouteByte;
-}
-
-void SkvrTendencyBias(int32_t, float& a, float& b)
-{
-    a = 0.0f;
-    b = 0.0f;
-}
-
 // The playbooks block's item of a book, until it lands: the team's own book (id 155) is its head skivor's, and an
 // offense book lies three items on, a defense book 21; practice drills' books are not known here.
 int32_t PlaybookItemNumber(int32_t playbook, PlaybookSideKind kind, int32_t team, int32_t& resolved)
@@ -163,21 +131,6 @@ int32_t PlaybookItemNumber(int32_t playbook, PlaybookSideKind kind, int32_t team
     }
     resolved = p;
     return p + (defense ? kDefenseItemOffset : kOffenseItemOffset);
-}
-
-// The offense's hot routes, until they land: no player holds one.
-const StoredScript* HotRouteOf(const FieldPlayer&)
-{
-    return nullptr;
-}
-
-// The entity motion steps of the animation interface: until they land nobody moves.
-void MotionTickPlayer(FieldPlayer&) {}
-void MotionTickOther(FieldEntity&) {}
-
-int32_t PlaybookForSide(int32_t side)
-{
-    return side == 0 || side == 1 ? side : -1;
 }
 
 }  // namespace match

@@ -1,20 +1,29 @@
 #include "pending/match_steps.h"
 
+#include "match/assign/defensive_set.h"
 #include "match/assign/loose_balls.h"
+#include "match/assign/player_commands.h"
 #include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
+#include "match/flow/penalties.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
+#include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
 #include "match/world/interaction.h"
+#include "match/world/man_in_motion.h"
+#include "match/world/match_services.h"
 #include "pending/match.h"
 
 namespace match {
@@ -30,10 +39,26 @@ bool StickCentred(const UserControlInput& input)
 
 }  // namespace
 
+void PlayerRecover(FieldPlayer& player, uint8_t mode)
+{
+    (void)mode;
+    PlayStateOf(player).movementState = 0;
+    player.request.mode = 0;
+}
+
+namespace {
+const UserControlInput* gStandInInput = nullptr;
+}  // namespace
+
+void SetStandInControlInput(const UserControlInput* input)
+{
+    gStandInInput = input;
+}
+
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
 {
     (void)player;
-    input = {};
+    input = gStandInInput != nullptr ? *gStandInInput : UserControlInput{};
 }
 
 uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input)
@@ -120,6 +145,211 @@ bool BlockPenaltyRoll(FieldPlayer& blocker, float chance)
     return false;
 }
 
+float CrowdNoiseLevel()
+{
+    return 0.0f;
+}
+
+void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a, int32_t b, int32_t c)
+{
+    (void)event;
+    (void)player;
+    (void)a;
+    (void)b;
+    (void)c;
+}
+
+int32_t GameModeType()
+{
+    return 0;
+}
+
+bool PracticeDrillOwnRead()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PrePlaySnapWindow()
+{
+    return false;
+}
+
+__attribute__((weak)) int32_t PrePlayHardCount()
+{
+    return 0;
+}
+
+__attribute__((weak)) bool OffenseSetForSnap()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
+{
+    (void)player;
+    return false;
+}
+
+__attribute__((weak)) void PlayerAfterWhistle(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void TakeSetPose(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void RefreshCarryingSide(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
+{
+    (void)player;
+    return {};
+}
+
+__attribute__((weak)) void PlayerArrivedAtSpot(FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) void SpotBallAtRest() {}
+
+__attribute__((weak)) int32_t PlaybookPlayCode(int32_t side)
+{
+    (void)side;
+    return 0;
+}
+
+__attribute__((weak)) uint8_t FormationSlotType(const FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
+__attribute__((weak)) bool PlayHistoryFacingFlag(int32_t bit)
+{
+    (void)bit;
+    return false;
+}
+
+__attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
+{
+    (void)first;
+    (void)defender;
+    return false;
+}
+
+__attribute__((weak)) void AssignManCoverageTargets() {}
+
+__attribute__((weak)) bool ConditionListHas(const std::array<uint8_t, 11>& list, int32_t code)
+{
+    for (const uint8_t held : list) {
+        if (held == code)
+            return true;
+    }
+    return false;
+}
+
+__attribute__((weak)) bool ConditionTest(const FieldPlayer& player, int32_t code)
+{
+    (void)player;
+    (void)code;
+    return true;
+}
+
+__attribute__((weak)) uint32_t MotionManHandle()
+{
+    return kNoEntity;
+}
+
+__attribute__((weak)) std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player)
+{
+    return {player.script.data(), player.script.size()};
+}
+
+__attribute__((weak)) uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
+{
+    (void)script;
+    (void)playerX;
+    return kNoRouteByte;
+}
+
+__attribute__((weak)) bool SideSpotRemapActive(int32_t side)
+{
+    (void)side;
+    return false;
+}
+
+__attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
+{
+    (void)animId;
+    return false;
+}
+
+int32_t HeadStaffTalker(int32_t side, int32_t role)
+{
+    (void)side;
+    (void)role;
+    return -1;
+}
+
+int32_t SkivorTalkRating(int32_t talker, uint8_t position)
+{
+    (void)talker;
+    (void)position;
+    return 0;
+}
+
+__attribute__((weak)) bool GameIntfPassModeOn()
+{
+    return false;
+}
+
+__attribute__((weak)) void GameIntfClearPassBits() {}
+
+__attribute__((weak)) void PlayHistoryNoteCarrier(const FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) bool PlayListFlagIs1()
+{
+    return false;
+}
+
+__attribute__((weak)) bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward)
+{
+    (void)player;
+    (void)toward;
+    return false;
+}
+
+bool DrillStandStill()
+{
+    return false;
+}
+
+__attribute__((weak)) void BallSetHandedOff(BallRecord& ball, int32_t value)
+{
+    (void)ball;
+    (void)value;
+}
+
+void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
+{
+    (void)giver;
+    (void)receiver;
+}
+
+__attribute__((weak)) int32_t DefenseScheme()
+{
+    return 0;
+}
+
 int32_t OnlineSetting(int32_t index)
 {
     (void)index;
@@ -135,39 +365,8 @@ int32_t PeerLinkState()
 
 namespace match {
 
-__attribute__((weak)) int32_t ScrimOffenseSide()
-{
-    return 0;
-}
-
-__attribute__((weak)) int32_t ScrimDefenseSide()
-{
-    return 1;
-}
-
 // Until the flow's situation, the people's play classes, the balls and the custom sliders are built: a scrimmage
 // play with no flags, the ball at the centre and nobody holding it, no play history and no slider changes.
-__attribute__((weak)) int32_t ScrimSnapOffenseSide()
-{
-    return 0;
-}
-
-__attribute__((weak)) int32_t ScrimSnapDefenseSide()
-{
-    return 1;
-}
-
-__attribute__((weak)) bool ScrimFlag(int32_t bit)
-{
-    (void)bit;
-    return false;
-}
-
-__attribute__((weak)) FieldPoint ScrimBallSpot()
-{
-    return {};
-}
-
 __attribute__((weak)) bool PlanCachePass()
 {
     return false;
@@ -193,46 +392,6 @@ __attribute__((weak)) bool PlayTypeSideIs21()
     return false;
 }
 
-__attribute__((weak)) PlayHistory* GetPlayHistory()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) FieldEntity* CurrentBallHolder()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) BallRecord* CurrentBall()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) FieldEntity* CurrentBallTarget()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) int32_t BallGetState(const BallRecord* ball, int32_t* subState)
-{
-    (void)ball;
-    if (subState != nullptr)
-        *subState = 0;
-    return 0;
-}
-
-__attribute__((weak)) bool BallAimPoint(const BallRecord* ball, Vec3T& out)
-{
-    (void)ball;
-    out = {};
-    return false;
-}
-
-__attribute__((weak)) float PlayInfoRunHoleX()
-{
-    return 0.0f;
-}
-
 __attribute__((weak)) void CustomAiBlocking(int32_t side, BlockingFactors& record)
 {
     (void)side;
@@ -244,87 +403,9 @@ __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
     return 0;
 }
 
-__attribute__((weak)) int32_t ScrimState()
-{
-    return 0;
-}
-
-__attribute__((weak)) int32_t PlayInfoRunHole()
-{
-    return 0;
-}
-
-__attribute__((weak)) PlayPhase CurrentPlayPhase()
-{
-    return PlayPhase::DuringPlay;
-}
-
-__attribute__((weak)) float PlayHistory::CpuAdaptFactor() const
-{
-    return 0.0f;
-}
-
-__attribute__((weak)) void PlayHistory::Summary(uint8_t& byte, int32_t& value) const
-{
-    byte = 0;
-    value = 0;
-}
-
 __attribute__((weak)) uint8_t FieldingByteGet(FieldPlayer& player)
 {
     (void)player;
-    return 0;
-}
-
-__attribute__((weak)) void BallGetPosition(const BallRecord* ball, Vec3T& out)
-{
-    (void)ball;
-    out = {};
-}
-
-__attribute__((weak)) BallRecord* BallHeldBy(const FieldEntity* person)
-{
-    (void)person;
-    return nullptr;
-}
-
-__attribute__((weak)) int32_t TeamDbTeamId0()
-{
-    return 1023;
-}
-
-__attribute__((weak)) bool IsBallNotLive()
-{
-    return false;
-}
-
-__attribute__((weak)) bool ScrimOffenseSideFlag()
-{
-    return false;
-}
-
-__attribute__((weak)) int32_t DuringPlayKind()
-{
-    return 0;
-}
-
-__attribute__((weak)) FieldPlayer* DuringPlayBallRolePlayer()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) int32_t ScrimDown()
-{
-    return 1;
-}
-
-__attribute__((weak)) bool ScrimFieldMirrored()
-{
-    return false;
-}
-
-__attribute__((weak)) int8_t ScrimLastResultKind()
-{
     return 0;
 }
 
@@ -366,31 +447,10 @@ __attribute__((weak)) void PlayerUnlinkPartner(FieldEntity& person, const FieldE
     }
 }
 
-__attribute__((weak)) void InteractionRequestInit(InteractionRequest& request)
-{
-    request = {};
-}
-
-__attribute__((weak)) void InteractionOptionInit(InteractionOption& option)
-{
-    option = {};
-}
-
-__attribute__((weak)) void InteractionAddOption(InteractionRequest& request, const InteractionOption& option)
-{
-    if (request.optionCount < kInteractionOptions)
-        request.options[request.optionCount++] = option;
-}
-
 __attribute__((weak)) bool InteractionStart(InteractionRequest& request)
 {
     (void)request;
     return false;
-}
-
-__attribute__((weak)) float InteractionGroupReach3()
-{
-    return 0.0f;
 }
 
 __attribute__((weak)) PlayRecord* TeamPlayList(int32_t side)

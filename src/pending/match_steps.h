@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace match {
 
@@ -20,12 +21,22 @@ struct UserControlInput {
 
     [[nodiscard]] uint8_t Byte(size_t index) const { return bytes[index]; }
     [[nodiscard]] bool Bit(size_t index, uint8_t bit) const { return (bytes[index] >> bit & 1) != 0; }
+    /// The float at a byte offset: the stick at 0 and 4, the buttons' pressures from 72.
+    [[nodiscard]] float Float(size_t offset) const
+    {
+        float value = 0;
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+        return value;
+    }
 };
 
 inline constexpr uint8_t kNoSideController = 255;
 
 /// Fills the record from the player's controller; all zeros while no person can steer a player.
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input);
+/// Until the controllers exist, the record every read answers (null: all zeros), so that a move's handling of a
+/// held or pressed button can be driven.
+void SetStandInControlInput(const UserControlInput* input);
 /// A receiver's buttons; with no input nothing starts (0).
 uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input);
 /// Turns the stick into a movement request; with no input it only stops a ball holder in the pocket.
@@ -49,6 +60,73 @@ void SetPctlButtonLatch(uint8_t latch);
 /// built, so none is called.
 bool BlockPenaltyRoll(FieldPlayer& blocker, float chance);
 
+/// The crowd's noise (0..1) and the match's sound events naming a player; there is no sound in the match yet, so the
+/// crowd is still and nothing is posted.
+[[nodiscard]] float CrowdNoiseLevel();
+void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a = 0, int32_t b = 0, int32_t c = 0);
+/// The game mode's type (2 and 5 are the practice modes); the game modes are not built, so it is the plain match's.
+[[nodiscard]] int32_t GameModeType();
+/// Whether the practice drill in progress reads the defence for its receivers itself; there are no drills yet.
+[[nodiscard]] bool PracticeDrillOwnRead();
+
+/// What the step handlers ask of the other writers' parts of the match before those land. Each is a weak stand-in
+/// that the owner's definition replaces: the snap window shut with no hard count, nobody's formation done, the
+/// offence not set, and the after-the-whistle step, the set pose, the carrying side and the replay note doing
+/// nothing.
+[[nodiscard]] bool PrePlaySnapWindow();
+[[nodiscard]] int32_t PrePlayHardCount();
+[[nodiscard]] bool OffenseSetForSnap();
+[[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
+void PlayerAfterWhistle(FieldPlayer& player);
+void TakeSetPose(FieldPlayer& player);
+void RefreshCarryingSide(FieldPlayer& player);
+/// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.
+struct FormationSetUp {
+    int32_t facing = 0x400000;
+    uint8_t stance = 0;
+    uint8_t flags = 0;
+};
+[[nodiscard]] FormationSetUp PlayerFormationSetUp(const FieldPlayer& player);
+/// The play code of a side's playbook block, and the formation-slot type of an offensive player (3 wide receiver,
+/// 4 tight end, 1 and 2 the other receiver slots).
+[[nodiscard]] int32_t PlaybookPlayCode(int32_t side);
+[[nodiscard]] uint8_t FormationSlotType(const FieldPlayer& player);
+/// The defence's scheme value (0 none, 1 to 3), which marks the receivers whose route classes it reads.
+[[nodiscard]] int32_t DefenseScheme();
+/// The play history's flag for a facing (bit 1 toward -x, bit 3 otherwise), and the world's event-player test
+/// between two players.
+[[nodiscard]] bool PlayHistoryFacingFlag(int32_t bit);
+[[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
+/// Whether the animation is one of the ball carrier's carrying animations.
+[[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
+/// The staff's part of a talk: the talker (the side's staff character of the role, -1 when none) and his talk
+/// rating for a player position (his position-group rating averaged with his motivation rating); the staff ratings
+/// of the match are not read yet, so nobody talks.
+[[nodiscard]] int32_t HeadStaffTalker(int32_t side, int32_t role);
+[[nodiscard]] int32_t SkivorTalkRating(int32_t talker, uint8_t position);
+/// The game interface's pass mode and its latch (the 'gint' flags), and the play history's note of a new carrier;
+/// until they are built the pass mode is off and nothing is noted.
+[[nodiscard]] bool GameIntfPassModeOn();
+void GameIntfClearPassBits();
+void PlayHistoryNoteCarrier(const FieldPlayer& player);
+/// Whether the offence's play list flag word is 1, the tackle assist that a run blocker pushes on the ball carrier's
+/// tackler (command 10), and the practice drill's stand-still query; until their owners land the flag is clear, no
+/// assist is pushed and no drill asks a blocker to stand.
+[[nodiscard]] bool PlayListFlagIs1();
+bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward);
+[[nodiscard]] bool DrillStandStill();
+/// Starts the player's recovery from a fall (mode 2 after a slide); the recovery animations are not built, so he
+/// only leaves the fall: his movement state clears and he stands.
+void PlayerRecover(FieldPlayer& player, uint8_t mode);
+/// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
+/// ball; until they are built nothing is written and no controller moves.
+void BallSetHandedOff(BallRecord& ball, int32_t value);
+void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
+/// The world's note that a player reached his formation spot (it appends his next pre-snap command).
+void PlayerArrivedAtSpot(FieldPlayer& player);
+/// Lays the current ball at rest on the ball spot.
+void SpotBallAtRest();
+
 /// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.
 [[nodiscard]] int32_t OnlineSetting(int32_t index);
 [[nodiscard]] int32_t PeerLinkState();
@@ -61,14 +139,7 @@ bool BlockPenaltyRoll(FieldPlayer& blocker, float chance);
 /// Whether the pair of the player's formation role and natural position is listed in the position table; the
 /// table is not loaded, so every pair is listed.
 [[nodiscard]] bool PlayerRolePairListed(const FieldPlayer& player);
-
-}  // namespace match
-
-// Until the match flow's situation is built, the engine's tests run against these weak stand-ins: the side on offense
-// is 0 and the defence 1. The flow's own definitions take their place as they land.
-namespace match {
-[[nodiscard]] int32_t ScrimOffenseSide();
-[[nodiscard]] int32_t ScrimDefenseSide();
 /// The current play's special play code of the playbook; none (0) until the flow reads it.
 [[nodiscard]] int32_t PlaybookSpecialPlayCode();
+
 }  // namespace match

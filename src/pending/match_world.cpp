@@ -153,11 +153,6 @@ bool PauseIsActive()
     return false;
 }
 
-const match::FormationRecord* SideFormation(int32_t)
-{
-    return nullptr;
-}
-
 bool SidePlayFlipped(int32_t)
 {
     return false;
@@ -179,6 +174,80 @@ bool PlayerHasActor(const match::FieldPlayer&)
 
 void ActorSignal(match::FieldPlayer&, int32_t) {}
 
+uint8_t CatchAnimationType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+uint32_t CommandTarget(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool PracticeDrillTackleTest()
+{
+    return true;
+}
+
+bool BallHolderPassPlayFlag(const match::FieldPlayer&)
+{
+    return false;
+}
+
+int32_t PlayerRouteType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+uint8_t SceneStatusOf(int32_t)
+{
+    return 0;
+}
+
+int32_t ScenesRunning()
+{
+    return 0;
+}
+
+void RecordTackleSpot(const match::FieldPlayer&) {}
+
+float PlayHistoryTendencyFactor()
+{
+    return 1;
+}
+
+float DiveFactor(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool EngagementWeaker(const match::FieldPlayer&)
+{
+    return false;
+}
+
+float StanceHeight(const match::FieldPlayer&)
+{
+    return 1;
+}
+
+void PushKnockDown(match::FieldPlayer&) {}
+
+bool PassPlayThrowLate(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ReceiveCatchHolds(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ChasingWithoutPartner(const match::FieldPlayer&)
+{
+    return false;
+}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;
@@ -190,8 +259,11 @@ bool EntityFigureVisible(const match::FieldEntity&)
 // ---- one-line deletion once its owner defines it. They answer as a match does before its first play: no phase,
 // ---- no scrimmage flags, the ball at the centre, first down, and nothing happens when a rule is asked to act.
 
+#include "match/assign/loose_balls.h"
 #include "match/assign/player_routines.h"
 #include "match/assign/second_layers.h"
+#include "match/assign/spy_turn_getoff.h"
+#include "match/assign/tackles.h"
 #include "match/engine/environment.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/catches.h"
@@ -202,6 +274,7 @@ bool EntityFigureVisible(const match::FieldEntity&)
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/play_types.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/collision.h"
 
 namespace match {
@@ -218,16 +291,6 @@ struct StandInSituation {
 StandInSituation situation;
 }  // namespace
 
-void AssignFieldLooseBall(int32_t) {}
-void PlayerChooseCarryStyle(FieldEntity&) {}
-bool CatchAttempt(BallRecord&, FieldPlayer&, int32_t)
-{
-    return false;
-}
-bool KickTouch(BallRecord&, FieldPlayer&)
-{
-    return false;
-}
 GameWeather* GameWeatherRecord()
 {
     return nullptr;

@@ -22,6 +22,7 @@ constexpr int32_t kDefenseItem = 6;
 
 class PlaySelectionTest : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match group holds them
     void SetUp() override
     {
         FranchiseTest::SetUp();

@@ -18,6 +18,7 @@ using tdb::DbResult;
 
 class PlayerRecordsTest : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match group holds them
     void SetUp() override
     {
         FranchiseTest::SetUp();

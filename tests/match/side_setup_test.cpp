@@ -23,7 +23,19 @@ std::vector<std::byte> Words(std::initializer_list<int32_t> values)
     return bytes;
 }
 
-TEST(SideSetup, UserOptionsBecomeTheSidesSettingsWithNoSixth)
+class SideSetup : public testing::Test {
+protected:
+    void SetUp() override { saved_ = {SideSettingsOf(0), SideSettingsOf(1)}; }
+    void TearDown() override
+    {
+        SideSetupReset();
+        SideSettingsStore(0, saved_[0]);
+        SideSettingsStore(1, saved_[1]);
+    }
+    std::array<SideSettings, 2> saved_{};
+};
+
+TEST_F(SideSetup, UserOptionsBecomeTheSidesSettingsWithNoSixth)
 {
     std::array<int32_t, kSideUserOptionCount> values{};
     for (size_t i = 0; i < values.size(); ++i)
@@ -40,7 +52,7 @@ TEST(SideSetup, UserOptionsBecomeTheSidesSettingsWithNoSixth)
     EXPECT_EQ(SideSetupUserOptions(1), values);
 }
 
-TEST(SideSetup, APeersOptionsAreRefusedWholeWhenOneIsOutOfRange)
+TEST_F(SideSetup, APeersOptionsAreRefusedWholeWhenOneIsOutOfRange)
 {
     std::array<int32_t, kSideUserOptionCount> before{};
     before.fill(7);
@@ -58,7 +70,7 @@ TEST(SideSetup, APeersOptionsAreRefusedWholeWhenOneIsOutOfRange)
     EXPECT_EQ(SideSettingGet(0, 13), 13);
 }
 
-TEST(SideSetup, APeersTeamAndControllersAreCheckedBeforeTheyAreKept)
+TEST_F(SideSetup, APeersTeamAndControllersAreCheckedBeforeTheyAreKept)
 {
     EXPECT_FALSE(PeerTeamMessage(Words({5, 0, 0})));
     EXPECT_FALSE(PeerTeamMessage(Words({5, 3, 0, 0})));

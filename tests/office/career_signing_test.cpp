@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace office {
 namespace {
@@ -27,9 +28,12 @@ std::optional<int32_t> chosenTeam;
 
 class CareerSigning : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         test::FranchiseTest::SetUp();
+        streams_.emplace(47);
+        ASSERT_TRUE(streams_->Ready());
         franchise::FranUserSkivorReset();
         OfficeIntroReset();
         IntroServices intro;
@@ -49,8 +53,12 @@ protected:
         franchise::JobOffersAttachSave(nullptr);
         franchise::FranSetOpenMode(franchise::FranOpenMode::Closed);
         franchise::FranUserSkivorReset();
+        streams_.reset();
         test::FranchiseTest::TearDown();
     }
+
+    /// The goals that each offer names are chosen from the game's second stream.
+    std::optional<test::GameRandomStreams> streams_;
     static int32_t SkivorValue(std::string_view field, franchise::SkivorId skivor)
     {
         const std::optional<core::FourCc> code = core::ParseFourCc(field);

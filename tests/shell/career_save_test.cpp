@@ -7,6 +7,7 @@
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/tasks/practice.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/save_client.h"
 #include "shell/saves/save_file.h"
@@ -406,6 +407,25 @@ TEST_F(GameCareerSaveTest, TheInterviewListAfterALoadIsTheSaves)
     ASSERT_EQ(events_.outcomes.back(), "loaded");
     EXPECT_EQ(franchise::Session().InterviewList(), (std::vector<int32_t>{601}));
     franchise::Session() = franchise::SessionCtl{};
+}
+
+// The week's practice focus that the office hours asked for waits in the saved career to be judged at the week's end.
+TEST_F(GameCareerSaveTest, TheWeeksPracticeFocusComesBackWithTheCareer)
+{
+    client_->UnregisterKind(0);
+    client_->RegisterKind(0, SaveFileCareerCreate(CareerLoadHooks()));
+    constexpr int32_t kSavedFocus = 2;
+    franchise::PracticeFocusSet(kSavedFocus, 500);
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
+
+    franchise::PracticeFocusSet(kSavedFocus + 1, 600);
+    client_->LoadKind(0, "Career2", SaveStreaming::On, SaveDataClient::Silence::Off);
+    Run();
+    ASSERT_EQ(events_.outcomes.back(), "loaded");
+    EXPECT_EQ(franchise::PracticeFocusCategory(), kSavedFocus);
+    franchise::PracticeFocusReset();
 }
 
 // Every mail of a full inbox comes back with its arrival, its expiry and whether it was read.

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 using namespace tdb::literals;
@@ -19,6 +21,13 @@ using franchise::DbResult;
 
 class ReturnAfterLoad : public test::GameDatabasesTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
+    void SetUp() override
+    {
+        GameDatabasesTest::SetUp();
+        streams.emplace(29);
+        ASSERT_TRUE(streams->Ready());
+    }
     void TearDown() override
     {
         if (match::FrontEndDbIsOpen()) {
@@ -28,8 +37,12 @@ protected:
             EXPECT_EQ(franchise::FranModeEnd(), DbResult::Ok);
         }
         shell::LoadAnswerSet(0);
+        streams.reset();
         GameDatabasesTest::TearDown();
     }
+
+    /// A new franchise grades its draft prospects from the game's stream, which the menus hold.
+    std::optional<test::GameRandomStreams> streams;
 };
 
 TEST_F(ReturnAfterLoad, ACareerJustBegunIsKeptAndTheMenusFranchiseWaits)

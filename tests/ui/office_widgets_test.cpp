@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -916,9 +917,12 @@ namespace {
 
 class OfferReport : public OfficeWidgets {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         OfficeWidgets::SetUp();
+        streams_.emplace(53);
+        ASSERT_TRUE(streams_->Ready());
         ui::OfferReportReset();
         ASSERT_EQ(franchise::LeagueStructureLoad(), franchise::DbResult::Ok);
         franchise::JobOffersAttachSave(&save_);
@@ -937,8 +941,11 @@ protected:
         franchise::JobOffersClear(franchise::JobOfferSaveClear::Keep);
         franchise::JobOffersAttachSave(nullptr);
         franchise::LeagueStructureFree();
+        streams_.reset();
         OfficeWidgets::TearDown();
     }
+    /// The goals that each offer names are chosen from the game's second stream.
+    std::optional<test::GameRandomStreams> streams_;
     franchise::JobOfferSave save_;
     std::vector<franchise::TeamId> teams_;
 };

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <numeric>
 #include <random>
 #include <set>
 #include <string>
@@ -414,6 +415,10 @@ TEST_F(TeamScreensTest, TheSalaryCapShowsTheTeamsFiguresAndContractsAsTheTablesG
     int32_t dead = 0;
     ASSERT_EQ(tdb::DbExec("select SAMU into ? from SLRI"_q, &unit), tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("update TEAM set TCP0 = 120 where TGID = ?"_q, team), tdb::DbResult::Ok);
+    // One contract runs out with this season.
+    franchise::PlayerId expiring = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &expiring, team), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PCYL = 0 where PGID = ?"_q, expiring), tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("select TMSA into ?, TCP0 into ? from TEAM where TGID = ?"_q, &payroll, &dead, team),
               tdb::DbResult::Ok);
     Open(kSalaryCapScreen);
@@ -444,16 +449,21 @@ TEST_F(TeamScreensTest, TheSalaryCapShowsTheTeamsFiguresAndContractsAsTheTablesG
         const int32_t season = length - left;
         const bool running = season >= 0 && season < 7;
         const int32_t years = running ? left : 0;
-        // The overall rating as the roster's rating columns give it, for the position it is shown at.
+        // The overall rating as the roster's rating columns give it, for the position it is shown at. A contract with
+        // no year left pays nothing this season, which reads as none.
         contracts[number] = {std::to_string(ui::AttributeValue(player, 0)),
-                             franchise::FormatMoney(running ? salaries[static_cast<size_t>(season)] : 0),
+                             left == 0 ? std::string("--")
+                                       : franchise::FormatMoney(running ? salaries[static_cast<size_t>(season)] : 0),
                              std::to_string(years) + (years == 1 ? " YR" : " YRS")};
     }
     ASSERT_EQ(scan.Result(), tdb::DbResult::Ok);
     int32_t checked = 0;
-    for (int32_t step = 0; step < 20; ++step) {
+    bool sawExpiring = false;
+    // Down to the list's end, where the contract that pays nothing this season stands.
+    for (int32_t step = 0; step < 60; ++step) {
         for (int32_t row = 0; row < kShownContractRows && !CapCell(row, 0).empty(); ++row) {
             const auto& expected = contracts.at(std::stoi(CapCell(row, 0)));
+            sawExpiring = sawExpiring || CapCell(row, 5) == "--";
             EXPECT_EQ(CapCell(row, 4), expected.overall) << CapCell(row, 1);
             EXPECT_EQ(CapCell(row, 5), expected.salary.substr(0, 8)) << CapCell(row, 1);
             EXPECT_EQ(CapCell(row, 7), expected.years) << CapCell(row, 1);
@@ -462,8 +472,51 @@ TEST_F(TeamScreensTest, TheSalaryCapShowsTheTeamsFiguresAndContractsAsTheTablesG
         Press(kDown);
     }
     EXPECT_GT(checked, 20);
+    EXPECT_TRUE(sawExpiring);
     EXPECT_EQ(Shown("cells.h5.t"), "SALARY v") << "the list runs by salary, highest first";
     EXPECT_EQ(Shown("cells.h4.t"), "OVR");
+    Press(kBack);
+}
+
+// A click on a heading orders the contracts by that column, whichever order stood before; the bonus order is by the
+// whole contract's bonus, and says so.
+TEST_F(TeamScreensTest, ACapHeadingClickedOrdersTheContractsByItsColumn)
+{
+    constexpr int32_t kPointerButton = 23;
+    constexpr int32_t kHeadingY = 222;
+    const auto click = [](int32_t x) {
+        for (const float value : {1.0F, 0.0F}) {
+            ui::ForwardPointerAndInputToUi(0, kPointerButton, value, x, kHeadingY);
+            for (int32_t frame = 0; frame < 3; ++frame)
+                ui::GameUiFrame();
+        }
+    };
+    const int32_t team = franchise::FranUserTeamId();
+    std::map<int32_t, int32_t> bonusByNumber;
+    int32_t number = 0;
+    std::array<int32_t, 7> bonus{};
+    tdb::DbScan scan("select PJEN into ?, PSB0 into ?, PSB1 into ?, PSB2 into ?, PSB3 into ?, PSB4 into ?, PSB5 into "
+                     "?, PSB6 into ? from PLAY where TGID = ?"_q,
+                     &number, &bonus[0], &bonus[1], &bonus[2], &bonus[3], &bonus[4], &bonus[5], &bonus[6], team);
+    while (scan.Next())
+        bonusByNumber[number] = std::accumulate(bonus.begin(), bonus.end(), 0);
+    ASSERT_EQ(scan.Result(), tdb::DbResult::Ok);
+
+    Open(kSalaryCapScreen);
+    ASSERT_EQ(Shown("cells.h5.t"), "SALARY v");
+    click(654);
+    EXPECT_EQ(Shown("cells.h8.t"), "STATUS v") << "not the order after the salary's";
+    click(486);
+    EXPECT_EQ(Shown("cells.h6.t"), "BONUS v");
+    EXPECT_NE(Shown("toggleText2").find("BONUS, ALL YEARS"), std::string::npos) << Shown("toggleText2");
+    int32_t last = INT32_MAX;
+    for (int32_t row = 0; row < kShownContractRows && !CapCell(row, 0).empty(); ++row) {
+        const int32_t total = bonusByNumber.at(std::stoi(CapCell(row, 0)));
+        EXPECT_LE(total, last) << "row " << row << ", " << CapCell(row, 1);
+        last = total;
+    }
+    click(100);
+    EXPECT_EQ(Shown("cells.h6.t"), "BONUS v") << "the name has no order, and its heading leaves the order alone";
     Press(kBack);
 }
 

@@ -22,6 +22,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
+#include "franchise/season/year/game_day.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/skivor_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
@@ -83,6 +84,8 @@ struct Options {
     uint64_t seed = 1;
     /// The home and away teams of one match played on the field; empty for a career.
     std::vector<int32_t> match;
+    /// Which of a career's games the match plays on the field: none, the user's, or all.
+    std::string field = "none";
     int years = 1;
     std::string out;
     std::optional<franchise::TeamId> team;
@@ -121,6 +124,8 @@ DriverShell driverShell;
     if (result != DbResult::Ok)
         std::cerr << ": " << tdb::ToString(result);
     std::cerr << "\n";
+    if (!match::FieldGameFailure().empty())
+        std::cerr << "  the game on the field: " << match::FieldGameFailure() << "\n";
     for (const std::string& fault : run.faults)
         std::cerr << "  strict mode: " << fault << "\n";
     std::exit(EXIT_FAILURE);
@@ -666,6 +671,8 @@ int main(int argc, char** argv)
     app.add_option("--resume", options.resume, "A user folder whose saved career goes on")
         ->check(CLI::ExistingDirectory);
     app.add_option("--match", options.match, "Plays one match of two teams (home, away) on the field")->expected(2);
+    app.add_option("--field", options.field, "Plays the user's games (user) or every game (all) on the field")
+        ->check(CLI::IsMember({"none", "user", "all"}));
     CLI11_PARSE(app, argc, argv);
 
     // One seed gives one career: every generator is seeded from the cycle counter.
@@ -676,6 +683,11 @@ int main(int argc, char** argv)
     StartEngine(static_cast<uint32_t>(options.seed));
     if (!options.match.empty())
         return PlayOneMatch(options);
+    if (options.field != "none") {
+        match::SetFieldGameSeed(static_cast<uint32_t>(options.seed));
+        franchise::SetFieldGameDriver(match::PlayFieldGame, options.field == "all" ? franchise::FieldGames::All
+                                                                                   : franchise::FieldGames::User);
+    }
     StartCareer(options);
     for (int year = 1; year <= options.years; ++year) {
         std::cerr << "year " << year << "...\r" << std::flush;

@@ -29,6 +29,7 @@
 #include "franchise/season/schedule.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/steps/draft_classes.h"
+#include "franchise/season/tasks/practice.h"
 #include "franchise/season/team_control.h"
 #include "franchise/season/tie_breaks.h"
 #include "franchise/season/year/game_day.h"
@@ -191,6 +192,7 @@ TemplateItem TemplateItemFor(FranOpenMode mode)
 DbResult InstallSavedPhase()
 {
     Phase phase = Phase::Between;
+    // A franchise whose phase can't be read stands between two phases, where nothing is installed.
     (void)DbExec("select MCSA into ? from MOIN"_q, &phase);
     PhaseInstall(PhaseGetOps(phase));
     return DbResult::Ok;
@@ -383,6 +385,8 @@ DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode)
     FranSetOpenMode(mode);
     state.modeTypeWritten = false;
     FranUserSkivorReset();
+    // The week's practice focus is the career's: a franchise opened now starts without one, and a load brings its own.
+    PracticeFocusReset();
     FranModeHooksSet(kFranchiseHooks);
 
     const DbTemplate source{record.templateFile, TemplateItemFor(mode)};

@@ -90,6 +90,7 @@ constexpr std::array<std::string_view, kLastPhase + 1> kPhaseNames = {
 int32_t SeasonIndex()
 {
     int32_t season = kNoSeason;
+    // An unreadable season is the unknown one, whose year lies past every real season; the steps that take it go on.
     (void)DbExec("select SEYR into ? from SEAI"_q, &season);
     return season;
 }
@@ -102,6 +103,7 @@ DbResult ReadWeekType(WeekType& type)
 bool OwnerModeOn()
 {
     int32_t ownerMode = 0;
+    // A franchise without its game options plays without owners, as a new one does before they are written.
     (void)DbExec("select OOWN into ? from GOPT"_q, &ownerMode);
     return ownerMode == 1;
 }

@@ -138,6 +138,7 @@ DbResult SeasonSetWeek(int32_t week)
 WeekType SeasonGetWeekType()
 {
     WeekType type = WeekType::Unknown;
+    // Unknown answers for a franchise without its season row: no week of the schedule is of that type.
     (void)DbExec("select SEWT into ? from SEAI"_q, &type);
     return type;
 }

@@ -1,9 +1,18 @@
 #include "match/assign/command_tables.h"
 
+#include "match/assign/defensive_set.h"
+#include "match/assign/face_commands.h"
 #include "match/assign/knock_downs.h"
+#include "match/assign/loose_balls.h"
+#include "match/assign/man_coverage.h"
 #include "match/assign/moves.h"
 #include "match/assign/pass_rush.h"
 #include "match/assign/player_commands.h"
+#include "match/assign/referee_commands.h"
+#include "match/assign/sideline_crew_commands.h"
+#include "match/assign/spy_turn_getoff.h"
+#include "match/assign/tackles.h"
+#include "match/assign/zone_coverage.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/carrier_moves.h"
 #include "match/steps/carrier_run.h"
@@ -69,10 +78,9 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
             event != nullptr ? event : AssignEventIgnore,   prepare};
 }
 
-// The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
-// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the tackles and paired block (16,
-// 17, 32), of the face and scripted animation (6, 50) and of the loose-ball and post-play commands (51, 57, 62, 72,
-// 87) hold the shared answers in those slots until their handlers land.
+// The player rows, from the command routines and the step handlers. The ball in the air (24), the scripted animation
+// (50), fielding a loose ball (57) and the catch window (87) hold the shared answers in their own slots until their
+// handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
     std::array<AssignHandlerRow, kPlayerOpcodes> rows{};
@@ -84,6 +92,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[3] = R(MoveByStart, MoveLegInterrupt, MoveByUpdate, CheckPlayerInput, MoveByMirror, DirectionMirror);
     rows[4] = R(MoveByStart, MoveLegInterrupt, MoveByStraightUpdate, CheckCarrierInput, MoveByMirror, DirectionMirror);
     rows[5] = R(StaggerStart, StaggerInterrupt, StaggerUpdate, PollUserControl);
+    rows[6] = R(FaceStart, nullptr, FaceUpdate, nullptr);
     rows[7] = R(LineUpStart, nullptr, LineUpUpdate, LineUpCheck, WalkerMirror);
     rows[8] = R(Reaction68Start, nullptr, AssignReturnTrue, CheckCarrierInput);
     rows[9] = R(StanceAnimStart, nullptr, AssignReturnTrue, nullptr);
@@ -93,13 +102,13 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[13] = R(HuddleStart, nullptr, MoveToSpotUpdate, nullptr, WalkerMirror);
     rows[14] = rows[13];
     rows[15] = R(PassActionStart, PassActionInterrupt, PassActionUpdate, PassActionCheck);
-    rows[16] = R(nullptr, nullptr, nullptr, TackledCheck);
-    rows[17] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
+    rows[16] = R(TackledStart, TackledInterrupt, TackledUpdate, TackledCheck);
+    rows[17] = R(TacklerStart, TacklerInterrupt, TacklerUpdate, CheckInputUnlessHolder);
     rows[18] = R(PassPlayStart, PassPlayInterrupt, PassPlayUpdate, PassInputCheck, nullptr, PassPlayPrepare);
     rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, nullptr, DirectionMirror);
     rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
     rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
-    rows[22] = R(nullptr, nullptr, ManCoverUpdate, CheckCoverageInput);
+    rows[22] = R(ManCoverageStart, nullptr, ManCoverUpdate, CheckCoverageInput, nullptr, ManCoverPrepare);
     rows[23] = R(FieldKickStart, nullptr, FieldKickUpdate, CheckPlayerInput);
     rows[24] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
     rows[25] = R(PitchStart, PitchInterrupt, PitchUpdate, nullptr, nullptr, PitchPrepare);
@@ -109,16 +118,17 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[29] = R(DropFallStart, nullptr, DropFallUpdate, nullptr);
     rows[30] = R(BlitzLegStart, nullptr, BlitzLegUpdate, CheckCoverageInput, nullptr, DirectionMirror);
     rows[31] = R(PassBlockStart, PassBlockInterrupt, PassBlockUpdate, PassBlockCheck);
+    rows[32] = R(PairedBlockStart, PairedBlockInterrupt, PairedBlockUpdate, PairedBlockCheck);
     rows[33] = R(RunBlockStart, PassBlockInterrupt, RunBlockUpdate, PassBlockCheck);
     rows[34] = R(JukeStart, nullptr, JukeUpdate, JukeCheck);
     rows[35] = R(SpinStart, nullptr, SpinUpdate, SpinCheck);
     rows[36] = R(LeapStart, LeapInterrupt, LeapUpdate, nullptr);
-    rows[37] = R(nullptr, nullptr, FlatZoneUpdate, CheckCoverageInput);
-    rows[38] = R(nullptr, nullptr, HookZoneUpdate, CheckCoverageInput);
-    rows[39] = R(nullptr, nullptr, CurlFlatZoneUpdate, CheckCoverageInput);
-    rows[40] = R(nullptr, nullptr, DeepZoneUpdate, CheckCoverageInput);
-    rows[41] = R(PressStart, nullptr, PressUpdate, PressCheck);
-    rows[42] = R(AlignStart, nullptr, AlignUpdate, nullptr);
+    rows[37] = R(ZoneFlatStart, nullptr, FlatZoneUpdate, CheckCoverageInput, nullptr, ZoneFlatPrepare);
+    rows[38] = R(ZoneHookStart, nullptr, HookZoneUpdate, CheckCoverageInput, nullptr, ZoneHookPrepare);
+    rows[39] = R(ZoneCurlFlatStart, nullptr, CurlFlatZoneUpdate, CheckCoverageInput, nullptr, ZoneCurlFlatPrepare);
+    rows[40] = R(ZoneDeepStart, nullptr, DeepZoneUpdate, CheckCoverageInput, nullptr, ZoneDeepPrepare);
+    rows[41] = R(PressStart, RouteJumpInterrupt, PressUpdate, PressCheck);
+    rows[42] = R(AlignStart, DefensiveSetInterrupt, AlignUpdate, nullptr);
     rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, nullptr);
     rows[44] = R(KickerSetStart, KickerSetInterrupt, KickerSetUpdate, nullptr);
     rows[45] = R(KickOffStart, KickInterrupt, KickUpdate, nullptr);
@@ -126,6 +136,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[47] = R(PullStart, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
     rows[48] = kDoneAtOnce;
     rows[49] = R(AfterWhistleStart, AfterWhistleInterrupt, AfterWhistleUpdate, nullptr);
+    rows[51] = R(WaitThenBlockStart, nullptr, WaitThenBlockUpdate, WaitThenBlockCheck);
     rows[52] = R(TakeSnapStart, nullptr, TakeSnapUpdate, nullptr, nullptr, TakeSnapPrepare);
     rows[53] = R(HolderStart, nullptr, HolderUpdate, nullptr);
     rows[54] = R(PlaceKickStart, KickInterrupt, KickUpdate, nullptr);
@@ -135,7 +146,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[59] = R(TightropeStart, TightropeInterrupt, TightropeUpdate, TightropeCheck);
     rows[60] = R(BraceStart, nullptr, BraceUpdate, PollUserControl);
     rows[61] = R(FormationWalkStart, nullptr, FormationWalkUpdate, nullptr);
-    rows[62] = R(nullptr, AfterPlayReactionInterrupt, nullptr, nullptr);
+    rows[62] = R(AfterPlayReactionStart, AfterPlayReactionInterrupt, AfterPlayReactionUpdate, nullptr);
     rows[63] = R(MoveToPointStart, nullptr, MoveToPointUpdate, nullptr, WalkerMirror);
     rows[64] = R(SetFlagStart, nullptr, nullptr, nullptr);
     rows[65] = R(SpikeStart, nullptr, SpikeUpdate, nullptr);
@@ -145,7 +156,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[69] = R(CadenceStart, CadenceInterrupt, CadenceUpdate, nullptr);
     rows[70] = R(nullptr, WaitOutInterrupt, WaitOutUpdate, nullptr);
     rows[71] = R(PullOrStay, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
-    rows[72] = R(nullptr, nullptr, nullptr, PollUserControl);
+    rows[72] = R(InjuredStart, InjuredInterrupt, InjuredUpdate, PollUserControl);
     rows[73] = R(GoDownStart, GoDownInterrupt, GoDownUpdate, nullptr);
     rows[74] = kHeldRefusing;
     for (uint8_t op : {75, 76, 77, 80, 81, 82})
@@ -153,15 +164,15 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[78] = R(nullptr, ScriptedStandInterrupt, ScriptedStandUpdate, nullptr);
     rows[79] = R(SpotBallStart, SpotBallInterrupt, SpotBallUpdate, nullptr, WalkerMirror);
     rows[83] = R(SnapperStart, nullptr, WaitForSignalUpdate, nullptr);
-    rows[84] = R(nullptr, nullptr, SpyUpdate, CheckCoverageInput);
+    rows[84] = R(QbSpyStart, nullptr, SpyUpdate, CheckCoverageInput);
     rows[85] = R(ArmSwitchStart, nullptr, ArmSwitchUpdate, ArmSwitchCheck);
     rows[86] = R(StanceStart, nullptr, StanceUpdate, FormationStanceCheck);
     rows[88] = R(nullptr, AssignReturnFalse, ClearBehindUpdate, CheckPlayerInput);
     rows[89] = R(ReactionCodeStart, AssignReturnFalse, HoldBeforeGetUpUpdate, nullptr);
     rows[90] = R(LookRouteStart, LookRouteInterrupt, LookRouteUpdate, CheckPlayerInput, nullptr, LookRoutePrepare);
-    rows[91] = R(nullptr, nullptr, nullptr, CheckPlayerInput);
-    rows[92] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
-    rows[93] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
+    rows[91] = R(ManTurnStart, ManTurnInterrupt, ManTurnUpdate, CheckPlayerInput);
+    rows[92] = R(GetOffStart, GetOffInterrupt, GetOffUpdate, CheckInputUnlessHolder);
+    rows[93] = R(ReadPauseStart, ReadPauseInterrupt, ReadPauseUpdate, CheckDefenderInput);
     rows[94] = R(PreSnapReadStart, nullptr, PreSnapReadUpdate, CheckPlayerInput, nullptr, PreSnapReadPrepare);
     rows[96] = R(PivotStart, ExchangeInterrupt, PivotUpdate, nullptr, nullptr, PivotPrepare);
     rows[97] = R(ExchangeStart, ExchangeInterrupt, ExchangeUpdate, ExchangeCheck, nullptr, ExchangePrepare);
@@ -171,24 +182,39 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 }
 
 constexpr auto kPlayerRows = PlayerRows();
+/// Face a heading, opcode 1 of every kind but the players: it finishes at its first update.
+constexpr AssignHandlerRow kFace = {FaceStart, AssignReturnTrue, FaceUpdate, AssignReturnFalse, AssignEventIgnore};
+
 constexpr std::array<AssignHandlerRow, kRefereeOpcodes> kRefereeRows = [] {
     std::array<AssignHandlerRow, kRefereeOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kBallBoyOpcodes> kBallBoyRows = [] {
     std::array<AssignHandlerRow, kBallBoyOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
+    rows[2] = {BallBoyStandStart, AssignReturnTrue, BallBoyStandUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[3] = {BallBoyFetchStart, AssignReturnTrue, BallBoyFetchUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[4] = {BallBoyBringStart, AssignReturnTrue, BallBoyBringUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[5] = {TwoPartGestureStart, AssignReturnTrue, TwoPartGesture, AssignReturnFalse, AssignEventIgnore};
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kChainGangOpcodes> kChainGangRows = [] {
     std::array<AssignHandlerRow, kChainGangOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
+    rows[2] = {ChainTakePositionStart, AssignReturnTrue, ChainTakePositionUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[3] = {ChainPlantStart, AssignReturnTrue, ChainPlantUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[4] = {TwoPartGestureStart, AssignReturnTrue, TwoPartGesture, AssignReturnFalse, AssignEventIgnore};
+    rows[5] = {ChainPickUpStart, AssignReturnTrue, ChainPickUpUpdate, AssignReturnFalse, AssignEventIgnore};
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kStaffOpcodes> kStaffRows = [] {
     std::array<AssignHandlerRow, kStaffOpcodes> rows{};
     rows.fill(kNoCommand);
+    rows[1] = kFace;
     return rows;
 }();
 

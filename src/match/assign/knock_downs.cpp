@@ -6,6 +6,7 @@
 #include "match/assign/field_injuries.h"
 #include "match/assign/player_routines.h"
 #include "match/assign/static_collision.h"
+#include "match/assign/steer_requests.h"
 #include "match/control/controller_reads.h"
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
@@ -103,20 +104,17 @@ void ResetLinks(FieldEntity& person)
 
 void SetAction(FieldPlayer& player, uint8_t action)
 {
-    player.actionWord = static_cast<uint16_t>((player.actionWord & 0xFF00) | action);
+    SetActionByte(player, action);
 }
 
 uint8_t Action(const FieldPlayer& player)
 {
-    return static_cast<uint8_t>(player.actionWord & 0xFF);
+    return ActionByte(player);
 }
 
 void Request(FieldPlayer& player, uint8_t mode, core::Angle direction, core::Angle facing, float speed)
 {
-    player.request.mode = mode;
-    player.request.direction = direction & core::kAngleMask;
-    player.request.facing = facing & core::kAngleMask;
-    player.request.speed = speed;
+    RequestSteer(player, mode, direction, facing, speed);
 }
 
 bool UserSteered(const FieldPlayer& player)
@@ -505,7 +503,7 @@ void DiveStartAnimation(FieldPlayer& player, DiveState& dive)
         for (anim::AnimTrack& track : player.Tracks())
             if (track.animId == kAnimDive && track.state == anim::TrackState::Active)
                 track.flags ^= anim::kTrackMirrored;
-    player.request.mode = 0;
+    RequestSteerMode(player, 0);
 }
 
 // ---- The handlers.
@@ -523,7 +521,7 @@ uint8_t KnockDownStart(AssignEntity& entity)
     player->links = {static_cast<uint8_t>(command.bytes[1] & 0x0F), static_cast<uint8_t>(command.bytes[1] >> 4),
                      command.bytes[2], command.bytes[3]};
     StartAnim(*player, kAnimKnockDown);
-    player->request.mode = 0;
+    RequestSteerMode(*player, 0);
     player->flags &= ~kFlagAnimEnded;
     SetPlayerBlockMode(*player, BlockMode::None);
     if (player->team == ScrimOffenseSide())
@@ -545,7 +543,7 @@ uint8_t StumbleStart(AssignEntity& entity)
     player->links = {static_cast<uint8_t>(command.bytes[1] & 0x0F), static_cast<uint8_t>(command.bytes[1] >> 4),
                      command.bytes[2], command.bytes[3]};
     StartAnim(*player, kAnimStumble);
-    player->request.mode = 0;
+    RequestSteerMode(*player, 0);
     player->flags &= ~kFlagAnimEnded;
     return 0;
 }
@@ -602,7 +600,7 @@ uint8_t StaggerStart(AssignEntity& entity)
     player->flags &= ~kFlagAnimEnded;
     AddPlayerFatigue(*player, FatigueEvent::Tackle);
     SetAction(*player, kActionOwnAnimation);
-    player->request.mode = 0;
+    RequestSteerMode(*player, 0);
     player->motion.rateLimit = static_cast<float>(player->RatingOf(Rating::Jumping)) / 255.0f * 0.7f + 0.3f;
     return 0;
 }
@@ -618,7 +616,7 @@ uint8_t BraceStart(AssignEntity& entity)
     ResetLinks(*player);
     player->links[0] = kind == 0 ? 3 : 6;
     StartAnim(*player, kAnimBrace);
-    player->request.mode = 0;
+    RequestSteerMode(*player, 0);
     player->flags &= ~kFlagAnimEnded;
     AddPlayerFatigue(*player, FatigueEvent::Sprint);
     return 0;
@@ -664,7 +662,7 @@ void DiveCommit(FieldPlayer& player, DiveState& dive)
     DiveAim(dive, player);
     DiveStartAnimation(player, dive);
     SetAction(player, kActionOwnAnimation);
-    player.request.mode = 0;
+    RequestSteerMode(player, 0);
     dive.phase = kDiving;
 }
 
@@ -676,7 +674,7 @@ uint8_t DiveStart(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     const AssignmentCommand& command = player->script[0];
-    player->request.mode = 0;
+    RequestSteerMode(*player, 0);
     player->flags &= ~kFlagAnimEnded;
     DiveState& dive = player->work.dive;
     dive = DiveState{1.0f,

@@ -7,6 +7,7 @@
 #include "match/assign/player_routines.h"
 #include "match/assign/pocket.h"
 #include "match/assign/static_collision.h"
+#include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/play_phase.h"
@@ -94,10 +95,7 @@ bool AnimEnded(const FieldPlayer& player)
 
 void Request(FieldPlayer& player, uint8_t mode, core::Angle direction, core::Angle facing, float speed)
 {
-    player.request.mode = mode;
-    player.request.direction = direction & core::kAngleMask;
-    player.request.facing = facing & core::kAngleMask;
-    player.request.speed = speed;
+    RequestSteer(player, mode, direction, facing, speed);
 }
 
 core::Vec2T Position(const FieldEntity& person)
@@ -208,7 +206,7 @@ uint8_t MoveByUpdate(AssignEntity& entity)
         if (ball != nullptr && ball->holder == kNoEntity && player->team == ScrimSnapDefenseSide() &&
             ScrimState() == 1 && move.target[1] < ball->aimPoint.y + 1.0f)
             move.target[1] = ball->aimPoint.y + 3.5f;
-        player->request.settled = player->team == ScrimSnapOffenseSide() && move.speed > 0.8f ? 1 : 0;
+        RequestStyle(*player, player->team == ScrimSnapOffenseSide() && move.speed > 0.8f ? 1 : 0);
     }
     core::Vec2T target = {move.target[0], move.target[1]};
     if (Phase() == PlayPhase::PrePlay || Phase() == PlayPhase::DuringPlay)
@@ -448,13 +446,13 @@ bool MoveToSpot(FieldPlayer& player)
             walker.target = {player.position.x, player.position.y};
         }
         if (d < (late ? 1.0f : 0.05f)) {
-            Request(player, player.request.mode, player.heading, player.heading, 0.0f);
+            player.request.speed = 0.0f;
             walker.stage = kWalkArrive;
         } else {
             const core::Angle toward = AngleTo(player, aim);
             Request(player, BallHeldBy(&player) != nullptr ? 2 : 9, toward, toward, speed);
             if (speed == 1.0f)
-                player.request.settled = 1;
+                RequestStyle(player, 1);
         }
         break;
     }
@@ -543,7 +541,7 @@ void PlaceAtSpot(FieldPlayer& player)
     walker.resumeStage = kWalkFinal;
     anim::AnimLayersStopAll(player.layers, player.trackList, player.Tracks(), &player);
     StartAnim(player, kFreeMoveAnims[0]);
-    player.actionWord = static_cast<uint16_t>((player.actionWord & 0xFF00) | 1);
+    SetActionByte(player, 1);
 }
 
 // ---- Lining up.
@@ -739,7 +737,7 @@ uint8_t LineUpUpdate(AssignEntity& entity)
             return 0;
         }
     }
-    if (player->request.settled != 0 && ScrimOffenseSideFlag()) {
+    if (RequestedStyle(*player) != 0 && ScrimOffenseSideFlag()) {
         Request(*player, 1, player->movementDirection, player->movementDirection, player->speed * kSpeedFraction);
         return 0;
     }
@@ -785,9 +783,9 @@ uint8_t StanceUpdate(AssignEntity& entity)
         return 1;
     if (state.turned == 0) {
         state.turned = 1;
-        player->request.mode = 0;
+        RequestSteerMode(*player, 0);
         player->flags &= ~kFlagAnimEnded;
-        player->actionWord = static_cast<uint16_t>((player->actionWord & 0xFF00) | 1);
+        SetActionByte(*player, 1);
         if (BallHeldBy(player) != nullptr)
             return 0;
         player->links = {0xFF, 0xFF, 0xFF, 0xFF};

@@ -6,6 +6,7 @@
 #include "match/assign/assign_script.h"
 #include "match/assign/player_routines.h"
 #include "match/assign/scene_selection.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/play_phase.h"
@@ -81,10 +82,7 @@ void StartAnim(FieldPlayer& player, uint16_t animation)
 
 void Request(FieldPlayer& player, uint8_t mode, core::Angle direction, core::Angle facing, float speed)
 {
-    player.request.mode = mode;
-    player.request.direction = direction & core::kAngleMask;
-    player.request.facing = facing & core::kAngleMask;
-    player.request.speed = speed;
+    RequestSteer(player, mode, direction, facing, speed);
 }
 
 bool UserSteered(const FieldPlayer& player)
@@ -203,7 +201,7 @@ uint8_t StanceAnimStart(AssignEntity& entity)
         if (bit != kNoFlagBit)
             player->flags |= 1u << (bit & 31);
     } else {
-        player->request.mode = 0;
+        RequestSteerMode(*player, 0);
         player->flags &= ~kFlagAnimEnded;
         player->posture = kPoseStanding;
         player->links = {0xFF, 0xFF, 0xFF, 0xFF};
@@ -364,7 +362,7 @@ uint8_t DropFallStart(AssignEntity& entity)
     ReleaseHeldBall(*player, kBallDropped);
     StartAnim(*player, kAnimDrop);
     player->flags &= ~(kFlagAnimEvent | kFlagAnimEnded);
-    player->request.mode = 0;
+    RequestSteerMode(*player, 0);
     return 0;
 }
 
@@ -424,7 +422,7 @@ uint8_t WaitOutUpdate(AssignEntity& entity)
             StartAnim(*player, kAnimStandIdle);
     } else {
         QueueGetUp(*player, 0);
-        player->request.mode = 0;
+        RequestSteerMode(*player, 0);
     }
     return 1;
 }

@@ -5,8 +5,13 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/scene_selection.h"
 #include "match/assign/snap.h"
+#include "match/assign/static_collision.h"
+#include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
+#include "match/engine/block_state.h"
+#include "match/engine/coverage_list.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/play_kind.h"
 #include "match/engine/steering.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_play.h"
@@ -15,14 +20,17 @@
 #include "match/people/officials.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/match_services.h"
 #include "pending/match.h"
+#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace match {
 namespace {
@@ -107,7 +115,7 @@ bool CanBeInLane(const FieldPlayer& defender)
     case 92:
         return true;
     default: {
-        const uint8_t action = static_cast<uint8_t>(defender.actionWord & 0xFF);
+        const uint8_t action = ActionByte(defender);
         return action == 43 || action == 44;
     }
     }
@@ -335,7 +343,7 @@ void MoveToPointInit(WalkerState& walker, FieldPlayer& player, Vec2 target, int3
                            : core::RandomFloatBetween(core::RandomStream::Game, 2.0f, 4.0f);
     }
     walker.sidestepRate = sidestepRate;
-    player.request.mode = 1;
+    RequestSteerMode(player, 1);
     player.request.facing = player.heading;
     player.request.direction = player.heading;
     player.request.speed = walker.speedFactor;
@@ -488,9 +496,181 @@ void ChargeBlockTime(uint8_t time, FieldPlayer& player)
     }
 }
 
+void EndBlockingAction(FieldPlayer& player)
+{
+    constexpr int32_t kShedStateA = 5;
+    constexpr int32_t kShedStateB = 6;
+    SetPlayerBlockMode(player, BlockMode::None);
+    if (player.team == ScrimOffenseSide()) {
+        pending::ReleaseEngagement(player);
+        return;
+    }
+    FieldPlayer* partner = AsPlayer(EntityFromHandle(player.engagement.opponent));
+    const int32_t state = player.engagement.state;
+    if (partner != nullptr && state != kShedStateA && state != kShedStateB) {
+        pending::ReleaseEngagement(*partner);
+        return;
+    }
+    player.engagement.state = 0;
+    player.engagement.opponent = kNoEntity;
+}
+
+bool IsPancake(FieldPlayer& blocker, FieldPlayer& defender)
+{
+    constexpr uint16_t kPancakeAnimA = 149;
+    constexpr uint16_t kPancakeAnimB = 168;
+    constexpr uint32_t kFlagDown = 1u << 11;
+    if (blocker.team != ScrimOffenseSide())
+        return false;
+    const uint16_t pending = PendingAnim(blocker);
+    if (pending != kPancakeAnimA && pending != kPancakeAnimB && (defender.flags & kFlagDown) == 0)
+        return false;
+    (void)core::RandomInRange(core::RandomStream::Game, 100);
+    return IGStateCountCode(kEventPancake) < kPancakeLimit;
+}
+
+void FormationSpotForPlayer(FieldPlayer& player, Vec2& point)
+{
+    constexpr uint8_t kOpManCoverage = 22;
+    constexpr uint8_t kOpNoOp = 48;
+    constexpr float kInside = 25.666666f;
+    constexpr float kMaxY = 59.0f;
+    float spot[2] = {};
+    PlayerFormationSpot(player, spot);
+    point = {spot[0], spot[1]};
+    if (player.team != ScrimOffenseSide()) {
+        const std::span<const AssignmentCommand> entry = PlayerAssignmentForPlay(player);
+        size_t first = 0;
+        if (!entry.empty() && (entry[0].Opcode() & kAssignOpcodeMask) == kOpNoOp)
+            first = 1;
+        const bool man = first < entry.size() && (entry[first].Opcode() & kAssignOpcodeMask) == kOpManCoverage;
+        const bool coverage = !entry.empty() && IsAssignmentCoverage(entry.data(), player.playingPosition, true);
+        if (man || coverage)
+            if (FieldPlayer* target = pending::ManTargetOf(player, coverage && !man))
+                point = {target->position.x, ScrimBallSpot().y + 2.5f};
+    }
+    point.x = std::clamp(point.x, -kInside, kInside);
+    point.y = std::clamp(point.y, -kMaxY, kMaxY);
+}
+
 void PostPancakeEvent(FieldPlayer& blocker, FieldPlayer& defender)
 {
     IGStatePostAt(kEventPancake, &blocker.position.x, blocker.Handle(), defender.Handle(), blocker.Handle());
+}
+
+// ---- Tackle timing and the loose helmet.
+
+namespace {
+
+/// The process-wide switch that makes every eligible hit knock the helmet off.
+bool forcedHelmetPop = false;
+
+struct TackleEvents {
+    std::optional<float> t1, t2, t3, t4, t5;
+    float length = 0;
+};
+
+std::optional<float> EventTime(const anim::AnimScript* script, uint16_t word)
+{
+    anim::AnimCursor cursor{};
+    if (script == nullptr || !anim::AnimEventSeek(cursor, script, word))
+        return std::nullopt;
+    return anim::AnimEventTime(script, word);
+}
+
+}  // namespace
+
+void SetForcedHelmetPop(bool on)
+{
+    forcedHelmetPop = on;
+}
+
+bool HelmetPopAllowed(FieldPlayer& player, const TackledState& tackle)
+{
+    const bool playerMay = pending::ActivePracticeDrillId() == 0 && !pending::MatchIsOnline() &&
+                           player.kind == EntityKind::Player && pending::HelmetMayComeOff(player);
+    if (forcedHelmetPop)
+        return playerMay;
+    const CldContactRecord& record = ContactRecordOf(player);
+    constexpr float kHelmetForce = 14266.9296875f;
+    const uint8_t type = record.kinds[0];
+    if ((type == 0 || type == 1 || type == 3) && tackle.hitForce >= kHelmetForce)
+        (void)core::RandomInRange(core::RandomStream::Game, 100);
+    return false;
+}
+
+int32_t TackleHitDelay(FieldPlayer& player, TackleTiming& timing)
+{
+    constexpr std::array<uint16_t, 15> kTackleAnims = {95,  269, 164, 96,  270, 94,  267, 93,
+                                                       268, 175, 181, 178, 265, 272, 276};
+    constexpr std::array<uint16_t, 4> kNoDelayAnims = {93, 96, 181, 265};
+    constexpr int32_t kBallPassState = 4;
+    constexpr int32_t kBallPitchState = 6;
+    constexpr uint32_t kFlagPaired13 = 1u << 13;
+    BallRecord* ball = BallHeldBy(&player);
+    int32_t popKind = 0;
+    if (ball == nullptr || !pending::BallPopActive(popKind))
+        return 0;
+    if (ball->exchangeCode != 0 && ball->prevState == kBallPitchState)
+        return 0;
+    if (ball->exchangeCode == 0 && (player.flags & kFlagPaired13) != 0 && pending::BallPopFlag())
+        return 0;
+    const anim::AnimTrack* found = nullptr;
+    for (const uint16_t animation : kTackleAnims) {
+        for (const anim::AnimTrack& track : player.Tracks())
+            if (track.animId == animation && track.state == anim::TrackState::Active) {
+                found = &track;
+                break;
+            }
+        if (found != nullptr)
+            break;
+    }
+    if (found == nullptr || found->cursor.script == nullptr)
+        return 0;
+    const anim::AnimScript* script = found->cursor.script;
+    // The playback speed is the key frames a tick; a cursor that stands still counts as one.
+    const float period = found->cursor.period;
+    const int32_t step = static_cast<int32_t>(period > 0.0f ? 1.0f / period : 1.0f) + 1;
+    const bool countsT2 = std::find(kNoDelayAnims.begin(), kNoDelayAnims.end(), found->animId) != kNoDelayAnims.end();
+    TackleEvents events;
+    events.t1 = EventTime(script, 49153);
+    events.t2 = countsT2 ? EventTime(script, 49166) : std::nullopt;
+    events.t3 = EventTime(script, 49156);
+    events.t4 = EventTime(script, 49184);
+    events.t5 = EventTime(script, 49176);
+    events.length = anim::AnimScriptDuration(script);
+    float window = events.t4                ? *events.t4
+                   : events.t1 && events.t2 ? std::min(*events.t1, *events.t2)
+                   : events.t1              ? *events.t1
+                   : events.t2              ? *events.t2
+                   : events.t3              ? *events.t3
+                                            : events.length;
+    if (ball->prevState == kBallPassState && ball->heldTicks < 20)
+        window = std::min(window, 19.0f - static_cast<float>(ball->heldTicks));
+    const int32_t w = std::max(0, static_cast<int32_t>(window));
+    const float reference = events.t3   ? *events.t3
+                            : events.t1 ? *events.t1
+                                        : events.length - 5.0f * static_cast<float>(step);
+    const int32_t k = core::RandomInRange(core::RandomStream::Game, 7);
+    const int32_t third = w / 3;
+    int32_t r = third > 0 ? core::RandomInRange(core::RandomStream::Game, third) : 0;
+    if (k == 1 || k == 2) {
+        r += third;
+    } else if (k >= 3) {
+        r += 2 * third;
+        r = std::max(std::min(r, w - 2 * step), 2 * third);
+    }
+    if (events.t5)
+        r = std::min(r, static_cast<int32_t>(*events.t5));
+    if (events.t4)
+        r = static_cast<int32_t>(*events.t4);
+    if (countsT2) {
+        timing = {};
+    } else {
+        timing.delay = static_cast<int16_t>(r);
+        timing.ratio = reference > 0.0f ? static_cast<float>(r) / reference : 0.0f;
+    }
+    return r;
 }
 
 // ---- The get-up.
@@ -568,7 +748,7 @@ void StartAnimation167(FieldPlayer& player)
     player.links = {0xFF, 0xFF, 0xFF, 0xFF};
     player.links[0] = player.sideMarker == 1 ? 2 : 1;
     player.flags &= ~kEntityAnimDrivesMotion;
-    player.request.mode = 0;
+    RequestSteerMode(player, 0);
     StartAnim(player, kAnimMoveStart167);
 }
 

@@ -82,7 +82,10 @@ void EndBlockingAction(FieldPlayer& player);
 void ChargeBlockTime(uint8_t time, FieldPlayer& player);
 [[nodiscard]] bool IsPancake(FieldPlayer& blocker, FieldPlayer& defender);
 void PostPancakeEvent(FieldPlayer& blocker, FieldPlayer& defender);
+/// Both tests of the tackle update for a loose helmet: the player's (no drill, no online match, his figure lets the
+/// helmet go) and the hit's (only while the forced-pop switch is on; a hard hit still makes its draw).
 [[nodiscard]] bool HelmetPopAllowed(FieldPlayer& player, const TackledState& tackle);
+void SetForcedHelmetPop(bool on);
 /// The ticks before the hit of a tackle; keeps the delay and ratio.
 int32_t TackleHitDelay(FieldPlayer& player, TackleTiming& timing);
 /// Queues the get-up: mode 1 replaces, 2 replaces the head, else pushes.

@@ -1,4 +1,5 @@
 #include "match/assign/pocket.h"
+#include "match/assign/steer_requests.h"
 
 #include "core/math/angle.h"
 #include "match/engine/block_state.h"
@@ -137,26 +138,26 @@ int32_t PocketSteer(FieldPlayer& player, int32_t direction, float speed)
     player.request.speed = kPocketSpeedShare * speed;
     player.request.direction = direction;
     if (!BallHolderInPocket(player)) {
-        player.request.mode = 1;
+        RequestSteerMode(player, 1);
         player.request.facing = direction;
         return direction;
     }
     core::Angle facing = direction;
     if (ThrowStyleOf(player) == kThrowStyleSideArm) {
         facing = pending::OffensePlaybookFlag() ? kOneNinetyFive : -kFifteenDegrees;
-        player.request.mode = 3;
+        RequestSteerMode(player, 3);
     } else {
         const bool mirrored = Mirrored(player);
         const core::Angle forward = mirrored ? kOneSixtyFive : kFifteenDegrees;
         const core::Angle back = mirrored ? 0 : core::kHalfTurn;
         if (core::AngleDistance(direction, forward) < kFortyFiveDegrees) {
-            player.request.mode = 1;
+            RequestSteerMode(player, 1);
             facing = direction;
         } else if (core::AngleDistance(direction, back) < kFortyFiveDegrees) {
-            player.request.mode = 3;
+            RequestSteerMode(player, 3);
             facing = direction - core::kHalfTurn;
         } else {
-            player.request.mode = 3;
+            RequestSteerMode(player, 3);
             if (core::AngleDistance(direction, core::kQuarterTurn) > core::kQuarterTurn)
                 facing = mirrored ? direction - kEightyDegrees : direction + kEightyDegrees;
             else

@@ -6,7 +6,6 @@
 #include "core/math/vector.h"
 
 #include "match/assign/command_state.h"
-#include "match/people/entity.h"
 #include <array>
 #include <cstdint>
 
@@ -21,7 +20,7 @@ using Vec2 = core::Vec2T;
 using Vec3 = core::Vec3T;
 
 /// The referee opcodes.
-enum class RefereeOp : uint8_t {
+enum class RefereeOpcode : uint8_t {
     None = 0,
     Face = 1,
     DelayedAnimation = 2,
@@ -45,7 +44,6 @@ enum class RefereeOp : uint8_t {
     GoalPostSignal = 20,
     SignalNoChecks = 21,
 };
-
 /// Queue priority and time cost of each opcode.
 inline constexpr std::array<uint8_t, 22> kRefereePriority = {255, 2,  10, 2,  100, 100, 100, 100, 100, 20, 50,
                                                              20,  30, 30, 10, 20,  1,   0,   2,   255, 6,  7};
@@ -66,25 +64,40 @@ bool RefereeQueueCommandTimed(FieldEntity& official, const AssignmentCommand& co
 [[nodiscard]] float RefereeSpotDistance(FieldEntity& official, Vec3 point);
 void OfficialEndSpot(FieldEntity& official, OfficialSpot& out);
 
+/// Command 2: start and update.
+uint8_t RefereeDelayedAnimationStart(AssignEntity& entity);
 uint8_t RefereeDelayedAnimation(AssignEntity& entity);
+/// Commands 3 and 21: start, update, and the event handler that ends the signal.
+uint8_t RefereeSignalStart(AssignEntity& entity);
 uint8_t RefereeSignal(AssignEntity& entity);
+uint8_t RefereeSignalEvent(AssignEntity& entity, int32_t event);
 uint8_t RefereePositionStart(AssignEntity& entity);
 uint8_t RefereePositionUpdate(AssignEntity& entity);
 uint8_t RefereeFetchBallStart(AssignEntity& entity);
 uint8_t RefereeFetchBallUpdate(AssignEntity& entity);
+uint8_t RefereeSpotWalkStart(AssignEntity& entity);
 uint8_t RefereeSpotWalk(AssignEntity& entity);
+uint8_t RefereeSpotBallStart(AssignEntity& entity);
 uint8_t RefereeSpotBall(AssignEntity& entity);
+uint8_t RefereeThrowToPointStart(AssignEntity& entity);
 uint8_t RefereeThrowToPoint(AssignEntity& entity);
+uint8_t RefereeThrowToOfficialStart(AssignEntity& entity);
 uint8_t RefereeThrowToOfficial(AssignEntity& entity);
+uint8_t RefereeThrowToOfficialInterrupt(AssignEntity& entity);
 uint8_t RefereeFlagStart(AssignEntity& entity);
 uint8_t RefereeFlagUpdate(AssignEntity& entity);
 uint8_t RefereeFlagInterrupt(AssignEntity& entity);
+uint8_t RefereeFlagMirror(AssignEntity& entity, int32_t event);
+/// The penalty flag's throw: a random elevation of 45 to 79 degrees and the speed that lands it on the target.
+void FlagThrowVelocity(FieldEntity& official, Vec2 target, Vec3& velocity);
 uint8_t RefereeReceiveStart(AssignEntity& entity);
 uint8_t RefereeReceive(AssignEntity& entity);
 uint8_t RefereeReceiveWaitStart(AssignEntity& entity);
 uint8_t RefereeSignalScene(AssignEntity& entity);
 uint8_t RefereeSignalStep(AssignEntity& entity);
+uint8_t RefereeWalkGestureStart(AssignEntity& entity);
 uint8_t RefereeWalkGesture(AssignEntity& entity);
+uint8_t RefereeGoalPostSignalStart(AssignEntity& entity);
 uint8_t RefereeGoalPostSignal(AssignEntity& entity);
 /// The officials' run-cycle variant of animation 50: a random one.
 void RefereeRandomVariant(FieldEntity& official);

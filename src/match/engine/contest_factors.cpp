@@ -11,6 +11,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace match {
 namespace {
@@ -114,6 +115,48 @@ FieldPlayer* NearestPlayerAhead(const FieldPlayer& player, int32_t side, int32_t
 {
     const int32_t centre = player.speed == 0.0f ? player.heading : player.movementDirection;
     return NearestInCone(player, side, first, end, centre, halfWidth, distance, skipEngaged);
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+/// The two route tables as loaded: the option routes and the custom hot routes.
+struct RouteOptionTables {
+    std::array<std::vector<RouteOptionRecord>, 2> tables;
+};
+RouteOptionTables routeOptions;
+
+}  // namespace
+
+void FreeRouteOptions()
+{
+    for (std::vector<RouteOptionRecord>& table : routeOptions.tables)
+        table = {};
+}
+
+size_t RouteOptionCount(RouteOptionTable table)
+{
+    return routeOptions.tables[static_cast<size_t>(table)].size();
+}
+
+bool InstallRouteOption(RouteOptionTable table, int32_t record, FieldPlayer& player, bool prepare)
+{
+    const std::vector<RouteOptionRecord>& records = routeOptions.tables[static_cast<size_t>(table)];
+    if (record < 0 || static_cast<size_t>(record) >= records.size())
+        return false;
+    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignAbortAll(AssignKind::Player, player.script.data(), entity);
+    const RouteOptionRecord& option = records[static_cast<size_t>(record)];
+    for (uint16_t position = 0; position < option.steps.size(); ++position) {
+        AssignmentCommand command{option.steps[position]};
+        command.bytes[0] &= kAssignOpcodeMask;
+        if (prepare)
+            AssignPrepareCommand(AssignKind::Player, command);
+        AssignInsertAt(AssignKind::Player, player.script.data(), command, entity, position);
+    }
+    return true;
 }
 
 }  // namespace match

@@ -69,7 +69,9 @@ struct CoverageMatchups {
     uint8_t pad6[2];
 };
 
-/// The area of the current play; null while there is no play-info block.
+/// Registers the area as the state block 'covm' with every assignment unset; false when the group has no room.
+bool RegisterCoverageMatchups();
+/// The area of the current play; null while none is registered.
 [[nodiscard]] CoverageMatchups* GetCoverageMatchups();
 
 [[nodiscard]] bool LoadPresetMatchups();

@@ -29,7 +29,7 @@ struct MotivationState {
 };
 
 /// Talks: 0 and 1 from the user's voice commands, 2 and 3 from the computer.
-enum class TalkKind : int32_t { UserPraise = 0, UserScold = 1, CpuPraise = 2, CpuScold = 3 };
+enum class TalkKind : int32_t { UserStrong = 0, UserMild = 1, CpuStrong = 2, CpuMild = 3 };
 
 void RegisterMotivationState();
 void LoadMotivation(MotivationState& state);

@@ -42,6 +42,8 @@ void UpdateReceiverReads();
 /// Whether the player is within the angle of the defender's facing.
 [[nodiscard]] bool IsWithinAngleOfFacing(const FieldPlayer& defender, const FieldPlayer& player, int32_t angle);
 [[nodiscard]] bool IsDefensiveLineman(const FieldPlayer& player);
+/// On the side not in possession and rushing (command 2 or 30).
+[[nodiscard]] bool IsDefenderOnCommand2Or30(const FieldPlayer& player);
 /// At speed, his point 40 ticks ahead lies more than 6 yards beyond the ball spot or at least 6 short of it.
 [[nodiscard]] bool CrossesLineAhead(const FieldPlayer& player);
 /// Defenders on the deep-zone command.

@@ -26,6 +26,8 @@ struct ReactionWindow {
     int32_t divisor;
 };
 
+/// Registers the counters of both sides ('rcnt'), every kind at count 0 and chance 100.
+bool RegisterReactionCounters();
 bool TriggerReaction(int32_t kind, FieldPlayer* first, FieldPlayer* second);
 bool StartReaction(FieldPlayer& first, FieldPlayer& defender, int32_t kind, FieldPlayer* second);
 /// Every tick of the defensive step; non-zero while the reaction steers the player.

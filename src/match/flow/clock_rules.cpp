@@ -19,6 +19,7 @@
 #include "match/flow/stat_log.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/play_by_play.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
@@ -63,8 +64,6 @@ constexpr int32_t kOffenseScript3 = 3;
 
 struct ClockRulesModule {
     ClockRunoff* block = nullptr;
-    float stepAccumulator = 0;
-    bool firstSnap = false;
     int16_t hudPlayClock = 0;
 };
 ClockRulesModule rules;
@@ -96,7 +95,7 @@ uint32_t RunoffChecksum(const void* data, const void* other)
     auto sum = [](const ClockRunoff& r) {
         FieldChecksum c;
         c.Add(r.flags).Add(r.caller).Add(r.stoppage).Add(r.timeoutsLeft[0]).Add(r.timeoutsLeft[1]);
-        c.Add(r.timeoutCalled[0]).Add(r.timeoutCalled[1]);
+        c.Add(r.timeoutCalled[0]).Add(r.timeoutCalled[1]).Add(r.firstSnap).Add(r.stepAccumulator);
         return c.Value();
     };
     const uint32_t mine = sum(*static_cast<const ClockRunoff*>(data));
@@ -246,11 +245,14 @@ int32_t ClockAdvance(int32_t steps)
 
 void ClockTick(float steps)
 {
-    rules.stepAccumulator += steps;
-    if (rules.stepAccumulator < 1.0f)
+    if (rules.block == nullptr)
         return;
-    const auto whole = static_cast<int32_t>(rules.stepAccumulator);
-    rules.stepAccumulator -= static_cast<float>(whole);
+    float& accumulator = rules.block->stepAccumulator;
+    accumulator += steps;
+    if (accumulator < 1.0f)
+        return;
+    const auto whole = static_cast<int32_t>(accumulator);
+    accumulator -= static_cast<float>(whole);
     int32_t result = 0;
     if (ClockQuarter() != kQuarterGameOver)
         result = ClockAdvance(whole);
@@ -278,8 +280,6 @@ core::StateBlock* ClockRunoffInit()
     core::CommitStateBlock(*block);
     std::memset(rules.block, 0, sizeof(*rules.block));
     ClockTimeoutsFromGameInfo();
-    rules.stepAccumulator = 0;
-    rules.firstSnap = false;
     rules.hudPlayClock = 0;
     return block;
 }
@@ -496,9 +496,9 @@ void ClockAtSnap()
     const int32_t down = ScrimDown();
     if (!ClockTimerIsRunning(ClockTimer::GameClock) && down != kDownTry && down != kDownKickOff) {
         ClockStartTimer(ClockTimer::GameClock, 0);
-        if (rules.firstSnap) {
+        if (rules.block != nullptr && rules.block->firstSnap != 0) {
             IGStatePostAt(static_cast<uint16_t>(PlayEvent::FirstTimedSnap), nullptr, 0, 0, 0);
-            rules.firstSnap = false;
+            rules.block->firstSnap = 0;
         }
     }
 }
@@ -653,7 +653,8 @@ void QuarterChange()
     switch (old) {
     case 0:
         ClockTimeoutsSet(kTimeoutsPerHalf, kTimeoutsPerHalf);
-        rules.firstSnap = true;
+        if (rules.block != nullptr)
+            rules.block->firstSnap = 1;
         next = 1;
         break;
     case 1:
@@ -706,6 +707,7 @@ void QuarterChange()
             ScrimSetLastResultKind(0);
     }
     ClockSetQuarter(next);
+    PbpPeriodLines(old, next, {ScrimScore(0), ScrimScore(1)}, {ClockTimeoutCalled(0), ClockTimeoutCalled(1)});
     Clear(RunoffBit::WarningGiven);
     Clear(RunoffBit::KeepTick);
     // The first overtime period starts with its own coin toss and kick-off; a further one plays on.

@@ -103,9 +103,11 @@ struct ClockRunoff {
     int32_t stoppage;
     std::array<int32_t, 2> timeoutsLeft;
     std::array<uint8_t, 2> timeoutCalled;
-    std::array<uint8_t, 2> spare;
+    uint8_t firstSnap;  ///< the first timed snap of the game is still to come
+    uint8_t spare;
+    /// The clock steps handed over but not yet counted; kept with the rest so that a restored match counts alike.
+    float stepAccumulator;
 };
-static_assert(sizeof(ClockRunoff) == 24);
 
 void ClockSetQuarter(int32_t quarter);
 [[nodiscard]] int32_t ClockResultFlags();

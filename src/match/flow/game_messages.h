@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace match {
@@ -106,6 +107,9 @@ void SetNetMessageSink(NetMessageSink sink);
 /// The side and value of a kind 1, 2 or 3 payload.
 [[nodiscard]] uint32_t SidePlayPayload(int32_t side, int32_t value);
 void SideControlChangeSet(NetGameMessage& message, int32_t side, int32_t type);
+
+/// The receiving object of a kind that the match applies; null for a kind it has no receiver for.
+[[nodiscard]] std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind);
 
 /// The receivers of every kind, registered as the online module starts in a linked match.
 void GameMessagesStart();

@@ -1,5 +1,6 @@
 #include "match/flow/headless_match.h"
 
+#include "match/assign/assign_script.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/flow/challenge.h"
@@ -13,8 +14,10 @@
 #include "match/flow/scrimmage.h"
 #include "match/flow/stat_log.h"
 #include "match/people/officials.h"
+#include "match/people/play_by_play.h"
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
+#include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 
@@ -33,6 +36,13 @@ constexpr uint16_t kFieldPlayers = 22;
 constexpr uint16_t kReferees = 5;
 constexpr uint8_t kBalls = 3;
 
+/// A season's games on the field: their seeds' base, and why the last one could not be played.
+struct FieldGames {
+    uint32_t seed = 1;
+    std::string failure;
+};
+FieldGames fieldGames;
+
 /// The quarter length that the clock starts with, from the game option of the match being played.
 int32_t quarterLength = kModuleQuarterLength;
 
@@ -48,6 +58,16 @@ bool StartRandom(uint32_t seed)
 
 /// The match's own blocks and the on-field world's, in the order in which the match's modules start.
 const StartStep kStartSteps[] = {
+    {"the game options",
+     [] {
+         OptgTableBuild();
+         return OptgReady();
+     }},
+    {"the command tables",
+     [] {
+         AssignTablesCreate(kAssignKindCount);
+         return true;
+     }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
     {"the balls", [] { return BallArrayRegister(kBalls); }},
     {"the players", [] { return RegisterPlayers(kFieldPlayers); }},
@@ -101,6 +121,8 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
+    AssignTablesDestroy();
+    OptgReadyClear();
     GamePlayPhasesStop();
     SideControlStop();
     CameraBlockRelease();
@@ -142,6 +164,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         (void)UpdatePlayPhaseFrame(kFrameSteps);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
+        // The play-by-play of a play stands once its result has been applied, as the next play is called.
+        if (before == PlayPhase::PostPlay && CurrentPlayPhase() != PlayPhase::PostPlay)
+            for (size_t line = 0; line < PlayByPlayLineCount(); ++line)
+                outcome.playByPlay.emplace_back(PlayByPlayLine(line));
         ++outcome.frames;
     }
     outcome.finalScore = {ScrimScore(0), ScrimScore(1)};
@@ -155,6 +181,48 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
                              ", quarter " + std::to_string(ClockQuarter()) + ")";
     TearDown();
     return outcome;
+}
+
+}  // namespace match
+
+namespace match {
+
+void SetFieldGameSeed(uint32_t seed)
+{
+    fieldGames.seed = seed;
+}
+
+franchise::DbResult PlayFieldGame()
+{
+    using namespace core::literals;
+    using namespace tdb::literals;
+    int32_t home = 0;
+    int32_t away = 0;
+    int32_t game = 0;
+    int32_t quarterOption = HeadlessMatchOptions{}.quarterOption;
+    DB_TRY(franchise::GameInfoField("GHTG"_cc, home));
+    DB_TRY(franchise::GameInfoField("GATG"_cc, away));
+    (void)franchise::GameInfoField("SGNM"_cc, game);
+    if (franchise::DbExec("select OQLN into ? from GOPT"_q, &quarterOption) != franchise::DbResult::Ok)
+        quarterOption = HeadlessMatchOptions{}.quarterOption;
+    HeadlessMatchOptions options;
+    options.homeTeam = home;
+    options.awayTeam = away;
+    options.seed = fieldGames.seed + static_cast<uint32_t>(game);
+    options.quarterOption = quarterOption;
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    if (!outcome.finished) {
+        fieldGames.failure = outcome.stopReason;
+        return franchise::DbResult::ResourceMissing;
+    }
+    DB_TRY(franchise::GameInfoSetScore(franchise::MatchSide::Home, outcome.finalScore[0]));
+    DB_TRY(franchise::GameInfoSetScore(franchise::MatchSide::Away, outcome.finalScore[1]));
+    return franchise::GameInfoSetField("GQTR"_cc, franchise::kQuarterMatchOver);
+}
+
+const std::string& FieldGameFailure()
+{
+    return fieldGames.failure;
 }
 
 }  // namespace match

@@ -6,6 +6,8 @@
 
 #include "match/flow/scoring_log.h"
 
+#include "franchise/data/db.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -39,5 +41,12 @@ struct HeadlessMatchOutcome {
 
 /// Plays one match on the real-time engine. The franchise database must be open.
 [[nodiscard]] HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options);
+
+/// The seed from which a season's games on the field take theirs, one per game number.
+void SetFieldGameSeed(uint32_t seed);
+/// Plays the season's game that GINF sets up on the field and leaves its score there, as the quick simulation does;
+/// ResourceMissing when the match could not be played to its end, with the reason in FieldGameFailure.
+[[nodiscard]] franchise::DbResult PlayFieldGame();
+[[nodiscard]] const std::string& FieldGameFailure();
 
 }  // namespace match

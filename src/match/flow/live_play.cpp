@@ -7,6 +7,7 @@
 #include "match/flow/call_scripts.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/game_messages.h"
 #include "match/flow/match_state.h"
 #include "match/flow/penalties.h"
 #include "match/flow/phase_objects.h"
@@ -19,10 +20,12 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
+#include "match/world/play_result.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
 #include "pending/match_flow.h"
 
 #include <cstring>
@@ -49,13 +52,14 @@ constexpr int32_t kSoundPostPlay = 14;
 constexpr int32_t kSoundPostPlayEnd = 15;
 constexpr int32_t kSoundTurnover = 50;
 constexpr int32_t kOffenseScript0 = 0;
+/// The input code with which the user asks for no huddle.
+constexpr int32_t kHurryCode = 53;
 
 struct LivePlayModule {
     DuringPlayBlock* during = nullptr;
     PostPlayBlock* post = nullptr;
     int32_t registrationDraw = 0;
     uint8_t presentation = 0;
-    uint8_t clockForcesCall = 0;
 };
 LivePlayModule live;
 
@@ -79,7 +83,7 @@ uint32_t PostSum(const PostPlayBlock& b)
     c.AddBytes(b.penaltyDisplayB.data(), b.penaltyDisplayB.size());
     c.Add(b.elapsed).Add(b.minimum).Add(b.inputDelay).Add(b.hurryDelay).Add(b.hurryState).Add(b.hurryAnnounced);
     c.Add(b.reviewDeclined).Add(b.timeoutRequested).Add(b.nextPlayReady).Add(b.controllersReleased);
-    return c.Add(b.penaltyFlags).Add(b.continuePressed).Value();
+    return c.Add(b.penaltyFlags).Add(b.continuePressed).Add(b.clockForcesCall).Value();
 }
 
 bool NeitherSideControlled()
@@ -198,7 +202,9 @@ public:
         StepQueueClear(b.steps);
         GameCameraUnflipAll();
         GameCameraSetMode(kPostPlayCameraMode);
-        b.nextPlayReady = 0;
+        // Only a live play's end has a result to apply before the next play; a stoppage between plays (the
+        // two-minute warning, a timeout, a review) has none, so the next play is ready at once.
+        b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay ? 0 : 1;
         (void)StepQueueBegin(b.steps);
         b.continuePressed = 0;
         pending::MatchSoundEvent(kSoundPostPlay);
@@ -291,6 +297,10 @@ void PostPlayDecideNextPhase()
     }
     if (b.reviewDeclined != 0) {
         QuarterStartReset();
+        // The quarter's end was taken as its clock ran out, or a score decided overtime: the next quarter, overtime
+        // or the game's end follows.
+        if ((ClockResultFlags() & kClockGameOut) != 0)
+            QuarterChange();
         return;
     }
     if (!ClockTimerIsRunning(ClockTimer::GameClock)) {
@@ -306,8 +316,8 @@ void PostPlayDecideNextPhase()
         return;
     }
     const bool timeoutCalled = ClockTimeoutCalled(0) || ClockTimeoutCalled(1);
-    const bool toPlayCall = !timeoutCalled || live.clockForcesCall != 0;
-    live.clockForcesCall = 0;
+    const bool toPlayCall = !timeoutCalled || b.clockForcesCall != 0;
+    b.clockForcesCall = 0;
     SetPlayPhase(0, toPlayCall ? PlayPhase::PlayCall : PlayPhase::Break);
 }
 
@@ -415,7 +425,8 @@ bool PostPlayContinuePressed()
 
 void PostPlaySetClockByte(uint8_t value)
 {
-    live.clockForcesCall = value;
+    if (live.post != nullptr)
+        live.post->clockForcesCall = value;
 }
 
 std::array<uint8_t, 36>& PostPlayDisplayA()
@@ -453,6 +464,36 @@ void PostPlayReviewDeclined()
     live.post->minimum = kPostPlayMinimum;
 }
 
-void PostPlayInput(int32_t, int32_t, float) {}
+void PostPlayInput(int32_t controller, int32_t code, float value)
+{
+    if (live.post == nullptr || live.post->inputDelay > 0)
+        return;
+    PostPlayBlock& b = *live.post;
+    const int32_t side = pending::ControllerPlayerSide(controller);
+    const int32_t offense = ScrimOffenseSide();
+    const bool mayHurry =
+        b.nextPlayReady != 0 && PlayCallHurryAllowed() && !ClockRunoffHas(RunoffBit::TimeoutCalled) && side == offense;
+    if (!mayHurry && side == offense)
+        b.continuePressed = 0;
+    if (mayHurry && code == kHurryCode && value == 1.0f)
+        (void)SendHurryMessage();
+    if (value == 0)
+        return;
+    const bool online = franchise::IsOnlineMatchMode();
+    PlayResult result;
+    std::memcpy(&result, ScrimLastPlayResultBytes().data(), sizeof(result));
+    const int32_t acting = result.toLineToGain <= 0 && ScrimState() == 0 ? ScrimDefenseSide() : offense;
+    const bool allowed = !pending::SideHasController(acting) || side == acting || code == 0;
+    const bool continueCode = code == 7 || code == 14 || code == 15;
+    if (allowed && !online) {
+        if (continueCode && b.nextPlayReady != 0 && b.continuePressed == 0)
+            b.continuePressed = 1;
+        if (continueCode || code == 0)
+            b.hurryState = HurryState::Continue;
+    }
+    const bool skipCode = code == 0 || (code >= 6 && code <= 9) || code == 14 || code == 15;
+    if (skipCode && !online)
+        b.hurryState = HurryState::Continue;
+}
 
 }  // namespace match

@@ -42,7 +42,8 @@ struct PostPlayBlock {
     uint8_t controllersReleased;
     uint8_t penaltyFlags;
     uint8_t continuePressed;
-    std::array<uint8_t, 2> spare;
+    uint8_t clockForcesCall;  ///< the clock's byte: after this timeout the play call follows
+    uint8_t spare;
 };
 
 inline constexpr int32_t kPlayKindAfterPlay = 7;

@@ -1,8 +1,11 @@
 #include "match/flow/match_playbooks.h"
 
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
+#include "match/setup/match_teams.h"
 #include "tdb/database.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -204,6 +207,160 @@ void PlaybookPushSelection(int32_t side, int32_t valueB, int32_t set, int32_t fo
     current.head[0] = set;
     current.head[1] = formation;
     current.head[2] = play;
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr int32_t kCurrentEntry = 0;
+constexpr int32_t kPreviousEntry = 1;
+constexpr int32_t kEngineEntry = 2;
+constexpr int32_t kFirstCandidateEntry = 3;
+/// Sets of play numbers that the snap and the play engine test the formation block's play against.
+constexpr std::array<int32_t, 18> kSetA = {35,  36,  109, 115, 122, 129, 130, 137, 138,
+                                           142, 154, 183, 184, 263, 266, 267, 276, 277};
+constexpr std::array<std::pair<int32_t, int32_t>, 36> kSetB = {{
+    {1, 1},     {4, 4},     {10, 10},   {16, 21},   {28, 29},   {31, 33},   {43, 44},   {47, 47},   {49, 49},
+    {51, 55},   {57, 57},   {61, 61},   {88, 91},   {117, 117}, {131, 136}, {140, 140}, {150, 150}, {155, 156},
+    {163, 164}, {168, 168}, {171, 171}, {173, 173}, {178, 179}, {185, 185}, {191, 192}, {204, 210}, {212, 212},
+    {215, 219}, {224, 225}, {227, 227}, {232, 236}, {243, 244}, {251, 252}, {255, 256}, {264, 264}, {275, 275},
+}};
+
+PlaybookSelection* Entry(int32_t side, int32_t entry)
+{
+    return PlaybookSelectionOf(side, entry);
+}
+
+}  // namespace
+
+FormationRecord* TeamPlaybook(int32_t side)
+{
+    PlaybookSelection* s = Entry(side, kCurrentEntry);
+    return s != nullptr ? &s->formation : nullptr;
+}
+
+PlayRecord* TeamPlayList(int32_t side)
+{
+    PlaybookSelection* s = Entry(side, kCurrentEntry);
+    return s != nullptr ? &s->play : nullptr;
+}
+
+FormationRecord* PlaybookPrevious(int32_t side)
+{
+    PlaybookSelection* s = Entry(side, kPreviousEntry);
+    return s != nullptr ? &s->formation : nullptr;
+}
+
+PlayRecord* PlaybookPreviousPlay(int32_t side)
+{
+    PlaybookSelection* s = Entry(side, kPreviousEntry);
+    return s != nullptr ? &s->play : nullptr;
+}
+
+FormationRecord* PlaybookEntry2(int32_t side)
+{
+    PlaybookSelection* s = Entry(side, kEngineEntry);
+    return s != nullptr ? &s->formation : nullptr;
+}
+
+PlayRecord* PlaybookEntry2Play(int32_t side)
+{
+    PlaybookSelection* s = Entry(side, kEngineEntry);
+    return s != nullptr ? &s->play : nullptr;
+}
+
+PlayRecord* PlaybookCandidatePlay(int32_t side, int32_t candidate)
+{
+    if (candidate < 0 || candidate >= kPlayCandidates)
+        return nullptr;
+    PlaybookSelection* s = Entry(side, kFirstCandidateEntry + candidate);
+    return s != nullptr ? &s->play : nullptr;
+}
+
+std::string PlaybookCandidateName(int32_t candidate)
+{
+    const PlayRecord* play = PlaybookCandidatePlay(0, candidate);
+    if (play == nullptr)
+        return {};
+    return std::string(play->name.data(), strnlen(play->name.data(), play->name.size()));
+}
+
+int32_t PlayRecordEntryTail(const PlayRecord& play, int32_t player)
+{
+    if (player < 0 || player >= static_cast<int32_t>(play.players.size()))
+        return 0;
+    return static_cast<int32_t>(play.players[static_cast<size_t>(player)].role);
+}
+
+std::optional<core::FourCc> PlaybookTableCode(int32_t playbook, PlaybookTable table)
+{
+    if (const std::optional<core::FourCc> forced = PlaybookOverrideCode())
+        return forced;
+    const bool team = table == PlaybookTable::TeamCopy;
+    if (playbook == 0)
+        return team ? "PBT1"_cc : "PBD1"_cc;
+    if (playbook == 1)
+        return team ? "PBT2"_cc : "PBD2"_cc;
+    return std::nullopt;
+}
+
+bool PlayNumberInSetA(int32_t play)
+{
+    return std::find(kSetA.begin(), kSetA.end(), play) != kSetA.end();
+}
+
+bool PlayNumberInSetB(int32_t play)
+{
+    return std::any_of(kSetB.begin(), kSetB.end(), [&](const std::pair<int32_t, int32_t>& range) {
+        return play >= range.first && play <= range.second;
+    });
+}
+
+}  // namespace match
+
+namespace match {
+
+bool SkvrUsesSecondFront(int32_t side)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kFourManFrom = 50;
+    int32_t front = kFourManFrom;
+    const int32_t team = side == 0 || side == 1 ? TeamDbTeamId(side) : -1;
+    // Without the head skivor's row the team plays the four-man front.
+    if (tdb::DbExec("select CDTY into ? from SKVR where TGID = ? and COPS = ?"_q, &front, team, 0) != tdb::DbResult::Ok)
+        front = kFourManFrom;
+    return front < kFourManFrom;
+}
+
+}  // namespace match
+
+namespace match {
+
+int32_t PlaybookForSide(int32_t side)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kNoController = 15;
+    if (!franchise::IsInGameRunning())
+        return 0;
+    switch (franchise::GetGameModeType()) {
+    case franchise::GameModeType::Exhibition:
+    case franchise::GameModeType::Franchise: {
+        int32_t controller = kNoController;
+        // Without the set-up slot's row the first slot has no controller.
+        if (tdb::DbExec("select lgid into ? from TMCO where SLNU = ?"_q, &controller, 0) != tdb::DbResult::Ok)
+            controller = kNoController;
+        const int32_t first = controller == kNoController ? 1 : 0;
+        return side != first ? 1 : 0;
+    }
+    case franchise::GameModeType::Online:
+        return side == 0 || side == 1 ? side : -1;
+    default:
+        return -1;
+    }
 }
 
 }  // namespace match

@@ -507,7 +507,7 @@ bool PenaltyEnforceOne(int32_t kind, const EnforcementInput& input, EnforcementR
     return true;
 }
 
-int32_t PenaltyChoose(std::span<const PenaltyRecord> records, PenaltyDecision& decision)
+int32_t PenaltyChoose(std::span<PenaltyRecord> records, PenaltyDecision& decision)
 {
     decision = PenaltyDecision::None;
     if (records.size() == 1) {
@@ -516,9 +516,10 @@ int32_t PenaltyChoose(std::span<const PenaltyRecord> records, PenaltyDecision& d
     }
     if (records.size() != 2)
         return -1;
-    const bool inOrder = records[0].sequence <= records[1].sequence;
-    const PenaltyRecord& first = inOrder ? records[0] : records[1];
-    const PenaltyRecord& second = inOrder ? records[1] : records[0];
+    if (records[0].sequence > records[1].sequence)
+        std::swap(records[0], records[1]);
+    const PenaltyRecord& first = records[0];
+    const PenaltyRecord& second = records[1];
     if (second.possessionChanges != 0)
         return -1;
     const int32_t firstSide = EntityRef::FromHandle(first.fouler).team;
@@ -529,8 +530,12 @@ int32_t PenaltyChoose(std::span<const PenaltyRecord> records, PenaltyDecision& d
     }
     const int32_t a = YardsOf(first);
     const int32_t b = YardsOf(second);
-    if ((a == 15 && b == 5) || (a == 5 && b == 15))
+    if (a == 15 && b == 5) {
         decision = PenaltyDecision::EnforceFirst;
+    } else if (a == 5 && b == 15) {
+        decision = PenaltyDecision::EnforceFirst;
+        std::swap(records[0], records[1]);
+    }
     return -1;
 }
 

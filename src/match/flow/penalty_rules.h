@@ -127,8 +127,9 @@ bool PenaltyEnforceOne(int32_t kind, const EnforcementInput& input, EnforcementR
 void PenaltyBaseSpot(const EnforcementInput& input, EnforcementResult& result);
 /// 0 none, 1 enforce the first record, 2 offsetting.
 enum class PenaltyDecision : int32_t { None = 0, EnforceFirst = 1, Offsetting = 2 };
-/// -1 when there is nothing to decide, else 1 with the decision.
-[[nodiscard]] int32_t PenaltyChoose(std::span<const PenaltyRecord> records, PenaltyDecision& decision);
+/// 1 with the decision for a single foul; -1 otherwise, with the decision of the double-foul rule (two fouls of one
+/// side of 5 and 15 yards enforce the 15-yard one, which is put first).
+[[nodiscard]] int32_t PenaltyChoose(std::span<PenaltyRecord> records, PenaltyDecision& decision);
 
 [[nodiscard]] float FoulRateByStepType(int32_t stepType);
 [[nodiscard]] float FoulAngleFactor(const FieldPlayer& player, const FieldPlayer& other, float rate);

@@ -46,8 +46,6 @@ constexpr int32_t kScript0 = 0;
 
 struct PlayCallModule {
     PlayCallBlock* block = nullptr;
-    std::array<int32_t, 2> menuState{};
-    std::array<uint8_t, 2> placed{};
 };
 PlayCallModule call;
 
@@ -82,6 +80,8 @@ uint32_t PlayCallSum(const PlayCallBlock& b)
         .Add(b.cpuDelay)
         .Add(b.hurryAllowed)
         .Add(b.audibleLock)
+        .Add(b.placed)
+        .Add(b.menuState)
         .Value();
 }
 
@@ -115,9 +115,9 @@ void LineUpSide(int32_t side)
 /// Every player of the side goes to his formation spot, once a play.
 void PlaceSide(int32_t side)
 {
-    if (call.placed[static_cast<size_t>(side)] != 0)
+    if (call.block->placed[static_cast<size_t>(side)] != 0)
         return;
-    call.placed[static_cast<size_t>(side)] = 1;
+    call.block->placed[static_cast<size_t>(side)] = 1;
     ReplaceSide(side, true);
 }
 
@@ -240,7 +240,7 @@ PlayPhaseObject& DefaultPlayCallObject()
 
 void PlayCallFinish(float)
 {
-    call.placed = {0, 0};
+    call.block->placed = {0, 0};
     const int32_t offense = ScrimOffenseSide();
     PlaceSide(offense);
     PlaceSide(1 - offense);
@@ -415,13 +415,13 @@ void PlayCallVisibility(bool) {}
 
 void SetCallMenuState(int32_t team, int32_t value)
 {
-    if (team == 0 || team == 1)
-        call.menuState[static_cast<size_t>(team)] = value;
+    if (call.block != nullptr && (team == 0 || team == 1))
+        call.block->menuState[static_cast<size_t>(team)] = value;
 }
 
 int32_t CallMenuState(int32_t team)
 {
-    return team == 0 || team == 1 ? call.menuState[static_cast<size_t>(team)] : 0;
+    return call.block != nullptr && (team == 0 || team == 1) ? call.block->menuState[static_cast<size_t>(team)] : 0;
 }
 
 bool CallMenuClosed(int32_t team)
@@ -431,17 +431,20 @@ bool CallMenuClosed(int32_t team)
 
 void SetCallMenusOpen()
 {
-    call.menuState = {1, 1};
+    if (call.block != nullptr)
+        call.block->menuState = {1, 1};
 }
 
 void SetCallMenusGone()
 {
-    call.menuState = {-1, -1};
+    if (call.block != nullptr)
+        call.block->menuState = {-1, -1};
 }
 
 void PlayCallClearPlaced()
 {
-    call.placed = {0, 0};
+    if (call.block != nullptr)
+        call.block->placed = {0, 0};
 }
 
 }  // namespace match

@@ -33,7 +33,8 @@ struct PlayCallBlock {
     int32_t cpuDelay;  ///< play-clock seconds at or below which the computer calls
     uint8_t hurryAllowed;
     uint8_t audibleLock;
-    std::array<uint8_t, 2> spare;
+    std::array<uint8_t, 2> placed;     ///< per side: placed at its formation spots this play
+    std::array<int32_t, 2> menuState;  ///< per team: the call menu's state, 0 closed
 };
 
 inline constexpr int32_t kCpuDelayLow = 25;

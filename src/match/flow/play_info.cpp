@@ -7,6 +7,9 @@
 #include "core/crc32.h"
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/db.h"
+#include "match/people/play_by_play.h"
+#include "match/setup/match_teams.h"
 #include "pending/match.h"
 
 #include <algorithm>
@@ -53,8 +56,15 @@ PlayInfoModule info;
 uint32_t PlayInfoCompare(const void* data, const void* other)
 {
     const auto& a = *static_cast<const PlayInfoState*>(data);
-    if (other == nullptr)
-        return core::Crc32(std::span(reinterpret_cast<const std::byte*>(&a), sizeof(a)));
+    if (other == nullptr) {
+        FieldChecksum c;
+        c.Add(a.head).Add(a.players).Add(a.passTargets.count).Add(a.passTargets.receivers).Add(a.passTargets.flags);
+        c.Add(a.passTargets.zones).Add(a.extra).Add(a.runHoleX).Add(a.runHole).Add(a.updateFlag);
+        for (const auto& side : a.sideHoles)
+            for (const SideHoleItem& item : side)
+                c.Add(item.value).Add(item.limit);
+        return c.Value();
+    }
     const auto& b = *static_cast<const PlayInfoState*>(other);
     const int head = std::memcmp(a.head.data(), b.head.data(), a.head.size());
     if (head != 0)
@@ -542,6 +552,289 @@ int32_t SituationCode()
     default:
         return 35;
     }
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr uint8_t kRouteLeg = 19;
+constexpr uint8_t kRouteLeg2 = 27;
+constexpr uint8_t kRouteLeg3 = 90;
+constexpr uint8_t kRouteBreak = 20;
+constexpr uint8_t kRouteBlock = 31;
+constexpr uint8_t kRouteStay = 94;
+constexpr uint8_t kBreakNone = 13;
+constexpr int32_t kRouteClasses = 18;
+constexpr int32_t kMostCommands = 10;
+constexpr int32_t kDownField = 0x400000;
+constexpr int32_t kWideLimit = 3308839;
+constexpr int32_t kSteepLimit = 3308838;
+constexpr int32_t kShallowBreak = 466032;
+constexpr uint8_t kNoRoute = 255;
+
+int32_t AngleOff(int32_t a, int32_t b)
+{
+    int32_t d = (a - b) & 0xFFFFFF;
+    if (d > 0x800000)
+        d = 0x1000000 - d;
+    return d;
+}
+
+struct RouteWalk {
+    std::array<bool, kRouteClasses> set{};
+    float x = 0;
+    float y = 0;
+    float largestY = 0;
+    bool breakSeen = false;
+    bool wide = false;
+    bool deepBreak = false;
+    int32_t deepAngle = 0;
+};
+
+void Drop(RouteWalk& w, std::initializer_list<int32_t> classes)
+{
+    for (const int32_t c : classes)
+        w.set[static_cast<size_t>(c)] = false;
+}
+
+void Keep(RouteWalk& w, std::initializer_list<int32_t> classes)
+{
+    for (const int32_t c : classes)
+        w.set[static_cast<size_t>(c)] = true;
+}
+
+void Move(RouteWalk& w, std::span<const AssignmentCommand> script, size_t index)
+{
+    const AssignmentCommand& c = script[index];
+    const uint8_t g = c.bytes[1];
+    const uint8_t a = c.bytes[2];
+    const float distance = static_cast<float>(g & 7) / 7.0f + static_cast<float>(g >> 3);
+    const int32_t angle = (a & 0x7F) << 17;
+    if (w.breakSeen && distance >= 6 && (w.y > 0.98f || std::fabs(w.x) > 0.98f) &&
+        AssignFind(AssignKind::Player, script.data(), kRouteBreak, static_cast<uint16_t>(index)) == kAssignNotFound) {
+        w.deepBreak = true;
+        w.deepAngle = angle;
+        if (w.y < 6)
+            Drop(w, {9});
+        if (w.y <= 4)
+            Drop(w, {2});
+    }
+    if (AngleOff(angle, kDownField) > kWideLimit)
+        w.wide = true;
+    const double radians = static_cast<double>(angle) / 16777216.0 * 2.0 * 3.14159265358979323846;
+    w.x += distance * static_cast<float>(std::cos(radians));
+    w.y += distance * static_cast<float>(std::sin(radians));
+    w.largestY = std::max(w.largestY, w.y);
+    Drop(w, {12});
+}
+
+void Break(RouteWalk& w, uint8_t code)
+{
+    if (code != kBreakNone)
+        w.breakSeen = true;
+    Drop(w, {5});
+    switch (code) {
+    case 5:
+    case 8:
+    case 11:
+    case 15:
+    case 17:
+    case 18:
+        Keep(w, {3, 4});
+        Drop(w, {10});
+        Drop(w, {w.y < 5.5f ? 4 : 3});
+        if (code != 8)
+            Drop(w, {1});
+        Drop(w, {2, 6, 7, 8, 9});
+        break;
+    case 7:
+    case 9:
+        Keep(w, {3, 4, 10});
+        if (w.y < 5.5f)
+            Drop(w, {4, 10});
+        else
+            Drop(w, {3});
+        if (w.y < 12)
+            Drop(w, {10});
+        Drop(w, {1, 2, 6, 7, 8, 9});
+        break;
+    default:
+        break;
+    }
+    if (std::fabs(w.y) < 1) {
+        Keep(w, {12});
+        Drop(w, {3});
+    }
+    if (w.y > 4)
+        Drop(w, {1});
+    if (w.y > 5.5f)
+        Drop(w, {3});
+    if (w.y > 8)
+        Drop(w, {6, 7});
+    if (w.y > 3)
+        Drop(w, {15});
+}
+
+void Settle(RouteWalk& w, float playerX)
+{
+    Drop(w, {16, 17});
+    if (!w.breakSeen)
+        Drop(w, {1, 2, 7, 8, 9, 10});
+    else if (!w.wide)
+        Drop(w, {15});
+    if (!w.deepBreak)
+        Drop(w, {11});
+    if (w.breakSeen && w.deepBreak) {
+        const int32_t d = AngleOff(w.deepAngle, kDownField);
+        if (d > kShallowBreak) {
+            if (d > kSteepLimit)
+                Drop(w, {11, 2, 1});
+            else
+                Drop(w, {6, 7, 8, 9});
+        } else {
+            Drop(w, {6, 7, 8, 9, 11, 2});
+            if (std::fabs(w.x) < 1) {
+                Keep(w, {13});
+                Drop(w, {4, 0});
+            } else if (w.wide) {
+                Keep(w, {14});
+                Drop(w, {0});
+            }
+        }
+    }
+    if (w.y < 1 && std::fabs(w.x) < 3) {
+        Keep(w, {12});
+        Drop(w, {6, 7});
+    }
+    if (w.largestY >= 5.5f)
+        Drop(w, {3, 5});
+    else
+        Drop(w, {4});
+    if (w.y >= 8)
+        Drop(w, {6, 7});
+    else
+        Drop(w, {8, 9});
+    const float spotX = ScrimBlockExists() ? ScrimBallSpot().x : 0.0f;
+    const bool inward = (playerX >= spotX && w.x < 0) || (playerX < spotX && w.x > 0);
+    if (inward) {
+        Drop(w, {6, 8, 10, 11});
+    } else {
+        Drop(w, {1, 2, 5, 7, 9});
+        if (w.set[10])
+            Drop(w, {4});
+    }
+    if (std::fabs(w.x) < 3)
+        Drop(w, {1, 2, 5, 6, 7, 8, 9, 11});
+    if (((w.y < 20 || std::fabs(w.x) > 6) && w.y < 35) || w.set[2] || w.set[11])
+        Drop(w, {0});
+    else if (w.set[0])
+        Drop(w, {1});
+    if (w.y < 10 || std::fabs(w.x) < 10)
+        Drop(w, {15});
+    else if (w.set[15])
+        Drop(w, {14});
+}
+
+}  // namespace
+
+uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
+{
+    RouteWalk w;
+    Keep(w, {0, 1, 2, 5, 6, 7, 8, 9, 11, 15});
+    const size_t count = std::min<size_t>(script.size(), kMostCommands);
+    for (size_t i = 0; i < count; ++i) {
+        const AssignmentCommand& c = script[i];
+        const uint8_t opcode = c.Opcode() & kAssignOpcodeMask;
+        if (opcode == kRouteLeg || opcode == kRouteLeg2 || opcode == kRouteLeg3) {
+            Move(w, script, i);
+        } else if (opcode == kRouteBreak) {
+            Break(w, c.bytes[2]);
+        } else if (opcode == kRouteBlock || opcode == kRouteStay) {
+            w.set.fill(false);
+            w.set[opcode == kRouteBlock ? 17 : 16] = true;
+            break;
+        }
+        if ((c.bytes[0] & kAssignLastMark) != 0) {
+            Settle(w, playerX);
+            break;
+        }
+        if (i + 1 == count)
+            Settle(w, playerX);
+    }
+    for (int32_t c = 0; c < kRouteClasses; ++c)
+        if (w.set[static_cast<size_t>(c)])
+            return static_cast<uint8_t>(c);
+    return kNoRoute;
+}
+
+}  // namespace match
+
+namespace match {
+
+void SkvrTendencyBias(int32_t side, float& a, float& b)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kNeutral = 50;
+    constexpr float kStep = 0.01f;
+    int32_t value = kNeutral;
+    const int32_t team = side == 0 || side == 1 ? TeamDbTeamId(side) : -1;
+    // Without the head skivor's row his tendency is neutral.
+    if (tdb::DbExec("select COTR into ? from SKVR where TGID = ? and COPS = ?"_q, &value, team, 0) != tdb::DbResult::Ok)
+        value = kNeutral;
+    a = 0;
+    b = 0;
+    if (value < kNeutral) {
+        a = static_cast<float>(kNeutral - value) * kStep;
+        b = -a;
+    } else if (value > kNeutral) {
+        b = static_cast<float>(value - kNeutral) * kStep;
+        a = -b;
+    }
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr size_t kLineRoom = 128;
+constexpr size_t kNameRoom = 18;
+
+struct PlayByPlayCursor {
+    size_t next = 0;
+};
+PlayByPlayCursor playByPlay;
+
+std::string DisplayName(int32_t team)
+{
+    using namespace tdb::literals;
+    std::string name;
+    if (tdb::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team) != tdb::DbResult::Ok)
+        name = std::to_string(team);
+    return name.substr(0, kNameRoom);
+}
+
+}  // namespace
+
+std::string PlayByPlayNextLine()
+{
+    const size_t count = PlayByPlayLineCount();
+    if (count > 0 && playByPlay.next < count) {
+        std::string line(PlayByPlayLine(playByPlay.next).substr(0, kLineRoom));
+        playByPlay.next = playByPlay.next + 1 >= count ? 0 : playByPlay.next + 1;
+        return line;
+    }
+    return DisplayName(TeamDbTeamId(1)) + " " + std::to_string(ScrimScore(1)) + " - " + DisplayName(TeamDbTeamId(0)) +
+           " " + std::to_string(ScrimScore(0));
+}
+
+void PlayByPlayReset()
+{
+    if (!pending::PracticeDrillActive())
+        PlayByPlayRelease();
+    playByPlay.next = 0;
 }
 
 }  // namespace match

@@ -44,8 +44,6 @@ struct PhaseModule {
     GamePlayState* block = nullptr;
     PlayPhase cached = PlayPhase::None;
     bool drill = false;
-    uint8_t parity = 0;
-    float officialsAccumulator = 0;
     bool quitRequested = false;
     std::array<PlayPhaseObject*, kPhaseObjectSlots> objects{};
 };
@@ -123,7 +121,13 @@ uint32_t GamePlayChecksum(const void* data, const void* other)
 {
     auto sum = [](const GamePlayState& s) {
         FieldChecksum c;
-        return c.Add(s.current).Add(s.previous).Add(s.paused).Add(s.pauseSteps).Value();
+        return c.Add(s.current)
+            .Add(s.previous)
+            .Add(s.paused)
+            .Add(s.parity)
+            .Add(s.pauseSteps)
+            .Add(s.sidelineSteps)
+            .Value();
     };
     const uint32_t mine = sum(*static_cast<const GamePlayState*>(data));
     if (other == nullptr)
@@ -148,11 +152,11 @@ void UpdateSidelinePeople(float steps)
     const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
     float secondHalfSteps = steps;
     if (live) {
-        phases.officialsAccumulator += steps;
-        if (phases.parity != 0)
+        phases.block->sidelineSteps += steps;
+        if (phases.block->parity != 0)
             return;
-        secondHalfSteps = phases.officialsAccumulator;
-        phases.officialsAccumulator = 0;
+        secondHalfSteps = phases.block->sidelineSteps;
+        phases.block->sidelineSteps = 0;
     }
     if (!phases.drill)
         OfficialsIkStage();
@@ -276,8 +280,10 @@ uint8_t UpdatePlayPhaseFrame(float steps)
             row.update(steps);
         FrameServices(steps);
     }
-    phases.parity ^= 1;
-    return phases.parity;
+    if (phases.block == nullptr)
+        return 0;
+    phases.block->parity ^= 1;
+    return phases.block->parity;
 }
 
 bool GamePlayPhasesStart()
@@ -290,8 +296,6 @@ bool GamePlayPhasesStart()
     std::memset(phases.block, 0, sizeof(*phases.block));
     phases.cached = PlayPhase::None;
     phases.drill = pending::PracticeDrillActive();
-    phases.parity = 0;
-    phases.officialsAccumulator = 0;
     for (const PhaseObjectSlot slot : {PhaseObjectSlot::PreGame, PhaseObjectSlot::PrePlay, PhaseObjectSlot::DuringPlay,
                                        PhaseObjectSlot::PostPlay, PhaseObjectSlot::PlayCall})
         PlayPhaseObjectOf(slot).Register();
@@ -327,7 +331,7 @@ void MatchPhasesEnd()
 
 uint8_t PlayPhaseFrameParity()
 {
-    return phases.parity;
+    return phases.block != nullptr ? phases.block->parity : 0;
 }
 
 bool PlayPhasesInDrill()

@@ -37,8 +37,10 @@ struct GamePlayState {
     PlayPhase current;
     PlayPhase previous;
     uint8_t paused;
-    std::array<uint8_t, 3> spare;
-    float pauseSteps;  ///< clock steps left in the phase pause
+    uint8_t parity;  ///< toggled by every frame; the sideline's people run their second half on its even frames
+    std::array<uint8_t, 2> spare;
+    float pauseSteps;     ///< clock steps left in the phase pause
+    float sidelineSteps;  ///< the live play's steps that the sideline's second half has still to take
 };
 
 /// One phase's behaviour. The defaults are the match's; a drill installs its own for its duration.

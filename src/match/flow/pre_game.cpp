@@ -76,10 +76,6 @@ constexpr std::array<LineupPlayerRef, 12> kSpecialRoles = {{{0, 0, 0, {}},
 
 struct PreGameModule {
     PreGameBlock* block = nullptr;
-    uint8_t stepIndex = 0;
-    bool introFinished = false;
-    /// The side that received the opening kick-off, which kicks off the second half.
-    int32_t openingReceiver = 0;
 };
 PreGameModule pregame;
 
@@ -88,7 +84,8 @@ uint32_t PreGameSum(const PreGameBlock& b)
     FieldChecksum c;
     c.Add(b.state).Add(b.frameCount).Add(b.lineupScript).Add(b.introStream).Add(b.queuedIntroStream);
     c.Add(b.stepFrames).Add(b.currentActor).Add(b.nextActor).Add(b.previousActor).Add(b.setIndex);
-    return c.Add(b.setChosen).Add(b.stepActorStarted).Add(b.memoryClass).Add(b.specialIntro).Value();
+    c.Add(b.setChosen).Add(b.stepActorStarted).Add(b.memoryClass).Add(b.specialIntro).Add(b.introFinished);
+    return c.Add(b.stepIndex).Add(b.openingReceiver).Value();
 }
 
 void ChooseSet()
@@ -104,14 +101,14 @@ void ChooseSet()
 void CoinToss()
 {
     const int32_t winner = core::RandomInRange(core::RandomStream::Game, 2);
-    pregame.openingReceiver = winner;
+    pregame.block->openingReceiver = winner;
     // The side in possession at a kick-off is the kicking side.
     ScrimSetOffenseSide(1 - winner);
 }
 
 void FinishPreGame()
 {
-    pregame.stepIndex = 0;
+    pregame.block->stepIndex = 0;
     CaptainsLineup();
     BallsSetRenderFlag(true);
     CoinToss();
@@ -120,12 +117,12 @@ void FinishPreGame()
 
 void IntroUpdate()
 {
-    if (pregame.introFinished)
+    if (pregame.block->introFinished != 0)
         return;
     // No camera stream runs without a window; the intro lasts its frames.
     if (pregame.block->frameCount < kIntroFrames)
         return;
-    pregame.introFinished = true;
+    pregame.block->introFinished = 1;
     if (pregame.block->memoryClass == kNoActorMemory)
         FinishPreGame();
     else
@@ -158,8 +155,8 @@ public:
         QuarterChange();
         ClockStartTimer(ClockTimer::Elapsed, 0);
         ScrimSetFlag(ScrimBit::BreakFlag, false);
-        pregame.introFinished = PlayPhasesInDrill();
-        if (!pregame.introFinished) {
+        pregame.block->introFinished = PlayPhasesInDrill() ? 1 : 0;
+        if (pregame.block->introFinished == 0) {
             pregame.block->currentActor = kNoActor;
             pregame.block->nextActor = kNoActor;
             pregame.block->previousActor = kNoActor;
@@ -208,7 +205,7 @@ public:
         RefereesAfterPlay(nullptr);
         std::memset(&pregame.block->stepFrames, 0, sizeof(pregame.block->stepFrames));
         pregame.block->setIndex = 0;
-        pregame.stepIndex = 0;
+        pregame.block->stepIndex = 0;
     }
 };
 
@@ -246,7 +243,7 @@ void PreGameSkipInput(int32_t, int32_t code, float value)
         std::find(kSkipCodes.begin(), kSkipCodes.end(), code) == kSkipCodes.end())
         return;
     if (PlayPhasesInDrill()) {
-        pregame.introFinished = true;
+        pregame.block->introFinished = 1;
         return;
     }
     FinishPreGame();
@@ -254,7 +251,7 @@ void PreGameSkipInput(int32_t, int32_t code, float value)
 
 int32_t PreGameOpeningReceiver()
 {
-    return pregame.openingReceiver;
+    return pregame.block != nullptr ? pregame.block->openingReceiver : 0;
 }
 
 }  // namespace match

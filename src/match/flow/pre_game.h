@@ -28,6 +28,10 @@ struct PreGameBlock {
     uint8_t stepActorStarted;
     uint8_t memoryClass;  ///< 0, 1 or 2
     uint8_t specialIntro;
+    // What the pre-game keeps beside its record elsewhere lives here, so that a restored match goes on alike.
+    uint8_t introFinished;
+    uint8_t stepIndex;
+    int32_t openingReceiver;  ///< the side that received the opening kick-off
 };
 
 /// A player of a line-up step or a role list: his formation role (31 ends a list), which of that role, his side.

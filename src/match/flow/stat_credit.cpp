@@ -1,7 +1,38 @@
 #include "match/flow/stat_credit.h"
 
+#include "match/engine/play_kind.h"
+#include "match/flow/challenge.h"
+#include "match/flow/drive_log.h"
+#include "match/flow/penalties.h"
+#include "match/flow/play_end.h"
+#include "match/flow/scoring_log.h"
+#include "match/flow/scrimmage.h"
+#include "match/flow/stat_log.h"
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/world/event_list.h"
+#include "match/world/play_result.h"
+
+#include "core/four_cc.h"
+#include "pending/match.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace match {
 namespace {
+
+using namespace core::literals;
+
+constexpr float kRedZoneLine = 30.0f;
+constexpr float kGoal = 50.0f;
+constexpr float kEndLine = 60.0f;
+constexpr float kLongPlay = 29.0f;
+constexpr int32_t kRunYardsLimit = 1023;
+constexpr int32_t kLongRun = 20;
+constexpr float kPuntTouchbackSpot = -30.0f;
 
 struct StatCreditModule {
     /// While the challenge review recredits an overturned play, its challengeable events stand for their rulings.
@@ -9,11 +40,702 @@ struct StatCreditModule {
 };
 StatCreditModule credit;
 
+/// The walk over one play's events.
+struct Walk {
+    EntityRef carrier{};
+    EntityRef passer{};
+    EntityRef kicker{};
+    EntityRef receiver{};
+    StatFamily family = StatFamily::None;
+    float lineY = 0;
+    float startY = 0;
+    float endY = 0;
+    float catchY = 0;
+    float catchX = 0;
+    float crossingX = 0;
+    float distance = 0;
+    int32_t kickingSide = -1;
+    bool completed = false;
+    bool blocked = false;
+    bool puntCredited = false;
+    bool sackCredited = false;
+    bool muff = false;
+    bool gainEndedPlay = false;
+    bool kickOffByKickers = false;
+    bool rushed = false;
+    int32_t endsChanged = 0;
+    CreditedPlayType type = CreditedPlayType::Other;
+};
+
+EntityRef Ref(uint32_t handle)
+{
+    return EntityRef::FromHandle(handle);
+}
+
+bool KickOffPlay()
+{
+    return ScrimPreviousDown() == kDownKickOff;
+}
+
+bool TryPlay()
+{
+    return ScrimPreviousDown() == kDownTry;
+}
+
+void Player(core::FourCc code, EntityRef who, int32_t value = 1)
+{
+    if (who.kind == EntityKind::Player)
+        (void)PlayerStatAddLogged(code, FieldPlayerDbId(who), value);
+}
+
+void Team(EntityRef who, core::FourCc code, int32_t value = 1)
+{
+    if (who.kind == EntityKind::Player)
+        (void)TeamStatAddLogged(who.team, code, value);
+}
+
+int32_t Truncated(float value)
+{
+    return static_cast<int32_t>(value);
+}
+
+uint8_t RoleOf(EntityRef who)
+{
+    const FieldPlayer* player = AsPlayer(EntityFromRef(who));
+    return player != nullptr ? player->playingPosition : 255;
+}
+
+void CreditKicking(Walk& w, float y)
+{
+    w.kicker = w.carrier;
+    w.type = CreditedPlayType::Kick;
+    w.distance = kEndLine - y;
+    w.family = StatFamily::None;
+    Team(w.kicker, "tsfa"_cc);
+    Player("gkfa"_cc, w.kicker);
+    const float d = w.distance;
+    Player(d < 30 ? "gkaa"_cc : d < 40 ? "gkac"_cc : d < 50 ? "gkad"_cc : "gkae"_cc, w.kicker);
+}
+
+void KickGood(Walk& w)
+{
+    Team(w.kicker, "tsfm"_cc);
+    if (w.distance > 39)
+        Team(w.kicker, "ts4f"_cc);
+    Player("gkfm"_cc, w.kicker);
+    Player("gkfL"_cc, w.kicker, Truncated(w.distance));
+    const float d = w.distance;
+    Player(d < 30 ? "gkma"_cc : d < 40 ? "gkmc"_cc : d < 50 ? "gkmd"_cc : "gkme"_cc, w.kicker);
+    ScoringLogAdd(PlayKindCode::FieldGoal, Truncated(w.distance), w.kicker, EntityRef{});
+    if (!TryPlay())
+        DriveLogAdd(static_cast<int32_t>(PlayKindCode::FieldGoal), Truncated(w.lineY), Truncated(w.distance), w.kicker,
+                    EntityRef{});
+}
+
+/// The yards the carrier has run so far, credited to his family before the ball changes hands.
+void CreditCarrierSoFar(Walk& w, float y, bool sackFumble)
+{
+    switch (w.family) {
+    case StatFamily::Receiving:
+        PassingYardsCredit(w.passer, w.lineY, y);
+        PassCredit(w.carrier, w.lineY, w.catchY, y, w.catchX);
+        break;
+    case StatFamily::Rushing:
+        if (!sackFumble) {
+            w.type = CreditedPlayType::Run;
+            CreditRun(w.carrier, w.lineY, y, w.crossingX);
+        }
+        break;
+    case StatFamily::KickReturn:
+        if (w.endY < -kGoal)
+            Player("gktb"_cc, w.kicker);
+        else if (!w.gainEndedPlay)
+            CreditKickReturn(w.carrier, w.startY, y);
+        break;
+    case StatFamily::PuntReturn:
+        if (!w.puntCredited)
+            CreditPunt(w.kicker, w.lineY, y, w.startY, w.blocked);
+        w.puntCredited = true;
+        if (y > -kGoal && !w.gainEndedPlay)
+            CreditPuntReturn(w.carrier, w.startY, y);
+        break;
+    default:
+        break;
+    }
+}
+
+void Fumble(Walk& w, const IGStateEvent& e)
+{
+    const EntityRef subject = Ref(e.subject);
+    if (w.carrier.kind == EntityKind::Player) {
+        const bool sackFumble = subject.kind == EntityKind::Player && !w.sackCredited && SnapOffensePlayIsPass() &&
+                                w.carrier.Handle() == w.passer.Handle() && RoleOf(w.carrier) == 0 && e.y < w.lineY &&
+                                e.detailB == 0;
+        CreditCarrierSoFar(w, e.y, sackFumble);
+        Player("gufu"_cc, w.carrier);
+        Team(w.carrier, "tsfu"_cc);
+        Player("glff"_cc, subject);
+        if (sackFumble) {
+            Player("glsk"_cc, subject);
+            Team(subject, "tssk"_cc);
+            Player("gasa"_cc, w.passer);
+            EngagedPartnerCredit(subject);
+            w.sackCredited = true;
+        }
+    }
+    w.startY = e.y;
+    w.family = StatFamily::None;
+}
+
+void Recovery(Walk& w, const IGStateEvent& e)
+{
+    const EntityRef recoverer = Ref(e.subject);
+    if (w.carrier.kind == EntityKind::Player) {
+        if (w.blocked) {
+            if (recoverer.team != w.kicker.team) {
+                Team(w.kicker, "tsga"_cc);
+                Team(recoverer, "tsta"_cc);
+            }
+            w.blocked = false;
+        } else if (recoverer.team != w.carrier.team) {
+            Team(w.carrier, "tsfl"_cc);
+            Team(w.carrier, "tsga"_cc);
+            Team(recoverer, "tsta"_cc);
+        }
+    }
+    const bool odd = (w.endsChanged & 1) != 0;
+    if (odd && w.muff) {
+        Player("gufu"_cc, w.carrier);
+        Team(w.carrier, "tsfu"_cc);
+    }
+    if (odd) {
+        Player("glfr"_cc, recoverer);
+        Team(recoverer, "tsfr"_cc);
+        w.family = StatFamily::FumbleReturn;
+    } else if (!w.muff) {
+        w.family = StatFamily::FumbleReturn;
+    }
+    w.carrier = recoverer;
+    w.startY = e.y;
+    w.muff = false;
+}
+
+void Tackle(Walk& w, const IGStateEvent& e)
+{
+    const EntityRef tackler = Ref(e.detailA);
+    const EntityRef subject = Ref(e.subject);
+    Player("gdta"_cc, tackler);
+    if (e.y < -kGoal && ScrimDown() == kDownKickOff) {
+        Player("glsa"_cc, tackler);
+        Team(tackler, "tssy"_cc);
+    }
+    if (e.y < w.lineY && w.endsChanged == 0 && !KickOffPlay()) {
+        if (SnapOffensePlayIsPass() && RoleOf(subject) == 0) {
+            if (!w.sackCredited) {
+                Player("glsk"_cc, tackler);
+                Team(tackler, "tssk"_cc);
+                Player("gasa"_cc, subject);
+                Team(subject, "tssa"_cc);
+                EngagedPartnerCredit(tackler);
+                const int32_t loss = Truncated(e.y - w.lineY);
+                Team(subject, "tsop"_cc, loss);
+                Team(subject, "tsoy"_cc, loss);
+                Team(subject, "tsTy"_cc, loss);
+                w.type = CreditedPlayType::Pass;
+                DriveLogAdd(static_cast<int32_t>(PlayKindCode::Sack), Truncated(w.lineY), loss, w.carrier, EntityRef{});
+                w.family = StatFamily::None;
+                w.sackCredited = true;
+            }
+        } else {
+            Player("gdtl"_cc, tackler);
+            Team(tackler, "tstl"_cc);
+            Player("gutl"_cc, subject);
+        }
+    }
+    w.endY = e.y;
+}
+
+void Interception(Walk& w, const IGStateEvent& e)
+{
+    Player("gain"_cc, w.carrier);
+    Team(w.carrier, "tsga"_cc);
+    Team(w.carrier, "tspi"_cc);
+    TeamPassRecordCredit(w.carrier, 0, e.x, 0);
+    w.carrier = Ref(e.subject);
+    Player("gsin"_cc, w.carrier);
+    Team(w.carrier, "tsta"_cc);
+    Team(w.carrier, "tsDi"_cc);
+    w.startY = e.y;
+    w.family = StatFamily::InterceptionReturn;
+}
+
+void Incomplete(Walk& w, const IGStateEvent& e)
+{
+    DriveLogAdd(static_cast<int32_t>(PlayKindCode::Pass), Truncated(w.lineY), 0, w.passer, EntityRef{});
+    TeamPassRecordCredit(w.passer, 0, e.x, 0);
+    w.family = StatFamily::None;
+}
+
+void BallDead(Walk& w, const IGStateEvent& e)
+{
+    w.endY = e.y;
+    if (w.family == StatFamily::Passing) {
+        DriveLogAdd(static_cast<int32_t>(PlayKindCode::Pass), Truncated(w.lineY), 0, w.passer, EntityRef{});
+        TeamPassRecordCredit(w.passer, 0, e.x, 0);
+    } else if (w.family == StatFamily::Punting && !KickOffPlay()) {
+        CreditPunt(w.kicker, w.lineY, w.endY, w.endY, w.blocked);
+        w.puntCredited = true;
+    }
+}
+
+/// One event of the walk; false ends it.
+bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
+{
+    const EntityRef subject = Ref(e.subject);
+    switch (static_cast<PlayEvent>(e.code)) {
+    case PlayEvent::PlayOver:
+        return false;
+    case PlayEvent::Snap:
+        w.lineY = w.startY = w.endY = e.y;
+        w.carrier = {};
+        w.family = StatFamily::None;
+        if (e.y > kRedZoneLine && !DriveLogRedZone())
+            RedZoneVisitCredit(static_cast<int32_t>(e.detailA));
+        break;
+    case PlayEvent::HandOff:
+    case PlayEvent::HandOffTaken:
+        w.carrier = subject;
+        w.family = StatFamily::Rushing;
+        w.rushed = w.rushed || !pending::PracticeDrillActive();
+        break;
+    case PlayEvent::PassThrown:
+        if (ScrimFlag(ScrimBit::BackwardPass))
+            break;
+        w.carrier = w.passer = subject;
+        Player("gaat"_cc, subject);
+        Team(subject, "tspa"_cc);
+        w.family = StatFamily::Passing;
+        w.type = CreditedPlayType::Pass;
+        break;
+    case PlayEvent::Completion:
+        Player("gacm"_cc, w.carrier);
+        Team(w.carrier, "tspc"_cc);
+        w.carrier = w.receiver = subject;
+        w.completed = true;
+        w.catchX = e.x;
+        w.catchY = e.y;
+        w.family = StatFamily::Receiving;
+        break;
+    case PlayEvent::PuntKicked:
+        w.kicker = w.carrier = subject;
+        if (!KickOffPlay()) {
+            Player("gpat"_cc, subject);
+            Team(subject, "tspu"_cc);
+        }
+        w.family = StatFamily::Punting;
+        w.type = CreditedPlayType::Kick;
+        break;
+    case PlayEvent::PuntGained:
+        w.carrier = subject;
+        w.startY = e.y;
+        if (w.gainEndedPlay)
+            w.endY = e.y;
+        w.family = StatFamily::PuntReturn;
+        break;
+    case PlayEvent::PuntDowned:
+        w.endY = e.y;
+        if (w.family == StatFamily::Punting && !KickOffPlay()) {
+            CreditPunt(w.kicker, w.lineY, w.endY, w.endY, w.blocked);
+            w.puntCredited = true;
+        }
+        w.family = StatFamily::None;
+        break;
+    case PlayEvent::KickOffKicked:
+        w.kicker = w.carrier = subject;
+        w.kickingSide = subject.team;
+        Player("gknk"_cc, subject);
+        Team(subject, "tsnk"_cc);
+        w.family = StatFamily::KickOff;
+        w.rushed = w.rushed || !pending::PracticeDrillActive();
+        break;
+    case PlayEvent::KickOffGained:
+        w.carrier = subject;
+        w.startY = e.y;
+        w.kickOffByKickers = subject.team == w.kickingSide;
+        w.family = StatFamily::KickReturn;
+        break;
+    case PlayEvent::PlaceKickAttempt:
+        w.carrier = subject;
+        CreditKicking(w, e.y);
+        if (w.lineY > kRedZoneLine && !DriveLogRedZone())
+            RedZoneVisitCredit(subject.team);
+        break;
+    case PlayEvent::KickGood:
+        KickGood(w);
+        break;
+    case PlayEvent::KickNoGood:
+        if (!TryPlay())
+            DriveLogAdd(static_cast<int32_t>(PlayKindCode::FieldGoal), Truncated(w.lineY), Truncated(w.distance),
+                        w.kicker, EntityRef{});
+        break;
+    case PlayEvent::KickBlocked:
+        w.carrier = subject;
+        Player("glbl"_cc, subject);
+        w.blocked = true;
+        if (w.family != StatFamily::Punting) {
+            Player("gkfb"_cc, w.kicker);
+        } else {
+            CreditPunt(w.kicker, w.lineY, w.lineY, w.lineY, true);
+            w.puntCredited = true;
+            Player("gpbl"_cc, w.kicker);
+        }
+        w.family = StatFamily::None;
+        break;
+    case PlayEvent::Fumble:
+        Fumble(w, e);
+        break;
+    case PlayEvent::Recovery:
+        Recovery(w, e);
+        break;
+    case PlayEvent::Interception:
+        Interception(w, e);
+        break;
+    case PlayEvent::GainEndsPlay:
+        w.gainEndedPlay = true;
+        break;
+    case PlayEvent::Incomplete:
+        Incomplete(w, e);
+        break;
+    case PlayEvent::BallDead:
+        BallDead(w, e);
+        break;
+    case PlayEvent::CrossedLine:
+        if (w.family == StatFamily::Rushing)
+            w.crossingX = e.x;
+        break;
+    case PlayEvent::Penalty:
+        if (penaltyBit) {
+            PenaltySetFlag(static_cast<uint8_t>(PenaltyStateFlag::InterceptionFirst), false);
+            return false;
+        }
+        break;
+    case PlayEvent::Tackled:
+        Tackle(w, e);
+        break;
+    case PlayEvent::EndsChanged:
+        w.lineY = -w.lineY;
+        w.startY = -w.startY;
+        w.endY = -w.endY;
+        w.catchY = -w.catchY;
+        ++w.endsChanged;
+        break;
+    case PlayEvent::WideOfSpot:
+        w.crossingX = e.detailA == 8 ? kSidelineX : -kSidelineX;
+        break;
+    case PlayEvent::PassBrokenUp:
+        Player("gdpd"_cc, subject);
+        Team(subject, "tspd"_cc);
+        break;
+    case PlayEvent::PassDropped:
+        Player("gcdr"_cc, subject);
+        break;
+    case PlayEvent::FirstTimedSnap:
+        StartersCredit();
+        break;
+    case PlayEvent::PuntMuffed:
+        w.carrier = subject;
+        w.endY = e.y;
+        w.muff = true;
+        if (w.family == StatFamily::Punting && !KickOffPlay()) {
+            CreditPunt(w.kicker, w.lineY, w.endY, w.endY, w.blocked);
+            w.puntCredited = true;
+        }
+        w.family = StatFamily::PuntReturn;
+        w.startY = e.y;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+void Finish(Walk& w)
+{
+    switch (w.family) {
+    case StatFamily::InterceptionReturn:
+        DriveEnd();
+        CreditInterceptionReturn(w.carrier, w.startY, w.endY);
+        if (w.endY > kGoal) {
+            Team(w.carrier, "tsdd"_cc);
+            Player("gsit"_cc, w.carrier);
+            ScoringLogAdd(PlayKindCode::InterceptionReturn, Truncated(w.endY - w.startY), w.carrier, EntityRef{});
+        }
+        break;
+    case StatFamily::KickReturn:
+        if (w.endY < -kGoal) {
+            Player("gktb"_cc, w.kicker);
+        } else if (!w.gainEndedPlay) {
+            if (!w.kickOffByKickers) {
+                CreditKickReturn(w.carrier, w.startY, w.endY);
+            } else if (w.startY > kGoal) {
+                DriveLogAdd(static_cast<int32_t>(PlayKindCode::OwnKickOffTouchdown), Truncated(w.endY), 0, w.carrier,
+                            EntityRef{});
+                ScoringLogAdd(PlayKindCode::OwnKickOffTouchdown, 0, w.carrier, EntityRef{});
+            }
+        }
+        break;
+    case StatFamily::PuntReturn:
+        if (!w.puntCredited && !KickOffPlay())
+            CreditPunt(w.kicker, w.lineY, w.endY, w.startY, w.blocked);
+        if (w.endY > -kGoal && !w.gainEndedPlay)
+            CreditPuntReturn(w.carrier, w.startY, w.endY);
+        break;
+    case StatFamily::FumbleReturn: {
+        const int32_t gain = Truncated(w.endY - w.startY);
+        if ((w.endsChanged & 1) == 0) {
+            if (w.endY > kGoal) {
+                Player("gutd"_cc, w.carrier);
+                ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
+                DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, w.carrier,
+                            EntityRef{});
+            }
+        } else {
+            DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, EntityRef{},
+                        EntityRef{});
+            DriveEnd();
+            DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, w.carrier,
+                        CurrentPlayKind() != PlayKind::Scrimmage ? w.carrier : EntityRef{});
+            DriveLogSetStartKind(4);
+            Player("glfy"_cc, w.carrier, gain);
+            if (w.endY > kGoal) {
+                Player("glft"_cc, w.carrier);
+                Team(w.carrier, "tsdd"_cc);
+                ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
+            }
+        }
+        break;
+    }
+    case StatFamily::KickOff:
+        if (w.endY < -kGoal)
+            Player("gktb"_cc, w.kicker);
+        break;
+    case StatFamily::Receiving: {
+        PassingYardsCredit(w.passer, w.lineY, w.endY);
+        PassCredit(w.receiver, w.lineY, w.catchY, w.endY, w.catchX);
+        DriveLogAdd(static_cast<int32_t>(PlayKindCode::Pass), Truncated(w.lineY),
+                    Truncated(std::min(w.endY, kGoal) - w.lineY), w.passer, w.receiver);
+        if (w.endY > kGoal) {
+            Player("gatd"_cc, w.passer);
+            Player("gctd"_cc, w.receiver);
+            Team(w.passer, "tsPt"_cc);
+            ScoringLogAdd(PlayKindCode::Pass, Truncated(kGoal - w.lineY), w.passer, w.receiver);
+        }
+        break;
+    }
+    case StatFamily::Rushing: {
+        CreditRun(w.carrier, w.lineY, w.endY, w.crossingX);
+        w.type = CreditedPlayType::Run;
+        if (const ForwardProgress& f = ScrimForwardProgress(); f.contactPlayer != kNoEntity)
+            Player("guyh"_cc, w.carrier, Truncated(w.endY - f.contactY));
+        if (w.endY > kGoal) {
+            Player("gutd"_cc, w.carrier);
+            Team(w.carrier, "tsrt"_cc);
+            ScoringLogAdd(PlayKindCode::Run, Truncated(w.endY - w.lineY), w.carrier, EntityRef{});
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    if (w.rushed)
+        PlayedCredit();
+    if (w.endsChanged >= 2 && w.family != StatFamily::FumbleReturn)
+        DriveEnd();
+}
+
 }  // namespace
+
+CreditedPlayType PlayStatsCredit()
+{
+    Walk w;
+    const bool penaltyBit = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::InterceptionFirst)) != 0;
+    const bool stopping = credit.stopping || ChallengeFlagSet(ChallengeFlag::ResultA);
+    for (int32_t i = 0; i < IGStateEventCount(); ++i) {
+        const IGStateEvent* event = IGStateEventAt(i);
+        if (event == nullptr || !Step(w, *event, penaltyBit))
+            break;
+        if (stopping && event->code >= 40 && event->code <= 56)
+            break;
+    }
+    Finish(w);
+    return w.type;
+}
+
+int32_t CreditPlay(const PlayResult& result)
+{
+    StatLogClear();
+    int32_t type = 0;
+    if (ScrimPreviousDown() == kDownTry)
+        type = ScoringLogTry();
+    else
+        type = static_cast<int32_t>(PlayStatsCredit());
+    DownStatsCredit(result, type);
+    return type;
+}
+
+int32_t CreditPlayStopping(const PlayResult& result)
+{
+    credit.stopping = true;
+    const int32_t type = CreditPlay(result);
+    credit.stopping = false;
+    return type;
+}
 
 bool CreditStoppingMode()
 {
     return credit.stopping;
+}
+
+void DownStatsCredit(const PlayResult& result, int32_t playType)
+{
+    const EntityRef team{EntityKind::Player, static_cast<uint8_t>(ScrimSnapOffenseSide()), 0};
+    const int32_t down = ScrimPreviousDown();
+    const float previousY = ScrimPreviousSpot().y;
+    const int32_t toGo = Truncated(ScrimPreviousLineToGain() - previousY);
+    const int32_t gain = Truncated((result.down == kDownTry ? kGoal : result.spotY) - previousY);
+    const bool pass = playType == static_cast<int32_t>(CreditedPlayType::Pass);
+    if (pass || playType == static_cast<int32_t>(CreditedPlayType::Run)) {
+        switch (down) {
+        case 1:
+            Team(team, "ts1l"_cc);
+            Team(team, pass ? "ts1p"_cc : "ts1r"_cc);
+            Team(team, "ts1y"_cc, gain);
+            break;
+        case 2:
+            Team(team, pass ? "ts2p"_cc : "ts2r"_cc);
+            break;
+        case 3:
+            Team(team, "ts3d"_cc);
+            Team(team, toGo >= 10 ? "t31y"_cc : toGo >= 4 ? "t34y"_cc : "t33y"_cc);
+            Team(team, pass ? "ts3p"_cc : "ts3r"_cc);
+            break;
+        case 4:
+            Team(team, "ts4d"_cc);
+            Team(team, pass ? "ts4p"_cc : "ts4r"_cc);
+            break;
+        default:
+            break;
+        }
+        const bool converted = (result.down == 1 || result.down == kDownTry) &&
+                               (result.flags & kResultPossessionChanges) == 0 && ScrimState() == 0;
+        if (converted) {
+            if (down == 3) {
+                Team(team, "ts3c"_cc);
+                Team(team, toGo >= 10 ? "t31c"_cc : toGo >= 4 ? "t34c"_cc : "t33c"_cc);
+            } else if (down == 4) {
+                Team(team, "ts4c"_cc);
+            }
+            if (down >= 1 && down <= 5 && result.down != kDownTry)
+                Team(team, "ts1d"_cc);
+        }
+        if (down == kDownTry) {
+            Team(team, "ts2a"_cc);
+            if (result.resultType == 2)
+                Team(team, "ts2c"_cc);
+        }
+    }
+    if (result.resultType == -2) {
+        EntityRef credited = EntityRef::FromHandle(result.subject);
+        if (credited.kind != EntityKind::Player)
+            credited = {EntityKind::Player, static_cast<uint8_t>(ScrimDefenseSide()), 0};
+        ScoringLogAdd(PlayKindCode::Safety, 0, credited, EntityRef{});
+    }
+}
+
+void CreditRun(EntityRef runner, float startY, float endY, float crossingX)
+{
+    const float end = std::max(endY, -kGoal);
+    const int32_t h = Truncated(end - startY);
+    Player("guat"_cc, runner);
+    Team(runner, "tsra"_cc);
+    const int32_t total = PlayerStatValue("guya"_cc, FieldPlayerDbId(runner));
+    Player("guya"_cc, runner, DeltaWithinLimit(total, h, kRunYardsLimit));
+    Player("gulN"_cc, runner, h);
+    Team(runner, "tsor"_cc, h);
+    Team(runner, "tsoy"_cc, h);
+    Team(runner, "tsTy"_cc, h);
+    if (h >= kLongRun)
+        Player("gu2y"_cc, runner);
+    DriveLogAdd(static_cast<int32_t>(PlayKindCode::Run), Truncated(startY), h, runner, EntityRef{});
+    TeamRushRecordCredit(runner, crossingX, static_cast<float>(h));
+}
+
+void CreditPunt(EntityRef punter, float lineY, float endY, float landingY, bool blocked)
+{
+    const int32_t gross = Truncated(lineY - std::max(landingY, -kGoal));
+    Player("gplN"_cc, punter, gross);
+    Player("gpya"_cc, punter, gross);
+    Team(punter, "tsPd"_cc, gross);
+    float e = std::max(endY, -kGoal);
+    if (!blocked) {
+        if (e > -kGoal && e <= kPuntTouchbackSpot) {
+            Player("gppt"_cc, punter);
+        } else if (e <= -kGoal) {
+            Player("gptb"_cc, punter);
+            e = kPuntTouchbackSpot;
+        }
+    }
+    const int32_t net = Truncated(lineY - e);
+    DriveLogAdd(static_cast<int32_t>(PlayKindCode::Punt), Truncated(lineY), net, punter, EntityRef{});
+    Player("gpny"_cc, punter, net);
+}
+
+void CreditPuntReturn(EntityRef returner, float startY, float endY)
+{
+    const int32_t r = Truncated(endY - startY);
+    Player("grpa"_cc, returner);
+    Player("grpy"_cc, returner, r);
+    Player("grpL"_cc, returner, r);
+    Team(returner, "tspr"_cc, r);
+    Team(returner, "tsty"_cc, r);
+    Team(returner, "tsTy"_cc, r);
+    if (endY >= kGoal) {
+        DriveLogAdd(static_cast<int32_t>(PlayKindCode::PuntReturn), Truncated(startY), r, returner, EntityRef{});
+        Player("grpt"_cc, returner);
+        Team(returner, "tsst"_cc);
+        ScoringLogAdd(PlayKindCode::PuntReturn, r, returner, EntityRef{});
+    }
+}
+
+void CreditKickReturn(EntityRef returner, float startY, float endY)
+{
+    const int32_t r = Truncated(endY - startY);
+    Player("grka"_cc, returner);
+    Player("grky"_cc, returner, r);
+    Player("grkL"_cc, returner, r);
+    Team(returner, "tskr"_cc, r);
+    Team(returner, "tsty"_cc, r);
+    Team(returner, "tsTy"_cc, r);
+    if (endY >= kGoal) {
+        DriveLogAdd(static_cast<int32_t>(PlayKindCode::KickReturn), Truncated(startY), r, returner, EntityRef{});
+        Player("grkt"_cc, returner);
+        Team(returner, "tsst"_cc);
+        ScoringLogAdd(PlayKindCode::KickReturn, r, returner, EntityRef{});
+    }
+}
+
+void CreditInterceptionReturn(EntityRef returner, float startY, float endY)
+{
+    const int32_t r = Truncated(endY - startY);
+    Player("gsiy"_cc, returner, r);
+    Player("gslR"_cc, returner, r);
+    DriveLogAdd(static_cast<int32_t>(PlayKindCode::InterceptionReturn), Truncated(startY), r, returner, EntityRef{});
+    DriveLogSetStartKind(3);
+}
+
+bool SnapOffensePlayIsPass()
+{
+    return PlanCachePass();
 }
 
 }  // namespace match

@@ -49,7 +49,7 @@ constexpr float kArrived = 0.1f;
 
 using Command = AssignmentCommand;
 
-Command Op(RefereeOp op, uint8_t b1 = 0, uint8_t b2 = 0, uint8_t b3 = 0)
+Command Op(RefereeOpcode op, uint8_t b1 = 0, uint8_t b2 = 0, uint8_t b3 = 0)
 {
     return Command{{static_cast<uint8_t>(op), b1, b2, b3}};
 }
@@ -82,7 +82,7 @@ void Queue(uint8_t referee, const Command& command, int32_t budget)
         RefereeQueueCommand(RefereeAt(referee), command);
 }
 
-bool HasQueued(const RefereeRecord& referee, RefereeOp op)
+bool HasQueued(const RefereeRecord& referee, RefereeOpcode op)
 {
     const AssignmentCommand* script = referee.Script();
     return script != nullptr &&
@@ -240,9 +240,10 @@ void RefereesToBasePositions()
         RefereeRecord& referee = RefereeAt(i);
         AssignEntity entity{referee.Script(), referee.team, referee.index};
         AssignClear(AssignKind::Referee, referee.Script());
-        AssignReplace(AssignKind::Referee, referee.Script(),
-                      Command{{static_cast<uint8_t>(static_cast<uint8_t>(RefereeOp::PositionBackfield) + i), 0, 0, 0}},
-                      entity);
+        AssignReplace(
+            AssignKind::Referee, referee.Script(),
+            Command{{static_cast<uint8_t>(static_cast<uint8_t>(RefereeOpcode::PositionBackfield) + i), 0, 0, 0}},
+            entity);
     }
 }
 
@@ -357,15 +358,15 @@ void RefereesOnResult(const PlayResult& result)
     const core::Vec2T spot = BallPoint(ball);
     if (result.resultType == kSafety) {
         if (const auto referee =
-                PickReferee(spot, kAnyWeights, static_cast<uint8_t>(RefereeOp::WalkGesture), kSignalBudget))
-            Queue(*referee, Op(RefereeOp::WalkGesture, ByteOf(spot.x * 3), ByteOf(spot.y * 2), 1), kSignalBudget);
+                PickReferee(spot, kAnyWeights, static_cast<uint8_t>(RefereeOpcode::WalkGesture), kSignalBudget))
+            Queue(*referee, Op(RefereeOpcode::WalkGesture, ByteOf(spot.x * 3), ByteOf(spot.y * 2), 1), kSignalBudget);
     } else if (result.resultType == kSignalResult) {
         if (const auto referee =
-                PickReferee(spot, kAnyWeights, static_cast<uint8_t>(RefereeOp::DelayedAnimation), kSignalBudget))
-            Queue(*referee, Op(RefereeOp::DelayedAnimation, kGestureSignal, 2, 0), kSignalBudget);
+                PickReferee(spot, kAnyWeights, static_cast<uint8_t>(RefereeOpcode::DelayedAnimation), kSignalBudget))
+            Queue(*referee, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 2, 0), kSignalBudget);
     }
     if ((result.flags & kFlagBit6) != 0)
-        Queue(0, Op(RefereeOp::DelayedAnimation, kGestureSignal, 3, 0), kSignalBudget);
+        Queue(0, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 3, 0), kSignalBudget);
 }
 
 void RefereesAfterPlay(const PlayResult* result)
@@ -377,7 +378,7 @@ void RefereesAfterPlay(const PlayResult* result)
     if (ScrimDown() == 0)
         return;
     for (uint16_t i = 0; i < RefereeCount(); ++i) {
-        if (HasQueued(RefereeAt(i), RefereeOp::SpotBall))
+        if (HasQueued(RefereeAt(i), RefereeOpcode::SpotBall))
             return;
     }
     BallRecord* current = CurrentBall();
@@ -408,16 +409,17 @@ void RefereesAfterPlay(const PlayResult* result)
     const std::optional<uint8_t> fetcher = NearestEntity(ballPoint, kFetchWeights);
     if (!fetcher)
         return;
-    Queue(*fetcher, Op(RefereeOp::FetchBall, BallIndexOf(chosen)), 0);
+    Queue(*fetcher, Op(RefereeOpcode::FetchBall, BallIndexOf(chosen)), 0);
     RefereeWeights spotWeights = kSpotWeights;
     spotWeights[*fetcher] = 0;
     // The old ball, when it lies on the field, is carried off to the nearer sideline.
     const core::Vec2T old = BallPoint(current);
     if (current != chosen && std::fabs(old.x) <= kFieldHalfWidth && std::fabs(old.y) <= kEndLine) {
         if (const std::optional<uint8_t> carrier = NearestEntity(old, kCarryWeights)) {
-            Queue(*carrier, Op(RefereeOp::FetchBall, BallIndexOf(current)), 0);
+            Queue(*carrier, Op(RefereeOpcode::FetchBall, BallIndexOf(current)), 0);
             Queue(*carrier,
-                  Op(RefereeOp::ThrowToPoint, ByteOf(old.x < 0 ? -kSidelineWalk : kSidelineWalk), ByteOf(old.y)), 0);
+                  Op(RefereeOpcode::ThrowToPoint, ByteOf(old.x < 0 ? -kSidelineWalk : kSidelineWalk), ByteOf(old.y)),
+                  0);
             spotWeights[*carrier] = 0;
         }
     }
@@ -426,12 +428,12 @@ void RefereesAfterPlay(const PlayResult* result)
     const float fetcherToSpot = Distance(RefereeAt(*fetcher).position, spot);
     if (q && std::hypot(ballPoint.x - spot.x, ballPoint.y - spot.y) >= kFarFromSpot &&
         fetcherToSpot <= Distance(RefereeAt(*q).position, spot) + kFetcherSlack) {
-        Queue(*fetcher, Op(RefereeOp::ThrowToOfficial, *q), 0);
+        Queue(*fetcher, Op(RefereeOpcode::ThrowToOfficial, *q), 0);
         const float receiveX = ballPoint.x > RefereeAt(*q).position.x ? spot.x - 2.0f : spot.x + 2.0f;
-        Queue(*q, Op(RefereeOp::Receive, BallIndexOf(chosen), ByteOf(receiveX * 3), ByteOf(spot.y * 2)), 0);
+        Queue(*q, Op(RefereeOpcode::Receive, BallIndexOf(chosen), ByteOf(receiveX * 3), ByteOf(spot.y * 2)), 0);
         spotter = *q;
     }
-    Queue(spotter, Op(RefereeOp::SpotBall), 0);
+    Queue(spotter, Op(RefereeOpcode::SpotBall), 0);
     const int32_t down = ScrimDown();
     const FieldPoint previous = ScrimPreviousSpot();
     if (down >= 1 && down <= 5 && (previous.x != dead.x || previous.y != dead.y)) {
@@ -440,14 +442,14 @@ void RefereesAfterPlay(const PlayResult* result)
                 continue;
             const bool negative = RefereeAt(marker).position.x < 0;
             Queue(marker,
-                  Op(RefereeOp::SpotWalk, ByteOf((negative ? -kLineMarkX : kLineMarkX) * 3), 0,
+                  Op(RefereeOpcode::SpotWalk, ByteOf((negative ? -kLineMarkX : kLineMarkX) * 3), 0,
                      static_cast<uint8_t>((negative ? 0 : kHalfTurn) >> 16)),
                   kLineMarkBudget);
         }
     }
     if (const auto clock = PickReferee(BallPoint(current), kAnyWeights,
-                                       static_cast<uint8_t>(RefereeOp::DelayedAnimation), kClockSignalBudget))
-        Queue(*clock, Op(RefereeOp::DelayedAnimation, kGestureClock, pending::MatchPlayPhase() == 3 ? 2 : 1, 0),
+                                       static_cast<uint8_t>(RefereeOpcode::DelayedAnimation), kClockSignalBudget))
+        Queue(*clock, Op(RefereeOpcode::DelayedAnimation, kGestureClock, pending::MatchPlayPhase() == 3 ? 2 : 1, 0),
               kClockSignalBudget);
     BallSetCurrent(BallIndexOf(chosen));
 }
@@ -462,10 +464,10 @@ void RefereesOnWhistle()
             continue;
         const core::Angle direction = core::AngleAtan2(ball.y - referee.position.y, ball.x - referee.position.x);
         if (core::AngleDistance(direction, referee.heading) > kDeadBallLook)
-            Queue(i, Op(RefereeOp::WalkGesture, ByteOf(ball.x * 3), ByteOf(ball.y * 2), 0), kSignalBudget);
+            Queue(i, Op(RefereeOpcode::WalkGesture, ByteOf(ball.x * 3), ByteOf(ball.y * 2), 0), kSignalBudget);
         else
             Queue(i,
-                  Op(RefereeOp::DelayedAnimation, kGestureSignal, 1,
+                  Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 1,
                      ByteOf(10 + core::RandomInRange(core::RandomStream::Game, 30))),
                   kSignalBudget);
     }
@@ -480,14 +482,14 @@ void RefereesOnDeadBall()
             continue;
         const core::Angle direction = core::AngleAtan2(ball.y - referee.position.y, ball.x - referee.position.x);
         if (core::AngleDistance(direction, referee.heading) > kDeadBallLook) {
-            Queue(i, Op(RefereeOp::WalkGesture, ByteOf(ball.x * 3), ByteOf(ball.y * 2), 0), kSignalBudget);
+            Queue(i, Op(RefereeOpcode::WalkGesture, ByteOf(ball.x * 3), ByteOf(ball.y * 2), 0), kSignalBudget);
         } else if (referee.speed > kStillSpeed) {
             const int32_t hold = core::RandomInRange(core::RandomStream::Game, 10);
-            Queue(i, Op(RefereeOp::DelayedAnimation, kGestureSignal, 4, ByteOf(static_cast<float>(hold))),
+            Queue(i, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 4, ByteOf(static_cast<float>(hold))),
                   kSignalBudget);
         } else {
             const int32_t hold = 10 + core::RandomInRange(core::RandomStream::Game, 30);
-            Queue(i, Op(RefereeOp::DelayedAnimation, kGestureSignal, 2, ByteOf(static_cast<float>(hold))),
+            Queue(i, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 2, ByteOf(static_cast<float>(hold))),
                   kSignalBudget);
         }
     }
@@ -508,17 +510,17 @@ void RefereesOnKickAtGoal(int32_t code, const core::Vec2T& point)
     const uint8_t b = swap ? kLeftJudge : kRightJudge;
     const auto late = [] { return ByteOf(static_cast<float>(15 + core::RandomInRange(core::RandomStream::Game, 10))); };
     if (code == kGoodCode) {
-        Queue(a, Op(RefereeOp::DelayedAnimation, kGestureSignal, 2, 10), kSignalBudget);
-        Queue(b, Op(RefereeOp::DelayedAnimation, kGestureSignal, 2, late()), kSignalBudget);
+        Queue(a, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 2, 10), kSignalBudget);
+        Queue(b, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 2, late()), kSignalBudget);
     } else if (y < kGoalLine || x > w + kUprightMargin || x < -(w + kUprightMargin)) {
-        Queue(a, Op(RefereeOp::DelayedAnimation, kGestureSignal, 7, 10), kSignalBudget);
-        Queue(b, Op(RefereeOp::DelayedAnimation, kGestureSignal, 7, late()), kSignalBudget);
+        Queue(a, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, 10), kSignalBudget);
+        Queue(b, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, late()), kSignalBudget);
     } else if (x < w) {
-        Queue(kLeftJudge, Op(RefereeOp::DelayedAnimation, kGestureSignal, 5, 10), kSignalBudget);
-        Queue(kRightJudge, Op(RefereeOp::DelayedAnimation, kGestureSignal, 7, late()), kSignalBudget);
+        Queue(kLeftJudge, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 5, 10), kSignalBudget);
+        Queue(kRightJudge, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, late()), kSignalBudget);
     } else {
-        Queue(kRightJudge, Op(RefereeOp::DelayedAnimation, kGestureSignal, 6, 10), kSignalBudget);
-        Queue(kLeftJudge, Op(RefereeOp::DelayedAnimation, kGestureSignal, 7, late()), kSignalBudget);
+        Queue(kRightJudge, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 6, 10), kSignalBudget);
+        Queue(kLeftJudge, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, late()), kSignalBudget);
     }
 }
 
@@ -526,16 +528,16 @@ void RefereesOnSpot(const core::Vec2T& point)
 {
     constexpr float kWalkOver = 8.0f;
     const auto referee =
-        PickReferee(point, kAnyWeights, static_cast<uint8_t>(RefereeOp::DelayedAnimation), kSignalBudget);
+        PickReferee(point, kAnyWeights, static_cast<uint8_t>(RefereeOpcode::DelayedAnimation), kSignalBudget);
     if (!referee)
         return;
     const FieldClass where = ClassifyFieldPosition({point.x, point.y}, nullptr);
     const bool onField =
         where == FieldClass::EndZoneMinusY || where == FieldClass::EndZonePlusY || where == FieldClass::Field;
     if (onField && Distance(RefereeAt(*referee).position, point) >= kWalkOver)
-        Queue(*referee, Op(RefereeOp::WalkGesture, ByteOf(point.x * 3), ByteOf(point.y * 2), 2), kSignalBudget);
+        Queue(*referee, Op(RefereeOpcode::WalkGesture, ByteOf(point.x * 3), ByteOf(point.y * 2), 2), kSignalBudget);
     else
-        Queue(*referee, Op(RefereeOp::DelayedAnimation, kGestureSignal, 7, 0), kSignalBudget);
+        Queue(*referee, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, 0), kSignalBudget);
 }
 
 void RefereeAnnouncePenalty()
@@ -543,10 +545,12 @@ void RefereeAnnouncePenalty()
     if (RefereeCount() == 0)
         return;
     RefereeRecord& referee = RefereeAt(0);
-    AssignRemoveOpcode(AssignKind::Referee, referee.Script(), static_cast<uint8_t>(RefereeOp::Flag));
-    AssignRemoveOpcode(AssignKind::Referee, referee.Script(), static_cast<uint8_t>(RefereeOp::WalkGesture));
-    Queue(0, Op(RefereeOp::SignalScene, static_cast<uint8_t>(PenaltyCode(0)), static_cast<uint8_t>(PenaltySide()), 255),
-          0);
+    AssignRemoveOpcode(AssignKind::Referee, referee.Script(), static_cast<uint8_t>(RefereeOpcode::Flag));
+    AssignRemoveOpcode(AssignKind::Referee, referee.Script(), static_cast<uint8_t>(RefereeOpcode::WalkGesture));
+    Queue(
+        0,
+        Op(RefereeOpcode::SignalScene, static_cast<uint8_t>(PenaltyCode(0)), static_cast<uint8_t>(PenaltySide()), 255),
+        0);
 }
 
 void RefereeStartAnnouncement()
@@ -555,10 +559,10 @@ void RefereeStartAnnouncement()
     if (!pending::PenaltyAnnouncementPending() || RefereeCount() == 0)
         return;
     const RefereeRecord& referee = RefereeAt(0);
-    if (HasQueued(referee, RefereeOp::Signal) || HasQueued(referee, RefereeOp::SignalScene) ||
-        HasQueued(referee, RefereeOp::ScriptedAnim))
+    if (HasQueued(referee, RefereeOpcode::Signal) || HasQueued(referee, RefereeOpcode::SignalScene) ||
+        HasQueued(referee, RefereeOpcode::ScriptedAnim))
         return;
-    Queue(0, Op(RefereeOp::Signal), 0);
+    Queue(0, Op(RefereeOpcode::Signal), 0);
 }
 
 void RefereeFaceEvent(const FieldPlayer& player, uint32_t maskAndFlags)
@@ -597,7 +601,7 @@ void RefereeFaceEvent(const FieldPlayer& player, uint32_t maskAndFlags)
         point = {referee.position.x + core::AngleCos(referee.heading) * kAhead,
                  referee.position.y + core::AngleSin(referee.heading) * kAhead};
     }
-    Queue(*chosen, Op(RefereeOp::Flag, ByteOf(point.x), ByteOf(point.y)), 0);
+    Queue(*chosen, Op(RefereeOpcode::Flag, ByteOf(point.x), ByteOf(point.y)), 0);
 }
 
 void RefereeFlagSet(RefereeRecord& referee, PenaltyFlagState state)

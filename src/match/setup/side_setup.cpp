@@ -118,6 +118,11 @@ SideSetup& SideSetupOf(int32_t side)
     return Record(SideValid(side) ? side : 0);
 }
 
+void SideSetupReset()
+{
+    setup = SetupState{};
+}
+
 std::array<int32_t, kSideUserOptionCount> SideSetupUserOptions(int32_t side)
 {
     const SideSetup& record = SideSetupOf(side);

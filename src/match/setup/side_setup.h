@@ -35,6 +35,8 @@ struct SideSetup {
 };
 
 [[nodiscard]] SideSetup& SideSetupOf(int32_t side);
+/// Both records back to their start, bringing no user options of their own; the set-up of a new match begins here.
+void SideSetupReset();
 /// The thirteen user options of a side, in the order of the side settings without index 5.
 [[nodiscard]] std::array<int32_t, kSideUserOptionCount> SideSetupUserOptions(int32_t side);
 void SideSetupSetUserOptions(int32_t side, const std::array<int32_t, kSideUserOptionCount>& values);

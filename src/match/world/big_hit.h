@@ -47,6 +47,8 @@ struct PendingHit {
 };
 
 bool RamholdInit();
+/// The block as it stands; null while there is none.
+[[nodiscard]] const RamholdBlock* RamholdBlockState();
 void RamholdReset();
 void RamholdTrigger(FieldPlayer& player);
 void RamholdUpdate();

@@ -49,6 +49,15 @@ struct MotionBytes {
 void SetMotionBytes(FieldEntity& person, const MotionBytes& bytes);
 [[nodiscard]] uint8_t MotionStyleOf(const FieldEntity& person);
 
+// The motion code's names for the rest of a person's motion words: the current speed factor (0 to 1) and the style
+// speed, the desired direction, the style counter, the turn flag and the special state (4 slows him).
+[[nodiscard]] float& MotionSpeedFactor(FieldEntity& person);
+[[nodiscard]] float& MotionStyleSpeed(FieldEntity& person);
+[[nodiscard]] int32_t& MotionDesiredDirection(FieldEntity& person);
+[[nodiscard]] uint16_t MotionStyleCounter(const FieldEntity& person);
+void SetMotionStyleCounter(FieldEntity& person, uint16_t value);
+[[nodiscard]] int32_t MotionSpecialState(const FieldEntity& person);
+
 /// r / 255 x 0.7 + 0.3: speed and acceleration.
 [[nodiscard]] float RatingFactorF(float rating);
 /// r / 255 x 0.4 + 0.6: agility and acceleration ramps.
@@ -78,7 +87,6 @@ void PersonAirGravity(FieldEntity& person);
 void MotionPoseClear(void* record16);
 void HalfTurn(int32_t angles[2]);
 void MotionSwitchSound();
-[[nodiscard]] int32_t MotionPhaseFlag();
 
 void MotionStop(FieldEntity& person, float ticks);
 void MotionIdle(FieldEntity& person, float ticks);

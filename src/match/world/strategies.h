@@ -5,18 +5,16 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "match/people/field_player.h"
 
 #include <array>
 #include <cstdint>
 
 namespace match {
 
-struct FieldPlayer;
-
 inline constexpr int32_t kStrategyEntries = 100;
 inline constexpr int32_t kStrategyListSlots = 11;
 inline constexpr int32_t kStrategyCodeCount = 76;
-inline constexpr uint8_t kNoStrategy = 255;
 inline constexpr int32_t kNoStrategyPlayer = 0x7FFF;
 
 enum class StrategyDuration : int32_t { UntilPlayed = 0, Game = 1, ThisPlay = 2 };

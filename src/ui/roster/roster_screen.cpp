@@ -169,12 +169,10 @@ RosterModule g;
     return true;
 }
 
+/// The whole contract's bonus: the seven yearly parts, those of the years already played among them.
 [[nodiscard]] int32_t BonusSum(const franchise::PlayRow& rows, PlayerId player)
 {
-    int32_t sum = 0;
-    for (int32_t year = 0; year < kContractYears; ++year)
-        sum += rows.BonusForYear(player, year);
-    return sum;
+    return rows.BonusTotal(player);
 }
 
 // A stored negotiation whose answer the player has not given yet.

@@ -37,7 +37,8 @@ struct Game {
     TeamId away;
 };
 
-/// Copies the two teams' players and depth charts into the match's tables, and sets GINF up for them.
+/// Copies the two teams' players and depth charts into the match's tables (each field of the franchise's own), and sets
+/// GINF up for them.
 void SetUpMatch(const Game& game, int32_t number)
 {
     ASSERT_EQ(DbDelete("PLGA"_cc, {}), DbResult::Ok);
@@ -45,7 +46,7 @@ void SetUpMatch(const Game& game, int32_t number)
     const DbCond teams = DbCol("TGID"_cc) == game.home || DbCol("TGID"_cc) == game.away;
     for (const auto& [from, to] : {std::pair{"PLAY"_cc, "PLGA"_cc}, {"DCHT"_cc, "DCGA"_cc}}) {
         std::vector<DbFieldDesc> fields;
-        ASSERT_EQ(DbGetFieldList(to, fields), DbResult::Ok);
+        ASSERT_EQ(DbGetFieldList(from, fields), DbResult::Ok);  // the match's copies hold a few fields more
         DbValueList copied;
         for (const DbFieldDesc& field : fields)
             copied.Add(field.code);

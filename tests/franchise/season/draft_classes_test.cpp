@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 
 namespace franchise {
@@ -55,16 +56,23 @@ std::vector<Prospect> Pool()
 /// The franchise as a newly created one sees it; the mode goes back when the test is over.
 class DraftClassTest : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         test::FranchiseTest::SetUp();
+        streams.emplace(23);
+        ASSERT_TRUE(streams->Ready());
         FranSetOpenMode(FranOpenMode::New);
     }
     void TearDown() override
     {
         FranSetOpenMode(FranOpenMode::Closed);
+        streams.reset();
         test::FranchiseTest::TearDown();
     }
+
+    /// The prospects' grades are drawn from the game's stream.
+    std::optional<test::GameRandomStreams> streams;
 
     static void EmptyPool() { ASSERT_EQ(DbExec("delete from PLAY where TGID = ?"_q, kDraftPoolTeam), DbResult::Ok); }
     static void SetSeason(int32_t season) { ASSERT_EQ(DbExec("update SEAI set SEYR = ?"_q, season), DbResult::Ok); }

@@ -1,12 +1,16 @@
-// A league game of the calendar that falls due while the user is elsewhere: it is settled by the quick simulation, and
-// a side whose roster still waits for its fill is told to the consistency check before the game is played.
+// The game week on the calendar while the user is elsewhere: a league game that falls due is settled by the quick
+// simulation, a side whose roster still waits for its fill is told to the consistency check before the game is played,
+// and the week's summary meeting readies the user's depth chart for his game.
 #include "franchise/data/people_queries.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/league/week_engine.h"
+#include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/schedule.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
+#include "franchise/season/tasks/task_defs.h"
 #include "franchise/season/year/game_day.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -106,6 +110,23 @@ TEST_F(GameHandler, SidesWhoseRostersStandTellNothingAndTheCheckIsRemovedAfterTh
     ASSERT_EQ(ScheduledGamePlay(next.week, next.game), DbResult::Ok);
     EXPECT_TRUE(IsFinal(StatusOf(next)));
     EXPECT_FALSE(StartCheckTold(noted.texts));
+}
+
+/// The week's summary meeting, simulated on a week in which the user's team plays, fills the places of its depth chart
+/// that are empty for the game, and leaves the players' development to the game's day.
+TEST_F(GameHandler, TheWeeksSummaryFillsTheUsersDepthChartAndLeavesThePlayersDevelopmentAlone)
+{
+    ASSERT_EQ(DepthTablesOpen(), DbResult::Ok);
+    const TeamId user = FranUserTeamId();
+    ASSERT_GT(DbCount("select * from DCHT where TGID = ? and PPOS = 0"_q, user), 0);
+    ASSERT_EQ(DbExec("delete from DCHT where TGID = ? and PPOS = 0"_q, user), DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set PP01 = 40 where TGID = ?"_q, user), DbResult::Ok);
+
+    const TaskRow row{.id = 1, .type = TaskType::WeeklySummaryMeeting, .slot = CalNow(), .length = 8};
+    ASSERT_EQ(TaskObjectOf(TaskType::WeeklySummaryMeeting).Simulate(row), DbResult::Ok);
+    EXPECT_GT(DbCount("select * from DCHT where TGID = ? and PPOS = 0"_q, user), 0) << "the empty places are filled";
+    EXPECT_EQ(DbCount("select * from PLAY where TGID = ? and PP01 != 40"_q, user), 0)
+        << "the points wait for the game's day";
 }
 
 }  // namespace

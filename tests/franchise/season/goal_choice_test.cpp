@@ -8,6 +8,7 @@
 
 #include "support/franchise/franchise_fixture.h"
 
+#include <optional>
 #include <set>
 
 namespace franchise {
@@ -20,9 +21,12 @@ constexpr int32_t kWinsAbove = 47;
 
 class GoalChoiceTest : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         test::FranchiseTest::SetUp();
+        streams.emplace(41);
+        ASSERT_TRUE(streams->Ready());
         SkivorId skivor = 0;
         ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivor, kTeam), DbResult::Ok);
         ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), DbResult::Ok);
@@ -36,8 +40,12 @@ protected:
     {
         EXPECT_EQ(GoalStateLeave(), DbResult::Ok);
         LeagueStructureFree();
+        streams.reset();
         test::FranchiseTest::TearDown();
     }
+
+    /// The owner's choice draws from the game's second stream.
+    std::optional<test::GameRandomStreams> streams;
 
     void AddGoal(int32_t id, int32_t type, int32_t item, int32_t value)
     {

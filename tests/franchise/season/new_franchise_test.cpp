@@ -41,7 +41,24 @@ TeamNames TeamsOf(FourCc database)
     return names;
 }
 
-class NewFranchise : public test::GameDatabasesTest {};
+class NewFranchise : public test::GameDatabasesTest {
+protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
+    void SetUp() override
+    {
+        test::GameDatabasesTest::SetUp();
+        streams.emplace(17);
+        ASSERT_TRUE(streams->Ready());
+    }
+    void TearDown() override
+    {
+        streams.reset();
+        test::GameDatabasesTest::TearDown();
+    }
+
+    /// A new franchise's draft prospects are graded from the game's stream, which the front end holds.
+    std::optional<test::GameRandomStreams> streams;
+};
 
 TEST_F(NewFranchise, TakesTheLeaguesTeamsUnderTheirOwnIds)
 {

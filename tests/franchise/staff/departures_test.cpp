@@ -200,7 +200,10 @@ TEST_F(DeparturesTest, AScheduledDepartureWaitsOneOrTwoDaysAndIsToldOnce)
         Slot slot;
     };
     std::vector<Told> told;
-    DepartureObserverSet([&](TeamId t, SkivorId s, Slot slot) { told.push_back({t, s, slot}); });
+    DepartureObserverSet([&](TeamId t, SkivorId s, Slot slot) {
+        told.push_back({t, s, slot});
+        return DbResult::Ok;
+    });
 
     ASSERT_EQ(DepartureChecksScheduled(kSeason), DbResult::Ok);
     ASSERT_EQ(told.size(), 1U);  // the losing run and the long tenure: one departure

@@ -2,7 +2,9 @@
 
 #include "core/file/file_system.h"
 #include "core/memory/heap.h"
+#include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
+#include "core/state/state_blocks.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/people_queries.h"
@@ -42,6 +44,10 @@ void GameDatabasesTest::SetUp()
     constexpr uint16_t kOpenResourceFiles = 255;
     ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainHeapSize, 32}),
               core::ErrorCode::Ok);
+    constexpr uint32_t kStreamSeed = 1;
+    if (OwnsRandomStreams()) {
+        ASSERT_NO_FATAL_FAILURE(streams_.Open(kStreamSeed));
+    }
     core::FsConfig files;
     files.roots[0] = DataDir().string() + "/";
     files.handleCount = kFileHandles;
@@ -83,6 +89,7 @@ void GameDatabasesTest::TearDown()
     tdb::DbSetStrictMode({});
     static_cast<void>(core::ResShutdown());
     static_cast<void>(core::FsShutdown());
+    streams_.Close();
     core::MemShutdown();
     for (const std::string& fault : faults)
         ADD_FAILURE() << "strict mode: " << fault;
@@ -90,6 +97,29 @@ void GameDatabasesTest::TearDown()
     platform::SetHostFolders(std::nullopt, std::nullopt);
     std::error_code ignored;
     std::filesystem::remove_all(dataHome_, ignored);
+}
+
+GameRandomStreams::GameRandomStreams(uint32_t seed)
+{
+    constexpr uint32_t kArenaSize = 1u << 16;
+    constexpr uint32_t kBlocks = 4;
+    registry_ = core::CreateStateBlockRegistry(1);
+    if (!registry_)
+        return;
+    group_ = core::CreateStateBlockGroup(core::kMatchGroup, kBlocks,
+                                         {"STATE", core::MemHeapId::State, core::SystemMemory{}, kArenaSize, 16});
+    if (group_ == nullptr)
+        return;
+    core::OpenStateBlockGroup(*group_);
+    ready_ = core::CreateRandomStreams(core::kRandomStreamCount, seed) != nullptr;
+}
+
+GameRandomStreams::~GameRandomStreams()
+{
+    if (group_ != nullptr)
+        core::DestroyStateBlockGroup(*group_);
+    if (registry_)
+        core::DestroyStateBlockRegistry();
 }
 
 void FranchiseTest::HandTheUserTheTeam(franchise::TeamId team)

@@ -235,6 +235,18 @@ int32_t PlayRow::BonusForYear(PlayerId player, int32_t yearOffset) const
     return ContractYearField(player, yearOffset, kBonusFields);
 }
 
+int32_t PlayRow::BonusTotal(PlayerId player) const
+{
+    DbValueList parts;
+    parts.Add(kBonusFields);
+    if (ReadWhere({{kId, player}}, parts) != DbResult::Ok)
+        return 0;
+    int32_t total = 0;
+    for (const FourCc field : kBonusFields)
+        total += parts.Int(field);
+    return total;
+}
+
 float PlayRow::TeamMeanAge(TeamId team) const
 {
     DbSummary ages;

@@ -104,6 +104,8 @@ public:
     /// Offset 0 is the running year of his contract.
     [[nodiscard]] int32_t SalaryForYear(PlayerId player, int32_t yearOffset) const;
     [[nodiscard]] int32_t BonusForYear(PlayerId player, int32_t yearOffset) const;
+    /// The bonus parts of all seven contract years added up, the years already paid among them.
+    [[nodiscard]] int32_t BonusTotal(PlayerId player) const;
 
     /// 0 for a team without players.
     [[nodiscard]] float TeamMeanAge(TeamId team) const;

@@ -32,6 +32,7 @@ struct MatchState {
     MatchHookPair statistics;
     MatchHookPair staff;
     RosterReadyHook rosterReady = nullptr;
+    SimStartCheck simStartCheck = nullptr;
     bool copiesMade = false;
 };
 
@@ -54,6 +55,20 @@ DbResult PresetGameResult(int32_t week, int32_t game, int32_t& homeScore, int32_
     homeScore = home;
     awayScore = away;
     overtime = extra;
+    return DbResult::Ok;
+}
+
+/// Tells the installed check of the two teams' rosters before their game is set up.
+DbResult RunSimStartCheck(TeamId home, TeamId away)
+{
+    if (state.simStartCheck == nullptr)
+        return DbResult::Ok;
+    int32_t homeStatus = 0;
+    int32_t awayStatus = 0;
+    // A side without a team row has no roster of its own to wait for.
+    DB_TRY(AllowNoRow(DbExec("select TFRI into ? from TEAM where TGID = ?"_q, &homeStatus, home)));
+    DB_TRY(AllowNoRow(DbExec("select TFRI into ? from TEAM where TGID = ?"_q, &awayStatus, away)));
+    state.simStartCheck(home, away, homeStatus, awayStatus);
     return DbResult::Ok;
 }
 
@@ -122,6 +137,11 @@ GameStatus ResultStatus(int32_t homeScore, int32_t awayScore, GameStatus forced)
 
 }  // namespace
 
+void SetSimStartCheck(SimStartCheck check)
+{
+    state.simStartCheck = check;
+}
+
 void MatchHooksSet(const FranchiseMatchHooks& hooks)
 {
     state.franchise = hooks;
@@ -175,6 +195,7 @@ DbResult ScheduledMatchSetUp(int32_t week, int32_t game, MatchRequest request, b
                       &away, &time, week, game));
         DB_TRY(DbExec("update GINF set SGNM = ?, GHTG = ?, GATG = ?, GTOD = ?"_q, game, home, away, time));
         DB_TRY(DbExec("update SCHD set GFAT = 1 where SEWN = ? and SGNM = ?"_q, week, game));
+        DB_TRY(RunSimStartCheck(home, away));
         if (request.venue == MatchVenue::Field && type == WeekType::Championship) {
             int32_t stadium = kNoStadium;
             DB_TRY(ChampionshipStadium(stadium));

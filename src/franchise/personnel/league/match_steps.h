@@ -40,6 +40,12 @@ void RosterReadyHookSet(RosterReadyHook hook);
 /// True when there is no hook.
 [[nodiscard]] bool RosterReadyHookCall(TeamId home, TeamId away, int32_t homeState, int32_t awayState);
 
+/// What a game of the schedule tells as it is set up, played or simulated: the two teams and the status of each
+/// one's roster (TEAM.TFRI: 0 when it stands, else it waits for a fill that failed). The game is set up whatever the
+/// check makes of it; without a check nothing is told.
+using SimStartCheck = void (*)(TeamId home, TeamId away, int32_t homeStatus, int32_t awayStatus);
+void SetSimStartCheck(SimStartCheck check);
+
 /// Fills GINF from the schedule, then MatchSetUp.
 DbResult ScheduledMatchSetUp(int32_t week, int32_t game, MatchRequest request, bool& ready);
 /// For the teams in GINF. `ready` is false after any failure.

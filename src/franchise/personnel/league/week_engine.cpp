@@ -32,29 +32,6 @@ namespace {
 /// The game numbers that mean "after the last game" to a simulation hook.
 constexpr int32_t kLoopEnd = kNoWeek;
 
-struct WeekEngineState {
-    SimStartCheck simStartCheck = nullptr;
-};
-
-WeekEngineState engine;
-
-/// Tells the installed check of the teams of the game before it is set up.
-DbResult RunSimStartCheck(int32_t week, int32_t game)
-{
-    if (engine.simStartCheck == nullptr)
-        return DbResult::Ok;
-    TeamId home = kNoTeam;
-    TeamId away = kNoTeam;
-    DB_TRY(DbExec("select GHTG into ?, GATG into ? from SCHD where SEWN = ? and SGNM = ?"_q, &home, &away, week, game));
-    int32_t homeStatus = 0;
-    int32_t awayStatus = 0;
-    // A side without a team row has no roster of its own to wait for.
-    DB_TRY(AllowNoRow(DbExec("select TFRI into ? from TEAM where TGID = ?"_q, &homeStatus, home)));
-    DB_TRY(AllowNoRow(DbExec("select TFRI into ? from TEAM where TGID = ?"_q, &awayStatus, away)));
-    engine.simStartCheck(home, away, homeStatus, awayStatus);
-    return DbResult::Ok;
-}
-
 bool OwnerModeOn()
 {
     return DbValueOr(0, "select OOWN from GOPT"_q) == 1;
@@ -204,11 +181,6 @@ DbResult WeekAdvance()
     return WeekStartSteps(week + 1, type);
 }
 
-void SetSimStartCheck(SimStartCheck check)
-{
-    engine.simStartCheck = check;
-}
-
 DbResult ScheduledGamePlay(int32_t week, int32_t game, const GameHook& afterGame)
 {
     WeekType type = WeekType::Unknown;
@@ -220,7 +192,6 @@ DbResult ScheduledGamePlay(int32_t week, int32_t game, const GameHook& afterGame
 
     ProgressPump();
     DB_TRY(DevWeeklyForGame(week, game));
-    DB_TRY(RunSimStartCheck(week, game));
     bool ready = false;
     const DbResult setUp = ScheduledMatchSetUp(week, game, {GameStart::Fresh, MatchVenue::Simulation}, ready);
     if (setUp != DbResult::Ok || !ready) {

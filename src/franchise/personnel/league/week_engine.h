@@ -21,12 +21,6 @@ DbResult WeekAdvance();
 
 using GameHook = std::function<DbResult(int32_t week, int32_t game)>;
 
-/// What the quick simulation tells before it sets a game up: the two teams and the status of each one's roster
-/// (TEAM.TFRI: 0 when it stands, else it waits for a fill that failed). The game is played whatever the check makes
-/// of it; without a check nothing is told.
-using SimStartCheck = void (*)(TeamId home, TeamId away, int32_t homeStatus, int32_t awayStatus);
-void SetSimStartCheck(SimStartCheck check);
-
 /// Sets the game up, has the schedule's hook play it, records it and calls `afterGame`.
 /// A game that is not ready sets the schedule's stop flag instead.
 DbResult ScheduledGamePlay(int32_t week, int32_t game, const GameHook& afterGame = {});

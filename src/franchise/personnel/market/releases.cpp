@@ -235,9 +235,7 @@ DbResult RetirementAnnounceAdd(PlayerId player)
 {
     const auto slots = static_cast<Slot>((FranRandom(0, kAnnounceDraws) + 1) * kSlotsPerDay);
     DB_TRY(DbExec("insert into PRTS set RTDS = ?, RTDT = 0, PGID = ?"_q, slots, player));
-    if (State().announced)
-        State().announced(player, slots);
-    return DbResult::Ok;
+    return State().announced ? State().announced(player, slots) : DbResult::Ok;
 }
 
 }  // namespace franchise

@@ -15,8 +15,8 @@ DbResult PlayerYearAdvance();
 DbResult RetirementAgesLoad();
 void RetirementAgesClear();
 
-/// Told of every coming retirement, with the slot at which it is to be announced.
-using RetirementHook = std::function<void(PlayerId player, Slot slot)>;
+/// Told of every coming retirement, with the slot at which it is to be announced; a failure stops the step.
+using RetirementHook = std::function<DbResult(PlayerId player, Slot slot)>;
 void RetirementSetNotify(RetirementHook hook);
 
 /// Lists the player in PRTS, for one of the year's first days.

@@ -1,5 +1,6 @@
 // Choosing the yearly goals: the measures of each team by which the catalogue's items decide which goals suit it, the
 // goal states that load them, and the two rank passes that judge goals by the league's rankings.
+#include "core/random/random_streams.h"
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
@@ -8,7 +9,6 @@
 #include "franchise/personnel/players/leader_lists.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/records/league/team_lookups.h"
-#include "franchise/season/fran_random.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/weeks.h"
@@ -377,14 +377,16 @@ struct CatalogueRow {
 };
 
 /// Marks whether a catalogue row suits the team, all three of its conditions met, and then raises its weight by a
-/// random factor of 2 to 101, so that suitable goals of one type come out in a shuffled order.
+/// random factor of 1 to 100, so that suitable goals of one type come out in a shuffled order. The owner's whims are
+/// drawn from the second stream, which the game's results do not share.
 void GoalsChooseRowScore(CatalogueRow& row, int32_t teamIndex)
 {
     row.suits = true;
     for (size_t i = 0; i < row.items.size() && row.suits; ++i)
         row.suits = GoalConditionMet(teamIndex, row.items[i], row.values[i]);
     if (row.suits)
-        row.weight = static_cast<uint16_t>(row.weight * (1 + FranRandom(1, kPercentRoll + 1)));
+        row.weight =
+            static_cast<uint16_t>(row.weight * (1 + core::RandomInRange(core::RandomStream::Scene, kPercentRoll)));
 }
 
 }  // namespace
@@ -475,7 +477,7 @@ DbResult GoalsChoose(TeamId team, std::vector<int32_t>& chosen)
     DB_TRY(catalogue.Result());
     for (CatalogueRow& candidate : rows)
         GoalsChooseRowScore(candidate, *teamIndex);
-    const int32_t wanted = GoalCountFor(ownerKind, FranRandom(1, kPercentRoll + 1));
+    const int32_t wanted = GoalCountFor(ownerKind, core::RandomInRange(core::RandomStream::Scene, kPercentRoll));
 
     std::erase_if(rows, [](const CatalogueRow& candidate) { return !candidate.suits; });
     std::ranges::stable_sort(rows, [](const CatalogueRow& a, const CatalogueRow& b) {

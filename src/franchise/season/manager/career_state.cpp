@@ -68,7 +68,10 @@ public:
             Keep(DbResult::StreamFailure);
             return;
         }
-        (void)RestoreSessionBlock(bytes);
+        if (RestoreSessionBlock(bytes) != SessionCtl::kBlockSize) {
+            Keep(DbResult::StreamFailure);
+            return;
+        }
         BlockToSession();
     }
 };

@@ -2,11 +2,15 @@
 
 #include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/weeks.h"
+#include "franchise/season/year/game_day.h"
 
 #include <array>
 #include <cstdio>
@@ -16,6 +20,12 @@ namespace franchise {
 namespace {
 
 constexpr size_t kSimStartFailureTextSize = 120;
+
+/// "1 YEAR", "3 YEARS".
+std::string ContractYearsText(int32_t years)
+{
+    return std::to_string(years) + (years < 2 ? " YEAR" : " YEARS");
+}
 
 /// Trust from this up is high, and below the second low.
 constexpr int32_t kHighTrust = 70;
@@ -108,10 +118,39 @@ DbResult SimGameResultLine(int32_t week, int32_t game)
                                     {"AWAYTEAM", TeamName(away)}}),
                   Season().CurrentSlot());
     const TeamId user = FranUserTeamId();
+    DbResult result = DbResult::Ok;
     if (home == user)
-        return UserGameMails(away, homeScore, awayScore);
-    if (away == user)
-        return UserGameMails(home, awayScore, homeScore);
+        result = UserGameMails(away, homeScore, awayScore);
+    else if (away == user)
+        result = UserGameMails(home, awayScore, homeScore);
+    // The owners' tables of the game day served its result; they are loaded again for the next game.
+    return FirstFailure(result, UnloadGameDayTables());
+}
+
+DbResult SimSigningNotice(PlayerId player, TeamId team)
+{
+    if (team != FranUserTeamId())
+        return DbResult::Ok;
+    // The user's scouts see him as his own staff does now; what was kept of their view is of another team's player.
+    DB_TRY(DbExec("update PLAY set SCRG = 0 where PGID = ?"_q, player));
+    PlayRow::RatingViewInvalidate(player);
+    std::string first;
+    std::string last;
+    Position position{};
+    int32_t salary = 0;
+    int32_t years = 0;
+    DB_TRY(DbExec("select PFNA into ?, PLNA into ?, PPOS into ?, PSA0 into ?, PCON into ? from PLAY where PGID = ?"_q,
+                  &first, &last, &position, &salary, &years, player));
+    int32_t money = 0;
+    DB_TRY(SalaryToMoney(salary, money));
+    std::string shortName;
+    DB_TRY(DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &shortName, team));
+    SimNoticeLine(FillText("SL74", {{"PLAYERNAME", first + " " + last},
+                                    {"POSITION", std::string(PosAbbrev(position))},
+                                    {"SALARY", MoneyText(money)},
+                                    {"YEARS", ContractYearsText(years)},
+                                    {"TEAMSHORT", shortName}}),
+                  Season().CurrentSlot());
     return DbResult::Ok;
 }
 

@@ -16,6 +16,10 @@ void SimInterruptionLines(const TaskRow& task);
 /// kNoWeek or kNoGameNumber.
 DbResult SimGameResultLine(int32_t week, int32_t game);
 
+/// A player who joins the user's team while the day passes without him: his ratings are seen afresh, and the
+/// simulation screen tells of him, his pay and his years. Nothing for another team.
+DbResult SimSigningNotice(PlayerId player, TeamId team);
+
 /// What a simulated game's start tells when a side's roster is not ready; nothing when both are. It fits 120
 /// characters.
 [[nodiscard]] std::string SimStartFailureText(TeamId home, TeamId away, int32_t homeStatus, int32_t awayStatus);

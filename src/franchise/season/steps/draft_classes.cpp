@@ -1,5 +1,6 @@
 #include "franchise/season/steps/draft_classes.h"
 
+#include "core/random/random_streams.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/personnel/players/player_records.h"
 #include "franchise/season/calendar.h"
@@ -19,7 +20,8 @@ constexpr FourCc kClassOrder = "POCD"_cc;
 constexpr int32_t kNoJersey = 127;
 
 // The scouting grade widens the ranges that scouts report. The names at the top of the board are known to all;
-// further down, each round adds to what is unknown, with some luck either way.
+// further down, each round adds to what is unknown, with some luck either way. The luck, and the scouting pack of
+// each prospect, are drawn from the game's stream, as every draw that decides a result is.
 constexpr int32_t kFamousRound = 1;
 constexpr int32_t kFamousPlaces = 10;
 constexpr int32_t kGradePerRound = 4;
@@ -90,20 +92,21 @@ int32_t ScoutingGrade(int32_t round, int32_t place)
 {
     if (round == kFamousRound && place <= kFamousPlaces)
         return 0;
-    const int32_t grade = kGradePerRound * round + kGradePerLuck * FranRandom(0, kLuckSteps) - kGradePerLuck;
+    const int32_t luck = core::RandomInRange(core::RandomStream::Game, kLuckSteps);
+    const int32_t grade = kGradePerRound * round + kGradePerLuck * luck - kGradePerLuck;
     return grade > kHighestSteppedGrade ? kWidestGrade : grade;
 }
 
 DbResult GradeProspects()
 {
-    return AllowNoRow(DbUpdateByCallback(DbTableList(kFranchiseDb, kPlayers), DbCol("TGID"_cc) == kDraftPoolTeam,
-                                         DbValueList{"PDRO"_cc, "PDPI"_cc, "PJEN"_cc, "SCRG"_cc, "SCPK"_cc},
-                                         [](DbValueList& row) {
-                                             row.Set("PJEN"_cc, kNoJersey);
-                                             row.Set("SCRG"_cc, ScoutingGrade(row.Int("PDRO"_cc), row.Int("PDPI"_cc)));
-                                             row.Set("SCPK"_cc, FranRandom(0, kScoutingPacks) + 1);
-                                             return true;
-                                         }));
+    return AllowNoRow(
+        DbUpdateByCallback(DbTableList(kFranchiseDb, kPlayers), DbCol("TGID"_cc) == kDraftPoolTeam,
+                           DbValueList{"PDRO"_cc, "PDPI"_cc, "PJEN"_cc, "SCRG"_cc, "SCPK"_cc}, [](DbValueList& row) {
+                               row.Set("PJEN"_cc, kNoJersey);
+                               row.Set("SCRG"_cc, ScoutingGrade(row.Int("PDRO"_cc), row.Int("PDPI"_cc)));
+                               row.Set("SCPK"_cc, core::RandomInRange(core::RandomStream::Game, kScoutingPacks) + 1);
+                               return true;
+                           }));
 }
 
 }  // namespace

@@ -69,11 +69,9 @@ int32_t Clamp(int32_t value, int32_t high)
     return std::clamp(value, 0, high);
 }
 
-WeekType CurrentWeekType()
+DbResult ReadWeek(int32_t& week, WeekType& type)
 {
-    WeekType type = WeekType::Unknown;
-    (void)DbExec("select SEWT into ? from SEAI"_q, &type);
-    return type;
+    return DbExec("select SEWN into ?, SEWT into ? from SEAI"_q, &week, &type);
 }
 
 int32_t TrustChange(WeekType type, int32_t score, int32_t opponentScore)
@@ -122,26 +120,37 @@ DbResult HeadSkivorRanksStore()
 DbResult SetRemark(SkivorId skivor, Remark remark)
 {
     int32_t wordings = 0;
+    // A remark that the table gives no count of wordings has its first one.
     (void)DbExec("select COCC into ? from OWCC where COCT = ?"_q, &wordings, remark);
     const int32_t wording = FranRandom(0, wordings);
     return DbExec("update SKVR set COCT = ?, COCI = ? where CCID = ?"_q, remark, wording, skivor);
 }
 
-Remark RemarkByPlayoffStatus(TeamId team)
+/// A team's play-off status, TEAM.TMPS.
+DbResult ReadPlayoffStatus(TeamId team, int32_t& status)
 {
-    int32_t status = 0;
-    (void)DbExec("select TMPS into ? from TEAM where TGID = ?"_q, &status, team);
-    if (status == kWildCard)
-        return Remark::WonDivision;
-    return status == kDivisionWinner || status == kTopSeed ? Remark::InPlayoffs : Remark::MissedPlayoffs;
+    status = 0;
+    return DbExec("select TMPS into ? from TEAM where TGID = ?"_q, &status, team);
 }
 
-bool TeamPlaysInWeek(TeamId team, int32_t week)
+DbResult RemarkByPlayoffStatus(TeamId team, std::optional<Remark>& remark)
+{
+    int32_t status = 0;
+    DB_TRY(ReadPlayoffStatus(team, status));
+    if (status == kWildCard)
+        remark = Remark::WonDivision;
+    else
+        remark = status == kDivisionWinner || status == kTopSeed ? Remark::InPlayoffs : Remark::MissedPlayoffs;
+    return DbResult::Ok;
+}
+
+DbResult TeamPlaysInWeek(TeamId team, int32_t week, bool& plays)
 {
     int32_t games = 0;
-    (void)DbExec("select count(*) into ? from SCHD where SEWN = ? and GHTG = ? or GATG = ?"_q, &games, week, team,
-                 team);
-    return games > 0;
+    DB_TRY(
+        DbExec("select count(*) into ? from SCHD where SEWN = ? and GHTG = ? or GATG = ?"_q, &games, week, team, team));
+    plays = games > 0;
+    return DbResult::Ok;
 }
 
 struct WeekCounts {
@@ -149,39 +158,43 @@ struct WeekCounts {
     int32_t regular = 0;
 };
 
-WeekCounts ReadWeekCounts()
+DbResult ReadWeekCounts(WeekCounts& counts)
 {
-    WeekCounts counts;
-    (void)DbExec("select SBRW into ?, SERW into ? from SEAI"_q, &counts.preseason, &counts.regular);
-    return counts;
+    return DbExec("select SBRW into ?, SERW into ? from SEAI"_q, &counts.preseason, &counts.regular);
 }
 
 /// The remark for a week's end; none when the week changes nothing.
-std::optional<Remark> WeekRemark(SkivorId skivor, TeamId team, WeekType type, int32_t week, const WeekCounts& weeks)
+DbResult WeekRemark(SkivorId skivor, TeamId team, WeekType type, int32_t week, const WeekCounts& weeks,
+                    std::optional<Remark>& remark)
 {
+    remark.reset();
     const int32_t weeksPlayed = week + 1;
     const bool lastRegular = weeksPlayed == weeks.regular;
-    if (TeamPlaysInWeek(team, week)) {
+    bool plays = false;
+    DB_TRY(TeamPlaysInWeek(team, week, plays));
+    if (plays) {
         if (type == WeekType::Preseason && weeksPlayed == weeks.preseason)
-            return Remark::PreseasonOver;
-        if (type == WeekType::Regular && lastRegular)
-            return RemarkByPlayoffStatus(team);
-        return std::nullopt;
+            remark = Remark::PreseasonOver;
+        else if (type == WeekType::Regular && lastRegular)
+            return RemarkByPlayoffStatus(team, remark);
+        return DbResult::Ok;
     }
     if (type == WeekType::Regular) {
         const JobRatingTuning& limits = SkivorRatingTuning();
         int32_t rating = 0;
-        (void)DbExec("select CRAT into ? from SKVR where CCID = ?"_q, &rating, skivor);
+        DB_TRY(DbExec("select CRAT into ? from SKVR where CCID = ?"_q, &rating, skivor));
         const bool weakRating = limits.warningMark >= rating && limits.firingMark >= rating;
         if (weakRating && weeks.regular > 0 && weeksPlayed * kPercent / weeks.regular >= limits.firingFromPercent)
-            return std::nullopt;
-        return lastRegular ? RemarkByPlayoffStatus(team) : Remark::Bye;
+            return DbResult::Ok;
+        if (lastRegular)
+            return RemarkByPlayoffStatus(team, remark);
+        remark = Remark::Bye;
+    } else if (IsPlayoffWeek(type)) {
+        remark = type == WeekType::Championship ? Remark::PlayoffsOver : Remark::StillInPlayoffs;
+    } else if (type == WeekType::Preseason) {
+        remark = weeksPlayed == weeks.preseason ? Remark::PreseasonOver : Remark::PreseasonBye;
     }
-    if (IsPlayoffWeek(type))
-        return type == WeekType::Championship ? Remark::PlayoffsOver : Remark::StillInPlayoffs;
-    if (type == WeekType::Preseason)
-        return weeksPlayed == weeks.preseason ? Remark::PreseasonOver : Remark::PreseasonBye;
-    return std::nullopt;
+    return DbResult::Ok;
 }
 
 // A head skivor's record after a game.
@@ -365,7 +378,7 @@ DbResult RecordSide(TeamId team, Outcome outcome, int32_t pointsFor, int32_t poi
     CountGame(record, outcome, pointsFor, pointsAgainst, type);
     if (lastRegularWeek) {
         int32_t status = 0;
-        (void)DbExec("select TMPS into ? from TEAM where TGID = ?"_q, &status, team);
+        DB_TRY(ReadPlayoffStatus(team, status));
         if (status >= kWildCard && status <= kTopSeed)
             ++record.regularFinishes;
     }
@@ -408,12 +421,14 @@ std::array<int32_t, kPatternSize> RolePattern()
 
 DbResult SkivorGameRecord(GameStatus status, TeamId home, TeamId away, int32_t homeScore, int32_t awayScore)
 {
-    const WeekType type = CurrentWeekType();
+    int32_t week = 0;
+    WeekType type = WeekType::Unknown;
+    DB_TRY(ReadWeek(week, type));
     if (type == WeekType::Preseason || type == WeekType::AllStar)
         return DbResult::Ok;
-    int32_t week = 0;
-    (void)DbExec("select SEWN into ? from SEAI"_q, &week);
-    const bool lastRegularWeek = type == WeekType::Regular && week + 1 == ReadWeekCounts().regular;
+    WeekCounts weeks;
+    DB_TRY(ReadWeekCounts(weeks));
+    const bool lastRegularWeek = type == WeekType::Regular && week + 1 == weeks.regular;
     if (status == GameStatus::Tied) {
         DB_TRY(RecordSide(away, Outcome::Tie, awayScore, homeScore, type, lastRegularWeek));
         return RecordSide(home, Outcome::Tie, homeScore, awayScore, type, lastRegularWeek);
@@ -429,7 +444,9 @@ DbResult GameTrustUpdate(TeamId team, int32_t score, int32_t opponentScore)
 {
     if (team != FranUserTeamId())
         return DbResult::Ok;
-    const WeekType type = CurrentWeekType();
+    int32_t week = 0;
+    WeekType type = WeekType::Unknown;
+    DB_TRY(ReadWeek(week, type));
     int32_t trust = 0;
     DB_TRY(DbExec("select TRUS into ? from OWNR where TGID = ?"_q, &trust, team));
     const int32_t changed = Clamp(trust + TrustChange(type, score, opponentScore), kMostTrust);
@@ -460,11 +477,14 @@ DbResult SkivorWeekStatus(WeekType type, int32_t week)
 {
     const OnDemandTable wordings("OWCC"_cc);
     DB_TRY(wordings.Result());
-    const WeekCounts weeks = ReadWeekCounts();
+    WeekCounts weeks;
+    DB_TRY(ReadWeekCounts(weeks));
     std::vector<std::pair<SkivorId, TeamId>> skivors;
     DB_TRY(HeadSkivors(skivors));
     for (const auto& [skivor, team] : skivors) {
-        if (const std::optional<Remark> remark = WeekRemark(skivor, team, type, week, weeks))
+        std::optional<Remark> remark;
+        DB_TRY(WeekRemark(skivor, team, type, week, weeks, remark));
+        if (remark)
             DB_TRY(SetRemark(skivor, *remark));
     }
     return DbResult::Ok;
@@ -472,7 +492,9 @@ DbResult SkivorWeekStatus(WeekType type, int32_t week)
 
 DbResult SkivorWeekStatusAtEnd(int32_t week, WeekType type)
 {
-    if (type == WeekType::Regular && ReadWeekCounts().regular == week + 1)
+    WeekCounts weeks;
+    DB_TRY(ReadWeekCounts(weeks));
+    if (type == WeekType::Regular && weeks.regular == week + 1)
         DB_TRY(SkivorPlayoffRatingBonus());
     return SkivorWeekStatus(type, week);
 }
@@ -484,8 +506,9 @@ DbResult SkivorPhaseStatus(int32_t season)
     if (stage == ScheduleStage::Preseason)
         return DbResult::Ok;
     DB_TRY(HeadSkivorRanksStore());
+    // Without the franchise's length every season would look like its last, and each head skivor would say farewell.
     int32_t seasons = 0;
-    (void)DbExec("select MNSE into ? from MOPT"_q, &seasons);
+    DB_TRY(DbExec("select MNSE into ? from MOPT"_q, &seasons));
     if (season < seasons - 1)
         return DbResult::Ok;
     const OnDemandTable wordings("OWCC"_cc);

@@ -1,8 +1,11 @@
 #include "franchise/season/tasks/meeting_scene.h"
 
 #include "franchise/data/people_queries.h"
+#include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 namespace franchise {
@@ -11,6 +14,8 @@ namespace {
 constexpr int32_t kTalkNode = 4;
 constexpr int32_t kPhoneNode = 3;
 constexpr int32_t kCastSlotCount = 21;
+constexpr std::array kSeatLinks = {SeatLink::Calendar, SeatLink::Computer, SeatLink::Phone,
+                                   SeatLink::Door,     SeatLink::InTray,   SeatLink::DraftBoard};
 
 struct Scene {
     int32_t id = 0;
@@ -129,14 +134,23 @@ void MeetingSceneLoad(StateReader& in)
     uint8_t seats = 0;
     uint8_t members = 0;
     in.Get(scene.id, scene.objects, seats, members);
+    // A saved seat or member that no room has comes from a damaged file: it is left out, and told.
+    bool known = true;
     for (uint8_t link = 0, slot = 0; seats > 0; --seats) {
         in.Get(link, slot);
-        scene.seats[static_cast<SeatLink>(link)] = slot;
+        const bool isLink = std::ranges::find(kSeatLinks, static_cast<SeatLink>(link)) != kSeatLinks.end();
+        if (isLink && slot < kCastSlotCount)
+            scene.seats[static_cast<SeatLink>(link)] = slot;
+        known = known && isLink && slot < kCastSlotCount;
     }
     for (uint8_t slot = 0, group = 0, kind = 0, role = 0; members > 0; --members) {
         in.Get(slot, group, kind, role);
-        scene.cast[slot] = {group, static_cast<CastMember::Kind>(kind), role};
+        const bool isMember = slot < kCastSlotCount && kind <= static_cast<uint8_t>(CastMember::Kind::Visitor);
+        if (isMember)
+            scene.cast[slot] = {group, static_cast<CastMember::Kind>(kind), role};
+        known = known && isMember;
     }
+    CheckConsistency(known, "MEETING SCENE RECORD DAMAGED");
     if (const std::span<const std::byte> todo = in.GetRecord(); !todo.empty())
         Office().TodoLoad(todo);
 }

@@ -4,8 +4,8 @@
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/office/skivor_awards.h"
 #include "franchise/personnel/contracts/salary_tables.h"
-#include "franchise/personnel/development/development.h"
 #include "franchise/records/goals/career_milestones.h"
+#include "franchise/records/roster/depth_fill.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/tasks/conversation_steps.h"
@@ -83,11 +83,12 @@ private:
         if (Type() != WeeklySummaryMeeting)
             return DbResult::Ok;
 
+        // The week's summary sets the user's depth chart for the week's game, filling the places left empty.
         const TeamId team = FranUserTeamId();
         const int32_t week = CalSeasonWeekOrClock().number;
         const int32_t game = DbValueOr(
             kNoGameNumber, "select SGNM from SCHD where SEWN = ? and (GHTG = ? or GATG = ?)"_q, week, team, team);
-        return game == kNoGameNumber ? DbResult::Ok : DevWeeklyUserTeam(team);
+        return game == kNoGameNumber ? DbResult::Ok : DepthChartAutoFill(team, kFranchiseDepth, DepthOrder::TeamView);
     }
 
     void SeatCast()

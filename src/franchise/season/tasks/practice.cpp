@@ -6,6 +6,7 @@
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/records/goals/weekly_goals.h"
+#include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_state.h"
@@ -304,7 +305,10 @@ DbResult PracticeSimulate(const TaskRow& task, TaskType next)
         pending::PracticeDrillRun(FranUserTeamId(), setUp.kind, setUp.variant, contact, PracticeInjuryLine);
     if (result == DbResult::Ok)
         result = OverallRecompute("PLAY"_cc, DbCond{}, OverallRange::Clamped);
-    return FirstFailure(result, ApplyDrillResult());
+    result = FirstFailure(result, ApplyDrillResult());
+    // The drill's players may have changed what the office asks of the user.
+    Office().TodoRecountFlash();
+    return result;
 }
 
 void PracticeInjuryLine(PlayerId player)

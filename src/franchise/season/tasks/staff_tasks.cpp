@@ -42,6 +42,7 @@ constexpr int32_t kMostPlayers = 54;
 int32_t RosterSize(TeamId team)
 {
     int32_t players = 0;
+    // A roster that can't be counted is taken as empty, which only asks the user to fill it.
     (void)DbExec("select count(*) into ? from PLAY where TGID = ?"_q, &players, team);
     return players;
 }
@@ -49,6 +50,7 @@ int32_t RosterSize(TeamId team)
 SkivorId StaffMember(StaffPost post)
 {
     SkivorId holder = kNoSkivor;
+    // A post whose holder can't be read is spoken of as vacant.
     (void)StaffPostHolder(FranUserTeamId(), post, holder);
     return holder;
 }
@@ -666,7 +668,7 @@ protected:
         step_ = Step::Talking;
         if (Conversation().IsBusy()) {
             Conversation().SetCaller(CallerKind::Skivor, candidate_);
-            (void)OpenTalks();
+            (void)OpenTalks();  // the talk under way goes on; the topic of the talks waits for its end
             return DbResult::Ok;
         }
         return WelcomeCandidate();
@@ -818,7 +820,7 @@ private:
     void DropCandidate()
     {
         if (candidate_ != kNoSkivor)
-            (void)Session().RemovePending(candidate_);
+            (void)Session().RemovePending(candidate_);  // how many were booked does not matter, only that none is
         candidate_ = kNoSkivor;
     }
 

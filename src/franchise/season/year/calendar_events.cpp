@@ -12,9 +12,11 @@
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/week_engine.h"
 #include "franchise/personnel/market/cpu_contracts.h"
+#include "franchise/personnel/market/free_agency.h"
 #include "franchise/personnel/market/market_day.h"
 #include "franchise/personnel/market/releases.h"
 #include "franchise/personnel/market/restricted.h"
+#include "franchise/personnel/market/signing_sweeps.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/players/year_end.h"
 #include "franchise/records/news/news_run.h"
@@ -82,6 +84,29 @@ std::string TeamNameOf(TeamId team)
 
 // The handlers, one class per kind.
 
+/// While the computer's teams make the day's moves, each player who joins the user's team on the way is told on the
+/// simulation screen; the hooks go again with the moves.
+class SigningNotices {
+public:
+    SigningNotices()
+    {
+        FaSetNotify([](PlayerId player, TeamId team, OfferStatus status) {
+            return status == OfferStatus::Signed ? SimSigningNotice(player, team) : DbResult::Ok;
+        });
+        CpuRosterHookSet([](PlayerId player, TeamId team, SweepEvent event) {
+            const bool signs = event == SweepEvent::HoleFilled || event == SweepEvent::Upgraded;
+            return signs ? SimSigningNotice(player, team) : DbResult::Ok;
+        });
+    }
+    ~SigningNotices()
+    {
+        FaSetNotify({});
+        CpuRosterHookSet({});
+    }
+    SigningNotices(const SigningNotices&) = delete;
+    SigningNotices& operator=(const SigningNotices&) = delete;
+};
+
 class DayStartEvent final : public CalEventHandler {
 public:
     DbResult Handle(const EventRow&) override
@@ -102,6 +127,7 @@ public:
             if (CalNowInPeriod(Period::EarlySigning) || CalNowInPeriod(Period::LateSigning)) {
                 // The market's working day: offers are weighed and the computer teams sign.
                 bool periodOver = false;
+                const SigningNotices notices;
                 DB_TRY(FaMarketDays(1, periodOver));
             }
             const Slot sheetsOpen = static_cast<Slot>(CalEventSlot(Milestone::OfferSheetsStart) + kSlotsPerDay);
@@ -109,6 +135,7 @@ public:
             if (CalNowInPeriod(Period::OfferSheets) && CalSlotInRange(CalNow(), sheetsOpen, sheetsLast))
                 DB_TRY(RfaCpuOffers());
         }
+        const SigningNotices notices;
         return CpuContractDaily();
     }
 };
@@ -453,7 +480,8 @@ DbResult ScheduleOfficeHours(SeasonManager& season)
 DbResult WeekStartNotices(const SeasonManager& season)
 {
     bool generalManager = false;
-    (void)DbExec("select CIGM into ? from SKVR where CCID = ?"_q, &generalManager, FranUserSkivorId());
+    // A career between jobs has no skivor of the user's to hear of trades.
+    DB_TRY(AllowNoRow(DbExec("select CIGM into ? from SKVR where CCID = ?"_q, &generalManager, FranUserSkivorId())));
     if (!generalManager || (season.IsSimming() && season.SimTarget() > CalNow() + kTradeNoticeHorizon))
         return DbResult::Ok;
     return CpuTradeOfferNotice();
@@ -759,8 +787,8 @@ DbResult SchedulePlayerRetirement(PlayerId, Slot slot)
 
 void RetirementSchedulersInstall()
 {
-    RetirementSetNotify([](PlayerId player, Slot slot) { (void)SchedulePlayerRetirement(player, slot); });
-    DepartureObserverSet([](TeamId, SkivorId skivor, Slot slot) { (void)ScheduleSkivorRetirement(skivor, slot); });
+    RetirementSetNotify(SchedulePlayerRetirement);
+    DepartureObserverSet([](TeamId, SkivorId skivor, Slot slot) { return ScheduleSkivorRetirement(skivor, slot); });
 }
 
 }  // namespace franchise

@@ -110,7 +110,22 @@ void ReportSimStartFailure(TeamId home, TeamId away, int32_t homeStatus, int32_t
     CheckConsistency(text.empty(), text);
 }
 
-/// Plays the game that the row stands for, without a match.
+/// The match that plays the season's games on the field, and which games it plays.
+struct FieldGameBinding {
+    FieldGameDriver driver = nullptr;
+    FieldGames which = FieldGames::None;
+};
+FieldGameBinding fieldGames;
+
+/// The match for a game of the field, else the quick simulation.
+FieldGameDriver DriverFor(const PeerTaskRow& row)
+{
+    const bool onField = fieldGames.driver != nullptr && (fieldGames.which == FieldGames::All ||
+                                                          (fieldGames.which == FieldGames::User && UserPlays(row)));
+    return onField ? fieldGames.driver : QuickSimDriver;
+}
+
+/// Plays the game that the row stands for, without the user: on the field when asked, else by the quick simulation.
 DbResult SettleGame(const PeerTaskRow& row)
 {
     DB_TRY(GamePreGame());
@@ -118,10 +133,10 @@ DbResult SettleGame(const PeerTaskRow& row)
     SeasonWeek week{};
     DB_TRY(CalSeasonWeek(week));
     CheckConsistency(week.number == row.week, "WEEK NUM MISMATCH");
-    // The loop settles the game through the quick simulation.
+    // The loop settles the game through the quick simulation, or plays it on the field.
     SchedHooks hooks;
     SchedHooksZero(hooks);
-    hooks.playGame = QuickSimDriver;
+    hooks.playGame = DriverFor(row);
     SchedHooksSet(hooks);
     ProgressPump();
     if (row.game != kNoGameNumber)
@@ -137,6 +152,11 @@ DbResult SettleGame(const PeerTaskRow& row)
 }
 
 }  // namespace
+
+void SetFieldGameDriver(FieldGameDriver driver, FieldGames which)
+{
+    fieldGames = {driver, which};
+}
 
 DbResult GamePreGame()
 {
@@ -190,7 +210,10 @@ DbResult GamePlayUserGame(const PeerTaskRow& row, bool& entered)
     DB_TRY(InjInGameClear());
     DB_TRY(DevWeeklyForGame(row.week, row.game));
     bool playable = false;
-    DB_TRY(ScheduledMatchSetUp(row.week, row.game, MatchRequest{}, playable));
+    SetSimStartCheck(ReportSimStartFailure);
+    const DbResult setUp = ScheduledMatchSetUp(row.week, row.game, MatchRequest{}, playable);
+    SetSimStartCheck(nullptr);
+    DB_TRY(setUp);
     // A match that can't be played leaves the phases as they are; the day's task then settles the game.
     if (!playable)
         return DbResult::Ok;

@@ -25,4 +25,11 @@ DbResult LoadGameDayTables();
 /// Drops each of those tables that is present, also one that was there before the game day; the first failure counts.
 DbResult UnloadGameDayTables();
 
+/// Which of the season's games are played on the field instead of being settled by the quick simulation.
+enum class FieldGames : int32_t { None, User, All };
+/// The match that plays a game on the field: it plays the game that GINF sets up and leaves its result there.
+using FieldGameDriver = DbResult (*)();
+/// A driver of none, or FieldGames::None, leaves every game to the quick simulation.
+void SetFieldGameDriver(FieldGameDriver driver, FieldGames which);
+
 }  // namespace franchise

@@ -215,9 +215,7 @@ DbResult SkivorDepartureSchedule(SkivorId skivor, bool& retired)
     TeamId team = kNoTeam;
     if (DbExec("select TGID into ? from SKVR where CCID = ?"_q, &team, skivor) == DbResult::Ok)
         DB_TRY(DbExec("insert into CRTS set RTDS = ?, RTDT = 0, CCID = ?"_q, slot, skivor));
-    if (state.observer)
-        state.observer(team, skivor, slot);
-    return DbResult::Ok;
+    return state.observer ? state.observer(team, skivor, slot) : DbResult::Ok;
 }
 
 DbResult DeparturesByAge()

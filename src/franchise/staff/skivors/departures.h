@@ -15,8 +15,8 @@ enum class DepartureReason : int32_t { Age, LosingSeasons, LongTenure, Titles, L
 enum class DepartureTiming { Immediate, Scheduled };
 void DepartureTimingSet(DepartureTiming timing);
 
-/// Told of every departure that is scheduled.
-using DepartureObserver = std::function<void(TeamId team, SkivorId skivor, Slot slot)>;
+/// Told of every departure that is scheduled; a failure stops the step.
+using DepartureObserver = std::function<DbResult(TeamId team, SkivorId skivor, Slot slot)>;
 void DepartureObserverSet(DepartureObserver observer);
 
 DbResult SkivorDepartureRecord(SkivorId skivor, DepartureReason reason);

@@ -1,0 +1,21 @@
+// What a command handler asks of the motion code for the next tick: the steer request (which steer-mode routine
+// moves the person; the locomotion mode of his motion request is the same number) with the target speed, movement
+// direction and facing, and the style request. Handlers ask only through these, so both copies of the steer request
+// always agree.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldEntity;
+
+/// Steer request and targets: a speed fraction of the top running speed, 24-bit direction and facing.
+void RequestSteer(FieldEntity& person, uint8_t mode, int32_t direction, int32_t facing, float speed);
+/// The steer request alone; the targets stay.
+void RequestSteerMode(FieldEntity& person, uint8_t mode);
+/// The style request, the second request byte.
+void RequestStyle(FieldEntity& person, uint8_t style);
+[[nodiscard]] uint8_t RequestedStyle(const FieldEntity& person);
+
+}  // namespace match

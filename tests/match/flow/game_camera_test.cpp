@@ -1,0 +1,108 @@
+// The game camera with no window: its placement at once and its easing, the field's bounds and the end-zone easing,
+// the mode change's messages and the camera-angle cycle.
+#include "match_fixture.h"
+
+#include <vector>
+
+namespace match {
+namespace {
+
+using GameCameras = MatchFlowFixture;
+
+std::vector<CameraMessage> messages;
+
+void Record(GameCamera&, CameraMessage message, void*)
+{
+    messages.push_back(message);
+}
+
+TEST_F(GameCameras, AFieldBoundedCameraEasesDownOverTheEndZone)
+{
+    GameCamera camera{};
+    GameCameraInit(camera, {CameraViewKind::Free, 1, 0, 0});
+    camera.flags |= static_cast<uint32_t>(CameraFlag::FieldBounded);
+    camera.offset = {0, 0, 5.5f};
+    RulesSetDown(1);
+    struct Case {
+        float y, height, placedY;
+    };
+    for (const Case& c : {Case{70, 5.5f - 2 * 20.0f / 29.0f, 68}, Case{75, 3.3f, 68}, Case{40, 5.5f, 40}}) {
+        const CameraVec p = GameCameraPlace(camera, {0, c.y, 0});
+        EXPECT_NEAR(p[2], c.height, 1e-4f) << c.y;
+        EXPECT_FLOAT_EQ(p[1], c.placedY) << c.y;
+    }
+    RulesSetDown(kDownKickOff);
+    EXPECT_FLOAT_EQ(GameCameraPlace(camera, {0, 70, 0})[2], 5.0f) << "a kick-off eases by a third, to 5 at least";
+    camera.role = 3;
+    EXPECT_FLOAT_EQ(GameCameraPlace(camera, {0, 70, 0})[2], 5.5f) << "role 3 does not ease but is bounded";
+    EXPECT_FLOAT_EQ(GameCameraPlace(camera, {0, 70, 0})[1], 68);
+}
+
+TEST_F(GameCameras, ANewCameraIsPlacedOnItsFirstTargetAndThenEases)
+{
+    GameCamera camera{};
+    GameCameraInit(camera, {CameraViewKind::Free, 1, 0, 0});
+    camera.offset = {0, -10, 5};
+    GameCameraUpdate(camera);
+    EXPECT_FLOAT_EQ(camera.motion.position[1], -10);
+    EXPECT_FLOAT_EQ(camera.motion.position[2], 5);
+    camera.offset = {0, 10, 5};
+    GameCameraUpdate(camera);
+    EXPECT_GT(camera.motion.position[1], -10);
+    EXPECT_LT(camera.motion.position[1], 10) << "a moved target is approached, not jumped to";
+}
+
+TEST_F(GameCameras, AModeChangeSendsLeaveBeforeEnterEvenToTheSameMode)
+{
+    SetCameraRoleRow(6, {nullptr, nullptr, Record, CameraViewKind::Free});
+    GameCamera camera{};
+    GameCameraInit(camera, {CameraViewKind::Free, 6, 0, 0});
+    messages.clear();
+    GameCameraSetOneMode(camera, camera.mode);
+    EXPECT_EQ(messages, (std::vector<CameraMessage>{CameraMessage::LeaveMode, CameraMessage::EnterMode}));
+    EXPECT_EQ(camera.previousMode, camera.mode);
+    SetCameraRoleRow(6, {nullptr, nullptr, nullptr, CameraViewKind::Free});
+}
+
+TEST_F(GameCameras, AFixedPitchStaysWithinItsLimits)
+{
+    GameCamera camera{};
+    GameCameraInit(camera, {CameraViewKind::Free, 1, 0, 0});
+    GameCameraSetAngles(camera, {0xFF0000, 0, 0}, 5);
+    GameCameraAddPitch(camera, 0x200000);
+    EXPECT_EQ(camera.offsetAngles[0], 0xFFA4FA);
+    GameCameraSetAngles(camera, {0x810000, 0, 0}, 5);
+    GameCameraAddPitch(camera, -0x200000);
+    EXPECT_EQ(camera.offsetAngles[0], 0x805B05);
+}
+
+TEST_F(GameCameras, TheBlockHoldsFourCamerasAndCyclesItsAngles)
+{
+    ASSERT_NE(GameCameraAt(0), nullptr);
+    EXPECT_EQ(GameCameraAt(0)->role, 1);
+    EXPECT_EQ(GameCameraAt(3)->role, 11);
+    EXPECT_EQ(GameCameraAt(kActiveCameraSlot), GameCameraAt(0));
+    EXPECT_EQ(GameCameraActiveIndex(), 0);
+    GameCameraSetActive(3);
+    EXPECT_EQ(GameCameraActiveIndex(), 3);
+    GameCameraSetActive(0);
+    ReplaceSlotCamera(0, 19);
+    CycleCameraAngle(1);
+    EXPECT_EQ(GameCameraAt(0)->role, 13) << "forward from 19 wraps to 13";
+    CycleCameraAngle(0);
+    EXPECT_EQ(GameCameraAt(0)->role, 19);
+    ReplaceSlotCamera(0, 0);
+    CycleCameraAngle(1);
+    EXPECT_EQ(GameCameraAt(0)->role, 0) << "a role outside the cycle is not cycled";
+}
+
+TEST_F(GameCameras, TheBallPointIsClampedToTheStadium)
+{
+    const CameraVec p = ClampCameraBallPoint({40, -70, 1});
+    EXPECT_NEAR(p[0], 31.666666f, 1e-4f);
+    EXPECT_FLOAT_EQ(p[1], -65);
+    EXPECT_FLOAT_EQ(p[2], 1);
+}
+
+}  // namespace
+}  // namespace match

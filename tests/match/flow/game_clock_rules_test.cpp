@@ -1,0 +1,244 @@
+// The clock of a match as its phases drive it: the seconds of the live play and between plays, the two-minute
+// warning, a timeout's stoppage, the end of regulation with a tie, and the quarter length of the game option.
+#include "match/flow/live_play.h"
+
+#include "match_fixture.h"
+
+namespace match {
+namespace {
+
+class GameClockRules : public MatchFlowFixture {
+protected:
+    /// Puts the match into a phase without the phase's own work: the clock's rules read only its code.
+    static void InPhase(PlayPhase phase) { SetPlayPhase(0, phase); }
+
+    static void Frames(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            ClockTick(2);
+    }
+
+    static void StartQuarter(int32_t quarter, int32_t seconds)
+    {
+        ClockSetQuarter(quarter);
+        ClockSetTimer(ClockTimer::GameClock, seconds);
+        ClockStartTimer(ClockTimer::GameClock, 0);
+    }
+};
+
+TEST_F(GameClockRules, ThreeSecondsAre180StepsLiveAnd201BetweenPlays)
+{
+    StartQuarter(1, 600);
+    InPhase(PlayPhase::DuringPlay);
+    Frames(90);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 597);
+    InPhase(PlayPhase::PlayCall);
+    // The second under way ends after its full tick; the next two last 67 steps each.
+    Frames(30);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 596);
+    Frames(67);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 594);
+}
+
+TEST_F(GameClockRules, TheQuarterLengthComesFromTheGameOption)
+{
+    EXPECT_EQ(QuarterLengthFromOption(14), 900);
+    EXPECT_EQ(QuarterLengthFromOption(0), 60);
+    EXPECT_EQ(ClockTimerLength(ClockTimer::GameClock), 900);
+}
+
+TEST_F(GameClockRules, TheTwoMinuteWarningComesOnceAHalf)
+{
+    StartQuarter(2, 125);
+    InPhase(PlayPhase::PlayCall);
+    Frames(300);
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::WarningGiven));
+    EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::GameClock));
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay) << "the warning stops the play";
+    const int32_t left = ClockTimerCount(ClockTimer::GameClock);
+    EXPECT_LE(left, 120);
+    InPhase(PlayPhase::PlayCall);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    Frames(60);
+    EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::GameClock)) << "no second warning in the half";
+    // A new half starts without it; the third quarter has none, the fourth has its own.
+    ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::WarningGiven) | static_cast<uint32_t>(RunoffBit::KeepTick));
+    StartQuarter(3, 100);
+    InPhase(PlayPhase::PlayCall);
+    Frames(60);
+    EXPECT_FALSE(ClockRunoffHas(RunoffBit::WarningGiven));
+    StartQuarter(4, 125);
+    Frames(300);
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::WarningGiven));
+}
+
+TEST_F(GameClockRules, AQuarterThatStartsInsideTwoMinutesHasNoWarning)
+{
+    InPhase(PlayPhase::PostPlay);
+    ClockSetQuarter(1);
+    ClockSetQuarterLength(100);
+    QuarterChange();
+    EXPECT_EQ(ClockQuarter(), 2);
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::WarningGiven));
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::KeepTick));
+}
+
+TEST_F(GameClockRules, ATimeoutStopsTheClockForItsStoppage)
+{
+    StartQuarter(1, 600);
+    ClockTimeoutsSet(3, 3);
+    InPhase(PlayPhase::PostPlay);
+    ASSERT_TRUE(CallTimeout(1));
+    EXPECT_EQ(ClockTimeoutsLeft(1), 2);
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::TimeoutCalled));
+    (void)TimeoutStart();
+    EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::GameClock));
+    EXPECT_EQ(ClockTimerCount(ClockTimer::PlayClock), kPlayClockAfterTimeout);
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::TimeoutStoppage));
+    EXPECT_FALSE(CanCallTimeout(255)) << "a stoppage of 240 steps runs";
+    Frames(120);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 600);
+}
+
+TEST_F(GameClockRules, ASideWithoutTimeoutsCannotCallOne)
+{
+    ClockTimeoutsSet(0, 1);
+    EXPECT_FALSE(CallTimeout(0));
+    EXPECT_TRUE(CallTimeout(1));
+    EXPECT_FALSE(CallTimeout(1));
+}
+
+TEST_F(GameClockRules, ATieAfterTheFourthQuarterGoesToOvertime)
+{
+    InPhase(PlayPhase::PostPlay);
+    ClockSetQuarter(4);
+    ScrimSetScore(0, 17, ScoreNotify::No);
+    ScrimSetScore(1, 17, ScoreNotify::No);
+    QuarterChange();
+    EXPECT_EQ(ClockQuarter(), kQuarterOvertime);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::OvertimeMark)) << "overtime starts with its own toss and kick-off";
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), ClockTimerLength(ClockTimer::GameClock));
+}
+
+TEST_F(GameClockRules, AnyOtherScoreEndsTheGameAfterTheFourthQuarter)
+{
+    InPhase(PlayPhase::PostPlay);
+    ClockSetQuarter(4);
+    ScrimSetScore(0, 20, ScoreNotify::No);
+    ScrimSetScore(1, 17, ScoreNotify::No);
+    QuarterChange();
+    EXPECT_EQ(ClockQuarter(), kQuarterGameOver);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+}
+
+TEST_F(GameClockRules, AScoreInOvertimeEndsItAtOnce)
+{
+    StartQuarter(kQuarterOvertime, 600);
+    InPhase(PlayPhase::DuringPlay);
+    ScrimSetScore(0, 23, ScoreNotify::No);
+    ScrimSetScore(1, 20, ScoreNotify::No);
+    EXPECT_NE(ClockAdvance(2) & kClockGameOut, 0);
+}
+
+TEST_F(GameClockRules, TheElapsedTimeWrapsAfterADay)
+{
+    ClockSetTimer(ClockTimer::Elapsed, 86399);
+    ClockStartTimer(ClockTimer::Elapsed, 0);
+    ClockTimerCountSteps(ClockTimer::Elapsed, 60, ClockPhase::InPlay);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::Elapsed), 0);
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+using QuarterEnds = MatchFlowFixture;
+
+TEST_F(QuarterEnds, AQuarterWhoseClockRunsOutGoesToItsBreakAndTheNextQuarter)
+{
+    // The clock ran out during the play; the quarter ends once the play is over.
+    ClockSetQuarter(1);
+    ClockSetTimer(ClockTimer::GameClock, 0);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    for (int32_t frame = 0; frame < 200 && CurrentPlayPhase() == PlayPhase::PostPlay; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+    EXPECT_EQ(ClockQuarter(), 2);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), ClockTimerLength(ClockTimer::GameClock));
+}
+
+TEST_F(QuarterEnds, TheFourthQuarterRunningOutWithALeadEndsTheGame)
+{
+    ClockSetQuarter(4);
+    ScrimSetScore(0, 10, ScoreNotify::No);
+    ClockSetTimer(ClockTimer::GameClock, 0);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    for (int32_t frame = 0; frame < 200 && CurrentPlayPhase() == PlayPhase::PostPlay; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+    EXPECT_EQ(ClockQuarter(), kQuarterGameOver);
+    for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::GameEnd; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::None) << "the game's end tears the match down";
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+using OvertimeEnds = MatchFlowFixture;
+
+TEST_F(OvertimeEnds, AScoreInOvertimeEndsTheGameOnceThePlayIsOver)
+{
+    ClockSetQuarter(kQuarterOvertime);
+    ClockSetTimer(ClockTimer::GameClock, 400);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    ScrimSetScore(1, 3, ScoreNotify::No);
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    for (int32_t frame = 0; frame < 200 && CurrentPlayPhase() == PlayPhase::PostPlay; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+    EXPECT_EQ(ClockQuarter(), kQuarterGameOver);
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+using WarningBetweenPlays = MatchFlowFixture;
+
+TEST_F(WarningBetweenPlays, TheWarningDuringTheLineUpLeadsToItsBreakAndBack)
+{
+    ClockSetQuarter(2);
+    ClockSetTimer(ClockTimer::GameClock, 121);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    std::vector<PlayPhase> seen{PlayPhase::PrePlay};
+    for (int32_t frame = 0; frame < 3000 && seen.size() < 5; ++frame) {
+        (void)UpdatePlayPhaseFrame(2);
+        if (seen.empty() || seen.back() != CurrentPlayPhase())
+            seen.push_back(CurrentPlayPhase());
+    }
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[1], PlayPhase::PostPlay);
+    EXPECT_EQ(seen[2], PlayPhase::Break) << "the warning's stoppage";
+    EXPECT_EQ(seen[3], PlayPhase::PlayCall) << "after the warning the next play is called";
+    EXPECT_EQ(ClockQuarter(), 2);
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::WarningGiven));
+}
+
+}  // namespace
+}  // namespace match

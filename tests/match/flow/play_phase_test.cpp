@@ -1,0 +1,109 @@
+// The phase machine: the switch and its pending-break rule, the phase pause, the table's empty rows, and that a
+// snapshot of the match's blocks brings back the same frames.
+#include "match/flow/breaks.h"
+
+#include "match_fixture.h"
+
+namespace match {
+namespace {
+
+using PlayPhases = MatchFlowFixture;
+
+TEST_F(PlayPhases, WithoutItsBlockTheMatchReadsAsOver)
+{
+    GamePlayPhasesStop();
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+    ASSERT_TRUE(GamePlayPhasesStart());
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::None);
+}
+
+TEST_F(PlayPhases, SwitchingToTheCurrentPhaseRunsItAgain)
+{
+    SetPlayPhase(0, PlayPhase::PopupWait);
+    SetPlayPhase(0, PlayPhase::PopupWait);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PopupWait);
+    EXPECT_EQ(PreviousPlayPhase(), PlayPhase::PopupWait);
+}
+
+TEST_F(PlayPhases, APendingBreakLetsOnlyTheGameEndOrNoneThrough)
+{
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    SetPlayPhase(0, PlayPhase::Break);
+    ASSERT_TRUE(BreakPending());
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+    SetPlayPhase(0, PlayPhase::GameEnd);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+}
+
+TEST_F(PlayPhases, APauseOf60StepsHoldsThePhaseFor31Frames)
+{
+    SetPlayPhase(0, PlayPhase::PopupWait);
+    PausePlayPhase(0.0f);
+    EXPECT_FALSE(IsPlayPhasePaused());
+    PausePlayPhase(60);
+    int32_t frames = 0;
+    while (IsPlayPhasePaused() && frames < 100) {
+        (void)UpdatePlayPhaseFrame(2);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 31);
+}
+
+TEST_F(PlayPhases, TheFrameParityToggles)
+{
+    const uint8_t first = UpdatePlayPhaseFrame(2);
+    EXPECT_NE(UpdatePlayPhaseFrame(2), first);
+}
+
+TEST_F(PlayPhases, ABreakWithoutATimeoutRunsItsTwoMinuteClockAndLeavesForThePlayCall)
+{
+    ClockSetQuarter(1);
+    SetPlayPhase(0, PlayPhase::Break);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::QuarterBreak), kQuarterBreakSeconds);
+    int32_t frames = 0;
+    while (CurrentPlayPhase() == PlayPhase::Break && frames < 10000) {
+        (void)UpdatePlayPhaseFrame(2);
+        ++frames;
+    }
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PlayCall);
+    EXPECT_NEAR(frames, kQuarterBreakSeconds * 30, 3);
+    EXPECT_TRUE(ScrimFieldMirrored()) << "the sides change ends between quarters";
+}
+
+TEST_F(PlayPhases, ASnapshotRestoredRunsTheSameFramesAgain)
+{
+    MatchPhasesBegin();
+    for (int32_t i = 0; i < 50; ++i)
+        (void)UpdatePlayPhaseFrame(2);
+    ASSERT_TRUE(MatchSnapshotTake());
+    const auto run = [] {
+        for (int32_t i = 0; i < 400; ++i)
+            (void)UpdatePlayPhaseFrame(2);
+        return MatchStateChecksum();
+    };
+    const uint32_t first = run();
+    const PlayPhase phase = CurrentPlayPhase();
+    MatchSnapshotRestore();
+    EXPECT_NE(MatchStateChecksum(), first) << "the restore brings the state of the snapshot back";
+    EXPECT_EQ(run(), first);
+    EXPECT_EQ(CurrentPlayPhase(), phase);
+}
+
+TEST_F(PlayPhases, ThePreGameHandsOverToTheBreakBeforeTheFirstQuarter)
+{
+    MatchPhasesBegin();
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PreGame);
+    EXPECT_EQ(ClockQuarter(), 1);
+    int32_t frames = 0;
+    while (CurrentPlayPhase() == PlayPhase::PreGame && frames < 1000) {
+        (void)UpdatePlayPhaseFrame(2);
+        ++frames;
+    }
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+    EXPECT_EQ(ScrimDown(), kDownKickOff);
+    EXPECT_EQ(ClockTimeoutsLeft(0), kTimeoutsPerHalf);
+}
+
+}  // namespace
+}  // namespace match

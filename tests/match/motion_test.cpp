@@ -1,0 +1,85 @@
+// The motion updaters' limits: a sprinter's speed limit follows his speed rating and his motion style's cap, a
+// reversal gets the turning limit, and a standing turn follows agility.
+#include "match/people/field_player.h"
+#include "match/world/motion.h"
+
+#include "core/math/angle.h"
+
+#include <gtest/gtest.h>
+
+namespace match {
+namespace {
+
+constexpr float kDegree = 46603.38f;
+
+class Motion : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        (void)core::AngleMathInit();
+        player_.kind = EntityKind::Player;
+        player_.team = 0;
+        player_.ratings[static_cast<size_t>(Rating::Speed)] = 204;
+        player_.ratings[static_cast<size_t>(Rating::Acceleration)] = 153;
+        player_.ratings[static_cast<size_t>(Rating::Agility)] = 102;
+    }
+    void TearDown() override { (void)core::AngleMathShutdown(); }
+
+    void Sprint(uint8_t style)
+    {
+        MotionBytes bytes;
+        bytes.steerMode = static_cast<uint8_t>(SteerMode::ByStyle);
+        bytes.motionStyle = style;
+        SetMotionBytes(player_, bytes);
+        player_.request.speed = 1;
+        player_.request.direction = core::kQuarterTurn;
+        player_.movementDirection = core::kQuarterTurn;
+        MotionDesiredDirection(player_) = core::kQuarterTurn;
+        MotionSpeedFactor(player_) = 1;
+        MotionStyleApply(player_, 2);
+        MotionLimitsPlayer(player_);
+    }
+
+    FieldPlayer player_;
+};
+
+TEST_F(Motion, ASprintersLimitIsHisRatedTopSpeedTimesTheStylesCap)
+{
+    const float rated = kTopRunSpeed * (0.3f + 0.7f * 204 / 255.0f);
+    struct Case {
+        uint8_t style;
+        float cap;
+    };
+    for (const Case c : {Case{1, 1.0f}, Case{33, 0.55f}, Case{24, 0.98f}, Case{13, 0.8f}}) {
+        Sprint(c.style);
+        EXPECT_NEAR(player_.motion.rateLimit, rated * c.cap, 1e-6f) << int(c.style);
+        EXPECT_GT(player_.motion.acceleration, 0) << int(c.style);
+    }
+    EXPECT_EQ(MotionStyleOf(player_), 0) << "style 13 is applied as style 0";
+}
+
+TEST_F(Motion, AReversalGetsTheTurningLimitAndSpeedsOn)
+{
+    Sprint(1);
+    MotionDesiredDirection(player_) = core::kQuarterTurn + core::kHalfTurn;
+    MotionLimitsPlayer(player_);
+    const float limit = 0.14178863f - core::AngleSin(static_cast<int32_t>(1 * kDegree)) * 0.07089432f;
+    EXPECT_NEAR(player_.motion.rateLimit, std::min(0.14178863f * (0.3f + 0.7f * 204 / 255.0f), limit), 1e-5f);
+    EXPECT_GT(player_.motion.acceleration, 0);
+}
+
+TEST_F(Motion, AnAnimationThatDrivesHimKeepsHisFacing)
+{
+    player_.heading = 0;
+    player_.request.facing = core::kQuarterTurn;
+    player_.flags |= kEntityAnimDrivesMotion;
+    MotionTurnToFacing(player_, 2);
+    EXPECT_EQ(player_.heading, 0);
+    player_.flags &= ~kEntityAnimDrivesMotion;
+    MotionTurnToFacing(player_, 2);
+    const float agility = 0.6f + 0.4f * 102 / 255.0f;
+    EXPECT_NEAR(player_.heading, static_cast<int32_t>(agility * 22 * kDegree), 2);
+}
+
+}  // namespace
+}  // namespace match
