@@ -345,3 +345,162 @@ bool PenaltySignalDue()
 }
 
 }  // namespace pending
+
+#include "match/world/ball/ball.h"
+
+namespace pending {
+
+void ChainMarkerDisplay(uint16_t, uint8_t) {}
+
+bool ChainMarkerHeld(uint16_t)
+{
+    return true;
+}
+
+void ChainMarkerToss(uint16_t) {}
+void ChainMarkerSetDown(uint16_t) {}
+void ChainMarkerPickUp(uint16_t) {}
+
+bool ChainMarkerPose(uint16_t, core::Vec2T&, int32_t&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+int32_t ZoneOfPlayer(const match::FieldPlayer&)
+{
+    constexpr int32_t kOwnBox = 15;
+    return kOwnBox;
+}
+
+bool ZoneHasPassTargets(int32_t)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool SideHasController(int32_t)
+{
+    return false;
+}
+
+bool PlayerRoleListed(const match::FieldPlayer&)
+{
+    return true;
+}
+
+int32_t BreakDifficultyAdjust(int32_t, int32_t)
+{
+    return 0;
+}
+
+bool SpecialPlayStatePending()
+{
+    return false;
+}
+
+void CatchJarTest(match::FieldPlayer&) {}
+void PushStumbleUnlessBusy(match::FieldPlayer&) {}
+
+}  // namespace pending
+
+namespace pending {
+namespace {
+
+std::array<int32_t, 2 * match::kPlayersPerSide> brokenTackles{};
+
+}  // namespace
+
+int32_t& CarrierBrokenTackles(const match::FieldPlayer& player)
+{
+    const size_t at =
+        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
+    return brokenTackles[at];
+}
+
+}  // namespace pending
+
+namespace pending {
+
+void CompleteLookRequest(match::FieldPlayer&, int32_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+bool OffenseSteeredByUser()
+{
+    return false;
+}
+
+bool UserControllerSnaps()
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+match::FieldPlayer* ManTargetOf(match::FieldPlayer&, bool)
+{
+    return nullptr;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+int32_t CoverageMode()
+{
+    return 0;
+}
+
+match::FieldPlayer* NearestCoverageThreat(match::FieldPlayer&)
+{
+    return nullptr;
+}
+
+void RunReadDelay(match::FieldPlayer&, int32_t, uint8_t& readFlag, int16_t& delay)
+{
+    readFlag = 0;
+    delay = 0;
+}
+
+int32_t PlayTicksSinceSnap()
+{
+    constexpr int32_t kWellUnderWay = 1000;
+    return kWellUnderWay;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool ManTablesValid()
+{
+    return false;
+}
+
+uint8_t ManNumberOf(const match::FieldPlayer&)
+{
+    return 255;
+}
+
+bool IsFreeDefender(const match::FieldPlayer&)
+{
+    return false;
+}
+
+uint8_t ReceiverAlignmentType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+}  // namespace pending

@@ -6,19 +6,23 @@
 #include "match/engine/catch_search.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
+#include "match/engine/coverage_list.h"
 #include "match/engine/run_lanes.h"
 #include "match/engine/vision_cone.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
+#include "match/steps/carrier_moves.h"
 #include "match/steps/carrier_run.h"
 #include "match/steps/evasive_moves.h"
 #include "match/steps/passing_input.h"
+#include "match/world/anim_services.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/hot_routes.h"
 #include "match/world/injury_effects.h"
 #include "match/world/interaction.h"
+#include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/strategies.h"
 
@@ -35,14 +39,18 @@ void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {
 
 // The play engine's.
 void AssignCoverageAtSnap() {}
-FieldPlayer* NearestInCorridorEitherSide(const FieldPlayer&, float&, int32_t, float, float, int32_t)
-{
-    return nullptr;
-}
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
-void PlayerPlayAnimWith(FieldEntity&, uint16_t, uint16_t) {}
+bool ChooseTurnStep(const FieldPlayer&, int32_t&, const float*, int32_t, bool)
+{
+    return false;
+}
+bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
+{
+    return false;
+}
+void StartStepAnim(FieldPlayer&, int32_t) {}
 
 // Waiting for their owners, found as the match linked.
 float InjuryPlayerFactor(const FieldPlayer&)
@@ -50,24 +58,12 @@ float InjuryPlayerFactor(const FieldPlayer&)
     return {};
 }
 
-bool AssignPushOpcode43(FieldPlayer&, uint8_t)
-{
-    return {};
-}
-
-void EndBlockingAction(FieldPlayer&) {}
-
 uint8_t PassInputCheck(AssignEntity&)
 {
     return {};
 }
 
 CatchHeight CatchContestLevel(const FieldPlayer&)
-{
-    return {};
-}
-
-bool IsPancake(FieldPlayer&, FieldPlayer&)
 {
     return {};
 }
@@ -93,7 +89,13 @@ int32_t InjuryLength(const FieldPlayer&)
     return {};
 }
 
-bool GoalLineStrut(FieldPlayer&)
+// Waiting for their owners, found as the match linked.
+bool CpuMotionSnapCheck()
+{
+    return {};
+}
+
+bool IsAssignmentCoverage(const AssignmentCommand*, int32_t, bool)
 {
     return {};
 }

@@ -4,6 +4,7 @@
 #include "match/assign/loose_balls.h"
 #include "match/assign/player_commands.h"
 #include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
 #include "match/flow/penalties.h"
@@ -38,10 +39,26 @@ bool StickCentred(const UserControlInput& input)
 
 }  // namespace
 
+void PlayerRecover(FieldPlayer& player, uint8_t mode)
+{
+    (void)mode;
+    PlayStateOf(player).movementState = 0;
+    player.request.mode = 0;
+}
+
+namespace {
+const UserControlInput* gStandInInput = nullptr;
+}  // namespace
+
+void SetStandInControlInput(const UserControlInput* input)
+{
+    gStandInInput = input;
+}
+
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
 {
     (void)player;
-    input = {};
+    input = gStandInInput != nullptr ? *gStandInInput : UserControlInput{};
 }
 
 uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input)
@@ -188,11 +205,6 @@ __attribute__((weak)) void RefreshCarryingSide(FieldPlayer& player)
     (void)player;
 }
 
-__attribute__((weak)) void RecordPlayerReplayEvent(const FieldPlayer& player)
-{
-    (void)player;
-}
-
 __attribute__((weak)) FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
 {
     (void)player;
@@ -233,32 +245,6 @@ __attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const Field
 
 __attribute__((weak)) void AssignManCoverageTargets() {}
 
-__attribute__((weak)) uint8_t AssignPushOpcode5(FieldPlayer& player, uint8_t code)
-{
-    (void)player;
-    (void)code;
-    return 0;
-}
-
-__attribute__((weak)) void BallGiveTo(BallRecord& ball, FieldEntity& person)
-{
-    (void)ball;
-    (void)person;
-}
-
-__attribute__((weak)) void CallPenalty(FieldPlayer* fouler, int32_t code, FieldPlayer* second, float chance)
-{
-    (void)fouler;
-    (void)code;
-    (void)second;
-    (void)chance;
-}
-
-__attribute__((weak)) int32_t ClockSecondsLeftInRegulation()
-{
-    return 3600;
-}
-
 __attribute__((weak)) bool ConditionListHas(const std::array<uint8_t, 11>& list, int32_t code)
 {
     for (const uint8_t held : list) {
@@ -275,31 +261,6 @@ __attribute__((weak)) bool ConditionTest(const FieldPlayer& player, int32_t code
     return true;
 }
 
-__attribute__((weak)) ReplayRecorder* CurrentReplayRecorder()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) int32_t RecordReplayEvent(ReplayRecorder* recorder, int32_t id, const FieldEntity* data,
-                                                const core::Vec3T* position)
-{
-    (void)recorder;
-    (void)id;
-    (void)data;
-    (void)position;
-    return 0;
-}
-
-__attribute__((weak)) PassTargetInfo* GetPassTargetInfo()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) PrePlayTempo GetPrePlayTempo()
-{
-    return PrePlayTempo::Normal;
-}
-
 __attribute__((weak)) uint32_t MotionManHandle()
 {
     return kNoEntity;
@@ -310,12 +271,6 @@ __attribute__((weak)) std::span<const AssignmentCommand> PlayerAssignmentForPlay
     return {player.script.data(), player.script.size()};
 }
 
-__attribute__((weak)) void PlayerFormationSpot(const FieldPlayer& player, float out[2])
-{
-    out[0] = player.position.x;
-    out[1] = player.position.y;
-}
-
 __attribute__((weak)) uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
 {
     (void)script;
@@ -323,28 +278,10 @@ __attribute__((weak)) uint8_t RouteClassify(std::span<const AssignmentCommand> s
     return kNoRouteByte;
 }
 
-__attribute__((weak)) uint16_t ScrimScore(int32_t side)
-{
-    (void)side;
-    return 0;
-}
-
-__attribute__((weak)) void ScrimSetFlag(int32_t bit, bool on)
-{
-    (void)bit;
-    (void)on;
-}
-
 __attribute__((weak)) bool SideSpotRemapActive(int32_t side)
 {
     (void)side;
     return false;
-}
-
-__attribute__((weak)) int32_t TeamDbTeamId(int32_t slot)
-{
-    (void)slot;
-    return 1023;
 }
 
 __attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
@@ -367,10 +304,45 @@ int32_t SkivorTalkRating(int32_t talker, uint8_t position)
     return 0;
 }
 
-__attribute__((weak)) int32_t TeamDbSlotOfTeam(int32_t teamId)
+__attribute__((weak)) bool GameIntfPassModeOn()
 {
-    (void)teamId;
-    return 2;
+    return false;
+}
+
+__attribute__((weak)) void GameIntfClearPassBits() {}
+
+__attribute__((weak)) void PlayHistoryNoteCarrier(const FieldPlayer& player)
+{
+    (void)player;
+}
+
+__attribute__((weak)) bool PlayListFlagIs1()
+{
+    return false;
+}
+
+__attribute__((weak)) bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward)
+{
+    (void)player;
+    (void)toward;
+    return false;
+}
+
+bool DrillStandStill()
+{
+    return false;
+}
+
+__attribute__((weak)) void BallSetHandedOff(BallRecord& ball, int32_t value)
+{
+    (void)ball;
+    (void)value;
+}
+
+void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
+{
+    (void)giver;
+    (void)receiver;
 }
 
 __attribute__((weak)) int32_t DefenseScheme()
@@ -393,39 +365,8 @@ int32_t PeerLinkState()
 
 namespace match {
 
-__attribute__((weak)) int32_t ScrimOffenseSide()
-{
-    return 0;
-}
-
-__attribute__((weak)) int32_t ScrimDefenseSide()
-{
-    return 1;
-}
-
 // Until the flow's situation, the people's play classes, the balls and the custom sliders are built: a scrimmage
 // play with no flags, the ball at the centre and nobody holding it, no play history and no slider changes.
-__attribute__((weak)) int32_t ScrimSnapOffenseSide()
-{
-    return 0;
-}
-
-__attribute__((weak)) int32_t ScrimSnapDefenseSide()
-{
-    return 1;
-}
-
-__attribute__((weak)) bool ScrimFlag(int32_t bit)
-{
-    (void)bit;
-    return false;
-}
-
-__attribute__((weak)) FieldPoint ScrimBallSpot()
-{
-    return {};
-}
-
 __attribute__((weak)) bool PlanCachePass()
 {
     return false;
@@ -451,46 +392,6 @@ __attribute__((weak)) bool PlayTypeSideIs21()
     return false;
 }
 
-__attribute__((weak)) PlayHistory* GetPlayHistory()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) FieldEntity* CurrentBallHolder()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) BallRecord* CurrentBall()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) FieldEntity* CurrentBallTarget()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) int32_t BallGetState(const BallRecord* ball, int32_t* subState)
-{
-    (void)ball;
-    if (subState != nullptr)
-        *subState = 0;
-    return 0;
-}
-
-__attribute__((weak)) bool BallAimPoint(const BallRecord* ball, Vec3T& out)
-{
-    (void)ball;
-    out = {};
-    return false;
-}
-
-__attribute__((weak)) float PlayInfoRunHoleX()
-{
-    return 0.0f;
-}
-
 __attribute__((weak)) void CustomAiBlocking(int32_t side, BlockingFactors& record)
 {
     (void)side;
@@ -502,87 +403,9 @@ __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
     return 0;
 }
 
-__attribute__((weak)) int32_t ScrimState()
-{
-    return 0;
-}
-
-__attribute__((weak)) int32_t PlayInfoRunHole()
-{
-    return 0;
-}
-
-__attribute__((weak)) PlayPhase CurrentPlayPhase()
-{
-    return PlayPhase::DuringPlay;
-}
-
-__attribute__((weak)) float PlayHistory::CpuAdaptFactor() const
-{
-    return 0.0f;
-}
-
-__attribute__((weak)) void PlayHistory::Summary(uint8_t& byte, int32_t& value) const
-{
-    byte = 0;
-    value = 0;
-}
-
 __attribute__((weak)) uint8_t FieldingByteGet(FieldPlayer& player)
 {
     (void)player;
-    return 0;
-}
-
-__attribute__((weak)) void BallGetPosition(const BallRecord* ball, Vec3T& out)
-{
-    (void)ball;
-    out = {};
-}
-
-__attribute__((weak)) BallRecord* BallHeldBy(const FieldEntity* person)
-{
-    (void)person;
-    return nullptr;
-}
-
-__attribute__((weak)) int32_t TeamDbTeamId0()
-{
-    return 1023;
-}
-
-__attribute__((weak)) bool IsBallNotLive()
-{
-    return false;
-}
-
-__attribute__((weak)) bool ScrimOffenseSideFlag()
-{
-    return false;
-}
-
-__attribute__((weak)) int32_t DuringPlayKind()
-{
-    return 0;
-}
-
-__attribute__((weak)) FieldPlayer* DuringPlayBallRolePlayer()
-{
-    return nullptr;
-}
-
-__attribute__((weak)) int32_t ScrimDown()
-{
-    return 1;
-}
-
-__attribute__((weak)) bool ScrimFieldMirrored()
-{
-    return false;
-}
-
-__attribute__((weak)) int8_t ScrimLastResultKind()
-{
     return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace match {
 
@@ -20,12 +21,22 @@ struct UserControlInput {
 
     [[nodiscard]] uint8_t Byte(size_t index) const { return bytes[index]; }
     [[nodiscard]] bool Bit(size_t index, uint8_t bit) const { return (bytes[index] >> bit & 1) != 0; }
+    /// The float at a byte offset: the stick at 0 and 4, the buttons' pressures from 72.
+    [[nodiscard]] float Float(size_t offset) const
+    {
+        float value = 0;
+        std::memcpy(&value, bytes.data() + offset, sizeof value);
+        return value;
+    }
 };
 
 inline constexpr uint8_t kNoSideController = 255;
 
 /// Fills the record from the player's controller; all zeros while no person can steer a player.
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input);
+/// Until the controllers exist, the record every read answers (null: all zeros), so that a move's handling of a
+/// held or pressed button can be driven.
+void SetStandInControlInput(const UserControlInput* input);
 /// A receiver's buttons; with no input nothing starts (0).
 uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input);
 /// Turns the stick into a movement request; with no input it only stops a ball holder in the pocket.
@@ -69,7 +80,6 @@ void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a = 0, 
 void PlayerAfterWhistle(FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
 void RefreshCarryingSide(FieldPlayer& player);
-void RecordPlayerReplayEvent(const FieldPlayer& player);
 /// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.
 struct FormationSetUp {
     int32_t facing = 0x400000;
@@ -94,6 +104,24 @@ struct FormationSetUp {
 /// of the match are not read yet, so nobody talks.
 [[nodiscard]] int32_t HeadStaffTalker(int32_t side, int32_t role);
 [[nodiscard]] int32_t SkivorTalkRating(int32_t talker, uint8_t position);
+/// The game interface's pass mode and its latch (the 'gint' flags), and the play history's note of a new carrier;
+/// until they are built the pass mode is off and nothing is noted.
+[[nodiscard]] bool GameIntfPassModeOn();
+void GameIntfClearPassBits();
+void PlayHistoryNoteCarrier(const FieldPlayer& player);
+/// Whether the offence's play list flag word is 1, the tackle assist that a run blocker pushes on the ball carrier's
+/// tackler (command 10), and the practice drill's stand-still query; until their owners land the flag is clear, no
+/// assist is pushed and no drill asks a blocker to stand.
+[[nodiscard]] bool PlayListFlagIs1();
+bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward);
+[[nodiscard]] bool DrillStandStill();
+/// Starts the player's recovery from a fall (mode 2 after a slide); the recovery animations are not built, so he
+/// only leaves the fall: his movement state clears and he stands.
+void PlayerRecover(FieldPlayer& player, uint8_t mode);
+/// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
+/// ball; until they are built nothing is written and no controller moves.
+void BallSetHandedOff(BallRecord& ball, int32_t value);
+void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
 /// The world's note that a player reached his formation spot (it appends his next pre-snap command).
 void PlayerArrivedAtSpot(FieldPlayer& player);
 /// Lays the current ball at rest on the ball spot.
@@ -111,14 +139,7 @@ void SpotBallAtRest();
 /// Whether the pair of the player's formation role and natural position is listed in the position table; the
 /// table is not loaded, so every pair is listed.
 [[nodiscard]] bool PlayerRolePairListed(const FieldPlayer& player);
-
-}  // namespace match
-
-// Until the match flow's situation is built, the engine's tests run against these weak stand-ins: the side on offense
-// is 0 and the defence 1. The flow's own definitions take their place as they land.
-namespace match {
-[[nodiscard]] int32_t ScrimOffenseSide();
-[[nodiscard]] int32_t ScrimDefenseSide();
 /// The current play's special play code of the playbook; none (0) until the flow reads it.
 [[nodiscard]] int32_t PlaybookSpecialPlayCode();
+
 }  // namespace match

@@ -231,8 +231,6 @@ float StanceHeight(const match::FieldPlayer&)
     return 1;
 }
 
-void PushStumbleUnlessBusy(match::FieldPlayer&) {}
-
 void PushKnockDown(match::FieldPlayer&) {}
 
 bool PassPlayThrowLate(const match::FieldPlayer&)
@@ -293,16 +291,6 @@ struct StandInSituation {
 StandInSituation situation;
 }  // namespace
 
-void AssignFieldLooseBall(int32_t) {}
-void PlayerChooseCarryStyle(FieldEntity&) {}
-bool CatchAttempt(BallRecord&, FieldPlayer&, int32_t)
-{
-    return false;
-}
-bool KickTouch(BallRecord&, FieldPlayer&)
-{
-    return false;
-}
 GameWeather* GameWeatherRecord()
 {
     return nullptr;
@@ -310,16 +298,6 @@ GameWeather* GameWeatherRecord()
 void WindVector(core::Vec3T& vector)
 {
     vector = {};
-}
-
-uint32_t GetOffHold(FieldPlayer&)
-{
-    return 0;
-}
-
-bool FieldingDone(FieldPlayer&)
-{
-    return true;
 }
 
 }  // namespace match

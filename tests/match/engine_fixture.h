@@ -5,6 +5,7 @@
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "match/flow/play_phase.h"
 #include "pending/match.h"
 
 #include "match/flow/scrimmage.h"
@@ -38,6 +39,21 @@ protected:
         core::DestroyStateBlockRegistry();
         core::MemShutdown();
     }
+    /// Puts the match in live play, with phase objects that do nothing on the way in or out.
+    void StartLivePlay()
+    {
+        ASSERT_TRUE(GamePlayPhasesStart());
+        for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+            InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), &quiet_);
+        SetPlayPhase(0, PlayPhase::DuringPlay);
+        ASSERT_EQ(CurrentPlayPhase(), PlayPhase::DuringPlay);
+    }
+    void StopLivePlay()
+    {
+        for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+            InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
+        GamePlayPhasesStop();
+    }
     /// Side 0 played by a person (controller 0), side 1 by the computer; or both by the computer.
     static void PersonOnSide0(bool person)
     {
@@ -45,6 +61,7 @@ protected:
     }
 
     core::StateBlockGroup* group_ = nullptr;
+    PlayPhaseObject quiet_;
 };
 
 }  // namespace match

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         EngineStateTest::SetUp();
+        StartLivePlay();
         FatigueRegister();
         ASSERT_NE(GetFatigueState(), nullptr);
         FatigueState& state = *GetFatigueState();
@@ -31,6 +32,11 @@ protected:
         player_.rosterPosition = static_cast<uint8_t>(PositionCode::LG);
         player_.ratings.fill(200);
         player_.ratings[static_cast<size_t>(Rating::Stamina)] = 255;
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        EngineStateTest::TearDown();
     }
     FatigueRecord& Record() { return GetFatigueState()->records[0]; }
     FieldPlayer player_{};

@@ -917,6 +917,7 @@ namespace {
 
 class OfferReport : public OfficeWidgets {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         OfficeWidgets::SetUp();

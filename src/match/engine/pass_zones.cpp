@@ -82,3 +82,12 @@ bool IsSchemeRoute(const FieldPlayer& player)
 }
 
 }  // namespace match
+
+namespace match {
+
+void PredictPlayerPosition(const FieldPlayer& player, core::Vec2T& point, float ticks)
+{
+    point = EntityPredictPosition(player, ticks);
+}
+
+}  // namespace match

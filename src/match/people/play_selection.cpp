@@ -15,6 +15,7 @@
 #include "match/setup/playbook_loader.h"
 #include "pending/match.h"
 #include "tdb/database.h"
+#include "tdb/query.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,6 +24,7 @@ namespace match {
 namespace {
 
 using namespace core::literals;
+using namespace tdb::literals;
 
 constexpr int32_t kCallScriptItem = 2;
 constexpr int32_t kRequestFieldDecline = 255;
@@ -281,6 +283,23 @@ void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_
         state.offenseCodes[1] = kOffenseBookSide1;
     if (OpenGameDataFile(kDefenseBookSide1, secondDefense) == tdb::DbResult::Ok)
         state.defenseCodes[1] = kDefenseBookSide1;
+}
+
+bool AttachPlaybooksOfGameInfo()
+{
+    constexpr int32_t kTeamsOwnBook = 155;
+    int32_t home = kNoTeamKey;
+    int32_t away = kNoTeamKey;
+    if (tdb::DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away) != tdb::DbResult::Ok)
+        return false;
+    int32_t resolved = 0;
+    const int32_t homeOffense = PlaybookItemNumber(kTeamsOwnBook, PlaybookSideKind::Offense, home, resolved);
+    const int32_t homeDefense = PlaybookItemNumber(kTeamsOwnBook, PlaybookSideKind::Defense, home, resolved);
+    const int32_t awayOffense = PlaybookItemNumber(kTeamsOwnBook, PlaybookSideKind::Offense, away, resolved);
+    const int32_t awayDefense = PlaybookItemNumber(kTeamsOwnBook, PlaybookSideKind::Defense, away, resolved);
+    AttachMatchPlaybooks(0, home, away, homeOffense, homeDefense, awayOffense, awayDefense);
+    return state.offenseCodes[0] && state.defenseCodes[0] && state.offenseCodes[1] && state.defenseCodes[1] &&
+           PlayScriptsBound();
 }
 
 void AttachUserPlaybooks(bool)

@@ -111,6 +111,9 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side);
 void AttachMatchPlaybooks(int32_t context, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense,
                           int32_t firstDefense, int32_t secondOffense, int32_t secondDefense);
 void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_t secondDefense);
+/// The match's two teams' own books, from the game's information, attached with the call scripts; false when a
+/// book or the scripts cannot be had.
+[[nodiscard]] bool AttachPlaybooksOfGameInfo();
 void AttachUserPlaybooks(bool fromUser);
 void DetachFirstTeamPlaybooks();
 void DetachSecondTeamPlaybooks();

@@ -1,6 +1,7 @@
 #include "match/people/player_ratings.h"
 
 #include "core/random/random_streams.h"
+#include "match/engine/skill_levels.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
@@ -106,6 +107,21 @@ int32_t JumpingGameValue(int32_t value)
     return static_cast<int32_t>(25.0f + static_cast<float>(value - kJumpingFloor) * 0.0058823530f * 230.0f);
 }
 
+void StorePlayerFromGameRecord(int32_t side, int32_t slot, int32_t playerId)
+{
+    if ((side != 0 && side != 1) || slot < 0 || slot >= kPlayersPerSide)
+        return;
+    FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), static_cast<uint8_t>(slot));
+    if (player == nullptr || LoadPlayerAppearance(*player, playerId) != DbResult::Ok)
+        return;
+    (void)LoadPlayerGameStats(*player);
+    if (LoadPlayerRatings(playerId, player->ratings, player->baseRatings) != DbResult::Ok)
+        return;
+    player->playingPosition = player->rosterPosition;
+    ComputePlayerGameRatings(player->ratings, side, *player);
+    SetupPlayerFigure(*player, side);
+}
+
 DbResult LoadPlayerAppearance(FieldPlayer& player, int32_t playerId)
 {
     tdb::DbValueList row{"TGID"_cc, "PFNA"_cc, "PLNA"_cc, "PJEN"_cc, "PJTY"_cc, "PWGT"_cc, "PHGT"_cc,
@@ -203,7 +219,7 @@ void ComputePlayerGameRatings(Ratings& ratings, int32_t side, const FieldPlayer&
                             static_cast<int32_t>(i)) == DbResult::Ok)
                 v -= penalty;
         }
-        v = pending::DifficultyRatingAdjust(side, static_cast<int32_t>(i), v);
+        v = SkillAdjustRating(side, static_cast<int32_t>(i), v);
         v = CustomAiRatingAdjust(side, static_cast<int32_t>(i), v, player.playingPosition);
         v = static_cast<int32_t>(static_cast<float>(v) * 1.0f) + bonus;
         ratings[i] = static_cast<int16_t>(std::clamp<int32_t>(v, kLowestRating, kHighestRating));

@@ -8,8 +8,10 @@
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
 #include "pending/match.h"
+#include "tdb/query.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +19,8 @@
 
 namespace match {
 namespace {
+
+using namespace tdb::literals;
 
 constexpr uint8_t kEnd = kAssignLastMark;
 constexpr int32_t kTryDown = 6;
@@ -594,10 +598,84 @@ int32_t FormationSpotIndex(int32_t side, uint8_t player, uint8_t spot)
     return -1;
 }
 
+namespace {
+
+constexpr uint16_t kNoCaptain = 0x7FFF;
+constexpr size_t kCaptains = 3;
+constexpr int32_t kKicker = 19;
+constexpr int32_t kPunter = 20;
+
+/// The club's first three players by awareness who are not kickers.
+std::array<uint16_t, kCaptains> LeadingPlayers(int32_t club)
+{
+    std::array<uint16_t, kCaptains> leaders{kNoCaptain, kNoCaptain, kNoCaptain};
+    int32_t player = 0;
+    tdb::DbScan rows("select PGID into ? from PLAY where TGID = ? and PPOS != ? and PPOS != ? order by PAWR desc"_q,
+                     &player, club, kKicker, kPunter);
+    for (size_t n = 0; n < kCaptains && rows.Next(); ++n)
+        leaders[n] = static_cast<uint16_t>(player);
+    return leaders;
+}
+
+/// The stored captains of the club, each injured one replaced in order by the first leader who is not already one.
+std::array<uint16_t, kCaptains> CaptainsOf(int32_t club)
+{
+    std::array<uint16_t, kCaptains> captains{kNoCaptain, kNoCaptain, kNoCaptain};
+    std::array<int32_t, kCaptains> stored{kNoCaptain, kNoCaptain, kNoCaptain};
+    (void)tdb::DbExec("select CPT1 into ?, CPT2 into ?, CPT3 into ? from TCPT where TGID = ?"_q, &stored[0], &stored[1],
+                      &stored[2], club);
+    for (size_t i = 0; i < kCaptains; ++i) {
+        const bool injured = tdb::DbExists("select * from INJY where PGID = ?"_q, stored[i]);
+        captains[i] = injured ? kNoCaptain : static_cast<uint16_t>(stored[i]);
+    }
+    const std::array<uint16_t, kCaptains> leaders = LeadingPlayers(club);
+    for (uint16_t& captain : captains) {
+        if (captain != kNoCaptain)
+            continue;
+        for (const uint16_t leader : leaders) {
+            if (leader != kNoCaptain && std::find(captains.begin(), captains.end(), leader) == captains.end()) {
+                captain = leader;
+                break;
+            }
+        }
+    }
+    return captains;
+}
+
+/// The line-up's positions take the players' kind bytes.
+void ApplyLineupRoles(int32_t side)
+{
+    const PlaybookSelection* selection = SelectionOf(side);
+    for (uint8_t i = 0; i < kPlayersPerSide && selection != nullptr; ++i) {
+        if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
+            player->playingPosition = selection->formation.grid[0][i].depth;
+    }
+}
+
+}  // namespace
+
 void CaptainsLineup()
 {
-    for (int32_t side = 0; side < 2; ++side)
+    for (int32_t side = 0; side < 2; ++side) {
         ReloadSidePlaybook(static_cast<int32_t>(PlayMenuType::Offense), side);
+        PlaybookSelection* selection = SelectionOf(side);
+        if (selection == nullptr)
+            continue;
+        const std::array<uint16_t, kCaptains> captains = CaptainsOf(TeamDbTeamId(SideToTeamIndex(side)));
+        for (size_t i = 0; i < kCaptains; ++i) {
+            if (captains[i] == kNoCaptain)
+                continue;
+            int32_t position = 0;
+            int32_t depth = 0;
+            if (tdb::DbExec("select PLAY.PPOS into ?, DCGA.ddep into ? from PLAY inner join DCGA on DCGA.PGID = "
+                            "PLAY.PGID where PGID = ? and DCGA.PPOS = PLAY.PPOS"_q,
+                            &position, &depth, int32_t{captains[i]}) != tdb::DbResult::Ok)
+                continue;
+            selection->formation.grid[0][i].depth = static_cast<uint8_t>(position);
+            selection->formation.grid[0][i].depth2 = static_cast<uint8_t>(depth + 1);
+        }
+        ApplyLineupRoles(side);
+    }
 }
 
 void ListLineup(std::span<const LineupPair> side0, std::span<const LineupPair> side1)
@@ -612,10 +690,7 @@ void ListLineup(std::span<const LineupPair> side0, std::span<const LineupPair> s
             selection->formation.grid[0][i].depth = list[i].position;
             selection->formation.grid[0][i].depth2 = static_cast<uint8_t>(list[i].depth + 1);
         }
-        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
-            if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
-                player->playingPosition = selection->formation.grid[0][i].depth;
-        }
+        ApplyLineupRoles(side);
     }
 }
 

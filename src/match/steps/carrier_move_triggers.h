@@ -20,7 +20,7 @@ bool AssignPushOpcode34(FieldPlayer& player, uint8_t variant, uint8_t side);
 [[nodiscard]] bool CarrierMayArmSwitch(const FieldPlayer& player);
 bool AssignPushOpcode85(FieldPlayer& player);
 /// 6, 7 or 23.
-[[nodiscard]] uint8_t ArmMoveSide(const FieldPlayer& player);
+uint8_t ArmMoveSide(FieldPlayer& player);
 [[nodiscard]] bool CanLeap(const FieldPlayer& player);
 bool AssignPushOpcode36(FieldPlayer& player);
 /// 0 when a move was chosen for the carrier against the defender.

@@ -15,6 +15,8 @@ uint8_t JukeCheck(AssignEntity& entity);
 uint8_t SpinStart(AssignEntity& entity);
 uint8_t SpinUpdate(AssignEntity& entity);
 uint8_t SpinCheck(AssignEntity& entity);
+/// Hands back the Break Tackle and Carrying the spin lent the carrier; answers 1.
+uint8_t SpinInterrupt(AssignEntity& entity);
 uint8_t ArmMoveStart(AssignEntity& entity);
 uint8_t ArmMoveInterrupt(AssignEntity& entity);
 uint8_t ArmMoveUpdate(AssignEntity& entity);

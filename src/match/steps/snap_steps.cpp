@@ -742,7 +742,7 @@ uint8_t HolderUpdate(AssignEntity& entity)
             AssignEntity self = EntityOf(*player);
             AssignReplace(AssignKind::Player, player->script.data(), AssignmentCommand{{kRunWithBallCommand, 0, 0, 0}},
                           self);
-            RecordPlayerReplayEvent(*player);
+            static_cast<void>(RecordPlayerReplayEvent(*player));
         } else {
             Stand(*player);
         }

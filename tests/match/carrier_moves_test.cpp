@@ -1,0 +1,171 @@
+// The carrier's moves: how long or how hard the juke button is held picks the juke, the spin lends Break Tackle and
+// Carrying only while it lasts, and the tightrope starts only on a fast run down the sideline.
+#include "match/steps/carrier_moves.h"
+
+#include "core/math/angle.h"
+#include "match/assign/assign_script.h"
+#include "match/engine/player_flags.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "pending/match_steps.h"
+
+#include "engine_fixture.h"
+
+#include <cstring>
+#include <vector>
+
+namespace match {
+namespace {
+
+constexpr float kDegree = 46603.38f;
+
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+
+class CarrierMoves : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ASSERT_EQ(core::AngleMathInit(), core::ErrorCode::Ok);
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        carrier_ = PlayerRecordAt(0, 0);
+        carrier_->script = {};
+        carrier_->position = {0, 0, 0};
+    }
+    void TearDown() override
+    {
+        SetStandInControlInput(nullptr);
+        ForgetPlayers();
+        AssignTablesDestroy();
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+    AssignEntity Entity() { return {carrier_->script.data(), carrier_->team, carrier_->index}; }
+    static void SetPressure(UserControlInput& input, int index, float value)
+    {
+        std::memcpy(input.bytes.data() + 72 + 4 * index, &value, sizeof value);
+    }
+
+    FieldPlayer* carrier_ = nullptr;
+};
+
+TEST_F(CarrierMoves, HowLongOrHowHardTheJukeButtonIsHeldPicksTheJuke)
+{
+    // Side 1 reads pressure 1 and button 97 bit 0. Each row gives, check by check, the button and its pressure.
+    struct Check {
+        bool held;
+        float pressure;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Check> checks;
+        uint8_t variant;
+        size_t decidedAt;  ///< the check (from 1) that decides
+    };
+    const Case cases[] = {
+        {"digital held through three checks", {{true, 0}, {true, 0}, {true, 0}}, 5, 3},
+        {"digital released at the second check", {{true, 0}, {false, 0}, {true, 0}}, 4, 2},
+        {"analog pressed to the full", {{true, 0.3f}, {true, 1.5f}}, 5, 2},
+        {"analog easing off", {{true, 0.5f}, {true, 0.4f}}, 4, 2},
+        {"analog held short of full until the countdown runs out", {{true, 0.2f}, {true, 0.3f}, {true, 0.4f}}, 4, 3},
+    };
+    for (const Case& c : cases) {
+        carrier_->script[0].bytes = {34, 0, 1, 0};
+        UserControlInput input;
+        SetPressure(input, 1, c.checks.front().pressure);
+        SetStandInControlInput(&input);
+        AssignEntity entity = Entity();
+        JukeStart(entity);
+        size_t decided = 0;
+        for (size_t i = 0; i < c.checks.size() && decided == 0; ++i) {
+            input.bytes[97] = c.checks[i].held ? 1 : 0;
+            SetPressure(input, 1, c.checks[i].pressure);
+            JukeCheck(entity);
+            if (carrier_->work.juke.phase == 1)
+                decided = i + 1;
+        }
+        EXPECT_EQ(decided, c.decidedAt) << c.name;
+        EXPECT_EQ(carrier_->script[0].bytes[1], c.variant) << c.name;
+    }
+}
+
+TEST_F(CarrierMoves, TheSpinHandsBackTheRatingsItLentWhenItEndsOrIsCutShort)
+{
+    for (const bool cutShort : {false, true}) {
+        carrier_->ratings[static_cast<size_t>(Rating::BreakTackle)] = 240;
+        carrier_->ratings[static_cast<size_t>(Rating::Carrying)] = 12;
+        carrier_->script[0].bytes = {35, 2, 1, 0};
+        AssignEntity entity = Entity();
+        SpinStart(entity);
+        EXPECT_EQ(carrier_->RatingOf(Rating::BreakTackle), 255) << "raised by 35, clamped";
+        EXPECT_EQ(carrier_->RatingOf(Rating::Carrying), 0) << "lowered by 20, clamped";
+        EXPECT_EQ(SpinUpdate(entity), 0) << "the spin animation starts";
+        if (cutShort) {
+            EXPECT_EQ(SpinInterrupt(entity), 1);
+        } else {
+            EXPECT_EQ(SpinUpdate(entity), 0) << "still spinning";
+            carrier_->flags |= kPlayerAnimDone;
+            EXPECT_EQ(SpinUpdate(entity), 1) << "the animation ended";
+        }
+        EXPECT_EQ(carrier_->RatingOf(Rating::BreakTackle), 240) << cutShort;
+        EXPECT_EQ(carrier_->RatingOf(Rating::Carrying), 12) << cutShort;
+    }
+}
+
+TEST_F(CarrierMoves, TheSidelineIsNearWithinTheMarginThatTheTightropeWidens)
+{
+    struct Case {
+        float x;
+        uint8_t head;
+        bool near;
+    };
+    const Case cases[] = {
+        {26.4f, 1, true}, {-26.4f, 1, true}, {26.2f, 1, false}, {26.2f, 59, true}, {27.0f, 1, true}, {26.1f, 59, false},
+    };
+    for (const Case& c : cases) {
+        carrier_->position.x = c.x;
+        carrier_->script[0].bytes = {c.head, 0, 0, 0};
+        EXPECT_EQ(NearSideline(*carrier_), c.near) << c.x << " on " << +c.head;
+    }
+}
+
+TEST_F(CarrierMoves, TheTightropeStartsOnlyOnAFastRunDownfieldAlongTheSideline)
+{
+    struct Case {
+        float x;
+        float travelDegrees;
+        float speed;
+        float velocityY;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {26.5f, 85, 0.1f, 0.1f, true},   {26.5f, 95, 0.1f, 0.1f, false},   {-26.5f, 95, 0.1f, 0.1f, true},
+        {-26.5f, 85, 0.1f, 0.1f, false}, {26.5f, 85, 0.05f, 0.05f, false}, {26.5f, 85, 0.1f, -0.1f, false},
+        {20.0f, 85, 0.1f, 0.1f, false},
+    };
+    for (const Case& c : cases) {
+        carrier_->script = {};
+        carrier_->script[0].bytes = {1, 0, 0, 0};
+        carrier_->position.x = c.x;
+        carrier_->movementDirection = static_cast<core::Angle>(c.travelDegrees * kDegree);
+        carrier_->speed = c.speed;
+        carrier_->motion.velocity.y = c.velocityY;
+        EXPECT_EQ(PushTightrope(*carrier_), c.pushed) << c.x << " at " << c.travelDegrees;
+        EXPECT_EQ(carrier_->script[0].Opcode(), c.pushed ? 59 : 1);
+    }
+}
+
+}  // namespace
+}  // namespace match

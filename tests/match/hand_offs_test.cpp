@@ -1,0 +1,90 @@
+// Hand-offs and pitches on the players block: a plan whose runner has no take-the-hand-off step becomes a short
+// drop-back, a pitch to a runner who has gone ahead of the giver is called off and the giver runs, and the pending
+// exchange type reads the hand-off before the fake.
+#include "match/steps/hand_offs.h"
+
+#include "match/assign/assign_script.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+/// A player table whose commands all agree to be replaced and do nothing else, so that the steps' own script changes
+/// show as they are made.
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+
+class HandOffs : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            FieldPlayer& player = *PlayerRecordAt(0, index);
+            player.script = {};
+            player.position = {0, -5.0f - index, 0};
+        }
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        AssignTablesDestroy();
+        EngineStateTest::TearDown();
+    }
+    static bool Holds(const FieldPlayer& player, uint8_t opcode)
+    {
+        return AssignFind(AssignKind::Player, player.script.data(), opcode, 0) != kAssignNotFound;
+    }
+};
+
+TEST_F(HandOffs, APivotWhoseRunnerTakesNoHandOffBecomesADropBack)
+{
+    FieldPlayer& giver = *PlayerRecordAt(0, 0);
+    giver.script[0].bytes = {96, 2, 1, 64};
+    giver.script[1].bytes = {97, 1, 3, 2};
+    AssignEntity entity{giver.script.data(), giver.team, giver.index};
+    EXPECT_EQ(PivotStart(entity), 0);
+    EXPECT_EQ(PivotUpdate(entity), 1);
+    EXPECT_FALSE(Holds(giver, 97));
+    EXPECT_TRUE(Holds(giver, 3));
+}
+
+TEST_F(HandOffs, APitchToARunnerAheadOfTheGiverIsCalledOffAndTheGiverRuns)
+{
+    FieldPlayer& giver = *PlayerRecordAt(0, 0);
+    FieldPlayer& runner = *PlayerRecordAt(0, 1);
+    giver.position = {0, -5, 0};
+    runner.position = {3, -2, 0};
+    giver.script[0].bytes = {25, 1, 0, 0};
+    AssignEntity entity{giver.script.data(), giver.team, giver.index};
+    EXPECT_EQ(PitchStart(entity), 0);
+    EXPECT_EQ(giver.script[0].Opcode(), 1);
+}
+
+TEST_F(HandOffs, ThePendingExchangeTypeIsTheHandOffsThenTheFakesElseEight)
+{
+    FieldPlayer& giver = *PlayerRecordAt(0, 0);
+    EXPECT_EQ(PendingExchangeType(giver), 8);
+    giver.script[0].bytes = {98, 1, 3, 5};
+    EXPECT_EQ(PendingExchangeType(giver), 5);
+    giver.script[1].bytes = {97, 1, 3, 2};
+    EXPECT_EQ(PendingExchangeType(giver), 2);
+}
+
+}  // namespace
+}  // namespace match
