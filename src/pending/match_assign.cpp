@@ -525,3 +525,24 @@ uint8_t ReceiverAlignmentType(const match::FieldPlayer&)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+core::Vec2T KickoffReferencePoint(int32_t n)
+{
+    switch (n) {
+    case 0:
+        return {9.0f, -40.0f};
+    case 2:
+        return {-27.166666f, 0.0f};
+    default:
+        return {0.0f, 45.0f};
+    }
+}
+
+int32_t DefenseCurrentPlayCode()
+{
+    return -1;
+}
+
+}  // namespace pending

@@ -327,3 +327,12 @@ namespace pending {
 [[nodiscard]] uint8_t ReceiverAlignmentType(const match::FieldPlayer& receiver);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The officials' kick-off reference points of the match flow (K(0), K(2), K(4)) and the defense's current play code;
+/// not declared yet: the points where the officials stand at a kick-off in the middle of the field, and no code.
+[[nodiscard]] core::Vec2T KickoffReferencePoint(int32_t n);
+[[nodiscard]] int32_t DefenseCurrentPlayCode();
+
+}  // namespace pending
