@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace match {
 
@@ -38,7 +39,8 @@ struct RushGroup {
 
 [[nodiscard]] FieldPlayer* RushTarget(FieldPlayer& player);
 bool RushManSwitch(RushSteering& steering, FieldPlayer& player);
-[[nodiscard]] bool RushBeatChance(FieldPlayer& target, FieldPlayer& player);
+/// Null target: the rusher has nobody to go for.
+[[nodiscard]] bool RushBeatChance(const FieldPlayer* target, FieldPlayer& player);
 void CpuBigHitAttempt(FieldPlayer& player);
 void RushAvoidTraffic(FieldPlayer& player, RushSteering& steering);
 void RushClosing(FieldPlayer& player, RushSteering& steering, float distance, FieldEntity& target);
@@ -49,11 +51,13 @@ bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& ste
 [[nodiscard]] int32_t RushCutBack(const RushGroup& group, int32_t direction, FieldPlayer& player);
 bool RunGapChoice(int32_t& direction, FieldPlayer& player, Vec2 point, int32_t angle);
 [[nodiscard]] int32_t RushLaneDirection(FieldPlayer& player, FieldEntity& target, uint8_t lane, Vec2 point);
-[[nodiscard]] int32_t RushSpreadTarget(const RushGroup& group, FieldPlayer& player, RushSteering& steering,
-                                       int32_t direction, float x, float distance);
+[[nodiscard]] int32_t RushSpreadTarget(std::span<FieldPlayer* const> rushers, FieldPlayer& player,
+                                       RushSteering& steering, int32_t direction, float x, float distance);
 void RushSidelineAdjust(FieldPlayer& player, FieldEntity& target, int32_t& direction);
-void RushSpeedByTurn(FieldEntity& target, FieldPlayer& player, RushSteering& steering, int32_t direction,
+/// Null target: the rusher has nobody to go for.
+void RushSpeedByTurn(FieldEntity* target, FieldPlayer& player, RushSteering& steering, int32_t direction,
                      int32_t targetDirection, float distance);
+/// x: the lateral reference of the pursuit (the ball holder's or the spot's x).
 bool RushPace(FieldPlayer& player, RushSteering& steering, float x);
 void RushLook(FieldEntity& target, FieldPlayer& player, float distance);
 [[nodiscard]] int32_t RushCutoffAngle(int32_t direction, Vec2 point, float x, float y, FieldEntity& target,
