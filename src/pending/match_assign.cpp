@@ -606,6 +606,11 @@ uint8_t ScrambleInProgress(const match::FieldPlayer&)
     return 0;
 }
 
+int32_t ScrambleDirection(const match::FieldPlayer& player)
+{
+    return player.movementDirection;
+}
+
 }  // namespace pending
 
 namespace match {

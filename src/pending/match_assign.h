@@ -348,5 +348,7 @@ namespace pending {
 [[nodiscard]] bool PlayerMayReceive(const match::FieldPlayer* player);
 /// Non-zero while the ball holder's scramble (command 35) is in progress.
 [[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
+/// The direction of the scramble animation the player runs.
+[[nodiscard]] int32_t ScrambleDirection(const match::FieldPlayer& player);
 
 }  // namespace pending

@@ -121,5 +121,51 @@ TEST_F(PassRush, SpreadPutsRushersInLanesAcrossTheField)
     EXPECT_EQ(RushSpreadTarget(rushers, b, steering, 1234, 0.0f, 8.0f), 1234);
 }
 
+TEST_F(PassRush, BeyondTheSidelineBandTheRushTurnsBackInAtFullSpeed)
+{
+    struct Case {
+        float x;
+        float direction, wanted;
+    };
+    const std::vector<Case> cases = {{27.0f, 10, 135}, {27.0f, 200, 225}, {-27.0f, 200, 315}, {-27.0f, 80, 45}};
+    const RushGroup group{};
+    for (const Case& c : cases) {
+        rusher.position = {c.x, 0.0f, 0.0f};
+        RushSteering steering{};
+        steering.mode = 1;
+        int32_t direction = Degrees(c.direction);
+        RushSidelineAdjust(rusher, steering, group, {0.0f, 10.0f}, 20.0f, Degrees(90), nullptr, direction);
+        EXPECT_EQ(direction, Degrees(c.wanted)) << c.x << " " << c.direction;
+        EXPECT_FLOAT_EQ(steering.speed, 1.0f);
+        EXPECT_EQ(steering.mode, 0);
+    }
+    rusher.position = {10.0f, 0.0f, 0.0f};  // inside the band nothing changes without a target
+    int32_t direction = Degrees(10);
+    RushSteering steering{};
+    RushSidelineAdjust(rusher, steering, group, {0.0f, 10.0f}, 20.0f, Degrees(90), nullptr, direction);
+    EXPECT_EQ(direction, Degrees(10));
+}
+
+TEST_F(PassRush, CutBackGoesStraightWhenShortOfThePointAndBendsInTheWideLane)
+{
+    rusher.position = {0.0f, 0.0f, 0.0f};
+    rusher.index = 2;
+    RushGroup group{};
+    RushSteering steering{};
+    // without a target the direction stands, but a rusher short of the point goes straight
+    EXPECT_EQ(RushCutBack(group, Degrees(0), rusher, nullptr, steering, {0.0f, 10.0f}, 8.0f), Degrees(0));
+    EXPECT_EQ(steering.mode, 1);
+
+    group.lanes[2] = 8;  // the wide lane turns a quarter of the way towards the point
+    target.position = {0.0f, 10.0f, 0.0f};
+    target.movementDirection = Degrees(90);  // not coming back: no further turn
+    const core::Angle bent = RushCutBack(group, Degrees(0), rusher, &target, steering, {0.0f, 10.0f}, 8.0f);
+    EXPECT_NEAR(static_cast<float>(bent), static_cast<float>(Degrees(22.5f)), 64.0f);
+
+    target.movementDirection = Degrees(270);  // a target coming back: then half-way again
+    const core::Angle twice = RushCutBack(group, Degrees(0), rusher, &target, steering, {0.0f, 10.0f}, 8.0f);
+    EXPECT_NEAR(static_cast<float>(twice), static_cast<float>(Degrees(56.25f)), 64.0f);
+}
+
 }  // namespace
 }  // namespace match

@@ -4,18 +4,23 @@
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
+#include "match/assign/player_routines.h"
 #include "match/assign/pocket.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/engine/block_state.h"
+#include "match/engine/pass_zones.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/run_lanes.h"
 #include "match/engine/steering.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/big_hit.h"
+#include "match/world/motion.h"
 #include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
@@ -47,6 +52,18 @@ constexpr uint32_t kFlagInPocket = 1u << 22;
 constexpr uint32_t kFlagClosingTarget = 1u << 23;
 constexpr float kStandingSpeed = 0.035447158f;
 constexpr float kSidelineBandX = 26.666666f;
+constexpr float kTrafficRadius = 3.0f;
+constexpr float kSpeedFraction = 5.6422014f;
+constexpr uint8_t kOpRush = 2;
+constexpr uint8_t kLaneCutOff = 4;
+constexpr uint8_t kLaneFillLeft = 5;
+constexpr uint8_t kLaneFillRight = 6;
+
+/// A binary angle as a signed turn of at most half a turn either way.
+int32_t SignedTurn(core::Angle angle)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(angle) << 8) >> 8;
+}
 constexpr float kRunPace = 0.46f;
 
 bool Engaged(const FieldPlayer& player)
@@ -336,6 +353,182 @@ uint8_t RushSideCode(FieldPlayer& player)
     if ((Active(player, 61) || Active(player, 67)) && player.position.x > spotX)
         return 0;
     return 6;
+}
+
+void RushAvoidTraffic(FieldPlayer& player, RushSteering& steering)
+{
+    if (Engaged(player))
+        return;
+    FieldPlayer* obstacle = nullptr;
+    float distance = kTrafficRadius;
+    for (int32_t side = 0; side < 2; ++side) {
+        float d = 0;
+        FieldPlayer* nearest =
+            NearestInCone(player, side, 0, kPlayersPerSide, steering.direction, Degrees(60), d, false);
+        if (nearest != nullptr && d < distance) {
+            obstacle = nearest;
+            distance = d;
+        }
+    }
+    if (obstacle == nullptr || obstacle == CurrentBallHolder())
+        return;
+    const bool obstacleEngaged = IsPlayerEngaged(obstacle);
+    if (obstacle->team == player.team && !obstacleEngaged && distance >= 1.5f)
+        return;
+    float aimX = obstacle->position.x + 15.0f * (obstacle->position.x - obstacle->previousPosition.x);
+    float aimY = obstacle->position.y + 15.0f * (obstacle->position.y - obstacle->previousPosition.y);
+    core::Angle pairHalfWidth = 0;
+    if (obstacleEngaged) {
+        if (const FieldEntity* partner = EntityFromHandle(obstacle->engagement.opponent)) {
+            aimX = (obstacle->position.x + partner->position.x) * 0.5f;
+            aimY = (obstacle->position.y + partner->position.y) * 0.5f;
+            // The far end of the pair: the member that lies farther round from the aim point.
+            const core::Angle toAim = Toward(player, aimX, aimY);
+            pairHalfWidth = std::max(core::AngleDistance(Toward(player, *obstacle), toAim),
+                                     core::AngleDistance(Toward(player, *partner), toAim));
+        }
+    }
+    const float share = std::min(distance / 2.0f, 1.0f);
+    const core::Angle toAim = Toward(player, aimX, aimY);
+    const int32_t off = SignedTurn(steering.direction - toAim);
+    if (std::abs(off) < Degrees(55)) {
+        const core::Angle turn = Degrees((1.0f - share) * 60.0f) + pairHalfWidth;
+        steering.direction = (off >= 0 ? steering.direction + turn : steering.direction - turn) & core::kAngleMask;
+    }
+    const core::Angle offFacing = core::AngleDistance(steering.direction, player.heading);
+    if (offFacing <= Degrees(25)) {
+        if (distance < 2.1f && core::AngleDistance(toAim, player.heading) < Degrees(45))
+            steering.mode = 0;
+    } else {
+        steering.speed = core::AngleCos(offFacing / 2) * 0.8f;
+        steering.mode = 0;
+    }
+}
+
+bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& steering, RushGroup& group,
+                     int32_t& direction, Vec2 point)
+{
+    const FieldPlayer* runner = AsPlayer(&target);
+    const float targetPace = runner != nullptr ? static_cast<float>(runner->RatingOf(Rating::Speed)) : 0.0f;
+    const float ownPace = static_cast<float>(player.RatingOf(Rating::Speed));
+    const float px = player.position.x;
+    const float ownToPoint = std::sqrt(Distance2(player, point.x, point.y));
+    bool nearer = false, left = false, right = false, leftNear = false, rightNear = false;
+    const bool ownSlow = targetPace > 0 && ownPace / targetPace < 0.75f;
+    const bool worthCounting =
+        (ownPace > 0 && targetPace / ownPace > 0.6f) || runner == nullptr || runner->playingPosition != 0;
+    if (worthCounting && ownToPoint <= 15.0f) {
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            FieldPlayer* mate = PlayerRecordAt(player.team, index);
+            if (mate == nullptr || mate == &player || mate->script[0].Opcode() != kOpRush)
+                continue;
+            const float matePace = static_cast<float>(mate->RatingOf(Rating::Speed));
+            if (!(ownSlow || (targetPace > 0 && matePace / targetPace >= 0.75f)))
+                continue;
+            const float mateToPoint = std::sqrt(Distance2(*mate, point.x, point.y));
+            if (!nearer && mateToPoint < ownToPoint) {
+                nearer = true;
+                continue;
+            }
+            if (mate->position.x < px)
+                left = true;
+            else if (mate->position.x > px)
+                right = true;
+            if (mateToPoint <= 15.0f) {
+                if (mate->position.x < px)
+                    leftNear = true;
+                else if (mate->position.x > px)
+                    rightNear = true;
+            }
+        }
+    }
+    const FieldPoint spot = ScrimBallSpot();
+    bool retreat = false;
+    if (!nearer) {
+        const core::Angle motion = target.movementDirection;
+        if (core::AngleDistance(motion, Degrees(270)) < Degrees(15) &&
+            (group.ballPast == 0 || target.position.y < spot.y - 10.0f))
+            retreat = true;
+        if (runner != nullptr && player.position.y < spot.y - 3.0f && targetPace < ownPace && targetPace < 175.0f &&
+            core::AngleDistance(motion, Degrees(270)) < Degrees(45)) {
+            core::Vec2T ahead{target.position.x, target.position.y};
+            PredictPlayerPosition(*runner, ahead, 60.0f);
+            direction = Toward(player, ahead.x, ahead.y);
+        } else if (target.speed * kSpeedFraction >= 0.46f) {
+            direction = motion;
+        }
+    }
+    if (retreat)
+        return false;
+    const float tx = target.position.x;
+    const core::Angle motion = target.movementDirection;
+    uint8_t lane = 0;
+    if (leftNear && !rightNear) {
+        if (px > tx && !(motion > Degrees(135) && motion < Degrees(225)))
+            lane = kLaneCutOff;
+    } else if (leftNear && rightNear) {
+        if (nearer && left && !right)
+            lane = kLaneFillLeft;
+        else if (nearer && right && !left)
+            lane = kLaneFillRight;
+    } else if (rightNear && !leftNear) {
+        if (tx > px && motion > Degrees(45) && motion < Degrees(315))
+            lane = kLaneCutOff;
+    }
+    if (lane == 0)
+        return false;
+    if (player.index < group.lanes.size())
+        group.lanes[player.index] = lane;
+    const float distance = std::sqrt(Distance2(player, target.position.x, target.position.y));
+    direction = RushContainAngle(player, steering, target, direction, spot.y, distance, lane);
+    return true;
+}
+
+int32_t RushLaneDirection(FieldPlayer& player, FieldEntity* target, RushSteering& steering, RushGroup& group,
+                          int32_t direction, Vec2 point, float distance)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    if (target != nullptr && point.y < spot.y + 3.0f &&
+        RunGapChoice(direction, player, point, target->movementDirection)) {
+        const bool closeIn = point.y <= player.position.y && distance <= 5.5f && target->sideMarker != 1 &&
+                             core::AngleDistance(direction, player.heading) > Degrees(25);
+        if (!closeIn) {
+            steering.mode = 1;
+        } else if (core::AngleDistance(target->movementDirection, Degrees(270)) < Degrees(45)) {
+            direction = Toward(player, *target);
+            steering.mode = 0;
+        }
+        return direction;
+    }
+    if (target != nullptr && RushPursuitLane(player, *target, steering, group, direction, point))
+        return direction;
+    return RushCutBack(group, direction, player, target, steering, point, distance);
+}
+
+void RushAroundBlocker(RushSteering& steering, FieldPlayer& blocker, FieldPlayer& player, Vec2& vector, float& speed,
+                       Vec2 point, float distance)
+{
+    if (IsFreeMoveAnim(blocker.CurrentAnimId()) && distance < 10.0f) {
+        core::Angle bend = std::min(core::AngleDistance(steering.direction, blocker.request.direction), Degrees(65));
+        if (player.position.y < point.y)
+            bend /= 2;
+        const core::Angle gain = static_cast<core::Angle>(static_cast<float>(bend) * (1.0f - 0.1f * distance));
+        const bool beyondHalf =
+            ((steering.direction - blocker.previous.direction) & core::kAngleMask) > core::kHalfTurn;
+        steering.direction = (beyondHalf ? steering.direction + gain : steering.direction - gain) & core::kAngleMask;
+        steering.flag = 0;
+        if (blocker.request.speed < kRunPace) {
+            const float reach = PlayerRunSpeed(blocker, kRunPace, 0.98f);
+            if (reach < speed) {
+                speed = reach;
+                steering.direction = blocker.request.direction;
+            }
+        }
+        vector = {core::AngleCos(steering.direction) * speed, core::AngleSin(steering.direction) * speed};
+        return;
+    }
+    if (blocker.script[0].Opcode() == kOpScramble && pending::ScrambleInProgress(blocker) != 0)
+        steering.direction = pending::ScrambleDirection(blocker);
 }
 
 }  // namespace match

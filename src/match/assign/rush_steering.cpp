@@ -4,6 +4,7 @@
 
 #include "core/math/angle.h"
 #include "match/assign/pocket.h"
+#include "match/engine/play_kind.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace match {
 namespace {
@@ -28,6 +30,13 @@ constexpr uint32_t kFlagHoldsAngle = 1u << 17;
 constexpr uint32_t kFlagInPocket = 1u << 22;
 constexpr uint32_t kFlagClosingTarget = 1u << 23;
 constexpr float kRunPace = 0.46f;
+constexpr int32_t kBallStatePass = 4;
+constexpr uint16_t kAnimPocketStep = 69;
+constexpr uint16_t kAnimSidestep = 67;
+constexpr float kSidelineBand = 26.666666f;
+constexpr float kSidelineNear = 25.666666f;
+constexpr float kSidelineClamp = 26.166666f;
+constexpr float kRushGoalLineY = 50.0f;
 
 bool Engaged(const FieldPlayer& player)
 {
@@ -48,6 +57,16 @@ int32_t BallStateNow()
 {
     const BallRecord* ball = CurrentBall();
     return ball == nullptr ? -1 : ball->state;
+}
+
+core::Angle TurnToward(core::Angle a, core::Angle b, float share)
+{
+    return core::AngleBlend(a, b, share) & core::kAngleMask;
+}
+
+uint8_t LaneOf(const RushGroup& group, const FieldPlayer& player)
+{
+    return player.index < group.lanes.size() ? group.lanes[player.index] : 0;
 }
 
 }  // namespace
@@ -145,6 +164,95 @@ void RushSpeedByTurn(FieldEntity* target, FieldPlayer& player, RushSteering& ste
                 steering.speed = kRunPace;
         }
     }
+}
+
+int32_t RushCutBack(const RushGroup& group, int32_t direction, FieldPlayer& player, FieldEntity* target,
+                    RushSteering& steering, Vec2 point, float distance)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    const float py = player.position.y;
+    if (py < point.y || distance > 5.5f || (target != nullptr && target->sideMarker == 1)) {
+        const uint8_t role = player.playingPosition;
+        const bool passDefense = role >= 10 && role <= 12 && BallStateNow() == kBallStatePass && spot.y < point.y;
+        steering.mode = passDefense ? 0 : 1;
+    }
+    if (target == nullptr)
+        return direction;
+    const core::Angle toPoint = Toward(player, point.x, point.y);
+    if (LaneOf(group, player) == 8)
+        direction = TurnToward(direction, toPoint, 0.25f);
+    const bool flaggedInPocket = (target->flags & kFlagInPocket) != 0;
+    if (!(py > spot.y || (!flaggedInPocket && !BallHolderInPocket(*target)))) {
+        if (distance > 3.0f)
+            steering.mode = 1;
+        const FieldPlayer* passer = AsPlayer(target);
+        const bool slowPasser = passer != nullptr && passer->playingPosition == 0 &&
+                                static_cast<float>(passer->RatingOf(Rating::Speed)) <
+                                    0.6f * static_cast<float>(player.RatingOf(Rating::Speed));
+        if (!flaggedInPocket || target->CurrentAnimId() == kAnimPocketStep || slowPasser) {
+            steering.mode = 1;
+            direction = TurnToward(direction, toPoint, 0.5f);
+        }
+        if (core::AngleDistance(toPoint, player.heading) > Degrees(25))
+            steering.mode = 0;
+        if (CurrentPlayKindVariant() != 0)
+            steering.mode = 1;
+    }
+    if (py < point.y && core::AngleDistance(target->movementDirection, Degrees(270)) < Degrees(55))
+        direction = TurnToward(direction, toPoint, 0.5f);
+    return direction;
+}
+
+void RushSidelineAdjust(FieldPlayer& player, RushSteering& steering, const RushGroup& group, Vec2 point, float distance,
+                        int32_t reference, FieldEntity* target, int32_t& direction)
+{
+    const float px = player.position.x;
+    const core::Angle toPoint = Toward(player, point.x, point.y);
+    if (target != nullptr && point.y < player.position.y && LaneOf(group, player) != 9 &&
+        core::AngleDistance(reference, Degrees(90)) < Degrees(70) && std::fabs(px) > kSidelineNear &&
+        std::fabs(px) < std::fabs(point.x)) {
+        const core::Angle quarter = core::AngleDistance(direction, toPoint) / 4;
+        direction = (px > 0 ? direction - quarter : direction + quarter) & core::kAngleMask;
+    }
+    if (target != nullptr &&
+        ((target->CurrentAnimId() == kAnimStartRun && distance < 3.0f) ||
+         (target->CurrentAnimId() == kAnimSidestep && core::AngleDistance(reference, Degrees(270)) < Degrees(90))))
+        direction = TurnToward(direction, toPoint, 0.5f);
+    if (std::fabs(px) > kSidelineBand) {
+        const bool back = (direction & core::kAngleMask) >= core::kHalfTurn;
+        direction = px > 0 ? (back ? Degrees(225) : Degrees(135)) : (back ? Degrees(315) : Degrees(45));
+        steering.speed = 1.0f;
+        steering.mode = 0;
+    }
+    if (BallStateNow() == kBallStateKicked && distance <= 1.75f && !Engaged(player))
+        direction = Degrees(90);
+}
+
+int32_t RushCutoffAngle(int32_t direction, Vec2 point, float x, float y, FieldEntity& target, uint8_t holderMode)
+{
+    if (CurrentBallHolder() == nullptr || holderMode == 2)
+        return direction;
+    (void)target;
+    const float cx = core::AngleCos(direction);
+    const float sy = core::AngleSin(direction);
+    // The target's path from the point: the first of the sideline band and the goal line that it meets.
+    float along = std::numeric_limits<float>::max();
+    if (std::fabs(cx) > 1e-6f) {
+        const float band = cx > 0 ? kSidelineBand : -kSidelineBand;
+        const float t = (band - point.x) / cx;
+        if (t >= 0)
+            along = std::min(along, t);
+    }
+    if (sy > 1e-6f) {
+        const float t = (kRushGoalLineY - point.y) / sy;
+        if (t >= 0)
+            along = std::min(along, t);
+    }
+    if (along == std::numeric_limits<float>::max())
+        return direction;
+    const float ix = std::clamp(point.x + cx * along, -kSidelineClamp, kSidelineClamp);
+    const float iy = std::min(point.y + sy * along, kRushGoalLineY);
+    return core::AngleAtan2(iy - y, ix - x) & core::kAngleMask;
 }
 
 }  // namespace match
