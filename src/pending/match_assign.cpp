@@ -606,6 +606,18 @@ uint8_t ScrambleInProgress(const match::FieldPlayer&)
     return 0;
 }
 
+float SkillAdjustForSide(int32_t, float value)
+{
+    return value;
+}
+
+float SideSettingAdjust(int32_t, float value)
+{
+    return value;
+}
+
+void GiveGround(match::FieldPlayer&, float) {}
+
 int32_t ScrambleDirection(const match::FieldPlayer& player)
 {
     return player.movementDirection;

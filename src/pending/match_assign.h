@@ -348,6 +348,12 @@ namespace pending {
 [[nodiscard]] bool PlayerMayReceive(const match::FieldPlayer* player);
 /// Non-zero while the ball holder's scramble (command 35) is in progress.
 [[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
+/// A value adjusted for the skill level when the side is the computer side.
+[[nodiscard]] float SkillAdjustForSide(int32_t side, float value);
+/// A value adjusted by the side's per-side game settings.
+[[nodiscard]] float SideSettingAdjust(int32_t side, float value);
+/// Pushes the player back by the amount (a blocker losing a shed from behind).
+void GiveGround(match::FieldPlayer& player, float amount);
 /// The direction of the scramble animation the player runs.
 [[nodiscard]] int32_t ScrambleDirection(const match::FieldPlayer& player);
 
