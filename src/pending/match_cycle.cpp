@@ -29,6 +29,7 @@
 namespace match {
 
 // The on-field world's.
+void PlayerSetLookTurn(FieldPlayer&, int32_t, int32_t, int32_t, int32_t) {}
 float InteractionGroupReach1()
 {
     return 0.0f;

@@ -55,6 +55,17 @@ void SetStandInControlInput(const UserControlInput* input)
     gStandInInput = input;
 }
 
+FieldPlayer* PlayNamedPlayer()
+{
+    return nullptr;
+}
+
+uint8_t StanceVariant(const FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
 {
     (void)player;
