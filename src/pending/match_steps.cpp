@@ -18,6 +18,8 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
+#include "match/steps/pass_action.h"
+#include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
@@ -64,6 +66,23 @@ uint8_t StanceVariant(const FieldPlayer& player)
 {
     (void)player;
     return 0;
+}
+
+int32_t PlayerPoseValue(const FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
+bool PlayerInBallScene(const FieldPlayer& player)
+{
+    (void)player;
+    return false;
+}
+
+void MoveLegCleanup(FieldPlayer& player)
+{
+    (void)player;
 }
 
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
@@ -441,6 +460,27 @@ __attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& 
     (void)n;
     route = 0;
     return 255;
+}
+
+// The route legs and the pass action wait for their bodies: a leg that does nothing and ends, no pass queued.
+__attribute__((weak)) uint8_t RouteLegStart(AssignEntity& entity)
+{
+    (void)entity;
+    return 0;
+}
+
+__attribute__((weak)) uint8_t RouteLegUpdate(AssignEntity& entity)
+{
+    (void)entity;
+    return 1;
+}
+
+__attribute__((weak)) void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, uint8_t style)
+{
+    (void)player;
+    (void)kind;
+    (void)target;
+    (void)style;
 }
 
 __attribute__((weak)) int32_t PlayerLookValue(const FieldPlayer& player, int32_t index)

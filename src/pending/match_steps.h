@@ -123,6 +123,12 @@ void PlayerRecover(FieldPlayer& player, uint8_t mode);
 /// The variant id of the stance animation (21, 85 or 86) the player plays; the stance tables of the animation data are
 /// not read yet, so 0 (no variant).
 [[nodiscard]] uint8_t StanceVariant(const FieldPlayer& player);
+/// The player's pose value of the world's pose table (0 standing); the table is not kept yet, so 0.
+[[nodiscard]] int32_t PlayerPoseValue(const FieldPlayer& player);
+/// Whether a running actor slot's scene names the player with its ball item; there are no actor scenes yet.
+[[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
+/// The clean-up of a movement leg that ends early: the legs' shared state is not kept yet, so nothing to undo.
+void MoveLegCleanup(FieldPlayer& player);
 /// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
 /// ball; until they are built nothing is written and no controller moves.
 void BallSetHandedOff(BallRecord& ball, int32_t value);
