@@ -53,7 +53,7 @@ protected:
         (void)core::AngleMathShutdown();
         EngineStateTest::TearDown();
     }
-    AssignEntity Entity() { return {holder_->script.data(), holder_->team, holder_->index}; }
+    AssignEntity Entity() { return {holder_->script.data(), holder_->team, holder_->index, holder_}; }
 
     FieldPlayer* holder_ = nullptr;
 };

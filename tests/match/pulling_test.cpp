@@ -54,7 +54,7 @@ protected:
         (void)core::AngleMathShutdown();
         EngineStateTest::TearDown();
     }
-    AssignEntity Entity() { return {guard_->script.data(), guard_->team, guard_->index}; }
+    AssignEntity Entity() { return {guard_->script.data(), guard_->team, guard_->index, guard_}; }
 
     FieldPlayer* guard_ = nullptr;
 };

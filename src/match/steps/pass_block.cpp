@@ -101,7 +101,7 @@ bool Has(const FieldPlayer& player, int32_t condition)
 
 bool Replace(FieldPlayer& player, AssignmentCommand command)
 {
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     AssignReplace(AssignKind::Player, player.script.data(), command, entity);
     return player.script[0].Opcode() == command.bytes[0];
 }
@@ -184,7 +184,7 @@ void QueueBlockStanceTurn(FieldPlayer& player, uint8_t variant, int32_t heading)
     const uint16_t current = player.CurrentAnimId();
     if (current != kAnimSnapTurn && current != kAnimSnap && player.speed >= kStandingSpeed)
         return;
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     const auto direction = static_cast<uint8_t>((heading >> 17) & 0x7F);
     AssignPush(AssignKind::Player, player.script.data(), AssignmentCommand{{kStanceTurnCommand, variant, direction, 0}},
                entity);

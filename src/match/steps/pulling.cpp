@@ -79,7 +79,7 @@ bool Within(core::Angle a, core::Angle b, float degrees)
 
 bool Replace(FieldPlayer& player, AssignmentCommand command)
 {
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     AssignReplace(AssignKind::Player, player.script.data(), command, entity);
     return player.script[0].Opcode() == command.bytes[0];
 }
