@@ -19,7 +19,6 @@
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "match/steps/pass_action.h"
-#include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
@@ -83,6 +82,23 @@ bool PlayerInBallScene(const FieldPlayer& player)
 void MoveLegCleanup(FieldPlayer& player)
 {
     (void)player;
+}
+
+int32_t CurrentPassKind()
+{
+    return 0;
+}
+
+float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction)
+{
+    constexpr float kTopSpeed = 0.17723578f;
+    return kTopSpeed * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f * speedFraction * rateFraction;
+}
+
+void PlayerLookAtTorso(FieldPlayer& player, const FieldPlayer& other)
+{
+    (void)player;
+    (void)other;
 }
 
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
@@ -462,19 +478,7 @@ __attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& 
     return 255;
 }
 
-// The route legs and the pass action wait for their bodies: a leg that does nothing and ends, no pass queued.
-__attribute__((weak)) uint8_t RouteLegStart(AssignEntity& entity)
-{
-    (void)entity;
-    return 0;
-}
-
-__attribute__((weak)) uint8_t RouteLegUpdate(AssignEntity& entity)
-{
-    (void)entity;
-    return 1;
-}
-
+// The pass action waits for its body: no pass is queued.
 __attribute__((weak)) void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, uint8_t style)
 {
     (void)player;

@@ -129,6 +129,13 @@ void PlayerRecover(FieldPlayer& player, uint8_t mode);
 [[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
 /// The clean-up of a movement leg that ends early: the legs' shared state is not kept yet, so nothing to undo.
 void MoveLegCleanup(FieldPlayer& player);
+/// The kind of the pass in flight as the rules record it (21 a lateral); the rules keep none yet, so 0.
+[[nodiscard]] int32_t CurrentPassKind();
+/// Yards per tick the player covers at the two speed fractions, by his speed rating; the world's rated reach with
+/// its acceleration curve is not there yet, so the reference top speed scaled by the rating and the fractions.
+[[nodiscard]] float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction);
+/// Aims the player's head at the upper body of the other; the look-at-bone request is not built, so nothing.
+void PlayerLookAtTorso(FieldPlayer& player, const FieldPlayer& other);
 /// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
 /// ball; until they are built nothing is written and no controller moves.
 void BallSetHandedOff(BallRecord& ball, int32_t value);
