@@ -3,10 +3,12 @@
 #include "match/steps/pass_block.h"
 
 #include "core/math/angle.h"
+#include "match/assign/assign_script.h"
 #include "match/assign/command_state.h"
 #include "match/engine/player_flags.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
 
 #include "engine_fixture.h"
 
@@ -116,6 +118,34 @@ TEST_F(PassBlock, HowOftenABlockerRedecidesFollowsHisRatings)
         }
         EXPECT_EQ(redecisions, c.redecisions) << c.rating;
     }
+}
+
+TEST_F(PassBlock, AHoldOf0x25EndsTheBlockAfterThirtyFiveUpdatesAndNeverShowsZeroBefore)
+{
+    StartLivePlay();
+    ASSERT_TRUE(BallArrayRegister(1));
+    ScrimSetOffenseSide(0);
+    BallSetPosition(CurrentBall(), {0.0f, 0.0f, 0.0f});
+    FieldPlayer& guard = *PlayerRecordAt(0, 1);
+    guard.playingPosition = static_cast<uint8_t>(PositionCode::LG);
+    guard.position = {-1.5f, -1.0f, 0};
+    guard.heading = core::kQuarterTurn;
+    guard.script = {};
+    guard.script[0].bytes = {31, 0x25, 0, 0};
+    AssignEntity entity{guard.script.data(), guard.team, guard.index, &guard};
+    ASSERT_EQ(PassBlockStart(entity), 0);
+    int updates = 0;
+    uint8_t answer = 0;
+    while (answer == 0 && updates < 100) {
+        answer = PassBlockUpdate(entity);
+        ++updates;
+        if (answer == 0) {
+            EXPECT_NE(guard.script[0].bytes[1], 0) << "time remains after update " << updates;
+        }
+    }
+    EXPECT_EQ(updates, 35);
+    EXPECT_EQ(answer, 1);
+    StopLivePlay();
 }
 
 }  // namespace
