@@ -4,6 +4,8 @@
 #include "core/math/angle.h"
 #include "match/people/field_player.h"
 
+#include "match/engine_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,10 +19,11 @@ constexpr core::Angle Degrees(float degrees)
     return static_cast<core::Angle>(degrees * static_cast<float>(core::kFullTurn) / 360.0f);
 }
 
-class PassRush : public ::testing::Test {
+class PassRush : public EngineStateTest {
 protected:
     void SetUp() override
     {
+        EngineStateTest::SetUp();  // the scrimmage situation that the rush reads
         (void)core::AngleMathInit();
         rusher.kind = EntityKind::Player;
         target.kind = EntityKind::Player;
