@@ -611,6 +611,16 @@ float SkillAdjustForSide(int32_t, float value)
     return value;
 }
 
+int32_t SkillAdjustDelay(int32_t, int32_t delay)
+{
+    return delay;
+}
+
+match::FieldPlayer* NextManTarget(match::FieldPlayer&)
+{
+    return nullptr;
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

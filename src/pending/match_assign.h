@@ -350,6 +350,10 @@ namespace pending {
 [[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
 /// A value adjusted for the skill level when the side is the computer side.
 [[nodiscard]] float SkillAdjustForSide(int32_t side, float value);
+/// A reaction delay adjusted for the side's skill level.
+[[nodiscard]] int32_t SkillAdjustDelay(int32_t side, int32_t delay);
+/// The receiver that the coverage code names as this defender's next man, or null.
+[[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

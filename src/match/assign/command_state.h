@@ -364,6 +364,12 @@ struct ManCoverWork {
     std::array<uint8_t, 12> techniqueBytes;
     std::array<float, 2> trailAim;
     std::array<uint8_t, 12> lookFields;  ///< the coverage look of the defence's pre-snap read
+    std::array<float, 2> wantedOffset;   ///< the wanted offset from the receiver
+    int32_t release;                     ///< the receiver's accumulated release value
+    uint8_t reactionDelay;               ///< ticks of reaction left after the receiver's break
+    uint8_t late;                        ///< set when the reaction starts late
+    uint8_t hold;                        ///< cleared while the reaction runs
+    uint8_t pad;
 };
 
 /// Press at the line (command 41).
