@@ -621,6 +621,16 @@ match::FieldPlayer* NextManTarget(match::FieldPlayer&)
     return nullptr;
 }
 
+int32_t ZoneRead(match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool InPassZoneList(const match::FieldPlayer&, const match::FieldPlayer&)
+{
+    return false;
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

@@ -354,6 +354,10 @@ namespace pending {
 [[nodiscard]] int32_t SkillAdjustDelay(int32_t side, int32_t delay);
 /// The receiver that the coverage code names as this defender's next man, or null.
 [[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
+/// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
+[[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
+/// The receiver stands in the defender's last selected pass-target list.
+[[nodiscard]] bool InPassZoneList(const match::FieldPlayer& defender, const match::FieldPlayer& receiver);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).
