@@ -631,6 +631,31 @@ bool InPassZoneList(const match::FieldPlayer&, const match::FieldPlayer&)
     return false;
 }
 
+uint16_t PlayEntryStance(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+float PenaltyFrequencyValue()
+{
+    return 1.0f;
+}
+
+int32_t PrePlayCountLevel()
+{
+    return 0;
+}
+
+bool PlayPenaltiesRecorded()
+{
+    return false;
+}
+
+bool PlayerIsPenalised(const match::FieldPlayer&)
+{
+    return false;
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

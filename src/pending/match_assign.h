@@ -358,6 +358,16 @@ namespace pending {
 [[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
 /// The receiver stands in the defender's last selected pass-target list.
 [[nodiscard]] bool InPassZoneList(const match::FieldPlayer& defender, const match::FieldPlayer& receiver);
+/// The stance animation that the player's play entry names.
+[[nodiscard]] uint16_t PlayEntryStance(const match::FieldPlayer& player);
+/// The penalty frequency of the match's rules (1.0 when penalties are called as usual).
+[[nodiscard]] float PenaltyFrequencyValue();
+/// The pre-play count level of the match's rules: 0 none, 1 or 2.
+[[nodiscard]] int32_t PrePlayCountLevel();
+/// Penalties have been recorded for the current play.
+[[nodiscard]] bool PlayPenaltiesRecorded();
+/// The player is one of the current play's penalised players.
+[[nodiscard]] bool PlayerIsPenalised(const match::FieldPlayer& player);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

@@ -412,6 +412,9 @@ struct AlignWork {
     uint8_t watch;
     uint8_t mark;
     std::array<uint8_t, 2> furtherFlags;
+    uint8_t stanceKind;  ///< the stance he has taken (28 the set stance, 21 pointing)
+    uint8_t step;        ///< the shuffle's step
+    std::array<uint8_t, 2> pad2;
 };
 
 /// Fielding a kicked ball (command 23).
