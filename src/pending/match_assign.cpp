@@ -656,6 +656,11 @@ bool PlayerIsPenalised(const match::FieldPlayer&)
     return false;
 }
 
+match::PassZoneBox PassZoneBoxOf(int32_t)
+{
+    return {};
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

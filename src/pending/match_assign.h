@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/engine/pass_zones.h"
 
 #include <cstdint>
 #include <vector>
@@ -368,6 +369,8 @@ namespace pending {
 [[nodiscard]] bool PlayPenaltiesRecorded();
 /// The player is one of the current play's penalised players.
 [[nodiscard]] bool PlayerIsPenalised(const match::FieldPlayer& player);
+/// The box of a pass zone as the zones were last built.
+[[nodiscard]] match::PassZoneBox PassZoneBoxOf(int32_t zone);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

@@ -315,6 +315,10 @@ struct ZoneWork {
     uint16_t spySide;  ///< 0 none, 1 or 2
     uint8_t spyEnable;
     uint8_t spyPad;
+    // The hook and curl-flat zones' chase of the quarterback: 0 in the zone, 1 chasing, 2 given up.
+    uint8_t chaseState;
+    uint8_t chaseTicks;
+    std::array<uint8_t, 2> chasePad;
 };
 
 /// Deep zone (command 40): its headings come before its counters.
