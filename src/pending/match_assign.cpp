@@ -661,6 +661,16 @@ match::PassZoneBox PassZoneBoxOf(int32_t)
     return {};
 }
 
+match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer&)
+{
+    return nullptr;
+}
+
+float SpeedMatchFactor(const match::FieldPlayer&, const match::FieldPlayer&)
+{
+    return 0.25f;
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

@@ -371,6 +371,10 @@ namespace pending {
 [[nodiscard]] bool PlayerIsPenalised(const match::FieldPlayer& player);
 /// The box of a pass zone as the zones were last built.
 [[nodiscard]] match::PassZoneBox PassZoneBoxOf(int32_t zone);
+/// The nearest defender whose man coverage names the receiver, or null.
+[[nodiscard]] match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer& receiver);
+/// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.
+[[nodiscard]] float SpeedMatchFactor(const match::FieldPlayer& defender, const match::FieldPlayer& receiver);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

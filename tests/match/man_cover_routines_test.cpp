@@ -22,7 +22,7 @@ class ManCoverRoutines : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        (void)core::AngleMathInit();
+        ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;
         defender.kind = receiver.kind = EntityKind::Player;
     }
     void Awareness(int16_t own, int16_t theirs)
@@ -32,6 +32,12 @@ protected:
     }
     FieldPlayer defender{};
     FieldPlayer receiver{};
+    void TearDown() override
+    {
+        if (ownsAngleMath)
+            (void)core::AngleMathShutdown();
+    }
+    bool ownsAngleMath = false;
 };
 
 TEST_F(ManCoverRoutines, ReactionDelayByAwarenessAndRelease)

@@ -21,13 +21,19 @@ class PassRush : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        (void)core::AngleMathInit();
+        ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;
         rusher.kind = EntityKind::Player;
         target.kind = EntityKind::Player;
         target.index = 1;
     }
     FieldPlayer rusher{};
     FieldPlayer target{};
+    void TearDown() override
+    {
+        if (ownsAngleMath)
+            (void)core::AngleMathShutdown();
+    }
+    bool ownsAngleMath = false;
 };
 
 TEST_F(PassRush, RatedPaceCodeFallsAsRecognitionAndAgilityRise)

@@ -16,11 +16,17 @@ class ZoneGeometry : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        (void)core::AngleMathInit();
+        ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;
         defender.kind = receiver.kind = EntityKind::Player;
     }
     FieldPlayer defender{};
     FieldPlayer receiver{};
+    void TearDown() override
+    {
+        if (ownsAngleMath)
+            (void)core::AngleMathShutdown();
+    }
+    bool ownsAngleMath = false;
 };
 
 TEST_F(ZoneGeometry, ZoneEdgeFollowsARunningReceiverElseTheDefendersSide)

@@ -1,9 +1,10 @@
 // The zone defender's geometry against a receiver and a ball in the air: the edge of his zone, the depth a faster
-// receiver earns, and the reference points of his reaction to the ball.
+// receiver earns, the reference points of his reaction to the ball, and a deep defender's cushion point.
 #include "match/assign/zone_coverage.h"
 
 #include "core/math/angle.h"
 #include "match/people/field_player.h"
+#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,27 @@ namespace {
 constexpr core::Angle kFortyFiveDegrees = core::kFullTurn / 8;
 constexpr float kSpeedFraction = 5.6422014f;
 constexpr float kRunPace = 0.46f;
+constexpr uint8_t kOpRoute = 19;
+constexpr uint8_t kOpRouteBreak = 20;
+constexpr uint8_t kOpRouteCut = 23;
+
+constexpr core::Angle Degrees(int32_t degrees)
+{
+    return degrees * (core::kFullTurn / 360);
+}
+
+bool Fast(const FieldEntity& person)
+{
+    return person.speed * kSpeedFraction >= 0.8f;
+}
+
+/// The receiver's man defender stands within reach of him.
+bool ManDefenderWithin(const FieldPlayer& receiver, float reach)
+{
+    const FieldPlayer* man = pending::NearestDefenderAssignedTo(receiver);
+    return man != nullptr &&
+           std::hypot(man->position.x - receiver.position.x, man->position.y - receiver.position.y) <= reach;
+}
 
 core::Angle DirectionOf(float x, float y)
 {
@@ -75,6 +97,55 @@ void BallReactionPlayReceiver(Vec2& aim, const BallInfo& ball, Vec2& anchor, Fie
     anchor = {aim.x + shift, aim.y};
     if (receiver != nullptr)
         anchor.y = std::clamp(receiver->position.y + 4.0f, aim.y - 1.0f, aim.y + 2.0f);
+}
+
+void DeepCushionPoint(FieldPlayer& receiver, FieldPlayer& defender, Vec2* out)
+{
+    DeepZoneWork& work = defender.work.deepZone;
+    const float rx = receiver.position.x;
+    Vec2 p{rx <= defender.position.x ? rx + 1.0f : rx - 1.0f,
+           ManDefenderWithin(receiver, 5.0f) ? receiver.position.y + 4.0f : receiver.position.y - 1.0f};
+    const Vec2 v{p.x - defender.position.x, p.y - defender.position.y};
+    const float length = std::hypot(v.x, v.y);
+    const core::Angle a = core::AngleAtan2(v.y, v.x) & core::kAngleMask;
+    const core::Angle heading = receiver.heading & core::kAngleMask;
+    if (length >= 1.5f)
+        work.zoneSpeed = core::AngleDistance(heading, a) <= Degrees(145) ? 1.0f : 0.6f;
+    else
+        work.zoneSpeed = pending::SpeedMatchFactor(defender, receiver);
+    const core::Angle off = core::AngleDistance(a, heading);
+    if (off >= Degrees(90) && length > 8.0f) {
+        const bool plusX = defender.position.x > 0;
+        const bool racingSideline =
+            std::fabs(defender.position.x) > 21.666666f && Fast(defender) &&
+            core::AngleDistance(defender.movementDirection, plusX ? 0 : core::kHalfTurn) <= Degrees(25);
+        if (!racingSideline) {
+            Vec2 q{rx + 5.0f * core::AngleCos(heading), receiver.position.y + 5.0f * core::AngleSin(heading)};
+            if (defender.position.x <= rx)
+                q.x = std::min(q.x, rx) - 1.0f;
+            else
+                q.x = std::max(q.x, rx) + 1.0f;
+            q.y = std::max(q.y, defender.position.y);
+            const core::Angle toQ =
+                core::AngleAtan2(q.y - defender.position.y, q.x - defender.position.x) & core::kAngleMask;
+            if (core::AngleDistance(toQ, heading) > Degrees(90)) {
+                q = {defender.position.x, defender.position.y};
+                work.zoneSpeed = 0;
+            }
+            p = q;
+        }
+    } else if (off > Degrees(10)) {
+        const uint8_t op = receiver.script[0].Opcode();
+        if (op == kOpRoute || op == kOpRouteCut || (op == kOpRouteBreak && receiver.speed * kSpeedFraction >= 0.46f)) {
+            const core::Angle t = std::clamp(core::AngleDistance(heading, defender.heading), Degrees(10), Degrees(30));
+            const core::Angle step = ((a - heading) & core::kAngleMask) <= core::kHalfTurn ? heading + t : heading - t;
+            const float stepLength = std::min(length, 5.0f);
+            p = {defender.position.x + stepLength * core::AngleCos(step),
+                 defender.position.y + stepLength * core::AngleSin(step)};
+        }
+    }
+    if (out != nullptr)
+        *out = p;
 }
 
 }  // namespace match
