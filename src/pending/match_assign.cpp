@@ -671,6 +671,30 @@ float SpeedMatchFactor(const match::FieldPlayer&, const match::FieldPlayer&)
     return 0.25f;
 }
 
+bool InGameGroupRunning()
+{
+    return true;
+}
+
+bool MainFrontEndGroupRunning()
+{
+    return false;
+}
+
+bool StaffFigureHidden(const match::FieldEntity&)
+{
+    return false;
+}
+
+bool StaffWalkToFixedSpots()
+{
+    return false;
+}
+
+void StaffLookAtStep(match::FieldEntity&) {}
+
+void EndLookRequest(match::FieldEntity&) {}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

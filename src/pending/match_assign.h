@@ -375,6 +375,17 @@ namespace pending {
 [[nodiscard]] match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer& receiver);
 /// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.
 [[nodiscard]] float SpeedMatchFactor(const match::FieldPlayer& defender, const match::FieldPlayer& receiver);
+/// The match's frame group runs (the staff's match behaviour), and the main front end's.
+[[nodiscard]] bool InGameGroupRunning();
+[[nodiscard]] bool MainFrontEndGroupRunning();
+/// The staff member's figure is hidden or seated (its render flag 0x2000).
+[[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
+/// The staff walk to their fixed spots rather than following the ball along the sideline.
+[[nodiscard]] bool StaffWalkToFixedSpots();
+/// The look-at step of the sideline staff, after a pacing update.
+void StaffLookAtStep(match::FieldEntity& staff);
+/// Ends the person's look-at request.
+void EndLookRequest(match::FieldEntity& person);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

@@ -63,12 +63,13 @@ struct SidelineCrewState {
 /// Every sideline staff command.
 struct StaffCommandState {
     uint16_t stage;
-    std::array<float, 2> target;
+    std::array<float, 2> target;  ///< pacing: the drift that a turn on the spot produced
     int32_t heading;
     int32_t counter;
     float timer;
     uint8_t animationStarted;
     uint8_t flags;
+    std::array<float, 2> turnStart;  ///< pacing: where the turn on the spot began
 };
 
 // ---- The states of the player commands whose handlers the command routines give.
