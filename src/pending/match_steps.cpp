@@ -3,8 +3,11 @@
 #include "match/assign/defensive_set.h"
 #include "match/assign/loose_balls.h"
 #include "match/assign/player_commands.h"
+#include "match/engine/pass_targets.h"
+#include "match/engine/pass_zones.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
+#include "match/engine/vision_cone.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
 #include "match/flow/penalties.h"
@@ -476,6 +479,26 @@ __attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& 
     (void)n;
     route = 0;
     return 255;
+}
+
+// The passer's vision cone and the hook zone's own box wait for their bodies: no cone is enabled, and a hook box
+// holds nobody.
+__attribute__((weak)) uint8_t VisionConeIsEnabled(int32_t side)
+{
+    (void)side;
+    return 0;
+}
+
+__attribute__((weak)) bool IsInCone(const FieldPlayer& player)
+{
+    (void)player;
+    return false;
+}
+
+__attribute__((weak)) void HookZoneBox(const FieldPlayer& defender, PassZoneBox& box)
+{
+    (void)defender;
+    box = {-1.0f, 1.0f, 1.0f, -1.0f};
 }
 
 // The pass action waits for its body: no pass is queued.
