@@ -3,6 +3,7 @@
 #include "match/assign/defensive_set.h"
 #include "match/assign/loose_balls.h"
 #include "match/assign/player_commands.h"
+#include "match/engine/defense_presnap.h"
 #include "match/engine/pass_targets.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/player_flags.h"
@@ -481,8 +482,26 @@ __attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& 
     return 255;
 }
 
-// The passer's vision cone and the hook zone's own box wait for their bodies: no cone is enabled, and a hook box
-// holds nobody.
+// The passer's vision cone and the computer defence's pre-snap reads wait for their bodies: there is no cone, the
+// pass target slots and the read state stay as they are, and the offence shows no strong side to the right.
+__attribute__((weak)) VisionCone* GetVisionCone()
+{
+    return nullptr;
+}
+
+__attribute__((weak)) void FillPassTargetSlots() {}
+
+__attribute__((weak)) bool OffenseStrengthRight(PassTargetInfo& info)
+{
+    (void)info;
+    return false;
+}
+
+__attribute__((weak)) void ResetDefensePreSnap(PassTargetInfo& info)
+{
+    (void)info;
+}
+
 __attribute__((weak)) uint8_t VisionConeIsEnabled(int32_t side)
 {
     (void)side;
@@ -493,12 +512,6 @@ __attribute__((weak)) bool IsInCone(const FieldPlayer& player)
 {
     (void)player;
     return false;
-}
-
-__attribute__((weak)) void HookZoneBox(const FieldPlayer& defender, PassZoneBox& box)
-{
-    (void)defender;
-    box = {-1.0f, 1.0f, 1.0f, -1.0f};
 }
 
 // The pass action waits for its body: no pass is queued.
