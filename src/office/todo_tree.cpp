@@ -89,7 +89,7 @@ public:
             (void)OfficeFocusView(kViewOfTree[index]);
     }
     void RefreshRooms() override { OfficeRoomsRefresh(); }
-    int32_t SetUpOffers() override { return OfficeSetUpJobOffers(); }
+    int32_t SetUpOffers(franchise::OffersArrival arrival) override { return OfficeSetUpJobOffers(arrival); }
     std::vector<std::byte> TodoSave() override { return tree_.Save(); }
     void TodoLoad(std::span<const std::byte> bytes) override { (void)tree_.Load(bytes); }
 

@@ -1,4 +1,7 @@
 #include "pending/match_assign.h"
+#include "core/math/angle.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
 
 namespace pending {
 
@@ -221,12 +224,6 @@ void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
 
 namespace match {
 
-bool PlayerIsPartner(const FieldEntity& other, const FieldEntity& person)
-{
-    const EntityHandle handle = other.Handle();
-    return handle != kNoEntity && (person.partners[0] == handle || person.partners[1] == handle);
-}
-
 std::array<std::byte, 44>* PlayListEntry(PlayRecord&, int32_t)
 {
     return nullptr;
@@ -351,3 +348,268 @@ bool PenaltySignalDue()
 }
 
 }  // namespace pending
+
+#include "match/world/ball/ball.h"
+
+namespace pending {
+
+void ChainMarkerDisplay(uint16_t, uint8_t) {}
+
+bool ChainMarkerHeld(uint16_t)
+{
+    return true;
+}
+
+void ChainMarkerToss(uint16_t) {}
+void ChainMarkerSetDown(uint16_t) {}
+void ChainMarkerPickUp(uint16_t) {}
+
+bool ChainMarkerPose(uint16_t, core::Vec2T&, int32_t&)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+int32_t ZoneOfPlayer(const match::FieldPlayer&)
+{
+    constexpr int32_t kOwnBox = 15;
+    return kOwnBox;
+}
+
+bool ZoneHasPassTargets(int32_t)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool SideHasController(int32_t)
+{
+    return false;
+}
+
+bool PlayerRoleListed(const match::FieldPlayer&)
+{
+    return true;
+}
+
+int32_t BreakDifficultyAdjust(int32_t, int32_t)
+{
+    return 0;
+}
+
+bool SpecialPlayStatePending()
+{
+    return false;
+}
+
+void CatchJarTest(match::FieldPlayer&) {}
+void PushStumbleUnlessBusy(match::FieldPlayer&) {}
+
+}  // namespace pending
+
+namespace pending {
+namespace {
+
+std::array<int32_t, 2 * match::kPlayersPerSide> brokenTackles{};
+
+}  // namespace
+
+int32_t& CarrierBrokenTackles(const match::FieldPlayer& player)
+{
+    const size_t at =
+        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
+    return brokenTackles[at];
+}
+
+}  // namespace pending
+
+namespace pending {
+
+void CompleteLookRequest(match::FieldPlayer&, int32_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+bool OffenseSteeredByUser()
+{
+    return false;
+}
+
+bool UserControllerSnaps()
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+match::FieldPlayer* ManTargetOf(match::FieldPlayer&, bool)
+{
+    return nullptr;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+int32_t CoverageMode()
+{
+    return 0;
+}
+
+match::FieldPlayer* NearestCoverageThreat(match::FieldPlayer&)
+{
+    return nullptr;
+}
+
+void RunReadDelay(match::FieldPlayer&, int32_t, uint8_t& readFlag, int16_t& delay)
+{
+    readFlag = 0;
+    delay = 0;
+}
+
+int32_t PlayTicksSinceSnap()
+{
+    constexpr int32_t kWellUnderWay = 1000;
+    return kWellUnderWay;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+bool ManTablesValid()
+{
+    return false;
+}
+
+uint8_t ManNumberOf(const match::FieldPlayer&)
+{
+    return 255;
+}
+
+bool IsFreeDefender(const match::FieldPlayer&)
+{
+    return false;
+}
+
+uint8_t ReceiverAlignmentType(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+core::Vec2T KickoffReferencePoint(int32_t n)
+{
+    switch (n) {
+    case 0:
+        return {9.0f, -40.0f};
+    case 2:
+        return {-27.166666f, 0.0f};
+    default:
+        return {0.0f, 45.0f};
+    }
+}
+
+int32_t DefenseCurrentPlayCode()
+{
+    return -1;
+}
+
+bool PlayerFacingBall(const match::FieldPlayer& player, int32_t angle)
+{
+    const match::BallRecord* ball = match::CurrentBall();
+    if (ball == nullptr)
+        return false;
+    const core::Angle toBall =
+        core::AngleAtan2(ball->position.y - player.position.y, ball->position.x - player.position.x);
+    return core::AngleDistance(toBall, player.heading) <= angle / 2;
+}
+
+int32_t SafetyHelpCount(const match::FieldPlayer& player, match::FieldPlayer** first)
+{
+    if (first != nullptr)
+        *first = nullptr;
+    int32_t count = 0;
+    for (uint8_t index = 0; index < match::kPlayersPerSide; ++index) {
+        match::FieldPlayer* defender = match::PlayerRecordAt(static_cast<uint8_t>(match::ScrimDefenseSide()), index);
+        if (defender == nullptr || defender->script[0].Opcode() != 22 ||
+            defender->script[0].bytes[1] != ReceiverNumberOf(player) || ReceiverNumberOf(player) == 0)
+            continue;
+        if (count == 0 && first != nullptr)
+            *first = defender;
+        ++count;
+    }
+    return count;
+}
+
+uint8_t ReceiverNumberOf(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+match::FieldPlayer* OffensePlayKeyPlayer()
+{
+    return nullptr;
+}
+
+bool PlayerMayReceive(const match::FieldPlayer* player)
+{
+    if (player == nullptr)
+        return true;
+    const uint8_t op = player->script[0].Opcode();
+    if (op == 10 || op == 11 || op == 16 || op == 31 || op == 32 || op == 33)
+        return false;
+    for (const match::AssignmentCommand& command : player->script) {
+        if (command.Opcode() == 19 || command.Opcode() == 0)
+            break;
+        if (command.Opcode() == 31)
+            return false;
+    }
+    return true;
+}
+
+uint8_t ScrambleInProgress(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+float SkillAdjustForSide(int32_t, float value)
+{
+    return value;
+}
+
+float SideSettingAdjust(int32_t, float value)
+{
+    return value;
+}
+
+void GiveGround(match::FieldPlayer&, float) {}
+
+int32_t ScrambleDirection(const match::FieldPlayer& player)
+{
+    return player.movementDirection;
+}
+
+}  // namespace pending
+
+namespace match {
+
+// The offense's play-type test belongs to the on-field people; weak, so that their definition takes over.
+__attribute__((weak)) bool PlayTypeOffenseIs2or6()
+{
+    return false;
+}
+
+}  // namespace match

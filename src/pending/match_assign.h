@@ -1,6 +1,8 @@
 // Stand-ins for the parts of the stadium's scene that the match's people read and that are not written yet.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +15,9 @@ namespace pending {
 }  // namespace pending
 
 namespace match {
+struct BallRecord;
 struct PlayResult;
-}
+}  // namespace match
 
 namespace pending {
 
@@ -213,7 +216,7 @@ namespace pending {
 /// whether its bank is loaded, one step of it (false when it ended), and its release. Without actor slots in the
 /// match no slot is started, so the injured player skips his scene and the command ends.
 [[nodiscard]] bool InjuryScenePoolHasRoom();
-[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint8_t kind);
+[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint8_t injuryType);
 [[nodiscard]] bool InjurySceneReady(uint8_t slot);
 [[nodiscard]] bool InjurySceneStep(uint8_t slot);
 void InjurySceneRelease(uint8_t slot);
@@ -224,5 +227,134 @@ namespace pending {
 
 /// The match flow's penalty-signal test of the officials' signal command; not declared yet: no signal is due.
 [[nodiscard]] bool PenaltySignalDue();
+
+}  // namespace pending
+
+namespace pending {
+
+/// The chain gang's down-marker props of the on-field world: the display state shown, whether the member holds his
+/// marker, its toss into flight, its being set down and picked up, and where it lies and points. The props are not
+/// built, so a member holds his marker in his hand, nothing is thrown, and the marker lies at his feet.
+void ChainMarkerDisplay(uint16_t prop, uint8_t state);
+[[nodiscard]] bool ChainMarkerHeld(uint16_t prop);
+void ChainMarkerToss(uint16_t prop);
+void ChainMarkerSetDown(uint16_t prop);
+void ChainMarkerPickUp(uint16_t prop);
+[[nodiscard]] bool ChainMarkerPose(uint16_t prop, core::Vec2T& position, int32_t& heading);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The engine's pass-zone questions of the read pause: the zone of the player (15: his own box) and whether it has
+/// pass targets. The engine does not declare them yet: every player reads his own box, which has none.
+[[nodiscard]] int32_t ZoneOfPlayer(const match::FieldPlayer& player);
+[[nodiscard]] bool ZoneHasPassTargets(int32_t zone);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The people's control questions of a broken tackle (whether the side has a controller, whether the player's
+/// position and role pair is listed for it), the engine's difficulty adjustment of a break value for a side, a pending
+/// special play state of the rules and the jarred-ball test after a hit on the catch. Not declared yet: no
+/// controller, listed, no adjustment, no special state, no jar.
+[[nodiscard]] bool SideHasController(int32_t side);
+[[nodiscard]] bool PlayerRoleListed(const match::FieldPlayer& player);
+[[nodiscard]] int32_t BreakDifficultyAdjust(int32_t side, int32_t value);
+[[nodiscard]] bool SpecialPlayStatePending();
+void CatchJarTest(match::FieldPlayer& receiver);
+/// A stumble pushed unless the player is busy (the steps' builder is not declared yet): nothing is pushed.
+void PushStumbleUnlessBusy(match::FieldPlayer& player);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The tackles a carrier has broken on the play, which make the next break harder; kept here, one a player, until the
+/// players' records hold the counter.
+[[nodiscard]] int32_t& CarrierBrokenTackles(const match::FieldPlayer& player);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The people's completion of a pending head look and of a pending point of a defender; not declared yet, so a
+/// request is dropped without a look.
+void CompleteLookRequest(match::FieldPlayer& player, int32_t kind);
+
+}  // namespace pending
+
+namespace pending {
+
+/// Whether the side in possession is steered by a user, and whether that user's controller snaps for him (the
+/// match's side control does not declare it yet): no user offense.
+[[nodiscard]] bool OffenseSteeredByUser();
+[[nodiscard]] bool UserControllerSnaps();
+
+}  // namespace pending
+
+namespace pending {
+
+/// The engine's man-coverage matching of a defender (the refresh of the receiver numbering and the man choices, then
+/// the first or second man he covers); not declared yet, so nobody is matched and a defender keeps his spot.
+[[nodiscard]] match::FieldPlayer* ManTargetOf(match::FieldPlayer& defender, bool second);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The engine's coverage questions of the zone starts: the coverage mode of the play (1, 2 or other), the nearest
+/// threat of a zone defender (the ball carrier or the nearest eligible receiver), the run-read delay of a defender on
+/// a run-class play (it may set his read flag at once), and the ticks since the snap of the play information. Not
+/// declared yet: mode 0, no threat, no read and no delay, and the ticks of a play well under way.
+[[nodiscard]] int32_t CoverageMode();
+[[nodiscard]] match::FieldPlayer* NearestCoverageThreat(match::FieldPlayer& defender);
+void RunReadDelay(match::FieldPlayer& defender, int32_t baseTicks, uint8_t& readFlag, int16_t& delay);
+[[nodiscard]] int32_t PlayTicksSinceSnap();
+
+}  // namespace pending
+
+namespace pending {
+
+/// The coverage tables of the play information that the man start reads (filled by the engine): whether they are
+/// valid, a defender's man number (1-5 a receiver, 253 rush, 254 spy, 255 none), the free defender, and the
+/// alignment type of a receiver's play entry. Not declared yet: the tables are not valid (the command's own receiver
+/// number counts), nobody is the free defender, and every entry has alignment type 0.
+[[nodiscard]] bool ManTablesValid();
+[[nodiscard]] uint8_t ManNumberOf(const match::FieldPlayer& defender);
+[[nodiscard]] bool IsFreeDefender(const match::FieldPlayer& defender);
+[[nodiscard]] uint8_t ReceiverAlignmentType(const match::FieldPlayer& receiver);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The officials' kick-off reference points of the match flow (K(0), K(2), K(4)) and the defense's current play code;
+/// not declared yet: the points where the officials stand at a kick-off in the middle of the field, and no code.
+[[nodiscard]] core::Vec2T KickoffReferencePoint(int32_t n);
+[[nodiscard]] int32_t DefenseCurrentPlayCode();
+
+// Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
+/// The current ball lies within the angle of the player's facing plus his look value.
+[[nodiscard]] bool PlayerFacingBall(const match::FieldPlayer& player, int32_t angle);
+/// Defenders of the side without the ball in man coverage (command 22) on the player; the first goes to *first.
+[[nodiscard]] int32_t SafetyHelpCount(const match::FieldPlayer& player, match::FieldPlayer** first);
+/// The eligible-receiver number (1-5) of an offensive player; 0 when he has none.
+[[nodiscard]] uint8_t ReceiverNumberOf(const match::FieldPlayer& player);
+/// The offensive player whose line-up role is the offense play's key role, or null.
+[[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
+/// False while the player runs a command that keeps him from a catch; true for no player.
+[[nodiscard]] bool PlayerMayReceive(const match::FieldPlayer* player);
+/// Non-zero while the ball holder's scramble (command 35) is in progress.
+[[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
+/// A value adjusted for the skill level when the side is the computer side.
+[[nodiscard]] float SkillAdjustForSide(int32_t side, float value);
+/// A value adjusted by the side's per-side game settings.
+[[nodiscard]] float SideSettingAdjust(int32_t side, float value);
+/// Pushes the player back by the amount (a blocker losing a shed from behind).
+void GiveGround(match::FieldPlayer& player, float amount);
+/// The direction of the scramble animation the player runs.
+[[nodiscard]] int32_t ScrambleDirection(const match::FieldPlayer& player);
 
 }  // namespace pending

@@ -6,6 +6,7 @@
 #include "match/engine/catch_search.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
+#include "match/engine/coverage_list.h"
 #include "match/engine/run_lanes.h"
 #include "match/engine/vision_cone.h"
 #include "match/people/play_types.h"
@@ -21,6 +22,7 @@
 #include "match/world/hot_routes.h"
 #include "match/world/injury_effects.h"
 #include "match/world/interaction.h"
+#include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/strategies.h"
 
@@ -28,30 +30,11 @@
 
 namespace match {
 
-// The on-field world's.
-void PlayerSetLookTurn(FieldPlayer&, int32_t, int32_t, int32_t, int32_t) {}
-float InteractionGroupReach1()
-{
-    return 0.0f;
-}
-float InteractionGroupReach2()
-{
-    return 0.0f;
-}
 bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionAction&)
 {
     return false;
 }
 void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
-int32_t PlayerLinkPartner(FieldEntity&, const FieldEntity&)
-{
-    return 0;
-}
-void PlayerLinksClear(FieldEntity&) {}
-int32_t SceneQueueAdd(const FieldEntity&)
-{
-    return 0;
-}
 
 // The play engine's.
 void AssignCoverageAtSnap() {}
@@ -67,21 +50,9 @@ bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
     return false;
 }
 void StartStepAnim(FieldPlayer&, int32_t) {}
-void FormationSpotForPlayer(FieldPlayer& player, Vec2& point)
-{
-    point = {player.position.x, player.position.y};
-}
-void PlayerPlayAnimWith(FieldEntity&, uint16_t, uint16_t) {}
 
 // Waiting for their owners, found as the match linked.
 float InjuryPlayerFactor(const FieldPlayer&)
-{
-    return {};
-}
-
-void EndBlockingAction(FieldPlayer&) {}
-
-float InjurySettingRolls()
 {
     return {};
 }
@@ -92,11 +63,6 @@ uint8_t PassInputCheck(AssignEntity&)
 }
 
 CatchHeight CatchContestLevel(const FieldPlayer&)
-{
-    return {};
-}
-
-bool IsPancake(FieldPlayer&, FieldPlayer&)
 {
     return {};
 }
@@ -118,6 +84,17 @@ bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
 }
 
 int32_t InjuryLength(const FieldPlayer&)
+{
+    return {};
+}
+
+// Waiting for their owners, found as the match linked.
+bool CpuMotionSnapCheck()
+{
+    return {};
+}
+
+bool IsAssignmentCoverage(const AssignmentCommand*, int32_t, bool)
 {
     return {};
 }

@@ -2,11 +2,6 @@
 
 namespace pending {
 
-bool SideHasController(int32_t)
-{
-    return false;
-}
-
 int32_t UserControllerSide()
 {
     return 255;
@@ -35,6 +30,7 @@ void MatchSoundEvent(int32_t) {}
 // with a one-line deletion when its owner's body is written.
 #include "match/assign/presnap_motion.h"
 #include "match/assign/snap.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/coverage_list.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/interaction_update.h"
@@ -44,11 +40,13 @@ void MatchSoundEvent(int32_t) {}
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_by_play.h"
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/props.h"
 #include "match/world/ball/ball.h"
@@ -58,50 +56,28 @@ void MatchSoundEvent(int32_t) {}
 
 namespace match {
 
-void MotionManReset() {}
-void PropsMirror() {}
-
-void PlayersMirror() {}
-void PlayersThinkStage() {}
-void PlayersMotionStage() {}
-void PlayersIkStage() {}
-void PlayersLocomotionStage() {}
-void PlayersAnimationStage(float) {}
-void PlayersPlacementStage() {}
-void PlayersCollisionStage() {}
-bool RefereeCanSee(const RefereeRecord&, const core::Vec2T&)
-{
-    return false;
-}
-void RefereeFaceEvent(const FieldPlayer&, uint32_t) {}
-void RefereeFlagsReset() {}
-void RefereeAnnouncePenalty() {}
-void RefereesAfterPlay(const PlayResult*) {}
-void RefereesHide(float) {}
-void RefereesShow() {}
-void RefereesMirror() {}
-void RefereesOnDeadBall() {}
-void RefereesOnKickAtGoal(int32_t, const core::Vec2T&) {}
-void RefereesOnWhistle() {}
-void RefereesToBasePositions() {}
-void BallBoysMirror() {}
-void ChainGangMirror() {}
-void OfficialsThinkStage() {}
-void OfficialsMotionStage() {}
-void OfficialsIkStage() {}
-void OfficialsLocomotionStage() {}
-void OfficialsAnimationStage(float) {}
-void OfficialsFigureStage() {}
-void OfficialsPlacementStage() {}
-void OfficialsCollisionStage() {}
-
 int32_t BuildCoverageList()
 {
     return 0;
 }
 
-// ---- assign: the snap and its readiness
-bool SnapReady()
+const CatchMoveRecord* CatchMoveOf(CatchMoveRef)
+{
+    return nullptr;
+}
+int32_t AnimTypeOf(CatchMoveRef)
+{
+    return 0;
+}
+int32_t CatchExtraAngleOf(CatchMoveRef)
+{
+    return 0;
+}
+bool IsCatchHandCode13(CatchMoveRef)
+{
+    return false;
+}
+bool IsDiveMove(CatchMoveRef)
 {
     return false;
 }

@@ -64,9 +64,25 @@ int32_t FigureAttachmentBone(uint16_t)
 
 void FigureSetJerseyName(uint16_t, std::string_view) {}
 
-int32_t DifficultyRatingAdjust(int32_t, int32_t, int32_t value)
+float MarkerLateralOffset(int32_t)
 {
-    return value;
+    constexpr float kUprightHalfWidth = 3.0833333f;
+    return kUprightHalfWidth;
+}
+
+bool PenaltyAnnouncementPending()
+{
+    return false;
+}
+
+void PlayersStartContact(match::FieldPlayer&, match::FieldPlayer&) {}
+void PlayersPushApart(match::FieldPlayer&, match::FieldPlayer&) {}
+void PeopleStartContact(match::FieldEntity&, match::FieldEntity&) {}
+void PeoplePushApart(match::FieldEntity&, match::FieldEntity&) {}
+
+std::array<uint8_t, 4> BlendSourceAttributes(uint16_t, uint16_t)
+{
+    return {0xFF, 0xFF, 0xFF, 0xFF};
 }
 
 }  // namespace pending
@@ -80,6 +96,8 @@ namespace match {}  // namespace match
 // Stand-ins for the functions of the match's flow, world and engine that the people's code calls, until their
 // owners' bodies land; each is deleted then. They answer as a match that has not begun would: side 0 in
 // possession at the first down, the ball at the origin, no timeouts, no ball holder, no ball role.
+#include "match/assign/anim_interface.h"
+#include "match/assign/referee_commands.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
@@ -89,12 +107,30 @@ namespace match {}  // namespace match
 #include "match/flow/scrimmage.h"
 #include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
+#include "match/world/hot_routes.h"
+#include "tdb/query.h"
 
 namespace match {
 
-int32_t PlaybookForSide(int32_t side)
+// The playbooks block's item of a book, until it lands: the team's own book (id 155) is its head skivor's, and an
+// offense book lies three items on, a defense book 21; practice drills' books are not known here.
+int32_t PlaybookItemNumber(int32_t playbook, PlaybookSideKind kind, int32_t team, int32_t& resolved)
 {
-    return side == 0 || side == 1 ? side : -1;
+    using namespace tdb::literals;
+    constexpr int32_t kTeamsOwnBook = 155;
+    constexpr int32_t kOffenseItemOffset = 3;
+    constexpr int32_t kDefenseItemOffset = 21;
+    const bool defense = kind == PlaybookSideKind::Defense;
+    int32_t p = playbook;
+    if (p == kTeamsOwnBook) {
+        p = 0;
+        if (defense)
+            (void)tdb::DbExec("select CDID into ? from SKVR where TGID = ? and COPS = 0"_q, &p, team);
+        else
+            (void)tdb::DbExec("select CPID into ? from SKVR where TGID = ? and COPS = 0"_q, &p, team);
+    }
+    resolved = p;
+    return p + (defense ? kDefenseItemOffset : kOffenseItemOffset);
 }
 
 }  // namespace match

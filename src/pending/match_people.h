@@ -13,6 +13,11 @@
 #include <optional>
 #include <string_view>
 
+namespace match {
+struct FieldEntity;
+struct FieldPlayer;
+}  // namespace match
+
 namespace pending {
 
 /// Figure flag bits that the people's code sets or reads.
@@ -51,9 +56,21 @@ void FiguresReset();
 [[nodiscard]] std::optional<core::Mat4> FigureBoneMatrix(uint16_t figure, int32_t bone);
 /// The figure's held-item attachment bone, -1 for none.
 [[nodiscard]] int32_t FigureAttachmentBone(uint16_t figure);
-/// The physical play engine's difficulty adjustment of a side's in-game rating; the engine's difficulty table is
-/// not written, so the rating is kept as it is.
-[[nodiscard]] int32_t DifficultyRatingAdjust(int32_t side, int32_t rating, int32_t value);
+/// The four attribute bytes of a variant of an animation's blend sources, which the banks' row data will hold;
+/// until the banks carry them every variant matches any key.
+[[nodiscard]] std::array<uint8_t, 4> BlendSourceAttributes(uint16_t slot, uint16_t entry);
+/// Where the goal post's marker stands across the field for the side, which the stadium's scene will know; until
+/// then the uprights' half width.
+[[nodiscard]] float MarkerLateralOffset(int32_t side);
+/// Whether the penalty rules have an announcement for the referee to start; the rules hand none over yet.
+[[nodiscard]] bool PenaltyAnnouncementPending();
+/// The players' command code's answers to two players who touch: a contact starts between them, or they are pushed
+/// apart; until that code lands they pass through each other.
+void PlayersStartContact(match::FieldPlayer& a, match::FieldPlayer& b);
+void PlayersPushApart(match::FieldPlayer& a, match::FieldPlayer& b);
+/// The same for a referee and a player, or two referees.
+void PeopleStartContact(match::FieldEntity& a, match::FieldEntity& b);
+void PeoplePushApart(match::FieldEntity& a, match::FieldEntity& b);
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 

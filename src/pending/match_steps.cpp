@@ -538,31 +538,10 @@ __attribute__((weak)) void PlayerUnlinkPartner(FieldEntity& person, const FieldE
     }
 }
 
-__attribute__((weak)) void InteractionRequestInit(InteractionRequest& request)
-{
-    request = {};
-}
-
-__attribute__((weak)) void InteractionOptionInit(InteractionOption& option)
-{
-    option = {};
-}
-
-__attribute__((weak)) void InteractionAddOption(InteractionRequest& request, const InteractionOption& option)
-{
-    if (request.optionCount < kInteractionOptions)
-        request.options[request.optionCount++] = option;
-}
-
 __attribute__((weak)) bool InteractionStart(InteractionRequest& request)
 {
     (void)request;
     return false;
-}
-
-__attribute__((weak)) float InteractionGroupReach3()
-{
-    return 0.0f;
 }
 
 __attribute__((weak)) PlayRecord* TeamPlayList(int32_t side)

@@ -153,11 +153,6 @@ bool PauseIsActive()
     return false;
 }
 
-const match::FormationRecord* SideFormation(int32_t)
-{
-    return nullptr;
-}
-
 bool SidePlayFlipped(int32_t)
 {
     return false;
@@ -204,6 +199,59 @@ int32_t PlayerRouteType(const match::FieldPlayer&)
     return 0;
 }
 
+uint8_t SceneStatusOf(int32_t)
+{
+    return 0;
+}
+
+int32_t ScenesRunning()
+{
+    return 0;
+}
+
+void RecordTackleSpot(const match::FieldPlayer&) {}
+
+float PlayHistoryTendencyFactor()
+{
+    return 1;
+}
+
+float DiveFactor(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool EngagementWeaker(const match::FieldPlayer&)
+{
+    return false;
+}
+
+float StanceHeight(const match::FieldPlayer&)
+{
+    return 1;
+}
+
+void PushKnockDown(match::FieldPlayer&) {}
+
+bool PassPlayThrowLate(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ReceiveCatchHolds(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool ChasingWithoutPartner(const match::FieldPlayer&)
+{
+    return false;
+}
+
+void ReceiverHitReaction(match::FieldPlayer&, match::FieldPlayer&) {}
+
+void RegisterTackle(match::FieldPlayer&, match::FieldPlayer&, const match::InteractionRequest&) {}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;
@@ -247,16 +295,6 @@ struct StandInSituation {
 StandInSituation situation;
 }  // namespace
 
-void AssignFieldLooseBall(int32_t) {}
-void PlayerChooseCarryStyle(FieldEntity&) {}
-bool CatchAttempt(BallRecord&, FieldPlayer&, int32_t)
-{
-    return false;
-}
-bool KickTouch(BallRecord&, FieldPlayer&)
-{
-    return false;
-}
 GameWeather* GameWeatherRecord()
 {
     return nullptr;
@@ -264,16 +302,6 @@ GameWeather* GameWeatherRecord()
 void WindVector(core::Vec3T& vector)
 {
     vector = {};
-}
-
-uint32_t GetOffHold(FieldPlayer&)
-{
-    return 0;
-}
-
-bool FieldingDone(FieldPlayer&)
-{
-    return true;
 }
 
 }  // namespace match

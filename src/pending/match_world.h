@@ -14,6 +14,7 @@ struct FieldEntity;
 struct FieldPlayer;
 struct PlayResult;
 struct FormationRecord;
+struct InteractionRequest;
 }  // namespace match
 
 namespace pending {
@@ -66,9 +67,7 @@ void SceneSetSideFlag(uint8_t flag);
 /// Whether the pause screen is up; it is not built.
 [[nodiscard]] bool PauseIsActive();
 
-/// The formation of a side's current play and whether the play runs flipped; the playbooks' selection keeps them in
-/// a layout its owner has not opened, so none is known and every spot is the ball spot.
-[[nodiscard]] const match::FormationRecord* SideFormation(int32_t side);
+/// Whether a side's current play runs flipped; the selection keeps no flip mark that the world can read: none is.
 [[nodiscard]] bool SidePlayFlipped(int32_t side);
 /// The play engine's step that gives an offense player with a ball role his command; not built.
 void PlayerBallRoleQueue(match::FieldPlayer& player);
@@ -97,6 +96,32 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 /// The route type of a receiver's route in the current play; the route tables of the play data are not read yet,
 /// so every route is of no type (0).
 [[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
+
+/// The scene table's status byte of a scene index, and the number of scenes running; the scene table of the
+/// match's scenes is not open to the world, so no scene runs and every status is 0.
+[[nodiscard]] uint8_t SceneStatusOf(int32_t sceneIndex);
+[[nodiscard]] int32_t ScenesRunning();
+
+/// What the tackle contest asks of the rules, the play history, the players' commands and their animation, none of
+/// which its owners have declared: the tackle spot noted, the history's tendency factor (1 for none), the dive factor
+/// of a diving player's command, whether an engagement's strength favours the partner, a player's stance height, the
+/// stumble and knock-down pushes, the pass play's late throw, the receive command's catch test and whether a defender
+/// is chasing with no partner state.
+void RecordTackleSpot(const match::FieldPlayer& carrier);
+[[nodiscard]] float PlayHistoryTendencyFactor();
+[[nodiscard]] float DiveFactor(const match::FieldPlayer& player);
+[[nodiscard]] bool EngagementWeaker(const match::FieldPlayer& player);
+[[nodiscard]] float StanceHeight(const match::FieldPlayer& player);
+void PushStumbleUnlessBusy(match::FieldPlayer& player);
+void PushKnockDown(match::FieldPlayer& player);
+[[nodiscard]] bool PassPlayThrowLate(const match::FieldPlayer& player);
+[[nodiscard]] bool ReceiveCatchHolds(const match::FieldPlayer& player);
+[[nodiscard]] bool ChasingWithoutPartner(const match::FieldPlayer& defender);
+
+/// The physical play engine's side of a tackle that started: the reaction of a receiver hit as he catches, and the
+/// tackle registered with the engine; neither is declared by the engine yet.
+void ReceiverHitReaction(match::FieldPlayer& receiver, match::FieldPlayer& hitter);
+void RegisterTackle(match::FieldPlayer& carrier, match::FieldPlayer& tackler, const match::InteractionRequest& request);
 
 /// Every figure is shown while the figures are not drawn.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);

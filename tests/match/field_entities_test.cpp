@@ -169,6 +169,47 @@ TEST_F(FieldEntitiesTest, LookUpsByRoleAndNearnessSkipWhatTheyMust)
     EXPECT_FLOAT_EQ(distance, 5.0f);
 }
 
+TEST_F(FieldEntitiesTest, FigureFlagsAndDatabaseLookUpsCoverEveryPlayer)
+{
+    PlayerRecordAt(0, 1)->playerId = 41;
+    PlayerRecordAt(1, 2)->playerId = 41;
+    EXPECT_EQ(PlayerByDbId(41), PlayerRecordAt(0, 1)) << "the first with the id";
+    EXPECT_EQ(PlayerByDbId(7), nullptr);
+
+    pending::FigureAt(PlayerRecordAt(1, 3)->figure)->flags = 0x04;
+    PlayersSetFigureFlag(3, true);
+    PlayersSetFigureFlag(2, false);
+    PlayersSetFigureFlag(16, true);  // past the flag word: nothing
+    for (const FieldPlayer& player : Players()->records) {
+        const uint16_t flags = pending::FigureAt(player.figure)->flags;
+        EXPECT_EQ(flags & 0x0C, 0x08);
+    }
+    PlayersSetFigureFlag(0, false);
+    PlayersRefreshFigures();
+    for (const FieldPlayer& player : Players()->records) {
+        const pending::SceneFigure& figure = *pending::FigureAt(player.figure);
+        EXPECT_NE(figure.flags & pending::kFigureVisible, 0) << "placed and shown";
+        EXPECT_FLOAT_EQ(figure.position.y, player.position.y);
+    }
+}
+
+TEST_F(FieldEntitiesTest, EachPlayerHasABodyInTheNamedCollisionWorld)
+{
+    const CldWorld world = CldWorldById(PlayersCollisionGroup());
+    ASSERT_NE(world.header, nullptr) << "the ball's contacts find the players' world by its name";
+    EXPECT_EQ(world.header->count, kFieldPlayerCount);
+    FieldPlayer& player = *PlayerRecordAt(1, 6);
+    const CldObject& body = world.objects[player.collisionObject];
+    EXPECT_EQ(body.value, player.Handle());
+    EXPECT_EQ(body.primCount, kBodyCapsules);
+    player.position = {4.0f, -3.0f, 0.0f};
+    PlayersCollisionStage();
+    EXPECT_FLOAT_EQ(body.centre.x, 4.0f);
+    EXPECT_FLOAT_EQ(body.centre.z, 1.0f);
+    EXPECT_FLOAT_EQ(body.topZ, 3.0f);
+    EXPECT_GT(body.extent, 0.0f);
+}
+
 TEST_F(FieldEntitiesTest, APendingActionWaitsForItsLockAndClearsByOpcode)
 {
     FieldPlayer& player = *PlayerRecordAt(0, 2);

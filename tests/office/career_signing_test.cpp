@@ -28,6 +28,7 @@ std::optional<int32_t> chosenTeam;
 
 class CareerSigning : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         test::FranchiseTest::SetUp();

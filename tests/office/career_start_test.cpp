@@ -1,6 +1,8 @@
 // The first day's script walked as the user meets it: the movie and its popup, the call, the offers and the
 // in-tray's question, up to the signing.
 #include "office/career_start.h"
+
+#include "core/memory/heap.h"
 #include "office/draw_layers.h"
 #include "office/environment.h"
 #include "office/help_hints.h"
@@ -9,6 +11,7 @@
 #include "office/todo_tree.h"
 #include "render/game_objects.h"
 #include "render/screen_transitions.h"
+#include "support/franchise/random_streams_scope.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +81,23 @@ protected:
         OfficeSetIntroServices({});
         OfficeSetScreenHooks({});
         OfficeSetHandlers({});
+        if (heapOpen) {
+            streams.Close();
+            core::MemShutdown();
+        }
     }
+    /// The offers draw their teams and terms from the game's streams, which live in the main heap. It is made only
+    /// from here on, for without it the screen transitions, which cannot capture a window, end at once.
+    void OpenRandomStreams()
+    {
+        constexpr uint32_t kMainHeapSize = 8u << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainHeapSize, 32}),
+                  core::ErrorCode::Ok);
+        heapOpen = true;
+        ASSERT_NO_FATAL_FAILURE(streams.Open(5));
+    }
+    test::RandomStreamsScope streams;
+    bool heapOpen = false;
     // Runs the script's frames until it stops moving on by itself.
     static void RunUntilWaiting()
     {
@@ -135,6 +154,7 @@ TEST_F(FirstDayTest, TheMovieTheCallAndTheOffersLeadToTheInTraysQuestion)
     EXPECT_EQ(OfficeIntroStep(), 11);
     EXPECT_EQ(GetCurrentOfficeEnv().CurrentHotspot(), 0) << "the computer is focused";
 
+    ASSERT_NO_FATAL_FAILURE(OpenRandomStreams());
     logged.hudShown = true;
     RunUntilWaiting();
     EXPECT_NE(std::ranges::find(logged.screens, std::pair{15, 3}), logged.screens.end());

@@ -29,6 +29,7 @@ inline std::vector<std::byte> ReadDataFile(const char* name)
 
 struct RoomFiles {
     core::StateBlockGroup* randomGroup = nullptr;
+    bool ownsStreams = false;
     std::vector<std::byte> objectBytes, dressingBytes;
     core::ResFileT* objects = nullptr;
     core::ResFileT* dressings = nullptr;
@@ -36,12 +37,16 @@ struct RoomFiles {
     /// Call under ASSERT_NO_FATAL_FAILURE: a step that fails stops the set-up there.
     void Open()
     {
-        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-        randomGroup = core::CreateStateBlockGroup(core::kMatchGroup, 4,
-                                                  {"STATE", core::MemHeapId::State, core::SystemMemory{}, 4096, 16});
-        ASSERT_NE(randomGroup, nullptr);
-        core::OpenStateBlockGroup(*randomGroup);
-        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 3), nullptr);
+        // A franchise test has the game's streams already; a bare one makes them here.
+        if (!core::RandomStreamsExist()) {
+            ownsStreams = true;
+            ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+            randomGroup = core::CreateStateBlockGroup(
+                core::kMatchGroup, 4, {"STATE", core::MemHeapId::State, core::SystemMemory{}, 4096, 16});
+            ASSERT_NE(randomGroup, nullptr);
+            core::OpenStateBlockGroup(*randomGroup);
+            ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 3), nullptr);
+        }
         ASSERT_EQ(render::RegisterStockChunkHandlers(render::kRendererChunkCapacity), render::ModelResult::Ok);
         ASSERT_EQ(render::RegisterChunkHandler(render::ChunkTag("Loca"), nullptr, 0), render::ModelResult::Ok);
         objectBytes = ReadDataFile("envobjs.dat");
@@ -59,6 +64,8 @@ struct RoomFiles {
         (void)core::ResClose(dressings);
         (void)core::ResClose(objects);
         render::FreeChunkRegistry();
+        if (!std::exchange(ownsStreams, false))
+            return;
         if (randomGroup != nullptr)
             core::DestroyStateBlockGroup(*randomGroup);
         core::DestroyStateBlockRegistry();

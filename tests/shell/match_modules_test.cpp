@@ -34,6 +34,7 @@ constexpr size_t kOfficeArena = 0x2B400;
 
 class MatchModules : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }
     void SetUp() override
     {
         FranchiseTest::SetUp();

@@ -21,6 +21,7 @@ using franchise::DbResult;
 
 class ReturnAfterLoad : public test::GameDatabasesTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         GameDatabasesTest::SetUp();

@@ -37,6 +37,7 @@ using franchise::TaskType;
 
 class OfficeMoves : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }
     void SetUp() override
     {
         FranchiseTest::SetUp();

@@ -338,6 +338,7 @@ TEST_F(Flows, AnOnlineMessageWithButtonsAsksThroughItsListener)
 
 class DraftQuestion : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }
     void SetUp() override
     {
         FranchiseTest::SetUp();

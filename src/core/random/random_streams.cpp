@@ -124,6 +124,11 @@ float RandomFloatBetween(RandomStream stream, float low, float high)
     return (low + (Real24(high) - low) * unit).Float();
 }
 
+bool RandomStreamsExist()
+{
+    return streams != nullptr;
+}
+
 uint32_t RandomDrawCountAndSeed()
 {
     return Streams().draws + Streams().seed;

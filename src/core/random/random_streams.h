@@ -20,6 +20,9 @@ inline constexpr uint8_t kRandomStreamCount = 2;
 /// Registers the streams in the open state block group; all of them follow from the one seed. Null on failure.
 [[nodiscard]] StateBlock* CreateRandomStreams(uint8_t count, uint32_t seed);
 
+/// Whether the streams have been made and not yet destroyed.
+[[nodiscard]] bool RandomStreamsExist();
+
 /// A draw from [0, 1).
 float RandomUnit(RandomStream stream);
 

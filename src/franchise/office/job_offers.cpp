@@ -2,9 +2,10 @@
 // each team. A drawn set is written into the save's record, so that a reload restores it without a draw.
 #include "franchise/office/job_offers.h"
 
+#include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/league/league_structure.h"
-#include "franchise/season/fran_random.h"
+#include "franchise/season/goals/shown_goals.h"
 #include "franchise/season/goals/yearly_goals.h"
 
 #include <algorithm>
@@ -30,6 +31,15 @@ constexpr int32_t kVariants = 3;
 constexpr std::string_view kUnreadable = "Error";
 constexpr int32_t kFirstAssistantPost = 1;
 constexpr int32_t kLastAssistantPost = 11;
+/// The longest goal text and best player's name that an offer keeps.
+constexpr size_t kOfferTextLength = 64;
+/// The teams are picked from the office's own stream, so that the league's draws stay as they are; the terms come
+/// from the game's.
+constexpr core::RandomStream kTeamStream = core::RandomStream::Scene;
+constexpr core::RandomStream kTermsStream = core::RandomStream::Game;
+/// An offer's amount is in hundreds of money units, for the whole contract; a carousel offer's salary is in money
+/// units a year.
+constexpr float kMoneyUnitsPerAmount = 100.0f;
 
 struct JobOfferState {
     std::vector<JobOfferTeam> offers;
@@ -49,6 +59,13 @@ JobOfferSave& Save()
 std::string Upper(std::string text)
 {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+std::string Cut(std::string text)
+{
+    if (text.size() > kOfferTextLength)
+        text.resize(kOfferTextLength);
     return text;
 }
 
@@ -93,42 +110,53 @@ DbResult ReadBestPlayers(JobOfferTeam& offer)
     for (std::string& text : offer.bestPlayers) {
         if (!players.Next())
             break;
-        text = Upper(first + " " + last);
+        text = Cut(Upper(first + " " + last));
     }
     return players.Result();
 }
 
-/// The goals that the team's owner would set, with their short texts.
+/// The goal's short text; an empty one when it cannot be read, for it is only words on a letter.
+std::string GoalText(int32_t goal)
+{
+    int32_t textId = 0;
+    std::string text;
+    if (DbExec("select YGDE into ? from YRGL where YGID = ?"_q, &textId, goal) != DbResult::Ok ||
+        DbExec("select YGDS into ? from YSDS where YGDE = ?"_q, &text, textId) != DbResult::Ok)
+        return {};
+    return Cut(std::move(text));
+}
+
+/// The goals that the team's owner would set, with their short texts. A team whose owner sets none (no owner, no
+/// league place) offers no goals.
 DbResult ReadGoals(JobOfferTeam& offer)
 {
     const DbResult entered = GoalStateEnter(GoalState::League);
     if (entered != DbResult::Ok && entered != DbResult::BadArgument)
         return entered;
     DbResult result = GoalsChoose(offer.team, offer.goals);
-    for (const int32_t goal : offer.goals) {
-        if (result != DbResult::Ok)
-            break;
-        int32_t textId = 0;
-        std::string text;
-        result = DbExec("select YGDE into ? from YRGL where YGID = ?"_q, &textId, goal);
-        if (result == DbResult::Ok)
-            result = DbExec("select YGDS into ? from YSDS where YGDE = ?"_q, &text, textId);
-        offer.goalTexts.push_back(text);
+    if (result == DbResult::BadArgument) {
+        offer.goals.clear();
+        result = DbResult::Ok;
     }
+    for (const int32_t goal : offer.goals)
+        offer.goalTexts.push_back(GoalText(goal));
     // The goals' tables stay loaded only when someone else had loaded them.
-    if (entered == DbResult::Ok)
-        DB_TRY(GoalStateLeave());
+    if (entered == DbResult::Ok) {
+        const DbResult left = GoalStateLeave();
+        if (result == DbResult::Ok)
+            result = left;
+    }
     return result;
 }
 
-/// The terms of a new offer, drawn, or those of the save's slot when it holds one.
+/// The terms of a new offer: a yearly amount of 1.2 and up to 31 steps, for 2 to 5 years, and the letter's variant.
 void DrawTerms(JobOfferTeam& offer)
 {
-    const int32_t steps = FranRandom(0, kAmountSteps);
-    const int32_t years = kShortestLength + FranRandom(0, kLengthChoices);
+    const int32_t steps = core::RandomInRange(kTermsStream, kAmountSteps);
+    const int32_t years = kShortestLength + core::RandomInRange(kTermsStream, kLengthChoices);
     offer.amount = (kLowestYearlyAmount + kAmountStep * static_cast<float>(steps)) * static_cast<float>(years);
     offer.length = static_cast<uint8_t>(years);
-    offer.variant = static_cast<uint8_t>(FranRandom(0, kVariants));
+    offer.variant = static_cast<uint8_t>(core::RandomInRange(kTermsStream, kVariants));
 }
 
 /// Makes the records of the teams: from the save when it holds an offer, else with terms drawn and saved.
@@ -145,12 +173,14 @@ DbResult Fill(std::span<const TeamId> teams)
             offer.length = Save().lengths[i];
             offer.variant = Save().variants[i];
         }
+    }
+    for (JobOfferTeam& offer : state.offers) {
         DB_TRY(ReadTeam(offer));
         offer.ready = true;
     }
-    for (size_t i = 0; i < teams.size(); ++i) {
-        JobOfferTeam& offer = state.offers[i];
-        if (!fromSave) {
+    if (!fromSave) {
+        for (size_t i = 0; i < state.offers.size(); ++i) {
+            JobOfferTeam& offer = state.offers[i];
             DrawTerms(offer);
             if (i < JobOfferSave::kSlots) {
                 Save().teams[i] = static_cast<uint16_t>(offer.team);
@@ -159,6 +189,8 @@ DbResult Fill(std::span<const TeamId> teams)
                 Save().variants[i] = offer.variant;
             }
         }
+    }
+    for (JobOfferTeam& offer : state.offers) {
         DB_TRY(ReadGoals(offer));
         DB_TRY(ReadBestPlayers(offer));
     }
@@ -190,7 +222,8 @@ DbResult JobOffersDraw()
         return DbResult::NoRow;
     std::vector<TeamId> drawn;
     while (drawn.size() < kDrawnOffers) {
-        const TeamId team = candidates[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(candidates.size())))];
+        const auto pick = core::RandomInRange(kTeamStream, static_cast<int32_t>(candidates.size()));
+        const TeamId team = candidates[static_cast<size_t>(pick)];
         if (std::ranges::find(drawn, team) == drawn.end())
             drawn.push_back(team);
     }
@@ -212,8 +245,8 @@ DbResult JobOffersIntroduction(TeamId chosen)
     JobOffersClear(JobOfferSaveClear::Keep);
     std::vector<TeamId> teams{chosen};
     while (teams.size() < kMostJobOffers) {
-        const TeamId team =
-            kIntroductionTeams[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(kIntroductionTeams.size())))];
+        const auto pick = core::RandomInRange(kTeamStream, static_cast<int32_t>(kIntroductionTeams.size()));
+        const TeamId team = kIntroductionTeams[static_cast<size_t>(pick)];
         if (std::ranges::find(teams, team) == teams.end())
             teams.push_back(team);
     }
@@ -235,7 +268,7 @@ DbResult JobOffersFromRows(std::span<const TeamId> teams, std::span<const float>
         offer.team = teams[i];
         offer.amount = amounts[i];
         offer.length = lengths[i];
-        offer.variant = static_cast<uint8_t>(FranRandom(0, kVariants));
+        offer.variant = static_cast<uint8_t>(core::RandomInRange(kTermsStream, kVariants));
         DB_TRY(ReadTeam(offer));
         offer.ready = true;
         DB_TRY(ReadGoals(offer));
@@ -245,14 +278,42 @@ DbResult JobOffersFromRows(std::span<const TeamId> teams, std::span<const float>
     return DbResult::Ok;
 }
 
-bool JobOffersSelect(TeamId team)
+DbResult JobOffersFromUserRows()
+{
+    JobOffersClear(JobOfferSaveClear::Keep);
+    const SkivorId user = FranUserSkivorId();
+    const auto head = static_cast<int32_t>(StaffPost::Head);
+    if (FranUserHasLeagueTeam() && DbValueOr(head, "select COPS from SKVR where CCID = ?"_q, user) == head)
+        return DbResult::Ok;
+    std::vector<TeamId> teams;
+    std::vector<float> amounts;
+    std::vector<uint8_t> lengths;
+    TeamId team = kNoTeam;
+    int32_t salary = 0;
+    int32_t length = 0;
+    int32_t post = 0;
+    DbScan rows("select TGID into ?, CSAL into ?, CCLN into ?, COPS into ? from OCSS where CCID = ?"_q, &team, &salary,
+                &length, &post, user);
+    while (rows.Next()) {
+        teams.push_back(team);
+        amounts.push_back(static_cast<float>(salary) * static_cast<float>(length) / kMoneyUnitsPerAmount);
+        lengths.push_back(static_cast<uint8_t>(length));
+    }
+    DB_TRY(rows.Result());
+    if (teams.empty())
+        return DbResult::Ok;
+    return JobOffersFromRows(teams, amounts, lengths);
+}
+
+DbResult JobOffersSelect(TeamId team)
 {
     const size_t shown = std::min(state.offers.size(), kMostJobOffers);
     const auto offers = std::span(state.offers).first(shown);
     if (std::ranges::find(offers, team, &JobOfferTeam::team) == offers.end())
-        return false;
+        return DbResult::BadArgument;
     state.selected = team;
-    return true;
+    const JobOfferTeam* offer = JobOfferByTeam(team);
+    return YearlyGoalsShowForTeam(team, offer->goals);
 }
 
 TeamId JobOffersSelected()
@@ -288,6 +349,7 @@ void JobOffersClear(JobOfferSaveClear save)
     state.offers.clear();
     state.exists = false;
     state.selected = kNoTeam;
+    YearlyGoalsShownClear();
     if (save == JobOfferSaveClear::Clear)
         ClearSave();
 }

@@ -50,8 +50,12 @@ DbResult JobOffersIntroduction(TeamId chosen);
 /// The offers that teams have made, with their amounts and lengths.
 DbResult JobOffersFromRows(std::span<const TeamId> teams, std::span<const float> amounts,
                            std::span<const uint8_t> lengths);
-/// Shows that team's offer; false for a team that is not among the first five.
-[[nodiscard]] bool JobOffersSelect(TeamId team);
+/// The offers that teams made the user's skivor in the staff carousel (OCSS), unless he already leads his team:
+/// then, or without such offers, there is no set.
+DbResult JobOffersFromUserRows();
+/// Shows that team's offer: the goal screens list the goals that its owner would set. BadArgument for a team that is
+/// not among the first five.
+DbResult JobOffersSelect(TeamId team);
 [[nodiscard]] TeamId JobOffersSelected();
 /// The offer of that team, or the first when none matches; null without offers.
 [[nodiscard]] const JobOfferTeam* JobOfferByTeam(TeamId team);

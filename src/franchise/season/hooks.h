@@ -23,6 +23,7 @@ enum class ScreenId : int32_t {
     Popup = 40,
     TaskTransition = 41,
     Clothing = 58,
+    OfferLetter = 60,
     SimProgress = 93,
     SaveBackdrop = 104,
     SaveProgress = 110,
@@ -106,6 +107,9 @@ public:
 /// The four trees of the office's to-do list, each with its prompt.
 enum class TodoTree : int32_t { Talk, Computer, Phone, InTray };
 
+/// Whether a task's job offers arrive as it begins or come back with a career that was loaded.
+enum class OffersArrival { Begin, Resume };
+
 /// The hints that the office's display can flash.
 enum class HudHint : int32_t { None = 0, DraftPick = 1, OnTheClock = 5, SimComplete = 6 };
 
@@ -147,8 +151,9 @@ public:
     virtual void RefreshRooms() {}
     virtual void BeginDressing() {}
     virtual void EndDressing() {}
-    /// Puts the job offers into the in-tray and tells how many there are.
-    virtual int32_t SetUpOffers() { return 0; }
+    /// Puts the job offers into the in-tray and tells how many there are; offers that have just arrived open
+    /// their letters at once.
+    virtual int32_t SetUpOffers(OffersArrival) { return 0; }
 
     /// Opens the contract talks with a player for the user's team.
     virtual void OpenPlayerTalks(PlayerId) {}

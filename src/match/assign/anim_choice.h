@@ -79,7 +79,5 @@ void LayerLookCallback(anim::BlendSourceList& sources, uint16_t animId, anim::An
                        std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 void FieldingAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                           std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
-/// The best-matching variant of a list for four link bytes (255 matches any); equal scores keep the earlier.
-[[nodiscard]] int32_t PickBestVariant(const anim::BlendSourceList& sources, const std::array<uint8_t, 4>& key);
 
 }  // namespace match

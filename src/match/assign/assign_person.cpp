@@ -24,4 +24,14 @@ FieldPlayer* AssignPlayer(AssignEntity& entity)
     return AsPlayer(entity.person);
 }
 
+uint8_t ActionByte(const FieldEntity& person)
+{
+    return person.contact.result[0];
+}
+
+void SetActionByte(FieldEntity& person, uint8_t value)
+{
+    person.contact.result[0] = value;
+}
+
 }  // namespace match

@@ -6,6 +6,8 @@
 
 #include "match/assign/assign_script.h"
 
+#include <cstdint>
+
 namespace match {
 
 struct FieldEntity;
@@ -18,5 +20,11 @@ struct FieldPlayer;
 [[nodiscard]] FieldEntity& AssignPerson(AssignEntity& entity);
 /// The player whose script runs; null when the person is not a player.
 [[nodiscard]] FieldPlayer* AssignPlayer(AssignEntity& entity);
+
+/// The action-animation byte of a person: the first result byte of his animation step. A command sets it to 1 while
+/// its own animation plays; the animation system changes it as the animation leaves that state (8: the action goes
+/// on in another form).
+[[nodiscard]] uint8_t ActionByte(const FieldEntity& person);
+void SetActionByte(FieldEntity& person, uint8_t value);
 
 }  // namespace match

@@ -304,6 +304,13 @@ struct ZoneWork {
     uint8_t rushPushFlag;
     uint8_t spyFlags;
     std::array<float, 2> dropPoint;  ///< the drop point the start handler chose
+    // The hook zone's start (a command routine) aims the defender here before the zone update re-aims him.
+    float hookAimX;
+    // The quarterback spy's start (a command routine) leaves these for the spy update.
+    float spyDepth;    ///< the depth threshold of byte 1, yards
+    uint16_t spySide;  ///< 0 none, 1 or 2
+    uint8_t spyEnable;
+    uint8_t spyPad;
 };
 
 /// Deep zone (command 40): its headings come before its counters.
@@ -324,6 +331,9 @@ struct DeepZoneWork {
     uint8_t goalLineFlag;
     uint8_t pad[3];
     std::array<float, 2> dropPoint;
+    // The deep zone's start (a command routine) draws whether the defender bites on the run.
+    uint8_t bite;
+    std::array<uint8_t, 3> bitePad;
 };
 
 /// Man coverage (command 22).
@@ -385,6 +395,13 @@ struct AlignWork {
     uint8_t pad[3];
     std::array<std::array<float, 2>, 2> creepSpots;
     int32_t counterWord;  ///< the per-command counter the coverage reset clears
+    // The defensive set's flags that the command routines and other subsystems set (its interrupt, call-out and
+    // marks read them).
+    uint8_t busy;       ///< the interrupt refuses to end the command
+    uint8_t calledOut;  ///< this defender has made the call-out
+    uint8_t watch;
+    uint8_t mark;
+    std::array<uint8_t, 2> furtherFlags;
 };
 
 /// Fielding a kicked ball (command 23).

@@ -1,13 +1,18 @@
 #include "match/assign/command_tables.h"
 
+#include "match/assign/defensive_set.h"
 #include "match/assign/face_commands.h"
 #include "match/assign/knock_downs.h"
 #include "match/assign/loose_balls.h"
+#include "match/assign/man_coverage.h"
 #include "match/assign/moves.h"
 #include "match/assign/pass_rush.h"
 #include "match/assign/player_commands.h"
 #include "match/assign/referee_commands.h"
+#include "match/assign/sideline_crew_commands.h"
+#include "match/assign/spy_turn_getoff.h"
 #include "match/assign/tackles.h"
+#include "match/assign/zone_coverage.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/carrier_moves.h"
 #include "match/steps/carrier_run.h"
@@ -73,9 +78,9 @@ constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler upda
             event != nullptr ? event : AssignEventIgnore,   prepare};
 }
 
-// The player rows, from the command routines and the step handlers. The rows of the coverage and pass-defence
-// commands whose starts are not written yet (22, 24, 37 to 42, 84, 91 to 93), of the scripted animation (50) and of
-// fielding a loose ball and the catch window (57, 87) hold the shared answers in those slots until their handlers land.
+// The player rows, from the command routines and the step handlers. The ball in the air (24), the scripted animation
+// (50), fielding a loose ball (57) and the catch window (87) hold the shared answers in their own slots until their
+// handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
     std::array<AssignHandlerRow, kPlayerOpcodes> rows{};
@@ -103,7 +108,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, nullptr, DirectionMirror);
     rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
     rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
-    rows[22] = R(nullptr, nullptr, ManCoverUpdate, CheckCoverageInput);
+    rows[22] = R(ManCoverageStart, nullptr, ManCoverUpdate, CheckCoverageInput, nullptr, ManCoverPrepare);
     rows[23] = R(FieldKickStart, nullptr, FieldKickUpdate, CheckPlayerInput);
     rows[24] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
     rows[25] = R(PitchStart, PitchInterrupt, PitchUpdate, nullptr, nullptr, PitchPrepare);
@@ -118,12 +123,12 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[34] = R(JukeStart, nullptr, JukeUpdate, JukeCheck);
     rows[35] = R(SpinStart, nullptr, SpinUpdate, SpinCheck);
     rows[36] = R(LeapStart, LeapInterrupt, LeapUpdate, nullptr);
-    rows[37] = R(nullptr, nullptr, FlatZoneUpdate, CheckCoverageInput);
-    rows[38] = R(nullptr, nullptr, HookZoneUpdate, CheckCoverageInput);
-    rows[39] = R(nullptr, nullptr, CurlFlatZoneUpdate, CheckCoverageInput);
-    rows[40] = R(nullptr, nullptr, DeepZoneUpdate, CheckCoverageInput);
-    rows[41] = R(PressStart, nullptr, PressUpdate, PressCheck);
-    rows[42] = R(AlignStart, nullptr, AlignUpdate, nullptr);
+    rows[37] = R(ZoneFlatStart, nullptr, FlatZoneUpdate, CheckCoverageInput, nullptr, ZoneFlatPrepare);
+    rows[38] = R(ZoneHookStart, nullptr, HookZoneUpdate, CheckCoverageInput, nullptr, ZoneHookPrepare);
+    rows[39] = R(ZoneCurlFlatStart, nullptr, CurlFlatZoneUpdate, CheckCoverageInput, nullptr, ZoneCurlFlatPrepare);
+    rows[40] = R(ZoneDeepStart, nullptr, DeepZoneUpdate, CheckCoverageInput, nullptr, ZoneDeepPrepare);
+    rows[41] = R(PressStart, RouteJumpInterrupt, PressUpdate, PressCheck);
+    rows[42] = R(AlignStart, DefensiveSetInterrupt, AlignUpdate, nullptr);
     rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, nullptr);
     rows[44] = R(KickerSetStart, KickerSetInterrupt, KickerSetUpdate, nullptr);
     rows[45] = R(KickOffStart, KickInterrupt, KickUpdate, nullptr);
@@ -159,15 +164,15 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[78] = R(nullptr, ScriptedStandInterrupt, ScriptedStandUpdate, nullptr);
     rows[79] = R(SpotBallStart, SpotBallInterrupt, SpotBallUpdate, nullptr, WalkerMirror);
     rows[83] = R(SnapperStart, nullptr, WaitForSignalUpdate, nullptr);
-    rows[84] = R(nullptr, nullptr, SpyUpdate, CheckCoverageInput);
+    rows[84] = R(QbSpyStart, nullptr, SpyUpdate, CheckCoverageInput);
     rows[85] = R(ArmSwitchStart, nullptr, ArmSwitchUpdate, ArmSwitchCheck);
     rows[86] = R(StanceStart, nullptr, StanceUpdate, FormationStanceCheck);
     rows[88] = R(nullptr, AssignReturnFalse, ClearBehindUpdate, CheckPlayerInput);
     rows[89] = R(ReactionCodeStart, AssignReturnFalse, HoldBeforeGetUpUpdate, nullptr);
     rows[90] = R(LookRouteStart, LookRouteInterrupt, LookRouteUpdate, CheckPlayerInput, nullptr, LookRoutePrepare);
-    rows[91] = R(nullptr, nullptr, nullptr, CheckPlayerInput);
-    rows[92] = R(nullptr, nullptr, nullptr, CheckInputUnlessHolder);
-    rows[93] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
+    rows[91] = R(ManTurnStart, ManTurnInterrupt, ManTurnUpdate, CheckPlayerInput);
+    rows[92] = R(GetOffStart, GetOffInterrupt, GetOffUpdate, CheckInputUnlessHolder);
+    rows[93] = R(ReadPauseStart, ReadPauseInterrupt, ReadPauseUpdate, CheckDefenderInput);
     rows[94] = R(PreSnapReadStart, nullptr, PreSnapReadUpdate, CheckPlayerInput, nullptr, PreSnapReadPrepare);
     rows[96] = R(PivotStart, ExchangeInterrupt, PivotUpdate, nullptr, nullptr, PivotPrepare);
     rows[97] = R(ExchangeStart, ExchangeInterrupt, ExchangeUpdate, ExchangeCheck, nullptr, ExchangePrepare);
@@ -184,18 +189,46 @@ constexpr std::array<AssignHandlerRow, kRefereeOpcodes> kRefereeRows = [] {
     std::array<AssignHandlerRow, kRefereeOpcodes> rows{};
     rows.fill(kNoCommand);
     rows[1] = kFace;
+    rows[2] = {RefereeDelayedAnimationStart, AssignReturnTrue, RefereeDelayedAnimation, AssignReturnFalse,
+               AssignEventIgnore};
+    rows[3] = {RefereeSignalStart, AssignReturnTrue, RefereeSignal, AssignReturnFalse, RefereeSignalEvent};
+    constexpr AssignHandlerRow position = {RefereePositionStart, AssignReturnTrue, RefereePositionUpdate,
+                                           AssignReturnFalse, AssignEventIgnore};
+    for (size_t opcode = 4; opcode <= 8; ++opcode)
+        rows[opcode] = position;
+    rows[9] = {RefereeFetchBallStart, AssignReturnTrue, RefereeFetchBallUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[10] = {RefereeSpotWalkStart, AssignReturnTrue, RefereeSpotWalk, AssignReturnFalse, AssignEventIgnore};
+    rows[11] = {RefereeSpotBallStart, AssignReturnTrue, RefereeSpotBall, AssignReturnFalse, AssignEventIgnore};
+    rows[12] = {RefereeThrowToPointStart, AssignReturnTrue, RefereeThrowToPoint, AssignReturnFalse, AssignEventIgnore};
+    rows[13] = {RefereeThrowToOfficialStart, RefereeThrowToOfficialInterrupt, RefereeThrowToOfficial, AssignReturnFalse,
+                AssignEventIgnore};
+    rows[14] = {RefereeFlagStart, RefereeFlagInterrupt, RefereeFlagUpdate, AssignReturnFalse, RefereeFlagMirror};
+    rows[15] = {RefereeReceiveStart, AssignReturnTrue, RefereeReceive, AssignReturnFalse, AssignEventIgnore};
+    rows[18] = {RefereeWalkGestureStart, AssignReturnTrue, RefereeWalkGesture, AssignReturnFalse, AssignEventIgnore};
+    rows[19] = {RefereeReceiveWaitStart, AssignReturnTrue, RefereeReceive, AssignReturnFalse, AssignEventIgnore};
+    rows[20] = {RefereeGoalPostSignalStart, AssignReturnTrue, RefereeGoalPostSignal, AssignReturnFalse,
+                AssignEventIgnore};
+    rows[21] = {RefereeSignalStart, AssignReturnTrue, RefereeSignal, AssignReturnFalse, RefereeSignalEvent};
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kBallBoyOpcodes> kBallBoyRows = [] {
     std::array<AssignHandlerRow, kBallBoyOpcodes> rows{};
     rows.fill(kNoCommand);
     rows[1] = kFace;
+    rows[2] = {BallBoyStandStart, AssignReturnTrue, BallBoyStandUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[3] = {BallBoyFetchStart, AssignReturnTrue, BallBoyFetchUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[4] = {BallBoyBringStart, AssignReturnTrue, BallBoyBringUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[5] = {TwoPartGestureStart, AssignReturnTrue, TwoPartGesture, AssignReturnFalse, AssignEventIgnore};
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kChainGangOpcodes> kChainGangRows = [] {
     std::array<AssignHandlerRow, kChainGangOpcodes> rows{};
     rows.fill(kNoCommand);
     rows[1] = kFace;
+    rows[2] = {ChainTakePositionStart, AssignReturnTrue, ChainTakePositionUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[3] = {ChainPlantStart, AssignReturnTrue, ChainPlantUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[4] = {TwoPartGestureStart, AssignReturnTrue, TwoPartGesture, AssignReturnFalse, AssignEventIgnore};
+    rows[5] = {ChainPickUpStart, AssignReturnTrue, ChainPickUpUpdate, AssignReturnFalse, AssignEventIgnore};
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kStaffOpcodes> kStaffRows = [] {

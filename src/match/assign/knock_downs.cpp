@@ -104,12 +104,12 @@ void ResetLinks(FieldEntity& person)
 
 void SetAction(FieldPlayer& player, uint8_t action)
 {
-    player.actionWord = static_cast<uint16_t>((player.actionWord & 0xFF00) | action);
+    SetActionByte(player, action);
 }
 
 uint8_t Action(const FieldPlayer& player)
 {
-    return static_cast<uint8_t>(player.actionWord & 0xFF);
+    return ActionByte(player);
 }
 
 void Request(FieldPlayer& player, uint8_t mode, core::Angle direction, core::Angle facing, float speed)

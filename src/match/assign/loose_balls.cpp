@@ -15,6 +15,7 @@
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/critical_moments.h"
+#include "match/world/injury_effects.h"
 #include "match/world/match_services.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
@@ -44,6 +45,7 @@ constexpr core::Angle kTenDegrees = 466033;
 constexpr core::Angle kThirtyDegrees = 1398101;
 constexpr int32_t kInjurySceneGiveUp = 150;
 constexpr uint8_t kNoSlot = 255;
+constexpr int32_t kInjuryTypes = 12;
 
 PlayPhase Phase()
 {
@@ -67,12 +69,12 @@ void StartAnim(FieldPlayer& player, uint16_t animation)
 
 uint8_t Action(const FieldPlayer& player)
 {
-    return static_cast<uint8_t>(player.actionWord & 0xFF);
+    return ActionByte(player);
 }
 
 void SetAction(FieldPlayer& player, uint8_t action)
 {
-    player.actionWord = static_cast<uint16_t>((player.actionWord & 0xFF00) | action);
+    SetActionByte(player, action);
 }
 
 void Request(FieldPlayer& player, uint8_t mode, core::Angle direction, float speed)
@@ -369,7 +371,10 @@ uint8_t InjuredUpdate(AssignEntity& entity)
         if (!pending::InjuryScenePoolHasRoom())
             return 0;
         state.stage = kSceneLoading;
-        const uint8_t slot = pending::InjuryScenePlay(*player, state.code);
+        // The scene table has a row per injury type: the kind (0-20) is mapped to its type (0-11) first.
+        const int32_t type = InjuryTypeOfKind(state.code);
+        const uint8_t slot =
+            type >= 0 && type < kInjuryTypes ? pending::InjuryScenePlay(*player, static_cast<uint8_t>(type)) : kNoSlot;
         command.bytes[2] = slot;
         if (slot == kNoSlot)
             state.timer = 1;

@@ -541,7 +541,7 @@ void PlaceAtSpot(FieldPlayer& player)
     walker.resumeStage = kWalkFinal;
     anim::AnimLayersStopAll(player.layers, player.trackList, player.Tracks(), &player);
     StartAnim(player, kFreeMoveAnims[0]);
-    player.actionWord = static_cast<uint16_t>((player.actionWord & 0xFF00) | 1);
+    SetActionByte(player, 1);
 }
 
 // ---- Lining up.
@@ -785,7 +785,7 @@ uint8_t StanceUpdate(AssignEntity& entity)
         state.turned = 1;
         RequestSteerMode(*player, 0);
         player->flags &= ~kFlagAnimEnded;
-        player->actionWord = static_cast<uint16_t>((player->actionWord & 0xFF00) | 1);
+        SetActionByte(*player, 1);
         if (BallHeldBy(player) != nullptr)
             return 0;
         player->links = {0xFF, 0xFF, 0xFF, 0xFF};

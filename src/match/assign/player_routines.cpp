@@ -8,7 +8,10 @@
 #include "match/assign/static_collision.h"
 #include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
+#include "match/engine/block_state.h"
+#include "match/engine/coverage_list.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/play_kind.h"
 #include "match/engine/steering.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_play.h"
@@ -17,6 +20,7 @@
 #include "match/people/officials.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
@@ -111,7 +115,7 @@ bool CanBeInLane(const FieldPlayer& defender)
     case 92:
         return true;
     default: {
-        const uint8_t action = static_cast<uint8_t>(defender.actionWord & 0xFF);
+        const uint8_t action = ActionByte(defender);
         return action == 43 || action == 44;
     }
     }
@@ -490,6 +494,63 @@ void ChargeBlockTime(uint8_t time, FieldPlayer& player)
         if (amount != 0)
             amount = time > amount ? 2 : static_cast<uint8_t>(amount - time);
     }
+}
+
+void EndBlockingAction(FieldPlayer& player)
+{
+    constexpr int32_t kShedStateA = 5;
+    constexpr int32_t kShedStateB = 6;
+    SetPlayerBlockMode(player, BlockMode::None);
+    if (player.team == ScrimOffenseSide()) {
+        pending::ReleaseEngagement(player);
+        return;
+    }
+    FieldPlayer* partner = AsPlayer(EntityFromHandle(player.engagement.opponent));
+    const int32_t state = player.engagement.state;
+    if (partner != nullptr && state != kShedStateA && state != kShedStateB) {
+        pending::ReleaseEngagement(*partner);
+        return;
+    }
+    player.engagement.state = 0;
+    player.engagement.opponent = kNoEntity;
+}
+
+bool IsPancake(FieldPlayer& blocker, FieldPlayer& defender)
+{
+    constexpr uint16_t kPancakeAnimA = 149;
+    constexpr uint16_t kPancakeAnimB = 168;
+    constexpr uint32_t kFlagDown = 1u << 11;
+    if (blocker.team != ScrimOffenseSide())
+        return false;
+    const uint16_t pending = PendingAnim(blocker);
+    if (pending != kPancakeAnimA && pending != kPancakeAnimB && (defender.flags & kFlagDown) == 0)
+        return false;
+    (void)core::RandomInRange(core::RandomStream::Game, 100);
+    return IGStateCountCode(kEventPancake) < kPancakeLimit;
+}
+
+void FormationSpotForPlayer(FieldPlayer& player, Vec2& point)
+{
+    constexpr uint8_t kOpManCoverage = 22;
+    constexpr uint8_t kOpNoOp = 48;
+    constexpr float kInside = 25.666666f;
+    constexpr float kMaxY = 59.0f;
+    float spot[2] = {};
+    PlayerFormationSpot(player, spot);
+    point = {spot[0], spot[1]};
+    if (player.team != ScrimOffenseSide()) {
+        const std::span<const AssignmentCommand> entry = PlayerAssignmentForPlay(player);
+        size_t first = 0;
+        if (!entry.empty() && (entry[0].Opcode() & kAssignOpcodeMask) == kOpNoOp)
+            first = 1;
+        const bool man = first < entry.size() && (entry[first].Opcode() & kAssignOpcodeMask) == kOpManCoverage;
+        const bool coverage = !entry.empty() && IsAssignmentCoverage(entry.data(), player.playingPosition, true);
+        if (man || coverage)
+            if (FieldPlayer* target = pending::ManTargetOf(player, coverage && !man))
+                point = {target->position.x, ScrimBallSpot().y + 2.5f};
+    }
+    point.x = std::clamp(point.x, -kInside, kInside);
+    point.y = std::clamp(point.y, -kMaxY, kMaxY);
 }
 
 void PostPancakeEvent(FieldPlayer& blocker, FieldPlayer& defender)

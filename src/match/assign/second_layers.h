@@ -25,21 +25,23 @@ struct AssignmentCommand;
 inline constexpr int32_t kHandPoseCount = 14;
 inline constexpr int32_t kHandPoseCountOther = 26;
 
-/// One hand's pose slot: model kind, transition state, from and to poses, duration and timer.
+/// One hand's pose slot of a render model: the transition from the current pose to the target over a duration.
 struct HandSlot {
-    uint8_t modelKind = 0;
-    uint8_t state = 0;
-    uint8_t fromPose = 0;
-    uint8_t toPose = 0;
-    float duration = 1.0f;
-    float timer = 0;
+    uint8_t state = 0;      ///< 0 at rest; 1 from the init, and while requests arrive before a rest
+    uint8_t modelKind = 0;  ///< 0 the 14-pose table; 2 and 5 the 26-pose table; any other kind takes no pose
+    int8_t current = 0;
+    int8_t target = 0;
+    uint8_t duration = 0;  ///< frames, 1 to 255; 0 no transition
+    int16_t timer = 0;     ///< sixteenths of a frame
 };
 using HandSlots = std::array<HandSlot, 2>;
 
-/// One entry of a blend list: a pose and its weight.
+/// One entry of a blend list: a pose of the model's table, its weight, and 1 for hand 0 (0 for hand 1).
 struct HandBlendEntry {
     uint16_t pose = 0;
     float weight = 0;
+    uint8_t flag = 0;
+    bool wideTable = false;  ///< the pose is of the 26-pose table
 };
 struct HandBlendList {
     std::array<HandBlendEntry, 8> entries{};
@@ -52,9 +54,11 @@ void PlayerPlayOneShot(FieldEntity& person, uint16_t animation, uint16_t variant
 void PersonLayerPlay(FieldEntity& person, uint8_t set, uint16_t variant);
 /// The script events of the second layers and hand poses; false when the event is not one of them.
 bool SecondLayerEvent(FieldEntity& person, uint16_t eventWord);
-void HandSlotInit(const FieldEntity* source, HandSlot& slot, bool active);
-void HandPoseRequest(HandSlots& slots, uint8_t pose, float frames, int32_t hand);
-void HandPoseRequestFor(FieldEntity& person, int32_t poseNumber, float frames, int32_t hand);
+/// Clears the slot; when active, the model kind is the source's kind byte and the slot starts in state 1.
+void HandSlotInit(uint8_t modelKind, HandSlot& slot, bool active);
+/// A new target pose over the frames (1 to 255); poses outside the model kind's table change nothing.
+void HandPoseRequest(HandSlots& slots, int32_t pose, int32_t frames, int32_t hand);
+void HandPoseRequestFor(FieldEntity& person, int32_t poseNumber, int32_t frames, int32_t hand);
 /// One frame of the slot's transition; whether it still runs.
 bool HandPoseStep(HandSlots& slots, int32_t hand);
 [[nodiscard]] HandBlendList HandPoseBlend(const HandSlots& slots, int32_t hand);

@@ -5,6 +5,7 @@
 #include "core/math/vector.h"
 
 #include "match/assign/command_state.h"
+#include "match/people/entity.h"
 #include <array>
 #include <cstdint>
 
@@ -39,6 +40,7 @@ uint8_t BallBoyFetchStart(AssignEntity& entity);
 uint8_t BallBoyFetchUpdate(AssignEntity& entity);
 uint8_t BallBoyBringStart(AssignEntity& entity);
 uint8_t BallBoyBringUpdate(AssignEntity& entity);
+uint8_t TwoPartGestureStart(AssignEntity& entity);
 uint8_t TwoPartGesture(AssignEntity& entity);
 uint8_t ChainTakePositionStart(AssignEntity& entity);
 uint8_t ChainTakePositionUpdate(AssignEntity& entity);

@@ -65,12 +65,12 @@ constexpr int32_t kBallHeadBone = 12;
 
 uint8_t Action(const FieldPlayer& player)
 {
-    return static_cast<uint8_t>(player.actionWord & 0xFF);
+    return ActionByte(player);
 }
 
 void SetAction(FieldPlayer& player, uint8_t action)
 {
-    player.actionWord = static_cast<uint16_t>((player.actionWord & 0xFF00) | action);
+    SetActionByte(player, action);
 }
 
 void StartPairAnimation(FieldPlayer& player)

@@ -1,15 +1,22 @@
 #include "match/flow/catches.h"
 
+#include "match/engine/block_state.h"
+#include "match/engine/catch_state.h"
+#include "match/engine/play_kind.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 
 #include "core/random/random_streams.h"
+#include "pending/match_flow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,6 +119,370 @@ bool CatchSpotInBounds(FieldPlayer& player)
                        player.position.y + 4.0f * static_cast<float>(std::sin(radians)));
     };
     return ahead(player.heading) && ahead(player.movementDirection);
+}
+
+namespace {
+
+constexpr int32_t kCatchCommand = 28;
+constexpr int32_t kNoCatch = 256;
+constexpr int32_t kCatchAnim = 67;
+constexpr int32_t kDeflectAnim = 68;
+constexpr int32_t kSecondCatchAnim = 70;
+constexpr int32_t kThirdCatchAnim = 175;
+constexpr int32_t kResolvedPenalty = 192;
+constexpr float kDegree = 46603.38f;
+constexpr float kPressureRadius = 2.5f;
+constexpr int32_t kMostPressers = 4;
+constexpr float kDistanceFree = 15.0f;
+constexpr float kDistanceFull = 65.0f;
+constexpr std::array<float, 8> kAnglePenalties = {0.12f, 0.1f, 0.08f, 0.06f, 0.05f, 0.04f, 0.02f, 0.01f};
+constexpr std::array<float, 8> kSpeedPenalties = {0.16f, 0.14f, 0.12f, 0.1f, 0.08f, 0.06f, 0.04f, 0.02f};
+
+bool OfOffense(const FieldPlayer& player)
+{
+    return player.team == ScrimOffenseSide();
+}
+
+bool PassUnresolved()
+{
+    return !ScrimFlag(ScrimBit::PassResolved) && !ScrimFlag(ScrimBit::PassCaught);
+}
+
+int32_t Shorter(int32_t a, int32_t b)
+{
+    int32_t d = (a - b) & 0xFFFFFF;
+    if (d > 0x800000)
+        d = 0x1000000 - d;
+    return d;
+}
+
+int32_t BallFromDirection(const BallRecord& ball)
+{
+    const double turns = std::atan2(static_cast<double>(ball.velocity.y), static_cast<double>(ball.velocity.x)) /
+                         (2.0 * 3.14159265358979323846);
+    return (static_cast<int32_t>(turns * 16777216.0) + 0x800000) & 0xFFFFFF;
+}
+
+/// The catch move that the player's catch command names; none when he runs another command.
+CatchMoveRef CatchMoveOfPlayer(const FieldPlayer& player)
+{
+    if ((player.script[0].Opcode() & kAssignOpcodeMask) != kCatchCommand)
+        return kNoCatchMove;
+    int32_t ballIndex = 0;
+    CatchMoveRef ref = kNoCatchMove;
+    DecodeAnimOperand(player.script[0].bytes[1], player.script[0].bytes[2], ballIndex, ref);
+    return ref;
+}
+
+void BrokenUp(FieldPlayer& player, int32_t contestKind)
+{
+    ScrimSetFlag(ScrimBit::PassResolved, true);
+    const float at[3] = {player.position.x, player.position.y, player.position.z};
+    const CatchMoveRef move = CatchMoveOfPlayer(player);
+    const uint32_t kind = move == kNoCatchMove ? 6u : static_cast<uint32_t>(AnimTypeOf(move));
+    IGStatePostAt(static_cast<uint16_t>(PlayEvent::PassBrokenUp), at, static_cast<uint32_t>(contestKind), kind,
+                  player.Handle());
+    (void)RecordReplayEvent(CurrentReplayRecorder(), 41, &player, &player.position);
+}
+
+/// The defenders near the receiver make the catch harder, the more the closer they play him.
+float DefenderPressure(const FieldPlayer& receiver, int32_t& counted)
+{
+    float pressure = 0;
+    counted = 0;
+    const auto other = static_cast<uint8_t>(receiver.team == 0 ? 1 : 0);
+    for (uint8_t i = 0; i < kPlayersPerSide && counted < kMostPressers; ++i) {
+        const FieldPlayer* d = PlayerRecordAt(other, i);
+        if (d == nullptr || d->engagement.state == static_cast<int32_t>(EngagementState::Engaged))
+            continue;
+        const float dx = d->position.x - receiver.position.x;
+        const float dy = d->position.y - receiver.position.y;
+        if (dx * dx + dy * dy > kPressureRadius * kPressureRadius)
+            continue;
+        float c = (RatingValue(*d, Rating::Catching) / 4 + RatingValue(*d, Rating::Tackle) / 2 +
+                   RatingValue(*d, Rating::Awareness) / 2 + RatingValue(*d, Rating::Agility) / 8) *
+                  0.0035211267f;
+        const uint8_t code = d->rosterPosition;
+        if (code < 13 || code > 18)
+            c *= 0.35f;
+        else if (code <= 15 && (d->playingPosition == 1 || d->playingPosition == 2))
+            c *= 0.5f;
+        else if (code >= 16 && d->playingPosition == 1)
+            c *= 0.75f;
+        c *= 0.1f;
+        const uint8_t command = d->script[0].Opcode() & kAssignOpcodeMask;
+        const bool full = command == 5 || command == 12 || command == 23 || command == 24 || command == 28 ||
+                          command == 87 || (d->flags & (1u << 14)) != 0;
+        const bool partly = (command >= 19 && command <= 22) || (command >= 37 && command <= 41) || command == 84;
+        if (!full && !partly)
+            continue;
+        pressure += full ? c : c * 0.75f;
+        ++counted;
+    }
+    return pressure;
+}
+
+}  // namespace
+
+void CatchDifficulty(int32_t& angle, int32_t& difficulty, FieldPlayer& player, int32_t contestKind,
+                     int32_t catchAnimation)
+{
+    const BallRecord* ball = CurrentBall();
+    const int32_t from = ball != nullptr ? BallFromDirection(*ball) : 0;
+    const CatchMoveRef move = CatchMoveOfPlayer(player);
+    angle = 0;
+    switch (catchAnimation) {
+    case kCatchAnim:
+        if (move == kNoCatchMove) {
+            difficulty = kNoCatch;
+            break;
+        }
+        if (IsDiveMove(move)) {
+            difficulty = kNoCatch;
+        } else if (IsCatchHandCode13(move)) {
+            difficulty = kNoCatch + (180 - 180 * player.RatingOf(Rating::Catching)) / 254;
+        } else {
+            const CatchMoveRecord* record = CatchMoveOf(move);
+            const int32_t hands = record != nullptr ? record->handCode : 0;
+            if (hands == 2)
+                difficulty = 0;
+            else if ((hands == 0 && (contestKind == 9 || contestKind == 4)) ||
+                     (hands == 1 && (contestKind == 10 || contestKind == 2)))
+                difficulty = kNoCatch;
+            else
+                difficulty = OfOffense(player) ? 153 : 179;
+        }
+        angle = Shorter((from + CatchExtraAngleOf(move) - player.heading) & 0xFFFFFF, 0);
+        break;
+    case kDeflectAnim:
+        if ((OfOffense(player) || ScrimFlag(ScrimBit::CrossedLine)) && player.script[0].bytes[2] == 1) {
+            difficulty = 32;
+            angle = Shorter(from, player.heading);
+        } else {
+            difficulty = kNoCatch;
+        }
+        break;
+    case kSecondCatchAnim:
+        difficulty = 76;
+        break;
+    case kThirdCatchAnim:
+        difficulty = 38;
+        break;
+    default:
+        difficulty = kNoCatch;
+        break;
+    }
+    if (!PassUnresolved())
+        difficulty += kResolvedPenalty;
+}
+
+float CatchChance(FieldPlayer& player, FieldPlayer* passer, int32_t difficulty, int32_t angle)
+{
+    const BallRecord* ball = CurrentBall();
+    const bool own = OfOffense(player);
+    float speed = 0;
+    if (ball != nullptr)
+        speed = std::sqrt(ball->velocity.x * ball->velocity.x + ball->velocity.y * ball->velocity.y +
+                          ball->velocity.z * ball->velocity.z);
+    const float v = std::clamp((speed - 0.19f) * 3.3333333f, 0.0f, 1.0f);
+    const float n = std::clamp((static_cast<float>(angle) - 45 * kDegree) / (135 * kDegree), 0.0f, 1.0f);
+    const int32_t catching = player.RatingOf(Rating::Catching);
+    const int32_t awareness = player.RatingOf(Rating::Awareness);
+    const int32_t agility = player.RatingOf(Rating::Agility);
+    float h = static_cast<float>(catching + awareness / 8 + agility / 16) * 0.003322259f;
+    h = own ? h * 0.6f + 0.5f : h * 0.8f;
+    const size_t skill = static_cast<size_t>(std::clamp((agility + (awareness + catching) / 2) >> 6, 0, 7));
+    const size_t hands = static_cast<size_t>(std::clamp(catching >> 5, 0, 7));
+    float s = h - h * (1 - static_cast<float>(agility) / 255 * 0.1f) * (static_cast<float>(difficulty) / 256) -
+              n * kAnglePenalties[skill] - v * kSpeedPenalties[hands];
+    s = std::clamp(s, 0.0f, 1.0f);
+    int32_t counted = 0;
+    const float pressure = DefenderPressure(player, counted);
+    if (counted == 0)
+        s += static_cast<float>(catching) / 255 * 0.5f;
+    else if (counted < 2)
+        s -= s * pressure;
+    else
+        s -= s * (0.3f * static_cast<float>(counted * counted) + 0.7f) * pressure;
+    if (ball != nullptr) {
+        s -= 0.3f * HitFactor(player, *ball);
+        const FieldPoint spot = ScrimBallSpot();
+        const float dx = ball->position.x - spot.x;
+        const float dy = ball->position.y - spot.y;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        s -= d < kDistanceFree ? 0.0f : d < kDistanceFull ? (d - kDistanceFree) * 0.004f : 0.2f;
+    }
+    if (passer != nullptr) {
+        const float q =
+            (static_cast<float>(passer->RatingOf(Rating::Release) + 2 * passer->RatingOf(Rating::PressCoverage) +
+                                passer->RatingOf(Rating::ZoneCoverage)) /
+                 4 +
+             static_cast<float>(passer->RatingOf(Rating::Awareness)) / 2) *
+            0.002617801f;
+        const bool mate = passer->team == player.team;
+        float value = 0;
+        if (q < 0.6f)
+            value = mate ? -0.04f : 0.04f;
+        else if (q > 0.75f)
+            value = mate ? 0.1f : -0.1f;
+        else
+            value = mate ? -0.04f : 0.04f;
+        s += value * std::fabs(std::max(q, 0.6f) - 0.75f) * 6.666668f;
+    }
+    if (pending::SideHasController(player.team))
+        s *= own ? 1.4f : 1.7f;
+    s = own ? CustomAiCatchUp(player.team, s) : CustomAiInterception(player.team, s);
+    return std::clamp(s, 0.0f, 1.0f);
+}
+
+bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
+{
+    if (&ball != CurrentBall() || player.kind != EntityKind::Player) {
+        GiveBallToPlayer(player, ball);
+        return true;
+    }
+    int32_t angle = 0;
+    int32_t difficulty = kNoCatch;
+    CatchDifficulty(angle, difficulty, player, contestKind, player.CurrentAnimId());
+    FieldPlayer* passer = nullptr;
+    if (ball.state == static_cast<int32_t>(BallState::Pass) && PassUnresolved())
+        passer = AsPlayer(BallLastHolder(&ball));
+    const bool own = OfOffense(player);
+    const uint8_t command = player.script[0].Opcode() & kAssignOpcodeMask;
+    if (difficulty > 255) {
+        const bool contests = (contestKind >= 0 && contestKind <= 4) || contestKind == 9 || contestKind == 10;
+        if (!own && PassUnresolved() && contests && (command == 5 || command == 12 || command == kCatchCommand))
+            BrokenUp(player, contestKind);
+        return false;
+    }
+    const float chance = CatchChance(player, passer, difficulty, angle);
+    const float draw = core::RandomUnit(core::RandomStream::Game);
+    if (own) {
+        if (!(draw < chance) && PassUnresolved()) {
+            ScrimSetFlag(ScrimBit::PassCaught, true);
+            ScrimSetFlag(ScrimBit::PassResolved, true);
+            (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayDrop, &player, &player.position);
+            const float at[3] = {player.position.x, player.position.y, player.position.z};
+            IGStatePostAt(static_cast<uint16_t>(PlayEvent::PassDropped), at, 0, 0, player.Handle());
+            return false;
+        }
+    } else if (!(CatchSpotInBounds(player) && draw < chance)) {
+        BrokenUp(player, contestKind);
+        return false;
+    }
+    GiveBallToPlayer(player, ball);
+    BallSetTarget(&ball, nullptr);
+    return true;
+}
+
+bool KickTouch(BallRecord& ball, FieldPlayer& player)
+{
+    if (ScrimDown() == kDownKickOff && !ScrimFlag(ScrimBit::PossessionEndsPlay))
+        ClockStartTimer(ClockTimer::GameClock, 0);
+    if (&ball != CurrentBall() || player.kind != EntityKind::Player)
+        return false;
+    const PlayKind kind = CurrentPlayKind();
+    const bool kickingSide = player.team == ScrimSnapOffenseSide();
+    const uint8_t command = player.script[0].Opcode() & kAssignOpcodeMask;
+    bool taken = false;
+    if (kickingSide && ball.state == static_cast<int32_t>(BallState::FreeKick) && kind == PlayKind::KickBehind) {
+        taken = CatchSpotInBounds(player);
+    } else if (kind == PlayKind::KickBehind) {
+        const int32_t skill = (player.RatingOf(Rating::Agility) / 16 + player.RatingOf(Rating::Awareness) / 4 +
+                               player.RatingOf(Rating::Catching)) /
+                                  7 +
+                              200;
+        taken = BallLastHolder(&ball) != &player && core::RandomInRange(core::RandomStream::Game, 299) <= skill;
+    } else {
+        const bool loose = ball.state == static_cast<int32_t>(BallState::Dead);
+        const bool receiverFree = ScrimFlag(ScrimBit::PossessionEndsPlay) && !kickingSide;
+        if (loose || receiverFree) {
+            taken = true;
+        } else {
+            const CatchMoveRef move = CatchMoveOfPlayer(player);
+            const bool diving = move != kNoCatchMove && IsDiveMove(move);
+            const int32_t limit = (15 * player.RatingOf(Rating::KickReturn) - 15) / 254 + 85;
+            taken = (command == kCatchCommand || command == 46) && !diving &&
+                    core::RandomBetween(core::RandomStream::Game, 0, 100) <= limit;
+        }
+    }
+    if (!taken)
+        return false;
+    if (!ScrimFlag(ScrimBit::KickTouched))
+        ScrimSetFlag(ScrimBit::NoChangeYet, false);
+    GiveBallToPlayer(player, ball);
+    BallSetTarget(&ball, nullptr);
+    if (ScrimFlag(ScrimBit::PossessionEndsPlay) || kickingSide)
+        ResolvePossession(player);
+    return true;
+}
+
+float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, float factor, bool inOutAllowed,
+                   int32_t flag)
+{
+    (void)inOutAllowed;
+    const bool secured = ball.exchangeCode == 0;
+    const int32_t hands = secured ? carrier.RatingOf(Rating::Carrying) : carrier.RatingOf(Rating::Catching);
+    const float base =
+        (1 - static_cast<float>((carrier.RatingOf(Rating::Awareness) >> 5) + (hands >> 1)) * 0.0074626864f) * 0.0285f +
+        0.0015f;
+    const float speed = std::min(hitStrength, 0.3f) * 3.3333333f * 0.004f + 0.001f;
+    const uint8_t command = carrier.script[0].Opcode() & kAssignOpcodeMask;
+    float commandTerm = 0;
+    if (command == 12 || command == 34 || command == 35 || command == 36)
+        commandTerm = 0.03f;
+    if (flag != 0)
+        commandTerm += 0.15f;
+    float r = base + speed + commandTerm;
+    float t = 0;
+    if (!secured) {
+        if (ball.prevState == static_cast<int32_t>(BallState::Punt))
+            r += 0.25f;
+        if (ball.prevState == static_cast<int32_t>(BallState::Pass)) {
+            t = (pending::SideHasController(carrier.team) ? 0.1f : 0.07f) - 0.15f;
+            if (ScrimBallSpot().y + 20 < carrier.position.y)
+                t += 0.04f;
+        }
+    }
+    float u = r + t;
+    if (carrier.playingPosition == 3 || carrier.playingPosition == 4)
+        u /= 2;
+    else if (carrier.playingPosition == 19 || carrier.playingPosition == 20)
+        u /= 0.5f;
+    u *= factor;
+    return std::clamp(u, 0.0f, 1.0f);
+}
+
+void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32_t flag)
+{
+    if (!Live())
+        return;
+    BallRecord* ball = BallHeldBy(&carrier);
+    if (ball == nullptr)
+        return;
+    const float chance = FumbleChance(carrier, *ball, hitStrength, factor, true, flag);
+    if (!(core::RandomUnit(core::RandomStream::Game) < chance))
+        return;
+    if (ball->exchangeCode != 0 && (ball->prevState == static_cast<int32_t>(BallState::Punt) ||
+                                    ball->prevState == static_cast<int32_t>(BallState::FreeKick))) {
+        ResolvePossession(carrier);
+        ball->exchangeCode = 0;
+    }
+    SlowBall(carrier);
+    if (ball->exchangeCode != 0) {
+        if (ball->prevState == static_cast<int32_t>(BallState::Pass))
+            DropBall(carrier, *ball);
+        return;
+    }
+    if ((carrier.flags & (1u << 16)) != 0 && (carrier.flags & (1u << 11)) == 0) {
+        if (ScrimTacklerRef() == kNoEntity && CurrentBall() == ball)
+            ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
+        const float at[3] = {carrier.position.x, ForwardProgressY(), carrier.position.z};
+        IGStatePostAt(static_cast<uint16_t>(PlayEvent::Tackled), at, ScrimTacklerRef(), 0, carrier.Handle());
+        carrier.flags &= ~(1u << 16);
+    }
+    FumbleBall();
+    ScrimSetTackler(nullptr);
 }
 
 bool LooseBallTouch(FieldPlayer& player)

@@ -1,18 +1,35 @@
 #include "match/flow/challenge.h"
 
+#include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/live_play.h"
+#include "match/flow/penalties.h"
+#include "match/flow/play_call.h"
+#include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/scoring_log.h"
 #include "match/flow/scrimmage.h"
+#include "match/flow/stat_credit.h"
+#include "match/flow/stat_log.h"
+#include "match/people/entity.h"
+#include "match/replay/replay_recorder.h"
+#include "match/world/event_list.h"
 #include "match/world/play_result.h"
+#include "pending/match_flow.h"
 
 #include "core/four_cc.h"
+#include "core/math/vector.h"
 #include "core/random/random_streams.h"
 #include "franchise/data/db.h"
+#include "franchise/data/game_state.h"
 #include "franchise/personnel/league/game_info.h"
+#include "match/engine/play_kind.h"
+#include "match/world/ball/ball.h"
 #include "pending/match.h"
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace match {
 namespace {
@@ -37,6 +54,26 @@ struct ChallengeState {
     bool possible = false;
     bool lucky = false;
     bool eventRecorded = false;
+    bool officialReview = false;
+    bool eventsSaved = false;
+    int32_t challenger = 0;
+    int32_t cpuWait = 0;
+    int32_t frameCount = 0;
+    std::array<int32_t, 2> successes{};
+    /// Where the event happened and where the ball stood then.
+    FieldPoint eventPlace{};
+    FieldPoint eventSpot{};
+    int32_t eventOffense = 0;
+    int32_t eventSnapSide = 0;
+    /// The clocks and logs of the snap and of the event.
+    int32_t snapPlayClock = 0;
+    int32_t snapGameClock = 0;
+    int32_t eventPlayClock = 0;
+    int32_t eventGameClock = 0;
+    int32_t snapDriveTime = 0;
+    int32_t snapScoringCount = 0;
+    PlayResult result{};
+    std::vector<IGStateEvent> events;
 };
 ChallengeState challenge;
 
@@ -47,7 +84,338 @@ void WriteCounts()
     (void)franchise::GameInfoSetField("GACH"_cc, challenge.left[1]);
 }
 
+constexpr int32_t kReplayStop = 3;
+constexpr float kFirstDownReach = 6.5f;
+constexpr float kLongGain = 30.0f;
+constexpr int32_t kPlayClockAfterReview = 25;
+constexpr int32_t kPostPlayMinimumAfterReview = 58;
+constexpr int32_t kNoChallenger = -1;
+
+bool Overturnable(int32_t kind)
+{
+    switch (kind) {
+    case 40:
+    case 42:
+    case 44:
+    case 46:
+    case 48:
+    case 51:
+    case 54:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The computer's chance of challenging a kind: 1, 0.4, 0.1, 0.05 or never.
+float ChallengeChance(int32_t kind)
+{
+    if (Overturnable(kind))
+        return 1.0f;
+    switch (kind) {
+    case 41:
+    case 43:
+    case 49:
+    case 52:
+        return challenge.officialReview && challenge.result.resultType != 0 ? 1.0f : 0.1f;
+    case 45:
+        return 0.05f;
+    case 47:
+    case 55:
+        return challenge.officialReview && challenge.result.resultType != 0 ? 1.0f : 0.4f;
+    default:
+        return 0.0f;
+    }
+}
+
+/// The side that would challenge the ruling on the event, or none.
+int32_t WouldChallenge(int32_t kind, const PlayResult& result)
+{
+    const int32_t offense = ScrimOffenseSide();
+    const int32_t defense = ScrimDefenseSide();
+    const float eventY = challenge.eventPlace.y;
+    const float spotY = challenge.eventSpot.y;
+    const float nextY = result.spotY;
+    const int8_t kindSign = result.resultType;
+    switch (kind) {
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+        if (kindSign < 0)
+            return offense;
+        if (kindSign > 0)
+            return defense;
+        return (ScrimPreviousLineToGain() >= eventY && ScrimPreviousLineToGain() <= nextY) ||
+                       nextY >= eventY + kFirstDownReach
+                   ? defense
+                   : kNoChallenger;
+    case 48:
+    case 52:
+        if (eventY >= kGoalLineY || nextY >= spotY + kFirstDownReach)
+            return offense;
+        return ScrimPossessionDiffersFromSaved() && -ScrimPreviousLineToGain() <= eventY ? defense : kNoChallenger;
+    case 49:
+    case 51:
+        return kindSign > 0 || nextY >= spotY + kFirstDownReach ? defense : kNoChallenger;
+    case 46:
+    case 47:
+    case 54:
+    case 55:
+        if ((ScrimSnapOffenseSide() == offense) == (CurrentPlayKind() == PlayKind::Scrimmage)) {
+            if (kindSign < 0 || nextY < eventY - kFirstDownReach)
+                return offense;
+            return kindSign > 0 || nextY >= eventY + kLongGain ? defense : kNoChallenger;
+        }
+        return defense;
+    case 44:
+    case 45: {
+        if (kindSign > 0)
+            return defense;
+        if (ScrimSnapOffenseSide() != offense)
+            return kNoChallenger;
+        const int32_t previousDown = ScrimPreviousDown();
+        const int32_t quarter = ClockQuarter();
+        const bool lateQuarter = quarter != 1 && quarter != 3;
+        if (previousDown != 1 && previousDown != 2 && result.down == 1 && lateQuarter &&
+            std::fabs(eventY - ScrimPreviousLineToGain()) <= 1)
+            return defense;
+        if (previousDown != 0 && previousDown != 1 && previousDown != 2 && lateQuarter && result.down != 1 &&
+            ScrimLineToGain() <= eventY)
+            return offense;
+        return kNoChallenger;
+    }
+    default:
+        return kNoChallenger;
+    }
+}
+
+int32_t DrawRuling(int32_t kind)
+{
+    if (ChallengeKindIsSpot(kind))
+        return core::RandomInRange(core::RandomStream::Game, 2) == 0 ? 2 : 3;
+    const float draw = core::RandomUnit(core::RandomStream::Game);
+    return draw < 0.75f ? 4 : draw < 0.85f ? 6 : 5;
+}
+
+/// The scores that an overturned play leaves behind go from the log and from the summary.
+void TakeBackScores()
+{
+    while (ScoringLogCount() > challenge.snapScoringCount)
+        ScoringLogRemoveLast();
+}
+
+/// The ruling is reversed: the snap's situation comes back and the play is credited again up to the event.
+void ReverseRuling()
+{
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ResultA) | static_cast<uint32_t>(ChallengeFlag::ResultB) |
+                       static_cast<uint32_t>(ChallengeFlag::SnapRestored),
+                   true);
+    const int32_t downBefore = ScrimDown();
+    RulesRestoreSituation();
+    StatUndo();
+    ClockSetTimer(ClockTimer::PlayClock, challenge.snapPlayClock);
+    ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
+    DriveLogSetStartTime(challenge.snapDriveTime);
+    TakeBackScores();
+    (void)franchise::GameInfoSetScore(franchise::MatchSide::Home, ScrimScore(0));
+    (void)franchise::GameInfoSetScore(franchise::MatchSide::Away, ScrimScore(1));
+    for (const IGStateEvent& saved : challenge.events)
+        if (IGStateEvent* event = IGStateNewEvent()) {
+            *event = saved;
+            IGStatePostEvent();
+        }
+    DriveLogRemoveLast();
+    (void)CreditPlayStopping(challenge.result);
+    int32_t down = NextDown(ScrimDown());
+    FieldPoint spot = challenge.eventPlace;
+    if (challenge.eventKind == 42 || challenge.eventKind == 46)
+        spot = ScrimBallSpot();
+    else if (challenge.eventKind == 51)
+        spot = challenge.eventSpot;
+    if (challenge.eventKind == 40) {
+        ClockStopTimer(ClockTimer::GameClock);
+        ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::RestartAtReady));
+    }
+    bool touchdown = false;
+    if (challenge.eventKind == 48 && spot.y >= kGoalLineY && std::fabs(spot.x) < kSidelineX) {
+        spot = {0, 48};
+        touchdown = true;
+        const int32_t offense = ScrimOffenseSide();
+        ScrimSetScore(offense, static_cast<uint16_t>(ScrimScore(offense) + 6), ScoreNotify::GameInfo);
+    }
+    if (ScrimOffenseSide() != challenge.eventOffense) {
+        ChangeOfPossession(CameraRefresh::Yes, nullptr);
+        ScrimSetState(0);
+        if (ScrimOffenseSide() != ScrimSnapOffenseSide()) {
+            down = 1;
+            ScrimSetLineToGain(LineToGainFrom(spot.y));
+        }
+    }
+    if (ScrimLineToGain() < spot.y) {
+        down = 1;
+        ScrimSetLineToGain(LineToGainFrom(spot.y));
+    }
+    ScrimSetBallSpot(spot.x, spot.y);
+    if (down > (touchdown ? kDownTry : 4)) {
+        ChangeOfPossession(CameraRefresh::Yes, nullptr);
+        ClockStopTimer(ClockTimer::GameClock);
+        down = 1;
+        ScrimSetLineToGain(LineToGainFrom(ScrimBallSpot().y));
+    }
+    if (touchdown)
+        down = kDownTry;
+    ScrimSetPreviousDown(downBefore);
+    RulesSetDown(down);
+    ClockSetTimer(ClockTimer::PlayClock, challenge.eventPlayClock);
+    ClockSetTimer(ClockTimer::GameClock, challenge.eventGameClock);
+    if (ScrimOffenseSide() == challenge.eventOffense)
+        ClockAddPossessionTime(std::max(0, challenge.snapGameClock - challenge.eventGameClock));
+    if (challenge.eventKind == 44 || challenge.eventKind == 54)
+        ClockStartTimer(ClockTimer::GameClock, 0);
+}
+
+void FinishReview()
+{
+    pending::MatchSoundEvent(39);
+    const auto side = static_cast<size_t>(challenge.challenger & 1);
+    if (!challenge.officialReview) {
+        challenge.left[side] = std::max(0, challenge.left[side] - 1);
+        if (Overturnable(challenge.eventKind))
+            ++challenge.successes[side];
+        if (challenge.successes[side] >= 2 && challenge.left[side] == 0) {
+            challenge.left[side] = 1;
+            challenge.successes[side] = 0;
+        }
+        WriteCounts();
+    }
+    if (Overturnable(challenge.eventKind)) {
+        ReverseRuling();
+    } else {
+        if (!challenge.officialReview) {
+            ChargeChallengeTimeout();
+            ClockStopTimer(ClockTimer::GameClock);
+        }
+        ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ResultB), true);
+    }
+    PlayCallClearHurryAllowed();
+    ClockStartTimer(ClockTimer::PlayClock, kPlayClockAfterReview);
+    challenge.possible = false;
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::SnapRestored), false);
+    challenge.pending = false;
+    challenge.ruling = 0;
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlaySetMinimum(kPostPlayMinimumAfterReview);
+}
+
 }  // namespace
+
+void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, float y, float spotX, float spotY)
+{
+    if (!ChallengeableContext() || kind < kFirstChallengeKind || kind > kLastChallengeKind)
+        return;
+    challenge.eventKind = kind;
+    challenge.eventRecorded = true;
+    challenge.eventPlace = {x, y};
+    challenge.eventSpot = {spotX, spotY};
+    challenge.eventOffense = ScrimOffenseSide();
+    challenge.eventSnapSide = ScrimSnapOffenseSide();
+    challenge.eventPlayClock = ClockTimerCount(ClockTimer::PlayClock);
+    challenge.eventGameClock = ClockTimerCount(ClockTimer::GameClock);
+    if (IGStateEvent* event = IGStateNewEvent()) {
+        event->code = static_cast<uint16_t>(kind);
+        event->subject = entity != nullptr ? entity->Handle() : kNoEntity;
+        event->x = x;
+        event->y = y;
+        if (kind == 42 || kind == 43 || kind == 46 || kind == 47)
+            if (const FieldEntity* holder = CurrentBallHolder())
+                event->detailA = holder->Handle();
+        IGStatePostEvent();
+    }
+    const int32_t replayId = kind == 44 || kind == 45                                             ? 32
+                             : kind == 42 || kind == 43 || kind == 46 || kind == 47 || kind >= 54 ? 33
+                                                                                                  : 31;
+    const core::Vec3T at{x, y, 0};
+    (void)RecordReplayEvent(CurrentReplayRecorder(), replayId, entity, &at);
+}
+
+void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y)
+{
+    constexpr float kOwnGoalLimit = -49.0f;
+    constexpr float kFarGoalLimit = 49.5f;
+    constexpr float kSidelineLimit = 25.67f;
+    constexpr int32_t kBadSpotChance = 50;
+    constexpr int32_t kBadSpotRange = 1000;
+    if (!ChallengeableContext() || y <= kOwnGoalLimit)
+        return;
+    const BallRecord* ball = CurrentBall();
+    const float ballX = ball != nullptr ? ball->position.x : x;
+    if (!(y < kFarGoalLimit || std::fabs(ballX) < kSidelineLimit))
+        return;
+    const FieldPoint spot = ScrimBallSpot();
+    if (core::RandomInRange(core::RandomStream::Game, kBadSpotRange) < kBadSpotChance) {
+        const float shift = 0.5f + core::RandomFloatBetween(core::RandomStream::Game, 0.0f, 0.5f);
+        const bool forward = core::RandomInRange(core::RandomStream::Game, 2) == 0;
+        RecordChallengeableEvent(44, carrier, x, y, spot.x, spot.y);
+        y += forward ? shift : -shift;
+    } else {
+        RecordChallengeableEvent(45, carrier, x, y, spot.x, spot.y);
+    }
+}
+
+void SaveChallengeEvents()
+{
+    if (challenge.eventsSaved)
+        return;
+    challenge.events.clear();
+    for (int32_t i = 0; i < IGStateEventCount(); ++i)
+        if (const IGStateEvent* event = IGStateEventAt(i))
+            challenge.events.push_back(*event);
+    challenge.eventsSaved = true;
+}
+
+void ChallengeAfterPlay(const PlayResult& result)
+{
+    constexpr int32_t kLateSeconds = 120;
+    challenge.result = result;
+    challenge.officialReview = false;
+    const int32_t quarter = ClockQuarter();
+    const bool late = quarter == kQuarterOvertime ||
+                      ((quarter == 2 || quarter >= 4) && ClockTimerCount(ClockTimer::GameClock) <= kLateSeconds);
+    if (late)
+        challenge.officialReview = true;
+    else if (challenge.pending)
+        return;
+    if (pending::PracticeDrillActive() || franchise::IsOnlineMatchMode() ||
+        CurrentPlayPhase() == PlayPhase::DuringPlay || (PenaltyFlags() & 0x2) != 0 || !challenge.possible ||
+        ScrimPreviousDown() == kDownTry || !challenge.eventRecorded)
+        return;
+    int32_t side = WouldChallenge(challenge.eventKind, result);
+    if (challenge.officialReview && Overturnable(challenge.eventKind) && side == kNoChallenger)
+        side = 0;
+    if (side == kNoChallenger || (!challenge.officialReview && pending::SideHasController(side)))
+        return;
+    if (!challenge.officialReview && !CanChallenge(side))
+        return;
+    if (!(core::RandomUnit(core::RandomStream::Game) < ChallengeChance(challenge.eventKind))) {
+        challenge.intent = 0;
+        return;
+    }
+    challenge.challenger = side;
+    challenge.pending = true;
+    challenge.intent = core::RandomInRange(core::RandomStream::Game, 2) == 0 ? 2 : 1;
+    challenge.cpuWait = 0;
+}
+
+void RequestChallenge(int32_t side, int32_t, bool)
+{
+    // Without screens the request is not asked as a question: when it may be made, the review starts.
+    if (!challenge.possible || CurrentPlayPhase() != PlayPhase::PlayCall || !CanChallenge(side))
+        return;
+    challenge.challenger = side;
+    challenge.pending = true;
+    SetPlayPhase(0, PlayPhase::ChallengeReview);
+}
 
 void ChallengeInit()
 {
@@ -65,6 +433,13 @@ void ChallengeOff()
 void ChallengeOnSnap()
 {
     (void)RulesSaveSituation();
+    challenge.snapPlayClock = ClockTimerCount(ClockTimer::PlayClock);
+    challenge.snapGameClock = ClockTimerCount(ClockTimer::GameClock);
+    challenge.eventPlayClock = challenge.snapPlayClock;
+    challenge.eventGameClock = challenge.snapGameClock;
+    challenge.snapDriveTime = DriveLogStartTime();
+    challenge.snapScoringCount = ScoringLogCount();
+    challenge.eventsSaved = false;
     challenge.eventKind = kNoEvent;
     challenge.flags = 0;
     challenge.intent = 0;
@@ -88,8 +463,24 @@ bool ChallengeableContext()
 
 bool ComputerChallengeDue()
 {
-    // A computer challenges only a recorded challengeable event; without one nothing is due.
-    return challenge.intent != 0 && challenge.eventRecorded && challenge.pending;
+    constexpr int32_t kPlayCallWait = 150;
+    constexpr int32_t kPlayCallOdds = 9;
+    if (pending::PracticeDrillActive() || challenge.intent == 0)
+        return false;
+    const PlayPhase phase = CurrentPlayPhase();
+    bool due = false;
+    if (challenge.intent == 1) {
+        due = phase == PlayPhase::PrePlay;
+    } else if (phase != PlayPhase::PlayCall) {
+        due = true;
+    } else if (++challenge.cpuWait > kPlayCallWait) {
+        due = core::RandomInRange(core::RandomStream::Game, kPlayCallOdds) == 0;
+    }
+    if (!due)
+        return false;
+    challenge.intent = 0;
+    challenge.pending = true;
+    return true;
 }
 
 bool UserTimedChallengeDue()
@@ -171,7 +562,7 @@ bool ChallengeKindIsSpot(int32_t kind)
 
 void ChargeChallengeTimeout()
 {
-    const int32_t side = challenge.intent != 0 ? ScrimDefenseSide() : ScrimOffenseSide();
+    const int32_t side = challenge.challenger & 1;
     int32_t home = 0;
     int32_t away = 0;
     ClockTimeoutsGet(home, away);
@@ -185,22 +576,48 @@ void ChargeChallengeTimeout()
 
 void ChallengeReviewEnter(int32_t)
 {
-    challenge.reviewState = 1;
-    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), true);
+    ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop);
+    challenge.reviewState = 0;
 }
 
 void ChallengeReviewUpdate(float)
 {
-    // The replay of the play is the replay director's; until it can show one, the ruling on the field stands.
-    challenge.reviewState = 8;
-    ChargeChallengeTimeout();
-    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), false);
-    SetPlayPhase(0, PlayPhase::PostPlay);
+    switch (challenge.reviewState) {
+    case 0:
+        ClockFreezeTimer(ClockTimer::GameClock);
+        ClockStopTimer(ClockTimer::PlayClock);
+        pending::ExchangeClockFlag(false);
+        ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), true);
+        pending::MatchSoundEvent(36);
+        challenge.reviewState = 1;
+        break;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+        // The referee's walk to the replay and the replay itself are the officials' and the replay's; without
+        // them to wait for, the review goes on to its ruling.
+        ++challenge.reviewState;
+        challenge.frameCount = 0;
+        break;
+    case 7:
+        challenge.ruling = DrawRuling(challenge.eventKind);
+        challenge.reviewState = 9;
+        break;
+    default:
+        FinishReview();
+        break;
+    }
 }
 
 void ChallengeReviewExit(int32_t)
 {
-    ChallengeStateClear();
+    if (ChallengeFlagSet(ChallengeFlag::StopClockAtEnd))
+        ClockStopTimer(ClockTimer::GameClock);
+    ClockThawTimer(ClockTimer::GameClock);
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), false);
 }
 
 void ChallengeStateClear()

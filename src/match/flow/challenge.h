@@ -38,6 +38,9 @@ void ChallengeSnapDraw();
 [[nodiscard]] bool ChallengeableContext();
 void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, float y, float spotX, float spotY);
 void SaveChallengeEvents();
+/// A tackle's spot as the officials mark it: now and then marked wrongly by half a yard or so (a reviewable spot),
+/// else as it is; either way recorded as a disputable spot.
+void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y);
 void ChallengeAfterPlay(const PlayResult& result);
 [[nodiscard]] bool ComputerChallengeDue();
 [[nodiscard]] bool UserTimedChallengeDue();

@@ -19,6 +19,7 @@
 #include "match/flow/stat_log.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/play_by_play.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
@@ -706,6 +707,7 @@ void QuarterChange()
             ScrimSetLastResultKind(0);
     }
     ClockSetQuarter(next);
+    PbpPeriodLines(old, next, {ScrimScore(0), ScrimScore(1)}, {ClockTimeoutCalled(0), ClockTimeoutCalled(1)});
     Clear(RunoffBit::WarningGiven);
     Clear(RunoffBit::KeepTick);
     // The first overtime period starts with its own coin toss and kick-off; a further one plays on.

@@ -1,5 +1,6 @@
 #include "match/flow/headless_match.h"
 
+#include "match/assign/assign_script.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/flow/challenge.h"
@@ -13,7 +14,10 @@
 #include "match/flow/scrimmage.h"
 #include "match/flow/stat_log.h"
 #include "match/people/officials.h"
+#include "match/people/play_by_play.h"
+#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
+#include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 
@@ -54,6 +58,16 @@ bool StartRandom(uint32_t seed)
 
 /// The match's own blocks and the on-field world's, in the order in which the match's modules start.
 const StartStep kStartSteps[] = {
+    {"the game options",
+     [] {
+         OptgTableBuild();
+         return OptgReady();
+     }},
+    {"the command tables",
+     [] {
+         AssignTablesCreate(kAssignKindCount);
+         return true;
+     }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
     {"the balls", [] { return BallArrayRegister(kBalls); }},
     {"the players", [] { return RegisterPlayers(kFieldPlayers); }},
@@ -71,6 +85,8 @@ const StartStep kStartSteps[] = {
          PlaybookBlockReset();
          return true;
      }},
+    {"the play selection", [] { return RegisterPlaySelection(); }},
+    {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
     {"the play phases", [] { return GamePlayPhasesStart(); }},
@@ -105,10 +121,14 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
+    AssignTablesDestroy();
+    OptgReadyClear();
     GamePlayPhasesStop();
     SideControlStop();
     CameraBlockRelease();
     PlayInfoRelease();
+    DetachMatchPlaybooks();
+    ForgetPlaySelection();
     PlaybookBlockRelease();
     PenaltyRelease();
     ScrimmageRelease();
@@ -144,6 +164,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         (void)UpdatePlayPhaseFrame(kFrameSteps);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
+        // The play-by-play of a play stands once its result has been applied, as the next play is called.
+        if (before == PlayPhase::PostPlay && CurrentPlayPhase() != PlayPhase::PostPlay)
+            for (size_t line = 0; line < PlayByPlayLineCount(); ++line)
+                outcome.playByPlay.emplace_back(PlayByPlayLine(line));
         ++outcome.frames;
     }
     outcome.finalScore = {ScrimScore(0), ScrimScore(1)};

@@ -202,7 +202,9 @@ public:
         StepQueueClear(b.steps);
         GameCameraUnflipAll();
         GameCameraSetMode(kPostPlayCameraMode);
-        b.nextPlayReady = 0;
+        // Only a live play's end has a result to apply before the next play; a stoppage between plays (the
+        // two-minute warning, a timeout, a review) has none, so the next play is ready at once.
+        b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay ? 0 : 1;
         (void)StepQueueBegin(b.steps);
         b.continuePressed = 0;
         pending::MatchSoundEvent(kSoundPostPlay);
@@ -295,6 +297,10 @@ void PostPlayDecideNextPhase()
     }
     if (b.reviewDeclined != 0) {
         QuarterStartReset();
+        // The quarter's end was taken as its clock ran out, or a score decided overtime: the next quarter, overtime
+        // or the game's end follows.
+        if ((ClockResultFlags() & kClockGameOut) != 0)
+            QuarterChange();
         return;
     }
     if (!ClockTimerIsRunning(ClockTimer::GameClock)) {

@@ -1,6 +1,8 @@
 #include "match/flow/match_playbooks.h"
 
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
+#include "match/setup/match_teams.h"
 #include "tdb/database.h"
 
 #include <algorithm>
@@ -316,6 +318,49 @@ bool PlayNumberInSetB(int32_t play)
     return std::any_of(kSetB.begin(), kSetB.end(), [&](const std::pair<int32_t, int32_t>& range) {
         return play >= range.first && play <= range.second;
     });
+}
+
+}  // namespace match
+
+namespace match {
+
+bool SkvrUsesSecondFront(int32_t side)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kFourManFrom = 50;
+    int32_t front = kFourManFrom;
+    const int32_t team = side == 0 || side == 1 ? TeamDbTeamId(side) : -1;
+    // Without the head skivor's row the team plays the four-man front.
+    if (tdb::DbExec("select CDTY into ? from SKVR where TGID = ? and COPS = ?"_q, &front, team, 0) != tdb::DbResult::Ok)
+        front = kFourManFrom;
+    return front < kFourManFrom;
+}
+
+}  // namespace match
+
+namespace match {
+
+int32_t PlaybookForSide(int32_t side)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kNoController = 15;
+    if (!franchise::IsInGameRunning())
+        return 0;
+    switch (franchise::GetGameModeType()) {
+    case franchise::GameModeType::Exhibition:
+    case franchise::GameModeType::Franchise: {
+        int32_t controller = kNoController;
+        // Without the set-up slot's row the first slot has no controller.
+        if (tdb::DbExec("select lgid into ? from TMCO where SLNU = ?"_q, &controller, 0) != tdb::DbResult::Ok)
+            controller = kNoController;
+        const int32_t first = controller == kNoController ? 1 : 0;
+        return side != first ? 1 : 0;
+    }
+    case franchise::GameModeType::Online:
+        return side == 0 || side == 1 ? side : -1;
+    default:
+        return -1;
+    }
 }
 
 }  // namespace match

@@ -224,7 +224,8 @@ void PenaltyReloadSwitches()
     read(franchise::DbExec("select OPOP into ? from GOPT"_q, &values[3]), values[3]);
     read(franchise::DbExec("select OPDP into ? from GOPT"_q, &values[4]), values[4]);
     read(franchise::DbExec("select OPPI into ? from GOPT"_q, &values[5]), values[5]);
-    read(franchise::DbExec("select OPPF into ? from GOPT"_q, &values[6]), values[6]);
+    // The game options hold no switch of their own for personal fouls; it reads as off, as a missing option does.
+    values[6] = 0;
     read(franchise::DbExec("select OPCL into ? from GOPT"_q, &values[7]), values[7]);
     read(franchise::DbExec("select OPIG into ? from GOPT"_q, &values[8]), values[8]);
     read(franchise::DbExec("select OPRP into ? from GOPT"_q, &values[9]), values[9]);

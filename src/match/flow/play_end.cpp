@@ -6,6 +6,7 @@
 #include "match/engine/play_kind.h"
 #include "match/engine/pursuit.h"
 #include "match/flow/catches.h"
+#include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
@@ -15,6 +16,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
@@ -237,6 +239,7 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
     if (ScrimTacklerRef() == kNoEntity && CurrentBall() == &ball)
         ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
     float y = ForwardProgressY();
+    ChallengeTackleSpot(&carrier, carrier.position.x, y);
     if (y > kGoalLineY) {
         carrier.position.x = std::clamp(carrier.position.x, -kTouchdownClampX, kTouchdownClampX);
         TouchdownSignals(carrier);
@@ -1004,6 +1007,24 @@ void ForwardProgressContact(FieldPlayer& carrier, FieldPlayer& tackler)
 float ForwardProgressY()
 {
     return ScrimForwardProgress().progressY;
+}
+
+}  // namespace match
+
+namespace match {
+
+FieldPoint SlotFieldPoint(EntityRef player)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    const FormationRecord* formation = PlaybookEntry2(player.team);
+    if (formation == nullptr || player.index >= kFormationPositions)
+        return spot;
+    const AlignmentEntry& entry = formation->grid[0][player.index];
+    // The play engine's further selection is mirrored when the side's current selection is.
+    const SideSelection* selection = SideSelectionOf(player.team);
+    const bool mirrored = selection != nullptr && selection->mirror == 1;
+    const FieldPoint offset = mirrored ? FieldPoint{entry.mirroredX, entry.mirroredY} : FieldPoint{entry.x, entry.y};
+    return {offset.x + spot.x, offset.y + spot.y};
 }
 
 }  // namespace match

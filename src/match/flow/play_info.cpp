@@ -7,6 +7,9 @@
 #include "core/crc32.h"
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/db.h"
+#include "match/people/play_by_play.h"
+#include "match/setup/match_teams.h"
 #include "pending/match.h"
 
 #include <algorithm>
@@ -53,8 +56,15 @@ PlayInfoModule info;
 uint32_t PlayInfoCompare(const void* data, const void* other)
 {
     const auto& a = *static_cast<const PlayInfoState*>(data);
-    if (other == nullptr)
-        return core::Crc32(std::span(reinterpret_cast<const std::byte*>(&a), sizeof(a)));
+    if (other == nullptr) {
+        FieldChecksum c;
+        c.Add(a.head).Add(a.players).Add(a.passTargets.count).Add(a.passTargets.receivers).Add(a.passTargets.flags);
+        c.Add(a.passTargets.zones).Add(a.extra).Add(a.runHoleX).Add(a.runHole).Add(a.updateFlag);
+        for (const auto& side : a.sideHoles)
+            for (const SideHoleItem& item : side)
+                c.Add(item.value).Add(item.limit);
+        return c.Value();
+    }
     const auto& b = *static_cast<const PlayInfoState*>(other);
     const int head = std::memcmp(a.head.data(), b.head.data(), a.head.size());
     if (head != 0)
@@ -757,6 +767,74 @@ uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
         if (w.set[static_cast<size_t>(c)])
             return static_cast<uint8_t>(c);
     return kNoRoute;
+}
+
+}  // namespace match
+
+namespace match {
+
+void SkvrTendencyBias(int32_t side, float& a, float& b)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kNeutral = 50;
+    constexpr float kStep = 0.01f;
+    int32_t value = kNeutral;
+    const int32_t team = side == 0 || side == 1 ? TeamDbTeamId(side) : -1;
+    // Without the head skivor's row his tendency is neutral.
+    if (tdb::DbExec("select COTR into ? from SKVR where TGID = ? and COPS = ?"_q, &value, team, 0) != tdb::DbResult::Ok)
+        value = kNeutral;
+    a = 0;
+    b = 0;
+    if (value < kNeutral) {
+        a = static_cast<float>(kNeutral - value) * kStep;
+        b = -a;
+    } else if (value > kNeutral) {
+        b = static_cast<float>(value - kNeutral) * kStep;
+        a = -b;
+    }
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr size_t kLineRoom = 128;
+constexpr size_t kNameRoom = 18;
+
+struct PlayByPlayCursor {
+    size_t next = 0;
+};
+PlayByPlayCursor playByPlay;
+
+std::string DisplayName(int32_t team)
+{
+    using namespace tdb::literals;
+    std::string name;
+    if (tdb::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team) != tdb::DbResult::Ok)
+        name = std::to_string(team);
+    return name.substr(0, kNameRoom);
+}
+
+}  // namespace
+
+std::string PlayByPlayNextLine()
+{
+    const size_t count = PlayByPlayLineCount();
+    if (count > 0 && playByPlay.next < count) {
+        std::string line(PlayByPlayLine(playByPlay.next).substr(0, kLineRoom));
+        playByPlay.next = playByPlay.next + 1 >= count ? 0 : playByPlay.next + 1;
+        return line;
+    }
+    return DisplayName(TeamDbTeamId(1)) + " " + std::to_string(ScrimScore(1)) + " - " + DisplayName(TeamDbTeamId(0)) +
+           " " + std::to_string(ScrimScore(0));
+}
+
+void PlayByPlayReset()
+{
+    if (!pending::PracticeDrillActive())
+        PlayByPlayRelease();
+    playByPlay.next = 0;
 }
 
 }  // namespace match

@@ -8,6 +8,7 @@
 #include "match/flow/call_scripts.h"
 #include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/match_state.h"
 #include "match/flow/phase_objects.h"
 #include "match/flow/play_call.h"
@@ -16,6 +17,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/pre_snap.h"
@@ -23,6 +25,8 @@
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/db.h"
+#include "franchise/personnel/injuries/injury_queries.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
 
@@ -110,11 +114,104 @@ void CpuCadence()
         ++prep.block->cadenceCalls;
 }
 
+/// The camera's mode for the play about to be snapped: the kicks have their own, a scrimmage play keeps mode 0.
+int32_t PrePlayCameraMode()
+{
+    switch (CurrentPlayKind()) {
+    case PlayKind::PlaceKick:
+        return 9;
+    case PlayKind::Punt:
+        return 8;
+    case PlayKind::KickOff:
+    case PlayKind::KickBehind:
+    case PlayKind::SafetyFreeKick:
+    case PlayKind::OnsideKick:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+/// The quarterback of the offense: its player of role 0, else its first.
+FieldPlayer* Quarterback()
+{
+    const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+    FieldPlayer* quarterback = PlayerFindByRole(side, static_cast<uint8_t>(PositionCode::QB), 0);
+    return quarterback != nullptr ? quarterback : PlayerRecordAt(side, 0);
+}
+
+bool QuarterbackReadsTheDefence(const FieldPlayer* quarterback)
+{
+    constexpr uint32_t kLinedUpFlag = 0x40000;
+    constexpr uint8_t kReadCommand = 69;
+    return quarterback != nullptr && (quarterback->script[0].Opcode() & kAssignOpcodeMask) == kReadCommand &&
+           (quarterback->flags & kLinedUpFlag) != 0;
+}
+
+/// The computer offense looks at the defence before the snap: a new formation variant, an audible, or both sides'
+/// second thoughts. True when one of them was taken this frame.
+bool CpuPreSnapAction()
+{
+    constexpr int32_t kClockFloor = 10;
+    constexpr int32_t kAudibleClockFloor = 5;
+    constexpr uint16_t kThinkingAnimation = 83;
+    constexpr float kNewPlayChance = 0.25f;
+    constexpr int32_t kScript0 = 0;
+    constexpr int16_t kCadenceAfterAudible = 4;
+    constexpr int16_t kCadenceFloorAfterAudible = 5;
+    PrePlayBlock& b = *prep.block;
+    if (b.set == 0 || PlayPhasesInDrill() || b.tempo == PrePlayTempo::Hurry)
+        return false;
+    FieldPlayer* quarterback = Quarterback();
+    const int32_t playClock = PlayClock();
+    const int32_t gameClock = ClockTimerCount(ClockTimer::GameClock);
+    PlayScriptRegisters registers;
+    constexpr uint32_t kMirrorAllowed = 0x1;
+    constexpr uint32_t kNoVariantChange = 0x1000;
+    constexpr int32_t kFormationVariants = 4;
+    const PlayRecord* play = TeamPlayList(ScrimOffenseSide());
+    const bool playAllows =
+        play != nullptr && (play->listFlags & kMirrorAllowed) != 0 && (play->listFlags & kNoVariantChange) == 0;
+    if (b.cpuFormationChanged == 0 && QuarterbackReadsTheDefence(quarterback) && playAllows &&
+        gameClock > kClockFloor && playClock > kClockFloor) {
+        b.cpuFormationChanged = 1;
+        SetFormationVariant(core::RandomInRange(core::RandomStream::Game, kFormationVariants));
+        return true;
+    }
+    if (b.cpuAudibleAllowed != 0 && b.audibleCount < 2 && gameClock > kAudibleClockFloor &&
+        playClock > kAudibleClockFloor && quarterback != nullptr &&
+        quarterback->CurrentAnimId() != kThinkingAnimation && QuarterbackReadsTheDefence(quarterback) &&
+        core::RandomInRange(core::RandomStream::Game, std::max(playClock, 1)) > kClockFloor) {
+        if (core::RandomUnit(core::RandomStream::Game) < kNewPlayChance) {
+            RunOffenseScript(registers, kScript0);
+            LoadSelectedPlay(ScrimOffenseSide());
+        }
+        ++b.audibleCount;
+        b.cadenceStart =
+            std::max<int16_t>(static_cast<int16_t>(b.cadenceStart - kCadenceAfterAudible), kCadenceFloorAfterAudible);
+        return true;
+    }
+    if (b.cpuBothSidesAudibleDone == 0 && QuarterbackReadsTheDefence(quarterback) && gameClock > kClockFloor &&
+        playClock > kClockFloor) {
+        b.cpuBothSidesAudibleDone = 1;
+        for (int32_t side = 0; side < 2; ++side) {
+            if (pending::SideHasController(side))
+                continue;
+            if (side == ScrimOffenseSide())
+                RunOffenseScript(registers, kScript2);
+            else
+                RunDefenseScript(registers, kScript2);
+        }
+        return true;
+    }
+    return false;
+}
+
 void OffenseDecision()
 {
     if (OffenseHasController() && !(CallMenuClosed(ScrimOffenseSide()) && !PlayPhasesInDrill()))
         return;
-    if (prep.block->set != 0 && SnapReady()) {
+    if (prep.block->set != 0 && !CpuPreSnapAction() && SnapReady()) {
         Snap();
         return;
     }
@@ -424,6 +521,53 @@ void ForgetKickerRating()
 {
     if (prep.block != nullptr)
         prep.block->kickerRating = -1;
+}
+
+}  // namespace match
+
+namespace match {
+
+int32_t NextHealthyDepthPlayer(int32_t team, int32_t position, int32_t nth)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kNone = 0x7FFF;
+    constexpr int32_t kDeepest = 31;
+    int32_t found = 0;
+    for (int32_t depth = 0; depth <= kDeepest; ++depth) {
+        int32_t player = kNone;
+        const tdb::DbResult read = tdb::DbExec(
+            "select PGID into ? from DCGA where TGID = ? and PPOS = ? and ddep = ?"_q, &player, team, position, depth);
+        if (tdb::IsNoRow(read))
+            return kNone;
+        if (read != tdb::DbResult::Ok)
+            return kNone;
+        const bool fit = !franchise::InjIsInjured(player) || franchise::InjMayPlayHurt(player);
+        if (fit && found++ == nth)
+            return player;
+    }
+    return kNone;
+}
+
+}  // namespace match
+
+namespace match {
+
+void SetFormationVariant(int32_t variant)
+{
+    constexpr int32_t kSavedSet = 4;
+    constexpr int32_t kScript2 = 2;
+    if (prep.block == nullptr || variant == prep.block->formationVariant)
+        return;
+    prep.block->formationVariant = variant;
+    const int32_t offense = ScrimOffenseSide();
+    if (variant != kSavedSet && PlaybookCandidateFlag(offense, variant) == 0)
+        return;
+    RestoreAudibleFormation(offense, variant);
+    if (!PlayPhasesInDrill() && !pending::SideHasController(ScrimDefenseSide())) {
+        PlayScriptRegisters registers;
+        RunDefenseScript(registers, kScript2);
+    }
+    GameCameraSetMode(PrePlayCameraMode());
 }
 
 }  // namespace match

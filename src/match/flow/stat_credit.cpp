@@ -439,6 +439,9 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
     case PlayEvent::PassDropped:
         Player("gcdr"_cc, subject);
         break;
+    case PlayEvent::FirstTimedSnap:
+        StartersCredit();
+        break;
     case PlayEvent::PuntMuffed:
         w.carrier = subject;
         w.endY = e.y;
@@ -653,11 +656,10 @@ void CreditRun(EntityRef runner, float startY, float endY, float crossingX)
 {
     const float end = std::max(endY, -kGoal);
     const int32_t h = Truncated(end - startY);
-    int32_t total = 0;
-    (void)total;
     Player("guat"_cc, runner);
     Team(runner, "tsra"_cc);
-    Player("guya"_cc, runner, std::clamp(h, -kRunYardsLimit, kRunYardsLimit));
+    const int32_t total = PlayerStatValue("guya"_cc, FieldPlayerDbId(runner));
+    Player("guya"_cc, runner, DeltaWithinLimit(total, h, kRunYardsLimit));
     Player("gulN"_cc, runner, h);
     Team(runner, "tsor"_cc, h);
     Team(runner, "tsoy"_cc, h);

@@ -9,6 +9,8 @@
 #include "core/four_cc.h"
 #include "franchise/data/game_state.h"
 #include "franchise/records/stats/game_stats.h"
+#include "match/flow/match_playbooks.h"
+#include "tdb/query.h"
 
 #include <algorithm>
 #include <vector>
@@ -73,6 +75,16 @@ int32_t SideOf(EntityRef ref)
 }
 
 }  // namespace
+
+int32_t PlayerStatValue(core::FourCc code, int32_t player)
+{
+    return PlayerStat(player, code);
+}
+
+int32_t DeltaWithinLimit(int32_t total, int32_t delta, int32_t limit)
+{
+    return WithinLimit(total, delta, limit);
+}
 
 void StatLogNote(StatOwnerKind kind, int32_t owner, core::FourCc code, int32_t oldValue)
 {
@@ -251,6 +263,42 @@ void ScoreTypeCredit(int32_t side, int32_t scoreType)
     } else if (scoreType == 5) {
         (void)TeamStatAddLogged(side, "tsof"_cc, 1);
         (void)TeamStatAddLogged(1 - side, "tsdf"_cc, 1);
+    }
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+using SlotList = std::array<std::pair<int32_t, int32_t>, 11>;
+constexpr SlotList kOffenseStarters = {
+    {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}};
+constexpr SlotList kFourManFront = {
+    {{10, 0}, {12, 0}, {12, 1}, {11, 0}, {13, 0}, {14, 0}, {15, 0}, {16, 0}, {16, 1}, {17, 0}, {18, 0}}};
+constexpr SlotList kThreeManFront = {
+    {{10, 0}, {12, 0}, {11, 0}, {13, 0}, {14, 0}, {14, 1}, {15, 0}, {16, 0}, {16, 1}, {17, 0}, {18, 0}}};
+
+void CreditStarters(int32_t team, const SlotList& slots)
+{
+    using namespace tdb::literals;
+    for (const auto& [position, depth] : slots) {
+        int32_t player = 0;
+        // An empty slot of the chart has no starter to credit.
+        if (tdb::DbExec("select PGID into ? from DCGA where TGID = ? and PPOS = ? and ddep = ?"_q, &player, team,
+                        position, depth) == tdb::DbResult::Ok)
+            (void)PlayerStatAddLogged("ggmS"_cc, player, 1);
+    }
+}
+
+}  // namespace
+
+void StartersCredit()
+{
+    for (int32_t side = 0; side < 2; ++side) {
+        const int32_t team = TeamDbTeamId(side);
+        CreditStarters(team, kOffenseStarters);
+        CreditStarters(team, SkvrUsesSecondFront(side) ? kThreeManFront : kFourManFront);
     }
 }
 

@@ -33,6 +33,10 @@ void StatLogClear();
 [[nodiscard]] franchise::DbResult PlayerStatAddLogged(core::FourCc code, int32_t player, int32_t delta);
 franchise::DbResult TeamStatAddLogged(int32_t side, core::FourCc code, int32_t delta);
 int32_t TeamStatAddLoggedFor(EntityRef player, core::FourCc code, int32_t delta);
+/// A player's value of a game statistic; 0 when the store has none.
+[[nodiscard]] int32_t PlayerStatValue(core::FourCc code, int32_t player);
+/// The delta that keeps a running total within plus or minus the limit.
+[[nodiscard]] int32_t DeltaWithinLimit(int32_t total, int32_t delta, int32_t limit);
 /// The database id of an on-field player; 0xFFFF for a reference that is not a player.
 [[nodiscard]] int32_t FieldPlayerDbId(EntityRef player);
 /// Writes back every noted value, newest first, and empties the log.

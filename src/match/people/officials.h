@@ -6,7 +6,10 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/assign/referee_commands.h"
 #include "match/people/entity.h"
+#include "match/people/entity_ik.h"
+#include "match/world/collision.h"
 
 #include <array>
 #include <cstdint>
@@ -21,22 +24,6 @@ inline constexpr size_t kOfficialTracks = 10;
 inline constexpr size_t kRefereeSecondTracks = 4;
 inline constexpr uint8_t kNoReferee = 255;
 
-/// The referees' commands (command kind 2) that the match flow queues; operands follow the opcode.
-enum class RefereeOp : uint8_t {
-    Signal = 2,  ///< gesture 36 or 37, variant, hold time
-    StartAnnouncement = 3,
-    BaseFirst = 4,  ///< 4 + i: referee i goes to his base position
-    FetchBall = 9,  ///< ball index
-    MarkLine = 10,  ///< x * 3, 0, facing >> 16
-    SpotBall = 11,
-    CarryTo = 12,          ///< x, y in whole yards
-    TossTo = 13,           ///< referee index
-    FacePoint = 14,        ///< x, y in whole yards
-    ReceiveToss = 15,      ///< ball index, x * 3, y * 2
-    AnnouncePenalty = 16,  ///< penalty code, side, 255
-    AnnounceMore = 17,
-    RunTo = 18,  ///< x * 3, y * 2, variant
-};
 inline constexpr uint8_t kGestureSignal = 36;
 inline constexpr uint8_t kGestureClock = 37;
 
@@ -83,9 +70,13 @@ struct BallBoyRecord : FieldEntity {
     std::array<AssignmentCommand, kOtherScriptSlots> script{};
 };
 
+/// The referees' bodies: one collision object a referee, eleven capsules each.
+using RefereesCollisionWorld = CldWorldStorage<kRefereeCount, kRefereeCount * kBodyCapsules>;
+
 struct RefereesBlock {
     std::array<RefereeRecord, kRefereeCount> records{};
-    uint16_t collisionGroup = 0xFFFF;
+    RefereesCollisionWorld collision{};
+    uint16_t collisionGroup = 0xFFFF;  ///< the collision world's name among the named worlds
     uint16_t count = 0;
     uint16_t rotatingIndex = 0;  ///< advanced once a frame, read by the referees' command handlers
 };

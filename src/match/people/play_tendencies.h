@@ -15,7 +15,6 @@ namespace match {
 struct FieldPlayer;
 class PlayHistory;
 
-inline constexpr size_t kHistoryEntries = 80;
 enum DirectionFlag : uint32_t {
     kPassLeft = 0x2,
     kPassRight = 0x8,

@@ -176,6 +176,11 @@ bool PlayTypeOffenseIs4or6()
     return type == 4 || type == 6;
 }
 
+bool PlayTypeOffenseIs38()
+{
+    return OffenseType() == static_cast<int32_t>(PlayType::Spike);
+}
+
 bool PlayTypeSideIs21()
 {
     const PlayRecord* play = PlayOf(ScrimSnapOffenseSide());

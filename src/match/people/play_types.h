@@ -77,6 +77,8 @@ void MarkPlayClassCacheDirty();
 [[nodiscard]] bool PlayTypeOffenseIs21();
 [[nodiscard]] bool PlayTypeOffenseIs2or6();
 [[nodiscard]] bool PlayTypeOffenseIs4or6();
+/// The offense spikes the ball.
+[[nodiscard]] bool PlayTypeOffenseIs38();
 /// The side that had the ball at the snap runs a kicking play.
 [[nodiscard]] bool PlayTypeSideIs21();
 

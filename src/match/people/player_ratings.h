@@ -29,6 +29,9 @@ namespace match {
 /// The factors a late down multiplies the offense's ratings by.
 [[nodiscard]] float LateDownFactor(Rating rating);
 
+/// A player of the match's copies put into his side's record at the slot: appearance, game statistics, ratings as
+/// loaded and for the game, and his figure. The match teams' loader hands every player of a side to it.
+void StorePlayerFromGameRecord(int32_t side, int32_t slot, int32_t playerId);
 /// Fills the player from the row of an open appearance query; false with no row.
 tdb::DbResult LoadPlayerAppearance(FieldPlayer& player, int32_t playerId);
 tdb::DbResult LoadPlayerGameStats(FieldPlayer& player);

@@ -8,8 +8,11 @@
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
+#include "match/world/hot_routes.h"
 #include "pending/match.h"
+#include "tdb/query.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +20,8 @@
 
 namespace match {
 namespace {
+
+using namespace tdb::literals;
 
 constexpr uint8_t kEnd = kAssignLastMark;
 constexpr int32_t kTryDown = 6;
@@ -29,21 +34,21 @@ constexpr uint32_t kHoldFlag = 0x100000;
 constexpr uint32_t kReplaceFlag = 0x80000;
 constexpr size_t kPlayerSlots = kFormationPositions;
 
-struct PresnapState {
-    std::array<std::array<char, kAudibleNameRoom>, kAudibleNameSlots> names{};
-    bool initialised = false;
-};
-PresnapState state;
+using AudibleNames = std::array<std::array<char, kAudibleNameRoom>, kAudibleNameSlots>;
 
-void EnsureNames()
+/// The names, where the play selection keeps them (in its state block during a match), set to "Norm" on first use.
+AudibleNames& Names()
 {
-    if (state.initialised)
-        return;
-    for (auto& name : state.names) {
-        name.fill('\0');
-        std::memcpy(name.data(), kNormalVariant.data(), kNormalVariant.size());
+    uint8_t* set = nullptr;
+    AudibleNames& names = AudibleNameStorage(set);
+    if (*set == 0) {
+        for (auto& name : names) {
+            name.fill('\0');
+            std::memcpy(name.data(), kNormalVariant.data(), kNormalVariant.size());
+        }
+        *set = 1;
     }
-    state.initialised = true;
+    return names;
 }
 
 bool SameName(std::string_view a, std::string_view b)
@@ -212,17 +217,17 @@ uint8_t PreviousReceiverInOrder(const FormationRecord& set, uint8_t player)
 
 std::string_view AudibleName(size_t slot)
 {
-    EnsureNames();
-    return slot < state.names.size() ? NameOf(state.names[slot]) : std::string_view{};
+    AudibleNames& names = Names();
+    return slot < names.size() ? NameOf(names[slot]) : std::string_view{};
 }
 
 void SetAudibleVariantName(size_t slot, std::string_view name)
 {
-    EnsureNames();
-    if (slot >= state.names.size())
+    AudibleNames& names = Names();
+    if (slot >= names.size())
         return;
-    state.names[slot].fill('\0');
-    std::memcpy(state.names[slot].data(), name.data(), std::min(name.size(), kAudibleNameRoom - 1));
+    names[slot].fill('\0');
+    std::memcpy(names[slot].data(), name.data(), std::min(name.size(), kAudibleNameRoom - 1));
     const int32_t defense = 1 - ScrimOffenseSide();
     if (PlaybookSelection* selection = SelectionOf(defense))
         ReplaceChangedPlayers(selection->formation, defense);
@@ -235,11 +240,11 @@ void SetSecondAudibleName(std::string_view name)
 
 VariantNameList ActiveVariantNames()
 {
-    EnsureNames();
+    AudibleNames& names = Names();
     VariantNameList list;
     for (const size_t slot : {size_t{1}, size_t{0}, size_t{2}}) {
-        if (!SameName(NameOf(state.names[slot]), kNormalVariant))
-            list.names[list.count++] = state.names[slot];
+        if (!SameName(NameOf(names[slot]), kNormalVariant))
+            list.names[list.count++] = names[slot];
     }
     list.names[list.count].fill('\0');
     std::memcpy(list.names[list.count].data(), kNormalVariant.data(), kNormalVariant.size());
@@ -249,8 +254,10 @@ VariantNameList ActiveVariantNames()
 
 void ResetAudibleNames()
 {
-    state.initialised = false;
-    EnsureNames();
+    uint8_t* set = nullptr;
+    (void)AudibleNameStorage(set);
+    *set = 0;
+    (void)Names();
 }
 
 void ReplaceChangedPlayers(FormationRecord& set, int32_t side)
@@ -450,9 +457,12 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
 
 uint32_t PlayerSpotRole(const FieldPlayer& player)
 {
+    constexpr uint32_t kHotRouteRole = 31;
     const PlaybookSelection* selection = SelectionOf(player.team);
     if (selection == nullptr || player.index >= kPlayersPerSide)
         return 0;
+    if (player.team == ScrimOffenseSide() && HotRouteOf(player) != nullptr)
+        return kHotRouteRole;
     return selection->play.players[player.index].role;
 }
 
@@ -594,10 +604,84 @@ int32_t FormationSpotIndex(int32_t side, uint8_t player, uint8_t spot)
     return -1;
 }
 
+namespace {
+
+constexpr uint16_t kNoCaptain = 0x7FFF;
+constexpr size_t kCaptains = 3;
+constexpr int32_t kKicker = 19;
+constexpr int32_t kPunter = 20;
+
+/// The club's first three players by awareness who are not kickers.
+std::array<uint16_t, kCaptains> LeadingPlayers(int32_t club)
+{
+    std::array<uint16_t, kCaptains> leaders{kNoCaptain, kNoCaptain, kNoCaptain};
+    int32_t player = 0;
+    tdb::DbScan rows("select PGID into ? from PLAY where TGID = ? and PPOS != ? and PPOS != ? order by PAWR desc"_q,
+                     &player, club, kKicker, kPunter);
+    for (size_t n = 0; n < kCaptains && rows.Next(); ++n)
+        leaders[n] = static_cast<uint16_t>(player);
+    return leaders;
+}
+
+/// The stored captains of the club, each injured one replaced in order by the first leader who is not already one.
+std::array<uint16_t, kCaptains> CaptainsOf(int32_t club)
+{
+    std::array<uint16_t, kCaptains> captains{kNoCaptain, kNoCaptain, kNoCaptain};
+    std::array<int32_t, kCaptains> stored{kNoCaptain, kNoCaptain, kNoCaptain};
+    (void)tdb::DbExec("select CPT1 into ?, CPT2 into ?, CPT3 into ? from TCPT where TGID = ?"_q, &stored[0], &stored[1],
+                      &stored[2], club);
+    for (size_t i = 0; i < kCaptains; ++i) {
+        const bool injured = tdb::DbExists("select * from INJY where PGID = ?"_q, stored[i]);
+        captains[i] = injured ? kNoCaptain : static_cast<uint16_t>(stored[i]);
+    }
+    const std::array<uint16_t, kCaptains> leaders = LeadingPlayers(club);
+    for (uint16_t& captain : captains) {
+        if (captain != kNoCaptain)
+            continue;
+        for (const uint16_t leader : leaders) {
+            if (leader != kNoCaptain && std::find(captains.begin(), captains.end(), leader) == captains.end()) {
+                captain = leader;
+                break;
+            }
+        }
+    }
+    return captains;
+}
+
+/// The line-up's positions take the players' kind bytes.
+void ApplyLineupRoles(int32_t side)
+{
+    const PlaybookSelection* selection = SelectionOf(side);
+    for (uint8_t i = 0; i < kPlayersPerSide && selection != nullptr; ++i) {
+        if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
+            player->playingPosition = selection->formation.grid[0][i].depth;
+    }
+}
+
+}  // namespace
+
 void CaptainsLineup()
 {
-    for (int32_t side = 0; side < 2; ++side)
+    for (int32_t side = 0; side < 2; ++side) {
         ReloadSidePlaybook(static_cast<int32_t>(PlayMenuType::Offense), side);
+        PlaybookSelection* selection = SelectionOf(side);
+        if (selection == nullptr)
+            continue;
+        const std::array<uint16_t, kCaptains> captains = CaptainsOf(TeamDbTeamId(SideToTeamIndex(side)));
+        for (size_t i = 0; i < kCaptains; ++i) {
+            if (captains[i] == kNoCaptain)
+                continue;
+            int32_t position = 0;
+            int32_t depth = 0;
+            if (tdb::DbExec("select PLAY.PPOS into ?, DCGA.ddep into ? from PLAY inner join DCGA on DCGA.PGID = "
+                            "PLAY.PGID where PGID = ? and DCGA.PPOS = PLAY.PPOS"_q,
+                            &position, &depth, int32_t{captains[i]}) != tdb::DbResult::Ok)
+                continue;
+            selection->formation.grid[0][i].depth = static_cast<uint8_t>(position);
+            selection->formation.grid[0][i].depth2 = static_cast<uint8_t>(depth + 1);
+        }
+        ApplyLineupRoles(side);
+    }
 }
 
 void ListLineup(std::span<const LineupPair> side0, std::span<const LineupPair> side1)
@@ -612,10 +696,7 @@ void ListLineup(std::span<const LineupPair> side0, std::span<const LineupPair> s
             selection->formation.grid[0][i].depth = list[i].position;
             selection->formation.grid[0][i].depth2 = static_cast<uint8_t>(list[i].depth + 1);
         }
-        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
-            if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
-                player->playingPosition = selection->formation.grid[0][i].depth;
-        }
+        ApplyLineupRoles(side);
     }
 }
 

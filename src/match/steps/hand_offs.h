@@ -47,7 +47,8 @@ void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, BallRecord& b
 bool TryExchangeContact(FieldPlayer& receiver, FieldPlayer& giver, uint8_t armCode, uint8_t type, bool fake);
 void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& giver);
 void SetCarryFromCode(FieldPlayer& player, uint8_t code);
-void TossTarget(core::Vec3T wrist, const BallRecord& ball, const FieldPlayer& catcher, float flightTime, core::Vec3T& point);
+void TossTarget(core::Vec3T wrist, const BallRecord& ball, const FieldPlayer& catcher, float flightTime,
+                core::Vec3T& point);
 /// Seconds.
 [[nodiscard]] float TossFlightTime(const BallRecord& ball, core::Vec3T target, float speed);
 [[nodiscard]] bool PitchReceiverReady(const FieldPlayer& giver, const FieldPlayer& receiver);

@@ -35,9 +35,9 @@ void ReleaseWeakPass(FieldPlayer& passer);
 void PassSpeedRange(const FieldPlayer& passer, float& high, float& low, float touchFraction, float distance,
                     bool slowReceiver);
 [[nodiscard]] int32_t EffectiveThrowPower(const FieldPlayer& passer);
-void PassLeadPoint(const BallRecord& ball, core::Vec3T receiverPosition, core::Vec2T receiverVelocity, float receiverSpeed,
-                   int32_t receiverHeading, float ballSpeed, core::Vec3T& point, const FieldPlayer& receiver,
-                   bool flag);
+void PassLeadPoint(const BallRecord& ball, core::Vec3T receiverPosition, core::Vec2T receiverVelocity,
+                   float receiverSpeed, int32_t receiverHeading, float ballSpeed, core::Vec3T& point,
+                   const FieldPlayer& receiver, bool flag);
 bool RouteLeadAim(const FieldPlayer& receiver, const FieldPlayer& passer, const BallRecord& ball, float ballSpeed,
                   core::Vec3T& point, bool flag);
 void PassAimPoint(const BallRecord& ball, const FieldPlayer& passer, const FieldPlayer& receiver, float ballSpeed,

@@ -7,6 +7,9 @@
 namespace match {
 namespace {
 
+/// Room for the event list and the logs of the rules.
+constexpr size_t kRecordLogRegistry = 8;
+
 struct EventListState {
     std::optional<core::RecordLogId> log;
     /// The listeners in slot order; the record log's fillers only see bytes, so each slot forwards to one of these.
@@ -32,7 +35,11 @@ void ForwardToListener(std::span<std::byte> record)
 bool IGStateCreateList()
 {
     list = EventListState{};
-    list.log = core::RecordLogCreateInBlock({kEventListCapacity, sizeof(IGStateEvent), list.listeners.size()});
+    const core::RecordLogDesc desc{kEventListCapacity, sizeof(IGStateEvent), list.listeners.size()};
+    list.log = core::RecordLogCreateInBlock(desc);
+    // A match played without the game's state module finds no registry of logs yet; it gets one for the program.
+    if (!list.log && core::RecordLogInit(kRecordLogRegistry))
+        list.log = core::RecordLogCreateInBlock(desc);
     return list.log.has_value();
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
+#include "franchise/data/settings/settings.h"
 #include "match/flow/game_clock.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
@@ -18,6 +20,8 @@ constexpr int32_t kInjuryTypeOf[kInjuryKindCount] = {0, 0, 1, 1, 2, 3, 3, 4, 4, 
 constexpr int32_t kNoInjuryType = 255;
 constexpr core::Angle kFromBehind = 0x600000;  // 135 degrees
 constexpr int32_t kBlindSideKind = 4;
+/// The user's injury frequency among the game settings.
+constexpr auto kInjuryFrequencySetting = static_cast<franchise::Setting>(127);
 
 /// A zone of the body with its two or three kinds, the first taken on a draw that is not 0.
 struct ZoneKinds {
@@ -31,7 +35,6 @@ constexpr ZoneKinds kZones[] = {
 };
 
 struct InjuryState {
-    float baseRate = 0;
     int32_t thisPlay = 0;
     int32_t previousPlay = 0;
     int32_t presentationsPending = 0;
@@ -76,7 +79,21 @@ float InjuryRateOfQuarter()
 {
     // The quarter counts from 1, and everything past the fourth is overtime.
     const int32_t quarter = std::clamp(ClockQuarter(), 1, static_cast<int32_t>(kQuarterFactor.size()));
-    return injuries.baseRate * kQuarterFactor[static_cast<size_t>(quarter - 1)];
+    return kQuarterFactor[static_cast<size_t>(quarter - 1)];
+}
+
+float InjurySettingRolls()
+{
+    if (franchise::GetGameModeType() != franchise::GameModeType::Franchise)
+        return 1;
+    const int32_t frequency = franchise::GetGameSetting(kInjuryFrequencySetting);
+    if (frequency > 200)
+        return 1;
+    if (frequency < 99)
+        return static_cast<float>(frequency) * 0.01f;
+    if (frequency > 101)
+        return static_cast<float>(frequency - 100) * 0.01f * 100 + 1;
+    return 1;
 }
 
 float InjuryBandFactor(uint8_t band)

@@ -27,7 +27,8 @@ struct InjuryPresentation {
 /// Type 0-11 of a kind; 255 for a kind outside 0-20.
 [[nodiscard]] int32_t InjuryTypeOfKind(int32_t kind);
 [[nodiscard]] int32_t InjuryLength(const FieldPlayer& player);
-/// The base rate times the quarter's factor, the quarter clamped to the five the table has.
+/// The quarter's factor of the injuries' base rate, the quarter clamped to the five the table has; the caller holds
+/// the base rate of the injuries' block.
 [[nodiscard]] float InjuryRateOfQuarter();
 [[nodiscard]] float InjurySettingRolls();
 [[nodiscard]] float InjuryBandFactor(uint8_t band);

@@ -1,11 +1,20 @@
-// The players' formation spots and the dive variants.
+// The players' formation spots, the queues of scene candidates, the taunt pairs and the dive variants.
 #include "match/world/match_services.h"
 
 #include "core/random/random_streams.h"
+
+#include "core/math/angle.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
+#include "match/replay/replay_recorder.h"
 #include "match/setup/playbook_records.h"
+#include <algorithm>
 
+#include "pending/match.h"
 #include "pending/match_world.h"
 
 namespace match {
@@ -13,19 +22,192 @@ namespace {
 
 constexpr int32_t kDiveVariants = 3;
 
+constexpr int32_t kSceneIndices = 81;
+constexpr int32_t kFirstStaffIndex = 22;
+constexpr int32_t kFirstRefereeIndex = 54;
+constexpr int32_t kStaffIndices = kFirstRefereeIndex - kFirstStaffIndex;
+constexpr int32_t kMostRunningScenes = 3;
+constexpr int32_t kSnapReplayEvent = 1;
+constexpr uint16_t kTauntAnim = 82;
+constexpr float kTauntNearSq = 1.0f;
+constexpr float kTauntFarSq = 14.44f;
+constexpr core::Angle kTauntFacing = 3728270;
+constexpr float kTauntChance = 0.3f;
+
+/// A queue of people waiting for a scene, by entity handle; 0 marks a free place.
+using SceneQueue = std::array<uint32_t, kSceneIndices>;
+
 struct ServicesState {
     int32_t lastDive = 0;  ///< 0 before the first dive of the match
+    SceneQueue queueA{};
+    SceneQueue queueB{};
+    std::array<uint32_t, kSceneIndices> tauntPartner{};
 };
 ServicesState services;
 
+int32_t Place(const SceneQueue& queue, uint32_t handle)
+{
+    for (int32_t i = 0; i < kSceneIndices; ++i)
+        if (queue[static_cast<size_t>(i)] == handle)
+            return i;
+    return -1;
+}
+
+int32_t AddTo(SceneQueue& queue, uint32_t handle)
+{
+    const int32_t place = Place(queue, 0);
+    if (place >= 0)
+        queue[static_cast<size_t>(place)] = handle;
+    return place;
+}
+
+void Leave(uint32_t handle)
+{
+    for (SceneQueue* queue : {&services.queueA, &services.queueB})
+        for (uint32_t& entry : *queue)
+            if (entry == handle)
+                entry = 0;
+}
+
+bool InReplayEvents(uint32_t handle)
+{
+    const ReplayRecorder* recorder = CurrentReplayRecorder();
+    if (recorder == nullptr)
+        return false;
+    return std::ranges::any_of(recorder->events, [handle](const ReplayEvent& event) {
+        return event.id != kSnapReplayEvent && event.data == handle;
+    });
+}
+
+bool FacesWithin(const FieldEntity& a, const FieldEntity& b)
+{
+    return core::AngleDistance(EntityAngleTo(a, b), a.heading) < kTauntFacing;
+}
+
 }  // namespace
+
+int32_t SceneIndexOf(const FieldEntity& person)
+{
+    switch (person.kind) {
+    case EntityKind::Player:
+        return person.team * kPlayersPerSide + person.index;
+    case EntityKind::Staff:
+        return person.index < kStaffIndices ? kFirstStaffIndex + person.index : -1;
+    case EntityKind::Referee:
+        return person.index < kRefereeCount ? kFirstRefereeIndex + person.index : -1;
+    default:
+        return -1;
+    }
+}
+
+int32_t SceneQueueAdd(const FieldEntity& person)
+{
+    const uint32_t handle = person.Handle();
+    if (Place(services.queueB, handle) >= 0)
+        return -1;
+    const int32_t place = Place(services.queueA, handle);
+    return place >= 0 ? place : AddTo(services.queueA, handle);
+}
+
+int32_t SceneQueueAddB(const FieldEntity& person)
+{
+    return AddTo(services.queueB, person.Handle());
+}
+
+void SceneQueueFillAll()
+{
+    if (const StaffRoster* roster = GetStaffRoster())
+        for (int32_t i = 0; i < roster->Total(); ++i)
+            if (const StaffCharacter* character = roster->MemberAt(i).first)
+                (void)SceneQueueAdd(character->Entity());
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            if (const FieldPlayer* player = PlayerRecordAt(side, i))
+                (void)SceneQueueAdd(*player);
+}
+
+FieldEntity* SceneCandidateNext(int32_t& flag)
+{
+    for (const uint32_t handle : services.queueA) {
+        FieldEntity* person = handle != 0 ? EntityFromHandle(handle) : nullptr;
+        if (person == nullptr)
+            continue;
+        const uint8_t status = pending::SceneStatusOf(SceneIndexOf(*person));
+        if (status != 1 && status != 2 && InReplayEvents(handle)) {
+            flag = 1;
+            Leave(handle);
+            return person;
+        }
+    }
+    flag = 0;
+    if (pending::ScenesRunning() > kMostRunningScenes)
+        return nullptr;
+    for (const SceneQueue* queue : {&services.queueA, &services.queueB}) {
+        for (const uint32_t handle : *queue) {
+            if (handle == 0)
+                continue;
+            Leave(handle);
+            return EntityFromHandle(handle);
+        }
+    }
+    return nullptr;
+}
+
+bool TauntPairTest(const FieldEntity& a, const FieldEntity& b)
+{
+    const auto anim = [](const FieldEntity& person) { return person.CurrentAnimId() & ~kAnimMirroredBit; };
+    if (anim(a) != kTauntAnim || anim(b) != kTauntAnim)
+        return false;
+    const float dx = a.position.x - b.position.x;
+    const float dy = a.position.y - b.position.y;
+    const float distanceSq = dx * dx + dy * dy;
+    if (distanceSq < kTauntNearSq || distanceSq > kTauntFarSq || !FacesWithin(a, b) || !FacesWithin(b, a))
+        return false;
+    switch (CurrentPlayPhase()) {
+    case PlayPhase::PostPlay:
+        return true;
+    case PlayPhase::PreGame:
+        return core::RandomUnit(core::RandomStream::Game) < kTauntChance;
+    case PlayPhase::PlayCall:
+        return pending::PlayerControlFirstController(0) != kNoController ||
+               pending::PlayerControlFirstController(1) != kNoController;
+    default:
+        return false;
+    }
+}
+
+bool TauntPairFind(const FieldEntity& person)
+{
+    if (person.kind != EntityKind::Player)
+        return false;
+    const auto self = static_cast<size_t>(SceneIndexOf(person));
+    if (const FieldEntity* partner = EntityFromHandle(services.tauntPartner[self]))
+        if (TauntPairTest(person, *partner))
+            return true;
+    if (const FieldEntity* partner = EntityFromHandle(services.tauntPartner[self]))
+        services.tauntPartner[static_cast<size_t>(SceneIndexOf(*partner))] = 0;
+    services.tauntPartner[self] = 0;
+    if ((person.CurrentAnimId() & ~kAnimMirroredBit) != kTauntAnim)
+        return false;
+    for (uint8_t side = 0; side < 2; ++side) {
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+            const FieldPlayer* other = PlayerRecordAt(side, i);
+            if (other == nullptr || other == &person || !TauntPairTest(person, *other))
+                continue;
+            services.tauntPartner[self] = other->Handle();
+            services.tauntPartner[static_cast<size_t>(SceneIndexOf(*other))] = person.Handle();
+            return true;
+        }
+    }
+    return false;
+}
 
 void PlayerFormationSpot(const FieldPlayer& player, float out[2])
 {
     const FieldPoint spot = ScrimBallSpot();
     out[0] = spot.x;
     out[1] = spot.y;
-    const FormationRecord* formation = pending::SideFormation(player.team);
+    const FormationRecord* formation = TeamPlaybook(player.team);
     if (formation == nullptr || player.index >= kFormationPositions)
         return;
     const AlignmentEntry& entry = formation->grid[0][player.index];

@@ -27,12 +27,15 @@ struct TackleRecord {
     uint8_t sampleCount = 0;
 };
 
-/// The contact that the tackle code hands in.
+/// The contact that the tackle code hands in: whether it is set, the other person (the tackler), the two contact
+/// kinds, the force of the contact and the contact's bonus byte, which adds five points a step to a tackle's count.
 struct TackleContact {
     uint8_t valid = 0;
     uint32_t other = 0;  ///< entity handle
     uint8_t kind = 0;
     uint8_t secondKind = 0;
+    float force = 0;
+    uint8_t bonus = 0;
 };
 
 /// A carrier's spot as the angle terms read it.

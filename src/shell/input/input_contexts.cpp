@@ -168,7 +168,8 @@ protected:
 /// office's pause, which Start asks for. A paused office takes no actions: the pause screen has its own input.
 void OfficeAction(int32_t port, int32_t action, float value)
 {
-    if (ui::PauseIsActive())
+    // Nothing reaches the room while the office is between states (the idle callback stands in) or paused.
+    if (!contexts.set || ui::PauseIsActive())
         return;
     // Only a user standing in the room pauses: the Escape that closes the computer, a call or a talk must not also
     // open the pause menu behind it.
@@ -465,6 +466,9 @@ void OnGameDay(int32_t port, uint32_t type, float value)
 }
 void OnConversation(int32_t port, uint32_t type, float value)
 {
+    // The room takes input only while every overlay level is empty or shown, as in its other contexts.
+    if (MenusBusy())
+        return;
     OfficeAction(port, static_cast<int32_t>(type), value);
 }
 void OnOfficeWalk(int32_t port, uint32_t type, float value)
@@ -517,6 +521,15 @@ void OnOfficeComputer(int32_t port, uint32_t type, float value)
 }
 void OnSkivorCreation(int32_t port, uint32_t type, float value)
 {
+    // The week's change of clothes is a task like any other: the next-task key goes on from it (asking first, as the
+    // task asks) where the new career's creation has no task to go on to.
+    const bool clothing = !franchise::InSkivorCreation() && franchise::SeasonIsActive() &&
+                          franchise::CurrentTaskType() == franchise::TaskType::SelectClothing;
+    if (type == kNextTask && clothing) {
+        if (value == 1.0f && !MenusBusy())
+            ui::QaiAdvanceTask();
+        return;
+    }
     TranslateThenDispatch(contexts.skivorCreation.get(), port, type, value);
 }
 void OnScreenBack(int32_t port, uint32_t type, float value)

@@ -2,13 +2,19 @@
 
 #include "core/state/record_log.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/crowd.h"
+#include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
+#include "match/setup/props.h"
 #include "match/world/ball/ball.h"
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/hot_routes.h"
+#include "match/world/man_in_motion.h"
+#include "match/world/strategies.h"
+#include "match/world/tackle_measures.h"
 #include "office/actor_slots.h"
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
@@ -96,6 +102,26 @@ void StartTeams()
         LogNote("the teams of the match could not be read from the game's information");
 }
 
+void StartProps()
+{
+    if (!match::PropBlockCreate()) {
+        Unregistered("the state block 'prop'");
+        return;
+    }
+    match::PropStart();
+}
+
+void StartManInMotion()
+{
+    if (!match::MotionManRegister())
+        Unregistered("the state block 'mmot'");
+}
+
+void StartCustomAi()
+{
+    (void)match::CustomAiStart();
+}
+
 void Nothing() {}
 
 struct WorldModuleBody {
@@ -105,12 +131,19 @@ struct WorldModuleBody {
 };
 
 constexpr WorldModuleBody kWorldBodies[] = {
+    {M::Att, match::CrowdLevelRandom, match::CrowdLevelClear},
     {M::Ball, StartBalls, match::BallModuleStop},
     {M::Cld, StartCollisions, match::CldKindsUnregister},
+    {M::CompRoutes, match::RouteMemoryReset, match::RouteMemoryReset},
     {M::CriticalMoments, StartCriticalMoments, Nothing},
+    {M::CustomAI, StartCustomAi, match::CustomAiStop},
     {M::HotRt, StartHotRoutes, match::HotRtModuleStop},
+    {M::MiM, StartManInMotion, Nothing},
+    {M::PlayerStrategy, match::StrategyModuleInit, match::StrategyTableClear},
+    {M::Prop, StartProps, match::PropStop},
     {M::Ramhold, StartBigHits, Nothing},
     {M::Replay, StartReplay, StopReplay},
+    {M::SideAvoid, match::SideAvoidReset, Nothing},
     {M::TeamDb, StartTeams, match::TeamDbClear},
 };
 

@@ -173,6 +173,12 @@ kiv::KivValue* OfferUpdate(kiv::KivValue*, int32_t)
     const int32_t offer = GameScriptObject::GetParamInt(1);
     const std::optional<std::string> page = OfferPageText(offer, GameScriptObject::GetParamInt(2));
     const franchise::JobOfferTeam* record = offer >= 0 ? franchise::JobOfferAt(static_cast<size_t>(offer)) : nullptr;
+    // The letter on show is the offer whose owner's goals the goal screens list.
+    if (page && record && franchise::JobOffersSelected() != record->team) {
+        const franchise::DbResult selected = franchise::JobOffersSelect(record->team);
+        if (selected != franchise::DbResult::Ok)
+            std::fprintf(stderr, "The goals of the offer cannot be listed (%d).\n", static_cast<int32_t>(selected));
+    }
     return List({kiv::KivNewInteger(static_cast<int32_t>(franchise::JobOfferCount())), kiv::KivNewInteger(kOfferPages),
                  kiv::KivNewInteger(record ? OfferId(static_cast<size_t>(offer)) : 0),
                  kiv::KivNewString(page.value_or("")), kiv::KivNewInteger(page ? 1 : 0)});

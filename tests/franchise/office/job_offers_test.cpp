@@ -1,15 +1,18 @@
 // The job offers of a skivor out of work: three different teams, never the one he must not see, terms in their
 // range, the same set again after a reload, and a new career's five offers.
+#include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/goals/shown_goals.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -18,6 +21,7 @@ namespace {
 
 class JobOffers : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         test::FranchiseTest::SetUp();
@@ -168,11 +172,42 @@ TEST_F(JobOffers, ANewCareerSeesItsChosenTeamAndFourOfTheList)
         EXPECT_EQ(save.lengths[i], JobOfferAt(i)->length);
     }
     EXPECT_EQ(save.teams[JobOfferSave::kSlots], kNoTeam);
-    EXPECT_TRUE(JobOffersSelect(teams[4]));
+    EXPECT_EQ(JobOffersSelect(teams[4]), DbResult::Ok);
     EXPECT_EQ(JobOffersSelected(), teams[4]);
     EXPECT_EQ(JobOfferByTeam(teams[4])->team, teams[4]);
-    EXPECT_FALSE(JobOffersSelect(1008));
+    EXPECT_EQ(JobOffersSelect(1008), DbResult::BadArgument);
     EXPECT_EQ(JobOfferByTeam(1008)->team, chosen);
+}
+
+// The teams come from the office's stream and only the terms from the game's: three draws an offer, amount, length
+// and variant, so that the league's own draws are not shifted by how often the user looks for work.
+TEST_F(JobOffers, ADrawTakesOnlyTheTermsFromTheGameStream)
+{
+    const uint32_t before = core::RandomDrawCountAndSeed();
+    ASSERT_EQ(JobOffersDraw(), DbResult::Ok);
+    EXPECT_EQ(core::RandomDrawCountAndSeed() - before, 3u * JobOfferSave::kSlots);
+    const uint32_t introduced = core::RandomDrawCountAndSeed();
+    ASSERT_EQ(JobOffersIntroduction(LeagueTeamIdAt(1)), DbResult::Ok);
+    EXPECT_EQ(core::RandomDrawCountAndSeed() - introduced, 3u * kMostJobOffers);
+}
+
+// Choosing an offer lists its owner's goals for the goal screens, with the catalogue's own fields and texts.
+TEST_F(JobOffers, SelectingAnOfferListsTheGoalsItsOwnerWouldSet)
+{
+    ASSERT_EQ(JobOffersDraw(), DbResult::Ok);
+    const JobOfferTeam& offer = *JobOfferAt(1);
+    ASSERT_FALSE(offer.goals.empty());
+    ASSERT_EQ(JobOffersSelect(offer.team), DbResult::Ok);
+    EXPECT_EQ(YearlyGoalsShownTeam(), offer.team);
+    const std::span<const ShownGoal> shown = YearlyGoalsShown();
+    ASSERT_EQ(shown.size(), offer.goals.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].id, offer.goals[i]);
+        EXPECT_EQ(shown[i].shortWords, offer.goalTexts[i]);
+        EXPECT_FALSE(shown[i].longWords.empty()) << shown[i].id;
+    }
+    JobOffersClear(JobOfferSaveClear::Keep);
+    EXPECT_TRUE(YearlyGoalsShown().empty());
 }
 
 TEST_F(JobOffers, OffersMadeByTeamsKeepTheirTerms)
@@ -186,6 +221,43 @@ TEST_F(JobOffers, OffersMadeByTeamsKeepTheirTerms)
     EXPECT_EQ(JobOfferAt(1)->amount, 7.0f);
     EXPECT_EQ(JobOfferAt(1)->length, 2);
     EXPECT_EQ(JobOffersFromRows(teams, std::span(amounts).first(1), lengths), DbResult::BadArgument);
+}
+
+// The year's offers are those that the carousel's teams made the user's skivor, his own rows only, with their yearly
+// salaries turned into the contract's amount; a skivor who leads his team is shown none.
+TEST_F(JobOffers, TheCarouselsOffersToTheUserBecomeHisLetters)
+{
+    const SkivorId user = FranUserSkivorId();
+    const TeamId first = LeagueTeamIdAt(4);
+    const TeamId second = LeagueTeamIdAt(5);
+    ASSERT_EQ(DbExec("insert into OCSS set CCID = ?, TGID = ?, COPS = 1, CSAL = 150, CCLN = 3, FARE = 1, PSIS = 0, "
+                     "SFSI = 0"_q,
+                     user, first),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into OCSS set CCID = ?, TGID = ?, COPS = 0, CSAL = 240, CCLN = 2, FARE = 1, PSIS = 0, "
+                     "SFSI = 0"_q,
+                     user, second),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into OCSS set CCID = ?, TGID = ?, COPS = 0, CSAL = 99, CCLN = 4, FARE = 1, PSIS = 0, "
+                     "SFSI = 0"_q,
+                     user + 1, first),
+              DbResult::Ok);
+
+    ASSERT_EQ(JobOffersFromUserRows(), DbResult::Ok);
+    EXPECT_EQ(JobOfferCount(), 0u) << "the head skivor of a team reads no offers";
+
+    ASSERT_EQ(DbExec("update SKVR set COPS = 1 where CCID = ?"_q, user), DbResult::Ok);
+    ASSERT_EQ(JobOffersFromUserRows(), DbResult::Ok);
+    ASSERT_EQ(JobOfferCount(), 2u);
+    std::map<TeamId, const JobOfferTeam*> byTeam;
+    for (size_t i = 0; i < JobOfferCount(); ++i)
+        byTeam[JobOfferAt(i)->team] = JobOfferAt(i);
+    ASSERT_TRUE(byTeam.contains(first) && byTeam.contains(second));
+    EXPECT_FLOAT_EQ(byTeam[first]->amount, 4.5f);
+    EXPECT_EQ(byTeam[first]->length, 3);
+    EXPECT_FLOAT_EQ(byTeam[second]->amount, 4.8f);
+    EXPECT_TRUE(byTeam[second]->ready);
+    EXPECT_FALSE(save.HoldsOffer()) << "offers made by teams are not drawn, and not kept in the save";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The user's mail on the real engine: dense slots, expiry, a full inbox, templates filled in, and the dates shown.
+#include "core/random/random_streams.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/office/mail/message_text.h"
 #include "franchise/records/news/text_fields.h"
+#include "franchise/season/franchise_open.h"
 #include "support/franchise/franchise_fixture.h"
 #include "support/franchise/sim_league.h"
 
@@ -65,23 +67,25 @@ TEST_F(MailTest, ExpiryZeroNeverComesAndAPastOneIsPurged)
     EXPECT_EQ(TagsBySlot(), (std::vector<int32_t>{1, 3, 4}));
 }
 
-TEST_F(MailTest, AFullInboxLosesItsNewestMailOnlyWhenNothingHasExpired)
+// A full inbox makes room by losing its expired mails and its newest mail together, so the count may drop below
+// the capacity less one.
+TEST_F(MailTest, AFullInboxLosesItsExpiredMailsAndItsNewest)
 {
     for (int32_t tag = 0; tag < MailInbox::kCapacity; ++tag)
         Post(tag, tag == 7 ? 1 : 0);
     MailInbox inbox;
     ASSERT_EQ(inbox.MakeRoom(), DbResult::Ok);
     std::vector<int32_t> tags = TagsBySlot();
-    ASSERT_EQ(tags.size(), static_cast<size_t>(MailInbox::kCapacity - 1));
+    ASSERT_EQ(tags.size(), static_cast<size_t>(MailInbox::kCapacity - 2));
     EXPECT_EQ(std::ranges::count(tags, 7), 0);
-    EXPECT_EQ(tags.back(), MailInbox::kCapacity - 1);  // the newest stays: expiry made the room
+    EXPECT_EQ(tags.back(), MailInbox::kCapacity - 2) << "the newest went with the expired one";
 
     Post(500);
+    Post(501);
     ASSERT_EQ(inbox.MakeRoom(), DbResult::Ok);
     tags = TagsBySlot();
     ASSERT_EQ(tags.size(), static_cast<size_t>(MailInbox::kCapacity - 1));
-    EXPECT_EQ(tags.back(), MailInbox::kCapacity - 1);  // nothing had expired: the newest, 500, gave way
-    EXPECT_EQ(std::ranges::count(tags, 500), 0);
+    EXPECT_EQ(tags.back(), 500) << "nothing had expired: the newest, 501, gave way alone";
 }
 
 TEST_F(MailTest, MailsOfTheYearsTurnMoveOntoTheNewCalendarWithTheTimeTheyHadLeft)
@@ -161,6 +165,19 @@ protected:
         FranchiseTest::TearDown();
     }
 };
+
+// A mail is one of its type's variants, drawn once from the game's stream, so that the league's own draws do not
+// move with the mail that the user gets.
+TEST_F(MailOnTheStarterLeague, ASendDrawsItsVariantFromTheGameStream)
+{
+    FranSetOpenMode(FranOpenMode::Resume);
+    const uint32_t before = core::RandomDrawCountAndSeed();
+    ASSERT_EQ(MailInbox::Send(MailType::CreationNotice, MailNoExpiry()), DbResult::Ok);
+    EXPECT_EQ(core::RandomDrawCountAndSeed() - before, 1u);
+    const int32_t text = DbValueOr(-1, "select EMID from MAIL where SLOT = 0"_q);
+    EXPECT_TRUE(DbExists("select * from ETPL where EMTP = ? and EMID = ?"_q, MailType::CreationNotice, text)) << text;
+    FranSetOpenMode(FranOpenMode::Closed);
+}
 
 // Each year's clock starts again, so a mail kept from last year has a slot later than now.
 TEST_F(MailOnTheStarterLeague, AMailFromLastYearIsDatedInThatYear)

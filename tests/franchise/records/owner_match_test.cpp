@@ -24,6 +24,7 @@ TEST(OwnerTrainerChance, RisesFromSixtyToAQuarter)
 
 class OwnerMatch : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }
     void SetUp() override
     {
         test::FranchiseTest::SetUp();

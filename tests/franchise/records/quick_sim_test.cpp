@@ -3,6 +3,7 @@
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/fran_random.h"
 #include "platform/clock.h"
+#include "support/franchise/random_streams_scope.h"
 #include "support/franchise/sim_league.h"
 
 #include <gtest/gtest.h>
@@ -113,11 +114,13 @@ protected:
         platform::FixCycles(seed);
         QuickSimRandomOpen();
         FranRandomReseed(static_cast<uint32_t>(seed));
+        streams_.Open(static_cast<uint32_t>(seed));
         EXPECT_EQ(QuickSimDriver(), DbResult::Ok);
         return ReadGame();
     }
 
     test::SimLeague league_;
+    ::test::RandomStreamsScope streams_;
 };
 
 TEST_F(QuickSimTest, EveryGameAgreesWithItself)
@@ -186,6 +189,7 @@ TEST(QuickSimStrength, TheStrongerRosterWinsMore)
     league.AddTeam({kAway, 55, 22});
     int32_t strongWins = 0;
     int32_t weakWins = 0;
+    ::test::RandomStreamsScope streams;
     constexpr int32_t kGames = 200;
     for (int32_t game = 0; game < kGames; ++game) {
         league.ClearGame();
@@ -196,6 +200,7 @@ TEST(QuickSimStrength, TheStrongerRosterWinsMore)
         platform::FixCycles(5000 + game);
         QuickSimRandomOpen();
         FranRandomReseed(5000 + game);
+        streams.Open(5000 + game);
         ASSERT_EQ(QuickSimDriver(), DbResult::Ok);
         const GameFigures g = ReadGame();
         const int32_t strong = strongAtHome ? g.homeScore : g.awayScore;
@@ -227,6 +232,8 @@ TEST(QuickSimDriver, AGameThatCantBeSetUpIsAFailureAndLeavesNoTrace)
         league.AddTeam({kAway, 70, 2});
         league.SetGame(kHome, kAway, kRegularWeek, kFirstPlayoffWeek);
         QuickSimRandomClose();
+        ::test::RandomStreamsScope streams;
+        streams.Open(1);
         if (c.fault != Fault::NoRandomStream)
             QuickSimRandomOpen();
         if (c.fault == Fault::NoGameRow) {

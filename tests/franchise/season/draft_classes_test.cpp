@@ -56,6 +56,7 @@ std::vector<Prospect> Pool()
 /// The franchise as a newly created one sees it; the mode goes back when the test is over.
 class DraftClassTest : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         test::FranchiseTest::SetUp();

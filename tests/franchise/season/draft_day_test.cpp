@@ -32,6 +32,7 @@ using test::FranchiseTest;
 
 class DraftDayClock : public FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }
     void SetUp() override
     {
         FranchiseTest::SetUp();

@@ -21,6 +21,7 @@ constexpr int32_t kWinsAbove = 47;
 
 class GoalChoiceTest : public test::FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         test::FranchiseTest::SetUp();

@@ -14,6 +14,7 @@ using test::FranchiseTest;
 
 class InterviewAnswers : public FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }
     static constexpr uint32_t kArenaSize = 64 << 10;
 
     void SetUp() override

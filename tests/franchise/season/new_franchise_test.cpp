@@ -43,6 +43,7 @@ TeamNames TeamsOf(FourCc database)
 
 class NewFranchise : public test::GameDatabasesTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the test seeds its own
     void SetUp() override
     {
         test::GameDatabasesTest::SetUp();

@@ -13,6 +13,7 @@ using test::FranchiseTest;
 
 class HallOfFameTest : public FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }
     static constexpr uint32_t kArenaSize = 64 << 10;
 
     void SetUp() override

@@ -16,6 +16,7 @@ constexpr TeamId kOneOffSlot = 1019;
 /// A match's state group, open for blocks, as the in-game state module makes it.
 class OwnerMatchStateTest : public FranchiseTest {
 protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }
     void SetUp() override
     {
         FranchiseTest::SetUp();

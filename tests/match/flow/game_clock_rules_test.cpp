@@ -1,5 +1,7 @@
 // The clock of a match as its phases drive it: the seconds of the live play and between plays, the two-minute
 // warning, a timeout's stoppage, the end of regulation with a tie, and the quarter length of the game option.
+#include "match/flow/live_play.h"
+
 #include "match_fixture.h"
 
 namespace match {
@@ -145,6 +147,97 @@ TEST_F(GameClockRules, TheElapsedTimeWrapsAfterADay)
     ClockStartTimer(ClockTimer::Elapsed, 0);
     ClockTimerCountSteps(ClockTimer::Elapsed, 60, ClockPhase::InPlay);
     EXPECT_EQ(ClockTimerCount(ClockTimer::Elapsed), 0);
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+using QuarterEnds = MatchFlowFixture;
+
+TEST_F(QuarterEnds, AQuarterWhoseClockRunsOutGoesToItsBreakAndTheNextQuarter)
+{
+    // The clock ran out during the play; the quarter ends once the play is over.
+    ClockSetQuarter(1);
+    ClockSetTimer(ClockTimer::GameClock, 0);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    for (int32_t frame = 0; frame < 200 && CurrentPlayPhase() == PlayPhase::PostPlay; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+    EXPECT_EQ(ClockQuarter(), 2);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), ClockTimerLength(ClockTimer::GameClock));
+}
+
+TEST_F(QuarterEnds, TheFourthQuarterRunningOutWithALeadEndsTheGame)
+{
+    ClockSetQuarter(4);
+    ScrimSetScore(0, 10, ScoreNotify::No);
+    ClockSetTimer(ClockTimer::GameClock, 0);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    for (int32_t frame = 0; frame < 200 && CurrentPlayPhase() == PlayPhase::PostPlay; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+    EXPECT_EQ(ClockQuarter(), kQuarterGameOver);
+    for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::GameEnd; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::None) << "the game's end tears the match down";
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+using OvertimeEnds = MatchFlowFixture;
+
+TEST_F(OvertimeEnds, AScoreInOvertimeEndsTheGameOnceThePlayIsOver)
+{
+    ClockSetQuarter(kQuarterOvertime);
+    ClockSetTimer(ClockTimer::GameClock, 400);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    ScrimSetScore(1, 3, ScoreNotify::No);
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    for (int32_t frame = 0; frame < 200 && CurrentPlayPhase() == PlayPhase::PostPlay; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+    EXPECT_EQ(ClockQuarter(), kQuarterGameOver);
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+using WarningBetweenPlays = MatchFlowFixture;
+
+TEST_F(WarningBetweenPlays, TheWarningDuringTheLineUpLeadsToItsBreakAndBack)
+{
+    ClockSetQuarter(2);
+    ClockSetTimer(ClockTimer::GameClock, 121);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    std::vector<PlayPhase> seen{PlayPhase::PrePlay};
+    for (int32_t frame = 0; frame < 3000 && seen.size() < 5; ++frame) {
+        (void)UpdatePlayPhaseFrame(2);
+        if (seen.empty() || seen.back() != CurrentPlayPhase())
+            seen.push_back(CurrentPlayPhase());
+    }
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[1], PlayPhase::PostPlay);
+    EXPECT_EQ(seen[2], PlayPhase::Break) << "the warning's stoppage";
+    EXPECT_EQ(seen[3], PlayPhase::PlayCall) << "after the warning the next play is called";
+    EXPECT_EQ(ClockQuarter(), 2);
+    EXPECT_TRUE(ClockRunoffHas(RunoffBit::WarningGiven));
 }
 
 }  // namespace

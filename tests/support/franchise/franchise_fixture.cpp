@@ -44,6 +44,10 @@ void GameDatabasesTest::SetUp()
     constexpr uint16_t kOpenResourceFiles = 255;
     ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainHeapSize, 32}),
               core::ErrorCode::Ok);
+    constexpr uint32_t kStreamSeed = 1;
+    if (OwnsRandomStreams()) {
+        ASSERT_NO_FATAL_FAILURE(streams_.Open(kStreamSeed));
+    }
     core::FsConfig files;
     files.roots[0] = DataDir().string() + "/";
     files.handleCount = kFileHandles;
@@ -85,6 +89,7 @@ void GameDatabasesTest::TearDown()
     tdb::DbSetStrictMode({});
     static_cast<void>(core::ResShutdown());
     static_cast<void>(core::FsShutdown());
+    streams_.Close();
     core::MemShutdown();
     for (const std::string& fault : faults)
         ADD_FAILURE() << "strict mode: " << fault;

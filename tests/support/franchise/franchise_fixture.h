@@ -3,6 +3,8 @@
 // test that caused it.
 #pragma once
 
+#include "support/franchise/random_streams_scope.h"
+
 #include "franchise/data/db.h"
 #include "franchise/data/ids.h"
 
@@ -47,8 +49,12 @@ protected:
     void OpenFranchise();
     /// What strict mode has reported so far; the teardown fails the test on any that are left.
     std::vector<std::string> faults;
+    /// The fixture makes the game's random streams, from which franchise code draws outside a match too; a test that
+    /// builds its own state block registry makes them itself.
+    [[nodiscard]] virtual bool OwnsRandomStreams() const { return true; }
 
 private:
+    RandomStreamsScope streams_;
     std::filesystem::path previousDir_;
     std::filesystem::path dataHome_;
     bool franchiseOpen_ = false;

@@ -9,6 +9,7 @@
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/season/fran_random.h"
 #include "platform/clock.h"
+#include "support/franchise/random_streams_scope.h"
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +192,11 @@ namespace franchise::test {
 
 DbResult SimLeague::PlayGame(uint64_t seed)
 {
+    // A return's tackler is drawn from the game's second stream; a test that has not made the streams gets them for
+    // the game, from the same seed.
+    ::test::RandomStreamsScope streams;
+    if (!core::RandomStreamsExist())
+        streams.Open(static_cast<uint32_t>(seed));
     QuickSimRandomClose();
     platform::FixCycles(seed);
     QuickSimRandomOpen();

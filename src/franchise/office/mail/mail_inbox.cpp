@@ -133,10 +133,9 @@ DbResult MailInbox::MakeRoom()
     count_ = RowCount();
     if (count_ < kCapacity)
         return DbResult::Ok;
+    // A full inbox loses its expired mails and, with them, its newest mail, so that the new one always finds room.
     DB_TRY(MarkExpired(false));
-    // Only when the expired mails leave no room does the newest mail give way.
-    if (marks_.none())
-        marks_.set(static_cast<size_t>(count_ - 1));
+    marks_.set(static_cast<size_t>(count_ - 1));
     return DeleteMarked();
 }
 

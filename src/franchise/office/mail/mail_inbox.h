@@ -100,7 +100,7 @@ public:
     void MarkForDelete(int32_t index);
     /// Marks the mails whose expiry has passed, or with `force` every mail.
     DbResult MarkExpired(bool force);
-    /// Makes room for one more mail in a full inbox: the expired mails go, or when none has expired the newest.
+    /// Makes room for one more mail in a full inbox: the expired mails go, and the newest with them.
     DbResult MakeRoom();
     /// Deletes the marked mails; the others keep their order in dense slots.
     DbResult DeleteMarked();
@@ -112,6 +112,7 @@ public:
 private:
     [[nodiscard]] int32_t SlotOf(int32_t index) const { return count_ - 1 - index; }
     DbResult Requery();
+    void LoadOrClear(int32_t index);
 
     core::ResFileT* stories_ = nullptr;
     int32_t count_ = 0;

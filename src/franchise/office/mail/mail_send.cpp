@@ -1,6 +1,6 @@
 // Posting a mail: one of its type's templates, with the numbers that fill it in.
+#include "core/random/random_streams.h"
 #include "franchise/office/mail/mail_inbox.h"
-#include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/hooks.h"
 
@@ -8,7 +8,7 @@ namespace franchise {
 
 namespace {
 
-/// A template of the type, one of its variants at random.
+/// A template of the type, one of its variants at random from the game's stream.
 DbResult PickTemplate(MailType type, int32_t& text)
 {
     std::vector<int32_t> variants;
@@ -19,7 +19,8 @@ DbResult PickTemplate(MailType type, int32_t& text)
     DB_TRY(templates.Result());
     if (variants.empty())
         return DbResult::NoRow;
-    text = variants[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(variants.size())))];
+    const int32_t last = static_cast<int32_t>(variants.size()) - 1;
+    text = variants[static_cast<size_t>(core::RandomBetween(core::RandomStream::Game, 0, last))];
     return DbResult::Ok;
 }
 

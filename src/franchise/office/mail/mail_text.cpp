@@ -5,6 +5,8 @@
 #include "franchise/office/mail/message_text.h"
 #include "franchise/season/hooks.h"
 
+#include <cstdio>
+
 namespace franchise {
 
 namespace {
@@ -111,9 +113,11 @@ DbResult MailInbox::LoadMail(int32_t slot)
     int32_t received = 0;
     int32_t read = 0;
     std::array<int32_t, 5> values{};
-    (void)DbExec("select EMID into ?, EMEX into ?, EMP1 into ?, EMP2 into ?, EMP3 into ?, EMP4 into ?, EMP5 into ?, "
-                 "EMRX into ?, EMRS into ? from MAIL where SLOT = ?"_q,
-                 &text, &expiry, &values[0], &values[1], &values[2], &values[3], &values[4], &received, &read, slot);
+    // A slot without a row reads as zeros, which no template fills in; any other failure is the caller's to see.
+    DB_TRY(AllowNoRow(
+        DbExec("select EMID into ?, EMEX into ?, EMP1 into ?, EMP2 into ?, EMP3 into ?, EMP4 into ?, EMP5 into ?, "
+               "EMRX into ?, EMRS into ? from MAIL where SLOT = ?"_q,
+               &text, &expiry, &values[0], &values[1], &values[2], &values[3], &values[4], &received, &read, slot)));
     std::string pattern;
     if (stories_ && static_cast<uint32_t>(text) < core::ResItemCount(stories_)) {
         const uint32_t size = std::min<uint32_t>(core::ResGetItemSize(stories_, static_cast<uint32_t>(text)),
@@ -149,15 +153,26 @@ DbResult MailInbox::LoadMail(int32_t slot)
     return DbResult::Ok;
 }
 
+/// A mail that cannot be read shows as an empty one, and the failure is told.
+void MailInbox::LoadOrClear(int32_t index)
+{
+    const DbResult loaded = LoadMail(SlotOf(index));
+    if (loaded == DbResult::Ok)
+        return;
+    std::fprintf(stderr, "Mail %d cannot be read (%d).\n", index, static_cast<int32_t>(loaded));
+    header_ = MailHeader{};
+    body_.clear();
+}
+
 const MailHeader& MailInbox::GetHeader(int32_t index)
 {
-    (void)LoadMail(SlotOf(index));
+    LoadOrClear(index);
     return header_;
 }
 
 const std::string& MailInbox::GetText(int32_t index)
 {
-    (void)LoadMail(SlotOf(index));
+    LoadOrClear(index);
     return body_;
 }
 

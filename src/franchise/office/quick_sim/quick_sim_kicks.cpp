@@ -1,6 +1,6 @@
 // Punts, field goals and the four returns of a simulated game: kickoff, punt, fumble and interception returns.
+#include "core/random/random_streams.h"
 #include "franchise/office/quick_sim/quick_sim_state.h"
-#include "franchise/season/fran_random.h"
 
 #include <algorithm>
 
@@ -36,8 +36,8 @@ QuickSimPlayer* ReturnTackler(QuickSimMatch& match)
 {
     constexpr int32_t kFirstSlot = 3;
     constexpr int32_t kLastSlot = 9;
-    // The league's own stream, as this draw has always been apart from the simulation's.
-    const int32_t slot = FranRandom(kFirstSlot, kLastSlot + 1);
+    // The office's stream, as this draw has always been apart from the simulation's own.
+    const int32_t slot = core::RandomBetween(core::RandomStream::Scene, kFirstSlot, kLastSlot);
     return FindRolePlayer(match.Defence(), O1, static_cast<Position>(slot), 0);
 }
 

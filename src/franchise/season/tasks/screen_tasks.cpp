@@ -111,7 +111,7 @@ private:
     DbResult OnBegin(const TaskRow& row) override
     {
         DB_TRY(OfficeMeetingTask::OnBegin(row));
-        const int32_t offers = Office().SetUpOffers();
+        const int32_t offers = Office().SetUpOffers(OffersArrival::Begin);
         if (Type() == ReadOffers)
             DB_TRY(MailInbox::Send(MailType::JobOffers, CalNowPlusWeek()));
         else
@@ -134,7 +134,7 @@ private:
         DB_TRY(OfficeMeetingTask::OnResume());
         // A career loaded on such a day finds the letters that it was saved with; the in-tray's count came back
         // with the task.
-        (void)Office().SetUpOffers();  // the count of letters laid out; the in-tray's count came back already
+        (void)Office().SetUpOffers(OffersArrival::Resume);  // the in-tray's count came back already
         return DbResult::Ok;
     }
 

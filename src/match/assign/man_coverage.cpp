@@ -1,0 +1,224 @@
+#include "match/assign/man_coverage.h"
+
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/assign/assign_person.h"
+#include "match/assign/command_tables.h"
+#include "match/assign/steer_requests.h"
+#include "match/assign/strategy_conditions.h"
+#include "match/assign/zone_coverage.h"
+#include "match/engine/block_state.h"
+#include "match/engine/play_kind.h"
+#include "match/flow/play_info.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "pending/match_assign.h"
+
+#include <cmath>
+
+namespace match {
+namespace {
+
+constexpr float kSpeedFraction = 5.6422014f;
+constexpr uint8_t kOpPassRush = 2;
+constexpr uint8_t kOpSpy = 84;
+constexpr uint8_t kOpDeepZone = 40;
+constexpr uint8_t kSpyDepthByte = 48;
+constexpr uint8_t kManRush = 253;
+constexpr uint8_t kManSpy = 254;
+constexpr uint8_t kManNone = 255;
+constexpr uint8_t kTechniqueStart = 8;
+constexpr uint8_t kAlignmentPress = 3;
+constexpr uint8_t kSlotHeldBack = 2;
+constexpr int32_t kPlayKindPunt = 3;
+constexpr std::array<int32_t, 4> kBlitzCodes = {46, 52, 58, 64};
+constexpr std::array<int32_t, 3> kJumpCodes = {38, 39, 43};
+
+/// Where the man start keeps its press settings among the technique bytes of the man-coverage state.
+enum TechniqueByte : size_t { kPressLevel = 0, kPressActive = 1, kUnderneath = 2, kPressStep = 3, kFacingLock = 4 };
+
+bool Active(FieldPlayer& player, int32_t code)
+{
+    return StrategyActive(player.strategy.codes, player, code);
+}
+
+bool AnyActive(FieldPlayer& player, std::span<const int32_t> codes)
+{
+    for (const int32_t code : codes)
+        if (Active(player, code))
+            return true;
+    return false;
+}
+
+FieldPlayer* ReceiverNumbered(uint8_t number)
+{
+    const PassTargetInfo* targets = GetPassTargetInfo();
+    if (targets == nullptr || number < 1 || number > targets->receivers.size())
+        return nullptr;
+    const uint8_t index = targets->receivers[number - 1];
+    return index < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index) : nullptr;
+}
+
+/// The cover-style flag: a coin, forced by the strategy codes 38 (0) and 39 (1).
+uint8_t CoverStyle(FieldPlayer& player)
+{
+    uint8_t flag = core::RandomUnit(core::RandomStream::Game) >= 0.5f ? 1 : 0;
+    if (Active(player, 38))
+        flag = 0;
+    if (Active(player, 39))
+        flag = 1;
+    return flag;
+}
+
+int32_t DeepZoneDefenderCount(uint8_t side)
+{
+    int32_t count = 0;
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+        if (FieldPlayer* mate = PlayerRecordAt(side, index);
+            mate != nullptr && AssignFind(AssignKind::Player, mate->script.data(), kOpDeepZone, 0) != kAssignNotFound)
+            ++count;
+    return count;
+}
+
+/// Step 5: the defender may jump his man's route as a zone would.
+bool ZoneSwitch(FieldPlayer& defender, FieldPlayer& receiver, const AssignmentCommand& command)
+{
+    if (pending::IsFreeDefender(defender))
+        return false;
+    bool listed = false;
+    bool heldBack = false;
+    const PlayInfoState* info = GetPlayInfo();
+    for (size_t slot = 0; slot < 5; ++slot) {
+        const uint8_t state = info != nullptr ? info->players[slot][0] : 0;
+        heldBack = heldBack || state == kSlotHeldBack;
+        uint8_t route = 0;
+        const uint8_t spot = PlayReceiverSlot(ScrimOffenseSide(), slot, route);
+        if (state == 0 && spot != 255 && PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), spot) == &receiver)
+            listed = true;
+    }
+    const bool jumpCodes = AnyActive(defender, kJumpCodes);
+    if ((listed || jumpCodes) && ZoneSwitchToMan(defender, receiver, 2.0f, CoverStyle(defender)))
+        return true;
+    const uint8_t position = defender.playingPosition;
+    const bool back = position >= 16 && position <= 18;
+    const int32_t mode = pending::CoverageMode();
+    if (back || static_cast<int32_t>(CurrentPlayKind()) == kPlayKindPunt) {
+        if ((heldBack || mode != 2) && (command.bytes[2] & 0x4) == 0 && !jumpCodes)
+            return false;
+        const uint8_t flag = CoverStyle(defender);
+        if (PlayTypeSideIs21()) {
+            return ManBeatenDeep(receiver, defender) && ZoneSwitchToMan(defender, receiver, 1.0f, flag);
+        }
+        if (pending::ReceiverAlignmentType(receiver) != kAlignmentPress && mode != 2)
+            return false;
+        const float chance = DeepZoneDefenderCount(defender.team) < 2 ? 0.3f : 0.5f;
+        return ZoneSwitchToMan(defender, receiver, chance, flag);
+    }
+    if (position >= 13 && position <= 15 && ((!heldBack && mode == 2) || jumpCodes)) {
+        uint8_t flag = (command.bytes[2] & 0x1) == 0 ? 1 : 0;
+        if (Active(defender, 38))
+            flag = 0;
+        if (Active(defender, 39))
+            flag = 1;
+        return ZoneSwitchToMan(defender, receiver, 0.8f, flag);
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ReceiverBracketed(FieldPlayer& defender, FieldPlayer& receiver)
+{
+    constexpr uint8_t kOpRouteJump = 41;
+    const int32_t side = ScrimSnapDefenseSide();
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* other = PlayerRecordAt(static_cast<uint8_t>(side), index);
+        if (other != nullptr && other != &defender && other->script[0].Opcode() == kOpRouteJump &&
+            other->script[0].bytes[1] == receiver.index)
+            return true;
+    }
+    return false;
+}
+
+bool ManBeatenDeep(FieldPlayer& receiver, FieldPlayer& defender)
+{
+    constexpr core::Angle kTurnedAway = 5825422;  // 125 degrees
+    return static_cast<int32_t>(PlayBallRole()) == kPlayKindPunt && receiver.position.y > defender.position.y &&
+           !ReceiverBracketed(defender, receiver) &&
+           core::AngleDistance(receiver.heading, defender.heading) > kTurnedAway &&
+           std::fabs(receiver.position.x - defender.position.x) <= 3.0f;
+}
+
+uint8_t ManCoverageStart(AssignEntity& entity)
+{
+    FieldPlayer* defender = AssignPlayer(entity);
+    if (defender == nullptr)
+        return 1;
+    ManCoverWork& work = defender->work.manCover;
+    work.techniqueBytes[kPressStep] = 0;
+    if (AnyActive(*defender, kBlitzCodes)) {
+        AssignClear(AssignKind::Player, defender->script.data());
+        AssignPush(AssignKind::Player, defender->script.data(), {{kOpPassRush, 0, 0, 0}}, entity);
+        return 1;
+    }
+    work.techniqueBytes[kFacingLock] = 0;
+    AssignmentCommand& command = defender->script[0];
+    uint8_t number = command.bytes[1];
+    if (pending::ManTablesValid() && pending::PlayTicksSinceSnap() >= 0)
+        number = pending::ManNumberOf(*defender);
+    FieldPlayer* receiver = nullptr;
+    if (number == kManSpy) {
+        AssignPush(AssignKind::Player, defender->script.data(), {{kOpSpy, kSpyDepthByte, 0, 0}}, entity);
+        return 1;
+    }
+    if (number == kManRush) {
+        AssignPush(AssignKind::Player, defender->script.data(), {{kOpPassRush, 0, 0, 0}}, entity);
+        return 1;
+    }
+    if (number >= 1 && number <= 5) {
+        receiver = ReceiverNumbered(number);
+        command.bytes[1] = number;
+        if (receiver != nullptr && pending::ReceiverAlignmentType(*receiver) == kAlignmentPress &&
+            command.bytes[3] == 0) {
+            const float across = std::fabs(defender->position.x - receiver->position.x);
+            if (across < 3.5f)
+                command.bytes[3] = 2;
+            else if (across < 5.5f)
+                command.bytes[3] = 1;
+        }
+        if (receiver != nullptr && ZoneSwitch(*defender, *receiver, command))
+            return 1;
+    }
+    // Seeding the technique.
+    work.receiver = receiver != nullptr ? receiver->Handle() : kNoEntity;
+    work.techniqueBytes[kPressLevel] = command.bytes[3];
+    work.techniqueBytes[kPressActive] = 1;
+    work.techniqueBytes[kUnderneath] = (command.bytes[2] & 0x2) != 0 ? 1 : 0;
+    work.techniqueBytes[kPressStep] = 0;
+    work.facingHeading = defender->heading;
+    work.moveHeading = defender->heading;
+    work.technique = kTechniqueStart;
+    work.coverageSpeed = defender->speed * kSpeedFraction;
+    work.switchPartner = kNoEntity;
+    work.switchSide = 0;
+    work.techniqueFlag = 0;
+    work.routeBreakFlag = 0;
+    work.blockerReadDone = 0;
+    work.blitzWhenBlocks = 0;
+    work.rushPushFlag = 0;
+    work.jamCooldown = 0;
+    work.elapsed = 0;
+    work.cycleCounter = BlockClock() < 30 ? 200 : 0;
+    if (pending::PlayTicksSinceSnap() < 0) {
+        work.elapsed = 30;
+        work.techniqueBytes[kPressActive] = 0;
+    }
+    if ((defender->flags & kEntityUserSteered) != 0)
+        RequestSteer(*defender, 3, work.moveHeading, work.facingHeading, work.coverageSpeed);
+    return 0;
+}
+
+}  // namespace match

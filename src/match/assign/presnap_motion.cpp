@@ -1,0 +1,55 @@
+#include "match/assign/presnap_motion.h"
+
+#include "match/engine/play_kind.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/pre_play.h"
+#include "match/flow/scrimmage.h"
+#include "match/world/ball/ball.h"
+#include "match/world/man_in_motion.h"
+#include "match/world/pre_snap.h"
+#include "pending/match.h"
+#include "pending/match_assign.h"
+
+namespace match {
+namespace {
+
+constexpr int32_t kBallSpotted = 9;
+constexpr int8_t kSafetyResult = -2;
+
+bool BallSpotted()
+{
+    const BallRecord* ball = CurrentBall();
+    return ball != nullptr && ball->state == kBallSpotted;
+}
+
+}  // namespace
+
+bool SnapReady()
+{
+    const int32_t down = ScrimDown();
+    if (!(CurrentPlayKind() == PlayKind::Scrimmage || down != 0 || DefenseStill()))
+        return false;
+    const bool userOffense = pending::OffenseSteeredByUser();
+    const bool afterSafety = ScrimLastResultKind() == kSafetyResult;
+    bool ready = false;
+    if (userOffense && pending::ActivePracticeDrillId() != 0) {
+        ready = OffenseSet();
+    } else if (!userOffense || pending::UserControllerSnaps()) {
+        // The computer snaps once the ball is spotted, at the play-clock second its tempo drew.
+        if (!afterSafety && !BallSpotted())
+            return false;
+        const bool timeUp = PrePlaySnapValue() >= ClockTimerCount(ClockTimer::PlayClock) || down == 0;
+        if (timeUp && CpuMotionSnapCheck())
+            ready = OffenseSet();
+    } else if (afterSafety || BallSpotted()) {
+        ready = OffenseSet();
+    }
+    // Milking the clock: no snap while the game clock runs down below the play clock with the offense ahead.
+    if (GetPrePlayTempo() == PrePlayTempo::MilkClock && ClockTimerIsRunning(ClockTimer::GameClock) &&
+        ClockTimerCount(ClockTimer::GameClock) < ClockTimerCount(ClockTimer::PlayClock) &&
+        ScrimLeadingSide() == ScrimOffenseSide())
+        return false;
+    return ready;
+}
+
+}  // namespace match

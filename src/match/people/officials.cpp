@@ -1,0 +1,817 @@
+// The officials' behaviour that the match flow triggers, their frame stages, and the chain gang's and ball boys'
+// walks and dodges.
+#include "match/people/officials.h"
+
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/assign/anim_interface.h"
+#include "match/assign/referee_commands.h"
+#include "match/flow/penalties.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/entity_ik.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+#include "match/world/play_result.h"
+#include "pending/match.h"
+#include "pending/match_flow.h"
+#include "pending/match_people.h"
+
+#include <cmath>
+#include <limits>
+
+namespace match {
+namespace {
+
+constexpr float kSeeDistance = 20.0f;
+constexpr core::Angle kSeeAngle = 2330168;
+constexpr float kFieldHalfWidth = 26.6667f;
+constexpr float kEndLine = 60.0f;
+constexpr float kSidelineWalk = 31.6667f;
+constexpr float kFarFromSpot = 15.0f;
+constexpr float kFetcherSlack = 10.0f;
+constexpr float kLineMarkX = 8.08f;
+constexpr int32_t kLineMarkBudget = 5;
+constexpr int32_t kSignalBudget = 4;
+constexpr int32_t kClockSignalBudget = 2;
+constexpr float kDeadBallReach = 20.0f;
+constexpr core::Angle kDeadBallLook = 3029218;
+constexpr float kStillSpeed = 0.02601626f;
+constexpr float kFlagGravity = 0.0029814816f;
+constexpr int32_t kWhistleSound = 54;
+constexpr int32_t kFlagLandedEvent = 8;
+constexpr uint8_t kRefereeMaskBit = 25;
+constexpr core::Angle kSettleTurn = 699050;
+constexpr float kWalkFullSpeed = 6.0f;
+constexpr float kChainWalkFactor = 0.85f;
+constexpr float kArrived = 0.1f;
+
+using Command = AssignmentCommand;
+
+Command Op(RefereeOpcode op, uint8_t b1 = 0, uint8_t b2 = 0, uint8_t b3 = 0)
+{
+    return Command{{static_cast<uint8_t>(op), b1, b2, b3}};
+}
+
+uint8_t ByteOf(float value)
+{
+    return static_cast<uint8_t>(static_cast<int32_t>(value) & 0xFF);
+}
+
+float Distance(const core::Vec3T& a, const core::Vec2T& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+core::Vec2T BallPoint(const BallRecord* ball)
+{
+    core::Vec3T p{};
+    if (ball != nullptr)
+        BallGetPosition(ball, p);
+    return {p.x, p.y};
+}
+
+void Queue(uint8_t referee, const Command& command, int32_t budget)
+{
+    if (referee >= RefereeCount())
+        return;
+    if (budget > 0)
+        (void)RefereeQueueCommandTimed(RefereeAt(referee), command, static_cast<uint8_t>(budget));
+    else
+        RefereeQueueCommand(RefereeAt(referee), command);
+}
+
+bool HasQueued(const RefereeRecord& referee, RefereeOpcode op)
+{
+    const AssignmentCommand* script = referee.Script();
+    return script != nullptr &&
+           AssignFind(AssignKind::Referee, script, static_cast<uint8_t>(op), kAssignNotFound) != kAssignNotFound;
+}
+
+template <typename Record, typename Step>
+void StepSideline(Record& member, uint32_t oneShot, Step step)
+{
+    if ((member.flags & kEntityControlled) != 0 || (member.flags & oneShot) != 0) {
+        member.flags &= ~oneShot;
+        step(member);
+    }
+}
+
+bool NoDrill()
+{
+    return !pending::PracticeDrillActive();
+}
+
+}  // namespace
+
+void OfficialsThinkStage()
+{
+    if (!NoDrill())
+        return;
+    RefereeStartAnnouncement();
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        RefereeRecord& referee = RefereeAt(i);
+        AssignEntity entity{referee.Script(), referee.team, referee.index};
+        AssignTick(AssignKind::Referee, referee.Script(), entity, false);
+    }
+    for (uint16_t i = 0; i < BallBoyCount(); ++i) {
+        BallBoyRecord& member = BallBoyAt(i);
+        AssignEntity entity{member.Script(), member.team, member.index};
+        AssignTick(AssignKind::BallBoy, member.Script(), entity, false);
+    }
+    for (uint16_t i = 0; i < ChainGangCount(); ++i) {
+        ChainGangRecord& member = ChainGangAt(i);
+        AssignEntity entity{member.Script(), member.team, member.index};
+        AssignTick(AssignKind::ChainGang, member.Script(), entity, false);
+    }
+    if (RefereesBlock* block = Referees(); block != nullptr && block->count > 0)
+        block->rotatingIndex = static_cast<uint16_t>((block->rotatingIndex + 1) % block->count);
+}
+
+void OfficialsMotionStage()
+{
+    if (!NoDrill())
+        return;
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        MotionTickOther(RefereeAt(i));
+    for (uint16_t i = 0; i < ChainGangCount(); ++i)
+        StepSideline(ChainGangAt(i), kEntityStageMotion, [](ChainGangRecord& m) { MotionTickOther(m); });
+    for (uint16_t i = 0; i < BallBoyCount(); ++i)
+        StepSideline(BallBoyAt(i), kEntityStageMotion, [](BallBoyRecord& m) { MotionTickOther(m); });
+}
+
+void OfficialsIkStage()
+{
+    if (!NoDrill())
+        return;
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        RefereeRecord& referee = RefereeAt(i);
+        EntityIkUpdate(referee);
+        EntityPushToFigure(referee);
+        RefereeFlagStep(referee, MatchTimeStep());
+    }
+}
+
+void OfficialsLocomotionStage()
+{
+    if (!NoDrill())
+        return;
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        pending::LocomotionHandlerRun(RefereeAt(i));
+    for (uint16_t i = 0; i < ChainGangCount(); ++i)
+        StepSideline(ChainGangAt(i), kEntityStageLocomotion,
+                     [](ChainGangRecord& m) { pending::LocomotionHandlerRun(m); });
+    for (uint16_t i = 0; i < BallBoyCount(); ++i)
+        StepSideline(BallBoyAt(i), kEntityStageLocomotion, [](BallBoyRecord& m) { pending::LocomotionHandlerRun(m); });
+}
+
+void OfficialsAnimationStage(float frameStep)
+{
+    if (!NoDrill())
+        return;
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        RefereeRecord& r = RefereeAt(i);
+        anim::AnimLayersAdvance(r.layers, r.trackList, r.tracks, &r, frameStep);
+        EntityPushToFigure(r);
+    }
+    for (uint16_t i = 0; i < ChainGangCount(); ++i)
+        StepSideline(ChainGangAt(i), kEntityStageAnimation, [frameStep](ChainGangRecord& m) {
+            anim::AnimLayersAdvance(m.layers, m.trackList, m.tracks, &m, frameStep);
+        });
+    for (uint16_t i = 0; i < BallBoyCount(); ++i)
+        StepSideline(BallBoyAt(i), kEntityStageAnimation, [frameStep](BallBoyRecord& m) {
+            anim::AnimLayersAdvance(m.layers, m.trackList, m.tracks, &m, frameStep);
+        });
+}
+
+void OfficialsFigureStage()
+{
+    if (!NoDrill())
+        return;
+    for (uint16_t i = 0; i < ChainGangCount(); ++i)
+        StepSideline(ChainGangAt(i), kEntityStageFigure, [](ChainGangRecord& m) { EntityPushToFigure(m); });
+    for (uint16_t i = 0; i < BallBoyCount(); ++i)
+        StepSideline(BallBoyAt(i), kEntityStageFigure, [](BallBoyRecord& m) { EntityPushToFigure(m); });
+}
+
+void OfficialsPlacementStage()
+{
+    if (!NoDrill())
+        return;
+    const auto place = [](FieldEntity& e) {
+        if (pending::SceneFigure* figure = pending::FigureAt(e.figure)) {
+            figure->position = e.position;
+            figure->heading = e.heading;
+        }
+    };
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        place(RefereeAt(i));
+    for (uint16_t i = 0; i < ChainGangCount(); ++i)
+        StepSideline(ChainGangAt(i), kEntityStagePlacement, [](ChainGangRecord& m) {
+            if (pending::SceneFigure* figure = pending::FigureAt(m.figure)) {
+                figure->position = m.position;
+                figure->heading = m.heading;
+            }
+        });
+    for (uint16_t i = 0; i < BallBoyCount(); ++i)
+        StepSideline(BallBoyAt(i), kEntityStagePlacement, [](BallBoyRecord& m) {
+            if (pending::SceneFigure* figure = pending::FigureAt(m.figure)) {
+                figure->position = m.position;
+                figure->heading = m.heading;
+            }
+        });
+}
+
+void OfficialsCollisionStage()
+{
+    RefereesBlock* block = Referees();
+    if (block == nullptr)
+        return;
+    const CldWorld world = block->collision.View();
+    CldWorldRefresh(world);
+    CldWorldCollide(world, world);
+    CldWorldCollide(world, CldWorldById(PlayersCollisionGroup()));
+}
+
+void RefereesToBasePositions()
+{
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        RefereeRecord& referee = RefereeAt(i);
+        AssignEntity entity{referee.Script(), referee.team, referee.index};
+        AssignClear(AssignKind::Referee, referee.Script());
+        AssignReplace(
+            AssignKind::Referee, referee.Script(),
+            Command{{static_cast<uint8_t>(static_cast<uint8_t>(RefereeOpcode::PositionBackfield) + i), 0, 0, 0}},
+            entity);
+    }
+}
+
+void RefereesHide(float v)
+{
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        RefereeRecord& referee = RefereeAt(i);
+        referee.position = {v, v, 0.0f};
+        if (pending::SceneFigure* figure = pending::FigureAt(referee.figure)) {
+            figure->position = referee.position;
+            figure->flags &= static_cast<uint16_t>(~pending::kFigureVisible);
+        }
+    }
+}
+
+void RefereesShow()
+{
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        if (pending::SceneFigure* figure = pending::FigureAt(RefereeAt(i).figure))
+            figure->flags |= pending::kFigureVisible;
+    }
+}
+
+template <typename Record>
+void MirrorOne(Record& record, AssignKind kind)
+{
+    pending::MotionMirror(record);
+    AssignEntity entity{record.Script(), record.team, record.index};
+    (void)AssignDispatch(kind, record.Script(), AssignHandlerKind::Event, 1, entity);
+}
+
+void RefereesMirror()
+{
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        MirrorOne(RefereeAt(i), AssignKind::Referee);
+}
+
+void ChainGangMirror()
+{
+    for (uint16_t i = 0; i < ChainGangCount(); ++i) {
+        MirrorOne(ChainGangAt(i), AssignKind::ChainGang);
+        ChainGangAt(i).flags |= kEntityAllStages;
+    }
+}
+
+void BallBoysMirror()
+{
+    for (uint16_t i = 0; i < BallBoyCount(); ++i) {
+        MirrorOne(BallBoyAt(i), AssignKind::BallBoy);
+        BallBoyAt(i).flags |= kEntityAllStages;
+    }
+}
+
+void ChainGangWake()
+{
+    for (uint16_t i = 0; i < ChainGangCount(); ++i)
+        ChainGangAt(i).flags |= kEntityAllStages;
+}
+
+void BallBoysWake()
+{
+    for (uint16_t i = 0; i < BallBoyCount(); ++i)
+        BallBoyAt(i).flags |= kEntityAllStages;
+}
+
+std::optional<uint8_t> NearestEntity(const core::Vec2T& point, const RefereeWeights& weights)
+{
+    std::optional<uint8_t> best;
+    float bestScore = std::numeric_limits<float>::max();
+    for (uint8_t i = 0; i < RefereeCount() && i < weights.size(); ++i) {
+        if (weights[i] == 0)
+            continue;
+        const float score = Distance(RefereeAt(i).position, point) / static_cast<float>(weights[i]);
+        if (!best || score < bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+bool RefereeCanSee(const RefereeRecord& referee, const core::Vec2T& point)
+{
+    if (Distance(referee.position, point) >= kSeeDistance)
+        return false;
+    const core::Angle direction = core::AngleAtan2(point.y - referee.position.y, point.x - referee.position.x);
+    return core::AngleDistance(direction, referee.heading) <= kSeeAngle;
+}
+
+std::optional<uint8_t> PickReferee(const core::Vec2T& point, RefereeWeights weights, uint8_t opcode, int32_t budget)
+{
+    for (size_t tries = 0; tries < weights.size(); ++tries) {
+        const std::optional<uint8_t> candidate = NearestEntity(point, weights);
+        if (!candidate)
+            return std::nullopt;
+        RefereeRecord& referee = RefereeAt(*candidate);
+        const Command command{{opcode, 0, 0, 0}};
+        if (RefereeCanSee(referee, point) &&
+            RefereeQueuePosition(referee, command, static_cast<uint8_t>(budget)) != kAssignNotFound)
+            return candidate;
+        weights[*candidate] = 0;
+    }
+    return std::nullopt;
+}
+
+void RefereesOnResult(const PlayResult& result)
+{
+    constexpr int8_t kSafety = -2;
+    constexpr int8_t kSignalResult = 2;
+    constexpr int32_t kFlagBit6 = 0x40;
+    const BallRecord* ball = CurrentBall();
+    const core::Vec2T spot = BallPoint(ball);
+    if (result.resultType == kSafety) {
+        if (const auto referee =
+                PickReferee(spot, kAnyWeights, static_cast<uint8_t>(RefereeOpcode::WalkGesture), kSignalBudget))
+            Queue(*referee, Op(RefereeOpcode::WalkGesture, ByteOf(spot.x * 3), ByteOf(spot.y * 2), 1), kSignalBudget);
+    } else if (result.resultType == kSignalResult) {
+        if (const auto referee =
+                PickReferee(spot, kAnyWeights, static_cast<uint8_t>(RefereeOpcode::DelayedAnimation), kSignalBudget))
+            Queue(*referee, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 2, 0), kSignalBudget);
+    }
+    if ((result.flags & kFlagBit6) != 0)
+        Queue(0, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 3, 0), kSignalBudget);
+}
+
+void RefereesAfterPlay(const PlayResult* result)
+{
+    if (RefereeCount() == 0 || !BallsExist())
+        return;
+    if (result != nullptr)
+        RefereesOnResult(*result);
+    if (ScrimDown() == 0)
+        return;
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        if (HasQueued(RefereeAt(i), RefereeOpcode::SpotBall))
+            return;
+    }
+    BallRecord* current = CurrentBall();
+    const FieldPoint dead = ScrimDeadBallSpot();
+    const core::Vec2T spot{dead.x, dead.y};
+    // The ball to use: one a referee holds, else the nearest to the spot on the current ball's side of the field.
+    BallRecord* chosen = nullptr;
+    for (uint16_t i = 0; i < RefereeCount() && chosen == nullptr; ++i)
+        chosen = BallHeldBy(&RefereeAt(i));
+    if (chosen == nullptr) {
+        const float side = BallPoint(current).x;
+        float best = std::numeric_limits<float>::max();
+        for (uint8_t b = 0; b < 3; ++b) {
+            BallRecord& ball = BallAt(b);
+            const core::Vec2T p = BallPoint(&ball);
+            if (&ball != current && (p.x < 0) != (side < 0))
+                continue;
+            const float d = std::hypot(p.x - spot.x, p.y - spot.y);
+            if (d < best) {
+                best = d;
+                chosen = &ball;
+            }
+        }
+    }
+    if (chosen == nullptr)
+        return;
+    const core::Vec2T ballPoint = BallPoint(chosen);
+    const std::optional<uint8_t> fetcher = NearestEntity(ballPoint, kFetchWeights);
+    if (!fetcher)
+        return;
+    Queue(*fetcher, Op(RefereeOpcode::FetchBall, BallIndexOf(chosen)), 0);
+    RefereeWeights spotWeights = kSpotWeights;
+    spotWeights[*fetcher] = 0;
+    // The old ball, when it lies on the field, is carried off to the nearer sideline.
+    const core::Vec2T old = BallPoint(current);
+    if (current != chosen && std::fabs(old.x) <= kFieldHalfWidth && std::fabs(old.y) <= kEndLine) {
+        if (const std::optional<uint8_t> carrier = NearestEntity(old, kCarryWeights)) {
+            Queue(*carrier, Op(RefereeOpcode::FetchBall, BallIndexOf(current)), 0);
+            Queue(*carrier,
+                  Op(RefereeOpcode::ThrowToPoint, ByteOf(old.x < 0 ? -kSidelineWalk : kSidelineWalk), ByteOf(old.y)),
+                  0);
+            spotWeights[*carrier] = 0;
+        }
+    }
+    uint8_t spotter = *fetcher;
+    const std::optional<uint8_t> q = NearestEntity(spot, spotWeights);
+    const float fetcherToSpot = Distance(RefereeAt(*fetcher).position, spot);
+    if (q && std::hypot(ballPoint.x - spot.x, ballPoint.y - spot.y) >= kFarFromSpot &&
+        fetcherToSpot <= Distance(RefereeAt(*q).position, spot) + kFetcherSlack) {
+        Queue(*fetcher, Op(RefereeOpcode::ThrowToOfficial, *q), 0);
+        const float receiveX = ballPoint.x > RefereeAt(*q).position.x ? spot.x - 2.0f : spot.x + 2.0f;
+        Queue(*q, Op(RefereeOpcode::Receive, BallIndexOf(chosen), ByteOf(receiveX * 3), ByteOf(spot.y * 2)), 0);
+        spotter = *q;
+    }
+    Queue(spotter, Op(RefereeOpcode::SpotBall), 0);
+    const int32_t down = ScrimDown();
+    const FieldPoint previous = ScrimPreviousSpot();
+    if (down >= 1 && down <= 5 && (previous.x != dead.x || previous.y != dead.y)) {
+        for (const uint8_t marker : {uint8_t{2}, uint8_t{3}}) {
+            if (marker >= RefereeCount())
+                continue;
+            const bool negative = RefereeAt(marker).position.x < 0;
+            Queue(marker,
+                  Op(RefereeOpcode::SpotWalk, ByteOf((negative ? -kLineMarkX : kLineMarkX) * 3), 0,
+                     static_cast<uint8_t>((negative ? 0 : kHalfTurn) >> 16)),
+                  kLineMarkBudget);
+        }
+    }
+    if (const auto clock = PickReferee(BallPoint(current), kAnyWeights,
+                                       static_cast<uint8_t>(RefereeOpcode::DelayedAnimation), kClockSignalBudget))
+        Queue(*clock, Op(RefereeOpcode::DelayedAnimation, kGestureClock, pending::MatchPlayPhase() == 3 ? 2 : 1, 0),
+              kClockSignalBudget);
+    BallSetCurrent(BallIndexOf(chosen));
+}
+
+void RefereesOnWhistle()
+{
+    pending::MatchSoundEvent(kWhistleSound);
+    const core::Vec2T ball = BallPoint(CurrentBall());
+    for (uint8_t i = 0; i < RefereeCount(); ++i) {
+        RefereeRecord& referee = RefereeAt(i);
+        if (Distance(referee.position, ball) > kDeadBallReach)
+            continue;
+        const core::Angle direction = core::AngleAtan2(ball.y - referee.position.y, ball.x - referee.position.x);
+        if (core::AngleDistance(direction, referee.heading) > kDeadBallLook)
+            Queue(i, Op(RefereeOpcode::WalkGesture, ByteOf(ball.x * 3), ByteOf(ball.y * 2), 0), kSignalBudget);
+        else
+            Queue(i,
+                  Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 1,
+                     ByteOf(10 + core::RandomInRange(core::RandomStream::Game, 30))),
+                  kSignalBudget);
+    }
+}
+
+void RefereesOnDeadBall()
+{
+    const core::Vec2T ball = BallPoint(CurrentBall());
+    for (uint8_t i = 0; i < RefereeCount(); ++i) {
+        RefereeRecord& referee = RefereeAt(i);
+        if (Distance(referee.position, ball) > kDeadBallReach)
+            continue;
+        const core::Angle direction = core::AngleAtan2(ball.y - referee.position.y, ball.x - referee.position.x);
+        if (core::AngleDistance(direction, referee.heading) > kDeadBallLook) {
+            Queue(i, Op(RefereeOpcode::WalkGesture, ByteOf(ball.x * 3), ByteOf(ball.y * 2), 0), kSignalBudget);
+        } else if (referee.speed > kStillSpeed) {
+            const int32_t hold = core::RandomInRange(core::RandomStream::Game, 10);
+            Queue(i, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 4, ByteOf(static_cast<float>(hold))),
+                  kSignalBudget);
+        } else {
+            const int32_t hold = 10 + core::RandomInRange(core::RandomStream::Game, 30);
+            Queue(i, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 2, ByteOf(static_cast<float>(hold))),
+                  kSignalBudget);
+        }
+    }
+}
+
+void RefereesOnKickAtGoal(int32_t code, const core::Vec2T& point)
+{
+    constexpr int32_t kGoodCode = 15;
+    constexpr float kGoalLine = 60.0f;
+    constexpr float kUprightMargin = 4.0f;
+    constexpr uint8_t kLeftJudge = 1;
+    constexpr uint8_t kRightJudge = 4;
+    const float x = -point.x;
+    const float y = -point.y;
+    const float w = pending::MarkerLateralOffset(ScrimOffenseSide());
+    const bool swap = core::RandomInRange(core::RandomStream::Game, 2) == 1;
+    const uint8_t a = swap ? kRightJudge : kLeftJudge;
+    const uint8_t b = swap ? kLeftJudge : kRightJudge;
+    const auto late = [] { return ByteOf(static_cast<float>(15 + core::RandomInRange(core::RandomStream::Game, 10))); };
+    if (code == kGoodCode) {
+        Queue(a, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 2, 10), kSignalBudget);
+        Queue(b, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 2, late()), kSignalBudget);
+    } else if (y < kGoalLine || x > w + kUprightMargin || x < -(w + kUprightMargin)) {
+        Queue(a, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, 10), kSignalBudget);
+        Queue(b, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, late()), kSignalBudget);
+    } else if (x < w) {
+        Queue(kLeftJudge, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 5, 10), kSignalBudget);
+        Queue(kRightJudge, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, late()), kSignalBudget);
+    } else {
+        Queue(kRightJudge, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 6, 10), kSignalBudget);
+        Queue(kLeftJudge, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, late()), kSignalBudget);
+    }
+}
+
+void RefereesOnSpot(const core::Vec2T& point)
+{
+    constexpr float kWalkOver = 8.0f;
+    const auto referee =
+        PickReferee(point, kAnyWeights, static_cast<uint8_t>(RefereeOpcode::DelayedAnimation), kSignalBudget);
+    if (!referee)
+        return;
+    const FieldClass where = ClassifyFieldPosition({point.x, point.y}, nullptr);
+    const bool onField =
+        where == FieldClass::EndZoneMinusY || where == FieldClass::EndZonePlusY || where == FieldClass::Field;
+    if (onField && Distance(RefereeAt(*referee).position, point) >= kWalkOver)
+        Queue(*referee, Op(RefereeOpcode::WalkGesture, ByteOf(point.x * 3), ByteOf(point.y * 2), 2), kSignalBudget);
+    else
+        Queue(*referee, Op(RefereeOpcode::DelayedAnimation, kGestureSignal, 7, 0), kSignalBudget);
+}
+
+void RefereeAnnouncePenalty()
+{
+    if (RefereeCount() == 0)
+        return;
+    RefereeRecord& referee = RefereeAt(0);
+    AssignRemoveOpcode(AssignKind::Referee, referee.Script(), static_cast<uint8_t>(RefereeOpcode::Flag));
+    AssignRemoveOpcode(AssignKind::Referee, referee.Script(), static_cast<uint8_t>(RefereeOpcode::WalkGesture));
+    Queue(
+        0,
+        Op(RefereeOpcode::SignalScene, static_cast<uint8_t>(PenaltyCode(0)), static_cast<uint8_t>(PenaltySide()), 255),
+        0);
+}
+
+void RefereeStartAnnouncement()
+{
+    // The penalty rules tell the referee when an announcement is due; until they hand one over, none is.
+    if (!pending::PenaltyAnnouncementPending() || RefereeCount() == 0)
+        return;
+    const RefereeRecord& referee = RefereeAt(0);
+    if (HasQueued(referee, RefereeOpcode::Signal) || HasQueued(referee, RefereeOpcode::SignalScene) ||
+        HasQueued(referee, RefereeOpcode::ScriptedAnim))
+        return;
+    Queue(0, Op(RefereeOpcode::Signal), 0);
+}
+
+void RefereeFaceEvent(const FieldPlayer& player, uint32_t maskAndFlags)
+{
+    constexpr int32_t kPostPlay = 4;
+    constexpr uint32_t kMustSee = 0x1;
+    constexpr uint32_t kFacePlayer = 0x8;
+    if (pending::MatchPlayPhase() == kPostPlay)
+        return;
+    const core::Vec2T at{player.position.x, player.position.y};
+    std::optional<uint8_t> chosen;
+    float best = std::numeric_limits<float>::max();
+    for (uint8_t i = 0; i < RefereeCount(); ++i) {
+        if ((maskAndFlags & (1u << (i + kRefereeMaskBit))) == 0)
+            continue;
+        const RefereeRecord& referee = RefereeAt(i);
+        if ((maskAndFlags & kMustSee) != 0) {
+            if (RefereeCanSee(referee, at)) {
+                chosen = i;
+                break;
+            }
+            continue;
+        }
+        const float d = Distance(referee.position, at);
+        if (d < best) {
+            best = d;
+            chosen = i;
+        }
+    }
+    if (!chosen)
+        return;
+    const RefereeRecord& referee = RefereeAt(*chosen);
+    core::Vec2T point = at;
+    if ((maskAndFlags & kFacePlayer) == 0) {
+        constexpr float kAhead = 8.0f;
+        point = {referee.position.x + core::AngleCos(referee.heading) * kAhead,
+                 referee.position.y + core::AngleSin(referee.heading) * kAhead};
+    }
+    Queue(*chosen, Op(RefereeOpcode::Flag, ByteOf(point.x), ByteOf(point.y)), 0);
+}
+
+void RefereeFlagSet(RefereeRecord& referee, PenaltyFlagState state)
+{
+    referee.flag.state = state;
+    referee.flag.landed = 0;
+}
+
+PenaltyFlagState RefereeFlagState(const RefereeRecord& referee)
+{
+    return referee.flag.state;
+}
+
+void RefereeFlagThrow(RefereeRecord& referee, const core::Vec3T& velocity)
+{
+    referee.flag.state = PenaltyFlagState::InFlight;
+    referee.flag.velocity = velocity;
+    referee.flag.landed = 0;
+}
+
+void RefereeFlagStep(RefereeRecord& referee, float frameStep)
+{
+    PenaltyFlag& flag = referee.flag;
+    if (flag.state == PenaltyFlagState::InHand) {
+        core::QuatT orientation{};
+        EntityHeldItemPose(referee, flag.position, &orientation);
+        flag.angles = {referee.heading + kQuarterTurn, 0, 0};
+        return;
+    }
+    if (flag.state != PenaltyFlagState::InFlight)
+        return;
+    if (flag.position.z > 0.0f) {
+        flag.velocity.z -= kFlagGravity * frameStep;
+        flag.position = core::Vec3Add(flag.position, flag.velocity);
+        if (flag.position.z < 0.0f)
+            flag.position.z = 0.0f;
+        flag.angles = {core::AngleAtan2(flag.velocity.y, flag.velocity.x) + kQuarterTurn,
+                       core::AngleAtan2(flag.velocity.z, std::hypot(flag.velocity.x, flag.velocity.y)) + kQuarterTurn,
+                       0};
+        return;
+    }
+    flag.velocity = {};
+    flag.angles = {};
+    if (flag.landed == 0) {
+        flag.landed = 1;
+        pending::MatchSoundEvent(kFlagLandedEvent);
+    }
+}
+
+void RefereeFlagsReset()
+{
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        RefereeAt(i).flag = PenaltyFlag{};
+}
+
+void GiveStartBalls()
+{
+    if (!NoDrill() || !BallsExist() || RefereeCount() == 0)
+        return;
+    BallRecord* current = CurrentBall();
+    if (current != nullptr) {
+        if (const std::optional<uint8_t> referee = NearestEntity(BallPoint(current), kFetchWeights))
+            BallGiveTo(*current, RefereeAt(*referee));
+    }
+    for (uint8_t b = 0; b < 3; ++b) {
+        BallRecord& ball = BallAt(b);
+        if (BallHolder(&ball) != nullptr)
+            continue;
+        for (uint16_t i = 0; i < BallBoyCount(); ++i) {
+            if (BallHeldBy(&BallBoyAt(i)) == nullptr) {
+                BallGiveTo(ball, BallBoyAt(i));
+                break;
+            }
+        }
+    }
+}
+
+namespace {
+
+/// The shared walk: the speed factor, the turn into the final facing on arrival.
+bool SteerToward(FieldEntity& member, const core::Vec2T& point, core::Angle facing, float factor, float stop)
+{
+    constexpr uint8_t kWalkMode = 2;
+    const float dx = point.x - member.position.x;
+    const float dy = point.y - member.position.y;
+    const float d = std::hypot(dx, dy);
+    if (d <= stop) {
+        member.heading = facing;
+        member.request.direction = facing;
+        member.request.facing = facing;
+        member.request.speed = 0.0f;
+        return true;
+    }
+    const core::Angle direction = core::AngleAtan2(dy, dx);
+    member.request.mode = kWalkMode;
+    member.request.speed = d < kWalkFullSpeed ? factor * std::sqrt(d / kWalkFullSpeed) : 1.0f;
+    member.request.direction = direction;
+    member.request.facing = direction;
+    return false;
+}
+
+}  // namespace
+
+bool ChainGangSteer(ChainGangRecord& member, const core::Vec2T& point, core::Angle facing)
+{
+    const float d = Distance(member.position, point);
+    const core::Angle direction = core::AngleAtan2(point.y - member.position.y, point.x - member.position.x);
+    member.request.settled =
+        core::AngleDistance(direction, member.heading) < kSettleTurn && d >= kWalkFullSpeed ? 1 : 0;
+    return SteerToward(member, point, facing, kChainWalkFactor, kArrived);
+}
+
+bool BallBoySteer(BallBoyRecord& member, const core::Vec2T& point, core::Angle facing)
+{
+    constexpr uint16_t kWaitingAnim = 35;
+    constexpr float kWaitingStop = 1.5f;
+    constexpr float kStop = 0.3f;
+    const bool waiting = member.layers.layers[0].animId == kWaitingAnim;
+    return SteerToward(member, point, facing, 1.0f, waiting ? kWaitingStop : kStop);
+}
+
+bool ChainGangAtLine(const ChainGangRecord& member, const core::Vec2T& point)
+{
+    constexpr float kAtLine = 0.3f;
+    return std::fabs(member.position.y - point.y) > kAtLine;
+}
+
+namespace {
+
+struct DodgeCode {
+    uint8_t direction = 0;
+    uint8_t speed = 0;
+};
+
+DodgeCode DodgeCodeFor(const FieldEntity& member, const FieldPlayer& player)
+{
+    const core::Angle toPlayer =
+        core::AngleAtan2(player.position.y - member.position.y, player.position.x - member.position.x);
+    const core::Angle d = core::AngleDistance(member.heading, toPlayer);
+    const bool counterClockwise = ((toPlayer - member.heading) & 0xFFFFFF) < kHalfTurn;
+    if (d <= 0xFFFFF)
+        return {9, 3};
+    if (d <= 0x2FFFFF)
+        return {static_cast<uint8_t>(counterClockwise ? 5 : 4), 3};
+    if (d > 0x4FFFFF)
+        return {1, 2};
+    return {static_cast<uint8_t>(counterClockwise ? 6 : 3), 3};
+}
+
+}  // namespace
+
+void ChainGangDodge(const FieldPlayer& player, uint8_t member)
+{
+    constexpr uint8_t kDodging = 4;
+    if (member >= ChainGangCount())
+        return;
+    ChainGangRecord& m = ChainGangAt(member);
+    if (!m.script[0].Empty() && m.script[0].Opcode() == kDodging)
+        return;
+    const DodgeCode code = DodgeCodeFor(m, player);
+    AssignEntity entity{m.Script(), m.team, m.index};
+    AssignClear(AssignKind::ChainGang, m.Script());
+    AssignReplace(AssignKind::ChainGang, m.Script(), Command{{kDodging, member, code.direction, code.speed}}, entity);
+    AssignAppend(AssignKind::ChainGang, m.Script(), Command{{5, member, 0, 0}}, entity);
+    AssignAppend(AssignKind::ChainGang, m.Script(), Command{{2, member, 0, 0}}, entity);
+}
+
+void ChainGangStepAside(const FieldPlayer&, uint8_t member)
+{
+    if (member >= ChainGangCount())
+        return;
+    ChainGangRecord& m = ChainGangAt(member);
+    const uint8_t head = m.script[0].Opcode();
+    if (head == 3 || head == 4)
+        return;
+    AssignEntity entity{m.Script(), m.team, m.index};
+    AssignClear(AssignKind::ChainGang, m.Script());
+    AssignReplace(AssignKind::ChainGang, m.Script(), Command{{3, member, 0, 0}}, entity);
+    AssignAppend(AssignKind::ChainGang, m.Script(), Command{{5, member, 0, 0}}, entity);
+    AssignAppend(AssignKind::ChainGang, m.Script(), Command{{2, member, 0, 0}}, entity);
+}
+
+void BallBoyDodge(const FieldPlayer& player, uint8_t member)
+{
+    constexpr uint8_t kDodging = 5;
+    if (member >= BallBoyCount())
+        return;
+    BallBoyRecord& m = BallBoyAt(member);
+    if (!m.script[0].Empty() && m.script[0].Opcode() == kDodging)
+        return;
+    const DodgeCode code = DodgeCodeFor(m, player);
+    AssignEntity entity{m.Script(), m.team, m.index};
+    AssignReplace(AssignKind::BallBoy, m.Script(), Command{{kDodging, member, code.direction, code.speed}}, entity);
+}
+
+std::optional<uint8_t> NearestFreeBallBoy(const core::Vec2T& point)
+{
+    std::optional<uint8_t> best;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (uint8_t i = 0; i < BallBoyCount(); ++i) {
+        BallBoyRecord& member = BallBoyAt(i);
+        if (BallsExist() && BallHeldBy(&member) != nullptr)
+            continue;
+        const float d = Distance(member.position, point);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+}  // namespace match

@@ -1,0 +1,461 @@
+#include "match/people/play_by_play.h"
+
+#include "match/people/field_player.h"
+#include "pending/match.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace match {
+namespace {
+
+constexpr std::array<std::string_view, 18> kPenaltyTextIds = {
+    "PE08", "PE09", "PE10", "PE11", "PE12", "PE29", "PE13", "PE14", "PE15",
+    "PE16", "PE17", "PE18", "PE19", "PE20", "PE21", "PE22", "PE23", "PE24",
+};
+constexpr size_t kNameRoom = 30;
+constexpr size_t kFormatRoom = 512;
+constexpr size_t kShortNameRoom = 3;
+constexpr size_t kDisplayNameRoom = 17;
+constexpr size_t kPenaltyNameRoom = 31;
+constexpr float kEpsilon = 1.1920929e-7f;
+constexpr float kSideline = 26.666666f;
+constexpr float kGoalLine = 50.0f;
+constexpr uint8_t kQuarterback = 0;
+
+/// The log: eight lines of 128 characters, the last line written and the cursors.
+struct PlayByPlayLog {
+    std::array<std::array<char, kPlayByPlayLineRoom>, kPlayByPlayLines> lines{};
+    int32_t lastLine = 0;
+    int32_t writeCursor = 0;
+    int32_t readCursor = 0;
+    bool exists = false;
+    PlayByPlayContext context;
+};
+PlayByPlayLog log;
+
+void ResetCounters()
+{
+    log.lastLine = 0;
+    log.writeCursor = 0;
+    log.readCursor = 0;
+}
+
+template <typename... Args>
+void Line(const char* format, const Args&... args)
+{
+    // Formatted in full, then cut to the line's room as it is written.
+    std::array<char, kFormatRoom> text{};
+    std::snprintf(text.data(), text.size(), format, args...);
+    (void)PlayByPlayAdd(text.data());
+}
+
+std::string Cut(std::string text, size_t room)
+{
+    if (text.size() > room)
+        text.resize(room);
+    return text;
+}
+
+std::string NameOf(EntityHandle handle)
+{
+    const FieldPlayer* player = AsPlayer(EntityFromHandle(handle));
+    if (player == nullptr)
+        return {};
+    const std::string first(player->firstName.data(), strnlen(player->firstName.data(), player->firstName.size()));
+    const std::string last(player->lastName.data(), strnlen(player->lastName.data(), player->lastName.size()));
+    return Cut(first + " " + last, kNameRoom);
+}
+
+bool IsQuarterback(EntityHandle handle)
+{
+    const FieldPlayer* player = AsPlayer(EntityFromHandle(handle));
+    return player != nullptr && player->playingPosition == kQuarterback;
+}
+
+std::string ShortName(uint8_t side)
+{
+    if (log.context.teamShortName != nullptr)
+        return Cut(std::string(log.context.teamShortName(side)), kShortNameRoom);
+    return side == 0 ? "HOM" : "AWY";
+}
+
+std::string DisplayName(uint8_t side)
+{
+    if (log.context.teamDisplayName != nullptr)
+        return Cut(std::string(log.context.teamDisplayName(side)), kDisplayNameRoom);
+    return side == 0 ? "Home" : "Away";
+}
+
+/// The yard line of a spot along the field (the offense attacking +y): the side's half and the yards from its goal.
+std::string YardLine(float y)
+{
+    if (log.context.yardLineText != nullptr)
+        return log.context.yardLineText(y);
+    const int32_t yards = static_cast<int32_t>(std::lround(kGoalLine - std::fabs(y)));
+    if (yards >= 50)
+        return "midfield";
+    return std::string(y < 0 ? "own " : "opponent's ") + std::to_string(yards);
+}
+
+std::string Yardage(float yards)
+{
+    const int32_t whole = static_cast<int32_t>(std::lround(yards));
+    if (log.context.yardageText != nullptr)
+        return log.context.yardageText(whole);
+    if (whole == 0)
+        return "no gain";
+    if (whole < 0)
+        return "a loss of " + std::to_string(-whole);
+    return std::to_string(whole) + (whole == 1 ? " yard" : " yards");
+}
+
+bool HolderOfSnapSide(const PlaySummary& s)
+{
+    return s.holderTeam == s.snapSide;
+}
+
+void FumbleLines(const PlaySummary& s)
+{
+    const std::string forcer = NameOf(s.fumbleForcer);
+    if (s.fumbleForcer != kNoEntity && !forcer.empty())
+        Line("FUMBLE forced by %s", forcer.c_str());
+    else
+        Line("FUMBLE");
+    if (s.holder == kNoEntity) {
+        Line("out of bounds");
+        return;
+    }
+    Line("recovered by %s (%s)", NameOf(s.holder).c_str(), ShortName(s.holderTeam).c_str());
+    const std::string yards = Yardage(s.yards);
+    if (HolderOfSnapSide(s))
+        Line("for %s", yards.c_str());
+    else
+        Line("returned for %s", yards.c_str());
+}
+
+bool IsSack(const PlaySummary& s)
+{
+    return (s.flags & kSummarySack) != 0 || (IsQuarterback(s.holder) && s.yards <= 0.0f);
+}
+
+void RushLines(const PlaySummary& s)
+{
+    if (IsSack(s))
+        return;
+    const float x = s.endX;
+    const char* direction = x < -7   ? "outside to the left"
+                            : x < -5 ? "off left tackle"
+                            : x < -3 ? "off left guard"
+                            : x <= 3 ? "up the middle"
+                            : x <= 5 ? "off right guard"
+                            : x <= 7 ? "off right tackle"
+                                     : "outside to the right";
+    const std::string name = NameOf(s.holder);
+    Line(IsQuarterback(s.holder) ? "%s scrambles %s" : "%s rush %s", name.c_str(), direction);
+}
+
+void PassLines(const PlaySummary& s)
+{
+    const std::string passer = NameOf(s.pass.passer);
+    if (s.pass.result == SummaryPassResult::ThrownAway) {
+        Line("%s throws the ball away", passer.c_str());
+        return;
+    }
+    if (s.pass.result == SummaryPassResult::Spike) {
+        Line("%s spikes", passer.c_str());
+        constexpr int32_t kSecondsPerMinute = 60;
+        Line("stopping the clock at %i:%02i", s.pass.clockSeconds / kSecondsPerMinute,
+             s.pass.clockSeconds % kSecondsPerMinute);
+        return;
+    }
+    const int32_t depth = static_cast<int32_t>(s.pass.targetY - s.startY);
+    const char* depthWord = depth <= 10 ? "short" : depth > 30 ? "deep" : nullptr;
+    const char* side = s.pass.targetX <= -7  ? "to the left side"
+                       : s.pass.targetX <= 7 ? "across the middle"
+                                             : "to the right side";
+    std::array<char, kFormatRoom / 2> description{};
+    if (depthWord == nullptr)
+        std::snprintf(description.data(), description.size(), "%s pass %s", passer.c_str(), side);
+    else
+        std::snprintf(description.data(), description.size(), "%s %s pass %s", passer.c_str(), depthWord, side);
+    switch (s.pass.result) {
+    case SummaryPassResult::Incomplete:
+        if ((s.flags & kSummaryOverthrown) != 0)
+            Line("%s overthrown", description.data());
+        else if ((s.flags & kSummaryUnderthrown) != 0)
+            Line("%s underthrown", description.data());
+        else
+            Line("%s", description.data());
+        if (s.pass.dropped != 0)
+            Line("dropped by %s", NameOf(s.pass.toucher).c_str());
+        else if (s.pass.knockedDownBy != kNoEntity)
+            Line("knocked down by %s", NameOf(s.pass.knockedDownBy).c_str());
+        else
+            Line("incomplete to %s", NameOf(s.pass.target).c_str());
+        return;
+    case SummaryPassResult::Complete:
+        Line("%s", description.data());
+        Line("complete to %s", NameOf(s.pass.target).c_str());
+        return;
+    case SummaryPassResult::Intercepted:
+        Line("%s", description.data());
+        Line("intercepted by %s", NameOf(s.pass.interceptor).c_str());
+        return;
+    default:
+        Line("%s", description.data());
+        return;
+    }
+}
+
+void FieldGoalLines(const PlaySummary& s)
+{
+    constexpr uint8_t kTry = 6;
+    constexpr float kKickDepth = 7.5f;
+    const char* result = (s.flags & kSummaryKickBlocked) != 0 ? "blocked" : s.kick.good != 0 ? "good" : "missed";
+    const std::string kicker = NameOf(s.kicker);
+    if (s.previousDown == kTry)
+        Line("extra point by %s", kicker.c_str());
+    else
+        Line("%s %u yard field goal", kicker.c_str(), static_cast<unsigned>(60.0f - s.startY + kKickDepth));
+    Line("%s", result);
+}
+
+void KickTail(const PlaySummary& s)
+{
+    const std::string holder = NameOf(s.holder);
+    if (s.points == 6) {
+        Line("returned by %s", holder.c_str());
+        return;
+    }
+    if (s.points > 0)
+        return;
+    if ((s.flags & kSummaryTouchback) != 0) {
+        Line("for a touchback");
+    } else if ((s.flags & kSummaryKickOutOfBounds) != 0) {
+        if (std::fabs(s.kick.landingY) > kGoalLine)
+            Line("for a touchback");
+        else
+            Line("out of bounds at %s", YardLine(s.kick.landingY).c_str());
+    } else if ((s.flags & kSummaryFairCatch) != 0) {
+        if (std::fabs(s.kick.landingY) > kGoalLine)
+            Line("fair catch by %s in the endzone", holder.c_str());
+        else
+            Line("fair catch by %s at %s", holder.c_str(), YardLine(s.kick.catchY).c_str());
+    } else if (HolderOfSnapSide(s)) {
+        Line("recovered by %s", holder.c_str());
+    } else {
+        Line("returned by %s", holder.c_str());
+    }
+}
+
+int32_t KickDistance(const PlaySummary& s, float value)
+{
+    return static_cast<int32_t>(-(value + s.startY) + 0.5f);
+}
+
+void PuntLines(const PlaySummary& s)
+{
+    float v = s.kick.caught != 0 ? s.kick.catchY : s.kick.landingY;
+    if (s.kick.second != 0)
+        v = s.kick.spotAY;
+    const std::string from = s.startY < -kGoalLine + kEpsilon ? "the endzone" : YardLine(-s.startY);
+    Line("%s punt %d yards from %s", NameOf(s.kicker).c_str(), KickDistance(s, v), from.c_str());
+    KickTail(s);
+}
+
+void KickoffLines(const PlaySummary& s)
+{
+    const float v = s.kick.caught != 0 || s.kick.second != 0 ? s.kick.catchY : s.kick.landingY;
+    if (HolderOfSnapSide(s))
+        Line("%s onside kick", NameOf(s.kicker).c_str());
+    else
+        Line("%s kickoff %d yards", NameOf(s.kicker).c_str(), KickDistance(s, v));
+    KickTail(s);
+}
+
+void EndLines(const PlaySummary& s)
+{
+    if (s.points == 6) {
+        Line("touchdown");
+        return;
+    }
+    if (s.points == 2) {
+        Line("two point conversion good");
+        return;
+    }
+    if (s.points == -2) {
+        Line("safety");
+        return;
+    }
+    if (s.points != 0)
+        return;
+    const std::string spot = s.endY <= -kGoalLine ? "endzone" : YardLine(s.endY);
+    if (s.tackler != kNoEntity) {
+        const std::string holder = NameOf(s.holder);
+        const std::string tackler = NameOf(s.tackler);
+        if (IsSack(s)) {
+            if (!holder.empty() && !tackler.empty()) {
+                Line("%s sacked", holder.c_str());
+                Line("by %s at the %s ", tackler.c_str(), spot.c_str());
+            }
+        } else if (!tackler.empty()) {
+            Line("tackled by %s at the %s", tackler.c_str(), spot.c_str());
+        }
+    } else if (std::fabs(s.endX) - kSideline > kEpsilon) {
+        Line("out of bounds at the %s", spot.c_str());
+    } else {
+        Line("goes down at the %s", spot.c_str());
+    }
+    if ((s.flags & kSummaryTurnoverOnDowns) != 0)
+        Line("turnover on downs");
+}
+
+void PenaltyLines(const PlaySummary& s)
+{
+    Line("PENALTY %s", ShortName(s.penalizedTeam).c_str());
+    const FieldPlayer* player = AsPlayer(EntityFromHandle(s.penalized));
+    const std::string first = player != nullptr ? std::string(player->firstName.data()) : std::string();
+    const std::string last = player != nullptr ? std::string(player->lastName.data()) : std::string();
+    const std::string_view id = PenaltyTextId(s.penalty);
+    std::string name = log.context.penaltyName != nullptr ? log.context.penaltyName(id) : std::string(id);
+    name = Cut(name, kPenaltyNameRoom);
+    Line("%s %s %s", first.c_str(), last.c_str(), name.c_str());
+}
+
+}  // namespace
+
+void SetPlayByPlayContext(const PlayByPlayContext& context)
+{
+    log.context = context;
+}
+
+void PlayByPlayInit()
+{
+    if (pending::PracticeDrillActive())
+        return;
+    log.lines = {};
+    log.exists = true;
+    ResetCounters();
+    (void)PlayByPlayAdd(" ");
+}
+
+void PlayByPlayRelease()
+{
+    log.exists = false;
+    ResetCounters();
+}
+
+bool PlayByPlayAdd(std::string_view line)
+{
+    // A ninth line of a play is dropped: the write cursor never leaves the buffer.
+    if (!log.exists || pending::PracticeDrillActive() || log.writeCursor >= static_cast<int32_t>(kPlayByPlayLines))
+        return false;
+    std::array<char, kPlayByPlayLineRoom>& text = log.lines[static_cast<size_t>(log.writeCursor)];
+    text.fill('\0');
+    std::memcpy(text.data(), line.data(), std::min(line.size(), kPlayByPlayLineRoom - 1));
+    log.lastLine = log.writeCursor;
+    ++log.writeCursor;
+    return true;
+}
+
+void PlayByPlayForPlay(const PlaySummary& s)
+{
+    if (!log.exists)
+        return;
+    ResetCounters();
+    log.lines = {};
+    if (s.kind != SummaryPlayKind::NoPlay) {
+        if ((s.flags & kSummaryFumble) != 0)
+            FumbleLines(s);
+        switch (s.kind) {
+        case SummaryPlayKind::Rush:
+            RushLines(s);
+            break;
+        case SummaryPlayKind::Pass:
+            PassLines(s);
+            break;
+        case SummaryPlayKind::FieldGoal:
+            FieldGoalLines(s);
+            break;
+        case SummaryPlayKind::Kickoff:
+            KickoffLines(s);
+            break;
+        case SummaryPlayKind::Punt:
+            PuntLines(s);
+            break;
+        case SummaryPlayKind::Kneel:
+            Line("%s kneels at the %s for %s", NameOf(s.holder).c_str(), YardLine(s.endY).c_str(),
+                 Yardage(s.yards).c_str());
+            break;
+        default:
+            break;
+        }
+        const bool incomplete = s.kind == SummaryPlayKind::Pass && s.pass.result == SummaryPassResult::Incomplete &&
+                                (s.flags & kSummaryFumble) == 0;
+        const bool kickNotCaught =
+            (s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt) && s.kick.caught == 0;
+        if (!incomplete && !kickNotCaught && s.kind != SummaryPlayKind::FieldGoal)
+            EndLines(s);
+    }
+    if ((s.flags & kSummaryPenalty) != 0)
+        PenaltyLines(s);
+}
+
+void PbpPeriodLines(int32_t before, int32_t after, const std::array<int32_t, 2>& scores,
+                    const std::array<bool, 2>& timeoutFlags)
+{
+    ResetCounters();
+    if (timeoutFlags[0] || timeoutFlags[1]) {
+        Line("timeout %s", ShortName(timeoutFlags[0] ? 0 : 1).c_str());
+        return;
+    }
+    const std::string first = ShortName(0);
+    const std::string second = ShortName(1);
+    switch (before) {
+    case 0:
+        Line("%s at %s", DisplayName(1).c_str(), DisplayName(0).c_str());
+        return;
+    case 1:
+    case 3:
+        Line("End of %s quarter - %s %d, %s %d", before == 1 ? "1st" : "3rd", first.c_str(), scores[0], second.c_str(),
+             scores[1]);
+        return;
+    case 2:
+        Line("End of the half - %s %d, %s %d", first.c_str(), scores[0], second.c_str(), scores[1]);
+        return;
+    case 4:
+    case 5:
+        if (after == 5)
+            Line("Overtime - %s %d, %s %d", first.c_str(), scores[0], second.c_str(), scores[1]);
+        else if (after == 6)
+            Line("%s %d, %s %d final", first.c_str(), scores[0], second.c_str(), scores[1]);
+        return;
+    default:
+        return;
+    }
+}
+
+size_t PlayByPlayLineCount()
+{
+    return log.exists ? static_cast<size_t>(log.writeCursor) : 0;
+}
+
+std::string_view PlayByPlayLine(size_t index)
+{
+    if (!log.exists || index >= kPlayByPlayLines || static_cast<int32_t>(index) >= log.writeCursor)
+        return {};
+    const auto& text = log.lines[index];
+    return {text.data(), strnlen(text.data(), text.size())};
+}
+
+std::string_view PenaltyTextId(int32_t code)
+{
+    if (code < 0 || code >= static_cast<int32_t>(kPenaltyTextIds.size()))
+        return {};
+    return kPenaltyTextIds[static_cast<size_t>(code)];
+}
+
+}  // namespace match

@@ -1,0 +1,343 @@
+#include "match/people/play_tendencies.h"
+
+#include "core/random/random_streams.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/play_info.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/play_selection.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/setup/match_teams.h"
+#include "match/setup/playbook_loader.h"
+#include "pending/match.h"
+#include "tdb/database.h"
+#include "tdb/query.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace match {
+namespace {
+
+using namespace tdb::literals;
+
+constexpr uint8_t kRouteLeg = 19;
+constexpr uint8_t kLookBackLeg = 90;
+constexpr uint32_t kPassFlags = kPassLeft | kPassRight;
+constexpr uint32_t kRunFlags = kRunLeft | kRunRight;
+constexpr float kMirrorCentre = 2.0f;
+
+bool AllowsMirror(int32_t side)
+{
+    const PlaybookSelection* selection = side == 0 || side == 1 ? PlaybookSelectionOf(side, 0) : nullptr;
+    return selection != nullptr && (selection->formation.setFlags & 1u) != 0 && (selection->play.flags & 1u) != 0;
+}
+
+/// The side's chance lean of one direction pair: `near` the flag of the play's direction, `far` the other's.
+int32_t LeanOf(uint32_t playFlags, uint32_t tendencies, float x, uint32_t near, uint32_t far)
+{
+    int32_t g = 50;
+    if ((playFlags & near) != 0) {
+        const int32_t lean = x < -kMirrorCentre ? 67 : x > kMirrorCentre ? 33 : 50;
+        g = (tendencies & far) == 0 ? lean + 15 : lean;
+        if ((tendencies & near) != 0)
+            g -= 15;
+    }
+    if ((playFlags & far) != 0) {
+        if (x > kMirrorCentre)
+            g += 17;
+        else if (x < -kMirrorCentre)
+            g -= 17;
+        if ((tendencies & near) != 0)
+            g += 15;
+    }
+    return g;
+}
+
+}  // namespace
+
+uint32_t MirrorDirectionFlags(uint32_t flags)
+{
+    uint32_t out = flags & ~(kPassLeft | kPassRight | kRunLeft | kRunRight);
+    if ((flags & kPassLeft) != 0)
+        out |= kPassRight;
+    if ((flags & kPassRight) != 0)
+        out |= kPassLeft;
+    if ((flags & kRunLeft) != 0)
+        out |= kRunRight;
+    if ((flags & kRunRight) != 0)
+        out |= kRunLeft;
+    return out;
+}
+
+uint32_t PlayHistoryDirectionFlags(const PlayHistory&, int32_t side, const PlayRecord& play)
+{
+    const uint32_t flags = play.flags & kDirectionMask;
+    const SideSelection* selection = SideSelectionOf(side);
+    return selection != nullptr && selection->mirror != 0 ? MirrorDirectionFlags(flags) : flags;
+}
+
+void PlayHistoryRecordCall(PlayHistory& history, int32_t side, int32_t set, int32_t set2, int32_t play, int32_t play2,
+                           int32_t down, int32_t ballY)
+{
+    if (side != 0 && side != 1)
+        return;
+    PlayHistoryEntry& entry = history.Push(side);
+    entry.formationPair = {set, set2};
+    entry.offenseCall = {play, play2};
+    entry.down = static_cast<uint8_t>(down);
+    entry.spot = static_cast<int8_t>(std::clamp(ballY, -128, 127));
+    for (size_t slot = 0; slot < kReceiverSlots; ++slot)
+        PlayHistoryRecordReceiverRoute(history, slot);
+}
+
+void PlayHistoryRecordReceiverRoute(PlayHistory& history, size_t slot)
+{
+    const int32_t offense = ScrimOffenseSide();
+    PlayHistoryEntry* entry = history.Newest(offense);
+    if (entry == nullptr || slot >= entry->routeBytes.size())
+        return;
+    uint8_t route = 0;
+    const uint8_t spot = PlayReceiverSlot(offense, slot, route);
+    entry->routeBytes[slot] = kNoRouteByte;
+    if (spot >= kPlayersPerSide)
+        return;
+    const FieldPlayer* receiver = PlayerRecordAt(static_cast<uint8_t>(offense), spot);
+    if (receiver == nullptr)
+        return;
+    if (PlayerHasCommand(*receiver, kRouteLeg) || PlayerHasCommand(*receiver, kLookBackLeg))
+        entry->routeBytes[slot] = RouteClassify(PlayerAssignmentForPlay(*receiver), receiver->position.x);
+}
+
+void PlayHistoryRecordSnap(PlayHistory& history)
+{
+    if (PlayTypeSideIs21())
+        return;
+    const int32_t offense = ScrimOffenseSide();
+    const int32_t defense = 1 - offense;
+    const PlaybookSelection* attack = PlaybookSelectionOf(offense, 0);
+    const PlaybookSelection* cover = PlaybookSelectionOf(defense, 0);
+    if (attack == nullptr)
+        return;
+    PlayHistoryRecordCall(history, offense, attack->formation.setId, attack->formation.formationId, attack->play.playId,
+                          attack->play.designId, ScrimDown(), static_cast<int32_t>(ScrimBallSpot().y));
+    PlayHistoryEntry* entry = history.Newest(offense);
+    if (entry == nullptr)
+        return;
+    if (cover != nullptr)
+        entry->defenseCall = {cover->play.playId, cover->play.designId};
+    const bool pass = PlayTypeIsPass(attack->play);
+    entry->playClass = static_cast<uint8_t>(pass ? PlayClass::Pass : PlayClass::Run);
+    if (!pass) {
+        const FieldPoint spot = ScrimBallSpot();
+        entry->classification = PlayHistory::Classify(PlayClass::Run, spot.x, spot.y, spot.x, spot.y,
+                                                      static_cast<int32_t>(attack->play.flags & kRunFlags));
+    }
+}
+
+void PlayHistoryRecordTarget(PlayHistory& history, int32_t side, const FieldPlayer& player)
+{
+    PlayHistoryEntry* entry = history.Newest(side);
+    if (entry == nullptr)
+        return;
+    entry->marks[0] = player.index;
+    const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
+    if (selection != nullptr && PlayTypeIsPass(selection->play))
+        entry->marks[1] = ReceiverSlotOfPlayer(side, player.index);
+}
+
+uint32_t PlayHistoryTendencyMatch(const PlayHistory& history, int32_t zone)
+{
+    const PlayTendency tendency = history.Tendencies(ScrimOffenseSide());
+    const int32_t kind = PlanCachePass() ? 2 : 1;
+    return tendency.kind == kind ? tendency.bits & static_cast<uint32_t>(zone) : 0;
+}
+
+int32_t CpuMirrorChance(uint32_t playFlags, uint32_t tendencies, float ballX)
+{
+    if ((playFlags & kPassFlags) != 0)
+        return LeanOf(playFlags, tendencies, ballX, kPassLeft, kPassRight);
+    if ((playFlags & kRunFlags) != 0)
+        return LeanOf(playFlags, tendencies, ballX, kRunLeft, kRunRight);
+    return 0;
+}
+
+void PlayHistoryDecideCpuMirror(PlayHistory& history, int32_t side)
+{
+    if (!AllowsMirror(side))
+        return;
+    const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
+    const uint32_t flags = selection->play.flags & kDirectionMask;
+    const PlayTendency tendency = history.Tendencies(side);
+    const int32_t g = CpuMirrorChance(flags, tendency.bits, ScrimBallSpot().x);
+    const bool lacksRight = (flags & (kPassRight | kRunRight)) == 0;
+    const int32_t r = core::RandomInRange(core::RandomStream::Game, 100);
+    if (r < g + (lacksRight ? 15 : 0) - 15) {
+        if (SideSelection* own = SideSelectionOf(side))
+            own->mirror = own->mirror != 0 ? 0 : 1;
+    }
+}
+
+namespace {
+
+constexpr int32_t kFourLineFront = 2;
+constexpr int32_t kThreeLineFront = 34;
+constexpr int32_t kNoSkivorTendency = 80;
+
+/// The set layout of a candidate play of the book.
+int32_t LayoutOfPlay(core::FourCc database, int32_t play)
+{
+    int32_t formation = 0;
+    int32_t order = 0;
+    if (ReadPlayFormationAndOrder(database, play, formation, order) != tdb::DbResult::Ok)
+        return 0;
+    tdb::DbUseScope use(database);
+    int32_t set = 0;
+    (void)tdb::DbExec("select SETL into ? from PBST where PBST = ?"_q, &set, formation);
+    return set;
+}
+
+/// The defense's share between its four-line and three-line fronts follows its head skivor's tendency: each
+/// front's weights are rescaled so that the front takes that share of the whole.
+void RescaleFronts(int32_t side, std::span<WeighedCandidate> candidates, std::vector<float>& scale)
+{
+    scale.assign(candidates.size(), 1.0f);
+    const std::optional<core::FourCc> book = SidePlaybookCode(side, false);
+    if (!book)
+        return;
+    int32_t tendency = kNoSkivorTendency;
+    (void)tdb::DbExec("select CDTY into ? from SKVR where TGID = ? and COPS = 0"_q, &tendency,
+                      TeamDbTeamId(SideToTeamIndex(side)));
+    std::vector<int32_t> layouts(candidates.size());
+    float sum2 = 0;
+    float sum34 = 0;
+    int32_t n2 = 0;
+    int32_t n34 = 0;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        layouts[i] = LayoutOfPlay(*book, candidates[i].play);
+        if (layouts[i] == kFourLineFront) {
+            sum2 += candidates[i].weight;
+            ++n2;
+        } else if (layouts[i] == kThreeLineFront) {
+            sum34 += candidates[i].weight;
+            ++n34;
+        }
+    }
+    const float a = n2 > 0 ? sum2 / static_cast<float>(n2) : 0.0f;
+    const float b = n34 > 0 ? sum34 / static_cast<float>(n34) : 0.0f;
+    float share = static_cast<float>(tendency) / 100.0f;
+    if (sum34 == 0.0f && sum2 > 0.0f)
+        share = 1.0f;
+    if (n2 == 0 && n34 > 0)
+        share = 0.0f;
+    const float total = sum2 + sum34;
+    const float r2 = n2 > 0 && a > 0.0f ? share * total / static_cast<float>(n2) / a : 0.0f;
+    const float r34 = n34 > 0 && b > 0.0f ? (1.0f - share) * total / static_cast<float>(n34) / b : 0.0f;
+    for (size_t i = 0; i < candidates.size(); ++i)
+        scale[i] = layouts[i] == kFourLineFront ? r2 : layouts[i] == kThreeLineFront ? r34 : 1.0f;
+}
+
+}  // namespace
+
+void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCandidate> candidates)
+{
+    std::vector<float> fronts;
+    const bool offense = side == ScrimOffenseSide();
+    const PlayTendency tendency = history.Tendencies(offense ? side : 1 - side);
+    const uint32_t t = tendency.bits;
+    const uint32_t d = t & 0x70;
+    float runBias = 0;
+    float passBias = 0;
+    SkvrTendencyBias(side, runBias, passBias);
+    if (!offense)
+        RescaleFronts(side, candidates, fronts);
+    for (size_t index = 0; index < candidates.size(); ++index) {
+        WeighedCandidate& candidate = candidates[index];
+        const int32_t type = candidate.playType;
+        const int32_t kind = (type >= 1 && type <= 6) || type == 38 ? 2 : PlayTypeIsRunClassCode(type) ? 1 : 0;
+        float factor = 1.0f;
+        if (offense) {
+            if (tendency.kind == kind)
+                factor += 2.0f;
+            if ((t & 0x38E & candidate.directionFlags) != 0)
+                factor += 1.5f;
+            if ((d & candidate.directionFlags) != 0)
+                factor += 1.5f;
+            factor += kind == 2 ? passBias : kind == 1 ? runBias : 0.0f;
+        } else {
+            const float e = (candidate.directionFlags & t) != 0 ? 0.25f : -0.25f;
+            factor = e + 1.0f;
+        }
+        if (offense) {
+            const float weighed = static_cast<float>(candidate.weight) * std::max(factor, 0.0f);
+            candidate.weight = static_cast<uint16_t>(std::min(65535.0f, std::floor(weighed + 0.5f)));
+        } else {
+            const float x = static_cast<float>(candidate.weight) * fronts[index];
+            candidate.weight = static_cast<uint16_t>(std::min(65535.0f, x * std::max(factor, 0.0f)));
+        }
+    }
+}
+
+void ApplyCoverageBoost(Ratings& ratings, int32_t targets)
+{
+    auto at = [&](Rating r) -> int16_t& { return ratings[static_cast<size_t>(r)]; };
+    const auto raise = [&](Rating r, int32_t percent) { at(r) = static_cast<int16_t>(at(r) + at(r) * percent / 100); };
+    constexpr int16_t kTop = 255;
+    if (targets == 2) {
+        raise(Rating::Awareness, 10);
+    } else if (targets == 3) {
+        raise(Rating::Awareness, 20);
+    } else if (targets >= 4) {
+        at(Rating::Awareness) = kTop;
+        if (targets == 5) {
+            raise(Rating::Agility, 20);
+        } else if (targets == 6) {
+            raise(Rating::Agility, 20);
+            raise(Rating::Catching, 20);
+        } else if (targets >= 7) {
+            raise(Rating::Agility, 30);
+            raise(Rating::Catching, 30);
+            raise(Rating::Speed, 15);
+        }
+    }
+    for (const Rating r : {Rating::Awareness, Rating::Agility, Rating::Catching, Rating::Speed})
+        at(r) = std::min(at(r), kTop);
+}
+
+void RestoreDefenderRatings(PlayHistory&, FieldPlayer& defender)
+{
+    if (pending::PracticeDrillActive() || PlayTypeOffenseIs21() || PlanCacheRunClass())
+        return;
+    if (defender.team == ScrimOffenseSide())
+        return;
+    defender.ratings = defender.baseRatings;
+}
+
+void BoostCoverageByZoneHistory(PlayHistory& history, FieldPlayer& defender, int32_t zone)
+{
+    if (pending::PracticeDrillActive() || PlayTypeOffenseIs21() || PlanCacheRunClass() ||
+        defender.team == ScrimOffenseSide())
+        return;
+    int32_t most = 0;
+    for (int32_t slot = 0; slot < static_cast<int32_t>(kReceiverSlots); ++slot) {
+        if ((zone & (1 << slot)) != 0)
+            most = std::max<int32_t>(most, history.RepeatCounter(slot));
+    }
+    ApplyCoverageBoost(defender.ratings, most);
+}
+
+void BoostCoverageByReceiverHistory(PlayHistory& history, FieldPlayer& defender, const FieldPlayer& receiver)
+{
+    if (pending::PracticeDrillActive() || PlayTypeOffenseIs21() || PlanCacheRunClass() || PlayTypeOffenseIs38() ||
+        defender.team == ScrimOffenseSide())
+        return;
+    const uint8_t slot = ReceiverSlotOfPlayer(receiver.team, receiver.index);
+    if (slot >= kReceiverSlots)
+        return;
+    ApplyCoverageBoost(defender.ratings, history.RepeatCounter(slot));
+}
+
+}  // namespace match

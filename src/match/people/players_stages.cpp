@@ -1,0 +1,198 @@
+// The players' stages of the match frame, and the animation handler tables of players and officials.
+#include "match/assign/anim_interface.h"
+#include "match/engine/interaction_update.h"
+#include "match/flow/play_end.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/entity_ik.h"
+#include "match/people/players_block.h"
+#include "match/people/variant_pickers.h"
+#include "pending/match.h"
+#include "pending/match_people.h"
+
+#include <algorithm>
+
+namespace match {
+namespace {
+
+constexpr int16_t kPendingStep = 2;
+
+struct HandlerTables {
+    anim::AnimHandlerSet players;
+    anim::AnimHandlerSet officials;
+};
+HandlerTables tables;
+
+AssignEntity EntityOf(FieldPlayer& player)
+{
+    return AssignEntity{player.Script(), player.team, player.index};
+}
+
+/// The queued command waits out its countdown, then becomes the whole script; it is forgotten once it heads it.
+void RunPendingAction(FieldPlayer& player)
+{
+    if (player.pendingAction.Empty())
+        return;
+    player.pendingTimer = static_cast<int16_t>(std::max(0, player.pendingTimer - kPendingStep));
+    if (player.pendingTimer == 0) {
+        AssignEntity entity = EntityOf(player);
+        AssignReplace(AssignKind::Player, player.Script(), player.pendingAction, entity);
+    }
+    if (player.script[0].Opcode() == player.pendingAction.Opcode())
+        player.pendingAction = {};
+}
+
+template <typename Step>
+void ForEachPlayer(Step step)
+{
+    PlayersBlock* block = Players();
+    if (block == nullptr)
+        return;
+    for (FieldPlayer& player : block->records)
+        step(player);
+}
+
+}  // namespace
+
+void PlayersThinkStage()
+{
+    ForEachPlayer([](FieldPlayer& player) {
+        player.lookValues = {};
+        AssignEntity entity = EntityOf(player);
+        AssignTick(AssignKind::Player, player.Script(), entity, false);
+        RunPendingAction(player);
+    });
+    InteractionFrameUpdate();
+}
+
+void PlayersMotionStage()
+{
+    ForwardProgressTick();
+    const bool prePlay = CurrentPlayPhase() == PlayPhase::PrePlay;
+    const float holdLine = ScrimBallSpot().y + kPrePlayDefenderGap;
+    const int32_t defense = ScrimDefenseSide();
+    ForEachPlayer([&](FieldPlayer& player) {
+        MotionTickPlayer(player);
+        if (prePlay && player.team == defense && player.position.y < holdLine)
+            player.position.y = holdLine;
+        EntityUpdateMatrices(player);
+    });
+}
+
+void PlayersIkStage()
+{
+    ForEachPlayer([](FieldPlayer& player) {
+        EntityIkUpdate(player);
+        EntityPushToFigure(player);
+    });
+}
+
+void PlayersLocomotionStage()
+{
+    ForEachPlayer([](FieldPlayer& player) { pending::LocomotionHandlerRun(player); });
+}
+
+void PlayersAnimationStage(float frameStep)
+{
+    ForEachPlayer([frameStep](FieldPlayer& player) {
+        const pending::SceneFigure* figure = pending::FigureAt(player.figure);
+        if (figure != nullptr && (figure->flags & pending::kFigureAnimated) == 0)
+            return;
+        anim::AnimLayersAdvance(player.layers, player.trackList, player.tracks, &player, frameStep);
+        for (AuxiliaryChannel& channel : player.auxiliary)
+            anim::AnimLayersAdvance(channel.layers, channel.trackList, channel.tracks, &player, frameStep);
+        player.trackList.heading = player.heading;
+        EntityPushToFigure(player);
+    });
+}
+
+void PlayersPlacementStage()
+{
+    ForEachPlayer([](FieldPlayer& player) {
+        if (pending::SceneFigure* figure = pending::FigureAt(player.figure)) {
+            figure->position = player.position;
+            figure->heading = player.heading;
+        }
+    });
+}
+
+void PlayersCollisionStage()
+{
+    PlayersBlock* block = Players();
+    if (block == nullptr)
+        return;
+    const CldWorld world = block->collision.View();
+    CldWorldRefresh(world);
+    CldWorldCollide(world, world);
+}
+
+void PlayersMirror()
+{
+    if (PlayersBlock* block = Players())
+        CldWorldMirror(block->collision.View());
+    ForEachPlayer([](FieldPlayer& player) {
+        pending::MotionMirror(player);
+        AssignEntity entity = EntityOf(player);
+        (void)AssignDispatch(AssignKind::Player, player.Script(), AssignHandlerKind::Event, 1, entity);
+        EntityUpdateMatrices(player);
+    });
+}
+
+void StartBestVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      anim::AnimTracks tracks, FieldEntity& entity)
+{
+    if (sources.count == 0)
+        return;
+    const uint16_t count = std::min<uint16_t>(sources.count, anim::BlendSourceList::kCapacity);
+    std::vector<AnimVariant> variants(count);
+    std::vector<VariantEntry> variantList(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        variants[i].attributes = pending::BlendSourceAttributes(sources.entries[i].slot, sources.entries[i].entry);
+        variantList[i] = {&variants[i], sources.entries[i].value};
+    }
+    const uint8_t pick = PickBestVariant(variantList, entity.links);
+    if (pick == kNoVariant)
+        return;
+    const auto& chosen = sources.entries[pick];
+    (void)anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(chosen.slot), static_cast<int16_t>(chosen.entry),
+                               1.0f, animId, &entity);
+}
+
+void DefaultAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                        anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
+{
+    if (owner == nullptr || (code != anim::HandlerCode::Queued && code != anim::HandlerCode::Due))
+        return;
+    StartBestVariant(sources, animId, list, tracks, *static_cast<FieldEntity*>(owner));
+}
+
+void FillAnimHandlerTable(anim::AnimHandlerSet& table, size_t count)
+{
+    table.handlers.assign(count, DefaultAnimHandler);
+}
+
+void InstallPlayerAnimHandlers()
+{
+    FillAnimHandlerTable(tables.players, kPlayerAnimHandlers);
+    // The special handlers of the players' command code take their ids as they land; every other id plays its best
+    // variant.
+    anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);
+}
+
+void InstallOfficialAnimHandlers()
+{
+    FillAnimHandlerTable(tables.officials, kOfficialAnimHandlers);
+    anim::AnimHandlersSet(kOfficialAnimSet, &tables.officials);
+}
+
+const anim::AnimHandlerSet& PlayerAnimHandlers()
+{
+    return tables.players;
+}
+
+const anim::AnimHandlerSet& OfficialAnimHandlers()
+{
+    return tables.officials;
+}
+
+}  // namespace match

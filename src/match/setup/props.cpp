@@ -1,0 +1,318 @@
+#include "match/setup/props.h"
+
+#include "core/crc32.h"
+#include "core/four_cc.h"
+#include "core/math/angle.h"
+#include "core/state/state_blocks.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/entity.h"
+#include "match/world/ball/ball.h"
+
+#include <cstring>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr core::FourCc kPropTag = "prop"_cc;
+constexpr int32_t kRequestEntries = kPropCount - kFirstRequestProp;
+/// The props that the module makes at its start; the others come when a scene asks for them.
+constexpr int32_t kStandingProps = kFirstRequestProp;
+constexpr float kRestHeight = 0.04f;
+constexpr int32_t kHeadBone = 13;
+/// Half a turn about the vertical, exact, so that two mirrorings give the attitude back.
+constexpr core::QuatT kHalfTurnAboutVertical = {0, 0, 1, 0};
+constexpr size_t kComparedBytes = sizeof(PropRecord) - offsetof(PropRecord, spare);
+
+struct RequestEntry {
+    uint8_t firstLoaded = 0;
+    uint8_t secondLoaded = 0;
+    uint8_t bound = 0;
+    uint8_t requested = 0;
+};
+
+struct PropModule {
+    PropBlock* block = nullptr;
+    std::array<RequestEntry, kRequestEntries> requests{};
+    uint32_t helmetHolder = 0;  ///< entity handle of the player the loose helmet follows
+};
+PropModule props;
+
+bool Valid(int32_t prop)
+{
+    return prop >= 0 && prop < kPropCount;
+}
+
+void InitRecord(PropRecord& record)
+{
+    record = PropRecord{};
+    record.orientation = core::QuatFromEuler(-core::kQuarterTurn, -core::kQuarterTurn, 0);
+    record.prevOrientation = record.orientation;
+    record.spin = core::QuatIdentity();
+}
+
+void BlockInit(void* data)
+{
+    auto& block = *static_cast<PropBlock*>(data);
+    block.count = kPropCount;
+    for (PropRecord& record : block.props)
+        InitRecord(record);
+}
+
+std::span<const std::byte> Compared(const PropRecord& record)
+{
+    return {reinterpret_cast<const std::byte*>(&record) + offsetof(PropRecord, spare), kComparedBytes};
+}
+
+uint32_t CompareOrChecksum(const void* data, const void* other)
+{
+    const auto& a = *static_cast<const PropBlock*>(data);
+    if (other != nullptr) {
+        const auto& b = *static_cast<const PropBlock*>(other);
+        if (a.count != b.count)
+            return 1;
+        for (int32_t i = 0; i < kPropCount; ++i) {
+            const auto x = Compared(a.props[static_cast<size_t>(i)]);
+            const auto y = Compared(b.props[static_cast<size_t>(i)]);
+            if (a.props[static_cast<size_t>(i)].object != b.props[static_cast<size_t>(i)].object ||
+                std::memcmp(x.data(), y.data(), x.size()) != 0)
+                return 1;
+        }
+        return 0;
+    }
+    uint32_t crc = 0;
+    for (const PropRecord& record : a.props)
+        crc = core::Crc32(Compared(record), crc);
+    return crc;
+}
+
+void Flip(core::Vec3T& v)
+{
+    v.x = -v.x;
+    v.y = -v.y;
+}
+
+/// A prop in flight falls by its velocity and turns by its spin until it lies on the ground.
+void FallStep(PropRecord& record)
+{
+    record.position = core::Vec3Add(record.position, record.velocity);
+    record.orientation = core::QuatNormalize(core::QuatMul(record.spin, record.orientation));
+    if (record.position.z > kRestHeight)
+        return;
+    record.velocity = {};
+    record.spin = core::QuatIdentity();
+    record.position.z = kRestHeight;
+    record.mode = static_cast<int32_t>(PropMode::Placed);
+    const core::EulerAngles angles = core::QuatToEuler(record.orientation);
+    record.orientation = core::QuatFromEuler(angles.z, 0, core::kHalfTurn);
+}
+
+}  // namespace
+
+bool PropBlockCreate()
+{
+    core::StateBlock* block =
+        core::RegisterStateBlock(core::kMatchGroup, props.block, kPropTag, core::StateBlockKind::Props);
+    if (block == nullptr)
+        return false;
+    core::StateBlockSetCallbacks(*block, {BlockInit, nullptr, nullptr, CompareOrChecksum});
+    core::CommitStateBlock(*block);
+    return true;
+}
+
+void PropStart()
+{
+    if (props.block == nullptr)
+        return;
+    // The scene objects are the drawing's; a prop that has one is marked by its number, from 1.
+    for (int32_t i = 0; i < kStandingProps; ++i)
+        props.block->props[static_cast<size_t>(i)].object = static_cast<uint32_t>(i + 1);
+}
+
+void PropStop()
+{
+    if (props.block == nullptr)
+        return;
+    for (int32_t i = kPropCount - 1; i >= 0; --i)
+        props.block->props[static_cast<size_t>(i)].object = 0;
+}
+
+PropRecord* PropAt(int32_t prop)
+{
+    return props.block != nullptr && Valid(prop) ? &props.block->props[static_cast<size_t>(prop)] : nullptr;
+}
+
+FieldEntity* PropHolder(const PropRecord* record)
+{
+    return record == nullptr || record->holder == 0 ? nullptr : EntityFromHandle(record->holder);
+}
+
+void PropAttach(PropRecord* record, const FieldEntity* holder)
+{
+    if (record == nullptr)
+        return;
+    record->holder = holder != nullptr ? holder->Handle() : 0;
+    record->mode = static_cast<int32_t>(holder != nullptr ? PropMode::Held : PropMode::Free);
+    if (holder != nullptr)
+        PropSyncToHolder(record);
+}
+
+int32_t PropModeOf(const PropRecord* record)
+{
+    return record == nullptr ? 0 : record->mode;
+}
+
+void PropSetMode(PropRecord* record, int32_t mode)
+{
+    if (record == nullptr)
+        return;
+    record->mode = mode;
+    switch (static_cast<PropMode>(mode)) {
+    case PropMode::Free:
+    case PropMode::Placed:
+        record->velocity = {};
+        record->spin = core::QuatIdentity();
+        return;
+    case PropMode::Held:
+        record->velocity = {};
+        record->spin = core::QuatIdentity();
+        PropSyncToHolder(record);
+        return;
+    case PropMode::InFlight:
+        record->velocity = core::Vec3Sub(record->position, record->prevPosition);
+        record->spin = core::QuatMul(core::QuatInverse(record->prevOrientation), record->orientation);
+        return;
+    default:
+        return;
+    }
+}
+
+void PropSyncToHolder(PropRecord* record)
+{
+    const FieldEntity* holder = PropHolder(record);
+    if (record == nullptr || record->object == 0 || holder == nullptr)
+        return;
+    EntityHeldItemPose(*holder, record->position, &record->orientation);
+}
+
+PropRecord* PropOfHolder(const FieldEntity& holder)
+{
+    for (int32_t i = 0; props.block != nullptr && i < kPropCount; ++i)
+        if (props.block->props[static_cast<size_t>(i)].holder == holder.Handle())
+            return &props.block->props[static_cast<size_t>(i)];
+    return nullptr;
+}
+
+void PropGetPosition(const PropRecord* record, core::Vec3T& out)
+{
+    if (record != nullptr)
+        out = record->position;
+}
+
+void PropSetPosition(PropRecord* record, core::Vec3T position)
+{
+    if (record != nullptr)
+        record->position = position;
+}
+
+int32_t PropIndexOf(const PropRecord* record)
+{
+    for (int32_t i = 0; props.block != nullptr && i < kPropCount; ++i)
+        if (&props.block->props[static_cast<size_t>(i)] == record)
+            return i;
+    return kPropCount;
+}
+
+void PropsMirror()
+{
+    for (int32_t i = 0; props.block != nullptr && i < kPropCount; ++i) {
+        PropRecord& record = props.block->props[static_cast<size_t>(i)];
+        if (record.object == 0)
+            continue;
+        Flip(record.position);
+        Flip(record.prevPosition);
+        Flip(record.velocity);
+        record.orientation = core::QuatMul(kHalfTurnAboutVertical, record.orientation);
+        record.prevOrientation = core::QuatMul(kHalfTurnAboutVertical, record.prevOrientation);
+        record.spin = core::QuatMul(kHalfTurnAboutVertical, record.spin);
+    }
+}
+
+void PropsUpdate()
+{
+    for (int32_t i = 0; props.block != nullptr && i < kPropCount; ++i) {
+        PropRecord& record = props.block->props[static_cast<size_t>(i)];
+        if (record.object == 0)
+            continue;
+        record.prevPosition = record.position;
+        record.prevOrientation = record.orientation;
+        switch (static_cast<PropMode>(record.mode)) {
+        case PropMode::Held:
+            PropSyncToHolder(&record);
+            break;
+        case PropMode::InFlight:
+            FallStep(record);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void HelmetFollowHolder()
+{
+    PropRecord* helmet = PropAt(kLooseHelmetProp);
+    if (helmet == nullptr || helmet->mode == static_cast<int32_t>(PropMode::InFlight))
+        return;
+    const FieldEntity* holder = CurrentBallHolder();
+    if (holder == nullptr || holder->kind != EntityKind::Player)
+        return;
+    props.helmetHolder = holder->Handle();
+    helmet->prevPosition = helmet->position;
+    core::Mat4 rotation{};
+    EntityBonePosition(*holder, kHeadBone, helmet->position, &rotation);
+    helmet->orientation = core::QuatFromMatrix(rotation);
+}
+
+bool PropRequest(int32_t prop)
+{
+    if (prop < kFirstRequestProp || prop >= kPropCount)
+        return false;
+    RequestEntry& entry = props.requests[static_cast<size_t>(prop - kFirstRequestProp)];
+    // The match reads no model data: an asked-for prop's items count as loaded at once.
+    entry = {1, 1, 0, 1};
+    return true;
+}
+
+bool PropsLoaded()
+{
+    bool all = true;
+    for (int32_t i = 0; i < kRequestEntries; ++i) {
+        RequestEntry& entry = props.requests[static_cast<size_t>(i)];
+        if (entry.requested == 0 || entry.bound != 0)
+            continue;
+        if (entry.firstLoaded != 0 && entry.secondLoaded != 0) {
+            entry.bound = 1;
+            if (PropRecord* record = PropAt(kFirstRequestProp + i))
+                record->object = static_cast<uint32_t>(kFirstRequestProp + i + 1);
+        } else {
+            all = false;
+        }
+    }
+    if (all)
+        for (RequestEntry& entry : props.requests)
+            entry.requested = 0;
+    return all;
+}
+
+void PropRelease(int32_t prop)
+{
+    if (prop < kFirstRequestProp || prop >= kPropCount)
+        return;
+    props.requests[static_cast<size_t>(prop - kFirstRequestProp)] = RequestEntry{};
+    if (PropRecord* record = PropAt(prop))
+        record->object = 0;
+}
+
+}  // namespace match

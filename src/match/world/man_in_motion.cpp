@@ -1,0 +1,220 @@
+#include "match/world/man_in_motion.h"
+
+#include "core/four_cc.h"
+#include "core/state/state_blocks.h"
+#include "match/assign/assign_script.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+
+#include "pending/match.h"
+#include "pending/match_world.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr core::FourCc kMotionTag = "mmot"_cc;
+constexpr float kAtSpotSq = 0.25f;
+constexpr uint8_t kMoveToSpot = 61;
+constexpr std::array<uint8_t, 3> kBusyActions = {27, 67, 1};
+constexpr uint8_t kHalfback = 1;
+/// The formation's spot names of the motion slots: to the right in set 0, to the left in set 1.
+constexpr std::array<std::array<std::string_view, kMotionSlots>, kMotionSets> kSpotNames = {{
+    {"M1ri", "M2ri", "M3ri", "M4ri", "M5ri"},
+    {"M1le", "M2le", "M3le", "M4le", "M5le"},
+}};
+constexpr std::string_view kNormalSpot = "Norm";
+constexpr uint8_t kPreferredSpot = 1;
+
+struct MotionModule {
+    ManInMotion* block = nullptr;
+};
+MotionModule mim;
+
+void InitialValues(ManInMotion& block)
+{
+    block = ManInMotion{};
+    block.man = 0;
+    block.currentSlot = 0;
+    block.available = 1;
+    block.started = 0;
+    block.startedDirection = static_cast<int32_t>(MotionDirection::None);
+    block.computerLevel = 0;
+    block.computerState = 0;
+    block.computerPlayer = 255;
+}
+
+const MotionSlot* SlotOf(int32_t slot, int32_t set)
+{
+    if (mim.block == nullptr || slot < 0 || slot >= kMotionSlots || set < 0 || set >= kMotionSets)
+        return nullptr;
+    return &mim.block->table[static_cast<size_t>(set)][static_cast<size_t>(slot)];
+}
+
+}  // namespace
+
+bool MotionManRegister()
+{
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, mim.block, kMotionTag);
+    if (block == nullptr)
+        return false;
+    core::CommitStateBlock(*block);
+    InitialValues(*mim.block);
+    return true;
+}
+
+void MotionManReset()
+{
+    if (mim.block == nullptr)
+        return;
+    InitialValues(*mim.block);
+    if (const FormationRecord* formation = TeamPlaybook(ScrimOffenseSide()))
+        mim.block->teamMotionSetting = formation->motion;
+}
+
+void MotionManUpdate()
+{
+    if (mim.block == nullptr)
+        return;
+    MotionClearStarted();
+    MotionRebuildForMan();
+    const FormationRecord* formation = TeamPlaybook(ScrimOffenseSide());
+    if (formation != nullptr && formation->motion != mim.block->teamMotionSetting)
+        MotionManReset();
+}
+
+uint32_t MotionManHandle()
+{
+    return mim.block == nullptr ? 0 : mim.block->man;
+}
+
+void MotionCandidatesBuild()
+{
+    if (mim.block == nullptr)
+        return;
+    mim.block->table = {};
+    const int32_t side = ScrimOffenseSide();
+    const FormationRecord* formation = TeamPlaybook(side);
+    if (formation == nullptr)
+        return;
+    for (int32_t set = 0; set < kMotionSets; ++set) {
+        for (int32_t slot = 0; slot < kMotionSlots; ++slot) {
+            MotionSlot& candidates = mim.block->table[static_cast<size_t>(set)][static_cast<size_t>(slot)];
+            for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+                const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+                const int32_t spot =
+                    FindVariantByName(*formation, i, kSpotNames[static_cast<size_t>(set)][static_cast<size_t>(slot)]);
+                if (player == nullptr || spot < 0 || static_cast<size_t>(spot) >= formation->grid.size() ||
+                    candidates.count >= kMotionCandidates)
+                    continue;
+                const int32_t normal = FindVariantByName(*formation, i, kNormalSpot);
+                MotionCandidate& entry = candidates.candidates[static_cast<size_t>(candidates.count)];
+                entry = {player->Handle(),
+                         spot,
+                         normal,
+                         static_cast<uint8_t>(spot),
+                         static_cast<uint8_t>(std::max(normal, 0)),
+                         {}};
+                const bool preferred = (formation->grid[static_cast<size_t>(spot)][i].flags & kPreferredSpot) != 0;
+                if (preferred && candidates.count > 0)
+                    std::swap(candidates.candidates[0], entry);
+                ++candidates.count;
+            }
+        }
+    }
+}
+
+void MotionDefaultPick()
+{
+    if (mim.block == nullptr)
+        return;
+    const int32_t side = ScrimOffenseSide();
+    bool picked = false;
+    for (int32_t slot = kMotionSlots - 1; slot >= 0; --slot) {
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+            const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+            if (player == nullptr)
+                continue;
+            for (int32_t set = 0; set < kMotionSets; ++set) {
+                if (!MotionCandidateAt(player->Handle(), slot, set))
+                    continue;
+                if (!picked || player->playingPosition == kHalfback) {
+                    mim.block->man = player->Handle();
+                    mim.block->currentSlot = slot;
+                    mim.block->currentSet = set;
+                    picked = true;
+                }
+                if (player->playingPosition == kHalfback)
+                    return;
+            }
+        }
+    }
+    mim.block->available = picked ? 1 : 0;
+}
+
+bool MotionCandidateAt(uint32_t person, int32_t slot, int32_t set)
+{
+    const MotionSlot* candidates = SlotOf(slot, set);
+    if (person == 0 || candidates == nullptr || candidates->count == 0 || candidates->candidates[0].person != person)
+        return false;
+    const FieldEntity* entity = EntityFromHandle(person);
+    return entity == nullptr || pending::EntityFigureVisible(*entity);
+}
+
+bool PlayerAtSpot(const float offsets[2], const FieldPlayer& player)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    const float dx = player.position.x - (spot.x + offsets[0]);
+    const float dy = player.position.y - (spot.y + offsets[1]);
+    return dx * dx + dy * dy < kAtSpotSq;
+}
+
+void MotionRebuildForMan()
+{
+    if (mim.block == nullptr || mim.block->man == 0)
+        return;
+    const int32_t offense = ScrimOffenseSide();
+    if (pending::PlayerControlFirstController(offense) != kNoController)
+        MotionCandidatesBuild();
+}
+
+void MotionClearStarted()
+{
+    if (mim.block == nullptr || mim.block->started == 0)
+        return;
+    const int32_t side = ScrimOffenseSide();
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+        if (const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
+            if (AssignFind(AssignKind::Player, player->script.data(), kMoveToSpot, 0) != kAssignNotFound)
+                return;
+    mim.block->started = 0;
+}
+
+bool MotionGroupFree(const FieldPlayer& player)
+{
+    const auto busy = [](const FieldPlayer& p) {
+        for (const uint8_t action : kBusyActions)
+            if (PlayerPendingActionIs(p, action))
+                return true;
+        return false;
+    };
+    if (busy(player))
+        return false;
+    const MotionSlot* candidates =
+        mim.block != nullptr ? SlotOf(mim.block->currentSlot, mim.block->currentSet) : nullptr;
+    for (int32_t i = 0; candidates != nullptr && i < candidates->count; ++i)
+        if (const FieldPlayer* other =
+                AsPlayer(EntityFromHandle(candidates->candidates[static_cast<size_t>(i)].person)))
+            if (busy(*other))
+                return false;
+    return true;
+}
+
+}  // namespace match

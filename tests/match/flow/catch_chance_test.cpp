@@ -1,0 +1,52 @@
+// The catch model's chance: what the receiver's hands, the catch's difficulty and the side he plays for do to it.
+#include "match/flow/catches.h"
+#include "match/people/field_player.h"
+
+#include "match_fixture.h"
+
+namespace match {
+namespace {
+
+using CatchChances = MatchFlowFixture;
+
+FieldPlayer Receiver(int16_t catching, uint8_t side)
+{
+    FieldPlayer player{};
+    player.kind = EntityKind::Player;
+    player.team = side;
+    player.ratings.fill(128);
+    player.ratings[static_cast<size_t>(Rating::Catching)] = catching;
+    return player;
+}
+
+TEST_F(CatchChances, BetterHandsAndEasierCatchesCatchMore)
+{
+    ScrimSetOffenseSide(0);
+    FieldPlayer good = Receiver(230, 0);
+    FieldPlayer poor = Receiver(60, 0);
+    const float easy = CatchChance(good, nullptr, 0, 0);
+    EXPECT_GT(easy, CatchChance(poor, nullptr, 0, 0));
+    EXPECT_GT(easy, CatchChance(good, nullptr, 153, 0));
+    EXPECT_LE(easy, 1.0f);
+    EXPECT_GE(CatchChance(poor, nullptr, 255, 0), 0.0f);
+}
+
+TEST_F(CatchChances, ADefenderCatchesLessThanTheReceiverWithTheSameHands)
+{
+    ScrimSetOffenseSide(0);
+    FieldPlayer receiver = Receiver(150, 0);
+    FieldPlayer defender = Receiver(150, 1);
+    EXPECT_GT(CatchChance(receiver, nullptr, 153, 0), CatchChance(defender, nullptr, 179, 0));
+}
+
+TEST_F(CatchChances, ACatchTurnedFarFromTheBallIsHarder)
+{
+    ScrimSetOffenseSide(0);
+    FieldPlayer receiver = Receiver(150, 0);
+    const int32_t square = 90 * 46603;
+    const int32_t behind = 170 * 46603;
+    EXPECT_GT(CatchChance(receiver, nullptr, 100, square), CatchChance(receiver, nullptr, 100, behind));
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,79 @@
+// Challenges: a computer side challenges a disputed spot, the review overturns it and the snap's situation comes
+// back with the corrected spot; a ruling that stands costs a timeout; the counts are kept.
+#include "match/flow/challenge.h"
+#include "match/world/play_result.h"
+
+#include "match_fixture.h"
+
+namespace match {
+namespace {
+
+class Challenges : public MatchFlowFixture {
+protected:
+    /// A play from the offense's 10 whose tackle spot at 14 is recorded as disputable.
+    void PlayWithDisputedSpot(int32_t kind)
+    {
+        ClockSetQuarter(1);
+        ClockSetTimer(ClockTimer::GameClock, 600);
+        ClockTimeoutsSet(3, 3);
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0, 10);
+        RulesSetDown(2);
+        ScrimSetLineToGain(20);
+        ChallengeOnSnap();
+        SetPlayPhase(0, PlayPhase::DuringPlay);
+        RecordChallengeableEvent(kind, nullptr, 1, 14, 0, 10);
+        SetPlayPhase(0, PlayPhase::PostPlay);
+        ScrimSetBallSpot(0, 25);
+    }
+
+    static void Review()
+    {
+        SetPlayPhase(0, PlayPhase::ChallengeReview);
+        for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
+            (void)UpdatePlayPhaseFrame(2);
+    }
+};
+
+TEST_F(Challenges, TheDefenceChallengesAGainAndTheReviewPutsTheBallBack)
+{
+    PlayWithDisputedSpot(44);
+    EXPECT_EQ(ChallengeEventKind(), 44);
+    PlayResult result{};
+    result.resultType = 1;
+    result.spotY = 25;
+    result.down = 1;
+    ChallengeAfterPlay(result);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    ASSERT_TRUE(ComputerChallengeDue()) << "the defence challenges a positive result at once or at the line-up";
+    Review();
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    EXPECT_FLOAT_EQ(ScrimBallSpot().y, 14) << "the spot of the event stands instead of the ruling";
+    EXPECT_EQ(ChallengesLeft(1), kChallengesPerGame - 1);
+    EXPECT_EQ(ClockTimeoutsLeft(1), 3) << "an overturned ruling costs no timeout";
+}
+
+TEST_F(Challenges, ARulingThatStandsCostsATimeout)
+{
+    PlayWithDisputedSpot(45);
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    RequestChallenge(1, 0, false);
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::ChallengeReview);
+    for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_FLOAT_EQ(ScrimBallSpot().y, 25) << "the ruling on the field stands";
+    EXPECT_TRUE(ChallengeFlagSet(ChallengeFlag::ResultB));
+    EXPECT_LT(ClockTimeoutsLeft(1), 3) << "the timeouts are read back from the game-info row, which has none here";
+    EXPECT_EQ(ChallengesLeft(1), kChallengesPerGame - 1);
+}
+
+TEST_F(Challenges, NoChallengeInOvertimeAndNoneWithoutAnEvent)
+{
+    EXPECT_FALSE(CanChallenge(0)) << "no event recorded";
+    ClockSetQuarter(kQuarterOvertime);
+    EXPECT_EQ(ChallengesLeft(0), 0);
+    EXPECT_FALSE(CanChallenge(255));
+}
+
+}  // namespace
+}  // namespace match
