@@ -3,8 +3,12 @@
 #include "match/assign/defensive_set.h"
 #include "match/assign/loose_balls.h"
 #include "match/assign/player_commands.h"
+#include "match/engine/defense_presnap.h"
+#include "match/engine/pass_targets.h"
+#include "match/engine/pass_zones.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
+#include "match/engine/vision_cone.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
 #include "match/flow/penalties.h"
@@ -291,43 +295,9 @@ __attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const Field
 
 __attribute__((weak)) void AssignManCoverageTargets() {}
 
-__attribute__((weak)) bool ConditionListHas(const std::array<uint8_t, 11>& list, int32_t code)
-{
-    for (const uint8_t held : list) {
-        if (held == code)
-            return true;
-    }
-    return false;
-}
-
-__attribute__((weak)) bool ConditionTest(const FieldPlayer& player, int32_t code)
-{
-    (void)player;
-    (void)code;
-    return true;
-}
-
-__attribute__((weak)) uint32_t MotionManHandle()
-{
-    return kNoEntity;
-}
-
 __attribute__((weak)) std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player)
 {
     return {player.script.data(), player.script.size()};
-}
-
-__attribute__((weak)) uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
-{
-    (void)script;
-    (void)playerX;
-    return kNoRouteByte;
-}
-
-__attribute__((weak)) bool SideSpotRemapActive(int32_t side)
-{
-    (void)side;
-    return false;
 }
 
 __attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
@@ -413,69 +383,41 @@ namespace match {
 
 // Until the flow's situation, the people's play classes, the balls and the custom sliders are built: a scrimmage
 // play with no flags, the ball at the centre and nobody holding it, no play history and no slider changes.
-__attribute__((weak)) bool PlanCachePass()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlanCacheRunClass()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlayTypeOffenseIs14()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlayTypeOffenseIs21()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlayTypeSideIs21()
-{
-    return false;
-}
-
-__attribute__((weak)) void CustomAiBlocking(int32_t side, BlockingFactors& record)
-{
-    (void)side;
-    (void)record;
-}
-
 __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
 {
     return 0;
 }
 
-__attribute__((weak)) uint8_t FieldingByteGet(FieldPlayer& player)
+// The passer's vision cone and the computer defence's pre-snap reads wait for their bodies: there is no cone, the
+// pass target slots and the read state stay as they are, and the offence shows no strong side to the right.
+__attribute__((weak)) VisionCone* GetVisionCone()
 {
-    (void)player;
+    return nullptr;
+}
+
+__attribute__((weak)) void FillPassTargetSlots() {}
+
+__attribute__((weak)) bool OffenseStrengthRight(PassTargetInfo& info)
+{
+    (void)info;
+    return false;
+}
+
+__attribute__((weak)) void ResetDefensePreSnap(PassTargetInfo& info)
+{
+    (void)info;
+}
+
+__attribute__((weak)) uint8_t VisionConeIsEnabled(int32_t side)
+{
+    (void)side;
     return 0;
 }
 
-__attribute__((weak)) bool PlayTypeOffenseIs1()
+__attribute__((weak)) bool IsInCone(const FieldPlayer& player)
 {
+    (void)player;
     return false;
-}
-
-__attribute__((weak)) bool PlayTypeOffenseIs4or6()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlayTypeOffenseIs5()
-{
-    return false;
-}
-
-__attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route)
-{
-    (void)side;
-    (void)n;
-    route = 0;
-    return 255;
 }
 
 // The pass action waits for its body: no pass is queued.
@@ -487,43 +429,16 @@ __attribute__((weak)) void QueuePassAction(FieldPlayer& player, PassActionKind k
     (void)style;
 }
 
-__attribute__((weak)) int32_t PlayerLookValue(const FieldPlayer& player, int32_t index)
-{
-    (void)player;
-    (void)index;
-    return 0;
-}
-
-__attribute__((weak)) void PlayerUnlinkPartner(FieldEntity& person, const FieldEntity& other)
-{
-    for (EntityHandle& partner : person.partners) {
-        if (partner == other.Handle())
-            partner = kNoEntity;
-    }
-}
-
 __attribute__((weak)) bool InteractionStart(InteractionRequest& request)
 {
     (void)request;
     return false;
 }
 
-__attribute__((weak)) PlayRecord* TeamPlayList(int32_t side)
-{
-    (void)side;
-    return nullptr;
-}
-
 __attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
 {
     (void)play;
     (void)player;
-    return nullptr;
-}
-
-__attribute__((weak)) std::byte* TeamPlaybook(int32_t side)
-{
-    (void)side;
     return nullptr;
 }
 
