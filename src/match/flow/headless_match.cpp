@@ -18,6 +18,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
+#include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 
@@ -83,6 +84,8 @@ const StartStep kStartSteps[] = {
          if (PlaybookBlockInit() == nullptr)
              return false;
          PlaybookBlockReset();
+         // On the field every player runs his assignment, and a formation may change its variant before the snap.
+         PlaybookFlagsSet(kLoadAllVariants | kLoadAssignments);
          return true;
      }},
     {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
