@@ -88,6 +88,7 @@ const StartStep kStartSteps[] = {
          PlaybookFlagsSet(kLoadAllVariants | kLoadAssignments);
          return true;
      }},
+    {"the play selection", [] { return RegisterPlaySelection(); }},
     {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
@@ -130,6 +131,7 @@ void TearDown()
     CameraBlockRelease();
     PlayInfoRelease();
     DetachMatchPlaybooks();
+    ForgetPlaySelection();
     PlaybookBlockRelease();
     PenaltyRelease();
     ScrimmageRelease();
