@@ -26,6 +26,11 @@ protected:
         target.kind = EntityKind::Player;
         target.index = 1;
     }
+    void TearDown() override
+    {
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
     FieldPlayer rusher{};
     FieldPlayer target{};
     void TearDown() override
