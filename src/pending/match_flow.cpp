@@ -22,6 +22,10 @@ void HudRefresh() {}
 
 void MatchSoundEvent(int32_t) {}
 
+void MatchSoundEventValue(int32_t, int32_t) {}
+
+void DefensiveLineShiftTowards(int32_t, int32_t) {}
+
 bool DrillSide0UsesFirstPlaybook()
 {
     return false;

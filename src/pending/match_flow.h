@@ -25,6 +25,12 @@ void HudRefresh();
 /// A sound event of the match; there is no match sound yet.
 void MatchSoundEvent(int32_t event);
 
+/// A sound event of the match with its value; there is no match sound yet.
+void MatchSoundEventValue(int32_t event, int32_t value);
+/// The defensive line shifts sideways before the snap (direction -1 left, 1 right), by how many defenders lean that
+/// way; the players' pre-snap commands that carry it out are not built yet.
+void DefensiveLineShiftTowards(int32_t direction, int32_t amount);
+
 /// The practice drill's playbook tests: whether side 0 plays from the first book, and side 1 from the second; no
 /// drill runs yet, so neither holds.
 [[nodiscard]] bool DrillSide0UsesFirstPlaybook();
