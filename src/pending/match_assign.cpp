@@ -1,4 +1,7 @@
 #include "pending/match_assign.h"
+#include "core/math/angle.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
 
 namespace pending {
 
@@ -504,3 +507,109 @@ uint8_t ReceiverAlignmentType(const match::FieldPlayer&)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+core::Vec2T KickoffReferencePoint(int32_t n)
+{
+    switch (n) {
+    case 0:
+        return {9.0f, -40.0f};
+    case 2:
+        return {-27.166666f, 0.0f};
+    default:
+        return {0.0f, 45.0f};
+    }
+}
+
+int32_t DefenseCurrentPlayCode()
+{
+    return -1;
+}
+
+bool PlayerFacingBall(const match::FieldPlayer& player, int32_t angle)
+{
+    const match::BallRecord* ball = match::CurrentBall();
+    if (ball == nullptr)
+        return false;
+    const core::Angle toBall =
+        core::AngleAtan2(ball->position.y - player.position.y, ball->position.x - player.position.x);
+    return core::AngleDistance(toBall, player.heading) <= angle / 2;
+}
+
+int32_t SafetyHelpCount(const match::FieldPlayer& player, match::FieldPlayer** first)
+{
+    if (first != nullptr)
+        *first = nullptr;
+    int32_t count = 0;
+    for (uint8_t index = 0; index < match::kPlayersPerSide; ++index) {
+        match::FieldPlayer* defender = match::PlayerRecordAt(static_cast<uint8_t>(match::ScrimDefenseSide()), index);
+        if (defender == nullptr || defender->script[0].Opcode() != 22 ||
+            defender->script[0].bytes[1] != ReceiverNumberOf(player) || ReceiverNumberOf(player) == 0)
+            continue;
+        if (count == 0 && first != nullptr)
+            *first = defender;
+        ++count;
+    }
+    return count;
+}
+
+uint8_t ReceiverNumberOf(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+match::FieldPlayer* OffensePlayKeyPlayer()
+{
+    return nullptr;
+}
+
+bool PlayerMayReceive(const match::FieldPlayer* player)
+{
+    if (player == nullptr)
+        return true;
+    const uint8_t op = player->script[0].Opcode();
+    if (op == 10 || op == 11 || op == 16 || op == 31 || op == 32 || op == 33)
+        return false;
+    for (const match::AssignmentCommand& command : player->script) {
+        if (command.Opcode() == 19 || command.Opcode() == 0)
+            break;
+        if (command.Opcode() == 31)
+            return false;
+    }
+    return true;
+}
+
+uint8_t ScrambleInProgress(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+float SkillAdjustForSide(int32_t, float value)
+{
+    return value;
+}
+
+float SideSettingAdjust(int32_t, float value)
+{
+    return value;
+}
+
+void GiveGround(match::FieldPlayer&, float) {}
+
+int32_t ScrambleDirection(const match::FieldPlayer& player)
+{
+    return player.movementDirection;
+}
+
+}  // namespace pending
+
+namespace match {
+
+// The offense's play-type test belongs to the on-field people; weak, so that their definition takes over.
+__attribute__((weak)) bool PlayTypeOffenseIs2or6()
+{
+    return false;
+}
+
+}  // namespace match

@@ -327,3 +327,34 @@ namespace pending {
 [[nodiscard]] uint8_t ReceiverAlignmentType(const match::FieldPlayer& receiver);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The officials' kick-off reference points of the match flow (K(0), K(2), K(4)) and the defense's current play code;
+/// not declared yet: the points where the officials stand at a kick-off in the middle of the field, and no code.
+[[nodiscard]] core::Vec2T KickoffReferencePoint(int32_t n);
+[[nodiscard]] int32_t DefenseCurrentPlayCode();
+
+// Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
+/// The current ball lies within the angle of the player's facing plus his look value.
+[[nodiscard]] bool PlayerFacingBall(const match::FieldPlayer& player, int32_t angle);
+/// Defenders of the side without the ball in man coverage (command 22) on the player; the first goes to *first.
+[[nodiscard]] int32_t SafetyHelpCount(const match::FieldPlayer& player, match::FieldPlayer** first);
+/// The eligible-receiver number (1-5) of an offensive player; 0 when he has none.
+[[nodiscard]] uint8_t ReceiverNumberOf(const match::FieldPlayer& player);
+/// The offensive player whose line-up role is the offense play's key role, or null.
+[[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
+/// False while the player runs a command that keeps him from a catch; true for no player.
+[[nodiscard]] bool PlayerMayReceive(const match::FieldPlayer* player);
+/// Non-zero while the ball holder's scramble (command 35) is in progress.
+[[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
+/// A value adjusted for the skill level when the side is the computer side.
+[[nodiscard]] float SkillAdjustForSide(int32_t side, float value);
+/// A value adjusted by the side's per-side game settings.
+[[nodiscard]] float SideSettingAdjust(int32_t side, float value);
+/// Pushes the player back by the amount (a blocker losing a shed from behind).
+void GiveGround(match::FieldPlayer& player, float amount);
+/// The direction of the scramble animation the player runs.
+[[nodiscard]] int32_t ScrambleDirection(const match::FieldPlayer& player);
+
+}  // namespace pending

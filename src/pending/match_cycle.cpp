@@ -30,7 +30,6 @@
 
 namespace match {
 
-// The on-field world's.
 bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionAction&)
 {
     return false;

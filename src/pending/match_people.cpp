@@ -75,6 +75,11 @@ bool PenaltyAnnouncementPending()
     return false;
 }
 
+void PlayersStartContact(match::FieldPlayer&, match::FieldPlayer&) {}
+void PlayersPushApart(match::FieldPlayer&, match::FieldPlayer&) {}
+void PeopleStartContact(match::FieldEntity&, match::FieldEntity&) {}
+void PeoplePushApart(match::FieldEntity&, match::FieldEntity&) {}
+
 std::array<uint8_t, 4> BlendSourceAttributes(uint16_t, uint16_t)
 {
     return {0xFF, 0xFF, 0xFF, 0xFF};
@@ -102,4 +107,5 @@ namespace match {}  // namespace match
 #include "match/flow/scrimmage.h"
 #include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
+#include "match/world/hot_routes.h"
 #include "tdb/query.h"

@@ -13,6 +13,11 @@
 #include <optional>
 #include <string_view>
 
+namespace match {
+struct FieldEntity;
+struct FieldPlayer;
+}  // namespace match
+
 namespace pending {
 
 /// Figure flag bits that the people's code sets or reads.
@@ -59,6 +64,13 @@ void FiguresReset();
 [[nodiscard]] float MarkerLateralOffset(int32_t side);
 /// Whether the penalty rules have an announcement for the referee to start; the rules hand none over yet.
 [[nodiscard]] bool PenaltyAnnouncementPending();
+/// The players' command code's answers to two players who touch: a contact starts between them, or they are pushed
+/// apart; until that code lands they pass through each other.
+void PlayersStartContact(match::FieldPlayer& a, match::FieldPlayer& b);
+void PlayersPushApart(match::FieldPlayer& a, match::FieldPlayer& b);
+/// The same for a referee and a player, or two referees.
+void PeopleStartContact(match::FieldEntity& a, match::FieldEntity& b);
+void PeoplePushApart(match::FieldEntity& a, match::FieldEntity& b);
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 

@@ -18,6 +18,7 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
+#include "match/steps/pass_action.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
@@ -53,6 +54,51 @@ const UserControlInput* gStandInInput = nullptr;
 void SetStandInControlInput(const UserControlInput* input)
 {
     gStandInInput = input;
+}
+
+FieldPlayer* PlayNamedPlayer()
+{
+    return nullptr;
+}
+
+uint8_t StanceVariant(const FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
+int32_t PlayerPoseValue(const FieldPlayer& player)
+{
+    (void)player;
+    return 0;
+}
+
+bool PlayerInBallScene(const FieldPlayer& player)
+{
+    (void)player;
+    return false;
+}
+
+void MoveLegCleanup(FieldPlayer& player)
+{
+    (void)player;
+}
+
+int32_t CurrentPassKind()
+{
+    return 0;
+}
+
+float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction)
+{
+    constexpr float kTopSpeed = 0.17723578f;
+    return kTopSpeed * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f * speedFraction * rateFraction;
+}
+
+void PlayerLookAtTorso(FieldPlayer& player, const FieldPlayer& other)
+{
+    (void)player;
+    (void)other;
 }
 
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
@@ -430,6 +476,15 @@ __attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& 
     (void)n;
     route = 0;
     return 255;
+}
+
+// The pass action waits for its body: no pass is queued.
+__attribute__((weak)) void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, uint8_t style)
+{
+    (void)player;
+    (void)kind;
+    (void)target;
+    (void)style;
 }
 
 __attribute__((weak)) int32_t PlayerLookValue(const FieldPlayer& player, int32_t index)

@@ -118,6 +118,24 @@ bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward);
 /// Starts the player's recovery from a fall (mode 2 after a slide); the recovery animations are not built, so he
 /// only leaves the fall: his movement state clears and he stands.
 void PlayerRecover(FieldPlayer& player, uint8_t mode);
+/// The offense player whose index the current play's data names; the play data keeps no such index yet, so none.
+[[nodiscard]] FieldPlayer* PlayNamedPlayer();
+/// The variant id of the stance animation (21, 85 or 86) the player plays; the stance tables of the animation data are
+/// not read yet, so 0 (no variant).
+[[nodiscard]] uint8_t StanceVariant(const FieldPlayer& player);
+/// The player's pose value of the world's pose table (0 standing); the table is not kept yet, so 0.
+[[nodiscard]] int32_t PlayerPoseValue(const FieldPlayer& player);
+/// Whether a running actor slot's scene names the player with its ball item; there are no actor scenes yet.
+[[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
+/// The clean-up of a movement leg that ends early: the legs' shared state is not kept yet, so nothing to undo.
+void MoveLegCleanup(FieldPlayer& player);
+/// The kind of the pass in flight as the rules record it (21 a lateral); the rules keep none yet, so 0.
+[[nodiscard]] int32_t CurrentPassKind();
+/// Yards per tick the player covers at the two speed fractions, by his speed rating; the world's rated reach with
+/// its acceleration curve is not there yet, so the reference top speed scaled by the rating and the fractions.
+[[nodiscard]] float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction);
+/// Aims the player's head at the upper body of the other; the look-at-bone request is not built, so nothing.
+void PlayerLookAtTorso(FieldPlayer& player, const FieldPlayer& other);
 /// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
 /// ball; until they are built nothing is written and no controller moves.
 void BallSetHandedOff(BallRecord& ball, int32_t value);

@@ -248,6 +248,10 @@ bool ChasingWithoutPartner(const match::FieldPlayer&)
     return false;
 }
 
+void ReceiverHitReaction(match::FieldPlayer&, match::FieldPlayer&) {}
+
+void RegisterTackle(match::FieldPlayer&, match::FieldPlayer&, const match::InteractionRequest&) {}
+
 bool EntityFigureVisible(const match::FieldEntity&)
 {
     return true;

@@ -14,6 +14,7 @@ struct FieldEntity;
 struct FieldPlayer;
 struct PlayResult;
 struct FormationRecord;
+struct InteractionRequest;
 }  // namespace match
 
 namespace pending {
@@ -116,6 +117,11 @@ void PushKnockDown(match::FieldPlayer& player);
 [[nodiscard]] bool PassPlayThrowLate(const match::FieldPlayer& player);
 [[nodiscard]] bool ReceiveCatchHolds(const match::FieldPlayer& player);
 [[nodiscard]] bool ChasingWithoutPartner(const match::FieldPlayer& defender);
+
+/// The physical play engine's side of a tackle that started: the reaction of a receiver hit as he catches, and the
+/// tackle registered with the engine; neither is declared by the engine yet.
+void ReceiverHitReaction(match::FieldPlayer& receiver, match::FieldPlayer& hitter);
+void RegisterTackle(match::FieldPlayer& carrier, match::FieldPlayer& tackler, const match::InteractionRequest& request);
 
 /// Every figure is shown while the figures are not drawn.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);

@@ -52,7 +52,7 @@ protected:
         (void)core::AngleMathShutdown();
         EngineStateTest::TearDown();
     }
-    AssignEntity Entity() { return {carrier_->script.data(), carrier_->team, carrier_->index}; }
+    AssignEntity Entity() { return {carrier_->script.data(), carrier_->team, carrier_->index, carrier_}; }
     static void SetPressure(UserControlInput& input, int index, float value)
     {
         std::memcpy(input.bytes.data() + 72 + 4 * index, &value, sizeof value);

@@ -193,6 +193,23 @@ TEST_F(FieldEntitiesTest, FigureFlagsAndDatabaseLookUpsCoverEveryPlayer)
     }
 }
 
+TEST_F(FieldEntitiesTest, EachPlayerHasABodyInTheNamedCollisionWorld)
+{
+    const CldWorld world = CldWorldById(PlayersCollisionGroup());
+    ASSERT_NE(world.header, nullptr) << "the ball's contacts find the players' world by its name";
+    EXPECT_EQ(world.header->count, kFieldPlayerCount);
+    FieldPlayer& player = *PlayerRecordAt(1, 6);
+    const CldObject& body = world.objects[player.collisionObject];
+    EXPECT_EQ(body.value, player.Handle());
+    EXPECT_EQ(body.primCount, kBodyCapsules);
+    player.position = {4.0f, -3.0f, 0.0f};
+    PlayersCollisionStage();
+    EXPECT_FLOAT_EQ(body.centre.x, 4.0f);
+    EXPECT_FLOAT_EQ(body.centre.z, 1.0f);
+    EXPECT_FLOAT_EQ(body.topZ, 3.0f);
+    EXPECT_GT(body.extent, 0.0f);
+}
+
 TEST_F(FieldEntitiesTest, APendingActionWaitsForItsLockAndClearsByOpcode)
 {
     FieldPlayer& player = *PlayerRecordAt(0, 2);

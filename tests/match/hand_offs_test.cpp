@@ -57,7 +57,7 @@ TEST_F(HandOffs, APivotWhoseRunnerTakesNoHandOffBecomesADropBack)
     FieldPlayer& giver = *PlayerRecordAt(0, 0);
     giver.script[0].bytes = {96, 2, 1, 64};
     giver.script[1].bytes = {97, 1, 3, 2};
-    AssignEntity entity{giver.script.data(), giver.team, giver.index};
+    AssignEntity entity{giver.script.data(), giver.team, giver.index, &giver};
     EXPECT_EQ(PivotStart(entity), 0);
     EXPECT_EQ(PivotUpdate(entity), 1);
     EXPECT_FALSE(Holds(giver, 97));
@@ -71,7 +71,7 @@ TEST_F(HandOffs, APitchToARunnerAheadOfTheGiverIsCalledOffAndTheGiverRuns)
     giver.position = {0, -5, 0};
     runner.position = {3, -2, 0};
     giver.script[0].bytes = {25, 1, 0, 0};
-    AssignEntity entity{giver.script.data(), giver.team, giver.index};
+    AssignEntity entity{giver.script.data(), giver.team, giver.index, &giver};
     EXPECT_EQ(PitchStart(entity), 0);
     EXPECT_EQ(giver.script[0].Opcode(), 1);
 }

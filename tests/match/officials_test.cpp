@@ -54,6 +54,10 @@ TEST_F(OfficialsTest, EveryoneStartsAtHisSpotAndResolvesByHandle)
     EXPECT_EQ(EntityFromHandle(EntityRef{EntityKind::Referee, kRefereeTeam, 4}.Handle()), &RefereeAt(4));
     EXPECT_EQ(EntityFromHandle(EntityRef{EntityKind::ChainGang, kChainGangTeam, 2}.Handle()), &ChainGangAt(2));
     EXPECT_EQ(EntityFromHandle(EntityRef{EntityKind::BallBoy, kBallBoyTeam, 2}.Handle()), nullptr) << "past the two";
+    const CldWorld bodies = CldWorldById(RefereeCollisionGroup());
+    ASSERT_NE(bodies.header, nullptr);
+    EXPECT_EQ(bodies.header->count, kRefereeCount);
+    EXPECT_EQ(bodies.objects[RefereeAt(1).collisionObject].value, RefereeAt(1).Handle());
 }
 
 TEST_F(OfficialsTest, TheNearestByWeightIsChosenAndTiesGoToTheLowerIndex)

@@ -5,7 +5,9 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/play_tendencies.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
 #include "support/franchise/franchise_fixture.h"
@@ -25,13 +27,14 @@ protected:
     {
         FranchiseTest::SetUp();
         ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 4,
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 12,
                                              {"STATE", core::MemHeapId::State, core::SystemMemory{}, 8 << 20, 16});
         ASSERT_NE(group_, nullptr);
         core::OpenStateBlockGroup(*group_);
         ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 5), nullptr);
         ASSERT_TRUE(ScrimRulesModuleStart());
         ASSERT_NE(PlaybookBlockInit(), nullptr);
+        ASSERT_TRUE(RegisterPlaySelection());
         PlaybookBlockReset();
         PlaybookFlagsSet(kLoadAllVariants | kLoadAssignments);
         AttachMatchPlaybooks(0, 1, 2, kOffenseItem, kDefenseItem, kOffenseItem, kDefenseItem);
@@ -40,6 +43,7 @@ protected:
     {
         PlayScriptsRelease();
         DetachMatchPlaybooks();
+        ForgetPlaySelection();
         PlaybookBlockRelease();
         ScrimmageRelease();
         core::DestroyStateBlockGroup(*group_);
@@ -82,6 +86,39 @@ TEST_F(PlaySelectionTest, APlayChosenByIdBecomesTheSelectionOfItsKind)
     ReloadSidePlaybook(static_cast<int32_t>(PlayMenuType::Defense), 1);
     EXPECT_STREQ(PlaybookSelectionOf(1, 0)->play.name.data(), "4-3 Cover 2");
     EXPECT_EQ(PlaybookSelectionOf(1, 0)->formation.setId, 2);
+}
+
+TEST_F(PlaySelectionTest, ARestoredSnapshotBringsBackTheSelection)
+{
+    SetPlayMenuType(0, static_cast<int32_t>(PlayMenuType::Offense));
+    SelectPlayById(0, FindPlayByName(kOffenseBookSide0, "HB Toss"));
+    ToggleMirrorRequest(0);
+    LoadSelectedPlay(0);
+    ASSERT_EQ(SideSelectionOf(0)->mirror, 1) << "the set and the play may be flipped";
+    ASSERT_TRUE(core::AllocStateBlockSnapshot(*group_, core::MemHeapId::Main));
+    core::StoreStateBlockSnapshot(*group_);
+    SelectPlayById(0, FindPlayByName(kOffenseBookSide0, "Kickoff"));
+    ASSERT_NE(SideSelectionOf(0)->menuType, static_cast<int32_t>(PlayMenuType::Offense));
+    core::DetachStateBlockGroup(*group_);
+    core::RestoreStateBlockGroup(*group_);
+    EXPECT_EQ(SideSelectionOf(0)->menuType, static_cast<int32_t>(PlayMenuType::Offense));
+    EXPECT_EQ(SideSelectionOf(0)->mirror, 1);
+    EXPECT_STREQ(PlaybookSelectionOf(0, 0)->play.name.data(), "HB Toss");
+}
+
+TEST_F(PlaySelectionTest, TheDefencesFrontsShareTheWeightsAsItsSkivorLeans)
+{
+    PlayHistory& history = CreatePlayHistory();
+    history.Reset();
+    std::array<WeighedCandidate, 2> candidates{{
+        {FindPlayByName(kDefenseBookSide0, "4-3 Cover 2"), 0, 30, 31},
+        {FindPlayByName(kDefenseBookSide0, "3-4 Cover 2"), 0, 30, 31},
+    }};
+    WeighCandidatePlays(history, 1, candidates);
+    // Without a skivor the lean is 80 to 20 between the four-line and the three-line front.
+    EXPECT_EQ(candidates[0].weight, 36);
+    EXPECT_EQ(candidates[1].weight, 8) << "12 x 0.75, truncated: the share of 0.2 is a hair under it in floats";
+    PlayHistory::Destroy();
 }
 
 TEST_F(PlaySelectionTest, TheComputersCallLandsInTheSideSelection)

@@ -71,6 +71,14 @@ TEST_F(PlayerRecordsTest, TheGameCopyOfAPlayerFillsHisMatchRecord)
         EXPECT_GE(rating, 1);
         EXPECT_LE(rating, 255);
     }
+    ASSERT_EQ(DbExec("insert into INJY set PGID = ?, TGID = 1, INJT = 17"_q, id), DbResult::Ok);
+    FieldPlayer& injured = *PlayerRecordAt(1, 4);
+    UpdatePlayerGameFlags(injured);
+    EXPECT_EQ(injured.gameFlags, 5 | 0x20) << "an odd wrist injury wraps the right wrist";
+    int32_t stored = 0;
+    ASSERT_EQ(DbExec("select PIEF into ? from PLGA where PGID = ?"_q, &stored, id), DbResult::Ok);
+    EXPECT_EQ(stored, 5 | 0x20) << "the game record keeps the new wraps";
+
     StorePlayerFromGameRecord(1, 5, 0x7FFF);
     EXPECT_EQ(PlayerRecordAt(1, 5)->playerId, kNoPlayerId) << "a player without a game copy is left as he was";
 }

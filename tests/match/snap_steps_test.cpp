@@ -58,7 +58,7 @@ TEST_F(SnapSteps, APlayerAlreadyMovingLeavesTheSnapStepAtOnce)
 {
     FieldPlayer& player = Lineman(PositionCode::QB, 52);
     player.speed = 0.05f;
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     EXPECT_EQ(TakeSnapStart(entity), 0);
     EXPECT_EQ(TakeSnapUpdate(entity), 1);
     player.speed = 0.0f;

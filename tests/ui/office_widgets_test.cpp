@@ -2093,10 +2093,13 @@ TEST_F(OfficeWidgets, TheFranchisesProgressLinesReachTheSimulationLog)
     for (int32_t frame = 0; frame < 40 && !ui::SimLogRegistered(); ++frame)
         ui::GameUiFrame();
     ASSERT_TRUE(ui::SimLogRegistered()) << "the log's screen registers itself";
+    std::array<char, 512> text{};
+    kiv::KivGetVariableText("_level0.OVERLAY_2.logText", text);
+    EXPECT_TRUE(std::string(text.data()).starts_with("THE DAYS ARE RUNNING AHEAD"))
+        << "no empty panel: " << text.data();
     franchise::Screens().AddSimLine(franchise::SimLineKind::Date, "SUN 09/11/05");
     franchise::Screens().AddSimLine(franchise::SimLineKind::Body, "KESTRELS 21, MOOSE 17");
     EXPECT_EQ(ui::SimLogWaitingLines(), 0);
-    std::array<char, 512> text{};
     kiv::KivGetVariableText("_level0.OVERLAY_2.logText", text);
     const std::string shown(text.data());
     EXPECT_NE(shown.find("SUN 09/11/05"), std::string::npos) << shown;

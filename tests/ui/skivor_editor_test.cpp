@@ -8,6 +8,7 @@
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/season_manager.h"
 #include "office/environment.h"
 #include "pending/render.h"
 #include "render/figures/skivor_changes.h"
@@ -492,3 +493,27 @@ TEST_F(SkivorEditor, TheEyebrowsStepOffNoneAndNameIt)
     eyebrows.Commit();
     EXPECT_EQ(UserColumn("CHEB"_cc, user), *franchise::FranHistoryKeyOf(2, eyebrows.Max()));
 }
+
+namespace {
+
+// The week's change of clothes offers the four outfits alone: the head and the build were settled when he was made.
+TEST_F(SkivorEditor, TheWeeksChangeOfClothesOffersTheOutfitsAlone)
+{
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    const std::optional<franchise::TaskRow> task = season.GetCurrentTaskRow();
+    ASSERT_TRUE(task);
+    const int32_t editPages = ui::SkivorEditorList().Count();
+    ASSERT_EQ(season.SetTaskTypeAt(task->slot, franchise::TaskType::SelectClothing), tdb::DbResult::Ok);
+    std::vector<std::string_view> pages;
+    for (const ui::SkivorOptionGroup* group : ui::SkivorEditorList().groups)
+        pages.push_back(group->label);
+    EXPECT_EQ(pages, (std::vector<std::string_view>{"CC86", "CC85", "CC84", "CC89"}))
+        << "office, practice, game day and cold day clothes";
+    ASSERT_EQ(season.SetTaskTypeAt(task->slot, task->type), tdb::DbResult::Ok);
+    EXPECT_EQ(ui::SkivorEditorList().Count(), editPages) << "another task edits the whole look";
+    EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
+}
+
+}  // namespace

@@ -189,6 +189,26 @@ constexpr std::array<AssignHandlerRow, kRefereeOpcodes> kRefereeRows = [] {
     std::array<AssignHandlerRow, kRefereeOpcodes> rows{};
     rows.fill(kNoCommand);
     rows[1] = kFace;
+    rows[2] = {RefereeDelayedAnimationStart, AssignReturnTrue, RefereeDelayedAnimation, AssignReturnFalse,
+               AssignEventIgnore};
+    rows[3] = {RefereeSignalStart, AssignReturnTrue, RefereeSignal, AssignReturnFalse, RefereeSignalEvent};
+    constexpr AssignHandlerRow position = {RefereePositionStart, AssignReturnTrue, RefereePositionUpdate,
+                                           AssignReturnFalse, AssignEventIgnore};
+    for (size_t opcode = 4; opcode <= 8; ++opcode)
+        rows[opcode] = position;
+    rows[9] = {RefereeFetchBallStart, AssignReturnTrue, RefereeFetchBallUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[10] = {RefereeSpotWalkStart, AssignReturnTrue, RefereeSpotWalk, AssignReturnFalse, AssignEventIgnore};
+    rows[11] = {RefereeSpotBallStart, AssignReturnTrue, RefereeSpotBall, AssignReturnFalse, AssignEventIgnore};
+    rows[12] = {RefereeThrowToPointStart, AssignReturnTrue, RefereeThrowToPoint, AssignReturnFalse, AssignEventIgnore};
+    rows[13] = {RefereeThrowToOfficialStart, RefereeThrowToOfficialInterrupt, RefereeThrowToOfficial, AssignReturnFalse,
+                AssignEventIgnore};
+    rows[14] = {RefereeFlagStart, RefereeFlagInterrupt, RefereeFlagUpdate, AssignReturnFalse, RefereeFlagMirror};
+    rows[15] = {RefereeReceiveStart, AssignReturnTrue, RefereeReceive, AssignReturnFalse, AssignEventIgnore};
+    rows[18] = {RefereeWalkGestureStart, AssignReturnTrue, RefereeWalkGesture, AssignReturnFalse, AssignEventIgnore};
+    rows[19] = {RefereeReceiveWaitStart, AssignReturnTrue, RefereeReceive, AssignReturnFalse, AssignEventIgnore};
+    rows[20] = {RefereeGoalPostSignalStart, AssignReturnTrue, RefereeGoalPostSignal, AssignReturnFalse,
+                AssignEventIgnore};
+    rows[21] = {RefereeSignalStart, AssignReturnTrue, RefereeSignal, AssignReturnFalse, RefereeSignalEvent};
     return rows;
 }();
 constexpr std::array<AssignHandlerRow, kBallBoyOpcodes> kBallBoyRows = [] {

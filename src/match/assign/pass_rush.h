@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace match {
 
@@ -38,7 +39,8 @@ struct RushGroup {
 
 [[nodiscard]] FieldPlayer* RushTarget(FieldPlayer& player);
 bool RushManSwitch(RushSteering& steering, FieldPlayer& player);
-[[nodiscard]] bool RushBeatChance(FieldPlayer& target, FieldPlayer& player);
+/// Null target: the rusher has nobody to go for.
+[[nodiscard]] bool RushBeatChance(const FieldPlayer* target, FieldPlayer& player);
 void CpuBigHitAttempt(FieldPlayer& player);
 void RushAvoidTraffic(FieldPlayer& player, RushSteering& steering);
 void RushClosing(FieldPlayer& player, RushSteering& steering, float distance, FieldEntity& target);
@@ -46,16 +48,26 @@ void RushClosing(FieldPlayer& player, RushSteering& steering, float distance, Fi
                                        int32_t direction, float spotY, float distance, uint8_t lane);
 bool RushPursuitLane(FieldPlayer& player, FieldEntity& target, RushSteering& steering, RushGroup& group,
                      int32_t& direction, Vec2 point);
-[[nodiscard]] int32_t RushCutBack(const RushGroup& group, int32_t direction, FieldPlayer& player);
+/// The cut-back towards the point when no pursuit lane was chosen; target may be null.
+[[nodiscard]] int32_t RushCutBack(const RushGroup& group, int32_t direction, FieldPlayer& player, FieldEntity* target,
+                                  RushSteering& steering, Vec2 point, float distance);
 bool RunGapChoice(int32_t& direction, FieldPlayer& player, Vec2 point, int32_t angle);
-[[nodiscard]] int32_t RushLaneDirection(FieldPlayer& player, FieldEntity& target, uint8_t lane, Vec2 point);
-[[nodiscard]] int32_t RushSpreadTarget(const RushGroup& group, FieldPlayer& player, RushSteering& steering,
-                                       int32_t direction, float x, float distance);
-void RushSidelineAdjust(FieldPlayer& player, FieldEntity& target, int32_t& direction);
-void RushSpeedByTurn(FieldEntity& target, FieldPlayer& player, RushSteering& steering, int32_t direction,
+/// The run-gap rule, else a pursuit lane, else the cut-back; target may be null.
+[[nodiscard]] int32_t RushLaneDirection(FieldPlayer& player, FieldEntity* target, RushSteering& steering,
+                                        RushGroup& group, int32_t direction, Vec2 point, float distance);
+[[nodiscard]] int32_t RushSpreadTarget(std::span<FieldPlayer* const> rushers, FieldPlayer& player,
+                                       RushSteering& steering, int32_t direction, float x, float distance);
+/// Keeps the rush inside the sidelines; reference is the caller's direction c; target may be null.
+void RushSidelineAdjust(FieldPlayer& player, RushSteering& steering, const RushGroup& group, Vec2 point, float distance,
+                        int32_t reference, FieldEntity* target, int32_t& direction);
+/// Null target: the rusher has nobody to go for.
+void RushSpeedByTurn(FieldEntity* target, FieldPlayer& player, RushSteering& steering, int32_t direction,
                      int32_t targetDirection, float distance);
+/// x: the lateral reference of the pursuit (the ball holder's or the spot's x).
 bool RushPace(FieldPlayer& player, RushSteering& steering, float x);
 void RushLook(FieldEntity& target, FieldPlayer& player, float distance);
+/// The direction from (x, y) to where a target running from point along direction meets the sideline band or the
+/// goal line; direction unchanged without a ball holder or for a target in holder mode 2.
 [[nodiscard]] int32_t RushCutoffAngle(int32_t direction, Vec2 point, float x, float y, FieldEntity& target,
                                       uint8_t holderMode);
 void RushAroundBlocker(RushSteering& steering, FieldPlayer& blocker, FieldPlayer& player, Vec2& vector, float& speed,

@@ -146,7 +146,7 @@ bool InstallRouteOption(RouteOptionTable table, int32_t record, FieldPlayer& pla
     const std::vector<RouteOptionRecord>& records = routeOptions.tables[static_cast<size_t>(table)];
     if (record < 0 || static_cast<size_t>(record) >= records.size())
         return false;
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     AssignAbortAll(AssignKind::Player, player.script.data(), entity);
     const RouteOptionRecord& option = records[static_cast<size_t>(record)];
     for (uint16_t position = 0; position < option.steps.size(); ++position) {

@@ -551,7 +551,7 @@ bool DispatchSwitchCommands(FieldPlayer& playerA, FieldPlayer& playerB)
         }
         if (matchups != nullptr)
             matchups->switchDefender = player->index;
-        AssignEntity entity{player->script.data(), player->team, player->index};
+        AssignEntity entity{player->script.data(), player->team, player->index, player};
         AssignDispatch(AssignKind::Player, player->script.data(), AssignHandlerKind::Interrupt, 0, entity);
     }
     return clear;

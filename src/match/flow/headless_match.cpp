@@ -85,6 +85,7 @@ const StartStep kStartSteps[] = {
          PlaybookBlockReset();
          return true;
      }},
+    {"the play selection", [] { return RegisterPlaySelection(); }},
     {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
@@ -127,6 +128,7 @@ void TearDown()
     CameraBlockRelease();
     PlayInfoRelease();
     DetachMatchPlaybooks();
+    ForgetPlaySelection();
     PlaybookBlockRelease();
     PenaltyRelease();
     ScrimmageRelease();

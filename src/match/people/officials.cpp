@@ -11,6 +11,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/play_result.h"
 #include "pending/match.h"
@@ -224,10 +225,13 @@ void OfficialsPlacementStage()
 
 void OfficialsCollisionStage()
 {
-    for (uint16_t i = 0; i < RefereeCount(); ++i) {
-        BodyCapsules capsules;
-        RefereeBodyCapsules(RefereeAt(i), capsules);
-    }
+    RefereesBlock* block = Referees();
+    if (block == nullptr)
+        return;
+    const CldWorld world = block->collision.View();
+    CldWorldRefresh(world);
+    CldWorldCollide(world, world);
+    CldWorldCollide(world, CldWorldById(PlayersCollisionGroup()));
 }
 
 void RefereesToBasePositions()

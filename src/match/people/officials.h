@@ -8,6 +8,8 @@
 #include "core/math/vector.h"
 #include "match/assign/referee_commands.h"
 #include "match/people/entity.h"
+#include "match/people/entity_ik.h"
+#include "match/world/collision.h"
 
 #include <array>
 #include <cstdint>
@@ -68,9 +70,13 @@ struct BallBoyRecord : FieldEntity {
     std::array<AssignmentCommand, kOtherScriptSlots> script{};
 };
 
+/// The referees' bodies: one collision object a referee, eleven capsules each.
+using RefereesCollisionWorld = CldWorldStorage<kRefereeCount, kRefereeCount * kBodyCapsules>;
+
 struct RefereesBlock {
     std::array<RefereeRecord, kRefereeCount> records{};
-    uint16_t collisionGroup = 0xFFFF;
+    RefereesCollisionWorld collision{};
+    uint16_t collisionGroup = 0xFFFF;  ///< the collision world's name among the named worlds
     uint16_t count = 0;
     uint16_t rotatingIndex = 0;  ///< advanced once a frame, read by the referees' command handlers
 };

@@ -3,11 +3,15 @@
 
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
+#include "match/flow/play_phase.h"
 #include "match/people/entity_ik.h"
 #include "match/people/players_block.h"
 #include "pending/match_people.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <span>
 
 namespace match {
 namespace {
@@ -83,11 +87,53 @@ void StartSidelineScript(FieldEntity& entity, AssignKind kind, uint8_t index)
     AssignReplace(kind, entity.Script(), AssignmentCommand{{kFirstCommandOfSideline, index, 0, 0}}, assign);
 }
 
+/// Rebuilds one referee's capsules into the world's current bank, as the players' bodies are.
+void RefreshRefereeBody(CldWorld world, CldObject& object)
+{
+    const FieldEntity* entity = EntityFromHandle(object.value);
+    CldPrimitive* prims = CldCurrentPrims(world, object);
+    if (entity == nullptr || prims == nullptr)
+        return;
+    object.centre = {entity->position.x, entity->position.y, entity->position.z + 1.0f};
+    object.bottomZ = entity->position.z;
+    object.topZ = entity->position.z + 3.0f;
+    BodyCapsules capsules;
+    RefereeBodyCapsules(*entity, capsules);
+    float extent = 0.0f;
+    for (size_t i = 0; i < object.primCount && i < capsules.size(); ++i) {
+        CldPrimitive& prim = prims[i];
+        prim.endA = capsules[i].a;
+        prim.endB = capsules[i].b;
+        prim.radius = capsules[i].radius;
+        prim.boundCentre = core::Vec3Scale(core::Vec3Add(capsules[i].a, capsules[i].b), 0.5f);
+        const core::Vec3T half = core::Vec3Sub(capsules[i].b, prim.boundCentre);
+        prim.boundRadius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) + prim.radius;
+        const core::Vec3T off = core::Vec3Sub(prim.boundCentre, object.centre);
+        extent = std::max(extent, std::sqrt(off.x * off.x + off.y * off.y) + prim.boundRadius);
+    }
+    object.extent = extent;
+}
+
+/// A referee in a player's way, or two referees: only during live play do they touch, as the players do.
+void RefereePairHandler(CldWorld, CldObject& a, CldWorld, CldObject& b, std::span<const CldContact> contacts)
+{
+    if (CurrentPlayPhase() != PlayPhase::DuringPlay)
+        return;
+    FieldEntity* first = EntityFromHandle(a.value);
+    FieldEntity* second = EntityFromHandle(b.value);
+    if (first == nullptr || second == nullptr)
+        return;
+    if (!contacts.empty())
+        pending::PeopleStartContact(*first, *second);
+    else
+        pending::PeoplePushApart(*first, *second);
+}
+
 void CreateReferees(void* data)
 {
     auto* block = static_cast<RefereesBlock*>(data);
     block->count = kRefereeCount;
-    block->collisionGroup = 0xFFFF;
+    block->collision = RefereesCollisionWorld{};
     block->rotatingIndex = 0;
     for (uint8_t i = 0; i < kRefereeCount; ++i) {
         RefereeRecord& referee = block->records[i];
@@ -101,7 +147,11 @@ void CreateReferees(void* data)
         referee.parts.secondTracks = EntityPartOffset(referee, referee.secondTracks.data());
         referee.flag = {};
         pending::FigureRegister(referee.figure, static_cast<uint8_t>(EntityKind::Referee), i, kRefereeFigureGroup);
+        const CldWorld world = block->collision.View();
+        const CldObject* object = CldWorldAdd(world, static_cast<uint8_t>(CldKind::Person), referee.Handle());
+        referee.collisionObject = object != nullptr ? static_cast<uint16_t>(object - world.objects) : 0xFFFF;
     }
+    block->collisionGroup = CldWorldName(block->collision.View());
 }
 
 uint8_t SidelineGroup(const FieldEntity& entity)
@@ -260,6 +310,9 @@ bool RegisterReferees(uint16_t count)
 {
     if (count != kRefereeCount)
         return false;
+    CldKindSet(static_cast<uint8_t>(CldKind::Person), static_cast<uint8_t>(kBodyCapsules), RefreshRefereeBody);
+    CldPairSet(static_cast<uint8_t>(CldKind::Player), static_cast<uint8_t>(CldKind::Person), RefereePairHandler);
+    CldPairSet(static_cast<uint8_t>(CldKind::Person), static_cast<uint8_t>(CldKind::Person), RefereePairHandler);
     return Register(state.referees, kRefereesTag, core::StateBlockKind::Referees, CreateReferees,
                     CompareOrChecksumReferees);
 }
@@ -286,6 +339,8 @@ bool RegisterBallBoys()
 
 void ForgetReferees()
 {
+    if (state.referees != nullptr)
+        CldWorldForget(state.referees->collisionGroup);
     state.referees = nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
+#include "core/state/state_blocks.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_call.h"
@@ -36,7 +37,8 @@ constexpr int32_t kSwitchedSet = 66;
 constexpr std::array<int32_t, 3> kSetsThatRefuse66 = {12, 38, 73};
 
 struct SelectionState {
-    std::array<SideSelection, 2> sides{};
+    PlaySelectionBlock* block = nullptr;
+    PlaySelectionBlock kept{};
     std::array<std::optional<FourCc>, 2> offenseCodes{};
     std::array<std::optional<FourCc>, 2> defenseCodes{};
     std::optional<FourCc> override;
@@ -255,9 +257,33 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
     situation.requestFields = {0, 0};
 }
 
+bool RegisterPlaySelection()
+{
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, state.block, "psel"_cc);
+    if (block == nullptr)
+        return false;
+    core::CommitStateBlock(*block);
+    return true;
+}
+
+void ForgetPlaySelection()
+{
+    state.block = nullptr;
+}
+
+std::array<std::array<char, 8>, 4>& AudibleNameStorage(uint8_t*& set)
+{
+    PlaySelectionBlock& block = state.block != nullptr ? *state.block : state.kept;
+    set = &block.audibleNamesSet;
+    return block.audibleNames;
+}
+
 SideSelection* SideSelectionOf(int32_t side)
 {
-    return ValidSide(side) ? &state.sides[static_cast<size_t>(side)] : nullptr;
+    if (!ValidSide(side))
+        return nullptr;
+    PlaySelectionBlock& block = state.block != nullptr ? *state.block : state.kept;
+    return &block.sides[static_cast<size_t>(side)];
 }
 
 void AttachMatchPlaybooks(int32_t, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense, int32_t firstDefense,
@@ -302,9 +328,30 @@ bool AttachPlaybooksOfGameInfo()
            PlayScriptsBound();
 }
 
-void AttachUserPlaybooks(bool)
+void AttachUserPlaybooks(bool fromUser)
 {
+    constexpr int32_t kTeamsOwnBook = 155;
     DetachFirstTeamPlaybooks();
+    int32_t club = kNoTeamKey;
+    int32_t offense = kTeamsOwnBook;
+    int32_t defense = kTeamsOwnBook;
+    if (fromUser) {
+        if (tdb::DbExec("select TGID into ?, CPID into ?, CDID into ? from SKVR where CFUC = 1"_q, &club, &offense,
+                        &defense) != tdb::DbResult::Ok)
+            return;
+    } else {
+        // Outside a match no random stream may exist, so the default books are the first club's.
+        club = 1;
+    }
+    if (club == kNoTeamKey)
+        return;
+    int32_t resolved = 0;
+    const int32_t offenseItem = PlaybookItemNumber(offense, PlaybookSideKind::Offense, club, resolved);
+    const int32_t defenseItem = PlaybookItemNumber(defense, PlaybookSideKind::Defense, club, resolved);
+    if (OpenGameDataFile(kOffenseBookSide0, offenseItem) == tdb::DbResult::Ok)
+        state.offenseCodes[0] = kOffenseBookSide0;
+    if (OpenGameDataFile(kDefenseBookSide0, defenseItem) == tdb::DbResult::Ok)
+        state.defenseCodes[0] = kDefenseBookSide0;
 }
 
 void DetachFirstTeamPlaybooks()

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 
 namespace match {
 
@@ -52,6 +53,21 @@ struct SideSelection {
     std::array<uint8_t, kAudibleFormations> audibleFormationValid{};
     int32_t lastCalledPlay = 0;
 };
+
+/// The sides' selections as a match keeps them, in the state block 'psel', so that a replay brings back each side's
+/// formation, set, play and mirror of its snap.
+struct PlaySelectionBlock {
+    std::array<SideSelection, 2> sides{};
+    /// The audible names that pick the players' variants (the line-up's), "Norm" when unset.
+    std::array<std::array<char, 8>, 4> audibleNames{};
+    uint8_t audibleNamesSet = 0;
+};
+static_assert(std::is_trivially_copyable_v<PlaySelectionBlock>);
+/// Registers the block; false when the state group has no room. Without it the selections are kept for the menus.
+[[nodiscard]] bool RegisterPlaySelection();
+void ForgetPlaySelection();
+/// The audible names as the block keeps them (or as kept for the menus without a block), and whether they are set.
+[[nodiscard]] std::array<std::array<char, 8>, 4>& AudibleNameStorage(uint8_t*& set);
 
 /// What the play-call screen and the call scripts are told of the situation, in their register order.
 struct PlayCallSituation {

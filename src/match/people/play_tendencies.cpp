@@ -8,13 +8,21 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/match_teams.h"
+#include "match/setup/playbook_loader.h"
 #include "pending/match.h"
+#include "tdb/database.h"
+#include "tdb/query.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace match {
 namespace {
+
+using namespace tdb::literals;
 
 constexpr uint8_t kRouteLeg = 19;
 constexpr uint8_t kLookBackLeg = 90;
@@ -173,8 +181,70 @@ void PlayHistoryDecideCpuMirror(PlayHistory& history, int32_t side)
     }
 }
 
+namespace {
+
+constexpr int32_t kFourLineFront = 2;
+constexpr int32_t kThreeLineFront = 34;
+constexpr int32_t kNoSkivorTendency = 80;
+
+/// The set layout of a candidate play of the book.
+int32_t LayoutOfPlay(core::FourCc database, int32_t play)
+{
+    int32_t formation = 0;
+    int32_t order = 0;
+    if (ReadPlayFormationAndOrder(database, play, formation, order) != tdb::DbResult::Ok)
+        return 0;
+    tdb::DbUseScope use(database);
+    int32_t set = 0;
+    (void)tdb::DbExec("select SETL into ? from PBST where PBST = ?"_q, &set, formation);
+    return set;
+}
+
+/// The defense's share between its four-line and three-line fronts follows its head skivor's tendency: each
+/// front's weights are rescaled so that the front takes that share of the whole.
+void RescaleFronts(int32_t side, std::span<WeighedCandidate> candidates, std::vector<float>& scale)
+{
+    scale.assign(candidates.size(), 1.0f);
+    const std::optional<core::FourCc> book = SidePlaybookCode(side, false);
+    if (!book)
+        return;
+    int32_t tendency = kNoSkivorTendency;
+    (void)tdb::DbExec("select CDTY into ? from SKVR where TGID = ? and COPS = 0"_q, &tendency,
+                      TeamDbTeamId(SideToTeamIndex(side)));
+    std::vector<int32_t> layouts(candidates.size());
+    float sum2 = 0;
+    float sum34 = 0;
+    int32_t n2 = 0;
+    int32_t n34 = 0;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+        layouts[i] = LayoutOfPlay(*book, candidates[i].play);
+        if (layouts[i] == kFourLineFront) {
+            sum2 += candidates[i].weight;
+            ++n2;
+        } else if (layouts[i] == kThreeLineFront) {
+            sum34 += candidates[i].weight;
+            ++n34;
+        }
+    }
+    const float a = n2 > 0 ? sum2 / static_cast<float>(n2) : 0.0f;
+    const float b = n34 > 0 ? sum34 / static_cast<float>(n34) : 0.0f;
+    float share = static_cast<float>(tendency) / 100.0f;
+    if (sum34 == 0.0f && sum2 > 0.0f)
+        share = 1.0f;
+    if (n2 == 0 && n34 > 0)
+        share = 0.0f;
+    const float total = sum2 + sum34;
+    const float r2 = n2 > 0 && a > 0.0f ? share * total / static_cast<float>(n2) / a : 0.0f;
+    const float r34 = n34 > 0 && b > 0.0f ? (1.0f - share) * total / static_cast<float>(n34) / b : 0.0f;
+    for (size_t i = 0; i < candidates.size(); ++i)
+        scale[i] = layouts[i] == kFourLineFront ? r2 : layouts[i] == kThreeLineFront ? r34 : 1.0f;
+}
+
+}  // namespace
+
 void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCandidate> candidates)
 {
+    std::vector<float> fronts;
     const bool offense = side == ScrimOffenseSide();
     const PlayTendency tendency = history.Tendencies(offense ? side : 1 - side);
     const uint32_t t = tendency.bits;
@@ -182,7 +252,10 @@ void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCa
     float runBias = 0;
     float passBias = 0;
     SkvrTendencyBias(side, runBias, passBias);
-    for (WeighedCandidate& candidate : candidates) {
+    if (!offense)
+        RescaleFronts(side, candidates, fronts);
+    for (size_t index = 0; index < candidates.size(); ++index) {
+        WeighedCandidate& candidate = candidates[index];
         const int32_t type = candidate.playType;
         const int32_t kind = (type >= 1 && type <= 6) || type == 38 ? 2 : PlayTypeIsRunClassCode(type) ? 1 : 0;
         float factor = 1.0f;
@@ -198,8 +271,13 @@ void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCa
             const float e = (candidate.directionFlags & t) != 0 ? 0.25f : -0.25f;
             factor = e + 1.0f;
         }
-        const float weighed = static_cast<float>(candidate.weight) * std::max(factor, 0.0f);
-        candidate.weight = static_cast<uint16_t>(std::min(65535.0f, std::floor(weighed + 0.5f)));
+        if (offense) {
+            const float weighed = static_cast<float>(candidate.weight) * std::max(factor, 0.0f);
+            candidate.weight = static_cast<uint16_t>(std::min(65535.0f, std::floor(weighed + 0.5f)));
+        } else {
+            const float x = static_cast<float>(candidate.weight) * fronts[index];
+            candidate.weight = static_cast<uint16_t>(std::min(65535.0f, x * std::max(factor, 0.0f)));
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "core/random/random_streams.h"
 #include "match/engine/skill_levels.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
@@ -224,6 +226,18 @@ void ComputePlayerGameRatings(Ratings& ratings, int32_t side, const FieldPlayer&
         v = static_cast<int32_t>(static_cast<float>(v) * 1.0f) + bonus;
         ratings[i] = static_cast<int16_t>(std::clamp<int32_t>(v, kLowestRating, kHighestRating));
     }
+    // A late down's play of type 9 deep in the side's own half, with more than two yards to go, takes the edge off.
+    constexpr int32_t kLateDownPlayType = 9;
+    constexpr float kOwnHalfLimit = 30.0f;
+    constexpr float kYardsToGo = 2.0f;
+    const PlaybookSelection* current = side == 0 || side == 1 ? PlaybookSelectionOf(side, 0) : nullptr;
+    if (current == nullptr || current->play.typeCode != kLateDownPlayType || side != ScrimOffenseSide())
+        return;
+    const FieldPoint spot = ScrimBallSpot();
+    if (spot.y < kOwnHalfLimit && ScrimLineToGain() - spot.y > kYardsToGo) {
+        for (size_t i = 0; i < kRatingCount; ++i)
+            ratings[i] = static_cast<int16_t>(static_cast<float>(ratings[i]) * kLateDownFactors[i]);
+    }
 }
 
 int32_t RatingSetByCode(core::FourCc code, Ratings& ratings, int16_t value)
@@ -287,14 +301,83 @@ void ManCoverageSpeedAdjust(FieldPlayer& player)
     }
 }
 
+namespace {
+
+/// The wraps an injury puts on the figure: each group of injury types sets the left bit of its pair for an even
+/// type and the right bit for an odd one.
+struct WrapGroup {
+    std::initializer_list<std::pair<int32_t, int32_t>> ranges;
+    uint8_t leftBit;
+    bool elbow;
+};
+
+int32_t WrapBitsOf(int32_t type, const FieldPlayer& player)
+{
+    static const WrapGroup kGroups[] = {
+        {{{1, 1},
+          {11, 11},
+          {35, 35},
+          {37, 37},
+          {50, 50},
+          {80, 80},
+          {82, 83},
+          {93, 94},
+          {126, 128},
+          {133, 133},
+          {158, 160},
+          {167, 168},
+          {189, 191},
+          {197, 197},
+          {221, 221}},
+         2,
+         false},
+        {{{4, 5}, {40, 41}, {47, 47}, {84, 85}, {88, 88}, {90, 90}, {131, 131}, {162, 164}, {166, 166}, {196, 196}},
+         6,
+         true},
+        {{{17, 17}, {57, 58}, {101, 103}, {137, 137}, {161, 161}, {169, 170}, {192, 192}, {198, 198}}, 4, false},
+        {{{62, 62}, {65, 66}, {108, 108}, {111, 113}, {142, 142}, {145, 147}, {173, 178}, {203, 211}}, 0, false},
+    };
+    const bool right = type % 2 != 0;
+    for (const WrapGroup& group : kGroups) {
+        const bool listed = std::any_of(group.ranges.begin(), group.ranges.end(),
+                                        [type](const auto& r) { return type >= r.first && type <= r.second; });
+        if (!listed)
+            continue;
+        if (group.elbow) {
+            // An elbow wrap goes on only over a bare or thin elbow of the weather's set.
+            int32_t weather = 0;
+            (void)tdb::DbExec("select GWTH into ? from GINF"_q, &weather);
+            const bool pSet = weather == 0 || weather == 6;
+            const Equipment pad =
+                right ? (pSet ? Equipment::PREL : Equipment::TREL) : (pSet ? Equipment::PLEL : Equipment::TLEL);
+            if (player.EquipmentOf(pad) > 1)
+                return -1;
+        }
+        return 1 << (group.leftBit + (right ? 1 : 0));
+    }
+    return -1;
+}
+
+}  // namespace
+
 void UpdatePlayerGameFlags(FieldPlayer& player)
 {
-    // The wraps follow the injury the player carries in this match, which the franchise's game record keeps.
-    int32_t flags = 0;
-    if (tdb::DbExec("select PIEF into ? from PLGA where PGID = ?"_q, &flags, int32_t{player.playerId}) == DbResult::Ok)
-        player.gameFlags = static_cast<uint8_t>(flags);
-    else
+    int32_t stored = 0;
+    if (tdb::DbExec("select PIEF into ? from PLGA where PGID = ?"_q, &stored, int32_t{player.playerId}) !=
+        DbResult::Ok) {
         player.gameFlags = 0;
+        return;
+    }
+    int32_t flags = stored;
+    int32_t type = 0;
+    if (tdb::DbExec("select INJT into ? from INJY where PGID = ?"_q, &type, int32_t{player.playerId}) == DbResult::Ok) {
+        const int32_t bits = WrapBitsOf(type, player);
+        if (bits > 0)
+            flags |= bits;
+    }
+    if (flags != stored)
+        (void)tdb::DbExec("update PLGA set PIEF = ? where PGID = ?"_q, flags, int32_t{player.playerId});
+    player.gameFlags = static_cast<uint8_t>(flags);
 }
 
 std::string JerseyName(const FieldPlayer& player)

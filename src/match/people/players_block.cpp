@@ -5,8 +5,10 @@
 #include "match/people/entity_ik.h"
 #include "pending/match_people.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace match {
 namespace {
@@ -89,17 +91,66 @@ uint32_t EngagementChecksum(const EngagementRecord& e, uint32_t crc)
     return core::Crc32(BytesOf(e.work), crc);
 }
 
+/// Rebuilds one player's capsules into the world's current bank and his object's bounds around them.
+void RefreshPlayerBody(CldWorld world, CldObject& object)
+{
+    const FieldEntity* entity = EntityFromHandle(object.value);
+    CldPrimitive* prims = CldCurrentPrims(world, object);
+    if (entity == nullptr || prims == nullptr)
+        return;
+    constexpr float kBodyHeight = 3.0f;
+    constexpr float kCentreHeight = 1.0f;
+    object.centre = {entity->position.x, entity->position.y, entity->position.z + kCentreHeight};
+    object.bottomZ = entity->position.z;
+    object.topZ = entity->position.z + kBodyHeight;
+    BodyCapsules capsules;
+    PlayerBodyCapsules(*entity, capsules);
+    float extent = 0.0f;
+    for (size_t i = 0; i < object.primCount && i < capsules.size(); ++i) {
+        const BodyCapsule& c = capsules[i];
+        CldPrimitive& prim = prims[i];
+        prim.endA = c.a;
+        prim.endB = c.b;
+        prim.radius = c.radius;
+        prim.boundCentre = core::Vec3Scale(core::Vec3Add(c.a, c.b), 0.5f);
+        const core::Vec3T half = core::Vec3Sub(c.b, prim.boundCentre);
+        prim.boundRadius = std::sqrt(half.x * half.x + half.y * half.y + half.z * half.z) + c.radius;
+        const core::Vec3T off = core::Vec3Sub(prim.boundCentre, object.centre);
+        extent = std::max(extent, std::sqrt(off.x * off.x + off.y * off.y) + prim.boundRadius);
+    }
+    object.extent = extent;
+}
+
+/// Two players who touch: a contact starts, or with no contact point they are pushed apart, by the players' command
+/// code; nothing for a player who takes no collision response.
+void PlayersPairHandler(CldWorld, CldObject& a, CldWorld, CldObject& b, std::span<const CldContact> contacts)
+{
+    FieldPlayer* first = AsPlayer(EntityFromHandle(a.value));
+    FieldPlayer* second = AsPlayer(EntityFromHandle(b.value));
+    if (first == nullptr || second == nullptr || (first->flags & kEntityNoCollision) != 0 ||
+        (second->flags & kEntityNoCollision) != 0)
+        return;
+    if (!contacts.empty())
+        pending::PlayersStartContact(*first, *second);
+    else
+        pending::PlayersPushApart(*first, *second);
+}
+
 void CreatePlayers(void* data)
 {
     auto* block = static_cast<PlayersBlock*>(data);
     std::memset(static_cast<void*>(block), 0, sizeof(PlayersBlock));
     block->count = kFieldPlayerCount;
-    block->collisionGroup = 0xFFFF;
+    block->collision = PlayersCollisionWorld{};
+    const CldWorld world = block->collision.View();
     for (uint8_t i = 0; i < kFieldPlayerCount; ++i) {
         FieldPlayer& player = block->records[i];
         player = FieldPlayer{};
         PlayerInit(player, i / kPlayersPerSide, i % kPlayersPerSide);
+        const CldObject* object = CldWorldAdd(world, static_cast<uint8_t>(CldKind::Player), player.Handle());
+        player.collisionObject = object != nullptr ? static_cast<uint16_t>(object - world.objects) : 0xFFFF;
     }
+    block->collisionGroup = CldWorldName(world);
 }
 
 void FixUpPlayers(void* data)
@@ -184,6 +235,8 @@ bool RegisterPlayers(uint16_t count)
         core::RegisterStateBlock(core::kMatchGroup, state.block, kPlayersTag, core::StateBlockKind::Players);
     if (block == nullptr)
         return false;
+    CldKindSet(static_cast<uint8_t>(CldKind::Player), static_cast<uint8_t>(kBodyCapsules), RefreshPlayerBody);
+    CldPairSet(static_cast<uint8_t>(CldKind::Player), static_cast<uint8_t>(CldKind::Player), PlayersPairHandler);
     core::StateBlockSetCallbacks(
         *block, {.init = CreatePlayers, .fixUp = FixUpPlayers, .compareOrChecksum = CompareOrChecksumPlayers});
     core::CommitStateBlock(*block);
@@ -192,6 +245,8 @@ bool RegisterPlayers(uint16_t count)
 
 void ForgetPlayers()
 {
+    if (state.block != nullptr)
+        CldWorldForget(state.block->collisionGroup);
     state.block = nullptr;
 }
 

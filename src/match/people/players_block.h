@@ -6,17 +6,23 @@
 
 #include "anim/layers.h"
 #include "core/math/vector.h"
+#include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
+#include "match/world/collision.h"
 
 #include <array>
 #include <cstdint>
 
 namespace match {
 
+/// The players' bodies: one collision object a player, eleven capsules each.
+using PlayersCollisionWorld = CldWorldStorage<kFieldPlayerCount, kFieldPlayerCount * kBodyCapsules>;
+
 /// The players' state block.
 struct PlayersBlock {
     std::array<FieldPlayer, kFieldPlayerCount> records{};
-    uint16_t collisionGroup = 0xFFFF;
+    PlayersCollisionWorld collision{};
+    uint16_t collisionGroup = 0xFFFF;  ///< the collision world's name among the named worlds
     uint16_t count = 0;
     /// The two fatigue words of the physical play engine, check-summed with the players.
     std::array<uint32_t, 2> fatigue{};

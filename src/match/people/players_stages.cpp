@@ -118,16 +118,18 @@ void PlayersPlacementStage()
 
 void PlayersCollisionStage()
 {
-    // The players' bodies are rebuilt from their figures every frame, ready for the collision worlds.
-    ForEachPlayer([](FieldPlayer& player) {
-        BodyCapsules capsules;
-        PlayerBodyCapsules(player, capsules);
-        (void)capsules;
-    });
+    PlayersBlock* block = Players();
+    if (block == nullptr)
+        return;
+    const CldWorld world = block->collision.View();
+    CldWorldRefresh(world);
+    CldWorldCollide(world, world);
 }
 
 void PlayersMirror()
 {
+    if (PlayersBlock* block = Players())
+        CldWorldMirror(block->collision.View());
     ForEachPlayer([](FieldPlayer& player) {
         pending::MotionMirror(player);
         AssignEntity entity = EntityOf(player);

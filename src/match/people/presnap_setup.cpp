@@ -10,6 +10,7 @@
 #include "match/people/players_block.h"
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
+#include "match/world/hot_routes.h"
 #include "pending/match.h"
 #include "tdb/query.h"
 
@@ -33,21 +34,21 @@ constexpr uint32_t kHoldFlag = 0x100000;
 constexpr uint32_t kReplaceFlag = 0x80000;
 constexpr size_t kPlayerSlots = kFormationPositions;
 
-struct PresnapState {
-    std::array<std::array<char, kAudibleNameRoom>, kAudibleNameSlots> names{};
-    bool initialised = false;
-};
-PresnapState state;
+using AudibleNames = std::array<std::array<char, kAudibleNameRoom>, kAudibleNameSlots>;
 
-void EnsureNames()
+/// The names, where the play selection keeps them (in its state block during a match), set to "Norm" on first use.
+AudibleNames& Names()
 {
-    if (state.initialised)
-        return;
-    for (auto& name : state.names) {
-        name.fill('\0');
-        std::memcpy(name.data(), kNormalVariant.data(), kNormalVariant.size());
+    uint8_t* set = nullptr;
+    AudibleNames& names = AudibleNameStorage(set);
+    if (*set == 0) {
+        for (auto& name : names) {
+            name.fill('\0');
+            std::memcpy(name.data(), kNormalVariant.data(), kNormalVariant.size());
+        }
+        *set = 1;
     }
-    state.initialised = true;
+    return names;
 }
 
 bool SameName(std::string_view a, std::string_view b)
@@ -216,17 +217,17 @@ uint8_t PreviousReceiverInOrder(const FormationRecord& set, uint8_t player)
 
 std::string_view AudibleName(size_t slot)
 {
-    EnsureNames();
-    return slot < state.names.size() ? NameOf(state.names[slot]) : std::string_view{};
+    AudibleNames& names = Names();
+    return slot < names.size() ? NameOf(names[slot]) : std::string_view{};
 }
 
 void SetAudibleVariantName(size_t slot, std::string_view name)
 {
-    EnsureNames();
-    if (slot >= state.names.size())
+    AudibleNames& names = Names();
+    if (slot >= names.size())
         return;
-    state.names[slot].fill('\0');
-    std::memcpy(state.names[slot].data(), name.data(), std::min(name.size(), kAudibleNameRoom - 1));
+    names[slot].fill('\0');
+    std::memcpy(names[slot].data(), name.data(), std::min(name.size(), kAudibleNameRoom - 1));
     const int32_t defense = 1 - ScrimOffenseSide();
     if (PlaybookSelection* selection = SelectionOf(defense))
         ReplaceChangedPlayers(selection->formation, defense);
@@ -239,11 +240,11 @@ void SetSecondAudibleName(std::string_view name)
 
 VariantNameList ActiveVariantNames()
 {
-    EnsureNames();
+    AudibleNames& names = Names();
     VariantNameList list;
     for (const size_t slot : {size_t{1}, size_t{0}, size_t{2}}) {
-        if (!SameName(NameOf(state.names[slot]), kNormalVariant))
-            list.names[list.count++] = state.names[slot];
+        if (!SameName(NameOf(names[slot]), kNormalVariant))
+            list.names[list.count++] = names[slot];
     }
     list.names[list.count].fill('\0');
     std::memcpy(list.names[list.count].data(), kNormalVariant.data(), kNormalVariant.size());
@@ -253,8 +254,10 @@ VariantNameList ActiveVariantNames()
 
 void ResetAudibleNames()
 {
-    state.initialised = false;
-    EnsureNames();
+    uint8_t* set = nullptr;
+    (void)AudibleNameStorage(set);
+    *set = 0;
+    (void)Names();
 }
 
 void ReplaceChangedPlayers(FormationRecord& set, int32_t side)
@@ -454,9 +457,12 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
 
 uint32_t PlayerSpotRole(const FieldPlayer& player)
 {
+    constexpr uint32_t kHotRouteRole = 31;
     const PlaybookSelection* selection = SelectionOf(player.team);
     if (selection == nullptr || player.index >= kPlayersPerSide)
         return 0;
+    if (player.team == ScrimOffenseSide() && HotRouteOf(player) != nullptr)
+        return kHotRouteRole;
     return selection->play.players[player.index].role;
 }
 

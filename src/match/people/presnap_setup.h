@@ -79,7 +79,8 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
 
 [[nodiscard]] uint32_t PlayerSpotRole(const FieldPlayer& player);
 /// The player's assignment for the current play: the live script in phases 3 and 4, else the hot route or audible,
-/// else his play entry (at his remap spot when the remap is active). At most the player script's length.
+/// else his play entry (at his remap spot when the remap is active). At most the player script's length; a hot
+/// route or audible is read from a copy that the next call replaces.
 [[nodiscard]] std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player);
 [[nodiscard]] bool PlayerHasCommand(const FieldPlayer& player, uint8_t opcode);
 [[nodiscard]] uint8_t ReceiverSlotOfPlayer(int32_t side, uint8_t spot);

@@ -3,6 +3,7 @@
 #include "core/random/random_streams.h"
 #include "match/assign/command_tables.h"
 #include "match/flow/match_playbooks.h"
+#include "match/setup/match_teams.h"
 #include "match/setup/playbook_db.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
@@ -519,7 +520,8 @@ int32_t ChooseComputerPlay(int32_t context, FourCc database, uint8_t group)
     if (candidates.empty())
         return 0;
     SortByWeight(candidates);
-    if (state.filter != nullptr)
+    constexpr int32_t kNoTeam = 1023;
+    if (state.filter != nullptr && TeamDbTeamId(0) != kNoTeam && TeamDbTeamId(1) != kNoTeam)
         state.filter(context, candidates);
     int32_t sum = 0;
     for (const CandidatePlay& candidate : candidates)

@@ -63,7 +63,7 @@ FieldPlayer* PlayerOf(AssignEntity& entity)
 
 bool Push(FieldPlayer& player, uint8_t opcode, uint8_t byte1, uint8_t byte2)
 {
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     AssignPush(AssignKind::Player, player.script.data(), AssignmentCommand{{opcode, byte1, byte2, 0}}, entity);
     return player.script[0].Opcode() == opcode;
 }

@@ -480,7 +480,7 @@ bool PushTightrope(FieldPlayer& player)
                                                   : travel >= Degrees(90) && travel <= Degrees(100);
     if (!outward)
         return false;
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     AssignPush(AssignKind::Player, player.script.data(), AssignmentCommand{{kTightropeCommand, 0, 0, 0}}, entity);
     return true;
 }

@@ -109,7 +109,7 @@ void SetLane(RunWithBallState& state, core::Angle heading)
 
 bool Replace(FieldPlayer& player, uint8_t opcode)
 {
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     AssignReplace(AssignKind::Player, player.script.data(), AssignmentCommand{{opcode, 0, 0, 0}}, entity);
     return player.script[0].Opcode() == opcode;
 }
@@ -170,7 +170,7 @@ uint8_t RunWithBallStart(AssignEntity& entity)
         const float r = 1.0f + core::RandomUnit(core::RandomStream::Game);
         const auto count = static_cast<float>(ClockTimerCount(ClockTimer::PlayClock));
         if (r > count) {
-            AssignEntity self{player->script.data(), player->team, player->index};
+            AssignEntity self{player->script.data(), player->team, player->index, player};
             const auto wait = static_cast<uint8_t>(std::clamp((r - count) * 32.0f, 0.0f, 255.0f));
             AssignPush(AssignKind::Player, player->script.data(), AssignmentCommand{{kWaitCommand, wait, 0, 0}}, self);
             return 0;

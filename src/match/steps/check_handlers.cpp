@@ -87,7 +87,7 @@ void SetAction(FieldPlayer& player, uint8_t action)
 /// Pushes the command in front of the head; whether it became the head.
 bool PushCommand(FieldPlayer& player, uint8_t opcode, uint8_t byte1)
 {
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     AssignPush(AssignKind::Player, player.script.data(), AssignmentCommand{{opcode, byte1, 0, 0}}, entity);
     return player.script[0].Opcode() == opcode;
 }

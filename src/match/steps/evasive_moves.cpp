@@ -429,7 +429,7 @@ bool AssignPushOpcode43(FieldPlayer& player, uint8_t side)
 {
     if (!CanPushOpcode43(player))
         return false;
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     AssignPush(AssignKind::Player, player.script.data(), AssignmentCommand{{kArmMoveCommand, 0, side, 0}}, entity);
     return player.script[0].Opcode() == kArmMoveCommand;
 }

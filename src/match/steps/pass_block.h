@@ -31,11 +31,14 @@ uint8_t PassBlockUpdate(AssignEntity& entity);
 uint8_t PassBlockCheck(AssignEntity& entity);
 
 void QueueBlockStanceTurn(FieldPlayer& player, uint8_t variant, int32_t heading);
-void PassBlockGuardRefresh(FieldPlayer& player, PassBlockWork& work);
+void PassBlockGuardRefresh(PassBlockWork& work);
 [[nodiscard]] bool PassBlockSetupOver(const FieldPlayer& player, const FieldPlayer* defender);
 void PassBlockSetupSteer(const FieldPlayer* defender, FieldPlayer& player, PassBlockWork& work, core::Vec2T ballSpot);
 void PassBlockProtectSteer(PassBlockWork& work, const FieldPlayer* defender, FieldPlayer& player, core::Vec2T ballSpot);
-[[nodiscard]] bool PassBlockIsBetween(const FieldPlayer& defender, const FieldPlayer& player, core::Vec2T protectee);
+/// Whether the blocker already stands between the defender and what he protects; hg and pg are the headings from the
+/// guard point to the defender and to the blocker.
+[[nodiscard]] bool PassBlockIsBetween(const FieldPlayer& defender, const FieldPlayer& player,
+                                      const FieldPlayer* protectee, core::Vec2T ballSpot, int32_t hg, int32_t pg);
 void PassBlockPocketSteer(PassBlockWork& work, FieldPlayer& player, const FieldPlayer* protectee,
                           core::Vec2T protecteePosition, core::Vec2T ballSpot);
 void BlockerLookAtDefender(const FieldPlayer* defender, FieldPlayer& player);

@@ -16,14 +16,22 @@ uint8_t PullOrStay(AssignEntity& entity);
 uint8_t PullUpdate(AssignEntity& entity);
 void PullPrepare(AssignmentCommand& command);
 
-void PullStanceTurn(FieldPlayer& player);
+/// Queues the turn out of the stance toward the pull; true when a turn was queued and the pull waits for it.
+bool PullStanceTurn(FieldPlayer& player, int32_t heading);
+/// At the snap of command 71: the lane beside the blocker is blocked, so he stays and blocks.
 [[nodiscard]] bool PullLaneBlocked(const FieldPlayer& player);
+/// The pull's first point lies behind him along the leg.
 [[nodiscard]] bool PullPassedPoint(const FieldPlayer& player);
+/// Sets the work heading and speed for the turn upfield through the hole.
 void PullTurnUpfield(FieldPlayer& player);
-[[nodiscard]] float PullSpeed(const FieldPlayer& player);
+/// The speed fraction for a turn of the angle away from the facing.
+[[nodiscard]] float PullSpeed(int32_t turn, float speed);
 void PullLookDownfield(FieldPlayer& player);
-void PullDodge(FieldPlayer& player);
-[[nodiscard]] FieldPlayer* PullShouldBlock(FieldPlayer& player);
-bool PullToBlock(FieldPlayer& player, FieldPlayer& defender);
+/// The heading that steers around the nearest player in the way.
+[[nodiscard]] int32_t PullDodge(FieldPlayer& player);
+/// Whether the pull should end and the blocker block now.
+[[nodiscard]] bool PullShouldBlock(FieldPlayer& player);
+/// Ends the pull: a run block or a pass block replaces it.
+void PullToBlock(FieldPlayer& player);
 
 }  // namespace match

@@ -1,1 +1,430 @@
 #include "match/steps/routes.h"
+
+#include "anim/layers.h"
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/assign/moves.h"
+#include "match/engine/contest_factors.h"
+#include "match/engine/coverage_matchups.h"
+#include "match/engine/pass_zones.h"
+#include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
+#include "match/engine/skill_levels.h"
+#include "match/engine/steering.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/entity_ik.h"
+#include "match/people/field_player.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/steps/check_handlers.h"
+#include "match/steps/pass_block.h"
+#include "match/world/anim_services.h"
+#include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
+#include "pending/match.h"
+#include "pending/match_steps.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace match {
+namespace {
+
+constexpr float kUnitsPerDegree = 46603.38f;
+constexpr core::Angle Degrees(float degrees)
+{
+    return static_cast<core::Angle>(degrees * kUnitsPerDegree);
+}
+
+constexpr uint8_t kRouteLegCommand = 19;
+constexpr uint8_t kPassPlayCommand = 18;
+constexpr uint8_t kHandOffCommand = 15;
+constexpr uint8_t kFollowBallCommand = 23;
+constexpr uint8_t kManCoverCommand = 22;
+constexpr uint8_t kRunBlockCommand = 33;
+constexpr uint16_t kAnimStanceThree = 85;
+constexpr uint16_t kAnimStanceTwo = 86;
+constexpr uint16_t kAnimReleaseWait = 186;
+constexpr int32_t kConditionQuickStance = 25;
+constexpr int32_t kBallStatePass = 4;
+constexpr int32_t kPassKindLateral = 21;
+constexpr float kRouteSidelineX = 23.666666f;
+constexpr float kRouteDeepestY = 57.0f;
+constexpr int16_t kLookOverRight = 15;
+constexpr int16_t kLookOverLeft = 14;
+constexpr uint8_t kStylePasserRight = 40;
+constexpr uint8_t kStylePasserLeft = 41;
+constexpr int32_t kLookEvent = 32;
+constexpr int32_t kLookReleaseFrames = 8;
+
+RouteLegWork& Work(FieldPlayer& player)
+{
+    return player.work.routeLeg;
+}
+
+core::Vec2T Ground(const FieldEntity& entity)
+{
+    return {entity.position.x, entity.position.y};
+}
+
+core::Angle Direction(core::Vec2T from, core::Vec2T to)
+{
+    return core::AngleAtan2(to.y - from.y, to.x - from.x) & core::kAngleMask;
+}
+
+bool Replace(FieldPlayer& player, AssignmentCommand command)
+{
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
+    AssignReplace(AssignKind::Player, player.script.data(), command, entity);
+    return player.script[0].Opcode() == command.bytes[0];
+}
+
+bool ScriptHolds(const FieldPlayer& player, uint8_t opcode)
+{
+    return AssignFind(AssignKind::Player, player.script.data(), opcode, 0) != kAssignNotFound;
+}
+
+int32_t RecheckTicks(const FieldPlayer& player, Rating rating)
+{
+    return static_cast<int32_t>((1.0f - static_cast<float>(player.RatingOf(rating)) / 255.0f) * 5.0f) + 2;
+}
+
+core::Angle LegHeading(uint8_t directionByte)
+{
+    return static_cast<core::Angle>(directionByte) << 17;
+}
+
+/// A receiver on a run play blocks unless a man-to-man defender has him.
+bool RouteToRunBlock(FieldPlayer& player)
+{
+    if (!PlanCacheRunClass())
+        return false;
+    const FieldPlayer* defender = DefenderCoveringReceiver(player);
+    if (defender != nullptr) {
+        const std::span<const AssignmentCommand> script = PlayerAssignmentForPlay(*defender);
+        const bool man = std::any_of(script.begin(), script.end(),
+                                     [](const AssignmentCommand& c) { return c.Opcode() == kManCoverCommand; });
+        if (man)
+            return false;
+    }
+    return Replace(player, AssignmentCommand{{kRunBlockCommand, 0, 0, 0}});
+}
+
+void MoveTargetTo(MoveByState& leg, const FieldPlayer& player, float distance)
+{
+    const core::SinCos unit = core::AngleSinCos(leg.direction);
+    leg.distance = distance;
+    leg.target = {player.position.x + distance * unit.cos, player.position.y + distance * unit.sin};
+}
+
+void RouteLegMisjudge(FieldPlayer& player, MoveByState& leg)
+{
+    if (leg.distance < 3.0f)
+        return;
+    const float b =
+        std::clamp(static_cast<float>(player.RatingOf(Rating::RouteRunning)) * 99.0f / 255.0f, 40.0f, 100.0f);
+    const float c = core::RandomFloatBetween(core::RandomStream::Game, 35.0f, 97.0f);
+    if (c <= b)
+        return;
+    const float f = b / c * 0.69f + 0.25f;
+    const float u = core::RandomUnit(core::RandomStream::Game);
+    MoveTargetTo(leg, player, leg.distance * (u > 0.5f ? f : 2.0f - f));
+}
+
+void ClampRouteTarget(FieldPlayer& player, MoveByState& leg)
+{
+    const float x = std::clamp(leg.target[0], -kRouteSidelineX, kRouteSidelineX);
+    const float y = std::min(leg.target[1], kRouteDeepestY);
+    if (x == leg.target[0] && y == leg.target[1])
+        return;
+    leg.target = {x, y};
+    leg.distance = std::hypot(x - player.position.x, y - player.position.y);
+    leg.direction = static_cast<int32_t>(Direction(Ground(player), {x, y}));
+}
+
+bool RouteStanceTurn(FieldPlayer& player, const MoveByState& leg)
+{
+    const uint16_t anim = player.CurrentAnimId();
+    if (anim == kAnimStanceTwo) {
+        QueueBlockStanceTurn(player, 4, leg.direction);
+        return true;
+    }
+    if (anim == kAnimStanceThree && leg.distance > 1.99f && StanceVariant(player) == 5) {
+        const bool quick = ConditionHolds(player.strategy.codes, player, kConditionQuickStance) &&
+                           core::RandomUnit(core::RandomStream::Game) < 0.75f;
+        QueueBlockStanceTurn(player, quick ? 7 : 5, 0);
+        return true;
+    }
+    return false;
+}
+
+bool RouteLookClear(const FieldPlayer& player)
+{
+    const int32_t other = player.team == 0 ? 1 : 0;
+    float ahead = 0.0f;
+    if (NearestPlayerAhead(player, other, 0, kPlayersPerSide, static_cast<int32_t>(Degrees(25)), ahead, false) !=
+            nullptr &&
+        ahead < 5.0f)
+        return false;
+    float nearest = 0.0f;
+    return NearestPlayerOfSide(player, other, 0, kPlayersPerSide, nearest) == nullptr || nearest >= 2.5f;
+}
+
+bool BallOnLeft(const FieldPlayer& player)
+{
+    core::Vec3T ball{};
+    BallGetPosition(CurrentBall(), ball);
+    const core::Angle toBall = Direction(Ground(player), {ball.x, ball.y});
+    return ((toBall - player.heading) & core::kAngleMask) <= core::kHalfTurn;
+}
+
+bool PasserToSide(const FieldPlayer& player)
+{
+    if (CurrentPlayPhase() != PlayPhase::DuringPlay)
+        return false;
+    const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+    if (holder == nullptr || holder->team != player.team || holder->script[0].Opcode() != kPassPlayCommand)
+        return false;
+    const core::Angle off = core::AngleDistance(EntityAngleTo(player, *holder), player.heading);
+    return off > Degrees(30) && off <= Degrees(120);
+}
+
+bool RunningStraight(const FieldPlayer& player)
+{
+    const MoveByState& leg = player.work.routeLeg.leg;
+    if (player.speed * kSpeedToFraction <= 0.8f)
+        return false;
+    if ((player.heading & core::kAngleMask) >= 8854641 || (leg.direction & core::kAngleMask) >= 8854641)
+        return false;
+    if (core::AngleDistance(player.request.direction, player.movementDirection) > Degrees(30))
+        return false;
+    const AssignmentCommand& next = player.script[1];
+    if (next.Opcode() == kRouteLegCommand &&
+        std::hypot(leg.target[0] - player.position.x, leg.target[1] - player.position.y) < 1.0f &&
+        core::AngleDistance(LegHeading(next.bytes[2]), player.movementDirection) > Degrees(30))
+        return false;
+    return true;
+}
+
+bool BallInView(const FieldPlayer& player)
+{
+    core::Vec3T ball{};
+    BallGetPosition(CurrentBall(), ball);
+    const core::Angle look = (player.heading + static_cast<core::Angle>(PlayerLookValue(player, 0))) & core::kAngleMask;
+    return core::AngleDistance(Direction(Ground(player), {ball.x, ball.y}), look) < Degrees(60);
+}
+
+/// Turns a route runner into a ball follower when the ball is his to chase.
+bool RouteReactToBall(FieldPlayer& player)
+{
+    BallRecord* ball = CurrentBall();
+    if (ball == nullptr)
+        return false;
+    const FieldEntity* target = BallTargetOf(ball);
+    const bool special = ScrimFlag(12) || ScrimFlag(13);
+    const int32_t state = BallGetState(ball, nullptr);
+    const bool ownPass = target == &player && state == kBallStatePass;
+    const bool lateral = target == nullptr && state == kBallStatePass && CurrentPassKind() == kPassKindLateral;
+    if (!ownPass && !lateral) {
+        const float timeLeft = ball->timeToLand;
+        bool go = special;
+        if (target != nullptr && timeLeft > 0.0f) {
+            core::Vec2T landing{};
+            float ticks = 0.0f;
+            const bool lands = BallPointAtHeight(*ball, 2.0f, &ticks, landing);
+            const core::Vec2T aim{ball->aimPoint.x, ball->aimPoint.y};
+            float dt = std::hypot(target->position.x - aim.x, target->position.y - aim.y);
+            if (lands)
+                dt = std::min(dt, std::hypot(target->position.x - landing.x, target->position.y - landing.y));
+            dt -= 2.0f;
+            const float dp = std::hypot(player.position.x - aim.x, player.position.y - aim.y);
+            const FieldPlayer* targetPlayer = AsPlayer(target);
+            const float rt = targetPlayer != nullptr ? PlayerRatedReach(*targetPlayer, 1.0f, 1.0f) : 0.0f;
+            const float rp = PlayerRatedReach(player, 1.0f, 1.0f);
+            if (rt > 0.0f && rp > 0.0f && dt / rt > timeLeft && (dp + 0.5f) / rp < timeLeft)
+                go = true;
+        }
+        if (!go)
+            return false;
+    }
+    float chance = 0.0f;
+    const int32_t cpuSide = ScrimDefenseSide();
+    if (ball->velocity.z < 0.0f && !special && SkillLevelOfCpuSide(cpuSide) <= 1) {
+        chance = 1.0f;
+    } else {
+        chance = static_cast<float>(player.RatingOf(Rating::Awareness)) / 255.0f;
+        const FieldPlayer* targetPlayer = AsPlayer(target);
+        if (BallInView(player) ||
+            (targetPlayer != nullptr && targetPlayer != &player && ScriptHolds(*targetPlayer, kFollowBallCommand)))
+            chance += 0.75f;
+        if (target == &player)
+            chance = 1.0f;
+        if (special)
+            chance *= 0.5f;
+    }
+    if (core::RandomUnit(core::RandomStream::Game) > chance)
+        return false;
+    return Replace(player, AssignmentCommand{{kFollowBallCommand, BallIndexOf(ball), 0, 0}});
+}
+
+void StartLookBack(FieldPlayer& player, RouteLegWork& work)
+{
+    core::Vec3T ball{};
+    BallGetPosition(CurrentBall(), ball);
+    const core::Angle b = Direction(Ground(player), {ball.x, ball.y});
+    int16_t code = 0;
+    if (core::AngleDistance(player.heading, (b + core::kQuarterTurn) & core::kAngleMask) < Degrees(90))
+        code = kLookOverRight;
+    else if (core::AngleDistance(player.heading, (b - core::kQuarterTurn) & core::kAngleMask) < Degrees(90))
+        code = kLookOverLeft;
+    if (code == 0)
+        return;
+    work.lookCode = code;
+    work.lookTimer = static_cast<int16_t>(core::RandomBetween(core::RandomStream::Game, 40, 80));
+    work.looking = 1;
+    SoundPostEventObj(kLookEvent, player);
+}
+
+}  // namespace
+
+uint8_t RouteLegStart(AssignEntity& entity)
+{
+    FieldPlayer& player = *PlayerRecordAt(entity.side, entity.index);
+    if (RouteToRunBlock(player))
+        return 1;
+    const uint8_t answer = MoveByStart(entity);
+    RouteLegWork& work = Work(player);
+    MoveByState& leg = work.leg;
+    leg.speed = std::min(leg.speed, 1.0f);
+    RouteLegMisjudge(player, leg);
+    ClampRouteTarget(player, leg);
+    work.elapsed = 0;
+    work.looking = 0;
+    work.lookCode = 0;
+    work.lookTimer = 0;
+    work.lookCooldown = 60;
+    work.recheckCountdown = RecheckTicks(player, Rating::RouteRunning);
+    if (RouteStanceTurn(player, leg))
+        return 0;
+    return answer;
+}
+
+uint8_t RouteLegInterrupt(AssignEntity& entity)
+{
+    FieldPlayer& player = *PlayerRecordAt(entity.side, entity.index);
+    EntityIkRequestFlip(player, IkRequestSlot::Head, kLookReleaseFrames);
+    MoveLegCleanup(player);
+    return 1;
+}
+
+uint8_t RouteLegUpdate(AssignEntity& entity)
+{
+    FieldPlayer& player = *PlayerRecordAt(entity.side, entity.index);
+    RouteLegWork& work = Work(player);
+    const PlayPhase phase = CurrentPlayPhase();
+    PlayerAfterWhistle(player);
+    if (phase == PlayPhase::PostPlay || phase == PlayPhase::PlayCall) {
+        work.looking = 0;
+        PlayStateOf(player).runStyle = 0;
+    }
+    work.elapsed += kStepTicks;
+    const bool userSteered = (player.flags & kPlayerUserSteered) != 0;
+    const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+    if (!userSteered && holder != nullptr && ScrimFlag(0) && holder->script[0].Opcode() != kPassPlayCommand &&
+        holder->script[0].Opcode() != kHandOffCommand) {
+        Replace(player, AssignmentCommand{{kRunBlockCommand, 0, 0, 0}});
+        return 1;
+    }
+    if (player.CurrentAnimId() == kAnimReleaseWait && (player.flags & kPlayerAnimDone) == 0)
+        return 0;
+    const uint8_t result = MoveByUpdate(entity);
+    RouteRunStyle(player);
+    if (work.looking != 0) {
+        work.lookTimer = static_cast<int16_t>(work.lookTimer - kStepTicks);
+        if (work.lookTimer < 1) {
+            work.looking = 0;
+            work.lookCode = 0;
+            work.lookCooldown = static_cast<int16_t>(core::RandomBetween(core::RandomStream::Game, 40, 80));
+        }
+    } else {
+        work.lookCooldown = static_cast<int16_t>(work.lookCooldown - kStepTicks);
+    }
+    if (result == 1) {
+        EntityIkRequestFlip(player, IkRequestSlot::Head, kLookReleaseFrames);
+        return 1;
+    }
+    work.recheckCountdown -= kStepTicks;
+    if (work.recheckCountdown < 0 || BallInView(player)) {
+        work.recheckCountdown = RecheckTicks(player, Rating::RouteRunning);
+        if (RouteReactToBall(player))
+            return 1;
+    }
+    const bool headBusy = player.ikRequests[static_cast<size_t>(IkRequestSlot::Head)].state == IkRequestState::Active;
+    bool laterLeg = false;
+    for (size_t i = 1; i < player.script.size() && !player.script[i].Empty(); ++i)
+        laterLeg = laterLeg || player.script[i].Opcode() == kRouteLegCommand;
+    if (work.looking == 0 && !headBusy && !laterLeg) {
+        const MoveByState& leg = work.leg;
+        const float dx = leg.target[0] - player.position.x;
+        const float dy = leg.target[1] - player.position.y;
+        const float d2 = dx * dx + dy * dy;
+        if (d2 > 6.25f && d2 < 36.0f && work.lookCooldown < 1 &&
+            core::AngleDistance(static_cast<core::Angle>(leg.direction) & core::kAngleMask, player.heading) <
+                Degrees(5) &&
+            RouteLookClear(player) && holder != nullptr && PlanCachePass())
+            StartLookBack(player, work);
+    }
+    if (work.looking == 0 && work.elapsed > 6 && holder != nullptr)
+        PlayerLookAtTorso(player, *holder);
+    return result;
+}
+
+void RouteRunStyle(FieldPlayer& player)
+{
+    uint8_t& style = PlayStateOf(player).runStyle;
+    if (!RunningStraight(player)) {
+        style = 0;
+        return;
+    }
+    const RouteLegWork& work = player.work.routeLeg;
+    if (work.looking != 0 && (work.lookCode == kLookOverLeft || work.lookCode == kLookOverRight))
+        style = static_cast<uint8_t>(work.lookCode);
+    else if (PasserToSide(player))
+        style = BallOnLeft(player) ? kStylePasserRight : kStylePasserLeft;
+    else
+        style = 1;
+}
+
+void RouteCutPrepare(AssignmentCommand& command)
+{
+    command.bytes[1] = command.bytes[1] == 1 ? 2 : 1;
+}
+
+void RouteTarget(const FieldPlayer& player, core::Vec2T& point)
+{
+    point = {player.work.routeLeg.leg.target[0], player.work.routeLeg.leg.target[1]};
+}
+
+uint8_t HasPendingPassPlay(const FieldPlayer& player)
+{
+    const uint16_t at = AssignFind(AssignKind::Player, player.script.data(), kPassPlayCommand, 0);
+    if (at == kAssignNotFound)
+        return 0;
+    if (at == 0)
+        return player.work.passPlay.passPlayFlag;
+    return player.script[at].bytes[1] == 1 ? 1 : 0;
+}
+
+float PasserRouteValue(const FieldPlayer& player)
+{
+    if (player.script[0].Opcode() != kHandOffCommand || BallHeldBy(&player) != nullptr)
+        return 0.0f;
+    float value = 0.0f;
+    std::memcpy(&value, player.work.bytes.data(), sizeof value);
+    return value;
+}
+
+}  // namespace match

@@ -85,7 +85,7 @@ float Distance(core::Vec2T a, core::Vec2T b)
 
 bool Replace(FieldPlayer& player, AssignmentCommand command)
 {
-    AssignEntity entity{player.script.data(), player.team, player.index};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
     AssignReplace(AssignKind::Player, player.script.data(), command, entity);
     return player.script[0].Opcode() == command.bytes[0];
 }

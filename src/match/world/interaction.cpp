@@ -1,6 +1,16 @@
-// Interaction requests as their builders make them: the defaults, the options in priority order, and the reach that
-// a request allows, raised to the tackle kinds' reach.
+// Interaction requests as their builders make them: the defaults, the options in priority order, the reach that a
+// request allows, raised to the tackle kinds' reach, and the two tackle builders, which order the pair kinds of a
+// tackle by the strength of the two players and the big hit between them.
 #include "match/world/interaction.h"
+
+#include "core/random/random_streams.h"
+#include "match/assign/pocket.h"
+#include "match/people/field_player.h"
+#include "match/replay/replay_recorder.h"
+#include "match/world/big_hit.h"
+#include "match/world/tackle_measures.h"
+
+#include "pending/match_world.h"
 
 #include <algorithm>
 
@@ -12,6 +22,94 @@ struct ReachTables {
     std::array<float, 4> groups{};
 };
 ReachTables reach;
+
+constexpr int32_t kTopPriority = 7;
+constexpr int32_t kDefaultAngle = 2796202;  // 60 degrees
+constexpr int32_t kNarrowAngle = 932067;    // 20 degrees
+constexpr uint16_t kSackClass = 276;
+constexpr uint16_t kDefenderClass = 95;
+constexpr uint16_t kBigHitClass = 178;
+constexpr uint16_t kCarrierClass = 96;
+constexpr uint16_t kCarrierBigHitClass = 181;
+constexpr uint16_t kCarrierMoveClass = 265;
+constexpr uint16_t kPocketClass = 94;
+constexpr uint8_t kDiving = 12;
+constexpr uint8_t kGoingDown = 73;
+constexpr uint8_t kTackled = 16;
+constexpr uint8_t kJuke = 43;
+constexpr uint8_t kStiffArm = 34;
+constexpr uint8_t kSpin = 32;
+constexpr uint8_t kCarry = 1;
+constexpr uint8_t kArmSwitch = 85;
+constexpr int32_t kShortTimer = 3;
+
+uint8_t Head(const FieldPlayer& player)
+{
+    return static_cast<uint8_t>(player.script[0].Opcode() & kAssignOpcodeMask);
+}
+
+uint8_t Action(const FieldPlayer& player)
+{
+    return static_cast<uint8_t>(player.actionWord & 0xFF);
+}
+
+bool Lunging(const FieldPlayer& player)
+{
+    return Action(player) == 43 || Action(player) == 44;
+}
+
+int32_t BigHitTimer(const FieldPlayer& player)
+{
+    const RamholdBlock* block = RamholdBlockState();
+    if (block == nullptr || player.team > 1 || player.index >= 11)
+        return 0;
+    return block->entries[player.team][player.index].timer;
+}
+
+/// The options of a builder, in falling priority.
+class OptionList {
+public:
+    OptionList(InteractionRequest& request, int32_t angle, float tolerance)
+        : request_(request), angle_(angle), tolerance_(tolerance)
+    {}
+    void Add(int32_t kind, int32_t angle = -1, float tolerance = -1)
+    {
+        InteractionOption option;
+        InteractionOptionMake(option, angle < 0 ? angle_ : angle, tolerance < 0 ? tolerance_ : tolerance, kind,
+                              priority_--);
+        InteractionAddOption(request_, option);
+        InteractionReachRaise(request_, tolerance_, kind);
+    }
+    void SetPriority(int32_t priority) { priority_ = priority; }
+    void ScaleTolerance(float factor) { tolerance_ *= factor; }
+    [[nodiscard]] float Tolerance() const { return tolerance_; }
+
+private:
+    InteractionRequest& request_;
+    int32_t angle_;
+    float tolerance_;
+    int32_t priority_ = kTopPriority;
+};
+
+/// The juke's two kinds in the order the strengths give them, an even draw between.
+void JukeKinds(OptionList& options, int32_t d, bool sixFirstBelow)
+{
+    bool sixFirst = false;
+    if (sixFirstBelow ? d < -4 : d > 2)
+        sixFirst = true;
+    else if (sixFirstBelow ? d >= 3 : d < -4)
+        sixFirst = false;
+    else
+        sixFirst = core::RandomInRange(core::RandomStream::Game, 100) > 49;
+    options.Add(sixFirst ? 6 : 5);
+    options.Add(sixFirst ? 5 : 6);
+}
+
+void StartRequest(InteractionRequest& request, FieldPlayer& initiator, FieldPlayer& partner)
+{
+    request.initiator = initiator.Handle();
+    request.participants[0] = partner.Handle();
+}
 
 }  // namespace
 
@@ -49,6 +147,141 @@ void InteractionReachRaise(InteractionRequest& request, float tolerance, int32_t
     if (kind < 0 || kind >= kTackleKinds)
         return;
     request.reach = std::max(request.reach, reach.tackle[static_cast<size_t>(kind)] + tolerance);
+}
+
+bool InteractionTackleByDefender(FieldPlayer& tackler, FieldPlayer& carrier, uint16_t classId, float spotTolerance,
+                                 int32_t angleTolerance)
+{
+    const int32_t d = TackleStrengthDiff(tackler, carrier, 0);
+    InteractionRequest request;
+    InteractionRequestInit(request);
+    request.classId = classId;
+    StartRequest(request, carrier, tackler);
+    const auto s = static_cast<int32_t>(RamholdPairState(&tackler, &carrier));
+    OptionList options(request, angleTolerance, spotTolerance);
+    bool started = false;
+    if (classId == kSackClass && Head(tackler) != kDiving) {
+        options.Add(BallHolderInPocket(carrier) ? 15 : 1, kDefaultAngle);
+        InteractionReachRaise(request, spotTolerance, 3);
+        started = InteractionStart(request);
+    } else {
+        if (classId == kDefenderClass && Head(tackler) != kDiving && (s == 1 || s == 6 || s == 9)) {
+            options.Add(10);
+            request.classId = s == 9 ? kDefenderClass : kBigHitClass;
+            started = InteractionStart(request);
+            if (started && s != 9) {
+                ReplayRecorder* recorder = CurrentReplayRecorder();
+                (void)RecordReplayEvent(recorder, 58, &carrier, &carrier.position);
+                (void)RecordReplayEvent(recorder, 57, &tackler, &tackler.position);
+            }
+            if (BigHitTimer(tackler) < kShortTimer)
+                request.classId = kDefenderClass;
+            options.SetPriority(kTopPriority - 1);
+        }
+        if (!started) {
+            if (Head(carrier) == kJuke)
+                JukeKinds(options, d, true);
+            if (Lunging(tackler) && classId != kPocketClass) {
+                options.Add(14, -1, options.Tolerance() * 1.5f);
+                options.ScaleTolerance(2.0f / 3.0f);
+            }
+            if (Head(tackler) == kDiving) {
+                options.Add(11, kNarrowAngle);
+                options.Add(12, kNarrowAngle);
+                started = InteractionStart(request);
+            }
+            if (!started) {
+                const bool lastNarrow = Head(tackler) == kGoingDown;
+                if (Head(carrier) == kTackled) {
+                    options.Add(3);
+                } else if (SidelinePushOutTest(tackler, carrier)) {
+                    options.Add(8);
+                } else if (d >= 3 && Head(tackler) != kSpin) {
+                    options.Add(3);
+                } else if (d < -4) {
+                    if (d < -12)
+                        options.Add(9);
+                    options.Add(2);
+                }
+                if (!(Lunging(tackler) && classId == kPocketClass))
+                    options.Add(15);
+                options.Add(1, lastNarrow ? kNarrowAngle : -1);
+                started = InteractionStart(request);
+            }
+        }
+    }
+    if (s == 1 || s == 9) {
+        RamholdConsume(tackler);
+        RamholdConsume(carrier);
+    }
+    if (started) {
+        if (s == 6)
+            pending::ReceiverHitReaction(carrier, tackler);
+        pending::RegisterTackle(carrier, tackler, request);
+    }
+    return started;
+}
+
+bool InteractionTackleByCarrier(FieldPlayer& carrier, FieldPlayer& tackler, uint16_t classId, float spotTolerance,
+                                int32_t angleTolerance)
+{
+    const int32_t d = TackleStrengthDiff(carrier, tackler, 0);
+    InteractionRequest request;
+    InteractionRequestInit(request);
+    request.classId = classId;
+    StartRequest(request, carrier, tackler);
+    const auto s = static_cast<int32_t>(RamholdPairState(&tackler, &carrier));
+    OptionList options(request, angleTolerance, spotTolerance);
+    if (Head(tackler) == kDiving) {
+        options.Add(11, kNarrowAngle);
+        options.Add(12, kNarrowAngle);
+    } else {
+        if (Head(carrier) == kJuke)
+            JukeKinds(options, d, false);
+        if (Head(carrier) == kStiffArm) {
+            const bool left = carrier.script[0].bytes[2] == 2;
+            const bool swapped = carrier.handedness == 1;
+            InteractionOption option;
+            InteractionOptionMake(option, angleTolerance, spotTolerance * 1.5f, 13, 5);
+            option.filters[3] = (left != swapped) ? 3 : 6;
+            InteractionAddOption(request, option);
+            InteractionReachRaise(request, spotTolerance, 13);
+        }
+        if ((Head(carrier) == kCarry && Action(carrier) == 2) || Head(carrier) == kArmSwitch)
+            options.Add(16);
+        if (d < -4)
+            options.Add(3);
+        else if (d >= 3)
+            options.Add(2);
+        options.Add(1);
+    }
+    bool started = false;
+    if (classId == kCarrierClass && (s == 2 || s == 7 || s == 8)) {
+        options.Add(255);
+        request.classId = s == 8 ? kCarrierMoveClass : kCarrierBigHitClass;
+        started = InteractionStart(request);
+        const bool shortTimer = s == 8 ? BigHitTimer(carrier) < kShortTimer : BigHitTimer(tackler) < kShortTimer;
+        if (shortTimer)
+            request.classId = kCarrierClass;
+        if (!started && Lunging(tackler)) {
+            options.Add(14, -1, spotTolerance * 1.5f);
+            started = InteractionStart(request);
+        }
+        if (!started)
+            started = InteractionStart(request);
+    } else {
+        started = InteractionStart(request);
+    }
+    if (s == 2 || s == 8) {
+        RamholdConsume(tackler);
+        RamholdConsume(carrier);
+    }
+    if (started) {
+        if (s == 7)
+            pending::ReceiverHitReaction(tackler, carrier);
+        pending::RegisterTackle(tackler, carrier, request);
+    }
+    return started;
 }
 
 float InteractionTackleReach(int32_t kind)

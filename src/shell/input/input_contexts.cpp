@@ -521,6 +521,15 @@ void OnOfficeComputer(int32_t port, uint32_t type, float value)
 }
 void OnSkivorCreation(int32_t port, uint32_t type, float value)
 {
+    // The week's change of clothes is a task like any other: the next-task key goes on from it (asking first, as the
+    // task asks) where the new career's creation has no task to go on to.
+    const bool clothing = !franchise::InSkivorCreation() && franchise::SeasonIsActive() &&
+                          franchise::CurrentTaskType() == franchise::TaskType::SelectClothing;
+    if (type == kNextTask && clothing) {
+        if (value == 1.0f && !MenusBusy())
+            ui::QaiAdvanceTask();
+        return;
+    }
     TranslateThenDispatch(contexts.skivorCreation.get(), port, type, value);
 }
 void OnScreenBack(int32_t port, uint32_t type, float value)

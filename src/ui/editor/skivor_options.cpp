@@ -9,6 +9,7 @@
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/season_manager.h"
 #include "office/career_start.h"
 #include "office/environment.h"
 #include "pending/audio.h"
@@ -1057,6 +1058,8 @@ struct Catalogue {
     SkivorOptionList edit{"CC00",
                           {&face, &hairGroup, &features, &noseGroup, &mouthGroup, &bodyGroup, &office, &practice,
                            &warmMatch, &coldMatch}};
+    /// The week's change of clothes: the four outfits, and nothing of the head or the build.
+    SkivorOptionList clothing{"CC00", {&office, &practice, &warmMatch, &coldMatch}};
 };
 
 Catalogue& Options()
@@ -1142,7 +1145,11 @@ bool SkivorEditorDefenseShown()
 
 const SkivorOptionList& SkivorEditorList()
 {
-    return franchise::InSkivorCreation() ? Options().creation : Options().edit;
+    if (franchise::InSkivorCreation())
+        return Options().creation;
+    const bool clothing =
+        franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::SelectClothing;
+    return clothing ? Options().clothing : Options().edit;
 }
 
 SkivorOptionGroup* SkivorEditorGroupAt(int32_t group)

@@ -85,7 +85,8 @@ struct SkivorOptionList {
     [[nodiscard]] int32_t Count() const { return static_cast<int32_t>(groups.size()); }
 };
 
-/// The creation list while the head skivor is being created, the edit list otherwise.
+/// The creation list while the head skivor is being created, the outfits alone during the week's change of clothes,
+/// the edit list otherwise.
 [[nodiscard]] const SkivorOptionList& SkivorEditorList();
 /// Null for an index beyond the list.
 [[nodiscard]] SkivorOptionGroup* SkivorEditorGroupAt(int32_t group);

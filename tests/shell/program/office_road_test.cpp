@@ -347,6 +347,58 @@ TEST_F(OfficeRoad, TheSeasonHoldsWhileThePauseMenuIsUpAndGoesOnWhenItCloses)
     EXPECT_TRUE(movedOn);
 }
 
+// The week's change of clothes shows the four outfits alone, and the next-task key goes on from it as from the
+// office: it asks whether the user is done, and YES moves the calendar on.
+TEST_F(OfficeRoad, TheWeeksChangeOfClothesShowsTheOutfitsAndTheNextTaskKeyGoesOnFromIt)
+{
+    constexpr int32_t kClothingScreen = 58;
+    constexpr auto kClothingWait = std::chrono::seconds(240);
+    SaveACareer();
+    // The first-time help over the clothes is read and closed.
+    const auto helpRead = []() -> std::optional<Keys> {
+        if (PopupShown() && MovieText("_root.OVERLAY_4.button0.label") == "OK")
+            return Keys{kEnterKey};
+        return std::nullopt;
+    };
+    Hand hand{.pause = kLongPause, .mostTime = kClothingWait, .mostWait = kClothingWait, .aside = helpRead};
+    const auto clothingUp = [] {
+        return franchise::Season().GetTaskType() == franchise::TaskType::SelectClothing &&
+               ScreenShown(kClothingScreen) && Level2("pageText").starts_with("PAGE") && !ui::GenPopBusy();
+    };
+    std::string page;
+    std::string question;
+    franchise::TaskType after = franchise::TaskType::SelectClothing;
+    hand.steps = {
+        {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::Continue); }},
+        {"the office", [] { return InOffice(); }, [] { return RunAheadTo(franchise::TaskType::SelectClothing); }},
+        // The run's log is closed, and the clothes come up.
+        {"the clothes", [&] { return clothingUp() || ScreenShown(kSimLogScreen, kScreenLevel); },
+         [&] {
+             if (!clothingUp()) {
+                 hand.again = true;
+                 return Keys{kEnterKey};
+             }
+             page = Level2("pageText");
+             return Keys{kNextTaskKey};
+         }},
+        {"the question", PopupShown,
+         [&] {
+             question = PopupTitle();
+             return Keys{kRightKey, kEnterKey};
+         }},
+        {"the next task", [] { return franchise::Season().GetTaskType() != franchise::TaskType::SelectClothing; },
+         [&] {
+             after = franchise::Season().GetTaskType();
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
+    EXPECT_NE(page.find(" OF 4:  "), std::string::npos) << page << ": the four outfits' pages";
+    EXPECT_EQ(question, kTaskEndQuestion);
+    EXPECT_NE(after, franchise::TaskType::SelectClothing);
+}
+
 // A new user's first day says on the office's bar what to do and what Enter does: once he has heard the call, the
 // bar's task line asks him to read his mail and then to accept a letter in his in-tray, and with the computer in
 // focus its prompt and its help name the computer; once the mail is read the focus is on the in-tray, and the bar

@@ -1,0 +1,113 @@
+// The ball holder's short steps: the arm switch moves the ball to the other arm and then runs on, and going down with
+// the ball ends the play with a kneel's event for the quarterback and a runner's for anyone else.
+#include "match/steps/catch_steps.h"
+
+#include "core/math/angle.h"
+#include "core/state/record_log.h"
+#include "match/assign/assign_script.h"
+#include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+#include "match/world/event_list.h"
+
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+
+class BallHolderSteps : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ASSERT_EQ(core::AngleMathInit(), core::ErrorCode::Ok);
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        RegisterPlayerPlayStates();
+        ASSERT_TRUE(core::RecordLogInit(8));
+        holder_ = PlayerRecordAt(0, 0);
+        holder_->script = {};
+        holder_->controller = kNoController;
+    }
+    void TearDown() override
+    {
+        IGStateFreeList();
+        ForgetPlayers();
+        AssignTablesDestroy();
+        core::RecordLogShutdown();
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+    AssignEntity Entity() { return {holder_->script.data(), holder_->team, holder_->index, holder_}; }
+
+    FieldPlayer* holder_ = nullptr;
+};
+
+TEST_F(BallHolderSteps, TheArmSwitchMovesTheBallAcrossThenRunsOn)
+{
+    PlayStateOf(*holder_).carryingSide = 2;
+    holder_->script[0].bytes = {85, 0, 0, 0};
+    AssignEntity entity = Entity();
+    ArmSwitchStart(entity);
+    EXPECT_EQ(holder_->work.armSwitch.targetSide, 1);
+    int updates = 0;
+    while (holder_->work.armSwitch.phase == 0 && updates < 20) {
+        EXPECT_EQ(ArmSwitchUpdate(entity), 0);
+        ++updates;
+    }
+    EXPECT_EQ(updates, 8) << "15 ticks, 2 an update, until below 1";
+    EXPECT_EQ(PlayStateOf(*holder_).carryingSide, 1);
+    int more = 1;
+    while (ArmSwitchUpdate(entity) == 0 && more < 20)
+        ++more;
+    EXPECT_EQ(more, 4) << "8 more ticks in the new arm";
+}
+
+TEST_F(BallHolderSteps, GoingDownWithTheBallEndsThePlayWithTheKneelOrTheRunnersEvent)
+{
+    ASSERT_TRUE(BallArrayRegister(1));
+    ASSERT_TRUE(IGStateCreateList());
+    struct Case {
+        PositionCode position;
+        uint16_t event;
+        uint8_t kneel;
+    };
+    const Case cases[] = {{PositionCode::QB, 32, 1}, {PositionCode::HB, 11, 0}};
+    for (const Case& c : cases) {
+        holder_->playingPosition = static_cast<uint8_t>(c.position);
+        BallRecord& ball = *CurrentBall();
+        BallGiveTo(ball, *holder_);
+        ASSERT_EQ(BallHeldBy(holder_), &ball);
+        holder_->script[0].bytes = {66, 0, 0, 0};
+        AssignEntity entity = Entity();
+        TakeKneeStart(entity);
+        EXPECT_EQ(holder_->links[0], c.kneel != 0 ? 3 : 1);
+        EXPECT_EQ(TakeKneeInterrupt(entity), c.kneel);
+        const int32_t before = IGStateCountCode(static_cast<int16_t>(c.event));
+        EXPECT_EQ(TakeKneeUpdate(entity), 0) << "still going down";
+        EXPECT_EQ(IGStateCountCode(static_cast<int16_t>(c.event)), before);
+        holder_->flags |= kPlayerDown;
+        EXPECT_EQ(TakeKneeUpdate(entity), 0);
+        EXPECT_EQ(TakeKneeUpdate(entity), 0);
+        EXPECT_EQ(IGStateCountCode(static_cast<int16_t>(c.event)), before + 1) << "posted once";
+        holder_->flags &= ~kPlayerDown;
+    }
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,119 @@
+// Route legs: a receiver misjudges a leg's length only as his route running allows, a leg never runs past the
+// deepest point of the field or the sideline margin, and a cut on a play run the other way turns to the other side.
+#include "match/steps/routes.h"
+
+#include "core/math/angle.h"
+#include "match/assign/assign_script.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+
+#include "engine_fixture.h"
+
+#include <cmath>
+
+namespace match {
+namespace {
+
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+
+class Routes : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ASSERT_EQ(core::AngleMathInit(), core::ErrorCode::Ok);
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        receiver_ = PlayerRecordAt(0, 3);
+        receiver_->playingPosition = static_cast<uint8_t>(PositionCode::WR);
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        AssignTablesDestroy();
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+    /// Starts a leg straight downfield of the distance byte from the point; answers the leg's length.
+    float StartLeg(core::Vec2T from, uint8_t distanceByte, uint8_t direction = 32)
+    {
+        receiver_->script = {};
+        receiver_->script[0].bytes = {19, distanceByte, direction, 255};
+        receiver_->position = {from.x, from.y, 0};
+        AssignEntity entity{receiver_->script.data(), receiver_->team, receiver_->index, receiver_};
+        RouteLegStart(entity);
+        return receiver_->work.routeLeg.leg.distance;
+    }
+
+    FieldPlayer* receiver_ = nullptr;
+};
+
+TEST_F(Routes, AReceiverMisjudgesALegOnlyAsHisRouteRunningAllows)
+{
+    receiver_->ratings[static_cast<size_t>(Rating::RouteRunning)] = 255;
+    for (int run = 0; run < 50; ++run)
+        ASSERT_NEAR(StartLeg({5.0f, -1.0f}, 10 << 3), 10.0f, 1e-4f) << "never misjudged at 255";
+
+    receiver_->ratings[static_cast<size_t>(Rating::RouteRunning)] = 0;
+    // At the floor of 40 against a draw below 97 the length is at worst scaled by 40 / 97 x 0.69 + 0.25.
+    const float worst = 40.0f / 97.0f * 0.69f + 0.25f;
+    int misjudged = 0;
+    for (int run = 0; run < 50; ++run) {
+        const float distance = StartLeg({5.0f, -1.0f}, 10 << 3);
+        EXPECT_GE(distance, 10.0f * worst - 1e-3f);
+        EXPECT_LE(distance, 10.0f * (2.0f - worst) + 1e-3f);
+        misjudged += std::fabs(distance - 10.0f) > 1e-3f ? 1 : 0;
+    }
+    EXPECT_GT(misjudged, 25) << "most draws beat a rating at the floor";
+}
+
+TEST_F(Routes, ALegPastTheDeepestPointOrTheSidelineMarginIsCutShortAndReAimed)
+{
+    receiver_->ratings[static_cast<size_t>(Rating::RouteRunning)] = 255;
+    struct Case {
+        core::Vec2T from;
+        uint8_t direction;
+        core::Vec2T target;
+    };
+    const Case cases[] = {
+        {{5.0f, 50.0f}, 32, {5.0f, 57.0f}},        // downfield, cut at 57
+        {{20.0f, 10.0f}, 0, {23.666666f, 10.0f}},  // toward the right sideline
+        {{-20.0f, 10.0f}, 64, {-23.666666f, 10.0f}},
+    };
+    for (const Case& c : cases) {
+        const float distance = StartLeg(c.from, 15 << 3, c.direction);
+        const auto& leg = receiver_->work.routeLeg.leg;
+        EXPECT_NEAR(leg.target[0], c.target.x, 1e-3f);
+        EXPECT_NEAR(leg.target[1], c.target.y, 1e-3f);
+        EXPECT_NEAR(distance, std::hypot(c.target.x - c.from.x, c.target.y - c.from.y), 1e-3f);
+    }
+}
+
+TEST_F(Routes, ACutOnAPlayRunTheOtherWayTurnsToTheOtherSide)
+{
+    struct Case {
+        uint8_t side;
+        uint8_t mirrored;
+    };
+    const Case cases[] = {{1, 2}, {2, 1}, {0, 1}};
+    for (const Case& c : cases) {
+        AssignmentCommand cut{{20, c.side, 2, 0}};
+        RouteCutPrepare(cut);
+        EXPECT_EQ(cut.bytes[1], c.mirrored) << +c.side;
+        EXPECT_EQ(cut.bytes[2], 2) << "the kind stays";
+    }
+}
+
+}  // namespace
+}  // namespace match
