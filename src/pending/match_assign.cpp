@@ -721,6 +721,11 @@ int32_t StartRunDirection(const match::FieldEntity& person)
     return person.movementDirection;
 }
 
+bool DefensePlaybookFlipped()
+{
+    return false;
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

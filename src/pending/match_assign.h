@@ -396,6 +396,8 @@ void EndLookRequest(match::FieldEntity& person);
 [[nodiscard]] int32_t RunCycleFrameCount(const match::FieldEntity& person);
 /// The direction that the pending start-to-run animation (33) stored when it started.
 [[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
+/// The defense's playbook runs flipped this play (its flip byte is 1).
+[[nodiscard]] bool DefensePlaybookFlipped();
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).
