@@ -88,6 +88,26 @@ void MoveLegCleanup(FieldPlayer& player)
     (void)player;
 }
 
+void BallAttachRefresh(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void CheckBallAtFeet(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void FairCatchInterferenceCheck(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void KickCatchInterferenceCheck(FieldPlayer& player)
+{
+    (void)player;
+}
+
 int32_t CurrentPassKind()
 {
     return 0;

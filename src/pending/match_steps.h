@@ -134,6 +134,13 @@ void MoveLegCleanup(FieldPlayer& player);
 /// Yards per tick the player covers at the two speed fractions, by his speed rating; the world's rated reach with
 /// its acceleration curve is not there yet, so the reference top speed scaled by the rating and the fractions.
 [[nodiscard]] float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction);
+/// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
+void BallAttachRefresh(FieldPlayer& player);
+/// A catcher who missed looks for the ball at his feet; the catch search's ball-at-feet test is not built.
+void CheckBallAtFeet(FieldPlayer& player);
+/// The rules' interference checks on a fair catch and on a kick catch; the rules keep none yet.
+void FairCatchInterferenceCheck(FieldPlayer& player);
+void KickCatchInterferenceCheck(FieldPlayer& player);
 /// Aims the player's head at the upper body of the other; the look-at-bone request is not built, so nothing.
 void PlayerLookAtTorso(FieldPlayer& player, const FieldPlayer& other);
 /// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
