@@ -22,6 +22,30 @@ void HudRefresh() {}
 
 void MatchSoundEvent(int32_t) {}
 
+void MatchSoundEventValue(int32_t, int32_t) {}
+
+void DefensiveLineShiftTowards(int32_t, int32_t) {}
+
+bool DrillSide0UsesFirstPlaybook()
+{
+    return false;
+}
+
+bool DrillSide1UsesSecondPlaybook()
+{
+    return false;
+}
+
+bool DrillReportsUserSide()
+{
+    return false;
+}
+
+bool ExpandPlayNameToken(std::string&, size_t)
+{
+    return false;
+}
+
 }  // namespace pending
 
 // The on-field world, its people and their commands, as the match's flow calls them until their own bodies land.

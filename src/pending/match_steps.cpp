@@ -3,12 +3,8 @@
 #include "match/assign/defensive_set.h"
 #include "match/assign/loose_balls.h"
 #include "match/assign/player_commands.h"
-#include "match/engine/defense_presnap.h"
-#include "match/engine/pass_targets.h"
-#include "match/engine/pass_zones.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
-#include "match/engine/vision_cone.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
 #include "match/flow/penalties.h"
@@ -22,7 +18,16 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
+#include "match/steps/catch_steps.h"
+#include "match/steps/kick_fielding.h"
+#include "match/steps/kicking_steps.h"
+#include "match/steps/man_coverage.h"
 #include "match/steps/pass_action.h"
+#include "match/steps/pass_play.h"
+#include "match/steps/pass_rush.h"
+#include "match/steps/routes.h"
+#include "match/steps/scramble_drill.h"
+#include "match/steps/zone_coverage.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
@@ -315,9 +320,43 @@ __attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const Field
 
 __attribute__((weak)) void AssignManCoverageTargets() {}
 
+__attribute__((weak)) bool ConditionListHas(const std::array<uint8_t, 11>& list, int32_t code)
+{
+    for (const uint8_t held : list) {
+        if (held == code)
+            return true;
+    }
+    return false;
+}
+
+__attribute__((weak)) bool ConditionTest(const FieldPlayer& player, int32_t code)
+{
+    (void)player;
+    (void)code;
+    return true;
+}
+
+__attribute__((weak)) uint32_t MotionManHandle()
+{
+    return kNoEntity;
+}
+
 __attribute__((weak)) std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player)
 {
     return {player.script.data(), player.script.size()};
+}
+
+__attribute__((weak)) uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
+{
+    (void)script;
+    (void)playerX;
+    return kNoRouteByte;
+}
+
+__attribute__((weak)) bool SideSpotRemapActive(int32_t side)
+{
+    (void)side;
+    return false;
 }
 
 __attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
@@ -403,41 +442,69 @@ namespace match {
 
 // Until the flow's situation, the people's play classes, the balls and the custom sliders are built: a scrimmage
 // play with no flags, the ball at the centre and nobody holding it, no play history and no slider changes.
+__attribute__((weak)) bool PlanCachePass()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlanCacheRunClass()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs14()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs21()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeSideIs21()
+{
+    return false;
+}
+
+__attribute__((weak)) void CustomAiBlocking(int32_t side, BlockingFactors& record)
+{
+    (void)side;
+    (void)record;
+}
+
 __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
 {
     return 0;
 }
 
-// The passer's vision cone and the computer defence's pre-snap reads wait for their bodies: there is no cone, the
-// pass target slots and the read state stay as they are, and the offence shows no strong side to the right.
-__attribute__((weak)) VisionCone* GetVisionCone()
+__attribute__((weak)) uint8_t FieldingByteGet(FieldPlayer& player)
 {
-    return nullptr;
-}
-
-__attribute__((weak)) void FillPassTargetSlots() {}
-
-__attribute__((weak)) bool OffenseStrengthRight(PassTargetInfo& info)
-{
-    (void)info;
-    return false;
-}
-
-__attribute__((weak)) void ResetDefensePreSnap(PassTargetInfo& info)
-{
-    (void)info;
-}
-
-__attribute__((weak)) uint8_t VisionConeIsEnabled(int32_t side)
-{
-    (void)side;
+    (void)player;
     return 0;
 }
 
-__attribute__((weak)) bool IsInCone(const FieldPlayer& player)
+__attribute__((weak)) bool PlayTypeOffenseIs1()
 {
-    (void)player;
     return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs4or6()
+{
+    return false;
+}
+
+__attribute__((weak)) bool PlayTypeOffenseIs5()
+{
+    return false;
+}
+
+__attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route)
+{
+    (void)side;
+    (void)n;
+    route = 0;
+    return 255;
 }
 
 // The pass action waits for its body: no pass is queued.
@@ -449,10 +516,31 @@ __attribute__((weak)) void QueuePassAction(FieldPlayer& player, PassActionKind k
     (void)style;
 }
 
+__attribute__((weak)) int32_t PlayerLookValue(const FieldPlayer& player, int32_t index)
+{
+    (void)player;
+    (void)index;
+    return 0;
+}
+
+__attribute__((weak)) void PlayerUnlinkPartner(FieldEntity& person, const FieldEntity& other)
+{
+    for (EntityHandle& partner : person.partners) {
+        if (partner == other.Handle())
+            partner = kNoEntity;
+    }
+}
+
 __attribute__((weak)) bool InteractionStart(InteractionRequest& request)
 {
     (void)request;
     return false;
+}
+
+__attribute__((weak)) PlayRecord* TeamPlayList(int32_t side)
+{
+    (void)side;
+    return nullptr;
 }
 
 __attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
@@ -460,6 +548,231 @@ __attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play,
     (void)play;
     (void)player;
     return nullptr;
+}
+
+__attribute__((weak)) std::byte* TeamPlaybook(int32_t side)
+{
+    (void)side;
+    return nullptr;
+}
+
+/// What a stand-in step answers: done (start, update), agreeing (interrupt); no hold (check) and no event taken.
+constexpr uint8_t kStandInDone = 1;
+constexpr uint8_t kStandInNotHeld = 0;
+constexpr uint8_t kStandInIgnored = 0;
+
+// The step handlers that the player command table names and the step code has not written yet. Weak, so that each
+// owner's definition takes over as it lands. Each stands for a step that does nothing: it is done as it starts or
+// updates, gives way when interrupted, never holds a check and ignores events, so that the player goes on to his
+// next command.
+
+// The receivers' catch moves.
+__attribute__((weak)) uint8_t CatchMoveInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t CatchMoveStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t CatchMoveUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// Fielding a kick and the long snapper.
+__attribute__((weak)) uint8_t FieldKickStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t FieldKickUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t SnapperStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// The kickers and the returners.
+__attribute__((weak)) uint8_t KickInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickOffStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickerSetInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickerSetStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickerSetUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PlaceKickStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PuntStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ReturnKickCheck(AssignEntity&)
+{
+    return kStandInNotHeld;
+}
+__attribute__((weak)) uint8_t ReturnKickInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ReturnKickStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ReturnKickUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// Man coverage.
+__attribute__((weak)) uint8_t AlignStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t AlignUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ManCoverUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PressCheck(AssignEntity&)
+{
+    return kStandInNotHeld;
+}
+__attribute__((weak)) uint8_t PressStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PressUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// The passer's action.
+__attribute__((weak)) uint8_t PassActionCheck(AssignEntity&)
+{
+    return kStandInNotHeld;
+}
+__attribute__((weak)) uint8_t PassActionInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PassActionStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PassActionUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// The pass play of the quarterback.
+__attribute__((weak)) uint8_t PassPlayInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PassPlayStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PassPlayUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) void PassPlayPrepare(AssignmentCommand&) {}
+
+// The pass rush.
+__attribute__((weak)) uint8_t BlitzLegStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t BlitzLegUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t MoveLegInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t MoveToSpotUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t RushFlipEvent(AssignEntity&, int32_t)
+{
+    return kStandInIgnored;
+}
+__attribute__((weak)) uint8_t RushStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t RushUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// Route cuts.
+__attribute__((weak)) uint8_t RouteCutStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t RouteCutUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// The scramble drill.
+__attribute__((weak)) uint8_t ScrambleStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ScrambleUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// Zone coverage.
+__attribute__((weak)) uint8_t CurlFlatZoneUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t DeepZoneUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t FlatZoneUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t HookZoneUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t SpyUpdate(AssignEntity&)
+{
+    return kStandInDone;
 }
 
 }  // namespace match

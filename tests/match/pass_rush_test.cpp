@@ -4,8 +4,6 @@
 #include "core/math/angle.h"
 #include "match/people/field_player.h"
 
-#include "match/engine_fixture.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,18 +17,28 @@ constexpr core::Angle Degrees(float degrees)
     return static_cast<core::Angle>(degrees * static_cast<float>(core::kFullTurn) / 360.0f);
 }
 
-class PassRush : public EngineStateTest {
+class PassRush : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        EngineStateTest::SetUp();  // the scrimmage situation that the rush reads
-        (void)core::AngleMathInit();
+        ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;
         rusher.kind = EntityKind::Player;
         target.kind = EntityKind::Player;
         target.index = 1;
     }
+    void TearDown() override
+    {
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
     FieldPlayer rusher{};
     FieldPlayer target{};
+    void TearDown() override
+    {
+        if (ownsAngleMath)
+            (void)core::AngleMathShutdown();
+    }
+    bool ownsAngleMath = false;
 };
 
 TEST_F(PassRush, RatedPaceCodeFallsAsRecognitionAndAgilityRise)
