@@ -2,6 +2,7 @@
 // limits on the offset he keeps. The ball spot is the field's centre here.
 #include "match/assign/assign_script.h"
 #include "match/assign/man_coverage.h"
+#include "match/engine_fixture.h"
 
 #include "core/math/angle.h"
 #include "match/people/field_player.h"
@@ -18,10 +19,11 @@ constexpr core::Angle Degrees(float degrees)
     return static_cast<core::Angle>(degrees * static_cast<float>(core::kFullTurn) / 360.0f);
 }
 
-class ManCoverRoutines : public ::testing::Test {
+class ManCoverRoutines : public EngineStateTest {
 protected:
     void SetUp() override
     {
+        EngineStateTest::SetUp();  // the scrimmage situation that the coverage reads
         ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;
         defender.kind = receiver.kind = EntityKind::Player;
     }
@@ -36,6 +38,7 @@ protected:
     {
         if (ownsAngleMath)
             (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
     }
     bool ownsAngleMath = false;
 };

@@ -2,6 +2,7 @@
 #include "match/assign/pass_rush.h"
 
 #include "core/math/angle.h"
+#include "match/engine_fixture.h"
 #include "match/people/field_player.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,11 @@ constexpr core::Angle Degrees(float degrees)
     return static_cast<core::Angle>(degrees * static_cast<float>(core::kFullTurn) / 360.0f);
 }
 
-class PassRush : public ::testing::Test {
+class PassRush : public EngineStateTest {
 protected:
     void SetUp() override
     {
+        EngineStateTest::SetUp();  // the scrimmage situation that the rush reads
         ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;
         rusher.kind = EntityKind::Player;
         target.kind = EntityKind::Player;
@@ -28,16 +30,12 @@ protected:
     }
     void TearDown() override
     {
-        (void)core::AngleMathShutdown();
+        if (ownsAngleMath)
+            (void)core::AngleMathShutdown();  // shutting down what this test started cannot fail in a way it checks
         EngineStateTest::TearDown();
     }
     FieldPlayer rusher{};
     FieldPlayer target{};
-    void TearDown() override
-    {
-        if (ownsAngleMath)
-            (void)core::AngleMathShutdown();
-    }
     bool ownsAngleMath = false;
 };
 
