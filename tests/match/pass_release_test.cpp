@@ -5,6 +5,7 @@
 
 #include "core/math/angle.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/steering.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
@@ -127,6 +128,35 @@ TEST_F(PassRelease, TheLeadPointOfAReceiverComingBackOrOutOfReachIsWhereHeIs)
                   receiver_, false);
     EXPECT_GT(point.y, 20.5f);
     EXPECT_NEAR(point.x, 4.0f, 1e-5f);
+}
+
+TEST_F(PassRelease, TheCatchPointStaysOnTheFieldAndTheAnswerIsTheReceiversDistance)
+{
+    passer_.position = {0.0f, -5.0f, 0.0f};
+    receiver_.position = {30.0f, 70.0f, 0.0f};
+    receiver_.movementDirection = core::kQuarterTurn;
+    receiver_.speed = 0.15f;
+    receiver_.motion.velocity = {0.0f, 0.15f, 0.0f};
+    core::Vec3T point{};
+    const float distance = PassCatchPoint(point, passer_, receiver_, 12);
+    EXPECT_NEAR(distance, std::hypot(30.0f, 75.0f), 1e-3f);
+    EXPECT_LE(point.x, 26.666666f);
+    EXPECT_LE(point.y, 60.0f);
+}
+
+TEST_F(PassRelease, AReceiverRunningAcrossBehindThePasserIsAimedAheadOfHisRun)
+{
+    passer_.position = {0.0f, -5.0f, 0.0f};
+    receiver_.position = {-4.0f, -9.0f, 0.0f};
+    receiver_.movementDirection = 0;  // toward +x
+    receiver_.script[0].bytes = {19, 40, 0, 255};
+    BallRecord ball{};
+    ball.position = {0.0f, -5.0f, 2.0f};
+    core::Vec3T point{};
+    uint8_t type = static_cast<uint8_t>(PassType::ToMotion);
+    PassAimPoint(ball, passer_, receiver_, 0.3f, point, type);
+    EXPECT_GT(point.x, -1.0f) << "three yards toward his running side, then led";
+    EXPECT_NEAR(point.y, -9.0f, 1e-3f);
 }
 
 }  // namespace

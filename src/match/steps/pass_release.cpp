@@ -13,6 +13,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/steps/check_handlers.h"
+#include "match/steps/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 #include "pending/match_steps.h"
@@ -59,6 +60,35 @@ bool Closing(float angle, float receiverSpeed, float ballSpeed, bool ahead, floa
     closing = ahead ? ballSpeed * std::cos(b) + receiverSpeed * std::cos(angle)
                     : ballSpeed * std::cos(b) - receiverSpeed * std::cos(angle);
     return closing > 0.0f;
+}
+
+constexpr uint8_t kRouteLeg = 19;
+constexpr uint8_t kRouteCut = 20;
+constexpr uint8_t kRouteEnd = 21;
+constexpr uint8_t kLookLeg = 90;
+constexpr uint8_t kWaitCommand = 51;
+constexpr uint8_t kStanceTurnCommand = 52;
+constexpr uint8_t kStandCommand = 6;
+
+bool IsRouteLeg(uint8_t opcode)
+{
+    return opcode == kRouteLeg || opcode == kLookLeg;
+}
+
+bool IsStoppingCut(uint8_t kind)
+{
+    return kind == 5 || kind == 7 || kind == 11 || kind == 13 || kind == 15 || kind == 17 || kind == 18;
+}
+
+bool IsQuickStance(uint8_t byte1)
+{
+    return byte1 == 4 || byte1 == 5 || byte1 == 7;
+}
+
+core::Vec2T Along(core::Angle heading, float speed)
+{
+    const core::SinCos unit = core::AngleSinCos(heading & core::kAngleMask);
+    return {unit.cos * speed, unit.sin * speed};
 }
 
 }  // namespace
@@ -153,6 +183,122 @@ void PassLeadPoint(const BallRecord& ball, core::Vec3T receiverPosition, core::V
     }
     const PassLead* lead = GetPassLead();
     point.z = lead != nullptr && lead->leadAmount > 0.0f ? ArrivalHeight(flag ? &point : nullptr) : kCatchHeight;
+}
+
+bool RouteLeadAim(const FieldPlayer& receiver, const FieldPlayer& passer, const BallRecord& ball, float ballSpeed,
+                  core::Vec3T& point, bool flag)
+{
+    (void)passer;
+    const AssignmentCommand& head = receiver.script[0];
+    core::Vec3T position = receiver.position;
+    core::Angle heading = receiver.movementDirection;
+    float speed = PlayerRatedReach(receiver, 0.9f, 1.0f);
+    switch (head.Opcode()) {
+    case kStandCommand:
+        speed = 0.0f;
+        break;
+    case kRouteCut:
+        if (IsStoppingCut(head.bytes[2])) {
+            core::Vec2T target{};
+            RouteTarget(receiver, target);
+            position = {target.x, target.y, position.z};
+            speed = 0.0f;
+        } else {
+            speed = RouteCutReach(receiver, 0.5f);
+            heading = static_cast<core::Angle>(receiver.work.routeCut.endHeading);
+        }
+        break;
+    case kStanceTurnCommand:
+        if (IsQuickStance(head.bytes[1])) {
+            position.y += 1.0f;
+            speed = PlayerRatedReach(receiver, 1.0f, 0.8f);
+        }
+        break;
+    default:
+        break;
+    }
+    PassLeadPoint(ball, position, Along(heading, speed), speed, static_cast<int32_t>(heading), ballSpeed, point,
+                  receiver, flag);
+
+    static constexpr uint8_t kNoRouteHeads[] = {6, 10, 27, 41, 51, 52, 58};
+    if (std::find(std::begin(kNoRouteHeads), std::end(kNoRouteHeads), head.Opcode()) != std::end(kNoRouteHeads))
+        return false;
+    // The rest of the route up to its end marker: when he runs it out before the ball arrives, lead him on from its
+    // end along its last heading with what time is left.
+    size_t end = 0;
+    bool routed = false;
+    for (size_t i = 0; i < receiver.script.size() && !receiver.script[i].Empty(); ++i) {
+        const uint8_t opcode = receiver.script[i].Opcode();
+        routed = routed || IsRouteLeg(opcode) || opcode == kRouteCut;
+        if (opcode == kRouteEnd && i > 1) {
+            end = i;
+            break;
+        }
+    }
+    if (!routed || end == 0)
+        return false;
+    int32_t legs = 0;
+    for (size_t i = 1; i < end; ++i) {
+        const uint8_t opcode = receiver.script[i].Opcode();
+        if (IsRouteLeg(opcode) || opcode == kRouteCut || opcode == kWaitCommand)
+            legs = static_cast<int32_t>(i);
+    }
+    const float t = ballSpeed > 0.0f ? Distance2(ball.position, point) / ballSpeed : 0.0f;
+    float routeTicks = 0.0f;
+    core::Vec2T routeEnd{};
+    int32_t routeHeading = 0;
+    RoutePredict(receiver, legs, routeTicks, routeEnd, routeHeading);
+    if (t <= 0.0f || routeTicks >= t)
+        return false;
+    const float fraction = 1.0f - routeTicks / t;
+    const float onward =
+        head.Opcode() == kRouteCut ? RouteCutReach(receiver, fraction) : PlayerRatedReach(receiver, 1.0f, fraction);
+    const auto finalHeading = static_cast<core::Angle>(routeHeading) & core::kAngleMask;
+    PassLeadPoint(ball, {routeEnd.x, routeEnd.y, position.z}, Along(finalHeading, onward), onward,
+                  static_cast<int32_t>(finalHeading), ballSpeed, point, receiver, flag);
+    return true;
+}
+
+void PassAimPoint(const BallRecord& ball, const FieldPlayer& passer, const FieldPlayer& receiver, float ballSpeed,
+                  core::Vec3T& point, uint8_t& passType)
+{
+    point = {0.0f, 0.0f, 0.0f};
+    const auto type = static_cast<PassType>(passType);
+    if (type == PassType::AlongRoute || type == PassType::AlongRouteOther) {
+        if (RouteLeadAim(receiver, passer, ball, ballSpeed, point, false))
+            return;
+        passType = static_cast<uint8_t>(type == PassType::AlongRoute ? PassType::ToMotion : PassType::ToMotionOther);
+    } else if (type != PassType::ToMotion && type != PassType::StyleOnlyA && type != PassType::ToMotionOther) {
+        return;
+    }
+    core::Vec3T position = receiver.position;
+    core::Vec2T velocity{receiver.motion.velocity.x, receiver.motion.velocity.y};
+    float speed = receiver.speed;
+    const core::Angle travel = receiver.movementDirection & core::kAngleMask;
+    const float fullSpeed = PlayerRatedReach(receiver, 1.0f, 1.0f);
+    const AssignmentCommand& head = receiver.script[0];
+    const bool behind = receiver.position.y < passer.position.y - 2.0f;
+    const auto across = static_cast<core::Angle>(55.0f * 46603.38f);
+    if (IsRouteLeg(head.Opcode()) && behind &&
+        (core::AngleDistance(travel, core::kHalfTurn) <= across || core::AngleDistance(travel, 0) <= across)) {
+        velocity = Along(travel, fullSpeed);
+        speed = fullSpeed;
+        position.x += velocity.x >= 0.0f ? 3.0f : -3.0f;
+    } else if (head.Opcode() == kWaitCommand && !behind) {
+        bool laterLeg = false;
+        for (size_t i = 1; i < receiver.script.size() && !receiver.script[i].Empty(); ++i)
+            laterLeg = laterLeg || IsRouteLeg(receiver.script[i].Opcode());
+        if (laterLeg) {
+            position.y += 2.5f;
+            velocity = Along(travel, fullSpeed);
+            speed = fullSpeed;
+        }
+    } else if (head.Opcode() == kStanceTurnCommand && IsQuickStance(head.bytes[1])) {
+        position.y += 3.0f;
+        velocity = Along(travel, fullSpeed);
+        speed = fullSpeed;
+    }
+    PassLeadPoint(ball, position, velocity, speed, static_cast<int32_t>(travel), ballSpeed, point, receiver, false);
 }
 
 void PassShortening(const FieldPlayer& passer, core::Vec3T& aim, float underThrow)
