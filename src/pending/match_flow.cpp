@@ -36,6 +36,13 @@ bool DrillSide1UsesSecondPlaybook()
     return false;
 }
 
+bool DrillCountsPlayer(int32_t, int32_t)
+{
+    return false;
+}
+
+void RatingsRowChange(int32_t, int32_t, int32_t) {}
+
 bool DrillReportsUserSide()
 {
     return false;
