@@ -43,6 +43,11 @@ bool DrillCountsPlayer(int32_t, int32_t)
 
 void RatingsRowChange(int32_t, int32_t, int32_t) {}
 
+std::optional<int32_t> AnimEventPercent(uint16_t, uint16_t)
+{
+    return std::nullopt;
+}
+
 bool DrillReportsUserSide()
 {
     return false;
