@@ -97,25 +97,4 @@ int32_t BuildCoverageList()
     return 0;
 }
 
-const CatchMoveRecord* CatchMoveOf(CatchMoveRef)
-{
-    return nullptr;
-}
-int32_t AnimTypeOf(CatchMoveRef)
-{
-    return 0;
-}
-int32_t CatchExtraAngleOf(CatchMoveRef)
-{
-    return 0;
-}
-bool IsCatchHandCode13(CatchMoveRef)
-{
-    return false;
-}
-bool IsDiveMove(CatchMoveRef)
-{
-    return false;
-}
-
 }  // namespace match
