@@ -590,6 +590,90 @@ float SkillAdjustForSide(int32_t, float value)
     return value;
 }
 
+int32_t SkillAdjustDelay(int32_t, int32_t delay)
+{
+    return delay;
+}
+
+match::FieldPlayer* NextManTarget(match::FieldPlayer&)
+{
+    return nullptr;
+}
+
+int32_t ZoneRead(match::FieldPlayer&)
+{
+    return 0;
+}
+
+bool InPassZoneList(const match::FieldPlayer&, const match::FieldPlayer&)
+{
+    return false;
+}
+
+uint16_t PlayEntryStance(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+float PenaltyFrequencyValue()
+{
+    return 1.0f;
+}
+
+int32_t PrePlayCountLevel()
+{
+    return 0;
+}
+
+bool PlayPenaltiesRecorded()
+{
+    return false;
+}
+
+bool PlayerIsPenalised(const match::FieldPlayer&)
+{
+    return false;
+}
+
+match::PassZoneBox PassZoneBoxOf(int32_t)
+{
+    return {};
+}
+
+match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer&)
+{
+    return nullptr;
+}
+
+float SpeedMatchFactor(const match::FieldPlayer&, const match::FieldPlayer&)
+{
+    return 0.25f;
+}
+
+bool InGameGroupRunning()
+{
+    return true;
+}
+
+bool MainFrontEndGroupRunning()
+{
+    return false;
+}
+
+bool StaffFigureHidden(const match::FieldEntity&)
+{
+    return false;
+}
+
+bool StaffWalkToFixedSpots()
+{
+    return false;
+}
+
+void StaffLookAtStep(match::FieldEntity&) {}
+
+void EndLookRequest(match::FieldEntity&) {}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

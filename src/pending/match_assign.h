@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/math/vector.h"
+#include "match/engine/pass_zones.h"
 
 #include <cstdint>
 #include <vector>
@@ -350,6 +351,41 @@ namespace pending {
 [[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
 /// A value adjusted for the skill level when the side is the computer side.
 [[nodiscard]] float SkillAdjustForSide(int32_t side, float value);
+/// A reaction delay adjusted for the side's skill level.
+[[nodiscard]] int32_t SkillAdjustDelay(int32_t side, int32_t delay);
+/// The receiver that the coverage code names as this defender's next man, or null.
+[[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
+/// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
+[[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
+/// The receiver stands in the defender's last selected pass-target list.
+[[nodiscard]] bool InPassZoneList(const match::FieldPlayer& defender, const match::FieldPlayer& receiver);
+/// The stance animation that the player's play entry names.
+[[nodiscard]] uint16_t PlayEntryStance(const match::FieldPlayer& player);
+/// The penalty frequency of the match's rules (1.0 when penalties are called as usual).
+[[nodiscard]] float PenaltyFrequencyValue();
+/// The pre-play count level of the match's rules: 0 none, 1 or 2.
+[[nodiscard]] int32_t PrePlayCountLevel();
+/// Penalties have been recorded for the current play.
+[[nodiscard]] bool PlayPenaltiesRecorded();
+/// The player is one of the current play's penalised players.
+[[nodiscard]] bool PlayerIsPenalised(const match::FieldPlayer& player);
+/// The box of a pass zone as the zones were last built.
+[[nodiscard]] match::PassZoneBox PassZoneBoxOf(int32_t zone);
+/// The nearest defender whose man coverage names the receiver, or null.
+[[nodiscard]] match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer& receiver);
+/// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.
+[[nodiscard]] float SpeedMatchFactor(const match::FieldPlayer& defender, const match::FieldPlayer& receiver);
+/// The match's frame group runs (the staff's match behaviour), and the main front end's.
+[[nodiscard]] bool InGameGroupRunning();
+[[nodiscard]] bool MainFrontEndGroupRunning();
+/// The staff member's figure is hidden or seated (its render flag 0x2000).
+[[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
+/// The staff walk to their fixed spots rather than following the ball along the sideline.
+[[nodiscard]] bool StaffWalkToFixedSpots();
+/// The look-at step of the sideline staff, after a pacing update.
+void StaffLookAtStep(match::FieldEntity& staff);
+/// Ends the person's look-at request.
+void EndLookRequest(match::FieldEntity& person);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

@@ -7,6 +7,7 @@
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_list.h"
+#include "match/engine/defense_presnap.h"
 #include "match/engine/run_lanes.h"
 #include "match/engine/vision_cone.h"
 #include "match/people/play_types.h"
@@ -98,5 +99,30 @@ bool IsAssignmentCoverage(const AssignmentCommand*, int32_t, bool)
 {
     return {};
 }
+
+// Waiting for their owners, found as the match linked.
+uint8_t VisionConeIsEnabled(int32_t)
+{
+    return {};
+}
+
+void FillPassTargetSlots() {}
+
+VisionCone* GetVisionCone()
+{
+    return {};
+}
+
+bool IsInCone(const FieldPlayer&)
+{
+    return {};
+}
+
+bool OffenseStrengthRight(PassTargetInfo&)
+{
+    return {};
+}
+
+void ResetDefensePreSnap(PassTargetInfo&) {}
 
 }  // namespace match

@@ -22,6 +22,30 @@ void HudRefresh() {}
 
 void MatchSoundEvent(int32_t) {}
 
+void MatchSoundEventValue(int32_t, int32_t) {}
+
+void DefensiveLineShiftTowards(int32_t, int32_t) {}
+
+bool DrillSide0UsesFirstPlaybook()
+{
+    return false;
+}
+
+bool DrillSide1UsesSecondPlaybook()
+{
+    return false;
+}
+
+bool DrillReportsUserSide()
+{
+    return false;
+}
+
+bool ExpandPlayNameToken(std::string&, size_t)
+{
+    return false;
+}
+
 }  // namespace pending
 
 // The on-field world, its people and their commands, as the match's flow calls them until their own bodies land.
@@ -59,27 +83,6 @@ namespace match {
 int32_t BuildCoverageList()
 {
     return 0;
-}
-
-const CatchMoveRecord* CatchMoveOf(CatchMoveRef)
-{
-    return nullptr;
-}
-int32_t AnimTypeOf(CatchMoveRef)
-{
-    return 0;
-}
-int32_t CatchExtraAngleOf(CatchMoveRef)
-{
-    return 0;
-}
-bool IsCatchHandCode13(CatchMoveRef)
-{
-    return false;
-}
-bool IsDiveMove(CatchMoveRef)
-{
-    return false;
 }
 
 }  // namespace match

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace pending {
 
@@ -23,5 +24,22 @@ void HudInterruptHide(int32_t interrupt);
 void HudRefresh();
 /// A sound event of the match; there is no match sound yet.
 void MatchSoundEvent(int32_t event);
+
+/// A sound event of the match with its value; there is no match sound yet.
+void MatchSoundEventValue(int32_t event, int32_t value);
+/// The defensive line shifts sideways before the snap (direction -1 left, 1 right), by how many defenders lean that
+/// way; the players' pre-snap commands that carry it out are not built yet.
+void DefensiveLineShiftTowards(int32_t direction, int32_t amount);
+
+/// The practice drill's playbook tests: whether side 0 plays from the first book, and side 1 from the second; no
+/// drill runs yet, so neither holds.
+[[nodiscard]] bool DrillSide0UsesFirstPlaybook();
+[[nodiscard]] bool DrillSide1UsesSecondPlaybook();
+/// Whether the drill in progress reports a side of the user's; no drill runs yet.
+[[nodiscard]] bool DrillReportsUserSide();
+
+/// Expands a play name that begins with a position token ("%F" or "%L" and a position code) into the code and the
+/// rest of the name; the play art that reads the position codes is not built yet, so no name is changed.
+bool ExpandPlayNameToken(std::string& text, size_t size);
 
 }  // namespace pending

@@ -109,28 +109,3 @@ namespace match {}  // namespace match
 #include "match/world/ball/ball.h"
 #include "match/world/hot_routes.h"
 #include "tdb/query.h"
-
-namespace match {
-
-// The playbooks block's item of a book, until it lands: the team's own book (id 155) is its head skivor's, and an
-// offense book lies three items on, a defense book 21; practice drills' books are not known here.
-int32_t PlaybookItemNumber(int32_t playbook, PlaybookSideKind kind, int32_t team, int32_t& resolved)
-{
-    using namespace tdb::literals;
-    constexpr int32_t kTeamsOwnBook = 155;
-    constexpr int32_t kOffenseItemOffset = 3;
-    constexpr int32_t kDefenseItemOffset = 21;
-    const bool defense = kind == PlaybookSideKind::Defense;
-    int32_t p = playbook;
-    if (p == kTeamsOwnBook) {
-        p = 0;
-        if (defense)
-            (void)tdb::DbExec("select CDID into ? from SKVR where TGID = ? and COPS = 0"_q, &p, team);
-        else
-            (void)tdb::DbExec("select CPID into ? from SKVR where TGID = ? and COPS = 0"_q, &p, team);
-    }
-    resolved = p;
-    return p + (defense ? kDefenseItemOffset : kOffenseItemOffset);
-}
-
-}  // namespace match

@@ -18,7 +18,16 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
+#include "match/steps/catch_steps.h"
+#include "match/steps/kick_fielding.h"
+#include "match/steps/kicking_steps.h"
+#include "match/steps/man_coverage.h"
 #include "match/steps/pass_action.h"
+#include "match/steps/pass_play.h"
+#include "match/steps/pass_rush.h"
+#include "match/steps/routes.h"
+#include "match/steps/scramble_drill.h"
+#include "match/steps/zone_coverage.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
@@ -525,6 +534,225 @@ __attribute__((weak)) std::byte* TeamPlaybook(int32_t side)
 {
     (void)side;
     return nullptr;
+}
+
+/// What a stand-in step answers: done (start, update), agreeing (interrupt); no hold (check) and no event taken.
+constexpr uint8_t kStandInDone = 1;
+constexpr uint8_t kStandInNotHeld = 0;
+constexpr uint8_t kStandInIgnored = 0;
+
+// The step handlers that the player command table names and the step code has not written yet. Weak, so that each
+// owner's definition takes over as it lands. Each stands for a step that does nothing: it is done as it starts or
+// updates, gives way when interrupted, never holds a check and ignores events, so that the player goes on to his
+// next command.
+
+// The receivers' catch moves.
+__attribute__((weak)) uint8_t CatchMoveInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t CatchMoveStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t CatchMoveUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// Fielding a kick and the long snapper.
+__attribute__((weak)) uint8_t FieldKickStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t FieldKickUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t SnapperStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// The kickers and the returners.
+__attribute__((weak)) uint8_t KickInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickOffStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickerSetInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickerSetStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t KickerSetUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PlaceKickStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PuntStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ReturnKickCheck(AssignEntity&)
+{
+    return kStandInNotHeld;
+}
+__attribute__((weak)) uint8_t ReturnKickInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ReturnKickStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ReturnKickUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// Man coverage.
+__attribute__((weak)) uint8_t AlignStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t AlignUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ManCoverUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PressCheck(AssignEntity&)
+{
+    return kStandInNotHeld;
+}
+__attribute__((weak)) uint8_t PressStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PressUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// The passer's action.
+__attribute__((weak)) uint8_t PassActionCheck(AssignEntity&)
+{
+    return kStandInNotHeld;
+}
+__attribute__((weak)) uint8_t PassActionInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PassActionStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PassActionUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// The pass play of the quarterback.
+__attribute__((weak)) uint8_t PassPlayInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PassPlayStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t PassPlayUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) void PassPlayPrepare(AssignmentCommand&) {}
+
+// The pass rush.
+__attribute__((weak)) uint8_t BlitzLegStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t BlitzLegUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t MoveLegInterrupt(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t MoveToSpotUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t RushFlipEvent(AssignEntity&, int32_t)
+{
+    return kStandInIgnored;
+}
+__attribute__((weak)) uint8_t RushStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t RushUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// Route cuts.
+__attribute__((weak)) uint8_t RouteCutStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t RouteCutUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// The scramble drill.
+__attribute__((weak)) uint8_t ScrambleStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t ScrambleUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+
+// Zone coverage.
+__attribute__((weak)) uint8_t CurlFlatZoneUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t DeepZoneUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t FlatZoneUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t HookZoneUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t SpyUpdate(AssignEntity&)
+{
+    return kStandInDone;
 }
 
 }  // namespace match

@@ -280,6 +280,7 @@ bool EntityFigureVisible(const match::FieldEntity&)
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/collision.h"
+#include "match/world/critical_moments.h"
 
 namespace match {
 namespace {
@@ -303,5 +304,9 @@ void WindVector(core::Vec3T& vector)
 {
     vector = {};
 }
+
+// Walking a player to his side's spot of the ceremonies: the spot tables are not written yet, so he stays where he is.
+// Weak, so that the world's definition takes over as it lands.
+__attribute__((weak)) void PlayerWalkToSpot(FieldPlayer&, bool) {}
 
 }  // namespace match

@@ -2,9 +2,8 @@
 #include "match/assign/pass_rush.h"
 
 #include "core/math/angle.h"
-#include "match/people/field_player.h"
-
 #include "match/engine_fixture.h"
+#include "match/people/field_player.h"
 
 #include <gtest/gtest.h>
 
@@ -24,13 +23,20 @@ protected:
     void SetUp() override
     {
         EngineStateTest::SetUp();  // the scrimmage situation that the rush reads
-        (void)core::AngleMathInit();
+        ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;
         rusher.kind = EntityKind::Player;
         target.kind = EntityKind::Player;
         target.index = 1;
     }
+    void TearDown() override
+    {
+        if (ownsAngleMath)
+            (void)core::AngleMathShutdown();  // shutting down what this test started cannot fail in a way it checks
+        EngineStateTest::TearDown();
+    }
     FieldPlayer rusher{};
     FieldPlayer target{};
+    bool ownsAngleMath = false;
 };
 
 TEST_F(PassRush, RatedPaceCodeFallsAsRecognitionAndAgilityRise)

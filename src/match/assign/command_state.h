@@ -63,12 +63,13 @@ struct SidelineCrewState {
 /// Every sideline staff command.
 struct StaffCommandState {
     uint16_t stage;
-    std::array<float, 2> target;
+    std::array<float, 2> target;  ///< pacing: the drift that a turn on the spot produced
     int32_t heading;
     int32_t counter;
     float timer;
     uint8_t animationStarted;
     uint8_t flags;
+    std::array<float, 2> turnStart;  ///< pacing: where the turn on the spot began
 };
 
 // ---- The states of the player commands whose handlers the command routines give.
@@ -311,6 +312,10 @@ struct ZoneWork {
     uint16_t spySide;  ///< 0 none, 1 or 2
     uint8_t spyEnable;
     uint8_t spyPad;
+    // The hook and curl-flat zones' chase of the quarterback: 0 in the zone, 1 chasing, 2 given up.
+    uint8_t chaseState;
+    uint8_t chaseTicks;
+    std::array<uint8_t, 2> chasePad;
 };
 
 /// Deep zone (command 40): its headings come before its counters.
@@ -360,6 +365,12 @@ struct ManCoverWork {
     std::array<uint8_t, 12> techniqueBytes;
     std::array<float, 2> trailAim;
     std::array<uint8_t, 12> lookFields;  ///< the coverage look of the defence's pre-snap read
+    std::array<float, 2> wantedOffset;   ///< the wanted offset from the receiver
+    int32_t release;                     ///< the receiver's accumulated release value
+    uint8_t reactionDelay;               ///< ticks of reaction left after the receiver's break
+    uint8_t late;                        ///< set when the reaction starts late
+    uint8_t hold;                        ///< cleared while the reaction runs
+    uint8_t pad;
 };
 
 /// Press at the line (command 41).
@@ -402,6 +413,9 @@ struct AlignWork {
     uint8_t watch;
     uint8_t mark;
     std::array<uint8_t, 2> furtherFlags;
+    uint8_t stanceKind;  ///< the stance he has taken (28 the set stance, 21 pointing)
+    uint8_t step;        ///< the shuffle's step
+    std::array<uint8_t, 2> pad2;
 };
 
 /// Fielding a kicked ball (command 23).

@@ -11,6 +11,7 @@
 #include "match/assign/referee_commands.h"
 #include "match/assign/sideline_crew_commands.h"
 #include "match/assign/spy_turn_getoff.h"
+#include "match/assign/staff_commands.h"
 #include "match/assign/tackles.h"
 #include "match/assign/zone_coverage.h"
 #include "match/steps/carrier_move_triggers.h"
@@ -235,6 +236,11 @@ constexpr std::array<AssignHandlerRow, kStaffOpcodes> kStaffRows = [] {
     std::array<AssignHandlerRow, kStaffOpcodes> rows{};
     rows.fill(kNoCommand);
     rows[1] = kFace;
+    rows[2] = {AssignReturnFalse, AssignReturnTrue, StaffIdle, AssignReturnFalse, AssignEventIgnore};
+    rows[4] = {StaffPaceStart, StaffPaceInterrupt, StaffPaceUpdate, AssignReturnFalse, StaffPaceMirror};
+    rows[5] = {TwoPartGestureStart, AssignReturnTrue, TwoPartGesture, AssignReturnFalse, AssignEventIgnore};
+    rows[6] = {StaffReactStart, AssignReturnTrue, StaffReactUpdate, AssignReturnFalse, AssignEventIgnore};
+    rows[7] = {StaffTurnAwayStart, AssignReturnTrue, StaffTurnAwayUpdate, AssignReturnFalse, AssignEventIgnore};
     return rows;
 }();
 

@@ -25,6 +25,8 @@ using Vec3 = core::Vec3T;
 [[nodiscard]] bool StanceSidewaysTo(FieldPlayer& player, Vec2 point);
 void ShiftAvoid(FieldPlayer& player, int32_t& direction, float& speed);
 [[nodiscard]] bool SpotFree(FieldPlayer& player, Vec2 point);
+/// The x to shift to between teammates (x sorted ascending): towards +x for any direction but -1, which looks
+/// towards -x; y is the limit that the gaps' middles are measured against. False when no gap is open.
 bool ShiftGap(FieldPlayer& player, const float* sortedX, int32_t count, int32_t direction, float y, float& x);
 void EnterStance(FieldPlayer& player, uint8_t kind);
 void ShuffleStep(int32_t direction, FieldPlayer& player, AlignWork& scratch, float strength);

@@ -15,6 +15,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 
 #include <cmath>
@@ -219,6 +220,195 @@ uint8_t ManCoverageStart(AssignEntity& entity)
     if ((defender->flags & kEntityUserSteered) != 0)
         RequestSteer(*defender, 3, work.moveHeading, work.facingHeading, work.coverageSpeed);
     return 0;
+}
+
+// ---- Choosing and handing over the man.
+
+namespace {
+
+constexpr uint8_t kOpManCover = 22;
+constexpr uint8_t kOpBracket = 41;
+constexpr uint8_t kOpDeepThird = 40;
+constexpr uint8_t kOpDeepRoute = 28;
+constexpr uint8_t kRoleCornerback = 16;
+constexpr int32_t kBallStatePassFlight = 4;
+constexpr uint16_t kAnimTurnLeft = 35;
+constexpr uint16_t kAnimTurnRight = 36;
+
+}  // namespace
+
+FieldPlayer* ChooseManTarget(FieldPlayer& defender, bool strict)
+{
+    const uint8_t offense = static_cast<uint8_t>(ScrimOffenseSide());
+    FieldPlayer* chosen = nullptr;
+    for (size_t n = 0; n < 5; ++n) {
+        uint8_t route = 0;
+        const uint8_t index = PlayReceiverSlot(offense, n, route);
+        if (index >= kPlayersPerSide)
+            continue;
+        if (!(route == 4 || (!strict && (route == 1 || route == 2))))
+            continue;
+        FieldPlayer* receiver = PlayerRecordAt(offense, index);
+        if (receiver == nullptr)
+            continue;
+        const uint8_t slot = pending::ReceiverNumberOf(*receiver);
+        const float ownDx = std::fabs(defender.position.x - receiver->position.x);
+        int32_t coverers = 0;
+        bool strayed = false;
+        for (uint8_t other = 0; other < kPlayersPerSide; ++other) {
+            const FieldPlayer* mate = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), other);
+            if (mate == nullptr || mate == &defender || mate->script[0].Opcode() != kOpManCover ||
+                mate->script[0].bytes[1] != slot)
+                continue;
+            ++coverers;
+            if (std::fabs(mate->position.x - receiver->position.x) > 5.5f)
+                strayed = true;
+        }
+        if (coverers >= 2)
+            continue;
+        const bool takeOver = (coverers > 0 && strayed && ownDx <= 5.0f) || (coverers == 0 && ownDx <= 15.0f);
+        if (!takeOver)
+            continue;
+        defender.script[0].bytes[1] = slot;
+        chosen = receiver;
+    }
+    return chosen;
+}
+
+FieldPlayer* UncoveredReceiverNear(FieldPlayer& defender)
+{
+    const PassTargetInfo* targets = GetPassTargetInfo();
+    if (targets == nullptr)
+        return nullptr;
+    const uint8_t otherSide = defender.team == 0 ? 1 : 0;
+    FieldPlayer* found = nullptr;
+    for (size_t n = 0; n < targets->receivers.size(); ++n) {
+        if (targets->receivers[n] >= kPlayersPerSide)
+            continue;
+        FieldPlayer* receiver = PlayerRecordAt(otherSide, targets->receivers[n]);
+        if (receiver == nullptr || IsPlayerEngaged(receiver))
+            continue;
+        const uint8_t op = receiver->script[0].Opcode();
+        if (op == 10 || op == 11 || op == 32)
+            continue;
+        if (std::fabs(receiver->position.x - defender.position.x) > 10.0f)
+            continue;
+        bool covered = false;
+        for (uint8_t index = 0; index < kPlayersPerSide && !covered; ++index) {
+            const FieldPlayer* mate = PlayerRecordAt(defender.team, index);
+            covered = mate != nullptr && mate != &defender && mate->script[0].Opcode() == kOpManCover &&
+                      mate->script[0].bytes[1] == n + 1;
+        }
+        if (!covered)
+            found = receiver;
+    }
+    return found;
+}
+
+void RetargetCornerback(FieldPlayer& defender, uint32_t partner)
+{
+    if (defender.playingPosition != kRoleCornerback)
+        return;
+    const FieldPlayer* mate = AsPlayer(EntityFromHandle(partner));
+    if (mate != nullptr && mate->script[0].bytes[1] == defender.script[0].bytes[1])
+        return;
+    FieldPlayer* target = pending::NextManTarget(defender);
+    if (target == nullptr)
+        return;
+    defender.work.manCover.receiver = target->Handle();
+    defender.script[0].bytes[1] = pending::ReceiverNumberOf(*target);
+}
+
+int32_t DeepZoneCount()
+{
+    bool any3 = false, any0 = false, any1 = false;
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), index);
+        if (defender == nullptr || defender->script[0].Opcode() != kOpDeepThird)
+            continue;
+        const uint8_t zone = defender->script[0].bytes[1];
+        any3 = any3 || zone == 3;
+        any0 = any0 || zone == 0;
+        any1 = any1 || zone == 1;
+    }
+    if (!any3)
+        return 3;
+    if (any0)
+        return any1 ? 3 : 1;
+    if (any1)
+        return 0;
+    const PassTargetInfo* targets = GetPassTargetInfo();
+    int32_t right = 0, left = 0;
+    if (targets != nullptr) {
+        for (const uint8_t index : targets->receivers) {
+            const FieldPlayer* receiver =
+                index < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index) : nullptr;
+            if (receiver == nullptr)
+                continue;
+            (receiver->position.x > 0 ? right : left) += 1;
+        }
+    }
+    return right >= left ? 1 : 0;
+}
+
+void ManTechniqueFlags(FieldPlayer& defender, ManCoverWork& state, FieldPlayer& receiver)
+{
+    AssignmentCommand& command = defender.script[0];
+    command.bytes[2] |= state.techniqueFlag;
+    const float spotY = ScrimBallSpot().y;
+    if (defender.position.y <= spotY + 5.0f && receiver.position.y <= spotY + 5.0f && state.techniqueFlag == 2)
+        command.bytes[2] &= static_cast<uint8_t>(~2u);
+}
+
+void CoverLateralOffset(FieldPlayer& defender, FieldPlayer& receiver, Vec2 aim, Vec2& offset)
+{
+    const float x = defender.position.x;
+    const float dx = std::fabs(x - receiver.position.x);
+    const float dy = std::fabs(defender.position.y - receiver.position.y);
+    const bool tight = dy > 0.5f || dx < 0.75f;
+    const float ballX = ScrimBallSpot().x;
+    bool inside = ((defender.script[0].bytes[2] & 1) == 0) != (ballX < aim.x);
+    if (Active(defender, 36))
+        inside = aim.x <= ballX;
+    if (Active(defender, 37))
+        inside = ballX < aim.x;
+    const float ex = receiver.position.x - x;
+    const float ey = receiver.position.y - defender.position.y;
+    const bool near = ex * ex + ey * ey <= 4.0f;
+    const bool stands = receiver.speed < 0.02601626f;
+    if (inside) {
+        if (aim.x < x)
+            offset.x = aim.x - x + 1.0f;
+        else if (near && !tight)
+            offset.x = aim.x - x - 1.0f;
+        else
+            offset.x = aim.x - x + 1.0f + (stands ? 1.0f : 0.0f);
+    } else if (aim.x > x) {
+        offset.x = aim.x - x - 1.0f > 1.0f ? aim.x - x - 1.0f : 0.0f;
+    } else if (near && !tight) {
+        offset.x = aim.x - x + 1.0f;
+    } else {
+        offset.x = aim.x - x - 1.0f - (stands ? 1.0f : 0.0f);
+    }
+    ZeroSmallOffset(offset);
+}
+
+uint16_t TurnAroundAnim(FieldPlayer& defender, FieldPlayer& receiver, int32_t ball, float* debounce, uint16_t fallback)
+{
+    const BallRecord* record = ball >= 0 && ball < kBallCount ? &BallAt(static_cast<uint8_t>(ball)) : CurrentBall();
+    core::Angle direction = 0;
+    if (record != nullptr && (receiver.script[0].Opcode() == kOpDeepRoute || record->state == kBallStatePassFlight))
+        direction =
+            core::AngleAtan2(record->position.y - defender.position.y, record->position.x - defender.position.x);
+    const core::Angle off = core::AngleDistance(direction, defender.heading);
+    if (off <= 105 * (core::kFullTurn / 360))
+        return fallback;
+    // One tick of frame time per call until the turn has been wanted for 1.2 ticks.
+    if (debounce != nullptr && *debounce < 1.2f) {
+        *debounce += 1.0f;
+        return fallback;
+    }
+    return ((direction - defender.heading) & core::kAngleMask) < core::kHalfTurn ? kAnimTurnLeft : kAnimTurnRight;
 }
 
 }  // namespace match

@@ -44,7 +44,8 @@ void CoverDepthOffset(Vec2 aim, FieldPlayer& defender, FieldPlayer& receiver, Ve
 void CoverMirrorX(float aimX, FieldPlayer& defender, FieldPlayer& receiver, Vec2& offset);
 bool CoverTurnAndRun(Vec2 offset, Vec2 toReceiver, CoverSteering& out, FieldPlayer& defender, FieldPlayer& receiver,
                      Vec2 relative);
-[[nodiscard]] uint16_t TurnAroundAnim(FieldPlayer& defender, FieldPlayer& receiver, int32_t ball, int32_t* debounce,
+/// ball: the ball index, or -1 for the current ball; debounce may be null.
+[[nodiscard]] uint16_t TurnAroundAnim(FieldPlayer& defender, FieldPlayer& receiver, int32_t ball, float* debounce,
                                       uint16_t fallback);
 bool ManTurnCommand(FieldPlayer& defender, FieldPlayer& receiver, int32_t direction, AssignmentCommand& out);
 /// Technique 0 of the man coverage update.

@@ -81,13 +81,18 @@ uint8_t ManTurnInterrupt(AssignEntity&)
     return 1;
 }
 
-uint8_t RouteJumpInterrupt(AssignEntity&)
+uint8_t RouteJumpInterrupt(AssignEntity& entity)
 {
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player != nullptr && UserSteered(*player))
+        RequestSteer(*player, 1, player->heading, player->heading, 0.0f);
     return 1;
 }
 
-uint8_t ReadPauseInterrupt(AssignEntity&)
+uint8_t ReadPauseInterrupt(AssignEntity& entity)
 {
+    if (FieldPlayer* player = AssignPlayer(entity))
+        RequestSteer(*player, 1, player->movementDirection, player->heading, player->speed * kSpeedFraction);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace match {
 
@@ -69,6 +70,19 @@ struct CatchGroups {
     std::array<uint16_t, 4> first;
     std::array<uint16_t, 4> count;
 };
+
+/// An entry of a catch bank: its two animation parameters and its catch move.
+struct CatchBankEntry {
+    std::array<uint16_t, 2> parameters;
+    const CatchMoveRecord* move;
+};
+
+/// The entries of a catch bank (67 or 40) as the animation data resolves them; a bank with none is empty.
+void SetCatchBankSource(int32_t bankId, std::span<const CatchBankEntry> entries);
+/// The reference at a place of the grouped order (groups 0 to 3, each from its first place for its count).
+[[nodiscard]] CatchMoveRef CatchGroupedRef(int32_t place);
+/// The entry's two animation parameters; zeros for a reference that names none.
+[[nodiscard]] std::array<uint16_t, 2> CatchMoveParameters(CatchMoveRef ref);
 
 void RegisterCatchState();
 void FreeCatchState();

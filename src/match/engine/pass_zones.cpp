@@ -1,11 +1,24 @@
 #include "match/engine/pass_zones.h"
 
+#include "anim/layers.h"
 #include "core/math/angle.h"
+#include "core/state/state_blocks.h"
 #include "match/assign/assign_script.h"
+#include "match/engine/pass_targets.h"
+#include "match/engine/play_kind.h"
+#include "match/engine/vision_cone.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/steps/routes.h"
+#include "match/world/ball/ball.h"
+#include "pending/match.h"
 #include "pending/match_steps.h"
+
+#include <algorithm>
 
 namespace match {
 namespace {
@@ -84,10 +97,269 @@ bool IsSchemeRoute(const FieldPlayer& player)
 }  // namespace match
 
 namespace match {
+namespace {
+
+constexpr uint8_t kRouteCutCommand = 20;
+constexpr uint16_t kAnimTurnStep = 33;
+constexpr uint16_t kAnimStanceTwo = 86;
+constexpr uint16_t kAnimStanceFour = 21;
+constexpr float kSlowFraction = 0.14678898f;
+constexpr float kTopSpeed = 0.17723578f;
+constexpr float kPredictX = 26.166666f;
+constexpr float kPredictY = 59.5f;
+
+/// How much of a cut's rated reach counts once the cut is over, by its kind.
+float CutReachFactor(uint8_t kind)
+{
+    switch (kind) {
+    case 5:
+    case 11:
+    case 13:
+    case 17:
+    case 18:
+        return 0.25f;
+    case 7:
+    case 15:
+        return 0.0f;
+    case 8:
+    case 9:
+        return 0.5f;
+    default:
+        return 1.0f;
+    }
+}
+
+}  // namespace
 
 void PredictPlayerPosition(const FieldPlayer& player, core::Vec2T& point, float ticks)
 {
-    point = EntityPredictPosition(player, ticks);
+    point = {player.position.x, player.position.y};
+    if (player.script[0].Opcode() == kRouteCutCommand) {
+        RouteTarget(player, point);
+        const float left = RouteCutTimeLeft(player);
+        if (left < ticks) {
+            const float reach = RouteCutReach(player, CutReachFactor(player.script[0].bytes[2]));
+            const core::SinCos unit = core::AngleSinCos(player.work.routeCut.endHeading);
+            point.x += (ticks - left) * reach * unit.cos;
+            point.y += (ticks - left) * reach * unit.sin;
+        }
+    } else {
+        const float fraction = player.speed * kSpeedToFraction;
+        const bool slow = fraction <= kSlowFraction;
+        const uint16_t pending = anim::AnimLayersPendingAnim(player.layers);
+        core::Angle heading = player.movementDirection;
+        if (pending == kAnimTurnStep)
+            heading = static_cast<core::Angle>(player.trackList.heading);
+        else if ((pending == kAnimStanceTwo || pending == kAnimStanceFour) && slow)
+            heading = core::kQuarterTurn * 3;
+        const float rated = 0.3f + 0.7f * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f;
+        const float perTick = slow ? rated * fraction : rated * kTopSpeed;
+        const core::SinCos unit = core::AngleSinCos(heading & core::kAngleMask);
+        point.x += ticks * perTick * unit.cos;
+        point.y += ticks * perTick * unit.sin;
+    }
+    point.x = std::clamp(point.x, -kPredictX, kPredictX);
+    point.y = std::clamp(point.y, -kPredictY, kPredictY);
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+constexpr core::FourCc kPassZoneTag = "pzon"_cc;
+constexpr float kFieldWidth = 53.333332f;
+constexpr float kHalfWidth = 26.666666f;
+constexpr float kZoneTop = 60.0f;
+constexpr uint8_t kRushCommand31 = 31;
+constexpr uint8_t kStayInCommand = 32;
+constexpr uint8_t kFlatZoneCommand = 37;
+constexpr uint8_t kHookZoneCommand = 38;
+constexpr uint8_t kCurlFlatCommand = 39;
+constexpr uint8_t kDeepCommand = 40;
+constexpr uint8_t kNoSlot = 255;
+constexpr float kPredictTicks = 15.0f;
+
+PassZoneState* zoneState = nullptr;
+
+std::array<float, 4>* Box(int32_t zone)
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr || zone < 0 || zone >= kPassZoneCount)
+        return nullptr;
+    return &info->zones[static_cast<size_t>(zone)];
+}
+
+/// Splits the deep row into n pieces, shifted by the ball's quarter offset a, with gaps g between them.
+void SplitRow(int32_t firstZone, int32_t pieces, float gap, float a, float bottom)
+{
+    const float width = kFieldWidth / static_cast<float>(pieces);
+    float start = -kHalfWidth;
+    for (int32_t piece = 0; piece < pieces; ++piece) {
+        std::array<float, 4>& box = *Box(firstZone + piece);
+        const float end = piece == pieces - 1 ? kHalfWidth : start + width + a;
+        box = {kZoneTop, bottom, start, end};
+        start = end + gap + a;
+    }
+}
+
+bool IsDeepZone(int32_t zone)
+{
+    return (zone >= 0 && zone <= 8) || zone == 13;
+}
+
+}  // namespace
+
+bool RegisterPassZoneState()
+{
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, zoneState, kPassZoneTag);
+    if (block == nullptr)
+        return false;
+    core::CommitStateBlock(*block);
+    *zoneState = {};
+    zoneState->results.fill(kNoSlot);
+    zoneState->readIndices.fill(kNoSlot);
+    return true;
+}
+
+PassZoneState* GetPassZoneState()
+{
+    return zoneState;
+}
+
+void BuildPassZones()
+{
+    if (GetPassTargetInfo() == nullptr)
+        return;
+    const FieldPoint spot = ScrimBallSpot();
+    core::Vec3T ballPosition{};
+    BallGetPosition(CurrentBall(), ballPosition);
+    const float b = std::clamp(ballPosition.x, -13.333333f, 13.333333f);
+    const float a = b / 4.0f;
+    const float s = spot.y;
+    const float deepBottom = std::min(s + 9.5f, 52.5f);
+    SplitRow(0, 2, 5.0f, a, deepBottom);
+    SplitRow(2, 3, 5.0f, a, deepBottom);
+    SplitRow(5, 4, 0.0f, a, deepBottom);
+    const float shortTop = s < 45.0f ? s + 10.5f : 57.0f;
+    *Box(9) = {shortTop, s - 5.5f, -kHalfWidth, a - 8.0f};
+    *Box(10) = {shortTop, s - 5.5f, a + 8.0f, kHalfWidth};
+    const float middleTop = s < 42.0f ? s + 27.0f : 57.0f;
+    *Box(11) = {middleTop, s + 10.0f, -kHalfWidth, a - 12.0f};
+    *Box(12) = {middleTop, s + 10.0f, a + 12.0f, kHalfWidth};
+    *Box(13) = {kZoneTop, deepBottom, -kHalfWidth, kHalfWidth};
+    if (zoneState != nullptr)
+        zoneState->zoneTimer = kPassZoneRebuildTicks;
+}
+
+int32_t PassZoneSide(int32_t zone)
+{
+    const std::array<float, 4>* box = Box(zone);
+    if (box == nullptr || zone == 13)
+        return 0;
+    if ((*box)[2] <= -kHalfWidth)
+        return -1;
+    if ((*box)[3] >= kHalfWidth)
+        return 1;
+    return 0;
+}
+
+int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone)
+{
+    if (zone == kNoPassZone || zoneState == nullptr)
+        return 0;
+    const PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return 0;
+    PassZoneBox box{};
+    if (zone == kDefenderZone) {
+        HookZoneBox(defender, box);
+    } else {
+        const std::array<float, 4>* stored = Box(zone);
+        if (stored == nullptr)
+            return 0;
+        box = {(*stored)[0], (*stored)[1], (*stored)[2], (*stored)[3]};
+        if (IsDeepZone(zone))
+            box.bottom = std::max(std::min(box.bottom, defender.position.y - 3.0f), ScrimBallSpot().y + 4.0f);
+    }
+    zoneState->resultCount = 0;
+    zoneState->resultOrder = 0;
+    const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+    const bool coneOn = !pending::MatchIsOnline() && VisionConeIsEnabled(offence) != 0;
+    if (coneOn)
+        zoneState->inConeCount = 0;
+    const bool anyReceiver = IsPlayKindSet() && CurrentPlayKind() == PlayKind::Punt && CurrentPlayKindVariant() == 0;
+    const size_t count = std::min<size_t>(info->count, kPassReceivers);
+    for (size_t i = 0; i < count; ++i) {
+        const FieldPlayer* receiver = PlayerRecordAt(offence, info->receivers[i]);
+        if (receiver == nullptr)
+            continue;
+        const uint8_t head = receiver->script[0].Opcode();
+        const bool routed = head != kRushCommand31 && head != kStayInCommand && zoneState->routeFlags[i] != 0;
+        if (!routed && !anyReceiver)
+            continue;
+        core::Vec2T ahead{};
+        PredictPlayerPosition(*receiver, ahead, kPredictTicks);
+        if (ahead.x < box.xMin || ahead.x > box.xMax || ahead.y < box.bottom || ahead.y > box.top)
+            continue;
+        zoneState->results[zoneState->resultCount++] = receiver->index;
+        if (coneOn && zone > 8 && zone != 13 && IsInCone(*receiver))
+            ++zoneState->inConeCount;
+    }
+    return zoneState->resultCount;
+}
+
+void OrderReceiversByDepth()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr || zoneState == nullptr || zoneState->receiversOrdered != 0 || !PlanCachePass())
+        return;
+    const auto offence = ScrimOffenseSide();
+    info->count = 0;
+    for (size_t n = 0; n < kPassReceivers; ++n) {
+        uint8_t route = 0;
+        const uint8_t index = PlayReceiverSlot(offence, n, route);
+        if (index >= kPlayersPerSide)
+            continue;
+        info->receivers[info->count] = index;
+        zoneState->routeFlags[info->count] = route != 0 ? 1 : 0;
+        ++info->count;
+    }
+    // Deepest first; an insertion sort over at most five keeps the route flags with their receivers.
+    for (size_t i = 1; i < info->count; ++i) {
+        for (size_t j = i; j > 0; --j) {
+            const FieldPlayer* a = PlayerRecordAt(offence, info->receivers[j - 1]);
+            const FieldPlayer* b = PlayerRecordAt(offence, info->receivers[j]);
+            if (a == nullptr || b == nullptr || a->position.y >= b->position.y)
+                break;
+            std::swap(info->receivers[j - 1], info->receivers[j]);
+            std::swap(zoneState->routeFlags[j - 1], zoneState->routeFlags[j]);
+        }
+    }
+    zoneState->receiversOrdered = 1;
+}
+
+int32_t DefenderZoneOf(const FieldPlayer& defender)
+{
+    // The earliest zone command of his assignment names the zone: a deep, flat or curl-flat zone by its operand,
+    // a hook by the box around him.
+    const std::span<const AssignmentCommand> script = PlayerAssignmentForPlay(defender);
+    for (const AssignmentCommand& command : script) {
+        if (command.Empty())
+            break;
+        switch (command.Opcode()) {
+        case kDeepCommand:
+        case kFlatZoneCommand:
+        case kCurlFlatCommand:
+            return command.bytes[1];
+        case kHookZoneCommand:
+            return kDefenderZone;
+        default:
+            break;
+        }
+    }
+    return kNoPassZone;
 }
 
 }  // namespace match

@@ -4,6 +4,8 @@
 
 #include "core/math/vector.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace match {
@@ -24,6 +26,34 @@ struct PassZoneBox {
 };
 
 enum class ReceiverRead : uint8_t { Open = 0, Pressured = 1, Covered = 2 };
+
+inline constexpr size_t kPassReceivers = 5;
+
+/// The engine's part of the pass picture beside the boxes that the play information keeps: the zone timer, which
+/// receivers run routes, the last zone query's result and the receiver reads. The state block 'pzon', so that a
+/// replayed play reads the same.
+struct PassZoneState {
+    int16_t zoneTimer;  ///< the zones are rebuilt when it falls below 0
+    uint8_t receiversOrdered;
+    uint8_t resultCount;
+    std::array<uint8_t, kPassReceivers> routeFlags;
+    uint8_t inConeCount;
+    uint8_t resultOrder;  ///< 0 not sorted, 1 deepest first, 2 across the field
+    std::array<uint8_t, kPassReceivers> results;
+    std::array<uint8_t, kPassReceivers> reads;
+    std::array<uint8_t, kPassReceivers> readIndices;
+    uint8_t readHalf;
+    uint8_t readAlternation;
+    uint8_t strengthRight;                               ///< the offence's strong side is to the right
+    uint8_t earlyRead;                                   ///< drawn once a play: 1 three times in four
+    std::array<int32_t, kPassReceivers> techniqueCodes;  ///< 0 tight, 2 loose, 1 unchanged, else normal
+    std::array<int16_t, 11> lookAroundCountdowns;
+};
+
+/// Registers 'pzon' with nothing found and the zones due; false when the group has no room.
+bool RegisterPassZoneState();
+/// The block, or null while none is registered.
+[[nodiscard]] PassZoneState* GetPassZoneState();
 
 /// Zones 0 to 13 from the ball spot; the zone timer to 12.
 void BuildPassZones();

@@ -163,17 +163,6 @@ int32_t BallFromDirection(const BallRecord& ball)
     return (static_cast<int32_t>(turns * 16777216.0) + 0x800000) & 0xFFFFFF;
 }
 
-/// The catch move that the player's catch command names; none when he runs another command.
-CatchMoveRef CatchMoveOfPlayer(const FieldPlayer& player)
-{
-    if ((player.script[0].Opcode() & kAssignOpcodeMask) != kCatchCommand)
-        return kNoCatchMove;
-    int32_t ballIndex = 0;
-    CatchMoveRef ref = kNoCatchMove;
-    DecodeAnimOperand(player.script[0].bytes[1], player.script[0].bytes[2], ballIndex, ref);
-    return ref;
-}
-
 void BrokenUp(FieldPlayer& player, int32_t contestKind)
 {
     ScrimSetFlag(ScrimBit::PassResolved, true);
@@ -223,6 +212,16 @@ float DefenderPressure(const FieldPlayer& receiver, int32_t& counted)
 }
 
 }  // namespace
+
+CatchMoveRef CatchMoveOfPlayer(const FieldPlayer& player)
+{
+    if ((player.script[0].Opcode() & kAssignOpcodeMask) != kCatchCommand)
+        return kNoCatchMove;
+    int32_t ballIndex = 0;
+    CatchMoveRef ref = kNoCatchMove;
+    DecodeAnimOperand(player.script[0].bytes[1], player.script[0].bytes[2], ballIndex, ref);
+    return ref;
+}
 
 void CatchDifficulty(int32_t& angle, int32_t& difficulty, FieldPlayer& player, int32_t contestKind,
                      int32_t catchAnimation)

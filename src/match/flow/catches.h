@@ -28,6 +28,8 @@ void FumbleAfterCatchCheck(FieldPlayer& player);
 void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interaction);
 void DropBall(FieldPlayer& player, BallRecord& ball);
 void SlowBall(FieldPlayer& player);
+/// The catch move that the player's catch command names; none (kNoCatchMove) when he runs another command.
+[[nodiscard]] int32_t CatchMoveOfPlayer(const FieldPlayer& player);
 /// One draw: true during live play.
 [[nodiscard]] bool LiveRandomCheck();
 

@@ -1,6 +1,7 @@
 #include "match/flow/headless_match.h"
 
 #include "match/assign/assign_script.h"
+#include "match/assign/command_tables.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/flow/challenge.h"
@@ -18,6 +19,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
+#include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 
@@ -70,10 +72,30 @@ const StartStep kStartSteps[] = {
      }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
     {"the balls", [] { return BallArrayRegister(kBalls); }},
-    {"the players", [] { return RegisterPlayers(kFieldPlayers); }},
-    {"the referees", [] { return RegisterReferees(kReferees); }},
-    {"the chain gang", [] { return RegisterChainGang(); }},
-    {"the ball boys", [] { return RegisterBallBoys(); }},
+    // Each population's module installs its command table and animation handlers with its block; the chain gang and
+    // the ball boys start their sideline scripts as they register, so their tables go in first.
+    {"the players",
+     [] {
+         AssignInstallPlayerTable(AssignKind::Player);
+         InstallPlayerAnimHandlers();
+         return RegisterPlayers(kFieldPlayers);
+     }},
+    {"the referees",
+     [] {
+         AssignInstallRefereeTable(AssignKind::Referee);
+         InstallOfficialAnimHandlers();
+         return RegisterReferees(kReferees);
+     }},
+    {"the chain gang",
+     [] {
+         AssignInstallChainGangTable(AssignKind::ChainGang);
+         return RegisterChainGang();
+     }},
+    {"the ball boys",
+     [] {
+         AssignInstallBallBoyTable(AssignKind::BallBoy);
+         return RegisterBallBoys();
+     }},
     {"the game clock", [] { return ClockInit(quarterLength, kModuleClockTick) != nullptr; }},
     {"the scrimmage rules", [] { return ScrimRulesModuleStart(); }},
     {"the penalties", [] { return PenaltyInit() != nullptr; }},
@@ -83,6 +105,8 @@ const StartStep kStartSteps[] = {
          if (PlaybookBlockInit() == nullptr)
              return false;
          PlaybookBlockReset();
+         // On the field every player runs his assignment, and a formation may change its variant before the snap.
+         PlaybookFlagsSet(kLoadAllVariants | kLoadAssignments);
          return true;
      }},
     {"the play selection", [] { return RegisterPlaySelection(); }},

@@ -1,8 +1,12 @@
 #include "match/flow/match_playbooks.h"
 
+#include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "match/setup/match_teams.h"
+#include "pending/match.h"
+#include "pending/match_flow.h"
 #include "tdb/database.h"
 
 #include <algorithm>
@@ -51,13 +55,16 @@ static_assert(std::is_trivially_copyable_v<MatchPlaybooks>);
 
 MatchPlaybooks* playbooks = nullptr;
 std::optional<core::FourCc> overrideCode;
+/// The database that play names are read from, chosen before the play-call screen shows them.
+std::optional<core::FourCc> nameSource;
 
 /// Two blocks compare by their first differing byte; the block has no checksum, for each peer loads its own plays.
 uint32_t CompareOrChecksum(const void* data, const void* other)
 {
     if (other == nullptr)
         return 0;
-    return static_cast<uint32_t>(std::memcmp(data, other, sizeof(MatchPlaybooks)));
+    const int order = std::memcmp(data, other, sizeof(MatchPlaybooks));
+    return static_cast<uint32_t>(order < 0 ? -1 : order > 0 ? 1 : 0);
 }
 
 SidePlaybook* SideOf(int32_t side)
@@ -286,7 +293,9 @@ std::string PlaybookCandidateName(int32_t candidate)
     const PlayRecord* play = PlaybookCandidatePlay(0, candidate);
     if (play == nullptr)
         return {};
-    return std::string(play->name.data(), strnlen(play->name.data(), play->name.size()));
+    std::string name(play->name.data(), strnlen(play->name.data(), play->name.size()));
+    (void)pending::ExpandPlayNameToken(name, play->name.size());
+    return name;
 }
 
 int32_t PlayRecordEntryTail(const PlayRecord& play, int32_t player)
@@ -361,6 +370,89 @@ int32_t PlaybookForSide(int32_t side)
     default:
         return -1;
     }
+}
+
+}  // namespace match
+
+namespace match {
+
+void PlaybookNameSource()
+{
+    constexpr int32_t kNoSide = 255;
+    int32_t userSide = kNoSide;
+    if (franchise::IsInGameRunning())
+        userSide = pending::PracticeDrillActive() ? (pending::DrillReportsUserSide() ? 0 : kNoSide)
+                                                  : pending::UserControllerSide();
+    if (const std::optional<core::FourCc> forced = PlaybookOverrideCode()) {
+        nameSource = forced;
+        return;
+    }
+    const int32_t playbook = PlaybookForSide(userSide);
+    const bool userPlays = userSide == 0 || userSide == 1;
+    if (playbook == 0 || playbook == 1)
+        nameSource = PlaybookTableCode(playbook, userPlays ? PlaybookTable::TeamCopy : PlaybookTable::Plain);
+    else
+        nameSource.reset();
+}
+
+std::string PlayName(int32_t play)
+{
+    using namespace tdb::literals;
+    if (!nameSource)
+        return " ";
+    std::string name;
+    {
+        tdb::DbUseScope use(*nameSource);
+        // A missing database or row leaves the name empty; a name never fails.
+        if (use.Result() == tdb::DbResult::Ok &&
+            tdb::DbExec("select name into ? from PBPL where PBPL = ?"_q, &name, play) != tdb::DbResult::Ok)
+            name.clear();
+    }
+    (void)pending::ExpandPlayNameToken(name, kPlayNameRoom);
+    return name;
+}
+
+int32_t PlaybookItemNumber(int32_t playbook, PlaybookSideKind kind, int32_t team, int32_t& resolved)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kTeamsOwnBook = 155;
+    constexpr int32_t kAnyTeam = 1016;
+    constexpr int32_t kTeams = 32;
+    constexpr int32_t kDrillBooksFrom = 88;
+    constexpr int32_t kLastStockBook = 4;
+    constexpr int32_t kDefenseBooks = 21;
+    constexpr int32_t kOffenseItems = 3;
+    const bool defense = kind == PlaybookSideKind::Defense;
+    int32_t p = playbook;
+    if (p == kTeamsOwnBook) {
+        if (team == kAnyTeam)
+            team = core::RandomInRange(core::RandomStream::Game, kTeams) + 1;
+        p = 0;
+        franchise::SkvrRow row;
+        const franchise::SkivorId head = row.SelectByTeamRole(team, franchise::StaffPost::Head);
+        // Without a head skivor the team plays book 0.
+        if (head != franchise::SkvrRow::kNobody && head != franchise::kNoSkivor) {
+            if (defense)
+                (void)tdb::DbExec("select CDID into ? from SKVR where CCID = ?"_q, &p, head);
+            else
+                (void)tdb::DbExec("select CPID into ? from SKVR where CCID = ?"_q, &p, head);
+        }
+    }
+    const bool drill = pending::PracticeDrillActive();
+    const bool side1Drill = drill && pending::DrillSide1UsesSecondPlaybook();
+    if (drill && pending::DrillSide0UsesFirstPlaybook() && defense) {
+        if (p <= kLastStockBook)
+            p += kDrillBooksFrom;
+    } else if (side1Drill) {
+        if (defense)
+            p += kDefenseBooks;
+        else if (p <= kLastStockBook)
+            p += kDrillBooksFrom;
+    } else if (defense) {
+        p += kDefenseBooks;
+    }
+    resolved = p;
+    return defense || side1Drill ? p : p + kOffenseItems;
 }
 
 }  // namespace match

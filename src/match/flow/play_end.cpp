@@ -3,6 +3,7 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/camera/camera_block.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/pursuit.h"
 #include "match/flow/catches.h"
@@ -148,9 +149,14 @@ FieldPoint BallPoint(const BallRecord& ball)
     return {ball.position.x, ball.position.y};
 }
 
-int32_t CatchKindOf(const FieldEntity&)
+/// The type byte of the catch animation that the receiver's catch command names; 2 when he runs another command.
+int32_t CatchKindOf(const FieldEntity& receiver)
 {
-    return kDefaultCatchKind;
+    const FieldPlayer* player = AsPlayer(&receiver);
+    if (player == nullptr)
+        return kDefaultCatchKind;
+    const CatchMoveRef move = CatchMoveOfPlayer(*player);
+    return move == kNoCatchMove ? kDefaultCatchKind : AnimTypeOf(move);
 }
 
 FieldPlayer* NearestOpponent(const FieldEntity& of)

@@ -8,6 +8,7 @@
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/db.h"
+#include "match/people/field_player.h"
 #include "match/people/play_by_play.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"
@@ -459,6 +460,27 @@ void PlayHistory::CountRepeats()
                 entries[i].routeBytes[slot] == newest.routeBytes[slot])
                 ++repeatCounters_[slot];
     }
+}
+
+void PlayHistory::SnapshotDefenders()
+{
+    // A drill keeps the snapshot of the play before, as it replays one situation against the same defence.
+    if (pending::PracticeDrillActive())
+        return;
+    for (std::array<uint8_t, 66>& defender : defenders_)
+        defender.fill(0);
+    if (!ScrimBlockExists())
+        return;
+    static_assert(sizeof(Ratings) == sizeof(defenders_[0]));
+    const auto side = static_cast<uint8_t>(ScrimDefenseSide());
+    for (size_t i = 0; i < defenders_.size(); ++i)
+        if (const FieldPlayer* player = PlayerRecordAt(side, static_cast<uint8_t>(i)))
+            std::memcpy(defenders_[i].data(), player->ratings.data(), sizeof(Ratings));
+}
+
+std::span<const uint8_t, 66> PlayHistory::DefenderSnapshot(int32_t index) const
+{
+    return std::span<const uint8_t, 66>(defenders_[static_cast<size_t>(std::clamp(index, 0, 10))]);
 }
 
 void PlayHistory::RefreshDefenseSide()

@@ -132,7 +132,10 @@ public:
     void RunSideWeights(int32_t side, float& nearSum, float& farSum) const;
     void RunDirectionWeights(int32_t side, float& withSum, float& againstSum) const;
     void CountRepeats();
+    /// Keeps the defence's 11 players' in-game ratings (64 bytes and the last 16-bit value) as the play is called.
     void SnapshotDefenders();
+    /// The snapshot of defender 0 to 10.
+    [[nodiscard]] std::span<const uint8_t, 66> DefenderSnapshot(int32_t index) const;
     void RefreshDefenseSide();
     [[nodiscard]] float CpuAdaptFactor() const;
     [[nodiscard]] float CpuAdaptFactor2() const;

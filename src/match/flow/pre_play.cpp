@@ -3,6 +3,7 @@
 #include "match/assign/presnap_motion.h"
 #include "match/assign/snap.h"
 #include "match/camera/camera_block.h"
+#include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_list.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/call_scripts.h"
@@ -19,6 +20,7 @@
 #include "match/people/officials.h"
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/pre_snap.h"
 
@@ -31,7 +33,11 @@
 #include "pending/match_flow.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace match {
 namespace {
@@ -207,11 +213,38 @@ bool CpuPreSnapAction()
     return false;
 }
 
+/// The computer offense shifts its line towards the side where more of the defenders near the line stand.
+void CpuLineShift()
+{
+    constexpr float kNearLine = 4.0f;
+    constexpr float kOffBall = 1.0f;
+    PrePlayBlock& b = *prep.block;
+    if (b.set == 0 || PlayPhasesInDrill() || b.tempo == PrePlayTempo::Hurry)
+        return;
+    const FieldPoint ball = ScrimBallSpot();
+    int32_t left = 0;
+    int32_t right = 0;
+    const auto defense = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* player = PlayerRecordAt(defense, i);
+        if (player == nullptr || std::fabs(player->position.y - ball.y) > kNearLine)
+            continue;
+        if (player->position.x < ball.x - kOffBall)
+            ++left;
+        else if (player->position.x > ball.x + kOffBall)
+            ++right;
+    }
+    if (left != right)
+        pending::DefensiveLineShiftTowards(left > right ? -1 : 1, std::max(left, right));
+}
+
 void OffenseDecision()
 {
     if (OffenseHasController() && !(CallMenuClosed(ScrimOffenseSide()) && !PlayPhasesInDrill()))
         return;
-    if (prep.block->set != 0 && !CpuPreSnapAction() && SnapReady()) {
+    const bool acted = prep.block->set != 0 && CpuPreSnapAction();
+    CpuLineShift();
+    if (prep.block->set != 0 && !acted && SnapReady()) {
         Snap();
         return;
     }
@@ -568,6 +601,219 @@ void SetFormationVariant(int32_t variant)
         RunDefenseScript(registers, kScript2);
     }
     GameCameraSetMode(PrePlayCameraMode());
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr int32_t kMenuNormal = 106;
+constexpr int32_t kMenuPinch = 107;
+constexpr int32_t kMenuRight = 108;
+constexpr int32_t kMenuLeft = 109;
+constexpr int32_t kMenuSpread = 110;
+constexpr int32_t kMenuTight = 111;
+constexpr int32_t kMenuLoose = 112;
+constexpr int32_t kMenuPress = 113;
+constexpr int32_t kMenuSafetiesDeep = 114;
+constexpr int32_t kMenuManTargets = 119;
+constexpr int32_t kMenuShiftSound = 51;
+constexpr size_t kLineSlot = 0;
+constexpr size_t kCoverageSlot = 1;
+constexpr size_t kLinebackerSlot = 2;
+constexpr int32_t kNoAdjustPlayer = -1;
+
+/// The defender the pre-snap menu adjusts alone; none adjusts the whole defence.
+int32_t adjustPlayer = kNoAdjustPlayer;
+
+void AdjustmentMade()
+{
+    if (prep.block != nullptr && prep.block->audibleCount > 0)
+        --prep.block->audibleCount;
+}
+
+/// A name of the line or the linebackers: the defence's players of that group take their variants of it.
+void GroupShift(size_t slot, int32_t command, std::string_view prefix, int32_t soundValue)
+{
+    std::string name;
+    switch (command) {
+    case kMenuNormal:
+        name = "Norm";
+        break;
+    case kMenuPinch:
+        name = std::string(prefix) + "_P";
+        break;
+    case kMenuRight:
+        name = std::string(prefix) + "_R";
+        break;
+    case kMenuLeft:
+        name = std::string(prefix) + "_L";
+        break;
+    case kMenuSpread:
+        name = std::string(prefix) + "_S";
+        break;
+    default:
+        return;
+    }
+    if (command == kMenuRight || command == kMenuLeft)
+        pending::MatchSoundEventValue(kMenuShiftSound, soundValue);
+    SetAudibleVariantName(slot, name);
+    AdjustmentMade();
+}
+
+/// The defender's spot of the current formation, and the side of the ball his depth runs to.
+struct DefenderSpot {
+    FieldPlayer* player;
+    AlignmentEntry entry;
+    float spotY;
+    float depthSign;
+};
+
+std::optional<DefenderSpot> SpotOf(uint8_t index)
+{
+    const int32_t defense = ScrimDefenseSide();
+    FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(defense), index);
+    PlaybookSelection* selection = PlaybookSelectionOf(defense, 0);
+    const SideSelection* side = SideSelectionOf(defense);
+    if (player == nullptr || selection == nullptr || index >= kPlayersPerSide)
+        return std::nullopt;
+    const AlignmentEntry& entry = selection->formation.grid[0][index];
+    const bool mirror = side != nullptr && side->mirror != 0;
+    const float offset = mirror ? entry.mirroredY : entry.y;
+    return DefenderSpot{player, entry, ScrimBallSpot().y + offset, offset < 0 ? -1.0f : 1.0f};
+}
+
+/// Walks the defender to his spot's place at that depth from the ball.
+void WalkToDepth(DefenderSpot& spot, float depth)
+{
+    const int32_t defense = ScrimDefenseSide();
+    const SideSelection* side = SideSelectionOf(defense);
+    const bool mirror = side != nullptr && side->mirror != 0;
+    AlignmentEntry moved = spot.entry;
+    (mirror ? moved.mirroredY : moved.y) = spot.depthSign * depth;
+    MoveToFormationSpot(*spot.player, mirror, moved, true);
+}
+
+bool InCoverageAssignment(uint8_t index)
+{
+    constexpr std::array<uint8_t, 6> kCoverageCommands = {2, 22, 37, 38, 39, 40};
+    const PlayRecord* play = TeamPlayList(ScrimDefenseSide());
+    if (play == nullptr || index >= play->players.size())
+        return false;
+    const uint8_t opcode = play->players[index].commands[0].Opcode() & kAssignOpcodeMask;
+    return std::find(kCoverageCommands.begin(), kCoverageCommands.end(), opcode) != kCoverageCommands.end();
+}
+
+/// Press: a defender off the line moves up to half his spot's depth when that is nearer the line.
+void Press(uint8_t index)
+{
+    constexpr uint8_t kLastLineRole = 12;
+    std::optional<DefenderSpot> spot = SpotOf(index);
+    if (!spot || spot->entry.depth <= kLastLineRole || InCoverageAssignment(index))
+        return;
+    const float ballY = ScrimBallSpot().y;
+    const float half = std::fabs(spot->spotY - ballY) / 2;
+    if (half < std::fabs(spot->player->position.y - ballY))
+        WalkToDepth(*spot, half);
+}
+
+/// Safeties deep: a safety standing at his spot drops 4.5 yards, and at least 1.65625 beyond his spot's line.
+void SafetyDeep(uint8_t index)
+{
+    constexpr float kAtSpot = 0.5f;
+    constexpr float kDrop = 4.5f;
+    constexpr float kBeyondSpot = 1.65625f;
+    std::optional<DefenderSpot> spot = SpotOf(index);
+    if (!spot)
+        return;
+    const auto role = static_cast<PositionCode>(spot->entry.depth);
+    if (role != PositionCode::FS && role != PositionCode::SS)
+        return;
+    const FieldPlayer& player = *spot->player;
+    const int32_t defense = ScrimDefenseSide();
+    const SideSelection* side = SideSelectionOf(defense);
+    const float spotX =
+        ScrimBallSpot().x + (side != nullptr && side->mirror != 0 ? spot->entry.mirroredX : spot->entry.x);
+    const float dx = player.position.x - spotX;
+    const float dy = player.position.y - spot->spotY;
+    if (dx * dx + dy * dy > kAtSpot * kAtSpot)
+        return;
+    const float ballY = ScrimBallSpot().y;
+    const float depth =
+        std::max(std::fabs(player.position.y - ballY) + kDrop, std::fabs(spot->spotY - ballY) + kBeyondSpot);
+    WalkToDepth(*spot, depth);
+}
+
+/// One defender takes the alignment of that name.
+void AlignPlayer(uint8_t index, std::string_view name)
+{
+    const int32_t defense = ScrimDefenseSide();
+    PlaybookSelection* selection = PlaybookSelectionOf(defense, 0);
+    FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(defense), index);
+    if (selection == nullptr || player == nullptr)
+        return;
+    const int32_t variant = FindVariantByName(selection->formation, index, name);
+    if (variant != 0)
+        SwapVariantWithBase(selection->formation, index, variant);
+    ReplacePlayer(*player);
+}
+
+}  // namespace
+
+void SelectAdjustPlayer(int32_t player)
+{
+    adjustPlayer = player >= 0 && player < static_cast<int32_t>(kPlayersPerSide) ? player : kNoAdjustPlayer;
+}
+
+void DefensiveLineShift(int32_t command)
+{
+    GroupShift(kLineSlot, command, "DL", 1);
+}
+
+void LinebackerShift(int32_t command)
+{
+    GroupShift(kLinebackerSlot, command, "LB", 0);
+}
+
+void CoverageAdjust(int32_t command)
+{
+    constexpr int32_t kTightSound = 2;
+    constexpr int32_t kLooseSound = 3;
+    const bool single = adjustPlayer != kNoAdjustPlayer;
+    const auto selected = static_cast<uint8_t>(adjustPlayer);
+    switch (command) {
+    case kMenuNormal:
+    case kMenuTight:
+    case kMenuLoose: {
+        const std::string_view name = command == kMenuNormal ? "Norm" : command == kMenuTight ? "Tigh" : "Loos";
+        if (command != kMenuNormal)
+            pending::MatchSoundEventValue(kMenuShiftSound, command == kMenuTight ? kTightSound : kLooseSound);
+        if (single)
+            AlignPlayer(selected, name);
+        else
+            SetAudibleVariantName(kCoverageSlot, name);
+        break;
+    }
+    case kMenuPress:
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            if (!single || i == selected)
+                Press(i);
+        break;
+    case kMenuSafetiesDeep:
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            if (!single || i == selected)
+                SafetyDeep(i);
+        break;
+    case kMenuManTargets:
+        if (single)
+            return;
+        AssignCoverageAtSnap();
+        break;
+    default:
+        return;
+    }
+    AdjustmentMade();
 }
 
 }  // namespace match

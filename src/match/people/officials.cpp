@@ -5,6 +5,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/anim_interface.h"
+#include "match/assign/assign_person.h"
 #include "match/assign/referee_commands.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
@@ -112,17 +113,17 @@ void OfficialsThinkStage()
     RefereeStartAnnouncement();
     for (uint16_t i = 0; i < RefereeCount(); ++i) {
         RefereeRecord& referee = RefereeAt(i);
-        AssignEntity entity{referee.Script(), referee.team, referee.index};
+        AssignEntity entity = AssignEntityOf(referee);
         AssignTick(AssignKind::Referee, referee.Script(), entity, false);
     }
     for (uint16_t i = 0; i < BallBoyCount(); ++i) {
         BallBoyRecord& member = BallBoyAt(i);
-        AssignEntity entity{member.Script(), member.team, member.index};
+        AssignEntity entity = AssignEntityOf(member);
         AssignTick(AssignKind::BallBoy, member.Script(), entity, false);
     }
     for (uint16_t i = 0; i < ChainGangCount(); ++i) {
         ChainGangRecord& member = ChainGangAt(i);
-        AssignEntity entity{member.Script(), member.team, member.index};
+        AssignEntity entity = AssignEntityOf(member);
         AssignTick(AssignKind::ChainGang, member.Script(), entity, false);
     }
     if (RefereesBlock* block = Referees(); block != nullptr && block->count > 0)
@@ -238,7 +239,7 @@ void RefereesToBasePositions()
 {
     for (uint16_t i = 0; i < RefereeCount(); ++i) {
         RefereeRecord& referee = RefereeAt(i);
-        AssignEntity entity{referee.Script(), referee.team, referee.index};
+        AssignEntity entity = AssignEntityOf(referee);
         AssignClear(AssignKind::Referee, referee.Script());
         AssignReplace(
             AssignKind::Referee, referee.Script(),
@@ -271,7 +272,7 @@ template <typename Record>
 void MirrorOne(Record& record, AssignKind kind)
 {
     pending::MotionMirror(record);
-    AssignEntity entity{record.Script(), record.team, record.index};
+    AssignEntity entity = AssignEntityOf(record);
     (void)AssignDispatch(kind, record.Script(), AssignHandlerKind::Event, 1, entity);
 }
 
@@ -762,7 +763,7 @@ void ChainGangDodge(const FieldPlayer& player, uint8_t member)
     if (!m.script[0].Empty() && m.script[0].Opcode() == kDodging)
         return;
     const DodgeCode code = DodgeCodeFor(m, player);
-    AssignEntity entity{m.Script(), m.team, m.index};
+    AssignEntity entity = AssignEntityOf(m);
     AssignClear(AssignKind::ChainGang, m.Script());
     AssignReplace(AssignKind::ChainGang, m.Script(), Command{{kDodging, member, code.direction, code.speed}}, entity);
     AssignAppend(AssignKind::ChainGang, m.Script(), Command{{5, member, 0, 0}}, entity);
@@ -777,7 +778,7 @@ void ChainGangStepAside(const FieldPlayer&, uint8_t member)
     const uint8_t head = m.script[0].Opcode();
     if (head == 3 || head == 4)
         return;
-    AssignEntity entity{m.Script(), m.team, m.index};
+    AssignEntity entity = AssignEntityOf(m);
     AssignClear(AssignKind::ChainGang, m.Script());
     AssignReplace(AssignKind::ChainGang, m.Script(), Command{{3, member, 0, 0}}, entity);
     AssignAppend(AssignKind::ChainGang, m.Script(), Command{{5, member, 0, 0}}, entity);
@@ -793,7 +794,7 @@ void BallBoyDodge(const FieldPlayer& player, uint8_t member)
     if (!m.script[0].Empty() && m.script[0].Opcode() == kDodging)
         return;
     const DodgeCode code = DodgeCodeFor(m, player);
-    AssignEntity entity{m.Script(), m.team, m.index};
+    AssignEntity entity = AssignEntityOf(m);
     AssignReplace(AssignKind::BallBoy, m.Script(), Command{{kDodging, member, code.direction, code.speed}}, entity);
 }
 

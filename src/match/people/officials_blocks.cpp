@@ -83,7 +83,7 @@ void InitOfficial(Record& record, EntityKind kind, uint8_t team, uint8_t index, 
 void StartSidelineScript(FieldEntity& entity, AssignKind kind, uint8_t index)
 {
     AssignClear(kind, entity.Script());
-    AssignEntity assign{entity.Script(), entity.team, index};
+    AssignEntity assign{entity.Script(), entity.team, index, &entity};
     AssignReplace(kind, entity.Script(), AssignmentCommand{{kFirstCommandOfSideline, index, 0, 0}}, assign);
 }
 

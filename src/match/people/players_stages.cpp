@@ -1,5 +1,6 @@
 // The players' stages of the match frame, and the animation handler tables of players and officials.
 #include "match/assign/anim_interface.h"
+#include "match/assign/assign_person.h"
 #include "match/engine/interaction_update.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
@@ -25,7 +26,7 @@ HandlerTables tables;
 
 AssignEntity EntityOf(FieldPlayer& player)
 {
-    return AssignEntity{player.Script(), player.team, player.index};
+    return AssignEntityOf(player);
 }
 
 /// The queued command waits out its countdown, then becomes the whole script; it is forgotten once it heads it.

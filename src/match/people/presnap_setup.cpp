@@ -1,6 +1,7 @@
 #include "match/people/presnap_setup.h"
 
 #include "core/random/random_streams.h"
+#include "match/assign/assign_person.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
@@ -69,7 +70,7 @@ std::string_view NameOf(const std::array<char, kAudibleNameRoom>& text)
 
 AssignEntity EntityOf(FieldPlayer& player)
 {
-    return AssignEntity{player.Script(), player.team, player.index};
+    return AssignEntityOf(player);
 }
 
 AssignmentCommand Command(LineupOp op, uint8_t b1 = 0, uint8_t b2 = 0, uint8_t b3 = 0)

@@ -92,7 +92,7 @@ FieldPlayer* PlayerOf(AssignEntity& entity)
 
 AssignEntity EntityOf(FieldPlayer& player)
 {
-    return {player.script.data(), player.team, player.index};
+    return {player.script.data(), player.team, player.index, &player};
 }
 
 bool Has(const FieldPlayer& player, uint8_t opcode)

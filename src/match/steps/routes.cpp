@@ -40,6 +40,7 @@ constexpr core::Angle Degrees(float degrees)
 }
 
 constexpr uint8_t kRouteLegCommand = 19;
+constexpr uint8_t kRouteCutCommand = 20;
 constexpr uint8_t kPassPlayCommand = 18;
 constexpr uint8_t kHandOffCommand = 15;
 constexpr uint8_t kFollowBallCommand = 23;
@@ -58,6 +59,11 @@ constexpr int16_t kLookOverLeft = 14;
 constexpr uint8_t kStylePasserRight = 40;
 constexpr uint8_t kStylePasserLeft = 41;
 constexpr int32_t kLookEvent = 32;
+constexpr uint16_t kAnimRouteCut = 153;
+constexpr uint16_t kCutEndEvent = 0xC004;
+constexpr uint8_t kWaitCommand = 51;
+
+std::span<const RouteCutMove> cutTable;
 constexpr int32_t kLookReleaseFrames = 8;
 
 RouteLegWork& Work(FieldPlayer& player)
@@ -288,7 +294,185 @@ void StartLookBack(FieldPlayer& player, RouteLegWork& work)
     SoundPostEventObj(kLookEvent, player);
 }
 
+core::Vec2T Rotated(core::Vec2T offset, int32_t heading)
+{
+    const core::SinCos r = core::AngleSinCos(heading);
+    return {offset.x * r.cos - offset.y * r.sin, offset.x * r.sin + offset.y * r.cos};
+}
+
+bool HasLegCommand(uint8_t opcode)
+{
+    return opcode == kRouteLegCommand || opcode == 90;
+}
+
 }  // namespace
+
+void SetRouteCutTable(std::span<const RouteCutMove> table)
+{
+    cutTable = table;
+}
+
+const RouteCutMove* RouteCutEntry(uint8_t kind, uint8_t side)
+{
+    if (cutTable.empty())
+        return nullptr;
+    for (const RouteCutMove& entry : cutTable)
+        if (entry.kind == kind && entry.side == side)
+            return &entry;
+    return &cutTable.front();
+}
+
+int32_t RouteCutTurn(const AssignmentCommand& command)
+{
+    const RouteCutMove* entry = RouteCutEntry(command.bytes[2], command.bytes[1]);
+    return entry != nullptr ? entry->turn : 0;
+}
+
+void RouteCutOffset(uint8_t kind, uint8_t side, int32_t heading, core::Vec2T& point)
+{
+    const RouteCutMove* entry = RouteCutEntry(kind, side);
+    point = entry != nullptr ? Rotated(entry->endOffset, heading) : core::Vec2T{0.0f, 0.0f};
+}
+
+int32_t RouteCutDuration(uint8_t kind)
+{
+    const RouteCutMove* entry = RouteCutEntry(kind, 1);
+    return entry != nullptr ? static_cast<int32_t>(entry->duration) : 0;
+}
+
+float RouteCutAnimLeft(const FieldPlayer& player)
+{
+    for (const anim::AnimTrack& track : player.tracks)
+        if (track.animId == kAnimRouteCut && track.state == anim::TrackState::Active)
+            return AnimCursorTimeToEvent(track.cursor, kCutEndEvent);
+    return 0.0f;
+}
+
+float RouteCutTimeLeft(const FieldPlayer& player)
+{
+    const float duration = static_cast<float>(RouteCutDuration(player.script[0].bytes[2]));
+    return std::max(duration - RouteCutAnimLeft(player), 0.0f);
+}
+
+float RouteCutReach(const FieldPlayer& player, float speedFraction)
+{
+    if (player.script[0].Opcode() == kRouteCutCommand) {
+        const uint8_t kind = player.script[0].bytes[2];
+        const float duration = static_cast<float>(RouteCutDuration(kind));
+        const float done = duration > 0.0f ? 1.0f - RouteCutTimeLeft(player) / duration : 0.0f;
+        const bool late =
+            ((kind == 5 || kind == 13) && done >= 0.8f) || ((kind == 11 || kind == 17 || kind == 18) && done >= 0.64f);
+        if (late)
+            speedFraction = player.speed * kSpeedToFraction;
+    }
+    return PlayerRatedReach(player, 0.8f, speedFraction);
+}
+
+void RoutePredict(const FieldPlayer& player, int32_t legsAhead, float& ticks, core::Vec2T& point, int32_t& heading)
+{
+    const float reach = PlayerRatedReach(player, 1.0f, 1.0f);
+    const AssignmentCommand& head = player.script[0];
+    point = Ground(player);
+    ticks = 0.0f;
+    heading = static_cast<int32_t>(player.heading);
+    if (HasLegCommand(head.Opcode())) {
+        const MoveByState& leg = player.work.routeLeg.leg;
+        point = {leg.target[0], leg.target[1]};
+        ticks = reach > 0.0f ? std::hypot(point.x - player.position.x, point.y - player.position.y) / reach : 0.0f;
+        heading = static_cast<int32_t>(LegHeading(head.bytes[2]));
+    } else if (head.Opcode() == kRouteCutCommand) {
+        point = {player.work.routeCut.target[0], player.work.routeCut.target[1]};
+        ticks = RouteCutTimeLeft(player);
+        heading = player.work.routeCut.endHeading;
+    }
+    uint8_t previous = head.Opcode();
+    int32_t legHeading = heading;
+    for (int32_t n = 1; n <= legsAhead && static_cast<size_t>(n) < player.script.size(); ++n) {
+        const AssignmentCommand& next = player.script[static_cast<size_t>(n)];
+        if (next.Empty())
+            break;
+        if (HasLegCommand(next.Opcode())) {
+            const float yards = static_cast<float>(next.bytes[1]) / 8.0f;
+            legHeading = static_cast<int32_t>(LegHeading(next.bytes[2]));
+            const core::SinCos unit = core::AngleSinCos(legHeading);
+            point = {point.x + yards * unit.cos, point.y + yards * unit.sin};
+            if (reach > 0.0f)
+                ticks += yards / reach;
+            heading = legHeading;
+        } else if (next.Opcode() == kRouteCutCommand && HasLegCommand(previous)) {
+            core::Vec2T offset{};
+            RouteCutOffset(next.bytes[2], next.bytes[1], legHeading, offset);
+            point = {point.x + offset.x, point.y + offset.y};
+            ticks += static_cast<float>(RouteCutDuration(next.bytes[2]));
+            heading = static_cast<int32_t>((heading + RouteCutTurn(next)) & static_cast<int32_t>(core::kAngleMask));
+        }
+        previous = next.Opcode();
+    }
+}
+
+uint8_t RouteCutStart(AssignEntity& entity)
+{
+    FieldPlayer& player = *PlayerRecordAt(entity.side, entity.index);
+    RouteCutWork& work = player.work.routeCut;
+    const AssignmentCommand& command = player.script[0];
+    work.startHeading = static_cast<int32_t>(player.heading);
+    work.endHeading =
+        static_cast<int32_t>((player.heading + static_cast<core::Angle>(RouteCutTurn(command))) & core::kAngleMask);
+    work.headingOffset = 0;
+    work.elapsed = 0;
+    work.recheckCountdown = RecheckTicks(player, Rating::Awareness);
+    EntityResetAnimation(player);
+    player.links[0] = command.bytes[1];
+    player.links[1] = command.bytes[2];
+    player.flags &= ~(kPlayerAnimEvent | kPlayerAnimDone);
+    player.request.mode = static_cast<uint8_t>(RequestMode::TurnOnSpot);
+    player.request.facing = static_cast<core::Angle>(work.endHeading);
+    player.request.direction = static_cast<core::Angle>(work.endHeading);
+    const anim::AnimTracks tracks{player.tracks.data(), player.tracks.size()};
+    anim::AnimLayersPlay(player.layers, player.trackList, tracks, kAnimRouteCut, 1.0f, &player);
+    player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
+    core::Vec2T offset{};
+    RouteCutOffset(command.bytes[2], command.bytes[1], work.startHeading, offset);
+    work.target = {player.position.x + offset.x, player.position.y + offset.y};
+    return 0;
+}
+
+uint8_t RouteCutUpdate(AssignEntity& entity)
+{
+    FieldPlayer& player = *PlayerRecordAt(entity.side, entity.index);
+    RouteCutWork& work = player.work.routeCut;
+    if ((player.flags & kPlayerUserSteered) != 0) {
+        if (player.request.mode == static_cast<uint8_t>(RequestMode::Stand)) {
+            player.request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
+            player.request.direction = player.heading;
+            player.request.facing = player.heading;
+            player.request.speed = 1.0f;
+        }
+        return 1;
+    }
+    player.flags &= ~kPlayerAnimEvent;
+    if ((player.flags & kPlayerAnimDone) == 0) {
+        const bool turningBack =
+            core::AngleDistance(static_cast<core::Angle>(work.endHeading), core::kQuarterTurn) > Degrees(100) &&
+            core::AngleDistance(player.heading, core::kQuarterTurn * 3) >= Degrees(110);
+        if (!turningBack) {
+            work.recheckCountdown -= kStepTicks;
+            if (work.recheckCountdown < 0) {
+                work.recheckCountdown = RecheckTicks(player, Rating::Awareness);
+                if (!ScriptHolds(player, kFollowBallCommand))
+                    static_cast<void>(RouteReactToBall(player));
+            }
+        }
+        return 0;
+    }
+    player.flags &= ~kPlayerAnimDone;
+    const core::Angle heading = player.script[1].Opcode() == kWaitCommand ? player.heading : player.movementDirection;
+    player.request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
+    player.request.direction = heading;
+    player.request.facing = heading;
+    player.request.speed = 1.0f;
+    return 1;
+}
 
 uint8_t RouteLegStart(AssignEntity& entity)
 {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace match {
 
@@ -30,6 +31,8 @@ uint8_t RouteCutUpdate(AssignEntity& entity);
 /// Swaps the turn side of a flipped play's cut.
 void RouteCutPrepare(AssignmentCommand& command);
 
+/// The cut-move table as the animation data gives it (animation 153 of bank 1); empty until it is loaded.
+void SetRouteCutTable(std::span<const RouteCutMove> table);
 /// The first entry of that kind and side, else the table's first; null while there is no table.
 [[nodiscard]] const RouteCutMove* RouteCutEntry(uint8_t kind, uint8_t side);
 [[nodiscard]] int32_t RouteCutTurn(const AssignmentCommand& command);

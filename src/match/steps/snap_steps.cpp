@@ -89,7 +89,7 @@ FieldPlayer* PlayerOf(AssignEntity& entity)
 
 AssignEntity EntityOf(FieldPlayer& player)
 {
-    return {player.script.data(), player.team, player.index};
+    return {player.script.data(), player.team, player.index, &player};
 }
 
 bool IsLinemanRole(uint8_t position)

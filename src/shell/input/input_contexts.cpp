@@ -521,8 +521,8 @@ void OnOfficeComputer(int32_t port, uint32_t type, float value)
 }
 void OnSkivorCreation(int32_t port, uint32_t type, float value)
 {
-    // The week's change of clothes is a task like any other: the next-task key goes on from it (asking first, as the
-    // task asks) where the new career's creation has no task to go on to.
+    // The week's change of clothes is a task like any other: the next-task key gets the office's answer there (the
+    // task is not one to skip: it ends once the clothes are kept), where the new career's creation has no task.
     const bool clothing = !franchise::InSkivorCreation() && franchise::SeasonIsActive() &&
                           franchise::CurrentTaskType() == franchise::TaskType::SelectClothing;
     if (type == kNextTask && clothing) {

@@ -394,8 +394,6 @@ void OfficeTaskEndHandle()
     case TaskType::OwnerMeeting:
     // The user may leave the orientation's walk at any stage: he is asked only once it is over or when he asks.
     case TaskType::Orientation:
-    // And the week's change of clothes, with his outfits as they were.
-    case TaskType::SelectClothing:
         season.BeginTask();
         return;
     case TaskType::DraftDay:

@@ -302,8 +302,6 @@ Advance AdvanceNow()
     case TaskType::InterviewSkivor:
         return InterviewLost() ? Advance::EndInterview : Advance::CannotSkip;
     case TaskType::Orientation:
-    // Nothing waits on the week's change of clothes: the user may leave his outfits as they are.
-    case TaskType::SelectClothing:
         return Advance::AskEnd;
     case TaskType::PlayDesigner:
         // Its work is done on the play designer's screen: while nothing there counts it, the user goes on without;

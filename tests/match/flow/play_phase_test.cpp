@@ -1,6 +1,8 @@
 // The phase machine: the switch and its pending-break rule, the phase pause, the table's empty rows, and that a
 // snapshot of the match's blocks brings back the same frames.
 #include "match/flow/breaks.h"
+#include "match/flow/pre_play.h"
+#include "match/people/presnap_setup.h"
 
 #include "match_fixture.h"
 
@@ -103,6 +105,29 @@ TEST_F(PlayPhases, ThePreGameHandsOverToTheBreakBeforeTheFirstQuarter)
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
     EXPECT_EQ(ScrimDown(), kDownKickOff);
     EXPECT_EQ(ClockTimeoutsLeft(0), kTimeoutsPerHalf);
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(PlayPhases, ThePreSnapMenuNamesTheLineTheLinebackersAndTheCoverage)
+{
+    ResetAudibleNames();
+    DefensiveLineShift(108);
+    LinebackerShift(110);
+    CoverageAdjust(112);
+    EXPECT_EQ(AudibleName(0), "DL_R");
+    EXPECT_EQ(AudibleName(1), "Loos");
+    EXPECT_EQ(AudibleName(2), "LB_S");
+
+    DefensiveLineShift(111);
+    EXPECT_EQ(AudibleName(0), "DL_R") << "the coverage's commands leave the line alone";
+    DefensiveLineShift(106);
+    EXPECT_EQ(AudibleName(0), "Norm");
+    ResetAudibleNames();
 }
 
 }  // namespace

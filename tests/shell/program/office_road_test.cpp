@@ -347,32 +347,27 @@ TEST_F(OfficeRoad, TheSeasonHoldsWhileThePauseMenuIsUpAndGoesOnWhenItCloses)
     EXPECT_TRUE(movedOn);
 }
 
-// The week's change of clothes shows the four outfits alone, and the next-task key goes on from it as from the
-// office: it asks whether the user is done, and YES moves the calendar on.
-TEST_F(OfficeRoad, TheWeeksChangeOfClothesShowsTheOutfitsAndTheNextTaskKeyGoesOnFromIt)
+// The week's change of clothes shows the four outfits alone, and the next-task key gets the office's answer there:
+// the task is not one to skip, it ends once the clothes are kept.
+TEST_F(OfficeRoad, TheWeeksChangeOfClothesShowsTheOutfitsAndTheNextTaskKeySaysItCannotBeSkipped)
 {
     constexpr int32_t kClothingScreen = 58;
     constexpr auto kClothingWait = std::chrono::seconds(240);
     SaveACareer();
-    // The first-time help over the clothes is read and closed.
-    const auto helpRead = []() -> std::optional<Keys> {
-        if (PopupShown() && MovieText("_root.OVERLAY_4.button0.label") == "OK")
-            return Keys{kEnterKey};
-        return std::nullopt;
-    };
-    Hand hand{.pause = kLongPause, .mostTime = kClothingWait, .mostWait = kClothingWait, .aside = helpRead};
+    Hand hand{.pause = kLongPause, .mostTime = kClothingWait, .mostWait = kClothingWait};
     const auto clothingUp = [] {
         return franchise::Season().GetTaskType() == franchise::TaskType::SelectClothing &&
                ScreenShown(kClothingScreen) && Level2("pageText").starts_with("PAGE") && !ui::GenPopBusy();
     };
     std::string page;
-    std::string question;
-    franchise::TaskType after = franchise::TaskType::SelectClothing;
+    std::string answer;
+    std::string cannotSkip;
+    bool stillDressing = false;
     hand.steps = {
         {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::Continue); }},
         {"the office", [] { return InOffice(); }, [] { return RunAheadTo(franchise::TaskType::SelectClothing); }},
-        // The run's log is closed, and the clothes come up.
-        {"the clothes", [&] { return clothingUp() || ScreenShown(kSimLogScreen, kScreenLevel); },
+        // The run's log and the first-time help are closed, and the clothes come up.
+        {"the clothes", [&] { return clothingUp() || ScreenShown(kSimLogScreen, kScreenLevel) || PopupShown(); },
          [&] {
              if (!clothingUp()) {
                  hand.again = true;
@@ -381,22 +376,23 @@ TEST_F(OfficeRoad, TheWeeksChangeOfClothesShowsTheOutfitsAndTheNextTaskKeyGoesOn
              page = Level2("pageText");
              return Keys{kNextTaskKey};
          }},
-        {"the question", PopupShown,
+        {"the office's answer", PopupShown,
          [&] {
-             question = PopupTitle();
-             return Keys{kRightKey, kEnterKey};
+             answer = Upper(MovieText("_root.OVERLAY_4.popupBody"));
+             cannotSkip = Upper(franchise::LookupUiText("E303"));
+             return Keys{kEnterKey};
          }},
-        {"the next task", [] { return franchise::Season().GetTaskType() != franchise::TaskType::SelectClothing; },
+        {"the clothes again", clothingUp,
          [&] {
-             after = franchise::Season().GetTaskType();
+             stillDressing = true;
              shell::RequestQuit();
              return Keys{};
          }},
     };
     ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand));
     EXPECT_NE(page.find(" OF 4:  "), std::string::npos) << page << ": the four outfits' pages";
-    EXPECT_EQ(question, kTaskEndQuestion);
-    EXPECT_NE(after, franchise::TaskType::SelectClothing);
+    EXPECT_EQ(answer, cannotSkip);
+    EXPECT_TRUE(stillDressing);
 }
 
 // A new user's first day says on the office's bar what to do and what Enter does: once he has heard the call, the

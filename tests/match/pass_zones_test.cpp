@@ -1,0 +1,132 @@
+// The pass zones from the ball spot and the receivers found in them: the rows of deep zones shift with the ball, the
+// short zones reach to the back of the end zone near the goal, a deep zone never starts closer than 4 yards beyond the
+// spot, and no zone finds nobody without touching the last result.
+#include "match/engine/pass_zones.h"
+
+#include "core/math/angle.h"
+#include "match/flow/play_info.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+class PassZones : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        (void)core::AngleMathInit();  // a test before may have left the tables up
+        ASSERT_NE(PlayInfoInit(), nullptr);
+        ASSERT_TRUE(RegisterPassZoneState());
+        ASSERT_TRUE(BallArrayRegister(1));
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ScrimSetOffenseSide(0);
+        BallSetPosition(CurrentBall(), {0.0f, 20.0f, 0.0f});
+        ScrimSetBallSpot(0.0f, 20.0f);
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        PlayInfoRelease();
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+    static const std::array<float, 4>& Zone(int32_t zone) { return GetPassTargetInfo()->zones[zone]; }
+    /// One routed receiver of the offence standing at the point.
+    static FieldPlayer& Receiver(core::Vec2T at)
+    {
+        FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+        receiver.position = {at.x, at.y, 0};
+        receiver.speed = 0;
+        receiver.script = {};
+        receiver.script[0].bytes = {19, 80, 32, 255};
+        PassTargetInfo& info = *GetPassTargetInfo();
+        info.count = 1;
+        info.receivers[0] = 3;
+        GetPassZoneState()->routeFlags[0] = 1;
+        return receiver;
+    }
+};
+
+TEST_F(PassZones, TheDeepRowsSplitTheFieldAndShiftWithTheBall)
+{
+    BuildPassZones();
+    EXPECT_EQ(GetPassZoneState()->zoneTimer, kPassZoneRebuildTicks);
+    // Halves and thirds leave five yards between pieces; quarters none. The last piece ends at the sideline.
+    EXPECT_NEAR(Zone(0)[2], -26.666666f, 1e-4f);
+    EXPECT_NEAR(Zone(0)[3], 0.0f, 1e-4f);
+    EXPECT_NEAR(Zone(1)[2], 5.0f, 1e-4f);
+    EXPECT_NEAR(Zone(1)[3], 26.666666f, 1e-4f);
+    EXPECT_NEAR(Zone(3)[2], -26.666666f + 53.333332f / 3 + 5.0f, 1e-4f);
+    EXPECT_NEAR(Zone(6)[2], -26.666666f + 53.333332f / 4, 1e-4f);
+    EXPECT_NEAR(Zone(0)[1], 29.5f, 1e-4f) << "9.5 beyond the spot";
+    EXPECT_EQ(PassZoneSide(0), -1);
+    EXPECT_EQ(PassZoneSide(1), 1);
+    EXPECT_EQ(PassZoneSide(3), 0);
+    EXPECT_EQ(PassZoneSide(13), 0);
+
+    BallSetPosition(CurrentBall(), {20.0f, 20.0f, 0.0f});  // clamped to 13.33: a quarter is 3.33
+    BuildPassZones();
+    EXPECT_NEAR(Zone(0)[3], 3.333333f, 1e-4f);
+    EXPECT_NEAR(Zone(9)[3], 3.333333f - 8.0f, 1e-4f);
+    EXPECT_NEAR(Zone(10)[2], 3.333333f + 8.0f, 1e-4f);
+}
+
+TEST_F(PassZones, TheShortZonesReachTheBackOfTheEndZoneNearTheGoal)
+{
+    struct Case {
+        float spot;
+        float top9;
+        float top11;
+        float bottom0;
+    };
+    const Case cases[] = {{20.0f, 30.5f, 47.0f, 29.5f}, {44.0f, 54.5f, 57.0f, 52.5f}, {45.0f, 57.0f, 57.0f, 52.5f}};
+    for (const Case& c : cases) {
+        ScrimSetBallSpot(0.0f, c.spot);
+        BuildPassZones();
+        EXPECT_NEAR(Zone(9)[0], c.top9, 1e-4f) << c.spot;
+        EXPECT_NEAR(Zone(10)[0], c.top9, 1e-4f) << c.spot;
+        EXPECT_NEAR(Zone(11)[0], c.top11, 1e-4f) << c.spot;
+        EXPECT_NEAR(Zone(0)[1], c.bottom0, 1e-4f) << c.spot;
+    }
+}
+
+TEST_F(PassZones, ADeepZoneNeverStartsCloserThanFourYardsBeyondTheSpot)
+{
+    BuildPassZones();
+    FieldPlayer& safety = *PlayerRecordAt(1, 0);
+    safety.position = {0.0f, 25.0f, 0};  // 3 in front of him would be 2 beyond the spot
+    struct Case {
+        float receiverY;
+        int32_t found;
+    };
+    const Case cases[] = {{23.5f, 0}, {24.5f, 1}, {59.0f, 1}};
+    for (const Case& c : cases) {
+        Receiver({0.0f, c.receiverY});
+        EXPECT_EQ(SelectPassTargets(safety, 13), c.found) << c.receiverY;
+    }
+    EXPECT_EQ(GetPassZoneState()->results[0], 3);
+}
+
+TEST_F(PassZones, NoZoneFindsNobodyAndLeavesTheLastResult)
+{
+    BuildPassZones();
+    FieldPlayer& safety = *PlayerRecordAt(1, 0);
+    safety.position = {0.0f, 35.0f, 0};
+    Receiver({0.0f, 40.0f});
+    ASSERT_EQ(SelectPassTargets(safety, 13), 1);
+    EXPECT_EQ(SelectPassTargets(safety, kNoPassZone), 0);
+    EXPECT_EQ(GetPassZoneState()->resultCount, 1);
+    EXPECT_EQ(GetPassZoneState()->results[0], 3);
+
+    PlayerRecordAt(0, 3)->script[0].bytes = {31, 0, 0, 0};
+    EXPECT_EQ(SelectPassTargets(safety, 13), 0) << "a receiver kept in to block is not a target";
+}
+
+}  // namespace
+}  // namespace match
