@@ -726,6 +726,15 @@ bool DefensePlaybookFlipped()
     return false;
 }
 
+int32_t EngagementLock(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+void EngagementLockSet(match::FieldPlayer&, int32_t) {}
+
+void EngagementContestedMark(match::FieldPlayer&) {}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;
