@@ -735,6 +735,11 @@ void EngagementLockSet(match::FieldPlayer&, int32_t) {}
 
 void EngagementContestedMark(match::FieldPlayer&) {}
 
+bool BlockingContestWon(const match::FieldPlayer&, const match::FieldPlayer&)
+{
+    return true;
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;
