@@ -139,12 +139,6 @@ float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rat
     return kTopSpeed * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f * speedFraction * rateFraction;
 }
 
-void PlayerLookAtTorso(FieldPlayer& player, const FieldPlayer& other)
-{
-    (void)player;
-    (void)other;
-}
-
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
 {
     (void)player;
