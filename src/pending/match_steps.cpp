@@ -573,10 +573,6 @@ __attribute__((weak)) uint8_t BlitzLegUpdate(AssignEntity&)
 {
     return kStandInDone;
 }
-__attribute__((weak)) uint8_t MoveLegInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
 __attribute__((weak)) uint8_t MoveToSpotUpdate(AssignEntity&)
 {
     return kStandInDone;

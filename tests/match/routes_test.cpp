@@ -2,6 +2,9 @@
 // deepest point of the field or the sideline margin, and a cut on a play run the other way turns to the other side.
 #include "match/steps/routes.h"
 
+#include "match/assign/moves.h"
+#include "match/steps/pass_rush.h"
+
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
 #include "match/people/field_player.h"
@@ -112,6 +115,26 @@ TEST_F(Routes, ACutOnAPlayRunTheOtherWayTurnsToTheOtherSide)
         RouteCutPrepare(cut);
         EXPECT_EQ(cut.bytes[1], c.mirrored) << +c.side;
         EXPECT_EQ(cut.bytes[2], 2) << "the kind stays";
+    }
+}
+
+TEST_F(Routes, AnInterruptedLegResumesTowardTheSamePoint)
+{
+    for (const uint8_t direction : {uint8_t{32}, uint8_t{16}, uint8_t{64}}) {
+        receiver_->script = {};
+        receiver_->script[0].bytes = {3, 10 << 3, direction, 255};
+        receiver_->position = {0.0f, 0.0f, 0};
+        AssignEntity entity{receiver_->script.data(), receiver_->team, receiver_->index, receiver_};
+        MoveByStart(entity);
+        const auto target = receiver_->work.moveBy.target;
+        // Part of the way along, the leg is put aside.
+        receiver_->position = {target[0] * 0.4f, target[1] * 0.4f, 0};
+        EXPECT_EQ(MoveLegInterrupt(entity), 1);
+        EXPECT_EQ(receiver_->script[0].bytes[1], 6 << 3) << "six yards left";
+        EXPECT_EQ(receiver_->script[0].bytes[2], direction);
+        MoveByStart(entity);
+        EXPECT_NEAR(receiver_->work.moveBy.target[0], target[0], 0.02f) << +direction;
+        EXPECT_NEAR(receiver_->work.moveBy.target[1], target[1], 0.02f) << +direction;
     }
 }
 
