@@ -3,6 +3,8 @@
 #include "match/steps/routes.h"
 
 #include "match/assign/moves.h"
+#include "match/engine/pass_zones.h"
+#include "match/flow/scrimmage.h"
 #include "match/steps/pass_rush.h"
 
 #include "core/math/angle.h"
@@ -135,6 +137,26 @@ TEST_F(Routes, AnInterruptedLegResumesTowardTheSamePoint)
         MoveByStart(entity);
         EXPECT_NEAR(receiver_->work.moveBy.target[0], target[0], 0.02f) << +direction;
         EXPECT_NEAR(receiver_->work.moveBy.target[1], target[1], 0.02f) << +direction;
+    }
+}
+
+TEST_F(Routes, TheDefenceTurnsToTheRushButACatcherFinishesHisCatchFirst)
+{
+    ScrimSetOffenseSide(0);
+    struct Case {
+        AssignmentCommand head;
+        uint8_t first;
+        uint8_t second;
+    };
+    const Case cases[] = {
+        {{{28, 1, 2, 0}}, 28, 2}, {{{32, 0, 0, 0}}, 32, 2}, {{{32, 2, 0, 0}}, 2, 0}, {{{37, 3, 0, 0}}, 2, 0}};
+    for (const Case& c : cases) {
+        FieldPlayer& defender = *PlayerRecordAt(1, 4);
+        defender.script = {};
+        defender.script[0] = c.head;
+        ResetDefenseScripts();
+        EXPECT_EQ(defender.script[0].Opcode(), c.first) << +c.head.Opcode();
+        EXPECT_EQ(defender.script[1].Opcode(), c.second) << +c.head.Opcode();
     }
 }
 

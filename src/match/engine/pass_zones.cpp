@@ -691,3 +691,28 @@ void RunReadDelay(const FieldPlayer& player, int32_t base, bool& flag, int32_t& 
 }
 
 }  // namespace match
+
+namespace match {
+
+void ResetDefenseScripts()
+{
+    constexpr uint8_t kCatchMove = 28;
+    constexpr uint8_t kStayIn = 32;
+    constexpr uint8_t kPassRush = 2;
+    const AssignmentCommand rush{{kPassRush, 0, 0, 0}};
+    const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* player = PlayerRecordAt(defence, index);
+        if (player == nullptr)
+            continue;
+        PlayerClearPendingAction(*player, 0);
+        AssignEntity entity{player->script.data(), player->team, player->index, player};
+        const AssignmentCommand& head = player->script[0];
+        if (head.Opcode() == kCatchMove || (head.Opcode() == kStayIn && head.bytes[1] != 2))
+            AssignInsertAfterHead(AssignKind::Player, player->script.data(), rush, entity);
+        else
+            AssignReplace(AssignKind::Player, player->script.data(), rush, entity);
+    }
+}
+
+}  // namespace match

@@ -73,6 +73,9 @@ void UpdateReceiverReads();
 [[nodiscard]] FieldPlayer* NearestReceiverTo(const FieldPlayer& player);
 /// On pass plays, whether a receiver's script holds the end-of-route command 21.
 [[nodiscard]] bool AnyReceiverOnCommand21();
+/// Turns the defence to the rush: pending actions cleared; a player catching, or staying in without operand 2, gets a
+/// pass rush behind his head command, and every other player's script becomes the pass rush.
+void ResetDefenseScripts();
 /// The five coverage technique codes back to 1 (unchanged).
 void SetAllPassFlags();
 /// Ticks to reach a target moving at the velocity from the start at the speed, from the sine rule; the plain distance
