@@ -13,6 +13,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/hot_routes.h"
 #include "pending/match.h"
+#include "pending/match_people.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -115,6 +116,16 @@ std::span<const AssignmentCommand> StoredCommands(std::span<const AssignmentComm
             break;
     }
     return commands.first(n);
+}
+
+/// The play's special player, when his mirror flag is set, mirrors the offense's line-up, and any side's in the
+/// free-kick return set.
+void ApplyForcedMirror(const FormationRecord& set, int32_t side)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    if (selection != nullptr && pending::SpecialPlayerMirrors() &&
+        (side == ScrimOffenseSide() || set.setId == kKickoffSetLayout))
+        selection->mirror = 1;
 }
 
 }  // namespace
@@ -292,9 +303,7 @@ void BuildPreSnapScripts(FormationRecord& set, int32_t side, const VariantNameLi
     const int32_t offense = ScrimOffenseSide();
     if (side != offense)
         ResetAudibleNames();
-    SideSelection* selection = SideSelectionOf(side);
-    if (side == offense && set.setId == kKickoffSetLayout && selection != nullptr)
-        selection->mirror = 1;
+    ApplyForcedMirror(set, side);
     const uint8_t mirror = MirrorByteOf(side);
     const int32_t down = ScrimDown();
     const bool kickingPlay = PlayTypeOffenseIs21();
@@ -383,6 +392,7 @@ void ReplaceSide(int32_t side, bool force)
     PlaybookSelection* selection = SelectionOf(side);
     if (selection == nullptr)
         return;
+    ApplyForcedMirror(selection->formation, side);
     ReplaceSideWith(selection->formation, side, ActiveVariantNames(), force);
 }
 
