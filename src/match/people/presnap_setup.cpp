@@ -2,6 +2,7 @@
 
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/defensive_set.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
@@ -347,8 +348,11 @@ void BuildPreSnapScripts(FormationRecord& set, int32_t side, const VariantNameLi
 void MoveToFormationSpot(FieldPlayer& player, bool mirror, const AlignmentEntry& entry, bool force)
 {
     constexpr uint8_t kPreSnapSet = 42;
-    if (!player.script[0].Empty() && OpcodeIn(player.script[0], kPreSnapSet))
+    // A man defender on the pre-snap set takes his spot from his man and the coverage, not from the formation.
+    if (!player.script[0].Empty() && OpcodeIn(player.script[0], kPreSnapSet)) {
+        DefensiveSetInit(player);
         return;
+    }
     AssignEntity entity = EntityOf(player);
     AssignCancelPending(AssignKind::Player, player.Script(), entity);
     const FieldPoint ball = ScrimBallSpot();
