@@ -674,6 +674,37 @@ void StaffLookAtStep(match::FieldEntity&) {}
 
 void EndLookRequest(match::FieldEntity&) {}
 
+bool IsDefenderOnCommand2Or30(const match::FieldEntity& person)
+{
+    const match::AssignmentCommand* script = person.Script();
+    return script != nullptr && (script[0].Opcode() == 2 || script[0].Opcode() == 30);
+}
+
+float PreviousMaxSpeed(const match::FieldEntity& person)
+{
+    return person.previous.speed;
+}
+
+uint8_t SharpTurnPlayingClass(const match::FieldEntity&)
+{
+    return 0;
+}
+
+int32_t RunCycleFrameCount(const match::FieldEntity&)
+{
+    return 0;
+}
+
+int32_t StartRunDirection(const match::FieldEntity& person)
+{
+    return person.movementDirection;
+}
+
+bool DefensePlaybookFlipped()
+{
+    return false;
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

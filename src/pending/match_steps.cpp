@@ -93,6 +93,41 @@ void MoveLegCleanup(FieldPlayer& player)
     (void)player;
 }
 
+void BallAttachRefresh(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void CheckBallAtFeet(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void FairCatchInterferenceCheck(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void KickCatchInterferenceCheck(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void SetPassCameraMode() {}
+
+float SideAccuracyScale(int32_t side)
+{
+    (void)side;
+    return 1.0f;
+}
+
+FieldPlayer* ReadOrderReceiver(int32_t side, size_t n)
+{
+    uint8_t route = 0;
+    const uint8_t index = PlayReceiverSlot(side, n, route);
+    return index < 11 ? PlayerRecordAt(static_cast<uint8_t>(side), index) : nullptr;
+}
+
 int32_t CurrentPassKind()
 {
     return 0;
@@ -485,15 +520,6 @@ __attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& 
     (void)n;
     route = 0;
     return 255;
-}
-
-// The pass action waits for its body: no pass is queued.
-__attribute__((weak)) void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, uint8_t style)
-{
-    (void)player;
-    (void)kind;
-    (void)target;
-    (void)style;
 }
 
 __attribute__((weak)) int32_t PlayerLookValue(const FieldPlayer& player, int32_t index)

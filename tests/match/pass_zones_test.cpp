@@ -128,5 +128,28 @@ TEST_F(PassZones, NoZoneFindsNobodyAndLeavesTheLastResult)
     EXPECT_EQ(SelectPassTargets(safety, 13), 0) << "a receiver kept in to block is not a target";
 }
 
+TEST_F(PassZones, AReceiverNearThePasserIsCoveredAndOneAloneDownfieldIsOpen)
+{
+    FieldPlayer& passer = *PlayerRecordAt(0, 0);
+    passer.position = {0.0f, 13.0f, 0.0f};
+    passer.ratings[static_cast<size_t>(Rating::Awareness)] = 255;
+    passer.flags |= 0x4000;  // steered by a person: no misread of the catch point
+    BallGiveTo(*CurrentBall(), passer);
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer& defender = *PlayerRecordAt(1, index);
+        defender.position = {-25.0f, -40.0f, 0.0f};
+        defender.script = {};
+    }
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.script = {};
+    receiver.speed = 0;
+    receiver.position = {3.0f, 16.0f, 0.0f};
+    EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Covered) << "within 5 yards of the passer";
+    receiver.position = {10.0f, 40.0f, 0.0f};
+    EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Open);
+    PlayerRecordAt(1, 2)->position = {10.5f, 40.5f, 0.0f};
+    EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Covered) << "a defender on his hip";
+}
+
 }  // namespace
 }  // namespace match

@@ -67,6 +67,8 @@ void OrderReceiversByDepth();
 /// The reads of the passer's side, every frame.
 void UpdateReceiverReads();
 [[nodiscard]] ReceiverRead ReadReceiver(const FieldPlayer& receiver);
+/// Whether the ball lies within the angle of the player's facing turned by his look.
+[[nodiscard]] bool BallInLookCone(const FieldPlayer& player, int32_t angle);
 /// The zone of the defender's zone assignment.
 [[nodiscard]] int32_t DefenderZoneOf(const FieldPlayer& defender);
 /// Whether the player is within the angle of the defender's facing.

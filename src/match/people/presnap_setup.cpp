@@ -5,6 +5,7 @@
 #include "match/assign/defensive_set.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
@@ -483,7 +484,7 @@ uint32_t PlayerSpotRole(const FieldPlayer& player)
 
 std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player)
 {
-    const int32_t phase = pending::MatchPlayPhase();
+    const int32_t phase = static_cast<int32_t>(CurrentPlayPhase());
     constexpr int32_t kDuringPlay = 3;
     constexpr int32_t kPostPlay = 4;
     if (phase == kDuringPlay || phase == kPostPlay)
