@@ -1,8 +1,12 @@
 #include "shell/app/game_app.h"
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/records/services/screenshots.h"
 #include "office/environment.h"
+#include "pending/audio.h"
+#include "pending/online.h"
 #include "platform/window/host_services.h"
 #include "platform/window/keyboard_state.h"
 #include "render/adapters.h"
@@ -60,6 +64,7 @@ struct Window {
     bool leftChord = false;
     bool rightChord = false;
     bool pasteKeysDown = false;
+    int32_t activations = 0;
     DisplayRequest display;
 };
 Window window;
@@ -198,9 +203,42 @@ bool QueueWindowInput(const platform::WindowEvent& event)
     }
 }
 
+void ResetWindowActivations()
+{
+    window.activations = 0;
+}
+
+int32_t WindowActivations()
+{
+    return window.activations;
+}
+
+namespace {
+
+/// An online game ends once its window has been brought back more than this many times: side 1 has left it.
+constexpr int32_t kMostOnlineActivations = 5;
+constexpr int32_t kLeavingSide = 1;
+constexpr int32_t kLeftEndCode = 2;
+constexpr int32_t kMasterVolumeKind = 2;
+
+void CountActivation()
+{
+    if (!franchise::IsOnlineMatchMode() || !pending::OnlineGameRunning())
+        return;
+    if (++window.activations > kMostOnlineActivations) {
+        pending::RecordOnlineEnd(kLeftEndCode, kLeavingSide);
+        pending::OnlineEndCheck();
+    }
+}
+
+}  // namespace
+
 void HandleWindowEvent(const platform::WindowEvent& event)
 {
     using platform::WindowMessage;
+    // F1 asks for a screenshot (outside an online match); the key then goes on to the screens as any other.
+    if (event.message == WindowMessage::KeyDown)
+        franchise::ScreenshotKeyDown(event.key);
     // Alt+Enter is the window's own command, not a key for the screens: it switches between the window and the
     // full screen.
     if (event.message == WindowMessage::KeyDown && event.alt && event.key == platform::kKeyEnter) {
@@ -229,12 +267,23 @@ void HandleWindowEvent(const platform::WindowEvent& event)
         }
         return;
     case WindowMessage::Activated:
-    case WindowMessage::FocusGained:
         app.inactive = false;
         return;
     case WindowMessage::Deactivated:
+        app.inactive = true;
+        return;
+    // The window that has the keys is the one that is heard: the master volume follows the focus.
+    // Coming back to the game from another program is the activation that an online game counts.
+    case WindowMessage::FocusGained:
+        app.inactive = false;
+        CountActivation();
+        if (pending::AudioSystemUp())
+            pending::AudioSetVolume(kMasterVolumeKind, franchise::GetGameSetting(franchise::Setting::MasterVolume));
+        return;
     case WindowMessage::FocusLost:
         app.inactive = true;
+        if (pending::AudioSystemUp())
+            pending::AudioSetVolume(kMasterVolumeKind, 0);
         return;
     case WindowMessage::CloseBox:
         // The game is left through its menus; its window cannot be closed from outside.
