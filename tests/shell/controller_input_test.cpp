@@ -220,6 +220,15 @@ TEST_F(ControllerInput, AltEnterFlipsTheWindowToTheFullScreenAndBackKeepingThePa
     ASSERT_TRUE(platform::SetVirtualPadButton(*pad_, PadButton::South, false));
     EXPECT_TRUE(Has(Frame(), kAccept, 0.0f));
 
+    // A display change tells the blocker the window's mode first, even when that mode is set already.
+    const uint32_t width = app.desiredWidth;
+    const uint32_t height = app.desiredHeight;
+    ASSERT_TRUE(shell::ChangeDisplayMode(width, height, 32, 60, false, true));
+    platform::SendKeyBlocker(false);
+    EXPECT_TRUE(shell::ChangeDisplayMode(width, height, 32, 60, false, true));
+    EXPECT_EQ(platform::LastKeyBlockerMessage(), platform::kDisableKeyBlocker);
+    EXPECT_TRUE(app.windowed);
+
     platform::StopKeyBlocker();
     EXPECT_EQ(platform::LastKeyBlockerMessage(), platform::kExitKeyBlocker);
     render::DeviceLayerShutdown();

@@ -240,8 +240,10 @@ DeviceStatus InputDeviceRead(int32_t device, std::span<uint8_t> destination)
         return Report(DeviceStatus::NoDestination);
     if (!IsDevice(device))
         return Report(DeviceStatus::Ok);
+    if (destination.size() < library.stride)
+        return Report(DeviceStatus::NoDevice);
     // The driver reads only a device it holds; one let go clears its own record and reports the failed read.
-    if (destination.size() < library.stride || library.devices[static_cast<size_t>(device)].status == 0) {
+    if (library.devices[static_cast<size_t>(device)].status == 0) {
         Release(device);
         return Report(DeviceStatus::NoDevice);
     }
