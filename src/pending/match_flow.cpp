@@ -36,6 +36,18 @@ bool DrillSide1UsesSecondPlaybook()
     return false;
 }
 
+bool DrillCountsPlayer(int32_t, int32_t)
+{
+    return false;
+}
+
+void RatingsRowChange(int32_t, int32_t, int32_t) {}
+
+std::optional<int32_t> AnimEventPercent(uint16_t, uint16_t)
+{
+    return std::nullopt;
+}
+
 bool DrillReportsUserSide()
 {
     return false;

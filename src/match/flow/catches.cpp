@@ -1,8 +1,10 @@
 #include "match/flow/catches.h"
 
+#include "match/assign/command_state.h"
 #include "match/engine/block_state.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/skill_levels.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
@@ -15,11 +17,14 @@
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 
+#include "anim/tracks.h"
 #include "core/random/random_streams.h"
 #include "pending/match_flow.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 
 namespace match {
 namespace {
@@ -96,6 +101,7 @@ void FumbleAfterCatchCheck(FieldPlayer& player)
         return;
     const float hands = RatingValue(player, Rating::Catching) + RatingValue(player, Rating::Carrying) / 4;
     h = 0.2f * h - 0.2f * h * hands * kRatingScale * kAfterCatchShare;
+    h = SkillScaleCpuPositive(player.team, CustomAiCatchDown(player.team, h));
     if (h != 0 && core::RandomUnit(core::RandomStream::Game) < h)
         DropBall(player, *ball);
 }
@@ -438,7 +444,7 @@ float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, fl
         if (ball.prevState == static_cast<int32_t>(BallState::Punt))
             r += 0.25f;
         if (ball.prevState == static_cast<int32_t>(BallState::Pass)) {
-            t = (pending::SideHasController(carrier.team) ? 0.1f : 0.07f) - 0.15f;
+            t = SkillScaleCpuPositive(carrier.team, pending::SideHasController(carrier.team) ? 0.1f : 0.07f) - 0.15f;
             if (ScrimBallSpot().y + 20 < carrier.position.y)
                 t += 0.04f;
         }
@@ -482,6 +488,72 @@ void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32
     }
     FumbleBall();
     ScrimSetTackler(nullptr);
+}
+
+void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interactionKind, bool markedStrip)
+{
+    constexpr uint32_t kFreshBallTicks = 20;
+    constexpr int32_t kMarkedKind = 3;
+    constexpr uint8_t kTackledCommand = 16;
+    constexpr uint16_t kPercentEvent = 0xC023;
+    constexpr std::array<uint16_t, 13> kStripAnimations = {95, 269, 164, 96, 270, 94, 267, 93, 268, 175, 181, 178, 276};
+    BallRecord* ball = CurrentBall();
+    const bool freshCatch = ball != nullptr && BallHeldBy(&carrier) == ball && ball->exchangeCode != 0 &&
+                            ball->heldTicks <= kFreshBallTicks &&
+                            ball->prevState == static_cast<int32_t>(BallState::Pass);
+    if (!markedStrip && !freshCatch)
+        return;
+    float g = 0;
+    switch (markedStrip ? kMarkedKind : interactionKind) {
+    case 1:
+    case 4:
+    case 7:
+    case 8:
+    case 11:
+    case 12:
+    case 13:
+    case 15:
+    case 255:
+        g = 0.15f;
+        break;
+    case 2:
+    case 6:
+    case 9:
+    case 16:
+        g = 0.05f;
+        break;
+    case 3:
+    case 5:
+    case 14:
+        g = 0.3f;
+        break;
+    case 10:
+        g = 0.6f;
+        break;
+    default:
+        break;
+    }
+    const float hit = RatingValue(hitter, Rating::Tackle) + RatingValue(hitter, Rating::Strength) / 4;
+    const float hold = RatingValue(carrier, Rating::Catching) + RatingValue(carrier, Rating::Carrying) / 4;
+    g = std::clamp(g * (hit * kRatingScale - hold * kRatingScale + 1), 0.0f, 1.0f);
+    g = SkillScaleCpuPositive(carrier.team, CustomAiCatchDown(carrier.team, g));
+    const anim::AnimTrackList* list = carrier.TrackList();
+    for (const uint16_t anim : kStripAnimations) {
+        if (list == nullptr || anim::AnimTrackFind(*list, carrier.Tracks(), anim, 0) == anim::kNoTrack)
+            continue;
+        if (const std::optional<int32_t> percent = pending::AnimEventPercent(anim, kPercentEvent))
+            g = std::clamp(g * static_cast<float>(*percent) / 100.0f, 0.0f, 1.0f);
+        break;
+    }
+    if (!(core::RandomUnit(core::RandomStream::Game) < g))
+        return;
+    if ((carrier.script[0].Opcode() & kAssignOpcodeMask) == kTackledCommand) {
+        // The tackle lets go of the ball at its release, as the carrier goes down.
+        carrier.work.tackled.releasePending = 1;
+        return;
+    }
+    if (ball != nullptr && BallHeldBy(&carrier) == ball)
+        DropBall(carrier, *ball);
 }
 
 bool LooseBallTouch(FieldPlayer& player)

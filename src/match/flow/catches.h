@@ -25,7 +25,8 @@ void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32
 [[nodiscard]] float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, float factor,
                                  bool inOutAllowed, int32_t flag);
 void FumbleAfterCatchCheck(FieldPlayer& player);
-void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interaction);
+/// Whether the hit of an interaction (its kind; marked when it is a strip) knocks the ball out of the carrier.
+void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interactionKind, bool markedStrip);
 void DropBall(FieldPlayer& player, BallRecord& ball);
 void SlowBall(FieldPlayer& player);
 /// The catch move that the player's catch command names; none (kNoCatchMove) when he runs another command.

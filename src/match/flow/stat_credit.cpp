@@ -24,6 +24,11 @@
 namespace match {
 namespace {
 
+/// The rating events of the kicks: a kick good, no good, blocked.
+constexpr int32_t kRatingKickGood = 1;
+constexpr int32_t kRatingKickNoGood = 2;
+constexpr int32_t kRatingKickBlocked = 3;
+
 using namespace core::literals;
 
 constexpr float kRedZoneLine = 30.0f;
@@ -47,6 +52,7 @@ struct Walk {
     EntityRef kicker{};
     EntityRef receiver{};
     StatFamily family = StatFamily::None;
+    bool drillPlayed = false;  ///< a drill's play ended, so its players are credited with having played
     float lineY = 0;
     float startY = 0;
     float endY = 0;
@@ -88,6 +94,13 @@ void Player(core::FourCc code, EntityRef who, int32_t value = 1)
         (void)PlayerStatAddLogged(code, FieldPlayerDbId(who), value);
 }
 
+/// A rating event of the play for a player: his in-game ratings change by the event's row.
+void RatingEvent(int32_t kind, EntityRef who)
+{
+    if (who.kind == EntityKind::Player)
+        RatingEventAdjust(kind, FieldPlayerDbId(who));
+}
+
 void Team(EntityRef who, core::FourCc code, int32_t value = 1)
 {
     if (who.kind == EntityKind::Player)
@@ -124,6 +137,7 @@ void KickGood(Walk& w)
         Team(w.kicker, "ts4f"_cc);
     Player("gkfm"_cc, w.kicker);
     Player("gkfL"_cc, w.kicker, Truncated(w.distance));
+    RatingEvent(kRatingKickGood, w.kicker);
     const float d = w.distance;
     Player(d < 30 ? "gkma"_cc : d < 40 ? "gkmc"_cc : d < 50 ? "gkmd"_cc : "gkme"_cc, w.kicker);
     ScoringLogAdd(PlayKindCode::FieldGoal, Truncated(w.distance), w.kicker, EntityRef{});
@@ -293,6 +307,9 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
 {
     const EntityRef subject = Ref(e.subject);
     switch (static_cast<PlayEvent>(e.code)) {
+    case PlayEvent::LivePlayEnds:
+        w.drillPlayed = w.drillPlayed || pending::PracticeDrillActive();
+        break;
     case PlayEvent::PlayOver:
         return false;
     case PlayEvent::Snap:
@@ -374,6 +391,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         KickGood(w);
         break;
     case PlayEvent::KickNoGood:
+        RatingEvent(kRatingKickNoGood, w.kicker);
         if (!TryPlay())
             DriveLogAdd(static_cast<int32_t>(PlayKindCode::FieldGoal), Truncated(w.lineY), Truncated(w.distance),
                         w.kicker, EntityRef{});
@@ -384,10 +402,12 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.blocked = true;
         if (w.family != StatFamily::Punting) {
             Player("gkfb"_cc, w.kicker);
+            RatingEvent(kRatingKickBlocked, w.kicker);
         } else {
             CreditPunt(w.kicker, w.lineY, w.lineY, w.lineY, true);
             w.puntCredited = true;
             Player("gpbl"_cc, w.kicker);
+            RatingEvent(kRatingKickBlocked, w.kicker);
         }
         w.family = StatFamily::None;
         break;
@@ -549,6 +569,8 @@ void Finish(Walk& w)
     }
     if (w.rushed)
         PlayedCredit();
+    if (w.drillPlayed)
+        DrillPlayedCredit();
     if (w.endsChanged >= 2 && w.family != StatFamily::FumbleReturn)
         DriveEnd();
 }

@@ -55,7 +55,8 @@ void DrillPlayedCredit();
 void TeamSideCredit(int32_t side, int32_t value);
 void RedZoneVisitCredit(int32_t side);
 void ScoreTypeCredit(int32_t side, int32_t scoreType);
-void RatingEventAdjust(int32_t eventKind, int32_t player, int32_t ratingsRow, int32_t adjustmentsRow);
+/// Changes a player's in-game ratings by the adjustments row of the event kind; nothing while a play is run again.
+void RatingEventAdjust(int32_t eventKind, int32_t playerId);
 
 [[nodiscard]] int32_t ScoringLogCount();
 void ScoringLogSetCount(int32_t count);

@@ -2,6 +2,8 @@
 #include "match/flow/catches.h"
 #include "match/people/field_player.h"
 
+#include "core/random/random_streams.h"
+
 #include "match_fixture.h"
 
 namespace match {
@@ -46,6 +48,18 @@ TEST_F(CatchChances, ACatchTurnedFarFromTheBallIsHarder)
     const int32_t square = 90 * 46603;
     const int32_t behind = 170 * 46603;
     EXPECT_GT(CatchChance(receiver, nullptr, 100, square), CatchChance(receiver, nullptr, 100, behind));
+}
+
+TEST_F(CatchChances, OnlyAStripOrAFreshCatchDrawsForTheBallComingOut)
+{
+    ScrimSetOffenseSide(0);
+    FieldPlayer carrier = Receiver(150, 0);
+    FieldPlayer hitter = Receiver(150, 1);
+    const uint32_t before = core::RandomDrawCountAndSeed();
+    StripCheck(carrier, hitter, 10, false);
+    EXPECT_EQ(core::RandomDrawCountAndSeed(), before) << "an ordinary hit on a carrier without a fresh catch";
+    StripCheck(carrier, hitter, 10, true);
+    EXPECT_EQ(core::RandomDrawCountAndSeed(), before + 1) << "a strip draws once from the game's stream";
 }
 
 }  // namespace
