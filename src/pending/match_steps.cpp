@@ -562,7 +562,6 @@ __attribute__((weak)) uint8_t PassPlayUpdate(AssignEntity&)
 {
     return kStandInDone;
 }
-__attribute__((weak)) void PassPlayPrepare(AssignmentCommand&) {}
 
 // The pass rush.
 __attribute__((weak)) uint8_t BlitzLegStart(AssignEntity&)

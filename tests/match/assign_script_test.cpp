@@ -245,5 +245,28 @@ TEST_F(AssignScriptTest, DispatchPopsOnDoneAndAnswersNothingPastTheEventHandler)
     EXPECT_EQ(t.calls, (std::vector<std::string>{"i3", "s4"}));
 }
 
+TEST_F(AssignScriptTest, AHeadWithoutARowEndsAndGivesWayInsteadOfIndexingPastTheTable)
+{
+    // Past the kind's opcodes, and a command that still carries the stored assignment's last mark: neither has a row.
+    for (const uint8_t bad : {kOpcodes, uint8_t{200}, uint8_t{0x80 | 3}}) {
+        Load({bad, 4});
+        AssignStartHead(kKind, script_.data(), entity_);
+        EXPECT_EQ(Ops(), (std::vector<uint8_t>{4})) << int{bad};
+        EXPECT_EQ(t.calls, (std::vector<std::string>{"s4"})) << int{bad};
+
+        Load({bad, 4});
+        AssignTick(kKind, script_.data(), entity_, false);
+        EXPECT_EQ(Ops(), (std::vector<uint8_t>{4})) << "the tick ends it, " << int{bad};
+
+        Load({bad, 4});
+        AssignReplace(kKind, script_.data(), Cmd(6), entity_);
+        EXPECT_EQ(Ops(), (std::vector<uint8_t>{6})) << "it gives way, " << int{bad};
+
+        AssignmentCommand command = Cmd(bad, 9);
+        AssignPrepareCommand(kKind, command);
+        EXPECT_EQ(command.bytes[1], 9);
+    }
+}
+
 }  // namespace
 }  // namespace match

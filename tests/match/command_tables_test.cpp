@@ -43,6 +43,37 @@ TEST(CommandOperands, FormsDecodeAsStored)
     EXPECT_FLOAT_EQ(OperandFraction(255), 1.0f);
 }
 
+TEST(CommandMirror, ThePlayerTableMirrorsEachCommandThroughItsRow)
+{
+    AssignTablesCreate(kAssignKindCount);
+    AssignInstallPlayerTable(AssignKind::Player);
+    struct Case {
+        AssignmentCommand stored;
+        AssignmentCommand mirrored;
+    };
+    const std::vector<Case> cases = {
+        {Cmd(3, 0x11, 0, 9), Cmd(3, 0x11, 64, 9)},  // direction in byte 2
+        {Cmd(52, 1, 16, 2), Cmd(52, 1, 48, 2)},
+        {Cmd(71, 1, 32, 2), Cmd(71, 1, 32, 2)},
+        {Cmd(18, 0, 5, 0), Cmd(18, 0, 5, 64)},  // the pass play's direction is in byte 3
+        {Cmd(20, 1), Cmd(20, 2)},               // the cut's side: 1 becomes 2, anything else 1
+        {Cmd(20, 0), Cmd(20, 1)},
+        {Cmd(22, 2), Cmd(22, 4)},  // receiver r becomes 6 - r, 0 stays
+        {Cmd(22, 0), Cmd(22, 0)},
+        {Cmd(90, 0, 0, 1), Cmd(90, 0, 64, 2)},  // direction and side code
+        {Cmd(90, 0, 32, 0), Cmd(90, 0, 32, 1)},
+        {Cmd(94, 3), Cmd(94, 0x83)},
+        {Cmd(96, 1, 0, 5), Cmd(96, 2, 1, 5)},
+        {Cmd(7, 5, 6, 7), Cmd(7, 5, 6, 7)},  // no prepare: unchanged
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        AssignmentCommand command = cases[i].stored;
+        AssignPrepareCommand(AssignKind::Player, command);
+        EXPECT_EQ(command.bytes, cases[i].mirrored.bytes) << "case " << i;
+    }
+    AssignTablesDestroy();
+}
+
 TEST(CommandLoadCheck, RefusesOpcodesWithoutARowAndOperandsOutOfRange)
 {
     struct Case {

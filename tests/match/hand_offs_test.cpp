@@ -86,5 +86,37 @@ TEST_F(HandOffs, ThePendingExchangeTypeIsTheHandOffsThenTheFakesElseEight)
     EXPECT_EQ(PendingExchangeType(giver), 2);
 }
 
+TEST_F(HandOffs, AMirroredPlayNamesTheTeammateByTheOffensePlayerWhoHoldsTheRole)
+{
+    const int32_t offense = ScrimOffenseSide();
+    ASSERT_TRUE(offense == 0 || offense == 1);
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            PlayerRecordAt(side, index)->playingPosition = 16;  // cornerbacks: no one holds the roles asked below
+    constexpr uint8_t kHalfback = 1;
+    constexpr uint8_t kFullback = 2;
+    PlayerRecordAt(static_cast<uint8_t>(offense), 7)->playingPosition = kHalfback;
+    PlayerRecordAt(static_cast<uint8_t>(1 - offense), 3)->playingPosition = kFullback;  // on defense: not found
+
+    AssignmentCommand pitch{{25, kHalfback, 4, 0}};
+    PitchPrepare(pitch);
+    EXPECT_EQ(pitch.bytes, (std::array<uint8_t, 4>{25, 7, 4, 0}));
+
+    AssignmentCommand plan{{26, kHalfback, 5, 0}};
+    HandOffPlanPrepare(plan);
+    EXPECT_EQ(plan.bytes, (std::array<uint8_t, 4>{26, 7, 6, 0})) << "the side code swaps too";
+
+    AssignmentCommand exchange{{97, kFullback, 3, 1}};
+    ExchangePrepare(exchange);
+    EXPECT_EQ(exchange.bytes[3], 0);
+    EXPECT_EQ(exchange.bytes[1], 0xFF) << "a role no offense player holds names no one";
+
+    // A pitch that names no one ends at once instead of holding the giver still with the ball.
+    FieldPlayer& giver = *PlayerRecordAt(0, 0);
+    giver.script[0].bytes = {25, 0xFF, 4, 0};
+    AssignEntity entity{giver.script.data(), giver.team, giver.index, &giver};
+    EXPECT_EQ(PitchStart(entity), 1);
+}
+
 }  // namespace
 }  // namespace match

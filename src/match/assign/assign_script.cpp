@@ -42,13 +42,18 @@ const AssignHandlerRow* RowOf(AssignKind kind, const AssignmentCommand& command)
     return &table->rows[command.Opcode()];
 }
 
-/// Calls a handler of the head; a row or handler that is not there answers 0.
+/// Calls a handler of the head; a handler that is not there answers 0. A head whose byte has no row in the kind's
+/// table (a corrupt or foreign command) has nothing to run or undo: it ends at its start or first update and gives
+/// way when asked, so that it can neither hold the person still nor block the commands queued behind it.
 uint8_t CallHead(AssignKind kind, const AssignmentCommand* script, AssignHandlerKind handler, int32_t argument,
                  AssignEntity& entity)
 {
     const AssignHandlerRow* row = RowOf(kind, script[0]);
-    if (row == nullptr)
-        return 0;
+    if (row == nullptr) {
+        const bool ends = handler == AssignHandlerKind::Start || handler == AssignHandlerKind::Interrupt ||
+                          handler == AssignHandlerKind::Update;
+        return ends && !script[0].Empty() ? 1 : 0;
+    }
     switch (handler) {
     case AssignHandlerKind::Start:
         return row->start ? row->start(entity) : 0;

@@ -50,11 +50,10 @@ constexpr int32_t kBallStatePass = 4;
 constexpr int32_t kBallStatePunt = 6;
 constexpr uint16_t kMaskBits123 = 0x0E;
 
-/// The side a move goes to, by the carrying side.
-uint8_t SideByCarry(const FieldPlayer& player, bool sameSide)
+/// The side of an arm move made from the pass play: the carrying side.
+uint8_t SideByCarry(const FieldPlayer& player)
 {
-    const bool leftArm = PlayStateOf(player).carryingSide == 1;
-    return (leftArm == sameSide) ? 1 : 2;
+    return PlayStateOf(player).carryingSide == 1 ? 1 : 2;
 }
 
 FieldPlayer& PlayerOf(AssignEntity& entity)
@@ -153,25 +152,26 @@ bool HolderMoves(FieldPlayer& player, const UserControlInput& input)
     return false;
 }
 
-/// The arm moves and arm switches of the ball holder's buttons; true when one started.
+/// The arm moves and arm switches of the ball holder's buttons, tried in turn until one starts; true when one did.
 bool HolderArmMoves(FieldPlayer& player, const UserControlInput& input)
 {
     const bool passPlayHead = player.script[0].Opcode() == kPassPlayCommand;
+    const uint8_t carry = PlayStateOf(player).carryingSide;
     bool started = false;
-    if (input.Bit(97, 6)) {
-        const uint8_t side = passPlayHead ? SideByCarry(player, true) : 0;
-        started = AssignPushOpcode43(player, side);
-    } else if (input.Bit(97, 7)) {
+    if (input.Bit(97, 6))
+        started = AssignPushOpcode43(player, passPlayHead ? SideByCarry(player) : 0);
+    if (!started && input.Bit(97, 7)) {
         if (passPlayHead)
-            started = AssignPushOpcode43(player, SideByCarry(player, true));
-        else if (PlayStateOf(player).carryingSide == 1)
+            started = AssignPushOpcode43(player, SideByCarry(player));
+        else if (carry == 1)
             started = AssignPushOpcode85(player);
         else
             started = AssignPushOpcode43(player, 2);
-    } else if (input.Bit(98, 0)) {
+    }
+    if (!started && input.Bit(98, 0)) {
         if (passPlayHead)
-            started = AssignPushOpcode43(player, SideByCarry(player, false));
-        else if (PlayStateOf(player).carryingSide == 2)
+            started = AssignPushOpcode43(player, SideByCarry(player));
+        else if (carry == 2)
             started = AssignPushOpcode85(player);
         else
             started = AssignPushOpcode43(player, 1);

@@ -14,6 +14,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
@@ -146,6 +147,20 @@ FieldPlayer* Teammate(const FieldPlayer& player, uint8_t index)
     return index < kPlayersPerSide ? PlayerRecordAt(player.team, index) : nullptr;
 }
 
+/// What a mirrored play writes for a teammate named by a formation role that no offense player holds: no index, so
+/// that the command finds no teammate and ends.
+constexpr uint8_t kNoTeammateIndex = 0xFF;
+
+/// The stored teammate operand names a formation role; in a mirrored play it becomes the index of the offense player
+/// who holds that role in this play.
+void RoleToTeammateIndex(uint8_t& operand)
+{
+    const int32_t offense = ScrimOffenseSide();
+    const FieldPlayer* holder =
+        offense >= 0 && offense < 2 ? PlayerFindByRole(static_cast<uint8_t>(offense), operand, 0) : nullptr;
+    operand = holder != nullptr ? holder->index : kNoTeammateIndex;
+}
+
 void EngageForCommandBehind(FieldPlayer& player)
 {
     const uint8_t behind = player.script[1].Opcode();
@@ -248,6 +263,7 @@ uint8_t HandOffPlanStart(AssignEntity& entity)
 
 void HandOffPlanPrepare(AssignmentCommand& command)
 {
+    RoleToTeammateIndex(command.bytes[1]);
     uint8_t& type = command.bytes[2];
     static constexpr std::array<std::pair<uint8_t, uint8_t>, 3> kSwaps = {{{1, 2}, {5, 6}, {8, 9}}};
     for (const auto& [a, b] : kSwaps) {
@@ -448,6 +464,7 @@ uint8_t ExchangeCheck(AssignEntity& entity)
 
 void ExchangePrepare(AssignmentCommand& command)
 {
+    RoleToTeammateIndex(command.bytes[1]);
     if (command.bytes[3] == 0)
         command.bytes[3] = 1;
     else if (command.bytes[3] == 1)
@@ -666,7 +683,7 @@ uint8_t PitchStart(AssignEntity& entity)
     giver->request.mode = static_cast<uint8_t>(RequestMode::Stand);
     giver->flags &= ~(kPlayerAnimDone | kPlayerReleaseEvent);
     if (receiver == nullptr)
-        return 0;
+        return 1;  // no teammate to pitch to: nothing would ever end the pitch
     if (kind == 6)
         EngageForCommandBehind(*giver);
     if (kind != 1 && kind != 3 && kind != 6)
@@ -739,7 +756,7 @@ uint8_t PitchUpdate(AssignEntity& entity)
 
 void PitchPrepare(AssignmentCommand& command)
 {
-    (void)command;
+    RoleToTeammateIndex(command.bytes[1]);
 }
 
 uint8_t TakeHandOffStart(AssignEntity& entity)

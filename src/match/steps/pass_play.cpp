@@ -1,5 +1,6 @@
 #include "match/steps/pass_play.h"
 
+#include "match/assign/player_commands.h"
 #include "pending/match_steps.h"
 
 namespace match {
@@ -24,6 +25,12 @@ int32_t SpecialPassKind()
     default:
         return 0;
     }
+}
+
+void PassPlayPrepare(AssignmentCommand& command)
+{
+    // The direction of the holder's pass play is in byte 3.
+    command.bytes[3] = MirrorDirectionByte(command.bytes[3]);
 }
 
 }  // namespace match
