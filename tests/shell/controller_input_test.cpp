@@ -60,10 +60,6 @@ class ControllerInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        // The test's window is hidden and never has the focus, which the host asks before it lets a pad be read:
-        // here the pads read as they do for the game in front.
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 0);
         rules = &rules_;
         constexpr uint32_t kHeapBytes = 1 << 20;
         ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
@@ -114,6 +110,17 @@ protected:
         return std::ranges::any_of(seen, [&](const Seen& s) { return s.type == type && s.value == value; });
     }
 
+    /// The host reads these as its systems start, which is before SetUp: the test's window is hidden and never has
+    /// the focus, which the host asks before it lets a pad be read, so here the pads read as they do for the game
+    /// in front.
+    struct HostSettings {
+        HostSettings()
+        {
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+            setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 0);
+        }
+    };
+    const HostSettings settings_;
     const platform::WindowSystem host_;
     const platform::ControllerSystem controllers_;
     RecordingRules rules_;
@@ -198,6 +205,10 @@ TEST_F(ControllerInput, AltEnterFlipsTheWindowToTheFullScreenAndBackKeepingThePa
     ASSERT_TRUE(app.windowed);
     PlugIn();
     (void)Frame();
+    ASSERT_TRUE(platform::SetVirtualPadButton(*pad_, PadButton::South, true));
+    EXPECT_TRUE(Has(Frame(), kAccept, 1.0f)) << "the pad reaches the rules before the switch";
+    ASSERT_TRUE(platform::SetVirtualPadButton(*pad_, PadButton::South, false));
+    EXPECT_TRUE(Has(Frame(), kAccept, 0.0f));
     platform::StartKeyBlocker();
 
     const platform::WindowEvent altEnter{
