@@ -258,7 +258,7 @@ void DrillPlayedCredit()
 void RatingEventAdjust(int32_t eventKind, int32_t playerId)
 {
     using namespace tdb::literals;
-    if (ReplayRecorder::IsBusy(CurrentReplayRecorder()) || !tdb::DbTableExists("DYAE"_cc))
+    if (ReplayRecorder::IsBusy(CurrentReplayRecorder()) || !tdb::DbTableExists("DYAB"_cc))
         return;
     std::array<int32_t, 32> dy{};
     const tdb::DbResult read = tdb::DbExec(
@@ -266,7 +266,7 @@ void RatingEventAdjust(int32_t eventKind, int32_t playerId)
         "DY09 into ?, DY10 into ?, DY11 into ?, DY12 into ?, DY13 into ?, DY14 into ?, DY15 into ?, DY16 into ?, "
         "DY17 into ?, DY18 into ?, DY19 into ?, DY20 into ?, DY21 into ?, DY22 into ?, DY23 into ?, DY24 into ?, "
         "DY25 into ?, DY26 into ?, DY27 into ?, DY28 into ?, DY29 into ?, DY30 into ?, DY31 into ?, DY32 into ? "
-        "from DYAE where DYAE = ?"_q,
+        "from DYAB where DYAE = ?"_q,
         &dy[0], &dy[1], &dy[2], &dy[3], &dy[4], &dy[5], &dy[6], &dy[7], &dy[8], &dy[9], &dy[10], &dy[11], &dy[12],
         &dy[13], &dy[14], &dy[15], &dy[16], &dy[17], &dy[18], &dy[19], &dy[20], &dy[21], &dy[22], &dy[23], &dy[24],
         &dy[25], &dy[26], &dy[27], &dy[28], &dy[29], &dy[30], &dy[31], eventKind);
