@@ -178,6 +178,7 @@ void SnapStart()
     ScrimSetTackler(nullptr);
     pending::PlayersPerPlayReset();
     pending::PlayHistoryPerPlayReset();
+    TeamToHuddleReset();  // each side goes to its huddle once a play
     // 3. The per-play engine state.
     const PlayKind kind = CurrentPlayKind();
     if (kind == PlayKind::Scrimmage)

@@ -1,0 +1,143 @@
+// The snap's hand-off: the ball goes to the offense player nearest it, who hands it back to a quarterback close behind
+// him and tosses it to one farther back; at a kick nobody gets it; and every player who stands still, save the
+// offense's men lined up behind the ball, waits a moment before he moves.
+#include "match/assign/snap.h"
+
+#include "match/assign/assign_script.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+
+constexpr uint8_t kQuarterbackRole = 0;
+constexpr uint8_t kCentreRole = 7;
+constexpr uint8_t kCornerRole = 16;
+
+class Snap : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        ScrimSetOffenseSide(0);
+        // Everybody stands still, wide apart; the centre is over the ball and the quarterback behind him.
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                FieldPlayer& player = *PlayerRecordAt(side, index);
+                player.script = {};
+                player.speed = 0;
+                player.playingPosition = kCornerRole;
+                player.position = {side == 0 ? 20.0f : -20.0f, side == 0 ? -1.0f - index : 1.0f + index, 0};
+            }
+        centre_ = PlayerRecordAt(0, 5);
+        centre_->playingPosition = kCentreRole;
+        centre_->position = {0, -0.5f, 0};
+        quarterback_ = PlayerRecordAt(0, 0);
+        quarterback_->playingPosition = kQuarterbackRole;
+        quarterback_->rosterPosition = kQuarterbackRole;
+        CurrentBall()->position = {0, 0, 0};
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        AssignTablesDestroy();
+        EngineStateTest::TearDown();
+    }
+
+    FieldPlayer* centre_ = nullptr;
+    FieldPlayer* quarterback_ = nullptr;
+};
+
+TEST_F(Snap, TheCentreHandsTheBallBackToAQuarterbackCloseBehindAndTossesItToOneFarther)
+{
+    struct Case {
+        float quarterbackY;
+        AssignmentCommand centre;
+    };
+    // 2.4 yards apart is a hand-off, 2.5 a spiral toss; both name the quarterback by his index.
+    const Case cases[] = {{-2.9f, {{99, 0, 0, 0}}}, {-3.0f, {{25, 0, 6, 0}}}};
+    for (const Case& c : cases) {
+        RulesSetDown(1);
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            PlayerRecordAt(0, index)->script = {};
+        quarterback_->position = {0, c.quarterbackY, 0};
+        SnapHandOff();
+        EXPECT_EQ(BallHeldBy(centre_), CurrentBall());
+        EXPECT_EQ(centre_->script[0].bytes, c.centre.bytes) << c.quarterbackY;
+        EXPECT_EQ(quarterback_->script[0].Opcode(), 56) << "the quarterback takes the snap";
+        BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));  // take it back for the next case
+    }
+}
+
+TEST_F(Snap, StandingPlayersWaitSaveTheOffensesMenLinedUpBehindTheBall)
+{
+    RulesSetDown(2);
+    quarterback_->position = {0, -2.0f, 0};
+    FieldPlayer& back = *PlayerRecordAt(0, 1);  // 4 yards behind the ball, 1 across: lined up behind it
+    back.position = {1.0f, -4.0f, 0};
+    FieldPlayer& wideout = *PlayerRecordAt(0, 2);  // level with the ball, far out
+    wideout.position = {15.0f, -1.0f, 0};
+    FieldPlayer& running = *PlayerRecordAt(1, 3);
+    running.speed = 0.1f;
+    FieldPlayer& defender = *PlayerRecordAt(1, 4);
+    defender.ratings[static_cast<size_t>(Rating::Awareness)] = 255;
+    defender.ratings[static_cast<size_t>(Rating::Acceleration)] = 255;
+    SnapHandOff();
+    EXPECT_TRUE(back.script[0].Empty());
+    EXPECT_TRUE(running.script[0].Empty()) << "a player on the move at the snap does not wait";
+    EXPECT_EQ(wideout.script[0].Opcode(), 51);
+    EXPECT_EQ(wideout.script[0].bytes[2], 1);
+    EXPECT_EQ(defender.script[0].Opcode(), 51);
+    // The best ratings leave the draw and the defense's 0.1: 32 x (0.1 + r / 100) with r from 0 to 14.
+    EXPECT_GE(defender.script[0].bytes[1], 3);
+    EXPECT_LE(defender.script[0].bytes[1], 7);
+    EXPECT_NE(centre_->script[0].Opcode(), 51);
+    EXPECT_NE(quarterback_->script[0].Opcode(), 51);
+}
+
+TEST_F(Snap, AtAKickNobodyGetsTheBall)
+{
+    RulesSetDown(kDownKickOff);
+    SnapHandOff();
+    EXPECT_EQ(BallHeldBy(centre_), nullptr);
+    EXPECT_TRUE(centre_->script[0].Empty());
+    EXPECT_TRUE(PlayerRecordAt(1, 4)->script[0].Empty()) << "and nobody waits";
+}
+
+TEST_F(Snap, ASideGoesToTheHuddleOnceAPlayAndAgainAfterTheNextSnap)
+{
+    for (int play = 0; play < 2; ++play) {
+        if (play == 1)
+            SnapStart();
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            PlayerRecordAt(0, index)->script = {};
+        TeamToHuddle(0);
+        EXPECT_EQ(centre_->script[0].Opcode(), 70) << "play " << play;
+        centre_->script = {};
+        TeamToHuddle(0);
+        EXPECT_TRUE(centre_->script[0].Empty()) << "a second time in one play does nothing, play " << play;
+    }
+}
+
+}  // namespace
+}  // namespace match
