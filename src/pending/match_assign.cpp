@@ -705,6 +705,20 @@ bool DefensePlaybookFlipped()
     return false;
 }
 
+int32_t EngagementLock(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+void EngagementLockSet(match::FieldPlayer&, int32_t) {}
+
+void EngagementContestedMark(match::FieldPlayer&) {}
+
+bool BlockingContestWon(const match::FieldPlayer&, const match::FieldPlayer&)
+{
+    return true;
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

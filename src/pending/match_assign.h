@@ -398,6 +398,13 @@ void EndLookRequest(match::FieldEntity& person);
 [[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
 /// The defense's playbook runs flipped this play (its flip byte is 1).
 [[nodiscard]] bool DefensePlaybookFlipped();
+/// The engagement's shed lock: ticks before another shed may be tried (0 = free), and setting it.
+[[nodiscard]] int32_t EngagementLock(const match::FieldPlayer& player);
+void EngagementLockSet(match::FieldPlayer& player, int32_t ticks);
+/// Marks the blocker as contested by a shed attempt.
+void EngagementContestedMark(match::FieldPlayer& blocker);
+/// The blocking contest between a player and an opponent ahead of him: true when the player gets past.
+[[nodiscard]] bool BlockingContestWon(const match::FieldPlayer& player, const match::FieldPlayer& opponent);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

@@ -147,8 +147,6 @@ void CheckBallAtFeet(FieldPlayer& player);
 /// The rules' interference checks on a fair catch and on a kick catch; the rules keep none yet.
 void FairCatchInterferenceCheck(FieldPlayer& player);
 void KickCatchInterferenceCheck(FieldPlayer& player);
-/// Aims the player's head at the upper body of the other; the look-at-bone request is not built, so nothing.
-void PlayerLookAtTorso(FieldPlayer& player, const FieldPlayer& other);
 /// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
 /// ball; until they are built nothing is written and no controller moves.
 void BallSetHandedOff(BallRecord& ball, int32_t value);

@@ -151,5 +151,23 @@ TEST_F(PassZones, AReceiverNearThePasserIsCoveredAndOneAloneDownfieldIsOpen)
     EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Covered) << "a defender on his hip";
 }
 
+TEST_F(PassZones, TheInterceptTimeMeetsAMovingTargetOrFallsBackToTheDistance)
+{
+    struct Case {
+        core::Vec2T velocity;
+        core::Vec2T target;
+        float speed;
+        float time;
+    };
+    const Case cases[] = {
+        {{-0.5f, 0.0f}, {2.0f, 0.0f}, 0.5f, 2.0f},  // coming straight at him: they meet halfway
+        {{0.0f, 0.0f}, {2.0f, 0.0f}, 0.5f, 4.0f},   // standing: the plain time
+        {{0.0f, 0.5f}, {3.0f, 0.0f}, 1.0f, 3.0f / std::sqrt(0.75f)},
+        {{0.0f, 0.0f}, {30.0f, 0.0f}, 0.5f, 60.0f},  // beyond five ticks the plain time stands
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(InterceptTime({0.0f, 0.0f}, c.velocity, c.target, c.speed), c.time, 1e-3f) << c.target.x;
+}
+
 }  // namespace
 }  // namespace match

@@ -565,3 +565,154 @@ void UpdateReceiverReads()
 }
 
 }  // namespace match
+
+namespace match {
+namespace {
+
+constexpr uint8_t kRouteEndCommand = 21;
+constexpr float kRequestTopSpeed = 0.17723578f;
+
+}  // namespace
+
+bool IsListedReceiver(const FieldPlayer& player)
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return false;
+    const size_t count = std::min<size_t>(info->count, kPassReceivers);
+    return std::find(info->receivers.begin(), info->receivers.begin() + static_cast<std::ptrdiff_t>(count),
+                     player.index) != info->receivers.begin() + static_cast<std::ptrdiff_t>(count);
+}
+
+FieldPlayer* NearestReceiverTo(const FieldPlayer& player)
+{
+    FieldPlayer* carrier = AsPlayer(CurrentBallHolder());
+    if (carrier != nullptr && carrier->position.y < ScrimBallSpot().y &&
+        carrier->playingPosition != static_cast<uint8_t>(PositionCode::QB))
+        return carrier;
+    const PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return nullptr;
+    const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+    FieldPlayer* nearest = nullptr;
+    float best = 0.0f;
+    for (size_t i = 0; i < std::min<size_t>(info->count, kPassReceivers); ++i) {
+        FieldPlayer* receiver = PlayerRecordAt(offence, info->receivers[i]);
+        if (receiver == nullptr)
+            continue;
+        const float dx = receiver->position.x - player.position.x;
+        const float dy = receiver->position.y - player.position.y;
+        if (nearest == nullptr || dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = receiver;
+        }
+    }
+    return nearest;
+}
+
+bool AnyReceiverOnCommand21()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr || !PlanCachePass())
+        return false;
+    const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+    for (size_t i = 0; i < std::min<size_t>(info->count, kPassReceivers); ++i) {
+        const FieldPlayer* receiver = PlayerRecordAt(offence, info->receivers[i]);
+        if (receiver != nullptr &&
+            AssignFind(AssignKind::Player, receiver->script.data(), kRouteEndCommand, 0) != kAssignNotFound)
+            return true;
+    }
+    return false;
+}
+
+void SetAllPassFlags()
+{
+    if (zoneState != nullptr)
+        zoneState->techniqueCodes.fill(1);
+}
+
+float InterceptTime(core::Vec2T start, core::Vec2T velocity, core::Vec2T target, float speed)
+{
+    const float dx = target.x - start.x;
+    const float dy = target.y - start.y;
+    const float distance = std::hypot(dx, dy);
+    const float plain = speed > 0.0f ? distance / speed : 0.0f;
+    const float targetSpeed = std::hypot(velocity.x, velocity.y);
+    if (speed <= 0.0f || distance <= 0.0f || targetSpeed <= 0.0f)
+        return plain;
+    // The angle at the target between its run and the line back to the start, then the sine rule for the angle at
+    // the start; the third angle closes the triangle.
+    const float cosTarget = (-dx * velocity.x - dy * velocity.y) / (distance * targetSpeed);
+    const float atTarget = std::acos(std::clamp(cosTarget, -1.0f, 1.0f));
+    if (std::sin(atTarget) < 1e-4f) {
+        // On one line the triangle is flat: the two close at the sum (or the difference) of their speeds.
+        const float closing = speed + targetSpeed * (cosTarget > 0.0f ? 1.0f : -1.0f);
+        const float time = closing > 0.0f ? distance / closing : -1.0f;
+        return time >= 0.0f && time <= 5.0f ? time : plain;
+    }
+    const float sineStart = std::sin(atTarget) * targetSpeed / speed;
+    if (sineStart > 1.0f)
+        return plain;
+    const float atStart = std::asin(sineStart);
+    const float meeting = 3.14159265f - atTarget - atStart;
+    const float sineMeeting = std::sin(meeting);
+    if (sineMeeting <= 0.0f)
+        return plain;
+    const float time = distance * std::sin(atTarget) / sineMeeting / speed;
+    return time >= 0.0f && time <= 5.0f ? time : plain;
+}
+
+float CarrierSpeedRatio(const FieldPlayer& a, const FieldPlayer& b)
+{
+    const float requested = a.request.speed * kRequestTopSpeed;
+    if (requested <= 0.0f || b.speed <= 0.0f)
+        return 0.25f;
+    return std::clamp(b.speed / requested, 0.0f, 1.0f);
+}
+
+void RunReadDelay(const FieldPlayer& player, int32_t base, bool& flag, int32_t& delay)
+{
+    flag = false;
+    delay = 0;
+    if (!PlanCacheRunClass())
+        return;
+    const int32_t recognition = player.RatingOf(Rating::PlayRecognition);
+    const bool type14 = PlayTypeOffenseIs14();
+    int32_t draw = core::RandomBetween(core::RandomStream::Game, 224, 252);
+    if (type14)
+        draw = core::RandomBetween(core::RandomStream::Game, 244, 257);
+    flag = draw < recognition;
+    delay =
+        base / 2 + static_cast<int32_t>(static_cast<float>(base) * (static_cast<float>(255 - recognition) / 255.0f));
+    if (type14)
+        delay += core::RandomBetween(core::RandomStream::Game, 8, 30);
+    delay += core::RandomBetween(core::RandomStream::Game, -5, 5);
+    delay = std::max(delay, base / 2);
+}
+
+}  // namespace match
+
+namespace match {
+
+void ResetDefenseScripts()
+{
+    constexpr uint8_t kCatchMove = 28;
+    constexpr uint8_t kStayIn = 32;
+    constexpr uint8_t kPassRush = 2;
+    const AssignmentCommand rush{{kPassRush, 0, 0, 0}};
+    const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* player = PlayerRecordAt(defence, index);
+        if (player == nullptr)
+            continue;
+        PlayerClearPendingAction(*player, 0);
+        AssignEntity entity{player->script.data(), player->team, player->index, player};
+        const AssignmentCommand& head = player->script[0];
+        if (head.Opcode() == kCatchMove || (head.Opcode() == kStayIn && head.bytes[1] != 2))
+            AssignInsertAfterHead(AssignKind::Player, player->script.data(), rush, entity);
+        else
+            AssignReplace(AssignKind::Player, player->script.data(), rush, entity);
+    }
+}
+
+}  // namespace match
