@@ -210,6 +210,22 @@ TEST_F(FieldEntitiesTest, EachPlayerHasABodyInTheNamedCollisionWorld)
     EXPECT_GT(body.extent, 0.0f);
 }
 
+TEST_F(FieldEntitiesTest, AMatchEndedWithItsArenaGivesTheNextMatchTheSameCollisionWorldName)
+{
+    // A match ends by destroying its arena, without each module's stop: the block's going must give its name back.
+    const uint16_t first = PlayersCollisionGroup();
+    core::DestroyStateBlockGroup(*group_);
+    EXPECT_EQ(CldWorldById(first).header, nullptr) << "no name keeps a view into the freed arena";
+    group_ = core::CreateStateBlockGroup(core::kMatchGroup, 8,
+                                         {"STATE", core::MemHeapId::State, core::SystemMemory{}, 4 << 20, 16});
+    ASSERT_NE(group_, nullptr);
+    core::OpenStateBlockGroup(*group_);
+    ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 7), nullptr);
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    EXPECT_EQ(PlayersCollisionGroup(), first) << "the name is part of the checksum: one seed, one checksum";
+    EXPECT_EQ(CldWorldById(first).header, Players()->collision.View().header);
+}
+
 TEST_F(FieldEntitiesTest, APendingActionWaitsForItsLockAndClearsByOpcode)
 {
     FieldPlayer& player = *PlayerRecordAt(0, 2);

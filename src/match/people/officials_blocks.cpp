@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace match {
 namespace {
@@ -291,15 +292,22 @@ void FixUpOfficials(void* data)
     }
 }
 
+/// The referees' collision world goes with their block: its name is given back, so that the next match's referees take
+/// the same name and the named table keeps no view into a freed arena.
+void FreeReferees(void* data)
+{
+    CldWorldForget(std::exchange(static_cast<RefereesBlock*>(data)->collisionGroup, kNoCldWorld));
+}
+
 template <typename Block>
 bool Register(Block*& owner, core::FourCc tag, core::StateBlockKind kind, void (*create)(void*),
-              uint32_t (*compare)(const void*, const void*))
+              uint32_t (*compare)(const void*, const void*), void (*free)(void*) = nullptr)
 {
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, owner, tag, kind);
     if (block == nullptr)
         return false;
-    core::StateBlockSetCallbacks(*block,
-                                 {.init = create, .fixUp = FixUpOfficials<Block>, .compareOrChecksum = compare});
+    core::StateBlockSetCallbacks(
+        *block, {.init = create, .free = free, .fixUp = FixUpOfficials<Block>, .compareOrChecksum = compare});
     core::CommitStateBlock(*block);
     return true;
 }
@@ -314,7 +322,7 @@ bool RegisterReferees(uint16_t count)
     CldPairSet(static_cast<uint8_t>(CldKind::Player), static_cast<uint8_t>(CldKind::Person), RefereePairHandler);
     CldPairSet(static_cast<uint8_t>(CldKind::Person), static_cast<uint8_t>(CldKind::Person), RefereePairHandler);
     return Register(state.referees, kRefereesTag, core::StateBlockKind::Referees, CreateReferees,
-                    CompareOrChecksumReferees);
+                    CompareOrChecksumReferees, FreeReferees);
 }
 
 bool RegisterChainGang()

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <utility>
 
 namespace match {
 namespace {
@@ -153,6 +154,13 @@ void CreatePlayers(void* data)
     block->collisionGroup = CldWorldName(world);
 }
 
+/// The block's collision world goes with it: its name is given back, so that the next match's players take the same
+/// name and the named table keeps no view into a freed arena.
+void FreePlayers(void* data)
+{
+    CldWorldForget(std::exchange(static_cast<PlayersBlock*>(data)->collisionGroup, kNoCldWorld));
+}
+
 void FixUpPlayers(void* data)
 {
     auto* block = static_cast<PlayersBlock*>(data);
@@ -237,8 +245,10 @@ bool RegisterPlayers(uint16_t count)
         return false;
     CldKindSet(static_cast<uint8_t>(CldKind::Player), static_cast<uint8_t>(kBodyCapsules), RefreshPlayerBody);
     CldPairSet(static_cast<uint8_t>(CldKind::Player), static_cast<uint8_t>(CldKind::Player), PlayersPairHandler);
-    core::StateBlockSetCallbacks(
-        *block, {.init = CreatePlayers, .fixUp = FixUpPlayers, .compareOrChecksum = CompareOrChecksumPlayers});
+    core::StateBlockSetCallbacks(*block, {.init = CreatePlayers,
+                                          .free = FreePlayers,
+                                          .fixUp = FixUpPlayers,
+                                          .compareOrChecksum = CompareOrChecksumPlayers});
     core::CommitStateBlock(*block);
     return true;
 }
