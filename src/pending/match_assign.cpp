@@ -742,3 +742,13 @@ __attribute__((weak)) bool PlayTypeOffenseIs2or6()
 }
 
 }  // namespace match
+
+#include "match/world/match_services.h"
+
+namespace match {
+
+// The moods of the players and the staff after a play are not built yet, so a result moves no one's mood; weak, so
+// that their definition takes over.
+__attribute__((weak)) void FeelUpdate(const PlayResult&) {}
+
+}  // namespace match

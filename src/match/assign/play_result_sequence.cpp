@@ -422,6 +422,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (!PracticeDrill())
         pending::PlayHistoryTell(record);
     pending::PlayCloseStatistics();
+    IGStateClearEvents();  // the play's events have been read into its result and statistics
     s.applied = true;
 }
 

@@ -1,0 +1,107 @@
+// The play's result as it is applied, and the celebration that follows it: points go to the side that scored them, a
+// safety's to the other side with its play-log event, a score stops at 255, and a celebration whose replay never
+// becomes idle ends after 900 frames.
+#include "match/assign/play_result_sequence.h"
+
+#include "core/state/record_log.h"
+#include "core/state/state_blocks.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/entity.h"
+#include "match/world/event_list.h"
+#include "match/world/play_result.h"
+
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+class PlayResultSequence : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ASSERT_TRUE(core::RecordLogInit(8));
+        ASSERT_TRUE(IGStateCreateList());
+    }
+    void TearDown() override
+    {
+        IGStateFreeList();
+        core::RecordLogShutdown();
+        EngineStateTest::TearDown();
+    }
+};
+
+TEST_F(PlayResultSequence, PointsGoToTheScorerAndASafetysToTheOtherSide)
+{
+    constexpr uint16_t kSafetyEvent = 9;
+    struct Case {
+        uint8_t offense;
+        int8_t points;
+        bool quiet;
+        std::array<uint16_t, 2> before;
+        std::array<uint16_t, 2> after;
+        int32_t safetyEvents;
+    };
+    const Case cases[] = {
+        {0, 6, false, {0, 0}, {6, 0}, 0},
+        {1, 3, false, {7, 0}, {7, 3}, 0},
+        {0, kSafetyPoints, false, {0, 0}, {0, 2}, 1},
+        {1, kSafetyPoints, true, {0, 0}, {2, 0}, 0},  // a quiet update posts nothing
+        {0, 7, false, {250, 0}, {255, 0}, 0},         // the score stops at 255
+    };
+    for (const Case& c : cases) {
+        IGStateClearEvents();
+        ScrimSetScore(0, c.before[0], ScoreNotify::No);
+        ScrimSetScore(1, c.before[1], ScoreNotify::No);
+        PlayResult result{};
+        result.subject = kNoEntity;
+        result.offenseSide = c.offense;
+        result.resultType = c.points;
+        PlayResultScore(result, c.quiet);
+        EXPECT_EQ(ScrimScore(0), c.after[0]) << int{c.points};
+        EXPECT_EQ(ScrimScore(1), c.after[1]) << int{c.points};
+        EXPECT_EQ(IGStateCountCode(kSafetyEvent), c.safetyEvents) << int{c.points};
+    }
+}
+
+TEST_F(PlayResultSequence, ApplyingAResultScoresItWritesTheSituationAndClosesThePlaysEvents)
+{
+    ScrimSetScore(0, 0, ScoreNotify::No);
+    ScrimSetScore(1, 0, ScoreNotify::No);
+    const float at[2] = {0, 0};
+    IGStatePostAt(48, at, 0, 0, 0);
+    PlayResult result{};
+    result.offenseSide = 1;
+    result.possessionSide = 1;
+    result.down = 3;
+    result.spotX = 2.0f;
+    result.spotY = -12.0f;
+    result.resultType = 6;
+    PlayResult other = result;
+    PlayResultApply(result, other);
+    EXPECT_EQ(ScrimScore(1), 6);
+    EXPECT_EQ(ScrimDown(), 3);
+    EXPECT_FLOAT_EQ(ScrimBallSpot().y, -12.0f);
+    EXPECT_EQ(IGStateCountCode(48), 0) << "the play's events are cleared as it closes";
+    EXPECT_TRUE(PlayResultApplied());
+}
+
+TEST_F(PlayResultSequence, ACelebrationWhoseReplayNeverGoesIdleEndsAfter900Frames)
+{
+    ASSERT_NE(CelebrationRegister(), nullptr);
+    CelebrationBlock& block = *CelebrationBlockGet();
+    EXPECT_EQ(block.entry, kNoCelebrationEntry);
+    block.entry = 0;
+    block.running = 1;
+    int frames = 0;
+    while (block.running != 0 && frames < 2000) {
+        (void)CelebrationStep(block);
+        ++frames;
+    }
+    EXPECT_EQ(frames, kCelebrationFrameLimit);
+    EXPECT_EQ(block.entry, kNoCelebrationEntry);
+    CelebrationStop();
+}
+
+}  // namespace
+}  // namespace match
