@@ -3,6 +3,7 @@
 #include "core/four_cc.h"
 #include "core/math/angle.h"
 #include "franchise/data/game_state.h"
+#include "match/flow/play_phase.h"
 #include "pending/match.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ using match::AssignmentCommand;
 constexpr float kCastingRadius = 30.0f;
 constexpr float kWideCastingRadius = 100000.0f;
 /// The match's play phases that the scenes look at: the play call, and the time after a play.
-constexpr int32_t kPlayCallPhase = 5;
-constexpr int32_t kPostPlayPhase = 4;
 /// Situations from this one on are scenes after the play; row 4's ball carriers then stand where they are.
 constexpr uint8_t kFirstPostPlaySituation = 4;
 constexpr int32_t kBallCarrierRow = 4;
@@ -216,7 +215,7 @@ bool ActorSlotReady(uint8_t index, const ActorSlotRecord& slot)
     }
     if ((request.flags & kActorNotReady) != 0)
         return false;
-    if (!InMatch() || pending::MatchPlayPhase() != kPostPlayPhase)
+    if (!InMatch() || match::CurrentPlayPhase() != match::PlayPhase::PostPlay)
         return true;
     return pending::MatchSceneReadyAfterPlay(index);
 }
@@ -478,7 +477,7 @@ bool ActorSlotStep(uint8_t index)
     // Each stage falls through to the next unless it must wait.
     switch (slot->stage) {
     case ActorStage::Wait:
-        if ((request.flags & kActorWaitForPostPlay) != 0 && pending::MatchPlayPhase() != kPlayCallPhase)
+        if ((request.flags & kActorWaitForPostPlay) != 0 && match::CurrentPlayPhase() != match::PlayPhase::PlayCall)
             return true;
         slot->stage = ActorStage::Load;
         [[fallthrough]];

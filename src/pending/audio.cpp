@@ -36,6 +36,8 @@ bool AudioSystemUp()
     return false;
 }
 
+void AudioSetVolume(int32_t, int32_t) {}
+
 bool MusicStreamOpen(std::string_view)
 {
     ++musicStream.opened;

@@ -29,6 +29,9 @@ void MusicFadeOutAndSettle(uint32_t fadeMilliseconds, uint32_t settleMillisecond
 
 /// Whether the sound device and the sound system are up: never, while there is no sound system.
 [[nodiscard]] bool AudioSystemUp();
+/// Sets the volume of one kind of sound (2 is the master) from 0 to 99; nothing is heard while there is no sound
+/// system.
+void AudioSetVolume(int32_t kind, int32_t volume);
 
 /// The music stream that plays the user's own tracks. Without a sound system a track opens to silence and reports
 /// itself stopped, so the player moves on as it would at a track's end; the calls are counted for the player's tests.

@@ -194,8 +194,6 @@ void PlayCallOverlayOpened() {}
 
 void PlayCallOverlayClosed() {}
 
-void SideControlSlotsClear() {}
-
 void MatchInputEvent(int32_t, int32_t, uint32_t, float) {}
 
 bool MatchSceneCast(uint8_t)

@@ -139,8 +139,6 @@ void MatchSendGameDayDepthDone();
 void MatchSetPlayPhase(int32_t phase);
 void PlayCallOverlayOpened();
 void PlayCallOverlayClosed();
-/// Both side-control slots to none.
-void SideControlSlotsClear();
 
 /// The choices of the coin toss told to the other side of a linked match (kind 1 overtime, 2 the toss, 3 the goal);
 /// linked matches are not built yet, so nobody is told.

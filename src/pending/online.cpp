@@ -57,6 +57,13 @@ bool MatchNetworkReachPeer(uint32_t)
 
 void RecordOnlineEnd(int32_t, int32_t) {}
 
+bool OnlineGameRunning()
+{
+    return false;
+}
+
+void OnlineEndCheck() {}
+
 int32_t OnlineEndCode(int32_t)
 {
     return 0;

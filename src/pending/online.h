@@ -35,6 +35,9 @@ void OnlineMatchFrameService();
 /// Tries to reach the peer within the time; false when it cannot.
 [[nodiscard]] bool MatchNetworkReachPeer(uint32_t milliseconds);
 void RecordOnlineEnd(int32_t code, int32_t pendingSide);
+/// Whether an online game is under way, and the check that ends it once an end code is pending; there are none yet.
+[[nodiscard]] bool OnlineGameRunning();
+void OnlineEndCheck();
 /// A side's end code, 0 for none.
 [[nodiscard]] int32_t OnlineEndCode(int32_t side);
 [[nodiscard]] bool OnlineEndReportDue();

@@ -446,12 +446,22 @@ uint32_t D3DAppToggleFullscreen(D3DApp& app)
     app.ApplyWindowStyle(*mode);
     BuildPresentation(app, *mode);
     if (D3DAppReset(app) != kAppOk) {
-        if (!app.windowed)
-            return kAppFailed;
-        return D3DAppForceWindowed(app);
+        if (app.windowed)
+            return D3DAppForceWindowed(app);
+        // The full screen could not be had: the window comes back as it was, and the toggle still reports its
+        // failure, rather than leaving a device that is neither.
+        (void)D3DAppForceWindowed(app);  // its own failure shows in the flags it leaves; the toggle failed anyway
+        return kAppFailed;
     }
     app.ready = true;
     return kAppOk;
+}
+
+void D3DAppRequestWindowed(D3DApp& app, bool windowed)
+{
+    app.windowed = windowed;
+    if (D3DDeviceInfo* device = CurrentDevice(app))
+        device->windowed = windowed;
 }
 
 uint32_t D3DAppForceWindowed(D3DApp& app)

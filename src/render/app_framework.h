@@ -166,6 +166,8 @@ uint32_t D3DAppReset(D3DApp& app);
 /// The per-frame check: waits on a lost device and resets one that can be reset.
 uint32_t D3DAppCheckDevice(D3DApp& app);
 uint32_t D3DAppToggleFullscreen(D3DApp& app);
+/// Stores whether the next applied mode is windowed, for the application and its current device.
+void D3DAppRequestWindowed(D3DApp& app, bool windowed);
 uint32_t D3DAppForceWindowed(D3DApp& app);
 /// 1 when no mode fits, with nothing changed.
 uint32_t D3DAppApplyResolution(D3DApp& app);

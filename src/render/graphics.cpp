@@ -196,6 +196,20 @@ void GfxSyncRenderLock()
     s.renderLock->unlock();
 }
 
+void RenderLock()
+{
+    FacadeState& s = Facade();
+    if (s.renderLock != nullptr)
+        s.renderLock->lock();
+}
+
+void RenderUnlock()
+{
+    FacadeState& s = Facade();
+    if (s.renderLock != nullptr)
+        s.renderLock->unlock();
+}
+
 void GfxQueueDepthClear()
 {
     GlibRunOrDefer([](int32_t) { (void)DeviceClearDepth(); }, 0);

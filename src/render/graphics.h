@@ -48,6 +48,9 @@ void GfxSetFrameMode(int32_t mode);
 [[nodiscard]] int32_t GfxFrameMode();
 /// Returns once the frame being drawn on another thread has ended.
 void GfxSyncRenderLock();
+/// Holds the render lock, so that no frame is drawn while the device changes, until RenderUnlock.
+void RenderLock();
+void RenderUnlock();
 void GfxLockAndBeginScene();
 void GfxQueueDepthClear();
 void GfxSetScissor(int32_t x, int32_t width, int32_t y, int32_t height);

@@ -1,7 +1,7 @@
 #include "ui/help_topics.h"
 
 #include "franchise/data/text/ui_text.h"
-#include "pending/match.h"
+#include "match/flow/play_phase.h"
 #include "ui/attract_mode.h"
 #include "ui/generic_popup.h"
 
@@ -100,7 +100,6 @@ constexpr int32_t kFoldedFirst = 158;
 constexpr int32_t kFoldedLast = 164;
 constexpr int32_t kFoldOffset = 137;
 constexpr std::string_view kOkButton = "GN05";
-constexpr int32_t kPlayCallPhase = 5;
 constexpr int32_t kAttractIdleFrames = 900;
 
 constexpr int32_t kNoGroup = -2;
@@ -373,7 +372,7 @@ void FirstHelpAsk(int32_t kind)
 void FirstHelpAskListener(uint8_t)
 {
     MarkTopic(help.askedTopic);
-    pending::MatchSetPlayPhase(kPlayCallPhase);
+    match::SetPlayPhase(0, match::PlayPhase::PlayCall);
 }
 
 bool ScreenHelpNeeded(int32_t screenId)

@@ -98,9 +98,12 @@ TEST_F(BallFlight, ADroppedBallComesToRestOnItsSide)
     PlaceInAir({0, 0, 3});
     for (int32_t frame = 0; frame < 900; ++frame)
         Frame(2);
-    // It settles on a side point, within the fall of the last frame before the rest test held.
-    EXPECT_NEAR(ball_->position.z, kBallRadius, 2 * 2 * kG);
-    EXPECT_LE(ball_->position.z, kBallRadius);
+    // It settles on a side point with that point on the ground. The rest test takes any centre up to the radius, so
+    // a ball that stops tilted lies a little lower: its centre stands at the radius times the cosine of the tilt.
+    EXPECT_NEAR(ball_->contactPoint.z, 0, 1e-6f);
+    const float tiltCosine = ball_->position.z / kBallRadius;
+    EXPECT_LE(tiltCosine, 1.0f);
+    EXPECT_GT(tiltCosine, std::cos(15.0f * 3.14159265f / 180));
     EXPECT_TRUE(BallIsAtRest(*ball_));
     EXPECT_GE(ball_->contactIndex, 1);
     EXPECT_LE(ball_->contactIndex, 4);

@@ -2,6 +2,7 @@
 // side is refused whole when any value is out of range or it names a side the peer does not own.
 #include "match/setup/game_options.h"
 #include "match/setup/side_setup.h"
+#include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,28 @@ TEST_F(SideSetup, APeersTeamAndControllersAreCheckedBeforeTheyAreKept)
     EXPECT_FALSE(PeerControllersMessage(Words({2, 1})));
     EXPECT_FALSE(PeerControllersMessage(Words({0, -1})));
     EXPECT_TRUE(PeerControllersMessage(Words({1, 0x3})));
+}
+
+using namespace franchise;
+using SideSetupDb = test::FranchiseTest;
+
+TEST_F(SideSetupDb, ALoneMachinePublishesItsControllersAsSlotOneOverWhatWasThere)
+{
+    ASSERT_EQ(DbExec("delete from NWST"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into NWST set SLNU = 1, NWCS = 5"_q), DbResult::Ok);
+    ASSERT_EQ(ControllersPublish(), DbResult::Ok);
+    int32_t rows = 0;
+    int32_t mask = -1;
+    ASSERT_EQ(DbExec("select count(*) into ? from NWST"_q, &rows), DbResult::Ok);
+    ASSERT_EQ(DbExec("select NWCS into ? from NWST where SLNU = 1"_q, &mask), DbResult::Ok);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(mask, 0);  // no match input: no controller is plugged in
+
+    // The first publication makes the machine's row.
+    ASSERT_EQ(DbExec("delete from NWST"_q), DbResult::Ok);
+    ASSERT_EQ(ControllersPublish(), DbResult::Ok);
+    ASSERT_EQ(DbExec("select count(*) into ? from NWST where SLNU = 1"_q, &rows), DbResult::Ok);
+    EXPECT_EQ(rows, 1);
 }
 
 }  // namespace

@@ -237,6 +237,8 @@ void CycleCameraAngle(int32_t direction)
     const size_t next = direction == 0 ? (index + cycle.size() - 1) % cycle.size() : (index + 1) % cycle.size();
     OptgSet(practice ? kPracticeCameraAngleOption : kCameraAngleOption, static_cast<uint16_t>(cycle[next]));
     ApplyCameraAngleOption();
+    constexpr int32_t kCameraAngleNotice = 7;
+    pending::HudInterruptShow(kCameraAngleNotice, pending::UserControllerSide());
 }
 
 int32_t MainCameraHeading()

@@ -24,10 +24,12 @@
 namespace match {
 namespace {
 
-/// The rating events of the kicks: a kick good, no good, blocked.
+/// Rating events: a kick good, no good or blocked, a dropped pass, a muffed punt.
 constexpr int32_t kRatingKickGood = 1;
 constexpr int32_t kRatingKickNoGood = 2;
 constexpr int32_t kRatingKickBlocked = 3;
+constexpr int32_t kRatingDrop = 12;
+constexpr int32_t kRatingPuntMuffed = 14;
 
 using namespace core::literals;
 
@@ -52,7 +54,9 @@ struct Walk {
     EntityRef kicker{};
     EntityRef receiver{};
     StatFamily family = StatFamily::None;
-    bool drillPlayed = false;  ///< a drill's play ended, so its players are credited with having played
+    bool drillPlayed = false;
+    const IGStateEvent* next = nullptr;  ///< the event after the one being credited, null after the last  ///< a
+                                         ///< drill's play ended, so its players are credited with having played
     float lineY = 0;
     float startY = 0;
     float endY = 0;
@@ -457,7 +461,12 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         Team(subject, "tspd"_cc);
         break;
     case PlayEvent::PassDropped:
-        Player("gcdr"_cc, subject);
+        // A ball bobbled and then held by the same receiver is a catch, not a drop.
+        if (w.next == nullptr || static_cast<PlayEvent>(w.next->code) != PlayEvent::Completion ||
+            w.next->subject != e.subject) {
+            Player("gcdr"_cc, subject);
+            RatingEvent(kRatingDrop, subject);
+        }
         break;
     case PlayEvent::FirstTimedSnap:
         StartersCredit();
@@ -466,6 +475,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.carrier = subject;
         w.endY = e.y;
         w.muff = true;
+        RatingEvent(kRatingPuntMuffed, subject);
         if (w.family == StatFamily::Punting && !KickOffPlay()) {
             CreditPunt(w.kicker, w.lineY, w.endY, w.endY, w.blocked);
             w.puntCredited = true;
@@ -584,6 +594,7 @@ CreditedPlayType PlayStatsCredit()
     const bool stopping = credit.stopping || ChallengeFlagSet(ChallengeFlag::ResultA);
     for (int32_t i = 0; i < IGStateEventCount(); ++i) {
         const IGStateEvent* event = IGStateEventAt(i);
+        w.next = i + 1 < IGStateEventCount() ? IGStateEventAt(i + 1) : nullptr;
         if (event == nullptr || !Step(w, *event, penaltyBit))
             break;
         if (stopping && event->code >= 40 && event->code <= 56)

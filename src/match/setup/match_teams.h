@@ -87,11 +87,22 @@ struct StadiumSetup {
 
 /// The weather as the stadium set-up reads it.
 struct StadiumWeather {
-    int32_t kind = 0;
-    int32_t skyCode = 0;
+    int32_t kind = 0;         ///< 0 fair, 1 and 6 cold grounds, 2 to 5 covered grounds; above 6 no ground
+    int32_t skyCode = 0;      ///< the code that follows the kind; 1 keeps one sky item for both
+    int32_t temperature = 0;  ///< degrees Fahrenheit
+    float precipitation = 0;
+    int32_t lightingPhase = 0;  ///< 2 late in the day, above 2 night
+    float lightingBlend = 0;
 };
 
-DbResult StadiumSetupBuild(StadiumSetup& setup, int32_t teamId, const StadiumWeather& weather);
+/// Whether the stadium data file has an item of that index (a size not 0).
+using StadiumItemExists = bool (*)(int32_t item);
+
+/// Fills the stadium set-up of the team's match stadium from its team row, the stadium row and the weather; a
+/// missing row leaves its values 0. Also keeps the sky pair. Draws on stream 0 for stadium 29's backdrop.
+DbResult StadiumSetupBuild(StadiumSetup& setup, int32_t teamId, const StadiumWeather& weather,
+                           StadiumItemExists exists);
+/// The first and second sky items of the last set-up built.
 void StadiumSkyPair(int32_t& first, int32_t& second);
 /// The stored 16-bit stadium colour as a colour word: 0x80 or 0 in the top byte, three 5-bit channels times 4.
 [[nodiscard]] uint32_t StadiumColourWord(uint16_t stored);

@@ -4,6 +4,7 @@
 #include "franchise/records/setup/setup_slots.h"
 #include "match/setup/game_options.h"
 
+#include "pending/match_world.h"
 #include "pending/online.h"
 
 #include <algorithm>
@@ -54,6 +55,28 @@ bool SideValid(int32_t side)
 SideSetup& Record(int32_t side)
 {
     return setup.sides[static_cast<size_t>(side)];
+}
+
+/// A message to the peer: its four-letter code, then its 32-bit values in order.
+template <size_t N>
+void SendToPeer(const char (&code)[5], const std::array<int32_t, N>& values)
+{
+    std::array<uint8_t, 4 + N * sizeof(int32_t)> bytes{};
+    std::memcpy(bytes.data(), code, 4);
+    for (size_t i = 0; i < N; ++i)
+        std::memcpy(bytes.data() + 4 + i * sizeof(int32_t), &values[i], sizeof(int32_t));
+    // Without a link there is nobody to tell; the peer learns the state when it joins.
+    (void)pending::NetGameMessageQueue(bytes);
+}
+
+/// The link state in which this machine is the host, owns side 0 and publishes as slot 0.
+constexpr int32_t kHostLinkState = 1;
+constexpr int32_t kNoLink = -1;
+
+/// The slot of this machine: the host's is 0, and the other machine's, or the lone machine's, is 1.
+int32_t OwnSlot()
+{
+    return pending::PeerLinkState() == kHostLinkState ? 0 : 1;
 }
 
 int32_t Read32(std::span<const std::byte> body, size_t index)
@@ -194,7 +217,10 @@ DbResult SideTeamCommit(int32_t side)
     row.team = team;
     row.source = team;
     DB_TRY(DbExec("select TTYP into ?, TDRI into ? from TEAM where TGID = ?"_q, &row.type, &row.image, team));
-    return SetupSlotWriteTeam(side, row);
+    DB_TRY(SetupSlotWriteTeam(side, row));
+    if (pending::PeerLinkState() != kNoLink && side == OwnSlot())
+        SendToPeer("team", std::array<int32_t, 4>{team, side, row.type, row.image});
+    return DbResult::Ok;
 }
 
 DbResult SetHomeTeamFromList(int32_t row)
@@ -234,6 +260,23 @@ void TeamListCloseAll()
 int32_t SideTeamId(int32_t side)
 {
     return SideValid(side) ? setup.chosenTeams[static_cast<size_t>(side)] : kNoTeam;
+}
+
+DbResult ControllersPublish()
+{
+    uint32_t mask = 0;
+    for (int32_t controller = 0; controller < kMaxControllers; ++controller) {
+        if (pending::ControllerPresent(controller))
+            mask |= 1u << controller;
+    }
+    const int32_t slot = OwnSlot();
+    const DbResult updated = DbExec("update NWST set NWCS = ? where SLNU = ?"_q, mask, slot);
+    if (updated == DbResult::NoRow)
+        DB_TRY(DbExec("insert into NWST set SLNU = ?, NWCS = ?"_q, slot, mask));
+    else
+        DB_TRY(updated);
+    SendToPeer("ctrs", std::array<int32_t, 2>{slot, static_cast<int32_t>(mask)});
+    return DbResult::Ok;
 }
 
 int32_t ControllerSide(int32_t controller)
@@ -360,7 +403,7 @@ bool PeerTeamMessage(std::span<const std::byte> body)
     const int32_t image = Read32(body, 3);
     // The peer may only set the side it owns, with a team that exists in the list of teams. This machine plays slot 0
     // while the link state is 1, and slot 1 otherwise; the peer the other.
-    const int32_t peerSide = pending::PeerLinkState() == 1 ? 1 : 0;
+    const int32_t peerSide = 1 - OwnSlot();
     if (!SideValid(slot) || slot != peerSide || team < 0 || team >= kTeamIdLimit || type < 0 || type > kTeamTypeLimit)
         return false;
     if (!setup.teamList.empty() && TeamListIndexOf(team) == static_cast<int32_t>(setup.teamList.size()))

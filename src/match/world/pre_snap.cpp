@@ -69,7 +69,8 @@ bool ReceiverAcross(const FieldPlayer& player, int32_t side)
         if (receiver == nullptr)
             continue;
         const float q = receiver->position.x;
-        const bool towardPlusX = core::AngleDistance(receiver->movementDirection, 0) < core::kQuarterTurn;
+        // The window leans the way the unready man is moving: he is across from the receiver as he closes on him.
+        const bool towardPlusX = core::AngleDistance(player.movementDirection, 0) < core::kQuarterTurn;
         const float x = player.position.x;
         if (towardPlusX ? (q - 3 < x && x < q + 1) : (q - 1 < x && x < q + 3))
             return true;

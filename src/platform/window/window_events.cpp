@@ -247,6 +247,12 @@ bool QuitSignalled()
     return quitSignalled;
 }
 
+bool WindowShowsFullScreen()
+{
+    SDL_Window* shown = VideoUp() ? SDL_GL_GetCurrentWindow() : nullptr;
+    return shown != nullptr && (SDL_GetWindowFlags(shown) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
 std::optional<std::string> ClipboardText()
 {
     if (!VideoUp() || SDL_HasClipboardText() == SDL_FALSE)

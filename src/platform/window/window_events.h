@@ -92,6 +92,9 @@ void PostWindowEvent(const WindowEvent& event);
 void InstallQuitSignals();
 [[nodiscard]] bool QuitSignalled();
 
+/// Whether the game's window covers the screen now, as the host shows it; false with no window.
+[[nodiscard]] bool WindowShowsFullScreen();
+
 /// The text on the clipboard, if any.
 [[nodiscard]] std::optional<std::string> ClipboardText();
 

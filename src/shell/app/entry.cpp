@@ -5,6 +5,7 @@
 #include "core/module/module_base.h"
 #include "platform/graphics/recording_device.h"
 #include "platform/paths.h"
+#include "platform/window/game_controllers.h"
 #include "platform/window/host_services.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/window_events.h"
@@ -146,6 +147,7 @@ int RunProgram(const ProgramOptions& options)
         return kExitRefused;
     }
     const platform::WindowSystem windowSystem;
+    const platform::ControllerSystem controllerSystem;
     GameApp& app = TheGameApp();
     if (options.noPicture) {
         app.factory = NoPictureDevice;

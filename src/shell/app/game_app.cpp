@@ -1,8 +1,13 @@
 #include "shell/app/game_app.h"
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/records/services/screenshots.h"
 #include "office/environment.h"
+#include "pending/audio.h"
+#include "pending/online.h"
+#include "platform/window/host_services.h"
 #include "platform/window/keyboard_state.h"
 #include "render/adapters.h"
 #include "render/app_framework.h"
@@ -12,6 +17,7 @@
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
+#include "shell/input/pad_services.h"
 #include "shell/input/pads.h"
 #include "ui/keyboard_popup.h"
 #include "ui/ui_host.h"
@@ -58,6 +64,7 @@ struct Window {
     bool leftChord = false;
     bool rightChord = false;
     bool pasteKeysDown = false;
+    int32_t activations = 0;
     DisplayRequest display;
 };
 Window window;
@@ -196,9 +203,50 @@ bool QueueWindowInput(const platform::WindowEvent& event)
     }
 }
 
+void ResetWindowActivations()
+{
+    window.activations = 0;
+}
+
+int32_t WindowActivations()
+{
+    return window.activations;
+}
+
+namespace {
+
+/// An online game ends once its window has been brought back more than this many times: side 1 has left it.
+constexpr int32_t kMostOnlineActivations = 5;
+constexpr int32_t kLeavingSide = 1;
+constexpr int32_t kLeftEndCode = 2;
+constexpr int32_t kMasterVolumeKind = 2;
+
+void CountActivation()
+{
+    if (!franchise::IsOnlineMatchMode() || !pending::OnlineGameRunning())
+        return;
+    if (++window.activations > kMostOnlineActivations) {
+        pending::RecordOnlineEnd(kLeftEndCode, kLeavingSide);
+        pending::OnlineEndCheck();
+    }
+}
+
+}  // namespace
+
 void HandleWindowEvent(const platform::WindowEvent& event)
 {
     using platform::WindowMessage;
+    // F1 asks for a screenshot (outside an online match); the key then goes on to the screens as any other.
+    if (event.message == WindowMessage::KeyDown)
+        franchise::ScreenshotKeyDown(event.key);
+    // Alt+Enter is the window's own command, not a key for the screens: it switches between the window and the
+    // full screen.
+    if (event.message == WindowMessage::KeyDown && event.alt && event.key == platform::kKeyEnter) {
+        ToggleFullScreen();
+        return;
+    }
+    if (event.message == WindowMessage::KeyUp && event.alt && event.key == platform::kKeyEnter)
+        return;
     if (QueueWindowInput(event))
         return;
     GameApp& app = TheGameApp();
@@ -219,12 +267,23 @@ void HandleWindowEvent(const platform::WindowEvent& event)
         }
         return;
     case WindowMessage::Activated:
-    case WindowMessage::FocusGained:
         app.inactive = false;
         return;
     case WindowMessage::Deactivated:
+        app.inactive = true;
+        return;
+    // The window that has the keys is the one that is heard: the master volume follows the focus.
+    // Coming back to the game from another program is the activation that an online game counts.
+    case WindowMessage::FocusGained:
+        app.inactive = false;
+        CountActivation();
+        if (pending::AudioSystemUp())
+            pending::AudioSetVolume(kMasterVolumeKind, franchise::GetGameSetting(franchise::Setting::MasterVolume));
+        return;
     case WindowMessage::FocusLost:
         app.inactive = true;
+        if (pending::AudioSystemUp())
+            pending::AudioSetVolume(kMasterVolumeKind, 0);
         return;
     case WindowMessage::CloseBox:
         // The game is left through its menus; its window cannot be closed from outside.
@@ -255,6 +314,8 @@ void PumpMessages(bool acceptInput)
             continue;
         HandleWindowEvent(*event);
     }
+    // The pump is where the host learns of controllers plugged in or pulled out.
+    InputHotPlugStep();
 }
 
 namespace {
@@ -380,6 +441,8 @@ bool ChangeDisplayMode(uint32_t width, uint32_t height, uint32_t depth, uint32_t
 {
     GameApp& app = TheGameApp();
     const DisplayRequest request{width, height, depth, refresh, vsync ? 1u : 0u, windowed && app.windowingAllowed};
+    // The blocker learns the window's mode first, even when the mode is already set.
+    platform::SendKeyBlocker(request.windowed);
     if (request == window.display)
         return true;
     window.display = request;
@@ -389,11 +452,18 @@ bool ChangeDisplayMode(uint32_t width, uint32_t height, uint32_t depth, uint32_t
     app.desiredBitsSecond = depth;
     app.desiredRefresh = refresh;
     app.presentInterval = request.interval;
+    // Before the device exists the framework makes it as it was set up; the mode is kept for the next change.
     if (!app.deviceReady)
         return true;
+    render::D3DAppRequestWindowed(app, request.windowed);
     if (render::D3DAppApplyResolution(app) == 1)
         return false;
     render::SetFpuControlWord(kFpuWord);
+    // A full screen passes through the window once, so that the device takes the new mode whole.
+    if (!request.windowed) {
+        ToggleFullScreen();
+        ToggleFullScreen();
+    }
     return true;
 }
 
@@ -463,10 +533,17 @@ void ToggleFullScreen()
     GameApp& app = TheGameApp();
     if (!app.ready || !app.windowingAllowed || !IsAppActive())
         return;
-    if (render::D3DAppToggleFullscreen(app) != render::kAppOk)
+    render::RenderLock();
+    if (render::D3DAppToggleFullscreen(app) != render::kAppOk) {
         render::D3DAppShowError(app, render::kResetFailed, render::ErrorKind::Note);
-    else
-        (void)franchise::SettingsWriteInt(franchise::kSystemOptions, "OWMD"_cc, app.windowed ? 1 : 0);
+    } else {
+        // A store that fails leaves the mode as it is now, and the next start opens in the mode stored before.
+        if (franchise::SettingsWriteInt(franchise::kSystemOptions, "OWMD"_cc, app.windowed ? 1 : 0) !=
+            franchise::DbResult::Ok)
+            app.log.Line("The window mode could not be stored");
+        platform::SendKeyBlocker(app.windowed);
+    }
+    render::RenderUnlock();
     render::SetFpuControlWord(kFpuWord);
 }
 

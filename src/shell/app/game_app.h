@@ -53,6 +53,10 @@ public:
 /// The one application object.
 [[nodiscard]] GameApp& TheGameApp();
 
+/// The window's activations during an online game; the online game's set-up starts the count again.
+void ResetWindowActivations();
+[[nodiscard]] int32_t WindowActivations();
+
 /// Handles one window message as the game's window procedure does.
 void HandleWindowEvent(const platform::WindowEvent& event);
 /// Takes keyboard and mouse messages into the queue; false for any other message.

@@ -6,6 +6,7 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
 #include "match/flow/front_end_db.h"
+#include "match/flow/play_phase.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
@@ -26,9 +27,6 @@ constexpr float kDefaultSpeedFactor = 2.0f;
 constexpr int kFirstOffice = 1;
 constexpr uint32_t kMusicFadeMilliseconds = 750;
 constexpr uint32_t kMusicSettleMilliseconds = 3000;
-constexpr int32_t kPlayCallPhase = 5;
-constexpr int32_t kDuringPlayPhase = 1;
-constexpr int32_t kNoPlayPhase = 0;
 constexpr int32_t kPresentationEvery = 20;
 constexpr int32_t kPresentationLevel = 1;
 constexpr int32_t kNotLinked = -1;
@@ -242,7 +240,7 @@ float SimSpeedFactor()
 void MatchOverlayEnter()
 {
     ++gameFlow.overlayDepth;
-    if (pending::MatchPlayPhase() == kPlayCallPhase)
+    if (match::CurrentPlayPhase() == match::PlayPhase::PlayCall)
         pending::PlayCallOverlayOpened();
 }
 
@@ -250,7 +248,7 @@ void MatchOverlayLeave()
 {
     if (gameFlow.overlayDepth > 0)
         --gameFlow.overlayDepth;
-    if (gameFlow.overlayDepth == 0 && gameFlow.matchWorld && pending::MatchPlayPhase() == kPlayCallPhase)
+    if (gameFlow.overlayDepth == 0 && gameFlow.matchWorld && match::CurrentPlayPhase() == match::PlayPhase::PlayCall)
         pending::PlayCallOverlayClosed();
 }
 
@@ -263,8 +261,7 @@ void MatchWorldStop()
 {
     if (!gameFlow.matchWorld)
         return;
-    pending::MatchSetPlayPhase(kNoPlayPhase);
-    pending::SideControlSlotsClear();
+    match::MatchPhasesEnd();
     gameFlow.matchWorld = false;
 }
 
@@ -290,7 +287,7 @@ void MatchPresentationTick()
     if (++gameFlow.presentationCalls < kPresentationEvery)
         return;
     gameFlow.presentationCalls = 0;
-    if (pending::MatchPlayPhase() != kDuringPlayPhase)
+    if (match::CurrentPlayPhase() != match::PlayPhase::DuringPlay)
         pending::SetScenePresentationLevel(kPresentationLevel);
 }
 

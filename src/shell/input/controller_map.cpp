@@ -6,6 +6,7 @@
 #include "shell/input/pads.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -43,6 +44,151 @@ MapRow KeyboardRow()
     for (size_t button = 0; button < std::size(kKeys); ++button)
         row[button] = Key(kKeys[button]);
     return row;
+}
+
+MapEntry Button(uint16_t raw)
+{
+    return {EntryKind::RawButton, raw, Direction::Plain};
+}
+
+/// A button that an axis drives, past +0.3 or below -0.3.
+MapEntry AxisAbove(uint16_t axis)
+{
+    return {EntryKind::RawAxis, axis, Direction::AbovePositive};
+}
+
+MapEntry AxisBelow(uint16_t axis)
+{
+    return {EntryKind::RawAxis, axis, Direction::BelowNegative};
+}
+
+MapEntry Axis(uint16_t axis, bool inverted = false)
+{
+    return {EntryKind::RawAxis, axis, inverted ? Direction::Inverted : Direction::Plain};
+}
+
+/// A controller row: up to 14 buttons (an unset one stays unmapped), then up to four axes.
+MapRow ControllerRow(std::initializer_list<MapEntry> buttons, std::initializer_list<MapEntry> axes)
+{
+    MapRow row{};
+    std::ranges::copy(buttons, row.begin());
+    std::ranges::copy(axes, row.begin() + kLogicalButtons);
+    return row;
+}
+
+constexpr MapEntry kUnmapped{};
+
+/// The default rows of the controller types by their raw layouts; the rows of type 10 and of the shared types
+/// choose their third and fourth axes from the device when they are fetched, and keep the choice.
+struct DefaultRows {
+    MapRow type4 =
+        ControllerRow({Button(9), Button(8), AxisAbove(5), AxisBelow(5), AxisAbove(3), AxisBelow(3), Button(3),
+                       Button(1), Button(0), Button(2), Button(4), Button(5), Button(6), Button(7)},
+                      {Axis(0), Axis(1, true), Axis(7), Axis(2, true)});
+    MapRow type5 =
+        ControllerRow({Button(9), Button(8), AxisAbove(5), AxisBelow(5), AxisAbove(4), AxisBelow(4), Button(4),
+                       Button(1), Button(0), Button(2), Button(6), Button(7), Button(3), Button(5)},
+                      {Axis(0), Axis(1, true)});
+    MapRow type6 = ControllerRow({Button(8), Button(9), Button(13), Button(14), Button(15), Button(16), Button(4),
+                                  Button(1), Button(0), Button(2), Button(6), Button(7), Button(3), Button(5)},
+                                 {Axis(0), Axis(1, true), Axis(7), Axis(3, true)});
+    MapRow type7 = ControllerRow({Button(8), Button(9), kUnmapped, kUnmapped, kUnmapped, kUnmapped, Button(4),
+                                  Button(1), Button(0), Button(2), Button(6), Button(7), Button(3), Button(5)},
+                                 {Axis(0), Axis(1, true)});
+    MapRow type8 = ControllerRow({Button(12), Button(9), Button(13), Button(14), Button(15), Button(16), Button(5),
+                                  Button(7), Button(4), Button(6), Button(0), Button(2), Button(10), Button(11)},
+                                 {Axis(0), Axis(1, true), Axis(7), Axis(3, true)});
+    MapRow type9 = ControllerRow({Button(8), Button(12), Button(13), Button(14), Button(15), Button(16), Button(3),
+                                  Button(0), Button(1), Button(2), Button(4), Button(6), Button(9), Button(10)},
+                                 {Axis(0), Axis(1, true), Axis(7), Axis(3, true)});
+    MapRow type10 = ControllerRow({Button(9), Button(8), Button(13), Button(14), Button(15), Button(16), Button(3),
+                                   Button(1), Button(0), Button(2), Button(4), Button(5), Button(6), Button(7)},
+                                  {Axis(0), Axis(1, true), Axis(2), Axis(7, true)});
+    MapRow shared = ControllerRow({Button(9), Button(8), Button(13), Button(14), Button(15), Button(16), Button(3),
+                                   Button(1), Button(0), Button(2), Button(4), Button(5), Button(6), Button(7)},
+                                  {Axis(0), Axis(1, true), Axis(3), Axis(7, true)});
+};
+DefaultRows& Defaults()
+{
+    static DefaultRows rows;
+    return rows;
+}
+
+constexpr size_t kThirdAxisEntry = kLogicalButtons + 2;
+constexpr size_t kFourthAxisEntry = kLogicalButtons + 3;
+constexpr uint16_t kThirdAxisChoices[] = {3, 7, 2, 5, 4, 6};
+constexpr uint16_t kFourthAxisChoices[] = {6, 4, 2, 7, 3, 5};
+
+/// The third stick axis of a type-10 row: its axis while the device has it, else the first that the device offers,
+/// looking no further than the fourth axis's own; none gives axis 0.
+void ChooseTenthTypeAxes(MapRow& row, int32_t device)
+{
+    MapEntry& third = row[kThirdAxisEntry];
+    if (InputDeviceHasInput(device, third.code))
+        return;
+    uint16_t chosen = 0;
+    for (uint16_t axis : kThirdAxisChoices) {
+        if (axis == row[kFourthAxisEntry].code)
+            break;
+        if (InputDeviceHasInput(device, axis)) {
+            chosen = axis;
+            break;
+        }
+    }
+    third.code = chosen;
+}
+
+/// The shared row's third axis is the first the device offers; its fourth the first that is the third's or that
+/// the device offers.
+void ChooseSharedAxes(MapRow& row, int32_t device)
+{
+    uint16_t third = 0;
+    for (uint16_t axis : kThirdAxisChoices) {
+        if (InputDeviceHasInput(device, axis)) {
+            third = axis;
+            break;
+        }
+    }
+    uint16_t fourth = 0;
+    for (uint16_t axis : kFourthAxisChoices) {
+        if (axis == third || InputDeviceHasInput(device, axis)) {
+            fourth = axis;
+            break;
+        }
+    }
+    row[kThirdAxisEntry].code = third;
+    row[kFourthAxisEntry].code = fourth;
+}
+
+/// The default row of a slot type for the device, or none for a slot with no device.
+std::optional<MapRow> DefaultMappingRow(int32_t type, int32_t device)
+{
+    DefaultRows& rows = Defaults();
+    switch (type) {
+    case kSlotTypeKeyboard:
+    case kSlotTypeKeyboardMouse:
+        return KeyboardRow();
+    case 4:
+        return rows.type4;
+    case 5:
+        return rows.type5;
+    case 6:
+        return rows.type6;
+    case 7:
+        return rows.type7;
+    case 8:
+        return rows.type8;
+    case 9:
+        return rows.type9;
+    case 10:
+        ChooseTenthTypeAxes(rows.type10, device);
+        return rows.type10;
+    case kSlotTypeNone:
+        return std::nullopt;
+    default:  // types 2, 3, 11 and the reserved slot
+        ChooseSharedAxes(rows.shared, device);
+        return rows.shared;
+    }
 }
 
 struct Slots {
@@ -98,13 +244,22 @@ int32_t ControllerSlotType(int32_t slot)
         return kSlotTypeNone;
     if (device < 0)
         return kSlotTypeReserved;
+    constexpr uint32_t kKeyboardClass = 2;
+    constexpr uint32_t kKeyboardMouseClass = 4;
+    constexpr int32_t kFirstSubtypeType = 2;
+    constexpr int32_t kSubtypes = 9;  // 1, 2, 4 ... 256
+    constexpr int32_t kOtherDevice = 11;
     const uint32_t kind = InputDeviceType(device);
-    if (kind == kKeyboardKind)
+    if (kind >> 16 == kKeyboardClass)
         return kSlotTypeKeyboard;
-    if (kind == kKeyboardMouseKind)
+    if (kind >> 16 == kKeyboardMouseClass)
         return kSlotTypeKeyboardMouse;
-    // Game controllers are not read on this host; such a slot maps its raw state directly.
-    return kSlotTypeNone;
+    const uint32_t subtype = kind & 0xFFFF;
+    for (int32_t bit = 0; bit < kSubtypes; ++bit) {
+        if (subtype == 1u << bit)
+            return kFirstSubtypeType + bit;
+    }
+    return kOtherDevice;
 }
 
 void InitControllerRows()
@@ -124,8 +279,9 @@ void BindControllerRow(int32_t slot)
     if (!IsSlot(slot))
         return;
     const int32_t type = ControllerSlotType(slot);
-    if (type == kSlotTypeKeyboard || type == kSlotTypeKeyboardMouse)
-        slots.rows[static_cast<size_t>(slot)] = KeyboardRow();
+    if (type != kSlotTypeNone)
+        slots.rows[static_cast<size_t>(slot)] =
+            DefaultMappingRow(type, PadGetProperty(slot, PadProperty::Device).number);
     static const std::vector<core::RemapCode> table = StandardControlTable();
     (void)core::RemapSet(static_cast<size_t>(slot), 0, table);
 }

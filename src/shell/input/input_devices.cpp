@@ -1,9 +1,11 @@
 #include "shell/input/input_devices.h"
 
 #include "core/last_error.h"
+#include "platform/window/game_controllers.h"
 #include "platform/window/keyboard_state.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace shell {
@@ -22,12 +24,19 @@ static_assert(std::size(kKeyTable) == kKeyBits);
 constexpr int8_t kMostMovement = 127;
 constexpr uint32_t kAcquired = 2;
 
-enum class Driver : uint8_t { Keyboard, KeyboardMouse };
+enum class Driver : uint8_t { Keyboard, KeyboardMouse, Controller };
+
+/// A stick's full travel in the host's units, and in a state's signed bytes.
+constexpr int32_t kHostAxisTravel = 32767;
 
 struct Device {
     Driver driver = Driver::Keyboard;
     uint32_t status = 0;
     uint32_t kind = 0;
+    /// The controller this device reads; none once it has been pulled out.
+    platform::HostPadId pad = platform::kNoHostPad;
+    /// Bit n when the device offers input n.
+    uint32_t inputs = 0;
     /// The keys' press counts at this device's last poll: a key pressed since reads as down once, even when it was
     /// let go before the poll. Each device keeps its own, because the devices are polled apart (a pad at a time).
     std::array<uint32_t, kKeyBits> pressesSeen{};
@@ -72,22 +81,67 @@ void WriteWord(std::span<uint8_t> state, size_t offset, uint32_t value)
         state[offset + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
-/// A keyboard is taken when the host has one, then the mouse with it, as the driver table asks.
+bool Full()
+{
+    return static_cast<int32_t>(library.devices.size()) >= library.config.maxDevices;
+}
+
+/// Gives a device record the controller it reads.
+void TakeController(Device& device, platform::HostPadId pad)
+{
+    const std::optional<platform::HostPadState> state = platform::ReadHostPad(pad);
+    device = Device{Driver::Controller, kAcquired, kControllerKind, pad, state ? state->axesOffered : 0u};
+}
+
+/// Keyboards first, then every other device, as the driver table asks: the keyboard, the mouse read with it, and
+/// the controllers in the order they were plugged in. A device that no driver takes, or that finds no room, is
+/// skipped.
 void Enumerate()
 {
     library.devices.clear();
-    if (!platform::HostInputAvailable())
-        return;
-    const Driver drivers[] = {Driver::Keyboard, Driver::KeyboardMouse};
-    for (Driver driver : drivers) {
-        if (static_cast<int32_t>(library.devices.size()) >= library.config.maxDevices)
-            return;
-        Device& found = library.devices.emplace_back(
-            Device{driver, kAcquired, driver == Driver::Keyboard ? kKeyboardKind : kKeyboardMouseKind});
-        // Presses made before the device was found are not its to report.
-        for (size_t bit = 0; bit < found.pressesSeen.size(); ++bit)
-            found.pressesSeen[bit] = platform::HostKeyPresses(kKeyTable[bit]);
+    std::ranges::fill(library.states, uint8_t{0});
+    for (int32_t device = 0; device < library.config.maxDevices; ++device)
+        WriteWord(StateOf(device), kStateIndexOffset, static_cast<uint32_t>(device));
+    if (platform::HostInputAvailable()) {
+        const Driver drivers[] = {Driver::Keyboard, Driver::KeyboardMouse};
+        for (Driver driver : drivers) {
+            if (Full())
+                return;
+            Device& found = library.devices.emplace_back(
+                Device{driver, kAcquired, driver == Driver::Keyboard ? kKeyboardKind : kKeyboardMouseKind});
+            // Presses made before the device was found are not its to report.
+            for (size_t bit = 0; bit < found.pressesSeen.size(); ++bit)
+                found.pressesSeen[bit] = platform::HostKeyPresses(kKeyTable[bit]);
+        }
     }
+    platform::RefreshHostPads();
+    for (platform::HostPadId pad : platform::HostPads()) {
+        if (Full())
+            return;
+        TakeController(library.devices.emplace_back(), pad);
+    }
+}
+
+/// The controller's buttons and axes into its state record; false once it has been pulled out.
+bool PollController(const Device& device, std::span<uint8_t> state)
+{
+    const std::optional<platform::HostPadState> pad = platform::ReadHostPad(device.pad);
+    if (!pad)
+        return false;
+    for (size_t button = 0; button < platform::kPadButtons; ++button)
+        SetBit(state, static_cast<int32_t>(button), pad->buttons[button]);
+    const size_t axes = std::min(platform::kPadAxes, static_cast<size_t>(library.config.dataBytes));
+    for (size_t axis = 0; axis < axes; ++axis)
+        state[kStateDataOffset + axis] = static_cast<uint8_t>(Clamp(pad->axes[axis] * kMostMovement / kHostAxisTravel));
+    return true;
+}
+
+/// Lets a device go: absent, and its state record cleared but for its index.
+void Release(int32_t device)
+{
+    library.devices[static_cast<size_t>(device)].status = 0;
+    std::span<uint8_t> state = StateOf(device);
+    std::fill(state.begin() + kStateStampOffset, state.end(), uint8_t{0});
 }
 
 bool IsDevice(int32_t device)
@@ -149,6 +203,16 @@ DeviceStatus InputDevicePoll(int32_t device)
         return Report(DeviceStatus::NoDevice);
     std::span<uint8_t> state = StateOf(device);
     Device& polled = library.devices[static_cast<size_t>(device)];
+    // A device that has been let go has nothing to read from until a rescan finds it again.
+    if (polled.status == 0)
+        return Report(DeviceStatus::PollFailed);
+    if (polled.driver == Driver::Controller) {
+        if (!PollController(polled, state))
+            return Report(DeviceStatus::PollFailed);
+        if (library.config.stamp != nullptr)
+            WriteWord(state, kStateStampOffset, library.config.stamp(device));
+        return Report(DeviceStatus::Ok);
+    }
     for (int32_t bit = 0; bit < kKeyBits; ++bit) {
         const uint32_t presses = platform::HostKeyPresses(kKeyTable[bit]);
         const bool tapped = presses != polled.pressesSeen[static_cast<size_t>(bit)];
@@ -178,6 +242,11 @@ DeviceStatus InputDeviceRead(int32_t device, std::span<uint8_t> destination)
         return Report(DeviceStatus::Ok);
     if (destination.size() < library.stride)
         return Report(DeviceStatus::NoDevice);
+    // The driver reads only a device it holds; one let go clears its own record and reports the failed read.
+    if (library.devices[static_cast<size_t>(device)].status == 0) {
+        Release(device);
+        return Report(DeviceStatus::NoDevice);
+    }
     std::ranges::copy(StateOf(device), destination.begin());
     return Report(DeviceStatus::Ok);
 }
@@ -188,9 +257,7 @@ DeviceStatus InputDeviceClose(int32_t device)
         return Report(DeviceStatus::NotStarted);
     if (!IsDevice(device))
         return Report(DeviceStatus::NoDevice);
-    library.devices[static_cast<size_t>(device)].status = 0;
-    std::span<uint8_t> state = StateOf(device);
-    std::fill(state.begin() + kStateStampOffset, state.end(), uint8_t{0});
+    Release(device);
     return Report(DeviceStatus::Ok);
 }
 
@@ -202,7 +269,15 @@ DeviceStatus InputDeviceWrite(int32_t device, std::span<const uint8_t> data)
         return Report(DeviceStatus::NoDevice);
     if (data.empty())
         return Report(DeviceStatus::NoDestination);
-    // Both drivers read keys and a mouse; neither has a motor or a light to write to.
+    const Device& written = library.devices[static_cast<size_t>(device)];
+    // The keyboard drivers have no motor or light to write to; a controller runs its motors from the vibration
+    // block's two strengths, and a controller without motors takes the block as the keyboards do.
+    constexpr size_t kWeakByte = 8;
+    constexpr size_t kStrongByte = 9;
+    if (written.driver == Driver::Controller && data.size() > kStrongByte) {
+        // A pad without motors, or one pulled out since the last pass, has nothing to run: the block is spent.
+        (void)platform::RumbleHostPad(written.pad, data[kWeakByte], data[kStrongByte]);
+    }
     return Report(DeviceStatus::Ok);
 }
 
@@ -229,6 +304,44 @@ uint32_t InputDeviceType(int32_t device)
 bool InputDevicePresent(int32_t device)
 {
     return InputDeviceStatus(device) != 0;
+}
+
+bool InputDeviceHasInput(int32_t device, int32_t input)
+{
+    constexpr int32_t kInputBits = 32;
+    return library.started && IsDevice(device) && input >= 0 && input < kInputBits &&
+           (library.devices[static_cast<size_t>(device)].inputs & (1u << input)) != 0;
+}
+
+std::vector<int32_t> InputDevicesHotPlug()
+{
+    std::vector<int32_t> filled;
+    if (!library.started)
+        return filled;
+    platform::RefreshHostPads();
+    const std::vector<platform::HostPadId> attached = platform::HostPads();
+    for (int32_t device = 0; device < InputDeviceCount(); ++device) {
+        Device& held = library.devices[static_cast<size_t>(device)];
+        if (held.driver == Driver::Controller && held.pad != platform::kNoHostPad &&
+            std::ranges::find(attached, held.pad) == attached.end()) {
+            Release(device);
+            held.pad = platform::kNoHostPad;
+        }
+    }
+    for (platform::HostPadId pad : attached) {
+        // A controller that a close let go stays let go until a rescan, although it is still plugged in.
+        if (std::ranges::find(library.devices, pad, &Device::pad) != library.devices.end())
+            continue;
+        const auto gone = std::ranges::find_if(library.devices, [](const Device& d) {
+            return d.driver == Driver::Controller && d.pad == platform::kNoHostPad;
+        });
+        if (gone == library.devices.end() && Full())
+            break;
+        Device& taken = gone != library.devices.end() ? *gone : library.devices.emplace_back();
+        TakeController(taken, pad);
+        filled.push_back(static_cast<int32_t>(&taken - library.devices.data()));
+    }
+    return filled;
 }
 
 int32_t CountPresentInputDevices()

@@ -1,11 +1,12 @@
-// The input devices: the keyboard, and the mouse read together with it, found when the library starts and polled
-// once a frame into one fixed-size state record each, which the pads and the controller mapping read. A driver
-// table decides which device a driver takes; the game has a keyboard driver and a keyboard-and-mouse driver.
-// Main thread only.
+// The input devices: the keyboard, the mouse read together with it, and the game controllers, found when the library
+// starts and polled once a frame into one fixed-size state record each, which the pads and the controller mapping
+// read. A driver table decides which device a driver takes: a keyboard driver, a keyboard-and-mouse driver and a
+// controller driver. Controllers may come and go while the game runs; the hot-plug pass finds them. Main thread only.
 #pragma once
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace shell {
 
@@ -26,9 +27,14 @@ inline constexpr int32_t kDeviceDataBytes = 8;
 /// Kind words: the class in the high half, the subtype in the low.
 inline constexpr uint32_t kKeyboardKind = 0x2FFFF;
 inline constexpr uint32_t kKeyboardMouseKind = 0x4FFFF;
+/// A game controller: class 1, subtype 256, the subtype whose mapping row picks its sticks from what the device
+/// offers.
+inline constexpr uint32_t kControllerKind = 0x10100;
 /// Button bits of the keyboard drivers: 83 keys, then three mouse buttons.
 inline constexpr int32_t kMouseButtonBit = 83;
 inline constexpr int32_t kKeyBits = 83;
+/// A controller's state: its buttons in bits 0-16 and its axes in data bytes 0-7, as signed bytes (-127..127;
+/// triggers 0..127), in the host's pad layout.
 
 /// The byte offsets of a device state record.
 inline constexpr size_t kStateIndexOffset = 0;
@@ -48,6 +54,10 @@ struct DeviceConfig {
 DeviceStatus InputDevicesInit(const DeviceConfig& config);
 DeviceStatus InputDevicesShutdown();
 DeviceStatus InputDevicesRescan();
+/// Takes in controllers plugged in or pulled out since the last pass. A controller that has gone reads as absent
+/// and fails its polls, keeping its index; one that arrives takes the index of a controller that has gone, or
+/// the next index while there is room. The indices that were filled come back, in order.
+[[nodiscard]] std::vector<int32_t> InputDevicesHotPlug();
 DeviceStatus InputDevicePoll(int32_t device);
 /// An absent device copies nothing and succeeds.
 DeviceStatus InputDeviceRead(int32_t device, std::span<uint8_t> destination);
@@ -62,6 +72,8 @@ DeviceStatus InputDeviceWrite(int32_t device, std::span<const uint8_t> data);
 [[nodiscard]] uint32_t InputDeviceStatus(int32_t device);
 [[nodiscard]] uint32_t InputDeviceType(int32_t device);
 [[nodiscard]] bool InputDevicePresent(int32_t device);
+/// Whether the device offers input n: for a controller, its axis n.
+[[nodiscard]] bool InputDeviceHasInput(int32_t device, int32_t input);
 [[nodiscard]] int32_t CountPresentInputDevices();
 
 /// The bit of a PC key code in a keyboard state, or -1 for a key the table does not hold.

@@ -84,6 +84,25 @@ bool ControllerUsed(int32_t slot)
     return IsSlot(slot) && services.used[static_cast<size_t>(slot)];
 }
 
+void AttachInputDevice(int32_t device)
+{
+    const int32_t pad = PadIndexForDevice(device);
+    // A device past the last pad has no pad to drive; the pad layer refuses it and nothing is attached.
+    if (PadSetProperty(pad, PadProperty::Device, {.number = device}) != PadStatus::Ok)
+        return;
+    BindControllerRow(pad);
+    (void)PadSetProperty(pad, PadProperty::Bindings, {.bindings = DefaultBindings()});  // the pad was just accepted
+    (void)PadSetProperty(pad, PadProperty::Enabled, {.number = 1});
+}
+
+void InputHotPlugStep()
+{
+    for (int32_t device : InputDevicesHotPlug()) {
+        if (PadsStarted())
+            AttachInputDevice(device);
+    }
+}
+
 bool InputDeviceUsable(int32_t device)
 {
     return InputDevicePresent(device) && InputDevicePoll(device) == DeviceStatus::Ok &&

@@ -25,6 +25,13 @@ inline constexpr int32_t kAllControllerSlots = -1;
 void MarkControllerUsed(int32_t slot);
 [[nodiscard]] bool ControllerUsed(int32_t slot);
 
+/// Gives a found device its pad: the pad drives from it through a fresh mapping row, with the shell's bindings,
+/// enabled.
+void AttachInputDevice(int32_t device);
+/// Once a frame: controllers plugged in since the last step get their pads; one pulled out reads as absent, so
+/// that its pad's controls fall to rest and raise their releases.
+void InputHotPlugStep();
+
 /// Present, polled without fault, acquired and of a kind that names a real device.
 [[nodiscard]] bool InputDeviceUsable(int32_t device);
 

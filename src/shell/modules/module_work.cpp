@@ -332,13 +332,8 @@ void StartContext()
     PadSetProperty(kAllPads, PadProperty::Bindings, {.bindings = DefaultBindings()});
     PadSetProperty(kAllPads, PadProperty::Sampler, {.sampler = PadFrameSampler});
     (void)InputModuleStart();
-    for (int32_t device = 0; device < InputDeviceCount(); ++device) {
-        const int32_t pad = PadIndexForDevice(device);
-        PadSetProperty(pad, PadProperty::Device, {.number = device});
-        BindControllerRow(pad);
-        PadSetProperty(pad, PadProperty::Bindings, {.bindings = DefaultBindings()});
-        PadSetProperty(pad, PadProperty::Enabled, {.number = 1});
-    }
+    for (int32_t device = 0; device < InputDeviceCount(); ++device)
+        AttachInputDevice(device);
     PadSetProperty(kReservedPad, PadProperty::Device, {.number = kReservedDevice});
     BindControllerRow(kReservedPad);
     PadSetProperty(kReservedPad, PadProperty::Bindings, {.bindings = DefaultBindings()});

@@ -1,8 +1,11 @@
 // The shell's small services, against the values their rules give.
 
+#include "core/memory/heap.h"
 #include "core/memory/named_heaps.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "match/flow/match_state.h"
+#include "match/flow/play_phase.h"
 #include "pending/match.h"
 #include "pending/render.h"
 #include "platform/paths.h"
@@ -223,6 +226,44 @@ TEST(FrameSteps, TheLogicUpdateCountStartsAgainAtEachReset)
     EXPECT_EQ(shell::FrameStepCounter(), 0u) << "each pass counts from none";
 }
 
+/// The match's phases in a state arena of their own, with phase objects that do nothing on the way in or out.
+class QuietMatchPhases {
+public:
+    QuietMatchPhases()
+    {
+        ownMemory_ = core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, kHeapAlignment}) ==
+                     core::ErrorCode::Ok;
+        ownRegistry_ = core::CreateStateBlockRegistry(1);
+        ready_ = match::MatchStateCreate() != nullptr &&
+                 core::CreateRandomStreams(core::kRandomStreamCount, kSeed) != nullptr && match::GamePlayPhasesStart();
+        for (int32_t slot = 0; slot < match::kPhaseObjectSlots; ++slot)
+            match::InstallPlayPhaseObject(static_cast<match::PhaseObjectSlot>(slot), &quiet_);
+    }
+    ~QuietMatchPhases()
+    {
+        for (int32_t slot = 0; slot < match::kPhaseObjectSlots; ++slot)
+            match::InstallPlayPhaseObject(static_cast<match::PhaseObjectSlot>(slot), nullptr);
+        match::GamePlayPhasesStop();
+        match::MatchStateDestroy();
+        if (ownRegistry_)
+            core::DestroyStateBlockRegistry();
+        if (ownMemory_)
+            core::MemShutdown();
+    }
+    QuietMatchPhases(const QuietMatchPhases&) = delete;
+    QuietMatchPhases& operator=(const QuietMatchPhases&) = delete;
+    [[nodiscard]] bool Ready() const { return ready_; }
+
+private:
+    static constexpr size_t kHeapBytes = 64u << 20;
+    static constexpr uint32_t kHeapAlignment = 32;
+    static constexpr uint32_t kSeed = 1;
+    match::PlayPhaseObject quiet_;
+    bool ownMemory_ = false;
+    bool ownRegistry_ = false;
+    bool ready_ = false;
+};
+
 TEST(GameFlow, OverlaysOverTheMatchAndItsPresentation)
 {
     shell::MatchOverlayEnter();
@@ -232,14 +273,18 @@ TEST(GameFlow, OverlaysOverTheMatchAndItsPresentation)
     shell::MatchOverlayLeave();
     EXPECT_EQ(shell::MatchOverlayDepth(), 0);
 
-    pending::MatchSetPlayPhase(5);
-    shell::MatchWorldReady();
-    shell::MatchWorldStop();
-    EXPECT_EQ(pending::MatchPlayPhase(), 0) << "the teardown puts the play phase back";
-    pending::MatchSetPlayPhase(5);
-    shell::MatchWorldStop();
-    EXPECT_EQ(pending::MatchPlayPhase(), 5) << "a world that is not set up has nothing to tear down";
-    pending::MatchSetPlayPhase(0);
+    {
+        const QuietMatchPhases phases;
+        ASSERT_TRUE(phases.Ready());
+        match::SetPlayPhase(0, match::PlayPhase::PlayCall);
+        shell::MatchWorldReady();
+        shell::MatchWorldStop();
+        EXPECT_EQ(match::CurrentPlayPhase(), match::PlayPhase::None) << "the teardown puts the play phase back";
+        match::SetPlayPhase(0, match::PlayPhase::PlayCall);
+        shell::MatchWorldStop();
+        EXPECT_EQ(match::CurrentPlayPhase(), match::PlayPhase::PlayCall)
+            << "a world that is not set up has nothing to tear down";
+    }
 
     pending::SetScenePresentationLevel(0);
     for (int call = 1; call < 20; ++call)
