@@ -674,6 +674,51 @@ void StaffLookAtStep(match::FieldEntity&) {}
 
 void EndLookRequest(match::FieldEntity&) {}
 
+bool IsDefenderOnCommand2Or30(const match::FieldEntity& person)
+{
+    const match::AssignmentCommand* script = person.Script();
+    return script != nullptr && (script[0].Opcode() == 2 || script[0].Opcode() == 30);
+}
+
+float PreviousMaxSpeed(const match::FieldEntity& person)
+{
+    return person.previous.speed;
+}
+
+uint8_t SharpTurnPlayingClass(const match::FieldEntity&)
+{
+    return 0;
+}
+
+int32_t RunCycleFrameCount(const match::FieldEntity&)
+{
+    return 0;
+}
+
+int32_t StartRunDirection(const match::FieldEntity& person)
+{
+    return person.movementDirection;
+}
+
+bool DefensePlaybookFlipped()
+{
+    return false;
+}
+
+int32_t EngagementLock(const match::FieldPlayer&)
+{
+    return 0;
+}
+
+void EngagementLockSet(match::FieldPlayer&, int32_t) {}
+
+void EngagementContestedMark(match::FieldPlayer&) {}
+
+bool BlockingContestWon(const match::FieldPlayer&, const match::FieldPlayer&)
+{
+    return true;
+}
+
 float SideSettingAdjust(int32_t, float value)
 {
     return value;

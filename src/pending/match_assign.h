@@ -386,6 +386,25 @@ namespace pending {
 void StaffLookAtStep(match::FieldEntity& staff);
 /// Ends the person's look-at request.
 void EndLookRequest(match::FieldEntity& person);
+/// The defender runs the pursuit or blitz command (2 or 30).
+[[nodiscard]] bool IsDefenderOnCommand2Or30(const match::FieldEntity& person);
+/// The person's largest speed of the previous motion step.
+[[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
+/// The direction class that the playing sharp-turn animation (218) stored when it started; 0 when none plays.
+[[nodiscard]] uint8_t SharpTurnPlayingClass(const match::FieldEntity& person);
+/// The run cycle's frame counter from its animation work area.
+[[nodiscard]] int32_t RunCycleFrameCount(const match::FieldEntity& person);
+/// The direction that the pending start-to-run animation (33) stored when it started.
+[[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
+/// The defense's playbook runs flipped this play (its flip byte is 1).
+[[nodiscard]] bool DefensePlaybookFlipped();
+/// The engagement's shed lock: ticks before another shed may be tried (0 = free), and setting it.
+[[nodiscard]] int32_t EngagementLock(const match::FieldPlayer& player);
+void EngagementLockSet(match::FieldPlayer& player, int32_t ticks);
+/// Marks the blocker as contested by a shed attempt.
+void EngagementContestedMark(match::FieldPlayer& blocker);
+/// The blocking contest between a player and an opponent ahead of him: true when the player gets past.
+[[nodiscard]] bool BlockingContestWon(const match::FieldPlayer& player, const match::FieldPlayer& opponent);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

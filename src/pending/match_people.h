@@ -71,6 +71,9 @@ void PlayersPushApart(match::FieldPlayer& a, match::FieldPlayer& b);
 /// The same for a referee and a player, or two referees.
 void PeopleStartContact(match::FieldEntity& a, match::FieldEntity& b);
 void PeoplePushApart(match::FieldEntity& a, match::FieldEntity& b);
+/// Whether the physical play engine's special player of the current play carries the mirror flag that forces the
+/// pre-snap mirror; the engine singles out no player yet, so none does.
+[[nodiscard]] bool SpecialPlayerMirrors();
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 

@@ -93,6 +93,41 @@ void MoveLegCleanup(FieldPlayer& player)
     (void)player;
 }
 
+void BallAttachRefresh(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void CheckBallAtFeet(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void FairCatchInterferenceCheck(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void KickCatchInterferenceCheck(FieldPlayer& player)
+{
+    (void)player;
+}
+
+void SetPassCameraMode() {}
+
+float SideAccuracyScale(int32_t side)
+{
+    (void)side;
+    return 1.0f;
+}
+
+FieldPlayer* ReadOrderReceiver(int32_t side, size_t n)
+{
+    uint8_t route = 0;
+    const uint8_t index = PlayReceiverSlot(side, n, route);
+    return index < 11 ? PlayerRecordAt(static_cast<uint8_t>(side), index) : nullptr;
+}
+
 int32_t CurrentPassKind()
 {
     return 0;
@@ -102,12 +137,6 @@ float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rat
 {
     constexpr float kTopSpeed = 0.17723578f;
     return kTopSpeed * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f * speedFraction * rateFraction;
-}
-
-void PlayerLookAtTorso(FieldPlayer& player, const FieldPlayer& other)
-{
-    (void)player;
-    (void)other;
 }
 
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
@@ -300,45 +329,6 @@ __attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const Field
 
 __attribute__((weak)) void AssignManCoverageTargets() {}
 
-__attribute__((weak)) bool ConditionListHas(const std::array<uint8_t, 11>& list, int32_t code)
-{
-    for (const uint8_t held : list) {
-        if (held == code)
-            return true;
-    }
-    return false;
-}
-
-__attribute__((weak)) bool ConditionTest(const FieldPlayer& player, int32_t code)
-{
-    (void)player;
-    (void)code;
-    return true;
-}
-
-__attribute__((weak)) uint32_t MotionManHandle()
-{
-    return kNoEntity;
-}
-
-__attribute__((weak)) std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player)
-{
-    return {player.script.data(), player.script.size()};
-}
-
-__attribute__((weak)) uint8_t RouteClassify(std::span<const AssignmentCommand> script, float playerX)
-{
-    (void)script;
-    (void)playerX;
-    return kNoRouteByte;
-}
-
-__attribute__((weak)) bool SideSpotRemapActive(int32_t side)
-{
-    (void)side;
-    return false;
-}
-
 __attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
 {
     (void)animId;
@@ -422,93 +412,10 @@ namespace match {
 
 // Until the flow's situation, the people's play classes, the balls and the custom sliders are built: a scrimmage
 // play with no flags, the ball at the centre and nobody holding it, no play history and no slider changes.
-__attribute__((weak)) bool PlanCachePass()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlanCacheRunClass()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlayTypeOffenseIs14()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlayTypeOffenseIs21()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlayTypeSideIs21()
-{
-    return false;
-}
-
-__attribute__((weak)) void CustomAiBlocking(int32_t side, BlockingFactors& record)
-{
-    (void)side;
-    (void)record;
-}
 
 __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
 {
     return 0;
-}
-
-__attribute__((weak)) uint8_t FieldingByteGet(FieldPlayer& player)
-{
-    (void)player;
-    return 0;
-}
-
-__attribute__((weak)) bool PlayTypeOffenseIs1()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlayTypeOffenseIs4or6()
-{
-    return false;
-}
-
-__attribute__((weak)) bool PlayTypeOffenseIs5()
-{
-    return false;
-}
-
-__attribute__((weak)) uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route)
-{
-    (void)side;
-    (void)n;
-    route = 0;
-    return 255;
-}
-
-// The pass action waits for its body: no pass is queued.
-__attribute__((weak)) void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, uint8_t style)
-{
-    (void)player;
-    (void)kind;
-    (void)target;
-    (void)style;
-}
-
-__attribute__((weak)) int32_t PlayerLookValue(const FieldPlayer& player, int32_t index)
-{
-    (void)player;
-    (void)index;
-    return 0;
-}
-
-__attribute__((weak)) void PlayerUnlinkPartner(FieldEntity& person, const FieldEntity& other)
-{
-    for (EntityHandle& partner : person.partners) {
-        if (partner == other.Handle())
-            partner = kNoEntity;
-    }
 }
 
 __attribute__((weak)) bool InteractionStart(InteractionRequest& request)
@@ -517,22 +424,10 @@ __attribute__((weak)) bool InteractionStart(InteractionRequest& request)
     return false;
 }
 
-__attribute__((weak)) PlayRecord* TeamPlayList(int32_t side)
-{
-    (void)side;
-    return nullptr;
-}
-
 __attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
 {
     (void)play;
     (void)player;
-    return nullptr;
-}
-
-__attribute__((weak)) std::byte* TeamPlaybook(int32_t side)
-{
-    (void)side;
     return nullptr;
 }
 
@@ -545,20 +440,6 @@ constexpr uint8_t kStandInIgnored = 0;
 // owner's definition takes over as it lands. Each stands for a step that does nothing: it is done as it starts or
 // updates, gives way when interrupted, never holds a check and ignores events, so that the player goes on to his
 // next command.
-
-// The receivers' catch moves.
-__attribute__((weak)) uint8_t CatchMoveInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t CatchMoveStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t CatchMoveUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
 
 // Fielding a kick and the long snapper.
 __attribute__((weak)) uint8_t FieldKickStart(AssignEntity&)
@@ -692,10 +573,6 @@ __attribute__((weak)) uint8_t BlitzLegUpdate(AssignEntity&)
 {
     return kStandInDone;
 }
-__attribute__((weak)) uint8_t MoveLegInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
 __attribute__((weak)) uint8_t MoveToSpotUpdate(AssignEntity&)
 {
     return kStandInDone;
@@ -709,16 +586,6 @@ __attribute__((weak)) uint8_t RushStart(AssignEntity&)
     return kStandInDone;
 }
 __attribute__((weak)) uint8_t RushUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// Route cuts.
-__attribute__((weak)) uint8_t RouteCutStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t RouteCutUpdate(AssignEntity&)
 {
     return kStandInDone;
 }

@@ -129,13 +129,24 @@ void PlayerRecover(FieldPlayer& player, uint8_t mode);
 [[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
 /// The clean-up of a movement leg that ends early: the legs' shared state is not kept yet, so nothing to undo.
 void MoveLegCleanup(FieldPlayer& player);
+/// Puts the game camera in its pass mode as a throw is queued; the game camera is not driven in the headless match.
+void SetPassCameraMode();
+/// The side's pass-accuracy scale of the options; no option scales it yet, so 1.
+[[nodiscard]] float SideAccuracyScale(int32_t side);
+/// The n-th receiver of the side's read order; the rules keep no read order yet, so the play's receiver slots.
+[[nodiscard]] FieldPlayer* ReadOrderReceiver(int32_t side, size_t n);
 /// The kind of the pass in flight as the rules record it (21 a lateral); the rules keep none yet, so 0.
 [[nodiscard]] int32_t CurrentPassKind();
 /// Yards per tick the player covers at the two speed fractions, by his speed rating; the world's rated reach with
 /// its acceleration curve is not there yet, so the reference top speed scaled by the rating and the fractions.
 [[nodiscard]] float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction);
-/// Aims the player's head at the upper body of the other; the look-at-bone request is not built, so nothing.
-void PlayerLookAtTorso(FieldPlayer& player, const FieldPlayer& other);
+/// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
+void BallAttachRefresh(FieldPlayer& player);
+/// A catcher who missed looks for the ball at his feet; the catch search's ball-at-feet test is not built.
+void CheckBallAtFeet(FieldPlayer& player);
+/// The rules' interference checks on a fair catch and on a kick catch; the rules keep none yet.
+void FairCatchInterferenceCheck(FieldPlayer& player);
+void KickCatchInterferenceCheck(FieldPlayer& player);
 /// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
 /// ball; until they are built nothing is written and no controller moves.
 void BallSetHandedOff(BallRecord& ball, int32_t value);

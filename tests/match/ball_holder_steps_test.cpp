@@ -5,6 +5,7 @@
 #include "core/math/angle.h"
 #include "core/state/record_log.h"
 #include "match/assign/assign_script.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
 #include "match/people/field_player.h"
@@ -107,6 +108,42 @@ TEST_F(BallHolderSteps, GoingDownWithTheBallEndsThePlayWithTheKneelOrTheRunnersE
         EXPECT_EQ(IGStateCountCode(static_cast<int16_t>(c.event)), before + 1) << "posted once";
         holder_->flags &= ~kPlayerDown;
     }
+}
+
+TEST_F(BallHolderSteps, TheCatchMoveTurnsTheCatcherByItsTurnByteOverMostOfTheCatchTime)
+{
+    ASSERT_TRUE(BallArrayRegister(1));
+    CatchMoveRecord move{};
+    move.type = 4;
+    move.catchTime = 20.0f / kCatchFramesToTicks;  // twenty ticks
+    const std::array<CatchBankEntry, 1> entries = {CatchBankEntry{{0, 0}, &move}};
+    SetCatchBankSource(kCatchBank, entries);
+    RegisterCatchState();
+    struct Case {
+        uint8_t byte3;
+        int32_t turn;
+    };
+    // Bytes above 128 turn the other way; the turn is spread over 12 of the 20 ticks.
+    const Case cases[] = {{200, (200 - 256) * 65536}, {64, 64 * 65536}, {0, 0}};
+    for (const Case& c : cases) {
+        const auto operand = EncodeAnimOperand(0, 0);
+        holder_->script[0].bytes = {28, operand[0], operand[1], c.byte3};
+        holder_->heading = core::kQuarterTurn;
+        holder_->flags &= ~kPlayerAnimDone;
+        AssignEntity entity = Entity();
+        CatchMoveStart(entity);
+        EXPECT_EQ(holder_->work.catchMove.catchTime, 20.0f);
+        EXPECT_EQ(holder_->work.catchMove.turnTime, 12.0f);
+        for (int update = 0; update < 9; ++update)
+            EXPECT_EQ(CatchMoveUpdate(entity), 0);
+        const int32_t turned =
+            static_cast<int32_t>(((holder_->heading - core::kQuarterTurn) << 8)) >> 8;  // signed 24-bit
+        EXPECT_NEAR(turned, c.turn, 12) << +c.byte3;
+        holder_->flags |= kPlayerAnimDone;
+        EXPECT_EQ(CatchMoveUpdate(entity), 1) << "the catch animation ended";
+    }
+    FreeCatchState();
+    SetCatchBankSource(kCatchBank, {});
 }
 
 }  // namespace

@@ -73,5 +73,24 @@ TEST(FaceCommand, AFacedPersonIsDoneAtOnceAndTheUpdateEndsOnTheHeading)
     EXPECT_EQ(FaceUpdate(entity), 1) << "the other kinds finish at the first update";
 }
 
+TEST(ScriptedAnim, ProgressAndHoldAreReadOnlyFromTheScriptedCommand)
+{
+    Faced faced(0, 0, 0);
+    FieldPlayer& player = faced.player;
+    player.work.scriptedAnim.elapsed = 12.5f;
+    player.work.scriptedAnim.duration = 40.0f;
+    player.work.scriptedAnim.hold = 1;
+    float elapsed = 0, duration = 0;
+    EXPECT_FALSE(ScriptedAnimProgress(player, elapsed, duration));  // the face command is at the head
+    EXPECT_EQ(ScriptedAnimHeld(player), 0);
+    player.script[0] = {{50, 2, 1, 1}};
+    ASSERT_TRUE(ScriptedAnimProgress(player, elapsed, duration));
+    EXPECT_FLOAT_EQ(elapsed, 12.5f);
+    EXPECT_FLOAT_EQ(duration, 40.0f);
+    EXPECT_EQ(ScriptedAnimHeld(player), 1);
+    player.script[0] = {{17, 2, 1, 1}};  // a referee's opcode means nothing for a player
+    EXPECT_FALSE(ScriptedAnimProgress(player, elapsed, duration));
+}
+
 }  // namespace
 }  // namespace match

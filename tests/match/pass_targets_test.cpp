@@ -9,7 +9,6 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
-#include "pending/match.h"
 
 #include "engine_fixture.h"
 
@@ -106,7 +105,7 @@ TEST_F(PassTargets, ZoneCentresArePlacesOnTheField)
     EXPECT_NEAR(centre.y, 27.5f, 1e-4f);
 
     // In live play a player's assignment is his live script.
-    pending::MatchSetPlayPhase(3);
+    StartLivePlay();
     FieldPlayer& aligned = *PlayerRecordAt(1, 6);
     aligned.position = {12.0f, 26.0f, 0};
     aligned.script[0].bytes = {42, 0, 0, 0};
@@ -114,7 +113,7 @@ TEST_F(PassTargets, ZoneCentresArePlacesOnTheField)
     ZoneCentre(&aligned, kDefenderZone, centre);
     EXPECT_NEAR(centre.x, 12.0f, 1e-4f) << "a field x, not the offset from himself";
     EXPECT_NEAR(centre.y, 20.0f + 11.0f - 0.5f, 1e-4f);
-    pending::MatchSetPlayPhase(0);
+    StopLivePlay();
 }
 
 TEST_F(PassTargets, TheZoneResultReadsDeepestFirstOrAcrossFromTheSidelineItTouches)

@@ -128,5 +128,46 @@ TEST_F(PassZones, NoZoneFindsNobodyAndLeavesTheLastResult)
     EXPECT_EQ(SelectPassTargets(safety, 13), 0) << "a receiver kept in to block is not a target";
 }
 
+TEST_F(PassZones, AReceiverNearThePasserIsCoveredAndOneAloneDownfieldIsOpen)
+{
+    FieldPlayer& passer = *PlayerRecordAt(0, 0);
+    passer.position = {0.0f, 13.0f, 0.0f};
+    passer.ratings[static_cast<size_t>(Rating::Awareness)] = 255;
+    passer.flags |= 0x4000;  // steered by a person: no misread of the catch point
+    BallGiveTo(*CurrentBall(), passer);
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer& defender = *PlayerRecordAt(1, index);
+        defender.position = {-25.0f, -40.0f, 0.0f};
+        defender.script = {};
+    }
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.script = {};
+    receiver.speed = 0;
+    receiver.position = {3.0f, 16.0f, 0.0f};
+    EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Covered) << "within 5 yards of the passer";
+    receiver.position = {10.0f, 40.0f, 0.0f};
+    EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Open);
+    PlayerRecordAt(1, 2)->position = {10.5f, 40.5f, 0.0f};
+    EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Covered) << "a defender on his hip";
+}
+
+TEST_F(PassZones, TheInterceptTimeMeetsAMovingTargetOrFallsBackToTheDistance)
+{
+    struct Case {
+        core::Vec2T velocity;
+        core::Vec2T target;
+        float speed;
+        float time;
+    };
+    const Case cases[] = {
+        {{-0.5f, 0.0f}, {2.0f, 0.0f}, 0.5f, 2.0f},  // coming straight at him: they meet halfway
+        {{0.0f, 0.0f}, {2.0f, 0.0f}, 0.5f, 4.0f},   // standing: the plain time
+        {{0.0f, 0.5f}, {3.0f, 0.0f}, 1.0f, 3.0f / std::sqrt(0.75f)},
+        {{0.0f, 0.0f}, {30.0f, 0.0f}, 0.5f, 60.0f},  // beyond five ticks the plain time stands
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(InterceptTime({0.0f, 0.0f}, c.velocity, c.target, c.speed), c.time, 1e-3f) << c.target.x;
+}
+
 }  // namespace
 }  // namespace match

@@ -132,5 +132,26 @@ TEST_F(PlaySelectionTest, TheComputersCallLandsInTheSideSelection)
         << "the chosen play is loaded for the side";
 }
 
+TEST_F(PlaySelectionTest, TheSituationTellsTheKickAfterASafetyFromAKickOffAndATry)
+{
+    constexpr int32_t kDownKickOff = 0;
+    constexpr int32_t kDownTry = 6;
+    constexpr int8_t kAfterSafety = -2;
+    PlayCallSituation situation;
+    RulesSetDown(kDownKickOff);
+    FillPlayCallSituation(situation, 0);
+    EXPECT_EQ(situation.kickoffFlag, 1);
+    ScrimSetLastResultKind(kAfterSafety);
+    FillPlayCallSituation(situation, 0);
+    EXPECT_EQ(situation.kickoffFlag, 2) << "the free kick after a safety";
+    RulesSetDown(kDownTry);
+    FillPlayCallSituation(situation, ScrimOffenseSide());
+    EXPECT_EQ(situation.kickoffFlag, 0);
+    EXPECT_EQ(situation.tryFlag, 1);
+    EXPECT_EQ(situation.down, 4) << "the offense sees a try as its last down";
+    FillPlayCallSituation(situation, 1 - ScrimOffenseSide());
+    EXPECT_EQ(situation.down, 1) << "the defence sees it as a first";
+}
+
 }  // namespace
 }  // namespace match

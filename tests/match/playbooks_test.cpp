@@ -1,6 +1,7 @@
 // The starter books and call scripts of the game data file: they load, every play passes the load check, the
 // kicking plays are found by name, and a damaged book or script file is refused with an error that names it.
 #include "match/flow/call_scripts.h"
+#include "match/people/play_selection.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
 
@@ -181,6 +182,71 @@ TEST_F(StarterBooks, TheStarterScriptsPuntOnFourthAndLongKickInRangeAndDrawOnFir
     RunOffenseScript(out, 0);
     ASSERT_EQ(log.seen.size(), 1u);
     EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, 1, log.seen[0].second)) << "first down draws a first-down play";
+    requests = nullptr;
+    PlayScriptsRelease();
+}
+
+/// A late situation for the offense, in the register order of the play-call situation.
+struct LateCall {
+    const char* what;
+    int16_t down;
+    int16_t togo;
+    int16_t goal;
+    int16_t quarter;
+    int16_t gameSeconds;
+    int16_t score;
+    int16_t kickoff;
+    int16_t isTry;
+    const char* play;  ///< the play called by name, or null when a group's draw is expected
+    uint8_t group;
+};
+
+TEST_F(StarterBooks, TheStarterScriptsFollowTheScoreAndTheClock)
+{
+    constexpr LateCall kCalls[] = {
+        {"a lead with the clock nearly out is kneeled out", 1, 10, 70, 4, 30, 4, 0, 0, "QB Kneel", 0},
+        {"behind late, the two-minute offense", 2, 10, 60, 4, 150, -7, 0, 0, nullptr, 10},
+        {"behind by more than a field goal late on fourth down, go for it", 4, 8, 60, 4, 200, -7, 0, 0, nullptr, 7},
+        {"tied at the last whistle in range, the kick", 2, 5, 25, 4, 5, 0, 0, 0, "Field Goal", 0},
+        {"a try early is kicked", 0, 0, 15, 1, 2000, 6, 0, 1, "Field Goal", 0},
+        {"a try that two points tie late goes for two", 0, 0, 2, 4, 300, -2, 0, 1, nullptr, 3},
+        {"the kick after a safety is the free kick", 0, 0, 0, 2, 1200, 2, 2, 0, "Safety Kick", 0},
+        {"an ordinary kick-off", 0, 0, 0, 1, 2700, 0, 1, 0, "Kickoff", 0},
+        {"behind by a score with the game ending, the onside kick", 0, 0, 0, 4, 100, -6, 1, 0, nullptr, 22},
+    };
+    const std::vector<uint8_t> file = StarterScripts();
+    ASSERT_FALSE(file.empty());
+    PlayScriptRegisters registers;
+    ASSERT_TRUE(PlayScriptsInit(file, kGameDataFile, &registers, Record, Record).ok);
+    Requests log;
+    requests = &log;
+    for (const LateCall& call : kCalls) {
+        PlayCallSituation situation;
+        situation.down = call.down;
+        situation.yardsToGain = call.togo;
+        situation.yardsToGoal = call.goal;
+        situation.quarter = call.quarter;
+        situation.quarterSeconds = call.gameSeconds;
+        situation.halfSeconds = call.gameSeconds;
+        situation.gameSeconds = call.gameSeconds;
+        situation.scoreDifference = call.score;
+        situation.kickoffFlag = call.kickoff;
+        situation.tryFlag = call.isTry;
+        situation.clockRunning = 1;
+        situation.offenseTimeouts = 3;
+        situation.defenseTimeouts = 3;
+        log.situation = {};
+        std::memcpy(log.situation.values.data(), &situation, sizeof(situation));
+        log.seen.clear();
+        PlayScriptRegisters out;
+        RunOffenseScript(out, 0);
+        ASSERT_EQ(log.seen.size(), 1u) << call.what;
+        EXPECT_EQ(log.seen[0].first, PlayCallRequest::PlayById) << call.what;
+        if (call.play != nullptr)
+            EXPECT_EQ(log.seen[0].second, FindPlayByName(kOffenseBookSide0, call.play)) << call.what;
+        else
+            EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, call.group, log.seen[0].second)) << call.what;
+    }
     requests = nullptr;
     PlayScriptsRelease();
 }

@@ -83,5 +83,36 @@ TEST_F(PlayerRecordsTest, TheGameCopyOfAPlayerFillsHisMatchRecord)
     EXPECT_EQ(PlayerRecordAt(1, 5)->playerId, kNoPlayerId) << "a player without a game copy is left as he was";
 }
 
+TEST_F(PlayerRecordsTest, GameRatingsLiftLowJumpingAndKeepEveryRatingWithinOneTo255)
+{
+    // A starter penalty row, made steep enough to take the rating past zero.
+    int32_t playedAt = 0;
+    int32_t ownPosition = 0;
+    int32_t penalised = 0;
+    ASSERT_EQ(DbExec("select spip into ?, spfp into ?, SPAZ into ? from SPPN"_q, &playedAt, &ownPosition, &penalised),
+              DbResult::Ok);
+    ASSERT_NE(penalised, static_cast<int32_t>(Rating::Jumping));
+    ASSERT_EQ(DbExec("update SPPN set sppn = 250 where spip = ? and spfp = ? and SPAZ = ?"_q, playedAt, ownPosition,
+                     penalised),
+              DbResult::Ok);
+    FieldPlayer player{};
+    player.playingPosition = static_cast<uint8_t>(playedAt);
+    player.rosterPosition = static_cast<uint8_t>(ownPosition);
+    Ratings ratings{};
+    ratings.fill(100);
+    ratings[static_cast<size_t>(penalised)] = 120;
+    ratings[static_cast<size_t>(Rating::Jumping)] = 84;
+    ComputePlayerGameRatings(ratings, 1, player);
+    EXPECT_EQ(ratings[static_cast<size_t>(penalised)], 1) << "a penalty past zero leaves the lowest rating";
+    EXPECT_EQ(ratings[static_cast<size_t>(Rating::Jumping)], 85) << "jumping below 85 is lifted to it";
+
+    ratings.fill(100);
+    ratings[static_cast<size_t>(Rating::Jumping)] = 255;
+    player.playingPosition = player.rosterPosition;
+    ComputePlayerGameRatings(ratings, 1, player);
+    EXPECT_EQ(ratings[static_cast<size_t>(Rating::Jumping)], 255) << "the top of the jumping scale stays the top";
+    EXPECT_GT(ratings[static_cast<size_t>(penalised)], 1) << "his own position costs nothing";
+}
+
 }  // namespace
 }  // namespace match

@@ -2,6 +2,11 @@
 // deepest point of the field or the sideline margin, and a cut on a play run the other way turns to the other side.
 #include "match/steps/routes.h"
 
+#include "match/assign/moves.h"
+#include "match/engine/pass_zones.h"
+#include "match/flow/scrimmage.h"
+#include "match/steps/pass_rush.h"
+
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
 #include "match/people/field_player.h"
@@ -112,6 +117,46 @@ TEST_F(Routes, ACutOnAPlayRunTheOtherWayTurnsToTheOtherSide)
         RouteCutPrepare(cut);
         EXPECT_EQ(cut.bytes[1], c.mirrored) << +c.side;
         EXPECT_EQ(cut.bytes[2], 2) << "the kind stays";
+    }
+}
+
+TEST_F(Routes, AnInterruptedLegResumesTowardTheSamePoint)
+{
+    for (const uint8_t direction : {uint8_t{32}, uint8_t{16}, uint8_t{64}}) {
+        receiver_->script = {};
+        receiver_->script[0].bytes = {3, 10 << 3, direction, 255};
+        receiver_->position = {0.0f, 0.0f, 0};
+        AssignEntity entity{receiver_->script.data(), receiver_->team, receiver_->index, receiver_};
+        MoveByStart(entity);
+        const auto target = receiver_->work.moveBy.target;
+        // Part of the way along, the leg is put aside.
+        receiver_->position = {target[0] * 0.4f, target[1] * 0.4f, 0};
+        EXPECT_EQ(MoveLegInterrupt(entity), 1);
+        EXPECT_EQ(receiver_->script[0].bytes[1], 6 << 3) << "six yards left";
+        EXPECT_EQ(receiver_->script[0].bytes[2], direction);
+        MoveByStart(entity);
+        EXPECT_NEAR(receiver_->work.moveBy.target[0], target[0], 0.02f) << +direction;
+        EXPECT_NEAR(receiver_->work.moveBy.target[1], target[1], 0.02f) << +direction;
+    }
+}
+
+TEST_F(Routes, TheDefenceTurnsToTheRushButACatcherFinishesHisCatchFirst)
+{
+    ScrimSetOffenseSide(0);
+    struct Case {
+        AssignmentCommand head;
+        uint8_t first;
+        uint8_t second;
+    };
+    const Case cases[] = {
+        {{{28, 1, 2, 0}}, 28, 2}, {{{32, 0, 0, 0}}, 32, 2}, {{{32, 2, 0, 0}}, 2, 0}, {{{37, 3, 0, 0}}, 2, 0}};
+    for (const Case& c : cases) {
+        FieldPlayer& defender = *PlayerRecordAt(1, 4);
+        defender.script = {};
+        defender.script[0] = c.head;
+        ResetDefenseScripts();
+        EXPECT_EQ(defender.script[0].Opcode(), c.first) << +c.head.Opcode();
+        EXPECT_EQ(defender.script[1].Opcode(), c.second) << +c.head.Opcode();
     }
 }
 

@@ -10,6 +10,9 @@
 #include "match/world/motion.h"
 #include "match/world/tackle_measures.h"
 
+#include <algorithm>
+#include <array>
+
 namespace match {
 namespace {
 
@@ -223,6 +226,20 @@ uint8_t HuddleAnimParam(FieldEntity& person)
     if (layers == nullptr || anim::AnimLayersPendingAnim(*layers) != kHuddleStance)
         return 1;
     const std::byte* work = anim::AnimLayersFindAnim(*layers, kHuddleStance);
+    return work != nullptr ? static_cast<uint8_t>(work[kParamByte]) : 1;
+}
+
+uint8_t AnimByteOfTackleAnim(FieldEntity& person)
+{
+    constexpr std::array<uint16_t, 10> kTackleAnims = {49, 50, 51, 53, 57, 58, 59, 66, 106, 108};
+    constexpr size_t kParamByte = 9;
+    anim::AnimLayers* layers = person.Layers();
+    if (layers == nullptr)
+        return 1;
+    const uint16_t current = anim::AnimLayersPendingAnim(*layers);
+    if (std::find(kTackleAnims.begin(), kTackleAnims.end(), current) == kTackleAnims.end())
+        return 1;
+    const std::byte* work = anim::AnimLayersFindAnim(*layers, current);
     return work != nullptr ? static_cast<uint8_t>(work[kParamByte]) : 1;
 }
 

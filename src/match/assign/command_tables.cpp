@@ -122,7 +122,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[32] = R(PairedBlockStart, PairedBlockInterrupt, PairedBlockUpdate, PairedBlockCheck);
     rows[33] = R(RunBlockStart, PassBlockInterrupt, RunBlockUpdate, PassBlockCheck);
     rows[34] = R(JukeStart, nullptr, JukeUpdate, JukeCheck);
-    rows[35] = R(SpinStart, nullptr, SpinUpdate, SpinCheck);
+    rows[35] = R(SpinStart, SpinInterrupt, SpinUpdate, SpinCheck);
     rows[36] = R(LeapStart, LeapInterrupt, LeapUpdate, nullptr);
     rows[37] = R(ZoneFlatStart, nullptr, FlatZoneUpdate, CheckCoverageInput, nullptr, ZoneFlatPrepare);
     rows[38] = R(ZoneHookStart, nullptr, HookZoneUpdate, CheckCoverageInput, nullptr, ZoneHookPrepare);
@@ -130,7 +130,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[40] = R(ZoneDeepStart, nullptr, DeepZoneUpdate, CheckCoverageInput, nullptr, ZoneDeepPrepare);
     rows[41] = R(PressStart, RouteJumpInterrupt, PressUpdate, PressCheck);
     rows[42] = R(AlignStart, DefensiveSetInterrupt, AlignUpdate, nullptr);
-    rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, nullptr);
+    rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, ApplyUserInput);
     rows[44] = R(KickerSetStart, KickerSetInterrupt, KickerSetUpdate, nullptr);
     rows[45] = R(KickOffStart, KickInterrupt, KickUpdate, nullptr);
     rows[46] = R(ReturnKickStart, ReturnKickInterrupt, ReturnKickUpdate, ReturnKickCheck);

@@ -86,4 +86,51 @@ uint8_t FaceUpdate(AssignEntity& entity)
     return 0;
 }
 
+// ---- What the others read of a scripted actor animation.
+
+namespace {
+
+constexpr uint8_t kOpPlayerScripted = 50;
+constexpr uint8_t kOpRefereeScripted = 17;
+constexpr uint8_t kOpStaffScripted = 3;
+
+uint8_t HeadOpcode(const FieldEntity& entity)
+{
+    const AssignmentCommand* script = entity.Script();
+    return script != nullptr ? script[0].Opcode() : 0;
+}
+
+}  // namespace
+
+bool ScriptedAnimProgress(FieldEntity& entity, float& elapsed, float& duration)
+{
+    uint8_t wanted = 0;
+    switch (entity.kind) {
+    case EntityKind::Player:
+        wanted = kOpPlayerScripted;
+        break;
+    case EntityKind::Referee:
+        wanted = kOpRefereeScripted;
+        break;
+    case EntityKind::Staff:
+        wanted = kOpStaffScripted;
+        break;
+    default:
+        return false;
+    }
+    if (HeadOpcode(entity) != wanted)
+        return false;
+    elapsed = entity.work.scriptedAnim.elapsed;
+    duration = entity.work.scriptedAnim.duration;
+    return true;
+}
+
+uint8_t ScriptedAnimHeld(FieldEntity& entity)
+{
+    const uint8_t head = HeadOpcode(entity);
+    const bool scripted = (entity.kind == EntityKind::Player && head == kOpPlayerScripted) ||
+                          (entity.kind == EntityKind::Staff && head == kOpStaffScripted);
+    return scripted ? entity.work.scriptedAnim.hold : 0;
+}
+
 }  // namespace match

@@ -34,6 +34,9 @@ struct PickupPlan {
     int32_t direction = 0;
     float speed = 0;
     uint8_t hand = 0;
+    uint8_t started = 0;  ///< the scoop animation runs
+    Vec2 velocity{};      ///< the step towards the ball that the chosen variant needs per tick
+    float progress = 0;
 };
 
 /// The tackle timing of TackleHitDelay.
@@ -64,7 +67,7 @@ bool PlanBallPickup(bool forced, PickupPlan& plan, FieldPlayer& player, const Ba
 [[nodiscard]] bool PickupAllowed(FieldPlayer& player, const PickupPlan& plan);
 void PickupApproach(PickupPlan& plan, Vec2 target, FieldPlayer& player);
 /// Starts the scoop animation; its track or 0xFFFF.
-uint16_t StartScoop(FieldPlayer& player, const PickupPlan& plan, uint8_t link0, uint8_t link1, uint8_t link2);
+uint16_t StartScoop(FieldPlayer& player, PickupPlan& plan, uint8_t link0, uint8_t link1, uint8_t link2);
 /// Aims the walker; a rate of -1.0 lets it choose.
 void MoveToPointInit(WalkerState& walker, FieldPlayer& player, Vec2 target, int32_t finalFacing, float sidestepRate);
 /// The walker's wanted speed factor.

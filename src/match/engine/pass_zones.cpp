@@ -2,18 +2,23 @@
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
+#include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "match/assign/assign_script.h"
 #include "match/engine/pass_targets.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
+#include "match/engine/steering.h"
 #include "match/engine/vision_cone.h"
 #include "match/flow/play_info.h"
+#include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/steps/routes.h"
+#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
@@ -360,6 +365,354 @@ int32_t DefenderZoneOf(const FieldPlayer& defender)
         }
     }
     return kNoPassZone;
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr uint8_t kPassPlayCommand = 18;
+constexpr uint8_t kHandOffCommand = 15;
+constexpr uint8_t kStanceTurn = 52;
+constexpr uint8_t kManCommand = 22;
+constexpr uint8_t kPressCommand = 41;
+constexpr uint8_t kPressTurnCommand = 91;
+constexpr uint8_t kSpyCommand = 84;
+constexpr float kReadTicks = 40.0f;
+constexpr int16_t kReadLeadTicks = 12;
+constexpr float kUnitsPerDegree = 46603.38f;
+
+core::Angle Deg(float degrees)
+{
+    return static_cast<core::Angle>(degrees * kUnitsPerDegree);
+}
+
+float Dist(core::Vec2T a, core::Vec2T b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+core::Vec2T Flat(const FieldEntity& entity)
+{
+    return {entity.position.x, entity.position.y};
+}
+
+core::Angle Bearing(core::Vec2T from, core::Vec2T to)
+{
+    return core::AngleAtan2(to.y - from.y, to.x - from.x) & core::kAngleMask;
+}
+
+bool Near(core::Angle a, core::Angle b, float degrees)
+{
+    return core::AngleDistance(a & core::kAngleMask, b & core::kAngleMask) <= Deg(degrees);
+}
+
+}  // namespace
+
+bool BallInLookCone(const FieldPlayer& player, int32_t angle)
+{
+    core::Vec3T ball{};
+    BallGetPosition(CurrentBall(), ball);
+    const core::Angle look = (player.heading + static_cast<core::Angle>(PlayerLookValue(player, 0))) & core::kAngleMask;
+    return core::AngleDistance(Bearing(Flat(player), {ball.x, ball.y}), look) <= static_cast<core::Angle>(angle);
+}
+
+ReceiverRead ReadReceiver(const FieldPlayer& receiver)
+{
+    const FieldPlayer* passer = AsPlayer(CurrentBallHolder());
+    if (passer == nullptr || passer->team != receiver.team || (receiver.flags & kPlayerDown) != 0 ||
+        passer->script[0].Opcode() == kStanceTurn || Dist(Flat(receiver), Flat(*passer)) <= 5.0f)
+        return ReceiverRead::Covered;
+    core::Vec3T catchPoint{};
+    static_cast<void>(PassCatchPoint(catchPoint, *passer, receiver, kReadLeadTicks));
+    core::Vec2T k{catchPoint.x, catchPoint.y};
+    const FieldPoint spot = ScrimBallSpot();
+    if (k.y < spot.y + 2.5f && std::fabs(k.x - spot.x) < 6.0f)
+        return ReceiverRead::Covered;
+    if ((passer->flags & kPlayerUserSteered) == 0) {
+        const float awareness = std::max(static_cast<float>(passer->RatingOf(Rating::Awareness)), 127.5f);
+        float error = 10.0f - (awareness - 127.5f) * 10.0f * 0.007843138f;
+        error *= 1.0f - core::RandomUnit(core::RandomStream::Game) / 3.0f;
+        const auto direction = static_cast<core::Angle>(
+            core::RandomInRange(core::RandomStream::Game, static_cast<int32_t>(core::kFullTurn)));
+        const core::SinCos unit = core::AngleSinCos(direction);
+        k = {std::clamp(k.x + error * unit.cos, -25.666666f, 25.666666f), std::min(k.y + error * unit.sin, 59.0f)};
+    }
+    const core::Vec2T r = Flat(receiver);
+    const core::Vec2T q = Flat(*passer);
+    const float dR = Dist(r, k);
+    const float dQ = Dist(q, k);
+    const core::Angle hQ = Bearing(q, k);
+    core::Vec2T r40{};
+    PredictPlayerPosition(receiver, r40, kReadTicks);
+    const float dQR = Dist(q, r);
+    int32_t count = 0;
+    const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* l = PlayerRecordAt(defence, index);
+        if (l == nullptr)
+            continue;
+        const core::Vec2T lp = Flat(*l);
+        const float d = Dist(r, lp);
+        const float dLC = Dist(lp, k);
+        const float dQL = Dist(q, lp);
+        const core::Angle qL = Bearing(q, lp);
+        core::Vec2T l40{};
+        PredictPlayerPosition(*l, l40, kReadTicks);
+        // The defender between the passer and the catch point: close to the line of the throw covers it.
+        auto inThrowLane = [&](int32_t wide) {
+            if (!(dQL < dQ && dLC < 10.0f))
+                return false;
+            if (Near(qL, hQ, 15) && dLC < 7.0f)
+                return true;
+            if (Near(qL, hQ, 25))
+                count += wide;
+            return false;
+        };
+        const uint8_t command = l->script[0].Opcode();
+        if (command == kManCommand && l->work.manCover.receiver == receiver.Handle()) {
+            if (d <= 2.0f && dQL < dQR && dLC - dR <= 1.0f)
+                return ReceiverRead::Covered;
+            if (d <= 0.5f || (dLC < dR && Near(receiver.movementDirection, core::kQuarterTurn * 3, 15)) ||
+                (Near(l->heading, core::kQuarterTurn * 3, 35) && Near(l->movementDirection, core::kQuarterTurn, 45)))
+                return ReceiverRead::Covered;
+            if (d <= 8.0f && !Near(receiver.movementDirection, Bearing(lp, r), 90) &&
+                !Near(receiver.movementDirection, l->movementDirection, 35))
+                return ReceiverRead::Covered;
+            if (dLC < dR && d > 3.5f)
+                return ReceiverRead::Covered;
+            if (d <= 1.5f)
+                ++count;
+        } else if (command == kManCommand) {
+            if (d <= 4.0f && Dist(l40, r40) <= 4.0f)
+                ++count;
+            if (BallInLookCone(*l, static_cast<int32_t>(Deg(60))) &&
+                (dLC <= 8.0f || (d < 8.0f && Dist(l40, r40) <= 8.0f))) {
+                if (dQL < dQ && dLC < 10.0f) {
+                    if (Near(qL, hQ, 15) && dLC < 7.0f)
+                        return ReceiverRead::Covered;
+                    count += Near(qL, hQ, 25) ? 2 : 1;
+                } else {
+                    ++count;
+                }
+            }
+        } else if ((command >= 37 && command <= 40) || command == kSpyCommand) {
+            if (command != kSpyCommand) {
+                const int32_t found = SelectPassTargets(*l, DefenderZoneOf(*l));
+                if (dQ / 3.0f > dLC) {
+                    if (BallInLookCone(*l, static_cast<int32_t>(core::kQuarterTurn)))
+                        count += 2;
+                    for (int32_t i = 0; i < found && zoneState != nullptr; ++i)
+                        if (zoneState->results[static_cast<size_t>(i)] == receiver.index)
+                            ++count;
+                }
+            }
+            if (dLC < dR) {
+                if (Near(qL, Bearing(q, r), 23) && dQR < dQL)
+                    ++count;
+                else
+                    return ReceiverRead::Covered;
+            }
+            if (dQL < dQ && Dist(l40, q) <= dQ && dLC < 10.0f) {
+                if (Near(qL, hQ, 15) && dLC < 7.0f)
+                    return ReceiverRead::Covered;
+                if (Near(qL, hQ, 25))
+                    ++count;
+            }
+        } else if (command == kPressCommand && l->script[0].bytes[1] == receiver.index) {
+            if (l->work.bytes[0] != std::byte{0})
+                return ReceiverRead::Covered;
+        } else if (command == kPressCommand || command == kPressTurnCommand) {
+            if (inThrowLane(2))
+                return ReceiverRead::Covered;
+        } else if (d < 1.5f) {
+            return ReceiverRead::Covered;
+        }
+    }
+    if (count > 3)
+        return ReceiverRead::Covered;
+    return count >= 1 ? ReceiverRead::Pressured : ReceiverRead::Open;
+}
+
+void UpdateReceiverReads()
+{
+    if (zoneState == nullptr || CurrentPlayPhase() != PlayPhase::DuringPlay)
+        return;
+    const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+    if (holder == nullptr)
+        return;
+    const uint8_t head = holder->script[0].Opcode();
+    if (head != kPassPlayCommand && head != kHandOffCommand)
+        return;
+    size_t first = 0;
+    size_t last = kPassReceivers;
+    if (zoneState->readAlternation != 0) {
+        zoneState->readHalf ^= 1;
+        first = zoneState->readHalf != 0 ? 0 : 3;
+        last = zoneState->readHalf != 0 ? 3 : kPassReceivers;
+    }
+    const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+    for (size_t slot = first; slot < last; ++slot) {
+        uint8_t route = 0;
+        const uint8_t index = PlayReceiverSlot(offence, slot, route);
+        const FieldPlayer* receiver = index < kPlayersPerSide ? PlayerRecordAt(offence, index) : nullptr;
+        if (receiver == nullptr || route == 0)
+            continue;
+        zoneState->readIndices[slot] = index;
+        zoneState->reads[slot] = static_cast<uint8_t>(ReadReceiver(*receiver));
+    }
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr uint8_t kRouteEndCommand = 21;
+constexpr float kRequestTopSpeed = 0.17723578f;
+
+}  // namespace
+
+bool IsListedReceiver(const FieldPlayer& player)
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return false;
+    const size_t count = std::min<size_t>(info->count, kPassReceivers);
+    return std::find(info->receivers.begin(), info->receivers.begin() + static_cast<std::ptrdiff_t>(count),
+                     player.index) != info->receivers.begin() + static_cast<std::ptrdiff_t>(count);
+}
+
+FieldPlayer* NearestReceiverTo(const FieldPlayer& player)
+{
+    FieldPlayer* carrier = AsPlayer(CurrentBallHolder());
+    if (carrier != nullptr && carrier->position.y < ScrimBallSpot().y &&
+        carrier->playingPosition != static_cast<uint8_t>(PositionCode::QB))
+        return carrier;
+    const PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return nullptr;
+    const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+    FieldPlayer* nearest = nullptr;
+    float best = 0.0f;
+    for (size_t i = 0; i < std::min<size_t>(info->count, kPassReceivers); ++i) {
+        FieldPlayer* receiver = PlayerRecordAt(offence, info->receivers[i]);
+        if (receiver == nullptr)
+            continue;
+        const float dx = receiver->position.x - player.position.x;
+        const float dy = receiver->position.y - player.position.y;
+        if (nearest == nullptr || dx * dx + dy * dy < best) {
+            best = dx * dx + dy * dy;
+            nearest = receiver;
+        }
+    }
+    return nearest;
+}
+
+bool AnyReceiverOnCommand21()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr || !PlanCachePass())
+        return false;
+    const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+    for (size_t i = 0; i < std::min<size_t>(info->count, kPassReceivers); ++i) {
+        const FieldPlayer* receiver = PlayerRecordAt(offence, info->receivers[i]);
+        if (receiver != nullptr &&
+            AssignFind(AssignKind::Player, receiver->script.data(), kRouteEndCommand, 0) != kAssignNotFound)
+            return true;
+    }
+    return false;
+}
+
+void SetAllPassFlags()
+{
+    if (zoneState != nullptr)
+        zoneState->techniqueCodes.fill(1);
+}
+
+float InterceptTime(core::Vec2T start, core::Vec2T velocity, core::Vec2T target, float speed)
+{
+    const float dx = target.x - start.x;
+    const float dy = target.y - start.y;
+    const float distance = std::hypot(dx, dy);
+    const float plain = speed > 0.0f ? distance / speed : 0.0f;
+    const float targetSpeed = std::hypot(velocity.x, velocity.y);
+    if (speed <= 0.0f || distance <= 0.0f || targetSpeed <= 0.0f)
+        return plain;
+    // The angle at the target between its run and the line back to the start, then the sine rule for the angle at
+    // the start; the third angle closes the triangle.
+    const float cosTarget = (-dx * velocity.x - dy * velocity.y) / (distance * targetSpeed);
+    const float atTarget = std::acos(std::clamp(cosTarget, -1.0f, 1.0f));
+    if (std::sin(atTarget) < 1e-4f) {
+        // On one line the triangle is flat: the two close at the sum (or the difference) of their speeds.
+        const float closing = speed + targetSpeed * (cosTarget > 0.0f ? 1.0f : -1.0f);
+        const float time = closing > 0.0f ? distance / closing : -1.0f;
+        return time >= 0.0f && time <= 5.0f ? time : plain;
+    }
+    const float sineStart = std::sin(atTarget) * targetSpeed / speed;
+    if (sineStart > 1.0f)
+        return plain;
+    const float atStart = std::asin(sineStart);
+    const float meeting = 3.14159265f - atTarget - atStart;
+    const float sineMeeting = std::sin(meeting);
+    if (sineMeeting <= 0.0f)
+        return plain;
+    const float time = distance * std::sin(atTarget) / sineMeeting / speed;
+    return time >= 0.0f && time <= 5.0f ? time : plain;
+}
+
+float CarrierSpeedRatio(const FieldPlayer& a, const FieldPlayer& b)
+{
+    const float requested = a.request.speed * kRequestTopSpeed;
+    if (requested <= 0.0f || b.speed <= 0.0f)
+        return 0.25f;
+    return std::clamp(b.speed / requested, 0.0f, 1.0f);
+}
+
+void RunReadDelay(const FieldPlayer& player, int32_t base, bool& flag, int32_t& delay)
+{
+    flag = false;
+    delay = 0;
+    if (!PlanCacheRunClass())
+        return;
+    const int32_t recognition = player.RatingOf(Rating::PlayRecognition);
+    const bool type14 = PlayTypeOffenseIs14();
+    int32_t draw = core::RandomBetween(core::RandomStream::Game, 224, 252);
+    if (type14)
+        draw = core::RandomBetween(core::RandomStream::Game, 244, 257);
+    flag = draw < recognition;
+    delay =
+        base / 2 + static_cast<int32_t>(static_cast<float>(base) * (static_cast<float>(255 - recognition) / 255.0f));
+    if (type14)
+        delay += core::RandomBetween(core::RandomStream::Game, 8, 30);
+    delay += core::RandomBetween(core::RandomStream::Game, -5, 5);
+    delay = std::max(delay, base / 2);
+}
+
+}  // namespace match
+
+namespace match {
+
+void ResetDefenseScripts()
+{
+    constexpr uint8_t kCatchMove = 28;
+    constexpr uint8_t kStayIn = 32;
+    constexpr uint8_t kPassRush = 2;
+    const AssignmentCommand rush{{kPassRush, 0, 0, 0}};
+    const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* player = PlayerRecordAt(defence, index);
+        if (player == nullptr)
+            continue;
+        PlayerClearPendingAction(*player, 0);
+        AssignEntity entity{player->script.data(), player->team, player->index, player};
+        const AssignmentCommand& head = player->script[0];
+        if (head.Opcode() == kCatchMove || (head.Opcode() == kStayIn && head.bytes[1] != 2))
+            AssignInsertAfterHead(AssignKind::Player, player->script.data(), rush, entity);
+        else
+            AssignReplace(AssignKind::Player, player->script.data(), rush, entity);
+    }
 }
 
 }  // namespace match

@@ -67,6 +67,26 @@ void OrderReceiversByDepth();
 /// The reads of the passer's side, every frame.
 void UpdateReceiverReads();
 [[nodiscard]] ReceiverRead ReadReceiver(const FieldPlayer& receiver);
+/// The player's index is among the listed receivers of the pass target info.
+[[nodiscard]] bool IsListedReceiver(const FieldPlayer& player);
+/// The ball carrier when he is a player behind the line other than the quarterback, else the nearest listed receiver.
+[[nodiscard]] FieldPlayer* NearestReceiverTo(const FieldPlayer& player);
+/// On pass plays, whether a receiver's script holds the end-of-route command 21.
+[[nodiscard]] bool AnyReceiverOnCommand21();
+/// Turns the defence to the rush: pending actions cleared; a player catching, or staying in without operand 2, gets a
+/// pass rush behind his head command, and every other player's script becomes the pass rush.
+void ResetDefenseScripts();
+/// The five coverage technique codes back to 1 (unchanged).
+void SetAllPassFlags();
+/// Ticks to reach a target moving at the velocity from the start at the speed, from the sine rule; the plain distance
+/// over the speed when that answer is not within 0 to 5.
+[[nodiscard]] float InterceptTime(core::Vec2T start, core::Vec2T velocity, core::Vec2T target, float speed);
+/// b's speed over the speed a's request asks for, within 0 to 1; 0.25 when either is 0.
+[[nodiscard]] float CarrierSpeedRatio(const FieldPlayer& a, const FieldPlayer& b);
+/// On run plays: whether the defender reads the run (flag) and after how many ticks (delay), from Play Recognition.
+void RunReadDelay(const FieldPlayer& player, int32_t base, bool& flag, int32_t& delay);
+/// Whether the ball lies within the angle of the player's facing turned by his look.
+[[nodiscard]] bool BallInLookCone(const FieldPlayer& player, int32_t angle);
 /// The zone of the defender's zone assignment.
 [[nodiscard]] int32_t DefenderZoneOf(const FieldPlayer& defender);
 /// Whether the player is within the angle of the defender's facing.

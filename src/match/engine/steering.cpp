@@ -1,11 +1,17 @@
 #include "match/engine/steering.h"
 
 #include "core/math/angle.h"
+#include "match/engine/pass_zones.h"
 #include "match/engine/run_lanes.h"
 #include "match/flow/play_info.h"
+#include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/people/presnap_setup.h"
+#include "match/steps/pass_release.h"
+#include "match/world/ball/ball.h"
+#include "pending/match.h"
 
 #include <algorithm>
 #include <cmath>
@@ -386,6 +392,52 @@ int32_t InterceptHeading(core::Vec2T pursuer, float pursuerSpeed, core::Vec2T ta
         c = 0.0001f;
     const core::Angle u = core::AngleAtan2(across * core::AngleSin(t) / c, along);
     return (a - u - core::kHalfTurn) & core::kAngleMask;
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr uint8_t kDefaultStatus = 2;
+constexpr int32_t kOpenDrill = 7;
+constexpr int16_t kMaxLeadTicks = 20;
+constexpr float kFieldHalfWidth = 26.666666f;
+constexpr float kFieldDeepest = 60.0f;
+
+}  // namespace
+
+int32_t ReceiverTargetStatus(const FieldPlayer& player)
+{
+    if (pending::PracticeDrillActive() && pending::ActivePracticeDrillId() == kOpenDrill)
+        return 0;
+    const PassZoneState* state = GetPassZoneState();
+    if (state == nullptr || CurrentPlayPhase() != PlayPhase::DuringPlay)
+        return kDefaultStatus;
+    for (size_t slot = 0; slot < kPassReceivers; ++slot) {
+        if (state->readIndices[slot] != player.index)
+            continue;
+        uint8_t route = 0;
+        const uint8_t index = PlayReceiverSlot(ScrimOffenseSide(), slot, route);
+        return index != 255 ? state->reads[slot] : kDefaultStatus;
+    }
+    return kDefaultStatus;
+}
+
+float PassCatchPoint(core::Vec3T& point, const FieldPlayer& passer, const FieldPlayer& receiver, int16_t leadTicks)
+{
+    int16_t touch = std::clamp<int16_t>(leadTicks, 5, kMaxLeadTicks);
+    const float speed = PassSpeed(passer, receiver, 0.9f, touch, kMaxLeadTicks);
+    uint8_t passType = static_cast<uint8_t>(PassType::AlongRoute);
+    BallRecord ball{};
+    if (const BallRecord* current = CurrentBall())
+        ball = *current;
+    else
+        ball.position = passer.position;
+    PassAimPoint(ball, passer, receiver, speed, point, passType);
+    point.x = std::clamp(point.x, -kFieldHalfWidth, kFieldHalfWidth);
+    point.y = std::min(point.y, kFieldDeepest);
+    return std::hypot(receiver.position.x - passer.position.x, receiver.position.y - passer.position.y);
 }
 
 }  // namespace match

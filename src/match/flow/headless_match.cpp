@@ -157,7 +157,9 @@ void TearDown()
     PenaltyRelease();
     ScrimmageRelease();
     PlayHistory::Destroy();
+    IGStateFreeList();
     MatchStateDestroy();
+    IGStateReleaseRegistry();
 }
 
 }  // namespace
@@ -173,6 +175,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (franchise::GameInfoSetTeam(franchise::MatchSide::Home, options.homeTeam) != franchise::DbResult::Ok ||
         franchise::GameInfoSetTeam(franchise::MatchSide::Away, options.awayTeam) != franchise::DbResult::Ok)
         return fail("the game-info row could not take the two teams");
+    // A headless match is a fresh game: the game-info row's unplayed scores would otherwise start it at 255 each.
+    if (franchise::GameInfoSetScore(franchise::MatchSide::Home, 0) != franchise::DbResult::Ok ||
+        franchise::GameInfoSetScore(franchise::MatchSide::Away, 0) != franchise::DbResult::Ok)
+        return fail("the game-info row could not take the opening scores");
     quarterLength = QuarterLengthFromOption(options.quarterOption);
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");

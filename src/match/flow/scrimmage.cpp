@@ -72,6 +72,9 @@ uint32_t Bit(int32_t bit)
 
 uint16_t MatchRules::Score(int32_t side)
 {
+    // Before the match's blocks exist (a set-up screen, a franchise reader) nobody has scored yet.
+    if (scrim.block == nullptr)
+        return 0;
     return scrim.block->live.scores[side == 1 ? 1 : 0];
 }
 
@@ -205,6 +208,9 @@ void ScrimSetPreviousDown(int32_t down)
 
 FieldPoint ScrimBallSpot()
 {
+    // With no scrimmage situation there is no ball to spot; readers get the field's centre rather than a crash.
+    if (scrim.block == nullptr)
+        return {};
     return Live().ballSpot;
 }
 
@@ -368,6 +374,11 @@ uint16_t ScrimScore(int32_t side)
 
 void ScrimScores(uint16_t& side0, uint16_t& side1)
 {
+    if (scrim.block == nullptr) {
+        side0 = 0;
+        side1 = 0;
+        return;
+    }
     side0 = Live().scores[0];
     side1 = Live().scores[1];
 }

@@ -9,12 +9,12 @@
 
 #include "core/four_cc.h"
 #include "franchise/data/game_state.h"
-#include "franchise/data/on_demand.h"
 #include "franchise/records/stats/game_stats.h"
 #include "match/flow/match_playbooks.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
 #include "tdb/query.h"
+#include "tdb/tables.h"
 
 #include <algorithm>
 #include <vector>
@@ -258,11 +258,7 @@ void DrillPlayedCredit()
 void RatingEventAdjust(int32_t eventKind, int32_t playerId)
 {
     using namespace tdb::literals;
-    if (ReplayRecorder::IsBusy(CurrentReplayRecorder()))
-        return;
-    // The adjustments are loaded from the game's data while they are read; without them nothing changes.
-    const franchise::OnDemandTable adjustments("DYAB"_cc);
-    if (adjustments.Result() != tdb::DbResult::Ok)
+    if (ReplayRecorder::IsBusy(CurrentReplayRecorder()) || !tdb::DbTableExists("DYAB"_cc))
         return;
     std::array<int32_t, 32> dy{};
     const tdb::DbResult read = tdb::DbExec(

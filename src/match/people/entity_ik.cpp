@@ -2,6 +2,7 @@
 
 #include "core/math/matrix.h"
 #include "core/random/random_streams.h"
+#include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "pending/match.h"
@@ -253,7 +254,7 @@ namespace {
 void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool player,
                    const std::array<std::array<int32_t, 2>, kBodyCapsules>& pairs)
 {
-    const int32_t phase = pending::MatchPlayPhase();
+    const int32_t phase = static_cast<int32_t>(CurrentPlayPhase());
     const bool upright = player
                              ? (phase == kPlayPhasePrePlay || phase == kPlayPhaseBreak || phase == kPlayPhaseGameEnd) &&
                                    (entity.flags & kEntityUserSteered) == 0

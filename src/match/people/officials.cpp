@@ -450,7 +450,9 @@ void RefereesAfterPlay(const PlayResult* result)
     }
     if (const auto clock = PickReferee(BallPoint(current), kAnyWeights,
                                        static_cast<uint8_t>(RefereeOpcode::DelayedAnimation), kClockSignalBudget))
-        Queue(*clock, Op(RefereeOpcode::DelayedAnimation, kGestureClock, pending::MatchPlayPhase() == 3 ? 2 : 1, 0),
+        Queue(*clock,
+              Op(RefereeOpcode::DelayedAnimation, kGestureClock, static_cast<int32_t>(CurrentPlayPhase()) == 3 ? 2 : 1,
+                 0),
               kClockSignalBudget);
     BallSetCurrent(BallIndexOf(chosen));
 }
@@ -571,7 +573,7 @@ void RefereeFaceEvent(const FieldPlayer& player, uint32_t maskAndFlags)
     constexpr int32_t kPostPlay = 4;
     constexpr uint32_t kMustSee = 0x1;
     constexpr uint32_t kFacePlayer = 0x8;
-    if (pending::MatchPlayPhase() == kPostPlay)
+    if (static_cast<int32_t>(CurrentPlayPhase()) == kPostPlay)
         return;
     const core::Vec2T at{player.position.x, player.position.y};
     std::optional<uint8_t> chosen;

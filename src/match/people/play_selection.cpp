@@ -239,7 +239,11 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
     situation.ballX = static_cast<int16_t>(spot.x);
     situation.clockRunning =
         ClockTimerIsRunning(ClockTimer::GameClock) && ClockTimerCount(ClockTimer::GameClock) > 0 ? 1 : 0;
-    situation.kickoffFlag = down == 0 ? 1 : 0;
+    constexpr int8_t kAfterSafetyMarker = -2;
+    constexpr int16_t kKickOff = 1;
+    constexpr int16_t kKickAfterSafety = 2;
+    if (down == 0)
+        situation.kickoffFlag = ScrimLastResultKind() == kAfterSafetyMarker ? kKickAfterSafety : kKickOff;
     situation.tryFlag = down == kTryDown ? 1 : 0;
     situation.offenseSide = ScrimOffenseSideFlag() ? 1 : 0;
     situation.side = static_cast<int16_t>(side);

@@ -1,13 +1,18 @@
 #include "match/people/player_ratings.h"
 
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
 #include "match/engine/skill_levels.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
+#include "match/setup/match_teams.h"
+#include "pending/match.h"
+#include "pending/match_assign.h"
 #include "pending/match_people.h"
+#include "pending/match_steps.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -47,6 +52,37 @@ constexpr int16_t kHighestRating = 255;
 constexpr int32_t kJumpingFloor = 85;
 constexpr int32_t kNoTemperature = 127;
 constexpr uint8_t kManCoverage = 22;
+/// The game-mode type of a franchise's own games, the one whose ratings are capped and whose user playbooks count.
+constexpr int32_t kFranchiseModeType = 1;
+
+/// The team a player of the all-star game is shown for, which is his squad's and not his club's.
+uint16_t ShownTeamId(int32_t playerId)
+{
+    if (pending::MainFrontEndGroupRunning() || GameModeType() != kFranchiseModeType ||
+        franchise::GetSeasonWeekType() != franchise::WeekType::AllStar)
+        return 0;
+    int32_t team = kNoTeamId;
+    (void)tdb::DbExec("select TGID into ? from PPBS where PGID = ?"_q, &team, playerId);
+    return static_cast<uint16_t>(team);
+}
+
+/// The rating bonus of a user's side whose playbook his team has trained in: the BOOT value of that playbook.
+int32_t PlaybookBonus(int32_t side)
+{
+    if ((side != 0 && side != 1) || !pending::MatchSideHasHuman(side) || GameModeType() != kFranchiseModeType)
+        return 0;
+    const bool offense = side == ScrimOffenseSide();
+    int32_t playbook = 0;
+    const DbResult found = offense ? tdb::DbExec("select CPID into ? from SKVR where TGID = ? and COPS = 0"_q,
+                                                 &playbook, TeamDbTeamId(SideToTeamIndex(side)))
+                                   : tdb::DbExec("select CDID into ? from SKVR where TGID = ? and COPS = 0"_q,
+                                                 &playbook, TeamDbTeamId(SideToTeamIndex(side)));
+    if (found != DbResult::Ok)
+        return 0;
+    int32_t bonus = 0;
+    (void)tdb::DbExec("select BOOT into ? from PBOT where PLID = ?"_q, &bonus, playbook);
+    return bonus;
+}
 
 struct RatingsState {
     std::array<SideUniform, 2> uniforms{};
@@ -134,7 +170,7 @@ DbResult LoadPlayerAppearance(FieldPlayer& player, int32_t playerId)
     for (const core::FourCc field : kEquipmentFields)
         row.Add(field);
     DB_TRY(tdb::DbSelectFirst("PLGA"_cc, tdb::DbCol("PGID"_cc) == playerId, row));
-    player.teamId = kNoTeamId;
+    player.teamId = ShownTeamId(playerId);
     CopyName(player.firstName, row.Text("PFNA"_cc));
     CopyName(player.lastName, row.Text("PLNA"_cc));
     player.jerseyNumber = Byte(row, "PJEN"_cc);
@@ -189,6 +225,8 @@ void CapPlayerRatings(Ratings& ratings, int32_t playerId, int16_t cap, core::Fou
 {
     constexpr uint16_t kFirstPseudoTeam = 1009;
     constexpr uint16_t kLastPseudoTeam = 1023;
+    if (GameModeType() != kFranchiseModeType)
+        return;
     int32_t ownerMode = 0;
     (void)tdb::DbExec("select OOWN into ? from GOPT"_q, &ownerMode);
     if (ownerMode == 0)
@@ -209,7 +247,7 @@ void CapPlayerRatings(Ratings& ratings, int32_t playerId, int16_t cap, core::Fou
 void ComputePlayerGameRatings(Ratings& ratings, int32_t side, const FieldPlayer& player)
 {
     CapPlayerRatings(ratings, player.playerId, kHighestRating, "PLGA"_cc);
-    const int32_t bonus = 0;  // the user's playbook bonus needs a controller on the side, which no side has yet
+    const int32_t bonus = PlaybookBonus(side);
     for (size_t i = 0; i < kRatingCount; ++i) {
         int32_t v = ratings[i];
         if (i == static_cast<size_t>(Rating::Jumping))

@@ -2,8 +2,10 @@
 
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/defensive_set.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
@@ -13,6 +15,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/hot_routes.h"
 #include "pending/match.h"
+#include "pending/match_people.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -115,6 +118,16 @@ std::span<const AssignmentCommand> StoredCommands(std::span<const AssignmentComm
             break;
     }
     return commands.first(n);
+}
+
+/// The play's special player, when his mirror flag is set, mirrors the offense's line-up, and any side's in the
+/// free-kick return set.
+void ApplyForcedMirror(const FormationRecord& set, int32_t side)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    if (selection != nullptr && pending::SpecialPlayerMirrors() &&
+        (side == ScrimOffenseSide() || set.setId == kKickoffSetLayout))
+        selection->mirror = 1;
 }
 
 }  // namespace
@@ -292,9 +305,7 @@ void BuildPreSnapScripts(FormationRecord& set, int32_t side, const VariantNameLi
     const int32_t offense = ScrimOffenseSide();
     if (side != offense)
         ResetAudibleNames();
-    SideSelection* selection = SideSelectionOf(side);
-    if (side == offense && set.setId == kKickoffSetLayout && selection != nullptr)
-        selection->mirror = 1;
+    ApplyForcedMirror(set, side);
     const uint8_t mirror = MirrorByteOf(side);
     const int32_t down = ScrimDown();
     const bool kickingPlay = PlayTypeOffenseIs21();
@@ -338,8 +349,11 @@ void BuildPreSnapScripts(FormationRecord& set, int32_t side, const VariantNameLi
 void MoveToFormationSpot(FieldPlayer& player, bool mirror, const AlignmentEntry& entry, bool force)
 {
     constexpr uint8_t kPreSnapSet = 42;
-    if (!player.script[0].Empty() && OpcodeIn(player.script[0], kPreSnapSet))
+    // A man defender on the pre-snap set takes his spot from his man and the coverage, not from the formation.
+    if (!player.script[0].Empty() && OpcodeIn(player.script[0], kPreSnapSet)) {
+        DefensiveSetInit(player);
         return;
+    }
     AssignEntity entity = EntityOf(player);
     AssignCancelPending(AssignKind::Player, player.Script(), entity);
     const FieldPoint ball = ScrimBallSpot();
@@ -383,6 +397,7 @@ void ReplaceSide(int32_t side, bool force)
     PlaybookSelection* selection = SelectionOf(side);
     if (selection == nullptr)
         return;
+    ApplyForcedMirror(selection->formation, side);
     ReplaceSideWith(selection->formation, side, ActiveVariantNames(), force);
 }
 
@@ -469,7 +484,7 @@ uint32_t PlayerSpotRole(const FieldPlayer& player)
 
 std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player)
 {
-    const int32_t phase = pending::MatchPlayPhase();
+    const int32_t phase = static_cast<int32_t>(CurrentPlayPhase());
     constexpr int32_t kDuringPlay = 3;
     constexpr int32_t kPostPlay = 4;
     if (phase == kDuringPlay || phase == kPostPlay)

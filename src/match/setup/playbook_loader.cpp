@@ -526,8 +526,9 @@ int32_t ChooseComputerPlay(int32_t context, FourCc database, uint8_t group)
     int32_t sum = 0;
     for (const CandidatePlay& candidate : candidates)
         sum += candidate.weight;
-    // With every weight 0 there is nothing to draw from: the first candidate stands, and no draw is spent.
-    const int32_t r = sum > 0 ? core::RandomInRange(core::RandomStream::Game, sum) : 0;
+    // The draw is spent even when every weight is 0 (it then reads 0 and the first candidate stands), so that the
+    // rules' stream keeps its order whatever the book's weights.
+    const int32_t r = core::RandomInRange(core::RandomStream::Game, sum);
     int32_t running = 0;
     for (const CandidatePlay& candidate : candidates) {
         running += candidate.weight;

@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "match/assign/knock_downs.h"
 #include "match/assign/player_commands.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
@@ -128,7 +129,126 @@ void StartDrop(FieldPlayer& player, AfterWhistleState& state)
     state.dropStarted = 1;
 }
 
+constexpr float kGravity = 0.0029814816f;
+constexpr int32_t kReplayLowCatch = 42;
+constexpr int32_t kSoundTargetCatch = 49;
+constexpr uint32_t kHandsFrames = 15;
+constexpr uint32_t kHandsReleaseFrames = 8;
+constexpr float kHandsLead = 90.0f;
+constexpr float kAttachLead = 30.0f;
+constexpr uint16_t kAnimFairCatch = 40;
+constexpr uint16_t kAnimCatchHold = 67;
+constexpr uint16_t kAnimCatchTurn = 70;
+
+/// The command's byte 3 as a turn: 65536 units a step, the upper half turning the other way.
+int32_t CatchTurn(uint8_t byte3)
+{
+    int32_t turn = static_cast<int32_t>(byte3) << 16;
+    if (byte3 > 128)
+        turn -= static_cast<int32_t>(core::kFullTurn);
+    return turn;
+}
+
+void ReleaseHands(FieldPlayer& player, CatchMoveState& state)
+{
+    if (state.handsReach == 1) {
+        EntityIkRequestFlip(player, IkRequestSlot::RightArm, kHandsReleaseFrames);
+        state.handsReach = 2;
+    }
+}
+
 }  // namespace
+
+// The catch move (28).
+
+uint8_t CatchMoveStart(AssignEntity& entity)
+{
+    FieldPlayer& player = PlayerOf(entity);
+    CatchMoveState& state = player.work.catchMove;
+    const AssignmentCommand& command = player.script[0];
+    state.frames = 0;
+    state.handsReach = 0;
+    state.userSteeredAtStart = (player.flags & kPlayerUserSteered) != 0 ? 1 : 0;
+    int32_t ballIndex = 0;
+    CatchMoveRef ref = kNoCatchMove;
+    DecodeAnimOperand(command.bytes[1], command.bytes[2], ballIndex, ref);
+    const float t = CatchTimeTicks(ref);
+    // A ball index beyond the balls in play names none.
+    const BallRecord* ball =
+        BallsExist() && ballIndex < BallIndexOf(nullptr) ? &BallAt(static_cast<uint8_t>(ballIndex)) : nullptr;
+    if (ball != nullptr) {
+        state.ballPoint = {ball->position.x + ball->velocity.x * t, ball->position.y + ball->velocity.y * t,
+                           ball->position.z + ball->velocity.z * t - kGravity * t * t * 0.5f};
+    }
+    state.catchTime = static_cast<float>(static_cast<int32_t>(t));
+    state.turnTime = static_cast<float>(static_cast<int32_t>(0.6f * t));
+    const int32_t turn = CatchTurn(command.bytes[3]);
+    state.turnPerTick = state.turnTime > 0.0f ? static_cast<int32_t>(static_cast<float>(turn) / state.turnTime) : turn;
+    if (IsLowBallMove(ref))
+        RecordReplayEvent(CurrentReplayRecorder(), kReplayLowCatch, &player, &player.position);
+    if (ball != nullptr && BallTargetOf(ball) == &player)
+        SoundPostEventObj(kSoundTargetCatch, player);
+    return 0;
+}
+
+uint8_t CatchMoveInterrupt(AssignEntity& entity)
+{
+    FieldPlayer& player = PlayerOf(entity);
+    ReleaseHands(player, player.work.catchMove);
+    SettleAfterCatch(player);
+    return 1;
+}
+
+uint8_t CatchMoveUpdate(AssignEntity& entity)
+{
+    FieldPlayer& player = PlayerOf(entity);
+    CatchMoveState& state = player.work.catchMove;
+    state.frames = static_cast<uint16_t>(state.frames + kStepTicks);
+    const auto frames = static_cast<float>(state.frames);
+    state.turnTime -= static_cast<float>(kStepTicks);
+    if (state.turnTime >= 0.0f) {
+        const auto turn = static_cast<core::Angle>(state.turnPerTick * kStepTicks);
+        player.heading = (player.heading + turn) & core::kAngleMask;
+        player.trackList.heading = static_cast<int32_t>(player.heading);
+        for (anim::AnimTrack& track : player.tracks)
+            if (track.state == anim::TrackState::Active)
+                track.heading = static_cast<int32_t>(player.heading);
+    }
+    const bool animDone = (player.flags & kPlayerAnimDone) != 0;
+    if (state.handsReach == 0) {
+        if (!animDone && frames >= state.catchTime - kHandsLead && frames <= state.catchTime)
+            static_cast<void>(StartArmReach(player, IkTargetKind::FixedPoint, true, kHandsFrames, 0));
+        state.handsReach = 1;
+    }
+    if (state.handsReach == 1 && (animDone || frames > state.catchTime))
+        ReleaseHands(player, state);
+    if (frames >= state.catchTime - kAttachLead)
+        BallAttachRefresh(player);
+    const uint16_t pending = PendingAnim(player);
+    if (frames > state.catchTime) {
+        if (BallHeldBy(&player) == nullptr && IsPlayKindSet())
+            CheckBallAtFeet(player);
+        const FieldEntity* holder = CurrentBallHolder();
+        if (holder != nullptr && holder != &player && !IsPlayKindSet() && pending != kAnimFairCatch &&
+            pending != kAnimCatchHold && pending != kAnimCatchTurn)
+            return 1;
+    }
+    if (pending == kAnimFairCatch) {
+        FairCatchInterferenceCheck(player);
+        KickCatchInterferenceCheck(player);
+    }
+    if (animDone) {
+        player.flags &= ~(kPlayerAnimDone | kPlayerCatching);
+        const uint8_t movement = PlayStateOf(player).movementState;
+        if (movement == kMovementRecovering || movement == kMovementDown)
+            RunOn(player, player.heading, SpeedFraction(player));
+        else
+            PlayerRecover(player, 0);
+        SettleAfterCatch(player);
+        return 1;
+    }
+    return 0;
+}
 
 // The arm switch (85).
 

@@ -1,1 +1,221 @@
 #include "match/steps/pass_action.h"
+
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/engine/coverage_matchups.h"
+#include "match/engine/engine_services.h"
+#include "match/people/field_player.h"
+#include "match/steps/check_handlers.h"
+#include "match/steps/pass_release.h"
+#include "pending/match_steps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace match {
+namespace {
+
+constexpr uint8_t kPassActionCommand = 15;
+constexpr float kSlowFraction = 0.1468f;
+constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
+constexpr int32_t kLateHitTicks = 7;
+
+float Degrees(core::Angle angle)
+{
+    return static_cast<float>(angle) / 46603.38f;
+}
+
+core::Angle AngleOfDegrees(float degrees)
+{
+    return static_cast<core::Angle>(degrees * 46603.38f);
+}
+
+float GroundDistance(const core::Vec3T& a, const core::Vec3T& b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, uint8_t style)
+{
+    player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
+    const AssignmentCommand command{{kPassActionCommand, static_cast<uint8_t>(kind), target, style}};
+    AssignEntity entity{player.script.data(), player.team, player.index, &player};
+    if (kind == PassActionKind::PumpFake) {
+        AssignPush(AssignKind::Player, player.script.data(), command, entity);
+    } else if (kind == PassActionKind::FakeSpike) {
+        AssignReplaceHead(AssignKind::Player, player.script.data(), command, entity);
+    } else {
+        SetPassCameraMode();
+        AssignReplace(AssignKind::Player, player.script.data(), command, entity);
+    }
+}
+
+int32_t LateHitThreshold(const FieldPlayer& player)
+{
+    (void)player;
+    // 17 - 20 x (setting - 0.5) with the late-hit setting read as 1.0.
+    return kLateHitTicks;
+}
+
+float RunThrowPenalty(const FieldPlayer& player)
+{
+    float speed = std::clamp(player.speed * kSpeedToFraction, 0.0f, 1.0f);
+    if (speed <= kSlowFraction)
+        speed = 0.0f;
+    const float skill = std::clamp(1.0f - static_cast<float>(player.RatingOf(Rating::ThrowOnRun)) / 255.0f, 0.0f, 1.0f);
+    return speed * skill;
+}
+
+float ThrowRange(const FieldPlayer& player, float aimQuality, bool pending)
+{
+    const float range = 40.0f + static_cast<float>(std::max(180, EffectiveThrowPower(player)) - 180) * 40.0f / 75.0f;
+    return pending ? range * aimQuality : range;
+}
+
+int32_t PassAccuracyRating(const FieldPlayer& player, float distance)
+{
+    const auto shortAcc = static_cast<float>(player.RatingOf(Rating::ThrowShort));
+    const auto midAcc = static_cast<float>(player.RatingOf(Rating::ThrowMedium));
+    const auto deepAcc = static_cast<float>(player.RatingOf(Rating::ThrowDeep));
+    float rating = 1.0f;
+    if (distance >= 12.0f && distance <= 18.0f)
+        rating = 0.4f * shortAcc + 0.6f * midAcc;
+    else if (distance >= 25.0f && distance <= 35.0f)
+        rating = 0.5f * midAcc + 0.5f * deepAcc;
+    else if (distance <= 15.0f)
+        rating = shortAcc;
+    else if (distance <= 30.0f)
+        rating = midAcc;
+    else if (distance <= 200.0f)
+        rating = deepAcc;
+    return std::clamp(static_cast<int32_t>(rating), 1, 255);
+}
+
+float PassAccuracyFactor(const FieldPlayer& player, float distance)
+{
+    const auto penalty = static_cast<int32_t>(100.0f * RunThrowPenalty(player));
+    const int32_t a = std::clamp(PassAccuracyRating(player, distance) - penalty, 1, 255);
+    const int32_t w = std::clamp(player.RatingOf(Rating::Awareness) - penalty, 1, 255);
+    return std::clamp((static_cast<float>(a) / 2.0f + static_cast<float>(w)) * 0.002617801f, 0.0f, 1.0f);
+}
+
+void ThrowPostureFactors(core::Vec3T target, float& aimQuality, const FieldPlayer& passer, float& releaseQuality)
+{
+    const core::Angle toTarget =
+        core::AngleAtan2(target.y - passer.position.y, target.x - passer.position.x) & core::kAngleMask;
+    const bool leftHanded = passer.handedness != 0;
+    const core::Angle shoulder =
+        (leftHanded ? passer.heading - core::kQuarterTurn : passer.heading + core::kQuarterTurn) & core::kAngleMask;
+    const float c = Degrees(core::AngleDistance(toTarget, shoulder)) / 180.0f;
+    if (RunThrowPenalty(passer) >= 0.1f) {
+        float f = Degrees(core::AngleDistance(toTarget, passer.movementDirection & core::kAngleMask));
+        float k = 1.0f;
+        if (f > 90.0f) {
+            k = 2.0f;
+            f -= 90.0f;
+        }
+        aimQuality = 1.0f - c * 0.14f - k * (f / 180.0f) * 0.3f;
+        const float m = std::min(1.0f, k * std::sin(f * kRadiansPerDegree)) * 0.6f;
+        const bool ahead =
+            core::AngleDistance(passer.movementDirection & core::kAngleMask, passer.heading) <= AngleOfDegrees(45.0f);
+        releaseQuality = ahead ? 1.0f - m / 4.0f : 1.0f - m;
+        return;
+    }
+    aimQuality = 1.0f - c * 0.1111111f;
+    releaseQuality = 1.0f - c * 0.125f;
+}
+
+bool HurryEffect(float& aimQuality, const FieldPlayer& passer, float& releaseQuality, float distance)
+{
+    if (PlayerFatigue(passer) < 0.5f) {
+        const float draw = core::RandomUnit(core::RandomStream::Game) + (1.0f - releaseQuality);
+        const float rated = std::min(1.0f, static_cast<float>(PassAccuracyRating(passer, distance)) / 255.0f);
+        if (draw >= rated) {
+            releaseQuality *= 0.75f;
+            aimQuality *= 0.9f;
+        }
+    }
+    return false;
+}
+
+void MissSize(const FieldPlayer& passer, float& radius, float& limit, float extraError, float releaseQuality,
+              float distance)
+{
+    const float q = 1.0f - releaseQuality;
+    limit = ((1.0f - PassAccuracyFactor(passer, distance)) * 0.3f + extraError + 0.05f + q * 0.2f) * distance;
+    limit *= SideAccuracyScale(passer.team);
+    radius = std::min(core::RandomFloatBetween(core::RandomStream::Game, std::max(q, 0.35f), 1.0f) * limit, limit);
+}
+
+int32_t MissDirection(const FieldPlayer& passer, float distance, const FieldPlayer* target)
+{
+    if (target == nullptr)
+        return core::RandomInRange(core::RandomStream::Game, static_cast<int32_t>(core::kFullTurn));
+    const float factor = PassAccuracyFactor(passer, distance);
+    const float spreadDegrees = std::clamp((1.0f - (factor * 255.0f - 167.0f) * 0.011363637f), 0.0f, 1.0f) * 270.0f;
+    const auto spread = static_cast<int32_t>(AngleOfDegrees(spreadDegrees));
+    const auto behind = static_cast<int32_t>((target->movementDirection + core::kHalfTurn) & core::kAngleMask);
+    const FieldPlayer* defender = NearestDefenderAssignedTo(*target);
+    int32_t angle = 0;
+    for (int draw = 0; draw < 5; ++draw) {
+        const int32_t offset = spread > 0 ? core::RandomInRange(core::RandomStream::Game, spread) : 0;
+        angle = (behind - spread / 2 + offset) & static_cast<int32_t>(core::kAngleMask);
+        if (defender == nullptr)
+            break;
+        const core::Angle toDefender = EntityAngleTo(*target, *defender);
+        if (core::AngleDistance(static_cast<core::Angle>(angle), toDefender) <= AngleOfDegrees(100.0f))
+            break;
+    }
+    return angle;
+}
+
+void PlaceThrow(const FieldPlayer& passer, core::Vec3T& target, core::Vec3T offset, float& releaseQuality,
+                float& aimQuality, const FieldPlayer* receiver, bool pending)
+{
+    float distance = GroundDistance(target, passer.position);
+    const float range = ThrowRange(passer, aimQuality, pending);
+    const float reach = range * (1.0f + static_cast<float>(core::RandomInRange(core::RandomStream::Game, 7)) * 0.01f);
+    static_cast<void>(HurryEffect(aimQuality, passer, releaseQuality, distance));
+    float extra = 0.0f;
+    auto pullIn = [&](float to) {
+        const float d = GroundDistance(target, passer.position);
+        if (d <= to || d <= 0.0f)
+            return;
+        target.x = passer.position.x + (target.x - passer.position.x) / d * to;
+        target.y = passer.position.y + (target.y - passer.position.y) / d * to;
+    };
+    if (range > 0.0f && distance / range > 1.0f) {
+        extra = 0.15f;
+        pullIn(reach);
+        distance = reach;
+    } else if (range > 0.0f && distance / range > 0.9f) {
+        extra = 0.05f;
+    }
+    float radius = 0.0f;
+    float limit = 0.0f;
+    MissSize(passer, radius, limit, extra, releaseQuality, distance);
+    const core::SinCos direction = core::AngleSinCos(MissDirection(passer, distance, receiver));
+    core::Vec2T miss{direction.cos * radius, direction.sin * radius};
+    const core::Vec2T combined{miss.x + offset.x, miss.y + offset.y};
+    const float combinedLength = std::hypot(combined.x, combined.y);
+    if (combinedLength > limit && std::hypot(offset.x, offset.y) < radius && combinedLength > 0.0f)
+        miss = {combined.x / combinedLength * limit - offset.x, combined.y / combinedLength * limit - offset.y};
+    target.x += miss.x;
+    target.y += miss.y;
+    pullIn(reach);
+}
+
+float FarthestReceiverDistance(const FieldPlayer& passer)
+{
+    float farthest = 0.0f;
+    for (size_t n = 0; n < 5; ++n) {
+        const FieldPlayer* receiver = ReadOrderReceiver(passer.team, n);
+        if (receiver != nullptr)
+            farthest = std::max(farthest, GroundDistance(receiver->position, passer.position));
+    }
+    return farthest;
+}
+
+}  // namespace match

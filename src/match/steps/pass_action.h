@@ -36,16 +36,18 @@ uint8_t PassActionCheck(AssignEntity& entity);
 /// Ticks since the release under which a hit on the passer is late.
 [[nodiscard]] int32_t LateHitThreshold(const FieldPlayer& player);
 [[nodiscard]] float RunThrowPenalty(const FieldPlayer& player);
-[[nodiscard]] float ThrowRange(const FieldPlayer& player, bool withPassChoice);
+/// Yards, 40 to 80 by the arm; while a throw is pending, times the pass choice's aim quality.
+[[nodiscard]] float ThrowRange(const FieldPlayer& player, float aimQuality, bool pending);
 [[nodiscard]] int32_t PassAccuracyRating(const FieldPlayer& player, float distance);
 [[nodiscard]] float PassAccuracyFactor(const FieldPlayer& player, float distance);
 void ThrowPostureFactors(core::Vec3T target, float& aimQuality, const FieldPlayer& passer, float& releaseQuality);
 void MissSize(const FieldPlayer& passer, float& radius, float& limit, float extraError, float releaseQuality,
               float distance);
-[[nodiscard]] int32_t MissDirection(const FieldPlayer& passer, float distance);
+/// The direction of the miss: any way without a target, else mostly behind the target's run.
+[[nodiscard]] int32_t MissDirection(const FieldPlayer& passer, float distance, const FieldPlayer* target);
 bool HurryEffect(float& aimQuality, const FieldPlayer& passer, float& releaseQuality, float distance);
 void PlaceThrow(const FieldPlayer& passer, core::Vec3T& target, core::Vec3T offset, float& releaseQuality,
-                float& aimQuality);
+                float& aimQuality, const FieldPlayer* receiver, bool pending);
 [[nodiscard]] float FarthestReceiverDistance(const FieldPlayer& passer);
 
 }  // namespace match

@@ -43,7 +43,8 @@ bool RouteLeadAim(const FieldPlayer& receiver, const FieldPlayer& passer, const 
 void PassAimPoint(const BallRecord& ball, const FieldPlayer& passer, const FieldPlayer& receiver, float ballSpeed,
                   core::Vec3T& point, uint8_t& passType);
 void PassAwayFromDefender(const FieldPlayer& passer, core::Vec3T& aim, const FieldPlayer& receiver, float ballSpeed);
-void PassShortening(const FieldPlayer& passer, core::Vec3T& aim, const PassChoice& choice);
+/// Shortens the aim by the passer's fatigue and the choice's under-throw.
+void PassShortening(const FieldPlayer& passer, core::Vec3T& aim, float underThrow);
 void PassPressureBySkill(const FieldPlayer& passer, float& aimQuality, float& releaseQuality);
 void PassPressure(const FieldPlayer& passer, float& aimQuality, float& releaseQuality);
 /// Posts the near-passer event for the first defender within 2.5 yards.

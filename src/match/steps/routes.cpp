@@ -1,5 +1,6 @@
 #include "match/steps/routes.h"
 
+#include "anim/figure_skeleton.h"
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -59,6 +60,8 @@ constexpr int16_t kLookOverLeft = 14;
 constexpr uint8_t kStylePasserRight = 40;
 constexpr uint8_t kStylePasserLeft = 41;
 constexpr int32_t kLookEvent = 32;
+constexpr uint32_t kTorsoLookBlend = 8;
+constexpr uint8_t kTorsoLookPriority = 2;
 constexpr uint16_t kAnimRouteCut = 153;
 constexpr uint16_t kCutEndEvent = 0xC004;
 constexpr uint8_t kWaitCommand = 51;
@@ -561,8 +564,10 @@ uint8_t RouteLegUpdate(AssignEntity& entity)
             RouteLookClear(player) && holder != nullptr && PlanCachePass())
             StartLookBack(player, work);
     }
-    if (work.looking == 0 && work.elapsed > 6 && holder != nullptr)
-        PlayerLookAtTorso(player, *holder);
+    // The head goes to the passer's upper body once; a request already running is left to run.
+    if (work.looking == 0 && work.elapsed > 6 && holder != nullptr &&
+        player.ikRequests[static_cast<size_t>(IkRequestSlot::Head)].state == IkRequestState::Idle)
+        IkLookAt(player, holder->Handle(), anim::kBoneUpTorso, kTorsoLookBlend, kTorsoLookPriority);
     return result;
 }
 

@@ -3,6 +3,7 @@
 #include "match/flow/game_clock.h"
 
 #include <cstring>
+#include <utility>
 
 namespace match {
 namespace {
@@ -16,6 +17,8 @@ struct EventListState {
     std::array<void (*)(const IGStateEvent&), 1> listeners{};
 };
 EventListState list;
+/// Whether the list made the program's log registry itself, for a match played without the game's state module.
+bool madeRegistry = false;
 
 IGStateEvent* AsEvent(std::span<std::byte> bytes)
 {
@@ -38,14 +41,23 @@ bool IGStateCreateList()
     const core::RecordLogDesc desc{kEventListCapacity, sizeof(IGStateEvent), list.listeners.size()};
     list.log = core::RecordLogCreateInBlock(desc);
     // A match played without the game's state module finds no registry of logs yet; it gets one for the program.
-    if (!list.log && core::RecordLogInit(kRecordLogRegistry))
+    if (!list.log && core::RecordLogInit(kRecordLogRegistry)) {
+        madeRegistry = true;
         list.log = core::RecordLogCreateInBlock(desc);
+    }
     return list.log.has_value();
 }
 
 void IGStateFreeList()
 {
     list = EventListState{};
+}
+
+void IGStateReleaseRegistry()
+{
+    // Its slots are never given back one by one, so a registry kept across matches would fill after a few.
+    if (std::exchange(madeRegistry, false))
+        core::RecordLogShutdown();
 }
 
 bool IGStateListExists()

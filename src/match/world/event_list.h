@@ -69,6 +69,8 @@ static_assert(sizeof(IGStateEvent) == 28);
 /// Creates the list in the match state arena; false when it cannot be had.
 bool IGStateCreateList();
 void IGStateFreeList();
+/// Once the match state is gone: gives back the log registry that the list made when it found none.
+void IGStateReleaseRegistry();
 [[nodiscard]] bool IGStateListExists();
 void IGStateClearEvents();
 /// The pending record, zeroed; null when there is no list or it is full.

@@ -171,16 +171,17 @@ CompiledPack CompilePackRecipe(const fs::path& recipe, const fs::path& source)
     return pack;
 }
 
-std::vector<std::byte> WritePack(const std::vector<PackItem>& items)
+std::vector<std::byte> WritePack(const std::vector<PackItem>& items, uint8_t codec)
 {
     StartCore();
     core::ResWriterDesc desc;
     desc.itemCount = static_cast<uint16_t>(items.size());
     desc.withNames = true;
+    desc.withCodecs = codec != core::kStoredCodec;
     core::ResWriter writer = core::ResWriterCreate(desc);
     for (const PackItem& item : items) {
         const size_t before = writer.offsets.size();
-        (void)core::ResWriterAddItem(writer, item.name, item.bytes, core::kStoredCodec);
+        (void)core::ResWriterAddItem(writer, item.name, item.bytes, item.bytes.empty() ? core::kStoredCodec : codec);
         if (writer.offsets.size() == before)
             throw std::runtime_error("the item \"" + item.name + "\" does not fit a resource file");
     }

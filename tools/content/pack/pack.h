@@ -4,6 +4,7 @@
 #pragma once
 
 #include "content/common/job.h"
+#include "core/resource/item_codec.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -32,7 +33,8 @@ struct PackItem {
     std::vector<std::byte> bytes;
 };
 
-/// A resource file of stored (uncompressed) items, numbered from 0 in order, with their names.
-[[nodiscard]] std::vector<std::byte> WritePack(const std::vector<PackItem>& items);
+/// A resource file of items numbered from 0 in order, with their names: stored as they are, or with a codec, each
+/// item then kept compressed where that is shorter.
+[[nodiscard]] std::vector<std::byte> WritePack(const std::vector<PackItem>& items, uint8_t codec = core::kStoredCodec);
 
 }  // namespace content

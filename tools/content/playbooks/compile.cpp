@@ -1,8 +1,10 @@
 // "gamedata.dat": item 2 the play-call scripts, then the offense and defense books at every item that a playbook id
-// of the league names.
+// of the league names. The league names many ids, so one book stands under many items; each is stored compressed,
+// since a book's image is mostly the room its tables keep for designed plays.
 #include "content/pack/pack.h"
 #include "content/playbooks/books.h"
 #include "content/playbooks/call_assembler.h"
+#include "core/codec/codec_registry.h"
 #include "match/flow/call_scripts.h"
 #include "match/setup/playbook_db.h"
 
@@ -12,6 +14,7 @@ namespace content::playbooks {
 namespace {
 
 constexpr int32_t kCallScriptItem = 2;
+constexpr auto kBookCodec = static_cast<uint8_t>(core::GcmpCodecId::Lzh1);
 
 }  // namespace
 
@@ -54,7 +57,7 @@ void CompilePlaybooks(const Job& job)
             pack.push_back({"", {}});
         pack.push_back({"item" + std::to_string(item), bytes});
     }
-    const std::vector<std::byte> file = WritePack(pack);
+    const std::vector<std::byte> file = WritePack(pack, kBookCodec);
     WriteOutput(job, match::kGameDataFile, {reinterpret_cast<const uint8_t*>(file.data()), file.size()});
 }
 

@@ -1,0 +1,133 @@
+// Picking up a loose ball: where the ball will be, whether a scoop is allowed against a blocker or a teammate
+// already on it, the approach to the ball, and the start of the scoop itself.
+#include "match/assign/player_routines.h"
+
+#include "core/math/angle.h"
+#include "match/assign/steer_requests.h"
+#include "match/engine/block_state.h"
+#include "match/engine/contest_factors.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/world/ball/ball.h"
+#include "pending/match_assign.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace match {
+namespace {
+
+constexpr int32_t kBallDead = 5;
+constexpr int32_t kSubStateLooseAfterPlay = 6;
+constexpr uint16_t kAnimScoop = 48;
+constexpr uint32_t kFlagAnimEnded = 0x4;
+constexpr int8_t kSafetyResult = -2;
+constexpr float kFieldHalfWidth = 26.666666f;
+constexpr float kFieldHalfLength = 60.0f;
+
+bool OnOffense(const FieldPlayer& player)
+{
+    return static_cast<int32_t>(player.team) == ScrimOffenseSide();
+}
+
+}  // namespace
+
+void BallAheadPosition(Vec3& out, const BallRecord& ball, float time)
+{
+    out = {ball.position.x + ball.velocity.x * time, ball.position.y + ball.velocity.y * time,
+           ball.position.z + ball.velocity.z * time};
+}
+
+bool ScoopAllowedAgainstBlock(const BallRecord& ball, FieldPlayer& player)
+{
+    const float dx = ball.position.x - player.position.x;
+    const float dy = ball.position.y - player.position.y;
+    if (dx * dx + dy * dy <= 1.0f)
+        return false;
+    float distance = 0;
+    const FieldPlayer* opponent =
+        NearestPlayerAhead(player, player.team == 0 ? 1 : 0, 0, kPlayersPerSide, core::kQuarterTurn, distance, false);
+    if (opponent == nullptr || distance >= 3.0f)
+        return false;
+    return pending::BlockingContestWon(player, *opponent);
+}
+
+bool NoOtherScooper(const BallRecord& ball, FieldPlayer& player)
+{
+    int32_t sub = 0;
+    const int32_t state = BallGetState(&ball, &sub);
+    if (state != kBallDead || sub != kSubStateLooseAfterPlay || OnOffense(player))
+        return true;
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* mate = PlayerRecordAt(player.team, index);
+        if (mate != nullptr && mate != &player && anim::AnimLayersPendingAnim(mate->layers) == kAnimScoop)
+            return false;
+    }
+    return true;
+}
+
+bool PickupAllowed(FieldPlayer& player, const PickupPlan&)
+{
+    const BallRecord* ball = CurrentBall();
+    if (ball == nullptr)
+        return true;
+    if (!OnOffense(player))
+        return NoOtherScooper(*ball, player);
+    int32_t sub = 0;
+    (void)BallGetState(ball, &sub);
+    if (sub == kSubStateLooseAfterPlay && ScrimLastResultKind() != kSafetyResult)
+        return ScrimFlag(11);
+    return true;
+}
+
+void PickupApproach(PickupPlan& plan, Vec2 target, FieldPlayer& player)
+{
+    target.x = std::clamp(target.x, -kFieldHalfWidth, kFieldHalfWidth);
+    target.y = std::clamp(target.y, -kFieldHalfLength, kFieldHalfLength);
+    const float dx = target.x - player.position.x;
+    const float dy = target.y - player.position.y;
+    const float c = std::hypot(dx, dy);
+    plan.direction = core::AngleAtan2(dy, dx) & core::kAngleMask;
+    if (PickupAllowed(player, plan)) {
+        plan.speed = 0.8f;
+        if (c <= 3.0f)
+            plan.speed = std::max(c / 3.0f * 0.8f, 0.46f);
+        if (c <= 0.75f) {
+            plan.speed = 0;
+            player.speed = 0;
+        }
+        return;
+    }
+    plan.speed = 0.46f;
+    if (c < 15.0f && c >= 10.0f) {
+        plan.speed = 0;
+    } else if (c < 10.0f) {
+        plan.speed = 0.46f;
+        plan.direction = (plan.direction + core::kHalfTurn) & core::kAngleMask;
+    }
+}
+
+uint16_t StartScoop(FieldPlayer& player, PickupPlan& plan, uint8_t link0, uint8_t link1, uint8_t link2)
+{
+    constexpr uint16_t kNoTrack = 0xFFFF;
+    if (CurrentPlayPhase() != PlayPhase::GameEnd) {
+        const int32_t state = player.engagement.state;
+        if (state == 4 || state == 5 || state == 6 || state > 7)
+            return kNoTrack;
+    }
+    if (OnOffense(player)) {
+        pending::ReleaseEngagement(player);
+    } else if (FieldPlayer* partner = AsPlayer(EntityFromHandle(player.engagement.opponent))) {
+        pending::ReleaseEngagement(*partner);
+    }
+    player.links = {link0, link1, link2, 0xFF};
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kAnimScoop, 1.0f, &player);
+    plan.started = 1;
+    RequestSteerMode(player, 0);
+    player.flags &= ~kFlagAnimEnded;
+    player.posture = 1;
+    return anim::AnimTrackFind(player.trackList, player.Tracks(), kAnimScoop, 0);
+}
+
+}  // namespace match
