@@ -57,6 +57,7 @@ std::string OwnerName(TeamId team)
 {
     std::string first;
     std::string last;
+    // A line only: an owner who can't be read is told without his name.
     (void)DbExec("select CRFN into ?, CRLN into ? from OWNR where TGID = ?"_q, &first, &last, team);
     return first + " " + last;
 }
@@ -82,6 +83,7 @@ DbResult StaffTrustMail(TeamId team)
 std::string TeamName(TeamId team)
 {
     std::string name;
+    // A line only: a team that can't be read is told without its name.
     (void)DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team);
     return name;
 }

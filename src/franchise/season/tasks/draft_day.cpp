@@ -66,6 +66,7 @@ DraftDayModule& Module()
 int32_t TeamCount()
 {
     int32_t teams = 0;
+    // No teams to count is no draft to run: the day's picks then stop at once, and the rounds divide by one.
     (void)DbExec("select count(*) into ? from TEAM where TGID <= ?"_q, &teams, kLastLeagueTeam);
     return teams;
 }
@@ -404,6 +405,7 @@ std::string DraftDayTask::PickLine(PlayerId player) const
     std::string first;
     std::string last;
     Position position{};
+    // A line only: a player who can't be read is told without his name.
     (void)DbExec("select PFNA into ?, PLNA into ?, PPOS into ? from PLAY where PGID = ?"_q, &first, &last, &position,
                  player);
     return FillText(textId, {{"PLAYERNAME", first + " " + last}, {"POSITION", std::string(PosAbbrev(position))}});
@@ -554,6 +556,7 @@ int32_t DraftCurrentRound()
 int32_t DraftPoolCount()
 {
     int32_t pool = 0;
+    // A pool that can't be counted has nobody left in it, as after the draft.
     (void)DbExec("select count(*) into ? from DRPL where DRTM = ?"_q, &pool, kUndrafted);
     return pool;
 }
@@ -569,6 +572,7 @@ int32_t DraftCityOnClock()
 TeamId DraftTeamOnClock(int32_t pickOffset)
 {
     TeamId team = kNoTeam;
+    // Without the draft's tables nobody is on the clock.
     if (pickOffset == 0) {
         (void)DbExec("select TGID into ? from DRIN"_q, &team);
         return team;
@@ -580,6 +584,7 @@ TeamId DraftTeamOnClock(int32_t pickOffset)
 int32_t DraftCurrentPick()
 {
     int32_t pick = 0;
+    // A draft that has not been opened stands before its first pick.
     (void)DbExec("select DPNM into ? from DRIN"_q, &pick);
     return pick;
 }

@@ -78,6 +78,7 @@ std::string TeamNameOf(TeamId team)
     if (team >= kFirstSpecialTeam)
         return "GAME";
     std::string name;
+    // A notice only: a team that can't be read is told without its name.
     (void)DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team);
     return name;
 }
