@@ -1,5 +1,7 @@
 // The user's mail on the real engine: dense slots, expiry, a full inbox, templates filled in, and the dates shown.
 #include "core/random/random_streams.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/office/mail/mail_hooks.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/office/mail/message_text.h"
 #include "franchise/records/news/text_fields.h"
@@ -177,6 +179,43 @@ TEST_F(MailOnTheStarterLeague, ASendDrawsItsVariantFromTheGameStream)
     const int32_t text = DbValueOr(-1, "select EMID from MAIL where SLOT = 0"_q);
     EXPECT_TRUE(DbExists("select * from ETPL where EMTP = ? and EMID = ?"_q, MailType::CreationNotice, text)) << text;
     FranSetOpenMode(FranOpenMode::Closed);
+}
+
+// The user hears of his own offer sheets only: one that another team outbid or the player's team matched, and one
+// that the player signed, which also clears the player's scouting blur.
+TEST_F(MailOnTheStarterLeague, TheUsersOfferSheetsSendTheirMail)
+{
+    FranSetOpenMode(FranOpenMode::Resume);
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheFirstTeam());
+    const TeamId user = FranUserTeamId();
+    PlayerId player = kNoPlayer;
+    int32_t agent = 0;
+    ASSERT_EQ(DbExec("select PGID into ?, AGID into ? from PLAY where TGID != ?"_q, &player, &agent, user),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set SCRG = 5 where PGID = ?"_q, player), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into RFPL set PGID = ?, FABD = ?"_q, player, user), DbResult::Ok);
+    const auto mailOf = [](int32_t slot) { return DbValueOr(-1, "select EMID from MAIL where SLOT = ?"_q, slot); };
+    const auto isType = [](int32_t text, MailType type) {
+        return DbExists("select * from ETPL where EMTP = ? and EMID = ?"_q, type, text);
+    };
+
+    ASSERT_EQ(OnContractEvent(player, user, OfferStatus::TooLow), DbResult::Ok);
+    EXPECT_EQ(MailInbox::Count(), 0) << "an answer to the sheet itself is no news";
+    ASSERT_EQ(OnContractEvent(player, user, OfferStatus::OutbidByOther), DbResult::Ok);
+    ASSERT_EQ(MailInbox::Count(), 1);
+    EXPECT_TRUE(isType(mailOf(0), MailType::OfferSheetMatched));
+    EXPECT_EQ(DbValueOr(-1, "select EMP2 from MAIL where SLOT = 0"_q), agent);
+    ASSERT_EQ(OnContractEvent(player, user, OfferStatus::Signed), DbResult::Ok);
+    ASSERT_EQ(MailInbox::Count(), 2);
+    EXPECT_TRUE(isType(mailOf(1), MailType::OfferSheetSigned));
+    EXPECT_EQ(DbValueOr(-1, "select EMP1 from MAIL where SLOT = 1"_q), player);
+    EXPECT_EQ(DbValueOr(-1, "select SCRG from PLAY where PGID = ?"_q, player), 0);
+
+    ASSERT_EQ(DbExec("update RFPL set FABD = ? where PGID = ?"_q, kNoTeam, player), DbResult::Ok);
+    ASSERT_EQ(OnContractEvent(player, user, OfferStatus::Signed), DbResult::Ok);
+    EXPECT_EQ(MailInbox::Count(), 2) << "another team's sheet sends the user nothing";
+    FranSetOpenMode(FranOpenMode::Closed);
+    FranUserSkivorReset();
 }
 
 // Each year's clock starts again, so a mail kept from last year has a slot later than now.
