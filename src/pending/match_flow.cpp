@@ -20,6 +20,8 @@ void HudInterruptHide(int32_t) {}
 
 void HudRefresh() {}
 
+void AiTimeoutNotice(int32_t, int32_t) {}
+
 void MatchSoundEvent(int32_t) {}
 
 void MatchSoundEventValue(int32_t, int32_t) {}

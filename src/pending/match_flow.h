@@ -23,6 +23,9 @@ void ExchangeClockFlag(bool on);
 void HudInterruptShow(int32_t interrupt, int32_t side);
 void HudInterruptHide(int32_t interrupt);
 void HudRefresh();
+/// A side that no controller plays learns of a timeout for its computer coach (flag 1: the stoppage has begun); the
+/// coach's own reaction to it is not built yet.
+void AiTimeoutNotice(int32_t side, int32_t flag);
 /// A sound event of the match; there is no match sound yet.
 void MatchSoundEvent(int32_t event);
 

@@ -73,7 +73,7 @@ TEST_F(MatchModules, TheStateModulesRegisterTheirBlocksInTheOfficesGroup)
     EXPECT_EQ(match::PlaybookTrailerValue(), -1) << "the playbook block is reset";
     EXPECT_TRUE(match::ClockBlockExists());
     EXPECT_TRUE(match::AssJoyRegistered());
-    EXPECT_EQ(match::ClockTimerCount(match::ClockTimer::GameClock), match::kModuleQuarterLength);
+    EXPECT_EQ(match::ClockTimerCount(match::ClockTimer::GameClock), match::ClockModuleQuarterLength());
     EXPECT_EQ(core::TickClockElapsed(), 0u);
     core::TickClockAddTime(3);
     EXPECT_EQ(core::TickClockStep(), 1) << "the tick clock hands out one tick a step";

@@ -45,6 +45,8 @@ using namespace core::literals;
 constexpr core::FourCc kRunoffTag = "clkr"_cc;
 /// Option 4 of the option cache: an expired play clock is a delay foul.
 constexpr int32_t kPlayClockOption = 4;
+/// Option 0 of the option cache: the quarter length OQLN.
+constexpr int32_t kQuarterLengthOption = 0;
 constexpr int32_t kDelayOfGame = 1;
 constexpr int32_t kTwoMinutes = 120;
 constexpr int32_t kFiveMinutes = 300;
@@ -134,10 +136,11 @@ FieldPlayer* DelayFouler()
     return quarterback != nullptr ? quarterback : PlayerRecordAt(side, 0);
 }
 
-void PlayClockOut()
+/// Answers the result bits as they stand after the play clock's expiry: a late run-off counts the clock again.
+int32_t PlayClockOut(int32_t result)
 {
     if (KickPlay())
-        return;
+        return result;
     if (ClockQuarter() != kQuarterGameOver && ScrimDown() != kDownKickOff)
         CallPenalty(DelayFouler(), kDelayOfGame, nullptr, 1.0f);
     Clear(RunoffBit::TimeoutCalled);
@@ -148,8 +151,9 @@ void PlayClockOut()
     if (GameClockSeconds() <= kLateRunoffLimit && trails && ClockTimeoutsLeft(offense) == 0 &&
         ScrimDown() != kDownTry && ScrimBallSpot().y <= kLateRunoffSpotY) {
         ClockTakeSeconds(ClockTimer::GameClock, kLateRunoffSeconds);
-        ClockAdvance(0);
+        return ClockAdvance(0);
     }
+    return result;
 }
 
 void GameClockOut()
@@ -211,6 +215,11 @@ int32_t QuarterLengthFromOption(int32_t oqln)
     return (std::max(oqln, 0) + 1) * kSecondsPerMinute;
 }
 
+int32_t ClockModuleQuarterLength()
+{
+    return QuarterLengthFromOption(OptgReady() ? OptgGet(kQuarterLengthOption) : kDefaultQuarterOption);
+}
+
 int32_t ClockSecondsLeftInRegulation()
 {
     const int32_t quarter = ClockQuarter();
@@ -258,8 +267,8 @@ void ClockTick(float steps)
         result = ClockAdvance(whole);
     ClockLowerStoppage(whole);
     if ((result & kClockPlayOut) != 0)
-        PlayClockOut();
-    if ((ClockResultFlags() & kClockGameOut) != 0)
+        result = PlayClockOut(result);
+    if ((result & kClockGameOut) != 0)
         GameClockOut();
     TwoMinuteWarning();
 }
@@ -465,6 +474,9 @@ bool TimeoutStart()
             rules.block->timeoutCalled[static_cast<size_t>(side)] = 1;
         ok = (side == 0 || side == 1) && CallTimeout(side);
         rules.block->caller = kNoEntity;
+        // A linked match holds the stoppage back while the peer has not caught up with a refused timeout.
+        if (!ok && pending::MatchNetworkWaitingForPeer())
+            return false;
     }
     if (rules.block != nullptr)
         rules.block->stoppage = kTimeoutStoppageSteps;
@@ -480,6 +492,9 @@ bool TimeoutStart()
     Clear(RunoffBit::LateRestart);
     PlayCallClearHurryAllowed();
     FatigueRecoverAll(FatigueRecovery::Review);
+    for (int32_t side = 0; side < 2; ++side)
+        if (!pending::SideHasController(side))
+            pending::AiTimeoutNotice(side, 1);
     return ok;
 }
 

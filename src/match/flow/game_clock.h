@@ -185,5 +185,10 @@ void ClockTakeSeconds(ClockTimer timer, int32_t seconds);
 
 /// The clock module's quarter length from the game option OQLN (minutes less one): (OQLN + 1) x 60 seconds.
 [[nodiscard]] int32_t QuarterLengthFromOption(int32_t oqln);
+/// The game option's default, a quarter of 15 minutes.
+inline constexpr int32_t kDefaultQuarterOption = 14;
+/// The quarter length the clock module starts the clock with: the game option as the option cache holds it, or the
+/// option's default before the cache is filled.
+[[nodiscard]] int32_t ClockModuleQuarterLength();
 
 }  // namespace match

@@ -55,7 +55,7 @@ void StartViewFocus()
 
 void StartGameClock()
 {
-    if (match::ClockInit(match::kModuleQuarterLength, match::kModuleClockTick) == nullptr)
+    if (match::ClockInit(match::ClockModuleQuarterLength(), match::kModuleClockTick) == nullptr)
         NoteUnregistered("'clck'");
 }
 

@@ -2,6 +2,8 @@
 // warning, a timeout's stoppage, the end of regulation with a tie, and the quarter length of the game option.
 #include "match/flow/live_play.h"
 
+#include "match/setup/game_options.h"
+
 #include "match_fixture.h"
 
 namespace match {
@@ -36,7 +38,9 @@ TEST_F(GameClockRules, ThreeSecondsAre180StepsLiveAnd201BetweenPlays)
     // The second under way ends after its full tick; the next two last 67 steps each.
     Frames(30);
     EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 596);
-    Frames(67);
+    ClockTick(133);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 595) << "two seconds of 60 steps would have passed";
+    ClockTick(1);
     EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 594);
 }
 
@@ -44,7 +48,19 @@ TEST_F(GameClockRules, TheQuarterLengthComesFromTheGameOption)
 {
     EXPECT_EQ(QuarterLengthFromOption(14), 900);
     EXPECT_EQ(QuarterLengthFromOption(0), 60);
+    // The clock module reads the option cache once it is filled, and the option's default before.
+    OptgTableBuild();
+    OptgSet(0, 4);
+    EXPECT_EQ(ClockModuleQuarterLength(), 300);
+    OptgReadyClear();
+    EXPECT_EQ(ClockModuleQuarterLength(), 900);
+    // A quarter of the option's length reaches the two-minute warning, which a 120-second quarter starts inside of.
     EXPECT_EQ(ClockTimerLength(ClockTimer::GameClock), 900);
+    ClockSetQuarter(1);
+    InPhase(PlayPhase::PostPlay);
+    QuarterChange();
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 900);
+    EXPECT_FALSE(ClockRunoffHas(RunoffBit::WarningGiven)) << "the second quarter's warning is still to come";
 }
 
 TEST_F(GameClockRules, TheTwoMinuteWarningComesOnceAHalf)
@@ -188,6 +204,26 @@ TEST_F(QuarterEnds, TheFourthQuarterRunningOutWithALeadEndsTheGame)
     for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::GameEnd; ++frame)
         (void)UpdatePlayPhaseFrame(2);
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::None) << "the game's end tears the match down";
+}
+
+TEST_F(QuarterEnds, ATiedFourthQuarterRunningOutGoesThroughItsBreakToOvertime)
+{
+    ClockSetQuarter(4);
+    ScrimSetScore(0, 10, ScoreNotify::No);
+    ScrimSetScore(1, 10, ScoreNotify::No);
+    ClockSetTimer(ClockTimer::GameClock, 0);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    for (int32_t frame = 0; frame < 200 && CurrentPlayPhase() == PlayPhase::PostPlay; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+    EXPECT_EQ(ClockQuarter(), kQuarterOvertime);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), ClockTimerLength(ClockTimer::GameClock));
+    for (int32_t frame = 0; frame < 3000 && CurrentPlayPhase() == PlayPhase::Break; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::OvertimeSetup) << "overtime starts with its own toss and kick-off";
 }
 
 }  // namespace
