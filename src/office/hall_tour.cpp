@@ -291,10 +291,13 @@ void GoTo(int32_t stop)
     (void)Room().GoToCameraStop(stop, false);
 }
 
+// A question offers NO and YES; a notice only says why the way is closed, with one button to close it.
+constexpr std::string_view kNoticeButton = "GN05";
+
 void Ask(Dialog dialog, std::string_view title, std::string_view text)
 {
     hall.dialog = dialog;
-    OfficePopup(title, text, {}, HallDialogAnswer);
+    OfficePopup(title, text, dialog == Dialog::Notice ? kNoticeButton : std::string_view{}, HallDialogAnswer);
 }
 
 void Step(int32_t delta)

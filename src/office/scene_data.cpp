@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 
 namespace office {
@@ -222,7 +223,12 @@ bool LocatorNameEquals(std::string_view a, std::string_view b)
 
 int32_t DegreesToBinaryAngle(float degrees)
 {
-    return static_cast<int32_t>(degrees * kBinaryAnglePerDegree) & kBinaryAngleMask;
+    // A heading comes from a data file: whole turns are taken off first, so that no stored value (however large,
+    // or not a number at all) is converted outside the range of the integer.
+    constexpr float kDegreesPerTurn = 360.0f;
+    if (!std::isfinite(degrees))
+        return 0;
+    return static_cast<int32_t>(std::fmod(degrees, kDegreesPerTurn) * kBinaryAnglePerDegree) & kBinaryAngleMask;
 }
 
 bool SceneListFromImage(SceneList& out, const render::ModelImage& image, uint32_t extra)

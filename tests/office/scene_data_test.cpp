@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -175,6 +176,14 @@ TEST_F(LocatorTest, LocatorsTurnTheFilesUpAxisIntoTheGamesAndKeepExtraEntriesEmp
     EXPECT_EQ(OfficeFindEntry(list, "sofa"), nullptr);
     SceneList none;
     EXPECT_EQ(OfficeFindEntry(none, "sofa"), nullptr);
+}
+
+// A damaged file's heading gives a heading of the turn, not an undefined conversion.
+TEST(SceneList, HeadingsFarOutOfRangeOrNotANumberStayWithinTheTurn)
+{
+    EXPECT_EQ(DegreesToBinaryAngle(90.0f + 360.0f * 1000.0f), 0x400000);
+    EXPECT_EQ(DegreesToBinaryAngle(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(DegreesToBinaryAngle(std::numeric_limits<float>::infinity()), 0);
 }
 
 TEST_F(LocatorTest, AnImageWithoutLocatorsOrWithTooManyGivesAnEmptyRoom)

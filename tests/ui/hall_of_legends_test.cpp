@@ -37,6 +37,7 @@ struct HallLog {
     std::vector<std::pair<int32_t, int32_t>> screens;  // screen, level
     std::vector<int32_t> closed;
     std::vector<std::string> popups;
+    std::string popupButton;  ///< the last popup's own button; none for a question
     std::vector<uint32_t> environments;
     office::PopupAnswer answer = nullptr;
 };
@@ -61,8 +62,10 @@ protected:
         office::OfficeSetHallHooks(hooks);
         office::OfficeScreenHooks screens;
         screens.closeLevel = [](int32_t level) { hl.closed.push_back(level); };
-        screens.popup = [](std::string_view title, std::string_view text, std::string_view, office::PopupAnswer a) {
+        screens.popup = [](std::string_view title, std::string_view text, std::string_view button,
+                           office::PopupAnswer a) {
             hl.popups.push_back(std::string(title) + "/" + std::string(text));
+            hl.popupButton = button;
             hl.answer = a;
         };
         office::OfficeSetScreenHooks(screens);
@@ -245,6 +248,7 @@ TEST_F(HallOfLegendsTest, TheWalkGoesAlongTheCasesToTheStatusAndItsPagesAndBack)
     hl.levelShown = true;
     office::HallTourAction(kEscape, 1.0f);
     ASSERT_EQ(hl.popups, std::vector<std::string>{"00TU/HL60"});
+    EXPECT_EQ(hl.popupButton, "") << "leaving is a yes/no question";
     hl.answer(0);
     EXPECT_EQ(office::HallTourState(), HallState::Browsing);
     office::HallTourAction(kBack, 1.0f);
@@ -287,6 +291,7 @@ TEST_F(HallOfLegendsTest, AtTheCareersEndTheHallWaitsForTheEndsScreenAndCannotBe
     EXPECT_TRUE(hl.popups.empty()) << "no question about leaving";
     office::HallTourAction(kLeave, 1.0f);
     EXPECT_EQ(hl.popups, std::vector<std::string>{"HL55/PN13"});
+    EXPECT_EQ(hl.popupButton, "GN05") << "a notice has one button of its own";
     office::HallTourLeave();
 
     // While the end's screen cannot come up the hall hands over to it, asks it once to tell when it is through,
