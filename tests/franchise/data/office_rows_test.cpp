@@ -101,6 +101,41 @@ TEST_F(FranchiseTest, DepthChartsScoutingListsAndCareerSpans)
     EXPECT_EQ(FranPlayerSeasonLine(starter, 60), SeasonLine{});
 }
 
+TEST_F(FranchiseTest, RatingAdjustmentsAreReadAsSignedBytesFromTheirDataFile)
+{
+    ASSERT_FALSE(DbTableExists("DYAB"_cc));
+    ASSERT_EQ(DbLoadTable("DYAB"_cc, DataFile::Stream), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from DYAB where DYAE = 200"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into DYAB set DYAE = 200, DY01 = -3, DY02 = 5, DY17 = -128, DY32 = 127"_q), DbResult::Ok);
+    {
+        DyabRow adjustments;
+        adjustments.OpenAll();
+        ASSERT_EQ(adjustments.Result(), DbResult::Ok);
+        std::array<int8_t, DyabRow::kChanges> changes{};
+        ASSERT_TRUE(adjustments.Read(200, changes.data()));
+        std::array<int8_t, DyabRow::kChanges> expected{};
+        expected[0] = -3;
+        expected[1] = 5;
+        expected[16] = -128;
+        expected[31] = 127;
+        EXPECT_EQ(changes, expected);
+        // Without the event's row, or with nowhere to write, nothing is written.
+        changes.fill(9);
+        EXPECT_FALSE(adjustments.Read(201, changes.data()));
+        EXPECT_FALSE(adjustments.Read(200, nullptr));
+        EXPECT_EQ(changes, (std::array<int8_t, DyabRow::kChanges>{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,
+                                                                  9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+    }
+    // The last reader to close gives the table up; opening it again loads it afresh from the data file.
+    EXPECT_FALSE(DbTableExists("DYAB"_cc));
+    DyabRow reloaded;
+    reloaded.OpenAll();
+    ASSERT_EQ(reloaded.Result(), DbResult::Ok);
+    EXPECT_TRUE(DbTableExists("DYAB"_cc));
+    std::array<int8_t, DyabRow::kChanges> changes{};
+    EXPECT_FALSE(reloaded.Read(200, changes.data()));
+}
+
 TEST_F(FranchiseTest, GarmentsOfTheCatalogueAndTheOfficesSmallTables)
 {
     const std::optional<SkivorGoal> suit = FranGoalByKey(20);

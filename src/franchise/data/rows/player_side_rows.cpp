@@ -16,6 +16,12 @@ constexpr std::array<FourCc, 24> kSeasonLineFields{
     "scca"_cc, "scya"_cc, "scyc"_cc, "sctd"_cc, "scdr"_cc, "scrL"_cc, FourCc::None, "suat"_cc,
     "suya"_cc, "sutd"_cc, "sufu"_cc, "sulN"_cc, "subt"_cc, "su2y"_cc, "suyh"_cc,    FourCc::None};
 
+constexpr std::array<FourCc, DyabRow::kChanges> kRatingChangeFields{
+    "DY01"_cc, "DY02"_cc, "DY03"_cc, "DY04"_cc, "DY05"_cc, "DY06"_cc, "DY07"_cc, "DY08"_cc,
+    "DY09"_cc, "DY10"_cc, "DY11"_cc, "DY12"_cc, "DY13"_cc, "DY14"_cc, "DY15"_cc, "DY16"_cc,
+    "DY17"_cc, "DY18"_cc, "DY19"_cc, "DY20"_cc, "DY21"_cc, "DY22"_cc, "DY23"_cc, "DY24"_cc,
+    "DY25"_cc, "DY26"_cc, "DY27"_cc, "DY28"_cc, "DY29"_cc, "DY30"_cc, "DY31"_cc, "DY32"_cc};
+
 DbOrder OrderBy(FourCc field)
 {
     if (field == FourCc::None)
@@ -106,6 +112,20 @@ DbResult FranPlaybookMastery(int32_t playbook, int32_t& seasons)
 DbResult FranSetPlaybookMastery(int32_t playbook, int32_t seasons)
 {
     return DbExec("update PBOT set BOOT = ? where PLID = ?"_q, static_cast<uint8_t>(seasons), playbook);
+}
+
+void DyabRow::OpenAll()
+{
+    OpenOnDemand("DYAB"_cc, DataFile::Stream, {"DYAE"_cc});
+}
+
+bool DyabRow::Read(int32_t event, int8_t* out)
+{
+    if (out == nullptr || !IsOpen() || !Find("DYAE"_cc, event))
+        return false;
+    for (size_t i = 0; i < kChanges; ++i)
+        out[i] = static_cast<int8_t>(GetIntSigned(kRatingChangeFields[i]));
+    return true;
 }
 
 SeasonLine FranPlayerSeasonLine(PlayerId player, int32_t season)

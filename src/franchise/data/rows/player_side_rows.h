@@ -43,6 +43,19 @@ inline constexpr int32_t kNoSpan = 7;
 DbResult FranPlaybookMastery(int32_t playbook, int32_t& seasons);
 DbResult FranSetPlaybookMastery(int32_t playbook, int32_t seasons);
 
+/// How a player's in-game ratings change at each rating event of a play (DYAB, from the stream data file). The table
+/// is loaded when it is opened and given up when the last row object reading it closes.
+class DyabRow : public TableRow {
+public:
+    static constexpr size_t kChanges = 32;
+
+    /// Loads DYAB when it is absent and opens it keyed by the event.
+    void OpenAll();
+    /// DY01..DY32 of the event's row, in that order; out is left as it is without the row or when it is null, and
+    /// false then tells the caller that nothing was read.
+    bool Read(int32_t event, int8_t* out);
+};
+
 /// A season's passing, receiving and rushing line, each group ending with a 0; all zero without a row.
 using SeasonLine = std::array<int32_t, 24>;
 [[nodiscard]] SeasonLine FranPlayerSeasonLine(PlayerId player, int32_t season);
