@@ -101,6 +101,40 @@ TEST_F(FranchiseTest, DepthChartsScoutingListsAndCareerSpans)
     EXPECT_EQ(FranPlayerSeasonLine(starter, 60), SeasonLine{});
 }
 
+TEST_F(FranchiseTest, ScoutsSentencesComeFromTheHighestBandThatHoldsTheRating)
+{
+    ASSERT_EQ(DbLoadTable("PRCT"_cc, DataFile::Stream), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from PRCT where PPOS = 30"_q), DbResult::Ok);
+    for (const auto& [low, high, sentence] : {std::tuple{0, 50, "LOW"}, {40, 60, "MIDDLE"}, {61, 99, "HIGH"}})
+        ASSERT_EQ(DbExec("insert into PRCT set PPOS = 30, PATT = 44, PCPH = 1, PRMI = ?, PRMA = ?, PRCT = ?"_q, low,
+                         high, sentence),
+                  DbResult::Ok);
+    PrctRow sentences;
+    struct Case {
+        int32_t rating;
+        int32_t phase;
+        int32_t number;
+        const char* text;
+    };
+    for (const Case& c : {Case{44, 1, 39, "LOW"},
+                          {44, 1, 50, "MIDDLE"},
+                          {44, 1, 60, "MIDDLE"},
+                          {44, 1, 99, "HIGH"},
+                          {44, 1, 100, nullptr},
+                          {44, 2, 50, nullptr},
+                          {43, 1, 50, nullptr},
+                          {44, 1, -1, nullptr}}) {
+        std::string text = "none";
+        EXPECT_EQ(sentences.RangeText(30, c.rating, c.phase, c.number, text, 128), c.text != nullptr) << c.number;
+        EXPECT_EQ(text, c.text != nullptr ? c.text : "none") << c.number;
+    }
+    std::string cut;
+    ASSERT_TRUE(sentences.RangeText(30, 44, 1, 70, cut, 2));
+    EXPECT_EQ(cut, "HI");
+    // A position without sentences answers false.
+    EXPECT_FALSE(sentences.RangeText(29, 44, 1, 50, cut, 128));
+}
+
 TEST_F(FranchiseTest, RatingAdjustmentsAreReadAsSignedBytesFromTheirDataFile)
 {
     ASSERT_FALSE(DbTableExists("DYAB"_cc));

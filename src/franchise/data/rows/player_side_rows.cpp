@@ -114,6 +114,37 @@ DbResult FranSetPlaybookMastery(int32_t playbook, int32_t seasons)
     return DbExec("update PBOT set BOOT = ? where PLID = ?"_q, static_cast<uint8_t>(seasons), playbook);
 }
 
+void PrctRow::OpenForPosition(int32_t position)
+{
+    // The table has no field of its own that tells one sentence from another; a band of a rating and phase does.
+    OpenOnDemand("PRCT"_cc, DataFile::Stream, {kSlot, "PATT"_cc, "PCPH"_cc, "PRMI"_cc},
+                 {{"PRMI"_cc, DbDirection::Descending}}, DbCol(kSlot) == position);
+}
+
+bool PrctRow::RangeText(int32_t position, int32_t rating, int32_t phase, int32_t number, std::string& text,
+                        size_t length)
+{
+    if (position != position_) {
+        if (IsOpen())
+            Close();
+        position_ = kNoPosition;
+        OpenForPosition(position);
+        if (!IsOpen() || RowCount() == 0)
+            return false;
+        position_ = position;
+    }
+    const auto value = static_cast<uint32_t>(number);
+    for (bool more = First(); more; more = Next()) {
+        if (GetInt("PATT"_cc) != rating || GetInt("PCPH"_cc) != phase)
+            continue;
+        if (static_cast<uint32_t>(GetInt("PRMI"_cc)) <= value && value <= static_cast<uint32_t>(GetInt("PRMA"_cc))) {
+            text = GetText("PRCT"_cc).substr(0, length);
+            return true;
+        }
+    }
+    return false;
+}
+
 void DyabRow::OpenAll()
 {
     OpenOnDemand("DYAB"_cc, DataFile::Stream, {"DYAE"_cc});

@@ -43,6 +43,21 @@ inline constexpr int32_t kNoSpan = 7;
 DbResult FranPlaybookMastery(int32_t playbook, int32_t& seasons);
 DbResult FranSetPlaybookMastery(int32_t playbook, int32_t seasons);
 
+/// The scouts' sentences of the team summary (PRCT, from the stream data file), walked one position at a time.
+class PrctRow : public TableRow {
+public:
+    static constexpr int32_t kNoPosition = 31;
+
+    /// The position's sentences, the highest band first; the table is loaded while they are open.
+    void OpenForPosition(int32_t position);
+    /// The sentence of the position's first band for the rating and career phase that holds the number, cut to length
+    /// characters; false, with text left as it is, when the position has no sentences or no band holds the number.
+    bool RangeText(int32_t position, int32_t rating, int32_t phase, int32_t number, std::string& text, size_t length);
+
+private:
+    int32_t position_ = kNoPosition;
+};
+
 /// How a player's in-game ratings change at each rating event of a play (DYAB, from the stream data file). The table
 /// is loaded when it is opened and given up when the last row object reading it closes.
 class DyabRow : public TableRow {
