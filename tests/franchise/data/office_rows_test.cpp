@@ -75,6 +75,28 @@ TEST_F(FranchiseTest, PlaybookMasteryFadesEachSeason)
     ASSERT_EQ(FranPtbsClear(), DbResult::Ok);
 }
 
+TEST_F(FranchiseTest, PlaybookRowsAreAddedOnceAndKeepTheLowByteOfTheirSeasons)
+{
+    ASSERT_EQ(FranPbotClear(), DbResult::Ok);
+    PbotRow mastery;
+    EXPECT_EQ(mastery.SetBoot(3), DbResult::Ok);  // nothing is selected, so nothing is written
+    mastery.OpenAll();
+    EXPECT_EQ(mastery.Select(7), 0);
+    EXPECT_EQ(mastery.Boot(), TableRow::kMissing);
+    ASSERT_EQ(mastery.SelectOrAdd(7), DbResult::Ok);
+    ASSERT_EQ(mastery.SelectOrAdd(7), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PBOT"_q), 1);
+    EXPECT_EQ(mastery.Boot(), 0);
+    ASSERT_EQ(mastery.SetBoot(0x105), DbResult::Ok);
+    EXPECT_EQ(mastery.Boot(), 5);
+    EXPECT_EQ(DbValueOr(-1, "select BOOT from PBOT where PLID = 7"_q), 5);
+    int32_t seasons = -1;
+    ASSERT_EQ(FranPlaybookMastery(7, seasons), DbResult::Ok);
+    EXPECT_EQ(seasons, 5);
+    EXPECT_EQ(FranSetPlaybookMastery(8, 2), DbResult::NoRow);
+    EXPECT_EQ(DbCount("select * from PBOT"_q), 1);
+}
+
 TEST_F(FranchiseTest, DepthChartsScoutingListsAndCareerSpans)
 {
     DchtRow chart(4);

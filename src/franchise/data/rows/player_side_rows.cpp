@@ -103,15 +103,64 @@ int32_t FranCareerSpanClass(RosterPosition position, int32_t season)
 DbResult FranPlaybookMastery(int32_t playbook, int32_t& seasons)
 {
     seasons = 0;
-    const DbResult found = DbExec("select BOOT into ? from PBOT where PLID = ?"_q, &seasons, playbook);
-    if (found != DbResult::NoRow)
-        return found;
-    return DbExec("insert into PBOT set PLID = ?, BOOT = 0"_q, playbook);
+    PbotRow mastery;
+    mastery.OpenAll();
+    DB_TRY(mastery.Result());
+    DB_TRY(mastery.SelectOrAdd(playbook));
+    seasons = mastery.Boot();
+    return DbResult::Ok;
 }
 
 DbResult FranSetPlaybookMastery(int32_t playbook, int32_t seasons)
 {
-    return DbExec("update PBOT set BOOT = ? where PLID = ?"_q, static_cast<uint8_t>(seasons), playbook);
+    PbotRow mastery;
+    mastery.OpenAll();
+    DB_TRY(mastery.Result());
+    if (mastery.Select(playbook) == 0)
+        return DbResult::NoRow;
+    return mastery.SetBoot(seasons);
+}
+
+void PbotRow::OpenAll()
+{
+    if (!IsOpen())
+        Open("PBOT"_cc, {"PLID"_cc});
+}
+
+int32_t PbotRow::Select(int32_t playbook)
+{
+    if (!IsOpen() || !Find("PLID"_cc, playbook)) {
+        playbook_ = kMissing;
+        boot_ = kMissing;
+        return 0;
+    }
+    playbook_ = playbook;
+    boot_ = GetInt("BOOT"_cc);
+    return 1;
+}
+
+DbResult PbotRow::SelectOrAdd(int32_t playbook)
+{
+    if (Select(playbook) == 1)
+        return DbResult::Ok;
+    const DbResult added = DbExec("insert into PBOT set PLID = ?, BOOT = 0"_q, playbook);
+    if (added != DbResult::Ok)
+        return added;
+    // The cursor is opened again so that it holds the new row.
+    Close();
+    OpenAll();
+    return Select(playbook) == 1 ? DbResult::Ok : DbResult::NoRow;
+}
+
+DbResult PbotRow::SetBoot(int32_t value)
+{
+    if (!OnRow())
+        return DbResult::Ok;
+    const auto boot = static_cast<uint8_t>(value);
+    const DbResult written = SetInt("BOOT"_cc, boot);
+    if (written == DbResult::Ok)
+        boot_ = boot;
+    return written;
 }
 
 void PrctRow::OpenForPosition(int32_t position)

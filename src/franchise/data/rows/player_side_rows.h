@@ -43,6 +43,24 @@ inline constexpr int32_t kNoSpan = 7;
 DbResult FranPlaybookMastery(int32_t playbook, int32_t& seasons);
 DbResult FranSetPlaybookMastery(int32_t playbook, int32_t seasons);
 
+/// The seasons for which the team is good at each playbook (PBOT), with the last playbook looked up kept at hand.
+class PbotRow : public TableRow {
+public:
+    void OpenAll();
+    /// 1 when the playbook has a row, which the row then stands on; 0, with nothing kept, when it has none.
+    int32_t Select(int32_t playbook);
+    /// Gives the playbook a row with 0 seasons when it has none.
+    DbResult SelectOrAdd(int32_t playbook);
+    /// The seasons of the selected playbook; kMissing when none is selected.
+    [[nodiscard]] int32_t Boot() const { return boot_; }
+    /// Writes the low byte of the value to the selected playbook; nothing without one.
+    DbResult SetBoot(int32_t value);
+
+private:
+    int32_t playbook_ = kMissing;
+    int32_t boot_ = kMissing;
+};
+
 /// The scouts' sentences of the team summary (PRCT, from the stream data file), walked one position at a time.
 class PrctRow : public TableRow {
 public:
