@@ -9,7 +9,7 @@
 
 #include "core/four_cc.h"
 #include "franchise/data/game_state.h"
-#include "franchise/data/on_demand.h"
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/records/stats/game_stats.h"
 #include "match/flow/match_playbooks.h"
 #include "pending/match.h"
@@ -257,26 +257,17 @@ void DrillPlayedCredit()
 
 void RatingEventAdjust(int32_t eventKind, int32_t playerId)
 {
-    using namespace tdb::literals;
     if (ReplayRecorder::IsBusy(CurrentReplayRecorder()))
         return;
-    // The adjustments are loaded from the game's data while they are read; without them nothing changes.
-    const franchise::OnDemandTable adjustments("DYAB"_cc);
-    if (adjustments.Result() != tdb::DbResult::Ok)
-        return;
-    std::array<int32_t, 32> dy{};
-    const tdb::DbResult read = tdb::DbExec(
-        "select DY01 into ?, DY02 into ?, DY03 into ?, DY04 into ?, DY05 into ?, DY06 into ?, DY07 into ?, DY08 into ?, "
-        "DY09 into ?, DY10 into ?, DY11 into ?, DY12 into ?, DY13 into ?, DY14 into ?, DY15 into ?, DY16 into ?, "
-        "DY17 into ?, DY18 into ?, DY19 into ?, DY20 into ?, DY21 into ?, DY22 into ?, DY23 into ?, DY24 into ?, "
-        "DY25 into ?, DY26 into ?, DY27 into ?, DY28 into ?, DY29 into ?, DY30 into ?, DY31 into ?, DY32 into ? "
-        "from DYAB where DYAE = ?"_q,
-        &dy[0], &dy[1], &dy[2], &dy[3], &dy[4], &dy[5], &dy[6], &dy[7], &dy[8], &dy[9], &dy[10], &dy[11], &dy[12],
-        &dy[13], &dy[14], &dy[15], &dy[16], &dy[17], &dy[18], &dy[19], &dy[20], &dy[21], &dy[22], &dy[23], &dy[24],
-        &dy[25], &dy[26], &dy[27], &dy[28], &dy[29], &dy[30], &dy[31], eventKind);
-    // Without the event's row nothing is read, so nothing changes.
-    if (read != tdb::DbResult::Ok)
-        return;
+    // The adjustments are loaded from the game's data while they are read; without them, or without the event's
+    // row, nothing changes.
+    std::array<int8_t, franchise::DyabRow::kChanges> dy{};
+    {
+        franchise::DyabRow adjustments;
+        adjustments.OpenAll();
+        if (!adjustments.Read(eventKind, dy.data()))
+            return;
+    }
     // (rating, DYnn field): the order is kept, as each change may draw a random number. Rating 29 is never changed.
     constexpr std::array<std::pair<int32_t, int32_t>, 32> kOrder = {{
         {0, 1},   {1, 4},   {2, 2},   {3, 3},   {4, 6},   {5, 13},  {6, 11},  {7, 17},  {8, 31},  {9, 30},  {10, 12},

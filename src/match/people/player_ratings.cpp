@@ -2,6 +2,7 @@
 
 #include "core/random/random_streams.h"
 #include "franchise/data/game_state.h"
+#include "franchise/data/rows/player_side_rows.h"
 #include "match/engine/skill_levels.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
@@ -79,9 +80,10 @@ int32_t PlaybookBonus(int32_t side)
                                                  &playbook, TeamDbTeamId(SideToTeamIndex(side)));
     if (found != DbResult::Ok)
         return 0;
-    int32_t bonus = 0;
-    (void)tdb::DbExec("select BOOT into ? from PBOT where PLID = ?"_q, &bonus, playbook);
-    return bonus;
+    // A playbook that the team has never been good at gives no bonus.
+    franchise::PbotRow mastery;
+    mastery.OpenAll();
+    return mastery.Select(playbook) == 1 ? mastery.Boot() : 0;
 }
 
 struct RatingsState {

@@ -9,6 +9,7 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/personnel/players/attributes.h"
@@ -40,6 +41,7 @@ constexpr size_t kNameLimit = 18;
 constexpr size_t kDraftNameLimit = 24;
 constexpr size_t kPositionLimit = 30;
 constexpr size_t kReportLimit = 2055;
+constexpr size_t kSentenceLimit = 128;  // as long as a sentence of the table may be
 constexpr int32_t kOverallRating = 44;
 constexpr franchise::Slot kDraftModeSpan = 336;  ///< a week of half hours
 constexpr franchise::Milestone kCombineEnd = franchise::Milestone::CombineEnd;
@@ -371,9 +373,7 @@ std::string SummaryName(std::string_view first, std::string_view last)
 
 std::string ScoutingReport(PlayerId player)
 {
-    const franchise::OnDemandTable sentences("PRCT"_cc);
-    if (sentences.Result() != tdb::DbResult::Ok)
-        return {};
+    franchise::PrctRow sentences;
     const franchise::PlayRow players;
     const int32_t position = static_cast<int32_t>(players.Position(player));
     const int32_t phase = players.Field(player, "PCPH"_cc);
@@ -386,9 +386,7 @@ std::string ScoutingReport(PlayerId player)
                                      ? players.HighOverall(player, viewer)
                                      : players.HighAttribute(static_cast<Attribute>(rating), player, viewer);
         std::string sentence;
-        if (tdb::DbExec("select PRCT into ? from PRCT where PPOS = ? and PATT = ? and PCPH = ? and PRMI <= ? and "
-                        "PRMA >= ?"_q,
-                        &sentence, position, rating, phase, standing, standing) != tdb::DbResult::Ok)
+        if (!sentences.RangeText(position, rating, phase, standing, sentence, kSentenceLimit))
             continue;  // a rating without a sentence adds nothing
         report += FillSentence(sentence, first, last) + "  ";
     }

@@ -75,6 +75,28 @@ TEST_F(FranchiseTest, PlaybookMasteryFadesEachSeason)
     ASSERT_EQ(FranPtbsClear(), DbResult::Ok);
 }
 
+TEST_F(FranchiseTest, PlaybookRowsAreAddedOnceAndKeepTheLowByteOfTheirSeasons)
+{
+    ASSERT_EQ(FranPbotClear(), DbResult::Ok);
+    PbotRow mastery;
+    EXPECT_EQ(mastery.SetBoot(3), DbResult::Ok);  // nothing is selected, so nothing is written
+    mastery.OpenAll();
+    EXPECT_EQ(mastery.Select(7), 0);
+    EXPECT_EQ(mastery.Boot(), TableRow::kMissing);
+    ASSERT_EQ(mastery.SelectOrAdd(7), DbResult::Ok);
+    ASSERT_EQ(mastery.SelectOrAdd(7), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PBOT"_q), 1);
+    EXPECT_EQ(mastery.Boot(), 0);
+    ASSERT_EQ(mastery.SetBoot(0x105), DbResult::Ok);
+    EXPECT_EQ(mastery.Boot(), 5);
+    EXPECT_EQ(DbValueOr(-1, "select BOOT from PBOT where PLID = 7"_q), 5);
+    int32_t seasons = -1;
+    ASSERT_EQ(FranPlaybookMastery(7, seasons), DbResult::Ok);
+    EXPECT_EQ(seasons, 5);
+    EXPECT_EQ(FranSetPlaybookMastery(8, 2), DbResult::NoRow);
+    EXPECT_EQ(DbCount("select * from PBOT"_q), 1);
+}
+
 TEST_F(FranchiseTest, DepthChartsScoutingListsAndCareerSpans)
 {
     DchtRow chart(4);
@@ -99,6 +121,75 @@ TEST_F(FranchiseTest, DepthChartsScoutingListsAndCareerSpans)
     EXPECT_EQ(FranCareerSpanClass(RosterPosition::QB, 4), 1);
     EXPECT_EQ(FranCareerSpanClass(RosterPosition::QB, 5), 2);
     EXPECT_EQ(FranPlayerSeasonLine(starter, 60), SeasonLine{});
+}
+
+TEST_F(FranchiseTest, ScoutsSentencesComeFromTheHighestBandThatHoldsTheRating)
+{
+    ASSERT_EQ(DbLoadTable("PRCT"_cc, DataFile::Stream), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from PRCT where PPOS = 30"_q), DbResult::Ok);
+    for (const auto& [low, high, sentence] : {std::tuple{0, 50, "LOW"}, {40, 60, "MIDDLE"}, {61, 99, "HIGH"}})
+        ASSERT_EQ(DbExec("insert into PRCT set PPOS = 30, PATT = 44, PCPH = 1, PRMI = ?, PRMA = ?, PRCT = ?"_q, low,
+                         high, sentence),
+                  DbResult::Ok);
+    PrctRow sentences;
+    struct Case {
+        int32_t rating;
+        int32_t phase;
+        int32_t number;
+        const char* text;
+    };
+    for (const Case& c : {Case{44, 1, 39, "LOW"},
+                          {44, 1, 50, "MIDDLE"},
+                          {44, 1, 60, "MIDDLE"},
+                          {44, 1, 99, "HIGH"},
+                          {44, 1, 100, nullptr},
+                          {44, 2, 50, nullptr},
+                          {43, 1, 50, nullptr},
+                          {44, 1, -1, nullptr}}) {
+        std::string text = "none";
+        EXPECT_EQ(sentences.RangeText(30, c.rating, c.phase, c.number, text, 128), c.text != nullptr) << c.number;
+        EXPECT_EQ(text, c.text != nullptr ? c.text : "none") << c.number;
+    }
+    std::string cut;
+    ASSERT_TRUE(sentences.RangeText(30, 44, 1, 70, cut, 2));
+    EXPECT_EQ(cut, "HI");
+    // A position without sentences answers false.
+    EXPECT_FALSE(sentences.RangeText(29, 44, 1, 50, cut, 128));
+}
+
+TEST_F(FranchiseTest, RatingAdjustmentsAreReadAsSignedBytesFromTheirDataFile)
+{
+    ASSERT_FALSE(DbTableExists("DYAB"_cc));
+    ASSERT_EQ(DbLoadTable("DYAB"_cc, DataFile::Stream), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from DYAB where DYAE = 200"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into DYAB set DYAE = 200, DY01 = -3, DY02 = 5, DY17 = -128, DY32 = 127"_q), DbResult::Ok);
+    {
+        DyabRow adjustments;
+        adjustments.OpenAll();
+        ASSERT_EQ(adjustments.Result(), DbResult::Ok);
+        std::array<int8_t, DyabRow::kChanges> changes{};
+        ASSERT_TRUE(adjustments.Read(200, changes.data()));
+        std::array<int8_t, DyabRow::kChanges> expected{};
+        expected[0] = -3;
+        expected[1] = 5;
+        expected[16] = -128;
+        expected[31] = 127;
+        EXPECT_EQ(changes, expected);
+        // Without the event's row, or with nowhere to write, nothing is written.
+        changes.fill(9);
+        EXPECT_FALSE(adjustments.Read(201, changes.data()));
+        EXPECT_FALSE(adjustments.Read(200, nullptr));
+        EXPECT_EQ(changes, (std::array<int8_t, DyabRow::kChanges>{9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9,
+                                                                  9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
+    }
+    // The last reader to close gives the table up; opening it again loads it afresh from the data file.
+    EXPECT_FALSE(DbTableExists("DYAB"_cc));
+    DyabRow reloaded;
+    reloaded.OpenAll();
+    ASSERT_EQ(reloaded.Result(), DbResult::Ok);
+    EXPECT_TRUE(DbTableExists("DYAB"_cc));
+    std::array<int8_t, DyabRow::kChanges> changes{};
+    EXPECT_FALSE(reloaded.Read(200, changes.data()));
 }
 
 TEST_F(FranchiseTest, GarmentsOfTheCatalogueAndTheOfficesSmallTables)
