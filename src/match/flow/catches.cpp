@@ -84,7 +84,7 @@ void DropBall(FieldPlayer& player, BallRecord& ball)
         ScrimSetFlag(ScrimBit::PassCaught, true);
         (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayDrop, &player, &player.position);
         const float at[3] = {player.position.x, player.position.y, player.position.z};
-        IGStatePostAt(static_cast<uint16_t>(PlayEvent::PassDropped), at, 1, 0, player.Handle());
+        IGStatePostAt(static_cast<uint16_t>(EventCode::PassDropped), at, 1, 0, player.Handle());
     }
     BallSetState(ball, ball.prevState, ball.prevSubState);
 }
@@ -175,7 +175,7 @@ void BrokenUp(FieldPlayer& player, int32_t contestKind)
     const float at[3] = {player.position.x, player.position.y, player.position.z};
     const CatchMoveRef move = CatchMoveOfPlayer(player);
     const uint32_t kind = move == kNoCatchMove ? 6u : static_cast<uint32_t>(AnimTypeOf(move));
-    IGStatePostAt(static_cast<uint16_t>(PlayEvent::PassBrokenUp), at, static_cast<uint32_t>(contestKind), kind,
+    IGStatePostAt(static_cast<uint16_t>(EventCode::PassBrokenUp), at, static_cast<uint32_t>(contestKind), kind,
                   player.Handle());
     (void)RecordReplayEvent(CurrentReplayRecorder(), 41, &player, &player.position);
 }
@@ -368,7 +368,7 @@ bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
             ScrimSetFlag(ScrimBit::PassResolved, true);
             (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayDrop, &player, &player.position);
             const float at[3] = {player.position.x, player.position.y, player.position.z};
-            IGStatePostAt(static_cast<uint16_t>(PlayEvent::PassDropped), at, 0, 0, player.Handle());
+            IGStatePostAt(static_cast<uint16_t>(EventCode::PassDropped), at, 0, 0, player.Handle());
             return false;
         }
     } else if (!(CatchSpotInBounds(player) && draw < chance)) {
@@ -483,7 +483,7 @@ void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32
         if (ScrimTacklerRef() == kNoEntity && CurrentBall() == ball)
             ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
         const float at[3] = {carrier.position.x, ForwardProgressY(), carrier.position.z};
-        IGStatePostAt(static_cast<uint16_t>(PlayEvent::Tackled), at, ScrimTacklerRef(), 0, carrier.Handle());
+        IGStatePostAt(static_cast<uint16_t>(EventCode::Tackled), at, ScrimTacklerRef(), 0, carrier.Handle());
         carrier.flags &= ~(1u << 16);
     }
     FumbleBall();

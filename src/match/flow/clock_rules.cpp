@@ -512,7 +512,7 @@ void ClockAtSnap()
     if (!ClockTimerIsRunning(ClockTimer::GameClock) && down != kDownTry && down != kDownKickOff) {
         ClockStartTimer(ClockTimer::GameClock, 0);
         if (rules.block != nullptr && rules.block->firstSnap != 0) {
-            IGStatePostAt(static_cast<uint16_t>(PlayEvent::FirstTimedSnap), nullptr, 0, 0, 0);
+            IGStatePostAt(static_cast<uint16_t>(EventCode::FirstTimedSnap), nullptr, 0, 0, 0);
             rules.block->firstSnap = 0;
         }
     }
@@ -572,19 +572,19 @@ void ClockStopRulesFromEvents()
     const int32_t quarter = ClockQuarter();
     for (int32_t i = 0; i < IGStateEventCount(); ++i) {
         const IGStateEvent& event = *IGStateEventAt(i);
-        switch (static_cast<PlayEvent>(event.code)) {
-        case PlayEvent::Snap:
+        switch (static_cast<EventCode>(event.code)) {
+        case EventCode::Snap:
             afterSnap = true;
             break;
-        case PlayEvent::PuntDowned:
-        case PlayEvent::KickOffGained:
-        case PlayEvent::Interception:
-        case PlayEvent::Incomplete:
-        case PlayEvent::EndsChanged:
+        case EventCode::PuntDowned:
+        case EventCode::KickOffGained:
+        case EventCode::Interception:
+        case EventCode::Incomplete:
+        case EventCode::EndsChanged:
             Set(RunoffBit::StoppedUntilSnap);
             stop = true;
             break;
-        case PlayEvent::Penalty: {
+        case EventCode::Penalty: {
             Clear(RunoffBit::LateRestart);
             const bool code2 = event.detailA == static_cast<uint32_t>(PenaltyKind::Offside);
             if (afterSnap) {
@@ -618,11 +618,11 @@ void ClockStopRulesFromEvents()
             stop = true;
             break;
         }
-        case PlayEvent::ReviewResult:
+        case EventCode::ReviewResult:
             if (!ChallengeFlagSet(ChallengeFlag::ResultA))
                 break;
             [[fallthrough]];
-        case PlayEvent::BallDead:
+        case EventCode::BallDead:
             if (afterSnap) {
                 if (event.subject != kNoEntity)
                     ClockStopRuleLate();

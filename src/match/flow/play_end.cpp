@@ -119,7 +119,7 @@ void Replay(ReplayId id, const FieldEntity* who, const core::Vec3T* at)
     (void)RecordReplayEvent(CurrentReplayRecorder(), static_cast<int32_t>(id), who, at);
 }
 
-IGStateEvent* NewEvent(PlayEvent code, const FieldEntity* subject, float x, float y)
+IGStateEvent* NewEvent(EventCode code, const FieldEntity* subject, float x, float y)
 {
     IGStateEvent* event = IGStateNewEvent();
     if (event == nullptr)
@@ -131,7 +131,7 @@ IGStateEvent* NewEvent(PlayEvent code, const FieldEntity* subject, float x, floa
     return event;
 }
 
-void Post(PlayEvent code, const FieldEntity* subject, float x, float y, uint32_t detailA = 0)
+void Post(EventCode code, const FieldEntity* subject, float x, float y, uint32_t detailA = 0)
 {
     if (IGStateEvent* event = NewEvent(code, subject, x, y)) {
         event->detailA = detailA;
@@ -187,7 +187,7 @@ void LineOfScrimmage(FieldPlayer* carrier, const BallRecord& ball, FieldPoint sp
             ScrimSetFlag(ScrimBit::ChangeWhenCrossing, false);
             ChangeOfPossession(CameraRefresh::No, nullptr);
         }
-        Post(PlayEvent::CrossedLine, carrier, p.x, p.y);
+        Post(EventCode::CrossedLine, carrier, p.x, p.y);
         if (carrier != nullptr)
             GameCameraSetMode(1);
     }
@@ -198,11 +198,11 @@ void WideOfSpot(FieldPlayer* carrier, const BallRecord& ball, FieldPoint spot)
     const FieldPoint p = BallPoint(ball);
     if (!ScrimFlag(ScrimBit::WidePlusX) && p.x > spot.x + kWideYards) {
         ScrimSetFlag(ScrimBit::WidePlusX, true);
-        Post(PlayEvent::WideOfSpot, carrier, p.x, p.y, 8);
+        Post(EventCode::WideOfSpot, carrier, p.x, p.y, 8);
     }
     if (!ScrimFlag(ScrimBit::WideMinusX) && p.x < spot.x - kWideYards) {
         ScrimSetFlag(ScrimBit::WideMinusX, true);
-        Post(PlayEvent::WideOfSpot, carrier, p.x, p.y, 9);
+        Post(EventCode::WideOfSpot, carrier, p.x, p.y, 9);
     }
 }
 
@@ -212,7 +212,7 @@ void TwentyYardRun(FieldPlayer& carrier, FieldPoint spot)
         ScrimOffenseSide() != ScrimSnapOffenseSide() || carrier.position.y - kTwentyYards < spot.y)
         return;
     ScrimSetFlag(ScrimBit::TwentyYardEvent, true);
-    Post(PlayEvent::TwentyYardRun, &carrier, carrier.position.x, carrier.position.y);
+    Post(EventCode::TwentyYardRun, &carrier, carrier.position.x, carrier.position.y);
 }
 
 /// The carrier in the far end zone with the ball up: a touchdown.
@@ -228,9 +228,9 @@ bool TouchdownCheck(FieldPlayer& carrier, BallRecord& ball)
     if (FieldPlayer* near = NearestOpponent(carrier))
         Replay(ReplayId::NearestOpponent, near, &near->position);
     if (p.y >= kGoalLineY)
-        Post(PlayEvent::Touchdown, &carrier, std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX), p.y);
+        Post(EventCode::Touchdown, &carrier, std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX), p.y);
     if (IGStateEvent* event =
-            NewEvent(PlayEvent::BallDead, &carrier, std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX), p.y)) {
+            NewEvent(EventCode::BallDead, &carrier, std::clamp(p.x, -kTouchdownClampX, kTouchdownClampX), p.y)) {
         event->detailA = carrier.Handle();
         IGStatePostEvent();
     }
@@ -251,7 +251,7 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         TouchdownSignals(carrier);
     }
     FieldEntity* tackler = ScrimTackler();
-    if (IGStateEvent* event = NewEvent(PlayEvent::Tackled, &carrier, carrier.position.x, y)) {
+    if (IGStateEvent* event = NewEvent(EventCode::Tackled, &carrier, carrier.position.x, y)) {
         event->detailA = tackler != nullptr ? tackler->Handle() : kNoEntity;
         IGStatePostEvent();
     }
@@ -372,12 +372,12 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
             }
             if (ball.exchangeCode >= 1 && ball.exchangeCode <= 3 &&
                 ball.prevState == static_cast<int32_t>(BallState::Pass)) {
-                Post(PlayEvent::OutWithIncompleteCatch, BallLastHolder(&ball), point.x, point.y);
-                Post(PlayEvent::Incomplete, h, point.x, point.y);
+                Post(EventCode::OutWithIncompleteCatch, BallLastHolder(&ball), point.x, point.y);
+                Post(EventCode::Incomplete, h, point.x, point.y);
             } else if (OfSide(*h, ScrimDefenseSide()) && ball.prevState == static_cast<int32_t>(BallState::Dead) &&
                        ball.prevSubState == static_cast<int32_t>(BallDeadSub::PuntLying) &&
                        ScrimFlag(ScrimBit::KickMayTouchback) && point.y > -kGoalLineY) {
-                Post(PlayEvent::PuntDowned, nullptr, 0, kTouchbackY, 1);
+                Post(EventCode::PuntDowned, nullptr, 0, kTouchbackY, 1);
                 ScrimSetFlag(ScrimBit::NoChangeYet, false);
                 point.y = kTouchbackY;
             }
@@ -430,7 +430,7 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
         return true;
     const FieldPoint out = ScrimOutOfPlayPoint();
     const bool subject = holder != nullptr && ball.exchangeCode == kBallUp;
-    if (IGStateEvent* event = NewEvent(PlayEvent::BallDead, subject ? holder : nullptr, out.x, out.y)) {
+    if (IGStateEvent* event = NewEvent(EventCode::BallDead, subject ? holder : nullptr, out.x, out.y)) {
         event->detailA = holder != nullptr ? holder->Handle() : kNoEntity;
         IGStatePostEvent();
     }
@@ -583,7 +583,7 @@ bool BallRestCheck(BallRecord& ball)
     ball.stillCount += kRestStep;
     if (ball.stillCount < kRestSteps)
         return true;
-    if (IGStateEvent* event = NewEvent(PlayEvent::BallDead, nullptr, ball.position.x, ball.position.y)) {
+    if (IGStateEvent* event = NewEvent(EventCode::BallDead, nullptr, ball.position.x, ball.position.y)) {
         event->detailA = ball.holder;
         IGStatePostEvent();
     }
@@ -598,12 +598,12 @@ bool ResolvePossession(FieldPlayer& player)
     bool end = false;
     if (ScrimFlag(ScrimBit::PossessionEndsPlay)) {
         Set(player, PlayerBit::GainedEndsPlay, true);
-        Post(PlayEvent::GainEndsPlay, &player, player.position.x, player.position.y);
+        Post(EventCode::GainEndsPlay, &player, player.position.x, player.position.y);
         end = true;
     }
     BallRecord* ball = BallHeldBy(&player);
     if (Live() && ball != nullptr) {
-        PlayEvent code = PlayEvent::PlayOver;
+        EventCode code = EventCode::PlayOver;
         FieldPoint at = BallPoint(*ball);
         uint32_t detailA = 0;
         ball->exchangeCode = kBallUp;
@@ -616,16 +616,16 @@ bool ResolvePossession(FieldPlayer& player)
         const bool offense = OfSide(player, ScrimOffenseSide());
         switch (static_cast<BallState>(t)) {
         case BallState::LooseToss:
-            code = PlayEvent::HandOffTaken;
+            code = EventCode::HandOffTaken;
             break;
         case BallState::Pass:
             if (offense) {
                 Replay(ReplayId::Catch, &player, &player.position);
-                code = PlayEvent::Completion;
+                code = EventCode::Completion;
             } else {
                 Replay(ReplayId::Interception, &player, &player.position);
                 ScrimSetFlag(ScrimBit::Interception, true);
-                code = PlayEvent::Interception;
+                code = EventCode::Interception;
                 DriveLogAdd(static_cast<int32_t>(PlayKindCode::InterceptionReturn), ScrimDown() == kDownTry ? -1 : 0, 0,
                             EntityRef{}, EntityRef{});
                 DriveEnd();
@@ -635,25 +635,25 @@ bool ResolvePossession(FieldPlayer& player)
         case BallState::Dead:
             if (u == static_cast<int32_t>(BallDeadSub::LooseRule1) ||
                 u == static_cast<int32_t>(BallDeadSub::LooseRule2)) {
-                code = PlayEvent::Recovery;
+                code = EventCode::Recovery;
                 DriveNoteTurnoverTime();
             }
             break;
         case BallState::Punt:
             if (!OfSide(player, ScrimSnapOffenseSide())) {
-                code = PlayEvent::PuntGained;
+                code = EventCode::PuntGained;
             } else if (offense) {
-                code = PlayEvent::Recovery;
+                code = EventCode::Recovery;
                 DriveNoteTurnoverTime();
             } else if (!ScrimFlag(ScrimBit::KickTouched)) {
                 ScrimNoteEndZonePoint(at);
                 (void)ScrimEndZonePoint(at);
                 Set(player, PlayerBit::GainedEndsPlay, true);
-                code = PlayEvent::PuntDowned;
+                code = EventCode::PuntDowned;
                 detailA = 1;
                 end = true;
             } else {
-                code = PlayEvent::Recovery;
+                code = EventCode::Recovery;
                 DriveNoteTurnoverTime();
             }
             if (ScrimFlag(ScrimBit::KickMayTouchback) && at.y > -kGoalLineY)
@@ -666,22 +666,22 @@ bool ResolvePossession(FieldPlayer& player)
                 if (ScrimLastResultKind() == -2) {
                     const FieldPoint here{player.position.x, player.position.y};
                     ChangeOfPossession(CameraRefresh::No, &here);
-                    Post(PlayEvent::KickOffGained, &player, ball->prevPosition.x, ball->prevPosition.y);
+                    Post(EventCode::KickOffGained, &player, ball->prevPosition.x, ball->prevPosition.y);
                     RulesEndPlay();
                     return true;
                 }
                 at = {ball->prevPosition.x, ball->prevPosition.y};
                 end = true;
             }
-            code = PlayEvent::KickOffGained;
+            code = EventCode::KickOffGained;
             Replay(ReplayId::Recovery, &player, &player.position);
             break;
         default:
             break;
         }
-        if (code == PlayEvent::Completion && ScrimFlag(ScrimBit::BackwardPass))
-            code = PlayEvent::HandOffTaken;
-        if (code != PlayEvent::PlayOver)
+        if (code == EventCode::Completion && ScrimFlag(ScrimBit::BackwardPass))
+            code = EventCode::HandOffTaken;
+        if (code != EventCode::PlayOver)
             Post(code, &player, at.x, at.y, detailA);
     }
     if (end)
@@ -722,7 +722,7 @@ void GiveBallToPlayer(FieldPlayer& player, BallRecord& ball)
                 ChangeOfPossession(CameraRefresh::Yes, &here);
                 if (u == static_cast<int32_t>(BallDeadSub::LooseRule2)) {
                     ScrimNoteEndZonePoint(BallPoint(ball));
-                    Post(PlayEvent::Recovery, &player, ball.position.x, ball.position.y);
+                    Post(EventCode::Recovery, &player, ball.position.x, ball.position.y);
                     RulesEndPlay();
                 }
             }
@@ -831,7 +831,7 @@ void PassIncomplete()
         return;
     FieldEntity* thrower = BallLastHolder(ball);
     FieldEntity* target = BallTargetOf(ball);
-    if (IGStateEvent* event = NewEvent(PlayEvent::Incomplete, thrower, ball->position.x, ball->position.y)) {
+    if (IGStateEvent* event = NewEvent(EventCode::Incomplete, thrower, ball->position.x, ball->position.y)) {
         if (target != nullptr) {
             event->detailA = static_cast<uint32_t>(static_cast<int32_t>(target->position.x));
             event->detailB = static_cast<uint32_t>(static_cast<int32_t>(target->position.y));
@@ -864,9 +864,9 @@ bool FieldGoalJudge(BallRecord& ball, bool final)
     } else if (!final) {
         return false;
     }
-    Post(good ? PlayEvent::KickGood : PlayEvent::KickNoGood, kicker, p.x, p.y);
+    Post(good ? EventCode::KickGood : EventCode::KickNoGood, kicker, p.x, p.y);
     Replay(good ? ReplayId::KickGood : ReplayId::KickNoGood, kicker, &p);
-    RefereesOnKickAtGoal(good ? static_cast<int32_t>(PlayEvent::KickGood) : static_cast<int32_t>(PlayEvent::KickNoGood),
+    RefereesOnKickAtGoal(good ? static_cast<int32_t>(EventCode::KickGood) : static_cast<int32_t>(EventCode::KickNoGood),
                          {p.x, p.y});
     ScrimSetPassTarget(nullptr);
     return true;
@@ -878,7 +878,7 @@ void KickBlocked(FieldPlayer& player)
     BallRecord* ball = CurrentBall();
     if (ball == nullptr)
         return;
-    Post(PlayEvent::KickBlocked, &player, ball->position.x, ball->position.y);
+    Post(EventCode::KickBlocked, &player, ball->position.x, ball->position.y);
     Replay(ReplayId::KickBlocked, &player, &player.position);
     const int32_t previous = ball->prevState;
     BallLooseToState(*ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule1));
@@ -893,7 +893,7 @@ void PuntMuffed(BallRecord& ball, FieldPlayer& player)
 {
     ScrimSetFlag(ScrimBit::FumbleOrMuff, true);
     ScrimSetFlag(ScrimBit::NoChangeYet, true);
-    Post(PlayEvent::PuntMuffed, &player, player.position.x, player.position.y);
+    Post(EventCode::PuntMuffed, &player, player.position.x, player.position.y);
     BallLooseToState(ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule2));
     Replay(ReplayId::PuntMuffed, &player, &player.position);
 }
@@ -907,7 +907,7 @@ void FumbleBall()
     uint32_t detail = 0;
     if (tackler != nullptr)
         detail = Has(*tackler, PlayerBit::RouteMarked) ? 1 : 2;
-    if (IGStateEvent* event = NewEvent(PlayEvent::Fumble, tackler, ball->position.x, ball->position.y)) {
+    if (IGStateEvent* event = NewEvent(EventCode::Fumble, tackler, ball->position.x, ball->position.y)) {
         event->detailA = detail;
         event->detailB = ScrimFlag(ScrimBit::BackwardPass) ? 1 : 0;
         IGStatePostEvent();

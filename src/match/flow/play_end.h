@@ -6,6 +6,7 @@
 #pragma once
 
 #include "match/flow/scrimmage.h"
+#include "match/world/event_list.h"
 
 #include <cstdint>
 
@@ -14,47 +15,6 @@ namespace match {
 struct BallRecord;
 struct FieldPlayer;
 struct EntityRef;
-
-/// The codes of the in-play event list, shared by everything that reads it.
-enum class PlayEvent : uint16_t {
-    PlayOver = 2,
-    Snap = 3,
-    HandOff = 4,
-    PassThrown = 5,
-    Completion = 6,
-    HandOffTaken = 8,
-    PuntKicked = 9,
-    PuntGained = 10,
-    PuntDowned = 11,
-    KickOffKicked = 12,
-    KickOffGained = 13,
-    PlaceKickAttempt = 14,
-    KickGood = 15,
-    KickNoGood = 16,
-    KickBlocked = 17,
-    Fumble = 18,
-    Recovery = 19,
-    Interception = 20,
-    GainEndsPlay = 21,
-    Incomplete = 22,
-    BallDead = 23,
-    Touchdown = 24,
-    CrossedLine = 25,
-    Penalty = 26,
-    Tackled = 29,
-    EndsChanged = 31,
-    WideOfSpot = 33,
-    PassBrokenUp = 36,
-    PassDropped = 37,
-    ReviewResult = 40,
-    OutWithIncompleteCatch = 57,
-    PuntMuffed = 58,
-    FirstTimedSnap = 60,
-    TwentyYardRun = 61,
-    LivePlayEnds = 62,
-};
-/// Codes from this one on reach the listeners but are not stored.
-inline constexpr uint16_t kFirstUnstoredEvent = 63;
 
 /// The catch kind of a completion when the receiver is not in the catch command.
 inline constexpr int32_t kDefaultCatchKind = 2;

@@ -141,77 +141,77 @@ int32_t ScoringLogTry()
         const IGStateEvent& event = *IGStateEventAt(i);
         const EntityRef subject = EntityRef::FromHandle(event.subject);
         bool stop = false;
-        switch (static_cast<PlayEvent>(event.code)) {
-        case PlayEvent::Snap:
+        switch (static_cast<EventCode>(event.code)) {
+        case EventCode::Snap:
             family = TryFamily::None;
             y = event.y;
             current = {};
             break;
-        case PlayEvent::HandOff:
-        case PlayEvent::HandOffTaken:
+        case EventCode::HandOff:
+        case EventCode::HandOffTaken:
             current = subject;
             family = TryFamily::Run;
             break;
-        case PlayEvent::PassThrown:
+        case EventCode::PassThrown:
             current = subject;
             passer = subject;
             family = TryFamily::Pass;
             type = 1;
             break;
-        case PlayEvent::Completion:
+        case EventCode::Completion:
             current = subject;
             family = TryFamily::Catch;
             break;
-        case PlayEvent::PuntKicked:
-        case PlayEvent::PlaceKickAttempt:
+        case EventCode::PuntKicked:
+        case EventCode::PlaceKickAttempt:
             kicker = subject;
             type = 3;
             (void)PlayerStatAddLogged("gkea"_cc, FieldPlayerDbId(kicker), 1);
             break;
-        case PlayEvent::KickGood:
+        case EventCode::KickGood:
             (void)PlayerStatAddLogged("gkem"_cc, FieldPlayerDbId(kicker), 1);
             ScoringLogSetTry(TryKind::KickGood, 1, kicker, EntityRef{});
             return type;
-        case PlayEvent::KickNoGood:
+        case EventCode::KickNoGood:
             ScoringLogSetTry(TryKind::ExtraPointFailed, 1, kicker, EntityRef{});
             return type;
-        case PlayEvent::KickBlocked:
+        case EventCode::KickBlocked:
             current = subject;
             (void)PlayerStatAddLogged("glbl"_cc, FieldPlayerDbId(subject), 1);
             (void)PlayerStatAddLogged(type == 3 ? "gkeb"_cc : "gpbl"_cc, FieldPlayerDbId(kicker), 1);
             break;
-        case PlayEvent::Recovery:
+        case EventCode::Recovery:
             current = subject;
             family = TryFamily::FumbleReturn;
             break;
-        case PlayEvent::Interception:
+        case EventCode::Interception:
             current = subject;
             family = TryFamily::InterceptionReturn;
             break;
-        case PlayEvent::Incomplete:
-        case PlayEvent::PuntMuffed:
+        case EventCode::Incomplete:
+        case EventCode::PuntMuffed:
             family = TryFamily::None;
             break;
-        case PlayEvent::PlayOver:
+        case EventCode::PlayOver:
             stop = true;
             break;
-        case PlayEvent::BallDead:
+        case EventCode::BallDead:
             if (stopping)
                 stop = true;
             else
                 y = event.y;
             break;
-        case PlayEvent::Tackled:
+        case EventCode::Tackled:
             y = event.y;
             break;
-        case PlayEvent::Penalty:
+        case EventCode::Penalty:
             if (penaltyBit) {
                 PenaltySetFlag(static_cast<uint8_t>(PenaltyStateFlag::InterceptionFirst), false);
                 penaltyBit = false;
                 stop = true;
             }
             break;
-        case PlayEvent::EndsChanged:
+        case EventCode::EndsChanged:
             y = -y;
             break;
         default:

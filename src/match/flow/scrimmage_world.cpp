@@ -43,9 +43,9 @@ void MatchRules::EndPlay()
 {
     if (CurrentPlayPhase() == PlayPhase::PostPlay)
         return;
-    IGStatePostAt(static_cast<uint16_t>(PlayEvent::LivePlayEnds), nullptr, 0, 0, 0);
+    IGStatePostAt(static_cast<uint16_t>(EventCode::LivePlayEnds), nullptr, 0, 0, 0);
     const float origin[3] = {0, 0, 0};
-    IGStatePostAt(static_cast<uint16_t>(PlayEvent::PlayOver), origin, 0, 0, 0);
+    IGStatePostAt(static_cast<uint16_t>(EventCode::PlayOver), origin, 0, 0, 0);
     for (int32_t side = 0; side < 2; ++side)
         if (CurrentSideControlType(side) == SideControlType::PlayCall)
             SetSideControlType(side, SideControlType::Field);
@@ -58,7 +58,7 @@ void MatchRules::RestoreSituation()
     if (block.live.offenseSide != block.saved.offenseSide) {
         MirrorWorld();
         block.live.mirrored ^= 1;
-        IGStatePostAt(static_cast<uint16_t>(PlayEvent::EndsChanged), nullptr, 0, 0, 0);
+        IGStatePostAt(static_cast<uint16_t>(EventCode::EndsChanged), nullptr, 0, 0, 0);
         GameCameraUnflipAll();
     }
     block.live = block.saved;
@@ -76,7 +76,7 @@ void ScrimChangeEnds(CameraRefresh refresh, NegateSituation negate)
     }
     MirrorWorld();
     block.live.mirrored ^= 1;
-    IGStatePostAt(static_cast<uint16_t>(PlayEvent::EndsChanged), nullptr, 0, 0, 0);
+    IGStatePostAt(static_cast<uint16_t>(EventCode::EndsChanged), nullptr, 0, 0, 0);
     if (refresh == CameraRefresh::Yes)
         GameCameraUnflipAll();
 }

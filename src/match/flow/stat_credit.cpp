@@ -310,26 +310,26 @@ void BallDead(Walk& w, const IGStateEvent& e)
 bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
 {
     const EntityRef subject = Ref(e.subject);
-    switch (static_cast<PlayEvent>(e.code)) {
-    case PlayEvent::LivePlayEnds:
+    switch (static_cast<EventCode>(e.code)) {
+    case EventCode::LivePlayEnds:
         w.drillPlayed = w.drillPlayed || pending::PracticeDrillActive();
         break;
-    case PlayEvent::PlayOver:
+    case EventCode::PlayOver:
         return false;
-    case PlayEvent::Snap:
+    case EventCode::Snap:
         w.lineY = w.startY = w.endY = e.y;
         w.carrier = {};
         w.family = StatFamily::None;
         if (e.y > kRedZoneLine && !DriveLogRedZone())
             RedZoneVisitCredit(static_cast<int32_t>(e.detailA));
         break;
-    case PlayEvent::HandOff:
-    case PlayEvent::HandOffTaken:
+    case EventCode::HandOff:
+    case EventCode::HandOffTaken:
         w.carrier = subject;
         w.family = StatFamily::Rushing;
         w.rushed = w.rushed || !pending::PracticeDrillActive();
         break;
-    case PlayEvent::PassThrown:
+    case EventCode::PassThrown:
         if (ScrimFlag(ScrimBit::BackwardPass))
             break;
         w.carrier = w.passer = subject;
@@ -338,7 +338,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.family = StatFamily::Passing;
         w.type = CreditedPlayType::Pass;
         break;
-    case PlayEvent::Completion:
+    case EventCode::Completion:
         Player("gacm"_cc, w.carrier);
         Team(w.carrier, "tspc"_cc);
         w.carrier = w.receiver = subject;
@@ -347,7 +347,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.catchY = e.y;
         w.family = StatFamily::Receiving;
         break;
-    case PlayEvent::PuntKicked:
+    case EventCode::PuntKicked:
         w.kicker = w.carrier = subject;
         if (!KickOffPlay()) {
             Player("gpat"_cc, subject);
@@ -356,14 +356,14 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.family = StatFamily::Punting;
         w.type = CreditedPlayType::Kick;
         break;
-    case PlayEvent::PuntGained:
+    case EventCode::PuntGained:
         w.carrier = subject;
         w.startY = e.y;
         if (w.gainEndedPlay)
             w.endY = e.y;
         w.family = StatFamily::PuntReturn;
         break;
-    case PlayEvent::PuntDowned:
+    case EventCode::PuntDowned:
         w.endY = e.y;
         if (w.family == StatFamily::Punting && !KickOffPlay()) {
             CreditPunt(w.kicker, w.lineY, w.endY, w.endY, w.blocked);
@@ -371,7 +371,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         }
         w.family = StatFamily::None;
         break;
-    case PlayEvent::KickOffKicked:
+    case EventCode::KickOffKicked:
         w.kicker = w.carrier = subject;
         w.kickingSide = subject.team;
         Player("gknk"_cc, subject);
@@ -379,28 +379,28 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.family = StatFamily::KickOff;
         w.rushed = w.rushed || !pending::PracticeDrillActive();
         break;
-    case PlayEvent::KickOffGained:
+    case EventCode::KickOffGained:
         w.carrier = subject;
         w.startY = e.y;
         w.kickOffByKickers = subject.team == w.kickingSide;
         w.family = StatFamily::KickReturn;
         break;
-    case PlayEvent::PlaceKickAttempt:
+    case EventCode::PlaceKickAttempt:
         w.carrier = subject;
         CreditKicking(w, e.y);
         if (w.lineY > kRedZoneLine && !DriveLogRedZone())
             RedZoneVisitCredit(subject.team);
         break;
-    case PlayEvent::KickGood:
+    case EventCode::KickGood:
         KickGood(w);
         break;
-    case PlayEvent::KickNoGood:
+    case EventCode::KickNoGood:
         RatingEvent(kRatingKickNoGood, w.kicker);
         if (!TryPlay())
             DriveLogAdd(static_cast<int32_t>(PlayKindCode::FieldGoal), Truncated(w.lineY), Truncated(w.distance),
                         w.kicker, EntityRef{});
         break;
-    case PlayEvent::KickBlocked:
+    case EventCode::KickBlocked:
         w.carrier = subject;
         Player("glbl"_cc, subject);
         w.blocked = true;
@@ -415,63 +415,63 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         }
         w.family = StatFamily::None;
         break;
-    case PlayEvent::Fumble:
+    case EventCode::Fumble:
         Fumble(w, e);
         break;
-    case PlayEvent::Recovery:
+    case EventCode::Recovery:
         Recovery(w, e);
         break;
-    case PlayEvent::Interception:
+    case EventCode::Interception:
         Interception(w, e);
         break;
-    case PlayEvent::GainEndsPlay:
+    case EventCode::GainEndsPlay:
         w.gainEndedPlay = true;
         break;
-    case PlayEvent::Incomplete:
+    case EventCode::Incomplete:
         Incomplete(w, e);
         break;
-    case PlayEvent::BallDead:
+    case EventCode::BallDead:
         BallDead(w, e);
         break;
-    case PlayEvent::CrossedLine:
+    case EventCode::CrossedLine:
         if (w.family == StatFamily::Rushing)
             w.crossingX = e.x;
         break;
-    case PlayEvent::Penalty:
+    case EventCode::Penalty:
         if (penaltyBit) {
             PenaltySetFlag(static_cast<uint8_t>(PenaltyStateFlag::InterceptionFirst), false);
             return false;
         }
         break;
-    case PlayEvent::Tackled:
+    case EventCode::Tackled:
         Tackle(w, e);
         break;
-    case PlayEvent::EndsChanged:
+    case EventCode::EndsChanged:
         w.lineY = -w.lineY;
         w.startY = -w.startY;
         w.endY = -w.endY;
         w.catchY = -w.catchY;
         ++w.endsChanged;
         break;
-    case PlayEvent::WideOfSpot:
+    case EventCode::WideOfSpot:
         w.crossingX = e.detailA == 8 ? kSidelineX : -kSidelineX;
         break;
-    case PlayEvent::PassBrokenUp:
+    case EventCode::PassBrokenUp:
         Player("gdpd"_cc, subject);
         Team(subject, "tspd"_cc);
         break;
-    case PlayEvent::PassDropped:
+    case EventCode::PassDropped:
         // A ball bobbled and then held by the same receiver is a catch, not a drop.
-        if (w.next == nullptr || static_cast<PlayEvent>(w.next->code) != PlayEvent::Completion ||
+        if (w.next == nullptr || static_cast<EventCode>(w.next->code) != EventCode::Completion ||
             w.next->subject != e.subject) {
             Player("gcdr"_cc, subject);
             RatingEvent(kRatingDrop, subject);
         }
         break;
-    case PlayEvent::FirstTimedSnap:
+    case EventCode::FirstTimedSnap:
         StartersCredit();
         break;
-    case PlayEvent::PuntMuffed:
+    case EventCode::PuntMuffed:
         w.carrier = subject;
         w.endY = e.y;
         w.muff = true;
