@@ -75,7 +75,7 @@ bool PickupAllowed(FieldPlayer& player, const PickupPlan&)
     if (!OnOffense(player))
         return NoOtherScooper(*ball, player);
     int32_t sub = 0;
-    (void)BallGetState(ball, &sub);
+    (void)BallGetState(ball, &sub);  // only the sub-state decides here; the main state is not asked
     if (sub == kSubStateLooseAfterPlay && ScrimLastResultKind() != kSafetyResult)
         return ScrimFlag(11);
     return true;
@@ -122,6 +122,7 @@ uint16_t StartScoop(FieldPlayer& player, PickupPlan& plan, uint8_t link0, uint8_
         pending::ReleaseEngagement(*partner);
     }
     player.links = {link0, link1, link2, 0xFF};
+    // Queuing an animation cannot fail (it always answers 0); a clip missing from the banks fails their load.
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kAnimScoop, 1.0f, &player);
     plan.started = 1;
     RequestSteerMode(player, 0);

@@ -50,7 +50,8 @@ core::Angle SidewaysToward(const FieldEntity& r, const FieldEntity& d)
 
 bool InListOf(FieldPlayer& defender, const FieldPlayer& receiver)
 {
-    (void)SelectPassTargets(defender, pending::ZoneOfPlayer(defender));
+    (void)SelectPassTargets(defender,
+                            pending::ZoneOfPlayer(defender));  // the zone result list is what is read; its count is not
     return pending::InPassZoneList(defender, receiver);
 }
 
@@ -133,7 +134,8 @@ float DeepThreatScore(FieldPlayer& receiver, FieldPlayer& defender, int32_t list
         if (Fast(receiver)) {
             score += 500.0f;
         } else {
-            (void)SelectPassTargets(defender, pending::ZoneOfPlayer(defender));
+            (void)SelectPassTargets(
+                defender, pending::ZoneOfPlayer(defender));  // the zone result list is what is read; its count is not
             for (int32_t i = 0; i < listCount; ++i) {
                 const FieldPlayer* other = ZoneReceiverByDepth(i, nullptr);
                 if (other == nullptr || other == &receiver || !Fast(*other))
@@ -173,7 +175,7 @@ bool DeepHelpOverTop(FieldPlayer& defender, FieldPlayer* ownReceiver, DeepZoneWo
             if (mate == nullptr || mate == &defender || mate->script[0].Opcode() != kOpDeepZone ||
                 mate->script[0].bytes[1] != zone)
                 continue;
-            (void)SelectPassTargets(*mate, zone);
+            (void)SelectPassTargets(*mate, zone);  // the zone result list is what is read; its count is not
             Vec2 predicted{};
             FieldPlayer* help = ZoneReceiverByDepth(0, &predicted);
             if (help != nullptr && predicted.y > bestY) {

@@ -78,7 +78,7 @@ void ApplyType(FieldPlayer& defender, int32_t type, bool clearBlitzByte)
 void Reset(FieldPlayer& defender)
 {
     AudibleSelect(defender.index);
-    (void)AudibleCancel(defender.index);
+    (void)AudibleCancel(defender.index);  // a defender with no audible to cancel needs nothing more
 }
 
 }  // namespace
@@ -145,7 +145,7 @@ void DefAudible(int32_t kind)
         }
     }
     AudibleEditOff();
-    (void)BuildCoverageList();
+    (void)BuildCoverageList();  // the list itself is what is read; its count is not
 }
 
 void SafetyZoneShift(int32_t type)
@@ -173,7 +173,7 @@ void SafetyZoneShift(int32_t type)
         if (mapped < kDeepZoneKinds)
             ApplyType(*player, mapped, false);
         AudibleEditOff();
-        (void)BuildCoverageList();
+        (void)BuildCoverageList();  // the list itself is what is read; its count is not
     }
 }
 

@@ -57,6 +57,7 @@ uint8_t FaceStart(AssignEntity& entity)
     Aim(person, face.awayFromSpot != 0 ? kModeTurnAway : kModeTurnNear, face.targetHeading, face.turnValue);
     person.flags &= ~kFlagAnimEnded;
     if (anim::AnimLayers* layers = person.Layers(); layers != nullptr && person.TrackList() != nullptr)
+        // Queuing cannot fail (it always answers 0); a clip missing from the banks fails their load.
         (void)anim::AnimLayersPlay(*layers, *person.TrackList(), person.Tracks(), kAnimTurn, 1.0f, &person);
     face.turningByAnimation = 1;
     person.flags &= ~kFlagFaced;

@@ -75,6 +75,8 @@ void InjuryBlockInit(InjuryBlock& block)
     int32_t stadium = 0;
     int32_t surface = 0;
     if (franchise::DbExec("select SGID into ? from GINF"_q, &stadium) == franchise::DbResult::Ok)
+        // A stadium without its row counts as natural grass (0), which takes the lower rate; the turf code SGRT is
+        // the stadium's surface value.
         (void)franchise::DbExec("select SGRT into ? from STAD where SGID = ?"_q, &surface, stadium);
     block.baseRate = InjuryBaseRate(surface);
     block.presentationPlayer = 0;
@@ -148,6 +150,7 @@ uint8_t InjuryRollOnContact(FieldPlayer& player, uint8_t hitZone, float force)
     const int32_t type = InjuryTypeOfKind(kind);
     if (type < 0 || type >= franchise::kBodyPartCount)
         return kNoInjury;
+    // The match's own length draw is not written yet; until it is, the franchise's booking draws the length itself.
     (void)InjuryLength(player);
     bool booked = false;
     const auto id = static_cast<franchise::PlayerId>(player.playerId);

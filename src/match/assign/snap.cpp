@@ -182,7 +182,7 @@ void SnapStart()
     // 3. The per-play engine state.
     const PlayKind kind = CurrentPlayKind();
     if (kind == PlayKind::Scrimmage)
-        (void)BuildCoverageList();
+        (void)BuildCoverageList();  // the list itself is what is read; its count is not
     else if (kind == PlayKind::SafetyFreeKick)
         ScrimSetFlag(kScrimFlagSafetyKick, true);
     ResetVisionCone(nullptr, nullptr);

@@ -292,7 +292,7 @@ public:
         PlayCallClearPlaced();
         ScrimNewPlay();
         MotionManReset();
-        (void)BuildCoverageList();
+        (void)BuildCoverageList();  // the list itself is what is read; its count is not
         ForwardProgressReset();
         b.sideRecords = {};
         b.playClockAtEnter = PlayClock();
