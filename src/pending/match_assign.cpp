@@ -321,7 +321,7 @@ bool InjuryScenePoolHasRoom()
     return true;
 }
 
-uint8_t InjuryScenePlay(match::FieldPlayer&, uint8_t)
+uint8_t InjuryScenePlay(match::FieldPlayer&, uint16_t, uint16_t)
 {
     return 255;
 }

@@ -213,11 +213,12 @@ namespace pending {
 [[nodiscard]] bool PlayerIsWinded(const match::FieldPlayer& player);
 [[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
 [[nodiscard]] uint8_t CarrierUserCheck(match::FieldPlayer& player);
-/// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player (255 none),
-/// whether its bank is loaded, one step of it (false when it ended), and its release. Without actor slots in the
-/// match no slot is started, so the injured player skips his scene and the command ends.
+/// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player with the
+/// animation list and second value of his injury type (255 none), whether its bank is loaded, one step of it (false
+/// when it ended), and its release. Without actor slots in the match no slot is started, so the injured player skips
+/// his scene and the command ends.
 [[nodiscard]] bool InjuryScenePoolHasRoom();
-[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint8_t injuryType);
+[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint16_t animationList, uint16_t second);
 [[nodiscard]] bool InjurySceneReady(uint8_t slot);
 [[nodiscard]] bool InjurySceneStep(uint8_t slot);
 void InjurySceneRelease(uint8_t slot);

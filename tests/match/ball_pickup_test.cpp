@@ -24,7 +24,7 @@ TEST(BallPickup, ApproachSlowsNearTheBallAndStopsOnIt)
         FieldPlayer player{};
         player.kind = EntityKind::Player;
         player.speed = 0.1f;
-        PickupPlan plan;
+        PickupPlan plan{};
         PickupApproach(plan, {c.distance, 0.0f}, player);
         EXPECT_FLOAT_EQ(plan.speed, c.speed) << c.distance;
         EXPECT_EQ(plan.direction, 0) << c.distance;
@@ -33,7 +33,7 @@ TEST(BallPickup, ApproachSlowsNearTheBallAndStopsOnIt)
     FieldPlayer player{};
     player.kind = EntityKind::Player;
     player.position = {26.0f, 0.0f, 0.0f};
-    PickupPlan plan;
+    PickupPlan plan{};
     PickupApproach(plan, {40.0f, 0.0f}, player);  // clamped to the sideline: 0.67 yards away, so he stops
     EXPECT_FLOAT_EQ(plan.speed, 0.0f);
     if (ownsAngleMath)
