@@ -206,11 +206,6 @@ namespace pending {
 void ReleaseEngagement(match::FieldPlayer&) {}
 void ClearPlayerPendingHit(match::FieldPlayer&) {}
 
-bool DiveLaneClear(const match::FieldPlayer&, float)
-{
-    return false;
-}
-
 void TryFumbleOnHit(match::FieldPlayer&, float, float, int32_t) {}
 void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
 
@@ -309,11 +304,6 @@ bool PlayerIsWinded(const match::FieldPlayer&)
 bool PostPlaySequenceTick(match::FieldPlayer&)
 {
     return false;
-}
-
-uint8_t CarrierUserCheck(match::FieldPlayer&)
-{
-    return 0;
 }
 
 bool InjuryScenePoolHasRoom()

@@ -196,7 +196,7 @@ uint8_t WaitThenBlockCheck(AssignEntity& entity)
     if (player == nullptr || Phase() == PlayPhase::PrePlay || player->work.waitThenBlock.mode != 0)
         return 0;
     if (ScrimDown() != 0)
-        return pending::CarrierUserCheck(*player);
+        return CheckCarrierInput(entity);
     const uint8_t role = player->playingPosition;
     if (role == 19 || role == 20 || role == 23)
         return 0;
