@@ -194,6 +194,23 @@ TEST_F(MarketTest, ASweepFillsTheComputerTeamsHolesAndLeavesThePoolAsItFoundIt)
     ExpectPayrollsFresh();
 }
 
+TEST_F(MarketTest, TheOneSeasonFlagOfAPoolAsksOnlyThePlayersWhoComeInWhileItRuns)
+{
+    // The flags are stored when the pool stands, so its first rows are asked under those in force before: none.
+    ASSERT_EQ(FaBuildPool(FaMode::OneDay, {.weighByPosition = true, .oneSeason = true}), DbResult::Ok);
+    EXPECT_GT(DbCount("select * from FAPL where PECL > 1"_q), 0);
+    EXPECT_TRUE(FaFlags().oneSeason);
+
+    // A good player let go now enters at once, with a one-season ask.
+    PlayerId released = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ? order by POVR desc"_q, &released, teams[0]),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set PCYL = 0 where PGID = ?"_q, released), DbResult::Ok);
+    ASSERT_EQ(PlayerRelease(released, teams[0]), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select PECL from FAPL where PGID = ?"_q, released), 1);
+    ASSERT_EQ(FaCleanup(), DbResult::Ok);
+}
+
 TEST_F(MarketTest, ThePlayerKeepsTheBestThreeOffersAndAWithdrawalPromotesTheNext)
 {
     ASSERT_EQ(FaStart(FaMode::Early), DbResult::Ok);

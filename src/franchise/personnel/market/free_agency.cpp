@@ -417,12 +417,15 @@ DbResult FaBuildPool(FaMode mode, FaPoolOptions options)
     DB_TRY(FaActivate());
     std::vector<PlayerId> players;
     DB_TRY(PoolEntrants(mode, players));
-    // The asks depend on the one-season flag, so it holds from the first row on.
-    State().options = options;
-    const SalaryTiersHold tiers;
-    for (const PlayerId player : players)
-        DB_TRY(FaPoolAdd(player));
+    // The flags are stored once the pool stands: its first rows are asked under the flags that were in force, and
+    // the one-season ask is for the players who come in while it runs.
+    {
+        const SalaryTiersHold tiers;
+        for (const PlayerId player : players)
+            DB_TRY(FaPoolAdd(player));
+    }
     ProgressPump();
+    State().options = options;
     return DbResult::Ok;
 }
 
