@@ -264,6 +264,8 @@ DbResult SkivorOfferScore(const StaffTerms& offer, int32_t base, int32_t lowest,
 
 bool SkivorAffordable(TeamId team, SkivorId skivor, StaffPost post)
 {
+    // A quick test for the screens and the carousel's lists: what can't be read counts as nothing, and the
+    // signing itself reads both again and reports.
     int64_t payroll = 0;
     (void)DbExec("select TMSA into ? from TEAM where TGID = ?"_q, &payroll, team);
     int32_t base = 0;
