@@ -139,9 +139,13 @@ DbResult SkivorEvaluationPosition(SkivorId skivor, StaffPost& post)
     const TeamId team = row.Int("TGID"_cc);
     const int32_t yearsLeft = row.Int("CCYL"_cc);
     int32_t held = static_cast<int32_t>(StaffPost::None);
-    if (IsNoRow(DbExec("select COPS into ? from OCIS where CCID = ? and SEYR = ?"_q, &held, skivor, season)))
+    const DbResult thisSeason =
+        DbExec("select COPS into ? from OCIS where CCID = ? and SEYR = ?"_q, &held, skivor, season);
+    if (IsNoRow(thisSeason))
         DB_TRY(AllowNoRow(
             DbExec("select COPS into ? from OCIS where CCID = ? and SEYR = ?"_q, &held, skivor, season - 1)));
+    else
+        DB_TRY(thisSeason);
     // A history row whose post is out of range says nothing about him.
     StaffPost own = static_cast<StaffPost>(held);
     if (!IsStaffPost(own))
