@@ -103,8 +103,7 @@ bool TryKind(FieldPlayer& initiator, FieldPlayer& target, int32_t kind, float to
     InteractionRequest request;
     InteractionRequestInit(request);
     request.initiator = initiator.Handle();
-    request.participants[0] = initiator.Handle();
-    request.participants[1] = target.Handle();
+    request.participants[0] = target.Handle();
     request.classId = static_cast<uint16_t>(kind);
     request.mirrored = mirror;
     InteractionOption option;
@@ -113,7 +112,7 @@ bool TryKind(FieldPlayer& initiator, FieldPlayer& target, int32_t kind, float to
     option.spotTolerance = reach;
     InteractionAddOption(request, option);
     request.reach = startDistance;
-    return InteractionStart(request);
+    return InteractionStartPair(request);
 }
 
 void LinkBoth(FieldPlayer& blocker, FieldPlayer& defender, EngagementState state)
@@ -134,7 +133,7 @@ float ShedReach()
 
 float SpinReach()
 {
-    return InteractionGroupReach3();
+    return InteractionGroupReach4();
 }
 
 /// The shed decision of a blocker against his man: whether the defender is to beat him now.
@@ -520,8 +519,7 @@ bool StartOutcomeMove(float force, FieldPlayer& defender, FieldPlayer& blocker)
         InteractionRequest request;
         InteractionRequestInit(request);
         request.initiator = blocker.Handle();
-        request.participants[0] = blocker.Handle();
-        request.participants[1] = defender.Handle();
+        request.participants[0] = defender.Handle();
         request.classId = move.id;
         request.mayMirror = static_cast<uint8_t>(move.flag);
         InteractionOption option;

@@ -6,11 +6,24 @@
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/pass_zones.h"
+#include "match/engine/play_kind.h"
 #include "match/engine/player_play_state.h"
+#include "match/engine/skill_levels.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/live_play.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/game_options.h"
+#include "match/world/ball/ball.h"
+#include "match/world/critical_moments.h"
+#include "pending/audio.h"
+#include "pending/match.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
 
@@ -148,12 +161,11 @@ bool ReactFilterZoneLinebacker(FieldPlayer& defender, FieldPlayer* first, FieldP
 bool ReactJukeSide(FieldPlayer& defender, const FieldPlayer& source, int32_t& heading)
 {
     if (heading == -1 && source.script[0].Opcode() == kJukeCommand) {
-        const core::SinCos way = core::AngleSinCos(source.heading);
-        const core::Vec2T point = {source.position.x + way.cos * 2.5f, source.position.y + way.sin * 2.5f};
-        const core::Angle toPoint =
-            core::AngleAtan2(point.y - defender.position.y, point.x - defender.position.x) & core::kAngleMask;
+        // The point beside the juking carrier, on the side he jukes to.
         const bool right = source.work.juke.directionCode == kJukeDirectionRight;
-        heading = (toPoint + (right ? -core::kQuarterTurn : core::kQuarterTurn)) & core::kAngleMask;
+        const core::SinCos way = core::AngleSinCos(source.heading + (right ? -core::kQuarterTurn : core::kQuarterTurn));
+        const core::Vec2T point = {source.position.x + way.cos * 2.5f, source.position.y + way.sin * 2.5f};
+        heading = core::AngleAtan2(point.y - defender.position.y, point.x - defender.position.x) & core::kAngleMask;
     }
     if (heading == -1)
         return false;
@@ -162,6 +174,186 @@ bool ReactJukeSide(FieldPlayer& defender, const FieldPlayer& source, int32_t& he
     state.turnTargets = {heading, heading};
     state.turnSpeed = 1.0f;
     return true;
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr int32_t kLightImpact = 7;
+constexpr int32_t kHeavyImpact = 8;
+/// Fatigue of a collision by the impact level of the contact animation, light and heavy impacts.
+constexpr std::array<std::array<float, 2>, 7> kImpactFatigue = {{
+    {0.06f, 0.2f},
+    {0.01f, 0.02f},
+    {0.03f, 0.04f},
+    {0.05f, 0.06f},
+    {0.07f, 0.08f},
+    {0.09f, 0.13f},
+    {0.11f, 0.15f},
+}};
+constexpr int32_t kSubstitutionSetting = 2;
+constexpr int32_t kTiredSetting = 3;
+constexpr float kQuarterScale = 0.0011111111f;  ///< 1 / 900 seconds
+constexpr int32_t kHeartbeatStart = 80;
+constexpr int32_t kHeartbeatFastest = 40;
+constexpr int32_t kHeartbeatStep = 13;
+constexpr int32_t kHeartbeatCue = 165;
+constexpr int32_t kFreeKickClass = 1;
+constexpr int32_t kPuntClass = 3;
+
+bool FatigueOptionOn()
+{
+    const FatigueState* state = GetFatigueState();
+    return state != nullptr && state->option != 0;
+}
+
+/// The fatigue of an impact level; levels past the table count as its last row, a missing level as none.
+float ImpactFatigue(int32_t level, int32_t impactType)
+{
+    if (level < 0)
+        return 0.0f;
+    const auto row = static_cast<size_t>(std::min<int32_t>(level, static_cast<int32_t>(kImpactFatigue.size()) - 1));
+    return kImpactFatigue[row][impactType == kHeavyImpact ? 1 : 0];
+}
+
+}  // namespace
+
+void AddHitFatigue(FieldPlayer& player, int32_t impactType)
+{
+    if (impactType != kLightImpact && impactType != kHeavyImpact)
+        return;
+    if (player.kind != EntityKind::Player || pending::PracticeDrillActive() || IsBallNotLive())
+        return;
+    FatigueRecord* record = PlayerFatigueRecord(player);
+    if (record == nullptr)
+        return;
+    const int16_t stamina = player.RatingOf(Rating::Stamina);
+    record->endurance = static_cast<uint16_t>(stamina);
+    const auto q = static_cast<float>(ClockTimerLength(ClockTimer::GameClock));
+    const float m = (1.0f - q * kQuarterScale) * 0.33333334f;
+    float e = ImpactFatigue(player.pendingHit.level, impactType);
+    e = e + e * (1.0f - static_cast<float>(stamina) / 255.0f) * 0.5f;
+    const float amount = SkillScaleOpponentCpu(player.team, e + e * m);
+    record->total += amount;
+    record->fatigue = std::min(1.0f, record->fatigue + amount);
+    const float h = std::min(1.0f, 3.0f * amount);
+    LowerRatingsForFatigue(player, h);
+    record->exertion = std::min(1.0f, record->exertion + h);
+}
+
+void CheckSideTired(int32_t side)
+{
+    if (pending::PracticeDrillActive() || !FatigueOptionOn() || side < 0 || side > 1)
+        return;
+    const bool substitution = SideSettingGet(side, kSubstitutionSetting) != 0;
+    const float limit = static_cast<float>(100 - SideSettingGet(side, kTiredSetting)) * 0.01f;
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), index);
+        FatigueRecord* record = player != nullptr ? PlayerFatigueRecord(*player) : nullptr;
+        if (record == nullptr)
+            continue;
+        ScaleRatingsForFatigue(*player, *record);
+        LowerRatingsForFatigue(*player, record->exertion);
+        if (record->position == static_cast<uint8_t>(PositionCode::QB))
+            continue;
+        const bool recordSideMaySubstitute = PctlSideController(record->side) == kNoSideController ||
+                                             SideSettingGet(record->side, kSubstitutionSetting) != 0;
+        if (recordSideMaySubstitute && substitution && record->fatigue >= limit)
+            record->flags |= kFatigueFlagTired;
+    }
+}
+
+void CheckTired()
+{
+    if (pending::PracticeDrillActive() || !FatigueOptionOn())
+        return;
+    CheckSideTired(ScrimOffenseSide());
+    CheckSideTired(ScrimDefenseSide());
+}
+
+void HeartbeatInit(Heartbeat& heartbeat)
+{
+    heartbeat.active = 0;
+    heartbeat.paused = 0;
+    heartbeat.elapsed = 0;
+}
+
+void HeartbeatStart(Heartbeat& heartbeat)
+{
+    if (pending::PracticeDrillActive() || heartbeat.active != 0 || !CriticalMomentActive())
+        return;
+    heartbeat.active = 1;
+    heartbeat.paused = 0;
+    heartbeat.interval = kHeartbeatStart;
+    heartbeat.beatCount = 0;
+}
+
+bool HeartbeatTick(Heartbeat& heartbeat, int32_t units)
+{
+    if (pending::PracticeDrillActive() || heartbeat.active == 0 || heartbeat.paused != 0)
+        return false;
+    heartbeat.elapsed += units;
+    if (heartbeat.elapsed < heartbeat.interval)
+        return false;
+    heartbeat.elapsed = 0;
+    const int32_t beatsPerStep = 1 - kHeartbeatFastest / std::max(1, heartbeat.interval);
+    pending::SoundPostEvent(kHeartbeatCue);
+    switch (CurrentPlayPhase()) {
+    case PlayPhase::PrePlay:
+        if (++heartbeat.beatCount > beatsPerStep) {
+            heartbeat.interval = std::max(kHeartbeatFastest, heartbeat.interval - kHeartbeatStep);
+            heartbeat.beatCount = 0;
+        }
+        break;
+    case PlayPhase::DuringPlay:
+        heartbeat.interval = kHeartbeatFastest;
+        break;
+    case PlayPhase::PostPlay:
+        heartbeat.active = 0;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool HeartbeatTakeActive(Heartbeat& heartbeat)
+{
+    const bool active = heartbeat.active != 0;
+    heartbeat.active = 0;
+    return active;
+}
+
+void HeartbeatSetPaused(Heartbeat& heartbeat, bool paused)
+{
+    if (heartbeat.active != 0)
+        heartbeat.paused = paused ? 1 : 0;
+}
+
+bool HeartbeatActive(const Heartbeat& heartbeat)
+{
+    return heartbeat.active != 0;
+}
+
+int32_t BallStateClass(const BallRecord& ball)
+{
+    int32_t subState = 0;
+    const int32_t state = BallGetState(&ball, &subState);
+    const bool dead = state == static_cast<int32_t>(BallState::Dead);
+    if (state == static_cast<int32_t>(BallState::FreeKick) ||
+        (dead && subState == static_cast<int32_t>(BallDeadSub::FreeKickLying)))
+        return kFreeKickClass;
+    if (state == static_cast<int32_t>(BallState::Punt) ||
+        (dead && subState == static_cast<int32_t>(BallDeadSub::PuntLying)))
+        return kPuntClass;
+    return 0;
+}
+
+FieldPlayer* BallRolePlayerForPhase()
+{
+    return CurrentPlayPhase() == PlayPhase::DuringPlay ? DuringPlayBallRolePlayer() : BallRolePlayer();
 }
 
 }  // namespace match

@@ -36,7 +36,7 @@ bool ReactJukeSide(FieldPlayer& defender, const FieldPlayer& source, int32_t& he
 [[nodiscard]] float PlayerFatigue(const FieldPlayer& player);
 [[nodiscard]] float PlayerExertion(const FieldPlayer& player);
 [[nodiscard]] float PlayerStrain(const FieldPlayer& player);
-/// Fatigue of a collision impact (type 7 or 8).
+/// Fatigue of a collision impact (type 7 or 8), by the impact level that the contact animation gave the player.
 void AddHitFatigue(FieldPlayer& player, int32_t impactType);
 void CheckSideTired(int32_t side);
 void CheckTired();
@@ -50,7 +50,7 @@ void HeartbeatSetPaused(Heartbeat& heartbeat, bool paused);
 [[nodiscard]] bool HeartbeatActive(const Heartbeat& heartbeat);
 
 void SwapFormationPlaces(FieldPlayer& a, FieldPlayer& b);
-/// 1 for a kick-off in flight, 3 for a punt, 0 otherwise.
+/// 1 for a free kick in the air or lying, 3 for a punt, 0 otherwise.
 [[nodiscard]] int32_t BallStateClass(const BallRecord& ball);
 [[nodiscard]] FieldPlayer* BallRolePlayerForPhase();
 /// The animation handler of the turn animation 166.

@@ -136,8 +136,7 @@ bool TrySpin(FieldPlayer& blocker, FieldPlayer& defender, int32_t degrees, core:
     InteractionRequest request;
     InteractionRequestInit(request);
     request.initiator = blocker.Handle();
-    request.participants[0] = blocker.Handle();
-    request.participants[1] = defender.Handle();
+    request.participants[0] = defender.Handle();
     request.classId = kSpinInteraction;
     InteractionOption option;
     InteractionOptionInit(option);
@@ -145,8 +144,8 @@ bool TrySpin(FieldPlayer& blocker, FieldPlayer& defender, int32_t degrees, core:
     option.spotTolerance = kSpinReach;
     option.filters[0] = SpinVariant(degrees, defender, sidePoint);
     InteractionAddOption(request, option);
-    request.reach = InteractionGroupReach3() + kSpinReach;
-    return InteractionStart(request);
+    request.reach = InteractionGroupReach4() + kSpinReach;
+    return InteractionStartPair(request);
 }
 
 /// The defender whose block has just broken may spin away toward the carrier.
