@@ -72,16 +72,30 @@ int32_t BigHitTimer(const FieldPlayer& player)
 /// The options of a builder, in falling priority.
 class OptionList {
 public:
-    OptionList(InteractionRequest& request, int32_t angle, float tolerance)
-        : request_(request), angle_(angle), tolerance_(tolerance)
+    /// The defender's builder raises the reach to each option's kind; the carrier's keeps the request's reach.
+    enum class Reach : uint8_t { Raise, Keep };
+
+    OptionList(InteractionRequest& request, int32_t angle, float tolerance, Reach reach)
+        : request_(request), angle_(angle), tolerance_(tolerance), reach_(reach)
     {}
-    void Add(int32_t kind, int32_t angle = -1, float tolerance = -1)
+    void Add(int32_t kind, int32_t angle = -1, float tolerance = -1, int32_t filter3 = 255)
     {
         InteractionOption option;
         InteractionOptionMake(option, angle < 0 ? angle_ : angle, tolerance < 0 ? tolerance_ : tolerance, kind,
                               priority_--);
+        option.filters[3] = filter3;
         InteractionAddOption(request_, option);
-        InteractionReachRaise(request_, tolerance_, kind);
+        if (reach_ == Reach::Raise)
+            InteractionReachRaise(request_, tolerance_, kind);
+    }
+    /// An option whose reach is raised to another kind's than its own.
+    void AddWithReachOf(int32_t kind, int32_t angle, int32_t reachKind)
+    {
+        const Reach reach = reach_;
+        reach_ = Reach::Keep;
+        Add(kind, angle);
+        reach_ = reach;
+        InteractionReachRaise(request_, tolerance_, reachKind);
     }
     void SetPriority(int32_t priority) { priority_ = priority; }
     void ScaleTolerance(float factor) { tolerance_ *= factor; }
@@ -92,6 +106,7 @@ private:
     int32_t angle_;
     float tolerance_;
     int32_t priority_ = kTopPriority;
+    Reach reach_;
 };
 
 /// The juke's two kinds in the order the strengths give them, an even draw between.
@@ -161,11 +176,10 @@ bool InteractionTackleByDefender(FieldPlayer& tackler, FieldPlayer& carrier, uin
     request.classId = classId;
     StartRequest(request, carrier, tackler);
     const auto s = static_cast<int32_t>(RamholdPairState(&tackler, &carrier));
-    OptionList options(request, angleTolerance, spotTolerance);
+    OptionList options(request, angleTolerance, spotTolerance, OptionList::Reach::Raise);
     bool started = false;
     if (classId == kSackClass && Head(tackler) != kDiving) {
-        options.Add(BallHolderInPocket(carrier) ? 15 : 1, kDefaultAngle);
-        InteractionReachRaise(request, spotTolerance, 3);
+        options.AddWithReachOf(BallHolderInPocket(carrier) ? 15 : 1, kDefaultAngle, 3);
         started = InteractionStart(request);
     } else {
         if (classId == kDefenderClass && Head(tackler) != kDiving && (s == 1 || s == 6 || s == 9)) {
@@ -234,7 +248,7 @@ bool InteractionTackleByCarrier(FieldPlayer& carrier, FieldPlayer& tackler, uint
     request.classId = classId;
     StartRequest(request, carrier, tackler);
     const auto s = static_cast<int32_t>(RamholdPairState(&tackler, &carrier));
-    OptionList options(request, angleTolerance, spotTolerance);
+    OptionList options(request, angleTolerance, spotTolerance, OptionList::Reach::Keep);
     if (Head(tackler) == kDiving) {
         options.Add(11, kNarrowAngle);
         options.Add(12, kNarrowAngle);
@@ -244,11 +258,7 @@ bool InteractionTackleByCarrier(FieldPlayer& carrier, FieldPlayer& tackler, uint
         if (Head(carrier) == kStiffArm) {
             const bool left = carrier.script[0].bytes[2] == 2;
             const bool swapped = carrier.handedness == 1;
-            InteractionOption option;
-            InteractionOptionMake(option, angleTolerance, spotTolerance * 1.5f, 13, 5);
-            option.filters[3] = (left != swapped) ? 3 : 6;
-            InteractionAddOption(request, option);
-            InteractionReachRaise(request, spotTolerance, 13);
+            options.Add(13, -1, spotTolerance * 1.5f, (left != swapped) ? 3 : 6);
         }
         if ((Head(carrier) == kCarry && Action(carrier) == 2) || Head(carrier) == kArmSwitch)
             options.Add(16);
