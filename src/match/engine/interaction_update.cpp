@@ -411,13 +411,13 @@ bool BlockEngageGeometry(const FieldPlayer& player, const FieldPlayer& other)
 {
     if (Contains(kNoGeometryAnims, anim::AnimLayersPendingAnim(other.layers)))
         return false;
-    const uint8_t otherCommand = other.script[0].Opcode();
+    const auto otherCommand = static_cast<uint8_t>(other.script[0].Opcode() & kAssignOpcodeMask);
     const bool otherSteered = (other.flags & kPlayerUserSteered) != 0;
     if (Contains(kNoGeometryCommands, otherCommand))
         return false;
     if ((otherCommand == 22 || otherCommand == 41) && PlanCachePass() && !otherSteered)
         return false;
-    const uint8_t ownCommand = player.script[0].Opcode();
+    const auto ownCommand = static_cast<uint8_t>(player.script[0].Opcode() & kAssignOpcodeMask);
     if (Contains(kOwnNoGeometryCommands, ownCommand) || (ownCommand >= kExchangeFirst && ownCommand <= kExchangeLast))
         return false;
     if ((other.flags & kPlayerDown) != 0 || BallHeldBy(&player) != nullptr)
