@@ -2,6 +2,8 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/assign_person.h"
+#include "match/assign/assign_script.h"
 #include "match/assign/player_commands.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/fatigue.h"
@@ -11,11 +13,14 @@
 #include "match/engine/skill_levels.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/player_ratings.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/game_options.h"
+#include "match/setup/playbook_records.h"
 #include "match/world/ball/ball.h"
 #include "match/world/critical_moments.h"
 #include "pending/audio.h"
@@ -354,6 +359,93 @@ int32_t BallStateClass(const BallRecord& ball)
 FieldPlayer* BallRolePlayerForPhase()
 {
     return CurrentPlayPhase() == PlayPhase::DuringPlay ? DuringPlayBallRolePlayer() : BallRolePlayer();
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr uint8_t kManCoverageCommand = 22;
+constexpr uint8_t kSwappedCoverageBit = 0x08;
+
+/// The stored play entry that the player's assignment is read from, as the line-up hands it out.
+PlayerPlayEntry* PlayEntryOf(const FieldPlayer& player)
+{
+    FormationRecord* set = TeamPlaybook(player.team);
+    PlayRecord* play = TeamPlayList(player.team);
+    if (set == nullptr || play == nullptr || player.index >= kPlayersPerSide)
+        return nullptr;
+    const uint8_t slot = SideSpotRemapActive(player.team) ? set->grid[0][player.index].mirroredSpot : player.index;
+    return &play->players[slot < play->players.size() ? slot : player.index];
+}
+
+/// The stored commands of an entry, up to the empty one or the one marked last.
+size_t StoredCount(const PlayerPlayEntry& entry)
+{
+    size_t n = 0;
+    while (n < entry.commands.size() && !entry.commands[n].Empty()) {
+        ++n;
+        if ((entry.commands[n - 1].Opcode() & kAssignLastMark) != 0)
+            break;
+    }
+    return n;
+}
+
+void MarkSwappedCoverage(PlayerPlayEntry& entry)
+{
+    const size_t count = StoredCount(entry);
+    for (size_t c = 0; c < count; ++c) {
+        AssignmentCommand& command = entry.commands[c];
+        if ((command.Opcode() & kAssignOpcodeMask) == kManCoverageCommand) {
+            command.bytes[2] = static_cast<uint8_t>(command.bytes[2] | kSwappedCoverageBit);
+            return;
+        }
+    }
+}
+
+/// Clears the player's script and hands him his stored assignment again.
+void ReapplyAssignment(FieldPlayer& player, const PlayerPlayEntry& entry)
+{
+    AssignEntity entity = AssignEntityOf(player);
+    AssignmentCommand* script = player.script.data();
+    AssignAbortAll(AssignKind::Player, script, entity);
+    const bool mirrored = SideSpotRemapActive(player.team);
+    const size_t count = StoredCount(entry);
+    for (size_t c = 0; c < count; ++c) {
+        AssignmentCommand command = entry.commands[c];
+        command.bytes[0] &= kAssignOpcodeMask;
+        if (mirrored)
+            AssignPrepareCommand(AssignKind::Player, command);
+        if (c == 0)
+            AssignReplace(AssignKind::Player, script, command, entity);
+        else
+            AssignAppend(AssignKind::Player, script, command, entity);
+    }
+}
+
+}  // namespace
+
+void SwapFormationPlaces(FieldPlayer& a, FieldPlayer& b)
+{
+    const int32_t side = a.team;
+    for (FormationRecord* set : {TeamPlaybook(side), PlaybookPrevious(side)}) {
+        if (set != nullptr)
+            SwapPlayersInSet(*set, a.index, b.index);
+    }
+    for (PlayRecord* play : {TeamPlayList(side), PlaybookPreviousPlay(side)}) {
+        if (play != nullptr)
+            SwapPlayListEntries(*play, a.index, b.index);
+    }
+    std::swap(a.playingPosition, b.playingPosition);
+    for (FieldPlayer* player : {&a, &b}) {
+        ComputePlayerGameRatings(player->ratings, side, *player);
+        PlayerPlayEntry* entry = PlayEntryOf(*player);
+        if (entry == nullptr)
+            continue;
+        MarkSwappedCoverage(*entry);
+        ReapplyAssignment(*player, *entry);
+    }
 }
 
 }  // namespace match
