@@ -19,18 +19,22 @@
 #include "match/people/field_player.h"
 #include "match/people/player_ratings.h"
 #include "match/people/presnap_setup.h"
+#include "match/people/variant_pickers.h"
 #include "match/setup/game_options.h"
 #include "match/setup/playbook_records.h"
 #include "match/world/ball/ball.h"
 #include "match/world/critical_moments.h"
 #include "pending/audio.h"
 #include "pending/match.h"
+#include "pending/match_people.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <span>
+#include <vector>
 
 namespace match {
 
@@ -446,6 +450,44 @@ void SwapFormationPlaces(FieldPlayer& a, FieldPlayer& b)
         MarkSwappedCoverage(*entry);
         ReapplyAssignment(*player, *entry);
     }
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr uint8_t kTurnRight = 6;
+constexpr uint8_t kTurnLeft = 3;
+
+}  // namespace
+
+void TurnAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                     anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
+{
+    if (owner == nullptr || code != anim::HandlerCode::Queued)
+        return;
+    FieldPlayer* player = AsPlayer(static_cast<FieldEntity*>(owner));
+    if (player == nullptr || sources.count == 0)
+        return;
+    const core::Angle turn = (PlayStateOf(*player).turnTargets[0] - player->heading) & core::kAngleMask;
+    player->links[0] = turn > core::kHalfTurn ? kTurnRight : kTurnLeft;
+    const uint16_t count = std::min<uint16_t>(sources.count, anim::BlendSourceList::kCapacity);
+    std::vector<AnimVariant> variants(count);
+    std::vector<VariantEntry> entries(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        variants[i].attributes = pending::BlendSourceAttributes(sources.entries[i].slot, sources.entries[i].entry);
+        entries[i] = {&variants[i], sources.entries[i].value};
+    }
+    const uint8_t pick = PickBestVariant(entries, player->links);
+    if (pick == kNoVariant)
+        return;
+    const auto& chosen = sources.entries[pick];
+    const int32_t track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(chosen.slot),
+                                               static_cast<int16_t>(chosen.entry), 1.0f, animId, player);
+    // The layer keeps the track it started, so that the turn's later stages find it.
+    if (std::byte* layer = anim::AnimLayersFindAnim(player->layers, animId))
+        std::memcpy(layer, &track, sizeof(track));
 }
 
 }  // namespace match

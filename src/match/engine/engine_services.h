@@ -2,6 +2,10 @@
 // checks, the critical-moment heartbeat, the swap of two formation places, ball-state classes and the turn animation.
 #pragma once
 
+#include "anim/bank_table.h"
+#include "anim/layers.h"
+#include "anim/tracks.h"
+
 #include <cstdint>
 
 namespace match {
@@ -53,7 +57,8 @@ void SwapFormationPlaces(FieldPlayer& a, FieldPlayer& b);
 /// 1 for a free kick in the air or lying, 3 for a punt, 0 otherwise.
 [[nodiscard]] int32_t BallStateClass(const BallRecord& ball);
 [[nodiscard]] FieldPlayer* BallRolePlayerForPhase();
-/// The animation handler of the turn animation 166.
-int32_t TurnAnimHandler(FieldPlayer& player, int32_t code);
+/// The animation handler of the turn in place (166): as it is queued, the turn's side picks the variant to start.
+void TurnAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                     anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
 
 }  // namespace match
