@@ -31,12 +31,6 @@
 
 namespace match {
 
-bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionAction&)
-{
-    return false;
-}
-void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
-
 // The play engine's.
 void AssignCoverageAtSnap() {}
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}

@@ -413,12 +413,6 @@ __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
     return 0;
 }
 
-__attribute__((weak)) bool InteractionStart(InteractionRequest& request)
-{
-    (void)request;
-    return false;
-}
-
 __attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
 {
     (void)play;
