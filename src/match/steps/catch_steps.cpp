@@ -489,7 +489,10 @@ uint8_t LookRouteInterrupt(AssignEntity& entity)
 void LookRoutePrepare(AssignmentCommand& command)
 {
     uint8_t& style = command.bytes[3];
-    style = style == 1 ? 2 : 1;
+    if (style == 1)
+        style = 2;
+    else if (style == 2)
+        style = 1;
     command.bytes[2] = MirrorDirectionByte(command.bytes[2]);
 }
 
