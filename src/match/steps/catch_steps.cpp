@@ -489,10 +489,7 @@ uint8_t LookRouteInterrupt(AssignEntity& entity)
 void LookRoutePrepare(AssignmentCommand& command)
 {
     uint8_t& style = command.bytes[3];
-    if (style == 1)
-        style = 2;
-    else if (style == 2)
-        style = 1;
+    style = style == 1 ? 2 : 1;
     command.bytes[2] = MirrorDirectionByte(command.bytes[2]);
 }
 
