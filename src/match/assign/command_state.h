@@ -624,6 +624,8 @@ struct PassActionWork {
     uint8_t userTouch;
     uint8_t hitTested;
     uint8_t hitPosted;
+    uint8_t throwAwayComputed;  ///< the throw-away point below is drawn once
+    std::array<float, 2> throwAwayAim;
 };
 
 /// The hand-off plan (command 26).
