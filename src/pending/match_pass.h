@@ -2,6 +2,8 @@
 // the current pass play's receivers and the pre-play mode. Each is weak, so that the owner's definition replaces it.
 #pragma once
 
+#include "core/math/vector.h"
+
 #include <cstdint>
 
 namespace match {
@@ -32,5 +34,9 @@ void SetDownfieldPassTarget(const FieldPlayer& receiver);
 void NoteCarryAnimation(FieldPlayer& player);
 /// Turns the game interface's pass mode on for the user's passer; the game interface is not built yet.
 void GameIntfSetPassMode();
+/// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
+/// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
+/// player walks onto the spot.
+bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode);
 
 }  // namespace match
