@@ -274,11 +274,6 @@ __attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
     return false;
 }
 
-__attribute__((weak)) void PlayerAfterWhistle(FieldPlayer& player)
-{
-    (void)player;
-}
-
 __attribute__((weak)) void TakeSetPose(FieldPlayer& player)
 {
     (void)player;

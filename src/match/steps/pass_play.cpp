@@ -299,7 +299,7 @@ uint8_t FollowBall(FieldPlayer& passer)
     constexpr float kFollowBack = 15.0f;
     constexpr float kFollowSpeed = 0.46f;
     if (!pending::PracticeDrillActive())
-        PlayerAfterWhistle(passer);
+        (void)QueueAfterPlayReaction(passer, 1);  // queued only after the whistle
     core::Vec3T aim{};
     (void)BallAimPoint(CurrentBall(), aim);
     const float y = std::max(passer.position.y, aim.y - kFollowBack);
@@ -734,7 +734,7 @@ uint8_t PassPlayUpdate(AssignEntity& entity)
     } else {
         DecayPatience(state, *passer);
     }
-    PlayerAfterWhistle(*passer);
+    (void)QueueAfterPlayReaction(*passer, 1);  // queued only after the whistle
     RefreshReceiverWeights(state, *passer);
     if (BallHeldBy(passer) == nullptr) {
         passer->request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
