@@ -53,6 +53,12 @@ __attribute__((weak)) void NoteCarryAnimation(FieldPlayer& player)
 
 __attribute__((weak)) void GameIntfSetPassMode() {}
 
+__attribute__((weak)) bool RouteReactToBall(FieldPlayer& player)
+{
+    (void)player;
+    return false;
+}
+
 __attribute__((weak)) bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode)
 {
     (void)player;

@@ -37,6 +37,9 @@ void GameIntfSetPassMode();
 /// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
 /// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
 /// player walks onto the spot.
+/// A receiver's reaction to a ball in the air (his route's ball check); true when it rewrote his script. The route
+/// steps' ball reaction is not built, so he goes on improvising.
+bool RouteReactToBall(FieldPlayer& player);
 bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode);
 
 }  // namespace match

@@ -526,16 +526,6 @@ __attribute__((weak)) uint8_t PressUpdate(AssignEntity&)
     return kStandInDone;
 }
 
-// The scramble drill.
-__attribute__((weak)) uint8_t ScrambleStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ScrambleUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
 // Zone coverage.
 __attribute__((weak)) uint8_t CurlFlatZoneUpdate(AssignEntity&)
 {
