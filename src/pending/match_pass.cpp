@@ -59,6 +59,42 @@ __attribute__((weak)) bool RouteReactToBall(FieldPlayer& player)
     return false;
 }
 
+__attribute__((weak)) core::Angle GameCameraHeading()
+{
+    return core::kQuarterTurn;
+}
+
+__attribute__((weak)) void SetGameCameraMode(int32_t mode)
+{
+    (void)mode;
+}
+
+__attribute__((weak)) void SteerLookByStick(const UserControlInput& input, bool userSteered)
+{
+    (void)input;
+    (void)userSteered;
+}
+
+__attribute__((weak)) bool VisionConeClears(const FieldPlayer& receiver)
+{
+    (void)receiver;
+    return true;
+}
+
+__attribute__((weak)) void VisionConeSelect(const FieldPlayer& receiver)
+{
+    (void)receiver;
+}
+
+__attribute__((weak)) void VisionConeNoteThrow(const FieldPlayer& receiver)
+{
+    (void)receiver;
+}
+
+__attribute__((weak)) void VisionConeRunState() {}
+
+__attribute__((weak)) void VisionConeInputReset() {}
+
 __attribute__((weak)) bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode)
 {
     (void)player;
