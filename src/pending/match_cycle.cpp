@@ -52,11 +52,6 @@ float InjuryPlayerFactor(const FieldPlayer&)
     return {};
 }
 
-uint8_t PassInputCheck(AssignEntity&)
-{
-    return {};
-}
-
 CatchHeight CatchContestLevel(const FieldPlayer&)
 {
     return {};

@@ -520,42 +520,6 @@ __attribute__((weak)) uint8_t PressUpdate(AssignEntity&)
     return kStandInDone;
 }
 
-// The pass rush.
-__attribute__((weak)) uint8_t BlitzLegStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t BlitzLegUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t MoveToSpotUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t RushFlipEvent(AssignEntity&, int32_t)
-{
-    return kStandInIgnored;
-}
-__attribute__((weak)) uint8_t RushStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t RushUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// The scramble drill.
-__attribute__((weak)) uint8_t ScrambleStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ScrambleUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
 // Zone coverage.
 __attribute__((weak)) uint8_t CurlFlatZoneUpdate(AssignEntity&)
 {
