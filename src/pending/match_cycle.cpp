@@ -63,23 +63,7 @@ uint8_t PassInputCheck(AssignEntity&)
     return {};
 }
 
-CatchHeight CatchContestLevel(const FieldPlayer&)
-{
-    return {};
-}
-
 int32_t InjuredAtPositionCount(const FieldPlayer&)
-{
-    return {};
-}
-
-CatchMoveRef FindCatchMove(FieldPlayer&, const BallRecord&, int32_t, int32_t, float, CatchChoice*, CatchHeight,
-                           const CatchWindow*)
-{
-    return {};
-}
-
-bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
 {
     return {};
 }

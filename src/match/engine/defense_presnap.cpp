@@ -1,13 +1,19 @@
 #include "match/engine/defense_presnap.h"
 
+#include "core/math/angle.h"
+#include "match/assign/assign_person.h"
+#include "match/assign/assign_script.h"
+#include "match/assign/command_state.h"
 #include "match/engine/player_play_state.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "pending/match_steps.h"
 
+#include <algorithm>
 #include <array>
 
 namespace match {
@@ -125,6 +131,114 @@ bool UserDefenderHoldsCommand(const FieldPlayer& player)
     }
     const uint8_t pace = PlayStateOf(player).runStyle;
     return pace != kPursuitPaceA && pace != kPursuitPaceB;
+}
+
+namespace {
+
+constexpr uint8_t kLookAroundCommand = 93;
+constexpr int16_t kLookAroundTicks = 45;
+constexpr int16_t kLookAroundRetry = 22;
+constexpr float kStillFraction = 0.14678898f;
+constexpr float kSpeedToFraction = 5.6422014f;
+constexpr core::Angle kFacingOffenceSlack = 0xAAAAA;  ///< 15 degrees
+constexpr int32_t kQuarterbackLookSpan = 1631118;     ///< 35 degrees
+
+/// The facing and moving headings that a coverage command keeps in its work area; null for another command.
+struct LookHeadings {
+    int32_t* facing;
+    int32_t* moving;
+};
+
+LookHeadings HeadingsOf(CommandWorkArea& work, uint8_t opcode)
+{
+    switch (opcode) {
+    case 2:
+        return {&work.rush.rushFacing, &work.rush.rushHeading};
+    case 22:
+        return {&work.manCover.facingHeading, &work.manCover.moveHeading};
+    case 24:
+        return {&work.ballReact.facing, &work.ballReact.move};
+    case 37:
+    case 38:
+    case 39:
+        return {&work.zone.facingHeading, &work.zone.moveHeading};
+    case 40:
+        return {&work.deepZone.facingHeading, &work.deepZone.moveHeading};
+    default:
+        return {nullptr, nullptr};
+    }
+}
+
+}  // namespace
+
+void TickLookAroundTimers()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return;
+    const auto step = static_cast<int16_t>(MatchTimeStep());
+    for (int16_t& countdown : info->lookAround) {
+        if (countdown != 0)
+            countdown = static_cast<int16_t>(std::max(0, countdown - step));
+    }
+}
+
+void ZoneLookAround()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return;
+    const auto defence = static_cast<uint8_t>(1 - ScrimOffenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* defender = PlayerRecordAt(defence, index);
+        if (defender == nullptr)
+            continue;
+        int16_t& countdown = info->lookAround[index];
+        const uint8_t opcode = defender->script[0].Opcode();
+        if (opcode == kLookAroundCommand) {
+            countdown = kLookAroundTicks;
+            continue;
+        }
+        if ((opcode != 37 && opcode != 39 && opcode != 40) || countdown != 0)
+            continue;
+        const bool still =
+            defender->speed * kSpeedToFraction <= kStillFraction && PlayStateOf(*defender).turnSpeed <= kStillFraction;
+        const bool facingOffence =
+            core::AngleDistance(defender->heading & core::kAngleMask, core::kQuarterTurn * 3) <= kFacingOffenceSlack;
+        if (still && facingOffence) {
+            AssignEntity entity = AssignEntityOf(*defender);
+            AssignPush(AssignKind::Player, defender->script.data(), {{kLookAroundCommand, 0, 0, 0}}, entity);
+            if (defender->script[0].Opcode() == kLookAroundCommand)
+                countdown = kLookAroundTicks;
+        }
+        if (countdown == 0)
+            countdown = kLookAroundRetry;
+    }
+}
+
+void CoverageLookState(CommandWorkArea& work, const FieldPlayer& defender, const FieldPlayer* quarterback)
+{
+    const LookHeadings headings = HeadingsOf(work, defender.script[0].Opcode());
+    if (headings.facing == nullptr || quarterback == nullptr)
+        return;
+    const core::Angle a = EntityAngleTo(*quarterback, defender);
+    const core::Angle d = core::AngleDistance(a, quarterback->heading & core::kAngleMask);
+    const int32_t percent =
+        std::clamp(14 + static_cast<int32_t>(static_cast<int64_t>(d) * 66 / kQuarterbackLookSpan), 14, 80);
+    if (defender.script[0].Opcode() == 22)
+        work.manCover.lookChance = static_cast<float>(percent) / 100.0f;
+    const core::Angle toQuarterback = EntityAngleTo(defender, *quarterback);
+    *headings.facing = toQuarterback;
+    const core::Angle apart = (quarterback->heading - a) & core::kAngleMask;
+    *headings.moving = apart > core::kHalfTurn ? (toQuarterback + core::kQuarterTurn) & core::kAngleMask
+                                               : (toQuarterback - core::kQuarterTurn) & core::kAngleMask;
+}
+
+void CopyCoverageLookFields(CommandWorkArea& work, const FieldPlayer& defender)
+{
+    const LookHeadings headings = HeadingsOf(work, defender.script[0].Opcode());
+    if (headings.facing != nullptr)
+        *headings.facing = *headings.moving;
 }
 
 }  // namespace match

@@ -38,6 +38,7 @@ struct PassTargetInfo {
     std::array<uint8_t, 5> receivers;
     uint16_t flags;
     std::array<std::array<float, 4>, 16> zones;
+    std::array<int16_t, 11> lookAround;  ///< per defender index: ticks before a zone defender may look around again
 };
 
 /// The 'pinf' block.
