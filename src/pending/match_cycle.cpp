@@ -38,7 +38,6 @@ bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionActi
 void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
 
 // The play engine's.
-void AssignCoverageAtSnap() {}
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
@@ -79,18 +78,11 @@ bool CpuMotionSnapCheck()
     return {};
 }
 
-bool IsAssignmentCoverage(const AssignmentCommand*, int32_t, bool)
-{
-    return {};
-}
-
 // Waiting for their owners, found as the match linked.
 uint8_t VisionConeIsEnabled(int32_t)
 {
     return {};
 }
-
-void FillPassTargetSlots() {}
 
 VisionCone* GetVisionCone()
 {
@@ -101,12 +93,5 @@ bool IsInCone(const FieldPlayer&)
 {
     return {};
 }
-
-bool OffenseStrengthRight(PassTargetInfo&)
-{
-    return {};
-}
-
-void ResetDefensePreSnap(PassTargetInfo&) {}
 
 }  // namespace match
