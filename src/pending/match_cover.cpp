@@ -13,6 +13,11 @@ bool PreSnapReadyForShift()
     return true;
 }
 
+float SkillProgressThreshold(int32_t)
+{
+    return 0.5f;
+}
+
 }  // namespace pending
 
 namespace match {

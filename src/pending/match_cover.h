@@ -12,5 +12,7 @@ void ApplyDefenceAdjustment(int32_t side, std::string_view name);
 void RealignDefenceFormation(int32_t side);
 /// Both pre-snap readiness tests of the match set-up hold: the offence is set and no motion runs.
 [[nodiscard]] bool PreSnapReadyForShift();
+/// How far into his catch a receiver must be before a defender who does not see the ball may give up on it.
+[[nodiscard]] float SkillProgressThreshold(int32_t side);
 
 }  // namespace pending

@@ -198,5 +198,31 @@ TEST_F(Coverage, AHookDefenderSlidesWithThePasser)
     }
 }
 
+TEST_F(Coverage, ADefenderPlayingThePassRunsToItsLandingAndPursuesOnceThePassIsOver)
+{
+    FieldPlayer& defender = *PlayerRecordAt(1, 6);
+    defender.position = {-8.0f, 6.0f, 0.0f};
+    defender.script = {};
+    defender.script[0].bytes = {24, 0, 0, 0};
+    BallRecord& ball = *CurrentBall();
+    BallSetState(ball, static_cast<int32_t>(BallState::Pass), 0);
+    ball.position = {10.0f, -5.0f, 2.0f};
+    ball.velocity = {-0.25f, 0.25f, 0.08f};
+    ball.accel = {0.0f, 0.0f, -0.0029814816f};
+    ball.aimPoint = {0.0f, 15.0f, 1.3f};
+    ball.flags |= kBallInFlight;
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    ASSERT_EQ(BallReactStart(entity), 0);
+    ASSERT_EQ(BallReactUpdate(entity), 0);
+    // Without a target he goes for the ball: toward where it comes down (about -4.7, 9.7), up and to his right.
+    const core::Angle toward = defender.request.direction & core::kAngleMask;
+    EXPECT_LT(toward, core::kQuarterTurn) << "he heads toward +x and +y";
+    EXPECT_GT(defender.request.speed, 0.0f);
+
+    BallGiveTo(ball, *PlayerRecordAt(0, 3));
+    EXPECT_EQ(BallReactUpdate(entity), 1);
+    EXPECT_EQ(defender.script[0].Opcode(), 2) << "the pass is over: he pursues";
+}
+
 }  // namespace
 }  // namespace match
