@@ -413,6 +413,12 @@ __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
     return 0;
 }
 
+__attribute__((weak)) bool InteractionStart(InteractionRequest& request)
+{
+    (void)request;
+    return false;
+}
+
 __attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
 {
     (void)play;
@@ -503,41 +509,39 @@ __attribute__((weak)) uint8_t AlignUpdate(AssignEntity&)
 {
     return kStandInDone;
 }
-__attribute__((weak)) uint8_t ManCoverUpdate(AssignEntity&)
+
+// The pass rush.
+__attribute__((weak)) uint8_t BlitzLegStart(AssignEntity&)
 {
     return kStandInDone;
 }
-__attribute__((weak)) uint8_t PressCheck(AssignEntity&)
-{
-    return kStandInNotHeld;
-}
-__attribute__((weak)) uint8_t PressStart(AssignEntity&)
+__attribute__((weak)) uint8_t BlitzLegUpdate(AssignEntity&)
 {
     return kStandInDone;
 }
-__attribute__((weak)) uint8_t PressUpdate(AssignEntity&)
+__attribute__((weak)) uint8_t MoveToSpotUpdate(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t RushFlipEvent(AssignEntity&, int32_t)
+{
+    return kStandInIgnored;
+}
+__attribute__((weak)) uint8_t RushStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t RushUpdate(AssignEntity&)
 {
     return kStandInDone;
 }
 
-// Zone coverage.
-__attribute__((weak)) uint8_t CurlFlatZoneUpdate(AssignEntity&)
+// The scramble drill.
+__attribute__((weak)) uint8_t ScrambleStart(AssignEntity&)
 {
     return kStandInDone;
 }
-__attribute__((weak)) uint8_t DeepZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t FlatZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t HookZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t SpyUpdate(AssignEntity&)
+__attribute__((weak)) uint8_t ScrambleUpdate(AssignEntity&)
 {
     return kStandInDone;
 }
