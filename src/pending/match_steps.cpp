@@ -455,56 +455,6 @@ __attribute__((weak)) uint8_t SnapperStart(AssignEntity&)
     return kStandInDone;
 }
 
-// The kickers and the returners.
-__attribute__((weak)) uint8_t KickInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickOffStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickerSetInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickerSetStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickerSetUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PlaceKickStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PuntStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ReturnKickCheck(AssignEntity&)
-{
-    return kStandInNotHeld;
-}
-__attribute__((weak)) uint8_t ReturnKickInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ReturnKickStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ReturnKickUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
 // Man coverage.
 __attribute__((weak)) uint8_t AlignStart(AssignEntity&)
 {
