@@ -1,5 +1,7 @@
 #include "pending/match_kicks.h"
 
+#include "match/world/critical_moments.h"
+
 namespace pending {
 
 void PuntTimingStart(uint32_t elapsedTicks)
@@ -35,4 +37,28 @@ bool UserKickTest()
     return false;
 }
 
+void BallHandlingStart(match::FieldPlayer& player)
+{
+    static_cast<void>(player);
+}
+
+bool FairCatchAllowed(const match::FieldPlayer& player)
+{
+    static_cast<void>(player);
+    return false;
+}
+
+void PlayerPlaySetUp(match::FieldPlayer& player)
+{
+    static_cast<void>(player);
+}
+
 }  // namespace pending
+
+namespace match {
+
+// Placing a player on his spot of the play: the world's spot tables are not written yet, so he stays where he is.
+// Weak, so that the world's definition takes over as it lands.
+__attribute__((weak)) void PlayerPlaceAtSpot(FieldPlayer&) {}
+
+}  // namespace match

@@ -6,6 +6,10 @@
 
 #include <cstdint>
 
+namespace match {
+struct FieldPlayer;
+}
+
 namespace pending {
 
 /// The punt's two timing words (the first gets the match timer's elapsed ticks) and the punt byte set to 1.
@@ -22,5 +26,11 @@ void PlaceKickSceneSetUp(int32_t side);
 void HudNoticeShow(int32_t notice, int32_t side);
 /// Whether the person in possession kicks with the meter himself; no person kicks yet.
 [[nodiscard]] bool UserKickTest();
+/// The play's start of ball handling when a fielder has the ball in his hands.
+void BallHandlingStart(match::FieldPlayer& player);
+/// Whether the rules let a steered fielder call for a fair catch; no person steers a fielder yet.
+[[nodiscard]] bool FairCatchAllowed(const match::FieldPlayer& player);
+/// The commands' play set-up of one player, run again when he comes back after an injury stop.
+void PlayerPlaySetUp(match::FieldPlayer& player);
 
 }  // namespace pending

@@ -4,6 +4,7 @@
 // closed-form ballistics says, farther for a stronger leg; the returner's aim point stays on the field.
 #include "match/engine/kick_launch.h"
 #include "match/engine/kick_meter.h"
+#include "match/steps/kick_fielding.h"
 #include "match/steps/kicking_steps.h"
 
 #include "anim/figure_skeleton.h"
@@ -323,6 +324,42 @@ TEST_F(Kicking, TheReturnersAimStaysOnTheFieldAndADeepPuntMovesItUp)
         AdjustReturnSpot(aim, returner, core::kQuarterTurn, ball, state);
         EXPECT_NEAR(aim.x, c.x, 1e-3f);
         EXPECT_NEAR(aim.y, c.y, 1e-3f);
+    }
+}
+
+TEST_F(Kicking, AFielderLetsGoOfABallNoLongerInFlightOrGoingOutWhileHeIsWide)
+{
+    FieldPlayer& fielder = *PlayerRecordAt(1, 0);
+    BallRecord& ball = *CurrentBall();
+    fielder.script[0].bytes = {23, BallIndexOf(&ball), 0, 0};
+    AssignEntity entity{fielder.script.data(), fielder.team, fielder.index, &fielder};
+    struct Case {
+        const char* name;
+        BallState state;
+        Vec3T fielderAt;
+        Vec3T velocity;
+        uint8_t answer;
+    };
+    // From (0, 0, 5) at 0.4 yard a tick sideways the ball comes down near x 47: out of bounds.
+    const Case cases[] = {
+        {"the ball came down before he held it: he runs on", BallState::Free, {5, 10, 0}, {0, 0.3f, 0.1f}, 1},
+        {"going out with the fielder already wide", BallState::Pass, {25, 10, 0}, {0.4f, 0, 0.1f}, 1},
+        {"going out with the fielder inside: he stays under it", BallState::Pass, {20, 10, 0}, {0.4f, 0, 0.1f}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BallReleaseToState(ball, static_cast<int32_t>(c.state), 0);
+        ball.position = {0, 0, 5};
+        BallLaunch(ball, c.velocity, static_cast<int32_t>(BallFlightMode::Spiral), 0.2f, 1.0f);
+        fielder.position = c.fielderAt;
+        fielder.movementDirection = core::kQuarterTurn;
+        fielder.speed = 0.1f;
+        ASSERT_EQ(FieldKickStart(entity), 0);
+        EXPECT_EQ(FieldKickUpdate(entity), c.answer);
+        if (c.state == BallState::Free) {
+            EXPECT_EQ(fielder.request.direction, core::kQuarterTurn);
+            EXPECT_GT(fielder.request.speed, 0.5f);
+        }
     }
 }
 
