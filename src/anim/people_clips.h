@@ -31,6 +31,10 @@ enum PeopleEvent : uint16_t {
 
 /// Items of "animdata.dat".
 inline constexpr uint32_t kPeopleBankItem = 0;
+/// The match's banks: the players', the officials' and the sideline people's clips.
+inline constexpr uint32_t kMatchPlayerBankItem = 1;
+inline constexpr uint32_t kMatchOfficialBankItem = 2;
+inline constexpr uint32_t kMatchSidelineBankItem = 3;
 inline constexpr uint32_t kPlayerSkeletonItem = 20;
 inline constexpr uint32_t kFigureSkeletonItem = 21;
 inline constexpr std::string_view kAnimDataFile = "animdata.dat";

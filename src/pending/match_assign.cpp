@@ -206,11 +206,6 @@ namespace pending {
 void ReleaseEngagement(match::FieldPlayer&) {}
 void ClearPlayerPendingHit(match::FieldPlayer&) {}
 
-bool DiveLaneClear(const match::FieldPlayer&, float)
-{
-    return false;
-}
-
 void TryFumbleOnHit(match::FieldPlayer&, float, float, int32_t) {}
 void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
 
@@ -311,17 +306,12 @@ bool PostPlaySequenceTick(match::FieldPlayer&)
     return false;
 }
 
-uint8_t CarrierUserCheck(match::FieldPlayer&)
-{
-    return 0;
-}
-
 bool InjuryScenePoolHasRoom()
 {
     return true;
 }
 
-uint8_t InjuryScenePlay(match::FieldPlayer&, uint8_t)
+uint8_t InjuryScenePlay(match::FieldPlayer&, uint16_t, uint16_t)
 {
     return 255;
 }

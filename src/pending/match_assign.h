@@ -151,12 +151,11 @@ namespace pending {
 namespace pending {
 
 /// The parts of the knock-downs and dives that their owners have not declared: the release of a player's block
-/// engagement, the player's pending hit record (the records hold none yet), the steps' clear-lane test of a diving
-/// carrier, the flow's fumble test of a hit, and the sound events that carry a person. Until they exist: no
-/// engagement to release, no pending hit, no clear lane, no fumble, no sound.
+/// engagement, the player's pending hit record (the records hold none yet), the flow's fumble test of a hit, and the
+/// sound events that carry a person. Until they exist: no engagement to release, no pending hit, no fumble, no
+/// sound.
 void ReleaseEngagement(match::FieldPlayer& player);
 void ClearPlayerPendingHit(match::FieldPlayer& player);
-[[nodiscard]] bool DiveLaneClear(const match::FieldPlayer& player, float distance);
 void TryFumbleOnHit(match::FieldPlayer& player, float force, float factor, int32_t kind);
 void SoundPostEventAt(int32_t event, const match::FieldEntity& person);
 
@@ -206,18 +205,17 @@ namespace pending {
 
 namespace pending {
 
-/// The engine's catch style of a receiver for a pass, whether a player is winded, the scripted post-play sequence of
-/// the engine and the carrier's user check of the steps; not declared yet: the plain style, never winded, no
-/// sequence, and no user check.
+/// The engine's catch style of a receiver for a pass, whether a player is winded and the scripted post-play sequence
+/// of the engine; not declared yet: the plain style, never winded, and no sequence.
 [[nodiscard]] uint8_t CatchStyleFor(const match::FieldPlayer& player);
 [[nodiscard]] bool PlayerIsWinded(const match::FieldPlayer& player);
 [[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
-[[nodiscard]] uint8_t CarrierUserCheck(match::FieldPlayer& player);
-/// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player (255 none),
-/// whether its bank is loaded, one step of it (false when it ended), and its release. Without actor slots in the
-/// match no slot is started, so the injured player skips his scene and the command ends.
+/// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player with the
+/// animation list and second value of his injury type (255 none), whether its bank is loaded, one step of it (false
+/// when it ended), and its release. Without actor slots in the match no slot is started, so the injured player skips
+/// his scene and the command ends.
 [[nodiscard]] bool InjuryScenePoolHasRoom();
-[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint8_t injuryType);
+[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint16_t animationList, uint16_t second);
 [[nodiscard]] bool InjurySceneReady(uint8_t slot);
 [[nodiscard]] bool InjurySceneStep(uint8_t slot);
 void InjurySceneRelease(uint8_t slot);

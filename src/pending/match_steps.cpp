@@ -273,11 +273,6 @@ __attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
     return false;
 }
 
-__attribute__((weak)) void PlayerAfterWhistle(FieldPlayer& player)
-{
-    (void)player;
-}
-
 __attribute__((weak)) void TakeSetPose(FieldPlayer& player)
 {
     (void)player;
@@ -462,38 +457,6 @@ __attribute__((weak)) uint8_t PressStart(AssignEntity&)
     return kStandInDone;
 }
 __attribute__((weak)) uint8_t PressUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// The passer's action.
-__attribute__((weak)) uint8_t PassActionCheck(AssignEntity&)
-{
-    return kStandInNotHeld;
-}
-__attribute__((weak)) uint8_t PassActionInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PassActionStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PassActionUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// The pass play of the quarterback.
-__attribute__((weak)) uint8_t PassPlayInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PassPlayStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PassPlayUpdate(AssignEntity&)
 {
     return kStandInDone;
 }

@@ -174,21 +174,41 @@ struct PairedBlockState {
     uint8_t finishPending;
 };
 
-/// Fielding a loose ball (57), the catch window (87), the wait (51), the after-whistle reaction (62), the injury (72).
-struct FieldBallState {
+/// A plan of picking a ball up: the scoop variant chosen (255 none) with its hand and contact time, the best
+/// distance ratio of the search, the point that the hands aim at and the step they need a tick to meet the ball, the
+/// approach's steering, and whether the scoop runs. PlanBallPickup fills it from scratch.
+struct PickupPlan {
     uint8_t variant;
-    uint8_t firstFielder;
-    uint8_t fieldingByte;
-    uint8_t ballIndex;
-    uint16_t track;
-    int16_t counter;
-    std::array<float, 2> target;
+    uint8_t hand;
+    uint8_t started;  ///< the scoop animation runs
+    uint8_t spare;
+    float ratio;
+    float time;                     ///< the variant's contact time, ticks
+    std::array<float, 3> target;    ///< where the hands go, 0.3 yards short of the ball
+    std::array<float, 3> velocity;  ///< the hands' step towards the ball a tick
+    float progress;                 ///< cleared when a variant is chosen
     int32_t direction;
     float speed;
-    float time;
-    float ratio;
-    uint8_t hand;
-    uint8_t started;
+};
+/// Fielding a loose ball (57), the catch window (87), the wait (51), the after-whistle reaction (62), the injury (72).
+/// Fielding a loose ball (57): the scoop or catch that runs (its track, 0xFFFF none), the re-plan countdown, the
+/// give-up byte, the byte the contact code reads, the ball, whether this player fields first (255 unknown, 1 first,
+/// 2 finished), the row of the fielding animation table (255 none), and the pick-up plan with the hands' offset.
+struct FieldBallState {
+    uint16_t track;
+    uint8_t giveUp;
+    uint8_t fieldingByte;
+    int32_t counter;
+    uint8_t ballIndex;
+    uint8_t firstFielder;
+    uint8_t tableIndex;
+    uint8_t spare;
+    PickupPlan plan;
+};
+/// The user's catch window (87): the ticks it has been open and the catch type.
+struct CatchWindowState {
+    float timer;
+    uint8_t type;
 };
 struct WaitThenBlockState {
     float delay;  ///< ticks left
@@ -604,6 +624,8 @@ struct PassActionWork {
     uint8_t userTouch;
     uint8_t hitTested;
     uint8_t hitPosted;
+    uint8_t throwAwayComputed;  ///< the throw-away point below is drawn once
+    std::array<float, 2> throwAwayAim;
 };
 
 /// The hand-off plan (command 26).
@@ -792,6 +814,7 @@ union CommandWorkArea {
     TacklerState tackler;
     PairedBlockState pairedBlock;
     FieldBallState fieldBall;
+    CatchWindowState catchWindow;
     WaitThenBlockState waitThenBlock;
     AfterPlayState afterPlay;
     InjuredState injured;

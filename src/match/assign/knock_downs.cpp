@@ -17,6 +17,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
+#include "match/steps/carrier_run.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/match_services.h"
@@ -320,7 +321,7 @@ bool TryDive(FieldPlayer& player, uint8_t variant)
         if ((toGain > 0.0f && toGain < 4.0f) || (toGoal > 0.0f && toGoal < 4.0f)) {
             type = 1;
             const core::Angle facing = player.heading & core::kAngleMask;
-            if (toGoal <= 3.5f && pending::DiveLaneClear(player, 3.5f) &&
+            if (toGoal <= 3.5f && GoalLineClear(player, 3.5f) &&
                 core::AngleDistance(facing, core::kQuarterTurn) < core::kQuarterTurn) {
                 const core::Angle right = AngleTo(player, {26.666666f, 50.0f});
                 const core::Angle left = AngleTo(player, {-26.666666f, 50.0f});

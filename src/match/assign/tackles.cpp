@@ -1,5 +1,6 @@
 #include "match/assign/tackles.h"
 
+#include "anim/script.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
@@ -311,10 +312,8 @@ uint8_t TackledUpdate(AssignEntity& entity)
     TackledHit(*player, state);
     if (ball != nullptr && ball->state == kBallDead && (player->flags & kFlagReleaseBall) != 0) {
         player->flags &= ~kFlagReleaseBall;
-        if (BallRecord* held = BallHeldBy(player)) {
-            held->holder = kNoEntity;
-            BallSetState(*held, kBallDead, 0);
-        }
+        if (BallRecord* held = BallHeldBy(player))
+            BallReleaseToState(*held, kBallDead, 0);
     }
     if (state.done == 0 && Action(*player) != kActionOwn) {
         player->flags &= ~(kFlagPaired | kFlagPaired13 | kFlagHolderPaired);
@@ -501,6 +500,19 @@ void PairedBlockPancake(FieldPlayer& player)
     }
 }
 
+/// The time of the pair animation's contact event, else its length.
+int16_t PairContactTime(const anim::AnimTrack& track)
+{
+    constexpr uint16_t kContactEvent = 49156;
+    const anim::AnimScript* script = track.cursor.script;
+    if (script == nullptr)
+        return 0;
+    anim::AnimCursor cursor{};
+    const float time = anim::AnimEventSeek(cursor, script, kContactEvent) ? anim::AnimEventTime(script, kContactEvent)
+                                                                          : anim::AnimScriptDuration(script);
+    return static_cast<int16_t>(std::clamp(time, 0.0f, 32767.0f));
+}
+
 void EndPairedBlock(FieldPlayer& player)
 {
     player.motion.rateLimit = 1.0f;
@@ -534,7 +546,7 @@ uint8_t PairedBlockStart(AssignEntity& entity)
         for (size_t at = 0; at < tracks.size(); ++at)
             if (tracks[at].animId == animation && tracks[at].state == anim::TrackState::Active) {
                 state.track = static_cast<uint16_t>(at);
-                state.contactTime = static_cast<int16_t>(anim::AnimLayersTimer(player->layers, animation));
+                state.contactTime = PairContactTime(tracks[at]);
                 break;
             }
         if (state.track != 0xFFFF)

@@ -40,6 +40,20 @@ struct PassTargetInfo {
     std::array<std::array<float, 4>, 16> zones;
 };
 
+/// The pass chosen for the play: what the pass action prepares and the release reads when the ball leaves the hand.
+struct PassChoice {
+    int32_t deviation;  ///< 24-bit angle; the aim distance is multiplied by its cosine
+    float aimQuality;
+    float releaseQuality;
+    float underThrow;
+    int16_t touch;   ///< picks the speed inside the speed range; clamped to 5..window
+    int16_t window;  ///< the throwing animation's release window, ticks (0..20)
+    uint8_t target;  ///< offense player index, 255 none
+    uint8_t throwKind;
+    uint8_t passType;
+    uint8_t pending;  ///< 1 while the throw waits for its release
+};
+
 /// The 'pinf' block.
 struct PlayInfoState {
     std::array<uint8_t, kPlayInfoHeadBytes> head;
@@ -51,6 +65,7 @@ struct PlayInfoState {
     uint8_t runHole;
     uint8_t updateFlag;
     std::array<uint8_t, 2> spare;
+    PassChoice passChoice;
 };
 
 [[nodiscard]] core::StateBlock* PlayInfoInit();
@@ -62,6 +77,8 @@ void PlayInfoSetRunHole(int32_t hole);
 void PlayInfoUpdateRunHoleX();
 [[nodiscard]] uint8_t* PlayInfoPlayerRecord(int32_t slot);
 [[nodiscard]] PassTargetInfo* GetPassTargetInfo();
+/// The play's pass choice; null while the block does not exist.
+[[nodiscard]] PassChoice* GetPassChoice();
 [[nodiscard]] uint8_t* GetPlayInfoExtra();
 /// The table of the side out of possession.
 [[nodiscard]] SideHoleItem* PlayInfoSideHoles();

@@ -1,4 +1,5 @@
 #include "match/steps/carrier_run.h"
+#include "match/assign/player_routines.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -233,7 +234,8 @@ uint8_t RunWithBallUpdate(AssignEntity& entity)
         return 0;
     }
     RunCommentaryCues(*player, state);
-    PlayerAfterWhistle(*player);
+    if (QueueAfterPlayReaction(*player, 1))
+        return 0;
     if (state.hold != 0 && ScrimFlag(0))
         state.hold = 0;
     int16_t& breakTackle = player->ratings[static_cast<size_t>(Rating::BreakTackle)];

@@ -1,4 +1,5 @@
 #include "match/steps/run_block.h"
+#include "match/assign/player_routines.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -187,7 +188,7 @@ uint8_t RunBlockStart(AssignEntity& entity)
     w.holdTicks = HoldTimeTicks(player->script[0].bytes[1], Has(*player, kConditionNoSeconds));
     w.timed = w.holdTicks != 0 ? 1 : 0;
     w.stop = 0;
-    PlayerAfterWhistle(*player);
+    (void)QueueAfterPlayReaction(*player, 0);
     if ((player->flags & kPlayerUserSteered) != 0) {
         w.speed = player->speed * kSpeedToFraction;
         w.moveHeading = player->heading;
@@ -272,7 +273,7 @@ uint8_t RunBlockUpdate(AssignEntity& entity)
     }
     if (TryBlockFinish(p))
         return 0;
-    PlayerAfterWhistle(p);
+    (void)QueueAfterPlayReaction(p, 1);
     const EngagementState state = PlayerEngagementState(p);
     if (IsBallNotLive()) {
         if (state != EngagementState::Engaged || core::RandomInRange(core::RandomStream::Game, 101) < 10) {

@@ -121,18 +121,30 @@ std::vector<std::byte> WriteBankImage(const BankDesc& bank)
     for (uint32_t at : frameAt)
         out.U32(at);
 
-    // Source lists, then the animation table.
-    std::vector<uint32_t> sourcesAt;
+    // The sources' data, then the source lists, then the animation table.
+    std::vector<std::vector<uint32_t>> dataAt;
     for (const RowDesc& row : bank.rows) {
+        dataAt.emplace_back(row.entries.size(), 0);
+        for (size_t i = 0; i < row.entries.size() && i < row.entryData.size(); ++i) {
+            if (row.entryData[i].empty())
+                continue;
+            dataAt.back()[i] = out.Size();
+            out.Append(row.entryData[i]);
+            out.PadTo((out.Size() + 3) & ~3u);
+        }
+    }
+    std::vector<uint32_t> sourcesAt;
+    for (size_t r = 0; r < bank.rows.size(); ++r) {
+        const RowDesc& row = bank.rows[r];
         sourcesAt.push_back(out.Size());
         out.U16(static_cast<uint16_t>(row.entries.size()));
         out.U16(0);
-        for (uint16_t entry : row.entries) {
-            if (entry >= bank.scripts.size())
+        for (size_t i = 0; i < row.entries.size(); ++i) {
+            if (row.entries[i] >= bank.scripts.size())
                 throw std::runtime_error("an animation names an entry the bank has no script for");
-            out.U16(entry);
+            out.U16(row.entries[i]);
             out.U16(0);
-            out.U32(0);
+            out.U32(dataAt[r][i]);
         }
     }
     // Transition records and tables.

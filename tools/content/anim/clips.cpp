@@ -5,6 +5,7 @@
 #include "anim/script.h"
 #include "anim/skeleton.h"
 #include "anim/tracks.h"
+#include "content/anim/clip_template.h"
 #include "content/anim/office_scenes.h"
 #include "content/pack/pack.h"
 
@@ -313,6 +314,10 @@ void CompileAnims(const Job& job)
 
     std::vector<PackItem> items(anim::kFigureSkeletonItem + 1);
     items[anim::kPeopleBankItem] = {"PEOPLE_BANK", WriteBankImage(people)};
+    const ClipBook match = BuildMatchClips();
+    items[anim::kMatchPlayerBankItem] = {"PLAYER_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Players))};
+    items[anim::kMatchOfficialBankItem] = {"OFFICIAL_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Officials))};
+    items[anim::kMatchSidelineBankItem] = {"SIDELINE_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Sideline))};
     const std::vector<std::byte> skeleton = WriteFigureSkeleton();
     items[anim::kPlayerSkeletonItem] = {"PLAYER_SKELETON", skeleton};
     items[anim::kFigureSkeletonItem] = {"FIGURE_SKELETON", skeleton};

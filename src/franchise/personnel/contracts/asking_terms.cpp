@@ -187,8 +187,7 @@ void SameLengthAsk(const ContractTerms& offer, int32_t largestBonus, AskRequest 
     ask.total = RaisedTotal(offer.total, totalPercent, offer.years);
 }
 
-DbResult RfaOfferAsk(PlayerId player, const PlayerFacts& facts, const PoolRow& row, AskRequest request,
-                     ContractTerms& ask)
+DbResult RfaOfferAsk(const PlayerFacts& facts, const PoolRow& row, AskRequest request, ContractTerms& ask)
 {
     const bool tender = row.bidder == row.team && row.offer.total == row.tender;
     const int32_t expected = row.ask.years;
@@ -214,7 +213,6 @@ DbResult RfaOfferAsk(PlayerId player, const PlayerFacts& facts, const PoolRow& r
         SameLengthAsk(row.offer, largest, request, kRfaBonusRaisePercent, kRfaTotalRaisePercent, ask);
         ask.years = years;
     }
-    static_cast<void>(player);
     if (ask.years != expected)
         LengthAdjust(Surcharge(kRestrictedSurcharges, range, ask.years), bonusChosen, ask);
     return ContractFitBonus(facts.yearsPro, ask);
@@ -298,7 +296,7 @@ DbResult RfaAskingTerms(PlayerId player, AskRequest request, AskBasis basis, Con
     if (basis == AskBasis::Fresh || IsNoRow(read) || row.bidder == kNoTeam)
         DB_TRY(FreshAsk(facts, request, SalaryFloor::Applied, kRestrictedSurcharges, terms));
     else
-        DB_TRY(RfaOfferAsk(player, facts, row, request, terms));
+        DB_TRY(RfaOfferAsk(facts, row, request, terms));
     ask = terms;
     return DbResult::Ok;
 }

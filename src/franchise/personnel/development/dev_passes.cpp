@@ -401,8 +401,7 @@ bool DevAfterGameRow(DbValueList& row, AfterGameContext& context)
         if (run.presence != FourCc::None && !stats->second.contains(run.presence))
             continue;
         for (int32_t channel = run.first; channel <= run.last; ++channel)
-            DevChannelApply(accum, context.rules, channel, stats->second, &context.game, position, context.side,
-                            PracticeIntensity::Light);
+            DevChannelApply(accum, context.rules, channel, stats->second, &context.game, position, context.side);
     }
     const int32_t decline = DrawDecline(row.Int(InfoOf(Attribute::Poise).value));
     const int32_t phase = row.Int("PCPH"_cc);
