@@ -320,7 +320,7 @@ uint8_t KickerSetUpdate(AssignEntity& entity)
     FieldPlayer* player = PlayerOf(entity);
     if (player == nullptr)
         return 1;
-    PlayerAfterWhistle(*player);
+    static_cast<void>(QueueAfterPlayReaction(*player, 1));  // queued only after the whistle
     KickState& state = player->work.kick;
     switch (static_cast<SetStage>(state.stage)) {
     case SetStage::Walk: {
