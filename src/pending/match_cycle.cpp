@@ -52,11 +52,6 @@ bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
 void StartStepAnim(FieldPlayer&, int32_t) {}
 
 // Waiting for their owners, found as the match linked.
-float InjuryPlayerFactor(const FieldPlayer&)
-{
-    return {};
-}
-
 uint8_t PassInputCheck(AssignEntity&)
 {
     return {};
