@@ -22,7 +22,4 @@ float SkillProgressThreshold(int32_t)
 
 namespace match {
 
-// The engine's exchange of two players' formation places and assignments.
-void SwapFormationPlaces(FieldPlayer&, FieldPlayer&) {}
-
 }  // namespace match
