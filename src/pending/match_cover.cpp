@@ -19,7 +19,3 @@ float SkillProgressThreshold(int32_t)
 }
 
 }  // namespace pending
-
-namespace match {
-
-}  // namespace match
