@@ -35,6 +35,9 @@ inline constexpr uint32_t kPeopleBankItem = 0;
 inline constexpr uint32_t kMatchPlayerBankItem = 1;
 inline constexpr uint32_t kMatchOfficialBankItem = 2;
 inline constexpr uint32_t kMatchSidelineBankItem = 3;
+/// The pair catalogue of the match (set 5): a row per catalogue class, a pair entry per variant.
+inline constexpr uint32_t kMatchPairCatalogueItem = 4;
+inline constexpr uint16_t kPairCatalogueSet = 5;
 inline constexpr uint32_t kPlayerSkeletonItem = 20;
 inline constexpr uint32_t kFigureSkeletonItem = 21;
 inline constexpr std::string_view kAnimDataFile = "animdata.dat";

@@ -650,11 +650,6 @@ uint8_t SharpTurnPlayingClass(const match::FieldEntity&)
     return 0;
 }
 
-int32_t RunCycleFrameCount(const match::FieldEntity&)
-{
-    return 0;
-}
-
 int32_t StartRunDirection(const match::FieldEntity& person)
 {
     return person.movementDirection;

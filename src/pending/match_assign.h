@@ -375,8 +375,6 @@ void EndLookRequest(match::FieldEntity& person);
 [[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
 /// The direction class that the playing sharp-turn animation (218) stored when it started; 0 when none plays.
 [[nodiscard]] uint8_t SharpTurnPlayingClass(const match::FieldEntity& person);
-/// The run cycle's frame counter from its animation work area.
-[[nodiscard]] int32_t RunCycleFrameCount(const match::FieldEntity& person);
 /// The direction that the pending start-to-run animation (33) stored when it started.
 [[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
 /// The defense's playbook runs flipped this play (its flip byte is 1).

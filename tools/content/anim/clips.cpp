@@ -318,6 +318,8 @@ void CompileAnims(const Job& job)
     items[anim::kMatchPlayerBankItem] = {"PLAYER_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Players))};
     items[anim::kMatchOfficialBankItem] = {"OFFICIAL_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Officials))};
     items[anim::kMatchSidelineBankItem] = {"SIDELINE_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Sideline))};
+    items[anim::kMatchPairCatalogueItem] = {"PAIR_CATALOGUE",
+                                            WriteBankImage(MatchClipBank(match, ClipSet::PairCatalogue))};
     const std::vector<std::byte> skeleton = WriteFigureSkeleton();
     items[anim::kPlayerSkeletonItem] = {"PLAYER_SKELETON", skeleton};
     items[anim::kFigureSkeletonItem] = {"FIGURE_SKELETON", skeleton};
