@@ -141,9 +141,18 @@ bool InteractionMayJoinPair(FieldPlayer& person)
 
 using JoinTest = bool (*)(FieldPlayer&);
 
+/// The initiator is nobody's partner: a request that names him among its participants loses that entry.
+void DropInitiatorFromParticipants(InteractionRequest& request)
+{
+    auto& list = request.participants;
+    const auto end = std::remove(list.begin(), list.end(), request.initiator);
+    std::fill(end, list.end(), 0u);
+}
+
 /// The initiator and the first participant must pass; a later one that fails leaves the request.
 bool FilterParticipants(InteractionRequest& request, JoinTest test)
 {
+    DropInitiatorFromParticipants(request);
     FieldPlayer* initiator = PlayerOf(request.initiator);
     FieldPlayer* first = PlayerOf(request.participants[0]);
     if (initiator == nullptr || first == nullptr || !test(*initiator) || !test(*first))
@@ -168,8 +177,10 @@ bool InteractionInReach(const InteractionRequest& request)
     const float dy = partner->position.y - initiator->position.y;
     if (!(dx * dx + dy * dy < request.reach * request.reach))
         return false;
-    const core::Angle toPartner = core::AngleAtan2(dy, dx);
-    return core::AngleDistance(partner->heading, toPartner) < request.facingWindow ||
+    // The partner must face the initiator: measured along v itself, a tackler running at the carrier would never
+    // qualify.
+    const core::Angle toInitiator = core::AngleAtan2(-dy, -dx);
+    return core::AngleDistance(partner->heading, toInitiator) < request.facingWindow ||
            PlayerEngagementState(*partner) != EngagementState::None || request.classId == kAnyClassReach;
 }
 
