@@ -76,6 +76,8 @@ struct ForcedVariant {
     bool used = false;
 };
 ForcedVariant forced;
+/// The catalogue that the animation interface bound as its banks loaded; empty until then.
+PairCatalogue bound;
 
 uint8_t Head(const FieldPlayer& player)
 {
@@ -520,14 +522,13 @@ void InteractionStartInitiator(FieldPlayer& initiator, const InteractionRequest&
     (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayCarrierPaired, &initiator, &initiator.position);
 }
 
+/// Whether the script holds a coverage command, and the first slot that holds one.
 bool HoldsCoverage(const FieldPlayer& player, uint16_t& at)
 {
-    for (const uint8_t op : kCoverageOpcodes) {
-        at = AssignFind(AssignKind::Player, player.script.data(), op, 0);
-        if (at != kAssignNotFound)
-            return true;
-    }
-    return false;
+    at = kAssignNotFound;
+    for (const uint8_t op : kCoverageOpcodes)
+        at = std::min(at, AssignFind(AssignKind::Player, player.script.data(), op, 0));
+    return at != kAssignNotFound;
 }
 
 /// Each participant: 17 in place of his script, or ahead of the coverage he goes back to afterwards.
@@ -549,9 +550,11 @@ void InteractionStartParticipants(FieldPlayer& initiator, const InteractionReque
             AssignAppend(AssignKind::Player, script, {{kOpRush, 0, 0, 0}}, entity);
             continue;
         }
+        // The coverage goes on after the pair: a coverage head that the pair displaces goes back in behind it, and
+        // one further down the script is still there.
         const AssignmentCommand oldHead = script[0];
         AssignForceHead(AssignKind::Player, script, command, entity);
-        if (coverageAt != 0)
+        if (coverageAt == 0)
             AssignInsertAfterHead(AssignKind::Player, script, oldHead, entity);
     }
 }
@@ -598,8 +601,13 @@ std::span<const PairAnimRole> CatalogueVariantRoles(uint16_t variantId, uint16_t
 
 const PairCatalogue& InteractionCatalogue()
 {
-    static const PairCatalogue catalogue{CatalogueClassList, CatalogueVariantRoles};
-    return catalogue;
+    static const PairCatalogue standIn{CatalogueClassList, CatalogueVariantRoles};
+    return bound.classList != nullptr && bound.variantRoles != nullptr ? bound : standIn;
+}
+
+void InteractionCatalogueBind(const PairCatalogue& catalogue)
+{
+    bound = catalogue;
 }
 
 bool InteractionMatch(InteractionRequest& request, InteractionMatchMode mode, const PairCatalogue& catalogue,
