@@ -236,5 +236,25 @@ TEST_F(InteractionStartTest, AMutualPairGivesBothThePairedBlockAndATurnedPartner
     EXPECT_EQ(Slot(*away, 0)[0], 31);
 }
 
+TEST_F(InteractionStartTest, APreviewHandsBackBothStartsAndIssuesNothing)
+{
+    initiator_->position = {2.0f, 3.0f, 0.0f};
+    initiator_->heading = core::kQuarterTurn;
+    partner_->position = {2.0f, 4.0f, 0.0f};
+    partner_->heading = -core::kQuarterTurn & core::kAngleMask;
+    InteractionRequest request = Request(kTackleClass, {{1, 7}});
+    InteractionAction own;
+    InteractionAction other;
+    ASSERT_TRUE(InteractionPreview(request, own, other));
+    EXPECT_EQ(other.animationId, 301);
+    EXPECT_NEAR(other.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(other.y, 4.0f, 1e-4f) << "the partner's role starts a yard ahead along the initiator's heading";
+    EXPECT_EQ(other.alignment, (core::kQuarterTurn + core::kHalfTurn) & core::kAngleMask);
+    EXPECT_NEAR(own.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(own.y, 3.0f, 1e-4f);
+    EXPECT_EQ(Slot(*initiator_, 0)[0], 31);
+    EXPECT_EQ(Slot(*partner_, 0)[0], 31);
+}
+
 }  // namespace
 }  // namespace match

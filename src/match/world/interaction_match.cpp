@@ -477,22 +477,34 @@ AssignmentCommand PairCommand(uint8_t opcode, uint16_t classId, const FieldPlaye
     return {{opcode, static_cast<uint8_t>(classId >> 8), static_cast<uint8_t>(classId & 0xFF), other.index}};
 }
 
-InteractionAction ActionOf(const MatchResult& match, const PairAnimRole& role, uint8_t slot)
+/// What one person plays of the match: where on the field his role starts and which way it faces, from the
+/// initiator's spot and heading, mirrored across his heading when the pair plays mirrored.
+InteractionAction ActionOf(const InteractionRequest& request, const MatchResult& match, const PairAnimRole& role,
+                           uint8_t slot)
 {
+    const FieldPlayer* initiator = PlayerOf(request.initiator);
+    const bool mirrored = request.mirrored != 0;
+    const float roleY = mirrored ? -role.y : role.y;
+    core::Angle turn = static_cast<core::Angle>(role.orientations[0]) << 8;
+    if (mirrored)
+        turn = -turn;
     InteractionAction action;
-    action.x = role.x;
-    action.y = role.y;
-    action.alignment = static_cast<int32_t>(role.orientations[0]) << 8;
+    if (initiator != nullptr) {
+        const core::SinCos way = core::AngleSinCos(initiator->heading);
+        action.x = initiator->position.x + role.x * way.cos - roleY * way.sin;
+        action.y = initiator->position.y + role.x * way.sin + roleY * way.cos;
+        action.alignment = (initiator->heading + turn) & core::kAngleMask;
+    }
     action.animationId = match.entry.animationId;
     action.partnerSlot = slot;
     action.value = static_cast<uint8_t>(match.entry.variantId & 0xFF);
     return action;
 }
 
-void StartPendingAction(FieldPlayer& player, const MatchResult& match, const PairAnimRole& role, uint8_t slot,
-                        bool mirrored)
+void StartPendingAction(FieldPlayer& player, const InteractionRequest& request, const MatchResult& match,
+                        const PairAnimRole& role, uint8_t slot, bool mirrored)
 {
-    InteractionAction action = ActionOf(match, role, slot);
+    InteractionAction action = ActionOf(request, match, role, slot);
     InteractionSetPendingAction(player, action, mirrored);
     player.pairActionVariant =
         static_cast<uint16_t>((match.entry.variantId & kVariantMask) | (mirrored ? kMirroredBit : 0));
@@ -503,7 +515,7 @@ void StartPendingAction(FieldPlayer& player, const MatchResult& match, const Pai
 void InteractionStartInitiator(FieldPlayer& initiator, const InteractionRequest& request, const MatchResult& match,
                                const FieldPlayer& first)
 {
-    StartPendingAction(initiator, match, match.initiatorRole, 0, request.mirrored != 0);
+    StartPendingAction(initiator, request, match, match.initiatorRole, 0, request.mirrored != 0);
     const AssignmentCommand command = PairCommand(kOpPairedAction, request.classId, first);
     AssignEntity entity = AssignEntityOf(initiator);
     AssignmentCommand* script = initiator.script.data();
@@ -539,7 +551,8 @@ void InteractionStartParticipants(FieldPlayer& initiator, const InteractionReque
         FieldPlayer* person = PlayerOf(request.participants[k]);
         if (person == nullptr)
             continue;
-        StartPendingAction(*person, match, match.partnerRoles[k], static_cast<uint8_t>(k + 1), request.mirrored != 0);
+        StartPendingAction(*person, request, match, match.partnerRoles[k], static_cast<uint8_t>(k + 1),
+                           request.mirrored != 0);
         const AssignmentCommand command = PairCommand(kOpPairedPartner, request.classId, initiator);
         AssignEntity entity = AssignEntityOf(*person);
         AssignmentCommand* script = person->script.data();
@@ -568,7 +581,7 @@ void InteractionStartMutual(FieldPlayer& initiator, const InteractionRequest& re
     for (size_t i = 0; i < pairs.size(); ++i) {
         FieldPlayer& person = *pairs[i].first;
         const PairAnimRole& role = i == 0 ? match.initiatorRole : match.partnerRoles[0];
-        StartPendingAction(person, match, role, static_cast<uint8_t>(i), request.mirrored != 0);
+        StartPendingAction(person, request, match, role, static_cast<uint8_t>(i), request.mirrored != 0);
         const AssignmentCommand command = PairCommand(kOpPairedBlock, request.classId, *pairs[i].second);
         AssignEntity entity = AssignEntityOf(person);
         if (Head(person) == kOpPairedBlock)
@@ -662,8 +675,8 @@ bool InteractionPreview(InteractionRequest& request, InteractionAction& actionA,
     MatchResult match;
     if (!Prepare(request, InteractionMayJoin, InteractionMatchMode::Preview, match))
         return false;
-    actionA = ActionOf(match, match.initiatorRole, 0);
-    actionB = ActionOf(match, match.partnerRoles[0], 1);
+    actionA = ActionOf(request, match, match.initiatorRole, 0);
+    actionB = ActionOf(request, match, match.partnerRoles[0], 1);
     return true;
 }
 
