@@ -66,6 +66,7 @@ protected:
     void TearDown() override
     {
         ForgetPlayers();
+        (void)core::AngleMathShutdown();
         EngineStateTest::TearDown();
     }
     static FieldPlayer* Place(uint8_t side, uint8_t index, float x, float y, core::Angle heading)

@@ -311,8 +311,10 @@ bool LiveRoleChecks(const PairAnimEntry& entry, const FieldPlayer& initiator, co
     const uint8_t wantSpeed = entry.categories[static_cast<size_t>(PairCategory::SpeedClass)];
     const uint8_t wantSide = entry.categories[static_cast<size_t>(PairCategory::Approach)];
     const uint8_t weight = entry.categories[static_cast<size_t>(PairCategory::Weight)];
+    if (approach == 0)
+        return false;  // a side-on entry of kind 2 never serves an initiator facing that band
     const bool anySide = wantSide == 3 || wantSide == 4 || wantSide == 5 || kind == kKindAnyApproach;
-    const bool codeMatches = anySide || (approach != 0 && approach == wantSide);
+    const bool codeMatches = anySide || approach == wantSide;
     bool passes = (wantSpeed == 0 || SpeedClass(person) >= wantSpeed) && codeMatches;
     if (!codeMatches && !codeMatchedBefore && rolesAfter >= 3)
         passes = true;
