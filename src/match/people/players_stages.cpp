@@ -8,6 +8,7 @@
 #include "match/people/entity_ik.h"
 #include "match/people/players_block.h"
 #include "match/people/variant_pickers.h"
+#include "match/steps/carrier_move_triggers.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 
@@ -17,6 +18,9 @@ namespace match {
 namespace {
 
 constexpr int16_t kPendingStep = 2;
+/// The carrier moves whose handlers steer their own tracks: the leap and the spin's move.
+constexpr uint16_t kAnimLeapId = 24;
+constexpr uint16_t kAnimCarrierMoveId = 154;
 
 struct HandlerTables {
     anim::AnimHandlerSet players;
@@ -175,6 +179,8 @@ void FillAnimHandlerTable(anim::AnimHandlerSet& table, size_t count)
 void InstallPlayerAnimHandlers()
 {
     FillAnimHandlerTable(tables.players, kPlayerAnimHandlers);
+    tables.players.handlers[kAnimLeapId] = LeapAnimHandler;
+    tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
     // The special handlers of the players' command code take their ids as they land; every other id plays its best
     // variant.
     anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);
