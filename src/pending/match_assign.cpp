@@ -399,7 +399,6 @@ bool SpecialPlayStatePending()
 }
 
 void CatchJarTest(match::FieldPlayer&) {}
-void PushStumbleUnlessBusy(match::FieldPlayer&) {}
 
 }  // namespace pending
 

@@ -263,8 +263,6 @@ namespace pending {
 [[nodiscard]] int32_t BreakDifficultyAdjust(int32_t side, int32_t value);
 [[nodiscard]] bool SpecialPlayStatePending();
 void CatchJarTest(match::FieldPlayer& receiver);
-/// A stumble pushed unless the player is busy (the steps' builder is not declared yet): nothing is pushed.
-void PushStumbleUnlessBusy(match::FieldPlayer& player);
 
 }  // namespace pending
 
