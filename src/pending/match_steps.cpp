@@ -279,11 +279,6 @@ __attribute__((weak)) void TakeSetPose(FieldPlayer& player)
     (void)player;
 }
 
-__attribute__((weak)) void RefreshCarryingSide(FieldPlayer& player)
-{
-    (void)player;
-}
-
 __attribute__((weak)) FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
 {
     (void)player;

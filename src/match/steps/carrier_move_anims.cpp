@@ -172,7 +172,7 @@ namespace {
 core::Angle MoveTurnAngle(const FieldPlayer& player)
 {
     core::Angle a = player.heading & core::kAngleMask;
-    if (PlayStateOf(player).carryingSide == 1)
+    if (player.sideMarker == 1)
         a = (-a - core::kHalfTurn) & core::kAngleMask;
     const bool mirrored = player.links[1] == kMoveMirroredType;
     const core::Angle r = (mirrored ? a - Degrees(110) : Degrees(70) - a) & core::kAngleMask;
@@ -206,7 +206,7 @@ void CarrierMoveAnimHandler(anim::BlendSourceList& sources, uint16_t animId, ani
         layer->flags |= anim::kLayerTickHandler;
         MoveRecord record{kNoTrackIndex, 0};
         const bool mirrored = player->links[1] == kMoveMirroredType;
-        const bool leftArm = PlayStateOf(*player).carryingSide == 1;
+        const bool leftArm = player->sideMarker == 1;
         const core::Angle r = MoveTurnAngle(*player);
         // The variants of the move's type and direction whose window holds the turn; of several, each later one
         // takes over on an even draw.
