@@ -356,12 +356,6 @@ __attribute__((weak)) bool PlayListFlagIs1()
     return false;
 }
 
-__attribute__((weak)) bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward)
-{
-    (void)player;
-    (void)toward;
-    return false;
-}
 
 bool DrillStandStill()
 {

@@ -107,11 +107,9 @@ struct FormationSetUp {
 [[nodiscard]] bool GameIntfPassModeOn();
 void GameIntfClearPassBits();
 void PlayHistoryNoteCarrier(const FieldPlayer& player);
-/// Whether the offence's play list flag word is 1, the tackle assist that a run blocker pushes on the ball carrier's
-/// tackler (command 10), and the practice drill's stand-still query; until their owners land the flag is clear, no
-/// assist is pushed and no drill asks a blocker to stand.
+/// Whether the offence's play list flag word is 1, and the practice drill's stand-still query; until their owners
+/// land the flag is clear and no drill asks a blocker to stand.
 [[nodiscard]] bool PlayListFlagIs1();
-bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward);
 [[nodiscard]] bool DrillStandStill();
 /// Starts the player's recovery from a fall (mode 2 after a slide); the recovery animations are not built, so he
 /// only leaves the fall: his movement state clears and he stands.

@@ -195,7 +195,7 @@ uint8_t ContactSeverity(FieldPlayer& player)
     return hit.force >= 1.66f ? 1 : 2;
 }
 
-bool PushKnockDownFromContact(FieldPlayer& player, FieldPlayer& other)
+bool PushKnockDownFromContact(FieldPlayer& player, const FieldPlayer& other)
 {
     if (!CanTakeContactReaction(player))
         return false;

@@ -12,7 +12,8 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-bool PushKnockDownFromContact(FieldPlayer& player, FieldPlayer& other);
+/// The knock-down (10) of a contact with the other player, pushed in the direction the other drove him.
+bool PushKnockDownFromContact(FieldPlayer& player, const FieldPlayer& other);
 /// The severity byte of a knock-down, 1 to 3.
 [[nodiscard]] uint8_t ContactSeverity(FieldPlayer& player);
 /// A knock-down (10) or stumble (58) from the player's own motion; opcode 10 is the knock-down of a tackle made
