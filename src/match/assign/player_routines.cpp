@@ -12,6 +12,7 @@
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_list.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/steering.h"
 #include "match/flow/play_phase.h"
@@ -503,13 +504,13 @@ void EndBlockingAction(FieldPlayer& player)
     constexpr int32_t kShedStateB = 6;
     SetPlayerBlockMode(player, BlockMode::None);
     if (player.team == ScrimOffenseSide()) {
-        pending::ReleaseEngagement(player);
+        ReleaseContact(player);
         return;
     }
     FieldPlayer* partner = AsPlayer(EntityFromHandle(player.engagement.opponent));
     const int32_t state = player.engagement.state;
     if (partner != nullptr && state != kShedStateA && state != kShedStateB) {
-        pending::ReleaseEngagement(*partner);
+        ReleaseContact(*partner);
         return;
     }
     player.engagement.state = 0;

@@ -1,6 +1,7 @@
 // The players' stages of the match frame, and the animation handler tables of players and officials.
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_person.h"
+#include "match/engine/engine_services.h"
 #include "match/engine/interaction_update.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
@@ -16,6 +17,8 @@
 
 namespace match {
 namespace {
+
+constexpr uint16_t kTurnInPlaceAnim = 166;
 
 constexpr int16_t kPendingStep = 2;
 /// The carrier moves whose handlers steer their own tracks: the leap and the spin's move.
@@ -183,6 +186,7 @@ void InstallPlayerAnimHandlers()
     tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
     // The special handlers of the players' command code take their ids as they land; every other id plays its best
     // variant.
+    tables.players.handlers[kTurnInPlaceAnim] = TurnAnimHandler;
     anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);
 }
 
