@@ -633,12 +633,6 @@ void StaffLookAtStep(match::FieldEntity&) {}
 
 void EndLookRequest(match::FieldEntity&) {}
 
-bool IsDefenderOnCommand2Or30(const match::FieldEntity& person)
-{
-    const match::AssignmentCommand* script = person.Script();
-    return script != nullptr && (script[0].Opcode() == 2 || script[0].Opcode() == 30);
-}
-
 float PreviousMaxSpeed(const match::FieldEntity& person)
 {
     return person.previous.speed;
