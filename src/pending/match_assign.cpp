@@ -374,7 +374,6 @@ bool SpecialPlayStatePending()
 }
 
 void CatchJarTest(match::FieldPlayer&) {}
-void PushStumbleUnlessBusy(match::FieldPlayer&) {}
 
 }  // namespace pending
 
@@ -633,12 +632,6 @@ bool StaffWalkToFixedSpots()
 void StaffLookAtStep(match::FieldEntity&) {}
 
 void EndLookRequest(match::FieldEntity&) {}
-
-bool IsDefenderOnCommand2Or30(const match::FieldEntity& person)
-{
-    const match::AssignmentCommand* script = person.Script();
-    return script != nullptr && (script[0].Opcode() == 2 || script[0].Opcode() == 30);
-}
 
 float PreviousMaxSpeed(const match::FieldEntity& person)
 {

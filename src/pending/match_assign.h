@@ -249,8 +249,6 @@ namespace pending {
 [[nodiscard]] int32_t BreakDifficultyAdjust(int32_t side, int32_t value);
 [[nodiscard]] bool SpecialPlayStatePending();
 void CatchJarTest(match::FieldPlayer& receiver);
-/// A stumble pushed unless the player is busy (the steps' builder is not declared yet): nothing is pushed.
-void PushStumbleUnlessBusy(match::FieldPlayer& player);
 
 }  // namespace pending
 
@@ -369,8 +367,6 @@ namespace pending {
 void StaffLookAtStep(match::FieldEntity& staff);
 /// Ends the person's look-at request.
 void EndLookRequest(match::FieldEntity& person);
-/// The defender runs the pursuit or blitz command (2 or 30).
-[[nodiscard]] bool IsDefenderOnCommand2Or30(const match::FieldEntity& person);
 /// The person's largest speed of the previous motion step.
 [[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
 /// The direction class that the playing sharp-turn animation (218) stored when it started; 0 when none plays.
