@@ -114,7 +114,7 @@ TEST_F(PassThrow, AThrowAwayLandsOutOfBoundsWhateverTheAimAndTheArm)
     const Case cases[] = {{5.0f, 10.0f, 255}, {5.0f, 10.0f, 1}, {-20.0f, 12.0f, 1}, {0.0f, 0.0f, 1}};
     for (const Case& c : cases) {
         Hold();
-        for (Rating rating : {Rating::ThrowShort, Rating::ThrowMedium, Rating::ThrowDeep, Rating::Awareness})
+        for (Rating rating : {Rating::ShortAccuracy, Rating::MidAccuracy, Rating::DeepAccuracy, Rating::Awareness})
             passer_->ratings[static_cast<size_t>(rating)] = c.accuracy;
         receiver_->position = {c.receiverX, c.receiverY, 0.0f};
         const bool named = c.receiverY != 0.0f;

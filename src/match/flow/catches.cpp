@@ -319,8 +319,8 @@ float CatchChance(FieldPlayer& player, FieldPlayer* passer, int32_t difficulty, 
     }
     if (passer != nullptr) {
         const float q =
-            (static_cast<float>(passer->RatingOf(Rating::Release) + 2 * passer->RatingOf(Rating::PressCoverage) +
-                                passer->RatingOf(Rating::ZoneCoverage)) /
+            (static_cast<float>(passer->RatingOf(Rating::DeepAccuracy) + 2 * passer->RatingOf(Rating::MidAccuracy) +
+                                passer->RatingOf(Rating::ShortAccuracy)) /
                  4 +
              static_cast<float>(passer->RatingOf(Rating::Awareness)) / 2) *
             0.002617801f;
