@@ -307,7 +307,8 @@ float RunThrowPenalty(const FieldPlayer& player)
     float speed = std::clamp(player.speed * kSpeedToFraction, 0.0f, 1.0f);
     if (speed <= kSlowFraction)
         speed = 0.0f;
-    const float skill = std::clamp(1.0f - static_cast<float>(player.RatingOf(Rating::ThrowingRun)) / 255.0f, 0.0f, 1.0f);
+    const float skill =
+        std::clamp(1.0f - static_cast<float>(player.RatingOf(Rating::ThrowingRun)) / 255.0f, 0.0f, 1.0f);
     return speed * skill;
 }
 
