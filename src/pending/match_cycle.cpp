@@ -38,7 +38,6 @@ bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionActi
 void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
 
 // The play engine's.
-void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
 bool ChooseTurnStep(const FieldPlayer&, int32_t&, const float*, int32_t, bool)
@@ -79,19 +78,4 @@ bool CpuMotionSnapCheck()
 }
 
 // Waiting for their owners, found as the match linked.
-uint8_t VisionConeIsEnabled(int32_t)
-{
-    return {};
-}
-
-VisionCone* GetVisionCone()
-{
-    return {};
-}
-
-bool IsInCone(const FieldPlayer&)
-{
-    return {};
-}
-
 }  // namespace match
