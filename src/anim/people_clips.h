@@ -35,6 +35,9 @@ inline constexpr uint32_t kPeopleBankItem = 0;
 inline constexpr uint32_t kMatchPlayerBankItem = 1;
 inline constexpr uint32_t kMatchOfficialBankItem = 2;
 inline constexpr uint32_t kMatchSidelineBankItem = 3;
+/// The catch moves of the players' catch banks and the route cut moves, measured on their clips.
+inline constexpr uint32_t kMatchCatchBanksItem = 4;
+inline constexpr uint32_t kMatchRouteCutsItem = 5;
 inline constexpr uint32_t kPlayerSkeletonItem = 20;
 inline constexpr uint32_t kFigureSkeletonItem = 21;
 inline constexpr std::string_view kAnimDataFile = "animdata.dat";
