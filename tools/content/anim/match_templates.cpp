@@ -1,6 +1,7 @@
 // The list of the match's clip templates. A template that adds clips of its own is one row here and a file of its own
 // in templates/; the rows run in order, and the book refuses a second clip of one id in one set.
 #include "content/anim/clip_template.h"
+#include "content/anim/templates/kick_clips.h"
 #include "content/anim/templates/locomotion_clips.h"
 
 #include <array>
@@ -8,8 +9,9 @@
 namespace content {
 namespace {
 
-constexpr std::array<ClipTemplateEntry, 1> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 2> kTemplates = {{
     {"locomotion", AddLocomotionClips},
+    {"kicks", AddKickClips},
 }};
 
 }  // namespace
