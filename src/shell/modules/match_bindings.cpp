@@ -6,6 +6,7 @@
 #include "core/state/tick_clock.h"
 #include "match/assign/assign_script.h"
 #include "match/control/controller_reads.h"
+#include "match/engine/environment.h"
 #include "match/engine/kick_meter.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
@@ -63,6 +64,13 @@ void StartGameClock()
 void StopGameClock()
 {
     match::ClockStopTimer(match::ClockTimer::Elapsed);
+}
+
+/// The game day's weather, from the game row, the stadium and its city.
+void StartEnvironment()
+{
+    if (!match::BuildGameWeather(0))
+        LogNote("the game day's weather could not be kept ('envm') or written back to the game row");
 }
 
 void StartKickMeter()
@@ -165,6 +173,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::AssJoyRead, StartControllerReads, match::AssJoyUnregister},
     {M::Celebration, StartCelebrations, StopCelebrations},
     {M::Clock, StartGameClock, StopGameClock},
+    {M::Env, StartEnvironment, match::EnvShutdown},
     {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},
     {M::KickMeter, StartKickMeter, Nothing},
     {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
