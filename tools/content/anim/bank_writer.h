@@ -40,7 +40,7 @@ struct TransitionDesc {
 
 struct RowDesc {
     uint16_t animId = 0;
-    std::vector<uint16_t> entries;                  ///< the scripts that play the animation
+    std::vector<uint16_t> entries;  ///< the scripts that play the animation
     std::vector<TransitionDesc> transitions;
     std::vector<std::vector<std::byte>> entryData;  ///< per entry, the source's data (none when empty or missing)
 };
