@@ -60,6 +60,15 @@ bool PracticeDrillActive(int32_t drill)
     return false;
 }
 
+void MatchPauseLock(bool take)
+{
+    static_cast<void>(take);
+}
+
+void InjuryClockStop() {}
+
+void InjuryClockReset() {}
+
 void PlayerPlaySetUp(match::FieldPlayer& player)
 {
     static_cast<void>(player);

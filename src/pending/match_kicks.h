@@ -35,6 +35,12 @@ void BallHandlingStart(match::FieldPlayer& player);
 [[nodiscard]] int32_t KickOffMinute(int32_t stadium, int32_t minute);
 /// Whether the practice drill of that number is running; there are no drills yet.
 [[nodiscard]] bool PracticeDrillActive(int32_t drill);
+/// The pause lock that holds the match while an injury is shown (taken or released); the pause screens are not wired
+/// to the match yet.
+void MatchPauseLock(bool take);
+/// The rules' injury clock: stopped for an injury when they allow it, and its state reset at the snap.
+void InjuryClockStop();
+void InjuryClockReset();
 /// The commands' play set-up of one player, run again when he comes back after an injury stop.
 void PlayerPlaySetUp(match::FieldPlayer& player);
 

@@ -4,11 +4,13 @@
 #include "core/random/random_streams.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/settings.h"
+#include "match/assign/field_injuries.h"
 #include "match/engine/engine_services.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "pending/match_kicks.h"
 
 #include <algorithm>
 #include <array>
@@ -36,15 +38,21 @@ constexpr ZoneKinds kZones[] = {
     {5, {15, 13, 11}, 3}, {6, {7, 0, 0}, 2}, {7, {16, 14, 12}, 3}, {8, {8, 1, 0}, 2},
 };
 
-struct InjuryState {
-    int32_t thisPlay = 0;
-    int32_t previousPlay = 0;
-    int32_t presentationsPending = 0;
-    int32_t toTakeOff = 0;
-    uint32_t injuredPlayer = 0;  ///< entity handle
-    InjuryPresentation presentation{};
-};
-InjuryState injuries;
+constexpr uint32_t kNoPresentationPlayer = 0;
+constexpr int32_t kNoPlayerId = 0xFFFF;
+constexpr int32_t kPresentationStart = 0;
+constexpr int32_t kPresentationHeld = 1;
+constexpr int32_t kPresentationEnd = 5;
+
+/// The presentation record lies in the block from its second word on.
+void ClearPresentation(InjuryBlock& block)
+{
+    block.presentationPlayer = kNoPresentationPlayer;
+    block.spare = 0;
+    block.shortInjury = -1;
+    block.stage = -1;
+    block.playerId = kNoPlayerId;
+}
 
 int32_t TwoWay(const ZoneKinds& zone)
 {
@@ -126,64 +134,80 @@ float InjuryPlayerFactor(const FieldPlayer& player)
 
 void InjuryPlayStart()
 {
-    injuries.previousPlay = injuries.thisPlay;
-    injuries.thisPlay = 0;
-    injuries.presentationsPending = 0;
-    injuries.toTakeOff = 0;
-    injuries.injuredPlayer = 0;
-    injuries.presentation = InjuryPresentation{0, 0, -1, -1, -1};
+    InjuryBlock* block = InjuryBlockGet();
+    if (block == nullptr)
+        return;
+    block->injuriesPreviousPlay = block->injuriesThisPlay;
+    block->injuriesThisPlay = 0;
+    block->presentationsPending = 0;
+    block->toTakeOff = 0;
+    block->injuredThisPlay = 0;
+    ClearPresentation(*block);
+    pending::InjuryClockReset();
 }
 
 int32_t InjuriesThisPlay()
 {
-    return injuries.thisPlay;
+    const InjuryBlock* block = InjuryBlockGet();
+    return block != nullptr ? block->injuriesThisPlay : 0;
 }
 
 FieldPlayer* InjuredPlayerThisPlay()
 {
-    return AsPlayer(EntityFromHandle(injuries.injuredPlayer));
+    const InjuryBlock* block = InjuryBlockGet();
+    return block != nullptr ? AsPlayer(EntityFromHandle(block->injuredThisPlay)) : nullptr;
 }
 
 bool InjuryTakeOffPending()
 {
-    return injuries.toTakeOff != 0;
+    const InjuryBlock* block = InjuryBlockGet();
+    return block != nullptr && block->toTakeOff != 0;
 }
 
 void InjuryTakeOffDone()
 {
-    injuries.toTakeOff = std::max(injuries.toTakeOff - 1, 0);
-    injuries.injuredPlayer = 0;
+    InjuryBlock* block = InjuryBlockGet();
+    if (block == nullptr)
+        return;
+    if (block->toTakeOff > 0)
+        --block->toTakeOff;
+    block->injuredThisPlay = 0;
 }
 
 bool InjuryPresentationStep()
 {
-    if (injuries.presentationsPending == 0)
+    InjuryBlock* block = InjuryBlockGet();
+    if (block == nullptr || block->presentationsPending == 0)
         return false;
-    switch (injuries.presentation.stage) {
-    case 0:
-        injuries.presentation.stage = 1;
+    switch (block->stage) {
+    case kPresentationStart:
+        pending::MatchPauseLock(true);
+        block->stage = kPresentationHeld;
         break;
-    case 5:
+    case kPresentationEnd:
+        pending::MatchPauseLock(false);
         InjuryPresentationDrop();
         break;
     default:
-        injuries.presentation.stage = 5;
+        block->stage = kPresentationEnd;
         break;
     }
-    return injuries.presentationsPending != 0;
+    return block->presentationsPending != 0;
 }
 
 void InjuryPresentationDrop()
 {
-    if (injuries.presentationsPending == 0)
+    InjuryBlock* block = InjuryBlockGet();
+    if (block == nullptr || block->presentationsPending == 0)
         return;
-    injuries.presentation = InjuryPresentation{0, 0, -1, -1, -1};
-    --injuries.presentationsPending;
+    ClearPresentation(*block);
+    --block->presentationsPending;
 }
 
 void InjuryEventFill(InjuryPresentation& record, const FieldPlayer& player, int32_t value, int32_t flags, int32_t band)
 {
-    record = {player.Handle(), value, flags, band, player.playerId};
+    record = {player.Handle(), 0, value, kPresentationStart, flags, band, player.playerId};
+    pending::InjuryClockStop();
 }
 
 }  // namespace match
