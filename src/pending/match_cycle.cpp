@@ -63,11 +63,6 @@ CatchHeight CatchContestLevel(const FieldPlayer&)
     return {};
 }
 
-int32_t InjuredAtPositionCount(const FieldPlayer&)
-{
-    return {};
-}
-
 CatchMoveRef FindCatchMove(FieldPlayer&, const BallRecord&, int32_t, int32_t, float, CatchChoice*, CatchHeight,
                            const CatchWindow*)
 {

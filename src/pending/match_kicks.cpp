@@ -69,6 +69,11 @@ void InjuryClockStop() {}
 
 void InjuryClockReset() {}
 
+void InjuredWalkOff(match::FieldPlayer& player)
+{
+    static_cast<void>(player);
+}
+
 void PlayerPlaySetUp(match::FieldPlayer& player)
 {
     static_cast<void>(player);

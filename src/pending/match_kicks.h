@@ -41,6 +41,8 @@ void MatchPauseLock(bool take);
 /// The rules' injury clock: stopped for an injury when they allow it, and its state reset at the snap.
 void InjuryClockStop();
 void InjuryClockReset();
+/// The walk of an injured player off the field, with the trainers; the sideline's walk-off is not written yet.
+void InjuredWalkOff(match::FieldPlayer& player);
 /// The commands' play set-up of one player, run again when he comes back after an injury stop.
 void PlayerPlaySetUp(match::FieldPlayer& player);
 
