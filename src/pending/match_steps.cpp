@@ -444,22 +444,6 @@ __attribute__((weak)) uint8_t AlignUpdate(AssignEntity&)
 {
     return kStandInDone;
 }
-__attribute__((weak)) uint8_t ManCoverUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PressCheck(AssignEntity&)
-{
-    return kStandInNotHeld;
-}
-__attribute__((weak)) uint8_t PressStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PressUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
 
 // The pass rush.
 __attribute__((weak)) uint8_t BlitzLegStart(AssignEntity&)
@@ -493,28 +477,6 @@ __attribute__((weak)) uint8_t ScrambleStart(AssignEntity&)
     return kStandInDone;
 }
 __attribute__((weak)) uint8_t ScrambleUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// Zone coverage.
-__attribute__((weak)) uint8_t CurlFlatZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t DeepZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t FlatZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t HookZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t SpyUpdate(AssignEntity&)
 {
     return kStandInDone;
 }

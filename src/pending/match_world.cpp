@@ -221,11 +221,6 @@ float DiveFactor(const match::FieldPlayer&)
     return 0;
 }
 
-bool EngagementWeaker(const match::FieldPlayer&)
-{
-    return false;
-}
-
 float StanceHeight(const match::FieldPlayer&)
 {
     return 1;

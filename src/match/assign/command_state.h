@@ -384,12 +384,13 @@ struct ManCoverWork {
     uint8_t switchSide;  ///< 0 none, 1 the defender with the smaller x, 2 the other
     std::array<uint8_t, 12> techniqueBytes;
     std::array<float, 2> trailAim;
-    std::array<uint8_t, 12> lookFields;  ///< the coverage look of the defence's pre-snap read
-    std::array<float, 2> wantedOffset;   ///< the wanted offset from the receiver
-    int32_t release;                     ///< the receiver's accumulated release value
-    uint8_t reactionDelay;               ///< ticks of reaction left after the receiver's break
-    uint8_t late;                        ///< set when the reaction starts late
-    uint8_t hold;                        ///< cleared while the reaction runs
+    float lookChance;  ///< how likely he looks back at the quarterback, 0.14..0.80
+    std::array<uint8_t, 8> lookFields;
+    std::array<float, 2> wantedOffset;  ///< the wanted offset from the receiver
+    int32_t release;                    ///< the receiver's accumulated release value
+    uint8_t reactionDelay;              ///< ticks of reaction left after the receiver's break
+    uint8_t late;                       ///< set when the reaction starts late
+    uint8_t hold;                       ///< cleared while the reaction runs
     uint8_t pad;
 };
 
