@@ -3,6 +3,7 @@
 #include "content/anim/clip_template.h"
 #include "content/anim/templates/catch_clips.h"
 #include "content/anim/templates/fallback_clips.h"
+#include "content/anim/templates/kick_clips.h"
 #include "content/anim/templates/locomotion_clips.h"
 #include "content/anim/templates/pair_clips.h"
 #include "content/anim/templates/people_clips.h"
@@ -14,12 +15,13 @@ namespace content {
 namespace {
 
 // The fallbacks stay last: they fill only the clips that no template above gave.
-constexpr std::array<ClipTemplateEntry, 6> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 7> kTemplates = {{
     {"locomotion", AddLocomotionClips},
     {"people", AddPeopleClips},
     {"pairs", AddPairClips},
     {"throw", AddThrowClips},
     {"catches and route cuts", AddCatchClips},
+    {"kicks", AddKickClips},
     {"fallbacks", AddFallbackClips},
 }};
 
