@@ -38,7 +38,6 @@ constexpr ClipRow kPlayerRows[] = {
     {22, "catch", Form::Action, 60, 24},
     {24, "leap", Form::Action, 40, 30},
     {28, "set the feet", Form::Action, 10, 16},
-    {32, "snap", Form::Action, 30, 20},
     {35, "brace", Form::Action, 20, 20},
     {36, "drop the ball", Form::Action, 30, 20},
     {37, "toss catch", Form::Action, 50, 22},
