@@ -610,11 +610,6 @@ match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer&)
     return nullptr;
 }
 
-float SpeedMatchFactor(const match::FieldPlayer&, const match::FieldPlayer&)
-{
-    return 0.25f;
-}
-
 bool InGameGroupRunning()
 {
     return true;

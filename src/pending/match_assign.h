@@ -358,7 +358,6 @@ namespace pending {
 /// The nearest defender whose man coverage names the receiver, or null.
 [[nodiscard]] match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer& receiver);
 /// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.
-[[nodiscard]] float SpeedMatchFactor(const match::FieldPlayer& defender, const match::FieldPlayer& receiver);
 /// The match's frame group runs (the staff's match behaviour), and the main front end's.
 [[nodiscard]] bool InGameGroupRunning();
 [[nodiscard]] bool MainFrontEndGroupRunning();

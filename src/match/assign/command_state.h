@@ -384,12 +384,13 @@ struct ManCoverWork {
     uint8_t switchSide;  ///< 0 none, 1 the defender with the smaller x, 2 the other
     std::array<uint8_t, 12> techniqueBytes;
     std::array<float, 2> trailAim;
-    std::array<uint8_t, 12> lookFields;  ///< the coverage look of the defence's pre-snap read
-    std::array<float, 2> wantedOffset;   ///< the wanted offset from the receiver
-    int32_t release;                     ///< the receiver's accumulated release value
-    uint8_t reactionDelay;               ///< ticks of reaction left after the receiver's break
-    uint8_t late;                        ///< set when the reaction starts late
-    uint8_t hold;                        ///< cleared while the reaction runs
+    float lookChance;  ///< how likely he looks back at the quarterback, 0.14..0.80
+    std::array<uint8_t, 8> lookFields;
+    std::array<float, 2> wantedOffset;  ///< the wanted offset from the receiver
+    int32_t release;                    ///< the receiver's accumulated release value
+    uint8_t reactionDelay;              ///< ticks of reaction left after the receiver's break
+    uint8_t late;                       ///< set when the reaction starts late
+    uint8_t hold;                       ///< cleared while the reaction runs
     uint8_t pad;
 };
 
@@ -727,7 +728,7 @@ struct TakeSnapWork {
     uint8_t variant;
 };
 
-/// The kicks (commands 45, 54, 55) and the kicker's set (44).
+/// The kicks (commands 45, 54, 55) and the kicker's set (44). The set keeps its pose variant and its idle gestures.
 struct KickState {
     uint8_t kind;
     uint8_t stage;  ///< 0..4
@@ -737,11 +738,15 @@ struct KickState {
     float runUpTime;
     std::array<float, 3> runUpVelocity;
     uint8_t hitReactionQueued;
+    uint8_t poseVariant;
+    uint8_t idleGestures;
 };
 
-/// Fielding a kick (command 46).
+/// Fielding a kick (command 46). The catch search keeps its choice in the first three words (a CatchChoice).
 struct ReturnKickState {
-    int32_t searchState;  ///< starts at the largest integer
+    int32_t searchState;  ///< the chosen catch move; starts at the largest integer (none)
+    float searchScore;
+    int32_t searchExtra;
     int16_t waveTimer;
     uint8_t pendingRunStyle;
     uint8_t fairCatchSignalled;
@@ -751,8 +756,6 @@ struct ReturnKickState {
     uint8_t catchAttempted;
     uint8_t steady;
     uint8_t pad[3];
-    int32_t catchChoice;
-    float catchScore;
 };
 
 /// The catch move (command 28).

@@ -111,7 +111,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
     rows[22] = R(ManCoverageStart, nullptr, ManCoverUpdate, CheckCoverageInput, nullptr, ManCoverPrepare);
     rows[23] = R(FieldKickStart, nullptr, FieldKickUpdate, CheckPlayerInput);
-    rows[24] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
+    rows[24] = R(BallReactStart, nullptr, BallReactUpdate, CheckDefenderInput);
     rows[25] = R(PitchStart, PitchInterrupt, PitchUpdate, nullptr, nullptr, PitchPrepare);
     rows[26] = R(HandOffPlanStart, nullptr, AfterPlayCheckOnly, nullptr, nullptr, HandOffPlanPrepare);
     rows[27] = R(TakeHandOffStart, nullptr, TakeHandOffUpdate, nullptr, nullptr, DirectionMirror);

@@ -254,7 +254,7 @@ bool PushContactReaction(FieldPlayer& player, uint8_t opcode)
         AssignAppend(AssignKind::Player, script, {{kOpPassPlay, 0, 0, 0}}, entity);
     } else {
         AssignAppend(AssignKind::Player, script, {{kOpRunWithBall, 0, variant, 0}}, entity);
-        RecordReplayEvent(CurrentReplayRecorder(), kReplayEventCarrierHit, &player, &player.position);
+        (void)RecordPlayerReplayEvent(player);
     }
     return true;
 }

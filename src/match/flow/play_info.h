@@ -38,6 +38,16 @@ struct PassTargetInfo {
     std::array<uint8_t, 5> receivers;
     uint16_t flags;
     std::array<std::array<float, 4>, 16> zones;
+    std::array<int16_t, 11> lookAround;  ///< per defender index: ticks before a zone defender may look around again
+    std::array<uint8_t, 5> slotFlags;    ///< the route flag of each receiver slot on a pass play
+    std::array<float, 5> receiverX;      ///< where the slot receivers stood when the strength was read
+    std::array<int32_t, 2> shiftState;   ///< the pre-snap shift call of the linebackers and of the line, 0..4
+    int32_t shiftCountdown;              ///< ticks before the computer defence reads the offence again
+    uint8_t preSnapActive;
+    uint8_t blitzPending;
+    uint8_t autoCall;
+    uint8_t flipRequest;     ///< 1 asks for the unmirrored defensive formation, 0 for the mirrored one
+    uint8_t strengthFollow;  ///< 1 while a computer defence follows the offence's strength
 };
 
 /// The pass chosen for the play: what the pass action prepares and the release reads when the ball leaves the hand.

@@ -2,14 +2,16 @@
 // in templates/; the rows run in order, and the book refuses a second clip of one id in one set.
 #include "content/anim/clip_template.h"
 #include "content/anim/templates/locomotion_clips.h"
+#include "content/anim/templates/throw_clips.h"
 
 #include <array>
 
 namespace content {
 namespace {
 
-constexpr std::array<ClipTemplateEntry, 1> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 2> kTemplates = {{
     {"locomotion", AddLocomotionClips},
+    {"throw", AddThrowClips},
 }};
 
 }  // namespace
