@@ -135,8 +135,6 @@ namespace pending {
 /// penalty record names; neither is declared yet: nothing is read, and no penalty names anybody.
 void ReadUserControlInput(match::FieldPlayer& player);
 [[nodiscard]] uint32_t PlayPenaltyRecordEntity();
-/// The engine's start of an engagement of two players in a mode, from one side; not declared yet, so none starts.
-void EngagementStartFrom(match::FieldPlayer& player, match::FieldPlayer& partner, int32_t mode);
 
 }  // namespace pending
 
@@ -150,13 +148,8 @@ namespace pending {
 
 namespace pending {
 
-/// The parts of the knock-downs and dives that their owners have not declared: the release of a player's block
-/// engagement, the player's pending hit record (the records hold none yet), the steps' clear-lane test of a diving
-/// carrier, the flow's fumble test of a hit, and the sound events that carry a person. Until they exist: no
-/// engagement to release, no pending hit, no clear lane, no fumble, no sound.
-void ReleaseEngagement(match::FieldPlayer& player);
-void ClearPlayerPendingHit(match::FieldPlayer& player);
-[[nodiscard]] bool DiveLaneClear(const match::FieldPlayer& player, float distance);
+/// The parts of the knock-downs and dives that their owners have not declared: the flow's fumble test of a hit, and
+/// the sound events that carry a person. Until they exist: no fumble, no sound.
 void TryFumbleOnHit(match::FieldPlayer& player, float force, float factor, int32_t kind);
 void SoundPostEventAt(int32_t event, const match::FieldEntity& person);
 
@@ -169,26 +162,18 @@ namespace pending {
 
 }  // namespace pending
 
-namespace match {
-struct PendingHit;
-}
-
 namespace pending {
 
-/// The tackle's neighbours that no header declares yet: the player's pending hit record (kept here, one a player,
-/// until the players' records hold it), the play's ball-pop record (none is active), the drop and the pop of a
-/// tackled carrier's ball, the catch and the tackle spot that the rules note, the hit wear and the loose helmet of
-/// the engine, the post-whistle block finish and the user's action on the ball. Until they exist: no pop, no drop,
-/// nothing noted, no wear, no helmet, no finish, no action.
-[[nodiscard]] match::PendingHit& PlayerPendingHit(const match::FieldPlayer& player);
+/// The tackle's neighbours that no header declares yet: the play's ball-pop record (none is active), the drop and the
+/// pop of a tackled carrier's ball, the catch and the tackle spot that the rules note, the loose helmet of the engine,
+/// and the user's action on the ball. Until they exist: no pop, no drop, nothing noted,
+/// no wear, no helmet, no finish, no action.
 [[nodiscard]] bool BallPopActive(int32_t& kind);
 void DropBallOnTackle(match::FieldPlayer& player);
 void PopBallLoose(match::FieldPlayer& player, int32_t angle, float scale);
 void RecordCatchOnTackle(match::FieldPlayer& player);
 void RecordTackleSpot(match::FieldPlayer& player);
-void AddHitWear(match::FieldPlayer& player, int32_t code, float force);
 void LaunchHelmet(match::FieldPlayer& player);
-[[nodiscard]] bool TryPostWhistleBlockFinish(match::FieldPlayer& player);
 [[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
 
 }  // namespace pending
@@ -206,18 +191,17 @@ namespace pending {
 
 namespace pending {
 
-/// The engine's catch style of a receiver for a pass, whether a player is winded, the scripted post-play sequence of
-/// the engine and the carrier's user check of the steps; not declared yet: the plain style, never winded, no
-/// sequence, and no user check.
+/// The engine's catch style of a receiver for a pass, whether a player is winded and the scripted post-play sequence
+/// of the engine; not declared yet: the plain style, never winded, and no sequence.
 [[nodiscard]] uint8_t CatchStyleFor(const match::FieldPlayer& player);
 [[nodiscard]] bool PlayerIsWinded(const match::FieldPlayer& player);
 [[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
-[[nodiscard]] uint8_t CarrierUserCheck(match::FieldPlayer& player);
-/// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player (255 none),
-/// whether its bank is loaded, one step of it (false when it ended), and its release. Without actor slots in the
-/// match no slot is started, so the injured player skips his scene and the command ends.
+/// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player with the
+/// animation list and second value of his injury type (255 none), whether its bank is loaded, one step of it (false
+/// when it ended), and its release. Without actor slots in the match no slot is started, so the injured player skips
+/// his scene and the command ends.
 [[nodiscard]] bool InjuryScenePoolHasRoom();
-[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint8_t injuryType);
+[[nodiscard]] uint8_t InjuryScenePlay(match::FieldPlayer& player, uint16_t animationList, uint16_t second);
 [[nodiscard]] bool InjurySceneReady(uint8_t slot);
 [[nodiscard]] bool InjurySceneStep(uint8_t slot);
 void InjurySceneRelease(uint8_t slot);
@@ -374,7 +358,6 @@ namespace pending {
 /// The nearest defender whose man coverage names the receiver, or null.
 [[nodiscard]] match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer& receiver);
 /// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.
-[[nodiscard]] float SpeedMatchFactor(const match::FieldPlayer& defender, const match::FieldPlayer& receiver);
 /// The match's frame group runs (the staff's match behaviour), and the main front end's.
 [[nodiscard]] bool InGameGroupRunning();
 [[nodiscard]] bool MainFrontEndGroupRunning();

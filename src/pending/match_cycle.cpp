@@ -31,14 +31,7 @@
 
 namespace match {
 
-bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionAction&)
-{
-    return false;
-}
-void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
-
 // The play engine's.
-void AssignCoverageAtSnap() {}
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
@@ -52,34 +45,7 @@ bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
 }
 void StartStepAnim(FieldPlayer&, int32_t) {}
 
-// Waiting for their owners, found as the match linked.
-float InjuryPlayerFactor(const FieldPlayer&)
-{
-    return {};
-}
-
-uint8_t PassInputCheck(AssignEntity&)
-{
-    return {};
-}
-
-CatchHeight CatchContestLevel(const FieldPlayer&)
-{
-    return {};
-}
-
 int32_t InjuredAtPositionCount(const FieldPlayer&)
-{
-    return {};
-}
-
-CatchMoveRef FindCatchMove(FieldPlayer&, const BallRecord&, int32_t, int32_t, float, CatchChoice*, CatchHeight,
-                           const CatchWindow*)
-{
-    return {};
-}
-
-bool StartCatchAttempt(FieldPlayer&, CatchMoveRef, int32_t)
 {
     return {};
 }
@@ -95,18 +61,11 @@ bool CpuMotionSnapCheck()
     return {};
 }
 
-bool IsAssignmentCoverage(const AssignmentCommand*, int32_t, bool)
-{
-    return {};
-}
-
 // Waiting for their owners, found as the match linked.
 uint8_t VisionConeIsEnabled(int32_t)
 {
     return {};
 }
-
-void FillPassTargetSlots() {}
 
 VisionCone* GetVisionCone()
 {
@@ -117,12 +76,5 @@ bool IsInCone(const FieldPlayer&)
 {
     return {};
 }
-
-bool OffenseStrengthRight(PassTargetInfo&)
-{
-    return {};
-}
-
-void ResetDefensePreSnap(PassTargetInfo&) {}
 
 }  // namespace match

@@ -91,12 +91,3 @@ bool ExpandPlayNameToken(std::string&, size_t)
 #include "match/world/event_list.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/pre_snap.h"
-
-namespace match {
-
-int32_t BuildCoverageList()
-{
-    return 0;
-}
-
-}  // namespace match

@@ -19,7 +19,6 @@
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "match/steps/catch_steps.h"
-#include "match/steps/kick_fielding.h"
 #include "match/steps/kicking_steps.h"
 #include "match/steps/man_coverage.h"
 #include "match/steps/pass_action.h"
@@ -274,11 +273,6 @@ __attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
     return false;
 }
 
-__attribute__((weak)) void PlayerAfterWhistle(FieldPlayer& player)
-{
-    (void)player;
-}
-
 __attribute__((weak)) void TakeSetPose(FieldPlayer& player)
 {
     (void)player;
@@ -441,124 +435,12 @@ constexpr uint8_t kStandInIgnored = 0;
 // updates, gives way when interrupted, never holds a check and ignores events, so that the player goes on to his
 // next command.
 
-// Fielding a kick and the long snapper.
-__attribute__((weak)) uint8_t FieldKickStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t FieldKickUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t SnapperStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// The kickers and the returners.
-__attribute__((weak)) uint8_t KickInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickOffStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickerSetInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickerSetStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t KickerSetUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PlaceKickStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PuntStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ReturnKickCheck(AssignEntity&)
-{
-    return kStandInNotHeld;
-}
-__attribute__((weak)) uint8_t ReturnKickInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ReturnKickStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ReturnKickUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
 // Man coverage.
 __attribute__((weak)) uint8_t AlignStart(AssignEntity&)
 {
     return kStandInDone;
 }
 __attribute__((weak)) uint8_t AlignUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ManCoverUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PressCheck(AssignEntity&)
-{
-    return kStandInNotHeld;
-}
-__attribute__((weak)) uint8_t PressStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PressUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// The passer's action.
-__attribute__((weak)) uint8_t PassActionCheck(AssignEntity&)
-{
-    return kStandInNotHeld;
-}
-__attribute__((weak)) uint8_t PassActionInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PassActionStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PassActionUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// The pass play of the quarterback.
-__attribute__((weak)) uint8_t PassPlayInterrupt(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PassPlayStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t PassPlayUpdate(AssignEntity&)
 {
     return kStandInDone;
 }
@@ -595,28 +477,6 @@ __attribute__((weak)) uint8_t ScrambleStart(AssignEntity&)
     return kStandInDone;
 }
 __attribute__((weak)) uint8_t ScrambleUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// Zone coverage.
-__attribute__((weak)) uint8_t CurlFlatZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t DeepZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t FlatZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t HookZoneUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t SpyUpdate(AssignEntity&)
 {
     return kStandInDone;
 }

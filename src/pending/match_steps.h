@@ -71,13 +71,12 @@ void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a = 0, 
 
 /// What the step handlers ask of the other writers' parts of the match before those land. Each is a weak stand-in
 /// that the owner's definition replaces: the snap window shut with no hard count, nobody's formation done, the
-/// offence not set, and the after-the-whistle step, the set pose, the carrying side and the replay note doing
+/// offence not set, and the set pose, the carrying side and the replay note doing
 /// nothing.
 [[nodiscard]] bool PrePlaySnapWindow();
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool OffenseSetForSnap();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
-void PlayerAfterWhistle(FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
 void RefreshCarryingSide(FieldPlayer& player);
 /// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.

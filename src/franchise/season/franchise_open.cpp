@@ -3,6 +3,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/stat_run.h"
+#include "franchise/personnel/development/dev_model.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/league_structure.h"
@@ -502,6 +503,8 @@ void FranStopSubsystems()
     CareerSpansFree();
     DepthTablesClose();
     OverallWeightsClear();
+    // The next career opens with no practice behind it.
+    DevPracticeIntensitySet(PracticeIntensity::Light);
     StoryDefsFree();
     PosSchemesReset();
     RangeTablesShutdown();

@@ -6,18 +6,29 @@ namespace {
 constexpr int32_t kUnnumbered = 255;
 constexpr int32_t kNoUser = -1;
 
-/// Closes the gaps in the list and gives a new row the last place.
-DbResult TeamControlRenumber()
+/// Closes the gaps in the list and gives a new row the last place. Each row is renumbered by its own key, so that
+/// two rows that share a place still end up with one each.
+DbResult TeamControlOrderRenumber()
 {
-    std::vector<int32_t> places;
-    int32_t place = 0;
-    DbScan rows("select lslo into ? from TMCO order by lslo asc"_q, &place);
+    struct Entry {
+        int32_t setupSlot;
+        int32_t controller;
+        int32_t place;
+    };
+    std::vector<Entry> entries;
+    Entry entry{};
+    DbScan rows("select SLNU into ?, lgid into ?, lslo into ? from TMCO order by lslo asc"_q, &entry.setupSlot,
+                &entry.controller, &entry.place);
     while (rows.Next())
-        places.push_back(place);
+        entries.push_back(entry);
     DB_TRY(rows.Result());
 
-    for (int32_t next = 0; const int32_t old : places)
-        DB_TRY(DbExec("update TMCO set lslo = ? where lslo = ?"_q, next++, old));
+    for (int32_t next = 0; const Entry& each : entries) {
+        if (each.place != next)
+            DB_TRY(DbExec("update TMCO set lslo = ? where SLNU = ? and lgid = ?"_q, next, each.setupSlot,
+                          each.controller));
+        ++next;
+    }
     return DbResult::Ok;
 }
 
@@ -26,13 +37,13 @@ DbResult TeamControlRenumber()
 DbResult TeamControlAdd(int32_t setupSlot, int32_t controller)
 {
     DB_TRY(DbExec("insert into TMCO set SLNU = ?, lgid = ?, lslo = ?"_q, setupSlot, controller, kUnnumbered));
-    return TeamControlRenumber();
+    return TeamControlOrderRenumber();
 }
 
 DbResult TeamControlRemove(int32_t controller)
 {
     DB_TRY(DbExec("delete from TMCO where lgid = ?"_q, controller));
-    return TeamControlRenumber();
+    return TeamControlOrderRenumber();
 }
 
 DbResult TeamControlClear()

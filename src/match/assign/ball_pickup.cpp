@@ -1,6 +1,7 @@
 // Picking up a loose ball: where the ball will be, whether a scoop is allowed against a blocker or a teammate
 // already on it, the approach to the ball, and the start of the scoop itself.
 #include "match/assign/player_routines.h"
+#include "match/engine/interaction_update.h"
 
 #include "core/math/angle.h"
 #include "match/assign/steer_requests.h"
@@ -11,9 +12,11 @@
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
+#include "pending/match_run.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace match {
 namespace {
@@ -25,6 +28,14 @@ constexpr uint32_t kFlagAnimEnded = 0x4;
 constexpr int8_t kSafetyResult = -2;
 constexpr float kFieldHalfWidth = 26.666666f;
 constexpr float kFieldHalfLength = 60.0f;
+constexpr float kNoRatio = 1000.0f;
+constexpr uint8_t kNoVariant = 255;
+constexpr float kLowBall = 0.5f;
+constexpr float kSlowBallSquared = 0.0064f;
+constexpr float kStillBallSquared = 0.000025f;
+constexpr float kHandsReach = 0.3f;
+constexpr float kLongReach = 0.6f;
+constexpr uint8_t kTwoHands = 2;
 
 bool OnOffense(const FieldPlayer& player)
 {
@@ -65,6 +76,55 @@ bool NoOtherScooper(const BallRecord& ball, FieldPlayer& player)
             return false;
     }
     return true;
+}
+
+bool PlanBallPickup(bool forced, PickupPlan& plan, FieldPlayer& player, const BallRecord& ball, uint8_t hand)
+{
+    plan.variant = kNoVariant;
+    plan.ratio = kNoRatio;
+    if (CurrentPlayPhase() != PlayPhase::DuringPlay)
+        return false;
+    const float ballSpeedSquared =
+        ball.velocity.x * ball.velocity.x + ball.velocity.y * ball.velocity.y + ball.velocity.z * ball.velocity.z;
+    if (!forced &&
+        (ball.position.z >= kLowBall || ballSpeedSquared >= kSlowBallSquared || !NoOtherScooper(ball, player)))
+        return false;
+    const std::span<const pending::ScoopVariant> variants = pending::ScoopVariants();
+    for (size_t index = 0; index < variants.size() && index < kNoVariant; ++index) {
+        const pending::ScoopVariant& variant = variants[index];
+        if (variant.hand != hand)
+            continue;
+        const float t = variant.contactTime;
+        Vec3 ahead{};
+        BallAheadPosition(ahead, ball, std::max(t, 2.0f));
+        const core::Vec2T reach = core::Vec2Rotate({variant.contactOffset.x, variant.contactOffset.y}, player.heading);
+        const Vec3 hands{player.position.x + reach.x, player.position.y + reach.y,
+                         player.position.z + variant.contactOffset.z};
+        const Vec3 v{ahead.x - hands.x, ahead.y - hands.y, ahead.z - hands.z};
+        const float d = std::hypot(v.x, v.y);
+        const float offset = std::sqrt(variant.contactOffset.x * variant.contactOffset.x +
+                                       variant.contactOffset.y * variant.contactOffset.y +
+                                       variant.contactOffset.z * variant.contactOffset.z);
+        float g = std::min(offset, kHandsReach);
+        if (hand != kTwoHands)
+            g = std::min(g * 2.0f, kHandsReach);
+        if (ballSpeedSquared < kStillBallSquared)
+            g = std::min(g * 2.0f, kLongReach);
+        // A ball that lies right in the hands (d = 0) has no direction to step in, and a variant without reach can
+        // meet nothing: neither is a plan.
+        if (d <= 0.0f || g <= 0.0f || d >= g || d / g >= plan.ratio)
+            continue;
+        plan.ratio = d / g;
+        plan.variant = static_cast<uint8_t>(index);
+        plan.hand = hand;
+        plan.time = t;
+        const float step = kHandsReach / (d * std::max(t, 4.0f));
+        plan.velocity = {v.x * step, v.y * step, v.z * step};
+        const float back = kHandsReach / d - 1.0f;
+        plan.target = {ahead.x + back * v.x, ahead.y + back * v.y, ahead.z + back * v.z};
+        plan.progress = 0;
+    }
+    return plan.variant != kNoVariant;
 }
 
 bool PickupAllowed(FieldPlayer& player, const PickupPlan&)
@@ -117,9 +177,9 @@ uint16_t StartScoop(FieldPlayer& player, PickupPlan& plan, uint8_t link0, uint8_
             return kNoTrack;
     }
     if (OnOffense(player)) {
-        pending::ReleaseEngagement(player);
+        ReleaseContact(player);
     } else if (FieldPlayer* partner = AsPlayer(EntityFromHandle(player.engagement.opponent))) {
-        pending::ReleaseEngagement(*partner);
+        ReleaseContact(*partner);
     }
     player.links = {link0, link1, link2, 0xFF};
     // Queuing an animation cannot fail (it always answers 0); a clip missing from the banks fails their load.

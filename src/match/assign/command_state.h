@@ -174,21 +174,41 @@ struct PairedBlockState {
     uint8_t finishPending;
 };
 
-/// Fielding a loose ball (57), the catch window (87), the wait (51), the after-whistle reaction (62), the injury (72).
-struct FieldBallState {
+/// A plan of picking a ball up: the scoop variant chosen (255 none) with its hand and contact time, the best
+/// distance ratio of the search, the point that the hands aim at and the step they need a tick to meet the ball, the
+/// approach's steering, and whether the scoop runs. PlanBallPickup fills it from scratch.
+struct PickupPlan {
     uint8_t variant;
-    uint8_t firstFielder;
-    uint8_t fieldingByte;
-    uint8_t ballIndex;
-    uint16_t track;
-    int16_t counter;
-    std::array<float, 2> target;
+    uint8_t hand;
+    uint8_t started;  ///< the scoop animation runs
+    uint8_t spare;
+    float ratio;
+    float time;                     ///< the variant's contact time, ticks
+    std::array<float, 3> target;    ///< where the hands go, 0.3 yards short of the ball
+    std::array<float, 3> velocity;  ///< the hands' step towards the ball a tick
+    float progress;                 ///< cleared when a variant is chosen
     int32_t direction;
     float speed;
-    float time;
-    float ratio;
-    uint8_t hand;
-    uint8_t started;
+};
+/// Fielding a loose ball (57), the catch window (87), the wait (51), the after-whistle reaction (62), the injury (72).
+/// Fielding a loose ball (57): the scoop or catch that runs (its track, 0xFFFF none), the re-plan countdown, the
+/// give-up byte, the byte the contact code reads, the ball, whether this player fields first (255 unknown, 1 first,
+/// 2 finished), the row of the fielding animation table (255 none), and the pick-up plan with the hands' offset.
+struct FieldBallState {
+    uint16_t track;
+    uint8_t giveUp;
+    uint8_t fieldingByte;
+    int32_t counter;
+    uint8_t ballIndex;
+    uint8_t firstFielder;
+    uint8_t tableIndex;
+    uint8_t spare;
+    PickupPlan plan;
+};
+/// The user's catch window (87): the ticks it has been open and the catch type.
+struct CatchWindowState {
+    float timer;
+    uint8_t type;
 };
 struct WaitThenBlockState {
     float delay;  ///< ticks left
@@ -364,12 +384,13 @@ struct ManCoverWork {
     uint8_t switchSide;  ///< 0 none, 1 the defender with the smaller x, 2 the other
     std::array<uint8_t, 12> techniqueBytes;
     std::array<float, 2> trailAim;
-    std::array<uint8_t, 12> lookFields;  ///< the coverage look of the defence's pre-snap read
-    std::array<float, 2> wantedOffset;   ///< the wanted offset from the receiver
-    int32_t release;                     ///< the receiver's accumulated release value
-    uint8_t reactionDelay;               ///< ticks of reaction left after the receiver's break
-    uint8_t late;                        ///< set when the reaction starts late
-    uint8_t hold;                        ///< cleared while the reaction runs
+    float lookChance;  ///< how likely he looks back at the quarterback, 0.14..0.80
+    std::array<uint8_t, 8> lookFields;
+    std::array<float, 2> wantedOffset;  ///< the wanted offset from the receiver
+    int32_t release;                    ///< the receiver's accumulated release value
+    uint8_t reactionDelay;              ///< ticks of reaction left after the receiver's break
+    uint8_t late;                       ///< set when the reaction starts late
+    uint8_t hold;                       ///< cleared while the reaction runs
     uint8_t pad;
 };
 
@@ -604,6 +625,8 @@ struct PassActionWork {
     uint8_t userTouch;
     uint8_t hitTested;
     uint8_t hitPosted;
+    uint8_t throwAwayComputed;  ///< the throw-away point below is drawn once
+    std::array<float, 2> throwAwayAim;
 };
 
 /// The hand-off plan (command 26).
@@ -705,7 +728,7 @@ struct TakeSnapWork {
     uint8_t variant;
 };
 
-/// The kicks (commands 45, 54, 55) and the kicker's set (44).
+/// The kicks (commands 45, 54, 55) and the kicker's set (44). The set keeps its pose variant and its idle gestures.
 struct KickState {
     uint8_t kind;
     uint8_t stage;  ///< 0..4
@@ -715,11 +738,15 @@ struct KickState {
     float runUpTime;
     std::array<float, 3> runUpVelocity;
     uint8_t hitReactionQueued;
+    uint8_t poseVariant;
+    uint8_t idleGestures;
 };
 
-/// Fielding a kick (command 46).
+/// Fielding a kick (command 46). The catch search keeps its choice in the first three words (a CatchChoice).
 struct ReturnKickState {
-    int32_t searchState;  ///< starts at the largest integer
+    int32_t searchState;  ///< the chosen catch move; starts at the largest integer (none)
+    float searchScore;
+    int32_t searchExtra;
     int16_t waveTimer;
     uint8_t pendingRunStyle;
     uint8_t fairCatchSignalled;
@@ -729,8 +756,6 @@ struct ReturnKickState {
     uint8_t catchAttempted;
     uint8_t steady;
     uint8_t pad[3];
-    int32_t catchChoice;
-    float catchScore;
 };
 
 /// The catch move (command 28).
@@ -790,6 +815,7 @@ union CommandWorkArea {
     TacklerState tackler;
     PairedBlockState pairedBlock;
     FieldBallState fieldBall;
+    CatchWindowState catchWindow;
     WaitThenBlockState waitThenBlock;
     AfterPlayState afterPlay;
     InjuredState injured;

@@ -111,7 +111,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
     rows[22] = R(ManCoverageStart, nullptr, ManCoverUpdate, CheckCoverageInput, nullptr, ManCoverPrepare);
     rows[23] = R(FieldKickStart, nullptr, FieldKickUpdate, CheckPlayerInput);
-    rows[24] = R(nullptr, nullptr, nullptr, CheckDefenderInput);
+    rows[24] = R(BallReactStart, nullptr, BallReactUpdate, CheckDefenderInput);
     rows[25] = R(PitchStart, PitchInterrupt, PitchUpdate, nullptr, nullptr, PitchPrepare);
     rows[26] = R(HandOffPlanStart, nullptr, AfterPlayCheckOnly, nullptr, nullptr, HandOffPlanPrepare);
     rows[27] = R(TakeHandOffStart, nullptr, TakeHandOffUpdate, nullptr, nullptr, DirectionMirror);
@@ -143,6 +143,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[54] = R(PlaceKickStart, KickInterrupt, KickUpdate, nullptr);
     rows[55] = R(PuntStart, KickInterrupt, KickUpdate, nullptr);
     rows[56] = R(CatchTossStart, nullptr, CatchTossUpdate, nullptr);
+    rows[57] = R(FieldBallStart, FieldBallInterrupt, FieldBallUpdate, FieldBallCheck);
     rows[58] = R(StumbleStart, nullptr, KnockDownUpdate, CheckDefenderSwitch);
     rows[59] = R(TightropeStart, TightropeInterrupt, TightropeUpdate, TightropeCheck);
     rows[60] = R(BraceStart, nullptr, BraceUpdate, PollUserControl);
@@ -168,6 +169,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[84] = R(QbSpyStart, nullptr, SpyUpdate, CheckCoverageInput);
     rows[85] = R(ArmSwitchStart, nullptr, ArmSwitchUpdate, ArmSwitchCheck);
     rows[86] = R(StanceStart, nullptr, StanceUpdate, FormationStanceCheck);
+    rows[87] = R(CatchWindowStart, nullptr, CatchWindowUpdate, CatchWindowCheck);
     rows[88] = R(nullptr, AssignReturnFalse, ClearBehindUpdate, CheckPlayerInput);
     rows[89] = R(ReactionCodeStart, AssignReturnFalse, HoldBeforeGetUpUpdate, nullptr);
     rows[90] = R(LookRouteStart, LookRouteInterrupt, LookRouteUpdate, CheckPlayerInput, nullptr, LookRoutePrepare);

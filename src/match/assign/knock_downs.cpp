@@ -11,12 +11,14 @@
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
+#include "match/steps/carrier_run.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/match_services.h"
@@ -247,12 +249,12 @@ bool PushContactReaction(FieldPlayer& player, uint8_t opcode)
     AssignAbortAll(AssignKind::Player, script, entity);
     AssignReplace(AssignKind::Player, script, reaction, entity);
     player.flags &= ~(kFlagPaired3 | kFlagPaired13);
-    pending::ClearPlayerPendingHit(player);
+    PendingHitClear(player.pendingHit);
     if (passPlay) {
         AssignAppend(AssignKind::Player, script, {{kOpPassPlay, 0, 0, 0}}, entity);
     } else {
         AssignAppend(AssignKind::Player, script, {{kOpRunWithBall, 0, variant, 0}}, entity);
-        RecordReplayEvent(CurrentReplayRecorder(), kReplayEventCarrierHit, &player, &player.position);
+        (void)RecordPlayerReplayEvent(player);
     }
     return true;
 }
@@ -320,7 +322,7 @@ bool TryDive(FieldPlayer& player, uint8_t variant)
         if ((toGain > 0.0f && toGain < 4.0f) || (toGoal > 0.0f && toGoal < 4.0f)) {
             type = 1;
             const core::Angle facing = player.heading & core::kAngleMask;
-            if (toGoal <= 3.5f && pending::DiveLaneClear(player, 3.5f) &&
+            if (toGoal <= 3.5f && GoalLineClear(player, 3.5f) &&
                 core::AngleDistance(facing, core::kQuarterTurn) < core::kQuarterTurn) {
                 const core::Angle right = AngleTo(player, {26.666666f, 50.0f});
                 const core::Angle left = AngleTo(player, {-26.666666f, 50.0f});
@@ -525,9 +527,9 @@ uint8_t KnockDownStart(AssignEntity& entity)
     player->flags &= ~kFlagAnimEnded;
     SetPlayerBlockMode(*player, BlockMode::None);
     if (player->team == ScrimOffenseSide())
-        pending::ReleaseEngagement(*player);
+        ReleaseContact(*player);
     else if (FieldPlayer* partner = AsPlayer(EntityFromHandle(player->engagement.opponent)))
-        pending::ReleaseEngagement(*partner);
+        ReleaseContact(*partner);
     AddPlayerFatigue(*player, FatigueEvent::Engage);
     return 0;
 }

@@ -1,24 +1,34 @@
 #include "match/assign/loose_balls.h"
 
+#include "anim/figure_skeleton.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/knock_downs.h"
+#include "match/assign/player_commands.h"
 #include "match/assign/player_routines.h"
 #include "match/assign/steer_requests.h"
+#include "match/engine/catch_search.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/steering.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/replay/replay_recorder.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "match/world/critical_moments.h"
 #include "match/world/injury_effects.h"
 #include "match/world/match_services.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
+#include "pending/match_run.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +56,26 @@ constexpr core::Angle kThirtyDegrees = 1398101;
 constexpr int32_t kInjurySceneGiveUp = 150;
 constexpr uint8_t kNoSlot = 255;
 constexpr int32_t kInjuryTypes = 12;
+
+/// The trainers' scene of each injury type: the animation list of the actor request, and its second value.
+struct InjuryActor {
+    uint16_t animationList;
+    uint16_t second;
+};
+constexpr std::array<InjuryActor, kInjuryTypes> kInjuryActors = {{
+    {3, 1},
+    {3, 1},
+    {4, 0},
+    {4, 0},
+    {2, 0},
+    {6, 0},
+    {6, 0},
+    {3, 1},
+    {3, 1},
+    {6, 0},
+    {6, 0},
+    {8, 0},
+}};
 
 PlayPhase Phase()
 {
@@ -166,7 +196,7 @@ uint8_t WaitThenBlockCheck(AssignEntity& entity)
     if (player == nullptr || Phase() == PlayPhase::PrePlay || player->work.waitThenBlock.mode != 0)
         return 0;
     if (ScrimDown() != 0)
-        return pending::CarrierUserCheck(*player);
+        return CheckCarrierInput(entity);
     const uint8_t role = player->playingPosition;
     if (role == 19 || role == 20 || role == 23)
         return 0;
@@ -373,8 +403,11 @@ uint8_t InjuredUpdate(AssignEntity& entity)
         state.stage = kSceneLoading;
         // The scene table has a row per injury type: the kind (0-20) is mapped to its type (0-11) first.
         const int32_t type = InjuryTypeOfKind(state.code);
-        const uint8_t slot =
-            type >= 0 && type < kInjuryTypes ? pending::InjuryScenePlay(*player, static_cast<uint8_t>(type)) : kNoSlot;
+        uint8_t slot = kNoSlot;
+        if (type >= 0 && type < kInjuryTypes) {
+            const InjuryActor& actor = kInjuryActors[static_cast<size_t>(type)];
+            slot = pending::InjuryScenePlay(*player, actor.animationList, actor.second);
+        }
         command.bytes[2] = slot;
         if (slot == kNoSlot)
             state.timer = 1;
@@ -400,6 +433,370 @@ uint8_t InjuredInterrupt(AssignEntity& entity)
 {
     FieldPlayer* player = AssignPlayer(entity);
     return player == nullptr || player->work.injured.timer != 0 ? 1 : 0;
+}
+
+// ---- Fielding a loose ball (57).
+
+namespace {
+
+constexpr uint8_t kOpFieldBall = 57;
+constexpr size_t kButtonsFirst = 96;
+constexpr size_t kButtonsSecond = 97;
+constexpr uint8_t kOpRun = 1;
+constexpr uint8_t kOpPursue = 2;
+constexpr uint16_t kAnimScoop = 48;
+constexpr uint16_t kNoTrack = 0xFFFF;
+constexpr uint8_t kNoRow = 255;
+constexpr uint8_t kUnknownFielder = 255;
+constexpr uint8_t kFieldsFirst = 1;
+constexpr uint8_t kFieldingFinished = 2;
+constexpr int32_t kBallFreeKick = 8;
+constexpr int32_t kSubStateKickLying = 6;
+constexpr float kLowEnoughToScoop = 3.15f;
+constexpr float kCatchHeight = 2.65f;
+constexpr float kFootReachSquared = 0.16f;
+constexpr float kHandsSnap = 0.1f;
+constexpr uint8_t kFootPart = 4;
+constexpr float kFieldCatchReach = 120.0f;
+constexpr core::Angle kFortyFiveDegrees = 2097152;
+constexpr uint8_t kHandDefault = 2;
+constexpr uint8_t kHandQuick = 1;
+constexpr uint8_t kHandForced = 1;
+constexpr uint8_t kHandReplan = 3;
+constexpr uint8_t kHandFallOn = 4;
+constexpr float kFallOnDistance = 0.85f;
+
+/// Where the fielder heads: a low ball's path along the ground ahead of it, a high one's point of coming down
+/// through catching height.
+core::Vec2T FieldingTarget(const FieldPlayer& player, const BallRecord& ball)
+{
+    core::Vec2T point{ball.position.x, ball.position.y};
+    if (ball.position.z <= kLowEnoughToScoop) {
+        core::Vec2T ground{};
+        if (BallPointAtHeight(ball, 0.0f, nullptr, ground))
+            point = ground;
+        const float distance = core::Vec2Distance({player.position.x, player.position.y}, point);
+        const float time = 4.0f * distance;
+        return {ball.position.x + ball.velocity.x * time, ball.position.y + ball.velocity.y * time};
+    }
+    core::Vec2T down{};
+    if (BallPointAtHeight(ball, kCatchHeight, nullptr, down))
+        point = down;
+    return point;
+}
+
+/// Starts the scoop that the plan chose, and keeps its track as the running fielding action.
+void StartPlannedScoop(FieldPlayer& player, FieldBallState& state)
+{
+    const uint16_t track = StartScoop(player, state.plan, state.plan.hand, state.plan.variant, 0xFF);
+    if (track == kNoTrack)
+        return;
+    state.track = track;
+    state.firstFielder = kFieldsFirst;
+}
+
+/// The hands follow the ball while the scoop reaches for it, and the player with them; at the contact time a ball
+/// at his feet touches them.
+void ScoopFollowsBall(FieldPlayer& player, FieldBallState& state, BallRecord& ball, int32_t subState)
+{
+    PickupPlan& plan = state.plan;
+    plan.time -= static_cast<float>(kStepTicks);
+    if (plan.time <= 0.0f) {
+        if (subState == static_cast<int32_t>(BallDeadSub::Dead))
+            return;
+        for (const int32_t bone : {anim::kBoneLeftTuck, anim::kBoneRightTuck}) {
+            core::Vec3T at{};
+            EntityBonePosition(player, bone, at, nullptr);
+            const float dx = ball.position.x - at.x;
+            const float dy = ball.position.y - at.y;
+            const float dz = ball.position.z - at.z;
+            if (dx * dx + dy * dy + dz * dz < kFootReachSquared) {
+                (void)BallTouch(ball, player, kFootPart);
+                return;
+            }
+        }
+        return;
+    }
+    Vec3 ahead{};
+    BallAheadPosition(ahead, ball, std::max(plan.time, 4.0f));
+    const Vec3 offset{ahead.x - plan.target[0], ahead.y - plan.target[1], ahead.z - plan.target[2]};
+    const float distance = std::sqrt(offset.x * offset.x + offset.y * offset.y + offset.z * offset.z);
+    if (distance > kHandsSnap) {
+        const float toVelocity = kHandsSnap / (std::max(plan.time, 2.0f) * distance);
+        const float toHands = kHandsSnap / distance;
+        plan.velocity = {plan.velocity[0] + offset.x * toVelocity, plan.velocity[1] + offset.y * toVelocity,
+                         plan.velocity[2] + offset.z * toVelocity};
+        plan.target = {plan.target[0] + offset.x * toHands, plan.target[1] + offset.y * toHands,
+                       plan.target[2] + offset.z * toHands};
+    } else {
+        const float toVelocity = 1.0f / plan.time;
+        plan.velocity = {plan.velocity[0] + offset.x * toVelocity, plan.velocity[1] + offset.y * toVelocity,
+                         plan.velocity[2] + offset.z * toVelocity};
+        plan.target = {ahead.x, ahead.y, ahead.z};
+    }
+    player.position.x += plan.velocity[0];
+    player.position.y += plan.velocity[1];
+}
+
+/// One tick of a running scoop; 1 when the fielding is over.
+uint8_t FieldingActionTick(FieldPlayer& player, FieldBallState& state, BallRecord& ball, int32_t ballState,
+                           int32_t subState)
+{
+    if (PendingAnim(player) != kAnimScoop)
+        return 1;
+    if (ballState == kBallDead)
+        ScoopFollowsBall(player, state, ball, subState);
+    if (Action(player) == 1 && (player.flags & kFlagAnimEnded) != 0) {
+        player.flags &= ~kFlagAnimEnded;
+        state.track = kNoTrack;
+        state.counter = 0;
+        state.firstFielder = kFieldingFinished;
+    }
+    if (Action(player) != 1 && Action(player) != 8) {
+        state.track = kNoTrack;
+        bool started = false;
+        if (ballState == kBallDead && PlanBallPickup(false, state.plan, player, ball, kHandReplan)) {
+            StartPlannedScoop(player, state);
+            started = state.track != kNoTrack;
+        }
+        if (!started)
+            QueueGetUp(player, 0);
+    }
+    if (ballState == kBallDead && (player.flags & kFlagReleaseBall) != 0) {
+        player.flags &= ~kFlagReleaseBall;
+        if (BallRecord* held = BallHeldBy(&player))
+            BallReleaseToState(*held, kBallDead, 0);
+    }
+    return 0;
+}
+
+/// Somebody holds the ball, or it is dead: the holder runs with it, his teammates block and the others pursue.
+void FieldingOverByHolder(FieldPlayer& player, const BallRecord& ball, uint8_t ballIndex)
+{
+    const FieldEntity* holder = EntityFromHandle(ball.holder);
+    if (ballIndex != CurrentBallIndex() || holder == nullptr ||
+        (Phase() != PlayPhase::DuringPlay && ScrimOffenseSideFlag()))
+        return;
+    if (holder == &player) {
+        Replace(player, {{kOpRun, 0, 0, 0}});
+        (void)RecordPlayerReplayEvent(player);
+    } else if (const FieldPlayer* mate = AsPlayer(holder); mate != nullptr && mate->team == player.team) {
+        Replace(player, {{kOpRunBlock, 0, 0, 0}});
+    } else {
+        Replace(player, {{kOpPursue, 0, 0, 0}});
+    }
+}
+
+bool MovingToward(const FieldPlayer& opponent, const core::Vec2T& point)
+{
+    const core::Angle toward =
+        core::AngleAtan2(point.y - opponent.position.y, point.x - opponent.position.x) & core::kAngleMask;
+    return core::AngleDistance(toward, opponent.movementDirection) <= kFortyFiveDegrees;
+}
+
+/// Another player of the side already fields the ball first.
+bool TeammateFieldsFirst(const FieldPlayer& player)
+{
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* mate = PlayerRecordAt(player.team, index);
+        if (mate != nullptr && mate != &player && mate->script[0].Opcode() == kOpFieldBall &&
+            mate->work.fieldBall.firstFielder == kFieldsFirst)
+            return true;
+    }
+    return false;
+}
+
+/// The kind of pick-up to plan: the usual scoop, a quick one-handed one when an opponent closes in, or falling on
+/// the ball when the defence should secure it rather than run with it.
+uint8_t PickupHand(const FieldPlayer& player, const BallRecord& ball, int32_t subState, core::Vec2T target)
+{
+    const bool defender = static_cast<int32_t>(player.team) != ScrimOffenseSide();
+    const float toTarget = core::Vec2Distance({player.position.x, player.position.y}, target);
+    float distance = 0;
+    const FieldPlayer* opponent = NearestPlayerOfSide(player, player.team == 0 ? 1 : 0, 0, kPlayersPerSide, distance);
+    if (opponent == nullptr)
+        return defender && subState == kSubStateKickLying && toTarget > kFallOnDistance ? kHandFallOn : kHandDefault;
+    const bool moving = opponent->speed > 0.0f;
+    const core::Vec2T ballAt{ball.position.x, ball.position.y};
+    if (subState == kSubStateKickLying) {
+        if (!defender || toTarget <= kFallOnDistance)
+            return kHandDefault;
+        const bool contested = distance < 5.0f && target.y <= 47.0f && moving && MovingToward(*opponent, ballAt);
+        return contested ? kHandDefault : kHandFallOn;
+    }
+    if (!moving || distance >= 8.0f)
+        return kHandDefault;
+    if (!MovingToward(*opponent, ballAt) && !defender && target.y > ScrimBallSpot().y)
+        return kHandDefault;
+    if (UserSteered(player))
+        return kHandDefault;
+    return TeammateFieldsFirst(player) ? kHandDefault : kHandQuick;
+}
+
+/// Re-plans the approach and the scoop when the countdown runs out.
+void FieldingReplan(FieldPlayer& player, FieldBallState& state, const BallRecord& ball, int32_t subState,
+                    core::Vec2T target)
+{
+    state.counter -= kStepTicks;
+    if (state.counter > 0)
+        return;
+    state.counter = (255 - player.RatingOf(Rating::Awareness)) / 12;
+    const uint8_t hand = PickupHand(player, ball, subState, target);
+    PickupApproach(state.plan, target, player);
+    if (PlanBallPickup(false, state.plan, player, ball, hand))
+        StartPlannedScoop(player, state);
+}
+
+}  // namespace
+
+uint8_t FieldBallStart(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 1;
+    FieldBallState& state = player->work.fieldBall;
+    state = FieldBallState{};
+    state.track = kNoTrack;
+    state.ballIndex = player->script[0].bytes[1];
+    state.firstFielder = kUnknownFielder;
+    state.tableIndex = kNoRow;
+    state.plan.variant = 255;
+    if (player->kind == EntityKind::Player)
+        EndBlockingAction(*player);
+    return 0;
+}
+
+uint8_t FieldBallUpdate(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 1;
+    if (pending::PracticeDrillActive() && Phase() == PlayPhase::GameEnd)
+        return 0;
+    (void)QueueAfterPlayReaction(*player, 1);
+    FieldBallState& state = player->work.fieldBall;
+    if (state.ballIndex >= kBallCount)
+        return 1;
+    BallRecord& ball = BallAt(state.ballIndex);
+    int32_t subState = 0;
+    const int32_t ballState = BallGetState(&ball, &subState);
+    const core::Vec2T target = FieldingTarget(*player, ball);
+    if (state.track != kNoTrack)
+        return FieldingActionTick(*player, state, ball, ballState, subState);
+    if (ScoopAllowedAgainstBlock(ball, *player))
+        return 0;
+    if (state.giveUp != 0) {
+        Request(*player, 1, player->movementDirection, player->speed * kSpeedFraction);
+        return 1;
+    }
+    if (ballState != kBallPass && ballState != kBallDead && ballState != kBallFreeKick) {
+        FieldingOverByHolder(*player, ball, state.ballIndex);
+        Request(*player, 1, player->movementDirection, player->speed * kSpeedFraction);
+        return 1;
+    }
+    if (subState != static_cast<int32_t>(BallDeadSub::Dead) || ballState != kBallDead) {
+        const CatchMoveRef catchMove =
+            FindCatchMove(*player, ball, 0, 2, kFieldCatchReach, nullptr, CatchContestLevel(*player), nullptr);
+        if (catchMove != kNoCatchMove && StartCatchAttempt(*player, catchMove, state.ballIndex))
+            return 0;
+    }
+    FieldingReplan(*player, state, ball, subState, target);
+    const uint16_t pending = PendingAnim(*player);
+    const bool freeStep = pending == kAnimStand || pending == 220 || pending == 207 || pending == 0;
+    if (state.track == kNoTrack && (!UserSteered(*player) || !freeStep))
+        Request(*player, 1, state.plan.direction, state.plan.speed);
+    return 0;
+}
+
+uint8_t FieldBallInterrupt(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 1;
+    FieldBallState& state = player->work.fieldBall;
+    if (state.track == kNoTrack)
+        return 1;
+    state.giveUp = 1;
+    return 0;
+}
+
+void TryFieldOrDive(FieldPlayer& player)
+{
+    FieldBallState& state = player.work.fieldBall;
+    const uint8_t index = player.script[0].Opcode() == kOpFieldBall ? state.ballIndex : CurrentBallIndex();
+    if (index < kBallCount && PlanBallPickup(true, state.plan, player, BallAt(index), kHandForced)) {
+        const uint16_t track = StartScoop(player, state.plan, state.plan.hand, state.plan.variant, 0xFF);
+        if (track != kNoTrack) {
+            state.track = track;
+            return;
+        }
+    }
+    (void)TryDive(player, 0);
+}
+
+uint8_t FieldBallCheck(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 0;
+    if (player->work.fieldBall.track != kNoTrack || BallHeldBy(player) != nullptr)
+        return CheckInputUnlessHolder(entity);
+    UserControlInput input;
+    ReadUserControlInput(*player, input);
+    if (!input.Bit(kButtonsFirst, 0))
+        return CheckPlayerInput(entity);
+    TryFieldOrDive(*player);
+    return 0;
+}
+
+// ---- The user's catch window (87).
+
+bool TryCatchOrStagger(uint8_t catchType, FieldPlayer& player, bool fallback)
+{
+    const BallRecord* ball = CurrentBall();
+    if (ball != nullptr) {
+        const CatchMoveRef move =
+            FindCatchMove(player, *ball, 0, 3, kFieldCatchReach, nullptr, CatchHeight::Middle, nullptr);
+        if (move != kNoCatchMove && AnimTypeOf(move) == catchType)
+            return StartCatchAttempt(player, move, CurrentBallIndex());
+    }
+    if (!fallback)
+        return false;
+    (void)AssignPushOpcode5(player, catchType >= 1 && catchType <= 3 ? 1 : 0);
+    return true;
+}
+
+uint8_t CatchWindowStart(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 1;
+    player->work.catchWindow = CatchWindowState{};
+    player->work.catchWindow.type = player->script[0].bytes[1];
+    return 0;
+}
+
+uint8_t CatchWindowUpdate(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr || !UserSteered(*player))
+        return 1;
+    player->work.catchWindow.timer += static_cast<float>(MatchTimeStep());
+    return 0;
+}
+
+uint8_t CatchWindowCheck(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 0;
+    UserControlInput input;
+    ReadUserControlInput(*player, input);
+    pending::NoteUserInput(*player, input);
+    const CatchWindowState& state = player->work.catchWindow;
+    const bool diveCatch = state.type >= 1 && state.type <= 3;
+    const bool pressed = diveCatch ? input.Bit(kButtonsFirst, 3) : input.Bit(kButtonsSecond, 5);
+    return TryCatchOrStagger(state.type, *player, !pressed || state.timer > 7.0f) ? 1 : 0;
 }
 
 }  // namespace match

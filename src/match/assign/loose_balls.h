@@ -17,6 +17,10 @@ uint8_t FieldBallStart(AssignEntity& entity);
 uint8_t FieldBallInterrupt(AssignEntity& entity);
 uint8_t FieldBallUpdate(AssignEntity& entity);
 uint8_t FieldBallCheck(AssignEntity& entity);
+/// Plans a forced one-handed scoop of the player's ball and starts it, else tries a dive.
+void TryFieldOrDive(FieldPlayer& player);
+/// A catch of the type for the current ball when one reaches it; else, when allowed, the stagger of a missed catch.
+bool TryCatchOrStagger(uint8_t catchType, FieldPlayer& player, bool fallback);
 uint8_t CatchWindowStart(AssignEntity& entity);
 uint8_t CatchWindowUpdate(AssignEntity& entity);
 uint8_t CatchWindowCheck(AssignEntity& entity);
@@ -28,10 +32,8 @@ uint8_t AfterPlayReactionUpdate(AssignEntity& entity);
 uint8_t InjuredStart(AssignEntity& entity);
 uint8_t InjuredInterrupt(AssignEntity& entity);
 uint8_t InjuredUpdate(AssignEntity& entity);
-void TryFieldOrDive(FieldPlayer& player);
 [[nodiscard]] bool FieldingDone(FieldPlayer& player);
 [[nodiscard]] uint8_t FieldingByteGet(FieldPlayer& player);
-bool TryCatchOrStagger(uint8_t catchType, FieldPlayer& player, uint8_t fallback);
 void PostPlayStartAnim(FieldPlayer& player, uint16_t animation, uint8_t s0, uint8_t s1, uint8_t s2);
 bool PostPlayKeepBall(uint8_t choice, FieldPlayer& player, bool& becameHead);
 

@@ -38,8 +38,11 @@ constexpr int32_t kPlayKindPunt = 3;
 constexpr std::array<int32_t, 4> kBlitzCodes = {46, 52, 58, 64};
 constexpr std::array<int32_t, 3> kJumpCodes = {38, 39, 43};
 
-/// Where the man start keeps its press settings among the technique bytes of the man-coverage state.
-enum TechniqueByte : size_t { kPressLevel = 0, kPressActive = 1, kUnderneath = 2, kPressStep = 3, kFacingLock = 4 };
+constexpr size_t kPressLevel = kManPressLevel;
+constexpr size_t kPressActive = kManPressActive;
+constexpr size_t kUnderneath = kManUnderneath;
+constexpr size_t kPressStep = kManPressStep;
+constexpr size_t kFacingLock = kManFacingLock;
 
 bool Active(FieldPlayer& player, int32_t code)
 {

@@ -18,6 +18,21 @@ struct AssignmentCommand;
 using Vec2 = core::Vec2T;
 using Vec3 = core::Vec3T;
 
+/// Where the man start and the techniques keep their flags among the technique bytes of the man-coverage state.
+enum ManTechniqueByte : size_t {
+    kManPressLevel = 0,
+    kManPressActive = 1,
+    kManUnderneath = 2,
+    kManPressStep = 3,
+    kManFacingLock = 4,
+    kManReleaseFlag = 5,
+};
+/// The technique before the first choice.
+inline constexpr uint8_t kManTechniqueNone = 8;
+/// Byte 2 of command 22: the defender plays underneath his man.
+inline constexpr uint8_t kManUnderneathBit = 0x2;
+inline constexpr uint8_t kManCommand = 22;
+
 /// The steering result of the turn-and-run routine.
 struct CoverSteering {
     int32_t wanted = 0;
@@ -56,6 +71,10 @@ uint8_t ManTurnInterrupt(AssignEntity& entity);
 /// Start of 22: 1 when the command ended at once (the script was rewritten).
 uint8_t ManCoverageStart(AssignEntity& entity);
 void ManTechniqueSelect(FieldPlayer& receiver, FieldPlayer& defender);
+/// The chosen technique's steering (heading, facing, speed and facing lock in the state); nothing for 4 and 8.
+void ManTechniqueRun(FieldPlayer& defender, FieldPlayer& receiver);
+/// The other's speed over the defender's rated top speed, 0..1; 0.25 when either is 0.
+[[nodiscard]] float SpeedMatchFactor(const FieldPlayer& defender, const FieldPlayer& other);
 void ManCushion(FieldPlayer& receiver, FieldPlayer& defender, Vec2* aim, Vec2 predicted, bool flag);
 void ManEndLineLimit(FieldPlayer& defender);
 uint8_t PressJam1(FieldPlayer& defender);

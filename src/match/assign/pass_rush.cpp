@@ -10,6 +10,7 @@
 #include "match/engine/block_state.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_play_state.h"
 #include "match/engine/run_lanes.h"
 #include "match/engine/steering.h"
 #include "match/flow/play_info.h"
@@ -118,6 +119,18 @@ void PullTowardRunPace(RushSteering& steering)
 }
 
 }  // namespace
+
+bool IsRushing(const FieldPlayer& player)
+{
+    constexpr std::array<uint8_t, 6> kRushHeads = {2, 12, 30, 58, 60, 92};
+    constexpr uint8_t kRushStyleLeft = 43;
+    constexpr uint8_t kRushStyleRight = 44;
+    const uint8_t head = player.script[0].Opcode();
+    if (std::find(kRushHeads.begin(), kRushHeads.end(), head) != kRushHeads.end())
+        return true;
+    const uint8_t style = PlayStateOf(player).appliedRunStyle;
+    return style == kRushStyleLeft || style == kRushStyleRight;
+}
 
 FieldPlayer* RushTarget(FieldPlayer& player)
 {

@@ -78,6 +78,9 @@ void HotRouteReadFlag(const uint8_t* audible, RushSteering& steering);
 [[nodiscard]] uint8_t RushStanceCode(FieldPlayer& player);
 /// 0, 2, 3 or 6.
 [[nodiscard]] uint8_t RushSideCode(FieldPlayer& player);
+/// Whether the player is rushing the passer: his head is a rush, blitz, dive, shove, shed or pursuit command, or
+/// his applied run style is one of the two rush styles.
+[[nodiscard]] bool IsRushing(const FieldPlayer& player);
 /// Interrupt of command 2: a rush can always be interrupted.
 uint8_t RushInterrupt(AssignEntity& entity);
 

@@ -25,20 +25,6 @@ struct BallRecord;
 /// The seven free-move animations.
 inline constexpr std::array<uint16_t, 7> kFreeMoveAnims = {74, 207, 208, 209, 218, 219, 220};
 
-/// A plan of picking a ball up.
-struct PickupPlan {
-    uint8_t variant = 255;
-    float ratio = 1000.0f;
-    float time = 0;
-    Vec2 target{};
-    int32_t direction = 0;
-    float speed = 0;
-    uint8_t hand = 0;
-    uint8_t started = 0;  ///< the scoop animation runs
-    Vec2 velocity{};      ///< the step towards the ball that the chosen variant needs per tick
-    float progress = 0;
-};
-
 /// The tackle timing of TackleHitDelay.
 struct TackleTiming {
     int16_t delay = 0;

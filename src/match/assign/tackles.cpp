@@ -1,5 +1,6 @@
 #include "match/assign/tackles.h"
 
+#include "anim/script.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
@@ -9,6 +10,8 @@
 #include "match/assign/second_layers.h"
 #include "match/assign/static_collision.h"
 #include "match/assign/steer_requests.h"
+#include "match/engine/engagements.h"
+#include "match/engine/engine_services.h"
 #include "match/engine/fatigue.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
@@ -166,7 +169,7 @@ uint8_t TackledStart(AssignEntity& entity)
     (void)PlayerLinkPartner(*player, *partner);
     state.hitZone = kNoZone;
     state.hitForce = 0.0f;
-    PendingHitClear(pending::PlayerPendingHit(*player));
+    PendingHitClear(player->pendingHit);
     state.fumbleFactor = 1.0f;
     state.hitCountdown = -1;
     state.bigHitPair = RamholdPairState(player, partner) == static_cast<RamholdState>(9) ? 1 : 0;
@@ -233,7 +236,7 @@ void TackledBallPop(FieldPlayer& player, TackledState& state)
 
 void TackledHit(FieldPlayer& player, TackledState& state)
 {
-    PendingHit& hit = pending::PlayerPendingHit(player);
+    PendingHit& hit = player.pendingHit;
     if (hit.code == -1)
         return;
     if (state.hitCountdown < 0) {
@@ -248,7 +251,7 @@ void TackledHit(FieldPlayer& player, TackledState& state)
         if (force > state.hitForce) {
             state.hitForce = force;
             state.hitZone = PendingHitZone(hit);
-            pending::AddHitWear(player, 8, force);
+            AddHitFatigue(player, 8);
             if (state.hitForce > kBigHit) {
                 FieldEntity* partner = EntityFromHandle(state.partner);
                 RecordReplayEvent(CurrentReplayRecorder(), kReplayBigHit, partner,
@@ -311,10 +314,8 @@ uint8_t TackledUpdate(AssignEntity& entity)
     TackledHit(*player, state);
     if (ball != nullptr && ball->state == kBallDead && (player->flags & kFlagReleaseBall) != 0) {
         player->flags &= ~kFlagReleaseBall;
-        if (BallRecord* held = BallHeldBy(player)) {
-            held->holder = kNoEntity;
-            BallSetState(*held, kBallDead, 0);
-        }
+        if (BallRecord* held = BallHeldBy(player))
+            BallReleaseToState(*held, kBallDead, 0);
     }
     if (state.done == 0 && Action(*player) != kActionOwn) {
         player->flags &= ~(kFlagPaired | kFlagPaired13 | kFlagHolderPaired);
@@ -348,7 +349,7 @@ uint8_t TackledInterrupt(AssignEntity& entity)
     if (player->work.tackled.done == 0 || Action(*player) == kActionOwn)
         return 0;
     player->flags &= ~(kFlagPaired | kFlagPaired13);
-    PendingHitClear(pending::PlayerPendingHit(*player));
+    PendingHitClear(player->pendingHit);
     return 1;
 }
 
@@ -368,7 +369,7 @@ uint8_t TacklerStart(AssignEntity& entity)
     (void)PlayerLinkPartner(*player, *partner);
     player->flags |= kFlagPaired;
     AddPlayerFatigue(*player, FatigueEvent::ImpactLight);
-    PendingHitClear(pending::PlayerPendingHit(*player));
+    PendingHitClear(player->pendingHit);
     StartPairAnimation(*player);
     player->flags &= ~kFlagAnimEnded;
     RequestSteerMode(*player, 0);
@@ -411,11 +412,11 @@ uint8_t TacklerUpdate(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     TacklerState& state = player->work.tackler;
-    PendingHit& hit = pending::PlayerPendingHit(*player);
+    PendingHit& hit = player->pendingHit;
     if (hit.code != -1) {
         state.hitZone = PendingHitZone(hit);
         state.hitForce = PendingHitForce(hit);
-        pending::AddHitWear(*player, 7, state.hitForce);
+        AddHitFatigue(*player, 7);
         hit.code = -1;
     }
     FieldPlayer* partner = AsPlayer(EntityFromHandle(state.partner));
@@ -462,7 +463,7 @@ uint8_t TacklerInterrupt(AssignEntity& entity)
     if (player->work.tackler.done == 0 || Action(*player) == kActionOwn)
         return 0;
     player->flags &= ~kFlagPaired;
-    PendingHitClear(pending::PlayerPendingHit(*player));
+    PendingHitClear(player->pendingHit);
     PlayerSettleAnimation(*player);
     return 1;
 }
@@ -501,6 +502,19 @@ void PairedBlockPancake(FieldPlayer& player)
     }
 }
 
+/// The time of the pair animation's contact event, else its length.
+int16_t PairContactTime(const anim::AnimTrack& track)
+{
+    constexpr uint16_t kContactEvent = 49156;
+    const anim::AnimScript* script = track.cursor.script;
+    if (script == nullptr)
+        return 0;
+    anim::AnimCursor cursor{};
+    const float time = anim::AnimEventSeek(cursor, script, kContactEvent) ? anim::AnimEventTime(script, kContactEvent)
+                                                                          : anim::AnimScriptDuration(script);
+    return static_cast<int16_t>(std::clamp(time, 0.0f, 32767.0f));
+}
+
 void EndPairedBlock(FieldPlayer& player)
 {
     player.motion.rateLimit = 1.0f;
@@ -534,7 +548,7 @@ uint8_t PairedBlockStart(AssignEntity& entity)
         for (size_t at = 0; at < tracks.size(); ++at)
             if (tracks[at].animId == animation && tracks[at].state == anim::TrackState::Active) {
                 state.track = static_cast<uint16_t>(at);
-                state.contactTime = static_cast<int16_t>(anim::AnimLayersTimer(player->layers, animation));
+                state.contactTime = PairContactTime(tracks[at]);
                 break;
             }
         if (state.track != 0xFFFF)
@@ -581,7 +595,7 @@ uint8_t PairedBlockUpdate(AssignEntity& entity)
         player->engagement.state = 6;
         state.done = 1;
     }
-    if (pending::TryPostWhistleBlockFinish(*player))
+    if (TryBlockFinish(*player))
         return 0;
     player->engagement.opponent = state.partner;
     EndBlockingAction(*player);

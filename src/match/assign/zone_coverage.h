@@ -68,6 +68,9 @@ uint8_t ZoneHookStart(AssignEntity& entity);
 uint8_t ZoneCurlFlatStart(AssignEntity& entity);
 uint8_t ZoneDeepStart(AssignEntity& entity);
 
+/// Start and update of the pass in the air (24); the update answers 1 when the command ended.
+uint8_t BallReactStart(AssignEntity& entity);
+uint8_t BallReactUpdate(AssignEntity& entity);
 void HookZoneAim(FieldPlayer& player);
 void HookZoneShift(FieldPlayer& player);
 void HookZoneChase(FieldPlayer& player);

@@ -1,5 +1,6 @@
 // The zone defender's geometry against a receiver and a ball in the air: the edge of his zone, the depth a faster
 // receiver earns, the reference points of his reaction to the ball, and a deep defender's cushion point.
+#include "match/assign/man_coverage.h"
 #include "match/assign/zone_coverage.h"
 
 #include "core/math/angle.h"
@@ -112,7 +113,7 @@ void DeepCushionPoint(FieldPlayer& receiver, FieldPlayer& defender, Vec2* out)
     if (length >= 1.5f)
         work.zoneSpeed = core::AngleDistance(heading, a) <= Degrees(145) ? 1.0f : 0.6f;
     else
-        work.zoneSpeed = pending::SpeedMatchFactor(defender, receiver);
+        work.zoneSpeed = SpeedMatchFactor(defender, receiver);
     const core::Angle off = core::AngleDistance(a, heading);
     if (off >= Degrees(90) && length > 8.0f) {
         const bool plusX = defender.position.x > 0;

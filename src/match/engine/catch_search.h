@@ -46,6 +46,7 @@ void CatchPointOf(const CatchMoveRecord& move, core::Vec3T position, int32_t ang
 /// The move step of a dive.
 void DivePlan(const FieldPlayer& player, core::Vec2T offset, const CatchMoveRecord& move, core::Vec2T target,
               float steps, int32_t& turn);
-[[nodiscard]] bool FootballNearFeet(const FieldPlayer& player, const BallRecord& ball);
+/// In the kicking drill's catch mode a ball at the feet is kicked on: true when it was.
+bool FootballNearFeet(const FieldPlayer& player, BallRecord& ball);
 
 }  // namespace match

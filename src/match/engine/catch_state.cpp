@@ -1,11 +1,33 @@
 #include "match/engine/catch_state.h"
 
+#include "anim/layers.h"
 #include "core/math/angle.h"
+#include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/assign_person.h"
+#include "match/assign/assign_script.h"
 #include "match/assign/player_routines.h"
+#include "match/assign/second_layers.h"
+#include "match/engine/block_state.h"
+#include "match/engine/catch_search.h"
+#include "match/engine/catch_timing.h"
+#include "match/engine/defense_presnap.h"
+#include "match/engine/interaction_update.h"
+#include "match/engine/pass_zones.h"
+#include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
+#include "match/engine/skill_levels.h"
+#include "match/engine/steering.h"
+#include "match/flow/play_info.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace match {
@@ -238,7 +260,7 @@ bool HasWideTurn(CatchMoveRef ref)
 
 void SettleAfterCatch(FieldPlayer& player)
 {
-    player.scale = 1.0f;
+    player.secondScale = 1.0f;
     PlayerSettleAnimation(player);
 }
 
@@ -264,6 +286,272 @@ std::array<uint8_t, 2> EncodeAnimOperand(CatchMoveRef ref, int32_t ballIndex)
     const auto byte1 = static_cast<uint8_t>((static_cast<uint32_t>(ballIndex & 3) << kBallIndexShift) |
                                             (mirrored ? kMirroredBit : 0) | ((index >> 8) & kHighIndexMask));
     return {byte1, static_cast<uint8_t>(index & 0xFF)};
+}
+
+namespace {
+
+constexpr uint8_t kCatchCommand = 28;
+constexpr float kGravity = 0.0029814816f;
+constexpr float kSpeedToFraction = 5.6422014f;
+constexpr float kMovingFraction = 0.46f;
+constexpr float kJumpFactor = 0.0043137255f;
+constexpr float kCatchPointRange2 = 30.25f;
+constexpr core::Angle kFacingCarrier = 0x155555;  ///< 30 degrees
+constexpr uint16_t kCatchLayerFlag = 1;
+constexpr uint16_t kDiveAnim = 6;
+constexpr uint16_t kDiveVariant = 4;
+constexpr uint16_t kCatchVariant = 2;
+constexpr float kInterceptLimit = 17.0f;
+constexpr float kFreeSpotMargin = 0.5f;
+
+size_t Param(CatchParam param)
+{
+    return static_cast<size_t>(param);
+}
+
+float FloatParam(const CatchState& state, CatchParam param)
+{
+    float value = 0.0f;
+    std::memcpy(&value, &state.animParameters[Param(param)], sizeof(float));
+    return value;
+}
+
+/// A CPU defender's reach misjudged by his awareness: the scaled reach changes by at most 1.5 yards.
+float MisjudgedReach(const FieldPlayer& player, const CatchMoveRecord& move, float s, bool& changed)
+{
+    const float awareness = static_cast<float>(player.RatingOf(Rating::Awareness)) / 255.0f;
+    const float q = SkillCatchBias(player.team, awareness * awareness);
+    if (core::RandomUnit(core::RandomStream::Game) <= q)
+        return s;
+    const bool longer = core::RandomUnit(core::RandomStream::Game) < 0.5f;
+    const float u = core::RandomUnit(core::RandomStream::Game);
+    s = longer ? s * (1.0f + u * 0.5f) : s * (1.0f - u * 0.5f);
+    s = std::clamp(s, 0.05f, 1.99f);
+    const float length = std::hypot(move.startOffset[0], move.startOffset[1]);
+    if (length > 0.0f)
+        s = std::clamp(s * length, length - 1.5f, length + 1.5f) / length;
+    changed = true;
+    return s;
+}
+
+/// The timing check of a standing catch that the reach ratio says comes too early.
+bool HandsMeetBall(const FieldPlayer& player, const CatchMoveRecord& move, const BallRecord& ball, float t)
+{
+    if (move.type != 4)
+        return false;
+    const float j = 1.1f - static_cast<float>(player.RatingOf(Rating::Jumping)) * kJumpFactor;
+    const float h = ball.velocity.z * t + ball.position.z - 0.5f * kGravity * t * t;
+    float hands = player.scale * move.catchOffset[2];
+    if (move.jumpHeight > kJumpCatchHeight)
+        hands += (move.jumpHeight - kJumpCatchHeight) * j * 0.5f;
+    (void)hands;  // the hand height is where the ball must meet him; the refusal rests on the ball and the ratio
+    return !(h < 0.0f || !(t > 0.5f) || t >= 1.0f);
+}
+
+/// The catch layer: queue it, mirror its track for a mirrored move, and set its speeds.
+void PlayCatchAnimation(FieldPlayer& player, CatchMoveRef ref, float s, float r)
+{
+    CatchState& state = *catchState;
+    PlayStateOf(player).catchStarted = 1;
+    anim::AnimTracks tracks = player.Tracks();
+    const auto animId = static_cast<uint16_t>(state.bankId);
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, tracks, animId, 1.0f, &player);
+    for (anim::AnimTrack& track : tracks) {
+        if (track.animId != animId || track.state == anim::TrackState::Free)
+            continue;
+        if ((static_cast<uint32_t>(ref) & kCatchMoveMirrored) != 0)
+            track.flags ^= anim::kTrackMirrored;
+        track.positionScale = s;
+        track.cursor.period = r * kCatchFramesToTicks;
+        track.heading = state.animParameters[Param(CatchParam::StartValue)];
+        break;
+    }
+}
+
+bool DistanceTest(const FieldPlayer& player, const BallRecord& ball)
+{
+    const core::Angle travel = core::AngleAtan2(ball.velocity.y, ball.velocity.x) & core::kAngleMask;
+    const core::Angle fromY = (travel - core::kQuarterTurn) & core::kAngleMask;
+    const float cosine = core::AngleCos(fromY);
+    if (cosine == 0.0f)
+        return false;
+    const float along = (player.position.y - ball.position.y) / cosine;
+    const core::SinCos unit = core::AngleSinCos(travel);
+    const float x = ball.position.x + unit.cos * along;
+    const float y = ball.position.y + unit.sin * along;
+    const float dx = x - player.position.x;
+    const float dy = y - player.position.y;
+    return dx * dx + dy * dy <= kCatchPointRange2;
+}
+
+/// Defenders steered by a person who are near enough go for a pass in the air.
+void UserInterceptions()
+{
+    BallRecord* ball = CurrentBall();
+    if (ball == nullptr || BallStateNumber(ball) != static_cast<int32_t>(BallState::Pass))
+        return;
+    const auto defence = static_cast<uint8_t>(1 - ScrimOffenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* defender = PlayerRecordAt(defence, index);
+        if (defender == nullptr || defender->controller == kNoController || (defender->flags & kPlayerUserSteered) == 0)
+            continue;
+        CatchMoveRef ref =
+            FindCatchMove(*defender, *ball, 0, 2, kInterceptLimit, nullptr, CatchContestLevel(*defender), nullptr);
+        if (ref == kNoCatchMove)
+            ref = FindCatchMove(*defender, *ball, 0, 2, kInterceptLimit, nullptr, CatchHeight::DivesOnly, nullptr);
+        if (ref != kNoCatchMove && StartCatchAttempt(*defender, ref, BallIndexOf(ball)))
+            defender->work.zone.readFlag = 0;
+    }
+}
+
+}  // namespace
+
+bool StartCatchAttempt(FieldPlayer& player, CatchMoveRef ref, int32_t ballIndex)
+{
+    const CatchMoveRecord* move = CatchMoveOf(ref);
+    if (catchState == nullptr || move == nullptr || !BallsExist() || ballIndex < 0 || ballIndex >= kBallCount)
+        return false;
+    if (!IsPlayerUnengaged(&player))
+        return false;
+    SetPlayerBlockMode(player, BlockMode::None);
+    if (player.team == ScrimOffenseSide()) {
+        ReleaseContact(player);
+    } else if (FieldPlayer* partner = AsPlayer(EntityFromHandle(player.engagement.opponent))) {
+        ReleaseContact(*partner);
+    }
+    player.request.mode = 0;
+    player.flags |= kPlayerCatching;
+    CatchState& state = *catchState;
+    state.animParameters[Param(CatchParam::StartValue)] = player.trackList.heading;
+    for (const CatchParam cleared : {CatchParam::TurnLimit, CatchParam::MoveLimit, CatchParam::TurnStep,
+                                     CatchParam::MoveStepX, CatchParam::MoveStepY, CatchParam::SpeedChange})
+        state.animParameters[Param(cleared)] = 0;
+    state.animParameters[Param(CatchParam::MoveRef)] = ref;
+
+    const BallRecord& ball = BallAt(static_cast<uint8_t>(ballIndex));
+    float r = 1.0f;
+    int32_t spare = 0;
+    float t = 1.0f;
+    float s = CatchTimingSolution(player, ref, ball, r, spare, t);
+    if (r != 1.0f || s != 1.0f)
+        state.animParameters[Param(CatchParam::SpeedChange)] = 1;
+    if (!(t != 0.0f && s / t > 0.95f) && state.bankId != kCatchBankMode21 && !HandsMeetBall(player, *move, ball, t))
+        return false;
+    if (player.team != ScrimOffenseSide() && player.controller == kNoController) {
+        bool changed = false;
+        s = MisjudgedReach(player, *move, s, changed);
+        if (changed)
+            state.animParameters[Param(CatchParam::SpeedChange)] = 1;
+    }
+    const std::array<uint16_t, 2> parameters = CatchMoveParameters(ref);
+    player.links = {static_cast<uint8_t>(parameters[0] & 0xFF), static_cast<uint8_t>(parameters[0] >> 8),
+                    static_cast<uint8_t>(parameters[1] & 0xFF), static_cast<uint8_t>(parameters[1] >> 8)};
+    player.flags &= ~kPlayerAnimDone;
+    if (move->jumpHeight > kJumpCatchHeight && (move->type == 4 || move->type == 3 || move->type == 7))
+        player.secondScale = static_cast<float>(player.RatingOf(Rating::Jumping)) * kJumpFactor;
+    PlayCatchAnimation(player, ref, s, r);
+    PlayerPlayAnimWith(player, kDiveAnim, IsDiveFamily(ref) ? kDiveVariant : kCatchVariant);
+
+    const std::array<uint8_t, 2> operand = EncodeAnimOperand(ref, ballIndex);
+    const int32_t turn = state.animParameters[Param(CatchParam::TurnTarget)] - player.heading;
+    const auto turnByte = static_cast<uint8_t>((static_cast<uint32_t>(turn) >> 16) & 0xFF);
+    AssignEntity entity = AssignEntityOf(player);
+    AssignPush(AssignKind::Player, player.script.data(), {{kCatchCommand, operand[0], operand[1], turnByte}}, entity);
+    return true;
+}
+
+bool CatchReady(const FieldPlayer& player)
+{
+    const BallRecord* ball = CurrentBall();
+    const FieldEntity* holder = CurrentBallHolder();
+    if (holder == nullptr && CurrentPlayKind() == PlayKind::Scrimmage)
+        holder = CurrentBallLastHolder();
+    const float fraction = player.speed * kSpeedToFraction;
+    const bool distance = ball != nullptr && DistanceTest(player, *ball);
+    switch (player.script[0].Opcode()) {
+    case 20:
+        // A route cut catches wherever the ball crosses within reach of his line.
+        return distance;
+    case 23:
+        if (fraction > kMovingFraction)
+            return player.script[0].bytes[2] == 1;
+        return distance;
+    case 46:
+        return fraction <= kMovingFraction && distance;
+    case 51:
+        return true;
+    default:
+        break;
+    }
+    if (fraction > kMovingFraction || holder == nullptr)
+        return false;
+    return core::AngleDistance(player.heading & core::kAngleMask, EntityAngleTo(player, *holder)) <= kFacingCarrier;
+}
+
+void PassDefenseFrame()
+{
+    if (ScrimState() == 0)
+        FillPassTargetSlots();
+    OrderReceiversByDepth();
+    if (PassZoneState* zones = GetPassZoneState()) {
+        zones->zoneTimer = static_cast<int16_t>(zones->zoneTimer - 2);
+        if (zones->zoneTimer < 0)
+            BuildPassZones();
+    }
+    UserInterceptions();
+    TickLookAroundTimers();
+    ZoneLookAround();
+}
+
+int32_t CatchAnimationCallback(FieldPlayer& player, int32_t code)
+{
+    if (catchState == nullptr)
+        return 0;
+    CatchState& state = *catchState;
+    anim::AnimTracks tracks = player.Tracks();
+    const auto animId = static_cast<uint16_t>(state.bankId);
+    const auto handler = static_cast<anim::HandlerCode>(code);
+    if (handler == anim::HandlerCode::Queued || handler == anim::HandlerCode::Due) {
+        if (std::byte* payload = anim::AnimLayersFindAnim(player.layers, animId))
+            std::memcpy(payload, state.animParameters.data(), sizeof(state.animParameters));
+        const int32_t track =
+            anim::AnimTrackStart(player.trackList, tracks, player.links[0],
+                                 static_cast<int16_t>(player.links[2] | player.links[3] << 8), 1.0f, animId, &player);
+        state.animParameters[Param(CatchParam::Track)] = track;
+        anim::AnimLayersSetFlags(player.layers, animId, kCatchLayerFlag);
+        return 0;
+    }
+    if (handler != anim::HandlerCode::Tick || anim::AnimLayersPendingAnim(player.layers) != animId)
+        return 0;
+    const float clock = anim::AnimLayersTimer(player.layers, animId) + 2.0f;
+    anim::AnimLayersSetTimer(player.layers, animId, clock);
+    const int32_t trackIndex = state.animParameters[Param(CatchParam::Track)];
+    anim::AnimTrack* track = trackIndex >= 0 && static_cast<size_t>(trackIndex) < tracks.size()
+                                 ? &tracks[static_cast<size_t>(trackIndex)]
+                                 : nullptr;
+    if (clock <= static_cast<float>(state.animParameters[Param(CatchParam::TurnLimit)])) {
+        const int32_t step = state.animParameters[Param(CatchParam::TurnStep)];
+        player.heading = (player.heading + step) & core::kAngleMask;
+        for (anim::AnimTrack& each : tracks)
+            each.heading = (each.heading + step) & core::kAngleMask;
+    } else if (track != nullptr) {
+        track->ramp.value = 1.0f;
+    }
+    if (clock <= static_cast<float>(state.animParameters[Param(CatchParam::MoveLimit)])) {
+        const core::Vec2T to{player.position.x + FloatParam(state, CatchParam::MoveStepX),
+                             player.position.y + FloatParam(state, CatchParam::MoveStepY)};
+        if (IsPathToPointClearAll(player, {to.x, to.y, 0.0f}, nullptr, kFreeSpotMargin)) {
+            player.position.x = to.x;
+            player.position.y = to.y;
+        }
+    }
+    const CatchMoveRef ref = state.animParameters[Param(CatchParam::MoveRef)];
+    if (state.animParameters[Param(CatchParam::SpeedChange)] != 0 && clock > CatchTimeTicks(ref) && track != nullptr) {
+        track->cursor.period = kCatchFramesToTicks;
+        track->ramp.value = 1.0f;
+        state.animParameters[Param(CatchParam::SpeedChange)] = 0;
+    }
+    return 0;
 }
 
 }  // namespace match

@@ -1,13 +1,25 @@
 #include "match/engine/defense_presnap.h"
 
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/assign/assign_person.h"
+#include "match/assign/assign_script.h"
+#include "match/assign/command_state.h"
 #include "match/engine/player_play_state.h"
 #include "match/flow/play_info.h"
+#include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/setup/game_options.h"
+#include "pending/match.h"
+#include "pending/match_cover.h"
 #include "pending/match_steps.h"
 
+#include <algorithm>
 #include <array>
 
 namespace match {
@@ -125,6 +137,331 @@ bool UserDefenderHoldsCommand(const FieldPlayer& player)
     }
     const uint8_t pace = PlayStateOf(player).runStyle;
     return pace != kPursuitPaceA && pace != kPursuitPaceB;
+}
+
+namespace {
+
+constexpr uint8_t kLookAroundCommand = 93;
+constexpr int16_t kLookAroundTicks = 45;
+constexpr int16_t kLookAroundRetry = 22;
+constexpr float kStillFraction = 0.14678898f;
+constexpr float kSpeedToFraction = 5.6422014f;
+constexpr core::Angle kFacingOffenceSlack = 0xAAAAA;  ///< 15 degrees
+constexpr int32_t kQuarterbackLookSpan = 1631118;     ///< 35 degrees
+
+/// The facing and moving headings that a coverage command keeps in its work area; null for another command.
+struct LookHeadings {
+    int32_t* facing;
+    int32_t* moving;
+};
+
+LookHeadings HeadingsOf(CommandWorkArea& work, uint8_t opcode)
+{
+    switch (opcode) {
+    case 2:
+        return {&work.rush.rushFacing, &work.rush.rushHeading};
+    case 22:
+        return {&work.manCover.facingHeading, &work.manCover.moveHeading};
+    case 24:
+        return {&work.ballReact.facing, &work.ballReact.move};
+    case 37:
+    case 38:
+    case 39:
+        return {&work.zone.facingHeading, &work.zone.moveHeading};
+    case 40:
+        return {&work.deepZone.facingHeading, &work.deepZone.moveHeading};
+    default:
+        return {nullptr, nullptr};
+    }
+}
+
+}  // namespace
+
+void TickLookAroundTimers()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return;
+    const auto step = static_cast<int16_t>(MatchTimeStep());
+    for (int16_t& countdown : info->lookAround) {
+        if (countdown != 0)
+            countdown = static_cast<int16_t>(std::max(0, countdown - step));
+    }
+}
+
+void ZoneLookAround()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return;
+    const auto defence = static_cast<uint8_t>(1 - ScrimOffenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* defender = PlayerRecordAt(defence, index);
+        if (defender == nullptr)
+            continue;
+        int16_t& countdown = info->lookAround[index];
+        const uint8_t opcode = defender->script[0].Opcode();
+        if (opcode == kLookAroundCommand) {
+            countdown = kLookAroundTicks;
+            continue;
+        }
+        if ((opcode != 37 && opcode != 39 && opcode != 40) || countdown != 0)
+            continue;
+        const bool still =
+            defender->speed * kSpeedToFraction <= kStillFraction && PlayStateOf(*defender).turnSpeed <= kStillFraction;
+        const bool facingOffence =
+            core::AngleDistance(defender->heading & core::kAngleMask, core::kQuarterTurn * 3) <= kFacingOffenceSlack;
+        if (still && facingOffence) {
+            AssignEntity entity = AssignEntityOf(*defender);
+            AssignPush(AssignKind::Player, defender->script.data(), {{kLookAroundCommand, 0, 0, 0}}, entity);
+            if (defender->script[0].Opcode() == kLookAroundCommand)
+                countdown = kLookAroundTicks;
+        }
+        if (countdown == 0)
+            countdown = kLookAroundRetry;
+    }
+}
+
+void CoverageLookState(CommandWorkArea& work, const FieldPlayer& defender, const FieldPlayer* quarterback)
+{
+    const LookHeadings headings = HeadingsOf(work, defender.script[0].Opcode());
+    if (headings.facing == nullptr || quarterback == nullptr)
+        return;
+    const core::Angle a = EntityAngleTo(*quarterback, defender);
+    const core::Angle d = core::AngleDistance(a, quarterback->heading & core::kAngleMask);
+    const int32_t percent =
+        std::clamp(14 + static_cast<int32_t>(static_cast<int64_t>(d) * 66 / kQuarterbackLookSpan), 14, 80);
+    if (defender.script[0].Opcode() == 22)
+        work.manCover.lookChance = static_cast<float>(percent) / 100.0f;
+    const core::Angle toQuarterback = EntityAngleTo(defender, *quarterback);
+    *headings.facing = toQuarterback;
+    const core::Angle apart = (quarterback->heading - a) & core::kAngleMask;
+    *headings.moving = apart > core::kHalfTurn ? (toQuarterback + core::kQuarterTurn) & core::kAngleMask
+                                               : (toQuarterback - core::kQuarterTurn) & core::kAngleMask;
+}
+
+void CopyCoverageLookFields(CommandWorkArea& work, const FieldPlayer& defender)
+{
+    const LookHeadings headings = HeadingsOf(work, defender.script[0].Opcode());
+    if (headings.facing != nullptr)
+        *headings.facing = *headings.moving;
+}
+
+namespace {
+
+constexpr int32_t kSlotCount = 5;
+constexpr uint8_t kNoControllerSlot = 255;
+constexpr float kStrengthMargin = 0.5f;
+constexpr int32_t kAutoCallPassChance = 75;
+constexpr int32_t kAutoCallRunChance = 50;
+constexpr int32_t kReadDelayBase = 20;
+constexpr int32_t kReadDelaySpread = 20;
+constexpr std::array<std::array<int32_t, 2>, kShiftStateCount> kBaseWeights = {{
+    {500, 500},
+    {0, 0},
+    {200, 250},
+    {200, 250},
+    {100, 0},
+}};
+constexpr uint32_t kPatternToward = 0x4;
+constexpr uint32_t kPatternLeft = 0x2;
+constexpr uint32_t kPatternRight = 0x8;
+constexpr int32_t kBunchFormationA = 9;
+constexpr int32_t kBunchFormationB = 37;
+
+/// The computer plays this defence: nobody holds a controller on it.
+bool ComputerDefence()
+{
+    return PctlSideController(ScrimDefenseSide()) == kNoControllerSlot;
+}
+
+}  // namespace
+
+void FillPassTargetSlots()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return;
+    info->count = kSlotCount;
+    const bool pass = PlanCachePass();
+    for (size_t slot = 0; slot < kSlotCount; ++slot) {
+        uint8_t route = 0;
+        if (pass) {
+            info->receivers[slot] = PlayReceiverSlot(ScrimOffenseSide(), slot, route);
+            info->slotFlags[slot] = route;
+        } else {
+            info->receivers[slot] = static_cast<uint8_t>(slot + 1);
+            info->slotFlags[slot] = 0;
+        }
+    }
+}
+
+bool OffenseStrengthRight(PassTargetInfo& info)
+{
+    const float spotX = ScrimBallSpot().x;
+    int32_t right = 0;
+    int32_t left = 0;
+    for (size_t slot = 0; slot < kSlotCount; ++slot) {
+        const FieldPlayer* receiver =
+            info.receivers[slot] < kPlayersPerSide
+                ? PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), info.receivers[slot])
+                : nullptr;
+        if (receiver == nullptr)
+            continue;
+        info.receiverX[slot] = receiver->position.x;
+        if (receiver->position.x > spotX + kStrengthMargin)
+            ++right;
+        else if (receiver->position.x < spotX - kStrengthMargin)
+            ++left;
+    }
+    return right >= left;
+}
+
+void ResetDefensePreSnap(PassTargetInfo& info)
+{
+    info.shiftState = {0, 0};
+    info.shiftCountdown = 0;
+    info.preSnapActive = 0;
+    info.blitzPending = 0;
+    const int32_t chance = PlanCachePass() ? kAutoCallPassChance : kAutoCallRunChance;
+    info.autoCall = ComputerDefence() && core::RandomInRange(core::RandomStream::Game, 100) < chance ? 1 : 0;
+}
+
+void SetDefenseShift(ShiftGroup group, int32_t state)
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr || state < 0 || state >= kShiftStateCount)
+        return;
+    info->shiftState[static_cast<size_t>(group)] = state;
+    pending::ApplyDefenceAdjustment(ScrimDefenseSide(),
+                                    kShiftCalls[static_cast<size_t>(state)][static_cast<size_t>(group)]);
+}
+
+void StartDefensePreSnap()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr || pending::PracticeDrillActive())
+        return;
+    if (SideSelection* selection = SideSelectionOf(ScrimDefenseSide())) {
+        const uint8_t wanted = info->flipRequest != 0 ? 0 : 1;
+        if (selection->mirror != wanted) {
+            selection->mirror = wanted;
+            pending::RealignDefenceFormation(ScrimDefenseSide());
+        }
+    }
+    if (!ComputerDefence())
+        return;
+    SetDefenseShift(ShiftGroup::Linebackers, 0);
+    SetDefenseShift(ShiftGroup::Line, 0);
+    info->preSnapActive = 1;
+    info->blitzPending = 1;
+    info->shiftCountdown = kReadDelayBase + core::RandomInRange(core::RandomStream::Game, kReadDelaySpread);
+}
+
+void MoveWeight(int32_t from, ShiftWeights& weights, int32_t to, float share)
+{
+    if (from < 0 || from >= kShiftStateCount || to < 0 || to >= kShiftStateCount)
+        return;
+    const int32_t moved =
+        std::min(weights[static_cast<size_t>(from)],
+                 std::max(0, static_cast<int32_t>(static_cast<float>(weights[static_cast<size_t>(from)]) * share)));
+    weights[static_cast<size_t>(from)] -= moved;
+    weights[static_cast<size_t>(to)] += moved;
+}
+
+void AdjustShiftWeights(const std::array<int32_t, 4>& tendencies, ShiftWeights& weights, int32_t state,
+                        ShiftGroup group)
+{
+    (void)group;
+    // tendencies: the first pattern byte, its direction bits, the strength flag and the offence's formation code.
+    const int32_t formation = tendencies[3];
+    if (formation == kBunchFormationA || formation == kBunchFormationB) {
+        for (const int32_t from : {2, 3, 4})
+            MoveWeight(from, weights, 0, 1.0f);
+        return;
+    }
+    const auto bits = static_cast<uint32_t>(tendencies[1]);
+    if (tendencies[0] == 1) {
+        if ((bits & kPatternToward) != 0) {
+            MoveWeight(0, weights, 1, 0.5f);
+            if (state == 1)
+                MoveWeight(0, weights, 1, 0.5f);
+        } else if ((bits & kPatternLeft) != 0) {
+            MoveWeight(3, weights, 2, 0.5f);
+            MoveWeight(0, weights, 2, 0.15f);
+            MoveWeight(0, weights, 4, 0.25f);
+        } else if ((bits & kPatternRight) != 0) {
+            MoveWeight(2, weights, 3, 0.5f);
+            MoveWeight(0, weights, 3, 0.15f);
+            MoveWeight(0, weights, 4, 0.25f);
+        }
+    }
+    const bool strengthRight = tendencies[2] != 0;
+    if (strengthRight)
+        MoveWeight(2, weights, 3, 0.25f);
+    else
+        MoveWeight(3, weights, 2, 0.25f);
+    if (tendencies[0] == 2)
+        MoveWeight(0, weights, 4, 0.15f);
+}
+
+int32_t PickShift(int32_t state, const ShiftWeights& weights, ShiftGroup group)
+{
+    int32_t sum = 0;
+    for (const int32_t weight : weights)
+        sum += weight;
+    if (sum <= 0)
+        return state;
+    const int32_t roll = core::RandomInRange(core::RandomStream::Game, sum);
+    int32_t running = 0;
+    for (int32_t candidate = 0; candidate < kShiftStateCount; ++candidate) {
+        running += weights[static_cast<size_t>(candidate)];
+        if (running > roll) {
+            if (candidate != state)
+                SetDefenseShift(group, candidate);
+            return candidate;
+        }
+    }
+    return state;
+}
+
+void DefensePreSnapUpdate(PassTargetInfo& info)
+{
+    if (info.preSnapActive == 0)
+        return;
+    info.shiftCountdown = std::max(0, info.shiftCountdown - 2);
+    if (info.shiftCountdown > 0 || !pending::PreSnapReadyForShift())
+        return;
+    const PlayHistory* history = GetPlayHistory();
+    const PlayTendency tendency = history != nullptr ? history->OpponentTendencies() : PlayTendency{};
+    const std::array<int32_t, 4> record = {tendency.kind, static_cast<int32_t>(tendency.bits),
+                                           OffenseStrengthRight(info) ? 1 : 0,
+                                           PlaybookPlayCode(ScrimSnapOffenseSide())};
+    for (const ShiftGroup group : {ShiftGroup::Linebackers, ShiftGroup::Line}) {
+        ShiftWeights weights{};
+        for (size_t state = 0; state < kShiftStateCount; ++state)
+            weights[state] = kBaseWeights[state][static_cast<size_t>(group)];
+        const int32_t current = info.shiftState[static_cast<size_t>(group)];
+        AdjustShiftWeights(record, weights, current, group);
+        (void)PickShift(current, weights, group);
+    }
+    info.preSnapActive = 0;
+}
+
+void CpuBlitzCall()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr || info->blitzPending == 0 || info->shiftCountdown != 0 || !ComputerDefence())
+        return;
+    const uint8_t tempo = HistoryTempo();
+    float chance = tempo == 1 ? 0.06f : tempo == 2 ? 0.01f : 0.03f;
+    if (GetPrePlayTempo() == PrePlayTempo::Hurry)
+        chance = 0.0f;
+    if (ScrimDown() >= 3 && ScrimYardsToGo() > 5)
+        chance = 0.0f;
+    if (core::RandomUnit(core::RandomStream::Game) < chance)
+        pending::ApplyDefenceAdjustment(ScrimDefenseSide(), "Blit");
+    info->blitzPending = 0;
 }
 
 }  // namespace match

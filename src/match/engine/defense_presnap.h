@@ -9,7 +9,7 @@ namespace match {
 
 struct FieldPlayer;
 struct PassTargetInfo;
-struct ManCoverWork;
+union CommandWorkArea;
 
 inline constexpr int32_t kShiftStateCount = 5;
 using ShiftWeights = std::array<int32_t, kShiftStateCount>;
@@ -43,7 +43,9 @@ void ZoneLookAround();
 [[nodiscard]] int32_t DefenseTendencyClass();
 void MarkDefenseReadDirty();
 [[nodiscard]] bool UserDefenderHoldsCommand(const FieldPlayer& player);
-void CoverageLookState(ManCoverWork& work, const FieldPlayer& defender, const FieldPlayer* quarterback);
-void CopyCoverageLookFields(ManCoverWork& work, const FieldPlayer& defender);
+/// The defender's look at the quarterback while he covers: facing him and moving across, by the command he runs.
+void CoverageLookState(CommandWorkArea& work, const FieldPlayer& defender, const FieldPlayer* quarterback);
+/// The defender faces where he moves again.
+void CopyCoverageLookFields(CommandWorkArea& work, const FieldPlayer& defender);
 
 }  // namespace match

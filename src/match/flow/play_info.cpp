@@ -61,6 +61,9 @@ uint32_t PlayInfoCompare(const void* data, const void* other)
         FieldChecksum c;
         c.Add(a.head).Add(a.players).Add(a.passTargets.count).Add(a.passTargets.receivers).Add(a.passTargets.flags);
         c.Add(a.passTargets.zones).Add(a.extra).Add(a.runHoleX).Add(a.runHole).Add(a.updateFlag);
+        const PassChoice& pass = a.passChoice;
+        c.Add(pass.deviation).Add(pass.aimQuality).Add(pass.releaseQuality).Add(pass.underThrow).Add(pass.touch);
+        c.Add(pass.window).Add(pass.target).Add(pass.throwKind).Add(pass.passType).Add(pass.pending);
         for (const auto& side : a.sideHoles)
             for (const SideHoleItem& item : side)
                 c.Add(item.value).Add(item.limit);
@@ -183,6 +186,11 @@ uint8_t* PlayInfoPlayerRecord(int32_t slot)
 PassTargetInfo* GetPassTargetInfo()
 {
     return info.block != nullptr ? &info.block->passTargets : nullptr;
+}
+
+PassChoice* GetPassChoice()
+{
+    return info.block != nullptr ? &info.block->passChoice : nullptr;
 }
 
 uint8_t* GetPlayInfoExtra()

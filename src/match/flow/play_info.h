@@ -38,6 +38,30 @@ struct PassTargetInfo {
     std::array<uint8_t, 5> receivers;
     uint16_t flags;
     std::array<std::array<float, 4>, 16> zones;
+    std::array<int16_t, 11> lookAround;  ///< per defender index: ticks before a zone defender may look around again
+    std::array<uint8_t, 5> slotFlags;    ///< the route flag of each receiver slot on a pass play
+    std::array<float, 5> receiverX;      ///< where the slot receivers stood when the strength was read
+    std::array<int32_t, 2> shiftState;   ///< the pre-snap shift call of the linebackers and of the line, 0..4
+    int32_t shiftCountdown;              ///< ticks before the computer defence reads the offence again
+    uint8_t preSnapActive;
+    uint8_t blitzPending;
+    uint8_t autoCall;
+    uint8_t flipRequest;     ///< 1 asks for the unmirrored defensive formation, 0 for the mirrored one
+    uint8_t strengthFollow;  ///< 1 while a computer defence follows the offence's strength
+};
+
+/// The pass chosen for the play: what the pass action prepares and the release reads when the ball leaves the hand.
+struct PassChoice {
+    int32_t deviation;  ///< 24-bit angle; the aim distance is multiplied by its cosine
+    float aimQuality;
+    float releaseQuality;
+    float underThrow;
+    int16_t touch;   ///< picks the speed inside the speed range; clamped to 5..window
+    int16_t window;  ///< the throwing animation's release window, ticks (0..20)
+    uint8_t target;  ///< offense player index, 255 none
+    uint8_t throwKind;
+    uint8_t passType;
+    uint8_t pending;  ///< 1 while the throw waits for its release
 };
 
 /// The 'pinf' block.
@@ -51,6 +75,7 @@ struct PlayInfoState {
     uint8_t runHole;
     uint8_t updateFlag;
     std::array<uint8_t, 2> spare;
+    PassChoice passChoice;
 };
 
 [[nodiscard]] core::StateBlock* PlayInfoInit();
@@ -62,6 +87,8 @@ void PlayInfoSetRunHole(int32_t hole);
 void PlayInfoUpdateRunHoleX();
 [[nodiscard]] uint8_t* PlayInfoPlayerRecord(int32_t slot);
 [[nodiscard]] PassTargetInfo* GetPassTargetInfo();
+/// The play's pass choice; null while the block does not exist.
+[[nodiscard]] PassChoice* GetPassChoice();
 [[nodiscard]] uint8_t* GetPlayInfoExtra();
 /// The table of the side out of possession.
 [[nodiscard]] SideHoleItem* PlayInfoSideHoles();

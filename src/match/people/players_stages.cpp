@@ -2,6 +2,7 @@
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_person.h"
+#include "match/engine/engine_services.h"
 #include "match/engine/interaction_update.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
@@ -17,6 +18,8 @@
 
 namespace match {
 namespace {
+
+constexpr uint16_t kTurnInPlaceAnim = 166;
 
 constexpr int16_t kPendingStep = 2;
 
@@ -156,6 +159,8 @@ void InstallPlayerAnimHandlers()
 {
     FillAnimHandlerTable(tables.players, kPlayerAnimHandlers);
     PlayerAnimCallbacksInstall(tables.players);
+    // The special handlers of the players' command code take their ids as they land.
+    tables.players.handlers[kTurnInPlaceAnim] = TurnAnimHandler;
     anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);
 }
 

@@ -567,6 +567,14 @@ uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route)
     return ReceiverSpotAndRoute(selection->formation, selection->play, n, route, SideSpotRemapActive(side));
 }
 
+void PlayReceiverSetWeight(int32_t side, size_t n, uint8_t weight)
+{
+    PlaybookSelection* selection = SelectionOf(side);
+    if (selection == nullptr || !PlayTypeIsPass(selection->play) || n >= kReceiverSlots)
+        return;
+    selection->play.typeData[n * 4 + 1] = weight;
+}
+
 uint8_t SideRouteOfSpot(int32_t side, uint8_t spot)
 {
     const PlaybookSelection* selection = SelectionOf(side);

@@ -89,6 +89,8 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
 [[nodiscard]] uint8_t RouteOfSpot(const FormationRecord& set, const PlayRecord& play, uint8_t spot, bool mirrored);
 void SetRouteOfSpot(PlayRecord& play, uint8_t spot, uint8_t route);
 [[nodiscard]] uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route);
+/// Writes the read weight of receiver slot n into the side's current pass play; nothing for a run play.
+void PlayReceiverSetWeight(int32_t side, size_t n, uint8_t weight);
 [[nodiscard]] uint8_t SideRouteOfSpot(int32_t side, uint8_t spot);
 void SideSetRouteOfSpot(int32_t side, uint8_t spot, uint8_t route);
 [[nodiscard]] FieldPlayer* PrimaryReceiverPlayer();

@@ -1,12 +1,27 @@
 #include "match/steps/pass_action.h"
 
+#include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/player_routines.h"
+#include "match/assign/pocket.h"
+#include "match/assign/second_layers.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/engine_services.h"
+#include "match/engine/pass_lead.h"
+#include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
+#include "match/engine/reactions.h"
+#include "match/flow/play_info.h"
+#include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
+#include "match/people/presnap_setup.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/pass_release.h"
+#include "match/world/ball/ball.h"
+#include "match/world/event_list.h"
+#include "pending/match_assign.h"
+#include "pending/match_pass.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -35,6 +50,89 @@ float GroundDistance(const core::Vec3T& a, const core::Vec3T& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+constexpr uint16_t kThrowAnimation = 69;
+constexpr uint16_t kThrowSecondLayer = 6;
+constexpr uint8_t kOpDive = 12;
+constexpr float kHardHitForce = 8916.83f;
+constexpr float kStandingThrower = 0.35f;
+constexpr uint8_t kTuckThrowKind = 14;
+constexpr int32_t kReactionPumpFake = 2;
+constexpr int32_t kLeadKindLob = 16;
+constexpr int32_t kLeadKindBullet = 17;
+
+bool Has(const FieldPlayer& player, int32_t condition)
+{
+    return ConditionHolds(player.strategy.codes, player, condition);
+}
+
+bool ThrowsAtTarget(PassActionKind kind)
+{
+    return kind == PassActionKind::Throw || kind == PassActionKind::CpuThrow || kind == PassActionKind::TouchThrowA ||
+           kind == PassActionKind::TouchThrowB;
+}
+
+/// The throwing animation's variant by where the passer moves and which arm holds the ball.
+uint8_t ThrowVariant(FieldPlayer& player, PassActionKind kind)
+{
+    if (kind == PassActionKind::Spike || kind == PassActionKind::FakeSpike)
+        return 1;
+    const bool left = player.handedness != 0;
+    const float d = Degrees(player.movementDirection & core::kAngleMask);
+    const uint8_t forehand = left ? 7 : 8;
+    const uint8_t backhand = left ? 8 : 7;
+    if (BallHolderLeftPocket(player)) {
+        if (d < 45.0f || d > 315.0f)
+            return forehand;
+        if (d < 135.0f)
+            return 6;
+        if (d < 225.0f)
+            return backhand;
+        return 9;
+    }
+    if (player.speed * kSpeedToFraction <= kStandingThrower)
+        return 2;
+    const uint8_t arm = PlayStateOf(player).carryingSide;
+    if (d < 45.0f || d > 315.0f)
+        return arm == 1 ? 4 : forehand;
+    if (d < 135.0f)
+        return 6;
+    if (d < 225.0f)
+        return arm == 2 ? 4 : backhand;
+    return 3;
+}
+
+void StandAndSettle(FieldPlayer& player)
+{
+    player.request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
+    player.request.direction = player.heading;
+    player.request.facing = player.heading;
+    player.request.speed = 0.0f;
+    PlayerSettleAnimation(player);
+}
+
+/// After the release: a hit on the passer that comes too late is the rules' to judge.
+void WatchLateHit(FieldPlayer& player, PassActionWork& work)
+{
+    constexpr std::array<int32_t, 3> kHitKinds = {0, 5, 7};
+    work.framesSinceRelease += kStepTicks;
+    FieldPlayer* hitter = AsPlayer(EntityFromHandle(player.interaction.opponent));
+    const int32_t kind = player.interaction.state;
+    if (hitter == nullptr || std::find(kHitKinds.begin(), kHitKinds.end(), kind) == kHitKinds.end())
+        return;
+    if (hitter->script[0].Opcode() != kOpDive && InteractionForce(player) <= kHardHitForce)
+        return;
+    if (LateHitThreshold(player) < work.framesSinceRelease)
+        LateHitCheck(*hitter);
+    work.hitTested = 1;
+    if (TackleAssistPush(player, *hitter)) {
+        const float position[2] = {player.position.x, player.position.y};
+        IGStatePostAt(static_cast<uint16_t>(EventCode::LateHitOnPasser), position, player.Handle(), 0,
+                      hitter->Handle());
+    } else {
+        work.hitTested = 0;
+    }
+}
+
 }  // namespace
 
 void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, uint8_t style)
@@ -50,6 +148,151 @@ void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, u
         SetPassCameraMode();
         AssignReplace(AssignKind::Player, player.script.data(), command, entity);
     }
+}
+
+uint8_t PassActionStart(AssignEntity& entity)
+{
+    FieldPlayer* player = PlayerRecordAt(entity.side, entity.index);
+    PassChoice* choice = GetPassChoice();
+    if (player == nullptr || choice == nullptr || CurrentPlayPhase() != PlayPhase::DuringPlay ||
+        CurrentBallHolder() != player)
+        return 1;
+    const AssignmentCommand& command = player->script[0];
+    const auto kind = static_cast<PassActionKind>(command.bytes[1]);
+    player->flags &= ~static_cast<uint32_t>(kPlayerAnimDone | kPlayerReleaseEvent);
+    ResetPassLead();
+    if (Has(*player, kLeadKindLob))
+        SetPassKind(kLeadKindLob);
+    else if (Has(*player, kLeadKindBullet))
+        SetPassKind(kLeadKindBullet);
+    choice->touch = command.bytes[3];
+    choice->pending = 1;
+    choice->target = command.bytes[2];
+    choice->passType = command.bytes[1];
+    choice->deviation = 0;
+    choice->underThrow = 0.0f;
+    choice->throwKind = 0;
+    PassActionWork& work = player->work.passAction;
+    work = {};
+    work.userTouch = command.bytes[3] == 0 ? 1 : 0;
+    EntityResetAnimation(*player);
+    player->links[0] = ThrowVariant(*player, kind);
+    (void)anim::AnimLayersPlay(player->layers, player->trackList, player->Tracks(), kThrowAnimation, 1.0f, player);
+    PlayerPlayAnimWith(*player, kThrowSecondLayer, kThrowSecondLayer);
+    const FieldPlayer* target =
+        command.bytes[2] < kPlayersPerSide ? PlayerRecordAt(player->team, command.bytes[2]) : nullptr;
+    if (ThrowsAtTarget(kind) && target != nullptr) {
+        ThrowPostureFactors(target->position, choice->aimQuality, *player, choice->releaseQuality);
+        SetLeadReceiver(target);
+    } else {
+        // Nobody to throw at, or a throw that goes nowhere near a receiver: nothing about the posture spoils it.
+        choice->aimQuality = 1.0f;
+        choice->releaseQuality = 1.0f;
+    }
+    return 0;
+}
+
+uint8_t PassActionInterrupt(AssignEntity& entity)
+{
+    FieldPlayer* player = PlayerRecordAt(entity.side, entity.index);
+    if (player == nullptr)
+        return 1;
+    const bool holding = BallHeldBy(player) != nullptr;
+    if (holding && player->work.passAction.hitTested == 0)
+        return 0;
+    player->flags &= ~static_cast<uint32_t>(kPlayerThrowPending);
+    if (!holding) {
+        player->request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
+        player->request.direction = player->heading;
+        player->request.facing = player->heading;
+        player->request.speed = 0.0f;
+    }
+    PlayerSettleAnimation(*player);
+    return 1;
+}
+
+uint8_t PassActionUpdate(AssignEntity& entity)
+{
+    FieldPlayer* player = PlayerRecordAt(entity.side, entity.index);
+    PassChoice* choice = GetPassChoice();
+    if (player == nullptr || choice == nullptr)
+        return 1;
+    const auto kind = static_cast<PassActionKind>(player->script[0].bytes[1]);
+    if (BallHeldBy(player) != nullptr) {
+        if (CurrentPlayPhase() != PlayPhase::DuringPlay) {
+            PlayerSettleAnimation(*player);
+            return 1;
+        }
+        if ((player->flags & kPlayerReleaseEvent) != 0) {
+            if (kind == PassActionKind::PumpFake) {
+                if (player->CurrentAnimId() == kThrowAnimation)
+                    player->flags |= kPlayerAnimDone;
+            } else if (kind != PassActionKind::FakeSpike) {
+                ThrowPass(*player);
+            }
+            player->flags &= ~static_cast<uint32_t>(kPlayerReleaseEvent | kPlayerThrowPending);
+            choice->pending = 0;
+        } else if (choice->throwKind == kTuckThrowKind) {
+            PlayerSetCarryArm(*player, player->handedness != 0 ? 2 : 1);
+            NoteCarryAnimation(*player);
+        }
+        if ((player->flags & kPlayerAnimDone) == 0)
+            return 0;
+        if (kind == PassActionKind::PumpFake) {
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                if (FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(player->team ^ 1), index))
+                    (void)TriggerReaction(kReactionPumpFake, player, defender);
+            }
+            if ((player->flags & kPlayerUserSteered) != 0)
+                GameIntfSetPassMode();
+            player->flags &= ~static_cast<uint32_t>(kPlayerThrowPending);
+        }
+        player->flags &= ~static_cast<uint32_t>(kPlayerAnimDone);
+        StandAndSettle(*player);
+        return 1;
+    }
+    WatchLateHit(*player, player->work.passAction);
+    if ((player->flags & kPlayerAnimDone) != 0) {
+        player->flags &= ~static_cast<uint32_t>(kPlayerAnimDone);
+        StandAndSettle(*player);
+        return 1;
+    }
+    return 0;
+}
+
+uint8_t PassActionCheck(AssignEntity& entity)
+{
+    FieldPlayer* player = PlayerRecordAt(entity.side, entity.index);
+    PassChoice* choice = GetPassChoice();
+    if (player == nullptr || choice == nullptr)
+        return 0;
+    const auto kind = static_cast<PassActionKind>(player->script[0].bytes[1]);
+    if (player->work.passAction.userTouch != 0 && choice->target != kNoPassTarget && CurrentBallHolder() != nullptr) {
+        UserControlInput input{};
+        ReadUserControlInput(*player, input);
+        int32_t readPosition = -1;
+        for (int32_t position = 0; position < 5 && readPosition < 0; ++position) {
+            const int32_t slot = ReceiverReadOrder(position);
+            uint8_t route = 0;
+            if (slot >= 0 && slot < 5 &&
+                PlayReceiverSlot(player->team, static_cast<size_t>(slot), route) == choice->target)
+                readPosition = position;
+        }
+        ReadLeadStick(input.bytes.data());
+        constexpr size_t kReceiverButtons = 104;
+        constexpr size_t kTouchButtons = 105;
+        constexpr uint8_t kTouchBit = 6;
+        const bool touchThrow = kind == PassActionKind::TouchThrowA || kind == PassActionKind::TouchThrowB;
+        const bool held = touchThrow
+                              ? input.Bit(kTouchButtons, kTouchBit)
+                              : readPosition >= 0 && input.Bit(kReceiverButtons, static_cast<uint8_t>(readPosition));
+        if (held)
+            choice->touch = static_cast<int16_t>(choice->touch + kStepTicks);
+        return 0;
+    }
+    if (kind != PassActionKind::PumpFake && kind != PassActionKind::FakeSpike)
+        (void)PollUserControl(entity);
+    return 0;
 }
 
 int32_t LateHitThreshold(const FieldPlayer& player)

@@ -1,4 +1,5 @@
 #include "match/steps/pass_block.h"
+#include "match/assign/player_routines.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -288,7 +289,7 @@ uint8_t PassBlockUpdate(AssignEntity& entity)
         SetEngagementState(player, EngagementState::Released);
         SetPlayerBlockMode(player, BlockMode::PassBlock);
     }
-    PlayerAfterWhistle(player);
+    (void)QueueAfterPlayReaction(player, 1);
     PassBlockGuardRefresh(work);
     if ((player.flags & kPlayerUserSteered) != 0)
         return 0;

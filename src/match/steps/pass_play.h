@@ -63,30 +63,40 @@ uint8_t PassPlayInterrupt(AssignEntity& entity);
 uint8_t PassPlayUpdate(AssignEntity& entity);
 void PassPlayPrepare(AssignmentCommand& command);
 
+/// Whether the passer gives up the pocket and runs; reads his pass play's state.
 [[nodiscard]] bool ScrambleCheck(FieldPlayer& passer);
 [[nodiscard]] bool ScrambleChance(FieldPlayer& passer, PassPlayState& state);
+/// 0 an ordinary pass, 1 and 2 the line-to-gain specials, 3 the end-zone heave.
 [[nodiscard]] int32_t SpecialPassKind();
-[[nodiscard]] PocketBiasKind ChoosePocketBias(const FieldPlayer& passer, float& score);
-float PocketPressure(PocketBiasKind bias, const OctantValues& pressures, float score);
+[[nodiscard]] PocketBiasKind ChoosePocketBias(const FieldPlayer& passer, const PassPlayState& state, float& score);
+/// Under pressure, the worst and the escape octants of the pressures plus the bias; the score after the costs.
+float PocketPressure(PocketBiasKind bias, const OctantValues& pressures, float score, PassPlayState& state,
+                     const FieldPlayer& passer);
+/// 2, or 6 with condition 6.
 [[nodiscard]] float PressureThreshold(const FieldPlayer& passer);
 void RefreshReceiverWeights(PassPlayState& state, FieldPlayer& passer);
-void RestoreReceiverWeights(FieldPlayer& passer);
+void RestoreReceiverWeights(PassPlayState& state, FieldPlayer& passer);
 void DecayPatience(PassPlayState& state, const FieldPlayer& passer);
-void BoostReceiverWeights(FieldPlayer& passer, PassPlayState& state, int32_t readPosition, int32_t receiverIndex);
-void RateReceivers(FieldPlayer& passer, PassPlayState& state, const std::array<uint8_t, 5>& receivers, float score);
-[[nodiscard]] uint8_t ReceiverStatusUnderPressure(const FieldPlayer& passer, float score, const FieldPlayer& receiver);
+/// Adds the passer's focus conditions to the weight of receiver slot `slot`, whose player is `receiverIndex`.
+void BoostReceiverWeights(FieldPlayer& passer, PassPlayState& state, int32_t slot, int32_t receiverIndex);
+void RateReceivers(FieldPlayer& passer, PassPlayState& state, const std::array<uint8_t, 5>& receivers, float& score);
+/// 0 open, 1 tight, 2 covered.
+[[nodiscard]] uint8_t ReceiverStatusUnderPressure(const FieldPlayer& passer, const PassPlayState& state, float& score,
+                                                  const FieldPlayer& receiver);
 void ReceiverShellHole(PassPlayState& state, const FieldPlayer& receiver, int32_t slot);
 void SpecialPlayReceiverFilter(PassPlayState& state, const FieldPlayer& passer);
 [[nodiscard]] bool ReceiverNearTarget(int32_t receiverIndex, const FieldPlayer& passer, float targetY);
 [[nodiscard]] bool ReceiverUncovered(int32_t receiverIndex, float targetY);
-bool ThrowAwayCheck(FieldPlayer& passer);
-bool LateOptions(FieldPlayer& passer, PocketBiasKind bias, const OctantValues& pressures,
+[[nodiscard]] bool ThrowAwayCheck(const FieldPlayer& passer);
+/// The late choices of a decision with no target: the escape heading, an escape throw or a pump fake; true when a
+/// pass action was queued.
+bool LateOptions(FieldPlayer& passer, PassPlayState& state, const OctantValues& pressures,
                  const std::array<uint8_t, 5>& receivers);
 void SackAvoidThrow(FieldPlayer& passer);
 void Scramble(FieldPlayer& passer);
-[[nodiscard]] bool IsOnRoute(const FieldPlayer& player);
+[[nodiscard]] bool IsOnRoute(const FieldPlayer* player);
 /// 6, 12 or 18.
-[[nodiscard]] uint8_t ChoosePassStyle(const FieldPlayer& passer, const FieldPlayer& receiver, float random);
+[[nodiscard]] uint8_t ChoosePassStyle(const FieldPlayer& passer, const FieldPlayer& receiver, bool random);
 bool SackEscapeThrow(FieldPlayer& passer, PassPlayState& state);
 [[nodiscard]] bool IsPassActionHead();
 

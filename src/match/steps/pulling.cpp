@@ -1,4 +1,5 @@
 #include "match/steps/pulling.h"
+#include "match/assign/player_routines.h"
 
 #include "core/math/angle.h"
 #include "match/engine/block_state.h"
@@ -497,7 +498,7 @@ uint8_t PullUpdate(AssignEntity& entity)
     }
     if (TryBlockFinish(player))
         return 0;
-    PlayerAfterWhistle(player);
+    (void)QueueAfterPlayReaction(player, 1);
     PullLookDownfield(player);
     if ((player.flags & kPlayerUserSteered) != 0)
         return 0;

@@ -1,4 +1,5 @@
 #include "match/steps/routes.h"
+#include "match/assign/player_routines.h"
 
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
@@ -512,7 +513,7 @@ uint8_t RouteLegUpdate(AssignEntity& entity)
     FieldPlayer& player = *PlayerRecordAt(entity.side, entity.index);
     RouteLegWork& work = Work(player);
     const PlayPhase phase = CurrentPlayPhase();
-    PlayerAfterWhistle(player);
+    (void)QueueAfterPlayReaction(player, 1);
     if (phase == PlayPhase::PostPlay || phase == PlayPhase::PlayCall) {
         work.looking = 0;
         PlayStateOf(player).runStyle = 0;

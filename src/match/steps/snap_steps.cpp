@@ -1,4 +1,5 @@
 #include "match/steps/snap_steps.h"
+#include "match/assign/player_routines.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -399,7 +400,7 @@ uint8_t SetStanceUpdate(AssignEntity& entity)
     FieldPlayer* player = PlayerOf(entity);
     if (player == nullptr)
         return 1;
-    PlayerAfterWhistle(*player);
+    (void)QueueAfterPlayReaction(*player, 1);
     SetStanceState& state = player->work.setStance;
     if (state.cadenceReaction != 0) {
         state.cadenceReaction = 0;
@@ -458,7 +459,7 @@ uint8_t CadenceUpdate(AssignEntity& entity)
     FieldPlayer* player = PlayerOf(entity);
     if (player == nullptr)
         return 1;
-    PlayerAfterWhistle(*player);
+    (void)QueueAfterPlayReaction(*player, 1);
     CadenceState& state = player->work.cadence;
     const bool setPose = (player->flags & kPlayerSetPose) != 0;
     if (state.silentCountDone == 0 && player->team == 0 && PctlSideController(0) == kNoSideController &&

@@ -1,1 +1,704 @@
 #include "match/steps/zone_coverage.h"
+
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/assign/assign_person.h"
+#include "match/assign/defensive_set.h"
+#include "match/assign/steer_requests.h"
+#include "match/assign/strategy_conditions.h"
+#include "match/assign/zone_coverage.h"
+#include "match/engine/block_state.h"
+#include "match/engine/coverage_reads.h"
+#include "match/engine/pass_targets.h"
+#include "match/engine/pass_zones.h"
+#include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
+#include "match/engine/skill_levels.h"
+#include "match/engine/steering.h"
+#include "match/flow/play_info.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
+#include "match/world/ball/ball.h"
+#include "match/world/interaction.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace match {
+namespace {
+
+using core::Angle;
+using core::Vec2T;
+
+constexpr float kSpeedFraction = 5.6422014f;
+constexpr float kReferenceSpeed = 0.17723578f;
+constexpr Angle kDownField = core::kQuarterTurn;
+constexpr Angle kFacingLine = core::kQuarterTurn * 3;
+constexpr uint8_t kSteerMode = 3;
+constexpr uint8_t kRushCommand = 2;
+constexpr uint8_t kManCommand = 22;
+constexpr uint8_t kBallInAirCommand = 24;
+constexpr uint8_t kBlitzLegCommand = 30;
+constexpr uint8_t kBlockCommand = 33;
+constexpr uint8_t kHookCommand = 38;
+constexpr uint8_t kDeepCommand = 40;
+constexpr uint8_t kPressCommand = 41;
+constexpr uint8_t kSpyCommand = 84;
+constexpr uint8_t kRushBehind = 1;
+constexpr uint8_t kPursueRunner = 2;
+constexpr uint8_t kPlayTheReceiver = 1;
+constexpr int32_t kHookZone = 15;
+constexpr uint32_t kEarlyBlockTicks = 120;
+constexpr uint16_t kThrowAnim = 69;
+constexpr uint16_t kJamAnim = 187;
+constexpr uint16_t kStanceAnimA = 86;
+constexpr uint16_t kStanceAnimB = 21;
+constexpr float kFieldEdge = 24.67f;
+constexpr int32_t kPunt = 3;
+
+constexpr Angle Degrees(float degrees)
+{
+    return static_cast<Angle>(degrees * 46603.378f);
+}
+
+Angle Masked(Angle angle)
+{
+    return angle & core::kAngleMask;
+}
+
+bool Within(Angle a, Angle b, Angle slack)
+{
+    return core::AngleDistance(Masked(a), Masked(b)) <= slack;
+}
+
+Angle Bearing(Vec2T from, Vec2T to)
+{
+    return Masked(core::AngleAtan2(to.y - from.y, to.x - from.x));
+}
+
+Vec2T Where(const FieldEntity& person)
+{
+    return {person.position.x, person.position.y};
+}
+
+float Fraction(const FieldEntity& person)
+{
+    return person.speed * kSpeedFraction;
+}
+
+bool Active(FieldPlayer& player, int32_t code)
+{
+    return StrategyActive(player.strategy.codes, player, code);
+}
+
+bool UserSteered(const FieldPlayer& player)
+{
+    return (player.flags & kPlayerUserSteered) != 0;
+}
+
+bool InReactionDelay(const FieldPlayer& player)
+{
+    return (player.flags & kPlayerReactionDelay) != 0;
+}
+
+/// How the four zone commands differ (the hook is the model).
+struct ZoneRules {
+    uint8_t opcode;
+    bool hookTurnover;   ///< the hook's play-kind turnover test with its switch to man coverage
+    uint8_t breakRead;   ///< the read that the break flag gives
+    bool read4LookTest;  ///< read 4 also needs the ball in his look
+    bool backpedalTurn;  ///< a standing defender more than 10 degrees off turns with a backpedal
+    bool stopReversing;
+    bool facesLine;  ///< the curl-flat's facing is always toward the line
+};
+
+constexpr ZoneRules kFlatRules{37, false, 5, false, true, true, false};
+constexpr ZoneRules kHookRules{kHookCommand, true, 6, true, true, true, false};
+constexpr ZoneRules kCurlFlatRules{39, false, 5, false, true, false, true};
+
+/// The defending side has the ball after a turnover: he blocks.
+bool TurnedOverToDefence(FieldPlayer& defender, AssignEntity& entity)
+{
+    if (PlayStateOf(defender).reactionAnimation != 0)
+        return false;
+    const FieldEntity* holder = CurrentBallHolder();
+    if (holder == nullptr || holder->team != defender.team)
+        return false;
+    AssignReplace(AssignKind::Player, defender.script.data(), {{kBlockCommand, 0, 0, 0}}, entity);
+    return true;
+}
+
+/// The hook's turnover test: on a punt the hook defender turns to man coverage on a receiver in his zone.
+uint8_t HookTurnover(FieldPlayer& defender, AssignEntity& entity)
+{
+    if (static_cast<int32_t>(CurrentPlayKind()) != kPunt || CurrentPlayKindVariant() != 0)
+        return 2;
+    if (TurnedOverToDefence(defender, entity))
+        return 0;
+    if (SelectPassTargets(defender, kHookZone) == 0)
+        return 2;
+    FieldPlayer* receiver = ZoneReceiverByDepth(0, nullptr);
+    if (receiver == nullptr)
+        return 2;
+    uint8_t flag = core::RandomUnit(core::RandomStream::Game) < 0.5f ? 1 : 0;
+    if (Active(defender, 38))
+        flag = 0;
+    if (Active(defender, 39))
+        flag = 1;
+    return ZoneSwitchToMan(defender, *receiver, 100.0f, flag) ? 1 : 2;
+}
+
+bool DecisionDue(FieldPlayer& defender, int16_t& counter)
+{
+    counter = static_cast<int16_t>(counter - 2);
+    if (counter >= 0)
+        return false;
+    const int32_t spread = (255 - defender.RatingOf(Rating::PlayRecognition)) >> 5;
+    counter = static_cast<int16_t>(counter + core::RandomInRange(core::RandomStream::Game, spread + 1) +
+                                   SkillReactionTicks(defender.team));
+    return true;
+}
+
+/// A quarter turn toward the ball's side of him, for the shuffle of a run read.
+Angle TowardBall(const FieldPlayer& defender)
+{
+    const BallRecord* ball = CurrentBall();
+    if (ball == nullptr)
+        return defender.heading;
+    const Angle toBall = Bearing(Where(defender), {ball->position.x, ball->position.y});
+    const Angle apart = Masked(toBall - defender.heading);
+    return Masked(defender.heading + (apart < core::kHalfTurn ? core::kQuarterTurn : -core::kQuarterTurn));
+}
+
+/// The blitz toward the run hole, or beside the ball, that an early run read may start.
+void PushRunBlitz(FieldPlayer& defender, AssignEntity& entity, bool far)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    float x = PlayInfoRunHoleX();
+    if (!PlanCacheRunClass())
+        x = spot.x + (core::RandomUnit(core::RandomStream::Game) < 0.5f ? -3.5f : 3.5f);
+    const Angle bearing = Bearing(Where(defender), {x, spot.y});
+    const auto direction = static_cast<uint8_t>(bearing >> 16);
+    AssignPush(AssignKind::Player, defender.script.data(),
+               {{kBlitzLegCommand, static_cast<uint8_t>(far ? 32 : 16), direction, 1}}, entity);
+}
+
+/// The read of the decision cycle, with the blocking-clock rules of the conditions: -1 when a blitz was pushed.
+int32_t DecisionRead(FieldPlayer& defender, AssignEntity& entity, uint8_t pushFlag)
+{
+    int32_t read = static_cast<int32_t>(CoverageRead(defender, pushFlag != 0));
+    if (BlockClock() < kEarlyBlockTicks) {
+        if ((Active(defender, 56) || Active(defender, 50) || Active(defender, 44)) &&
+            core::RandomUnit(core::RandomStream::Game) < 0.75f)
+            read = 0;
+        const bool far = Active(defender, 57);
+        if ((far || Active(defender, 51) || Active(defender, 45)) &&
+            core::RandomUnit(core::RandomStream::Game) < 0.75f) {
+            PushRunBlitz(defender, entity, far);
+            return -1;
+        }
+    }
+    return read;
+}
+
+/// Reads 3, 5, 6 and 7 may turn him into a rusher: 1 when the script was replaced, 0 when a rush was pushed in
+/// front (read 7), 2 when he stays.
+uint8_t RushConversion(FieldPlayer& defender, AssignEntity& entity, int32_t read, float chance, bool forced,
+                       uint8_t& pushFlag)
+{
+    if (read != 3 && read != 5 && read != 6 && read != 7)
+        return 2;
+    const PlayHistory* history = GetPlayHistory();
+    if (history != nullptr && !SideHasController(defender.team))
+        chance += history->CpuAdaptFactor() * chance;
+    const auto roll = static_cast<float>(core::RandomInRange(core::RandomStream::Game, 256));
+    if (read != 6 && !(roll < chance) && !forced)
+        return 2;
+    if (read == 7) {
+        AssignPush(AssignKind::Player, defender.script.data(), {{kRushCommand, 0, kRushBehind, 0}}, entity);
+        pushFlag = 1;
+        return 0;
+    }
+    AssignReplace(AssignKind::Player, defender.script.data(), {{kRushCommand, 0, 0, 0}}, entity);
+    return 1;
+}
+
+/// The request of the zone commands: mode 3 with the stored headings, backpedalling into a turn when standing.
+void ZoneRequest(FieldPlayer& defender, int32_t& facing, int32_t& move, float speed, bool backpedalTurn,
+                 bool stopReversing)
+{
+    PlayerPlayState& state = PlayStateOf(defender);
+    if (speed != 0.0f) {
+        if (speed == 1.0f && Within(defender.heading, move, Degrees(20)) &&
+            Within(defender.movementDirection, move, Degrees(20)))
+            state.pendingAction = 1;
+        const bool backward =
+            defender.speed * kSpeedFraction > 0.05f && Within(move, facing, Degrees(10)) &&
+            core::AngleDistance(Masked(defender.movementDirection), Masked(defender.heading)) > Degrees(165) &&
+            core::AngleDistance(Masked(defender.movementDirection), Masked(facing)) > Degrees(165);
+        if (stopReversing && backward)
+            speed = 0.0f;
+        RequestSteer(defender, kSteerMode, move, facing, speed);
+        return;
+    }
+    if (Within(defender.heading, facing, Degrees(10))) {
+        const uint16_t pending = defender.CurrentAnimId();
+        if (pending == kStanceAnimA || pending == kStanceAnimB)
+            RequestSteer(defender, kSteerMode, move, facing, 0.0f);
+        return;
+    }
+    if (backpedalTurn) {
+        move = Masked(facing - core::kHalfTurn);
+        RequestSteer(defender, kSteerMode, move, facing, 0.5f);
+    }
+}
+
+/// The underneath zones' aiming on a decision update, by command.
+void UnderneathAim(FieldPlayer& defender, const ZoneRules& rules)
+{
+    ZoneWork& zone = defender.work.zone;
+    switch (rules.opcode) {
+    case kHookCommand:
+        HookZoneShift(defender);
+        if (zone.chaseState == 1)
+            HookZoneChase(defender);
+        else
+            HookZoneAim(defender);
+        break;
+    case 39:
+        if (zone.chaseState == 1)
+            CurlFlatZoneChase(defender);
+        else
+            CurlFlatZoneAim(defender);
+        break;
+    default:
+        if (zone.readFlag == 0 || Active(defender, 42))
+            FlatZoneAim(defender);
+        break;
+    }
+}
+
+bool ReachedDrop(const FieldPlayer& defender)
+{
+    const ZoneWork& zone = defender.work.zone;
+    return std::hypot(zone.dropPoint[0] - defender.position.x, zone.dropPoint[1] - defender.position.y) <= 1.5f;
+}
+
+uint8_t UnderneathZoneUpdate(AssignEntity& entity, const ZoneRules& rules)
+{
+    FieldPlayer* defender = AssignPlayer(entity);
+    if (defender == nullptr)
+        return 1;
+    ZoneWork& zone = defender->work.zone;
+    if (PlayStateOf(*defender).reactionAnimation == 0) {
+        if (rules.hookTurnover) {
+            const uint8_t turnover = HookTurnover(*defender, entity);
+            if (turnover != 2)
+                return turnover;
+        } else if (TurnedOverToDefence(*defender, entity)) {
+            return 0;
+        }
+    }
+    zone.elapsed = static_cast<uint16_t>(zone.elapsed + 2);
+    if (zone.elapsed > zone.runReadDelay && PlanCacheRunClass())
+        zone.runReadFlag = 1;
+    const uint8_t readBefore = zone.readFlag;
+    bool decision = DecisionDue(*defender, zone.decisionCounter);
+    FieldPlayer* entering = nullptr;
+    if (UserSteered(*defender)) {
+        zone.zoneState = 2;
+    } else {
+        if (zone.zoneState == 1)
+            zone.settledTicks = static_cast<uint8_t>(std::min(255, zone.settledTicks + 2));
+        if (decision) {
+            const int32_t zoneNumber = rules.opcode == kHookCommand ? kHookZone : defender->script[0].bytes[1];
+            if (SelectPassTargets(*defender, zoneNumber) > 0)
+                entering = ZoneReceiverByDepth(0, nullptr);
+            if (zone.runReadFlag == 0 || Active(*defender, 42)) {
+                UnderneathAim(*defender, rules);
+                if (zone.zoneState == 0 && zone.readFlag == 0 && ReachedDrop(*defender) && !Active(*defender, 42)) {
+                    zone.zoneState = 1;
+                    zone.settledTicks = 0;
+                }
+                zone.facingHeading = rules.facesLine || zone.zoneSpeed != 1.0f ? kFacingLine : zone.moveHeading;
+            } else {
+                zone.zoneSpeed = 0.1f;
+                zone.facingHeading = defender->heading;
+                zone.moveHeading = TowardBall(*defender);
+            }
+            if (entering != nullptr && ZoneJam(*defender, *entering) != 0)
+                return 0;
+        }
+        // The flat's pass read forces a decision at once.
+        if (rules.opcode == kFlatRules.opcode && zone.readFlag != 0 && readBefore == 0)
+            decision = true;
+    }
+    if (InReactionDelay(*defender) || UserSteered(*defender))
+        return 0;
+    if (decision) {
+        int32_t read = DecisionRead(*defender, entity, zone.rushPushFlag);
+        if (read < 0)
+            return 0;
+        if (zone.readFlag != 0 && (rules.opcode != kFlatRules.opcode || !Active(*defender, 42)))
+            read = rules.breakRead;
+        if (read == 4) {
+            const bool looks = !rules.read4LookTest || BallInLookCone(*defender, core::kQuarterTurn);
+            if (DefenderReadsPass(*defender) && looks) {
+                AssignReplace(AssignKind::Player, defender->script.data(), {{kBallInAirCommand, kPursueRunner, 0, 0}},
+                              entity);
+                return 1;
+            }
+        } else {
+            const uint8_t rush = RushConversion(*defender, entity, read, defender->RatingOf(Rating::PlayRecognition),
+                                                false, zone.rushPushFlag);
+            if (rush != 2)
+                return rush;
+        }
+    }
+    ZoneRequest(*defender, zone.facingHeading, zone.moveHeading, zone.zoneSpeed, rules.backpedalTurn,
+                rules.stopReversing);
+    return 0;
+}
+
+}  // namespace
+
+uint8_t FlatZoneUpdate(AssignEntity& entity)
+{
+    return UnderneathZoneUpdate(entity, kFlatRules);
+}
+
+uint8_t HookZoneUpdate(AssignEntity& entity)
+{
+    return UnderneathZoneUpdate(entity, kHookRules);
+}
+
+uint8_t CurlFlatZoneUpdate(AssignEntity& entity)
+{
+    return UnderneathZoneUpdate(entity, kCurlFlatRules);
+}
+
+namespace {
+
+bool ReleasedBackForSafety(FieldPlayer& defender)
+{
+    if (defender.playingPosition != 17 && defender.playingPosition != 18)
+        return false;
+    return ReleasedBackUncovered(defender, nullptr);
+}
+
+/// A receiver's depth lead for the deep zone: how far up the field he gets in the next second.
+float DepthLead(const FieldPlayer& receiver)
+{
+    return 60.0f * receiver.speed * core::AngleSin(Masked(receiver.movementDirection));
+}
+
+}  // namespace
+
+void DeepZonePosition(FieldPlayer& player, Vec2T& point)
+{
+    DeepZoneWork& zone = player.work.deepZone;
+    const FieldPoint spot = ScrimBallSpot();
+    const int32_t number = player.script[0].bytes[1];
+    const int32_t count = SelectPassTargets(player, number);
+    Vec2T centre{};
+    ZoneCentre(&player, number, centre);
+    const PassTargetInfo* info = GetPassTargetInfo();
+    float left = centre.x - 8.0f;
+    float right = centre.x + 8.0f;
+    if (info != nullptr && number >= 0 && number < static_cast<int32_t>(info->zones.size())) {
+        left = info->zones[static_cast<size_t>(number)][2];
+        right = info->zones[static_cast<size_t>(number)][3];
+    }
+    if (std::fabs(player.position.y - (spot.y + 15.0f)) <= 1.0f)
+        zone.goalLineFlag = 1;
+    FieldPlayer* followed = nullptr;
+    if (count == 0) {
+        // Lean toward where the deep receivers are.
+        float lean = 0.0f;
+        int32_t leftCount = 0;
+        int32_t rightCount = 0;
+        int32_t inside = 0;
+        const float depthRange = std::max(1.0f, player.position.y - spot.y - 2.0f);
+        if (info != nullptr) {
+            for (size_t slot = 0; slot < kPassReceivers && slot < info->count; ++slot) {
+                const FieldPlayer* r = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), info->receivers[slot]);
+                if (r == nullptr || r->position.y <= spot.y + 2.0f)
+                    continue;
+                const float depth = (r->position.y - spot.y) / depthRange;
+                float weight = 0.0f;
+                if (r->position.x < left) {
+                    ++leftCount;
+                    weight = 0.05f * (26.67f - std::fabs(r->position.x)) / 26.67f;
+                } else if (r->position.x > right) {
+                    ++rightCount;
+                    weight = 0.05f * (26.67f - std::fabs(r->position.x)) / 26.67f;
+                } else {
+                    ++inside;
+                    weight =
+                        0.5f * std::min(r->position.x - left, right - r->position.x) / std::max(1.0f, right - left);
+                }
+                lean += (r->position.x < centre.x ? -1.0f : 1.0f) * depth * weight;
+            }
+        }
+        const int32_t counted = leftCount + rightCount + inside;
+        if (counted == 0)
+            point.x = centre.x;
+        else if (leftCount == counted)
+            point.x = left;
+        else if (rightCount == counted)
+            point.x = right;
+        else
+            point.x = centre.x + std::clamp(lean, -1.0f, 1.0f) * (right - left) * 0.5f;
+        point.y = spot.y + 17.0f;
+        zone.zoneSpeed = 0.99999f;
+    } else {
+        followed = ZoneReceiverByDepth(0, nullptr);
+        if (followed != nullptr) {
+            point.x = followed->position.x;
+            float target = followed->position.y + DepthLead(*followed) + 3.0f;
+            if (player.position.y > target && Within(followed->movementDirection, kDownField, Degrees(30)) &&
+                std::fabs(followed->position.x - player.position.x) < 8.0f)
+                target = player.position.y + 1.0f;
+            point.y = target;
+            const float shortOf = point.y - player.position.y;
+            if (followed->position.y > player.position.y - 1.0f && Fraction(*followed) > 0.46f)
+                zone.zoneSpeed = 1.0f;
+            else if (shortOf >= 3.0f)
+                zone.zoneSpeed = shortOf >= 7.0f && !Within(followed->movementDirection, kDownField, Degrees(45))
+                                     ? 0.4f
+                                     : (shortOf <= 12.0f ? 0.6f : 1.0f);
+            else
+                zone.zoneSpeed = player.position.y - spot.y > 5.0f ? 0.8f : 1.0f;
+        }
+    }
+    if (info != nullptr) {
+        constexpr uint16_t kDepthDeeper = 1;
+        constexpr uint16_t kDepthShallower = 2;
+        const uint16_t mode = info->flags & 0x3;
+        if (mode == kDepthDeeper)
+            point.y += 4.0f;
+        else if (mode == kDepthShallower)
+            point.y -= 1.0f;
+    }
+    if (followed != nullptr && zone.goalLineFlag != 0) {
+        zone.followingReceiver = 1;
+        zone.followedReceiver = followed->Handle();
+        if (std::fabs(followed->position.y - player.position.y) <= 4.0f)
+            zone.receiverLevel = 1;
+    } else if (followed == nullptr) {
+        zone.followingReceiver = 0;
+        zone.followedReceiver = 0;
+        zone.receiverLevel = 0;
+    }
+    point.x = std::clamp(point.x, -kFieldEdge, kFieldEdge);
+    point.y = std::clamp(point.y, -50.0f, kEndLineY);
+    zone.moveHeading = Bearing(Where(player), point);
+    const bool stillFollowing = followed != nullptr && Fraction(*followed) > 0.46f;
+    if (std::hypot(point.x - player.position.x, point.y - player.position.y) <= 1.0f && !stillFollowing) {
+        zone.zoneSpeed = 0.0f;
+        zone.facingHeading = kFacingLine;
+        zone.receiverLevel = 0;
+    }
+}
+
+uint8_t DeepZoneUpdate(AssignEntity& entity)
+{
+    FieldPlayer* defender = AssignPlayer(entity);
+    if (defender == nullptr)
+        return 1;
+    DeepZoneWork& zone = defender->work.deepZone;
+    if (TurnedOverToDefence(*defender, entity))
+        return 0;
+    if (ReleasedBackForSafety(*defender)) {
+        AssignReplace(AssignKind::Player, defender->script.data(), {{kManCommand, 0, 0, 0}}, entity);
+        return 1;
+    }
+    zone.elapsed = static_cast<uint16_t>(zone.elapsed + 2);
+    if (zone.elapsed > zone.runReadDelay && PlanCacheRunClass())
+        zone.runReadFlag = 1;
+    const bool decision = DecisionDue(*defender, zone.decisionCounter);
+    PlayStateOf(*defender).pendingAction = zone.actionOneFlag;
+    if (UserSteered(*defender))
+        return 0;
+    if (decision) {
+        if (zone.runReadFlag == 0) {
+            Vec2T point{};
+            DeepZonePosition(*defender, point);
+            const bool level = zone.followingReceiver != 0 && zone.receiverLevel != 0;
+            zone.facingHeading = zone.zoneSpeed == 1.0f || level ? zone.moveHeading : kFacingLine;
+            zone.actionOneFlag = level && Within(defender->heading, zone.moveHeading, Degrees(20)) &&
+                                         Within(defender->movementDirection, zone.moveHeading, Degrees(20))
+                                     ? 1
+                                     : 0;
+        } else {
+            zone.zoneSpeed = 0.0f;
+            zone.facingHeading = defender->heading;
+            zone.moveHeading = defender->heading;
+        }
+    }
+    if (InReactionDelay(*defender))
+        return 0;
+    if (decision) {
+        int32_t read = DecisionRead(*defender, entity, zone.rushPushFlag);
+        if (read < 0)
+            return 0;
+        if (zone.breakFlag != 0)
+            read = 5;
+        if (read == 4) {
+            if (DefenderReadsPass(*defender)) {
+                core::Vec3T aim{};
+                BallAimPoint(CurrentBall(), aim);
+                const bool across = std::fabs(aim.x - defender->position.x) >= 10.0f &&
+                                    core::RandomInRange(core::RandomStream::Game, 100) > 49;
+                AssignReplace(AssignKind::Player, defender->script.data(),
+                              {{kBallInAirCommand, across ? kPlayTheReceiver : kPursueRunner, 0, 0}}, entity);
+                return 1;
+            }
+        } else {
+            const BallRecord* ball = CurrentBall();
+            const FieldPoint spot = ScrimBallSpot();
+            const bool forced =
+                ball != nullptr && (ball->position.y > spot.y + 3.0f || std::fabs(ball->position.x - spot.x) > 3.0f);
+            const uint8_t rush = RushConversion(
+                *defender, entity, read, defender->RatingOf(Rating::PlayRecognition) / 2.0f, forced, zone.rushPushFlag);
+            if (rush != 2)
+                return rush;
+        }
+    }
+    if (zone.runReadFlag != 0 && decision)
+        zone.zoneSpeed *= 0.5f;
+    ZoneRequest(*defender, zone.facingHeading, zone.moveHeading, zone.zoneSpeed, true, false);
+    return 0;
+}
+
+void ClearSpyFlags(FieldPlayer& player)
+{
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* other = PlayerRecordAt(player.team, index);
+        if (other == nullptr || other == &player || other->script[0].Opcode() != kSpyCommand)
+            continue;
+        other->work.zone.spyFlags = 0;
+    }
+}
+
+uint8_t SpyUpdate(AssignEntity& entity)
+{
+    FieldPlayer* spy = AssignPlayer(entity);
+    if (spy == nullptr)
+        return 1;
+    ZoneWork& work = spy->work.zone;
+    work.elapsed = static_cast<uint16_t>(work.elapsed + 2);
+    if (TurnedOverToDefence(*spy, entity))
+        return 0;
+    work.decisionCounter = static_cast<int16_t>(work.decisionCounter - 2);
+    bool check = false;
+    if (work.decisionCounter < 0) {
+        const int32_t spread = (255 - spy->RatingOf(Rating::ThrowShort)) >> 5;
+        work.decisionCounter =
+            static_cast<int16_t>(work.decisionCounter + core::RandomInRange(core::RandomStream::Game, spread + 1));
+        check = true;
+    }
+    SpyPairSide(*spy, work);
+    FieldEntity* holder = CurrentBallHolder();
+    const BallRecord* ball = CurrentBall();
+    if (holder == nullptr && BallStateNumber(ball) == static_cast<int32_t>(BallState::Pass))
+        holder = CurrentBallLastHolder();
+    uint8_t result = 0;
+    if (!UserSteered(*spy) && check && holder != nullptr && AsPlayer(holder) != nullptr) {
+        if (SpyAttackQuarterback(work, *holder, *spy)) {
+            if (work.spyFlags != 0)
+                ClearSpyFlags(*spy);
+            AssignReplace(AssignKind::Player, spy->script.data(), {{kRushCommand, 0, 0, 0}}, entity);
+            return 1;
+        }
+        const FieldPoint spot = ScrimBallSpot();
+        const Vec2T target{std::clamp(SpyMirrorX(work), -kFieldEdge, kFieldEdge), std::min(spot.y + 4.0f, 52.0f)};
+        const float gap = std::fabs(target.x - spy->position.x);
+        const float threshold = Fraction(*spy) > 0.0f ? 0.25f : 0.5f;
+        const bool leaving = (holder->flags & kPlayerOutOfPocket) != 0 &&
+                             core::AngleDistance(Masked(holder->movementDirection), kDownField) >= Degrees(45) &&
+                             core::AngleDistance(Masked(holder->movementDirection), kDownField) <= Degrees(135);
+        work.moveHeading = Bearing(Where(*spy), target);
+        work.facingHeading = work.moveHeading;
+        if ((gap > threshold && leaving) || gap > 2.0f * threshold || (gap > 0.5f && work.zoneSpeed >= 1.0f))
+            work.zoneSpeed = 1.0f;
+        else
+            work.zoneSpeed = std::min(1.0f, gap);
+    }
+    if (check) {
+        result = ReleasedBackUncovered(*spy, nullptr) ? 1 : 0;
+        const int32_t read = static_cast<int32_t>(CoverageRead(*spy, work.rushPushFlag != 0));
+        if (read == 4 && ball != nullptr && BallStateNumber(ball) == static_cast<int32_t>(BallState::Pass)) {
+            const FieldEntity* target = BallTargetOf(ball);
+            if (target != nullptr && std::fabs(target->position.x - spy->position.x) <= 12.0f &&
+                BallInLookCone(*spy, core::kQuarterTurn)) {
+                AssignReplace(AssignKind::Player, spy->script.data(), {{kBallInAirCommand, kPursueRunner, 0, 0}},
+                              entity);
+                return 1;
+            }
+        } else if (read == 3 || read == 5 || read == 6 || read == 7) {
+            const uint8_t rush =
+                RushConversion(*spy, entity, read, spy->RatingOf(Rating::ThrowDeep), false, work.rushPushFlag);
+            if (rush != 2)
+                return rush;
+        }
+    }
+    RequestSteer(*spy, kSteerMode, work.moveHeading, work.facingHeading, work.zoneSpeed);
+    return result;
+}
+
+uint8_t ZoneJam(FieldPlayer& defender, FieldPlayer& receiver)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    const float threshold = Within(receiver.movementDirection, kDownField, Degrees(60)) ? 4.0f : 5.25f;
+    const FieldEntity* holder = CurrentBallHolder();
+    if (!ReceiverOnRoute(receiver) || std::fabs(receiver.position.x - defender.position.x) >= 3.0f ||
+        receiver.position.y > defender.position.y ||
+        core::AngleDistance(Masked(receiver.heading), Masked(defender.heading)) > Degrees(125) ||
+        receiver.position.y - spot.y > threshold || holder == nullptr || holder->CurrentAnimId() == kThrowAnim)
+        return 0;
+    float chance = static_cast<float>(defender.RatingOf(Rating::PlayAction) - receiver.RatingOf(Rating::ManCoverage)) /
+                       255.0f * 350.0f +
+                   80.0f;
+    if (PlayTypeOffenseIs21())
+        chance += 50.0f;
+    const uint8_t head = receiver.script[0].Opcode();
+    if (head != 19 && head != 3 && head != 52 && head != 21)
+        return 0;
+    if (!(static_cast<float>(core::RandomInRange(core::RandomStream::Game, 100)) < chance))
+        return 0;
+    InteractionRequest request{};
+    InteractionRequestInit(request);
+    request.initiator = receiver.Handle();
+    request.participants[0] = receiver.Handle();
+    request.participants[1] = defender.Handle();
+    request.classId = kJamAnim;
+    InteractionOption& option = request.options[0];
+    InteractionOptionInit(option);
+    option.angleTolerance = Degrees(125);
+    option.spotTolerance = 0.8f;
+    request.optionCount = 1;
+    if (!InteractionStart(request))
+        return 0;
+    receiver.flags &= ~kPlayerAnimDone;
+    defender.flags &= ~kPlayerAnimDone;
+    receiver.request.mode = 0;
+    AssignEntity receiverEntity = AssignEntityOf(receiver);
+    AssignEntity defenderEntity = AssignEntityOf(defender);
+    const AssignmentCommand receiverHead = receiver.script[0];
+    const AssignmentCommand defenderHead = defender.script[0];
+    AssignReplaceHead(AssignKind::Player, receiver.script.data(), {{kPressCommand, 0, 0, 0}}, receiverEntity);
+    if (receiverHead.Opcode() != 52)
+        AssignInsertAfterHead(AssignKind::Player, receiver.script.data(), receiverHead, receiverEntity);
+    AssignReplaceHead(AssignKind::Player, defender.script.data(), {{kPressCommand, receiver.index, 0, 0}},
+                      defenderEntity);
+    if (defenderHead.Opcode() != 52)
+        AssignInsertAfterHead(AssignKind::Player, defender.script.data(), defenderHead, defenderEntity);
+    return 1;
+}
+
+}  // namespace match

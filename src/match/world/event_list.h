@@ -43,6 +43,7 @@ enum class EventCode : uint16_t {
     Tackled = 29,
     EndsChanged = 31,
     WideOfSpot = 33,
+    LateHitOnPasser = 35,
     PassBrokenUp = 36,
     PassDropped = 37,
     ReviewResult = 40,

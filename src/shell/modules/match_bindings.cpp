@@ -6,6 +6,7 @@
 #include "core/state/tick_clock.h"
 #include "match/assign/assign_script.h"
 #include "match/control/controller_reads.h"
+#include "match/engine/kick_meter.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
 #include "match/setup/game_options.h"
@@ -62,6 +63,12 @@ void StartGameClock()
 void StopGameClock()
 {
     match::ClockStopTimer(match::ClockTimer::Elapsed);
+}
+
+void StartKickMeter()
+{
+    if (!match::KickMeterBlockRegister())
+        NoteUnregistered("'kmtr'");
 }
 
 void StartControllerReads()
@@ -159,6 +166,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::Celebration, StartCelebrations, StopCelebrations},
     {M::Clock, StartGameClock, StopGameClock},
     {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},
+    {M::KickMeter, StartKickMeter, Nothing},
     {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
     {M::Timg, StartTickClock, Nothing},
     {M::VptMgr, StartViewFocus, Nothing},

@@ -270,9 +270,20 @@ TEST_F(DevPracticeTest, APoorPracticeLowersThemAndKindFiveDoesNothing)
     InsertStats("PGOF"_cc, first, {{"gaya"_cc, 100}, {"gaa1"_cc, 10}, {"gac1"_cc, 4}, {"gain"_cc, 3}});
     ASSERT_EQ(DevPracticePoints(firstTeam, PracticeKind::WithoutEffect, PracticeIntensity::Intense), DbResult::Ok);
     EXPECT_TRUE(Moved(first).empty());
+    // Kind five leaves the intensity of the practice before it, which later channels, the games' too, count with.
+    EXPECT_EQ(DevPracticeIntensityLatest(), PracticeIntensity::Light);
     ASSERT_EQ(DevPracticePoints(firstTeam, PracticeKind{0}, PracticeIntensity::Light), DbResult::Ok);
     EXPECT_EQ(Moved(first), (std::map<Attribute, int32_t>{
                                 {Attribute::ShortAccuracy, -1}, {Attribute::Awareness, -1}, {Attribute::Poise, -1}}));
+}
+
+TEST_F(DevPracticeTest, ThePracticesIntensityLastsUntilTheNextPracticeWithAnEffect)
+{
+    ASSERT_EQ(DevPracticePoints(firstTeam, PracticeKind{0}, PracticeIntensity::Intense), DbResult::Ok);
+    ASSERT_EQ(DevPracticePoints(firstTeam, PracticeKind::WithoutEffect, PracticeIntensity::Light), DbResult::Ok);
+    EXPECT_EQ(DevPracticeIntensityLatest(), PracticeIntensity::Intense);
+    ASSERT_EQ(DevPracticePoints(firstTeam, PracticeKind{0}, PracticeIntensity::Light), DbResult::Ok);
+    EXPECT_EQ(DevPracticeIntensityLatest(), PracticeIntensity::Light);
 }
 
 TEST_F(DevPracticeTest, PointsStopAtTheEndsOfTheirRange)

@@ -97,13 +97,13 @@ TEST_F(InjuryModelTest, TypesNamesAndArticles)
     EXPECT_EQ(InjTypeClass(kClassThreeAchilles), InjuryClass::Weeks);
     EXPECT_EQ(InjTypeClass(229), InjuryClass::Career);
     EXPECT_EQ(InjTypeName(230), "");
-    // The muscles keep their plural names, and a single bone its singular one.
+    // The names as the injury reports have always written them.
     constexpr std::array<std::pair<InjuryType, std::string_view>, 5> kNames{{
-        {4, "STRAINED BICEPS"},
-        {5, "STRAINED TRICEPS"},
-        {27, "STRAINED QUADRICEPS"},
-        {182, "TORN QUADRICEPS"},
-        {195, "BROKEN VERTEBRA"},
+        {4, "STRAINED BICEP"},
+        {5, "STRAINED TRICEP"},
+        {27, "STRAINED QUADRICEP"},
+        {182, "TORN QUADRICEP"},
+        {195, "BROKEN VERTEBRAE"},
     }};
     for (const auto& [type, name] : kNames) {
         EXPECT_EQ(InjTypeName(type), name) << type;

@@ -1,6 +1,7 @@
 // The three markets for players on the starter league, with the computer's teams at work: a free-agency period, a
 // restricted period and a re-signing window, each closed and reopened in the middle; what a market day settles, and
 // the payrolls, which stay equal to a fresh sum through every move.
+#include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/contracts/asking_terms.h"
 #include "franchise/personnel/contracts/salary_tables.h"
@@ -192,6 +193,57 @@ TEST_F(MarketTest, ASweepFillsTheComputerTeamsHolesAndLeavesThePoolAsItFoundIt)
     EXPECT_FALSE(FaPoolActive());
     EXPECT_EQ(DbCount("select * from FAPL"_q), 0);
     ExpectPayrollsFresh();
+}
+
+TEST_F(MarketTest, TheOneSeasonFlagOfAPoolAsksOnlyThePlayersWhoComeInWhileItRuns)
+{
+    // The flags are stored when the pool stands, so its first rows are asked under those in force before: none.
+    ASSERT_EQ(FaBuildPool(FaMode::OneDay, {.weighByPosition = true, .oneSeason = true}), DbResult::Ok);
+    EXPECT_GT(DbCount("select * from FAPL where PECL > 1"_q), 0);
+    EXPECT_TRUE(FaFlags().oneSeason);
+
+    // A good player let go now enters at once, with a one-season ask.
+    PlayerId released = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ? order by POVR desc"_q, &released, teams[0]),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set PCYL = 0 where PGID = ?"_q, released), DbResult::Ok);
+    ASSERT_EQ(PlayerRelease(released, teams[0]), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select PECL from FAPL where PGID = ?"_q, released), 1);
+    ASSERT_EQ(FaCleanup(), DbResult::Ok);
+}
+
+TEST_F(MarketTest, ATeamListsItsOwnDraftPickAtWhatHeShouldBeByTheEndOfHisImprovingYears)
+{
+    ASSERT_EQ(FaStart(FaMode::Early), DbResult::Ok);
+    PlayerId pick = kNoPlayer;
+    int32_t overall = 0;
+    int32_t roster = 0;
+    ASSERT_EQ(DbExec("select PGID into ?, POVR into ?, PDRP into ? from FAPL where PPOS = ?"_q, &pick, &overall,
+                     &roster, Position::QB),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update FAPL set PDRO = 1 where PGID = ?"_q, pick), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into DRPL set PGID = ?, DRTM = ?, DPNM = 1"_q, pick, teams[0]), DbResult::Ok);
+
+    // From the league's tables: the rating expected after his position's improving seasons, worth 140 percent to
+    // the team that took him in the first round.
+    int32_t improving = 0;
+    int32_t percent = 0;
+    {
+        const OnDemandTable spans("PRCP"_cc);
+        ASSERT_EQ(DbExec("select PCIY into ? from PRCP where PDRP = ?"_q, &improving, roster), DbResult::Ok);
+        const OnDemandTable fit("PFOA"_cc);
+        ASSERT_EQ(DbExec("select PGOP into ? from PFOA where PDRP = ? and PYRP = 0 and PYER = ?"_q, &percent, roster,
+                         improving),
+                  DbResult::Ok);
+    }
+    ASSERT_GT(improving, 1);
+    const int32_t expected = std::min((overall * percent + 50) / 100 * 140 / 100, 126);
+
+    std::vector<FreeAgent> listing;
+    ASSERT_EQ(FaListingOpen(teams[0], std::nullopt, listing), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select PWRA from FAPL where PGID = ?"_q, pick), expected);
+    ASSERT_EQ(FaListingOpen(teams[1], std::nullopt, listing), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select PWRA from FAPL where PGID = ?"_q, pick), 0);
 }
 
 TEST_F(MarketTest, ThePlayerKeepsTheBestThreeOffersAndAWithdrawalPromotesTheNext)

@@ -66,14 +66,19 @@ TEST_F(PlayerRecordsTest, TheHomeOffenceAndTheAwayDefenceHandTheirRatingsBack)
     EXPECT_NE(DbValueOr(0, "select PSPD from PLAY where PGID = ?"_q, awayQuarterback), 1);
 }
 
-TEST_F(PlayerRecordsTest, ADeletedPlayerTakesHisInjuryWithHim)
+TEST_F(PlayerRecordsTest, ADeletedPlayerTakesHisInjuryAndHisStoriesWithHim)
 {
     PlayerId player = kNoPlayer;
     ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = 3"_q, &player), DbResult::Ok);
     ASSERT_EQ(DbExec("insert into INJY set PGID = ?, TGID = 3, INJL = 30, INJT = 159"_q, player), DbResult::Ok);
+    // A story about him (type 0) and one that carries a number in its first reference (type 14).
+    ASSERT_EQ(DbExec("insert into stNL set stKI = 1, stNI = 0, stET = 0, stR1 = ?"_q, player), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into stNL set stKI = 2, stNI = 0, stET = 14, stR1 = ?"_q, player), DbResult::Ok);
     ASSERT_EQ(PlayerDelete(player), DbResult::Ok);
     EXPECT_FALSE(DbExists("select * from PLAY where PGID = ?"_q, player));
     EXPECT_FALSE(DbExists("select * from INJY where PGID = ?"_q, player));
+    EXPECT_FALSE(DbExists("select * from stNL where stET = 0"_q));
+    EXPECT_TRUE(DbExists("select * from stNL where stET = 14"_q));
 }
 
 }  // namespace

@@ -367,6 +367,34 @@ TEST_F(DraftTest, AutomaticModeWritesNoGradeAndATeamThatDraftsItselfPasses)
     EXPECT_EQ(Count("select PPTI into ? from PLAY where PGID = ?"_q, drafted), kNoTeam);
 }
 
+// The whole-draft run takes the first candidate of the need and depth scans, but a head skivor still passes over
+// the best available as often as his knowledge makes him.
+TEST_F(DraftTest, TheWholeDraftRunStillPassesOverTheBestAvailable)
+{
+    ASSERT_EQ(DraftStart(), DbResult::Ok);
+    bool finished = false;
+    ASSERT_EQ(DraftAdvancePick(finished), DbResult::Ok);
+    ASSERT_EQ(DraftPoolOpen(), DbResult::Ok);
+    RosterPositionMask every;
+    every.set();
+    const auto scan = [&](int32_t knowledge, bool automatic) {
+        FranRandomReseed(11);
+        DraftSetAutomatic(automatic);
+        PlayerId player = kNoPlayer;
+        EXPECT_EQ(DraftScanBestAvailable(every, 2 * teams, knowledge, player), DbResult::Ok);
+        DraftSetAutomatic(false);
+        return player;
+    };
+    const PlayerId first = scan(-1, false);
+    const PlayerId passed = scan(0, false);
+    DraftPoolClose();
+    ASSERT_NE(first, kNoPlayer);
+    ASSERT_NE(passed, first) << "the seed lets him take the first row";
+    ASSERT_EQ(DraftPoolOpen(), DbResult::Ok);
+    EXPECT_EQ(scan(0, true), passed);
+    DraftPoolClose();
+}
+
 TEST_F(DraftTest, AnEmptyPoolEndsTheChoiceWithNobody)
 {
     ASSERT_EQ(DbExec("delete from PLAY where TGID = ?"_q, kDraftPoolTeam), DbResult::Ok);

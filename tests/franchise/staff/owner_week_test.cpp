@@ -200,6 +200,20 @@ TEST_F(OwnerWeekTest, AStreakIsTheRunOfEqualResultsAtTheEnd)
         ASSERT_EQ(TeamResultStreak(home, length), DbResult::Ok);
         EXPECT_EQ(length, c.length) << c.homeResults.size();
     }
+    // Games on the road count as well: a home win, a road win and a home win make three in a row.
+    ASSERT_EQ(DbExec("delete from SCHD"_q), DbResult::Ok);
+    const std::array<std::pair<TeamId, TeamId>, 3> kSides{{{home, away}, {away, home}, {home, away}}};
+    for (size_t week = 0; week < kSides.size(); ++week) {
+        const bool atHome = kSides[week].first == home;
+        ASSERT_EQ(DbExec("insert into SCHD set SEWN = ?, SEWT = 25, SGNM = 0, GSTA = ?, GHTG = ?, GATG = ?"_q, week,
+                         atHome ? HomeWon : AwayWon, kSides[week].first, kSides[week].second),
+                  DbResult::Ok);
+    }
+    int32_t length = -1;
+    ASSERT_EQ(TeamResultStreak(home, length), DbResult::Ok);
+    EXPECT_EQ(length, 3);
+    ASSERT_EQ(TeamResultStreak(away, length), DbResult::Ok);
+    EXPECT_EQ(length, 3) << "three losses, one of them at home";
 }
 
 TEST_F(OwnerWeekTest, FanSupportMovesWithTheResultAndStaysInRange)

@@ -5,6 +5,7 @@
 #include "content/anim/templates/locomotion_clips.h"
 #include "content/anim/templates/pair_clips.h"
 #include "content/anim/templates/people_clips.h"
+#include "content/anim/templates/throw_clips.h"
 
 #include <array>
 
@@ -12,10 +13,11 @@ namespace content {
 namespace {
 
 // The fallbacks stay last: they fill only the clips that no template above gave.
-constexpr std::array<ClipTemplateEntry, 4> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 5> kTemplates = {{
     {"locomotion", AddLocomotionClips},
     {"people", AddPeopleClips},
     {"pairs", AddPairClips},
+    {"throw", AddThrowClips},
     {"fallbacks", AddFallbackClips},
 }};
 

@@ -164,8 +164,11 @@ DbResult TenderAmounts(std::array<int32_t, 4>& tenders)
     std::array<uint32_t, 4> money{};
     DB_TRY(DbExec("select RFA1 into ?, RFA2 into ?, RFA3 into ?, RFA4 into ? from SLRI"_q, &money[0], &money[1],
                   &money[2], &money[3]));
+    // Whole units, the rest dropped.
+    int32_t unit = 0;
+    DB_TRY(SalaryToMoney(1, unit));
     for (size_t i = 0; i < money.size(); ++i)
-        DB_TRY(MoneyToSalaryUnits(static_cast<int32_t>(money[i]), tenders[i]));
+        tenders[i] = static_cast<int32_t>(money[i] / static_cast<uint32_t>(unit));
     return DbResult::Ok;
 }
 
@@ -187,8 +190,7 @@ void SameLengthAsk(const ContractTerms& offer, int32_t largestBonus, AskRequest 
     ask.total = RaisedTotal(offer.total, totalPercent, offer.years);
 }
 
-DbResult RfaOfferAsk(PlayerId player, const PlayerFacts& facts, const PoolRow& row, AskRequest request,
-                     ContractTerms& ask)
+DbResult RfaOfferAsk(const PlayerFacts& facts, const PoolRow& row, AskRequest request, ContractTerms& ask)
 {
     const bool tender = row.bidder == row.team && row.offer.total == row.tender;
     const int32_t expected = row.ask.years;
@@ -214,7 +216,6 @@ DbResult RfaOfferAsk(PlayerId player, const PlayerFacts& facts, const PoolRow& r
         SameLengthAsk(row.offer, largest, request, kRfaBonusRaisePercent, kRfaTotalRaisePercent, ask);
         ask.years = years;
     }
-    static_cast<void>(player);
     if (ask.years != expected)
         LengthAdjust(Surcharge(kRestrictedSurcharges, range, ask.years), bonusChosen, ask);
     return ContractFitBonus(facts.yearsPro, ask);
@@ -298,7 +299,7 @@ DbResult RfaAskingTerms(PlayerId player, AskRequest request, AskBasis basis, Con
     if (basis == AskBasis::Fresh || IsNoRow(read) || row.bidder == kNoTeam)
         DB_TRY(FreshAsk(facts, request, SalaryFloor::Applied, kRestrictedSurcharges, terms));
     else
-        DB_TRY(RfaOfferAsk(player, facts, row, request, terms));
+        DB_TRY(RfaOfferAsk(facts, row, request, terms));
     ask = terms;
     return DbResult::Ok;
 }

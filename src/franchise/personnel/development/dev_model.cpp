@@ -17,12 +17,33 @@ constexpr int32_t kPracticeStepLimit = 4;
 /// The lowest top of the scouted range of each tier, best first.
 constexpr std::array<int32_t, 5> kTierFloors{90, 82, 76, 70, 60};
 
+struct DevModelState {
+    PracticeIntensity latestPractice = PracticeIntensity::Light;
+};
+
+DevModelState& State()
+{
+    static DevModelState state;
+    return state;
+}
+
 }  // namespace
+
+void DevPracticeIntensitySet(PracticeIntensity intensity)
+{
+    State().latestPractice = intensity;
+}
+
+PracticeIntensity DevPracticeIntensityLatest()
+{
+    return State().latestPractice;
+}
 
 void DevRuleTables::OpenPractice(int32_t category)
 {
     Forget();
     samePair_ = true;
+    // A table that fails to open finds no rules, and the pass adds nothing from it.
     (void)lower_.OpenPp(category);
 }
 
@@ -31,6 +52,7 @@ void DevRuleTables::OpenYearEnd()
     constexpr int32_t kYearEndCategory = 6;
     Forget();
     samePair_ = true;
+    // As for a practice: a table that fails to open adds nothing.
     (void)lower_.OpenPs(false, kYearEndCategory, kYearEndCategory);
 }
 
@@ -39,6 +61,7 @@ void DevRuleTables::OpenAfterGame(bool upper, int32_t category, int32_t subCateg
 {
     Forget();
     samePair_ = false;
+    // Either table may fail to open on its own; the channels that it would rule add nothing.
     (void)lower_.OpenPs(upper, category, subCategory);
     (void)upper_.OpenPs(secondUpper, secondCategory, secondSubCategory);
 }
@@ -92,15 +115,14 @@ void DevRuleApply(DevAccum& accum, const PlayerProgression& rule, int32_t value,
 }
 
 void DevChannelApply(DevAccum& accum, DevRuleTables& rules, int32_t channel, const DevStats& player,
-                     const DevTeamGameRecord* game, RosterPosition position, MatchSide side,
-                     PracticeIntensity intensity)
+                     const DevTeamGameRecord* game, RosterPosition position, MatchSide side)
 {
     const std::optional<int32_t> value = DevPlayerChannel(channel, player, game, side);
     if (!value)
         return;
     const PlayerProgression* rule = rules.Rule(position, channel);
     if (rule)
-        DevRuleApply(accum, *rule, *value, intensity);
+        DevRuleApply(accum, *rule, *value, State().latestPractice);
 }
 
 int32_t DevTier(int32_t valuePlusHighSpread)

@@ -59,10 +59,15 @@ private:
 /// practice counts half as much again.
 void DevRuleApply(DevAccum& accum, const PlayerProgression& rule, int32_t value, PracticeIntensity intensity);
 
-/// Adds what the channel's statistic is worth by his position's rule; nothing without a value or a rule.
+/// The intensity of the latest practice. Every channel counts with it, the games' too, until the next practice
+/// changes it; it is Light until the first practice of the run.
+void DevPracticeIntensitySet(PracticeIntensity intensity);
+[[nodiscard]] PracticeIntensity DevPracticeIntensityLatest();
+
+/// Adds what the channel's statistic is worth by his position's rule, at the latest practice's intensity; nothing
+/// without a value or a rule.
 void DevChannelApply(DevAccum& accum, DevRuleTables& rules, int32_t channel, const DevStats& player,
-                     const DevTeamGameRecord* game, RosterPosition position, MatchSide side,
-                     PracticeIntensity intensity);
+                     const DevTeamGameRecord* game, RosterPosition position, MatchSide side);
 
 /// The tier of an attribute, 0 the best, from the top of its scouted range.
 [[nodiscard]] int32_t DevTier(int32_t valuePlusHighSpread);

@@ -34,8 +34,7 @@ FourCc PointsField(size_t index)
 }
 
 /// A player who took part in the practice: its statistics, through his position's rules, move his points.
-bool DevPracticePointsRow(DbValueList& row, const DevStatCache& cache, DevRuleTables& rules,
-                          PracticeIntensity intensity)
+bool DevPracticePointsRow(DbValueList& row, const DevStatCache& cache, DevRuleTables& rules)
 {
     const auto stats = cache.find(row.Int("PGID"_cc));
     if (stats == cache.end())
@@ -47,7 +46,7 @@ bool DevPracticePointsRow(DbValueList& row, const DevStatCache& cache, DevRuleTa
         if (run.presence != FourCc::None && !stats->second.contains(run.presence))
             continue;
         for (int32_t channel = run.first; channel <= run.last; ++channel)
-            DevChannelApply(accum, rules, channel, stats->second, nullptr, position, MatchSide::Home, intensity);
+            DevChannelApply(accum, rules, channel, stats->second, nullptr, position, MatchSide::Home);
     }
     for (size_t i = 0; i < accum.size(); ++i) {
         const FourCc field = PointsField(i);
@@ -64,6 +63,7 @@ DbResult DevPracticePoints(TeamId team, PracticeKind kind, PracticeIntensity int
     const auto number = static_cast<size_t>(kind);
     if (number >= kPracticeCategory.size() || !kPracticeCategory[number])
         return DbResult::Ok;
+    DevPracticeIntensitySet(intensity);
 
     DevStatCache cache;
     DB_TRY(DevStatCacheLoad(cache));
@@ -73,7 +73,7 @@ DbResult DevPracticePoints(TeamId team, PracticeKind kind, PracticeIntensity int
     DbValueList fields{"PGID"_cc, "PPOS"_cc};
     for (size_t i = 0; i < kDevelopingAttributeCount; ++i)
         fields.Add(PointsField(i));
-    const auto edit = [&](DbValueList& row) { return DevPracticePointsRow(row, cache, rules, intensity); };
+    const auto edit = [&](DbValueList& row) { return DevPracticePointsRow(row, cache, rules); };
     return DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, fields, edit);
 }
 

@@ -35,8 +35,6 @@ constexpr int32_t kPercent = 100;
 /// A team's own draft pick is worth more to it the earlier it chose him.
 constexpr std::array kDraftRoundPremium{140, 130, 120};
 constexpr int32_t kLaterRoundPremium = 110;
-/// What an undrafted player is scaled to when the listing looks ahead.
-constexpr int32_t kDraftPickYearsAhead = 1;
 constexpr ScoreScale kOfferScale{0, 0, 1000};
 
 struct FaModule {
@@ -155,7 +153,8 @@ int32_t ListingValue(TeamId team, TeamId drafter, Position position, RosterPosit
     if (drafter == team) {
         const auto round = static_cast<size_t>(draftRound - 1);
         const int32_t premium = round < kDraftRoundPremium.size() ? kDraftRoundPremium[round] : kLaterRoundPremium;
-        value = YearsFitScale(kDraftPickYearsAhead, position, overall, 0) * premium / kPercent;
+        // A rookie is worth to the team that drafted him what he should be by the end of his improving years.
+        value = YearsFitScaleToStage(CareerStage::Improving, position, overall, 0) * premium / kPercent;
     } else {
         value = State().options.weighByPosition ? PosImportanceScale(roster, overall) : overall;
     }
@@ -417,12 +416,15 @@ DbResult FaBuildPool(FaMode mode, FaPoolOptions options)
     DB_TRY(FaActivate());
     std::vector<PlayerId> players;
     DB_TRY(PoolEntrants(mode, players));
-    // The asks depend on the one-season flag, so it holds from the first row on.
-    State().options = options;
-    const SalaryTiersHold tiers;
-    for (const PlayerId player : players)
-        DB_TRY(FaPoolAdd(player));
+    // The flags are stored once the pool stands: its first rows are asked under the flags that were in force, and
+    // the one-season ask is for the players who come in while it runs.
+    {
+        const SalaryTiersHold tiers;
+        for (const PlayerId player : players)
+            DB_TRY(FaPoolAdd(player));
+    }
     ProgressPump();
+    State().options = options;
     return DbResult::Ok;
 }
 

@@ -44,7 +44,7 @@ ReleaseState& State()
     return state;
 }
 
-DbResult OwnerNotices(PlayerId player, int32_t overall, int32_t stage)
+DbResult OwnerNotices(int32_t overall, int32_t stage)
 {
     uint8_t computerRosters = 0;
     uint8_t weeks = 0;
@@ -57,7 +57,6 @@ DbResult OwnerNotices(PlayerId player, int32_t overall, int32_t stage)
     const int32_t notable = stage == 0 ? kNotableOverallImproving : kNotableOverallLater;
     const bool matters = week == WeekType::Preseason || week == WeekType::Regular ||
                          (week == WeekType::FirstSpecial && overall >= notable);
-    static_cast<void>(player);
     return matters ? DbExec("update MOPT set OIMR = 1"_q) : DbResult::Ok;
 }
 
@@ -175,7 +174,7 @@ DbResult PlayerRelease(PlayerId player, TeamId team)
     DB_TRY(TeamPayrollStore(team, ReservePay::LeftOut, CapCharge::Counted));
     if (news == 1)
         DB_TRY(StoryEventDispatch(ReleaseEvent{team, player, overall, star != 0}));
-    return OwnerNotices(player, overall, stage);
+    return OwnerNotices(overall, stage);
 }
 
 DbResult PlayerRetire(PlayerId player)

@@ -2,6 +2,7 @@
 
 #include "franchise/data/position_ids.h"
 #include "franchise/personnel/players/attributes.h"
+#include "franchise/records/news/story_events.h"
 #include "franchise/records/stats/game_stats.h"
 
 #include <algorithm>
@@ -89,6 +90,8 @@ DbResult PlayerDelete(PlayerId player)
     if (DbTableExists("AYPL"_cc))
         DB_TRY(DbExec("delete from AYPL where PGID = ?"_q, player));
     DB_TRY(DbExec("delete from INJY where PGID = ?"_q, player));
+    // A story kept for the news about a player who is gone would name nobody; a failure to withdraw it is reported.
+    DB_TRY(StoryCandidatesDropForPlayer(player));
     return DbExec("delete from PLAY where PGID = ?"_q, player);
 }
 

@@ -290,6 +290,8 @@ DbResult DraftModuleOpen()
 
 void DraftModuleClose()
 {
+    // The franchise is closing and takes its tables with it; a hook that can't be removed is left installed and
+    // its flag stays set, so the next open does not install it twice.
     (void)RemovePoolHook();
     DraftGradeTableFree();
     state.requestObserver = {};
@@ -569,12 +571,10 @@ DbResult DraftExecutePick(int32_t pick, PlayerId player, TeamId team, DraftPickK
     }
     int32_t points = 0;
     DB_TRY(DbExec("select TDRP into ? from DRTM where TGID = ?"_q, &points, team));
+    // Grading that finds no choice to compare with leaves the pick ungraded; a failed read stops the pick.
     int32_t grade = kNotGraded;
     int32_t earned = 0;
-    if (DraftGradePick(team, pick, player, grade, earned) != DbResult::Ok) {
-        grade = kNotGraded;
-        earned = 0;
-    }
+    DB_TRY(DraftGradePick(team, pick, player, grade, earned));
     DB_TRY(DbExec("update DRPL set DRTM = ?, DPNM = ?, DRPN = ?, DGRA = ?, DGPO = ? where PGID = ?"_q, team, pick,
                   static_cast<int32_t>(kind), grade, earned, player));
     DB_TRY(DbExec("update PLAY set PPTI = ?, PDRO = ?, PDPI = ? where PGID = ?"_q, kDraftPoolTeam, round + 1, place + 1,

@@ -74,7 +74,8 @@ DbResult DraftExecutePick(int32_t pick, PlayerId player, TeamId team, DraftPickK
 DbResult DraftAutoStep(bool& endOfRound, bool& finished);
 /// Steps to the end; fails when the clock never gets there.
 DbResult DraftAutoRun();
-/// The whole-draft run: every team picks, first candidates are taken, and nothing is graded or told.
+/// The whole-draft run: every team picks, the first candidate of a need or depth scan is taken, and nothing is
+/// graded or told.
 void DraftSetAutomatic(bool automatic);
 
 /// (player, team, request state); a failure replaces the operation's result.

@@ -222,7 +222,7 @@ DbResult DraftScanBestAvailable(RosterPositionMask mask, int32_t pick, int32_t k
     for (const PoolEntry& row : shared.pool) {
         if (!InMask(mask, row.rosterPosition))
             continue;
-        if (knowledge == kNoKnowledge || shared.automatic || PassThreshold(knowledge) >= FranRandom(0, kPassDraws)) {
+        if (knowledge == kNoKnowledge || PassThreshold(knowledge) >= FranRandom(0, kPassDraws)) {
             player = row.player;
             return DbResult::Ok;
         }
@@ -340,17 +340,19 @@ DbResult DraftCpuChoice(bool reset, DraftChoice& choice)
         };
         if (const DbResult scan = best(depth & ~lowValue, shared.knowledge); scan != DbResult::Ok)
             return fail(scan);
-        // Widen the roster bound until the mask holds every position that a roster carries; past that it can
-        // grow no more, and the best prospect there is taken without passing.
+        // Widen the roster bound until somebody is taken. Once the mask holds every position that a roster
+        // carries it can grow no more: the scans go on while a prospect stands in it, and end with no choice
+        // when none does.
         const RosterPositionMask every = MaskOf([&](size_t i) { return need[i] > 0; });
         for (int32_t percent = kDepthPercent; player == kNoPlayer; percent += kWideningStep) {
             const RosterPositionMask mask = below(percent);
-            const bool widest = (mask & every) == every;
             if (mask.any()) {
-                if (const DbResult scan = best(mask, widest ? kNoKnowledge : shared.knowledge); scan != DbResult::Ok)
+                if (const DbResult scan = best(mask, shared.knowledge); scan != DbResult::Ok)
                     return fail(scan);
             }
-            if (widest)
+            const bool widest = (mask & every) == every;
+            if (widest &&
+                std::ranges::none_of(shared.pool, [&](const PoolEntry& e) { return InMask(mask, e.rosterPosition); }))
                 break;
         }
         if (player != kNoPlayer)
@@ -389,6 +391,7 @@ DbResult DraftGradePick(TeamId team, int32_t pick, PlayerId player, int32_t& gra
     int32_t value = 0;
     int32_t rosterPosition = 0;
     DB_TRY(DbExec("select PWRA into ?, PDRP into ? from DRPL where PGID = ?"_q, &value, &rosterPosition, player));
+    // The choice is the one of the team on the clock, whose counts the need cache holds for this pick.
     (void)team;
     DraftChoice choice;
     DbResult result = DraftPoolOpen();

@@ -58,6 +58,7 @@ void TeamsFill(OwnerModeState& state)
 {
     TeamId home = kNoTeam;
     TeamId away = kNoTeam;
+    // The block reports nothing: a side that can't be read stays kNoTeam, with ratings 0.
     (void)DbExec("select GHTG into ? from GINF"_q, &home);
     (void)DbExec("select GATG into ? from GINF"_q, &away);
     SideFill(state.homeTeam, state.homeTrainer, home);

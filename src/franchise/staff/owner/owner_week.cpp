@@ -401,10 +401,9 @@ DbResult TeamResultStreak(TeamId team, int32_t& length)
     std::vector<int32_t> results;  // 1 won, 0 lost, -1 tied
     TeamId home = kNoTeam;
     GameStatus status = GameStatus::Empty;
-    DbScan games("select GHTG into ?, GSTA into ? from SCHD where GHTG = ? and GSTA >= ? and GSTA <= ? or GATG = ? "
-                 "and GSTA >= ? and GSTA <= ? order by SEWN asc"_q,
-                 &home, &status, team, GameStatus::AwayWon, GameStatus::Tied, team, GameStatus::AwayWon,
-                 GameStatus::Tied);
+    DbScan games("select GHTG into ?, GSTA into ? from SCHD where (GHTG = ? or GATG = ?) and GSTA >= ? and GSTA <= ? "
+                 "order by SEWN asc"_q,
+                 &home, &status, team, team, GameStatus::AwayWon, GameStatus::Tied);
     while (games.Next()) {
         const GameStatus victory = home == team ? GameStatus::HomeWon : GameStatus::AwayWon;
         results.push_back(status == GameStatus::Tied ? -1 : status == victory ? 1 : 0);

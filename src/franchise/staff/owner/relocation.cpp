@@ -170,10 +170,12 @@ DbResult ForEachComputerOwner(Step step)
     return DbResult::Ok;
 }
 
-int64_t OwnersFifth(TeamId team)
+/// The owner of a computer team pays a fifth of his plan's construction cost; the city's share takes the rest.
+DbResult OwnerPaysAFifth(TeamId team)
 {
-    const int64_t cost = DbValueOr(0, "select OTRO from OTRL where TGID = ?"_q, team);
-    return std::max<int64_t>((Real24(cost) * Real24(kOwnerShare)).Truncate<int64_t>(), 0);
+    int64_t cost = 0;
+    DB_TRY(DbExec("select OTRO into ? from OTRL where TGID = ?"_q, &cost, team));
+    return RelocationShareTeamSet(team, std::max<int64_t>((Real24(cost) * Real24(kOwnerShare)).Truncate<int64_t>(), 0));
 }
 
 DbResult ComputerMove(TeamId team)
@@ -194,7 +196,7 @@ DbResult ComputerMove(TeamId team)
     DB_TRY(RelocationCityChoose(team, target));
     DB_TRY(StadiumNewForRelocation(team));
     DB_TRY(RelocationIdentityPick(team));
-    DB_TRY(RelocationShareTeamSet(team, OwnersFifth(team)));
+    DB_TRY(OwnerPaysAFifth(team));
     DB_TRY(DbExec("update OTRL set ORPS = ? where TGID = ?"_q, PlanState::Approved, team));
     return DbExec("update OWNR set OFRT = 1 where TGID = ?"_q, team);
 }
@@ -211,7 +213,7 @@ DbResult ComputerNewBuild(TeamId team)
     if (rating > kTiredStadium || (rating > kWornOutStadium && FranRandomReal() >= kTiredReplaceChance))
         return DbResult::Ok;
     DB_TRY(StadiumNewForRelocation(team));
-    DB_TRY(RelocationShareTeamSet(team, OwnersFifth(team)));
+    DB_TRY(OwnerPaysAFifth(team));
     DB_TRY(DbExec("update OTRL set OBPS = ? where TGID = ?"_q, PlanState::Approved, team));
     return DbExec("update OWNR set OFRB = 1 where TGID = ?"_q, team);
 }
@@ -230,12 +232,21 @@ public:
     }
     PlanTables(const PlanTables&) = delete;
     PlanTables& operator=(const PlanTables&) = delete;
-    ~PlanTables()
+    /// Unloads what was loaded here; the first failure to unload is reported.
+    DbResult Release()
     {
+        DbResult result = DbResult::Ok;
         for (size_t n = 0; n < tables_.size(); ++n) {
             if (loaded_[n] && !DbTableInUse(tables_[n]))
-                static_cast<void>(DbUnloadTable(tables_[n]));
+                result = FirstFailure(result, DbUnloadTable(tables_[n]));
+            loaded_[n] = false;
         }
+        return result;
+    }
+    ~PlanTables()
+    {
+        // Only on a way out that has a failure of its own to report; Release() reports on the others.
+        static_cast<void>(Release());
     }
 
     DbResult Result() const { return result_; }
@@ -417,11 +428,12 @@ DbResult RelocationComputerPlans()
     int32_t relocation = 0;
     DB_TRY(DbExec("select OMRE into ? from MOPT"_q, &relocation));
     if (relocation == 1) {
-        const PlanTables tables;
+        PlanTables tables;
         DB_TRY(tables.Result());
         DB_TRY(PlanRowsEnsure());
         DB_TRY(RelocationComputerMoves());
         DB_TRY(StadiumComputerNewBuilds());
+        DB_TRY(tables.Release());
     }
     return OwnerYearEndTotals();
 }

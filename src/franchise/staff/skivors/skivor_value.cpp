@@ -139,9 +139,13 @@ DbResult SkivorEvaluationPosition(SkivorId skivor, StaffPost& post)
     const TeamId team = row.Int("TGID"_cc);
     const int32_t yearsLeft = row.Int("CCYL"_cc);
     int32_t held = static_cast<int32_t>(StaffPost::None);
-    if (IsNoRow(DbExec("select COPS into ? from OCIS where CCID = ? and SEYR = ?"_q, &held, skivor, season)))
+    const DbResult thisSeason =
+        DbExec("select COPS into ? from OCIS where CCID = ? and SEYR = ?"_q, &held, skivor, season);
+    if (IsNoRow(thisSeason))
         DB_TRY(AllowNoRow(
             DbExec("select COPS into ? from OCIS where CCID = ? and SEYR = ?"_q, &held, skivor, season - 1)));
+    else
+        DB_TRY(thisSeason);
     // A history row whose post is out of range says nothing about him.
     StaffPost own = static_cast<StaffPost>(held);
     if (!IsStaffPost(own))
@@ -264,6 +268,8 @@ DbResult SkivorOfferScore(const StaffTerms& offer, int32_t base, int32_t lowest,
 
 bool SkivorAffordable(TeamId team, SkivorId skivor, StaffPost post)
 {
+    // A quick test for the screens and the carousel's lists: what can't be read counts as nothing, and the
+    // signing itself reads both again and reports.
     int64_t payroll = 0;
     (void)DbExec("select TMSA into ? from TEAM where TGID = ?"_q, &payroll, team);
     int32_t base = 0;

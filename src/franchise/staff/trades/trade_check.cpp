@@ -60,25 +60,30 @@ YearShares SharesOf(DbScan& row, int32_t year)
     return {row.Int(kSalaryYears[i]), row.Int(kBonusYears[i])};
 }
 
-bool UserRuns(TeamId team)
+/// A team without a head skivor is run by the computer.
+DbResult UserRuns(TeamId team, bool& user)
 {
-    int32_t user = 0;
-    return DbExec("select CFUC into ? from SKVR where TGID = ? and COPS = 0"_q, &user, team) == DbResult::Ok &&
-           user == 1;
+    int32_t flag = 0;
+    user = false;
+    DB_TRY(AllowNoRow(DbExec("select CFUC into ? from SKVR where TGID = ? and COPS = 0"_q, &flag, team)));
+    user = flag == 1;
+    return DbResult::Ok;
 }
 
-int32_t RosterCount(TeamId team)
+DbResult RosterCount(TeamId team, int32_t& count)
 {
-    int32_t count = 0;
+    count = 0;
     DbScan players("select * from PLAY where TGID = ?"_q, team);
     while (players.Next()) {
         const bool waiting = players.Int("PYRP"_cc) == kUnsignedRookieStage &&
                              players.Int("PCON"_cc) == kUnsignedYears && players.Int("PCYL"_cc) == 0;
         count += waiting ? 0 : 1;
     }
+    DB_TRY(AllowNoRow(players.Result()));
     int32_t bidding = 0;
-    (void)DbExec("select count(*) into ? from RFPL where FABD = ?"_q, &bidding, team);
-    return count + bidding;
+    DB_TRY(DbExec("select count(*) into ? from RFPL where FABD = ?"_q, &bidding, team));
+    count += bidding;
+    return DbResult::Ok;
 }
 
 bool PickPromised(int32_t pick)
@@ -107,14 +112,17 @@ public:
         DB_TRY(DbExec("select OFFT into ?, MOEC into ? from MOPT"_q, &wholeContracts_, &computerRosters_));
         const TeamId a = offer_.offered.team;
         const TeamId b = offer_.wanted.team;
-        const bool userB = UserRuns(b);
+        bool userB = false;
+        DB_TRY(UserRuns(b, userB));
 
         DB_TRY(WalkPlayers());
         std::array<TeamId, kTradeItemLimit> offeredPickOwners{};
         std::array<TeamId, kTradeItemLimit> wantedPickOwners{};
         DB_TRY(PickOwners(offer_.offered, offeredPickOwners));
         DB_TRY(PickOwners(offer_.wanted, wantedPickOwners));
-        const std::array<int32_t, 2> rosters{RosterCount(a), RosterCount(b)};
+        std::array<int32_t, 2> rosters{};
+        DB_TRY(RosterCount(a, rosters[kA]));
+        DB_TRY(RosterCount(b, rosters[kB]));
 
         const auto each = [](const TradeSide& side, auto test, int32_t base) {
             for (int32_t i = 0; i < side.playerCount && i < static_cast<int32_t>(kTradeItemLimit); ++i) {
@@ -176,7 +184,9 @@ public:
             Set(each(
                 offer_.wanted, [&](size_t i) { return Injured(offer_.wanted.players[i]); },
                 static_cast<int32_t>(TradeCheckCode::WantedInjured)));
-            if (AllStarGameAhead()) {
+            bool allStarGameAhead = false;
+            DB_TRY(AllStarGameAhead(allStarGameAhead));
+            if (allStarGameAhead) {
                 Set(each(
                     offer_.offered, [&](size_t i) { return AllStar(offer_.offered.players[i]); },
                     static_cast<int32_t>(TradeCheckCode::OfferedAllStar)));
@@ -186,8 +196,10 @@ public:
             }
         }
         if (offer_.offered.pickCount + offer_.wanted.pickCount > 0) {
-            const int32_t picksA = PicksHeld(a);
-            const int32_t picksB = PicksHeld(b);
+            int32_t picksA = 0;
+            int32_t picksB = 0;
+            DB_TRY(PicksHeld(a, picksA));
+            DB_TRY(PicksHeld(b, picksB));
             if (picksA - offer_.offered.pickCount + offer_.wanted.pickCount > kMostPicks)
                 Set(static_cast<int32_t>(TradeCheckCode::OfferingTooManyPicks));
             if (picksB - offer_.wanted.pickCount + offer_.offered.pickCount > kMostPicks)
@@ -300,23 +312,26 @@ private:
 
     static bool Injured(PlayerId player) { return DbExists("select * from INJY where PGID = ?"_q, player); }
 
-    static bool AllStarGameAhead()
+    /// A schedule without the all-star game has none ahead.
+    static DbResult AllStarGameAhead(bool& ahead)
     {
+        ahead = false;
         if (!DbTableExists("PPBS"_cc))
-            return false;
+            return DbResult::Ok;
         int32_t status = 0;
-        if (DbExec("select GSTA into ? from SCHD where SEWT = ?"_q, &status, kAllStarWeek) != DbResult::Ok)
-            return false;
-        return status < kFirstPlayedStatus || status > kLastPlayedStatus;
+        const DbResult read = DbExec("select GSTA into ? from SCHD where SEWT = ?"_q, &status, kAllStarWeek);
+        if (read != DbResult::Ok)
+            return AllowNoRow(read);
+        ahead = status < kFirstPlayedStatus || status > kLastPlayedStatus;
+        return DbResult::Ok;
     }
 
     static bool AllStar(PlayerId player) { return DbExists("select * from PPBS where POID = ?"_q, player); }
 
-    static int32_t PicksHeld(TeamId team)
+    static DbResult PicksHeld(TeamId team, int32_t& count)
     {
-        int32_t count = 0;
-        (void)DbExec("select count(*) into ? from DRPK where DPID = ?"_q, &count, team);
-        return count;
+        count = 0;
+        return DbExec("select count(*) into ? from DRPK where DPID = ?"_q, &count, team);
     }
 
     DbResult WeekTests(TeamId a, TeamId b)
@@ -366,8 +381,12 @@ DbResult MovePick(int32_t pick, TeamId to)
 DbResult TradeCheck(TradeOffer& offer, TradeCheckCode& code)
 {
     code = TradeCheckCode::Failed;
+    // An evaluation that holds the shared cursor over the traded players keeps it; one this check opens is let go.
+    const bool evaluating = TradeEvalActive();
     Checker checker(offer);
-    const DbResult result = TradeEvalRelease(checker.Run());
+    DbResult result = checker.Run();
+    if (!evaluating)
+        result = TradeEvalRelease(result);
     if (result != DbResult::Ok)
         return result;
     code = static_cast<TradeCheckCode>(checker.Code());
@@ -437,7 +456,8 @@ DbResult TradeExecute(const TradeOffer& offer)
     DB_TRY(DbExec("select MOEC into ? from MOPT"_q, &computerRosters));
     const TeamId a = offer.offered.team;
     const TeamId b = offer.wanted.team;
-    const bool userA = UserRuns(a);
+    bool userA = false;
+    DB_TRY(UserRuns(a, userA));
     const auto count = [](int32_t n) { return std::clamp(n, 0, static_cast<int32_t>(kTradeItemLimit)); };
     for (int32_t i = 0; i < count(offer.offered.playerCount); ++i)
         DB_TRY(TradeMovePlayer(a, offer.offered.players[static_cast<size_t>(i)], b));

@@ -189,9 +189,8 @@ DbResult TradeProposalFreeId(int32_t& id)
 
 DbResult TradeOfferRead(int32_t number, TradeOffer& offer)
 {
-    const int32_t proposal = offer.proposal;
+    // The proposal an offer answers is not read back: a record read from the table stands on its own.
     offer = TradeOffer{};
-    offer.proposal = proposal;
     TradeSide& o = offer.offered;
     TradeSide& w = offer.wanted;
     int32_t readNumber = kNoTradeNumber;

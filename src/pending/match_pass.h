@@ -1,0 +1,61 @@
+// Stand-ins for what the passer's play asks of parts of the match flow that are not built yet: the read order of
+// the current pass play's receivers and the pre-play mode. Each is weak, so that the owner's definition replaces it.
+#pragma once
+
+#include "core/math/angle.h"
+#include "core/math/vector.h"
+
+#include <cstdint>
+
+namespace match {
+
+struct FieldPlayer;
+struct UserControlInput;
+
+/// The receiver slot (0..4) read at a read position of the current pass play, 5 for the check-down; until the
+/// flow keeps a read order the slots are read in their own order and there is no check-down.
+[[nodiscard]] int32_t ReceiverReadOrder(int32_t position);
+/// The pre-play mode code (2 is the hurried mode the scramble decision tests); until the pre-play keeps one, 0.
+[[nodiscard]] int32_t PrePlayMode();
+/// Writes the play-info word that the pass release resets; the flow does not say yet which word that is, so
+/// nothing is written.
+void PlayInfoResetWord(uint16_t value);
+/// The rules' check of a thrown-away pass (intentional grounding); the rules do not judge one yet.
+void PassGroundingCheck(const FieldPlayer& passer);
+/// The rules' late-hit test of a player who hit the passer after the release; the rules keep no late-hit foul yet.
+void LateHitCheck(FieldPlayer& hitter);
+/// Records the play's downfield pass target; the world keeps none yet.
+void SetDownfieldPassTarget(const FieldPlayer& receiver);
+/// Whether the ball holder on his pass play has left the pocket on the run or is about to cross the line; the camera
+/// utilities that answer it are not built, so never.
+[[nodiscard]] bool PasserNearLine();
+/// The force of the hit the player is taking in his current physical interaction; the interaction engine does not
+/// report one yet, so 0.
+[[nodiscard]] float InteractionForce(const FieldPlayer& player);
+/// Records the pending animation as the player's carry animation; the carry animation is not kept yet.
+void NoteCarryAnimation(FieldPlayer& player);
+/// Turns the game interface's pass mode on for the user's passer; the game interface is not built yet.
+void GameIntfSetPassMode();
+/// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
+/// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
+/// player walks onto the spot.
+/// A receiver's reaction to a ball in the air (his route's ball check); true when it rewrote his script. The route
+/// steps' ball reaction is not built, so he goes on improvising.
+bool RouteReactToBall(FieldPlayer& player);
+/// The game camera's heading, against which a person's stick points, and its mode; the game camera is not driven
+/// in the match yet, so the stick reads as seen from behind the offense and no mode is set.
+[[nodiscard]] core::Angle GameCameraHeading();
+void SetGameCameraMode(int32_t mode);
+/// The vision cone's part of the passing input: the look steered by a person's stick, whether the cone clears a
+/// receiver for a throw, selecting him with a first press, noting a throw, the run state when the passer runs and
+/// the reset of its input flags. The cone's input handling is not built, so the look does not move, every receiver
+/// is cleared, and the rest does nothing.
+void SteerLookByStick(const UserControlInput& input, bool userSteered);
+[[nodiscard]] bool VisionConeClears(const FieldPlayer& receiver);
+void VisionConeSelect(const FieldPlayer& receiver);
+void VisionConeNoteThrow(const FieldPlayer& receiver);
+void VisionConeRunState();
+void VisionConeInputReset();
+bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode);
+
+}  // namespace match

@@ -1,0 +1,154 @@
+// The catch search against the ball's real flight: a standing catch is found wherever the ball reaches the hands
+// within the move's reach and height window and nowhere beyond them; a choice is committed only when it is good
+// enough; the timing solution leaves a ball that arrives at hand height untouched and stretches one that comes late.
+#include "match/engine/catch_search.h"
+
+#include "core/math/angle.h"
+#include "match/engine/catch_state.h"
+#include "match/engine/catch_timing.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+
+#include "engine_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+namespace match {
+namespace {
+
+constexpr float kGravity = 0.0029814816f;
+constexpr core::Angle kFacingPasser = core::kQuarterTurn * 3;
+constexpr float kHandHeight = 1.3f;
+constexpr float kCatchFrames = 10.0f;
+constexpr float kBallSpeed = 0.6f;
+
+/// A two-sided standing catch: hands half a yard in front at 1.3 yards, the move starting two yards back.
+CatchMoveRecord StandingCatch()
+{
+    CatchMoveRecord move{};
+    move.type = 4;
+    move.side = 2;
+    move.heightClass = 1;
+    move.catchOffset = {0.5f, 0.0f, kHandHeight};
+    move.startOffset = {-2.0f, 0.0f};
+    move.jumpHeight = 1.0f;
+    move.catchTime = kCatchFrames;
+    move.tolerance = core::kQuarterTurn;
+    move.descentAngle = 0;
+    move.descentWindow = core::kQuarterTurn;
+    return move;
+}
+
+class CatchSearch : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        (void)core::AngleMathInit();
+        ASSERT_TRUE(BallArrayRegister(1));
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0.0f, 5.0f);
+        moves_ = {StandingCatch()};
+        entries_ = {{{0, 0}, &moves_[0]}};
+        SetCatchBankSource(kCatchBank, entries_);
+        RegisterCatchState();
+        receiver_ = PlayerRecordAt(0, 3);
+        receiver_->position = {0.0f, 20.0f, 0.0f};
+        receiver_->heading = kFacingPasser;
+        receiver_->movementDirection = kFacingPasser;
+        receiver_->speed = 0.0f;
+        receiver_->scale = 1.0f;
+        receiver_->script = {};
+    }
+    void TearDown() override
+    {
+        FreeCatchState();
+        SetCatchBankSource(kCatchBank, {});
+        ForgetPlayers();
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+    /// A pass up the field that, after the move's catch time, stands `across` yards to the side of the hands and
+    /// `above` yards over them.
+    BallRecord& Throw(float across, float above)
+    {
+        BallRecord& ball = *CurrentBall();
+        const float ticks = kCatchFrames * kCatchFramesToTicks;
+        const float vz = 0.05f;
+        ball.velocity = {0.0f, kBallSpeed, vz};
+        ball.accel = {0.0f, 0.0f, -kGravity};
+        const float handsY = 20.0f - 0.5f;
+        ball.position = {across, handsY - kBallSpeed * ticks,
+                         kHandHeight + above - vz * ticks + 0.5f * kGravity * ticks * ticks};
+        ball.aimPoint = {across, handsY, kHandHeight};
+        ball.flags |= kBallInFlight;
+        return ball;
+    }
+
+    std::vector<CatchMoveRecord> moves_;
+    std::vector<CatchBankEntry> entries_;
+    FieldPlayer* receiver_ = nullptr;
+};
+
+TEST_F(CatchSearch, ASweepOfThrowsFindsTheCatchOverTheReachAndNoneBeyondIt)
+{
+    // Reach of a two-sided pass move: a quarter of its start length plus 1.3 = 1.8 yards across; height window:
+    // from half the 0.35 tolerance below the hands to 0.35 above them.
+    for (float across = -3.0f; across <= 3.0f; across += 0.25f) {
+        for (float above = -0.5f; above <= 0.6f; above += 0.05f) {
+            const bool reachable = std::fabs(across) <= 1.79f && above > -0.17f && above < 0.34f;
+            const bool beyond = std::fabs(across) > 1.81f || above < -0.18f || above > 0.36f;
+            const CatchMoveRef found =
+                FindCatchMove(*receiver_, Throw(across, above), 0, 3, 17.0f, nullptr, CatchHeight::Any, nullptr);
+            if (reachable) {
+                EXPECT_NE(found, kNoCatchMove) << across << " across, " << above << " above";
+            }
+            if (beyond) {
+                EXPECT_EQ(found, kNoCatchMove) << across << " across, " << above << " above";
+            }
+        }
+    }
+}
+
+TEST_F(CatchSearch, ABallThatCannotArriveInTheTimeLimitOrIsStillCarriedIsNotSearched)
+{
+    EXPECT_EQ(FindCatchMove(*receiver_, Throw(0, 0.1f), 0, 3, 4.0f, nullptr, CatchHeight::Any, nullptr), kNoCatchMove)
+        << "eight ticks are fewer than the move's nine";
+    BallRecord& carried = Throw(0, 0.1f);
+    carried.accel.z = 0.0f;
+    EXPECT_EQ(FindCatchMove(*receiver_, carried, 0, 3, 17.0f, nullptr, CatchHeight::Any, nullptr), kNoCatchMove);
+}
+
+TEST_F(CatchSearch, AStandingChoiceIsCommittedOnlyAboveItsThreshold)
+{
+    // Dead on: base 0.35 - 0.1 + 0.05 (two-sided) + 0.25 = 0.55, far below the 1.0 that a standing catch needs.
+    CatchChoice choice{kNoCatchMove, -100.0f, 0};
+    EXPECT_EQ(FindCatchMove(*receiver_, Throw(0, 0.1f), 0, 3, 17.0f, &choice, CatchHeight::Any, nullptr), kNoCatchMove);
+    EXPECT_EQ(choice.ref, 0) << "the choice is kept for the frames to come";
+    EXPECT_NEAR(choice.score, 0.55f, 1e-4f);
+    choice.score = 1.01f;
+    EXPECT_EQ(FindCatchMove(*receiver_, Throw(0, 0.1f), 0, 3, 17.0f, &choice, CatchHeight::Any, nullptr), 0)
+        << "a held choice above 1.0 is taken";
+}
+
+TEST_F(CatchSearch, TheTimingLeavesABallAtHandHeightAloneAndSlowsTheMoveForALateOne)
+{
+    float scale = 0;
+    int32_t spare = -1;
+    float reach = 0;
+    (void)CatchTimingSolution(*receiver_, 0, Throw(0, 0.02f), scale, spare, reach);
+    EXPECT_FLOAT_EQ(scale, 1.0f);
+    EXPECT_EQ(spare, 0);
+    // A ball 0.3 above the hands at the move's catch moment comes down to them later: the move is slowed, but never
+    // beyond 1.4 times its length.
+    (void)CatchTimingSolution(*receiver_, 0, Throw(0, 0.3f), scale, spare, reach);
+    EXPECT_GT(scale, 1.0f);
+    EXPECT_LE(scale, 1.4f);
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,228 @@
+// Coverage on the field: a man defender who is steered by his own requests stays over the top of a receiver who
+// runs deep and goes with his break; five man defenders are given five different receivers at the snap, also on a
+// mirrored play; a hook defender slides his aim with the passer, by half for a middle hook and by three quarters on the
+// passer's side.
+#include "match/assign/assign_script.h"
+#include "match/assign/man_coverage.h"
+#include "match/assign/zone_coverage.h"
+#include "match/engine/coverage_assignment.h"
+#include "match/engine/coverage_matchups.h"
+#include "match/engine/pass_zones.h"
+#include "match/flow/play_info.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/play_selection.h"
+#include "match/people/players_block.h"
+#include "match/steps/man_coverage.h"
+#include "match/world/ball/ball.h"
+
+#include "core/math/angle.h"
+
+#include "engine_fixture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace match {
+namespace {
+
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+
+constexpr float kSpotY = 0.0f;
+constexpr float kReferenceTopSpeed = 0.17723578f;
+constexpr uint8_t kCornerback = 16;
+constexpr uint32_t kInPocket = 0x400000;
+
+class Coverage : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        (void)core::AngleMathInit();
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        ASSERT_NE(PlayInfoInit(), nullptr);
+        ASSERT_TRUE(RegisterPassZoneState());
+        ASSERT_TRUE(RegisterCoverageMatchups());
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0.0f, kSpotY);
+        StartLivePlay();
+        for (uint8_t side = 0; side < 2; ++side) {
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                FieldPlayer& player = *PlayerRecordAt(side, index);
+                player.script = {};
+                player.position = {-25.0f + 4.0f * index, side == 0 ? -8.0f : 15.0f, 0.0f};
+                player.ratings.fill(200);
+                player.baseRatings.fill(200);
+                player.heading = side == 0 ? core::kQuarterTurn : core::kQuarterTurn * 3;
+            }
+        }
+        passer_ = PlayerRecordAt(0, 0);
+        passer_->playingPosition = 0;
+        passer_->position = {10.0f, kSpotY - 5.0f, 0.0f};
+        passer_->flags |= kInPocket;
+        BallGiveTo(*CurrentBall(), *passer_);
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        ForgetPlayers();
+        PlayInfoRelease();
+        AssignTablesDestroy();
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+    /// The receivers of the five slots, spread across the field.
+    void ListReceivers(const std::array<float, 5>& xs)
+    {
+        PassTargetInfo& info = *GetPassTargetInfo();
+        info.count = 5;
+        for (uint8_t slot = 0; slot < 5; ++slot) {
+            FieldPlayer& receiver = *PlayerRecordAt(0, static_cast<uint8_t>(slot + 1));
+            receiver.position = {xs[slot], kSpotY - 1.0f, 0.0f};
+            receiver.playingPosition = 3;
+            receiver.script[0].bytes = {19, 160, 64, 0};
+            info.receivers[slot] = static_cast<uint8_t>(slot + 1);
+        }
+    }
+    /// Moves a player as the motion code would on his request, for one update of two ticks.
+    static void Step(FieldPlayer& player)
+    {
+        const float top =
+            kReferenceTopSpeed * (0.3f + 0.7f * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f);
+        const float speed = std::clamp(player.request.speed, 0.0f, 1.0f) * top;
+        const core::SinCos unit = core::AngleSinCos(player.request.direction & core::kAngleMask);
+        player.previousPosition = player.position;
+        player.position.x += unit.cos * speed * 2.0f;
+        player.position.y += unit.sin * speed * 2.0f;
+        player.speed = speed;
+        player.movementDirection = player.request.direction & core::kAngleMask;
+        player.heading = player.request.facing & core::kAngleMask;
+    }
+
+    FieldPlayer* passer_ = nullptr;
+};
+
+TEST_F(Coverage, AManDefenderStaysWithAReceiverRunningAGoRoute)
+{
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    defender.playingPosition = kCornerback;
+    defender.position = {receiver.position.x + 1.0f, kSpotY + 7.0f, 0.0f};
+    defender.script[0].bytes = {22, 3, 0, 0};
+    defender.work.manCover = {};
+    defender.work.manCover.receiver = receiver.Handle();
+    defender.work.manCover.technique = kManTechniqueNone;
+    defender.work.manCover.blockerReadDone = 1;
+    defender.work.manCover.decisionCounter = 2;
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    float worst = 0.0f;
+    for (int update = 0; update < 120; ++update) {
+        // The receiver runs straight up the field at 0.8 of his top speed, then breaks to the sideline.
+        receiver.request.direction = update < 80 ? core::kQuarterTurn : 0;
+        receiver.request.facing = receiver.request.direction;
+        receiver.request.speed = 0.8f;
+        Step(receiver);
+        ASSERT_EQ(ManCoverUpdate(entity), 0) << "update " << update;
+        ASSERT_EQ(defender.script[0].Opcode(), 22) << "he keeps his man through update " << update;
+        Step(defender);
+        const float apart =
+            std::hypot(receiver.position.x - defender.position.x, receiver.position.y - defender.position.y);
+        if (update >= 20)
+            worst = std::max(worst, apart);  // from his starting cushion of 7.5 yards he closes in first
+        EXPECT_GT(defender.position.y, receiver.position.y - 1.0f) << "never beaten deep, update " << update;
+    }
+    // He keeps his cushion of some five yards over the top, and follows the break to the sideline.
+    EXPECT_LT(worst, 7.0f);
+    EXPECT_LT(std::fabs(receiver.position.x - defender.position.x), 2.0f) << "he went with the break";
+    EXPECT_GT(receiver.position.x, 16.0f) << "the route really broke outside";
+}
+
+TEST_F(Coverage, FiveManDefendersTakeFiveDifferentReceiversAlsoOnAMirroredPlay)
+{
+    ListReceivers({-22.0f, -12.0f, -4.0f, 8.0f, 20.0f});
+    for (const uint8_t mirror : {uint8_t{0}, uint8_t{1}}) {
+        SideSelectionOf(1)->mirror = mirror;
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            FieldPlayer& defender = *PlayerRecordAt(1, index);
+            defender.script = {};
+            defender.playingPosition = index < 5 ? kCornerback : 12;
+            if (index < 5)
+                defender.script[0].bytes = {22, static_cast<uint8_t>(index + 1), 0, 0};
+        }
+        ResetCoverageAssignments();
+        SortReceiversByX();
+        AssignCoverageAtSnap();
+        const CoverageMatchups& area = *GetCoverageMatchups();
+        std::set<uint8_t> taken;
+        for (uint8_t index = 0; index < 5; ++index) {
+            const uint8_t slot = area.assignedSlot[index];
+            EXPECT_GE(slot, 1) << "defender " << int{index} << (mirror ? " mirrored" : "");
+            EXPECT_LE(slot, 5) << "defender " << int{index} << (mirror ? " mirrored" : "");
+            taken.insert(slot);
+        }
+        EXPECT_EQ(taken.size(), 5u) << (mirror ? "mirrored" : "plain");
+    }
+}
+
+TEST_F(Coverage, AHookDefenderSlidesWithThePasser)
+{
+    FieldPlayer& hook = *PlayerRecordAt(1, 4);
+    hook.script[0].bytes = {38, 0, 0, 0};
+    struct Case {
+        float dropX;
+        float aimX;
+    };
+    // A middle hook moves half the passer's x; one on the passer's side three quarters; one on the far side a quarter.
+    constexpr std::array<Case, 3> kCases = {{{0.0f, 5.0f}, {8.0f, 15.5f}, {-8.0f, -5.5f}}};
+    for (const Case& c : kCases) {
+        hook.work.zone = {};
+        hook.work.zone.dropPoint = {c.dropX, kSpotY + 6.0f};
+        hook.work.zone.hookAimX = c.dropX;
+        HookZoneShift(hook);
+        EXPECT_NEAR(hook.work.zone.hookAimX, c.aimX, 1e-4f) << "drop at x " << c.dropX;
+    }
+}
+
+TEST_F(Coverage, ADefenderPlayingThePassRunsToItsLandingAndPursuesOnceThePassIsOver)
+{
+    FieldPlayer& defender = *PlayerRecordAt(1, 6);
+    defender.position = {-8.0f, 6.0f, 0.0f};
+    defender.script = {};
+    defender.script[0].bytes = {24, 0, 0, 0};
+    BallRecord& ball = *CurrentBall();
+    BallSetState(ball, static_cast<int32_t>(BallState::Pass), 0);
+    ball.position = {10.0f, -5.0f, 2.0f};
+    ball.velocity = {-0.25f, 0.25f, 0.08f};
+    ball.accel = {0.0f, 0.0f, -0.0029814816f};
+    ball.aimPoint = {0.0f, 15.0f, 1.3f};
+    ball.flags |= kBallInFlight;
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    ASSERT_EQ(BallReactStart(entity), 0);
+    ASSERT_EQ(BallReactUpdate(entity), 0);
+    // Without a target he goes for the ball: toward where it comes down (about -4.7, 9.7), up and to his right.
+    const core::Angle toward = defender.request.direction & core::kAngleMask;
+    EXPECT_LT(toward, core::kQuarterTurn) << "he heads toward +x and +y";
+    EXPECT_GT(defender.request.speed, 0.0f);
+
+    BallGiveTo(ball, *PlayerRecordAt(0, 3));
+    EXPECT_EQ(BallReactUpdate(entity), 1);
+    EXPECT_EQ(defender.script[0].Opcode(), 2) << "the pass is over: he pursues";
+}
+
+}  // namespace
+}  // namespace match
