@@ -220,6 +220,8 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             for (size_t line = 0; line < PlayByPlayLineCount(); ++line)
                 outcome.playByPlay.emplace_back(PlayByPlayLine(line));
         ++outcome.frames;
+        if (options.observer)
+            options.observer(outcome.frames);
     }
     outcome.finalScore = {ScrimScore(0), ScrimScore(1)};
     outcome.scoring.assign(ScoringLogEntries().begin(), ScoringLogEntries().end());
