@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
 #include <string>
 
 namespace match {
@@ -72,6 +75,30 @@ TEST_F(AnimationBanks, EveryClipThatPlaysOnceRaisesTheEndEvent)
                 EXPECT_TRUE(ends) << "clip " << row.id << " of set " << bank->setKey << " never ends its command";
             }
     }
+}
+
+TEST_F(AnimationBanks, ATackleClassOffersAPairAnimationFromEachOfEightApproachSides)
+{
+    constexpr uint16_t kTackleByDefender = 95;
+    const std::span<const PairAnimEntry> entries = PairAnimClassList(1, kTackleByDefender);
+    ASSERT_EQ(entries.size(), 8u);
+    std::array<bool, 9> sides{};
+    for (const PairAnimEntry& entry : entries) {
+        const uint8_t side = entry.categories[static_cast<size_t>(PairCategory::Approach)];
+        ASSERT_GE(side, 1);
+        ASSERT_LE(side, 8);
+        sides[side] = true;
+        anim::BlendSourceList sources;
+        anim::AnimResolveEntry(kPlayerAnimSet, entry.animationId, sources);
+        EXPECT_GT(sources.count, 0) << "the pair animation " << entry.animationId;
+        const std::span<const PairAnimRole> roles = PairAnimVariant(entry.variantId, 1);
+        ASSERT_EQ(roles.size(), 2u);
+        EXPECT_EQ(roles[0].initiator, 1);
+        EXPECT_NEAR(std::hypot(roles[1].x, roles[1].y), 0.9f, 1e-4f) << "the partner starts beside the initiator";
+    }
+    EXPECT_EQ(std::count(sides.begin() + 1, sides.end(), true), 8);
+    EXPECT_TRUE(PairAnimClassList(1, 1).empty()) << "a class the catalogue does not have";
+    EXPECT_TRUE(PairAnimVariant(0x7FFF, 1).empty());
 }
 
 TEST_F(AnimationBanks, ABankThatLacksAClipFailsTheCheckAndNamesTheClip)
