@@ -34,17 +34,6 @@ namespace match {
 // The play engine's.
 void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
-// The people's and the commands'.
-bool ChooseTurnStep(const FieldPlayer&, int32_t&, const float*, int32_t, bool)
-{
-    return false;
-}
-bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
-{
-    return false;
-}
-void StartStepAnim(FieldPlayer&, int32_t) {}
-
 int32_t InjuredAtPositionCount(const FieldPlayer&)
 {
     return {};

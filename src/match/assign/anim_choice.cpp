@@ -18,6 +18,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/variant_pickers.h"
+#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/interaction.h"
 #include "match/world/motion.h"
@@ -659,6 +660,7 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({207, 220}, TurnBlendCallback);
     set({208, 209, 218, 219}, StopBlendCallback);
     set({47, 100, 116, 153, 189, 271}, TurnAnimCallback);
+    set({140, 141, 143, 144, 145}, StepAnimHandler);
     for (const uint16_t id : {25,  30,  49,  50,  51,  53,  57,  58,  59,  66,  79,  93,  94,  95,  96,
                               106, 107, 108, 146, 147, 148, 149, 150, 151, 158, 161, 164, 168, 169, 170,
                               173, 175, 178, 181, 186, 187, 265, 267, 268, 269, 270, 272, 273, 274, 276})
