@@ -661,6 +661,12 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({208, 209, 218, 219}, StopBlendCallback);
     set({47, 100, 116, 153, 189, 271}, TurnAnimCallback);
     set({140, 141, 143, 144, 145}, StepAnimHandler);
+    set({42, 99}, GetUpVariant);
+    set({68}, StaggerVariant);
+    set({73}, ShuffleCallback);
+    set({82}, IdleReactionCallback);
+    set({38}, PlaybookSideCallback);
+    set({43, 44}, BallSideCallback);
     for (const uint16_t id : {25,  30,  49,  50,  51,  53,  57,  58,  59,  66,  79,  93,  94,  95,  96,
                               106, 107, 108, 146, 147, 148, 149, 150, 151, 158, 161, 164, 168, 169, 170,
                               173, 175, 178, 181, 186, 187, 265, 267, 268, 269, 270, 272, 273, 274, 276})
@@ -679,8 +685,11 @@ void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table)
         if (id < table.handlers.size())
             table.handlers[id] = RunCycleCallback;
     constexpr uint16_t kOfficialTurn = 35;
+    constexpr uint16_t kPlaceBall = 38;
     if (kOfficialTurn < table.handlers.size())
         table.handlers[kOfficialTurn] = TurnAnimCallback;
+    if (kPlaceBall < table.handlers.size())
+        table.handlers[kPlaceBall] = OffsetMoveCallback;
 }
 
 }  // namespace match
