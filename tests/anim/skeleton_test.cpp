@@ -41,7 +41,7 @@ protected:
 
 TEST_F(SkeletonTest, TheBonesTheMatchReliesOnSitAtTheirIndices)
 {
-    ASSERT_EQ(skeleton_->bones.size(), 32u);
+    ASSERT_EQ(skeleton_->bones.size(), 35u);
     struct Case {
         const char* name;
         int32_t index;
