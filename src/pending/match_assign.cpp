@@ -320,20 +320,6 @@ namespace pending {
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
 
-bool ChainMarkerHeld(uint16_t)
-{
-    return true;
-}
-
-void ChainMarkerToss(uint16_t) {}
-void ChainMarkerSetDown(uint16_t) {}
-void ChainMarkerPickUp(uint16_t) {}
-
-bool ChainMarkerPose(uint16_t, core::Vec2T&, int32_t&)
-{
-    return false;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -639,11 +625,6 @@ float PreviousMaxSpeed(const match::FieldEntity& person)
 }
 
 uint8_t SharpTurnPlayingClass(const match::FieldEntity&)
-{
-    return 0;
-}
-
-int32_t RunCycleFrameCount(const match::FieldEntity&)
 {
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "match/assign/stop_turn.h"
 
+#include "match/assign/run_cycle.h"
+
 #include "core/math/angle.h"
 #include "match/assign/pocket.h"
 #include "match/engine/pass_zones.h"
@@ -156,7 +158,7 @@ bool StopTurnStart(FieldEntity& person)
 
 int32_t RunCycleFrames(FieldEntity& person)
 {
-    return PendingAnim(person) == kAnimRunCycle ? pending::RunCycleFrameCount(person) : 0;
+    return PendingAnim(person) == kAnimRunCycle ? RunCycleFrameCounter(person) : 0;
 }
 
 bool StartRunTurnedAway(FieldEntity& person)
