@@ -500,16 +500,6 @@ __attribute__((weak)) uint8_t ReturnKickUpdate(AssignEntity&)
     return kStandInDone;
 }
 
-// Man coverage.
-__attribute__((weak)) uint8_t AlignStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t AlignUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
 // The pass rush.
 __attribute__((weak)) uint8_t BlitzLegStart(AssignEntity&)
 {

@@ -99,9 +99,19 @@ protected:
             info.receivers[slot] = static_cast<uint8_t>(slot + 1);
         }
     }
-    /// Moves a player as the motion code would on his request, for one update of two ticks.
+    /// Moves a player as the motion code would on his request, for one update of two ticks: modes 1 and 3 run (3
+    /// facing its own way), 7 turns on the spot, 0 stands.
     static void Step(FieldPlayer& player)
     {
+        constexpr uint8_t kTurnOnTheSpot = 7;
+        constexpr uint8_t kStand = 0;
+        if (player.request.mode == kTurnOnTheSpot || player.request.mode == kStand) {
+            player.previousPosition = player.position;
+            player.speed = 0.0f;
+            if (player.request.mode == kTurnOnTheSpot)
+                player.heading = player.request.facing & core::kAngleMask;
+            return;
+        }
         const float top =
             kReferenceTopSpeed * (0.3f + 0.7f * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f);
         const float speed = std::clamp(player.request.speed, 0.0f, 1.0f) * top;
@@ -272,6 +282,33 @@ TEST_F(Coverage, ADefenderPlayingThePassRunsToItsLandingAndPursuesOnceThePassIsO
     BallGiveTo(ball, *PlayerRecordAt(0, 3));
     EXPECT_EQ(BallReactUpdate(entity), 1);
     EXPECT_EQ(defender.script[0].Opcode(), 2) << "the pass is over: he pursues";
+}
+
+TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
+{
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.position = {12.0f, 10.0f, 0.0f};
+    defender.previousPosition = defender.position;
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    ASSERT_EQ(AlignStart(entity), 0);
+    AlignWork& work = defender.work.align;
+    work.storedSpot = {5.0f, 6.0f};
+    work.storedSpotFlag = 1;
+    work.realignCountdown = 0;
+    for (int update = 0; update < 200; ++update) {
+        ASSERT_EQ(AlignUpdate(entity), 0) << "the set never ends by itself";
+        Step(defender);
+    }
+    EXPECT_LT(std::hypot(defender.position.x - 5.0f, defender.position.y - 6.0f), 0.7f) << "he stands on his spot";
+    EXPECT_EQ(work.realignWanted, 0);
+    const core::Vec3T settled = defender.position;
+    for (int update = 0; update < 30; ++update) {
+        ASSERT_EQ(AlignUpdate(entity), 0);
+        Step(defender);
+    }
+    EXPECT_LT(std::hypot(defender.position.x - settled.x, defender.position.y - settled.y), 0.05f) << "and stays there";
 }
 
 }  // namespace

@@ -1,9 +1,19 @@
 #include "match/assign/defensive_set.h"
 
+#include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/steer_requests.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/setup/playbook_records.h"
+#include "match/world/match_services.h"
 #include "pending/match_assign.h"
+#include "pending/match_world.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace match {
 namespace {
@@ -53,6 +63,67 @@ void DefensiveSetMark(FieldPlayer& player)
 uint8_t DefensiveSetWatching(FieldPlayer& player)
 {
     return OnDefensiveSet(player) ? player.work.align.watch : 0;
+}
+
+namespace {
+
+constexpr int32_t kRealignSpread = 45;
+constexpr float kSetSpotLimitX = 25.6667f;
+constexpr float kSetSpotLimitY = 59.0f;
+constexpr float kLeadTicks = 30.0f;
+
+}  // namespace
+
+void DefensiveSetInit(FieldPlayer& player)
+{
+    AlignWork& set = player.work.align;
+    (void)FlushLookRequests(0, player);
+    const bool manTarget = set.manTarget != kNoEntity;
+    set.realignCountdown = static_cast<int8_t>(
+        manTarget && set.realignWanted != 0 ? 0 : core::RandomInRange(core::RandomStream::Game, kRealignSpread));
+    set.realignWanted = 1;
+    set.userSteerMark = 0;
+}
+
+void DefensiveSetSpot(FieldPlayer& player, Vec2& spot, int32_t& facing)
+{
+    float formation[2] = {};
+    PlayerFormationSpot(player, formation);
+    spot = {std::clamp(formation[0], -kSetSpotLimitX, kSetSpotLimitX),
+            std::clamp(formation[1], -kSetSpotLimitY, kSetSpotLimitY)};
+    if (const FieldEntity* target = EntityFromHandle(player.work.align.manTarget)) {
+        // A man defender lines up on where his receiver is going across the field.
+        spot.x = target->position.x + kLeadTicks * (target->position.x - target->previousPosition.x);
+    } else if (player.work.align.storedSpotFlag != 0) {
+        spot = {player.work.align.storedSpot[0], player.work.align.storedSpot[1]};
+    }
+    facing = core::kQuarterTurn * 3;
+    const FormationRecord* formationRecord = TeamPlaybook(player.team);
+    if (formationRecord != nullptr && player.index < kFormationPositions) {
+        const AlignmentEntry& entry = formationRecord->grid[0][player.index];
+        facing = pending::SidePlayFlipped(player.team) ? entry.mirroredFacing : entry.facing;
+    }
+}
+
+void ManTargetMotionCheck(FieldPlayer& player)
+{
+    AlignWork& set = player.work.align;
+    const FieldPlayer* target = AsPlayer(EntityFromHandle(set.manTarget));
+    if (target == nullptr)
+        return;
+    constexpr uint8_t kMotionCommand = 7;
+    constexpr float kMovingAcross = 0.0260163f;
+    float x = target->position.x;
+    if (target->script[0].Opcode() == kMotionCommand) {
+        float formation[2] = {};
+        PlayerFormationSpot(*target, formation);
+        x = formation[0];
+    } else if (std::fabs(target->position.x - target->previousPosition.x) > kMovingAcross) {
+        set.realignWanted = 1;
+        return;
+    }
+    if (std::fabs(x - player.position.x) > 0.5f && set.userSteerMark == 0)
+        set.realignWanted = 1;
 }
 
 }  // namespace match

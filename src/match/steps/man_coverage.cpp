@@ -1,8 +1,10 @@
 #include "match/steps/man_coverage.h"
 
+#include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/defensive_set.h"
 #include "match/assign/man_coverage.h"
 #include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
@@ -21,6 +23,7 @@
 #include "match/people/staff_roster.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/routes.h"
+#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 
@@ -67,6 +70,15 @@ constexpr uint8_t kReactionQuarter = 3;
 constexpr Angle Degrees(float degrees)
 {
     return static_cast<Angle>(degrees * 46603.378f);
+}
+
+/// a turned toward b by at most the step.
+Angle TurnToward(Angle from, Angle to, Angle step)
+{
+    Angle apart = (to - from) & core::kAngleMask;
+    if (apart > core::kHalfTurn)
+        apart -= core::kFullTurn;
+    return (from + std::clamp(apart, -step, step)) & core::kAngleMask;
 }
 
 Angle Masked(Angle angle)
@@ -566,6 +578,181 @@ uint8_t PressUpdate(AssignEntity& entity)
     const core::Vec2T aim{receiver->position.x + side, receiver->position.y};
     const Angle heading = core::AngleAtan2(aim.y - player->position.y, aim.x - player->position.x);
     RequestSteer(*player, kSteerMode, Masked(heading), kFacingLine, 1.0f);
+    return 0;
+}
+
+// ---- Holding the pre-snap alignment (42).
+
+namespace {
+
+constexpr uint8_t kTurnMode = 7;
+constexpr uint8_t kStandMode = 0;
+constexpr uint16_t kAnimDownStance = 86;
+constexpr uint16_t kAnimThreePoint = 21;
+constexpr uint16_t kAnimStandUp = 74;
+constexpr uint16_t kAnimCrouch = 73;
+constexpr uint16_t kAnimSet = 85;
+constexpr uint16_t kAnimEngage = 100;
+constexpr float kStillSpeed = 0.006f;
+constexpr float kLineClearance = 1.35625f;
+constexpr float kShuffleClearance = 1.15625f;
+
+void PlayAlignAnim(FieldPlayer& player, uint16_t animation)
+{
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), animation, 1.0f, &player);
+}
+
+bool InDownStanceAnim(uint16_t animation)
+{
+    return animation == kAnimDownStance || animation == kAnimThreePoint;
+}
+
+bool EngageOrSetAnim(uint16_t animation)
+{
+    return animation == kAnimStandUp || (animation >= 207 && animation <= 209) ||
+           (animation >= 218 && animation <= 220) || animation == 82 || animation == kAnimEngage;
+}
+
+/// The defender stands at his spot: face it, and settle into his stance.
+void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool manTarget)
+{
+    const Angle tolerance = manTarget ? Degrees(5) : Degrees(20);
+    if (work.shuffling != 0 || Within(player.heading, facing, tolerance)) {
+        const uint16_t current = player.CurrentAnimId();
+        if (!InDownStanceAnim(current) && !WantsStance86(player) && !WantsStance21(player) &&
+            core::AngleDistance(Masked(player.heading), Masked(player.movementDirection)) > Degrees(65) &&
+            Within(player.heading, kFacingLine, Degrees(35)) && (EngageOrSetAnim(current) || current == kAnimCrouch)) {
+            PlayAlignAnim(player, kAnimCrouch);
+            PlayAlignAnim(player, kAnimSet);
+        }
+        // The stance he sets in holds him: no move is asked of him any more.
+        RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);
+        work.realignWanted = 0;
+        return;
+    }
+    if (manTarget) {
+        RequestSteer(player, kTurnMode, facing, facing, 1.0f);
+    } else {
+        RequestSteer(player, kFreeMode, facing, facing, 0.0f);
+        player.speed = 0.0f;
+    }
+}
+
+}  // namespace
+
+uint8_t AlignStart(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 1;
+    player->flags &= ~kPlayerAnimDone;
+    AlignWork& work = player->work.align;
+    const uint32_t manTarget = work.manTarget;
+    const uint8_t realign = work.realignWanted;
+    work = AlignWork{};
+    work.manTarget = manTarget;
+    work.realignWanted = realign;
+    DefensiveSetInit(*player);
+    work.jumpFlag = 0;
+    work.jumpRollRequest = 0;
+    work.flinched = 0;
+    work.signalGiven = 0;
+    return 0;
+}
+
+void AlignToSpot(FieldPlayer& player)
+{
+    AlignWork& work = player.work.align;
+    Vec2 spot{};
+    int32_t facing = 0;
+    DefensiveSetSpot(player, spot, facing);
+    const bool manTarget = work.manTarget != kNoEntity;
+    const FieldPoint ball = ScrimBallSpot();
+    const float tolerance = manTarget && player.position.y - ball.y < 5.0f ? 0.25f : 1.0f;
+    const Vec2 d{spot.x - player.position.x, spot.y - player.position.y};
+    const float distance = std::hypot(d.x, d.y);
+    const Angle toSpot = Masked(core::AngleAtan2(d.y, d.x));
+    const float depthTolerance = InDownStanceAnim(player.CurrentAnimId()) ? 0.65f : 0.3f;
+    const bool inPlace =
+        work.shuffling == 0 &&
+        (manTarget ? distance <= tolerance
+                   : distance <= 0.65f && (spot.y - ball.y >= 2.0f || std::fabs(d.y) <= depthTolerance));
+    if (inPlace) {
+        if (player.position.y - ball.y >= kLineClearance || manTarget) {
+            SettleAtSpot(player, work, facing, manTarget);
+        } else if (!InDownStanceAnim(player.CurrentAnimId())) {
+            RequestSteer(player, kSteerMode, kDownField, facing, 0.2f);
+        }
+        return;
+    }
+    if (work.shuffling != 0)
+        return;
+    if (manTarget) {
+        float speed = 0.8f;
+        if (distance < 2.0f * tolerance)
+            speed *= distance / (2.0f * tolerance);
+        PlayerSetLookTurn(player, kFacingLine, core::kFullTurn * 3 / 4, 2, 0);
+        if (Within(toSpot, kDownField, Degrees(15)))
+            RequestSteer(player, kSteerMode, toSpot, kFacingLine, speed);
+        else
+            RequestSteer(player, kFreeMode, toSpot, toSpot, speed);
+        RequestStyle(player, 1);
+    } else if (distance > 8.0f) {
+        RequestSteer(player, kFreeMode, toSpot, toSpot, 0.8f);
+    } else {
+        const float speed = distance > 2.0f ? 0.75f : (Within(toSpot, facing, Degrees(35)) ? 0.2f : 0.4f);
+        RequestSteer(player, kSteerMode, toSpot, facing, speed);
+    }
+    player.flags &= ~kPlayerSetPose;
+}
+
+uint8_t AlignUpdate(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 0;
+    AlignWork& work = player->work.align;
+    if (UserSteered(*player)) {
+        work.shortMoveStarted = 0;
+        work.longMoveStarted = 0;
+        if (player->speed > 0.1f)
+            player->flags &= ~kPlayerSetPose;
+        work.creepRunning = 0;
+        work.userSteerMark = 1;
+        work.realignWanted = 0;
+        return 0;
+    }
+    Vec2 spot{};
+    int32_t facing = 0;
+    DefensiveSetSpot(*player, spot, facing);
+    if (std::fabs(player->position.x - spot.x) > 1.0f && (work.creepRunning == 0 || work.creepState == 0) &&
+        work.manTarget == kNoEntity && work.storedSpotFlag == 0 && work.userSteerMark == 0)
+        work.realignWanted = 1;
+    if (work.manTarget != kNoEntity)
+        ManTargetMotionCheck(*player);
+    if (work.realignWanted != 0) {
+        work.realignCountdown = static_cast<int8_t>(work.realignCountdown - 2);
+        if (work.realignCountdown <= 0) {
+            work.realignCountdown = 0;
+            AlignToSpot(*player);
+        }
+    } else if (work.shuffling == 0 && player->speed < kStillSpeed && !Within(player->heading, facing, Degrees(15)) &&
+               work.manTarget == kNoEntity) {
+        RequestSteer(*player, kTurnMode, facing, facing, 2.0f);
+    } else if (player->speed < kStillSpeed && player->request.mode != kStandMode) {
+        RequestSteer(*player, kStandMode, player->movementDirection, player->heading, 0.0f);
+    }
+    if (work.shuffling != 0) {
+        work.realignWanted = 0;
+        player->position.y = std::max(player->position.y, ScrimBallSpot().y + kShuffleClearance);
+        player->heading = TurnToward(player->heading, facing, Degrees(2));
+        if (Within(player->heading, facing, Degrees(2))) {
+            player->heading = facing;
+            work.shuffling = 0;
+        }
+    }
+    if (work.creepRunning == 0)
+        work.creepState = 1;
     return 0;
 }
 
