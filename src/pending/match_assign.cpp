@@ -187,8 +187,6 @@ uint32_t PlayPenaltyRecordEntity()
     return 0;
 }
 
-void EngagementStartFrom(match::FieldPlayer&, match::FieldPlayer&, int32_t) {}
-
 }  // namespace pending
 
 namespace pending {
@@ -202,9 +200,6 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-void ReleaseEngagement(match::FieldPlayer&) {}
-void ClearPlayerPendingHit(match::FieldPlayer&) {}
 
 void TryFumbleOnHit(match::FieldPlayer&, float, float, int32_t) {}
 void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
@@ -235,21 +230,7 @@ bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
 
 }  // namespace pending
 
-#include "match/world/big_hit.h"
-
 namespace pending {
-namespace {
-
-std::array<match::PendingHit, 2 * match::kPlayersPerSide> pendingHits;
-
-}  // namespace
-
-match::PendingHit& PlayerPendingHit(const match::FieldPlayer& player)
-{
-    const size_t at =
-        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
-    return pendingHits[at];
-}
 
 bool BallPopActive(int32_t&)
 {
@@ -260,13 +241,7 @@ void DropBallOnTackle(match::FieldPlayer&) {}
 void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
 void RecordCatchOnTackle(match::FieldPlayer&) {}
 void RecordTackleSpot(match::FieldPlayer&) {}
-void AddHitWear(match::FieldPlayer&, int32_t, float) {}
 void LaunchHelmet(match::FieldPlayer&) {}
-
-bool TryPostWhistleBlockFinish(match::FieldPlayer&)
-{
-    return false;
-}
 
 bool UserBallAction(match::FieldPlayer&)
 {

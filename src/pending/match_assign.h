@@ -135,8 +135,6 @@ namespace pending {
 /// penalty record names; neither is declared yet: nothing is read, and no penalty names anybody.
 void ReadUserControlInput(match::FieldPlayer& player);
 [[nodiscard]] uint32_t PlayPenaltyRecordEntity();
-/// The engine's start of an engagement of two players in a mode, from one side; not declared yet, so none starts.
-void EngagementStartFrom(match::FieldPlayer& player, match::FieldPlayer& partner, int32_t mode);
 
 }  // namespace pending
 
@@ -150,12 +148,8 @@ namespace pending {
 
 namespace pending {
 
-/// The parts of the knock-downs and dives that their owners have not declared: the release of a player's block
-/// engagement, the player's pending hit record (the records hold none yet), the flow's fumble test of a hit, and the
-/// sound events that carry a person. Until they exist: no engagement to release, no pending hit, no fumble, no
-/// sound.
-void ReleaseEngagement(match::FieldPlayer& player);
-void ClearPlayerPendingHit(match::FieldPlayer& player);
+/// The parts of the knock-downs and dives that their owners have not declared: the flow's fumble test of a hit, and
+/// the sound events that carry a person. Until they exist: no fumble, no sound.
 void TryFumbleOnHit(match::FieldPlayer& player, float force, float factor, int32_t kind);
 void SoundPostEventAt(int32_t event, const match::FieldEntity& person);
 
@@ -168,26 +162,18 @@ namespace pending {
 
 }  // namespace pending
 
-namespace match {
-struct PendingHit;
-}
-
 namespace pending {
 
-/// The tackle's neighbours that no header declares yet: the player's pending hit record (kept here, one a player,
-/// until the players' records hold it), the play's ball-pop record (none is active), the drop and the pop of a
-/// tackled carrier's ball, the catch and the tackle spot that the rules note, the hit wear and the loose helmet of
-/// the engine, the post-whistle block finish and the user's action on the ball. Until they exist: no pop, no drop,
-/// nothing noted, no wear, no helmet, no finish, no action.
-[[nodiscard]] match::PendingHit& PlayerPendingHit(const match::FieldPlayer& player);
+/// The tackle's neighbours that no header declares yet: the play's ball-pop record (none is active), the drop and the
+/// pop of a tackled carrier's ball, the catch and the tackle spot that the rules note, the loose helmet of the engine,
+/// and the user's action on the ball. Until they exist: no pop, no drop, nothing noted,
+/// no wear, no helmet, no finish, no action.
 [[nodiscard]] bool BallPopActive(int32_t& kind);
 void DropBallOnTackle(match::FieldPlayer& player);
 void PopBallLoose(match::FieldPlayer& player, int32_t angle, float scale);
 void RecordCatchOnTackle(match::FieldPlayer& player);
 void RecordTackleSpot(match::FieldPlayer& player);
-void AddHitWear(match::FieldPlayer& player, int32_t code, float force);
 void LaunchHelmet(match::FieldPlayer& player);
-[[nodiscard]] bool TryPostWhistleBlockFinish(match::FieldPlayer& player);
 [[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
 
 }  // namespace pending

@@ -24,10 +24,3 @@ float SkillProgressThreshold(int32_t)
 }
 
 }  // namespace pending
-
-namespace match {
-
-// The engine's exchange of two players' formation places and assignments.
-void SwapFormationPlaces(FieldPlayer&, FieldPlayer&) {}
-
-}  // namespace match

@@ -31,12 +31,6 @@
 
 namespace match {
 
-bool InteractionPreview(InteractionRequest&, InteractionAction&, InteractionAction&)
-{
-    return false;
-}
-void InteractionSetPendingAction(FieldPlayer&, const InteractionAction&, bool) {}
-
 // The play engine's.
 
 // The people's and the commands'.
@@ -49,17 +43,6 @@ bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
     return false;
 }
 void StartStepAnim(FieldPlayer&, int32_t) {}
-
-// Waiting for their owners, found as the match linked.
-float InjuryPlayerFactor(const FieldPlayer&)
-{
-    return {};
-}
-
-uint8_t PassInputCheck(AssignEntity&)
-{
-    return {};
-}
 
 int32_t InjuredAtPositionCount(const FieldPlayer&)
 {

@@ -2,11 +2,15 @@
 // the current pass play's receivers and the pre-play mode. Each is weak, so that the owner's definition replaces it.
 #pragma once
 
+#include "core/math/angle.h"
+#include "core/math/vector.h"
+
 #include <cstdint>
 
 namespace match {
 
 struct FieldPlayer;
+struct UserControlInput;
 
 /// The receiver slot (0..4) read at a read position of the current pass play, 5 for the check-down; until the
 /// flow keeps a read order the slots are read in their own order and there is no check-down.
@@ -32,5 +36,26 @@ void SetDownfieldPassTarget(const FieldPlayer& receiver);
 void NoteCarryAnimation(FieldPlayer& player);
 /// Turns the game interface's pass mode on for the user's passer; the game interface is not built yet.
 void GameIntfSetPassMode();
+/// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
+/// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
+/// player walks onto the spot.
+/// A receiver's reaction to a ball in the air (his route's ball check); true when it rewrote his script. The route
+/// steps' ball reaction is not built, so he goes on improvising.
+bool RouteReactToBall(FieldPlayer& player);
+/// The game camera's heading, against which a person's stick points, and its mode; the game camera is not driven
+/// in the match yet, so the stick reads as seen from behind the offense and no mode is set.
+[[nodiscard]] core::Angle GameCameraHeading();
+void SetGameCameraMode(int32_t mode);
+/// The vision cone's part of the passing input: the look steered by a person's stick, whether the cone clears a
+/// receiver for a throw, selecting him with a first press, noting a throw, the run state when the passer runs and
+/// the reset of its input flags. The cone's input handling is not built, so the look does not move, every receiver
+/// is cleared, and the rest does nothing.
+void SteerLookByStick(const UserControlInput& input, bool userSteered);
+[[nodiscard]] bool VisionConeClears(const FieldPlayer& receiver);
+void VisionConeSelect(const FieldPlayer& receiver);
+void VisionConeNoteThrow(const FieldPlayer& receiver);
+void VisionConeRunState();
+void VisionConeInputReset();
+bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode);
 
 }  // namespace match

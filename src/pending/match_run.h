@@ -35,3 +35,13 @@ namespace pending {
 void NoteUserInput(match::FieldPlayer& player, const match::UserControlInput& input);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The per-play presentation flags of the match's sound, on which the commentary cues of a run mark what they have
+/// said; the match's sound, which clears the word at each play's start, is not built, so the word lives here and
+/// is never cleared: each cue is heard once a program run.
+[[nodiscard]] uint32_t PresentationFlagsGet();
+void PresentationFlagsSet(uint32_t flags);
+
+}  // namespace pending

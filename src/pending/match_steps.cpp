@@ -19,7 +19,6 @@
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "match/steps/catch_steps.h"
-#include "match/steps/kick_fielding.h"
 #include "match/steps/kicking_steps.h"
 #include "match/steps/man_coverage.h"
 #include "match/steps/pass_action.h"
@@ -436,6 +435,7 @@ constexpr uint8_t kStandInIgnored = 0;
 // updates, gives way when interrupted, never holds a check and ignores events, so that the player goes on to his
 // next command.
 
+<<<<<<< HEAD
 // Fielding a kick and the long snapper.
 __attribute__((weak)) uint8_t FieldKickStart(AssignEntity&)
 {
@@ -496,6 +496,14 @@ __attribute__((weak)) uint8_t ReturnKickStart(AssignEntity&)
     return kStandInDone;
 }
 __attribute__((weak)) uint8_t ReturnKickUpdate(AssignEntity&)
+=======
+// Man coverage.
+__attribute__((weak)) uint8_t AlignStart(AssignEntity&)
+{
+    return kStandInDone;
+}
+__attribute__((weak)) uint8_t AlignUpdate(AssignEntity&)
+>>>>>>> 71491031
 {
     return kStandInDone;
 }

@@ -221,11 +221,6 @@ float DiveFactor(const match::FieldPlayer&)
     return 0;
 }
 
-bool EngagementWeaker(const match::FieldPlayer&)
-{
-    return false;
-}
-
 float StanceHeight(const match::FieldPlayer&)
 {
     return 1;
@@ -295,15 +290,6 @@ struct StandInSituation {
 };
 StandInSituation situation;
 }  // namespace
-
-GameWeather* GameWeatherRecord()
-{
-    return nullptr;
-}
-void WindVector(core::Vec3T& vector)
-{
-    vector = {};
-}
 
 // Walking a player to his side's spot of the ceremonies: the spot tables are not written yet, so he stays where he is.
 // Weak, so that the world's definition takes over as it lands.

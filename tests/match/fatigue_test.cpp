@@ -2,6 +2,8 @@
 // with the fatigue option on, and that a long match leaves a floor of fatigue that no recovery takes away.
 #include "match/engine/fatigue.h"
 
+#include "match/engine/engine_services.h"
+
 #include "match/flow/game_clock.h"
 #include "match/people/field_player.h"
 
@@ -61,6 +63,25 @@ TEST_F(Fatigue, AnEventAddsItsAmountScaledByQuarterLengthAndPosition)
         player_.playingPosition = c.position;
         AddPlayerFatigue(player_, FatigueEvent::Tackle);
         EXPECT_NEAR(Record().fatigue, c.expected, 1e-6f) << c.quarterSeconds << " " << +c.position;
+    }
+}
+
+TEST_F(Fatigue, AHitTiresByItsImpactLevelAndLevelsPastTheTableCountAsTheLast)
+{
+    struct Case {
+        int8_t level;
+        int32_t impact;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, 8, 0.2f}, {3, 7, 0.05f}, {6, 8, 0.15f}, {9, 8, 0.15f}, {-1, 8, 0.0f}, {3, 5, 0.0f},
+    };
+    ASSERT_NE(ClockInit(900, kModuleClockTick), nullptr);
+    for (const Case& c : cases) {
+        Record().fatigue = 0.0f;
+        player_.pendingHit.level = c.level;
+        AddHitFatigue(player_, c.impact);
+        EXPECT_NEAR(Record().fatigue, c.expected * kOpponentScale, 1e-6f) << +c.level << " " << c.impact;
     }
 }
 

@@ -148,5 +148,62 @@ TEST_F(PassBlock, AHoldOf0x25EndsTheBlockAfterThirtyFiveUpdatesAndNeverShowsZero
     StopLivePlay();
 }
 
+TEST_F(PassBlock, ABlockerStaysBetweenTheRusherAndThePasser)
+{
+    ASSERT_TRUE(BallArrayRegister(1));
+    ScrimSetOffenseSide(0);
+    ScrimSetBallSpot(0.0f, 0.0f);
+    BallGiveTo(*CurrentBall(), *passer_);
+    FieldPlayer& blocker = *PlayerRecordAt(0, 1);
+    FieldPlayer& rusher = *PlayerRecordAt(1, 4);
+    blocker.playingPosition = static_cast<uint8_t>(PositionCode::LT);
+    blocker.ratings.fill(200);
+    constexpr float kRusherSpeed = 0.1f;  // yards a tick
+    constexpr float kTicks = 2.0f;        // an update
+    // Rushers from the outside, straight on and across the blocker's face.
+    const core::Vec2T starts[] = {{8.0f, 1.0f}, {2.0f, 1.0f}, {-3.0f, 1.0f}};
+    for (const core::Vec2T start : starts) {
+        blocker.position = {2.0f, -3.0f, 0};
+        blocker.heading = core::kQuarterTurn;
+        rusher.position = {start.x, start.y, 0};
+        PassBlockWork work{};
+        for (int update = 0; update < 60; ++update) {
+            const float rx = passer_->position.x - rusher.position.x;
+            const float ry = passer_->position.y - rusher.position.y;
+            const float toPasser = std::hypot(rx, ry);
+            const float toBlocker =
+                std::hypot(blocker.position.x - rusher.position.x, blocker.position.y - rusher.position.y);
+            if (toBlocker < 1.0f)
+                break;
+            // Between: beside the line from the rusher to the passer by less than a yard, and short of the passer.
+            const float along =
+                ((blocker.position.x - rusher.position.x) * rx + (blocker.position.y - rusher.position.y) * ry) /
+                toPasser;
+            const float off = std::fabs((blocker.position.x - rusher.position.x) * ry -
+                                        (blocker.position.y - rusher.position.y) * rx) /
+                              toPasser;
+            if (update >= 12) {  // time to get across from where he set up
+                EXPECT_GT(along, 0.0f) << start.x << " update " << update;
+                EXPECT_LT(along, toPasser) << start.x << " update " << update;
+                EXPECT_LT(off, 1.0f) << start.x << " update " << update;
+            }
+            rusher.movementDirection = core::AngleAtan2(ry, rx) & core::kAngleMask;
+            rusher.heading = rusher.movementDirection;
+            rusher.speed = kRusherSpeed;
+            rusher.motion.velocity = {rx / toPasser * kRusherSpeed, ry / toPasser * kRusherSpeed, 0};
+            rusher.position.x += rusher.motion.velocity.x * kTicks;
+            rusher.position.y += rusher.motion.velocity.y * kTicks;
+            PassBlockProtectSteer(work, &rusher, blocker, {0.0f, 0.0f});
+            const float step = work.speed * 0.17723578f * kTicks;
+            const float radians = static_cast<float>(work.moveHeading & core::kAngleMask) * core::kRadiansPerAngle;
+            blocker.speed = work.speed * 0.17723578f;
+            blocker.movementDirection = static_cast<core::Angle>(work.moveHeading) & core::kAngleMask;
+            blocker.position.x += step * std::cos(radians);
+            blocker.position.y += step * std::sin(radians);
+            blocker.heading = static_cast<core::Angle>(work.facingHeading) & core::kAngleMask;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace match

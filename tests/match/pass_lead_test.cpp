@@ -72,6 +72,24 @@ TEST_F(PassLeadTest, NoStickLeavesTheLeadAsItWas)
     EXPECT_EQ(point.x, 5.0f);
 }
 
+TEST_F(PassLeadTest, WithTheStickCentredThePadsDirectionsLead)
+{
+    struct Case {
+        uint8_t bits;  ///< byte 96: up, down, left, right
+        float degrees;
+    };
+    const Case cases[] = {{1, 90.0f}, {2, 270.0f}, {4, 180.0f}, {8, 0.0f}};
+    for (const Case& c : cases) {
+        ResetPassLead();
+        SetLeadReceiver(receiver_);
+        std::array<uint8_t, 108> input{};
+        input[96] = c.bits;
+        ReadLeadStick(input.data());
+        EXPECT_FLOAT_EQ(GetPassLead()->leadAmount, 1.0f) << int{c.bits};
+        EXPECT_NEAR(static_cast<float>(GetPassLead()->leadAngle) / 46603.38f, c.degrees, 0.01f) << int{c.bits};
+    }
+}
+
 TEST_F(PassLeadTest, TheSidewaysLeadGrowsWithTheThrowUpToSixtyYards)
 {
     struct Case {

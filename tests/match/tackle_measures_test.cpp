@@ -77,5 +77,20 @@ TEST(TackleMeasures, AMoverInTheAirFallsByGravityEachSubStep)
     (void)core::AngleMathShutdown();
 }
 
+TEST(TackleMeasures, AMoverOnTheGroundLosesItsSpeedFloorEachSubStep)
+{
+    (void)core::AngleMathInit();
+    Mover mover;
+    MoverClear(mover);
+    MoverInit(mover);
+    mover.speed = 0.1f;
+    mover.maxSpeed = 1.0f;
+    MoverStep(mover);
+    EXPECT_NEAR(mover.speed, 0.08f, 1e-6f);
+    EXPECT_NEAR(mover.position.x, 0.09f + 0.08f, 1e-6f);
+    EXPECT_NEAR(mover.position.y, 0.0f, 1e-6f);
+    (void)core::AngleMathShutdown();
+}
+
 }  // namespace
 }  // namespace match

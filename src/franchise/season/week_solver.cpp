@@ -94,6 +94,19 @@ void WeekSolver::Place(SolverGame& game, int32_t week)
     Mark(game, week, &game);
 }
 
+void WeekSolver::PlaceAt(SolverGame& game, int32_t week, size_t index)
+{
+    std::vector<SolverGame*>& games = weeks_[week].games;
+    games.insert(games.begin() + static_cast<ptrdiff_t>(std::min(index, games.size())), &game);
+    Mark(game, week, &game);
+}
+
+size_t WeekSolver::IndexIn(const SolverGame& game, int32_t week) const
+{
+    const std::vector<SolverGame*>& games = weeks_[week].games;
+    return static_cast<size_t>(std::ranges::find(games, &game) - games.begin());
+}
+
 void WeekSolver::Remove(SolverGame& game, int32_t week)
 {
     std::erase(weeks_[week].games, &game);

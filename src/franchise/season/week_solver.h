@@ -66,6 +66,10 @@ public:
 
     /// Appends a game to a week. The game's own week field is left alone.
     void Place(SolverGame& game, int32_t week);
+    /// Puts a game into a week at that place of its list, the later games moving one place on.
+    void PlaceAt(SolverGame& game, int32_t week, size_t index);
+    /// Where a placed game stands in its week's list; the list's size when it is not there.
+    [[nodiscard]] size_t IndexIn(const SolverGame& game, int32_t week) const;
     /// Takes a placed game out of its week and closes the gap.
     void Remove(SolverGame& game, int32_t week);
     /// Puts a game into the place of one that lies in the week.

@@ -1,6 +1,7 @@
 // Picking up a loose ball: where the ball will be, whether a scoop is allowed against a blocker or a teammate
 // already on it, the approach to the ball, and the start of the scoop itself.
 #include "match/assign/player_routines.h"
+#include "match/engine/interaction_update.h"
 
 #include "core/math/angle.h"
 #include "match/assign/steer_requests.h"
@@ -176,9 +177,9 @@ uint16_t StartScoop(FieldPlayer& player, PickupPlan& plan, uint8_t link0, uint8_
             return kNoTrack;
     }
     if (OnOffense(player)) {
-        pending::ReleaseEngagement(player);
+        ReleaseContact(player);
     } else if (FieldPlayer* partner = AsPlayer(EntityFromHandle(player.engagement.opponent))) {
-        pending::ReleaseEngagement(*partner);
+        ReleaseContact(*partner);
     }
     player.links = {link0, link1, link2, 0xFF};
     // Queuing an animation cannot fail (it always answers 0); a clip missing from the banks fails their load.

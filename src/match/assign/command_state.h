@@ -728,7 +728,7 @@ struct TakeSnapWork {
     uint8_t variant;
 };
 
-/// The kicks (commands 45, 54, 55) and the kicker's set (44).
+/// The kicks (commands 45, 54, 55) and the kicker's set (44). The set keeps its pose variant and its idle gestures.
 struct KickState {
     uint8_t kind;
     uint8_t stage;  ///< 0..4
@@ -738,11 +738,15 @@ struct KickState {
     float runUpTime;
     std::array<float, 3> runUpVelocity;
     uint8_t hitReactionQueued;
+    uint8_t poseVariant;
+    uint8_t idleGestures;
 };
 
-/// Fielding a kick (command 46).
+/// Fielding a kick (command 46). The catch search keeps its choice in the first three words (a CatchChoice).
 struct ReturnKickState {
-    int32_t searchState;  ///< starts at the largest integer
+    int32_t searchState;  ///< the chosen catch move; starts at the largest integer (none)
+    float searchScore;
+    int32_t searchExtra;
     int16_t waveTimer;
     uint8_t pendingRunStyle;
     uint8_t fairCatchSignalled;
@@ -752,8 +756,6 @@ struct ReturnKickState {
     uint8_t catchAttempted;
     uint8_t steady;
     uint8_t pad[3];
-    int32_t catchChoice;
-    float catchScore;
 };
 
 /// The catch move (command 28).

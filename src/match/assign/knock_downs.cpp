@@ -11,6 +11,7 @@
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -248,12 +249,12 @@ bool PushContactReaction(FieldPlayer& player, uint8_t opcode)
     AssignAbortAll(AssignKind::Player, script, entity);
     AssignReplace(AssignKind::Player, script, reaction, entity);
     player.flags &= ~(kFlagPaired3 | kFlagPaired13);
-    pending::ClearPlayerPendingHit(player);
+    PendingHitClear(player.pendingHit);
     if (passPlay) {
         AssignAppend(AssignKind::Player, script, {{kOpPassPlay, 0, 0, 0}}, entity);
     } else {
         AssignAppend(AssignKind::Player, script, {{kOpRunWithBall, 0, variant, 0}}, entity);
-        RecordReplayEvent(CurrentReplayRecorder(), kReplayEventCarrierHit, &player, &player.position);
+        (void)RecordPlayerReplayEvent(player);
     }
     return true;
 }
@@ -526,9 +527,9 @@ uint8_t KnockDownStart(AssignEntity& entity)
     player->flags &= ~kFlagAnimEnded;
     SetPlayerBlockMode(*player, BlockMode::None);
     if (player->team == ScrimOffenseSide())
-        pending::ReleaseEngagement(*player);
+        ReleaseContact(*player);
     else if (FieldPlayer* partner = AsPlayer(EntityFromHandle(player->engagement.opponent)))
-        pending::ReleaseEngagement(*partner);
+        ReleaseContact(*partner);
     AddPlayerFatigue(*player, FatigueEvent::Engage);
     return 0;
 }

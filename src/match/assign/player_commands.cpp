@@ -8,6 +8,7 @@
 #include "match/assign/scene_selection.h"
 #include "match/assign/steer_requests.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -60,7 +61,6 @@ constexpr int32_t kBallDropped = 0;
 constexpr uint16_t kEngagedPushClass = 66;
 constexpr int32_t kEngagedAngleTolerance = 0x200000;
 constexpr float kEngagedSpotTolerance = 0.4f;
-constexpr int32_t kEngagementModeFive = 5;
 constexpr int32_t kEngagementPushState = 4;
 constexpr float kStaggerRecoverSpeed = 0.46f;
 constexpr float kQuickGetUpSpeed = 0.8f;
@@ -510,8 +510,8 @@ bool EngagedPushInteraction(FieldPlayer& player)
     InteractionAddOption(request, option);
     if (!InteractionStart(request))
         return false;
-    pending::EngagementStartFrom(player, *partner, kEngagementModeFive);
-    pending::EngagementStartFrom(*partner, player, kEngagementModeFive);
+    EngagePartner(player, *partner, EngagementState::LinkedA);
+    EngagePlayer(*partner, player, EngagementState::LinkedA);
     AddPlayerFatigue(player, FatigueEvent::Tackle);
     SetEffort(player, 0.5f + static_cast<float>(player.RatingOf(Rating::Jumping)) / 510.0f);
     return true;

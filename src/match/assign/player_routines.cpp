@@ -9,8 +9,10 @@
 #include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/engine/block_state.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/coverage_list.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/steering.h"
 #include "match/flow/play_phase.h"
@@ -502,13 +504,13 @@ void EndBlockingAction(FieldPlayer& player)
     constexpr int32_t kShedStateB = 6;
     SetPlayerBlockMode(player, BlockMode::None);
     if (player.team == ScrimOffenseSide()) {
-        pending::ReleaseEngagement(player);
+        ReleaseContact(player);
         return;
     }
     FieldPlayer* partner = AsPlayer(EntityFromHandle(player.engagement.opponent));
     const int32_t state = player.engagement.state;
     if (partner != nullptr && state != kShedStateA && state != kShedStateB) {
-        pending::ReleaseEngagement(*partner);
+        ReleaseContact(*partner);
         return;
     }
     player.engagement.state = 0;
@@ -717,11 +719,11 @@ bool CanTakeContactReaction(FieldPlayer& player)
     case kOpTackled:
         return BallHeldBy(&player) != nullptr && (player.flags & kFlagHolderHit) != 0;
     case kOpAnimation: {
-        constexpr uint8_t kKindShift = 6;
-        const uint8_t kind = static_cast<uint8_t>(player.script[0].bytes[1] >> kKindShift);
-        const int32_t reference = ((player.script[0].bytes[1] & 0x1F) << 8) | player.script[0].bytes[2];
-        // Animation operands of kinds 5 and 10 name the scripted falls that a contact must not cut short.
-        const int32_t type = kind == 0 ? reference : kind;
+        // Catch moves of types 5 and 10 are the knock-downs of the ball, which a contact must not cut short.
+        int32_t ballIndex = 0;
+        CatchMoveRef move = kNoCatchMove;
+        DecodeAnimOperand(player.script[0].bytes[1], player.script[0].bytes[2], ballIndex, move);
+        const int32_t type = AnimTypeOf(move);
         return type != 5 && type != 10;
     }
     case kOpKnockDown:

@@ -6,8 +6,8 @@
 namespace match {
 namespace {
 
-/// Releasing from a block: no sharp cut out of it.
-constexpr uint8_t kOpBlockRelease = 51;
+/// Waiting to block (command 51): he stands, so no sharp cut.
+constexpr uint8_t kOpWaitThenBlock = 51;
 
 }  // namespace
 
@@ -15,7 +15,7 @@ bool SharpTurnAllowed(FieldPlayer& player)
 {
     const uint8_t role = player.rosterPosition;
     const bool skill = (role >= 1 && role <= 4) || (role >= 13 && role <= 18);
-    return skill && player.RatingOf(Rating::Agility) >= 206 && player.script[0].Opcode() != kOpBlockRelease;
+    return skill && player.RatingOf(Rating::Agility) >= 206 && player.script[0].Opcode() != kOpWaitThenBlock;
 }
 
 }  // namespace match

@@ -10,6 +10,8 @@
 #include "match/assign/second_layers.h"
 #include "match/assign/static_collision.h"
 #include "match/assign/steer_requests.h"
+#include "match/engine/engagements.h"
+#include "match/engine/engine_services.h"
 #include "match/engine/fatigue.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
@@ -167,7 +169,7 @@ uint8_t TackledStart(AssignEntity& entity)
     (void)PlayerLinkPartner(*player, *partner);
     state.hitZone = kNoZone;
     state.hitForce = 0.0f;
-    PendingHitClear(pending::PlayerPendingHit(*player));
+    PendingHitClear(player->pendingHit);
     state.fumbleFactor = 1.0f;
     state.hitCountdown = -1;
     state.bigHitPair = RamholdPairState(player, partner) == static_cast<RamholdState>(9) ? 1 : 0;
@@ -234,7 +236,7 @@ void TackledBallPop(FieldPlayer& player, TackledState& state)
 
 void TackledHit(FieldPlayer& player, TackledState& state)
 {
-    PendingHit& hit = pending::PlayerPendingHit(player);
+    PendingHit& hit = player.pendingHit;
     if (hit.code == -1)
         return;
     if (state.hitCountdown < 0) {
@@ -249,7 +251,7 @@ void TackledHit(FieldPlayer& player, TackledState& state)
         if (force > state.hitForce) {
             state.hitForce = force;
             state.hitZone = PendingHitZone(hit);
-            pending::AddHitWear(player, 8, force);
+            AddHitFatigue(player, 8);
             if (state.hitForce > kBigHit) {
                 FieldEntity* partner = EntityFromHandle(state.partner);
                 RecordReplayEvent(CurrentReplayRecorder(), kReplayBigHit, partner,
@@ -347,7 +349,7 @@ uint8_t TackledInterrupt(AssignEntity& entity)
     if (player->work.tackled.done == 0 || Action(*player) == kActionOwn)
         return 0;
     player->flags &= ~(kFlagPaired | kFlagPaired13);
-    PendingHitClear(pending::PlayerPendingHit(*player));
+    PendingHitClear(player->pendingHit);
     return 1;
 }
 
@@ -367,7 +369,7 @@ uint8_t TacklerStart(AssignEntity& entity)
     (void)PlayerLinkPartner(*player, *partner);
     player->flags |= kFlagPaired;
     AddPlayerFatigue(*player, FatigueEvent::ImpactLight);
-    PendingHitClear(pending::PlayerPendingHit(*player));
+    PendingHitClear(player->pendingHit);
     StartPairAnimation(*player);
     player->flags &= ~kFlagAnimEnded;
     RequestSteerMode(*player, 0);
@@ -410,11 +412,11 @@ uint8_t TacklerUpdate(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     TacklerState& state = player->work.tackler;
-    PendingHit& hit = pending::PlayerPendingHit(*player);
+    PendingHit& hit = player->pendingHit;
     if (hit.code != -1) {
         state.hitZone = PendingHitZone(hit);
         state.hitForce = PendingHitForce(hit);
-        pending::AddHitWear(*player, 7, state.hitForce);
+        AddHitFatigue(*player, 7);
         hit.code = -1;
     }
     FieldPlayer* partner = AsPlayer(EntityFromHandle(state.partner));
@@ -461,7 +463,7 @@ uint8_t TacklerInterrupt(AssignEntity& entity)
     if (player->work.tackler.done == 0 || Action(*player) == kActionOwn)
         return 0;
     player->flags &= ~kFlagPaired;
-    PendingHitClear(pending::PlayerPendingHit(*player));
+    PendingHitClear(player->pendingHit);
     PlayerSettleAnimation(*player);
     return 1;
 }
@@ -593,7 +595,7 @@ uint8_t PairedBlockUpdate(AssignEntity& entity)
         player->engagement.state = 6;
         state.done = 1;
     }
-    if (pending::TryPostWhistleBlockFinish(*player))
+    if (TryBlockFinish(*player))
         return 0;
     player->engagement.opponent = state.partner;
     EndBlockingAction(*player);

@@ -292,19 +292,14 @@ constexpr std::array<uint16_t, 6> kThirdReleaseOrder = {215, 213, 212, 217, 214,
 
 constexpr int32_t kReleaseEventCode = 0xC001;
 
-/// Whether an active track of the animation has the release event in its script.
-bool SeekReleaseEvent(FieldPlayer& player, uint16_t animId)
+/// The event script of the player's active track of the animation; null when no track plays it.
+const anim::AnimScript* ActiveScriptOf(FieldPlayer& player, uint16_t animId)
 {
     const anim::AnimTracks tracks{player.tracks.data(), player.tracks.size()};
     const uint16_t index = anim::AnimTrackFind(player.trackList, tracks, animId, 0);
     if (index == anim::kNoTrack || index >= player.tracks.size())
-        return false;
-    const anim::AnimScript* script = player.tracks[index].cursor.script;
-    if (script == nullptr)
-        return false;
-    anim::AnimCursor cursor;
-    anim::AnimCursorInit(cursor, script);
-    return anim::AnimEventSeek(cursor, script, kReleaseEventCode);
+        return nullptr;
+    return player.tracks[index].cursor.script;
 }
 
 template <size_t N>
@@ -522,9 +517,14 @@ bool FindReleaseTrack(FieldPlayer& player)
     }
     if (family == nullptr)
         return false;
+    // The first animation of the family that plays is the one whose script is searched.
     for (size_t i = 0; i < count; ++i) {
-        if (SeekReleaseEvent(player, family[i]))
-            return true;
+        const anim::AnimScript* script = ActiveScriptOf(player, family[i]);
+        if (script == nullptr)
+            continue;
+        anim::AnimCursor cursor;
+        anim::AnimCursorInit(cursor, script);
+        return anim::AnimEventSeek(cursor, script, kReleaseEventCode);
     }
     return false;
 }

@@ -117,7 +117,9 @@ bool RushPointDefault(const FieldPlayer& defender, uint16_t leg)
         return true;
     if (UserSteered(defender) && defender.speed * kSpeedToFraction < kMovingFraction)
         return true;
-    if (std::fabs(defender.position.x - spot.x) > 8.0f)
+    core::Vec3T ball{};
+    BallGetPosition(CurrentBall(), ball);
+    if (std::fabs(defender.position.x - ball.x) > 8.0f)
         return true;
     return runClass && std::fabs(defender.position.y - spot.y) > 4.0f;
 }
@@ -156,6 +158,7 @@ void LinkBlock(FieldPlayer& blocker, FieldPlayer& defender)
     if (previous != nullptr && previous != &blocker) {
         ReleaseContact(*previous);
         SetEngagementState(*previous, EngagementState::Released);
+        EngagementOf(*previous).storedPartner = kNoEntity;
     }
     BlockState* block = GetBlockState();
     if (block != nullptr && block->focusPlayer == defender.Handle()) {

@@ -96,24 +96,27 @@ bool Draw150Below(int32_t m)
 
 /// Tries one two-player interaction of the kind with one option; whether it started.
 bool TryKind(FieldPlayer& initiator, FieldPlayer& target, int32_t kind, float tolerance, float reach,
-             float startDistance, uint8_t mirror = 0)
+             float startDistance, int32_t side = -1)
 {
     if (kind == 0)
         return false;
     InteractionRequest request;
     InteractionRequestInit(request);
     request.initiator = initiator.Handle();
-    request.participants[0] = initiator.Handle();
-    request.participants[1] = target.Handle();
+    request.participants[0] = target.Handle();
     request.classId = static_cast<uint16_t>(kind);
-    request.mirrored = mirror;
+    // A side byte from the engine decides the side; without one the initiator's handedness does.
+    if (side >= 0) {
+        request.mayMirror = 1;
+        request.mirrored = static_cast<uint8_t>(side);
+    }
     InteractionOption option;
     InteractionOptionInit(option);
     option.angleTolerance = Degrees(tolerance);
     option.spotTolerance = reach;
     InteractionAddOption(request, option);
     request.reach = startDistance;
-    return InteractionStart(request);
+    return InteractionStartPair(request);
 }
 
 void LinkBoth(FieldPlayer& blocker, FieldPlayer& defender, EngagementState state)
@@ -134,7 +137,7 @@ float ShedReach()
 
 float SpinReach()
 {
-    return InteractionGroupReach3();
+    return InteractionGroupReach4();
 }
 
 /// The shed decision of a blocker against his man: whether the defender is to beat him now.
@@ -336,6 +339,15 @@ void FallApart(FieldPlayer& p, FieldPlayer& d)
     EngagementOf(p).contactStarted = 1;
 }
 
+/// The player that the big-hit table pairs with this one; null for none.
+FieldPlayer* RamholdPartnerOf(const FieldPlayer& player)
+{
+    const RamholdBlock* block = RamholdBlockState();
+    if (block == nullptr || player.team > 1 || player.index >= kPlayersPerSide)
+        return nullptr;
+    return AsPlayer(EntityFromHandle(block->entries[player.team][player.index].partner));
+}
+
 void SetLockedRequest(FieldPlayer& player)
 {
     const BlockEngagement& work = EngagementOf(player);
@@ -413,10 +425,10 @@ bool DriveStart(FieldPlayer& p, FieldPlayer& d, core::Vec2T aim)
             int32_t m = hit == RamholdState::ShedFails ? 150 : static_cast<int32_t>((pw.shedScore - dw.shedScore) / 2);
             if (SpeedFraction(p) >= 0.8f)
                 m *= 2;
+            // The range draw comes first; the rare carrier chance draws only when the facings do not decide.
             const FieldEntity* carrier = CurrentBallHolder();
-            const bool nearCarrier = carrier != nullptr && DistanceSquared(p, *carrier) < 15.0f &&
-                                     core::RandomUnit(core::RandomStream::Game) < 0.01f;
-            if (Draw150Below(m) && (f > Degrees(85) || nearCarrier))
+            if (Draw150Below(m) && (f > Degrees(85) || (carrier != nullptr && DistanceSquared(p, *carrier) < 15.0f &&
+                                                        core::RandomUnit(core::RandomStream::Game) < 0.01f)))
                 list.Add(168);
         } else {
             int32_t m = static_cast<int32_t>((dw.shedScore - pw.shedScore) / 2);
@@ -520,10 +532,10 @@ bool StartOutcomeMove(float force, FieldPlayer& defender, FieldPlayer& blocker)
         InteractionRequest request;
         InteractionRequestInit(request);
         request.initiator = blocker.Handle();
-        request.participants[0] = blocker.Handle();
-        request.participants[1] = defender.Handle();
+        request.participants[0] = defender.Handle();
         request.classId = move.id;
-        request.mayMirror = static_cast<uint8_t>(move.flag);
+        request.mayMirror = 1;
+        request.mirrored = static_cast<uint8_t>(move.flag);
         InteractionOption option;
         InteractionOptionInit(option);
         option.angleTolerance = move.angle;
@@ -690,7 +702,7 @@ bool ForceDriveEngagement(FieldPlayer& player, FieldPlayer& opponent)
         opponent.engagement.state = otherState;
         opponent.engagement.opponent = otherPartner;
     };
-    FieldPlayer* candidate = player.team == ScrimOffenseSide() ? &player : RamholdEngagedPartner(player);
+    FieldPlayer* candidate = player.team == ScrimOffenseSide() ? &player : RamholdPartnerOf(player);
     if (candidate == nullptr || !StartDriveEngagements(candidate)) {
         restore();
         return false;

@@ -2,6 +2,10 @@
 // checks, the critical-moment heartbeat, the swap of two formation places, ball-state classes and the turn animation.
 #pragma once
 
+#include "anim/bank_table.h"
+#include "anim/layers.h"
+#include "anim/tracks.h"
+
 #include <cstdint>
 
 namespace match {
@@ -36,7 +40,7 @@ bool ReactJukeSide(FieldPlayer& defender, const FieldPlayer& source, int32_t& he
 [[nodiscard]] float PlayerFatigue(const FieldPlayer& player);
 [[nodiscard]] float PlayerExertion(const FieldPlayer& player);
 [[nodiscard]] float PlayerStrain(const FieldPlayer& player);
-/// Fatigue of a collision impact (type 7 or 8).
+/// Fatigue of a collision impact (type 7 or 8), by the impact level that the contact animation gave the player.
 void AddHitFatigue(FieldPlayer& player, int32_t impactType);
 void CheckSideTired(int32_t side);
 void CheckTired();
@@ -50,10 +54,11 @@ void HeartbeatSetPaused(Heartbeat& heartbeat, bool paused);
 [[nodiscard]] bool HeartbeatActive(const Heartbeat& heartbeat);
 
 void SwapFormationPlaces(FieldPlayer& a, FieldPlayer& b);
-/// 1 for a kick-off in flight, 3 for a punt, 0 otherwise.
+/// 1 for a free kick in the air or lying, 3 for a punt, 0 otherwise.
 [[nodiscard]] int32_t BallStateClass(const BallRecord& ball);
 [[nodiscard]] FieldPlayer* BallRolePlayerForPhase();
-/// The animation handler of the turn animation 166.
-int32_t TurnAnimHandler(FieldPlayer& player, int32_t code);
+/// The animation handler of the turn in place (166): as it is queued, the turn's side picks the variant to start.
+void TurnAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                     anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
 
 }  // namespace match

@@ -136,8 +136,7 @@ bool TrySpin(FieldPlayer& blocker, FieldPlayer& defender, int32_t degrees, core:
     InteractionRequest request;
     InteractionRequestInit(request);
     request.initiator = blocker.Handle();
-    request.participants[0] = blocker.Handle();
-    request.participants[1] = defender.Handle();
+    request.participants[0] = defender.Handle();
     request.classId = kSpinInteraction;
     InteractionOption option;
     InteractionOptionInit(option);
@@ -145,8 +144,8 @@ bool TrySpin(FieldPlayer& blocker, FieldPlayer& defender, int32_t degrees, core:
     option.spotTolerance = kSpinReach;
     option.filters[0] = SpinVariant(degrees, defender, sidePoint);
     InteractionAddOption(request, option);
-    request.reach = InteractionGroupReach3() + kSpinReach;
-    return InteractionStart(request);
+    request.reach = InteractionGroupReach4() + kSpinReach;
+    return InteractionStartPair(request);
 }
 
 /// The defender whose block has just broken may spin away toward the carrier.
@@ -412,13 +411,13 @@ bool BlockEngageGeometry(const FieldPlayer& player, const FieldPlayer& other)
 {
     if (Contains(kNoGeometryAnims, anim::AnimLayersPendingAnim(other.layers)))
         return false;
-    const uint8_t otherCommand = other.script[0].Opcode();
+    const auto otherCommand = static_cast<uint8_t>(other.script[0].Opcode() & kAssignOpcodeMask);
     const bool otherSteered = (other.flags & kPlayerUserSteered) != 0;
     if (Contains(kNoGeometryCommands, otherCommand))
         return false;
     if ((otherCommand == 22 || otherCommand == 41) && PlanCachePass() && !otherSteered)
         return false;
-    const uint8_t ownCommand = player.script[0].Opcode();
+    const auto ownCommand = static_cast<uint8_t>(player.script[0].Opcode() & kAssignOpcodeMask);
     if (Contains(kOwnNoGeometryCommands, ownCommand) || (ownCommand >= kExchangeFirst && ownCommand <= kExchangeLast))
         return false;
     if ((other.flags & kPlayerDown) != 0 || BallHeldBy(&player) != nullptr)

@@ -27,10 +27,11 @@ constexpr float kFullReachDistance = 60.0f;
 constexpr float kFullReach = 4.25f;
 constexpr float kHeightDropDistance = 15.0f;
 constexpr float kAvoidanceMargin = 5.0f;
-/// The stick's x and y at the start of the control-input record; the pad's direction bits in byte 98.
+/// The stick's x and y at the start of the control-input record; the pad's direction bits (up, down, left, right)
+/// in byte 96, which the passing input reads the same way.
 constexpr size_t kStickX = 0;
 constexpr size_t kStickY = 4;
-constexpr size_t kPadDirections = 98;
+constexpr size_t kPadDirections = 96;
 
 std::unique_ptr<PassLead> lead;
 
@@ -62,9 +63,10 @@ float PasserAccuracy()
     return std::max(share, 0.7f);
 }
 
+/// One draw whatever the spread, so that a perfect passer's throw takes the same draws as anyone's.
 float Noise(float spread)
 {
-    return spread > 0.0f ? core::RandomFloatBetween(core::RandomStream::Game, -spread, spread) : 0.0f;
+    return core::RandomFloatBetween(core::RandomStream::Game, -spread, spread);
 }
 
 float DistanceToPasser(const core::Vec3T& point)

@@ -269,19 +269,21 @@ void DeepBallPursuitRoles()
         const FieldPlayer* d = Defender(index);
         return d != nullptr && (holder == nullptr || d->position.y > holder->position.y);
     };
+    // Without a holder every player is in front and each scan keeps overwriting its first pick, so the right pick
+    // ends at the smallest x and the left one at the largest, with no second picks.
     for (size_t i = 0; i < kPursuitCount; ++i) {
         const uint8_t fromLarge = pursuit->orderByX[i];
         const uint8_t fromSmall = pursuit->orderByX[kPursuitCount - 1 - i];
         if (inFront(fromLarge)) {
-            if (r1 == kNone)
+            if (r1 == kNone || holder == nullptr)
                 r1 = fromLarge;
-            else if (r2 == kNone && holder != nullptr)
+            else if (r2 == kNone)
                 r2 = fromLarge;
         }
         if (inFront(fromSmall)) {
-            if (l1 == kNone)
+            if (l1 == kNone || holder == nullptr)
                 l1 = fromSmall;
-            else if (l2 == kNone && holder != nullptr)
+            else if (l2 == kNone)
                 l2 = fromSmall;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "match/control/side_control.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/kick_launch.h"
 #include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_state.h"
@@ -30,7 +31,6 @@ using namespace core::literals;
 constexpr core::FourCc kBreakTag = "qend"_cc;
 constexpr core::FourCc kOvertimeTag = "ovrt"_cc;
 constexpr core::FourCc kGameEndTag = "gend"_cc;
-constexpr float kKickOffSpotY = -20.0f;
 constexpr int32_t kTieCeremony = 4;
 constexpr int32_t kChampionshipWeekType = 125;
 constexpr int32_t kGameEndFrameStep = 2;
@@ -80,15 +80,6 @@ uint32_t GameEndSum(const GameEndBlock& b)
 bool TimeoutOrWarning()
 {
     return TimeoutFlagged() || ClockRunoffHas(RunoffBit::WarningGiven);
-}
-
-/// A kick-off from the kicking side's 30: the re-kick yards of a foul move it, the down is the kick-off's.
-void PlaceKickOff()
-{
-    float spotY = kKickOffSpotY;
-    PenaltyApplyKickYards(spotY);
-    ScrimSetBallSpot(0, spotY);
-    RulesSetDown(kDownKickOff);
 }
 
 /// The overtime's coin toss, called by nobody watching: the winner receives.
@@ -286,7 +277,7 @@ void BreakLeave()
         RefereesToBasePositions();
         // The side that received the opening kick-off kicks off the second half.
         ScrimSetOffenseSide(PreGameOpeningReceiver());
-        PlaceKickOff();
+        SetUpKickoff();
         SetPlayPhase(0, PlayPhase::PlayCall);
         RefereesAfterPlay(nullptr);
         break;
@@ -400,7 +391,7 @@ void OvertimeUpdate(float)
         break;
     case 3:
         OvertimeCoinToss();
-        PlaceKickOff();
+        SetUpKickoff();
         b.state = 4;
         break;
     default:

@@ -52,6 +52,8 @@ enum class ScrimBit : int32_t {
     KickTouched = 11,
     PassResolved = 12,
     PassCaught = 13,
+    FreeKickInFlight = 15,   ///< a kick-off or free kick has left the tee
+    ScrimmageKickAway = 16,  ///< a punt or place kick has left the foot
     KickBlocked = 17,
     ShortKickOffAgain = 18,
     BreakFlag = 19,

@@ -7,6 +7,7 @@
 #include "anim/tracks.h"
 #include "match/assign/assign_script.h"
 #include "match/people/entity.h"
+#include "match/world/big_hit.h"
 
 #include <array>
 #include <cstddef>
@@ -201,6 +202,9 @@ struct FieldPlayer : FieldEntity {
     Ratings baseRatings{};  ///< as loaded, before fatigue and the situation
     int16_t pendingTimer = 0;
     uint8_t pendingLock = 0;
+    uint16_t pairActionId = 0xFFFF;     ///< the pair animation an interaction gave him; 0xFFFF none
+    uint16_t pairActionVariant = 0;     ///< its variant in 15 bits; bit 15 set when it plays mirrored
+    PendingHit pendingHit{};            ///< the hit the contact animation gave him, which his tackled command reads
     AssignmentCommand pendingAction{};  ///< opcode 0 = none
     std::array<AssignmentCommand, kPlayerScriptSlots> script{};
     uint16_t collisionObject = 0xFFFF;  ///< his body in the players' collision group

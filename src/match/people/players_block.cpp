@@ -60,6 +60,11 @@ uint32_t ChecksumPlayerBody(const FieldPlayer& p, uint32_t crc)
     crc = core::Crc32(BytesOf(p.baseRatings), crc);
     crc = core::Crc32(BytesOf(p.pendingTimer), crc);
     crc = core::Crc32(BytesOf(p.pendingLock), crc);
+    crc = core::Crc32(BytesOf(p.pairActionId), crc);
+    crc = core::Crc32(BytesOf(p.pairActionVariant), crc);
+    crc = core::Crc32(BytesOf(p.pendingHit.code), crc);
+    crc = core::Crc32(BytesOf(p.pendingHit.level), crc);
+    crc = core::Crc32(BytesOf(p.pendingHit.penaltyKind), crc);
     crc = core::Crc32(BytesOf(p.pendingAction), crc);
     return core::Crc32(BytesOf(p.script), crc);
 }
@@ -82,7 +87,10 @@ bool SamePlayerBody(const FieldPlayer& a, const FieldPlayer& b)
            a.rosterPosition == b.rosterPosition && a.appearance == b.appearance && a.gameFlags == b.gameFlags &&
            a.equipment == b.equipment && a.body == b.body && a.firstName == b.firstName && a.lastName == b.lastName &&
            a.ratings == b.ratings && a.baseRatings == b.baseRatings && a.pendingTimer == b.pendingTimer &&
-           a.pendingLock == b.pendingLock && SameScripts(a, b);
+           a.pendingLock == b.pendingLock && a.pairActionId == b.pairActionId &&
+           a.pairActionVariant == b.pairActionVariant && a.pendingHit.code == b.pendingHit.code &&
+           a.pendingHit.level == b.pendingHit.level && a.pendingHit.penaltyKind == b.pendingHit.penaltyKind &&
+           SameScripts(a, b);
 }
 
 uint32_t EngagementChecksum(const EngagementRecord& e, uint32_t crc)
@@ -318,6 +326,9 @@ void PlayerInit(FieldPlayer& player, uint8_t side, uint8_t index)
     player.pendingAction = {};
     player.pendingTimer = 0;
     player.pendingLock = 0;
+    player.pairActionId = 0xFFFF;
+    player.pairActionVariant = 0;
+    player.pendingHit = {};
     StrategyRecordInit(player.strategy);
     EntityResetAnimation(player);
     EntityUpdateMatrices(player);

@@ -1,6 +1,7 @@
 // The players' stages of the match frame, and the animation handler tables of players and officials.
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_person.h"
+#include "match/engine/engine_services.h"
 #include "match/engine/interaction_update.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
@@ -15,6 +16,8 @@
 
 namespace match {
 namespace {
+
+constexpr uint16_t kTurnInPlaceAnim = 166;
 
 constexpr int16_t kPendingStep = 2;
 
@@ -177,6 +180,7 @@ void InstallPlayerAnimHandlers()
     FillAnimHandlerTable(tables.players, kPlayerAnimHandlers);
     // The special handlers of the players' command code take their ids as they land; every other id plays its best
     // variant.
+    tables.players.handlers[kTurnInPlaceAnim] = TurnAnimHandler;
     anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);
 }
 

@@ -34,6 +34,7 @@ constexpr core::Angle Degrees(float degrees)
 constexpr uint8_t kJukeCommand = 34;
 constexpr uint8_t kSpinCommand = 35;
 constexpr uint8_t kLeapCommand = 36;
+constexpr uint8_t kDiveCommand = 12;
 constexpr uint8_t kArmSwitchCommand = 85;
 constexpr uint8_t kCatchMoveCommand = 28;
 constexpr uint8_t kMoveActionLimit = 5;
@@ -305,7 +306,9 @@ bool CanLeap(const FieldPlayer& player)
     const PlayPhase phase = CurrentPlayPhase();
     if (phase != PlayPhase::DuringPlay && phase != PlayPhase::PostPlay)
         return false;
-    if (BusyHead(player.script[0].Opcode(), {17, kJukeCommand, kSpinCommand}, true))
+    // A diving player may still leap; every other busy head refuses.
+    const uint8_t head = player.script[0].Opcode();
+    if (head != kDiveCommand && BusyHead(head, {17, kJukeCommand, kSpinCommand}, true))
         return false;
     const uint16_t current = player.CurrentAnimId();
     return std::find(kNoLeapAnims.begin(), kNoLeapAnims.end(), current) == kNoLeapAnims.end();
@@ -365,9 +368,7 @@ uint8_t LeapUpdate(AssignEntity& entity)
     if ((player->flags & kPlayerAnimDone) == 0 && anim::AnimLayersPendingAnim(player->layers) == kAnimLeap)
         return 0;
     player->flags &= ~kPlayerAnimDone;
-    player->request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
-    player->request.direction = player->heading;
-    player->request.speed = 0.8f;
+    player->request = {0.8f, player->heading, player->heading, static_cast<uint8_t>(RequestMode::TurnAndRun), 0};
     return 1;
 }
 
@@ -376,9 +377,7 @@ uint8_t LeapInterrupt(AssignEntity& entity)
     FieldPlayer* player = PlayerOf(entity);
     if (player == nullptr)
         return 1;
-    player->request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
-    player->request.direction = player->heading;
-    player->request.speed = 0.8f;
+    player->request = {0.8f, player->heading, player->heading, static_cast<uint8_t>(RequestMode::TurnAndRun), 0};
     PlayStateOf(*player).pendingAction = 0;
     return 1;
 }

@@ -25,7 +25,9 @@
 #include "match/steps/check_handlers.h"
 #include "match/steps/evasive_moves.h"
 #include "match/world/ball/ball.h"
+#include "match/world/event_list.h"
 #include "pending/match.h"
+#include "pending/match_run.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -61,6 +63,9 @@ constexpr uint8_t kLastStrutStyle = 22;
 constexpr float kSidelineBand = 23.67f;
 constexpr float kOuterSidelineBand = 25.17f;
 constexpr float kShortRunFraction = 0.3f;
+constexpr size_t kStrutButtonsA = 98;
+constexpr size_t kStrutButtonsB = 99;
+constexpr uint8_t kStrutDive = 7;
 
 bool Has(const FieldPlayer& player, int32_t condition)
 {
@@ -325,12 +330,20 @@ FieldPlayer* FindLeadBlocker(const FieldPlayer& player)
 void KickReturnLaneBias(FieldPlayer& player)
 {
     RunWithBallState& state = State(player);
+    if (ScrimDown() != 0)
+        return;
+    float distance = 0.0f;
+    if (NearestPlayerAhead(player, 1 - player.team, 0, kPlayersPerSide, Degrees(75), distance, false) == nullptr ||
+        distance > 15.0f)
+        return;
+    state.lanePressure[2] += 3.0f;
     const float x = player.position.x;
     if (PlayTypeOffenseIs21()) {
+        // Against an onside set-up the diagonal follows how many of the kicking side spread wide.
         int32_t wide = 0;
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-            const FieldPlayer* mate = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index);
-            if (mate != nullptr && std::fabs(mate->position.x) > 6.0f)
+            const FieldPlayer* kicker = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index);
+            if (kicker != nullptr && std::fabs(kicker->position.x) > 6.0f)
                 ++wide;
         }
         if (wide <= 6) {
@@ -343,13 +356,6 @@ void KickReturnLaneBias(FieldPlayer& player)
         }
         return;
     }
-    if (ScrimDown() != 0)
-        return;
-    float distance = 0.0f;
-    if (NearestPlayerAhead(player, 1 - player.team, 0, kPlayersPerSide, Degrees(75), distance, false) == nullptr ||
-        distance > 15.0f)
-        return;
-    state.lanePressure[2] += 3.0f;
     if (x > 3.0f)
         state.lanePressure[1] += 2.0f;
     else if (x < -3.0f)
@@ -537,6 +543,43 @@ bool GoalLineClear(const FieldPlayer& player, float radius)
     return true;
 }
 
+namespace {
+
+/// The strut buttons of a user's carrier near the goal line: four styles on one byte, two on the next, and on a
+/// third button a last style short of the goal line or else a dive into it.
+bool UserStrut(FieldPlayer& player, bool kept)
+{
+    if (!GoalLineClear(player, 3.5f) && !kept)
+        return false;
+    UserControlInput input{};
+    ReadUserControlInput(player, input);
+    uint8_t style = 0;
+    if (GoalLineClear(player, 5.0f)) {
+        for (uint8_t bit = 4; bit <= 7 && style == 0; ++bit)
+            if (input.Bit(kStrutButtonsA, bit))
+                style = static_cast<uint8_t>(kFirstStrutStyle + bit - 4);
+        for (uint8_t bit = 0; bit <= 1 && style == 0; ++bit)
+            if (input.Bit(kStrutButtonsB, bit))
+                style = static_cast<uint8_t>(kFirstStrutStyle + 4 + bit);
+    }
+    if (style == 0 && input.Bit(kStrutButtonsB, 2)) {
+        if (player.position.y < 48.0f) {
+            style = kLastStrutStyle;
+        } else {
+            if (player.script[0].Opcode() != kDiveCommand)
+                static_cast<void>(TryDive(player, kStrutDive));
+            return true;
+        }
+    }
+    if (style == 0)
+        return false;
+    player.flags |= kPlayerUserSteered;
+    PlayStateOf(player).runStyle = style;
+    return true;
+}
+
+}  // namespace
+
 bool GoalLineStrut(FieldPlayer& player)
 {
     const bool user = (player.flags & kPlayerUserSteered) != 0;
@@ -563,7 +606,7 @@ bool GoalLineStrut(FieldPlayer& player)
     if (state.strutTimer == 35 && IsStrutStyle(play.runStyle))
         SoundPostEventObj(53, player);
     if (user)
-        return false;
+        return UserStrut(player, kept);
     const PursuitState* pursuit = PursuitBlock();
     const FieldPlayer* nearest =
         pursuit != nullptr ? PlayerRecordAt(static_cast<uint8_t>(1 - player.team), pursuit->orderByDistance[0].index)
@@ -652,13 +695,92 @@ bool IsStrutStyle(uint8_t code)
     return (code >= 16 && code <= 18) || (code >= 20 && code <= 22);
 }
 
+namespace {
+
+constexpr int32_t kSoundGainCue = 43;
+constexpr int32_t kSoundBreakawayCue = 44;
+constexpr int32_t kSoundOpenFieldCue = 45;
+constexpr uint32_t kCueBreakaway = 0x40;
+constexpr uint32_t kCueOpenField = 0x2000;
+constexpr uint32_t kHeldLongEnough = 40;
+constexpr uint16_t kEventKickCaught = 10;
+constexpr uint16_t kEventKickRecovered = 13;
+
+/// Where the carrier's gain counts from, and the gain that makes it worth a cue; false when there is no reference.
+bool GainReference(float& referenceY, int32_t& threshold)
+{
+    const auto kind = static_cast<int32_t>(CurrentPlayKind());
+    referenceY = ScrimBallSpot().y;
+    threshold = 5;
+    if (kind == 0 || ScrimState() >= 2 || kind > 6) {
+        FieldPoint kept{};
+        if (ScrimFlag(ScrimBit::TurnoverSpotKept) && ScrimTurnoverSpot(kept))
+            referenceY = kept.y;
+        return true;
+    }
+    if (kind == static_cast<int32_t>(PlayKind::PlaceKick)) {
+        threshold = 30;
+        return true;
+    }
+    // A kick's return counts from where the ball was last caught or recovered.
+    threshold = 10;
+    for (int32_t at = IGStateEventCount() - 1; at >= 0; --at) {
+        const IGStateEvent* event = IGStateEventAt(at);
+        if (event != nullptr && (event->code == kEventKickCaught || event->code == kEventKickRecovered)) {
+            referenceY = event->y;
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Every defender is ten yards or more behind the carrier.
+bool EveryDefenderBehind(const FieldPlayer& player)
+{
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(1 - player.team), index);
+        if (defender != nullptr && player.position.y - defender->position.y < 10.0f)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 void RunCommentaryCues(FieldPlayer& player, RunWithBallState& state)
 {
     (void)state;
-    const FieldPoint spot = ScrimBallSpot();
-    const int32_t gain = static_cast<int32_t>(player.position.y) - static_cast<int32_t>(spot.y);
-    if (gain > 5 && player.position.y <= 48.0f && static_cast<int32_t>(player.position.y) % 5 == 0)
-        SoundPostEventObj(43, player, gain);
+    const float y = player.position.y;
+    const float before = player.previousPosition.y;
+    float referenceY = 0.0f;
+    int32_t threshold = 0;
+    if (GainReference(referenceY, threshold)) {
+        const int32_t gain = static_cast<int32_t>(y) - static_cast<int32_t>(referenceY);
+        const bool newMark = static_cast<int32_t>(y) / 5 > static_cast<int32_t>(before) / 5 || (y < 0) != (before < 0);
+        if (newMark && gain > threshold && y <= 48.0f)
+            SoundPostEventObj(kSoundGainCue, player, gain);
+    }
+    const BallRecord* ball = CurrentBall();
+    const bool heldLong = ball != nullptr && BallStateTicks(ball) >= kHeldLongEnough;
+    const bool allBehind = EveryDefenderBehind(player);
+    uint32_t cues = pending::PresentationFlagsGet();
+    if ((cues & kCueBreakaway) == 0 && allBehind && y < 21.0f && heldLong) {
+        SoundPostEventObj(kSoundBreakawayCue, player);
+        cues |= kCueBreakaway;
+        pending::PresentationFlagsSet(cues);
+    }
+    if ((cues & (kCueOpenField | kCueBreakaway)) != 0 || allBehind || !heldLong || y <= before ||
+        y <= ScrimBallSpot().y || y >= 45.0f)
+        return;
+    float near = 0.0f;
+    if (NearestPlayerOfSide(player, 1 - player.team, 0, kPlayersPerSide, near) != nullptr && near <= 5.0f)
+        return;
+    float ahead = 0.0f;
+    if (NearestPlayerAhead(player, 1 - player.team, 0, kPlayersPerSide, Degrees(45), ahead, false) != nullptr &&
+        ahead <= 10.0f)
+        return;
+    SoundPostEventObj(kSoundOpenFieldCue, player);
+    pending::PresentationFlagsSet(cues | kCueOpenField);
 }
 
 }  // namespace match

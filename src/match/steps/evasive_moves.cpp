@@ -41,6 +41,7 @@ constexpr float kMiddleBand = 3.08f;
 constexpr uint8_t kPowerRunMode = 2;
 constexpr int8_t kPowerRunTicks = 40;
 constexpr int32_t kDiveKind = 2;
+constexpr int32_t kDrillBonus = 15;
 
 constexpr std::array<EvasiveTest, 7> kTests = {EvasiveQuickMoveTest, EvasiveSidestepTest, EvasiveFallenPlayerTest,
                                                EvasiveDiveTest,      EvasiveArmMoveTest,  EvasivePowerRunTest,
@@ -70,7 +71,7 @@ int32_t WithBonuses(const FieldPlayer& carrier, int32_t chance, bool drill)
             chance += (100 - chance) / 4 * 3;
     }
     if (drill && pending::PracticeDrillActive())
-        chance += 15;
+        chance += kDrillBonus;
     return chance;
 }
 
@@ -163,7 +164,7 @@ void PowerRunnerHitCheck(FieldPlayer& carrier)
     if (!comingAt || opponent->script[0].Opcode() == kStayInCommand || IsPlayerEngaged(opponent))
         return;
     const float g = PctlSideController(carrier.team) != kNoSideController ? 0.9f : 0.15f;
-    const float chance = static_cast<float>(R(*opponent, Rating::Awareness)) / 255.0f * g + 0.1f;
+    const float chance = static_cast<float>(R(carrier, Rating::Awareness)) / 255.0f * g + 0.1f;
     if (core::RandomUnit(core::RandomStream::Game) < chance)
         RamholdTrigger(carrier);
 }
@@ -318,11 +319,11 @@ bool EvasiveArmMoveTest(FieldPlayer& carrier, const EvasiveContext& context)
     if (core::AngleDistance(relative, target) > Degrees(40) ||
         core::AngleDistance(ahead.movementDirection, context.bearing) <= Degrees(110))
         return false;
-    int32_t chance = WithBonuses(carrier,
-                                 ((R(carrier, Rating::BreakTackle) >> 3) + (R(carrier, Rating::Awareness) >> 4) +
-                                  (R(carrier, Rating::Strength) >> 3)) /
-                                     2,
-                                 true);
+    int32_t chance = ((R(carrier, Rating::BreakTackle) >> 3) + (R(carrier, Rating::Awareness) >> 4) +
+                      (R(carrier, Rating::Strength) >> 3)) /
+                     2;
+    if (pending::PracticeDrillActive())
+        chance += kDrillBonus;
     if (Has(carrier, kConditionPowerRunner))
         chance = 80;
     return Fires(chance) && side == PlayStateOf(carrier).carryingSide && AssignPushOpcode43(carrier, side);

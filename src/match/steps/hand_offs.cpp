@@ -1,5 +1,6 @@
 #include "match/steps/hand_offs.h"
 
+#include "anim/figure_skeleton.h"
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "match/assign/moves.h"
@@ -192,6 +193,27 @@ void SetCarry(FieldPlayer& player, uint8_t side)
 {
     PlayStateOf(player).carryingSide = side;
     RefreshCarryingSide(player);
+}
+
+/// The heading of the player's path: his carrying-pose path's direction, else the direction byte of his second
+/// command.
+core::Angle PathHeading(const FieldPlayer& player)
+{
+    const uint16_t at = AssignFind(AssignKind::Player, player.script.data(), kCarryPathCommand, 0);
+    const uint8_t direction = at != kAssignNotFound ? player.script[at].bytes[2] : player.script[1].bytes[2];
+    return static_cast<core::Angle>(direction & 0x7F) << 17;
+}
+
+/// A short toss during an exchange to the catcher's wrist: he becomes the ball's target.
+void TossOnExchange(BallRecord& ball, FieldPlayer& catcher, int32_t wristBone)
+{
+    CurrentBallSetTarget(&catcher);
+    core::Vec3T wrist{};
+    EntityBonePosition(catcher, wristBone, wrist, nullptr);
+    core::Vec3T target{};
+    TossTarget(wrist, ball, catcher, kTossBackSpeed, target);
+    BallSetState(ball, kBallStateToss, 0);
+    Throw(ball, target, kTossBackSpeed);
 }
 
 }  // namespace
@@ -432,13 +454,15 @@ uint8_t ExchangeUpdate(AssignEntity& entity)
     if (state.exchangeType == 3 && (receiver->flags & kPlayerReleaseEvent) != 0 && ball != nullptr &&
         BallHeldBy(receiver) == ball) {
         receiver->flags &= ~kPlayerReleaseEvent;
-        CurrentBallSetTarget(giver);
-        core::Vec3T target{};
-        core::Vec3T wrist{};
-        EntityBonePosition(*giver, 8, wrist, nullptr);
-        TossTarget(wrist, *ball, *giver, kTossBackSpeed, target);
-        BallSetState(*ball, kBallStateToss, 0);
-        Throw(*ball, target, kTossBackSpeed);
+        TossOnExchange(*ball, *giver, anim::kBoneRightWrist);
+    }
+    FieldPlayer* second = AsPlayer(EntityFromHandle(state.second));
+    if (state.exchangeType == 5 && state.fake != 0 && (giver->flags & kPlayerReleaseEvent) != 0 && ball != nullptr &&
+        BallHeldBy(giver) == ball && second != nullptr) {
+        giver->flags &= ~kPlayerReleaseEvent;
+        TossOnExchange(*ball, *second,
+                       Clockwise(core::kQuarterTurn, PathHeading(*second)) ? anim::kBoneRightWrist
+                                                                           : anim::kBoneLeftWrist);
     }
     if ((giver->flags & kPlayerAnimDone) != 0) {
         PlayerUnlinkPartner(*giver, *receiver);
@@ -725,7 +749,8 @@ uint8_t PitchUpdate(AssignEntity& entity)
                 work.released = 1;
             } else {
                 core::Vec3T wrist{};
-                EntityBonePosition(*receiver, giver->links[0] == 6 ? 8 : 13, wrist, nullptr);
+                EntityBonePosition(*receiver, giver->links[0] == 6 ? anim::kBoneRightWrist : anim::kBoneLeftWrist,
+                                   wrist, nullptr);
                 core::Vec3T target{};
                 TossTarget(wrist, *ball, *receiver, kTossSpeed, target);
                 if (PlayTypeOffenseIs2or6())

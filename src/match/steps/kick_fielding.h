@@ -12,12 +12,17 @@ struct FieldPlayer;
 uint8_t FieldKickStart(AssignEntity& entity);
 uint8_t FieldKickUpdate(AssignEntity& entity);
 uint8_t SnapperStart(AssignEntity& entity);
+/// A player back after an injury stop: fresh ratings, at his spot, set up for the play, getting up.
 void PlayerReset(FieldPlayer& player);
-void KickBallAim(FieldPlayer& player);
+/// True while the fielder is not yet under the current ball (he keeps running).
+[[nodiscard]] bool KickBallAim(FieldPlayer& player);
+/// Eases a fielder who closes on the ball.
 void KickBallSlowdown(FieldPlayer& player);
+/// The pending action of a fielder: a look to the side at a pass behind him, or running on with it ahead.
 void KickReturnAction(FieldPlayer& player);
+/// Whether a steered fielder is placed to call for a fair catch: facing the flight on its line, in time.
 [[nodiscard]] bool FairCatchTest(FieldPlayer& player);
+/// Turns the fielder's move by the ball contact he is in.
 void KickAimContactShift(FieldPlayer& player);
-void MarkPressTurn(FieldPlayer& player);
 
 }  // namespace match

@@ -2,6 +2,8 @@
 // returner fielding the kick with the fair catch.
 #pragma once
 
+#include "core/math/angle.h"
+#include "core/math/vector.h"
 #include "match/assign/assign_script.h"
 
 #include <cstdint>
@@ -11,6 +13,7 @@ namespace match {
 struct FieldPlayer;
 struct BallRecord;
 struct KickState;
+struct ReturnKickState;
 
 uint8_t KickerSetStart(AssignEntity& entity);
 uint8_t KickerSetInterrupt(AssignEntity& entity);
@@ -26,7 +29,13 @@ uint8_t ReturnKickUpdate(AssignEntity& entity);
 uint8_t ReturnKickCheck(AssignEntity& entity);
 
 void PrepareKickOffBall(FieldPlayer& player);
-/// True when the kick misses.
+/// True when the kick misses: a place kick whose kicking foot is 0.6 yard or more off the held ball on any axis.
 bool KickContact(KickState& state, BallRecord& ball, FieldPlayer& kicker, FieldPlayer* holder);
+/// The returner's fair-catch signal as the rules keep it: the fair-catch bit of the situation, once, unless the ball
+/// was already handled.
+void SignalFairCatch(FieldPlayer& player);
+/// Moves a computer returner's aim point for the kind of kick and where it comes down, and keeps it on the field.
+void AdjustReturnSpot(core::Vec3T& aim, FieldPlayer& returner, core::Angle ballHeading, const BallRecord& ball,
+                      ReturnKickState& state);
 
 }  // namespace match

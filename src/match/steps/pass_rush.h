@@ -2,6 +2,7 @@
 // passer, the blitz leg through the line, and the move-on-a-bearing legs that can be put aside and resumed.
 #pragma once
 
+#include "core/math/vector.h"
 #include "match/assign/assign_script.h"
 
 #include <cstdint>
@@ -20,6 +21,9 @@ uint8_t MoveLegInterrupt(AssignEntity& entity);
 uint8_t MoveToSpotUpdate(AssignEntity& entity);
 
 void RushTechniqueStep(FieldPlayer& player);
+/// One technique step toward the point on the intercept heading; fills the rush heading, facing and speed.
+void RushTechniqueStepWith(FieldPlayer& player, FieldPlayer* target, core::Vec3T point, int32_t heading,
+                           float distance);
 void RushCloseIn(FieldPlayer& player);
 void RushBlockerShove(FieldPlayer& player, FieldPlayer& blocker);
 [[nodiscard]] int32_t PendingAnimHeading(const FieldPlayer& player);

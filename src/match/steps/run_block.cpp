@@ -25,6 +25,7 @@
 #include "match/steps/pass_block.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/motion.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
 
@@ -48,6 +49,15 @@ constexpr uint8_t kPassPlayCommand = 18;
 constexpr uint8_t kTakeHandOffCommand = 27;
 constexpr uint8_t kPassBlockCommand = 31;
 constexpr uint8_t kFieldBallCommand = 57;
+constexpr uint8_t kRunBlockCommand = 33;
+constexpr uint8_t kHandOffPlanCommand = 26;
+constexpr uint8_t kCatchTossCommand = 56;
+constexpr uint8_t kCarryPathCommand = 67;
+constexpr float kLeadPointMaxY = 53.0f;
+constexpr float kLeadPointMaxX = 21.666666f;
+constexpr float kLeadWideX = 16.666666f;
+constexpr float kLeadSpeedShare = 0.9f;
+constexpr float kEscortSpeedShare = 0.75f;
 constexpr int32_t kConditionNoSeconds = 72;
 constexpr int32_t kConditionToPassBlock = 73;
 constexpr int32_t kConditionStraightUp = 70;
@@ -121,11 +131,157 @@ core::Angle TurnToward(core::Angle heading, core::Angle target, core::Angle amou
                                                                       : (heading - amount) & core::kAngleMask;
 }
 
-/// Steering toward the defender with the run hole's shading.
-void SteerAtDefender(RunBlockWork& w, FieldPlayer& p, const FieldPlayer& d, core::Angle& facing0)
+/// What the steering at a defender leaves for the rest of the step: his predicted spot, whether the blocker leads
+/// the carrier, and whether the slowdown for a wide turn is off.
+struct SteerResult {
+    core::Vec2T predicted{};
+    bool lead = false;
+    bool noCap = false;
+};
+
+/// The one the blocker blocks for: the ball holder, or while a toss is in the air the teammate who runs the carrying
+/// path (command 67).
+const FieldPlayer* BlockedFor(const FieldPlayer& p)
 {
+    if (const FieldPlayer* holder = AsPlayer(CurrentBallHolder()))
+        return holder;
+    const BallRecord* ball = CurrentBall();
+    if (ball == nullptr || BallGetState(ball, nullptr) != kBallStateToss)
+        return nullptr;
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* mate = PlayerRecordAt(p.team, index);
+        if (mate != nullptr && mate != &p && mate->script[0].Opcode() == kCarryPathCommand)
+            return mate;
+    }
+    return nullptr;
+}
+
+bool RunsTowardPlusX(const FieldPlayer& c)
+{
+    return c.movementDirection < core::kQuarterTurn || c.movementDirection > 3 * core::kQuarterTurn;
+}
+
+/// Another run blocker of the side stands nearer the carrier.
+bool OtherBlockerNearer(const FieldPlayer& p, const FieldPlayer& c, float dc)
+{
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* mate = PlayerRecordAt(p.team, index);
+        if (mate != nullptr && mate != &p && mate->script[0].Opcode() == kRunBlockCommand &&
+            Distance(Ground(*mate), Ground(c)) < dc)
+            return true;
+    }
+    return false;
+}
+
+/// A defender within 15 yards of the carrier on the side he runs to.
+bool DefenderOnRunningSide(const FieldPlayer& p, const FieldPlayer& c)
+{
+    const bool plusX = core::AngleDistance(c.movementDirection, 0) < core::kQuarterTurn;
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(1 - p.team), index);
+        if (defender == nullptr || Distance(Ground(*defender), Ground(c)) >= 15.0f)
+            continue;
+        if (plusX ? defender->position.x > c.position.x : defender->position.x < c.position.x)
+            return true;
+    }
+    return false;
+}
+
+/// The lead mode: the blocker runs to a point ahead of the carrier, on the side of the defence when one is near.
+void LeadCarrier(RunBlockWork& w, const FieldPlayer& p, const FieldPlayer& c, SteerResult& result)
+{
+    const bool near = DefenderOnRunningSide(p, c);
+    if (near)
+        result.noCap = true;
+    core::Vec2T offset{near ? 4.0f : -0.5f, 2.0f};
+    const core::Angle travel = c.movementDirection & core::kAngleMask;
+    if (core::AngleDistance(travel, 0) > core::kQuarterTurn) {
+        offset = core::Vec2Rotate(offset, (core::kHalfTurn - travel) & core::kAngleMask);
+        offset.x = -offset.x;
+    } else {
+        offset = core::Vec2Rotate(offset, travel);
+    }
+    core::Vec2T point{c.position.x + offset.x, c.position.y + offset.y};
+    point.y = std::min(point.y, kLeadPointMaxY);
+    point.x = std::clamp(point.x, -kLeadPointMaxX, kLeadPointMaxX);
+    const core::Angle m = Direction(Ground(p), point);
+    float sf = kLeadSpeedShare;
+    const bool user = (p.flags & kPlayerUserSteered) != 0;
+    bool setSpeed = false;
+    if (m > core::kHalfTurn && m < 3 * core::kQuarterTurn) {
+        if (RunsTowardPlusX(c)) {
+            w.moveHeading = p.position.x < kLeadWideX || p.position.x < c.position.x ? travel : kDownfield;
+            if (!user)
+                sf = kEscortSpeedShare;
+            setSpeed = true;
+        } else {
+            w.moveHeading = core::kHalfTurn;
+            result.noCap = false;
+        }
+    } else if (m > 3 * core::kQuarterTurn) {
+        if (travel > core::kQuarterTurn && travel < 3 * core::kQuarterTurn) {
+            w.moveHeading = p.position.x > -kLeadWideX || p.position.x > c.position.x ? travel : kDownfield;
+            if (!user)
+                sf = kEscortSpeedShare;
+            setSpeed = true;
+        } else {
+            w.moveHeading = 0;
+            result.noCap = false;
+        }
+    } else {
+        w.moveHeading = m;
+    }
+    if (setSpeed)
+        w.speed = std::max(0.46f, sf * CarrierSpeedRatio(p, c));
+}
+
+/// Blocking for a carrier on the run: meet a defender who closes on him, lead him when the defender is out of his
+/// path, or else stay beside him.
+void LeadOrEscort(RunBlockWork& w, const FieldPlayer& p, const FieldPlayer& d, const FieldPlayer& c, core::Angle h,
+                  float dist, SteerResult& result)
+{
+    const float dc = Distance(Ground(c), Ground(p));
+    const float dcd = Distance(Ground(c), Ground(d));
+    if (dc < 7.5f) {
+        if (dcd < 10.0f && d.speed * kSpeedToFraction >= 0.46f) {
+            const float ownTop = PlayerRunSpeed(p, 1.0f, 1.0f);
+            const float theirTop = PlayerRunSpeed(d, 1.0f, 1.0f);
+            const float scaled = theirTop > 0.0f ? d.speed * ownTop / theirTop : d.speed;
+            w.moveHeading =
+                static_cast<core::Angle>(InterceptHeading(Ground(p), ownTop, Ground(d), 0, scaled,
+                                                          static_cast<int32_t>(d.movementDirection), dist)) &
+                core::kAngleMask;
+            if (dist >= 5.0f)
+                result.noCap = true;
+        }
+        const bool outOfPath =
+            dcd > 5.0f && core::AngleDistance(Direction(Ground(c), Ground(d)), c.movementDirection) > Degrees(30);
+        if (outOfPath && !OtherBlockerNearer(p, c, dc)) {
+            result.lead = true;
+            LeadCarrier(w, p, c, result);
+            return;
+        }
+    }
+    if (dc >= 10.0f)
+        return;
+    const core::Angle k = Direction(Ground(p), Ground(c));
+    const core::Angle hk = core::AngleDistance(h, k);
+    if (dc < 5.0f && hk >= Degrees(125) && core::AngleDistance(c.heading, k) > Degrees(165)) {
+        w.moveHeading = TurnToward(w.moveHeading, h, core::AngleDistance(w.moveHeading, h) / 2);
+        return;
+    }
+    const bool kLeft = ((k - h) & core::kAngleMask) <= core::kHalfTurn;
+    const bool moveLeft = ((w.moveHeading - h) & core::kAngleMask) <= core::kHalfTurn;
+    if (hk < Degrees(75) && kLeft == moveLeft && hk < core::AngleDistance(w.moveHeading, h))
+        w.moveHeading = TurnToward(h, k, hk / 2);
+}
+
+/// Steering toward the defender with the run hole's shading.
+SteerResult SteerAtDefender(RunBlockWork& w, FieldPlayer& p, const FieldPlayer& d, core::Angle& facing0)
+{
+    SteerResult result;
     const FieldPoint spot = ScrimBallSpot();
-    core::Vec2T pr{};
+    core::Vec2T& pr = result.predicted;
     PredictPlayerPosition(d, pr, 10.0f);
     if (d.CurrentAnimId() == 86 && std::fabs(p.position.x - pr.x) > 1.0f)
         pr.y -= 0.75f;
@@ -137,10 +293,16 @@ void SteerAtDefender(RunBlockWork& w, FieldPlayer& p, const FieldPlayer& d, core
     w.speed = 1.0f;
     w.style = 1;
     facing0 = h;
-    const FieldPlayer* carrier = AsPlayer(CurrentBallHolder());
-    if (carrier != nullptr && carrier->script[0].Opcode() != 56) {
-        const core::Angle g = Direction(Ground(*carrier), Ground(p));
-        const core::Angle f = Direction(Ground(*carrier), Ground(d));
+    const FieldPlayer* carrier = BlockedFor(p);
+    if (carrier != nullptr && carrier->script[0].Opcode() != kCatchTossCommand) {
+        const FieldPlayer* reference = carrier;
+        const uint8_t head = carrier->script[0].Opcode();
+        if ((head == kHandOffPlanCommand || (head >= 96 && head <= 99)) &&
+            p.playingPosition == static_cast<uint8_t>(PositionCode::WR))
+            if (const FieldPlayer* named = PlayerRecordAt(carrier->team, carrier->script[0].bytes[1] % 16))
+                reference = named;
+        const core::Angle g = Direction(Ground(*reference), Ground(p));
+        const core::Angle f = Direction(Ground(*reference), Ground(d));
         core::Angle shade = std::min(core::AngleDistance(h, g) / 3, Degrees(13));
         if (d.speed * kSpeedToFraction <= 0.46f)
             shade = dist < 2.0f ? 0 : shade / 2;
@@ -170,8 +332,26 @@ void SteerAtDefender(RunBlockWork& w, FieldPlayer& p, const FieldPlayer& d, core
             const bool lineman = p.playingPosition >= 4 && p.playingPosition <= 9;
             if (dist < 2.5f && BlockClock() < 45 && (lineman || p.playingPosition == 24))
                 w.moveHeading = TurnToward(w.moveHeading, h, core::AngleDistance(w.moveHeading, h) / 2);
+            if (BlockClock() < 60 && dist > 2.0f && outsideRun && !ScrimFlag(0) &&
+                core::AngleDistance(p.heading, kDownfield) < Degrees(90) && std::fabs(p.position.x) < std::fabs(hx) &&
+                pr.y - spot.y > 3.0f && p.position.y - spot.y < 1.5f) {
+                const core::Angle lane = Direction(Ground(p), {hx, spot.y});
+                const core::Angle m = core::AngleDistance(h, lane);
+                const core::Angle off = core::AngleDistance(w.moveHeading, h);
+                if (m < Degrees(145) && off < m) {
+                    if (m < off)
+                        w.moveHeading = h;
+                    w.moveHeading = TurnToward(w.moveHeading, lane, std::max(m, Degrees(35)) / 2);
+                }
+            }
         }
     }
+    if (carrier != nullptr) {
+        const uint8_t head = carrier->script[0].Opcode();
+        if (head == kRunWithBallCommand || head == 34 || head == 35 || head == 36)
+            LeadOrEscort(w, p, d, *carrier, h, dist, result);
+    }
+    return result;
 }
 
 }  // namespace
@@ -197,7 +377,11 @@ uint8_t RunBlockStart(AssignEntity& entity)
         w.redecideCountdown = 0;
         player->request = {w.speed, w.moveHeading, w.facingHeading, static_cast<uint8_t>(RequestMode::TurnAndRun), 0};
     } else {
-        w.redecideCountdown = IsBallNotLive() ? kNeverRedecide : 0;
+        w.redecideCountdown = 0;
+        if (pending::PracticeDrillActive() && DrillStandStill())
+            w.redecideCountdown = 45 + core::RandomInRange(core::RandomStream::Game, 46);
+        if (IsBallNotLive())
+            w.redecideCountdown = kNeverRedecide;
         w.moveHeading = player->heading;
         w.facingHeading = player->heading;
         w.speed = 1.0f;
@@ -385,17 +569,20 @@ void RunBlockSteer(RunBlockWork& work, FieldPlayer& player, const FieldPlayer* d
         if (defender == nullptr) {
             RunBlockFree(work, player);
         } else {
-            SteerAtDefender(work, player, *defender, facing0);
+            const SteerResult steer = SteerAtDefender(work, player, *defender, facing0);
             RunBlockDodge(player, work);
             const FieldPoint spot = ScrimBallSpot();
-            if (!ScrimFlag(0) && player.position.y < spot.y + 3.0f &&
-                core::AngleDistance(work.moveHeading, player.heading) > Degrees(100)) {
+            const bool turnedAway = core::AngleDistance(work.moveHeading, player.heading) > Degrees(100) ||
+                                    (std::fabs(player.position.x - spot.x) < 4.5f &&
+                                     core::AngleDistance(work.moveHeading, kDownfield) > Degrees(90) &&
+                                     player.position.y < spot.y && spot.y < steer.predicted.y);
+            if (!steer.lead && !ScrimFlag(0) && player.position.y < spot.y + 3.0f && turnedAway) {
                 RunBlockFree(work, player);
                 facing0 = player.heading;
             }
             work.facingHeading = work.moveHeading;
             const core::Angle off = core::AngleDistance(work.moveHeading, player.heading);
-            if (off > Degrees(40)) {
+            if (off > Degrees(40) && !steer.noCap) {
                 work.speed = std::min(work.speed, 0.4f * core::AngleCos(off / 4));
                 work.style = 0;
             }

@@ -529,6 +529,17 @@ void PendingHitClearPenalty(PendingHit& hit)
     hit.penaltyKind = 255;
 }
 
+void PendingHitSet(PendingHit& hit, int32_t code, int32_t level)
+{
+    hit.code = static_cast<int16_t>(code);
+    hit.level = static_cast<int8_t>(level);
+}
+
+void PendingHitSetPenalty(PendingHit& hit, int32_t kind)
+{
+    hit.penaltyKind = static_cast<uint8_t>(kind);
+}
+
 int32_t PendingHitZone(const PendingHit& hit)
 {
     return hit.code >= 2 && hit.code <= 9 ? hit.code - 1 : 0;
@@ -537,7 +548,7 @@ int32_t PendingHitZone(const PendingHit& hit)
 float PendingHitForce(const PendingHit& hit)
 {
     constexpr std::array<float, 7> kLevelForce = {0.0f, 0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 1.0f};
-    constexpr float kForceScale = 17833.0f;
+    constexpr float kForceScale = 17833.662f;
     if (hit.level < 0 || hit.level >= static_cast<int8_t>(kLevelForce.size()))
         return 0;
     return kLevelForce[static_cast<size_t>(hit.level)] * kForceScale;

@@ -39,7 +39,8 @@ struct RamholdBlock {
 };
 static_assert(sizeof(RamholdBlock) == 280);
 
-/// The pending hit kept in each player record.
+/// The pending hit kept in each player record. The contact animation writes it: its hit event (C00D) gives the hit
+/// code and the strength level, its penalty event (C014) the penalty kind; the tackled command reads and clears it.
 struct PendingHit {
     int16_t code = -1;
     int8_t level = -1;  ///< 255 as a byte: none
@@ -63,6 +64,10 @@ void RamholdConsume(FieldPlayer& player);
 
 void PendingHitClear(PendingHit& hit);
 void PendingHitClearPenalty(PendingHit& hit);
+/// What a contact animation's hit event writes: the hit code and the strength level, as the event's two operands.
+void PendingHitSet(PendingHit& hit, int32_t code, int32_t level);
+/// What a contact animation's penalty event writes.
+void PendingHitSetPenalty(PendingHit& hit, int32_t kind);
 /// 1-8 for the codes 2-9, else 0.
 [[nodiscard]] int32_t PendingHitZone(const PendingHit& hit);
 [[nodiscard]] float PendingHitForce(const PendingHit& hit);

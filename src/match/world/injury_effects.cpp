@@ -4,7 +4,9 @@
 #include "core/random/random_streams.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/settings.h"
+#include "match/engine/engine_services.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/play_phase.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 
@@ -109,6 +111,17 @@ float InjuryBandFactor(uint8_t band)
     if ((band >= 10 && band <= 15) || band >= 21)
         return 1.0f;
     return 1.5f;
+}
+
+// The band of a player is his playing position of the play.
+float InjuryPlayerFactor(const FieldPlayer& player)
+{
+    constexpr float kDrillShare = 0.2f;
+    constexpr float kFullRating = 255.0f;
+    const float share = PlayPhasesInDrill() ? kDrillShare : PlayerFatigue(player);
+    const int16_t rating = player.RatingOf(Rating::Injury);
+    const float frailty = rating > 0 ? kFullRating / static_cast<float>(rating) : kFullRating;
+    return share * frailty * InjuryBandFactor(player.playingPosition);
 }
 
 void InjuryPlayStart()

@@ -6,6 +6,7 @@
 #include "core/random/random_streams.h"
 #include "match/assign/pocket.h"
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/big_hit.h"
 #include "match/world/tackle_measures.h"
@@ -13,6 +14,8 @@
 #include "pending/match_world.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 namespace match {
 namespace {
@@ -69,16 +72,30 @@ int32_t BigHitTimer(const FieldPlayer& player)
 /// The options of a builder, in falling priority.
 class OptionList {
 public:
-    OptionList(InteractionRequest& request, int32_t angle, float tolerance)
-        : request_(request), angle_(angle), tolerance_(tolerance)
+    /// The defender's builder raises the reach to each option's kind; the carrier's keeps the request's reach.
+    enum class Reach : uint8_t { Raise, Keep };
+
+    OptionList(InteractionRequest& request, int32_t angle, float tolerance, Reach reach)
+        : request_(request), angle_(angle), tolerance_(tolerance), reach_(reach)
     {}
-    void Add(int32_t kind, int32_t angle = -1, float tolerance = -1)
+    void Add(int32_t kind, int32_t angle = -1, float tolerance = -1, int32_t filter3 = 255)
     {
         InteractionOption option;
         InteractionOptionMake(option, angle < 0 ? angle_ : angle, tolerance < 0 ? tolerance_ : tolerance, kind,
                               priority_--);
+        option.filters[3] = filter3;
         InteractionAddOption(request_, option);
-        InteractionReachRaise(request_, tolerance_, kind);
+        if (reach_ == Reach::Raise)
+            InteractionReachRaise(request_, tolerance_, kind);
+    }
+    /// An option whose reach is raised to another kind's than its own.
+    void AddWithReachOf(int32_t kind, int32_t angle, int32_t reachKind)
+    {
+        const Reach reach = reach_;
+        reach_ = Reach::Keep;
+        Add(kind, angle);
+        reach_ = reach;
+        InteractionReachRaise(request_, tolerance_, reachKind);
     }
     void SetPriority(int32_t priority) { priority_ = priority; }
     void ScaleTolerance(float factor) { tolerance_ *= factor; }
@@ -89,6 +106,7 @@ private:
     int32_t angle_;
     float tolerance_;
     int32_t priority_ = kTopPriority;
+    Reach reach_;
 };
 
 /// The juke's two kinds in the order the strengths give them, an even draw between.
@@ -158,11 +176,10 @@ bool InteractionTackleByDefender(FieldPlayer& tackler, FieldPlayer& carrier, uin
     request.classId = classId;
     StartRequest(request, carrier, tackler);
     const auto s = static_cast<int32_t>(RamholdPairState(&tackler, &carrier));
-    OptionList options(request, angleTolerance, spotTolerance);
+    OptionList options(request, angleTolerance, spotTolerance, OptionList::Reach::Raise);
     bool started = false;
     if (classId == kSackClass && Head(tackler) != kDiving) {
-        options.Add(BallHolderInPocket(carrier) ? 15 : 1, kDefaultAngle);
-        InteractionReachRaise(request, spotTolerance, 3);
+        options.AddWithReachOf(BallHolderInPocket(carrier) ? 15 : 1, kDefaultAngle, 3);
         started = InteractionStart(request);
     } else {
         if (classId == kDefenderClass && Head(tackler) != kDiving && (s == 1 || s == 6 || s == 9)) {
@@ -231,7 +248,7 @@ bool InteractionTackleByCarrier(FieldPlayer& carrier, FieldPlayer& tackler, uint
     request.classId = classId;
     StartRequest(request, carrier, tackler);
     const auto s = static_cast<int32_t>(RamholdPairState(&tackler, &carrier));
-    OptionList options(request, angleTolerance, spotTolerance);
+    OptionList options(request, angleTolerance, spotTolerance, OptionList::Reach::Keep);
     if (Head(tackler) == kDiving) {
         options.Add(11, kNarrowAngle);
         options.Add(12, kNarrowAngle);
@@ -241,11 +258,7 @@ bool InteractionTackleByCarrier(FieldPlayer& carrier, FieldPlayer& tackler, uint
         if (Head(carrier) == kStiffArm) {
             const bool left = carrier.script[0].bytes[2] == 2;
             const bool swapped = carrier.handedness == 1;
-            InteractionOption option;
-            InteractionOptionMake(option, angleTolerance, spotTolerance * 1.5f, 13, 5);
-            option.filters[3] = (left != swapped) ? 3 : 6;
-            InteractionAddOption(request, option);
-            InteractionReachRaise(request, spotTolerance, 13);
+            options.Add(13, -1, spotTolerance * 1.5f, (left != swapped) ? 3 : 6);
         }
         if ((Head(carrier) == kCarry && Action(carrier) == 2) || Head(carrier) == kArmSwitch)
             options.Add(16);
@@ -282,6 +295,56 @@ bool InteractionTackleByCarrier(FieldPlayer& carrier, FieldPlayer& tackler, uint
         pending::RegisterTackle(tackler, carrier, request);
     }
     return started;
+}
+
+namespace {
+
+constexpr std::array<uint16_t, 12> kTackleReachClasses = {269, 95, 94, 267, 93, 268, 96, 270, 178, 181, 265, 276};
+constexpr std::array<uint16_t, 36> kGroupReach1 = {214, 205, 202, 190, 108, 201, 216, 211, 198, 212, 200, 199,
+                                                   49,  197, 107, 192, 50,  193, 204, 66,  206, 194, 191, 59,
+                                                   210, 213, 195, 203, 215, 106, 57,  51,  217, 196, 58,  53};
+constexpr std::array<uint16_t, 12> kGroupReach2 = {173, 150, 274, 273, 169, 170, 149, 148, 168, 151, 147, 146};
+constexpr std::array<uint16_t, 42> kGroupReach3 = {
+    261, 243, 240, 238, 237, 263, 233, 248, 254, 249, 245, 242, 234, 225, 222, 260, 232, 257, 246, 228, 253,
+    235, 262, 255, 250, 258, 256, 239, 231, 227, 226, 247, 244, 229, 223, 252, 251, 236, 224, 259, 241, 230};
+constexpr std::array<uint16_t, 2> kGroupReach4 = {161, 158};
+constexpr uint16_t kReachVariantMask = 0x7FFF;
+
+/// Calls the visitor with each entry of the classes and the length of its first partner role's start offset.
+template <typename Visit>
+void ForEachReach(const PairCatalogue& catalogue, std::span<const uint16_t> classes, Visit visit)
+{
+    if (catalogue.classList == nullptr || catalogue.variantRoles == nullptr)
+        return;
+    for (const uint16_t classId : classes) {
+        for (const PairAnimEntry& entry : catalogue.classList(kPlayerAnimSet, classId)) {
+            const auto variant = static_cast<uint16_t>(entry.variantId & kReachVariantMask);
+            for (const PairAnimRole& role : catalogue.variantRoles(variant, kPlayerAnimSet)) {
+                if (role.initiator != 0)
+                    continue;
+                visit(entry, std::sqrt(role.x * role.x + role.y * role.y));
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void InteractionReachTablesBuild(const PairCatalogue& catalogue)
+{
+    reach = ReachTables{};
+    ForEachReach(catalogue, kTackleReachClasses, [](const PairAnimEntry& entry, float length) {
+        const uint8_t kind = entry.categories[static_cast<size_t>(PairCategory::Kind)];
+        if (kind < kTackleKinds)
+            reach.tackle[kind] = std::max(reach.tackle[kind], length);
+    });
+    const std::array<std::span<const uint16_t>, 4> groups = {kGroupReach1, kGroupReach2, kGroupReach3, kGroupReach4};
+    for (size_t g = 0; g < groups.size(); ++g) {
+        float& best = reach.groups[g];
+        ForEachReach(catalogue, groups[g],
+                     [&best](const PairAnimEntry&, float length) { best = std::max(best, length); });
+    }
 }
 
 float InteractionTackleReach(int32_t kind)

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace match {
 
@@ -40,6 +41,37 @@ struct InteractionRequest {
     uint8_t spotOrderTest = 0;
 };
 
+/// The category codes of a catalogue entry.
+enum class PairCategory : size_t { Kind = 0, SpeedClass = 1, Weight = 2, Approach = 3 };
+
+/// One pair animation of a catalogue class, as the matcher reads it.
+struct PairAnimEntry {
+    uint16_t animationId = 0;
+    uint16_t variantId = 0;               ///< bit 15 is a flag of the catalogue's and is masked off
+    std::array<uint8_t, 4> categories{};  ///< by PairCategory; 0 = any
+};
+
+/// One role of a pair animation's variant.
+struct PairAnimRole {
+    uint8_t initiator = 0;  ///< set on the initiator's role
+    uint8_t slot = 0;
+    uint8_t type = 0;  ///< 2: a person in the special stance; 3: an upright diver
+    uint8_t pad = 0;
+    float x = 0;  ///< the start offset in the initiator's frame, yards
+    float y = 0;
+    std::array<uint16_t, 4> orientations{};  ///< 16-bit angles: the role's heading against the initiator's
+};
+static_assert(sizeof(PairAnimRole) == 20);
+
+/// Where the matcher reads the pair animations: a class's entries for an animation set, and a variant's roles.
+struct PairCatalogue {
+    std::span<const PairAnimEntry> (*classList)(uint16_t set, uint16_t classId) = nullptr;
+    std::span<const PairAnimRole> (*variantRoles)(uint16_t variantId, uint16_t set) = nullptr;
+};
+
+/// How a match is asked for: a live start checks speeds, approach and weight; a preview does not.
+enum class InteractionMatchMode : uint8_t { Live, Preview };
+
 /// What a preview hands back for one person to play himself.
 struct InteractionAction {
     float x = 0;
@@ -68,8 +100,14 @@ bool InteractionTackleByCarrier(FieldPlayer& carrier, FieldPlayer& tackler, uint
 void InteractionSetPendingAction(FieldPlayer& player, const InteractionAction& action, bool mirrored);
 void InteractionPendingAction(const FieldPlayer& player, uint16_t& id, uint16_t& variant, bool& mirrored);
 
+/// The matcher over a given catalogue: filters nothing and issues nothing; on a match the request's participants are
+/// in role order, its chosen option and matched flag set, and the entry is written out.
+[[nodiscard]] bool InteractionMatch(InteractionRequest& request, InteractionMatchMode mode,
+                                    const PairCatalogue& catalogue, PairAnimEntry* matched);
+/// The catalogue of the animation library.
+[[nodiscard]] const PairCatalogue& InteractionCatalogue();
 /// Fills the reach tables from the catalogue; run once as the animation interface starts.
-void InteractionReachTablesBuild();
+void InteractionReachTablesBuild(const PairCatalogue& catalogue = InteractionCatalogue());
 [[nodiscard]] float InteractionTackleReach(int32_t kind);
 [[nodiscard]] float InteractionGroupReach1();
 [[nodiscard]] float InteractionGroupReach2();

@@ -61,8 +61,10 @@ void MoverStep(Mover& mover)
         s = std::max(Snap(s), 0.0f);
         Vec2T velocity{};
         if (mover.pushMagnitude == 0 || mover.maxSpeed == 0) {
+            // The floor is the mover's friction: it takes its share of the speed every sub-step.
             mover.speedFloor = std::min(mover.speedFloor, s);
-            velocity = core::Vec2FromAngle(mover.heading, std::min(s - mover.speedFloor, mover.maxSpeed));
+            s = std::min(s - mover.speedFloor, mover.maxSpeed);
+            velocity = core::Vec2FromAngle(mover.heading, s);
         } else {
             const float ratio = s / mover.maxSpeed;
             velocity = core::Vec2Add(core::Vec2FromAngle(mover.heading, s - ratio * ratio * mover.pushMagnitude),
@@ -100,7 +102,7 @@ void MoverSteer(Mover& mover, const MoverInput& input)
         const float ratio = mover.speed / mover.prevInputSpeed;
         if (ratio > 1)
             e *= ratio;
-        e = std::clamp(e, mover.speed, kTopSpeed);
+        e = std::min(std::max(e, mover.speed), kTopSpeed);
         wanted = core::Vec2FromAngle(mover.heading, e * 2);
     }
     const Vec2T velocity = core::Vec2Scale(wanted, 0.5f);

@@ -156,6 +156,21 @@ int32_t TackleChance(const FieldPlayer* tackler, FieldPlayer& carrier, const Tac
     return std::max(count, 0);
 }
 
+namespace {
+
+/// Whether either of the engagement's strength values, power and position, falls below the partner's.
+bool EngagementWeaker(const FieldPlayer& player)
+{
+    const FieldPlayer* partner = EngagementPartner(player);
+    if (partner == nullptr)
+        return false;
+    const BlockEngagement& own = EngagementOf(player);
+    const BlockEngagement& other = EngagementOf(*partner);
+    return own.powerScore < other.powerScore || own.positionScore < other.positionScore;
+}
+
+}  // namespace
+
 int32_t TackleStateScale(const FieldPlayer& tackler, const FieldPlayer& carrier, int32_t strength)
 {
     int32_t s = strength;
@@ -171,7 +186,7 @@ int32_t TackleStateScale(const FieldPlayer& tackler, const FieldPlayer& carrier,
         s -= s >> 2;
     if (IsPlayerEngaged(&tackler)) {
         s -= s >> 2;
-        if (pending::EngagementWeaker(tackler))
+        if (EngagementWeaker(tackler))
             s >>= 1;
     }
     if (s <= 0)

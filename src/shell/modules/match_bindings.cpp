@@ -7,6 +7,7 @@
 #include "match/assign/assign_script.h"
 #include "match/control/controller_reads.h"
 #include "match/engine/catch_state.h"
+#include "match/engine/kick_meter.h"
 #include "match/engine/pass_lead.h"
 #include "match/engine/vision_cone.h"
 #include "match/flow/game_clock.h"
@@ -65,6 +66,12 @@ void StartGameClock()
 void StopGameClock()
 {
     match::ClockStopTimer(match::ClockTimer::Elapsed);
+}
+
+void StartKickMeter()
+{
+    if (!match::KickMeterBlockRegister())
+        NoteUnregistered("'kmtr'");
 }
 
 void StartControllerReads()
@@ -177,6 +184,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::Clock, StartGameClock, StopGameClock},
     {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},
     {M::GamePlay, StartGamePlay, StopGamePlay},
+    {M::KickMeter, StartKickMeter, Nothing},
     {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
     {M::Timg, StartTickClock, Nothing},
     {M::VptMgr, StartViewFocus, Nothing},

@@ -137,8 +137,9 @@ TEST_F(ContractWriteTest, LengthPreferenceFollowsTheOverall)
 
 TEST_F(ContractWriteTest, TheTenderIsTheNearestOfTheFourTiesToTheLower)
 {
+    // The highest tender is not a whole number of units: it counts in whole units, the rest dropped.
     ASSERT_EQ(DbExec("update SLRI set RFA1 = ?, RFA2 = ?, RFA3 = ?, RFA4 = ?"_q, 100 * kUnit, 200 * kUnit, 300 * kUnit,
-                     400 * kUnit),
+                     400 * kUnit + kUnit * 3 / 4),
               DbResult::Ok);
     ASSERT_EQ(DbExec("update SAYP set SMID = ? where PYRP = 4"_q, 10 * kUnit), DbResult::Ok);
     ASSERT_EQ(DbExec("update SADP set SBID = 0 where PDRP = 0 and SRRI = 4"_q), DbResult::Ok);

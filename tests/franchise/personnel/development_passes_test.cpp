@@ -3,6 +3,7 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/personnel/development/dev_model.h"
 #include "franchise/personnel/development/skivor_development.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/fran_random.h"
@@ -300,6 +301,8 @@ TEST_F(DevPassTest, AGameWithoutTeamStatisticsStillDevelopsItsPlayers)
 // Only the teams without a game develop at the week's advance, and nothing in a play-off week.
 TEST_F(DevPassTest, TheWeeksAdvanceLeavesTheTeamsThatPlayToTheirGameDay)
 {
+    // The teams are walked in the league's order, which the franchise loads as it opens.
+    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
     constexpr int32_t kWeek = 41;
     TeamId away = kNoTeam;
     ASSERT_EQ(DbExec("select TGID into ? from PLAY where TGID != ? and TGID <= ?"_q, &away, youngTeam, kLastLeagueTeam),

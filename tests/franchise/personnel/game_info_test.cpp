@@ -1,5 +1,6 @@
-// The row of the match being set up, and single options by their code.
+// The row of the match being set up, the championship game's site, and single options by their code.
 #include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/options.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -65,6 +66,26 @@ TEST_F(GameInfoTest, OptionsAreWrittenAndReadByTheirCode)
     EXPECT_EQ(value, 1);
     ASSERT_EQ(ModeOptSet("MOEN"_cc, 1), DbResult::Ok);
     EXPECT_EQ(DbValueOr(0, "select MOEN from MOPT"_q), 1);
+}
+
+TEST_F(GameInfoTest, ChampionshipSitesComeRoundAgainWithoutTheFlaggedFirstOnes)
+{
+    // Twenty listed seasons, the first five of them never to come back.
+    for (int32_t season = 0; season < 20; ++season)
+        ASSERT_EQ(
+            DbExec("insert into SSTE set SEYR = ?, SGID = ?, SSAE = ?"_q, season, 40 + season, season < 5 ? 1 : 0),
+            DbResult::Ok);
+    struct Case {
+        int32_t year;
+        int32_t stadium;
+    };
+    // A listed season has its own site; season 30 takes the row of season 5 + 31 mod 15 = 6.
+    for (const Case c : {Case{3, 43}, Case{19, 59}, Case{30, 46}, Case{20, 51}}) {
+        ASSERT_EQ(DbExec("update SEAI set SEYR = ?"_q, c.year), DbResult::Ok);
+        int32_t stadium = 0;
+        ASSERT_EQ(ChampionshipStadium(stadium), DbResult::Ok);
+        EXPECT_EQ(stadium, c.stadium) << "season " << c.year;
+    }
 }
 
 }  // namespace

@@ -204,6 +204,27 @@ TEST_F(CarouselTest, OfferRepliesFollowTheDemandAndTheStandardLength)
     }
 }
 
+// Withdrawing an offer from a skivor who is no longer in the pool finds no standing offer to clear, and still
+// removes the team's closed offers to him.
+TEST_F(CarouselTest, WithdrawingFromASkivorOutsideThePoolRemovesOnlyTheClosedOffers)
+{
+    ASSERT_EQ(StaffPoolOpen(), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OCSI set SCSS = 1"_q), DbResult::Ok);
+    const TeamId team = ComputerTeams().front();
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from OWSC"_q, &skivor), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from OWSC where CCID = ?"_q, skivor), DbResult::Ok);
+    for (const StaffReply status : {StaffReply::Open, StaffReply::Closed})
+        ASSERT_EQ(DbExec("insert into OCSS set CCID = ?, TGID = ?, COPS = 0, CSAL = 1, CCLN = 1, FARE = 1, PSIS = ?, "
+                         "SFSI = 0"_q,
+                         skivor, team, status),
+                  DbResult::Ok);
+    EXPECT_EQ(StaffOfferWithdraw(skivor, team), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from OCSS where CCID = ? and TGID = ?"_q, skivor, team), 1);
+    EXPECT_EQ(DbValueOr(-1, "select PSIS from OCSS where CCID = ? and TGID = ?"_q, skivor, team),
+              static_cast<int32_t>(StaffReply::Open));
+}
+
 TEST_F(CarouselTest, ABetterOfferDisplacesAStandingOneAndMarksItOutbid)
 {
     ASSERT_EQ(StaffPoolOpen(), DbResult::Ok);

@@ -127,6 +127,21 @@ TEST_F(CpuTradesTest, AFoundSwapIsOneThatTheComputersCheckAllows)
     EXPECT_EQ(code, TradeCheckCode::Allowed);
 }
 
+// Only players under contract for another season who neither kick nor punt are offered in a swap: with only the
+// specialists signed on both sides there is nobody to offer.
+TEST_F(CpuTradesTest, KickersPuntersAndExpiringPlayersAreNoSwapCandidates)
+{
+    const auto [user, computer] = TwoTeams();
+    for (const TeamId team : {user, computer})
+        ASSERT_EQ(DbExec("update PLAY set PCYL = 0 where TGID = ? and PPOS != ? and PPOS != ?"_q, team, Position::K,
+                         Position::P),
+                  DbResult::Ok);
+    bool found = true;
+    TradeOffer offer;
+    ASSERT_EQ(CpuTradeSwapSearch(user, computer, 1, found, offer), DbResult::Ok);
+    EXPECT_FALSE(found);
+}
+
 TEST_F(CpuTradesTest, RefusedAnswersToAProposalChangeNothing)
 {
     const TeamId proposer = TwoTeams().first;

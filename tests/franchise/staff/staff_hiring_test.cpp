@@ -257,6 +257,30 @@ TEST_F(StaffHiringTest, WhenNobodyFitsTheBudgetTheDearestAssistantGoesAndTheCall
     ExpectPayrollIsFreshSum();
 }
 
+// A post that could not be filled as the staff stands costs the dearest assistant his job before anything is
+// estimated, even when the owner's budget would hold the newcomer.
+TEST_F(StaffHiringTest, AnUnfilledPostAlwaysCostsTheDearestAssistantHisJob)
+{
+    ASSERT_EQ(DbExec("update TEAM set TMSA = 0 where TGID = ?"_q, team), DbResult::Ok);
+    SkivorId dearest = kNoSkivor;
+    int32_t post = 0;
+    DbScan staff("select CCID into ?, COPS into ? from SKVR where TGID = ? order by CSAL desc"_q, &dearest, &post,
+                 team);
+    while (staff.Next() && !IsAssistantPost(static_cast<StaffPost>(post)))
+        ;
+    staff.Close();
+    ASSERT_TRUE(IsAssistantPost(static_cast<StaffPost>(post)));
+    const SkivorId old = Holder(StaffPost::TightEnds);
+    ASSERT_NE(old, dearest);
+    ASSERT_EQ(SkivorRelease(team, old), DbResult::Ok);
+    ASSERT_LT(FranTeamTcsa(team), FranOwnerSalaryBudget(team).plain);
+
+    SkivorId holder = 0;
+    ASSERT_EQ(StaffHireForPosition(team, StaffPost::TightEnds, holder), DbResult::Ok);
+    EXPECT_NE(FranSkivorTeam(dearest), team);
+    ExpectPayrollIsFreshSum();
+}
+
 TEST_F(StaffHiringTest, APostThatNobodyCanFillStopsAndSaysSo)
 {
     // Nobody is free: every pool skivor retires, and every contract runs.

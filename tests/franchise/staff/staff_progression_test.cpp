@@ -119,8 +119,14 @@ TEST_F(StaffProgressionTest, ASkivorGainsWhereHisTeamOutdoesHimAndLosesWhereItFa
     const int32_t idleAge = field("CAGE"_cc, idle);
     const int32_t idleMotivation = field("CMOT"_cc, idle);
     const int32_t liftedAge = field("CAGE"_cc, lifted);
+    // The points for strategy and play evaluation move slots of the pass that no rating is read into or written from.
+    ASSERT_EQ(DbLoadTable("OCPR"_cc), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OCPR set CHSG = 50, CHPE = 50"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CHSG = 40, CHPE = 60 where CCID = ?"_q, lifted), DbResult::Ok);
 
     ASSERT_EQ(StaffProgressionRun(), DbResult::Ok);
+    EXPECT_EQ(field("CHSG"_cc, lifted), 40);
+    EXPECT_EQ(field("CHPE"_cc, lifted), 60);
     EXPECT_GT(field("CRQB"_cc, lifted), 20);
     EXPECT_LT(field("CRQB"_cc, dragged), 95);
     EXPECT_EQ(field("CAGE"_cc, lifted), liftedAge + 1);

@@ -3,14 +3,16 @@
 #include "content/anim/clip_template.h"
 #include "content/anim/templates/catch_clips.h"
 #include "content/anim/templates/locomotion_clips.h"
+#include "content/anim/templates/throw_clips.h"
 
 #include <array>
 
 namespace content {
 namespace {
 
-constexpr std::array<ClipTemplateEntry, 2> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 3> kTemplates = {{
     {"locomotion", AddLocomotionClips},
+    {"throw", AddThrowClips},
     {"catches and route cuts", AddCatchClips},
 }};
 

@@ -164,8 +164,11 @@ DbResult TenderAmounts(std::array<int32_t, 4>& tenders)
     std::array<uint32_t, 4> money{};
     DB_TRY(DbExec("select RFA1 into ?, RFA2 into ?, RFA3 into ?, RFA4 into ? from SLRI"_q, &money[0], &money[1],
                   &money[2], &money[3]));
+    // Whole units, the rest dropped.
+    int32_t unit = 0;
+    DB_TRY(SalaryToMoney(1, unit));
     for (size_t i = 0; i < money.size(); ++i)
-        DB_TRY(MoneyToSalaryUnits(static_cast<int32_t>(money[i]), tenders[i]));
+        tenders[i] = static_cast<int32_t>(money[i] / static_cast<uint32_t>(unit));
     return DbResult::Ok;
 }
 

@@ -1,6 +1,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/development/dev_model.h"
 #include "franchise/personnel/development/skivor_development.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/leader_lists.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
@@ -483,12 +484,8 @@ DbResult DevWeeklyAllTeams(DevTeams teams)
     constexpr int32_t kRegularWeek = 25;
     if (teams == DevTeams::WithoutGame && type != kPreseasonWeek && type != kRegularWeek)
         return DbResult::Ok;
-    std::vector<TeamId> league;
-    TeamId team = kNoTeam;
-    DbScan rows("select TGID into ? from TEAM where TGID <= ? order by TGID"_q, &team, kLastLeagueTeam);
-    while (rows.Next())
-        league.push_back(team);
-    DB_TRY(rows.Result());
+    // In the league's own order, in which the computer's teams take their draws.
+    const std::vector<TeamId> league(LeagueTeams().begin(), LeagueTeams().end());
     // A failing team does not keep the others from developing; the first failure is reported.
     DbResult first = DbResult::Ok;
     for (const TeamId each : league) {

@@ -217,13 +217,17 @@ DbResult MatchSetUp(MatchRequest request, bool& ready)
     else
         DB_TRY(MatchTeamsRead(home, away));
 
-    // Once copies exist, the franchise's hook decides whether the match may go on; the teams are copied afresh after.
+    // Once copies exist, the franchise's hook takes the place of the copying and decides whether the match may go
+    // on. A match under way keeps the copies that it is played with; a new one, which the hook does not copy, gets
+    // its own teams copied afresh, so that it is not played with the copies of the match before it.
     bool teamsReady = true;
-    if (state.copiesMade && state.franchise.copy != nullptr)
+    const bool hookCopies = state.copiesMade && state.franchise.copy != nullptr;
+    if (hookCopies)
         DB_TRY(state.franchise.copy(home, away, request.venue, teamsReady));
     if (!teamsReady)
         return DbResult::Ok;
-    DB_TRY(MatchCopyTeams(home, away, request.venue));
+    if (!hookCopies || request.start == GameStart::Fresh)
+        DB_TRY(MatchCopyTeams(home, away, request.venue));
 
     DB_TRY(MatchStartChain(home, away, request));
     if (ownerMode) {
@@ -251,7 +255,8 @@ DbResult MatchCopyDepthCharts(TeamId home, TeamId away)
 
 DbResult MatchCopyToMlas()
 {
-    (void)DbExec("delete from MLAS"_q);
+    // A copy left from the match before must not stay beside this one's.
+    DB_TRY(AllowNoRow(DbExec("delete from MLAS"_q)));
     DB_TRY(DbExec("insert into MLAS * select * from PLGA"_q));
     return AllowNoRow(DbExec("update MLAS set PMID = ?, MLTP = 0"_q, kNoMatchup));
 }
@@ -384,11 +389,14 @@ DbResult ChampionshipStadium(int32_t& stadium)
     int32_t year = 0;
     DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &year));
     const int32_t sites = DbCount("select * from SSTE"_q);
-    // Past the listed years the sites come round again; with none listed there is no site.
-    if (sites == 0)
-        return DbResult::Ok;
-    if (year >= sites)
-        year = (year + 1) % sites;
+    // Past the listed years the sites come round again, all but the flagged first ones, which were used once.
+    if (year >= sites) {
+        const int32_t once = DbCount("select * from SSTE where SSAE = 1"_q);
+        // With no site left to come round there is no site.
+        if (sites - once <= 0)
+            return DbResult::Ok;
+        year = once + (year + 1) % (sites - once);
+    }
     int32_t found = kNoStadium;
     DB_TRY(DbExec("select SGID into ? from SSTE where SEYR = ?"_q, &found, year));
     stadium = found;

@@ -67,10 +67,19 @@ private:
         solver_.Place(game, week);
         placedWeek_[IndexOf(game)] = week;
     }
-    void Take(SolverGame& game)
+    /// Takes a placed game out of its week; the place that it held, so that it or another can be put back there.
+    size_t Take(SolverGame& game)
     {
-        solver_.Remove(game, placedWeek_[IndexOf(game)]);
+        const int32_t week = placedWeek_[IndexOf(game)];
+        const size_t at = solver_.IndexIn(game, week);
+        solver_.Remove(game, week);
         placedWeek_[IndexOf(game)] = kNoWeek;
+        return at;
+    }
+    void PutAt(SolverGame& game, int32_t week, size_t at)
+    {
+        solver_.PlaceAt(game, week, at);
+        placedWeek_[IndexOf(game)] = week;
     }
 
     /// One greedy placement or one repair; false when the search can go no further.
@@ -151,19 +160,20 @@ private:
             for (SolverGame* moved : placed) {
                 if (!IsFree(*moved))
                     continue;
-                Take(*moved);
+                // The game that gives way leaves its place, which the current one takes, or which it takes back.
+                const size_t at = Take(*moved);
                 for (const int32_t to : open) {
                     if (solver_.SolverConflicts(*moved, to) != 0)
                         continue;
                     Append(*moved, to);
                     if ((solver_.SolverConflicts(game, from) & ~kConflictWeekFull) == 0) {
-                        Append(game, from);
+                        PutAt(game, from, at);
                         ++cursor_;
                         return true;
                     }
                     Take(*moved);
                 }
-                Append(*moved, from);
+                PutAt(*moved, from, at);
             }
         }
         return false;
@@ -194,12 +204,12 @@ private:
                 for (SolverGame* moved : candidates) {
                     if (!IsFree(*moved))
                         continue;
-                    Take(*moved);
+                    const size_t at = Take(*moved);
                     if (solver_.SolverConflicts(*moved, to) == 0) {
                         Append(*moved, to);
                         return true;
                     }
-                    Append(*moved, from);
+                    PutAt(*moved, from, at);
                 }
             }
         }

@@ -188,14 +188,19 @@ DbResult CpuCapRestructure(TeamId team, int32_t daysLeft)
     }
     const PlayerId tagged = TaggedPlayer(team);
     const bool bonusStays = DbValueOr(0, "select OSCP from GOPT"_q) == 1;
+    // The candidates are counted as the share of the day's work is taken from them: a player in the first season
+    // of his contract is none.
     std::vector<PlayerId> candidates;
     {
         PlayerId player = kNoPlayer;
-        DbScan rows("select PGID into ? from PLAY where TGID = ? and PCPH != 0 and PCYL != 0 and PFHO = 0 and "
-                    "PGID != ?"_q,
-                    &player, team, kNoPlayer);
+        int32_t yearsLeft = 0;
+        int32_t years = 0;
+        DbScan rows("select PGID into ?, PCYL into ?, PCON into ? from PLAY where TGID = ? and PCPH != 0 and PCYL != 0 "
+                    "and PFHO = 0 and PGID != ?"_q,
+                    &player, &yearsLeft, &years, team, kNoPlayer);
         while (rows.Next())
-            candidates.push_back(player);
+            if (yearsLeft != years)
+                candidates.push_back(player);
         DB_TRY(rows.Result());
     }
     int32_t allowed = DailyShare(static_cast<int32_t>(candidates.size()), daysLeft);
@@ -204,8 +209,6 @@ DbResult CpuCapRestructure(TeamId team, int32_t daysLeft)
             break;
         Holder holder;
         DB_TRY(HolderRead(player, holder));
-        if (holder.contract.yearsLeft == holder.contract.terms.years)
-            continue;
         bool acted = false;
         DB_TRY(Restructure(team, holder, player == tagged, bonusStays, acted));
         allowed -= acted ? 1 : 0;

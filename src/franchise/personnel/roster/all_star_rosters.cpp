@@ -70,14 +70,16 @@ DbResult SelectionsCopy(std::array<AllStarTeam, 2>& teams, FourCc copies, int32_
                 team = &candidate;
         if (team == nullptr)
             continue;
-        if (team->selected[static_cast<size_t>(slot)] >= kSelectionsPerSlot[static_cast<size_t>(slot)])
-            continue;
+        // His number is taken before the slot's count is looked at: one left out past the count keeps it from
+        // those after him, as the squads have always been numbered.
         int32_t number = jersey;
         if (slot < kReturnerSlot) {
             number = PickJerseyNumber(depth, jersey, team->jerseys);
             if (number != kNoJersey)
                 team->jerseys.set(static_cast<size_t>(number));
         }
+        if (team->selected[static_cast<size_t>(slot)] >= kSelectionsPerSlot[static_cast<size_t>(slot)])
+            continue;
         if (copied.insert(copy).second) {
             DB_TRY(DbExec("insert into ? * select * from PLAY where PGID = ?"_q, copies, player));
             DB_TRY(DbExec("update ? set TGID = ?, PGID = ?, PJEN = ? where PGID = ?"_q, copies, team->team, copy,

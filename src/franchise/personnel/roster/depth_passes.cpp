@@ -3,6 +3,7 @@
 #include "franchise/personnel/roster/roster_moves.h"
 #include "franchise/personnel/roster/team_ratings.h"
 #include "franchise/records/roster/depth_fill.h"
+#include "franchise/season/progress_pump.h"
 
 namespace franchise {
 
@@ -20,6 +21,7 @@ DbResult TeamsDepthRebuild(std::span<const TeamId> teams, DepthOrder order)
     for (const TeamId team : teams) {
         DB_TRY(DepthChartRebuild(team, kFranchiseDepth, order));
         DB_TRY(TeamRatingsUpdate(team));
+        ProgressPump();
     }
     return DbResult::Ok;
 }

@@ -3,6 +3,7 @@
 #include "franchise/personnel/roster/team_ratings.h"
 
 #include "franchise/data/on_demand.h"
+#include "franchise/personnel/market/signing_sweeps.h"
 
 #include <algorithm>
 #include <vector>
@@ -95,6 +96,8 @@ DbResult DepthTablesOpen()
 
 void DepthTablesClose()
 {
+    // A hook of the closed franchise's screens has nothing to tell once it is gone.
+    CpuRosterHookSet({});
     DepthSlotBasisFree();
     DepthSlotListFree();
 }

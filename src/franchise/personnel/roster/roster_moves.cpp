@@ -6,6 +6,7 @@
 #include "franchise/records/money/payroll.h"
 #include "franchise/records/roster/depth_chart.h"
 #include "franchise/records/roster/jerseys.h"
+#include "franchise/season/progress_pump.h"
 #include "franchise/season/steps/team_steps.h"
 #include "franchise/season/weeks.h"
 
@@ -151,6 +152,7 @@ DbResult TeamTypeFiveRefresh()
         DB_TRY(TeamRatingsUpdate(each));
         DB_TRY(TeamStoreJerseysInUse(each));
         DB_TRY(TeamPlayersRefreshImportance(each));
+        ProgressPump();
     }
     return DbResult::Ok;
 }

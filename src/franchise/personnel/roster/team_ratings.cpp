@@ -140,10 +140,9 @@ DbResult TeamRatingsCompute(TeamId team, DepthTables tables, UnitRatings& rating
         DbValueList spreads;
         for (size_t i = 0; i < kRatingAttributeCount; ++i)
             spreads.Add(kAttributes[i].highSpread);
-        if (DbSelectFirst(tables.players, DbCol("PGID"_cc) == row.player, spreads) == DbResult::Ok) {
-            for (size_t i = 0; i < kRatingAttributeCount; ++i)
-                rated.ratings[i] += spreads[i].Int();
-        }
+        DB_TRY(DbSelectFirst(tables.players, DbCol("PGID"_cc) == row.player, spreads));
+        for (size_t i = 0; i < kRatingAttributeCount; ++i)
+            rated.ratings[i] += spreads[i].Int();
         filled[*spot] = true;
         values[*spot] = std::clamp(rated.Computed(row.slot), 0, kHighestRating);
     }

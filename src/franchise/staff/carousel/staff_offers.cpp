@@ -116,6 +116,17 @@ StaffReply TermsReply(const StaffTerms& offer, int32_t demand, int32_t expected)
     return StaffReply::Accepted;
 }
 
+/// His standing offer; none for a skivor who is not in the pool, as one whose offer was signed.
+DbResult StandingOfferIfAny(SkivorId skivor, StaffTerms& standing)
+{
+    const DbResult read = StaffStandingOffer(skivor, standing);
+    if (IsNoRow(read)) {
+        standing.team = kNoTeam;
+        return DbResult::Ok;
+    }
+    return read;
+}
+
 /// Weighs the offer against the one that he holds: Outbid when it is no better, and the rival marked when it is.
 DbResult StandingOfferReply(const StaffTerms& offer, StaffReply& reply)
 {
@@ -416,7 +427,7 @@ DbResult StaffOfferWithdraw(SkivorId skivor, TeamId team)
     if (!poolOpen)
         return DbResult::Ok;
     StaffTerms standing;
-    DB_TRY(StaffStandingOffer(skivor, standing));
+    DB_TRY(StandingOfferIfAny(skivor, standing));
     if (standing.team == team)
         DB_TRY(StaffPoolOfferReset(skivor));
     DB_TRY(Notify(skivor, team, StaffReply::Withdrawn));

@@ -183,10 +183,22 @@ DbResult StaffHireForPosition(TeamId team, StaffPost post, SkivorId& holder)
     candidates.fill(kNoSkivor);
     open[static_cast<size_t>(post)] = true;
     const int64_t budget = FranOwnerSalaryBudget(team).plain;
-    // The dearest assistants go one by one until the estimate for every open post fits the budget. When it still
-    // does not fit after all of them have gone, the estimated candidates are hired anyway: StaffHire refuses those
-    // whom the team cannot pay, and an empty staff helps nobody.
+    // The post could not be filled as the staff stands: the dearest assistants go one by one, each leaving his post
+    // open too, until the estimate for every open post fits the budget. When it still does not fit after all of them
+    // have gone, the estimated candidates are hired anyway: StaffHire refuses those whom the team cannot pay, and an
+    // empty staff helps nobody.
     for (;;) {
+        SkivorId dearest = kNoSkivor;
+        DB_TRY(HighestPaidAssistant(team, dearest));
+        if (dearest == kNoSkivor)
+            break;
+        int32_t dearestPost = 0;
+        DB_TRY(DbExec("select COPS into ? from SKVR where CCID = ?"_q, &dearestPost, dearest));
+        open[static_cast<size_t>(dearestPost)] = true;
+        DB_TRY(SkivorFire(dearest));
+        // With staff changes switched off the firing changes nothing, and nothing can be made to fit.
+        if (FranSkivorTeam(dearest) == team)
+            break;
         bool fits = true;
         int64_t total = FranTeamTcsa(team);
         for (const StaffPost openPost : kStaffPosts) {
@@ -203,17 +215,6 @@ DbResult StaffHireForPosition(TeamId team, StaffPost post, SkivorId& holder)
             }
         }
         if (fits)
-            break;
-        SkivorId dearest = kNoSkivor;
-        DB_TRY(HighestPaidAssistant(team, dearest));
-        if (dearest == kNoSkivor)
-            break;
-        int32_t dearestPost = 0;
-        DB_TRY(DbExec("select COPS into ? from SKVR where CCID = ?"_q, &dearestPost, dearest));
-        open[static_cast<size_t>(dearestPost)] = true;
-        DB_TRY(SkivorFire(dearest));
-        // With staff changes switched off the firing changes nothing, and nothing can be made to fit.
-        if (FranSkivorTeam(dearest) == team)
             break;
     }
     for (const StaffPost openPost : kStaffPosts) {

@@ -28,15 +28,18 @@ constexpr int32_t kFirstGroupSlot = 9;
 constexpr int32_t kLastBlendedSlot = 16;
 constexpr int32_t kLastStatistic = 18;
 
-/// The skivor's ratings by slot, as the pass reads and writes them; the slots without a field stay 0.
+/// The skivor's ratings by slot, as the pass reads and writes them. The slots without a field (2, 3, 8 and 13) stay
+/// 0 and are never written: the pass moves slots 2 and 3 with the strategy and play-evaluation points of OCPR, but
+/// a skivor's strategy and play evaluation themselves are left as they are.
 constexpr std::array<FourCc, kProgressSlotCount> kSlotFields{
-    "CAGE"_cc, "CMOT"_cc,    "CHSG"_cc, "CHPE"_cc, "CETH"_cc, "CRQB"_cc, "CRRB"_cc,
-    "CRWR"_cc, FourCc::None, "CROL"_cc, "CRDL"_cc, "CRLB"_cc, "CRDB"_cc, FourCc::None,
-    "CCHM"_cc, "CDEF"_cc,    "CRKS"_cc, "CKNW"_cc, "COFF"_cc, "CRPS"_cc, "CRSA"_cc,
+    "CAGE"_cc, "CMOT"_cc,    FourCc::None, FourCc::None, "CETH"_cc, "CRQB"_cc, "CRRB"_cc,
+    "CRWR"_cc, FourCc::None, "CROL"_cc,    "CRDL"_cc,    "CRLB"_cc, "CRDB"_cc, FourCc::None,
+    "CCHM"_cc, "CDEF"_cc,    "CRKS"_cc,    "CKNW"_cc,    "COFF"_cc, "CRPS"_cc, "CRSA"_cc,
 };
 constexpr size_t kAgeSlot = 0;
-/// Statistic 6 moves his motivation, strategy, play evaluation and work ethic.
+/// Statistic 6 moves slots 1 to 4 by these columns of OCPR: motivation, strategy, play evaluation and work ethic.
 constexpr std::array<size_t, 4> kPersonalSlots{1, 2, 3, 4};
+constexpr std::array<FourCc, 4> kPersonalColumns{"CMOT"_cc, "CHSG"_cc, "CHPE"_cc, "CETH"_cc};
 
 /// The slot that each statistic from 7 moves.
 constexpr std::array<int32_t, 12> kStatisticSlots{18, 15, 9, 5, 6, 7, 10, 11, 12, 20, 16, 19};
@@ -453,8 +456,9 @@ DbResult SkivorAttributeChange(int32_t statistic, SkivorSlots& slots, StaffPost 
 {
     if (statistic == kPersonalStatistic) {
         ++slots[kAgeSlot];
-        for (const size_t slot : kPersonalSlots)
-            MoveSlot(slots[slot], OcprChange(kSlotFields[slot], post, rankDifference), rankDifference, gain, loss);
+        for (size_t n = 0; n < kPersonalSlots.size(); ++n)
+            MoveSlot(slots[kPersonalSlots[n]], OcprChange(kPersonalColumns[n], post, rankDifference), rankDifference,
+                     gain, loss);
         return DbResult::Ok;
     }
     const int32_t slot = ProgressStatSlot(statistic);

@@ -9,6 +9,7 @@
 #include "franchise/records/roster/group_ranks.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/milestones.h"
+#include "franchise/season/progress_pump.h"
 #include "franchise/staff/trades/trade_check.h"
 #include "franchise/staff/trades/trade_value.h"
 
@@ -46,11 +47,13 @@ bool EndsSearch(int32_t code)
            code == static_cast<int32_t>(TradeCheckCode::OtherRosterFull);
 }
 
-DbResult TeamPlayers(TeamId team, std::vector<PlayerId>& players)
+/// The team's players who may be swapped: under contract for a season more, and neither kicker nor punter.
+DbResult SwapCandidates(TeamId team, std::vector<PlayerId>& players)
 {
     players.clear();
     PlayerId player = kNoPlayer;
-    DbScan rows("select PGID into ? from PLAY where TGID = ? order by PGID"_q, &player, team);
+    DbScan rows("select PGID into ? from PLAY where TGID = ? and PCYL > 0 and PPOS != ? and PPOS != ?"_q, &player, team,
+                Position::K, Position::P);
     while (rows.Next())
         players.push_back(player);
     return AllowNoRow(rows.Result());
@@ -121,10 +124,19 @@ DbResult CpuTradeSwapSearch(TeamId user, TeamId computer, int32_t stride, bool& 
     const auto start = static_cast<size_t>(FranRandom(0, static_cast<int32_t>(step)));
     std::vector<PlayerId> theirs;
     std::vector<PlayerId> ours;
-    DB_TRY(TeamPlayers(computer, theirs));
-    DB_TRY(TeamPlayers(user, ours));
+    DB_TRY(SwapCandidates(computer, theirs));
+    DB_TRY(SwapCandidates(user, ours));
+    // Both walks begin at the drawn offset and take every stride-th candidate. The user's walk goes on from where it
+    // stood when the computer's player is given up; each time it runs out it starts again from his first candidate,
+    // and the computer's next player comes on.
+    size_t y = start;
     for (size_t x = start; x < theirs.size(); x += step) {
-        for (size_t y = start; y < ours.size(); y += step) {
+        if (y >= ours.size()) {
+            y = 0;
+            continue;
+        }
+        bool givenUp = false;
+        for (; y < ours.size() && !givenUp; y += step) {
             TradeOffer asked = Swap(user, ours[y], computer, theirs[x]);
             TradeCheckCode code = TradeCheckCode::Failed;
             DB_TRY(TradeCheck(asked, code));
@@ -142,9 +154,10 @@ DbResult CpuTradeSwapSearch(TeamId user, TeamId computer, int32_t stride, bool& 
             }
             if (EndsSearch(value))
                 return DbResult::Ok;
-            if (RulesOutWanted(value))
-                break;
+            givenUp = RulesOutWanted(value);
         }
+        if (!givenUp)
+            y = 0;
     }
     return DbResult::Ok;
 }
@@ -236,6 +249,7 @@ DbResult CpuTradeProposalAnswers(const TradeProposal& proposal)
         DB_TRY(TradeCheck(offer, code));
         if (code == TradeCheckCode::Allowed)
             DB_TRY(TradeExecute(offer));
+        ProgressPump();
     }
     return DbResult::Ok;
 }

@@ -1,0 +1,36 @@
+// Stand-ins for what the kicking game asks of parts of the match and its neighbours that are not built yet: the
+// screen data's punt timing and per-play selector, the onside-kick handling of the commands, the rules' per-play
+// record, the place-kick scene objects, the HUD's notices and the user-kick test of the player control. Each does
+// nothing (or answers that no person kicks) until its owner lands.
+#pragma once
+
+#include <cstdint>
+
+namespace match {
+struct FieldPlayer;
+}
+
+namespace pending {
+
+/// The punt's two timing words (the first gets the match timer's elapsed ticks) and the punt byte set to 1.
+void PuntTimingStart(uint32_t elapsedTicks);
+/// The per-play selector byte of the screen data, stored as set.
+void KickSelectorStore(uint8_t value);
+/// Closes the match-rules record that is open for the play.
+void MatchRulesRecordClose();
+/// The commands' handling of an onside kick for the ball of that index.
+void OnsideKickHandling(uint8_t ballIndex);
+/// The scene objects of a place kick, on the side the field's mirroring gives.
+void PlaceKickSceneSetUp(int32_t side);
+/// A HUD notice to a side.
+void HudNoticeShow(int32_t notice, int32_t side);
+/// Whether the person in possession kicks with the meter himself; no person kicks yet.
+[[nodiscard]] bool UserKickTest();
+/// The play's start of ball handling when a fielder has the ball in his hands.
+void BallHandlingStart(match::FieldPlayer& player);
+/// Whether the rules let a steered fielder call for a fair catch; no person steers a fielder yet.
+[[nodiscard]] bool FairCatchAllowed(const match::FieldPlayer& player);
+/// The commands' play set-up of one player, run again when he comes back after an injury stop.
+void PlayerPlaySetUp(match::FieldPlayer& player);
+
+}  // namespace pending

@@ -1,0 +1,166 @@
+// The interaction matcher over a small catalogue of its own: an option must accept an entry, the partner must stand
+// on the role's spot and heading, the highest priority wins wherever the randomised scan begins, and a start that
+// cannot match leaves both scripts as they were.
+#include "match/world/interaction.h"
+
+#include "core/math/angle.h"
+
+#include "match/engine/block_state.h"
+#include "match/engine/interaction_update.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+constexpr uint16_t kTackleClass = 95;
+constexpr uint16_t kPlainVariant = 1;
+constexpr uint16_t kTwoPartnerVariant = 2;
+// A partner who starts a yard ahead of the initiator, facing him.
+constexpr PairAnimRole kInitiatorRole{1, 1, 0, 0, 0.0f, 0.0f, {0, 0, 0, 0}};
+constexpr PairAnimRole kFacingRole{0, 1, 0, 0, 1.0f, 0.0f, {0x8000, 0x8000, 0x8000, 0x8000}};
+constexpr PairAnimRole kBehindFirst{0, 1, 0, 0, -1.0f, 0.0f, {0, 0, 0, 0}};
+constexpr PairAnimRole kFacingSecond{0, 2, 0, 0, 1.0f, 0.0f, {0x8000, 0x8000, 0x8000, 0x8000}};
+constexpr std::array<PairAnimRole, 2> kPlainRoles = {kInitiatorRole, kFacingRole};
+constexpr std::array<PairAnimRole, 3> kTwoPartnerRoles = {kInitiatorRole, kFacingSecond, kBehindFirst};
+// Kind 3 (animation 300) and kind 1 (animation 301); the kind-0 entry (302) is accepted by every option.
+constexpr std::array<PairAnimEntry, 2> kTwoKinds = {
+    {{300, kPlainVariant, {3, 0, 0, 3}}, {301, kPlainVariant, {1, 0, 0, 3}}}};
+constexpr std::array<PairAnimEntry, 1> kTwoPartners = {{{310, kTwoPartnerVariant, {1, 0, 0, 3}}}};
+
+std::span<const PairAnimEntry> ClassList(uint16_t, uint16_t classId)
+{
+    if (classId == kTackleClass)
+        return kTwoKinds;
+    if (classId == kTackleClass + 1)
+        return kTwoPartners;
+    return {};
+}
+
+std::span<const PairAnimRole> Roles(uint16_t variant, uint16_t)
+{
+    if (variant == kPlainVariant)
+        return kPlainRoles;
+    if (variant == kTwoPartnerVariant)
+        return kTwoPartnerRoles;
+    return {};
+}
+
+constexpr PairCatalogue kCatalogue{ClassList, Roles};
+
+class InteractionMatchTest : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ASSERT_EQ(core::AngleMathInit(), core::ErrorCode::Ok);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        RegisterBlockState();
+        ResetInteractionLinks();
+        initiator_ = Place(0, 0, 0.0f, 0.0f, 0);
+        partner_ = Place(1, 0, 1.0f, 0.0f, core::kHalfTurn);
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        EngineStateTest::TearDown();
+    }
+    static FieldPlayer* Place(uint8_t side, uint8_t index, float x, float y, core::Angle heading)
+    {
+        FieldPlayer& player = *PlayerRecordAt(side, index);
+        player.position = {x, y, 0};
+        player.heading = heading;
+        player.movementDirection = heading;
+        player.script = {};
+        player.script[0].bytes = {31, 0, 0, 0};
+        return &player;
+    }
+    InteractionRequest Request(uint16_t classId, std::initializer_list<std::pair<int32_t, int32_t>> kindsAndPriorities)
+    {
+        InteractionRequest request;
+        InteractionRequestInit(request);
+        request.initiator = initiator_->Handle();
+        request.participants[0] = partner_->Handle();
+        request.classId = classId;
+        for (const auto& [kind, priority] : kindsAndPriorities) {
+            InteractionOption option;
+            InteractionOptionMake(option, 2796202, 0.3f, kind, priority);
+            InteractionAddOption(request, option);
+        }
+        return request;
+    }
+
+    FieldPlayer* initiator_ = nullptr;
+    FieldPlayer* partner_ = nullptr;
+};
+
+TEST_F(InteractionMatchTest, TheHighestPriorityWinsWhereverTheScanBegins)
+{
+    for (int32_t attempt = 0; attempt < 20; ++attempt) {
+        InteractionRequest request = Request(kTackleClass, {{3, 6}, {1, 7}});
+        PairAnimEntry matched{};
+        ASSERT_TRUE(InteractionMatch(request, InteractionMatchMode::Live, kCatalogue, &matched));
+        EXPECT_EQ(matched.animationId, 301);
+        EXPECT_EQ(request.chosenOption, 1);
+        EXPECT_EQ(request.matched, 1);
+        EXPECT_EQ(request.participants[0], partner_->Handle());
+    }
+    InteractionRequest onlyThree = Request(kTackleClass, {{3, 5}});
+    PairAnimEntry matched{};
+    ASSERT_TRUE(InteractionMatch(onlyThree, InteractionMatchMode::Live, kCatalogue, &matched));
+    EXPECT_EQ(matched.animationId, 300);
+}
+
+TEST_F(InteractionMatchTest, NothingMatchesWithoutOptionsOffTheSpotOrOffTheHeading)
+{
+    InteractionRequest none = Request(kTackleClass, {});
+    EXPECT_FALSE(InteractionMatch(none, InteractionMatchMode::Live, kCatalogue, nullptr));
+    InteractionRequest wrongKind = Request(kTackleClass, {{7, 7}});
+    EXPECT_FALSE(InteractionMatch(wrongKind, InteractionMatchMode::Live, kCatalogue, nullptr));
+
+    partner_->position = {1.5f, 0.0f, 0.0f};  // half a yard off the role's spot, tolerance 0.3
+    InteractionRequest offSpot = Request(kTackleClass, {{1, 7}});
+    EXPECT_FALSE(InteractionMatch(offSpot, InteractionMatchMode::Live, kCatalogue, nullptr));
+    partner_->position = {1.2f, 0.1f, 0.0f};  // within the tolerance on both axes
+    InteractionRequest nearSpot = Request(kTackleClass, {{1, 7}});
+    EXPECT_TRUE(InteractionMatch(nearSpot, InteractionMatchMode::Live, kCatalogue, nullptr));
+
+    partner_->heading = 0;  // turned away from the initiator, outside 60 degrees of the role
+    InteractionRequest turned = Request(kTackleClass, {{1, 7}});
+    EXPECT_FALSE(InteractionMatch(turned, InteractionMatchMode::Live, kCatalogue, nullptr));
+}
+
+TEST_F(InteractionMatchTest, ParticipantsAreRewrittenInRoleOrder)
+{
+    // The request names the facing partner first; the variant's first partner role (slot 1) is the one behind.
+    FieldPlayer* behind = Place(1, 1, -1.0f, 0.0f, 0);
+    InteractionRequest request = Request(kTackleClass + 1, {{1, 7}});
+    request.participants[1] = behind->Handle();
+    ASSERT_TRUE(InteractionMatch(request, InteractionMatchMode::Live, kCatalogue, nullptr));
+    EXPECT_EQ(request.participants[0], behind->Handle());
+    EXPECT_EQ(request.participants[1], partner_->Handle());
+
+    // Without the second person the variant's other role finds nobody.
+    InteractionRequest alone = Request(kTackleClass + 1, {{1, 7}});
+    EXPECT_FALSE(InteractionMatch(alone, InteractionMatchMode::Live, kCatalogue, nullptr));
+}
+
+TEST_F(InteractionMatchTest, AStartThatCannotMatchLeavesTheScriptsAlone)
+{
+    // Out of reach (4 yards by default), then within reach but with a catalogue that has no such class.
+    partner_->position = {5.0f, 0.0f, 0.0f};
+    InteractionRequest far = Request(kTackleClass, {{1, 7}});
+    EXPECT_FALSE(InteractionStart(far));
+    partner_->position = {1.0f, 0.0f, 0.0f};
+    InteractionRequest unknown = Request(1234, {{1, 7}});
+    EXPECT_FALSE(InteractionStart(unknown));
+    EXPECT_FALSE(InteractionStartPair(unknown));
+    EXPECT_EQ(initiator_->script[0].Opcode(), 31);
+    EXPECT_EQ(partner_->script[0].Opcode(), 31);
+    EXPECT_EQ(initiator_->script[1].Opcode(), 0);
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,82 @@
+// Fielding a loose ball: once somebody holds it the fielder's command gives way, to a run for the holder himself, a
+// run block for his teammates and a pursuit for the other side.
+#include "match/assign/loose_balls.h"
+
+#include "core/math/angle.h"
+#include "match/assign/assign_script.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+
+class FieldBall : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ownsAngleMath_ = core::AngleMathInit() == core::ErrorCode::Ok;
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        ScrimSetOffenseSide(0);
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                FieldPlayer& player = *PlayerRecordAt(side, index);
+                player.script = {};
+                player.position = {-20.0f + 4.0f * index, side == 0 ? -10.0f : 10.0f, 0};
+            }
+        StartLivePlay();
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        ForgetPlayers();
+        AssignTablesDestroy();
+        if (ownsAngleMath_)
+            (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+
+    bool ownsAngleMath_ = false;
+};
+
+TEST_F(FieldBall, OnceTheBallIsHeldTheFielderRunsBlocksOrPursues)
+{
+    struct Case {
+        uint8_t holderSide;
+        uint8_t holderIndex;
+        uint8_t then;
+    };
+    // The fielder is player 3 of side 0.
+    for (const Case& c : {Case{0, 3, 1}, Case{0, 4, 33}, Case{1, 2, 2}}) {
+        FieldPlayer& fielder = *PlayerRecordAt(0, 3);
+        fielder.script = {};
+        fielder.script[0].bytes = {57, CurrentBallIndex(), 0, 0};
+        AssignEntity entity{fielder.script.data(), fielder.team, fielder.index, &fielder};
+        ASSERT_EQ(FieldBallStart(entity), 0);
+        BallGiveTo(*CurrentBall(), *PlayerRecordAt(c.holderSide, c.holderIndex));
+        EXPECT_EQ(FieldBallUpdate(entity), 1);
+        EXPECT_EQ(fielder.script[0].Opcode(), c.then) << "holder " << int{c.holderSide} << "/" << int{c.holderIndex};
+    }
+}
+
+}  // namespace
+}  // namespace match
