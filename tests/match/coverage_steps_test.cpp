@@ -284,6 +284,44 @@ TEST_F(Coverage, ADefenderPlayingThePassRunsToItsLandingAndPursuesOnceThePassIsO
     EXPECT_EQ(defender.script[0].Opcode(), 2) << "the pass is over: he pursues";
 }
 
+TEST_F(Coverage, APressAtTheLineStopsAfterItsTimeAndSwitchedDefendersTradeReceivers)
+{
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    defender.script[0].bytes = {22, 3, 0, 3};
+    defender.work.manCover = {};
+    defender.work.manCover.receiver = receiver.Handle();
+    receiver.position = {10.0f, kSpotY - 1.0f, 0.0f};
+    defender.position = {11.0f, kSpotY + 3.0f, 0.0f};
+    defender.work.manCover.elapsed = 60;
+    EXPECT_EQ(PressJam3(defender), 1) << "within 4 yards across and 3 in front, up to 60 ticks";
+    defender.work.manCover.elapsed = 62;
+    EXPECT_EQ(PressJam3(defender), 0) << "never after 60 ticks";
+
+    // Two man defenders whose receivers crossed, each now nearer the other's man, trade them.
+    FieldPlayer& other = *PlayerRecordAt(1, 3);
+    FieldPlayer& secondReceiver = *PlayerRecordAt(0, 4);
+    other.script[0].bytes = {22, 4, 0, 0};
+    other.work.manCover = {};
+    other.work.manCover.receiver = secondReceiver.Handle();
+    receiver.position = {14.0f, kSpotY + 8.0f, 0.0f};
+    secondReceiver.position = {6.0f, kSpotY + 8.0f, 0.0f};
+    receiver.previousPosition = receiver.position;
+    secondReceiver.previousPosition = secondReceiver.position;
+    defender.position = {7.0f, kSpotY + 10.0f, 0.0f};
+    other.position = {13.0f, kSpotY + 10.0f, 0.0f};
+    defender.work.manCover.switchPartner = other.Handle();
+    defender.work.manCover.switchSide = 1;
+    other.work.manCover.switchPartner = defender.Handle();
+    other.work.manCover.switchSide = 2;
+    EXPECT_EQ(ManSwitchCheck(defender, nullptr), 1);
+    EXPECT_EQ(defender.work.manCover.receiver, secondReceiver.Handle());
+    EXPECT_EQ(other.work.manCover.receiver, receiver.Handle());
+    EXPECT_EQ(defender.work.manCover.switchPartner, kNoEntity) << "the switch is resolved once";
+    EXPECT_EQ(other.work.manCover.switchSide, 0);
+}
+
 TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
 {
     FieldPlayer& defender = *PlayerRecordAt(1, 8);

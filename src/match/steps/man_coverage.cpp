@@ -379,12 +379,27 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
             receiver = AsPlayer(EntityFromHandle(work.receiver));
         }
         if (receiver != nullptr) {
-            if (decision || work.technique == kManTechniqueNone)
-                ManTechniqueSelect(*receiver, *defender);
-            RouteBreakRead(*defender, *receiver);
-            if (defender->script[0].Opcode() != kManCommand)
-                return 0;
-            ManFollowStep(*defender, *receiver);
+            bool steered = false;
+            if (work.switchPartner != kNoEntity)
+                steered = ManSwitchCheck(*defender, nullptr) == 0;
+            receiver = AsPlayer(EntityFromHandle(work.receiver));
+            if (!steered && work.techniqueBytes[kManPressActive] != 0 && work.techniqueBytes[kManPressLevel] != 0) {
+                steered = PressTechniqueRun(*defender) != 0;
+                if (!steered)
+                    work.techniqueBytes[kManPressLevel] = 0;  // the press is over for this play
+            }
+            if (decision && receiver != nullptr) {
+                ManDoubleSplit(*defender, *receiver);
+                ManUnderneathFromDeepHelp(*defender, *receiver);
+            }
+            if (!steered && receiver != nullptr) {
+                if (decision || work.technique == kManTechniqueNone)
+                    ManTechniqueSelect(*receiver, *defender);
+                RouteBreakRead(*defender, *receiver);
+                if (defender->script[0].Opcode() != kManCommand)
+                    return 0;
+                ManFollowStep(*defender, *receiver);
+            }
         }
     }
     if ((defender->flags & kPlayerReactionDelay) != 0) {
