@@ -13,6 +13,11 @@ bool PreSnapReadyForShift()
     return true;
 }
 
+bool ManTargetRepick(const match::FieldPlayer&)
+{
+    return false;
+}
+
 bool ThrowAwayOption()
 {
     return false;

@@ -321,8 +321,6 @@ __attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const Field
     return false;
 }
 
-__attribute__((weak)) void AssignManCoverageTargets() {}
-
 __attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
 {
     (void)animId;

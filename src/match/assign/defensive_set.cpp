@@ -3,13 +3,18 @@
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/steer_requests.h"
+#include "match/engine/coverage_list.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/setup/playbook_records.h"
+#include "match/world/hot_routes.h"
 #include "match/world/match_services.h"
 #include "pending/match_assign.h"
+#include "pending/match_cover.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -68,6 +73,7 @@ uint8_t DefensiveSetWatching(FieldPlayer& player)
 namespace {
 
 constexpr int32_t kRealignSpread = 45;
+
 constexpr float kSetSpotLimitX = 25.6667f;
 constexpr float kSetSpotLimitY = 59.0f;
 constexpr float kLeadTicks = 30.0f;
@@ -83,6 +89,7 @@ void DefensiveSetInit(FieldPlayer& player)
         manTarget && set.realignWanted != 0 ? 0 : core::RandomInRange(core::RandomStream::Game, kRealignSpread));
     set.realignWanted = 1;
     set.userSteerMark = 0;
+    PickSetManTargets(player);
 }
 
 void DefensiveSetSpot(FieldPlayer& player, Vec2& spot, int32_t& facing)
@@ -124,6 +131,77 @@ void ManTargetMotionCheck(FieldPlayer& player)
     }
     if (std::fabs(x - player.position.x) > 0.5f && set.userSteerMark == 0)
         set.realignWanted = 1;
+}
+
+namespace {
+
+constexpr uint8_t kOpcodeMask = 0x7F;
+constexpr uint8_t kManCommandOpcode = 22;
+constexpr uint8_t kFirstChoiceBit = 0x8;
+
+/// The first command of the defender's script for the play: his audible's, else his assignment's; the second
+/// answer tells whether an audible holds no man coverage while his own play entry is a zone.
+AssignmentCommand FirstCommandForSet(const FieldPlayer& defender, bool& zoneByAudible)
+{
+    const std::span<const AssignmentCommand> own = PlayerAssignmentForPlay(defender);
+    zoneByAudible = false;
+    if (const StoredScript* audible = DefenseHotRouteScriptOf(defender)) {
+        bool man = false;
+        for (const CommandBytes& command : *audible) {
+            if (command[0] == 0)
+                break;
+            man = man || (command[0] & kOpcodeMask) == kManCommandOpcode;
+        }
+        zoneByAudible = !man && !own.empty() && IsAssignmentCoverage(own.data(), defender.playingPosition, true);
+        return AssignmentCommand{(*audible)[0]};
+    }
+    return own.empty() ? AssignmentCommand{} : own[0];
+}
+
+}  // namespace
+
+void PickSetManTargets(FieldPlayer& defender)
+{
+    AlignWork& set = defender.work.align;
+    bool zoneByAudible = false;
+    const AssignmentCommand first = FirstCommandForSet(defender, zoneByAudible);
+    const bool repick = pending::ManTargetRepick(defender);
+    if ((first.Opcode() & kOpcodeMask) == kManCommandOpcode && ((first.bytes[2] & kFirstChoiceBit) != 0 || repick) &&
+        set.manTarget == kNoEntity) {
+        if (const FieldPlayer* target = FirstManTarget(defender)) {
+            SetPrimaryManTarget(defender, target);
+            set.manTarget = target->Handle();
+        }
+    }
+    if (zoneByAudible && set.manTarget == kNoEntity) {
+        if (const FieldPlayer* target = SecondManTarget(defender)) {
+            SetSecondaryManTarget(defender, target);
+            set.manTarget = target->Handle();
+        }
+    }
+}
+
+void AssignManCoverageTargets()
+{
+    if (GetCoverageMatchups() == nullptr)
+        return;
+    const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* defender = PlayerRecordAt(defence, index);
+        if (defender == nullptr)
+            continue;
+        SetPrimaryManTarget(*defender, nullptr);
+        SetSecondaryManTarget(*defender, nullptr);
+        if (OnDefensiveSet(*defender))
+            defender->work.align.manTarget = kNoEntity;
+    }
+    SortReceiversByX();
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* defender = PlayerRecordAt(defence, index);
+        if (defender == nullptr || !OnDefensiveSet(*defender))
+            continue;
+        PickSetManTargets(*defender);
+    }
 }
 
 }  // namespace match
