@@ -1,5 +1,6 @@
 #include "match/assign/defensive_set.h"
 
+#include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/steer_requests.h"
@@ -78,6 +79,12 @@ constexpr float kSetSpotLimitX = 25.6667f;
 constexpr float kSetSpotLimitY = 59.0f;
 constexpr float kLeadTicks = 30.0f;
 
+/// Yards a tick across the field.
+float AcrossVelocity(const FieldEntity& person)
+{
+    return person.speed * core::AngleCos(person.movementDirection & core::kAngleMask);
+}
+
 }  // namespace
 
 void DefensiveSetInit(FieldPlayer& player)
@@ -100,7 +107,7 @@ void DefensiveSetSpot(FieldPlayer& player, Vec2& spot, int32_t& facing)
             std::clamp(formation[1], -kSetSpotLimitY, kSetSpotLimitY)};
     if (const FieldEntity* target = EntityFromHandle(player.work.align.manTarget)) {
         // A man defender lines up on where his receiver is going across the field.
-        spot.x = target->position.x + kLeadTicks * (target->position.x - target->previousPosition.x);
+        spot.x = target->position.x + kLeadTicks * AcrossVelocity(*target);
     } else if (player.work.align.storedSpotFlag != 0) {
         spot = {player.work.align.storedSpot[0], player.work.align.storedSpot[1]};
     }
@@ -125,7 +132,7 @@ void ManTargetMotionCheck(FieldPlayer& player)
         float formation[2] = {};
         PlayerFormationSpot(*target, formation);
         x = formation[0];
-    } else if (std::fabs(target->position.x - target->previousPosition.x) > kMovingAcross) {
+    } else if (std::fabs(AcrossVelocity(*target)) > kMovingAcross) {
         set.realignWanted = 1;
         return;
     }

@@ -581,7 +581,7 @@ uint8_t PressJam1(FieldPlayer& defender)
     if (!Standing(*receiver) && core::AngleDistance(Masked(receiver->movementDirection), toDefender) > Degrees(40)) {
         if (!LegTurnsUpField(*receiver))
             return 0;
-        const float vx = receiver->position.x - receiver->previousPosition.x;
+        const float vx = receiver->speed * core::AngleCos(Masked(receiver->movementDirection));
         Steer(work, vx >= 0.0f ? 0 : core::kHalfTurn, kFacingLine, std::fabs(d.x) <= 1.5f ? 0.5f : 1.0f, false);
         return 1;
     }
@@ -667,7 +667,7 @@ uint8_t PressJam2(FieldPlayer& defender)
         Steer(work, receiver->movementDirection, kFacingLine, receiver->speed * kSpeedFraction, false);
         return 1;
     }
-    const float vx = receiver->position.x - receiver->previousPosition.x;
+    const float vx = receiver->speed * core::AngleCos(Masked(receiver->movementDirection));
     const float x = d.x + 30.0f * vx;
     const float inFront = -d.y;
     const bool underneath = (defender.script[0].bytes[2] & kManUnderneathBit) != 0;
