@@ -25,6 +25,7 @@
 #include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/interaction.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>
@@ -561,6 +562,36 @@ uint8_t PressCheck(AssignEntity& entity)
     return CheckDefenderInput(entity);
 }
 
+namespace {
+
+constexpr uint16_t kPressAnim = 186;
+constexpr uint16_t kZoneJamAnim = 187;
+constexpr float kPressFactor = 0.8f;
+
+/// The receiver's half of a jam: he waits for the interaction's animation to play out.
+uint8_t PressReceiverHalf(FieldPlayer& player)
+{
+    if ((player.flags & kPlayerAnimDone) == 0)
+        return 0;
+    player.flags &= ~kPlayerAnimDone;
+    return 1;
+}
+
+/// Whether the press may still start: the receiver is in front of him, close across and near the line.
+bool PressStillOn(const FieldPlayer& defender, const FieldPlayer& receiver)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    if (BlockClock() < 60 &&
+        core::AngleDistance(Masked(defender.heading), Masked(receiver.heading + core::kHalfTurn)) > Degrees(125))
+        return false;
+    if (!RunsRoute(receiver))
+        return false;
+    return std::fabs(receiver.position.x - defender.position.x) <= 3.0f && receiver.position.y <= defender.position.y &&
+           !(receiver.position.y - spot.y > 5.25f && !Within(receiver.heading, kFacingLine, core::kQuarterTurn));
+}
+
+}  // namespace
+
 uint8_t PressUpdate(AssignEntity& entity)
 {
     FieldPlayer* player = AssignPlayer(entity);
@@ -569,30 +600,89 @@ uint8_t PressUpdate(AssignEntity& entity)
     PressWork& work = player->work.press;
     const uint8_t index = player->script[0].bytes[1];
     if (index == 0 || index >= kPlayersPerSide)
-        return 0;  // the receiver's half waits for the jam to take him
-    FieldPlayer* receiver = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index);
-    if (receiver == nullptr || (UserSteered(*player) && work.pressFlag == 0) ||
-        (player->flags & kPlayerReactionDelay) != 0)
-        return 1;
-    work.receiverVector = {receiver->position.x - player->position.x, receiver->position.y - player->position.y};
-    work.receiverDistance = std::hypot(work.receiverVector[0], work.receiverVector[1]);
+        return PressReceiverHalf(*player);
     if (work.pressFlag != 0) {
         if ((player->flags & kPlayerAnimDone) == 0)
             return 0;
-        player->flags &= ~kPlayerAnimDone;
-        RequestSteer(*player, kFreeMode, player->movementDirection, player->heading, Fraction(*player));
+        if (player->CurrentAnimId() == kPressAnim)
+            player->flags &= ~kPlayerAnimDone;
+        RequestSteer(*player, kFreeMode, player->movementDirection, player->movementDirection, Fraction(*player));
         return 1;
     }
-    const FieldPoint spot = ScrimBallSpot();
-    if (std::fabs(work.receiverVector[0]) > 3.0f || receiver->position.y > player->position.y ||
-        receiver->position.y - spot.y > 5.25f || !RunsRoute(*receiver))
+    if (player->CurrentAnimId() == kZoneJamAnim)
+        return 0;
+    FieldPlayer* receiver = PlayerRecordAt(static_cast<uint8_t>(ScrimSnapOffenseSide()), index);
+    if (receiver == nullptr || UserSteered(*player) || (player->flags & kPlayerReactionDelay) != 0)
         return 1;
-    // The jam point: off the receiver's line toward the side that byte 2 names.
-    const float side = player->script[0].bytes[2] == 0 ? (receiver->position.x > 0.0f ? -0.25f : 0.25f)
-                                                       : (receiver->position.x > 0.0f ? 0.25f : -0.25f);
-    const core::Vec2T aim{receiver->position.x + side, receiver->position.y};
-    const Angle heading = core::AngleAtan2(aim.y - player->position.y, aim.x - player->position.x);
-    RequestSteer(*player, kSteerMode, Masked(heading), kFacingLine, 1.0f);
+    work.receiverVector = {receiver->position.x - player->position.x, receiver->position.y - player->position.y};
+    work.receiverDistance = std::hypot(work.receiverVector[0], work.receiverVector[1]);
+    if (!PressStillOn(*player, *receiver))
+        return 1;
+    // The jam point lies 60 degrees off the receiver's line, toward the field's middle (byte 2 = 0) or away from it.
+    const bool towardMiddle = player->script[0].bytes[2] == 0;
+    const float outside = receiver->position.x >= 0.0f ? 1.0f : -1.0f;
+    const float side = towardMiddle ? -outside : outside;
+    float chance = static_cast<float>(player->RatingOf(Rating::PlayAction) - receiver->RatingOf(Rating::ManCoverage)) /
+                       255.0f * 350.0f +
+                   30.0f;
+    if (PlayTypeOffenseIs21())
+        chance += 50.0f;
+    const bool soft = chance < 20.0f;
+    bool won = false;
+    if (!soft) {
+        won = static_cast<float>(core::RandomInRange(core::RandomStream::Game, 100)) < chance;
+        if (SideHasController(receiver->team) && (receiver->flags & kPlayerUserSteered) == 0)
+            won = true;
+    }
+    if (PlanCacheRunClass()) {
+        const float lead = work.receiverDistance * 7.52f;
+        const core::SinCos unit = core::AngleSinCos(Masked(receiver->movementDirection));
+        const Vec2 aim{receiver->position.x + unit.cos * receiver->speed * lead + 0.25f * side,
+                       receiver->position.y + unit.sin * receiver->speed * lead};
+        RequestSteer(*player, kFreeMode,
+                     Masked(core::AngleAtan2(aim.y - player->position.y, aim.x - player->position.x)), kFacingLine,
+                     1.0f);
+        return 0;
+    }
+    InteractionRequest request{};
+    InteractionRequestInit(request);
+    request.initiator = receiver->Handle();
+    request.participants[0] = receiver->Handle();
+    request.participants[1] = player->Handle();
+    request.classId = kPressAnim;
+    request.optionCount = 1;
+    InteractionOption& option = request.options[0];
+    InteractionOptionInit(option);
+    option.spotTolerance = kPressFactor;
+    const int32_t kind = (soft ? 5 : won ? 1 : 3) + (side > 0.0f ? 1 : 0);
+    option.filters[0] = kind;
+    if (!InteractionStart(request)) {
+        const Angle toward = Masked(core::AngleAtan2(work.receiverVector[1], work.receiverVector[0]));
+        RequestSteer(*player, kFreeMode, toward, kFacingLine, 1.0f);
+        return 0;
+    }
+    receiver->flags &= ~kPlayerAnimDone;
+    player->flags &= ~kPlayerAnimDone;
+    work.pressFlag = 1;
+    player->heading = kFacingLine;
+    receiver->request.mode = 0;
+    const AssignmentCommand oldHead = receiver->script[0];
+    AssignEntity receiverEntity = AssignEntityOf(*receiver);
+    AssignReplaceHead(AssignKind::Player, receiver->script.data(), {{kPressCommand, 0, player->script[0].bytes[2], 0}},
+                      receiverEntity);
+    if (oldHead.Opcode() != 52)
+        AssignInsertAfterHead(AssignKind::Player, receiver->script.data(), oldHead, receiverEntity);
+    const float defenderRating = std::clamp<float>(player->RatingOf(Rating::PlayAction), 179.0f, 255.0f);
+    const float receiverRating = std::clamp<float>(receiver->RatingOf(Rating::ManCoverage), 179.0f, 255.0f);
+    const float factor = core::RandomUnit(core::RandomStream::Game) *
+                             ((defenderRating - receiverRating) * 0.013157895f + 1.0f) * 0.5f * 0.2f +
+                         0.9f;
+    for (FieldPlayer* each : {player, receiver}) {
+        for (anim::AnimTrack& track : each->Tracks()) {
+            if (track.animId == kPressAnim)
+                track.cursor.period = factor;
+        }
+    }
     return 0;
 }
 
