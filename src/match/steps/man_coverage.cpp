@@ -415,6 +415,15 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
         if (defender->script[0].Opcode() != kManCommand)
             return 0;
     }
+    const BallRecord* ball = CurrentBall();
+    const FieldEntity* target = BallTargetOf(ball);
+    if (receiver != nullptr && target != nullptr && BallStateNumber(ball) == static_cast<int32_t>(BallState::Pass) &&
+        std::hypot(target->position.x - defender->position.x, target->position.y - defender->position.y) <= 3.0f) {
+        // The pass comes to his man: he turns his head round to play the ball as he runs with him.
+        RequestSteer(*defender, kSteerMode, work.moveHeading, work.facingHeading, std::max(work.coverageSpeed, 0.0f));
+        work.requestedAction = static_cast<uint8_t>(
+            TurnAroundAnim(*defender, *receiver, CurrentBallIndex(), nullptr, work.requestedAction));
+    }
     if (receiver != nullptr && PressDecision(*defender, *receiver))
         return 0;
     RequestCoverage(*defender);
