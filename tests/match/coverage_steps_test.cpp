@@ -8,11 +8,13 @@
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/pass_zones.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
+#include "match/setup/playbook_records.h"
 #include "match/steps/man_coverage.h"
 #include "match/world/ball/ball.h"
 
@@ -330,10 +332,15 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
     defender.script = {};
     defender.script[0].bytes = {42, 0, 0, 0};
     AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    // His spot in the defence's formation: 5 yards right of the ball and 6 off it, facing the line.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    formation->grid[0][8].x = 5.0f;
+    formation->grid[0][8].y = 6.0f;
+    formation->grid[0][8].facing = core::kQuarterTurn * 3;
     ASSERT_EQ(AlignStart(entity), 0);
     AlignWork& work = defender.work.align;
-    work.storedSpot = {5.0f, 6.0f};
-    work.storedSpotFlag = 1;
     work.realignCountdown = 0;
     for (int update = 0; update < 200; ++update) {
         ASSERT_EQ(AlignUpdate(entity), 0) << "the set never ends by itself";

@@ -6,6 +6,7 @@
 #include "match/assign/steer_requests.h"
 #include "match/engine/coverage_list.h"
 #include "match/engine/coverage_matchups.h"
+#include "match/engine/play_kind.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -13,6 +14,7 @@
 #include "match/people/presnap_setup.h"
 #include "match/setup/playbook_records.h"
 #include "match/world/hot_routes.h"
+#include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "pending/match_assign.h"
 #include "pending/match_cover.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace match {
 namespace {
@@ -209,6 +212,198 @@ void AssignManCoverageTargets()
             continue;
         PickSetManTargets(*defender);
     }
+}
+
+namespace {
+
+constexpr uint8_t kRightTackle = 9;
+constexpr uint8_t kLeftTackle = 5;
+constexpr float kDefaultTackleX = 6.0f;
+constexpr uint8_t kWideOut = 3;
+constexpr uint8_t kCorner = 16;
+constexpr uint8_t kNoHelp = 255;
+
+struct AlignContext {
+    float rightTackleX;
+    float leftTackleX;
+    const FieldPlayer* rightSafety;
+    const FieldPlayer* leftSafety;
+    bool safetyAligned[2];
+};
+
+Vec2 FormationPoint(const FieldPlayer& player)
+{
+    float spot[2] = {};
+    PlayerFormationSpot(player, spot);
+    return {spot[0], spot[1]};
+}
+
+const FieldPlayer* OffenceReceiverNumbered(int32_t number)
+{
+    const CoverageMatchups* area = GetCoverageMatchups();
+    if (area == nullptr || number < 1 || number > 5)
+        return nullptr;
+    const uint8_t index = area->receiverSlots[static_cast<size_t>(number - 1)];
+    return index < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index) : nullptr;
+}
+
+/// Where a receiver lines up: his own place while he is the man in motion, else his formation spot.
+Vec2 ReceiverPoint(const FieldPlayer& receiver)
+{
+    if (receiver.Handle() == MotionManHandle())
+        return {receiver.position.x, receiver.position.y};
+    return FormationPoint(receiver);
+}
+
+AlignContext ReadAlignContext()
+{
+    const float sx = ScrimBallSpot().x;
+    AlignContext c{sx + kDefaultTackleX, sx - kDefaultTackleX, nullptr, nullptr, {false, false}};
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index);
+        if (player == nullptr)
+            continue;
+        if (player->playingPosition == kRightTackle)
+            c.rightTackleX = player->position.x;
+        else if (player->playingPosition == kLeftTackle)
+            c.leftTackleX = player->position.x;
+    }
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* d = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), index);
+        if (d == nullptr || !OnDefensiveSet(*d) || (d->playingPosition != 17 && d->playingPosition != 18))
+            continue;
+        const bool right = d->position.x > sx;
+        (right ? c.rightSafety : c.leftSafety) = d;
+        c.safetyAligned[right ? 0 : 1] = d->work.align.storedSpotFlag != 0;
+    }
+    return c;
+}
+
+bool OutsideTackles(const AlignContext& c, Vec2 point)
+{
+    return point.x > c.rightTackleX || point.x < c.leftTackleX;
+}
+
+bool HoldsMan(const FieldPlayer& defender)
+{
+    for (const AssignmentCommand& command : PlayerAssignmentForPlay(defender)) {
+        if (command.Empty())
+            break;
+        if ((command.Opcode() & kOpcodeMask) == kManCommandOpcode)
+            return true;
+    }
+    return false;
+}
+
+/// The press or shade point for the defender's man, or none.
+std::optional<Vec2> ManAlignPoint(FieldPlayer& player, const AlignContext& c, bool audibleZone)
+{
+    const Vec2 f = FormationPoint(player);
+    const FieldPoint spot = ScrimBallSpot();
+    const FieldPlayer* man = nullptr;
+    if (pending::ManTablesValid())
+        man = OffenceReceiverNumbered(pending::ManNumberOf(player));
+    const Vec2 o = man != nullptr ? ReceiverPoint(*man) : Vec2{};
+    const bool manFlag = pending::PassInfoManFlag();
+    const bool onRight = player.position.x > spot.x;
+    switch (player.playingPosition) {
+    case 13:
+    case 14:
+    case 15:
+        if (man != nullptr && (manFlag || man->playingPosition == kWideOut ||
+                               ((man->playingPosition == 1 || man->playingPosition == 2) && OutsideTackles(c, o))))
+            return Vec2{o.x, f.y};
+        if (!audibleZone && man != nullptr && (man->playingPosition == kWideOut || manFlag)) {
+            const FieldPlayer* r = OffenceReceiverNumbered(onRight ? 2 : 4);
+            if (r != nullptr) {
+                const Vec2 ro = FormationPoint(*r);
+                const bool wide = onRight ? ro.x > f.x + 3.0f : ro.x < f.x - 3.0f;
+                if (wide && !c.safetyAligned[onRight ? 0 : 1])
+                    return Vec2{ro.x, std::max(spot.y + 2.5f, f.y)};
+            }
+        }
+        return std::nullopt;
+    case kCorner: {
+        const bool repick = pending::ManTargetRepick(player);
+        if (IsHelpDefender(player))
+            return std::nullopt;
+        if (man != nullptr) {
+            const bool inside = onRight ? o.x < player.position.x - 2.0f : o.x > player.position.x + 2.0f;
+            if (repick || inside)
+                return Vec2{o.x, f.y};
+            return std::nullopt;
+        }
+        const FieldPlayer* r = OffenceReceiverNumbered(repick ? (onRight ? 2 : 4) : (onRight ? 1 : 5));
+        if (r == nullptr)
+            return std::nullopt;
+        const Vec2 ro = FormationPoint(*r);
+        const bool inBox = onRight ? ro.x < spot.x + kDefaultTackleX : ro.x > spot.x - kDefaultTackleX;
+        const bool outsideHim = onRight ? player.position.x > ro.x : player.position.x < ro.x;
+        if (inBox || (!repick && outsideHim))
+            return Vec2{ro.x, f.y};
+        return std::nullopt;
+    }
+    case 17:
+    case 18:
+        if (man != nullptr &&
+            ((f.y - spot.y < 20.0f && (man->playingPosition == kWideOut || OutsideTackles(c, o))) || manFlag)) {
+            if (!IsHelpDefender(player))
+                return Vec2{o.x, std::fabs(o.x - spot.x) >= 6.0f ? spot.y + 1.5f : spot.y + 3.5f};
+            return Vec2{o.x < spot.x ? o.x - 2.0f : o.x + 2.0f, spot.y + 5.0f};
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void DefensiveSetAlign(FieldPlayer& player)
+{
+    AlignWork& set = player.work.align;
+    const AlignContext c = ReadAlignContext();
+    const Vec2 f = FormationPoint(player);
+    const std::span<const AssignmentCommand> own = PlayerAssignmentForPlay(player);
+    bool audibleZone = false;
+    (void)FirstCommandForSet(player, audibleZone);
+    const uint16_t pending = player.CurrentAnimId();
+    const bool notManAlignment = static_cast<int32_t>(CurrentPlayKind()) != 0 || pending == 86 || pending == 21 ||
+                                 (!HoldsMan(player) && !audibleZone) || pending::PassInfoLocked();
+    if (notManAlignment) {
+        if (set.storedSpotFlag != 0 && set.userSteerMark == 0) {
+            set.storedSpotFlag = 0;
+            set.realignWanted = 1;
+        }
+        return;
+    }
+    set.storedSpotFlag = 0;
+    if (const std::optional<Vec2> point = ManAlignPoint(player, c, audibleZone)) {
+        set.storedSpot = {point->x, point->y};
+        set.storedSpotFlag = 1;
+        // Spacing: a teammate already on the point moves him a yard toward his own side, at most three times.
+        const Vec2 first = *point;
+        for (int32_t step = 0; step < 3; ++step) {
+            float distance = 0;
+            const FieldPlayer* mate = NearestTeamPlayer({set.storedSpot[0], set.storedSpot[1]}, &distance, player.team);
+            if (mate == nullptr || mate == &player || distance > 1.0f ||
+                std::fabs(mate->position.y - player.position.y) > 1.0f)
+                break;
+            set.storedSpot[0] += player.position.x > set.storedSpot[0] ? 1.0f : -1.0f;
+            if (step == 2)
+                set.storedSpot = {first.x, first.y};
+        }
+    }
+    if (set.userSteerMark != 0)
+        return;
+    const Vec2 target = set.storedSpotFlag != 0 ? Vec2{set.storedSpot[0], set.storedSpot[1]} : f;
+    const bool motionMan = set.manTarget != kNoEntity && set.manTarget == MotionManHandle();
+    const float distance = std::hypot(target.x - player.position.x, target.y - player.position.y);
+    if (distance > (motionMan ? 0.25f : 1.0f)) {
+        set.realignWanted = 1;
+        set.calledOut = 0;
+    }
+    (void)own;
 }
 
 }  // namespace match

@@ -836,6 +836,7 @@ uint8_t AlignUpdate(AssignEntity& entity)
         work.realignWanted = 0;
         return 0;
     }
+    DefensiveSetAlign(*player);
     Vec2 spot{};
     int32_t facing = 0;
     DefensiveSetSpot(*player, spot, facing);
