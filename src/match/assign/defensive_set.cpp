@@ -1,12 +1,15 @@
 #include "match/assign/defensive_set.h"
 
+#include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/command_tables.h"
 #include "match/assign/steer_requests.h"
 #include "match/engine/coverage_list.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -21,6 +24,7 @@
 #include "pending/match_world.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -77,6 +81,11 @@ uint8_t DefensiveSetWatching(FieldPlayer& player)
 namespace {
 
 constexpr int32_t kRealignSpread = 45;
+constexpr float kCreepDelay = 150.0f;
+constexpr float kCreepSpread = 240.0f;
+constexpr uint8_t kCreepCommand = 48;
+constexpr int32_t kOutsideLinebackerCreep = 15;
+constexpr int32_t kMiddleLinebackerCreep = 10;
 
 constexpr float kSetSpotLimitX = 25.6667f;
 constexpr float kSetSpotLimitY = 59.0f;
@@ -99,7 +108,23 @@ void DefensiveSetInit(FieldPlayer& player)
         manTarget && set.realignWanted != 0 ? 0 : core::RandomInRange(core::RandomStream::Game, kRealignSpread));
     set.realignWanted = 1;
     set.userSteerMark = 0;
+    set.creepRunning = 0;
+    set.creepCountdown = static_cast<int16_t>(kCreepDelay + kCreepSpread * core::RandomUnit(core::RandomStream::Game));
+    set.creepSpotChosen = 0;
     PickSetManTargets(player);
+    // Some linebackers, and a defender whose assignment asks for it, creep up to the line before the snap.
+    const std::span<const AssignmentCommand> own = PlayerAssignmentForPlay(player);
+    int32_t chance = 0;
+    if (!own.empty() && (own[0].Opcode() & kAssignOpcodeMask) == kCreepCommand)
+        chance = own[0].bytes[1];
+    else if (player.playingPosition == 13 || player.playingPosition == 15)
+        chance = kOutsideLinebackerCreep;
+    else if (player.playingPosition == 14)
+        chance = kMiddleLinebackerCreep;
+    if (chance > 0 && CanShift(player) && core::RandomInRange(core::RandomStream::Game, 100) < chance) {
+        set.creepRunning = 1;
+        set.creepState = 0;
+    }
 }
 
 void DefensiveSetSpot(FieldPlayer& player, Vec2& spot, int32_t& facing)
@@ -404,6 +429,149 @@ void DefensiveSetAlign(FieldPlayer& player)
         set.calledOut = 0;
     }
     (void)own;
+}
+
+namespace {
+
+constexpr uint8_t kBlitzLegOpcode = 30;
+constexpr float kCreepClearance = 0.75625f;
+constexpr uint8_t kCreepMode = 8;
+constexpr float kCreepSpeed = 0.25f;
+constexpr uint8_t kSettleStance = 8;
+constexpr uint16_t kReadyStance = 28;
+
+Vec2 CreepPoint(const AlignWork& set)
+{
+    const auto& point = set.creepSpots[set.step & 1];
+    return {point[0], point[1]};
+}
+
+}  // namespace
+
+void DefensiveShiftPoint(FieldPlayer& player)
+{
+    AlignWork& set = player.work.align;
+    const FieldPoint spot = ScrimBallSpot();
+    float depth = spot.y + 1.4f + core::RandomUnit(core::RandomStream::Game);
+    if (depth > player.position.y)
+        depth = std::min(spot.y + 1.0f, player.position.y);
+    float shift = 0.0f;
+    const std::span<const AssignmentCommand> own = PlayerAssignmentForPlay(player);
+    if (own.size() > 1 && (own[1].Opcode() & kOpcodeMask) == kBlitzLegOpcode) {
+        const float distance = OperandDistance(own[1].bytes[1]);
+        const core::SinCos unit = core::AngleSinCos(OperandDirection(own[1].bytes[2]));
+        const Vec2 v{unit.cos * distance, unit.sin * distance};
+        if (v.y != 0.0f)
+            shift = (depth - player.position.y) * v.x / v.y + (spot.x - player.position.x) / 12.0f;
+    } else {
+        const float reach = spot.y - 6.0f - player.position.y;
+        if (reach != 0.0f)
+            shift = (spot.x - player.position.x) * 0.75f * (depth - player.position.y) / reach;
+    }
+    if (set.storedSpotFlag != 0)
+        shift = std::clamp(shift, -0.5f, 0.5f);
+    Vec2 a{player.position.x + shift, depth};
+    set.step = 0;
+    bool aValid = SpotFree(player, a);
+    bool bValid = false;
+    if (!aValid) {
+        std::array<float, kPlayersPerSide> xs{};
+        int32_t count = 0;
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            const FieldPlayer* mate = PlayerRecordAt(player.team, index);
+            if (mate != nullptr && mate != &player && mate->position.y < player.position.y)
+                xs[static_cast<size_t>(count++)] = mate->position.x;
+        }
+        std::sort(xs.begin(), xs.begin() + count);
+        if (count == 0) {
+            aValid = true;
+        } else if (set.storedSpotFlag == 0) {
+            const int32_t toward = a.x > spot.x ? -1 : 1;
+            float x = 0.0f;
+            if (ShiftGap(player, xs.data(), count, toward, a.y, x)) {
+                a.x = x;
+                aValid = true;
+            }
+            if (ShiftGap(player, xs.data(), count, -toward, a.y, x)) {
+                set.creepSpots[1] = {x, a.y};
+                bValid = aValid;
+                if (!aValid) {
+                    a.x = x;
+                    aValid = true;
+                }
+            }
+        }
+    }
+    set.creepSpots[0] = {a.x, a.y};
+    set.creepSpotChosen = 1;
+    if (!aValid) {
+        set.creepRunning = 0;
+        return;
+    }
+    if (bValid && core::RandomInRange(core::RandomStream::Game, 100) < 25)
+        set.step = 1;
+}
+
+void DefensiveShiftStep(FieldPlayer& player)
+{
+    AlignWork& set = player.work.align;
+    const Vec2 point = CreepPoint(set);
+    const Vec2 v{point.x - player.position.x, point.y - player.position.y};
+    const float length = std::hypot(v.x, v.y);
+    const core::Angle angle = core::AngleAtan2(v.y, v.x) & core::kAngleMask;
+    const core::Angle facingLine = core::kQuarterTurn * 3;
+    const bool eventFlag = (player.flags & kPlayerAnimDone) != 0;
+    switch (set.creepState) {
+    case 0:
+        if (length > 0.5f && length < 5.0f && core::AngleDistance(angle, facingLine) <= 0x155555) {
+            player.heading = angle;
+            set.creepState = 3;
+        } else {
+            set.creepState = 2;
+        }
+        break;
+    case 1:
+        if (eventFlag) {
+            player.flags &= ~kPlayerAnimDone;
+            EnterStance(player, kSettleStance);
+        }
+        break;
+    case 2:
+        if (!SpotFree(player, point)) {
+            set.creepState = 1;
+        } else if (length > 0.3f && core::AngleDistance(angle, facingLine) <= 0x2AAAAA &&
+                   player.position.y - ScrimBallSpot().y >= kCreepClearance) {
+            RequestSteer(player, kCreepMode, angle, facingLine, kCreepSpeed);
+        } else {
+            EnterStance(player, kSettleStance);
+            set.creepState = 1;
+        }
+        break;
+    case 3:
+        if (player.CurrentAnimId() != kReadyStance)
+            EnterStance(player, 1);
+        if (eventFlag || !SpotFree(player, point) || player.position.y - point.y < 0.3f) {
+            EnterStance(player, kSettleStance);
+            set.creepState = 1;
+        }
+        break;
+    case 5:
+        if (player.CurrentAnimId() != kReadyStance) {
+            player.flags &= ~kPlayerAnimDone;
+            player.links = {
+                static_cast<uint8_t>(set.creepSpots[set.step & 1][0] <= set.creepSpots[(set.step + 1) & 1][0] ? 3 : 6),
+                1, 0xFF, 0xFF};
+            (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kReadyStance, 1.0f, &player);
+        }
+        if (eventFlag) {
+            set.step = static_cast<uint8_t>(set.step ^ 1);
+            set.creepState = 2;
+            RequestSteer(player, kCreepMode, player.heading, player.heading, kCreepSpeed);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 }  // namespace match

@@ -286,7 +286,7 @@ uint8_t ReadThePlay(FieldPlayer& defender, FieldPlayer* receiver, AssignEntity& 
             if (!PlanCacheRunClass())
                 holeX = spot.x + (core::RandomUnit(core::RandomStream::Game) < 0.5f ? -3.5f : 3.5f);
             const Angle bearing = core::AngleAtan2(spot.y - defender.position.y, holeX - defender.position.x);
-            const auto direction = static_cast<uint8_t>((Masked(bearing) >> 16) & 0xFF);
+            const auto direction = static_cast<uint8_t>((Masked(bearing) >> 17) & 0x7F);  // 128 steps a turn
             Push(defender, entity, {{kBlitzLegCommand, static_cast<uint8_t>(far ? 32 : 16), direction, 1}});
             return 0;
         }
@@ -754,6 +754,34 @@ void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool man
 
 }  // namespace
 
+bool InStanceShuffleTest(const FieldPlayer& player, Vec2 spot)
+{
+    if (!InDownStanceAnim(player.CurrentAnimId()) || std::fabs(spot.y - player.position.y) > 1.0f)
+        return false;
+    const Angle toSpot = Masked(core::AngleAtan2(spot.y - player.position.y, spot.x - player.position.x));
+    const Angle off = core::AngleDistance(toSpot, Masked(player.heading));
+    return off >= Degrees(55) && off <= Degrees(125);
+}
+
+void InStanceShuffle(FieldPlayer& player, float distance)
+{
+    AlignWork& work = player.work.align;
+    constexpr uint16_t kAnimShuffle = 28;
+    const FieldPoint ball = ScrimBallSpot();
+    player.heading = kFacingLine;
+    player.links = {static_cast<uint8_t>(player.position.x > ball.x ? 6 : 3),
+                    static_cast<uint8_t>(player.position.x > ball.x ? 5 : 6), 0xFF, 0xFF};
+    player.flags &= ~kPlayerAnimDone;
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kAnimShuffle, 1.0f, &player);
+    for (anim::AnimTrack& track : player.Tracks()) {
+        if (track.animId == kAnimShuffle)
+            track.positionScale = std::min(1.4f, distance * 1.025641f);
+    }
+    RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);
+    work.shuffling = 1;
+    work.creepRunning = 0;
+}
+
 uint8_t AlignStart(AssignEntity& entity)
 {
     FieldPlayer* player = AssignPlayer(entity);
@@ -797,6 +825,10 @@ void AlignToSpot(FieldPlayer& player)
         } else if (!InDownStanceAnim(player.CurrentAnimId())) {
             RequestSteer(player, kSteerMode, kDownField, facing, 0.2f);
         }
+        return;
+    }
+    if (InStanceShuffleTest(player, spot)) {
+        InStanceShuffle(player, std::fabs(player.position.x - spot.x));
         return;
     }
     if (work.shuffling != 0)
@@ -850,6 +882,14 @@ uint8_t AlignUpdate(AssignEntity& entity)
         if (work.realignCountdown <= 0) {
             work.realignCountdown = 0;
             AlignToSpot(*player);
+        }
+    } else if (work.creepRunning != 0 && work.lookActive == 0) {
+        work.creepCountdown = static_cast<int16_t>(work.creepCountdown - 2);
+        if (work.creepCountdown < 0) {
+            if (work.creepSpotChosen == 0)
+                DefensiveShiftPoint(*player);
+            if (work.creepRunning != 0)
+                DefensiveShiftStep(*player);
         }
     } else if (work.shuffling == 0 && player->speed < kStillSpeed && !Within(player->heading, facing, Degrees(15)) &&
                work.manTarget == kNoEntity) {
