@@ -265,11 +265,7 @@ Vec2 FormationPoint(const FieldPlayer& player)
 
 const FieldPlayer* OffenceReceiverNumbered(int32_t number)
 {
-    const CoverageMatchups* area = GetCoverageMatchups();
-    if (area == nullptr || number < 1 || number > 5)
-        return nullptr;
-    const uint8_t index = area->receiverSlots[static_cast<size_t>(number - 1)];
-    return index < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index) : nullptr;
+    return ReceiverNumbered(number);
 }
 
 /// Where a receiver lines up: his own place while he is the man in motion, else his formation spot.
@@ -326,8 +322,8 @@ std::optional<Vec2> ManAlignPoint(FieldPlayer& player, const AlignContext& c, bo
     const Vec2 f = FormationPoint(player);
     const FieldPoint spot = ScrimBallSpot();
     const FieldPlayer* man = nullptr;
-    if (pending::ManTablesValid())
-        man = OffenceReceiverNumbered(pending::ManNumberOf(player));
+    if (ManTablesValid())
+        man = OffenceReceiverNumbered(ManNumberOf(player));
     const Vec2 o = man != nullptr ? ReceiverPoint(*man) : Vec2{};
     const bool manFlag = pending::PassInfoManFlag();
     const bool onRight = player.position.x > spot.x;
