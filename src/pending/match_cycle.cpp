@@ -44,11 +44,7 @@ bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
 }
 void StartStepAnim(FieldPlayer&, int32_t) {}
 
-int32_t InjuredAtPositionCount(const FieldPlayer&)
-{
-    return {};
-}
-
+// Waiting for their owners, found as the match linked.
 int32_t InjuryLength(const FieldPlayer&)
 {
     return {};

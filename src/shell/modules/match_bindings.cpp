@@ -7,6 +7,7 @@
 #include "match/assign/assign_script.h"
 #include "match/control/controller_reads.h"
 #include "match/engine/catch_state.h"
+#include "match/engine/environment.h"
 #include "match/engine/kick_meter.h"
 #include "match/engine/pass_lead.h"
 #include "match/engine/vision_cone.h"
@@ -66,6 +67,13 @@ void StartGameClock()
 void StopGameClock()
 {
     match::ClockStopTimer(match::ClockTimer::Elapsed);
+}
+
+/// The game day's weather, from the game row, the stadium and its city.
+void StartEnvironment()
+{
+    if (!match::BuildGameWeather(0))
+        LogNote("the game day's weather could not be kept ('envm') or written back to the game row");
 }
 
 void StartKickMeter()
@@ -182,9 +190,10 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::AssJoyRead, StartControllerReads, match::AssJoyUnregister},
     {M::Celebration, StartCelebrations, StopCelebrations},
     {M::Clock, StartGameClock, StopGameClock},
+    {M::Env, StartEnvironment, match::EnvShutdown},
     {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},
-    {M::GamePlay, StartGamePlay, StopGamePlay},
     {M::KickMeter, StartKickMeter, Nothing},
+    {M::GamePlay, StartGamePlay, StopGamePlay},
     {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
     {M::Timg, StartTickClock, Nothing},
     {M::VptMgr, StartViewFocus, Nothing},

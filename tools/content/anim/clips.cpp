@@ -319,6 +319,8 @@ void CompileAnims(const Job& job)
     items[anim::kMatchPlayerBankItem] = {"PLAYER_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Players))};
     items[anim::kMatchOfficialBankItem] = {"OFFICIAL_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Officials))};
     items[anim::kMatchSidelineBankItem] = {"SIDELINE_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Sideline))};
+    items[anim::kMatchPairCatalogueItem] = {"PAIR_CATALOGUE",
+                                            WriteBankImage(MatchClipBank(match, ClipSet::PairCatalogue))};
     items[anim::kMatchCatchBanksItem] = {"CATCH_BANKS", WriteCatchBanks(match)};
     items[anim::kMatchRouteCutsItem] = {"ROUTE_CUTS", WriteRouteCuts(match)};
     const std::vector<std::byte> skeleton = WriteFigureSkeleton();
