@@ -631,7 +631,7 @@ uint8_t PressUpdate(AssignEntity& entity)
     const bool towardMiddle = player->script[0].bytes[2] == 0;
     const float outside = receiver->position.x >= 0.0f ? 1.0f : -1.0f;
     const float side = towardMiddle ? -outside : outside;
-    float chance = static_cast<float>(player->RatingOf(Rating::PlayAction) - receiver->RatingOf(Rating::ManCoverage)) /
+    float chance = static_cast<float>(player->RatingOf(Rating::Press) - receiver->RatingOf(Rating::PressAvoidance)) /
                        255.0f * 350.0f +
                    30.0f;
     if (PlayTypeOffenseIs21())
@@ -681,8 +681,8 @@ uint8_t PressUpdate(AssignEntity& entity)
                       receiverEntity);
     if (oldHead.Opcode() != 52)
         AssignInsertAfterHead(AssignKind::Player, receiver->script.data(), oldHead, receiverEntity);
-    const float defenderRating = std::clamp<float>(player->RatingOf(Rating::PlayAction), 179.0f, 255.0f);
-    const float receiverRating = std::clamp<float>(receiver->RatingOf(Rating::ManCoverage), 179.0f, 255.0f);
+    const float defenderRating = std::clamp<float>(player->RatingOf(Rating::Press), 179.0f, 255.0f);
+    const float receiverRating = std::clamp<float>(receiver->RatingOf(Rating::PressAvoidance), 179.0f, 255.0f);
     const float factor = core::RandomUnit(core::RandomStream::Game) *
                              ((defenderRating - receiverRating) * 0.013157895f + 1.0f) * 0.5f * 0.2f +
                          0.9f;
