@@ -436,16 +436,6 @@ int32_t PlayTicksSinceSnap()
 
 namespace pending {
 
-bool ManTablesValid()
-{
-    return false;
-}
-
-uint8_t ManNumberOf(const match::FieldPlayer&)
-{
-    return 255;
-}
-
 bool IsFreeDefender(const match::FieldPlayer&)
 {
     return false;
@@ -588,11 +578,6 @@ bool PlayerIsPenalised(const match::FieldPlayer&)
 match::PassZoneBox PassZoneBoxOf(int32_t)
 {
     return {};
-}
-
-match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer&)
-{
-    return nullptr;
 }
 
 bool InGameGroupRunning()

@@ -298,8 +298,6 @@ namespace pending {
 /// valid, a defender's man number (1-5 a receiver, 253 rush, 254 spy, 255 none), the free defender, and the
 /// alignment type of a receiver's play entry. Not declared yet: the tables are not valid (the command's own receiver
 /// number counts), nobody is the free defender, and every entry has alignment type 0.
-[[nodiscard]] bool ManTablesValid();
-[[nodiscard]] uint8_t ManNumberOf(const match::FieldPlayer& defender);
 [[nodiscard]] bool IsFreeDefender(const match::FieldPlayer& defender);
 [[nodiscard]] uint8_t ReceiverAlignmentType(const match::FieldPlayer& receiver);
 
@@ -348,7 +346,6 @@ namespace pending {
 /// The box of a pass zone as the zones were last built.
 [[nodiscard]] match::PassZoneBox PassZoneBoxOf(int32_t zone);
 /// The nearest defender whose man coverage names the receiver, or null.
-[[nodiscard]] match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer& receiver);
 /// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.
 /// The match's frame group runs (the staff's match behaviour), and the main front end's.
 [[nodiscard]] bool InGameGroupRunning();
