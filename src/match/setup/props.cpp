@@ -1,5 +1,7 @@
 #include "match/setup/props.h"
 
+#include "match/engine/helmet.h"
+
 #include "core/crc32.h"
 #include "core/four_cc.h"
 #include "core/math/angle.h"
@@ -125,17 +127,29 @@ void PropStart()
 {
     if (props.block == nullptr)
         return;
-    // The scene objects are the drawing's; a prop that has one is marked by its number, from 1.
-    for (int32_t i = 0; i < kStandingProps; ++i)
-        props.block->props[static_cast<size_t>(i)].object = static_cast<uint32_t>(i + 1);
+    // The scene objects are the drawing's; a prop that has one is marked by its number, from 1. Each starts off the
+    // field.
+    constexpr float kOffField = 1000.0f;
+    for (int32_t i = 0; i < kPropCount; ++i) {
+        PropRecord& record = props.block->props[static_cast<size_t>(i)];
+        if (i < kStandingProps)
+            record.object = static_cast<uint32_t>(i + 1);
+        record.position.x = record.position.y = kOffField;
+        record.prevPosition.x = record.prevPosition.y = kOffField;
+    }
+    SetupHelmetProp(props.block->props[static_cast<size_t>(kLooseHelmetProp)]);
+    props.requests.fill(RequestEntry{});
 }
 
 void PropStop()
 {
     if (props.block == nullptr)
         return;
-    for (int32_t i = kPropCount - 1; i >= 0; --i)
+    for (int32_t i = kPropCount - 1; i >= 0; --i) {
+        if (i == kLooseHelmetProp)
+            ReleaseHelmetProp();
         props.block->props[static_cast<size_t>(i)].object = 0;
+    }
 }
 
 PropRecord* PropAt(int32_t prop)
@@ -252,7 +266,10 @@ void PropsUpdate()
             PropSyncToHolder(&record);
             break;
         case PropMode::InFlight:
-            FallStep(record);
+            if (i == kLooseHelmetProp)
+                HelmetTick();
+            else
+                FallStep(record);
             break;
         default:
             break;
