@@ -99,15 +99,13 @@ void Flip(core::Vec3T& v)
 void FallStep(PropRecord& record)
 {
     record.position = core::Vec3Add(record.position, record.velocity);
-    record.orientation = core::QuatNormalize(core::QuatMul(record.spin, record.orientation));
+    record.orientation = core::QuatNormalize(core::QuatMul(record.orientation, record.spin));
     if (record.position.z > kRestHeight)
         return;
+    // It stops where it came down, as it lies.
     record.velocity = {};
     record.spin = core::QuatIdentity();
-    record.position.z = kRestHeight;
     record.mode = static_cast<int32_t>(PropMode::Placed);
-    const core::EulerAngles angles = core::QuatToEuler(record.orientation);
-    record.orientation = core::QuatFromEuler(angles.z, 0, core::kHalfTurn);
 }
 
 }  // namespace
@@ -280,7 +278,7 @@ void PropsUpdate()
 void HelmetFollowHolder()
 {
     PropRecord* helmet = PropAt(kLooseHelmetProp);
-    if (helmet == nullptr || helmet->mode == static_cast<int32_t>(PropMode::InFlight))
+    if (helmet == nullptr || HelmetIsOff())
         return;
     const FieldEntity* holder = CurrentBallHolder();
     if (holder == nullptr || holder->kind != EntityKind::Player)
