@@ -241,7 +241,6 @@ void DropBallOnTackle(match::FieldPlayer&) {}
 void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
 void RecordCatchOnTackle(match::FieldPlayer&) {}
 void RecordTackleSpot(match::FieldPlayer&) {}
-void LaunchHelmet(match::FieldPlayer&) {}
 
 bool UserBallAction(match::FieldPlayer&)
 {
@@ -251,11 +250,6 @@ bool UserBallAction(match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-bool HelmetMayComeOff(const match::FieldPlayer&)
-{
-    return false;
-}
 
 bool BallPopFlag()
 {
@@ -436,16 +430,6 @@ int32_t PlayTicksSinceSnap()
 
 namespace pending {
 
-bool ManTablesValid()
-{
-    return false;
-}
-
-uint8_t ManNumberOf(const match::FieldPlayer&)
-{
-    return 255;
-}
-
 bool IsFreeDefender(const match::FieldPlayer&)
 {
     return false;
@@ -588,11 +572,6 @@ bool PlayerIsPenalised(const match::FieldPlayer&)
 match::PassZoneBox PassZoneBoxOf(int32_t)
 {
     return {};
-}
-
-match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer&)
-{
-    return nullptr;
 }
 
 bool InGameGroupRunning()

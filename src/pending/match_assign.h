@@ -165,25 +165,19 @@ namespace pending {
 namespace pending {
 
 /// The tackle's neighbours that no header declares yet: the play's ball-pop record (none is active), the drop and the
-/// pop of a tackled carrier's ball, the catch and the tackle spot that the rules note, the loose helmet of the engine,
-/// and the user's action on the ball. Until they exist: no pop, no drop, nothing noted,
-/// no wear, no helmet, no finish, no action.
+/// pop of a tackled carrier's ball, the catch and the tackle spot that the rules note, and the user's action on the
+/// ball. Until they exist: no pop, no drop, nothing noted, no wear, no finish, no action.
 [[nodiscard]] bool BallPopActive(int32_t& kind);
 void DropBallOnTackle(match::FieldPlayer& player);
 void PopBallLoose(match::FieldPlayer& player, int32_t angle, float scale);
 void RecordCatchOnTackle(match::FieldPlayer& player);
 void RecordTackleSpot(match::FieldPlayer& player);
-void LaunchHelmet(match::FieldPlayer& player);
 [[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
 
 }  // namespace pending
 
 namespace pending {
 
-/// The figure's side of a helmet that may come off: the helmet-lock byte of the player's figure and whether the
-/// loose-helmet model of his helmet is loaded, and whether a loose helmet is already out. The figures and props are not
-/// built, so every helmet is locked.
-[[nodiscard]] bool HelmetMayComeOff(const match::FieldPlayer& player);
 /// Whether the play's ball-pop record has its flag set; there is no record yet.
 [[nodiscard]] bool BallPopFlag();
 
@@ -298,8 +292,6 @@ namespace pending {
 /// valid, a defender's man number (1-5 a receiver, 253 rush, 254 spy, 255 none), the free defender, and the
 /// alignment type of a receiver's play entry. Not declared yet: the tables are not valid (the command's own receiver
 /// number counts), nobody is the free defender, and every entry has alignment type 0.
-[[nodiscard]] bool ManTablesValid();
-[[nodiscard]] uint8_t ManNumberOf(const match::FieldPlayer& defender);
 [[nodiscard]] bool IsFreeDefender(const match::FieldPlayer& defender);
 [[nodiscard]] uint8_t ReceiverAlignmentType(const match::FieldPlayer& receiver);
 
@@ -348,7 +340,6 @@ namespace pending {
 /// The box of a pass zone as the zones were last built.
 [[nodiscard]] match::PassZoneBox PassZoneBoxOf(int32_t zone);
 /// The nearest defender whose man coverage names the receiver, or null.
-[[nodiscard]] match::FieldPlayer* NearestDefenderAssignedTo(const match::FieldPlayer& receiver);
 /// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.
 /// The match's frame group runs (the staff's match behaviour), and the main front end's.
 [[nodiscard]] bool InGameGroupRunning();

@@ -13,6 +13,21 @@ bool PreSnapReadyForShift()
     return true;
 }
 
+bool ManTargetRepick(const match::FieldPlayer&)
+{
+    return false;
+}
+
+bool PassInfoManFlag()
+{
+    return false;
+}
+
+bool PassInfoLocked()
+{
+    return false;
+}
+
 bool ThrowAwayOption()
 {
     return false;

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace match {
+struct FieldPlayer;
+}
+
 namespace pending {
 
 /// Applies a named shift adjustment of the team's playbook data to the defence ("Norm", "LB_L", "Blit", ...).
@@ -14,6 +18,12 @@ void RealignDefenceFormation(int32_t side);
 [[nodiscard]] bool PreSnapReadyForShift();
 /// How far into his catch a receiver must be before a defender who does not see the ball may give up on it.
 [[nodiscard]] float SkillProgressThreshold(int32_t side);
+/// Whether the defender's man target is chosen again in play rather than kept from the play's numbering.
+[[nodiscard]] bool ManTargetRepick(const match::FieldPlayer& defender);
+/// The play's man flag of the pass coverage: every man defender lines up on his man.
+[[nodiscard]] bool PassInfoManFlag();
+/// The pass coverage is locked by the person's calls: no defender re-aligns on his own.
+[[nodiscard]] bool PassInfoLocked();
 /// The person's option that lets the computer throw the ball away for him.
 [[nodiscard]] bool ThrowAwayOption();
 

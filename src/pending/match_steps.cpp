@@ -314,8 +314,6 @@ __attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const Field
     return false;
 }
 
-__attribute__((weak)) void AssignManCoverageTargets() {}
-
 __attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
 {
     (void)animId;
@@ -420,16 +418,6 @@ constexpr uint8_t kStandInIgnored = 0;
 // owner's definition takes over as it lands. Each stands for a step that does nothing: it is done as it starts or
 // updates, gives way when interrupted, never holds a check and ignores events, so that the player goes on to his
 // next command.
-
-// Man coverage.
-__attribute__((weak)) uint8_t AlignStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t AlignUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
 
 // The pass rush.
 __attribute__((weak)) uint8_t BlitzLegStart(AssignEntity&)

@@ -8,11 +8,13 @@
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/pass_zones.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
+#include "match/setup/playbook_records.h"
 #include "match/steps/man_coverage.h"
 #include "match/world/ball/ball.h"
 
@@ -99,9 +101,19 @@ protected:
             info.receivers[slot] = static_cast<uint8_t>(slot + 1);
         }
     }
-    /// Moves a player as the motion code would on his request, for one update of two ticks.
+    /// Moves a player as the motion code would on his request, for one update of two ticks: modes 1 and 3 run (3
+    /// facing its own way), 7 turns on the spot, 0 stands.
     static void Step(FieldPlayer& player)
     {
+        constexpr uint8_t kTurnOnTheSpot = 7;
+        constexpr uint8_t kStand = 0;
+        if (player.request.mode == kTurnOnTheSpot || player.request.mode == kStand) {
+            player.previousPosition = player.position;
+            player.speed = 0.0f;
+            if (player.request.mode == kTurnOnTheSpot)
+                player.heading = player.request.facing & core::kAngleMask;
+            return;
+        }
         const float top =
             kReferenceTopSpeed * (0.3f + 0.7f * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f);
         const float speed = std::clamp(player.request.speed, 0.0f, 1.0f) * top;
@@ -272,6 +284,76 @@ TEST_F(Coverage, ADefenderPlayingThePassRunsToItsLandingAndPursuesOnceThePassIsO
     BallGiveTo(ball, *PlayerRecordAt(0, 3));
     EXPECT_EQ(BallReactUpdate(entity), 1);
     EXPECT_EQ(defender.script[0].Opcode(), 2) << "the pass is over: he pursues";
+}
+
+TEST_F(Coverage, APressAtTheLineStopsAfterItsTimeAndSwitchedDefendersTradeReceivers)
+{
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    defender.script[0].bytes = {22, 3, 0, 3};
+    defender.work.manCover = {};
+    defender.work.manCover.receiver = receiver.Handle();
+    receiver.position = {10.0f, kSpotY - 1.0f, 0.0f};
+    defender.position = {11.0f, kSpotY + 3.0f, 0.0f};
+    defender.work.manCover.elapsed = 60;
+    EXPECT_EQ(PressJam3(defender), 1) << "within 4 yards across and 3 in front, up to 60 ticks";
+    defender.work.manCover.elapsed = 62;
+    EXPECT_EQ(PressJam3(defender), 0) << "never after 60 ticks";
+
+    // Two man defenders whose receivers crossed, each now nearer the other's man, trade them.
+    FieldPlayer& other = *PlayerRecordAt(1, 3);
+    FieldPlayer& secondReceiver = *PlayerRecordAt(0, 4);
+    other.script[0].bytes = {22, 4, 0, 0};
+    other.work.manCover = {};
+    other.work.manCover.receiver = secondReceiver.Handle();
+    receiver.position = {14.0f, kSpotY + 8.0f, 0.0f};
+    secondReceiver.position = {6.0f, kSpotY + 8.0f, 0.0f};
+    receiver.previousPosition = receiver.position;
+    secondReceiver.previousPosition = secondReceiver.position;
+    defender.position = {7.0f, kSpotY + 10.0f, 0.0f};
+    other.position = {13.0f, kSpotY + 10.0f, 0.0f};
+    defender.work.manCover.switchPartner = other.Handle();
+    defender.work.manCover.switchSide = 1;
+    other.work.manCover.switchPartner = defender.Handle();
+    other.work.manCover.switchSide = 2;
+    EXPECT_EQ(ManSwitchCheck(defender, nullptr), 1);
+    EXPECT_EQ(defender.work.manCover.receiver, secondReceiver.Handle());
+    EXPECT_EQ(other.work.manCover.receiver, receiver.Handle());
+    EXPECT_EQ(defender.work.manCover.switchPartner, kNoEntity) << "the switch is resolved once";
+    EXPECT_EQ(other.work.manCover.switchSide, 0);
+}
+
+TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
+{
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.position = {12.0f, 10.0f, 0.0f};
+    defender.previousPosition = defender.position;
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    // His spot in the defence's formation: 5 yards right of the ball and 6 off it, facing the line.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    formation->grid[0][8].x = 5.0f;
+    formation->grid[0][8].y = 6.0f;
+    formation->grid[0][8].facing = core::kQuarterTurn * 3;
+    ASSERT_EQ(AlignStart(entity), 0);
+    AlignWork& work = defender.work.align;
+    work.realignCountdown = 0;
+    for (int update = 0; update < 200; ++update) {
+        ASSERT_EQ(AlignUpdate(entity), 0) << "the set never ends by itself";
+        Step(defender);
+    }
+    EXPECT_LT(std::hypot(defender.position.x - 5.0f, defender.position.y - 6.0f), 0.7f) << "he stands on his spot";
+    EXPECT_EQ(work.realignWanted, 0);
+    const core::Vec3T settled = defender.position;
+    for (int update = 0; update < 30; ++update) {
+        ASSERT_EQ(AlignUpdate(entity), 0);
+        Step(defender);
+    }
+    EXPECT_LT(std::hypot(defender.position.x - settled.x, defender.position.y - settled.y), 0.05f) << "and stays there";
 }
 
 }  // namespace

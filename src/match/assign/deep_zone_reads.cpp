@@ -1,6 +1,7 @@
 // The deep-zone defender's reads: how much each receiver of his zone threatens him, whether someone else has a
 // receiver already, when he helps over the top in a neighbouring deep zone, and where he keeps his cushion.
 #include "match/assign/zone_coverage.h"
+#include "match/engine/coverage_matchups.h"
 
 #include "core/math/angle.h"
 #include "match/engine/pass_targets.h"
@@ -38,7 +39,7 @@ bool Fast(const FieldEntity& person)
 /// The receiver's man defender stands within reach of him.
 bool ManDefenderWithin(const FieldPlayer& receiver, float reach)
 {
-    const FieldPlayer* man = pending::NearestDefenderAssignedTo(receiver);
+    const FieldPlayer* man = NearestDefenderAssignedTo(receiver);
     return man != nullptr && Distance(*man, receiver) <= reach;
 }
 
@@ -122,7 +123,7 @@ bool ReceiverCovered(FieldPlayer& defender, FieldPlayer& receiver)
 float DeepThreatScore(FieldPlayer& receiver, FieldPlayer& defender, int32_t listCount, bool& flag)
 {
     float a = 0;
-    if (const FieldPlayer* man = pending::NearestDefenderAssignedTo(receiver);
+    if (const FieldPlayer* man = NearestDefenderAssignedTo(receiver);
         man != nullptr && Distance(*man, receiver) <= 10.0f) {
         a = std::min(Distance(defender, receiver) / 2.0f, 1.0f);
         if (man->playingPosition >= 13 && man->playingPosition <= 15)
@@ -179,7 +180,7 @@ bool DeepHelpOverTop(FieldPlayer& defender, FieldPlayer* ownReceiver, DeepZoneWo
             Vec2 predicted{};
             FieldPlayer* help = ZoneReceiverByDepth(0, &predicted);
             if (help != nullptr && predicted.y > bestY) {
-                const FieldPlayer* man = pending::NearestDefenderAssignedTo(*help);
+                const FieldPlayer* man = NearestDefenderAssignedTo(*help);
                 const bool counts =
                     man != nullptr ? Distance(*man, *help) <= 5.0f
                                    : help != ownReceiver &&

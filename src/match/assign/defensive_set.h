@@ -52,6 +52,8 @@ uint8_t DefensiveSetInterrupt(AssignEntity& entity);
 uint8_t DefensiveSetUserSteer(AssignEntity& entity);
 /// For every defender on command 42.
 void AssignManCoverageTargets();
+/// The man target a defender on the set takes from his assignment (first choice) or his audible zone (second).
+void PickSetManTargets(FieldPlayer& defender);
 void DefensiveSetMark(FieldPlayer& player);
 [[nodiscard]] uint8_t DefensiveSetWatching(FieldPlayer& player);
 

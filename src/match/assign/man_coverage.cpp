@@ -8,6 +8,7 @@
 #include "match/assign/strategy_conditions.h"
 #include "match/assign/zone_coverage.h"
 #include "match/engine/block_state.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
@@ -55,15 +56,6 @@ bool AnyActive(FieldPlayer& player, std::span<const int32_t> codes)
         if (Active(player, code))
             return true;
     return false;
-}
-
-FieldPlayer* ReceiverNumbered(uint8_t number)
-{
-    const PassTargetInfo* targets = GetPassTargetInfo();
-    if (targets == nullptr || number < 1 || number > targets->receivers.size())
-        return nullptr;
-    const uint8_t index = targets->receivers[number - 1];
-    return index < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index) : nullptr;
 }
 
 /// The cover-style flag: a coin, forced by the strategy codes 38 (0) and 39 (1).
@@ -171,8 +163,8 @@ uint8_t ManCoverageStart(AssignEntity& entity)
     work.techniqueBytes[kFacingLock] = 0;
     AssignmentCommand& command = defender->script[0];
     uint8_t number = command.bytes[1];
-    if (pending::ManTablesValid() && pending::PlayTicksSinceSnap() >= 0)
-        number = pending::ManNumberOf(*defender);
+    if (ManTablesValid() && pending::PlayTicksSinceSnap() >= 0)
+        number = ManNumberOf(*defender);
     FieldPlayer* receiver = nullptr;
     if (number == kManSpy) {
         AssignPush(AssignKind::Player, defender->script.data(), {{kOpSpy, kSpyDepthByte, 0, 0}}, entity);

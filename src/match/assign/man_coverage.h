@@ -77,6 +77,8 @@ void ManTechniqueRun(FieldPlayer& defender, FieldPlayer& receiver);
 [[nodiscard]] float SpeedMatchFactor(const FieldPlayer& defender, const FieldPlayer& other);
 void ManCushion(FieldPlayer& receiver, FieldPlayer& defender, Vec2* aim, Vec2 predicted, bool flag);
 void ManEndLineLimit(FieldPlayer& defender);
+/// The press technique of the defender's press level: 1 while it steers him, 0 when the press is over.
+uint8_t PressTechniqueRun(FieldPlayer& defender);
 uint8_t PressJam1(FieldPlayer& defender);
 uint8_t PressJam2(FieldPlayer& defender);
 uint8_t PressJam3(FieldPlayer& defender);

@@ -2,6 +2,7 @@
 // he keeps, the end-line limit and the choice of a free receiver when his own is gone.
 #include "core/math/angle.h"
 #include "match/assign/man_coverage.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/steering.h"
@@ -15,6 +16,7 @@
 #include "pending/match_assign.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace match {
@@ -521,6 +523,302 @@ FieldPlayer* ManFreeTarget(FieldPlayer& defender)
         }
     }
     return best;
+}
+
+// ---- Presses at the line, double coverage and switches.
+
+namespace {
+
+constexpr uint8_t kOptionLeg = 90;
+constexpr uint8_t kMoveLeg = 3;
+constexpr uint8_t kBracketCommand = 41;
+constexpr uint8_t kInsideBit = 0x1;
+
+bool IsLeg(uint8_t opcode)
+{
+    return opcode == kRouteLegCommand || opcode == kOptionLeg || opcode == kMoveLeg;
+}
+
+/// The receiver's heading for the press, folded into 0..180 degrees.
+Angle FoldedHeading(Angle heading)
+{
+    heading = Masked(heading);
+    return heading > core::kHalfTurn ? Masked(heading - core::kHalfTurn) : heading;
+}
+
+/// A receiver on a leg near its end whose next leg runs up the field, or who cuts next: the press gives way to him.
+bool LegTurnsUpField(const FieldPlayer& receiver)
+{
+    if (!IsLeg(receiver.script[0].Opcode()))
+        return false;
+    const auto& leg = receiver.work.routeLeg.leg;
+    if (std::hypot(leg.target[0] - receiver.position.x, leg.target[1] - receiver.position.y) > 5.0f)
+        return false;
+    const AssignmentCommand& next = receiver.script[1];
+    if (next.Opcode() == kRouteCutCommand)
+        return true;
+    return IsLeg(next.Opcode()) && Within(static_cast<Angle>(next.bytes[2]) << 17, kDownField, Degrees(30));
+}
+
+FieldPlayer* PressReceiver(const FieldPlayer& defender)
+{
+    return AsPlayer(EntityFromHandle(defender.work.manCover.receiver));
+}
+
+}  // namespace
+
+uint8_t PressJam1(FieldPlayer& defender)
+{
+    ManCoverWork& work = defender.work.manCover;
+    FieldPlayer* receiver = PressReceiver(defender);
+    if (receiver == nullptr)
+        return 0;
+    const Vec2 d{receiver->position.x - defender.position.x, receiver->position.y - defender.position.y};
+    const float inFront = -d.y;  // toward the line is -y for the defence
+    if (inFront < 2.5f)
+        return 0;
+    const Angle toDefender = DirectionOf({-d.x, -d.y});
+    if (!Standing(*receiver) && core::AngleDistance(Masked(receiver->movementDirection), toDefender) > Degrees(40)) {
+        if (!LegTurnsUpField(*receiver))
+            return 0;
+        const float vx = receiver->speed * core::AngleCos(Masked(receiver->movementDirection));
+        Steer(work, vx >= 0.0f ? 0 : core::kHalfTurn, kFacingLine, std::fabs(d.x) <= 1.5f ? 0.5f : 1.0f, false);
+        return 1;
+    }
+    work.coverageSpeed = 0.5f;
+    const uint8_t opcode = receiver->script[0].Opcode();
+    Angle h = receiver->movementDirection;
+    if (opcode == kRouteCutCommand)
+        h = receiver->work.routeCut.endHeading;
+    else if (opcode == 51 || opcode == 52)
+        h = receiver->heading;
+    h = FoldedHeading(h);
+    Angle move = kDownField;
+    enum class Where { Left, Right, Front } where = Where::Front;
+    if (d.x < -2.0f) {
+        where = Where::Left;
+        move = Degrees(157.5f);
+    } else if (d.x > 2.0f) {
+        where = Where::Right;
+        move = Degrees(22.5f);
+    } else if (Within(h, kDownField, Degrees(15))) {
+        if (inFront > 6.0f)
+            work.coverageSpeed = 0.0f;
+    } else {
+        move = h >= kDownField ? Degrees(157.5f) : Degrees(22.5f);
+    }
+    int32_t limit = 0;
+    const float spotY = SpotY();
+    if (defender.position.y - spotY >= 8.0f) {
+        if (inFront > 9.0f)
+            return 0;
+        limit = where == Where::Front && Within(h, kDownField, Degrees(45)) ? INT32_MAX : 30;
+    } else if (where == Where::Front) {
+        if (Within(h, kDownField, Degrees(25))) {
+            work.techniqueBytes[kManPressLevel] = 2;
+            work.techniqueBytes[kManPressStep] = 0;
+            return 1;
+        }
+        limit = 60;
+    } else {
+        const bool leaning = where == Where::Right ? h >= kDownField : h < kDownField;
+        if (leaning && Within(h, kDownField, Degrees(25))) {
+            if (std::fabs(d.x) <= 1.0f)
+                work.coverageSpeed = 0.0f;
+            if (inFront <= 5.0f) {
+                work.techniqueBytes[kManPressLevel] = 2;
+                work.techniqueBytes[kManPressStep] = 0;
+                return 1;
+            }
+            limit = INT32_MAX;
+        } else if (leaning) {
+            if (std::fabs(d.x) <= 2.0f)
+                work.coverageSpeed = 0.0f;
+            limit = 45;
+        } else {
+            limit = 30;
+        }
+    }
+    if (work.elapsed > limit)
+        return 0;
+    work.moveHeading = move;
+    work.facingHeading = kFacingLine;
+    return 1;
+}
+
+uint8_t PressJam2(FieldPlayer& defender)
+{
+    ManCoverWork& work = defender.work.manCover;
+    work.techniqueBytes[kManPressStep] = 0;
+    FieldPlayer* receiver = PressReceiver(defender);
+    if (receiver == nullptr || receiver->script[0].Opcode() == kRouteCutCommand)
+        return 0;
+    const uint8_t opcode = receiver->script[0].Opcode();
+    Angle h = receiver->movementDirection;
+    if (opcode == 51 || opcode == 52 || Standing(*receiver))
+        h = receiver->heading;
+    else if (opcode == kBracketCommand)
+        h = kDownField;
+    h = FoldedHeading(h);
+    const Vec2 d{receiver->position.x - defender.position.x, receiver->position.y - defender.position.y};
+    if (!Within(h, kDownField, Degrees(30))) {
+        if (!LegTurnsUpField(*receiver) || std::fabs(d.x) > 3.0f)
+            return 0;
+        Steer(work, receiver->movementDirection, kFacingLine, receiver->speed * kSpeedFraction, false);
+        return 1;
+    }
+    const float vx = receiver->speed * core::AngleCos(Masked(receiver->movementDirection));
+    const float x = d.x + 30.0f * vx;
+    const float inFront = -d.y;
+    const bool underneath = (defender.script[0].bytes[2] & kManUnderneathBit) != 0;
+    if ((std::fabs(x) > 3.5f && opcode != kBracketCommand) || inFront < (underneath ? 2.0f : 2.5f) ||
+        (inFront > 7.0f && pending::CoverageMode() != 1))
+        return 0;
+    const bool insideClear = (defender.script[0].bytes[2] & kInsideBit) == 0;
+    const bool ballOnReceiversLeft = ScrimBallSpot().x < receiver->position.x;
+    const bool receiverLeftOfDefender = receiver->position.x < defender.position.x;
+    Angle move = kDownField;
+    if (insideClear == ballOnReceiversLeft) {
+        if (receiverLeftOfDefender)
+            move = Degrees(105);
+        else
+            move = std::hypot(x, d.y) <= 3.0f ? kDownField : Degrees(75);
+    } else {
+        move = receiverLeftOfDefender ? (std::hypot(x, d.y) >= 3.0f ? Degrees(110) : kDownField) : Degrees(75);
+    }
+    Steer(work, move, kFacingLine, inFront <= 4.0f ? 0.8f : 0.5f, false);
+    return 1;
+}
+
+uint8_t PressJam3(FieldPlayer& defender)
+{
+    ManCoverWork& work = defender.work.manCover;
+    FieldPlayer* receiver = PressReceiver(defender);
+    if (receiver == nullptr)
+        return 0;
+    const Vec2 d{receiver->position.x - defender.position.x, receiver->position.y - defender.position.y};
+    if (std::fabs(d.x) > 4.0f || -d.y < 3.0f || work.elapsed > 60)
+        return 0;
+    Steer(work, d.x > 0.0f ? Degrees(22.5f) : Degrees(157.5f), kFacingLine, 0.33f, false);
+    return 1;
+}
+
+uint8_t PressTechniqueRun(FieldPlayer& defender)
+{
+    switch (defender.work.manCover.techniqueBytes[kManPressLevel]) {
+    case 1:
+        return PressJam1(defender);
+    case 2:
+        return PressJam2(defender);
+    case 3:
+        return PressJam3(defender);
+    default:
+        return 0;
+    }
+}
+
+void ManDoubleSplit(FieldPlayer& defender, FieldPlayer& receiver)
+{
+    FieldPlayer* other = nullptr;
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* mate = PlayerRecordAt(defender.team, index);
+        if (mate != nullptr && mate != &defender && mate->script[0].Opcode() == kManCommand &&
+            mate->work.manCover.receiver == receiver.Handle())
+            other = mate;
+    }
+    if (other == nullptr || Distance(*other, receiver) > 5.0f || Distance(defender, receiver) > 5.0f)
+        return;
+    uint8_t& mine = defender.script[0].bytes[2];
+    uint8_t& theirs = other->script[0].bytes[2];
+    mine = static_cast<uint8_t>(mine & ~(kInsideBit | kManUnderneathBit));
+    theirs = static_cast<uint8_t>(theirs & ~(kInsideBit | kManUnderneathBit));
+    if (defender.work.manCover.technique == kSafetyBracket) {
+        theirs |= kManUnderneathBit;
+        mine |= kInsideBit;
+    } else {
+        theirs |= kInsideBit;
+        mine |= kManUnderneathBit;
+    }
+}
+
+void ManUnderneathFromDeepHelp(FieldPlayer& defender, FieldPlayer& receiver)
+{
+    const CoverageMatchups* area = GetCoverageMatchups();
+    if (area == nullptr)
+        return;
+    for (size_t pick = 0; pick < area->picks.size(); ++pick) {
+        if (area->picks[pick] != receiver.index || area->helpDefender[pick] == kNoPlayerIndex)
+            continue;
+        const FieldPlayer* helper = PlayerRecordAt(defender.team, area->helpDefender[pick]);
+        if (helper != nullptr && helper->script[0].Opcode() == 40)
+            defender.script[0].bytes[2] |= kManUnderneathBit;
+    }
+}
+
+void ManCrossSplit(Vec2* aim, FieldPlayer& defender, FieldPlayer& a, FieldPlayer& b)
+{
+    ManCoverWork& work = defender.work.manCover;
+    const Vec2 pa = Ahead(a, 10.0f);
+    const Vec2 pb = Ahead(b, 10.0f);
+    Vec2 point{work.switchSide == 1 ? std::min(pa.x, pb.x) : std::max(pa.x, pb.x), (pa.y + pb.y) / 2.0f};
+    Vec2 offset{point.x - defender.position.x, point.y - defender.position.y};
+    ZeroSmallOffset(offset);
+    ClampCoverOffset(defender, offset);
+    if (aim != nullptr)
+        *aim = offset;
+    const float distance = std::hypot(offset.x, offset.y);
+    Angle facing = core::AngleBlend(Masked(a.heading), Masked(b.heading), 0.5f);
+    if (core::AngleDistance(facing, Masked(a.heading)) > core::kQuarterTurn)
+        facing = Masked(facing + core::kHalfTurn);
+    if (core::AngleDistance(facing, Masked(defender.heading)) > core::kQuarterTurn)
+        facing = Masked(facing + core::kHalfTurn);
+    Steer(work, DirectionOf(offset), facing, distance <= 1.0f ? 0.2f : distance <= 3.0f ? 0.6f : 1.0f, false);
+}
+
+uint8_t ManSwitchCheck(FieldPlayer& defender, Vec2* aim)
+{
+    ManCoverWork& work = defender.work.manCover;
+    FieldPlayer* partner = AsPlayer(EntityFromHandle(work.switchPartner));
+    FieldPlayer* mine = AsPlayer(EntityFromHandle(work.receiver));
+    FieldPlayer* theirs = partner != nullptr ? AsPlayer(EntityFromHandle(partner->work.manCover.receiver)) : nullptr;
+    if (partner == nullptr || partner->script[0].Opcode() != kManCommand || partner->work.manCover.switchSide == 0 ||
+        mine == nullptr || theirs == nullptr) {
+        work.switchPartner = kNoEntity;
+        work.switchSide = 0;
+        return 1;
+    }
+    // The receivers still converge: the two defenders split them across the field until they part.
+    const Vec2 pm = Ahead(*mine, 10.0f);
+    const Vec2 pt = Ahead(*theirs, 10.0f);
+    const bool converging = std::hypot(pm.x - pt.x, pm.y - pt.y) < 3.0f;
+    const bool mineSmaller = mine->position.x < theirs->position.x;
+    if (converging && (work.switchSide == 1) != mineSmaller) {
+        ManCrossSplit(aim, defender, *mine, *theirs);
+        return 0;
+    }
+    ManCoverWork& other = partner->work.manCover;
+    work.switchPartner = kNoEntity;
+    other.switchPartner = kNoEntity;
+    const uint8_t side = work.switchSide;
+    work.switchSide = 0;
+    other.switchSide = 0;
+    const bool iNearerTheirs = Distance(defender, *theirs) < Distance(defender, *mine);
+    const bool theyNearerMine = Distance(*partner, *mine) < Distance(*partner, *theirs);
+    bool swap = iNearerTheirs && theyNearerMine;
+    if (!swap && !(iNearerTheirs == theyNearerMine)) {
+        // Both nearer the same receiver: trade when the order across does not match the sides they hold.
+        const core::SinCos fm = core::AngleSinCos(Masked(mine->heading));
+        const core::SinCos ft = core::AngleSinCos(Masked(theirs->heading));
+        const float leadMine = mine->position.x + 5.0f * fm.cos;
+        const float leadTheirs = theirs->position.x + 5.0f * ft.cos;
+        swap = (side == 1) != (leadMine < leadTheirs);
+    }
+    if (swap) {
+        std::swap(work.receiver, other.receiver);
+        defender.script[0].bytes[1] = pending::ReceiverNumberOf(*theirs);
+        partner->script[0].bytes[1] = pending::ReceiverNumberOf(*mine);
+    }
+    return 1;
 }
 
 }  // namespace match

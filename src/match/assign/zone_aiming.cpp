@@ -65,7 +65,9 @@ int32_t Third(float x)
 
 Vec2 Velocity(const FieldEntity& person)
 {
-    return {person.position.x - person.previousPosition.x, person.position.y - person.previousPosition.y};
+    // Yards a tick: his speed along his travel heading.
+    const core::SinCos unit = core::AngleSinCos(person.movementDirection & core::kAngleMask);
+    return {person.speed * unit.cos, person.speed * unit.sin};
 }
 
 /// The aim tail: the move angle towards p, the stop within the radius, and the shuffle towards a lone receiver.

@@ -518,8 +518,8 @@ Vec2 OverTop(FieldPlayer& player, const BallInfo& info, Vec2& second)
         state.runningWith = 1;
     } else if (Distance(Where(player), Where(*target)) <= 10.0f && !OnCatch(target) &&
                Distance(Where(player), info.landing) <= 5.0f) {
-        const Vec2 velocity{target->position.x - target->previousPosition.x,
-                            target->position.y - target->previousPosition.y};
+        const core::SinCos unit = core::AngleSinCos(Masked(target->movementDirection));
+        const Vec2 velocity{target->speed * unit.cos, target->speed * unit.sin};
         const float t = InterceptTime(Where(*target), velocity, Where(player), Reach(player));
         const float lead = std::max(t - 0.25f, 0.1f);
         second = {target->position.x + velocity.x * lead, target->position.y + velocity.y * lead};

@@ -2,6 +2,7 @@
 // receiver earns, the reference points of his reaction to the ball, and a deep defender's cushion point.
 #include "match/assign/man_coverage.h"
 #include "match/assign/zone_coverage.h"
+#include "match/engine/coverage_matchups.h"
 
 #include "core/math/angle.h"
 #include "match/people/field_player.h"
@@ -33,7 +34,7 @@ bool Fast(const FieldEntity& person)
 /// The receiver's man defender stands within reach of him.
 bool ManDefenderWithin(const FieldPlayer& receiver, float reach)
 {
-    const FieldPlayer* man = pending::NearestDefenderAssignedTo(receiver);
+    const FieldPlayer* man = NearestDefenderAssignedTo(receiver);
     return man != nullptr &&
            std::hypot(man->position.x - receiver.position.x, man->position.y - receiver.position.y) <= reach;
 }

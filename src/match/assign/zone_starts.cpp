@@ -5,6 +5,7 @@
 #include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/assign/zone_coverage.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
@@ -99,15 +100,6 @@ bool KeyThreat(FieldPlayer& player)
                          : core::RandomUnit(core::RandomStream::Game) >= 0.5f ? 1
                                                                               : 0;
     return ZoneSwitchToMan(player, *threat, 2.0f, flag);
-}
-
-const FieldPlayer* ReceiverNumbered(uint8_t number)
-{
-    const PassTargetInfo* targets = GetPassTargetInfo();
-    if (targets == nullptr || number < 1 || number > targets->receivers.size())
-        return nullptr;
-    const uint8_t index = targets->receivers[number - 1];
-    return index < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index) : nullptr;
 }
 
 /// Step 2 of the flat zone: the receiver that the command names.

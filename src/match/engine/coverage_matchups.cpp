@@ -601,4 +601,28 @@ FieldPlayer* NearestDefenderAssignedTo(const FieldPlayer& receiver)
     return nearest;
 }
 
+FieldPlayer* ReceiverNumbered(int32_t number)
+{
+    if (number < 1 || number > 5)
+        return nullptr;
+    if (matchups != nullptr && matchups->receiverSlots[static_cast<size_t>(number - 1)] != kNoPlayerIndex)
+        return Offence(matchups->receiverSlots[static_cast<size_t>(number - 1)]);
+    const PassTargetInfo* targets = GetPassTargetInfo();
+    if (targets == nullptr)
+        return nullptr;
+    return Offence(targets->receivers[static_cast<size_t>(number - 1)]);
+}
+
+bool ManTablesValid()
+{
+    return matchups != nullptr && matchups->assignmentMade != 0;
+}
+
+uint8_t ManNumberOf(const FieldPlayer& defender)
+{
+    if (!ManTablesValid() || defender.index >= kPlayersPerSide)
+        return kSlotUnset;
+    return matchups->assignedSlot[defender.index];
+}
+
 }  // namespace match

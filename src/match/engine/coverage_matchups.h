@@ -103,5 +103,12 @@ bool DispatchSwitchCommands(FieldPlayer& playerA, FieldPlayer& playerB);
 [[nodiscard]] FieldPlayer* FirstManTarget(const FieldPlayer& defender);
 [[nodiscard]] FieldPlayer* SecondManTarget(const FieldPlayer& defender);
 [[nodiscard]] FieldPlayer* NearestDefenderAssignedTo(const FieldPlayer& receiver);
+/// The receiver of that number (1..5, numbered from the +x sideline across): from the slots sorted across the field,
+/// or the pass targets' order before they are sorted; null for another number.
+[[nodiscard]] FieldPlayer* ReceiverNumbered(int32_t number);
+/// Whether the pre-snap assignment has filled the defenders' man numbers.
+[[nodiscard]] bool ManTablesValid();
+/// The defender's man number: a receiver slot 1..5, 0 for no man, 253 a rush, 254 a spy, 255 none.
+[[nodiscard]] uint8_t ManNumberOf(const FieldPlayer& defender);
 
 }  // namespace match

@@ -1,8 +1,10 @@
 #include "match/steps/man_coverage.h"
 
+#include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/defensive_set.h"
 #include "match/assign/man_coverage.h"
 #include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
@@ -21,7 +23,9 @@
 #include "match/people/staff_roster.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/routes.h"
+#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/interaction.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>
@@ -67,6 +71,15 @@ constexpr uint8_t kReactionQuarter = 3;
 constexpr Angle Degrees(float degrees)
 {
     return static_cast<Angle>(degrees * 46603.378f);
+}
+
+/// a turned toward b by at most the step.
+Angle TurnToward(Angle from, Angle to, Angle step)
+{
+    Angle apart = (to - from) & core::kAngleMask;
+    if (apart > core::kHalfTurn)
+        apart -= core::kFullTurn;
+    return (from + std::clamp(apart, -step, step)) & core::kAngleMask;
 }
 
 Angle Masked(Angle angle)
@@ -273,7 +286,7 @@ uint8_t ReadThePlay(FieldPlayer& defender, FieldPlayer* receiver, AssignEntity& 
             if (!PlanCacheRunClass())
                 holeX = spot.x + (core::RandomUnit(core::RandomStream::Game) < 0.5f ? -3.5f : 3.5f);
             const Angle bearing = core::AngleAtan2(spot.y - defender.position.y, holeX - defender.position.x);
-            const auto direction = static_cast<uint8_t>((Masked(bearing) >> 16) & 0xFF);
+            const auto direction = static_cast<uint8_t>((Masked(bearing) >> 17) & 0x7F);  // 128 steps a turn
             Push(defender, entity, {{kBlitzLegCommand, static_cast<uint8_t>(far ? 32 : 16), direction, 1}});
             return 0;
         }
@@ -367,12 +380,27 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
             receiver = AsPlayer(EntityFromHandle(work.receiver));
         }
         if (receiver != nullptr) {
-            if (decision || work.technique == kManTechniqueNone)
-                ManTechniqueSelect(*receiver, *defender);
-            RouteBreakRead(*defender, *receiver);
-            if (defender->script[0].Opcode() != kManCommand)
-                return 0;
-            ManFollowStep(*defender, *receiver);
+            bool steered = false;
+            if (work.switchPartner != kNoEntity)
+                steered = ManSwitchCheck(*defender, nullptr) == 0;
+            receiver = AsPlayer(EntityFromHandle(work.receiver));
+            if (!steered && work.techniqueBytes[kManPressActive] != 0 && work.techniqueBytes[kManPressLevel] != 0) {
+                steered = PressTechniqueRun(*defender) != 0;
+                if (!steered)
+                    work.techniqueBytes[kManPressLevel] = 0;  // the press is over for this play
+            }
+            if (decision && receiver != nullptr) {
+                ManDoubleSplit(*defender, *receiver);
+                ManUnderneathFromDeepHelp(*defender, *receiver);
+            }
+            if (!steered && receiver != nullptr) {
+                if (decision || work.technique == kManTechniqueNone)
+                    ManTechniqueSelect(*receiver, *defender);
+                RouteBreakRead(*defender, *receiver);
+                if (defender->script[0].Opcode() != kManCommand)
+                    return 0;
+                ManFollowStep(*defender, *receiver);
+            }
         }
     }
     if ((defender->flags & kPlayerReactionDelay) != 0) {
@@ -386,6 +414,15 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
             return 1;
         if (defender->script[0].Opcode() != kManCommand)
             return 0;
+    }
+    const BallRecord* ball = CurrentBall();
+    const FieldEntity* target = BallTargetOf(ball);
+    if (receiver != nullptr && target != nullptr && BallStateNumber(ball) == static_cast<int32_t>(BallState::Pass) &&
+        std::hypot(target->position.x - defender->position.x, target->position.y - defender->position.y) <= 3.0f) {
+        // The pass comes to his man: he turns his head round to play the ball as he runs with him.
+        RequestSteer(*defender, kSteerMode, work.moveHeading, work.facingHeading, std::max(work.coverageSpeed, 0.0f));
+        work.requestedAction = static_cast<uint8_t>(
+            TurnAroundAnim(*defender, *receiver, CurrentBallIndex(), nullptr, work.requestedAction));
     }
     if (receiver != nullptr && PressDecision(*defender, *receiver))
         return 0;
@@ -534,6 +571,36 @@ uint8_t PressCheck(AssignEntity& entity)
     return CheckDefenderInput(entity);
 }
 
+namespace {
+
+constexpr uint16_t kPressAnim = 186;
+constexpr uint16_t kZoneJamAnim = 187;
+constexpr float kPressFactor = 0.8f;
+
+/// The receiver's half of a jam: he waits for the interaction's animation to play out.
+uint8_t PressReceiverHalf(FieldPlayer& player)
+{
+    if ((player.flags & kPlayerAnimDone) == 0)
+        return 0;
+    player.flags &= ~kPlayerAnimDone;
+    return 1;
+}
+
+/// Whether the press may still start: the receiver is in front of him, close across and near the line.
+bool PressStillOn(const FieldPlayer& defender, const FieldPlayer& receiver)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    if (BlockClock() < 60 &&
+        core::AngleDistance(Masked(defender.heading), Masked(receiver.heading + core::kHalfTurn)) > Degrees(125))
+        return false;
+    if (!RunsRoute(receiver))
+        return false;
+    return std::fabs(receiver.position.x - defender.position.x) <= 3.0f && receiver.position.y <= defender.position.y &&
+           !(receiver.position.y - spot.y > 5.25f && !Within(receiver.heading, kFacingLine, core::kQuarterTurn));
+}
+
+}  // namespace
+
 uint8_t PressUpdate(AssignEntity& entity)
 {
     FieldPlayer* player = AssignPlayer(entity);
@@ -542,30 +609,305 @@ uint8_t PressUpdate(AssignEntity& entity)
     PressWork& work = player->work.press;
     const uint8_t index = player->script[0].bytes[1];
     if (index == 0 || index >= kPlayersPerSide)
-        return 0;  // the receiver's half waits for the jam to take him
-    FieldPlayer* receiver = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index);
-    if (receiver == nullptr || (UserSteered(*player) && work.pressFlag == 0) ||
-        (player->flags & kPlayerReactionDelay) != 0)
-        return 1;
-    work.receiverVector = {receiver->position.x - player->position.x, receiver->position.y - player->position.y};
-    work.receiverDistance = std::hypot(work.receiverVector[0], work.receiverVector[1]);
+        return PressReceiverHalf(*player);
     if (work.pressFlag != 0) {
         if ((player->flags & kPlayerAnimDone) == 0)
             return 0;
-        player->flags &= ~kPlayerAnimDone;
-        RequestSteer(*player, kFreeMode, player->movementDirection, player->heading, Fraction(*player));
+        if (player->CurrentAnimId() == kPressAnim)
+            player->flags &= ~kPlayerAnimDone;
+        RequestSteer(*player, kFreeMode, player->movementDirection, player->movementDirection, Fraction(*player));
         return 1;
     }
-    const FieldPoint spot = ScrimBallSpot();
-    if (std::fabs(work.receiverVector[0]) > 3.0f || receiver->position.y > player->position.y ||
-        receiver->position.y - spot.y > 5.25f || !RunsRoute(*receiver))
+    if (player->CurrentAnimId() == kZoneJamAnim)
+        return 0;
+    FieldPlayer* receiver = PlayerRecordAt(static_cast<uint8_t>(ScrimSnapOffenseSide()), index);
+    if (receiver == nullptr || UserSteered(*player) || (player->flags & kPlayerReactionDelay) != 0)
         return 1;
-    // The jam point: off the receiver's line toward the side that byte 2 names.
-    const float side = player->script[0].bytes[2] == 0 ? (receiver->position.x > 0.0f ? -0.25f : 0.25f)
-                                                       : (receiver->position.x > 0.0f ? 0.25f : -0.25f);
-    const core::Vec2T aim{receiver->position.x + side, receiver->position.y};
-    const Angle heading = core::AngleAtan2(aim.y - player->position.y, aim.x - player->position.x);
-    RequestSteer(*player, kSteerMode, Masked(heading), kFacingLine, 1.0f);
+    work.receiverVector = {receiver->position.x - player->position.x, receiver->position.y - player->position.y};
+    work.receiverDistance = std::hypot(work.receiverVector[0], work.receiverVector[1]);
+    if (!PressStillOn(*player, *receiver))
+        return 1;
+    // The jam point lies 60 degrees off the receiver's line, toward the field's middle (byte 2 = 0) or away from it.
+    const bool towardMiddle = player->script[0].bytes[2] == 0;
+    const float outside = receiver->position.x >= 0.0f ? 1.0f : -1.0f;
+    const float side = towardMiddle ? -outside : outside;
+    float chance = static_cast<float>(player->RatingOf(Rating::Press) - receiver->RatingOf(Rating::PressAvoidance)) /
+                       255.0f * 350.0f +
+                   30.0f;
+    if (PlayTypeOffenseIs21())
+        chance += 50.0f;
+    const bool soft = chance < 20.0f;
+    bool won = false;
+    if (!soft) {
+        won = static_cast<float>(core::RandomInRange(core::RandomStream::Game, 100)) < chance;
+        if (SideHasController(receiver->team) && (receiver->flags & kPlayerUserSteered) == 0)
+            won = true;
+    }
+    if (PlanCacheRunClass()) {
+        const float lead = work.receiverDistance * 7.52f;
+        const core::SinCos unit = core::AngleSinCos(Masked(receiver->movementDirection));
+        const Vec2 aim{receiver->position.x + unit.cos * receiver->speed * lead + 0.25f * side,
+                       receiver->position.y + unit.sin * receiver->speed * lead};
+        RequestSteer(*player, kFreeMode,
+                     Masked(core::AngleAtan2(aim.y - player->position.y, aim.x - player->position.x)), kFacingLine,
+                     1.0f);
+        return 0;
+    }
+    InteractionRequest request{};
+    InteractionRequestInit(request);
+    request.initiator = receiver->Handle();
+    request.participants[0] = receiver->Handle();
+    request.participants[1] = player->Handle();
+    request.classId = kPressAnim;
+    request.optionCount = 1;
+    InteractionOption& option = request.options[0];
+    InteractionOptionInit(option);
+    option.spotTolerance = kPressFactor;
+    const int32_t kind = (soft ? 5 : won ? 1 : 3) + (side > 0.0f ? 1 : 0);
+    option.filters[0] = kind;
+    if (!InteractionStart(request)) {
+        const Angle toward = Masked(core::AngleAtan2(work.receiverVector[1], work.receiverVector[0]));
+        RequestSteer(*player, kFreeMode, toward, kFacingLine, 1.0f);
+        return 0;
+    }
+    receiver->flags &= ~kPlayerAnimDone;
+    player->flags &= ~kPlayerAnimDone;
+    work.pressFlag = 1;
+    player->heading = kFacingLine;
+    receiver->request.mode = 0;
+    const AssignmentCommand oldHead = receiver->script[0];
+    AssignEntity receiverEntity = AssignEntityOf(*receiver);
+    AssignReplaceHead(AssignKind::Player, receiver->script.data(), {{kPressCommand, 0, player->script[0].bytes[2], 0}},
+                      receiverEntity);
+    if (oldHead.Opcode() != 52)
+        AssignInsertAfterHead(AssignKind::Player, receiver->script.data(), oldHead, receiverEntity);
+    const float defenderRating = std::clamp<float>(player->RatingOf(Rating::Press), 179.0f, 255.0f);
+    const float receiverRating = std::clamp<float>(receiver->RatingOf(Rating::PressAvoidance), 179.0f, 255.0f);
+    const float factor = core::RandomUnit(core::RandomStream::Game) *
+                             ((defenderRating - receiverRating) * 0.013157895f + 1.0f) * 0.5f * 0.2f +
+                         0.9f;
+    for (FieldPlayer* each : {player, receiver}) {
+        for (anim::AnimTrack& track : each->Tracks()) {
+            if (track.animId == kPressAnim)
+                track.cursor.period = factor;
+        }
+    }
+    return 0;
+}
+
+// ---- Holding the pre-snap alignment (42).
+
+namespace {
+
+constexpr uint8_t kTurnMode = 7;
+constexpr uint8_t kStandMode = 0;
+constexpr uint16_t kAnimDownStance = 86;
+constexpr uint16_t kAnimThreePoint = 21;
+constexpr uint16_t kAnimStandUp = 74;
+constexpr uint16_t kAnimCrouch = 73;
+constexpr uint16_t kAnimSet = 85;
+constexpr uint16_t kAnimEngage = 100;
+constexpr float kStillSpeed = 0.006f;
+constexpr float kLineClearance = 1.35625f;
+constexpr float kShuffleClearance = 1.15625f;
+
+void PlayAlignAnim(FieldPlayer& player, uint16_t animation)
+{
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), animation, 1.0f, &player);
+}
+
+bool InDownStanceAnim(uint16_t animation)
+{
+    return animation == kAnimDownStance || animation == kAnimThreePoint;
+}
+
+bool EngageOrSetAnim(uint16_t animation)
+{
+    return animation == kAnimStandUp || (animation >= 207 && animation <= 209) ||
+           (animation >= 218 && animation <= 220) || animation == 82 || animation == kAnimEngage;
+}
+
+/// The defender stands at his spot: face it, and settle into his stance.
+void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool manTarget)
+{
+    const Angle tolerance = manTarget ? Degrees(5) : Degrees(20);
+    if (work.shuffling != 0 || Within(player.heading, facing, tolerance)) {
+        const uint16_t current = player.CurrentAnimId();
+        if (!InDownStanceAnim(current) && !WantsStance86(player) && !WantsStance21(player) &&
+            core::AngleDistance(Masked(player.heading), Masked(player.movementDirection)) > Degrees(65) &&
+            Within(player.heading, kFacingLine, Degrees(35)) && (EngageOrSetAnim(current) || current == kAnimCrouch)) {
+            PlayAlignAnim(player, kAnimCrouch);
+            PlayAlignAnim(player, kAnimSet);
+        }
+        // The stance he sets in holds him: no move is asked of him any more.
+        RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);
+        work.realignWanted = 0;
+        return;
+    }
+    if (manTarget) {
+        RequestSteer(player, kTurnMode, facing, facing, 1.0f);
+    } else {
+        RequestSteer(player, kFreeMode, facing, facing, 0.0f);
+        player.speed = 0.0f;
+    }
+}
+
+}  // namespace
+
+bool InStanceShuffleTest(const FieldPlayer& player, Vec2 spot)
+{
+    if (!InDownStanceAnim(player.CurrentAnimId()) || std::fabs(spot.y - player.position.y) > 1.0f)
+        return false;
+    const Angle toSpot = Masked(core::AngleAtan2(spot.y - player.position.y, spot.x - player.position.x));
+    const Angle off = core::AngleDistance(toSpot, Masked(player.heading));
+    return off >= Degrees(55) && off <= Degrees(125);
+}
+
+void InStanceShuffle(FieldPlayer& player, float distance)
+{
+    AlignWork& work = player.work.align;
+    constexpr uint16_t kAnimShuffle = 28;
+    const FieldPoint ball = ScrimBallSpot();
+    player.heading = kFacingLine;
+    player.links = {static_cast<uint8_t>(player.position.x > ball.x ? 6 : 3),
+                    static_cast<uint8_t>(player.position.x > ball.x ? 5 : 6), 0xFF, 0xFF};
+    player.flags &= ~kPlayerAnimDone;
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kAnimShuffle, 1.0f, &player);
+    for (anim::AnimTrack& track : player.Tracks()) {
+        if (track.animId == kAnimShuffle)
+            track.positionScale = std::min(1.4f, distance * 1.025641f);
+    }
+    RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);
+    work.shuffling = 1;
+    work.creepRunning = 0;
+}
+
+uint8_t AlignStart(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 1;
+    player->flags &= ~kPlayerAnimDone;
+    AlignWork& work = player->work.align;
+    const uint32_t manTarget = work.manTarget;
+    const uint8_t realign = work.realignWanted;
+    work = AlignWork{};
+    work.manTarget = manTarget;
+    work.realignWanted = realign;
+    DefensiveSetInit(*player);
+    work.jumpFlag = 0;
+    work.jumpRollRequest = 0;
+    work.flinched = 0;
+    work.signalGiven = 0;
+    return 0;
+}
+
+void AlignToSpot(FieldPlayer& player)
+{
+    AlignWork& work = player.work.align;
+    Vec2 spot{};
+    int32_t facing = 0;
+    DefensiveSetSpot(player, spot, facing);
+    const bool manTarget = work.manTarget != kNoEntity;
+    const FieldPoint ball = ScrimBallSpot();
+    const float tolerance = manTarget && player.position.y - ball.y < 5.0f ? 0.25f : 1.0f;
+    const Vec2 d{spot.x - player.position.x, spot.y - player.position.y};
+    const float distance = std::hypot(d.x, d.y);
+    const Angle toSpot = Masked(core::AngleAtan2(d.y, d.x));
+    const float depthTolerance = InDownStanceAnim(player.CurrentAnimId()) ? 0.65f : 0.3f;
+    const bool inPlace =
+        work.shuffling == 0 &&
+        (manTarget ? distance <= tolerance
+                   : distance <= 0.65f && (spot.y - ball.y >= 2.0f || std::fabs(d.y) <= depthTolerance));
+    if (inPlace) {
+        if (player.position.y - ball.y >= kLineClearance || manTarget) {
+            SettleAtSpot(player, work, facing, manTarget);
+        } else if (!InDownStanceAnim(player.CurrentAnimId())) {
+            RequestSteer(player, kSteerMode, kDownField, facing, 0.2f);
+        }
+        return;
+    }
+    if (InStanceShuffleTest(player, spot)) {
+        InStanceShuffle(player, std::fabs(player.position.x - spot.x));
+        return;
+    }
+    if (work.shuffling != 0)
+        return;
+    if (manTarget) {
+        float speed = 0.8f;
+        if (distance < 2.0f * tolerance)
+            speed *= distance / (2.0f * tolerance);
+        PlayerSetLookTurn(player, kFacingLine, core::kFullTurn * 3 / 4, 2, 0);
+        if (Within(toSpot, kDownField, Degrees(15)))
+            RequestSteer(player, kSteerMode, toSpot, kFacingLine, speed);
+        else
+            RequestSteer(player, kFreeMode, toSpot, toSpot, speed);
+        RequestStyle(player, 1);
+    } else if (distance > 8.0f) {
+        RequestSteer(player, kFreeMode, toSpot, toSpot, 0.8f);
+    } else {
+        const float speed = distance > 2.0f ? 0.75f : (Within(toSpot, facing, Degrees(35)) ? 0.2f : 0.4f);
+        RequestSteer(player, kSteerMode, toSpot, facing, speed);
+    }
+    player.flags &= ~kPlayerSetPose;
+}
+
+uint8_t AlignUpdate(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 0;
+    AlignWork& work = player->work.align;
+    if (UserSteered(*player)) {
+        work.shortMoveStarted = 0;
+        work.longMoveStarted = 0;
+        if (player->speed > 0.1f)
+            player->flags &= ~kPlayerSetPose;
+        work.creepRunning = 0;
+        work.userSteerMark = 1;
+        work.realignWanted = 0;
+        return 0;
+    }
+    DefensiveSetAlign(*player);
+    Vec2 spot{};
+    int32_t facing = 0;
+    DefensiveSetSpot(*player, spot, facing);
+    if (std::fabs(player->position.x - spot.x) > 1.0f && (work.creepRunning == 0 || work.creepState == 0) &&
+        work.manTarget == kNoEntity && work.storedSpotFlag == 0 && work.userSteerMark == 0)
+        work.realignWanted = 1;
+    if (work.manTarget != kNoEntity)
+        ManTargetMotionCheck(*player);
+    if (work.realignWanted != 0) {
+        work.realignCountdown = static_cast<int8_t>(work.realignCountdown - 2);
+        if (work.realignCountdown <= 0) {
+            work.realignCountdown = 0;
+            AlignToSpot(*player);
+        }
+    } else if (work.creepRunning != 0 && work.lookActive == 0) {
+        work.creepCountdown = static_cast<int16_t>(work.creepCountdown - 2);
+        if (work.creepCountdown < 0) {
+            if (work.creepSpotChosen == 0)
+                DefensiveShiftPoint(*player);
+            if (work.creepRunning != 0)
+                DefensiveShiftStep(*player);
+        }
+    } else if (work.shuffling == 0 && player->speed < kStillSpeed && !Within(player->heading, facing, Degrees(15)) &&
+               work.manTarget == kNoEntity) {
+        RequestSteer(*player, kTurnMode, facing, facing, 2.0f);
+    } else if (player->speed < kStillSpeed && player->request.mode != kStandMode) {
+        RequestSteer(*player, kStandMode, player->movementDirection, player->heading, 0.0f);
+    }
+    if (work.shuffling != 0) {
+        work.realignWanted = 0;
+        player->position.y = std::max(player->position.y, ScrimBallSpot().y + kShuffleClearance);
+        player->heading = TurnToward(player->heading, facing, Degrees(2));
+        if (Within(player->heading, facing, Degrees(2))) {
+            player->heading = facing;
+            work.shuffling = 0;
+        }
+    }
+    if (work.creepRunning == 0)
+        work.creepState = 1;
     return 0;
 }
 

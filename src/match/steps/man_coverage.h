@@ -1,6 +1,7 @@
 // Man coverage, the press at the line and the pre-snap alignment of the defenders.
 #pragma once
 
+#include "core/math/vector.h"
 #include "match/assign/assign_script.h"
 
 #include <cstdint>
@@ -23,6 +24,9 @@ void TrailAimAdjust(FieldPlayer& player, FieldPlayer& receiver);
 bool PressDecision(FieldPlayer& player, FieldPlayer& receiver);
 void RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver);
 void AlignToSpot(FieldPlayer& player);
+/// A defender in a down stance whose spot lies beside him shuffles there in his stance.
+[[nodiscard]] bool InStanceShuffleTest(const FieldPlayer& player, core::Vec2T spot);
+void InStanceShuffle(FieldPlayer& player, float distance);
 [[nodiscard]] int32_t RouteHeadingOf(const FieldPlayer& receiver);
 [[nodiscard]] int32_t ReceiverRouteHeading(const FieldPlayer& receiver);
 

@@ -182,7 +182,7 @@ void PushRunBlitz(FieldPlayer& defender, AssignEntity& entity, bool far)
     if (!PlanCacheRunClass())
         x = spot.x + (core::RandomUnit(core::RandomStream::Game) < 0.5f ? -3.5f : 3.5f);
     const Angle bearing = Bearing(Where(defender), {x, spot.y});
-    const auto direction = static_cast<uint8_t>(bearing >> 16);
+    const auto direction = static_cast<uint8_t>((bearing >> 17) & 0x7F);  // 128 steps a turn
     AssignPush(AssignKind::Player, defender.script.data(),
                {{kBlitzLegCommand, static_cast<uint8_t>(far ? 32 : 16), direction, 1}}, entity);
 }
