@@ -3,6 +3,9 @@
 #include "match/flow/headless_match.h"
 
 #include "core/state/state_blocks.h"
+#include "match/flow/play_phase.h"
+#include "match/world/ball/ball.h"
+#include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +60,27 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     }
 }
 
-TEST_F(HeadlessMatchTest, TheOpeningKickOffIsLinedUpAndSnapped)
+TEST_F(HeadlessMatchTest, TheOpeningKickOffIsSnappedAndKickedDownTheField)
 {
-    // The kicker carries the ball to the tee, lays it there and takes his set; both sides stand in their stances and
-    // the computer snaps: the first play goes live well inside a minute of game frames.
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(5, 6000));
+    // The kicker carries the ball to the tee, lays it there and takes his set; both sides stand in their stances, the
+    // computer snaps and the kicker sends the ball off the tee towards the receiving side.
+    HeadlessMatchOptions options = ShortMatch(5, 6000);
+    bool kicked = false;
+    bool laidOnTee = false;
+    options.observer = [&](int64_t) {
+        const BallRecord* ball = CurrentBall();
+        if (CurrentPlayPhase() == PlayPhase::PrePlay && ball != nullptr &&
+            ball->state == static_cast<int32_t>(BallState::Spotted))
+            laidOnTee = true;
+        for (int32_t e = 0; e < IGStateEventCount(); ++e)
+            if (IGStateEventAt(e)->code == static_cast<uint16_t>(EventCode::KickOffKicked))
+                kicked = true;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    EXPECT_GE(outcome.plays, 1) << outcome.stopReason;
+    EXPECT_TRUE(laidOnTee) << "the ball never rested on the tee before the snap";
+    EXPECT_GE(outcome.plays, 1) << "the kick-off was never snapped";
+    EXPECT_TRUE(kicked) << "the kick-off was snapped but never kicked";
 }
 
 TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
