@@ -374,7 +374,6 @@ void MotionMirror(FieldEntity& entity)
     entity.previous.facing = (entity.previous.facing + kHalfTurn) & kAngleMask;
 }
 
-void LocomotionHandlerRun(FieldEntity&) {}
 void FieldRegisterFigure(uint8_t, uint8_t, bool) {}
 
 void StaffFigureMake(FieldEntity& entity, uint8_t overallIndex, uint8_t, int32_t, bool, uint8_t)

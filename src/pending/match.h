@@ -239,8 +239,8 @@ bool MatchBreathingSwitchSet(bool on);
 /// frame's request.
 void MotionResetFrame(FieldEntity& entity);
 /// The on-field world's steps of a person: walking and turning toward the request, the obstacle look to either
-/// side, the avoidance that bends the request, the contact and free moves, the motion clean-up and the locomotion
-/// handler of the entity's mode. The world is not built, so no step moves anybody and no obstacle is seen.
+/// side, the avoidance that bends the request, the contact and free moves and the motion clean-up. The world is not
+/// built, so no step moves anybody and no obstacle is seen.
 void FieldWalkStep(FieldEntity& entity);
 void FieldTurnStep(FieldEntity& entity);
 [[nodiscard]] bool FieldObstacleAhead(const FieldEntity& entity, int32_t halfAngle, float distance);
@@ -249,7 +249,6 @@ void MotionContactMove(FieldEntity& entity, const std::array<uint8_t, 2>& contac
 void MotionFreeMove(FieldEntity& entity);
 void MotionCleanUp(FieldEntity& entity);
 void MotionMirror(FieldEntity& entity);
-void LocomotionHandlerRun(FieldEntity& entity);
 /// Registration of a person's figure with the on-field world (kind, index, on the positive half).
 void FieldRegisterFigure(uint8_t kind, uint8_t index, bool positiveHalf);
 /// The figure side of an entity: the staff figure maker, the advance of the animation blend states, the idle step,

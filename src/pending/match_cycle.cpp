@@ -32,7 +32,6 @@
 namespace match {
 
 // The play engine's.
-void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
 
 // The people's and the commands'.
 bool ChooseTurnStep(const FieldPlayer&, int32_t&, const float*, int32_t, bool)
@@ -45,11 +44,7 @@ bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
 }
 void StartStepAnim(FieldPlayer&, int32_t) {}
 
-int32_t InjuredAtPositionCount(const FieldPlayer&)
-{
-    return {};
-}
-
+// Waiting for their owners, found as the match linked.
 int32_t InjuryLength(const FieldPlayer&)
 {
     return {};
@@ -62,19 +57,4 @@ bool CpuMotionSnapCheck()
 }
 
 // Waiting for their owners, found as the match linked.
-uint8_t VisionConeIsEnabled(int32_t)
-{
-    return {};
-}
-
-VisionCone* GetVisionCone()
-{
-    return {};
-}
-
-bool IsInCone(const FieldPlayer&)
-{
-    return {};
-}
-
 }  // namespace match

@@ -1,6 +1,6 @@
-// Stand-ins for what the match's interactions read of the animation library and that it does not publish yet: the
-// paired-animation catalogue. Until it exists every class is empty, so no pair animation matches and a tackle falls
-// back to knocking the carrier down.
+// Stand-ins for what the engine reads of others that do not publish it yet: the animation library's paired-animation
+// catalogue, and the team menu's player lists by group. Until the catalogue exists every class is empty, so no pair
+// animation matches and a tackle falls back to knocking the carrier down.
 #pragma once
 
 #include "match/world/interaction.h"
@@ -14,5 +14,16 @@ namespace pending {
 [[nodiscard]] std::span<const match::PairAnimEntry> PairAnimClassList(uint16_t set, uint16_t classId);
 /// The roles of a variant; empty until the catalogue exists.
 [[nodiscard]] std::span<const match::PairAnimRole> PairAnimVariant(uint16_t variantId, uint16_t set);
+
+}  // namespace pending
+
+namespace pending {
+
+/// Builds the team menu's player list of one of the side's groups: 0 kickers, 1 defensive line, 2 defensive backs,
+/// 3 linebackers, 4 passers, 5 runners, 6 receivers and ends, 7 offensive line (the side's bench of that group), 8
+/// the eleven on the field. Until the team menu's lists exist only group 8 holds anybody.
+void BuildGroupList(int32_t side, int32_t group);
+/// The player id at n of the list last built; kNoPlayerId past its end.
+[[nodiscard]] uint16_t GroupListPlayer(int32_t n);
 
 }  // namespace pending

@@ -85,11 +85,6 @@ void PlayersPushApart(match::FieldPlayer&, match::FieldPlayer&) {}
 void PeopleStartContact(match::FieldEntity&, match::FieldEntity&) {}
 void PeoplePushApart(match::FieldEntity&, match::FieldEntity&) {}
 
-std::array<uint8_t, 4> BlendSourceAttributes(uint16_t, uint16_t)
-{
-    return {0xFF, 0xFF, 0xFF, 0xFF};
-}
-
 }  // namespace pending
 
 // Stand-in for the command tables' check of a stored assignment, until they land: every opcode must be one of the

@@ -56,9 +56,6 @@ void FiguresReset();
 [[nodiscard]] std::optional<core::Mat4> FigureBoneMatrix(uint16_t figure, int32_t bone);
 /// The figure's held-item attachment bone, -1 for none.
 [[nodiscard]] int32_t FigureAttachmentBone(uint16_t figure);
-/// The four attribute bytes of a variant of an animation's blend sources, which the banks' row data will hold;
-/// until the banks carry them every variant matches any key.
-[[nodiscard]] std::array<uint8_t, 4> BlendSourceAttributes(uint16_t slot, uint16_t entry);
 /// Where the goal post's marker stands across the field for the side, which the stadium's scene will know; until
 /// then the uprights' half width.
 [[nodiscard]] float MarkerLateralOffset(int32_t side);

@@ -12,6 +12,7 @@ struct AnimTrackList;
 struct AnimTrack;
 struct AnimLayers;
 struct BlendSourceList;
+struct AnimHandlerSet;
 enum class HandlerCode : uint8_t;
 }  // namespace anim
 
@@ -22,14 +23,19 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-/// Installs the players' callbacks, and the officials' and staff callbacks.
-void PlayerAnimCallbacksInstall();
-void PeopleAnimCallbacksInstall();
+/// Installs the players' callbacks, and the officials' and staff callbacks, in their handler tables; ids with no
+/// callback of their own start their best-matching variant.
+void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table);
+void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table);
 void PlayerLayerCallbacksInstall();
 void PeopleLayerCallbacksInstall();
 void PlayerLookCallbacksInstall();
-/// The animation ids that the callbacks can start, for the bank check.
-[[nodiscard]] std::span<const uint16_t> PlayerAnimIdsStarted();
+/// The key of the start-to-run animation: ball, current direction, move direction and speed class bytes.
+[[nodiscard]] std::array<uint8_t, 4> StartRunKey(FieldEntity& person);
+/// The key of a stop blend: ball, direction class, 1, agility class.
+[[nodiscard]] std::array<uint8_t, 4> StopBlendKey(FieldEntity& person, uint16_t animId);
+void DefaultVariantCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                            std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 
 void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                   std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);

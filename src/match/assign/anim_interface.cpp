@@ -9,9 +9,12 @@
 #include "match/world/ball/ball.h"
 #include "match/world/motion.h"
 #include "match/world/tackle_measures.h"
+#include "pending/match_anim.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <optional>
 
 namespace match {
 namespace {
@@ -36,8 +39,8 @@ Mover MoverFromEntity(const FieldEntity& person)
     mover.pushMagnitude = person.motion.acceleration;
     mover.pushAngle = person.motion.velocityDirection;
     mover.speedFloor = person.motion.frameStep;
-    mover.prevMaxSpeed = person.motion.extra[0];
-    mover.prevSpeed = person.motion.extra[1];
+    mover.prevMaxSpeed = person.motion.rateLimit;
+    mover.prevSpeed = person.speed;
     mover.deceleration = person.motion.extra2;
     mover.prevHeading = person.previous.direction;
     mover.prevInputSpeed = person.previous.speed;
@@ -56,28 +59,26 @@ void EntityFromMover(FieldEntity& person, const Mover& mover)
     person.motion.acceleration = mover.pushMagnitude;
     person.motion.velocityDirection = mover.pushAngle;
     person.motion.frameStep = mover.speedFloor;
-    person.motion.extra[0] = mover.prevMaxSpeed;
-    person.motion.extra[1] = mover.prevSpeed;
     person.motion.extra2 = mover.deceleration;
     person.previous.direction = mover.prevHeading;
     person.previous.speed = mover.prevInputSpeed;
 }
 
-/// The position step: steered by the person's steering input when it is set, else falling and stepping.
+/// The position step: steered by the person's steering input when a controller gives one, else falling and stepping.
 void PositionStep(FieldEntity& person)
 {
     Mover mover = MoverFromEntity(person);
-    const uint32_t steering = person.motion.word;
-    if (steering != 0) {
-        MoverInput input{};
-        input.move = true;
-        input.turnAngle = static_cast<int32_t>(steering);
-        MoverSteer(mover, input);
+    if (const std::optional<MoverInput> steering = pending::PersonSteeringInput(person)) {
+        MoverSteer(mover, *steering);
     } else {
         EntityFromMover(person, mover);
         PersonAirGravity(person);
         mover = MoverFromEntity(person);
         MoverStep(mover);
+        // The entity's integration of speed: the mover keeps the speed it was given, and the push it was given
+        // turns into speed through the velocity it moved with, up to the speed limit.
+        if (mover.position.z <= 0)
+            mover.speed = std::hypot(mover.velocity.x, mover.velocity.y);
     }
     EntityFromMover(person, mover);
 }
@@ -89,6 +90,25 @@ void SpendRequests(FieldEntity& person)
     bytes = {};
     SetMotionBytes(person, bytes);
     person.request.mode = 0;
+}
+
+/// The command's requests become this tick's steer mode and motion style.
+void ApplyRequests(FieldEntity& person)
+{
+    // The desired direction is the target movement direction until an avoidance bends it.
+    MotionDesiredDirection(person) = person.request.direction;
+    MotionBytes bytes = MotionBytesOf(person);
+    bytes.steerMode = bytes.steerRequest;
+    bytes.motionStyle = bytes.styleRequest;
+    SetMotionBytes(person, bytes);
+}
+
+/// The running updaters drive the person at his target speed (within the style's cap, which the style step put on
+/// the target): their speed factor takes it before the limits are set; the turning updaters ramp it themselves.
+void RunAtTargetSpeed(FieldEntity& person, MotionHandler handler)
+{
+    if (handler == MotionByStyle || handler == MotionRunTurning || handler == MotionRunTurningPostPlay)
+        MotionSpeedFactor(person) = person.request.speed;
 }
 
 void TickWith(FieldEntity& person, MotionHandler handler, float ticks)
@@ -103,11 +123,12 @@ void MotionTickOther(FieldEntity& person)
 {
     const float ticks = MatchTimeStep();
     person.motion.acceleration = 0.0f;
-    person.motion.extra = {0.0f, 0.0f};
     person.motion.frameStep = kTurnIncrement;
+    ApplyRequests(person);
     MotionCapOfficial(person);
-    const uint8_t mode = MotionBytesOf(person).steerRequest;
+    const uint8_t mode = MotionBytesOf(person).steerMode;
     const MotionHandler handler = OtherMotionHandler(mode);
+    RunAtTargetSpeed(person, handler);
     if (handler != MotionIdle)
         MotionLimitsOfficial(person);
     TickWith(person, handler, ticks);
@@ -120,11 +141,12 @@ void MotionTickPlayer(FieldPlayer& player)
 {
     const float ticks = MatchTimeStep();
     player.motion.acceleration = 0.0f;
-    player.motion.extra = {0.0f, 0.0f};
     player.motion.frameStep = kTurnIncrement;
+    ApplyRequests(player);
     MotionStyleApply(player, ticks);
-    const uint8_t mode = MotionBytesOf(player).steerRequest;
+    const uint8_t mode = MotionBytesOf(player).steerMode;
     const MotionHandler handler = PlayerMotionHandler(mode);
+    RunAtTargetSpeed(player, handler);
     if (handler != MotionStop)
         MotionLimitsPlayer(player);
     TickWith(player, handler, ticks);

@@ -36,12 +36,16 @@ struct AnimAlign {
     uint8_t active = 0;
 };
 
-/// The animation system and banks (module start); true.
-bool AnimintfStart();
+/// The animation system and banks (module start); false, with the fault in AnimBanksFault, when a bank does not load
+/// or lacks a clip that the code starts.
+[[nodiscard]] bool AnimintfStart();
+/// The event handlers and callbacks; sets the animation system up on "animdata.dat" when nothing else has.
 void AnimSystemStart(bool inGame);
 /// Loads the bank items of a match or of the front end; false when a bank lacks a clip the code starts.
 [[nodiscard]] bool AnimBanksLoad(bool inGame);
 [[nodiscard]] bool AnimBanksLoadMatch();
+/// Frees the banks (and the animation system when the start set it up); the last error is 0x1D0002 unless the clean
+/// stop was asked for.
 void AnimintfStop();
 void SetAnimCleanStop(bool clean);
 /// With style request 5 the target heading turns to the ball.
@@ -50,11 +54,18 @@ void LookAtBall(FieldEntity& person);
 void MoveAnimPick(FieldEntity& person);
 void StandAnimPick(FieldEntity& person);
 void TurnInPlace(FieldEntity& person);
-void AlignTargetFromAnim(FieldEntity& person, AnimAlign& align, uint16_t animation, uint16_t key);
+/// The free mover's choice: turns and cuts by the angle to the target heading, else the run cycle; looking: toward
+/// the ball.
+void FreeMoveAnim(FieldEntity& person, bool looking);
+/// The ball carrier's choice: a blocking animation or cut that runs on, else the run cycle or a stop or turn.
+void CarrierAnimPick(FieldEntity& person);
+/// The align item of the animation and key in the person's current variant, placed by the reference person.
+void AlignTargetFromAnim(FieldEntity& person, AnimAlign& align, uint16_t animation, uint16_t key,
+                         const FieldEntity* reference);
 void AlignStep(FieldEntity& person, AnimAlign& align);
 void PairTurnApply(FieldEntity& person, float dx, float dy, int32_t angle, uint16_t animation);
 /// Picks a turn animation of the list for the wanted turn; its angle, playback factor and rate.
-[[nodiscard]] uint16_t TurnAnimPick(FieldEntity& person, std::span<const uint16_t> turns, uint16_t animation,
+[[nodiscard]] uint16_t TurnAnimPick(FieldEntity& person, const anim::BlendSourceList& turns, uint16_t animation,
                                     int32_t& angle, float& factor, float& rate);
 void TurnAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
@@ -73,5 +84,7 @@ void MotionTickOther(FieldEntity& person);
 void MotionTickPlayer(FieldPlayer& player);
 /// The animation event handler of the people (clip events: ends, gates, hits, hand poses, layers).
 uint8_t AnimEventHandler(void* owner, uint16_t eventWord, uint16_t animId);
+/// Reads the operands of the event word being stepped; false for a code that is not the people's.
+bool AnimEventOperandsConsume(uint16_t eventWord);
 
 }  // namespace match

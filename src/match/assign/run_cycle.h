@@ -2,6 +2,8 @@
 // lists, and its lean.
 #pragma once
 
+#include "match/assign/blend_sets.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -21,29 +23,23 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-/// The per-person work of the run animation, kept in the person's layer set.
-struct RunBlendRange {
-    float lowest = 0;
-    float highest = 0;
-    uint8_t dataId = 0;
-};
+/// The per-person work of the run animation, kept in the payload of the layer that plays it: the playing pair of the
+/// current list, the variant of the run group and set with its three lists (kinds 1, 2 and 3), the lean, the fade and
+/// the frame counter.
 struct RunCycleWork {
-    uint8_t firstTrack = 0;
-    uint8_t secondTrack = 0;
-    float weight = 0;
-    uint8_t currentList = 0;
-    std::array<RunBlendRange, 3> lists{};
-    uint8_t leanTrack = 255;
-    uint8_t leanAttribute = 0;
-    uint16_t leanAnim = 0;
-    float factor = 0;
-    int16_t bracket = -1;
+    BlendPair pair;
+    uint16_t variantSlot = 0;
+    uint16_t variantEntry = 0;
+    uint8_t currentList = 1;
+    uint8_t leanTrack = kNoBlendTrack;
+    uint16_t leanEntry = 0;
+    float leanWeight = 0;
     uint8_t fadeLength = 0;
     uint8_t fadeCountdown = 0;
-    uint8_t dataId = 0;
     uint8_t group = 0;
     uint8_t set = 0;
     uint8_t frames = 0;
+    uint8_t mirrored = 0;
 };
 
 [[nodiscard]] uint8_t RunGroupChoose(FieldEntity& person, int32_t offenseSide, uint8_t& runClass, bool notLive);
@@ -53,11 +49,21 @@ void RunSetAfterPlay(bool notLive, uint8_t& group, uint8_t& set, FieldEntity& pe
 [[nodiscard]] bool RunHurry(FieldEntity& person, FieldEntity* holder, int32_t offenseSide, bool notLive);
 [[nodiscard]] bool EngagedWithinReach(FieldEntity& person, bool notLive);
 [[nodiscard]] bool RunMirrorChoice(bool fallback, FieldEntity& person, int32_t draw);
-void RunVariantStart(const anim::BlendSourceList& variants, FieldEntity& person, RunCycleWork& work, bool mirrored);
+/// Picks the variant of the work's group and set, sets the hands and makes the kind-1 list current; false when the
+/// run animation has no variant of its first level.
+bool RunVariantStart(const anim::BlendSourceList& variants, FieldEntity& person, RunCycleWork& work, bool mirrored);
 bool RunSetUpdate(const anim::BlendSourceList& variants, RunCycleWork& work, FieldEntity& person, FieldEntity* holder,
                   bool mirrored);
 bool RunListSwitch(RunCycleWork& work, FieldEntity& person, uint8_t& fadeLength);
-void RunLean(FieldEntity& person, RunCycleWork& work, const anim::BlendSourceList& variants, uint16_t animation);
+void RunLean(FieldEntity& person, RunCycleWork& work, const anim::AnimTrackList& list, anim::AnimTracks tracks);
 [[nodiscard]] float PlayerFatigueValue(FieldPlayer& player);
+/// The run cycle's start, its frame and its end, as its callback calls them.
+void RunCycleStart(const anim::BlendSourceList& variants, RunCycleWork& work, FieldEntity& person,
+                   const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId);
+void RunCycleFrame(const anim::BlendSourceList& variants, RunCycleWork& work, FieldEntity& person,
+                   const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId);
+void RunCycleEnd(FieldEntity& person);
+/// The frame counter of the person's run cycle (up to 240); 0 when it is not the pending animation.
+[[nodiscard]] int32_t RunCycleFrameCounter(FieldEntity& person);
 
 }  // namespace match

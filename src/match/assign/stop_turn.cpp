@@ -1,7 +1,10 @@
 #include "match/assign/stop_turn.h"
 
+#include "match/assign/run_cycle.h"
+
 #include "core/math/angle.h"
 #include "match/assign/pocket.h"
+#include "match/engine/pass_zones.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -113,7 +116,8 @@ uint16_t FreeStopTurnChoice(FieldEntity& person, uint16_t wanted)
         if (!SharpTurnAllowedFor(person))
             return wanted;
         const bool offense = static_cast<int32_t>(person.team) == ScrimOffenseSide();
-        return offense || pending::IsDefenderOnCommand2Or30(person) ? kAnimSharpTurn : wanted;
+        const FieldPlayer* player = AsPlayer(&person);
+        return offense || (player != nullptr && IsDefenderOnCommand2Or30(*player)) ? kAnimSharpTurn : wanted;
     }
     if (e1 > kNinetyDegrees)
         return wanted;
@@ -154,7 +158,7 @@ bool StopTurnStart(FieldEntity& person)
 
 int32_t RunCycleFrames(FieldEntity& person)
 {
-    return PendingAnim(person) == kAnimRunCycle ? pending::RunCycleFrameCount(person) : 0;
+    return PendingAnim(person) == kAnimRunCycle ? RunCycleFrameCounter(person) : 0;
 }
 
 bool StartRunTurnedAway(FieldEntity& person)

@@ -1,4 +1,5 @@
 #include "match/engine/engine_services.h"
+#include "match/assign/anim_banks.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -476,7 +477,7 @@ void TurnAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
     std::vector<AnimVariant> variants(count);
     std::vector<VariantEntry> entries(count);
     for (uint16_t i = 0; i < count; ++i) {
-        variants[i].attributes = pending::BlendSourceAttributes(sources.entries[i].slot, sources.entries[i].entry);
+        variants[i].attributes = VariantAttributes(sources.entries[i].slot, sources.entries[i].entry);
         entries[i] = {&variants[i], sources.entries[i].value};
     }
     const uint8_t pick = PickBestVariant(entries, player->links);

@@ -1,5 +1,7 @@
 #include "match/flow/headless_match.h"
 
+#include "match/assign/anim_banks.h"
+#include "match/assign/anim_interface.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/command_tables.h"
 #include "match/camera/camera_block.h"
@@ -23,6 +25,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 
+#include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
@@ -60,6 +63,13 @@ bool StartRandom(uint32_t seed)
 
 /// The match's own blocks and the on-field world's, in the order in which the match's modules start.
 const StartStep kStartSteps[] = {
+    // The motion and the animation turn through the angle tables; a second start (the program made them already)
+    // only reports that they are there.
+    {"the angle tables",
+     [] {
+         (void)core::AngleMathInit();
+         return core::AngleSin(core::kQuarterTurn) == 1.0f;
+     }},
     {"the game options",
      [] {
          OptgTableBuild();
@@ -71,6 +81,8 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
+    // The animation interface goes before the people, whose handler tables it gives their callbacks.
+    {"the animation interface", [] { return AnimintfStart(); }},
     {"the balls", [] { return BallArrayRegister(kBalls); }},
     // Each population's module installs its command table and animation handlers with its block; the chain gang and
     // the ball boys start their sideline scripts as they register, so their tables go in first.
@@ -145,6 +157,8 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
+    SetAnimCleanStop(true);
+    AnimintfStop();
     AssignTablesDestroy();
     OptgReadyClear();
     GamePlayPhasesStop();
@@ -186,7 +200,8 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         return fail("the match's random streams could not be made");
     for (const StartStep& step : kStartSteps)
         if (!step.start())
-            return fail(std::string(step.what) + " could not start");
+            return fail(std::string(step.what) + " could not start" +
+                        (AnimBanksFault().empty() ? "" : ": " + AnimBanksFault()));
     ResetMatchLogs();
     MatchPhasesBegin();
     while (CurrentPlayPhase() != PlayPhase::None && outcome.frames < options.frameLimit) {

@@ -146,8 +146,8 @@ bool OutsideSetPieces(PlayPhase phase)
 void UpdateSidelinePeople(float steps)
 {
     if (!phases.drill) {
-        OfficialsMotionStage();
         OfficialsLocomotionStage();
+        OfficialsMotionStage();
     }
     const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
     float secondHalfSteps = steps;
@@ -165,8 +165,10 @@ void UpdateSidelinePeople(float steps)
 
 void UpdateFieldPeople(float steps)
 {
-    PlayersMotionStage();
+    // The locomotion chooses each player's animation for his request and may adjust the request, which the motion
+    // stage then carries out and spends.
     PlayersLocomotionStage();
+    PlayersMotionStage();
     PlayersIkStage();
     UpdateSidelinePeople(steps);
 }

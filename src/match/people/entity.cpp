@@ -191,10 +191,21 @@ anim::AnimTracks FieldEntity::SecondTracks()
     return TracksOf(*this, parts.secondTrackList, parts.secondTracks);
 }
 
-void FieldEntity::SetCurrentAnimation(uint16_t set, uint16_t animId)
+uint16_t FieldEntity::CurrentAnimId() const
 {
-    links = {static_cast<uint8_t>(set & 0xFF), static_cast<uint8_t>(set >> 8), static_cast<uint8_t>(animId & 0xFF),
-             static_cast<uint8_t>(animId >> 8)};
+    // The parts are reached through offsets from the header, as the non-const accessors reach them.
+    auto& self = const_cast<FieldEntity&>(*this);
+    const anim::AnimLayers* layers = self.Layers();
+    const anim::AnimTrackList* list = self.TrackList();
+    if (layers == nullptr)
+        return kNoAnimation;
+    const uint16_t pending = anim::AnimLayersPendingAnim(*layers);
+    if (pending == anim::kNoPending || list == nullptr)
+        return pending == anim::kNoPending ? kNoAnimation : pending;
+    const anim::AnimTracks tracks = self.Tracks();
+    const int32_t strongest = anim::AnimTrackStrongest(pending, tracks, *list);
+    const bool mirrored = strongest >= 0 && anim::AnimTrackIsEnabled(tracks[static_cast<size_t>(strongest)]);
+    return static_cast<uint16_t>(pending | (mirrored ? kAnimMirroredBit : 0));
 }
 
 int32_t EntityPartOffset(const FieldEntity& entity, const void* part)

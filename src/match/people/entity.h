@@ -236,13 +236,12 @@ struct FieldEntity {
     uint16_t actionWord = 0xFFFF;
     EntityPartOffsets parts{};
     anim::IkChannels ikChannels{};
-    /// The current animation as two 16-bit words (set entry, animation id; none 0xFFFF), which are also the four
-    /// link bytes that select an animation's variant (255 = any) before the animation is started.
+    /// The four link bytes that select an animation's variant (255 = any) before the animation is started.
     std::array<uint8_t, 4> links{0xFF, 0xFF, 0xFF, 0xFF};
 
-    [[nodiscard]] uint16_t CurrentAnimSet() const { return static_cast<uint16_t>(links[0] | links[1] << 8); }
-    [[nodiscard]] uint16_t CurrentAnimId() const { return static_cast<uint16_t>(links[2] | links[3] << 8); }
-    void SetCurrentAnimation(uint16_t set, uint16_t animId);
+    /// The current animation: the one pending on the lowest body layer, with kAnimMirroredBit when its strongest
+    /// track plays mirrored; kNoAnimation when none is pending.
+    [[nodiscard]] uint16_t CurrentAnimId() const;
 
     [[nodiscard]] EntityHandle Handle() const { return EntityRef{kind, team, index}.Handle(); }
     [[nodiscard]] EntityRef Ref() const { return {kind, team, index}; }

@@ -1,6 +1,7 @@
 // The officials' behaviour that the match flow triggers, their frame stages, and the chain gang's and ball boys'
 // walks and dodges.
 #include "match/people/officials.h"
+#include "match/world/anim_services.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -159,12 +160,11 @@ void OfficialsLocomotionStage()
     if (!NoDrill())
         return;
     for (uint16_t i = 0; i < RefereeCount(); ++i)
-        pending::LocomotionHandlerRun(RefereeAt(i));
+        LocomotionStep(RefereeAt(i));
     for (uint16_t i = 0; i < ChainGangCount(); ++i)
-        StepSideline(ChainGangAt(i), kEntityStageLocomotion,
-                     [](ChainGangRecord& m) { pending::LocomotionHandlerRun(m); });
+        StepSideline(ChainGangAt(i), kEntityStageLocomotion, [](ChainGangRecord& m) { LocomotionStep(m); });
     for (uint16_t i = 0; i < BallBoyCount(); ++i)
-        StepSideline(BallBoyAt(i), kEntityStageLocomotion, [](BallBoyRecord& m) { pending::LocomotionHandlerRun(m); });
+        StepSideline(BallBoyAt(i), kEntityStageLocomotion, [](BallBoyRecord& m) { LocomotionStep(m); });
 }
 
 void OfficialsAnimationStage(float frameStep)
@@ -174,15 +174,18 @@ void OfficialsAnimationStage(float frameStep)
     for (uint16_t i = 0; i < RefereeCount(); ++i) {
         RefereeRecord& r = RefereeAt(i);
         anim::AnimLayersAdvance(r.layers, r.trackList, r.tracks, &r, frameStep);
+        anim::AnimTracksAdvance(r.trackList, r.tracks, frameStep, &r);
         EntityPushToFigure(r);
     }
     for (uint16_t i = 0; i < ChainGangCount(); ++i)
         StepSideline(ChainGangAt(i), kEntityStageAnimation, [frameStep](ChainGangRecord& m) {
             anim::AnimLayersAdvance(m.layers, m.trackList, m.tracks, &m, frameStep);
+            anim::AnimTracksAdvance(m.trackList, m.tracks, frameStep, &m);
         });
     for (uint16_t i = 0; i < BallBoyCount(); ++i)
         StepSideline(BallBoyAt(i), kEntityStageAnimation, [frameStep](BallBoyRecord& m) {
             anim::AnimLayersAdvance(m.layers, m.trackList, m.tracks, &m, frameStep);
+            anim::AnimTracksAdvance(m.trackList, m.tracks, frameStep, &m);
         });
 }
 

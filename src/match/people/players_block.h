@@ -98,14 +98,7 @@ void PlayersRefreshFigures();
 /// Sets (on) or clears one bit of every player's figure flag word.
 void PlayersSetFigureFlag(uint32_t bit, bool on);
 
-/// Starts the variant whose attribute bytes best match the entity's link bytes on a free track at full blend;
-/// nothing for an empty list.
-void StartBestVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
-                      anim::AnimTracks tracks, FieldEntity& entity);
-/// StartBestVariant for the start stages only.
-void DefaultAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
-                        anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
-/// Every entry of the table to DefaultAnimHandler.
+/// Every entry of the table to the callback that starts the best-matching variant.
 void FillAnimHandlerTable(anim::AnimHandlerSet& table, size_t count);
 /// The players' 301-entry and the officials' 57-entry tables, with the entries whose handlers the command code
 /// gives; they are installed into the animation sets of their kinds.

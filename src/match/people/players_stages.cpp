@@ -1,4 +1,5 @@
 // The players' stages of the match frame, and the animation handler tables of players and officials.
+#include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_person.h"
 #include "match/engine/engine_services.h"
@@ -9,6 +10,8 @@
 #include "match/people/entity_ik.h"
 #include "match/people/players_block.h"
 #include "match/people/variant_pickers.h"
+#include "match/steps/carrier_move_triggers.h"
+#include "match/world/anim_services.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 
@@ -20,6 +23,9 @@ namespace {
 constexpr uint16_t kTurnInPlaceAnim = 166;
 
 constexpr int16_t kPendingStep = 2;
+/// The carrier moves whose handlers steer their own tracks: the leap and the spin's move.
+constexpr uint16_t kAnimLeapId = 24;
+constexpr uint16_t kAnimCarrierMoveId = 154;
 
 struct HandlerTables {
     anim::AnimHandlerSet players;
@@ -93,7 +99,7 @@ void PlayersIkStage()
 
 void PlayersLocomotionStage()
 {
-    ForEachPlayer([](FieldPlayer& player) { pending::LocomotionHandlerRun(player); });
+    ForEachPlayer([](FieldPlayer& player) { LocomotionStep(player); });
 }
 
 void PlayersAnimationStage(float frameStep)
@@ -102,9 +108,15 @@ void PlayersAnimationStage(float frameStep)
         const pending::SceneFigure* figure = pending::FigureAt(player.figure);
         if (figure != nullptr && (figure->flags & pending::kFigureAnimated) == 0)
             return;
+        // The layers choose and fade; the tracks play their scripts, whose events the rules read.
         anim::AnimLayersAdvance(player.layers, player.trackList, player.tracks, &player, frameStep);
-        for (AuxiliaryChannel& channel : player.auxiliary)
+        anim::AnimTracksAdvance(player.trackList, player.tracks, frameStep, &player);
+        anim::AnimLayersAdvance(player.secondLayers, player.secondTrackList, player.secondTracks, &player, frameStep);
+        anim::AnimTracksAdvance(player.secondTrackList, player.secondTracks, frameStep, &player);
+        for (AuxiliaryChannel& channel : player.auxiliary) {
             anim::AnimLayersAdvance(channel.layers, channel.trackList, channel.tracks, &player, frameStep);
+            anim::AnimTracksAdvance(channel.trackList, channel.tracks, frameStep, &player);
+        }
         player.trackList.heading = player.heading;
         EntityPushToFigure(player);
     });
@@ -142,44 +154,18 @@ void PlayersMirror()
     });
 }
 
-void StartBestVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
-                      anim::AnimTracks tracks, FieldEntity& entity)
-{
-    if (sources.count == 0)
-        return;
-    const uint16_t count = std::min<uint16_t>(sources.count, anim::BlendSourceList::kCapacity);
-    std::vector<AnimVariant> variants(count);
-    std::vector<VariantEntry> variantList(count);
-    for (uint16_t i = 0; i < count; ++i) {
-        variants[i].attributes = pending::BlendSourceAttributes(sources.entries[i].slot, sources.entries[i].entry);
-        variantList[i] = {&variants[i], sources.entries[i].value};
-    }
-    const uint8_t pick = PickBestVariant(variantList, entity.links);
-    if (pick == kNoVariant)
-        return;
-    const auto& chosen = sources.entries[pick];
-    (void)anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(chosen.slot), static_cast<int16_t>(chosen.entry),
-                               1.0f, animId, &entity);
-}
-
-void DefaultAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
-                        anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
-{
-    if (owner == nullptr || (code != anim::HandlerCode::Queued && code != anim::HandlerCode::Due))
-        return;
-    StartBestVariant(sources, animId, list, tracks, *static_cast<FieldEntity*>(owner));
-}
-
 void FillAnimHandlerTable(anim::AnimHandlerSet& table, size_t count)
 {
-    table.handlers.assign(count, DefaultAnimHandler);
+    table.handlers.assign(count, DefaultVariantCallback);
 }
 
 void InstallPlayerAnimHandlers()
 {
     FillAnimHandlerTable(tables.players, kPlayerAnimHandlers);
-    // The special handlers of the players' command code take their ids as they land; every other id plays its best
-    // variant.
+    PlayerAnimCallbacksInstall(tables.players);
+    tables.players.handlers[kAnimLeapId] = LeapAnimHandler;
+    tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
+    // The turn in place of the players' command code picks its variant by the side of the turn.
     tables.players.handlers[kTurnInPlaceAnim] = TurnAnimHandler;
     anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);
 }
@@ -187,6 +173,7 @@ void InstallPlayerAnimHandlers()
 void InstallOfficialAnimHandlers()
 {
     FillAnimHandlerTable(tables.officials, kOfficialAnimHandlers);
+    PeopleAnimCallbacksInstall(tables.officials);
     anim::AnimHandlersSet(kOfficialAnimSet, &tables.officials);
 }
 

@@ -333,7 +333,8 @@ void BuildPreSnapScripts(FormationRecord& set, int32_t side, const VariantNameLi
         const bool kicker = role == PlayKind::PlaceKick || role == PlayKind::Punt;
         const bool quarterbackOfKick =
             kickingPlay && side == offense && player->playingPosition == static_cast<uint8_t>(PositionCode::QB);
-        const uint8_t spot = mirror != 0 ? entry.mirroredSpot : entry.spot;
+        // The stance and formation-spot commands take the entry's stance animation.
+        const uint8_t spot = mirror != 0 ? entry.secondStanceAnim : entry.stanceAnim;
         const core::Angle facing = mirror != 0 ? entry.mirroredFacing : entry.facing;
         if (kicker || quarterbackOfKick) {
             Append(*player, Command(LineupOp::Face, FacingByte(facing), 1, 20));
@@ -356,6 +357,8 @@ void MoveToFormationSpot(FieldPlayer& player, bool mirror, const AlignmentEntry&
     }
     AssignEntity entity = EntityOf(player);
     AssignCancelPending(AssignKind::Player, player.Script(), entity);
+    // A reaction queued after the last play would otherwise replace the walk to the spot when its delay runs out.
+    PlayerClearPendingAction(player, 0);
     const FieldPoint ball = ScrimBallSpot();
     const float tx = ball.x + (mirror ? entry.mirroredX : entry.x);
     const float ty = ball.y + (mirror ? entry.mirroredY : entry.y);
@@ -369,7 +372,7 @@ void MoveToFormationSpot(FieldPlayer& player, bool mirror, const AlignmentEntry&
         Append(player, Command(LineupOp::Face, FacingByte(facing), 1, 20));
     }
     AddSnapCommand(player);
-    Append(player, Command(LineupOp::Stance, mirror ? entry.mirroredSpot : entry.spot, 0, kStanceByte));
+    Append(player, Command(LineupOp::Stance, mirror ? entry.secondStanceAnim : entry.stanceAnim, 0, kStanceByte));
 }
 
 void AddCenterSnapDelay(int32_t side)
@@ -438,7 +441,7 @@ void ReplaceSideWith(FormationRecord& set, int32_t side, const VariantNameList& 
         if (!place) {
             const uint16_t pending = player->CurrentAnimId();
             const bool settled = std::find(kSettledAnims.begin(), kSettledAnims.end(), pending) != kSettledAnims.end();
-            place = (player->flags & kReplaceFlag) != 0 ? entry.spot != pending : !settled;
+            place = (player->flags & kReplaceFlag) != 0 ? entry.stanceAnim != pending : !settled;
         }
         if (place || force)
             MoveToFormationSpot(*player, MirrorByteOf(side) != 0, entry, force);

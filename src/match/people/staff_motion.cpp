@@ -1,6 +1,7 @@
 // How the staff characters stand, walk and turn beside the field, and the roster's passes of a frame.
 #include "franchise/data/game_state.h"
 #include "match/people/staff_roster.h"
+#include "match/world/anim_services.h"
 
 #include "match/people/entity_ik.h"
 #include "pending/match.h"
@@ -237,7 +238,7 @@ void StaffLocomotion()
 {
     if (!franchise::IsInGameRunning())
         return;
-    ForEachCharacter([](StaffCharacter& character) { pending::LocomotionHandlerRun(character.Entity()); });
+    ForEachCharacter([](StaffCharacter& character) { LocomotionStep(character.Entity()); });
 }
 
 void StaffAnimate(float timeStep)

@@ -1,4 +1,5 @@
 #include "match/steps/pass_action.h"
+#include "match/assign/knock_downs.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -124,7 +125,7 @@ void WatchLateHit(FieldPlayer& player, PassActionWork& work)
     if (LateHitThreshold(player) < work.framesSinceRelease)
         LateHitCheck(*hitter);
     work.hitTested = 1;
-    if (TackleAssistPush(player, *hitter)) {
+    if (PushKnockDownFromContact(player, *hitter)) {
         const float position[2] = {player.position.x, player.position.y};
         IGStatePostAt(static_cast<uint16_t>(EventCode::LateHitOnPasser), position, player.Handle(), 0,
                       hitter->Handle());

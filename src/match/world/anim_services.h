@@ -79,6 +79,8 @@ void BreathEmitterStep(BreathEmitterState& emitter, float dt, int32_t temperatur
 
 /// Consumes the operands of an animation event that the person does not handle; false for an unknown code.
 bool AnimEventSkip(FieldEntity& person, uint32_t eventCode);
+/// How many operands an event code (0xC000 + n) carries; -1 for a code that is not the people's.
+[[nodiscard]] int32_t AnimEventOperandCount(uint32_t eventCode);
 /// Loads the items of the animation file in order while the running total stays within the budget.
 void SystemPreloadAnims();
 

@@ -22,8 +22,9 @@
 
 namespace content {
 
-/// The animation sets of the match (the sets' numbers of the match's people).
-enum class ClipSet : uint16_t { Players = 2, Officials = 3, Sideline = 4 };
+/// The animation sets of the match (the sets' numbers of the match's people), and the pair catalogue, whose rows are
+/// the catalogue classes and whose variants are their pair entries.
+enum class ClipSet : uint16_t { Players = 2, Officials = 3, Sideline = 4, PairCatalogue = 5 };
 
 /// The event codes that the match's rules read (the script word is 0xC000 plus the code).
 enum ClipEventCode : uint16_t {

@@ -1,0 +1,114 @@
+#include "match/assign/anim_banks.h"
+
+#include "anim/bank_table.h"
+#include "anim/people_clips.h"
+#include "match/people/players_block.h"
+
+#include <array>
+#include <vector>
+
+namespace match {
+namespace {
+
+constexpr uint16_t P = kPlayerAnimSet;
+constexpr uint16_t O = kOfficialAnimSet;
+
+// The players' clips: the commands' and steps' animations, the locomotion that the movement handler and the
+// choice callbacks start, the run cycle's run sets and lean, the step animations and the pair animations.
+constexpr ClipStarted kClips[] = {
+    {P, 21},  {P, 22},  {P, 24},  {P, 25},  {P, 28},  {P, 30},  {P, 32},  {P, 33},  {P, 35},  {P, 36},  {P, 37},
+    {P, 40},  {P, 42},  {P, 43},  {P, 44},  {P, 47},  {P, 48},  {P, 49},  {P, 50},  {P, 51},  {P, 53},  {P, 57},
+    {P, 58},  {P, 59},  {P, 66},  {P, 67},  {P, 68},  {P, 70},  {P, 73},  {P, 74},  {P, 76},  {P, 78},  {P, 79},
+    {P, 80},  {P, 82},  {P, 84},  {P, 85},  {P, 86},  {P, 88},  {P, 90},  {P, 91},  {P, 92},  {P, 93},  {P, 96},
+    {P, 97},  {P, 99},  {P, 100}, {P, 103}, {P, 104}, {P, 106}, {P, 108}, {P, 110}, {P, 115}, {P, 116}, {P, 140},
+    {P, 141}, {P, 143}, {P, 144}, {P, 145}, {P, 154}, {P, 155}, {P, 165}, {P, 166}, {P, 167}, {P, 171}, {P, 180},
+    {P, 182}, {P, 183}, {P, 184}, {P, 185}, {P, 186}, {P, 189}, {P, 207}, {P, 208}, {P, 209}, {P, 218}, {P, 219},
+    {P, 220}, {P, 221}, {P, 266}, {P, 271}, {P, 300}, {O, 21},  {O, 22},  {O, 23},  {O, 24},  {O, 26},  {O, 27},
+    {O, 28},  {O, 29},  {O, 30},  {O, 31},  {O, 33},  {O, 34},  {O, 35},  {O, 36},  {O, 37},  {O, 38},  {O, 39},
+    {O, 40},  {O, 41},  {O, 42},  {O, 43},  {O, 50},  {O, 54},
+};
+
+struct {
+    /// Per bank slot, per bank entry: the decoded record (empty vectors for banks of no match set).
+    std::vector<std::vector<anim::ClipData>> records;
+    std::string fault;
+} state;
+
+const anim::ClipData kNoRecord{};
+
+bool MatchSet(uint16_t set)
+{
+    return set == kPlayerAnimSet || set == kOfficialAnimSet || set == kSidelineAnimSet ||
+           set == anim::kPairCatalogueSet;
+}
+
+bool DecodeBank(uint32_t slot, const anim::AnimBank& bank)
+{
+    std::vector<anim::ClipData>& records = state.records[slot];
+    records.assign(bank.scripts.size(), {});
+    for (const anim::BankRow& row : bank.rows) {
+        for (const anim::BankSource& source : row.sources) {
+            if (source.data == 0 || source.entry >= records.size())
+                continue;
+            std::optional<anim::ClipData> data = anim::ClipDataDecode(bank.At(source.data));
+            if (!data) {
+                state.fault = "the animation " + std::to_string(row.id) + " of set " + std::to_string(bank.setKey) +
+                              " has a damaged variant record";
+                return false;
+            }
+            records[source.entry] = std::move(*data);
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::span<const ClipStarted> ClipsStarted()
+{
+    return kClips;
+}
+
+bool AnimBanksCheck()
+{
+    state.fault.clear();
+    state.records.assign(anim::AnimBankSlotCount(), {});
+    for (uint32_t slot = 0; slot < state.records.size(); ++slot) {
+        const anim::AnimBank* bank = anim::AnimBankAt(slot);
+        if (bank != nullptr && MatchSet(bank->setKey) && !DecodeBank(slot, *bank))
+            return false;
+    }
+    for (const ClipStarted& clip : kClips) {
+        std::array<anim::AnimSourcePair, 1> found{};
+        if (anim::AnimCollectSources(found, clip.id, clip.set) == 0) {
+            state.fault = "the animation banks lack the clip " + std::to_string(clip.id) + " of set " +
+                          std::to_string(clip.set) + ", which the match starts";
+            return false;
+        }
+    }
+    return true;
+}
+
+void AnimBanksForget()
+{
+    state.records.clear();
+}
+
+const std::string& AnimBanksFault()
+{
+    return state.fault;
+}
+
+const anim::ClipData& VariantData(uint16_t slot, uint16_t entry)
+{
+    if (slot >= state.records.size() || entry >= state.records[slot].size())
+        return kNoRecord;
+    return state.records[slot][entry];
+}
+
+std::array<uint8_t, 4> VariantAttributes(uint16_t slot, uint16_t entry)
+{
+    return VariantData(slot, entry).attributes;
+}
+
+}  // namespace match

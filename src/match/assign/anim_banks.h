@@ -1,0 +1,41 @@
+// The match's animation banks as the rules read them: the list of every clip the match's code can start, the check of
+// the loaded banks against it, and the rule record of each loaded variant (anim/clip_data.h), decoded once as its
+// bank loads. A bank that lacks a clip the code starts is a load failure that names the clip, never a person left
+// waiting in a command for an animation that cannot play.
+#pragma once
+
+#include "anim/clip_data.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace anim {
+struct BlendSourceList;
+}
+
+namespace match {
+
+/// A clip the code starts: its animation set and id.
+struct ClipStarted {
+    uint16_t set = 0;
+    uint16_t id = 0;
+};
+
+/// Every clip that the match's commands, steps and callbacks can start.
+[[nodiscard]] std::span<const ClipStarted> ClipsStarted();
+/// Checks the loaded banks against the list and decodes the rule records of every match bank; false with the
+/// fault (naming the first missing clip or damaged record) when they do not serve the code.
+[[nodiscard]] bool AnimBanksCheck();
+/// Forgets the decoded records as the banks go.
+void AnimBanksForget();
+/// What the last check found wrong; empty when it passed.
+[[nodiscard]] const std::string& AnimBanksFault();
+
+/// The rule record of one variant of a loaded bank; the record of no situation (any attribute) when the bank entry
+/// has none.
+[[nodiscard]] const anim::ClipData& VariantData(uint16_t slot, uint16_t entry);
+/// The variant's four attribute bytes.
+[[nodiscard]] std::array<uint8_t, 4> VariantAttributes(uint16_t slot, uint16_t entry);
+
+}  // namespace match

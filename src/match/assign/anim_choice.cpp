@@ -1,0 +1,599 @@
+// The animation choice callbacks of the on-field people, their shared blend-set mechanics and their installers. A
+// callback's work record lies in the payload of the person's layer that plays its animation.
+#include "match/assign/anim_choice.h"
+
+#include "anim/bank_table.h"
+#include "anim/layers.h"
+#include "anim/tracks.h"
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/assign/anim_banks.h"
+#include "match/assign/anim_interface.h"
+#include "match/assign/assign_script.h"
+#include "match/assign/blend_sets.h"
+#include "match/assign/run_cycle.h"
+#include "match/engine/player_flags.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/people/variant_pickers.h"
+#include "match/world/ball/ball.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace match {
+namespace {
+
+constexpr uint8_t kAny = 255;
+constexpr uint16_t kAnimStartRun = 33;
+constexpr uint16_t kAnimRun = 74;
+constexpr uint16_t kAnimTurnInPlace = 115;
+constexpr uint16_t kAnimStanceDown = 86;
+constexpr float kStanceNear = 8.0f;
+constexpr float kSpotSide = 0.25f;
+constexpr float kSpotShort = 3.0f;
+constexpr float kTopSpeedFactor = 5.6422014f;
+constexpr core::Angle kDeg65 = 3029219;
+constexpr core::Angle kDeg100 = 4660337;
+constexpr core::Angle kDeg160 = 7456540;
+constexpr float kSlowStart = 0.02601626f;
+constexpr float kFastStart = 0.08152846f;
+constexpr float kStartRate = 1.09f;
+
+FieldEntity* PersonOf(void* owner)
+{
+    return static_cast<FieldEntity*>(owner);
+}
+
+bool Starting(anim::HandlerCode code)
+{
+    return code == anim::HandlerCode::Queued;
+}
+
+/// The variants of the list as the pickers see them.
+struct Variants {
+    std::vector<AnimVariant> variants;
+    std::vector<VariantEntry> entries;
+};
+Variants VariantsOf(const anim::BlendSourceList& sources)
+{
+    Variants v;
+    const uint16_t count = std::min<uint16_t>(sources.count, anim::BlendSourceList::kCapacity);
+    v.variants.resize(count);
+    v.entries.resize(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        v.variants[i].attributes = VariantAttributes(sources.entries[i].slot, sources.entries[i].entry);
+        v.entries[i] = {&v.variants[i], sources.entries[i].value};
+    }
+    return v;
+}
+
+const anim::ClipData& DataOf(const anim::BlendSourceList& sources, uint8_t variant)
+{
+    return VariantData(sources.entries[variant].slot, sources.entries[variant].entry);
+}
+
+int32_t StartVariant(const anim::BlendSourceList& sources, uint8_t variant, uint16_t animId, anim::AnimTrackList& list,
+                     anim::AnimTracks tracks, void* owner, float weight = 1.0f)
+{
+    if (variant >= sources.count)
+        return -1;
+    const auto& chosen = sources.entries[variant];
+    return anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(chosen.slot), static_cast<int16_t>(chosen.entry),
+                                weight, animId, owner);
+}
+
+anim::AnimLayers* LayersOf(FieldEntity& person, const anim::AnimTrackList& list)
+{
+    if (&list == person.SecondTrackList())
+        return person.SecondLayers();
+    return person.Layers();
+}
+
+/// The callback's work record in the payload of the layer that plays the animation.
+template <typename Work>
+Work* WorkOf(FieldEntity& person, const anim::AnimTrackList& list, uint16_t animId)
+{
+    static_assert(sizeof(Work) <= anim::kLayerPayloadBytes && std::is_trivially_copyable_v<Work>);
+    anim::AnimLayers* layers = LayersOf(person, list);
+    std::byte* payload = layers != nullptr ? anim::AnimLayersFindAnim(*layers, animId) : nullptr;
+    return reinterpret_cast<Work*>(payload);
+}
+
+void MarkLayer(FieldEntity& person, const anim::AnimTrackList& list, uint16_t animId)
+{
+    if (anim::AnimLayers* layers = LayersOf(person, list))
+        anim::AnimLayersSetFlags(*layers, animId, anim::kLayerTickHandler);
+}
+
+bool IsPending(FieldEntity& person, const anim::AnimTrackList& list, uint16_t animId)
+{
+    anim::AnimLayers* layers = LayersOf(person, list);
+    return layers != nullptr && anim::AnimLayersPendingAnim(*layers) == animId;
+}
+
+/// The best-matching variant for the person's link bytes, started at full weight.
+void StartBest(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list, anim::AnimTracks tracks,
+               FieldEntity& person)
+{
+    if (sources.count == 0)
+        return;
+    const Variants v = VariantsOf(sources);
+    (void)StartVariant(sources, PickBestVariant(v.entries, person.links), animId, list, tracks, &person);
+}
+
+/// A looping variant that has no track when its layer falls due starts again; a variant that played once holds.
+bool ShouldRestart(const anim::BlendSourceList& sources, anim::HandlerCode code, anim::AnimTrackList& list,
+                   anim::AnimTracks tracks, uint16_t animId)
+{
+    if (code != anim::HandlerCode::Due || sources.count == 0 || anim::AnimTrackCount(list, tracks, animId) != 0)
+        return false;
+    const anim::AnimBank* bank = anim::AnimBankAt(sources.entries[0].slot);
+    const anim::AnimScript* script = bank ? anim::AnimBankScript(*bank, sources.entries[0].entry) : nullptr;
+    return script != nullptr && !script->words.empty() && script->words.back() == anim::kWordRestart;
+}
+
+// Stance scoring.
+
+struct StanceWork {
+    int16_t countdown = 0;
+    uint8_t chosen = kAny;
+    uint8_t group = 0;
+    int32_t track = -1;
+};
+
+int32_t StanceChance(uint8_t chanceClass)
+{
+    constexpr std::array<int32_t, 6> kChance = {0, 100, 70, 50, 25, 5};
+    return chanceClass < kChance.size() ? kChance[chanceClass] : 0;
+}
+
+int32_t StanceNormalDown(uint8_t kind, const FieldPlayer& p, FieldPoint spot)
+{
+    const uint8_t r = p.playingPosition;
+    const bool defense = p.team == ScrimDefenseSide();
+    const bool near = std::fabs(p.position.x - spot.x) <= kStanceNear;
+    switch (kind) {
+    case 1:
+        return 2;
+    case 2:
+        return r == 1 || r == 2 ? (near ? 3 : 2) : 0;
+    case 3:
+        return defense && r >= 13 && r <= 15 ? 3 : 0;
+    case 4:
+        return (r >= 5 && r <= 9) || r == 24 ? (near ? 3 : 2) : 0;
+    case 5:
+        if (r == 3)
+            return 3;
+        if ((r == 1 || r == 2 || r == 4 || r == 25) && !near)
+            return 3;
+        return !defense && (r == 16 || r == 17) ? 4 : 0;
+    case 6:
+        return r == 7 || r == 24 ? 4 : 0;
+    case 7:
+        return defense ? (r >= 10 && r <= 12 ? 4 : 2) : 0;
+    case 10:
+        return defense && r >= 16 && r <= 18 ? 3 : 0;
+    default:
+        return 0;
+    }
+}
+
+int32_t StanceKickOff(uint8_t kind, uint8_t test, const FieldPlayer& p)
+{
+    const bool kicking = p.team == ScrimOffenseSide() && CurrentPlayPhase() != PlayPhase::DuringPlay;
+    if (!kicking)
+        return kind == 2 ? 4 : 0;
+    if (p.playingPosition == 0 || p.index != 0)
+        return kind == 8 && test != 7 ? 4 : 0;
+    return kind == 9 ? 4 : 0;
+}
+
+int32_t StancePositionTest(uint8_t test, int32_t score, const FieldPlayer& p, FieldPoint spot)
+{
+    const uint8_t r = p.playingPosition;
+    const bool left = p.position.x < spot.x + kSpotSide;
+    const bool shortOf = p.position.y < spot.y - kSpotShort;
+    switch (test) {
+    case 2:
+        return r != 7 && r != 24 && !(left || shortOf) ? 0 : score;
+    case 3:
+        return r != 7 && r != 24 && (left || shortOf) ? 0 : score;
+    case 7:
+        return p.position.y - spot.y < 2.5f && std::fabs(p.position.x - spot.x) > 9.0f ? score : 0;
+    case 8:
+        return score != 0 ? 1 : 0;
+    default:
+        return score;
+    }
+}
+
+int32_t StanceScore(const anim::ClipData& data, uint16_t animId, const FieldPlayer& p)
+{
+    const uint8_t kind = data.attributes[0];
+    const uint8_t test = data.attributes[2];
+    // One draw for each variant, whether or not its score counts.
+    const int32_t r = core::RandomBetween(core::RandomStream::Game, 0, 99);
+    if (r >= StanceChance(data.attributes[3]))
+        return 0;
+    const FieldPoint spot = ScrimBallSpot();
+    int32_t score = ScrimDown() != 0 ? StanceNormalDown(kind, p, spot) : StanceKickOff(kind, test, p);
+    score = StancePositionTest(test, score, p, spot);
+    if (animId == kAnimStanceDown && std::fabs(p.position.x - spot.x) > kStanceNear)
+        return 0;
+    return score;
+}
+
+uint8_t StanceChoose(const anim::BlendSourceList& sources, uint16_t animId, const FieldPlayer& p, uint8_t firstGroup)
+{
+    std::vector<int32_t> scores(sources.count);
+    for (uint16_t i = 0; i < sources.count; ++i)
+        scores[i] = StanceScore(DataOf(sources, static_cast<uint8_t>(i)), animId, p);
+    for (const uint8_t group : {firstGroup, static_cast<uint8_t>(3 - firstGroup)}) {
+        int32_t best = 0;
+        uint8_t chosen = kAny;
+        for (uint16_t i = 0; i < sources.count; ++i) {
+            if (DataOf(sources, static_cast<uint8_t>(i)).group != group || scores[i] <= 0)
+                continue;
+            if (scores[i] > best) {
+                best = scores[i];
+                chosen = static_cast<uint8_t>(i);
+            } else if (scores[i] == best && core::RandomBetween(core::RandomStream::Game, 0, 99) < 50) {
+                chosen = static_cast<uint8_t>(i);
+            }
+        }
+        if (chosen != kAny)
+            return chosen;
+    }
+    return 0;
+}
+
+void StanceFlags(FieldEntity& person)
+{
+    constexpr uint32_t kStanceBit4 = 0x10;
+    constexpr uint32_t kStanceBit18 = 0x40000;
+    if ((person.flags & kPlayerAnimDone) == 0)
+        return;
+    person.flags &= ~kStanceBit4;
+    if (ScrimDown() != 0)
+        person.flags |= kStanceBit18;
+}
+
+}  // namespace
+
+void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                    std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    FieldPlayer* player = AsPlayer(person);
+    if (person == nullptr || sources.count == 0)
+        return;
+    if (player == nullptr) {
+        if (Starting(code))
+            StartBest(sources, animId, list, tracks, *person);
+        return;
+    }
+    StanceWork* work = WorkOf<StanceWork>(*player, list, animId);
+    if (Starting(code) && work != nullptr) {
+        MarkLayer(*player, list, animId);
+        const uint8_t firstGroup = ScrimDown() != 0 ? (work->countdown > 0 ? 2 : 1) : (player->index == 0 ? 2 : 1);
+        const uint8_t chosen = StanceChoose(sources, animId, *player, firstGroup);
+        work->chosen = chosen;
+        work->group = DataOf(sources, chosen).group;
+        work->track = StartVariant(sources, chosen, animId, list, tracks, owner);
+    } else if (ShouldRestart(sources, code, list, tracks, animId)) {
+        (void)StartVariant(sources, work != nullptr ? work->chosen : 0, animId, list, tracks, owner);
+    }
+    if (code == anim::HandlerCode::Queued || code == anim::HandlerCode::Tick)
+        StanceFlags(*player);
+}
+
+namespace {
+
+// Turning in place.
+
+struct TurnWork {
+    float step = 0;  ///< binary angle per tick
+    int32_t track = -1;
+};
+
+bool SameSide(int32_t a, int32_t b)
+{
+    return ((a & core::kAngleMask) > core::kHalfTurn) == ((b & core::kAngleMask) > core::kHalfTurn);
+}
+
+bool InWindow(const anim::ClipData& data, int32_t turn)
+{
+    const int32_t signedTurn = (turn & core::kAngleMask) >= core::kHalfTurn
+                                   ? (turn & core::kAngleMask) - core::kFullTurn
+                                   : (turn & core::kAngleMask);
+    return signedTurn >= data.turnMin && signedTurn <= data.turnMax;
+}
+
+float FrameCount(const anim::BlendSourceList& sources, uint8_t variant)
+{
+    const auto& e = sources.entries[variant];
+    const anim::AnimBank* bank = anim::AnimBankAt(e.slot);
+    const anim::AnimScript* script = bank ? anim::AnimBankScript(*bank, e.entry) : nullptr;
+    return script != nullptr ? anim::AnimScriptDuration(script) : 0.0f;
+}
+
+void TurnBy(FieldEntity& person, anim::AnimTracks tracks, int32_t track, float step)
+{
+    const auto turn = static_cast<int32_t>(std::lround(step));
+    person.heading = (person.heading + turn) & core::kAngleMask;
+    person.request.facing = person.heading;
+    if (track >= 0 && static_cast<size_t>(track) < tracks.size())
+        tracks[static_cast<size_t>(track)].heading =
+            (tracks[static_cast<size_t>(track)].heading + turn) & core::kAngleMask;
+}
+
+}  // namespace
+
+void TurnInPlaceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                         std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || sources.count == 0)
+        return;
+    TurnWork* work = WorkOf<TurnWork>(*person, list, animId);
+    if (work == nullptr)
+        return;
+    if (Starting(code)) {
+        MarkLayer(*person, list, animId);
+        const int32_t turn = static_cast<int32_t>(person->links[2] | person->links[3] << 8) << 8;
+        uint8_t kept = 0;
+        bool found = false;
+        for (uint16_t i = 0; i < sources.count; ++i) {
+            const anim::ClipData& data = DataOf(sources, static_cast<uint8_t>(i));
+            const bool keyFits =
+                (person->links[0] == kAny || data.attributes[0] == kAny || data.attributes[0] == person->links[0]) &&
+                (person->links[1] == kAny || data.attributes[1] == kAny || data.attributes[1] == person->links[1]);
+            if (!keyFits || !InWindow(data, turn) || !SameSide(data.ownTurn, turn))
+                continue;
+            if (!found || core::RandomBetween(core::RandomStream::Game, 0, 99) > 49)
+                kept = static_cast<uint8_t>(i);
+            found = true;
+        }
+        const float frames = FrameCount(sources, kept);
+        const anim::ClipData& data = DataOf(sources, kept);
+        const int32_t rest = ((turn - data.ownTurn + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn;
+        // A clip of no length turns nothing, rather than dividing by its length.
+        work->step = person->links[0] == 2 || frames <= 0 ? 0.0f : static_cast<float>(rest) / frames;
+        work->track = StartVariant(sources, kept, animId, list, tracks, owner);
+        return;
+    }
+    if (code == anim::HandlerCode::Tick && IsPending(*person, list, animId)) {
+        if ((person->flags & kPlayerAnimDone) != 0)
+            work->step = 0;
+        TurnBy(*person, tracks, work->track, work->step * MatchTimeStep());
+    }
+}
+
+void StartRunCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || !Starting(code))
+        return;
+    const std::array<uint8_t, 4> key = StartRunKey(*person);
+    if (sources.count == 0 || std::find(key.begin(), key.end(), kAny) != key.end()) {
+        (void)anim::AnimLayersPlay(*LayersOf(*person, list), list, tracks, kAnimRun, 1.0f, owner);
+        return;
+    }
+    const Variants v = VariantsOf(sources);
+    const uint8_t chosen = PickClosestVariant(v.entries, key);
+    const int32_t track = StartVariant(sources, chosen, animId, list, tracks, owner);
+    if (track >= 0) {
+        const float rate = (person->CurrentAnimId() & ~kAnimMirroredBit) == kAnimStartRun ? kStartRate : kStartRate;
+        anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(track)].cursor, 1.0f / rate);
+    }
+}
+
+std::array<uint8_t, 4> StartRunKey(FieldEntity& person)
+{
+    std::array<uint8_t, 4> key{kAny, kAny, kAny, kAny};
+    const bool holder = BallHeldBy(&person) != nullptr;
+    key[0] = holder ? 1 : 2;
+    const core::Angle limitA = kDeg65;
+    const core::Angle limitB = kDeg160;
+    const bool facingAway = core::AngleDistance(person.heading, person.request.direction) > limitA;
+    const bool reversing = core::AngleDistance(person.request.direction, person.movementDirection) > limitB;
+    if (reversing) {
+        key[3] = 5;
+    } else {
+        constexpr std::array<uint8_t, 8> kMoving = {1, 0, 1, 0, 3, 0, 4, 0};
+        constexpr std::array<uint8_t, 8> kStill = {8, 0, 8, 0, 8, 0, 4, 0};
+        const auto& table = person.speed >= kSlowStart ? kMoving : kStill;
+        size_t at = 2;
+        if (facingAway)
+            at = 6;
+        else if (person.speed <= kSlowStart)
+            at = 0;
+        else if (person.speed > kFastStart)
+            at = 4;
+        key[3] = table[at];
+    }
+    constexpr std::array<uint8_t, 8> kCurrent = {1, 255, 255, 9, 9, 9, 255, 255};
+    constexpr std::array<uint8_t, 8> kMove = {1, 255, 255, 4, 9, 5, 255, 255};
+    const auto sector = [](int32_t a) { return static_cast<size_t>(((a + 0x100000) & core::kAngleMask) >> 21 & 7); };
+    key[1] = kCurrent[sector(person.movementDirection - person.request.direction)];
+    uint8_t moveByte = kMove[sector(person.request.direction - person.heading)];
+    if (moveByte == 9)
+        moveByte = ((person.request.direction - person.heading) & core::kAngleMask) > core::kHalfTurn ? 5 : 4;
+    key[2] = moveByte;
+    (void)kDeg100;
+    return key;
+}
+
+void SpotFacingCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                        std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || !Starting(code))
+        return;
+    constexpr float kBeyond = 2.5f;
+    person->links[0] = ScrimBallSpot().y > person->position.y + kBeyond ? 2 : 1;
+    StartBest(sources, animId, list, tracks, *person);
+}
+
+void DefaultVariantCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                            std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr)
+        return;
+    if (Starting(code) || ShouldRestart(sources, code, list, tracks, animId))
+        StartBest(sources, animId, list, tracks, *person);
+}
+
+// The blend sets of running animations.
+
+void RunCycleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || sources.count == 0)
+        return;
+    RunCycleWork* work = WorkOf<RunCycleWork>(*person, list, animId);
+    if (work == nullptr)
+        return;
+    if (Starting(code)) {
+        MarkLayer(*person, list, animId);
+        RunCycleStart(sources, *work, *person, list, tracks, animId);
+    } else if (code == anim::HandlerCode::Tick && IsPending(*person, list, animId)) {
+        RunCycleFrame(sources, *work, *person, list, tracks, animId);
+    } else if (code == anim::HandlerCode::Due && work->pair.first == kNoBlendTrack) {
+        RunCycleStart(sources, *work, *person, list, tracks, animId);
+    } else if (code == anim::HandlerCode::Released) {
+        RunCycleEnd(*person);
+    }
+}
+
+void TurnBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || sources.count == 0)
+        return;
+    BlendSetWork* work = WorkOf<BlendSetWork>(*person, list, animId);
+    if (work == nullptr)
+        return;
+    const bool start = Starting(code);
+    if (!start && !(code == anim::HandlerCode::Tick && IsPending(*person, list, animId)))
+        return;
+    if (start)
+        MarkLayer(*person, list, animId);
+    constexpr uint16_t kCut = 220;
+    const float weight = animId == kCut ? 1.0f : 0.75f;
+    std::array<uint8_t, 4> key{kAny, kAny, kAny, kAny};
+    key[0] = BallHeldBy(person) != nullptr ? 1 : 2;
+    key[1] = ((person->request.direction - person->request.facing) & core::kAngleMask) > core::kHalfTurn ? 6 : 3;
+    const Variants v = VariantsOf(sources);
+    const uint8_t set = PickClosestVariant(v.entries, key);
+    const anim::ClipData& data = DataOf(sources, set);
+    const bool away =
+        core::AngleDistance((person->movementDirection - person->heading) & core::kAngleMask,
+                            static_cast<core::Angle>(data.ownTurn & core::kAngleMask)) > core::kQuarterTurn;
+    const float speed = person->speed * (away ? -1.0f : 1.0f);
+    BlendSetUpdate(*work, sources.entries[set].slot, sources.entries[set].entry, 1, weight, speed, *person, list,
+                   tracks, animId, start);
+}
+
+void StopBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || sources.count == 0)
+        return;
+    BlendSetWork* work = WorkOf<BlendSetWork>(*person, list, animId);
+    if (work == nullptr)
+        return;
+    const bool start = Starting(code);
+    if (!start && !(code == anim::HandlerCode::Tick && IsPending(*person, list, animId)))
+        return;
+    if (start)
+        MarkLayer(*person, list, animId);
+    const std::array<uint8_t, 4> key = StopBlendKey(*person, animId);
+    if (start || key[1] == work->keyClass) {
+        const Variants v = VariantsOf(sources);
+        const uint8_t chosen = PickBestVariant(v.entries, key);
+        work->keyClass = key[1];
+        work->setSlot = sources.entries[chosen].slot;
+        work->setEntry = sources.entries[chosen].entry;
+    }
+    BlendSetUpdate(*work, work->setSlot, work->setEntry, 1, 1.0f, person->speed, *person, list, tracks, animId, start);
+}
+
+std::array<uint8_t, 4> StopBlendKey(FieldEntity& person, uint16_t animId)
+{
+    constexpr uint16_t kStop = 208;
+    constexpr uint16_t kStopTurn = 209;
+    constexpr uint16_t kSharpStop = 218;
+    constexpr uint16_t kBackStop = 219;
+    constexpr core::Angle kDeg25 = 1165084;
+    constexpr core::Angle kDeg80 = 3728270;
+    constexpr core::Angle kDeg122 = 5685612;
+    const bool holder = BallHeldBy(&person) != nullptr;
+    const FieldPlayer* player = AsPlayer(&person);
+    const float agility = player != nullptr ? player->RatingOf(Rating::Agility) / 255.0f : 0.0f;
+    const uint8_t agilityClass = agility > (holder ? 0.0f : 0.7f) ? 2 : 1;
+    const core::Angle t = person.request.direction;
+    const core::Angle f = person.heading;
+    const bool side = ((t - f) & core::kAngleMask) > core::kHalfTurn;
+    uint8_t direction = 1;
+    if (animId == kBackStop) {
+        const core::Angle fromSide = core::AngleDistance(person.movementDirection, core::kQuarterTurn);
+        const bool other = ((person.movementDirection - core::kQuarterTurn) & core::kAngleMask) > core::kHalfTurn;
+        direction = fromSide < kDeg122 ? (other ? 6 : 3) : fromSide < kDeg160 ? (other ? 5 : 4) : 9;
+    } else if (holder) {
+        direction = animId == kSharpStop ? (side ? 6 : 3) : 1;
+    } else if (animId == kSharpStop) {
+        direction = t != f ? (side ? 6 : 3) : 1;
+    } else if (animId == kStop) {
+        const bool wide = core::AngleDistance(t, f) > kDeg25 && core::AngleDistance(t, core::kQuarterTurn) < kDeg80;
+        direction = wide ? (side ? 6 : 3) : 1;
+    } else if (animId == kStopTurn) {
+        direction = 1;
+    }
+    return {static_cast<uint8_t>(holder ? 1 : 2), direction, 1, agilityClass};
+}
+
+void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
+{
+    const auto set = [&](std::initializer_list<uint16_t> ids, anim::AnimHandler handler) {
+        for (uint16_t id : ids)
+            if (id < table.handlers.size())
+                table.handlers[id] = handler;
+    };
+    for (anim::AnimHandler& handler : table.handlers)
+        handler = DefaultVariantCallback;
+    set({21, 85, 86}, StanceCallback);
+    set({33}, StartRunCallback);
+    set({74}, RunCycleCallback);
+    set({91}, SpotFacingCallback);
+    set({115}, TurnInPlaceCallback);
+    set({207, 220}, TurnBlendCallback);
+    set({208, 209, 218, 219}, StopBlendCallback);
+    set({47, 100, 116, 153, 189, 271}, TurnAnimCallback);
+}
+
+void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table)
+{
+    for (anim::AnimHandler& handler : table.handlers)
+        handler = DefaultVariantCallback;
+    constexpr std::array<uint16_t, 2> kRuns = {24, 30};
+    for (uint16_t id : kRuns)
+        if (id < table.handlers.size())
+            table.handlers[id] = RunCycleCallback;
+    constexpr uint16_t kOfficialTurn = 35;
+    if (kOfficialTurn < table.handlers.size())
+        table.handlers[kOfficialTurn] = TurnAnimCallback;
+}
+
+}  // namespace match

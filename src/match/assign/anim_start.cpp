@@ -1,0 +1,167 @@
+// The start and stop of the animation interface of a match or the front end. Where no other part of the program has
+// set the animation system up on "animdata.dat" (a match played with no window), the interface does so itself and
+// undoes it at its stop; otherwise it takes the running system and only adds its callbacks and banks.
+#include "anim/anim_setup.h"
+#include "anim/people_clips.h"
+#include "core/last_error.h"
+#include "core/resource/resource_file.h"
+#include "match/assign/anim_banks.h"
+#include "match/assign/anim_interface.h"
+#include "match/world/interaction.h"
+
+#include <array>
+#include <span>
+
+namespace match {
+namespace {
+
+enum class FrameList : uint8_t { None = 0, First = 1, Second = 2, Third = 3 };
+
+struct BankItem {
+    uint32_t item;
+    FrameList list;
+};
+
+constexpr std::array<BankItem, 10> kMatchItems = {{{25, FrameList::None},
+                                                   {0, FrameList::First},
+                                                   {8, FrameList::First},
+                                                   {9, FrameList::First},
+                                                   {18, FrameList::First},
+                                                   {37, FrameList::First},
+                                                   {31, FrameList::Third},
+                                                   {33, FrameList::Second},
+                                                   {32, FrameList::None},
+                                                   {34, FrameList::None}}};
+constexpr std::array<BankItem, 9> kMatchPlayItems = {{{1, FrameList::First},
+                                                      {2, FrameList::First},
+                                                      {3, FrameList::First},
+                                                      {4, FrameList::First},
+                                                      {5, FrameList::First},
+                                                      {12, FrameList::First},
+                                                      {6, FrameList::First},
+                                                      {10, FrameList::First},
+                                                      {11, FrameList::First}}};
+constexpr std::array<BankItem, 5> kFrontEndItems = {{{0, FrameList::First},
+                                                     {25, FrameList::None},
+                                                     {19, FrameList::None},
+                                                     {34, FrameList::None},
+                                                     {32, FrameList::None}}};
+
+struct {
+    bool up = false;
+    bool ownsSystem = false;  ///< the interface set the animation system up itself
+    bool inGame = false;
+    bool cleanStop = false;
+    core::ResFileT* file = nullptr;
+} state;
+
+anim::AnimFrameCache* CacheOf(FrameList list)
+{
+    switch (list) {
+    case FrameList::First:
+        return anim::AnimSetupFrameCache(anim::FrameCacheId::Players);
+    case FrameList::Second:
+        return anim::AnimSetupFrameCache(anim::FrameCacheId::SmallA);
+    case FrameList::Third:
+        return anim::AnimSetupFrameCache(anim::FrameCacheId::SmallB);
+    case FrameList::None:
+        break;
+    }
+    return nullptr;
+}
+
+/// The items of the list that the file holds; the starter data leaves the items it needs no bank for empty. A bank
+/// that is there but does not load fails the whole load.
+bool LoadItems(std::span<const BankItem> items)
+{
+    core::ResFileT* file = anim::AnimBankResContext();
+    for (const BankItem& item : items) {
+        if (file == nullptr || item.item >= core::ResItemCount(file) || core::ResGetItemSize(file, item.item) == 0)
+            continue;
+        if (anim::AnimBankFindById(static_cast<int32_t>(item.item)) != anim::kNoSlot)
+            continue;
+        if (anim::AnimBankLoad(static_cast<int32_t>(item.item), CacheOf(item.list)) != core::ErrorCode::Ok)
+            return false;
+    }
+    return true;
+}
+
+/// The silent event callback, used while scripts are only scanned: every event's operands are consumed so that they
+/// are not taken for key frames.
+uint8_t AnimEventSilent(void*, uint16_t eventWord, uint16_t)
+{
+    return AnimEventOperandsConsume(eventWord) ? 1 : 0;
+}
+
+}  // namespace
+
+void AnimSystemStart(bool inGame)
+{
+    state.inGame = inGame;
+    if (!anim::AnimSystemIsUp()) {
+        state.file = core::ResOpen(anim::kAnimDataFile, core::kFsDefaultDevice);
+        anim::AnimSetupConfig config;
+        config.file = state.file;
+        state.ownsSystem = state.file != nullptr && anim::AnimSetupStart(config) == core::ErrorCode::Ok;
+    }
+    anim::AnimEventCallbacksSet(AnimEventHandler, AnimEventSilent);
+}
+
+bool AnimBanksLoad(bool inGame)
+{
+    if (!anim::AnimSystemIsUp())
+        return false;
+    if (!inGame)
+        return LoadItems(kFrontEndItems);
+    if (!LoadItems(kMatchItems) || !AnimBanksLoadMatch())
+        return false;
+    if (!AnimBanksCheck())
+        return false;
+    InteractionReachTablesBuild();
+    return true;
+}
+
+bool AnimBanksLoadMatch()
+{
+    // The drill bank (item 13) takes the place of item 5 only in a practice drill that asks for it; the starter data
+    // has no drill bank, so item 5's place is kept.
+    return LoadItems(kMatchPlayItems);
+}
+
+bool AnimintfStart()
+{
+    const bool inGame = true;
+    AnimSystemStart(inGame);
+    state.up = AnimBanksLoad(inGame);
+    if (!state.up)
+        AnimintfStop();
+    return state.up;
+}
+
+void AnimintfStop()
+{
+    AnimBanksForget();
+    if (state.ownsSystem) {
+        anim::AnimSetupStop();
+        if (state.file != nullptr)
+            (void)core::ResClose(state.file);
+        state.file = nullptr;
+        state.ownsSystem = false;
+    } else if (anim::AnimSystemIsUp()) {
+        anim::AnimEventCallbacksSet(nullptr, nullptr);
+    }
+    state.up = false;
+    if (state.cleanStop) {
+        state.cleanStop = false;
+        (void)core::SetLastErrorCode(core::ErrorCode::Ok);
+    } else {
+        (void)core::SetLastErrorCode(static_cast<core::ErrorCode>(kAnimStopErrorCode));
+    }
+}
+
+void SetAnimCleanStop(bool clean)
+{
+    state.cleanStop = clean;
+}
+
+}  // namespace match

@@ -1,0 +1,129 @@
+#include "match/assign/second_layers.h"
+
+#include "anim/layers.h"
+#include "anim/script.h"
+#include "anim/tracks.h"
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "pending/match_anim.h"
+
+#include <array>
+
+namespace match {
+namespace {
+
+constexpr uint16_t kEventBase = 0xC000;
+constexpr uint16_t kFirstSetAnim = 2;
+constexpr uint16_t kOtherSetAnim = 3;
+constexpr uint8_t kNoPose = 255;
+constexpr std::array<uint8_t, 8> kLayerSets = {0, 1, 0, 0, 6, 0, 0, 0};
+
+int32_t Operand()
+{
+    return anim::AnimScriptReadOperand();
+}
+
+/// The one-based pose number through the person's table: players 1 to 14, officials and sideline people 1 to 26;
+/// 0 gives no pose, and a larger number or another kind of person pose 0.
+uint8_t PoseOf(const FieldEntity& person, int32_t number)
+{
+    if (number == 0)
+        return kNoPose;
+    int32_t count = 0;
+    if (person.kind == EntityKind::Player)
+        count = kHandPoseCount;
+    else if (person.kind == EntityKind::Referee || person.kind == EntityKind::Staff)
+        count = kHandPoseCountOther;
+    return number >= 1 && number <= count ? static_cast<uint8_t>(number - 1) : 0;
+}
+
+void PlayOn(FieldEntity& person, uint16_t animation, std::array<uint8_t, 3> links)
+{
+    anim::AnimLayers* layers = person.SecondLayers();
+    anim::AnimTrackList* list = person.SecondTrackList();
+    if (layers == nullptr || list == nullptr)
+        return;
+    const std::array<uint8_t, 4> kept = person.links;
+    person.links = {links[0], links[1], links[2], kept[3]};
+    (void)anim::AnimLayersPlay(*layers, *list, person.SecondTracks(), animation, 1.0f, &person);
+    person.links = kept;
+}
+
+}  // namespace
+
+void PlayerPlayOneShot(FieldEntity& person, uint16_t animation, uint16_t variant)
+{
+    PlayOn(person, animation, {static_cast<uint8_t>(variant & 0xFF), static_cast<uint8_t>(variant >> 8), 1});
+}
+
+int32_t PlayerLayerTrackCount(FieldEntity& person)
+{
+    const anim::AnimTrackList* list = person.SecondTrackList();
+    if (list == nullptr)
+        return 0;
+    int32_t count = 0;
+    for (const anim::AnimTrack& track : person.SecondTracks())
+        count += track.state == anim::TrackState::Active ? 1 : 0;
+    return count;
+}
+
+void PersonLayerPlay(FieldEntity& person, uint8_t set, uint16_t variant)
+{
+    FieldPlayer* player = AsPlayer(&person);
+    if (player == nullptr)
+        return;
+    person.links[0] = static_cast<uint8_t>(variant & 0xFF);
+    person.links[1] = static_cast<uint8_t>(variant >> 8);
+    person.links[2] = set;
+    const size_t channel = set == 1 ? 0 : 1;
+    AuxiliaryChannel& aux = player->auxiliary[channel];
+    (void)anim::AnimLayersPlay(aux.layers, aux.trackList, aux.tracks, set == 1 ? kFirstSetAnim : kOtherSetAnim, 1.0f,
+                               &person);
+}
+
+bool SecondLayerEvent(FieldEntity& person, uint16_t eventWord)
+{
+    const auto code = static_cast<uint16_t>(kEventBase | (eventWord & anim::kWordEventCodeMask));
+    switch (code) {
+    case 0xC009: {
+        const int32_t animation = Operand();
+        const int32_t variant = Operand();
+        PlayerPlayAnimWith(person, static_cast<uint16_t>(animation), static_cast<uint16_t>(variant));
+        return true;
+    }
+    case 0xC010:
+    case 0xC019: {
+        const int32_t pose = Operand();
+        const int32_t selector = Operand();
+        const int32_t frames = Operand() & 0xFF;
+        pending::FigureHandPoseRequest(person.figure, PoseOf(person, pose), frames, selector == 2 ? 1 : 0);
+        return true;
+    }
+    case 0xC011: {
+        const int32_t pose = Operand();
+        const int32_t frames = Operand() & 0xFF;
+        const uint8_t players = pose >= 1 && pose <= kHandPoseCount ? static_cast<uint8_t>(pose - 1) : kNoPose;
+        pending::FigureHandPoseRequest(person.figure, players, frames, 0);
+        pending::FigureHandPoseRequest(person.figure, players, frames, 1);
+        return true;
+    }
+    case 0xC013: {
+        const int32_t selector = Operand();
+        const int32_t variant = Operand();
+        const uint8_t set = selector >= 0 && selector < static_cast<int32_t>(kLayerSets.size())
+                                ? kLayerSets[static_cast<size_t>(selector)]
+                                : 0;
+        PersonLayerPlay(person, set, static_cast<uint16_t>(variant));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void HandPoseRequestFor(FieldEntity& person, int32_t poseNumber, int32_t frames, int32_t hand)
+{
+    pending::FigureHandPoseRequest(person.figure, PoseOf(person, poseNumber), frames, hand);
+}
+
+}  // namespace match

@@ -1,0 +1,27 @@
+#include "pending/match_anim.h"
+
+#include "match/world/interaction.h"
+
+namespace pending {
+
+std::optional<match::MoverInput> PersonSteeringInput(const match::FieldEntity&)
+{
+    return std::nullopt;
+}
+
+void SoundEventAt(int32_t, const match::FieldEntity&) {}
+void EngagementByteSet(match::FieldPlayer&, int32_t, int32_t) {}
+void RulesEventFromAnimation(int32_t) {}
+void PlayFlowStepFromAnimation(int32_t) {}
+void TackleScaleFumble(match::FieldPlayer&, int32_t) {}
+void FigureHandPoseRequest(uint16_t, uint8_t, int32_t, int32_t) {}
+void CommentaryLineFromAnimation(const match::FieldEntity&, int32_t) {}
+
+}  // namespace pending
+
+namespace match {
+
+// Until the interaction matcher's catalogue reach lands, the reach tables keep their defaults.
+__attribute__((weak)) void InteractionReachTablesBuild() {}
+
+}  // namespace match

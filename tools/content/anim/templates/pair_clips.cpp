@@ -1,0 +1,187 @@
+#include "content/anim/templates/pair_clips.h"
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace content {
+namespace {
+
+constexpr uint8_t kAny = anim::kClipAnyAttribute;
+constexpr float kPartnerDistance = 0.9f;
+
+/// The pair animation of each approach side (1 to 8, the partner's bearing in eighths of a turn from ahead), and its
+/// partner's animation.
+struct Approach {
+    uint16_t animation;
+    uint16_t partner;
+};
+constexpr std::array<Approach, 8> kTackles = {
+    {{49, 50}, {50, 49}, {51, 53}, {53, 51}, {57, 58}, {58, 57}, {59, 106}, {106, 59}}};
+constexpr std::array<uint16_t, 5> kOtherTackles = {25, 66, 79, 107, 108};
+constexpr std::array<uint16_t, 10> kBlocks = {146, 147, 148, 149, 150, 151, 168, 169, 170, 173};
+constexpr std::array<uint16_t, 3> kSheds = {158, 161, 164};
+/// The hand-off: the quarterback's wait (30) and the runner's take (78).
+constexpr uint16_t kHandOffGive = 30;
+constexpr uint16_t kHandOffTake = 78;
+
+/// The catalogue classes of tackles, with the kind code their entries carry.
+struct TackleClass {
+    uint16_t id;
+    uint8_t kind;
+};
+constexpr std::array<TackleClass, 12> kTackleClasses = {{{93, 1},
+                                                         {94, 2},
+                                                         {95, 3},
+                                                         {96, 4},
+                                                         {178, 5},
+                                                         {181, 6},
+                                                         {265, 7},
+                                                         {267, 8},
+                                                         {268, 9},
+                                                         {269, 10},
+                                                         {270, 11},
+                                                         {276, 13}}};
+constexpr std::array<uint16_t, 2> kBlockClasses = {146, 273};
+constexpr std::array<uint16_t, 2> kShedClasses = {158, 161};
+constexpr uint16_t kEngagedPushClass = 66;
+
+float Bearing(size_t side)
+{
+    return static_cast<float>(side) * 45.0f;
+}
+
+anim::ClipAlignItem PartnerAt(float bearingDegrees)
+{
+    const float radians = bearingDegrees * std::numbers::pi_v<float> / 180;
+    anim::ClipAlignItem item;
+    item.x = kPartnerDistance * std::cos(radians);
+    item.y = kPartnerDistance * std::sin(radians);
+    item.angle = BinaryAngle(bearingDegrees + 180);
+    return item;
+}
+
+/// A tackle: the two meet (hit with its engagement bytes), go down, and the clip ends on the ground.
+ClipVariant TackleVariant(uint16_t partner, float bearing, uint8_t zone)
+{
+    ClipVariant v;
+    v.keys = 44;
+    v.forward = 1.5f;
+    v.height = 0.98f;
+    v.heightTo = 0.25f;
+    v.curves.push_back({"low_torso", 0, CurveShape::Ease, 10, 75});
+    v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -20, -100});
+    v.curves.push_back({"lshoulder", 0, CurveShape::Ease, -20, -100});
+    v.events.push_back(Event(6, kClipHit, {zone, 1}));
+    v.events.push_back(Event(8, kClipActNow));
+    v.events.push_back(Event(26, kClipDown));
+    v.events.push_back(Event(43, kClipPoseState, {2}));
+    v.events.push_back(Event(43, kClipEnd));
+    v.data.align.push_back({partner, {PartnerAt(bearing)}});
+    return v;
+}
+
+/// A block or shed: the two lock up, lean into each other and part.
+ClipVariant LockVariant(uint16_t partner, uint32_t keys)
+{
+    ClipVariant v;
+    v.keys = keys;
+    AddCrouch(v, 0.35f);
+    v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -30, -80});
+    v.curves.push_back({"lshoulder", 0, CurveShape::Ease, -30, -80});
+    v.events.push_back(Event(4, kClipHit, {1, 0}));
+    v.events.push_back(Event(keys / 2, kClipActNow));
+    v.events.push_back(Event(keys - 1, kClipEnd));
+    v.data.align.push_back({partner, {PartnerAt(0)}});
+    return v;
+}
+
+void AddTackles(ClipBook& book)
+{
+    for (size_t side = 0; side < kTackles.size(); ++side) {
+        ClipDef& clip = book.Add(ClipSet::Players, kTackles[side].animation, "tackle");
+        clip.variants.push_back(TackleVariant(kTackles[side].partner, Bearing(side), static_cast<uint8_t>(side + 2)));
+    }
+    for (uint16_t id : kOtherTackles)
+        book.Add(ClipSet::Players, id, "paired contact").variants.push_back(TackleVariant(id, 0, 2));
+}
+
+void AddLocks(ClipBook& book)
+{
+    for (uint16_t id : kBlocks)
+        book.Add(ClipSet::Players, id, "block").variants.push_back(LockVariant(id, 40));
+    for (uint16_t id : kSheds)
+        book.Add(ClipSet::Players, id, "shed").variants.push_back(LockVariant(id, 24));
+}
+
+void AddHandOff(ClipBook& book)
+{
+    ClipVariant give;
+    give.keys = 30;
+    give.curves.push_back({"rshoulder", 0, CurveShape::Wave, -50, 0, 0.5f, 0});
+    give.events.push_back(Event(14, kClipActNow));
+    give.events.push_back(Event(29, kClipEnd));
+    give.data.align.push_back({kHandOffTake, {PartnerAt(90)}});
+    book.Add(ClipSet::Players, kHandOffGive, "hand the ball off").variants.push_back(give);
+    ClipVariant take;
+    take.keys = 30;
+    take.forward = 3.0f;
+    AddStride(take, 1, 28);
+    take.events.push_back(Event(14, kClipActNow));
+    take.events.push_back(Event(14, kClipCarryArm, {3}));
+    take.events.push_back(Event(29, kClipEnd));
+    take.data.align.push_back({kHandOffGive, {PartnerAt(-90)}});
+    book.Add(ClipSet::Players, kHandOffTake, "take the hand-off").variants.push_back(take);
+}
+
+/// A catalogue class row: each variant is one pair entry, the initiator at the origin and the partner placed by
+/// the approach side.
+ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bearing)
+{
+    ClipVariant v;
+    v.keys = 2;
+    anim::ClipPairEntry entry;
+    entry.animation = animation;
+    entry.variant = 0;
+    entry.category = {kind, 1, 0, side};
+    entry.roles.push_back({1, 0, 0, 0, 0});
+    const anim::ClipAlignItem at = PartnerAt(bearing);
+    entry.roles.push_back({0, 1, at.x, at.y, at.angle});
+    v.data.pairs.push_back(entry);
+    v.data.attributes = {kind, kAny, kAny, side};
+    return v;
+}
+
+void AddCatalogue(ClipBook& book)
+{
+    for (const TackleClass& c : kTackleClasses) {
+        ClipDef& clip = book.Add(ClipSet::PairCatalogue, c.id, "tackle class");
+        for (size_t side = 0; side < kTackles.size(); ++side)
+            clip.variants.push_back(
+                PairEntry(kTackles[side].animation, c.kind, static_cast<uint8_t>(side + 1), Bearing(side)));
+    }
+    ClipDef& push = book.Add(ClipSet::PairCatalogue, kEngagedPushClass, "engaged push class");
+    push.variants.push_back(PairEntry(66, 14, 1, 0));
+    for (uint16_t id : kBlockClasses) {
+        ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "block class");
+        for (size_t i = 0; i < kBlocks.size(); ++i)
+            clip.variants.push_back(PairEntry(kBlocks[i], 15, static_cast<uint8_t>(i % 8 + 1), 0));
+    }
+    for (uint16_t id : kShedClasses) {
+        ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "shed class");
+        for (uint16_t shed : kSheds)
+            clip.variants.push_back(PairEntry(shed, 16, 1, 0));
+    }
+}
+
+}  // namespace
+
+void AddPairClips(ClipBook& book)
+{
+    AddTackles(book);
+    AddLocks(book);
+    AddHandOff(book);
+    AddCatalogue(book);
+}
+
+}  // namespace content
