@@ -1,11 +1,16 @@
 #include "match/world/man_in_motion.h"
 
 #include "core/four_cc.h"
+#include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "match/assign/assign_script.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/play_info.h"
+#include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 
@@ -13,6 +18,7 @@
 #include "pending/match_world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 namespace match {
@@ -32,6 +38,16 @@ constexpr std::array<std::array<std::string_view, kMotionSlots>, kMotionSets> kS
 }};
 constexpr std::string_view kNormalSpot = "Norm";
 constexpr uint8_t kPreferredSpot = 1;
+/// Below this many seconds of play clock the computer snaps whatever its man in motion does.
+constexpr int32_t kMotionClockFloor = 3;
+constexpr uint8_t kComputerMotionStarted = 2;
+/// How near the tackle box, or the run hole, the man in motion counts as there.
+constexpr float kMotionWindow = 0.5f;
+constexpr float kAwayFromQuarterback = 2.0f;
+constexpr int32_t kSnapLead = 2;
+constexpr int32_t kSnapLeadDraw = 3;
+constexpr int32_t kEarliestSnap = 3;
+constexpr int32_t kEarliestSnapDraw = 2;
 
 struct MotionModule {
     ManInMotion* block = nullptr;
@@ -56,6 +72,21 @@ const MotionSlot* SlotOf(int32_t slot, int32_t set)
     if (mim.block == nullptr || slot < 0 || slot >= kMotionSlots || set < 0 || set >= kMotionSets)
         return nullptr;
     return &mim.block->table[static_cast<size_t>(set)][static_cast<size_t>(slot)];
+}
+
+float PositionX(int32_t side, PositionCode code)
+{
+    const FieldPlayer* player = PlayerFindByRole(static_cast<uint8_t>(side), static_cast<uint8_t>(code), 0);
+    return player != nullptr ? player->position.x : 0.0f;
+}
+
+/// The computer snaps a little before the play clock runs out, and never in its last three seconds.
+void ScheduleComputerSnap(int32_t playClock)
+{
+    int32_t at = playClock - kSnapLead - core::RandomInRange(core::RandomStream::Game, kSnapLeadDraw);
+    if (at < kEarliestSnap)
+        at = kEarliestSnap + core::RandomInRange(core::RandomStream::Game, kEarliestSnapDraw);
+    SetPrePlaySnapValue(static_cast<int16_t>(at));
 }
 
 }  // namespace
@@ -215,6 +246,44 @@ bool MotionGroupFree(const FieldPlayer& player)
             if (busy(*other))
                 return false;
     return true;
+}
+
+bool CpuMotionSnapCheck()
+{
+    const int32_t offense = ScrimOffenseSide();
+    const int32_t playClock = ClockTimerCount(ClockTimer::PlayClock);
+    if (pending::PlayerControlFirstController(offense) != kNoController || PlayTypeOffenseIs21() ||
+        PlayTypeOffenseIs16() || mim.block == nullptr || mim.block->started == 0 || playClock < kMotionClockFloor)
+        return true;
+    if (mim.block->computerState == kComputerMotionStarted)
+        return false;
+    const FieldPlayer* man = AsPlayer(EntityFromHandle(mim.block->man));
+    if (man == nullptr)
+        return true;
+    const float quarterback = PositionX(offense, PositionCode::QB);
+    const float leftTackle = PositionX(offense, PositionCode::LT);
+    const float rightTackle = PositionX(offense, PositionCode::RT);
+    const float m = man->position.x;
+    const float spot = ScrimBallSpot().x;
+    const bool insideTackles = leftTackle - kMotionWindow <= m && m <= rightTackle + kMotionWindow;
+    if (PlanCachePass() || PlayTypeOffenseIs14()) {
+        if (!insideTackles)
+            return true;
+        ScheduleComputerSnap(playClock);
+        return false;
+    }
+    if (!PlanCacheRunClass())
+        return true;
+    const float hole = PlayInfoRunHoleX();
+    if (hole - kMotionWindow <= m && m <= hole + kMotionWindow && std::fabs(m - quarterback) > kAwayFromQuarterback)
+        return true;
+    if (insideTackles) {
+        ScheduleComputerSnap(playClock);
+        return false;
+    }
+    // He must not be past the ball on the way away from the hole's side.
+    const bool evenHole = (PlayInfoRunHole() & 1) == 0;
+    return evenHole ? !(m < spot) : !(m > spot);
 }
 
 }  // namespace match
