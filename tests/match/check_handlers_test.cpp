@@ -5,6 +5,7 @@
 
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
+#include "match/assign/player_routines.h"
 #include "match/engine/player_play_state.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -80,7 +81,7 @@ TEST_F(CheckHandlers, TheHoldersArmButtonsPickTheMoveAndItsSide)
     for (const Case& c : cases) {
         holder_->script = {};
         holder_->script[0].bytes = {c.head, 0, 0, 0};
-        PlayStateOf(*holder_).carryingSide = c.carry;
+        PlayerSetCarryArm(*holder_, c.carry);
         UserControlInput input{};
         input.bytes[c.byte] = static_cast<uint8_t>(1u << c.bit);
         SetStandInControlInput(&input);

@@ -61,5 +61,49 @@ TEST_F(HotRoutes, AHotRouteSetAgainChangesItsKindAndASixthIsIgnored)
     EXPECT_EQ(HotRouteOf(players_[0]), nullptr);
 }
 
+TEST_F(HotRoutes, EachAudibleTypeBuildsItsCommandsAndEndsWithOpcodeZero)
+{
+    struct Case {
+        int32_t type;
+        std::array<CommandBytes, 3> commands;
+    };
+    // A defender on the ball spot with no play assignment: no rush lane, no receiver near him, a blitz straight
+    // ahead (270 degrees is 96 in 1/128 turns).
+    const Case cases[] = {
+        {0, {{{40, 0, 0, 0}}}},
+        {8, {{{40, 8, 0, 0}}}},
+        {9, {{{48, 50, 0, 0}, {30, 32, 96, 0}, {2, 0, 0, 0}}}},
+        {11, {{{48, 50, 0, 0}, {38, 0, 32, 0}}}},
+        {12, {{{48, 50, 0, 0}, {84, 5, 0, 0}}}},
+        {14, {{{30, 16, 99, 0}, {2, 0, 0, 0}}}},
+        {15, {{{30, 16, 92, 0}, {2, 0, 0, 0}}}},
+    };
+    FieldPlayer& defender = players_[6];
+    defender.position = {ScrimBallSpot().x, ScrimBallSpot().y + 3};
+    for (const Case& c : cases) {
+        StoredScript script{};
+        script.fill({7, 7, 7, 7});
+        ASSERT_TRUE(AudibleBuild(c.type, defender, BlitzFollow::Ignore, script)) << c.type;
+        for (size_t i = 0; i < c.commands.size(); ++i)
+            EXPECT_EQ(script[i], c.commands[i]) << "type " << c.type << ", command " << i;
+        EXPECT_EQ(script[3][0], 0) << "type " << c.type << " ends with opcode 0";
+    }
+    StoredScript unused{};
+    EXPECT_FALSE(AudibleBuild(18, defender, BlitzFollow::Ignore, unused));
+    EXPECT_FALSE(AudibleBuild(-1, defender, BlitzFollow::Ignore, unused));
+}
+
+TEST_F(HotRoutes, AManCoverageAudibleNamesItsReceiverAsTheDefendersTarget)
+{
+    StoredScript script{};
+    ASSERT_TRUE(AudibleBuild(17, players_[3], BlitzFollow::Ignore, script));
+    EXPECT_EQ(script[0], (CommandBytes{22, 0, 11, 0}));
+    AudibleStore(players_[3], script.data(), kScriptCommands);
+    FieldPlayer* receiver = &players_[0];
+    EXPECT_TRUE(HotRouteManTarget(players_[3], receiver));
+    EXPECT_FALSE(HotRouteManTarget(players_[4], receiver)) << "no audible, no man target";
+    EXPECT_EQ(receiver, nullptr);
+}
+
 }  // namespace
 }  // namespace match

@@ -66,7 +66,7 @@ void ApplyType(FieldPlayer& defender, int32_t type, bool clearBlitzByte)
 {
     AudibleSelect(defender.index);
     StoredScript script{};
-    if (!AudibleBuild(type, defender, script))
+    if (!AudibleBuild(type, defender, BlitzFollow::Ignore, script))
         return;
     if (clearBlitzByte)
         for (CommandBytes& command : script)

@@ -8,7 +8,6 @@ namespace {
 
 using namespace core::literals;
 constexpr core::FourCc kPlayStateTag = "pply"_cc;
-constexpr uint8_t kRightArm = 2;
 
 PlayerPlayStates* states = nullptr;
 PlayerPlayState spare{};
@@ -17,8 +16,6 @@ PlayerPlayState RestState()
 {
     PlayerPlayState rest{};
     rest.actionTimer = kActionTimerOff;
-    rest.carryingSide = kRightArm;
-    rest.appliedCarryingSide = kRightArm;
     rest.reactionHeading = -1;
     return rest;
 }

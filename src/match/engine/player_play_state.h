@@ -1,7 +1,7 @@
 // What the step handlers and the play engine keep of each of the 22 players beyond his match record: the action he
-// asks of the animation layer and its timer, the arm that carries the ball, his run style, his role in the backfield,
-// the reaction he is in and the turn it asks for. One record a player, by side and index, in the state block 'pply',
-// so that a replayed play starts from the same values.
+// asks of the animation layer and its timer, his run style, his role in the backfield, the reaction he is in and the
+// turn it asks for. The arm that carries the ball is the player's own record's. One record a player, by side and index,
+// in the state block 'pply', so that a replayed play starts from the same values.
 #pragma once
 
 #include <array>
@@ -17,9 +17,7 @@ struct PlayerPlayState {
     uint8_t pendingAction;   ///< an action asked of the animation layer; 0 none
     uint8_t actionInEffect;  ///< the action the layer is playing
     int16_t actionTimer;     ///< -1 off
-    uint8_t carryingSide;    ///< 1 left arm (moves mirror), 2 right arm
-    uint8_t appliedCarryingSide;
-    uint8_t runStyle;  ///< the motion and animation code beside the request mode
+    uint8_t runStyle;        ///< the motion and animation code beside the request mode
     uint8_t appliedRunStyle;
     uint8_t role;               ///< 0 the quarterback slot, 1 the second backfield slot
     uint8_t reactionAnimation;  ///< set while the closing reaction animation plays
@@ -44,7 +42,7 @@ struct PlayerPlayStates {
 /// Whether the player's condition list (his strategy codes) holds the code and its test passes.
 [[nodiscard]] bool ConditionHolds(const std::array<uint8_t, 11>& codes, const FieldPlayer& player, int32_t code);
 
-/// Registers 'pply' with every record at rest (timer off, right arm, no reaction).
+/// Registers 'pply' with every record at rest (timer off, no reaction).
 void RegisterPlayerPlayStates();
 /// Every record back to rest at the start of a play.
 void ResetPlayerPlayStates();

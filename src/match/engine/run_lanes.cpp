@@ -122,7 +122,7 @@ float SectorWeightsCrowd(SectorWeightArray& weights, const FieldPlayer& carrier)
 void SectorWeightsNear(SectorWeightArray& weights, const FieldPlayer& carrier)
 {
     const int32_t defence = ScrimDefenseSide();
-    const bool runningLeft = PlayStateOf(carrier).carryingSide == 1;
+    const bool runningLeft = carrier.sideMarker == 1;
     const core::Angle reference =
         (carrier.flags & kPlayerInPocket) != 0
             ? carrier.heading

@@ -53,7 +53,7 @@ constexpr uint16_t kMaskBits123 = 0x0E;
 /// The side of an arm move made from the pass play: the carrying side.
 uint8_t SideByCarry(const FieldPlayer& player)
 {
-    return PlayStateOf(player).carryingSide == 1 ? 1 : 2;
+    return player.sideMarker == 1 ? 1 : 2;
 }
 
 FieldPlayer& PlayerOf(AssignEntity& entity)
@@ -156,7 +156,7 @@ bool HolderMoves(FieldPlayer& player, const UserControlInput& input)
 bool HolderArmMoves(FieldPlayer& player, const UserControlInput& input)
 {
     const bool passPlayHead = player.script[0].Opcode() == kPassPlayCommand;
-    const uint8_t carry = PlayStateOf(player).carryingSide;
+    const uint8_t carry = player.sideMarker;
     bool started = false;
     if (input.Bit(97, 6))
         started = AssignPushOpcode43(player, passPlayHead ? SideByCarry(player) : 0);
@@ -281,7 +281,7 @@ uint8_t DefenderInput(FieldPlayer& player, const UserControlInput& input)
     const FieldPlayer* holder = HolderPlayer();
     if (swipeBits != 0 && !engaged && play.actionTimer != kActionTimerOff && holder != nullptr) {
         if (input.Bit(101, 1))
-            play.pendingAction = PlayStateOf(*holder).carryingSide == 1 ? kActionSwipeLeft : kActionSwipeRight;
+            play.pendingAction = holder->sideMarker == 1 ? kActionSwipeLeft : kActionSwipeRight;
         else if (input.Bit(101, 2))
             play.pendingAction = kActionSwipeLeft;
         else

@@ -461,7 +461,7 @@ void PrepareKickOffBall(FieldPlayer& player)
     if (AfterSafety()) {
         BallGiveTo(*ball, player);
         if (player.handedness != 0)
-            PlayStateOf(player).carryingSide = 1;
+            PlayerSetCarryArm(player, 1);
         return;
     }
     if (player.script[0].Opcode() == kOpAfterWhistle) {

@@ -92,7 +92,7 @@ uint8_t ThrowVariant(FieldPlayer& player, PassActionKind kind)
     }
     if (player.speed * kSpeedToFraction <= kStandingThrower)
         return 2;
-    const uint8_t arm = PlayStateOf(player).carryingSide;
+    const uint8_t arm = player.sideMarker;
     if (d < 45.0f || d > 315.0f)
         return arm == 1 ? 4 : forehand;
     if (d < 135.0f)

@@ -344,7 +344,7 @@ void RushReach(FieldPlayer& player, FieldPlayer& target, float distance)
     if (holder == nullptr || Apart(Toward(player.position, target.position), player.heading) > Degrees(60.0f) ||
         Apart(player.heading, target.heading) > Degrees(45.0f))
         return;
-    const uint8_t side = PlayStateOf(*AsPlayer(holder)).carryingSide;
+    const uint8_t side = AsPlayer(holder)->sideMarker;
     if (side == 1)
         PlayStateOf(player).pendingAction = 44;
     else if (side == 2)
@@ -406,7 +406,7 @@ void RushCloseInBetweenCycles(FieldPlayer& player, FieldPlayer* target, bool eng
     }
     uint8_t& pending = PlayStateOf(player).pendingAction;
     if ((pending == 43 || pending == 44) && CurrentBallHolder() != nullptr) {
-        const uint8_t side = PlayStateOf(*AsPlayer(CurrentBallHolder())).carryingSide;
+        const uint8_t side = AsPlayer(CurrentBallHolder())->sideMarker;
         pending = side == 1 ? 44 : 43;
     }
 }
@@ -581,6 +581,8 @@ void PassDefence(FieldPlayer& player, RushWork& rush, const Aim& aim)
             nearestDistance = d;
         }
     }
+    if (ball == nullptr || nearest == nullptr)
+        return;
     const float distance = Distance(player.position, aim.point);
     float timeToAim = 0.0f;
     (void)BallTimeToLand(ball, timeToAim);

@@ -764,7 +764,7 @@ bool HolderTakesBall(FieldPlayer& holder)
     const uint8_t second = SideSpotRemapActive(holder.team) ? 2 : 1;
     PlayWithVariants(holder, kAnimHolder, 2, second, 2);
     PlayerChooseCarryStyle(holder);
-    PlayStateOf(holder).carryingSide = second == 2 ? 1 : 2;
+    PlayerSetCarryArm(holder, second == 2 ? 1 : 2);
     holder.flags &= ~kPlayerAnimDone;
     holder.request.mode = static_cast<uint8_t>(RequestMode::Stand);
     return true;

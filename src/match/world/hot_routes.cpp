@@ -1,9 +1,12 @@
 #include "match/world/hot_routes.h"
 
 #include "core/four_cc.h"
+#include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/defensive_set.h"
+#include "match/engine/coverage_list.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
@@ -38,6 +41,26 @@ constexpr float kBoxDepth = 4.0f;
 constexpr float kBoxSide = 1.0f;
 constexpr std::array<uint8_t, 6> kCarriedOpcodes = {19, 20, 21, 90, 94, 95};
 constexpr std::array<uint8_t, 6> kNoHotRouteOpcodes = {25, 26, 97, 98, 18, 67};
+
+// The commands that the audible builders write.
+constexpr uint8_t kPassRush = 2;
+constexpr uint8_t kBlitz = 30;
+constexpr uint8_t kSpy = 84;
+constexpr uint8_t kZoneDrop = 38;
+constexpr uint8_t kUnderZoneNearest = 37;
+constexpr uint8_t kFlatZoneNearest = 39;
+constexpr uint8_t kDeepZone = 40;
+constexpr uint8_t kHoldAlignment = 48;
+constexpr uint8_t kHoldTime = 50;
+constexpr int32_t kDeepZoneTypes = 9;
+constexpr int32_t kBlitzType = 9;
+constexpr int32_t kLastAudibleType = 17;
+constexpr int32_t kReceiverSlots = 5;
+/// A blitzer wider than this from the ball spot aims at a point beside it rather than straight ahead.
+constexpr float kBlitzWide = 6.0f;
+/// The edge point that a blitzer following his earlier rush aims at.
+constexpr float kBlitzEdge = 11.0f;
+constexpr float kBlitzLane = 6.0f;
 
 struct HotRouteModule {
     DefensiveAudibles* audibles = nullptr;
@@ -157,6 +180,118 @@ void AddRouteOfKind(int32_t kind, int32_t t, const FieldPlayer& player, const Ba
         return;
     }
     out.push_back({kRouteEnd, 0, 0, 0});
+}
+
+/// Degrees as a binary angle of the match (a full turn of 2^24).
+constexpr core::Angle Degrees(int32_t degrees)
+{
+    return static_cast<core::Angle>(static_cast<int64_t>(core::kFullTurn) * degrees / 360);
+}
+
+/// A direction byte (1/128 turn) from one point to another.
+uint8_t DirectionByte(float fromX, float fromY, float toX, float toY)
+{
+    const core::Angle direction = core::AngleAtan2(toY - fromY, toX - fromX) & core::kAngleMask;
+    return static_cast<uint8_t>(direction >> 17);
+}
+
+uint8_t DirectionByte(core::Angle angle)
+{
+    return static_cast<uint8_t>((angle & core::kAngleMask) >> 17);
+}
+
+float CurrentBallX()
+{
+    const BallRecord* ball = CurrentBall();
+    return ball != nullptr ? ball->position.x : ScrimBallSpot().x;
+}
+
+/// The 1-based number (1-5) of the offense's eligible receiver whose formation spot lies nearest the defender's;
+/// ties keep the first, and 0 when the play names none.
+uint8_t NearestReceiverNumber(const FieldPlayer& defender)
+{
+    float own[2] = {};
+    PlayerFormationSpot(defender, own);
+    const int32_t offense = ScrimOffenseSide();
+    uint8_t nearest = 0;
+    float best = 0;
+    for (int32_t n = 0; n < kReceiverSlots; ++n) {
+        uint8_t route = 0;
+        const uint8_t spot = PlayReceiverSlot(offense, static_cast<size_t>(n), route);
+        const FieldPlayer* receiver =
+            spot < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(offense), spot) : nullptr;
+        if (receiver == nullptr)
+            continue;
+        float at[2] = {};
+        PlayerFormationSpot(*receiver, at);
+        const float dx = at[0] - own[0];
+        const float dy = at[1] - own[1];
+        const float squared = dx * dx + dy * dy;
+        if (nearest == 0 || squared < best) {
+            nearest = static_cast<uint8_t>(n + 1);
+            best = squared;
+        }
+    }
+    return nearest;
+}
+
+/// The first pass-rush command of a script, if it has one.
+const CommandBytes* FirstRush(const StoredScript& script)
+{
+    for (const CommandBytes& command : script)
+        if ((command[0] & kAssignOpcodeMask) == kPassRush)
+            return &command;
+    return nullptr;
+}
+
+/// Byte 1 of the first pass-rush command of the defender's play assignment; 0 without one.
+uint8_t PlayRushLane(const FieldPlayer& defender)
+{
+    for (const AssignmentCommand& command : PlayerAssignmentForPlay(defender))
+        if ((command.Opcode() & kAssignOpcodeMask) == kPassRush)
+            return command.bytes[1];
+    return 0;
+}
+
+bool IsLineman(const FieldPlayer& player)
+{
+    const auto role = static_cast<PositionCode>(player.playingPosition);
+    return role == PositionCode::LE || role == PositionCode::RE || role == PositionCode::DT;
+}
+
+/// The blitz direction byte: toward the edge when following an earlier rush, else toward the ball spot's lane.
+uint8_t BlitzDirection(const FieldPlayer& defender, bool follow)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    if (follow) {
+        const float across = defender.position.x - spot.x;
+        if (std::abs(across) > kBlitzWide) {
+            const float edgeX = spot.x + (across < 0 ? -kBlitzEdge : kBlitzEdge);
+            return DirectionByte(defender.position.x, defender.position.y, edgeX, spot.y);
+        }
+        const bool right = defender.position.x >= CurrentBallX();
+        if (IsLineman(defender))
+            return DirectionByte(Degrees(right ? 330 : 210));
+        return DirectionByte(Degrees(right ? 310 : 230));
+    }
+    float at[2] = {};
+    PlayerFormationSpot(defender, at);
+    const float across = at[0] - spot.x;
+    if (std::abs(across) > kBlitzWide) {
+        const float laneX = spot.x + (across < 0 ? -kBlitzLane : kBlitzLane);
+        return DirectionByte(at[0], at[1], laneX, spot.y);
+    }
+    return DirectionByte(Degrees(270));
+}
+
+/// Whether a blitz follows the defender's earlier audible rush (a first rush byte of 0), for anyone but a tackle.
+bool FollowsAudibleRush(const FieldPlayer& defender, BlitzFollow follow)
+{
+    if (follow != BlitzFollow::FollowAudible || defender.playingPosition == static_cast<uint8_t>(PositionCode::DT))
+        return false;
+    const StoredScript* audible = DefenseHotRouteScriptOf(defender);
+    const CommandBytes* rush = audible != nullptr ? FirstRush(*audible) : nullptr;
+    return rush != nullptr && (*rush)[1] == 0;
 }
 
 void ApplyScript(FieldPlayer& player, const StoredScript& script)
@@ -333,6 +468,91 @@ int32_t HotRouteManRank(int32_t receiver, const FieldPlayer& defender)
         if (coverer == &defender)
             return n + 1;
     }
+}
+
+void AudiblesCancelSafeties()
+{
+    if (hot.audibles == nullptr || hot.audibles->editing == 0)
+        return;
+    const auto defense = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* player = PlayerRecordAt(defense, index);
+        if (player == nullptr)
+            continue;
+        const auto role = static_cast<PositionCode>(player->playingPosition);
+        if (role != PositionCode::FS && role != PositionCode::SS)
+            continue;
+        const int32_t slot = SlotOf(*player);
+        if (slot < 0)
+            continue;
+        AudibleSelect(slot);
+        (void)AudibleCancel(slot);  // selected just above while editing, so it cancels
+    }
+    (void)BuildCoverageList();  // the lists themselves are what the coverage reads; their count is not
+    AssignManCoverageTargets();
+    AudibleEditOff();
+}
+
+bool HotRouteManTarget(const FieldPlayer& defender, FieldPlayer*& receiver)
+{
+    receiver = nullptr;
+    const int32_t slot = SlotOf(defender);
+    if (slot < 0 || (hot.audibles->scripts[static_cast<size_t>(slot)][0][0] & kAssignOpcodeMask) != kManCoverage)
+        return false;
+    const uint8_t target = hot.audibles->manTargets[static_cast<size_t>(slot)];
+    if (target < kPlayersPerSide)
+        receiver = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), target);
+    return true;
+}
+
+bool AudibleBuild(int32_t type, const FieldPlayer& defender, BlitzFollow follow, StoredScript& out)
+{
+    if (type < 0 || type > kLastAudibleType)
+        return false;
+    ScriptWriter writer(out);
+    if (type < kDeepZoneTypes) {
+        writer.Add({kDeepZone, static_cast<uint8_t>(type), 0, 0});
+        return true;
+    }
+    const bool right = defender.position.x >= CurrentBallX();
+    switch (type) {
+    case kBlitzType: {
+        const bool followRush = FollowsAudibleRush(defender, follow);
+        writer.Add({kHoldAlignment, kHoldTime, 0, 0});
+        writer.Add({kBlitz, 32, BlitzDirection(defender, followRush), 0});
+        writer.Add({kPassRush, static_cast<uint8_t>(followRush ? 1 : 0), 0, 0});
+        break;
+    }
+    case 10:
+        writer.Add({kHoldAlignment, kHoldTime, 0, 0});
+        writer.Add({kFlatZoneNearest, static_cast<uint8_t>(right ? 12 : 11), NearestReceiverNumber(defender), 0});
+        break;
+    case 11:
+        writer.Add({kHoldAlignment, kHoldTime, 0, 0});
+        writer.Add({kZoneDrop, 0, 32, 0});
+        break;
+    case 12:
+        writer.Add({kHoldAlignment, kHoldTime, 0, 0});
+        writer.Add({kSpy, 5, 0, 0});
+        break;
+    case 13:
+        writer.Add({kHoldAlignment, kHoldTime, 0, 0});
+        writer.Add({kUnderZoneNearest, static_cast<uint8_t>(right ? 10 : 9), NearestReceiverNumber(defender), 0});
+        break;
+    case 14:
+    case 15:
+        writer.Add({kBlitz, 16, static_cast<uint8_t>(type == 14 ? 99 : 92), 0});
+        writer.Add({kPassRush, PlayRushLane(defender), 0, 0});
+        break;
+    default: {
+        const uint8_t receiver = hot.audibles != nullptr ? hot.audibles->receiverToAssign : kNoManTarget;
+        writer.Add({kManCoverage, receiver, static_cast<uint8_t>(type == 16 ? 10 : 11), 0});
+        if (hot.audibles != nullptr && defender.index < kDefenderSlots)
+            hot.audibles->manTargets[defender.index] = receiver;
+        break;
+    }
+    }
+    return true;
 }
 
 void HotRouteBlockInit()

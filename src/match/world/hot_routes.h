@@ -69,8 +69,14 @@ void AudiblesCancelSafeties();
 [[nodiscard]] FieldPlayer* AudibleManCoverer(int32_t receiver, int32_t n);
 [[nodiscard]] int32_t HotRouteManCount(int32_t receiver);
 [[nodiscard]] int32_t HotRouteManRank(int32_t receiver, const FieldPlayer& defender);
-/// The audible of a type 0-17 built for the defender; false for another type.
-bool AudibleBuild(int32_t type, const FieldPlayer& defender, StoredScript& out);
+/// Whether a blitz follows the defender's earlier audible: with `FollowAudible`, a blitzer (not a tackle) whose
+/// audible rushes with a first rush byte of 0 keeps his rush lane and aims at the edge.
+enum class BlitzFollow : uint8_t { Ignore, FollowAudible };
+/// The audible of a type 0-17 built for the defender, ending with opcode 0; false for another type. Types 16 and 17
+/// also make the receiver to assign the defender's man target.
+bool AudibleBuild(int32_t type, const FieldPlayer& defender, BlitzFollow follow, StoredScript& out);
+/// True when the defender's audible covers a man; `receiver` is then the offense player of his man target.
+bool HotRouteManTarget(const FieldPlayer& defender, FieldPlayer*& receiver);
 
 void HotRouteBlockInit();
 void HotRoutesClear();
