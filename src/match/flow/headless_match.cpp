@@ -23,6 +23,7 @@
 #include "match/setup/game_options.h"
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
+#include "match/world/collision.h"
 #include "match/world/event_list.h"
 
 #include "core/math/angle.h"
@@ -87,6 +88,13 @@ const StartStep kStartSteps[] = {
     {"the in-play event list", [] { return IGStateCreateList(); }},
     // The animation interface goes before the people, whose handler tables it gives their callbacks.
     {"the animation interface", [] { return AnimintfStart(); }},
+    // Each kind of collision object gets its number of primitives before any object of the kind is made: a ball
+    // made without its primitive is never touched by a hand.
+    {"the collision kinds",
+     [] {
+         CldKindsRegister();
+         return true;
+     }},
     {"the balls", [] { return BallArrayRegister(kBalls); }},
     // Each population's module installs its command table and animation handlers with its block; the chain gang and
     // the ball boys start their sideline scripts as they register, so their tables go in first.
@@ -163,6 +171,7 @@ void TearDown()
 {
     SetAnimCleanStop(true);
     AnimintfStop();
+    CldKindsUnregister();
     if (std::exchange(ownAngleTables, false))
         (void)core::AngleMathShutdown();
     AssignTablesDestroy();
