@@ -32,20 +32,23 @@ enum FigureBone : uint8_t {
     kBoneLeftElbow = 16,
     kBoneLeftWrist = 17,
     kBoneLeftHand = 18,  ///< anchor bone of anchor B
-    kBoneLeftBall = 19,  ///< where a ball held in the left hand sits
+    kBoneLeftHold = 19,  ///< where a ball held in the left hand sits
     kBoneRightClavicle = 20,
     kBoneRightShoulder = 21,
     kBoneRightElbow = 22,
     kBoneRightWrist = 23,
     kBoneRightHand = 24,  ///< anchor bone of anchor A
-    kBoneRightBall = 25,
+    kBoneRightHold = 25,
     kBoneLeftFingers = 26,  ///< the four finger bones are posed by hand poses, not by the clips
     kBoneLeftThumb = 27,
     kBoneRightFingers = 28,
     kBoneRightThumb = 29,
     kBoneLeftTuck = 30,  ///< where a ball tucked against the left forearm sits
     kBoneRightTuck = 31,
-    kFigureBoneCount = 32,
+    kBoneLeftBall = 32,  ///< the ball of the left foot, which kicks and marks a low foot
+    kBoneRightBall = 33,
+    kBoneHeadEnd = 34,  ///< the top of the head
+    kFigureBoneCount = 35,
 };
 
 struct FigureBoneDef {
@@ -74,19 +77,22 @@ inline constexpr std::array<FigureBoneDef, kFigureBoneCount> kFigureBones = {{
     {"lelbow", kBoneLeftShoulder, {0, -0.3f, 0}},
     {"lwrist", kBoneLeftElbow, {0, -0.28f, 0}},
     {"lhand", kBoneLeftWrist, {0, -0.05f, 0}},
-    {"lball", kBoneLeftHand, {0, -0.06f, 0.02f}},
+    {"lhold", kBoneLeftHand, {0, -0.06f, 0.02f}},
     {"rclavicle", kBoneUpTorso, {-0.05f, 0.12f, 0}},
     {"rshoulder", kBoneRightClavicle, {-0.15f, 0, 0}},
     {"relbow", kBoneRightShoulder, {0, -0.3f, 0}},
     {"rwrist", kBoneRightElbow, {0, -0.28f, 0}},
     {"rhand", kBoneRightWrist, {0, -0.05f, 0}},
-    {"rball", kBoneRightHand, {0, -0.06f, 0.02f}},
+    {"rhold", kBoneRightHand, {0, -0.06f, 0.02f}},
     {"lfingers", kBoneLeftHand, {0, -0.07f, 0}},
     {"lthumb", kBoneLeftHand, {0, -0.03f, 0.03f}},
     {"rfingers", kBoneRightHand, {0, -0.07f, 0}},
     {"rthumb", kBoneRightHand, {0, -0.03f, 0.03f}},
     {"LFOOTBALL", kBoneLeftElbow, {0, -0.15f, 0.08f}},
     {"RFOOTBALL", kBoneRightElbow, {0, -0.15f, 0.08f}},
+    {"lball", kBoneLeftAnkle, {0, -0.05f, 0.1f}},
+    {"rball", kBoneRightAnkle, {0, -0.05f, 0.1f}},
+    {"headend", kBoneHead, {0, 0.14f, 0.02f}},
 }};
 
 /// The figure models stand the pelvis this high (yards) over their origin, which is the ground under the figure.
@@ -108,11 +114,12 @@ inline constexpr float kFigurePelvisHeight = 1.0f;
 /// For each bone, the bone that mirrors it; bones on the middle line mirror themselves.
 [[nodiscard]] constexpr uint8_t FigureMirror(uint32_t bone)
 {
-    constexpr std::array<std::array<uint8_t, 2>, 4> kRanges = {{{kBoneLeftHip, kBoneRightHip},
+    constexpr std::array<std::array<uint8_t, 2>, 5> kRanges = {{{kBoneLeftHip, kBoneRightHip},
                                                                 {kBoneLeftClavicle, kBoneRightClavicle},
                                                                 {kBoneLeftFingers, kBoneRightFingers},
-                                                                {kBoneLeftTuck, kBoneRightTuck}}};
-    constexpr std::array<uint8_t, 4> kLengths = {4, 6, 2, 1};
+                                                                {kBoneLeftTuck, kBoneRightTuck},
+                                                                {kBoneLeftBall, kBoneRightBall}}};
+    constexpr std::array<uint8_t, 5> kLengths = {4, 6, 2, 1, 1};
     for (size_t r = 0; r < kRanges.size(); ++r) {
         const uint32_t left = kRanges[r][0];
         const uint32_t right = kRanges[r][1];

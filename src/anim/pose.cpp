@@ -33,8 +33,8 @@ constexpr float kMorphWeightBias = 0.5f;
 constexpr uint32_t kPackedWords = 64;  // room for every channel of a layout: 255 channels of 16 bits
 
 // The anchors: their bones, and the default when a frame has neither.
-constexpr uint32_t kAnchorABone = kBoneRightBall;
-constexpr uint32_t kAnchorBBone = kBoneLeftBall;
+constexpr uint32_t kAnchorABone = kBoneRightHold;
+constexpr uint32_t kAnchorBBone = kBoneLeftHold;
 constexpr core::Vec3T kDefaultAnchor{-0.111f, 0.0527f, -0.00534f};
 constexpr std::array<int32_t, 3> kDefaultAnchorRotation = {-188603 * 256, -472325 * 256, 7731779 * 256};
 

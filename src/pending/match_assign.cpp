@@ -241,7 +241,6 @@ void DropBallOnTackle(match::FieldPlayer&) {}
 void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
 void RecordCatchOnTackle(match::FieldPlayer&) {}
 void RecordTackleSpot(match::FieldPlayer&) {}
-void LaunchHelmet(match::FieldPlayer&) {}
 
 bool UserBallAction(match::FieldPlayer&)
 {
@@ -251,11 +250,6 @@ bool UserBallAction(match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-bool HelmetMayComeOff(const match::FieldPlayer&)
-{
-    return false;
-}
 
 bool BallPopFlag()
 {

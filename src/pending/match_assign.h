@@ -165,25 +165,19 @@ namespace pending {
 namespace pending {
 
 /// The tackle's neighbours that no header declares yet: the play's ball-pop record (none is active), the drop and the
-/// pop of a tackled carrier's ball, the catch and the tackle spot that the rules note, the loose helmet of the engine,
-/// and the user's action on the ball. Until they exist: no pop, no drop, nothing noted,
-/// no wear, no helmet, no finish, no action.
+/// pop of a tackled carrier's ball, the catch and the tackle spot that the rules note, and the user's action on the
+/// ball. Until they exist: no pop, no drop, nothing noted, no wear, no finish, no action.
 [[nodiscard]] bool BallPopActive(int32_t& kind);
 void DropBallOnTackle(match::FieldPlayer& player);
 void PopBallLoose(match::FieldPlayer& player, int32_t angle, float scale);
 void RecordCatchOnTackle(match::FieldPlayer& player);
 void RecordTackleSpot(match::FieldPlayer& player);
-void LaunchHelmet(match::FieldPlayer& player);
 [[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
 
 }  // namespace pending
 
 namespace pending {
 
-/// The figure's side of a helmet that may come off: the helmet-lock byte of the player's figure and whether the
-/// loose-helmet model of his helmet is loaded, and whether a loose helmet is already out. The figures and props are not
-/// built, so every helmet is locked.
-[[nodiscard]] bool HelmetMayComeOff(const match::FieldPlayer& player);
 /// Whether the play's ball-pop record has its flag set; there is no record yet.
 [[nodiscard]] bool BallPopFlag();
 

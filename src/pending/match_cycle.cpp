@@ -33,18 +33,6 @@ namespace match {
 
 // The play engine's.
 
-// The people's and the commands'.
-bool ChooseTurnStep(const FieldPlayer&, int32_t&, const float*, int32_t, bool)
-{
-    return false;
-}
-bool ChooseLineUpStep(const FieldPlayer&, int32_t&, const float*, int32_t)
-{
-    return false;
-}
-void StartStepAnim(FieldPlayer&, int32_t) {}
-
-// Waiting for their owners, found as the match linked.
 int32_t InjuryLength(const FieldPlayer&)
 {
     return {};

@@ -5,20 +5,6 @@
 #include <array>
 
 namespace pending {
-
-std::span<const match::PairAnimEntry> PairAnimClassList(uint16_t, uint16_t)
-{
-    return {};
-}
-
-std::span<const match::PairAnimRole> PairAnimVariant(uint16_t, uint16_t)
-{
-    return {};
-}
-
-}  // namespace pending
-
-namespace pending {
 namespace {
 
 constexpr int32_t kOnFieldGroup = 8;

@@ -1,21 +1,10 @@
-// Stand-ins for what the engine reads of others that do not publish it yet: the animation library's paired-animation
-// catalogue, and the team menu's player lists by group. Until the catalogue exists every class is empty, so no pair
-// animation matches and a tackle falls back to knocking the carrier down.
+// Stand-ins for what the engine reads of others that do not publish it yet: the team menu's player lists by group.
 #pragma once
 
 #include "match/world/interaction.h"
 
 #include <cstdint>
 #include <span>
-
-namespace pending {
-
-/// The entries of a catalogue class for an animation set; empty until the catalogue exists.
-[[nodiscard]] std::span<const match::PairAnimEntry> PairAnimClassList(uint16_t set, uint16_t classId);
-/// The roles of a variant; empty until the catalogue exists.
-[[nodiscard]] std::span<const match::PairAnimRole> PairAnimVariant(uint16_t variantId, uint16_t set);
-
-}  // namespace pending
 
 namespace pending {
 

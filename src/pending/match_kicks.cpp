@@ -74,6 +74,33 @@ void InjuredWalkOff(match::FieldPlayer& player)
     static_cast<void>(player);
 }
 
+void HelmetPropLookReset(match::PropRecord& prop)
+{
+    static_cast<void>(prop);
+}
+
+void HelmetPropTakeLook(match::PropRecord& prop, const match::FieldPlayer& player)
+{
+    static_cast<void>(prop);
+    static_cast<void>(player);
+}
+
+void PlayerHelmetShown(match::FieldPlayer& player, bool shown)
+{
+    static_cast<void>(player);
+    static_cast<void>(shown);
+}
+
+void HelmetRenderWordsSave(std::array<uint32_t, 3>& words)
+{
+    static_cast<void>(words);
+}
+
+void HelmetRenderWordsRestore(const std::array<uint32_t, 3>& words)
+{
+    static_cast<void>(words);
+}
+
 void PlayerPlaySetUp(match::FieldPlayer& player)
 {
     static_cast<void>(player);

@@ -4,11 +4,13 @@
 // nothing (or answers that no person kicks) until its owner lands.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace match {
 struct FieldPlayer;
-}
+struct PropRecord;
+}  // namespace match
 
 namespace pending {
 
@@ -43,6 +45,14 @@ void InjuryClockStop();
 void InjuryClockReset();
 /// The walk of an injured player off the field, with the trainers; the sideline's walk-off is not written yet.
 void InjuredWalkOff(match::FieldPlayer& player);
+/// The drawing's side of the loose helmet: the prop's look at rest, the look taken from a player's helmet (its
+/// options, stripes, textures and colours), the player drawn with or without his helmet, and the three render words
+/// kept across a replay. The match draws nothing yet.
+void HelmetPropLookReset(match::PropRecord& prop);
+void HelmetPropTakeLook(match::PropRecord& prop, const match::FieldPlayer& player);
+void PlayerHelmetShown(match::FieldPlayer& player, bool shown);
+void HelmetRenderWordsSave(std::array<uint32_t, 3>& words);
+void HelmetRenderWordsRestore(const std::array<uint32_t, 3>& words);
 /// The commands' play set-up of one player, run again when he comes back after an injury stop.
 void PlayerPlaySetUp(match::FieldPlayer& player);
 

@@ -137,7 +137,7 @@ TEST_F(PoseTest, AnchorsFollowTheModeAndTheFrame)
 {
     std::vector<int16_t> rest = {1024, 512, -1024, 2048, 0, 0};  // anchor A, anchor B
     rest.resize(6 + kFigureBoneCount * 3);
-    rest[6 + kBoneRightBall * 3] = 300;
+    rest[6 + kBoneRightHold * 3] = 300;
     const std::vector<std::byte> frame =
         Frame(static_cast<uint8_t>(kFigureBoneCount) | kFrameHasAnchorA | kFrameHasAnchorB, 0, 0, 0, 0, 0, rest);
     PoseBlendEntry entry = Entry(frame);

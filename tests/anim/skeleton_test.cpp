@@ -41,15 +41,16 @@ protected:
 
 TEST_F(SkeletonTest, TheBonesTheMatchReliesOnSitAtTheirIndices)
 {
-    ASSERT_EQ(skeleton_->bones.size(), 32u);
+    ASSERT_EQ(skeleton_->bones.size(), 35u);
     struct Case {
         const char* name;
         int32_t index;
     };
-    for (const Case& c : {Case{"lhip", 1}, Case{"lknee", 2}, Case{"lankle", 3}, Case{"rknee", 6}, Case{"rankle", 7},
-                          Case{"low_torso", 9}, Case{"up_torso", 11}, Case{"neckhi", 12}, Case{"head", 13},
-                          Case{"lshoulder", 15}, Case{"lhand", 18}, Case{"lball", 19}, Case{"rshoulder", 21},
-                          Case{"rhand", 24}, Case{"rball", 25}, Case{"LFOOTBALL", 30}, Case{"RFOOTBALL", 31}})
+    for (const Case& c :
+         {Case{"lhip", 1},       Case{"lknee", 2},      Case{"lankle", 3},     Case{"rknee", 6},  Case{"rankle", 7},
+          Case{"low_torso", 9},  Case{"up_torso", 11},  Case{"neckhi", 12},    Case{"head", 13},  Case{"lshoulder", 15},
+          Case{"lhand", 18},     Case{"lhold", 19},     Case{"rshoulder", 21}, Case{"rhand", 24}, Case{"rhold", 25},
+          Case{"LFOOTBALL", 30}, Case{"RFOOTBALL", 31}, Case{"lball", 32},     Case{"rball", 33}, Case{"headend", 34}})
         EXPECT_EQ(SkelFindBone(*skeleton_, c.name), c.index) << c.name;
     EXPECT_EQ(SkelFindBone(*skeleton_, "tail"), -1);
     Skeleton twins = *skeleton_;

@@ -5,6 +5,7 @@
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
 #include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "pending/match_steps.h"
@@ -165,6 +166,18 @@ TEST_F(CarrierMoves, TheTightropeStartsOnlyOnAFastRunDownfieldAlongTheSideline)
         EXPECT_EQ(PushTightrope(*carrier_), c.pushed) << c.x << " at " << c.travelDegrees;
         EXPECT_EQ(carrier_->script[0].Opcode(), c.pushed ? 59 : 1);
     }
+}
+
+TEST_F(CarrierMoves, GivingOneselfUpEndsWithItsClipAndIsNeverInterrupted)
+{
+    RegisterPlayerPlayStates();
+    carrier_->script[0].bytes = {73, 0, 0, 0};
+    AssignEntity entity = Entity();
+    EXPECT_EQ(GoDownStart(entity), 0);
+    EXPECT_EQ(GoDownInterrupt(entity), 0) << "nothing may cut the slide short";
+    EXPECT_EQ(GoDownUpdate(entity), 0) << "he is still going down";
+    carrier_->flags |= kPlayerAnimDone;  // the slide's clip has reached its end on the ground
+    EXPECT_EQ(GoDownUpdate(entity), 1);
 }
 
 }  // namespace

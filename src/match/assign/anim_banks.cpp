@@ -2,6 +2,7 @@
 
 #include "anim/bank_table.h"
 #include "anim/people_clips.h"
+#include "core/math/angle.h"
 #include "match/people/players_block.h"
 
 #include <array>
@@ -28,11 +29,56 @@ constexpr ClipStarted kClips[] = {
     {O, 40},  {O, 41},  {O, 42},  {O, 43},  {O, 50},  {O, 54},
 };
 
+struct CatalogueClass {
+    uint16_t id = 0;
+    std::vector<PairAnimEntry> entries;
+};
+
 struct {
     /// Per bank slot, per bank entry: the decoded record (empty vectors for banks of no match set).
     std::vector<std::vector<anim::ClipData>> records;
+    std::vector<CatalogueClass> classes;
+    std::vector<std::vector<PairAnimRole>> variants;  ///< by variant id
     std::string fault;
 } state;
+
+constexpr uint16_t kVariantIdMask = 0x7FFF;
+
+PairAnimRole RoleOf(const anim::ClipPairRole& role)
+{
+    PairAnimRole out;
+    out.initiator = role.initiator;
+    out.slot = role.slot;
+    out.x = role.x;
+    out.y = role.y;
+    // The role's heading against the initiator's, as a 16-bit angle.
+    out.orientations.fill(static_cast<uint16_t>((role.angle & core::kAngleMask) >> 8));
+    return out;
+}
+
+/// The catalogue classes: every row of a pair catalogue bank, each variant's pair entries its class entries.
+void BuildCatalogue(const anim::AnimBank& bank, uint32_t slot)
+{
+    for (const anim::BankRow& row : bank.rows) {
+        CatalogueClass* target = nullptr;
+        for (CatalogueClass& c : state.classes)
+            if (c.id == row.id)
+                target = &c;
+        if (target == nullptr)
+            target = &state.classes.emplace_back(CatalogueClass{row.id, {}});
+        for (const anim::BankSource& source : row.sources) {
+            for (const anim::ClipPairEntry& pair : VariantData(static_cast<uint16_t>(slot), source.entry).pairs) {
+                if (state.variants.size() > kVariantIdMask)
+                    return;
+                std::vector<PairAnimRole>& roles = state.variants.emplace_back();
+                for (const anim::ClipPairRole& role : pair.roles)
+                    roles.push_back(RoleOf(role));
+                const auto variantId = static_cast<uint16_t>(state.variants.size() - 1);
+                target->entries.push_back({pair.animation, variantId, pair.category});
+            }
+        }
+    }
+}
 
 const anim::ClipData kNoRecord{};
 
@@ -78,6 +124,13 @@ bool AnimBanksCheck()
         if (bank != nullptr && MatchSet(bank->setKey) && !DecodeBank(slot, *bank))
             return false;
     }
+    state.classes.clear();
+    state.variants.clear();
+    for (uint32_t slot = 0; slot < state.records.size(); ++slot) {
+        const anim::AnimBank* bank = anim::AnimBankAt(slot);
+        if (bank != nullptr && bank->setKey == anim::kPairCatalogueSet)
+            BuildCatalogue(*bank, slot);
+    }
     for (const ClipStarted& clip : kClips) {
         std::array<anim::AnimSourcePair, 1> found{};
         if (anim::AnimCollectSources(found, clip.id, clip.set) == 0) {
@@ -92,6 +145,8 @@ bool AnimBanksCheck()
 void AnimBanksForget()
 {
     state.records.clear();
+    state.classes.clear();
+    state.variants.clear();
 }
 
 const std::string& AnimBanksFault()
@@ -109,6 +164,21 @@ const anim::ClipData& VariantData(uint16_t slot, uint16_t entry)
 std::array<uint8_t, 4> VariantAttributes(uint16_t slot, uint16_t entry)
 {
     return VariantData(slot, entry).attributes;
+}
+
+std::span<const PairAnimEntry> PairAnimClassList(uint16_t, uint16_t classId)
+{
+    for (const CatalogueClass& c : state.classes)
+        if (c.id == classId)
+            return c.entries;
+    return {};
+}
+
+std::span<const PairAnimRole> PairAnimVariant(uint16_t variantId, uint16_t)
+{
+    const uint16_t id = variantId & kVariantIdMask;
+    return id < state.variants.size() ? std::span<const PairAnimRole>(state.variants[id])
+                                      : std::span<const PairAnimRole>{};
 }
 
 }  // namespace match

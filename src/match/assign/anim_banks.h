@@ -1,10 +1,11 @@
 // The match's animation banks as the rules read them: the list of every clip the match's code can start, the check of
 // the loaded banks against it, and the rule record of each loaded variant (anim/clip_data.h), decoded once as its
-// bank loads. A bank that lacks a clip the code starts is a load failure that names the clip, never a person left
-// waiting in a command for an animation that cannot play.
+// bank loads, with the pair catalogue that the interaction matcher reads. A bank that lacks a clip the code starts is a
+// load failure that names the clip, never a person left waiting in a command for an animation that cannot play.
 #pragma once
 
 #include "anim/clip_data.h"
+#include "match/world/interaction.h"
 
 #include <cstdint>
 #include <span>
@@ -37,5 +38,11 @@ void AnimBanksForget();
 [[nodiscard]] const anim::ClipData& VariantData(uint16_t slot, uint16_t entry);
 /// The variant's four attribute bytes.
 [[nodiscard]] std::array<uint8_t, 4> VariantAttributes(uint16_t slot, uint16_t entry);
+
+/// The pair catalogue of the loaded banks: the entries of a catalogue class (any animation set of the people reads
+/// the one catalogue); empty for a class the catalogue does not have.
+[[nodiscard]] std::span<const PairAnimEntry> PairAnimClassList(uint16_t set, uint16_t classId);
+/// The roles of a catalogue entry's variant, by the variant id its class entry carries; empty for an unknown id.
+[[nodiscard]] std::span<const PairAnimRole> PairAnimVariant(uint16_t variantId, uint16_t set);
 
 }  // namespace match

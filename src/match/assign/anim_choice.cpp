@@ -18,7 +18,10 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/variant_pickers.h"
+#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/interaction.h"
+#include "match/world/motion.h"
 
 #include <algorithm>
 #include <array>
@@ -564,6 +567,82 @@ std::array<uint8_t, 4> StopBlendKey(FieldEntity& person, uint16_t animId)
     return {static_cast<uint8_t>(holder ? 1 : 2), direction, 1, agilityClass};
 }
 
+namespace {
+
+struct PairWork {
+    AnimAlign align;
+    int32_t track = -1;
+    uint8_t mirrored = 0;
+    uint8_t fieldMirrored = 0;
+};
+
+/// The partner a paired animation aligns to: the person's partner link, else his engagement partner.
+const FieldEntity* PairReference(const FieldEntity& person)
+{
+    if (const FieldEntity* partner = EntityFromHandle(person.partners[0]))
+        return partner;
+    const FieldPlayer* player = AsPlayer(&person);
+    return player != nullptr ? EntityFromHandle(player->engagement.opponent) : nullptr;
+}
+
+}  // namespace
+
+void PairedActionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    constexpr std::array<uint16_t, 9> kTackleHolds = {49, 50, 51, 53, 57, 58, 59, 106, 108};
+    constexpr uint32_t kInPairedInteraction = 0x200;
+    constexpr uint8_t kSteerPaired = 5;
+    constexpr float kPairRate = 1.09f;
+    constexpr float kLunge = 0.8f;
+    constexpr float kMostLunge = 1.2f;
+    FieldEntity* person = PersonOf(owner);
+    FieldPlayer* player = AsPlayer(person);
+    if (person == nullptr || sources.count == 0)
+        return;
+    PairWork* work = WorkOf<PairWork>(*person, list, animId);
+    if (work == nullptr)
+        return;
+    const bool hold = std::find(kTackleHolds.begin(), kTackleHolds.end(), animId) != kTackleHolds.end();
+    if (Starting(code)) {
+        MarkLayer(*person, list, animId);
+        uint16_t id = animId;
+        uint16_t variant = 0;
+        bool mirrored = false;
+        if (player != nullptr)
+            InteractionPendingAction(*player, id, variant, mirrored);
+        // The catalogue's variant names its entry; the animation's own variant is the one at that place, or its first.
+        const uint8_t chosen = variant < sources.count ? static_cast<uint8_t>(variant) : 0;
+        work->track = StartVariant(sources, chosen, animId, list, tracks, owner);
+        work->mirrored = mirrored ? 1 : 0;
+        work->fieldMirrored = ScrimFieldMirrored() ? 1 : 0;
+        if (work->track >= 0) {
+            anim::AnimTrack& track = tracks[static_cast<size_t>(work->track)];
+            anim::AnimTrackSetEnabled(track, mirrored);
+            float d = 1.0f;
+            if (hold && MotionBytesOf(*person).steerRequest == kSteerPaired)
+                d = std::min(person->request.speed + kLunge, kMostLunge);
+            anim::AnimCursorSetSpeed(track.cursor, 1.0f / (kPairRate * d));
+        }
+        if (!hold)
+            person->flags |= kInPairedInteraction;
+        AlignTargetFromAnim(*person, work->align, animId, 0, PairReference(*person));
+        return;
+    }
+    if (code == anim::HandlerCode::Tick && IsPending(*person, list, animId)) {
+        const uint8_t fieldMirrored = ScrimFieldMirrored() ? 1 : 0;
+        if (fieldMirrored != work->fieldMirrored) {
+            work->fieldMirrored = fieldMirrored;
+            work->align.dx = -work->align.dx;
+            work->align.dy = -work->align.dy;
+            work->align.angle = (work->align.angle + core::kHalfTurn) & core::kAngleMask;
+        }
+        AlignStep(*person, work->align);
+    } else if (code == anim::HandlerCode::Released) {
+        person->flags &= ~kInPairedInteraction;
+    }
+}
+
 void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
 {
     const auto set = [&](std::initializer_list<uint16_t> ids, anim::AnimHandler handler) {
@@ -581,6 +660,20 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({207, 220}, TurnBlendCallback);
     set({208, 209, 218, 219}, StopBlendCallback);
     set({47, 100, 116, 153, 189, 271}, TurnAnimCallback);
+    set({140, 141, 143, 144, 145}, StepAnimHandler);
+    set({42, 99}, GetUpVariant);
+    set({68}, StaggerVariant);
+    set({73}, ShuffleCallback);
+    set({82}, IdleReactionCallback);
+    set({38}, PlaybookSideCallback);
+    set({43, 44}, BallSideCallback);
+    for (const uint16_t id : {25,  30,  49,  50,  51,  53,  57,  58,  59,  66,  79,  93,  94,  95,  96,
+                              106, 107, 108, 146, 147, 148, 149, 150, 151, 158, 161, 164, 168, 169, 170,
+                              173, 175, 178, 181, 186, 187, 265, 267, 268, 269, 270, 272, 273, 274, 276})
+        set({id}, PairedActionCallback);
+    for (uint16_t id = 190; id <= 263; ++id)
+        if ((id < 207 || id > 209) && (id < 218 || id > 221))
+            set({id}, PairedActionCallback);
 }
 
 void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table)
@@ -592,8 +685,11 @@ void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table)
         if (id < table.handlers.size())
             table.handlers[id] = RunCycleCallback;
     constexpr uint16_t kOfficialTurn = 35;
+    constexpr uint16_t kPlaceBall = 38;
     if (kOfficialTurn < table.handlers.size())
         table.handlers[kOfficialTurn] = TurnAnimCallback;
+    if (kPlaceBall < table.handlers.size())
+        table.handlers[kPlaceBall] = OffsetMoveCallback;
 }
 
 }  // namespace match

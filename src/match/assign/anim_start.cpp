@@ -7,6 +7,7 @@
 #include "core/resource/resource_file.h"
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_interface.h"
+#include "match/world/anim_services.h"
 #include "match/world/interaction.h"
 
 #include <array>
@@ -117,6 +118,7 @@ bool AnimBanksLoad(bool inGame)
         return false;
     if (!AnimBanksCheck())
         return false;
+    TurnStepListsInit();
     InteractionReachTablesBuild();
     return true;
 }

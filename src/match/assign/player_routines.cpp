@@ -1,5 +1,7 @@
 #include "match/assign/player_routines.h"
 
+#include "match/engine/helmet.h"
+
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
@@ -590,7 +592,7 @@ void SetForcedHelmetPop(bool on)
 bool HelmetPopAllowed(FieldPlayer& player, const TackledState& tackle)
 {
     const bool playerMay = pending::ActivePracticeDrillId() == 0 && !pending::MatchIsOnline() &&
-                           player.kind == EntityKind::Player && pending::HelmetMayComeOff(player);
+                           player.kind == EntityKind::Player && HelmetMayComeOff(player);
     if (forcedHelmetPop)
         return playerMay;
     const CldContactRecord& record = ContactRecordOf(player);

@@ -970,8 +970,10 @@ Spot DeepSpotRule(const FieldEntity& official, const BallRecord& ball)
     const core::Vec2T f = Focus(ball);
     if (official.position.y > 60.0f)
         return Facing({f.x, 60.5f}, f);
-    const bool aim = ball.state == kBallPassState;
-    const core::Vec2T a = aim ? core::Vec2T{ball.aimPoint.x, ball.aimPoint.y} : f;
+    // A ball in flight has an aim point; otherwise the focus stands in for it.
+    core::Vec3T aimPoint{};
+    const bool aim = BallAimPoint(&ball, aimPoint);
+    const core::Vec2T a = aim ? core::Vec2T{aimPoint.x, aimPoint.y} : f;
     core::Vec2T at = {a.x > official.position.x ? a.x - 10.0f : a.x + 10.0f,
                       aim ? (official.position.y < a.y ? a.y - 5.0f : a.y + 10.0f) : s.y + 25.0f};
     int32_t plus = 0;
@@ -991,10 +993,12 @@ Spot DeepSpotRule(const FieldEntity& official, const BallRecord& ball)
                     ++minus;
             }
         }
-    if (plus + minus > 0) {
-        at.x = plus < minus ? official.position.x + 6.5f : official.position.x - 6.5f;
+    if (plus < minus)
+        at.x = official.position.x + 6.5f;
+    else if (minus < plus)
+        at.x = official.position.x - 6.5f;
+    if (plus + minus > 0)
         at.y += 5.5f;
-    }
     return Facing(at, f);
 }
 

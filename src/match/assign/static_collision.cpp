@@ -175,6 +175,9 @@ void ScolInit(StaticCollisionBlock& block)
     for (const uint16_t piece : pieces)
         AddObject(block, world, CldKind::StadiumPiece, piece);
     block.staticCount = static_cast<uint16_t>(kFixedStaticObjects + pieces.size());
+    // The objects never move: both banks take their shapes once.
+    CldWorldRefresh(world);
+    CldWorldRefresh(world);
 }
 
 void ScolFree(StaticCollisionBlock& block)

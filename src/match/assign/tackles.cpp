@@ -1,5 +1,7 @@
 #include "match/assign/tackles.h"
 
+#include "match/engine/helmet.h"
+
 #include "anim/script.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -260,7 +262,8 @@ void TackledHit(FieldPlayer& player, TackledState& state)
                     pending::SoundPostEventAt(kSoundBigHit, player);
             }
             if (HelmetPopAllowed(player, state)) {
-                pending::LaunchHelmet(player);
+                if (const FieldPlayer* hitter = AsPlayer(EntityFromHandle(state.partner)))
+                    KnockHelmetOff(player, *hitter);
                 RecordReplayEvent(CurrentReplayRecorder(), kReplayHelmet, &player, &player.position);
             }
             if (BallHeldBy(&player) != nullptr)

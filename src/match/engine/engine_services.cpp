@@ -3,6 +3,7 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/anim_banks.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/player_commands.h"

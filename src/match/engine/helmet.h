@@ -1,28 +1,50 @@
-// The knocked-off helmet: one helmet prop a match that takes a hit player's helmet look, flies off him and bounces
-// off the bodies it meets, until it is put back.
+// The knocked-off helmet: one helmet prop a match (the loose-helmet prop of the props block) that takes a hit
+// player's helmet look, flies off his head, falls, bounces off the ground and off the players it meets and comes to
+// rest, while the player is drawn without his helmet, until it is put back. The module remembers whose helmet it is;
+// the prop's motion lives in the props block.
 #pragma once
+
+#include "core/math/vector.h"
 
 #include <cstdint>
 
 namespace match {
 
 struct FieldPlayer;
-struct Prop;
-struct CameraTarget;
+struct PropRecord;
 
-void SetupHelmetProp(Prop& prop);
+/// What the game camera follows of a flying helmet.
+struct HelmetCameraBounds {
+    core::Vec3T position;
+    float zLow = 0;
+    float zHigh = 0;
+    float radius = 0;
+};
+
+/// Remembers the prop and puts it at rest, helmet on.
+void SetupHelmetProp(PropRecord& prop);
 void ReleaseHelmetProp();
+/// Sends the player's helmet flying off his head with the hitter's motion; nothing when it is off already.
 void KnockHelmetOff(FieldPlayer& player, const FieldPlayer& hitter);
+/// Whether a hit may knock the player's helmet off: his own is on his head and no other helmet is off.
+[[nodiscard]] bool HelmetMayComeOff(const FieldPlayer& player);
 void CopyHelmetLook(FieldPlayer& player);
-void SetHelmetStripes(Prop& prop, int32_t pattern, int32_t mode, int32_t number);
 void HideHelmetOnPlayer();
 void RestoreHelmet();
 void ReapplyHelmetState();
 void SaveHelmetRenderWords();
+/// One frame of the flying helmet: gravity, the ground, and after its first ticks the players' bodies.
+void HelmetTick();
 [[nodiscard]] bool HelmetIsOff();
+/// The side of the player whose helmet is off, 0 when none.
 [[nodiscard]] int32_t HelmetOwnerSide();
+/// The player whose helmet it is; player 0 of side 0 when none.
 [[nodiscard]] FieldPlayer* HelmetOwnerModel();
-[[nodiscard]] Prop* HelmetProp();
-void HelmetCameraTarget(CameraTarget& target);
+[[nodiscard]] PropRecord* HelmetProp();
+void HelmetCameraTarget(HelmetCameraBounds& target);
+
+/// The restitution and the downward blend of the normal by the body part (capsule) of a player the helmet hits.
+[[nodiscard]] float HelmetPartRestitution(uint8_t part);
+[[nodiscard]] float HelmetPartBlend(uint8_t part);
 
 }  // namespace match

@@ -31,6 +31,7 @@
 #include "franchise/personnel/league/game_info.h"
 
 #include <string>
+#include <utility>
 
 namespace match {
 namespace {
@@ -56,6 +57,9 @@ struct StartStep {
     bool (*start)();
 };
 
+/// Whether the match made the angle tables (a program that made them already keeps them).
+bool ownAngleTables = false;
+
 bool StartRandom(uint32_t seed)
 {
     return core::CreateRandomStreams(core::kRandomStreamCount, seed) != nullptr;
@@ -67,7 +71,7 @@ const StartStep kStartSteps[] = {
     // only reports that they are there.
     {"the angle tables",
      [] {
-         (void)core::AngleMathInit();
+         ownAngleTables = core::AngleMathInit() == core::ErrorCode::Ok;
          return core::AngleSin(core::kQuarterTurn) == 1.0f;
      }},
     {"the game options",
@@ -159,6 +163,8 @@ void TearDown()
 {
     SetAnimCleanStop(true);
     AnimintfStop();
+    if (std::exchange(ownAngleTables, false))
+        (void)core::AngleMathShutdown();
     AssignTablesDestroy();
     OptgReadyClear();
     GamePlayPhasesStop();
@@ -214,6 +220,8 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             for (size_t line = 0; line < PlayByPlayLineCount(); ++line)
                 outcome.playByPlay.emplace_back(PlayByPlayLine(line));
         ++outcome.frames;
+        if (options.observer)
+            options.observer(outcome.frames);
     }
     outcome.finalScore = {ScrimScore(0), ScrimScore(1)};
     outcome.scoring.assign(ScoringLogEntries().begin(), ScoringLogEntries().end());

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct HeadlessMatchOptions {
     int32_t quarterOption = 14;
     /// A frame limit beyond which the match is called stuck.
     int64_t frameLimit = 2'000'000;
+    /// Called after every frame with the frame's number; it may read the match's state but never change it.
+    std::function<void(int64_t frame)> observer;
 };
 
 struct HeadlessMatchOutcome {

@@ -586,7 +586,7 @@ bool InterferenceZoneGate(const FieldPlayer& receiver, const FieldPlayer& defend
 bool FindDefenderOffside(FieldPlayer** out)
 {
     const float spotY = ScrimBallSpot().y;
-    constexpr std::array<int32_t, 5> kBones = {anim::kBoneHead, anim::kBoneRightWrist, anim::kBoneLeftWrist,
+    constexpr std::array<int32_t, 5> kBones = {anim::kBoneHeadEnd, anim::kBoneRightWrist, anim::kBoneLeftWrist,
                                                anim::kBoneLeftBall, anim::kBoneRightBall};
     const auto side = static_cast<uint8_t>(ScrimDefenseSide());
     for (uint8_t i = 0; i < kPlayersPerSide; ++i) {

@@ -1,5 +1,7 @@
 #include "match/setup/props.h"
 
+#include "match/engine/helmet.h"
+
 #include "core/crc32.h"
 #include "core/four_cc.h"
 #include "core/math/angle.h"
@@ -97,15 +99,13 @@ void Flip(core::Vec3T& v)
 void FallStep(PropRecord& record)
 {
     record.position = core::Vec3Add(record.position, record.velocity);
-    record.orientation = core::QuatNormalize(core::QuatMul(record.spin, record.orientation));
+    record.orientation = core::QuatNormalize(core::QuatMul(record.orientation, record.spin));
     if (record.position.z > kRestHeight)
         return;
+    // It stops where it came down, as it lies.
     record.velocity = {};
     record.spin = core::QuatIdentity();
-    record.position.z = kRestHeight;
     record.mode = static_cast<int32_t>(PropMode::Placed);
-    const core::EulerAngles angles = core::QuatToEuler(record.orientation);
-    record.orientation = core::QuatFromEuler(angles.z, 0, core::kHalfTurn);
 }
 
 }  // namespace
@@ -125,17 +125,29 @@ void PropStart()
 {
     if (props.block == nullptr)
         return;
-    // The scene objects are the drawing's; a prop that has one is marked by its number, from 1.
-    for (int32_t i = 0; i < kStandingProps; ++i)
-        props.block->props[static_cast<size_t>(i)].object = static_cast<uint32_t>(i + 1);
+    // The scene objects are the drawing's; a prop that has one is marked by its number, from 1. Each starts off the
+    // field.
+    constexpr float kOffField = 1000.0f;
+    for (int32_t i = 0; i < kPropCount; ++i) {
+        PropRecord& record = props.block->props[static_cast<size_t>(i)];
+        if (i < kStandingProps)
+            record.object = static_cast<uint32_t>(i + 1);
+        record.position.x = record.position.y = kOffField;
+        record.prevPosition.x = record.prevPosition.y = kOffField;
+    }
+    SetupHelmetProp(props.block->props[static_cast<size_t>(kLooseHelmetProp)]);
+    props.requests.fill(RequestEntry{});
 }
 
 void PropStop()
 {
     if (props.block == nullptr)
         return;
-    for (int32_t i = kPropCount - 1; i >= 0; --i)
+    for (int32_t i = kPropCount - 1; i >= 0; --i) {
+        if (i == kLooseHelmetProp)
+            ReleaseHelmetProp();
         props.block->props[static_cast<size_t>(i)].object = 0;
+    }
 }
 
 PropRecord* PropAt(int32_t prop)
@@ -252,7 +264,10 @@ void PropsUpdate()
             PropSyncToHolder(&record);
             break;
         case PropMode::InFlight:
-            FallStep(record);
+            if (i == kLooseHelmetProp)
+                HelmetTick();
+            else
+                FallStep(record);
             break;
         default:
             break;
@@ -263,7 +278,7 @@ void PropsUpdate()
 void HelmetFollowHolder()
 {
     PropRecord* helmet = PropAt(kLooseHelmetProp);
-    if (helmet == nullptr || helmet->mode == static_cast<int32_t>(PropMode::InFlight))
+    if (helmet == nullptr || HelmetIsOff())
         return;
     const FieldEntity* holder = CurrentBallHolder();
     if (holder == nullptr || holder->kind != EntityKind::Player)

@@ -3,11 +3,11 @@
 // its length. A handler starts its track when the animation is queued and, marked for ticks, steers it on each step.
 #include "anim/bank_image.h"
 #include "anim/bank_table.h"
-#include "anim/clip_data.h"
 #include "anim/layers.h"
 #include "anim/script.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/anim_banks.h"
 #include "match/assign/static_collision.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
@@ -98,10 +98,8 @@ std::optional<SourceData> DataOf(const anim::BlendSourceList::Entry& source)
     const anim::AnimBank* bank = anim::AnimBankAt(source.slot);
     if (bank == nullptr)
         return std::nullopt;
-    std::optional<anim::ClipData> data = anim::ClipDataDecode(bank->At(source.value));
-    if (!data)
-        return std::nullopt;
-    return SourceData{*std::move(data), anim::AnimScriptDuration(anim::AnimBankScript(*bank, source.entry))};
+    return SourceData{VariantData(source.slot, source.entry),
+                      anim::AnimScriptDuration(anim::AnimBankScript(*bank, source.entry))};
 }
 
 int32_t StartSource(anim::AnimTrackList& list, anim::AnimTracks tracks, const anim::BlendSourceList::Entry& source,

@@ -37,6 +37,7 @@ constexpr uint8_t kArmSwitchQueued = 23;
 constexpr uint8_t kArmMoveDone = 3;
 constexpr uint8_t kTightropeRight = 9;
 constexpr uint8_t kTightropeLeft = 10;
+constexpr uint8_t kMovementStanding = 0;
 constexpr uint8_t kMovementFalling = 1;
 constexpr uint8_t kMovementRecovering = 8;
 constexpr uint16_t kEventSlideDown = 32;
@@ -576,7 +577,13 @@ uint8_t GoDownUpdate(AssignEntity& entity)
         if (BallRecord* held = BallHeldBy(&player))
             BallReleaseToState(*held, kBallDead, 0);
     }
-    const uint8_t movement = PlayStateOf(player).movementState;
+    uint8_t& movement = PlayStateOf(player).movementState;
+    // The slide's clip ends on the ground: once it has, the fall is over even when nothing else moved the state on,
+    // so that this command, which no other may replace, cannot hold the player for ever.
+    if (movement == kMovementFalling && (player.flags & kPlayerAnimDone) != 0) {
+        player.flags &= ~kPlayerAnimDone;
+        movement = kMovementStanding;
+    }
     if (movement == kMovementFalling)
         return 0;
     if (movement == kMovementRecovering) {

@@ -43,6 +43,7 @@ constexpr uint16_t kAnimDropBall = 36;
 constexpr uint16_t kAnimKneel = 90;
 constexpr uint8_t kLookStyleOver = 35;
 constexpr uint8_t kLookStyleBack = 36;
+constexpr uint8_t kMovementStanding = 0;
 constexpr uint8_t kMovementDown = 1;
 constexpr uint8_t kMovementRecovering = 8;
 constexpr uint16_t kEventKneel = 32;
@@ -440,7 +441,12 @@ uint8_t TakeKneeUpdate(AssignEntity& entity)
         }
         RulesEndPlay();
     }
-    const uint8_t movement = PlayStateOf(player).movementState;
+    uint8_t& movement = PlayStateOf(player).movementState;
+    // As for the slide: the kneel's clip ending ends the fall, so that a kneel nobody may interrupt always ends.
+    if (movement == kMovementDown && (player.flags & kPlayerAnimDone) != 0) {
+        player.flags &= ~kPlayerAnimDone;
+        movement = kMovementStanding;
+    }
     if (movement == kMovementDown)
         return 0;
     if (movement == kMovementRecovering) {

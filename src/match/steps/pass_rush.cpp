@@ -300,6 +300,8 @@ void RushTryShed(FieldPlayer& player, FieldPlayer* target, float distance)
         chance = (target->flags & kFlagHolderDown) != 0 && nearerCentre ? 43 : 50;
         if (pending::PlayerFacingBall(player, 0) && nearerCentre)
             chance = 95;
+    } else {
+        chance = 50;
     }
     if (quarterbackRuns14)
         chance = 50;

@@ -6,6 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+
+namespace anim {
+struct AnimTrackList;
+struct AnimTrack;
+struct BlendSourceList;
+enum class HandlerCode : uint8_t;
+}  // namespace anim
 
 namespace match {
 
@@ -49,7 +57,12 @@ struct BreathEmitterState {
 void TurnStepListsInit();
 bool ChooseTurnStep(const FieldPlayer& player, int32_t& index, const float spot[2], int32_t angle, bool excludeFlagged);
 bool ChooseLineUpStep(const FieldPlayer& player, int32_t& index, const float spot[2], int32_t angle);
+/// Plays the step chosen last (its list's animation type); nothing for an index that was not the last choice.
 void StartStepAnim(FieldPlayer& player, int32_t index);
+/// The handler of the step animations (140, 141, 143, 144, 145): the chosen entry, then the turn and the step to the
+/// spot over the ticks up to its end event.
+void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                     std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 void PlayerSetLookTurn(FieldPlayer& player, int32_t targetAngle, int32_t scale, int32_t value, int32_t slot);
 [[nodiscard]] int32_t PlayerLookValue(const FieldPlayer& player, int32_t index);
 void ApplyLookTurns(FieldPlayer& player);

@@ -3,6 +3,7 @@
 // paired action (16 and 17), of a mutual pair (32 both ways) and of a preview that the caller plays himself.
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/anim_banks.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/pocket.h"
 #include "match/assign/spy_turn_getoff.h"
@@ -15,7 +16,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/interaction.h"
 
-#include "pending/match_engine.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -604,12 +604,12 @@ bool Prepare(InteractionRequest& request, JoinTest test, InteractionMatchMode mo
 
 std::span<const PairAnimEntry> CatalogueClassList(uint16_t set, uint16_t classId)
 {
-    return pending::PairAnimClassList(set, classId);
+    return PairAnimClassList(set, classId);
 }
 
 std::span<const PairAnimRole> CatalogueVariantRoles(uint16_t variantId, uint16_t set)
 {
-    return pending::PairAnimVariant(variantId, set);
+    return PairAnimVariant(variantId, set);
 }
 
 }  // namespace

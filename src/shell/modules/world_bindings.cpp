@@ -11,6 +11,7 @@
 #include "match/world/collision.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
+#include "match/world/goal_posts.h"
 #include "match/world/hot_routes.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/strategies.h"
@@ -56,6 +57,7 @@ void StartCollisions()
 {
     match::CldReset(kCollisionStart);
     match::CldKindsRegister();
+    match::GoalPostsRegister();
 }
 
 void StartBigHits()

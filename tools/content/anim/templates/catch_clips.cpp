@@ -334,8 +334,8 @@ core::Vec3T BallPointAtKey(const ClipVariant& variant, uint32_t key, float* hand
 {
     const AngleTables tables;
     const std::array<core::Vec3T, anim::kFigureBoneCount> points = BonePointsAt(variant, key);
-    const core::Vec3T l = points[anim::kBoneLeftBall];
-    const core::Vec3T r = points[anim::kBoneRightBall];
+    const core::Vec3T l = points[anim::kBoneLeftHold];
+    const core::Vec3T r = points[anim::kBoneRightHold];
     if (handGap != nullptr)
         *handGap = std::hypot(l.x - r.x, l.y - r.y, l.z - r.z);
     return {(l.x + r.x) / 2, (l.y + r.y) / 2, (l.z + r.z) / 2};

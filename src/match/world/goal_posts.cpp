@@ -1,0 +1,109 @@
+#include "match/world/goal_posts.h"
+
+#include "match/flow/play_end.h"
+#include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace match {
+namespace {
+
+using core::Vec3Add;
+using core::Vec3Dot;
+using core::Vec3Scale;
+using core::Vec3Sub;
+
+/// The support stands a little behind the end line; the uprights stand in the plane where kicks are judged.
+constexpr float kSupportBehind = 1.9f;
+constexpr float kPostExtent = kUprightTop / 2 + 0.5f;
+
+struct Shape {
+    Vec3T a;
+    Vec3T b;
+    float radius;
+};
+
+std::array<Shape, kGoalPostShapes> ShapesOf(uint32_t post)
+{
+    const float side = post == 0 ? 1.0f : -1.0f;
+    const float plane = side * kGoalPostPlaneY;
+    const float support = side * (kGoalPostPlaneY + kSupportBehind);
+    return {{
+        {{0, support, 0}, {0, support, kCrossbarHeight}, kSupportRadius},
+        {{-kUprightHalfWidth, plane, kCrossbarHeight}, {kUprightHalfWidth, plane, kCrossbarHeight}, kGoalPostRadius},
+        {{-kUprightHalfWidth, plane, kCrossbarHeight}, {-kUprightHalfWidth, plane, kUprightTop}, kGoalPostRadius},
+        {{kUprightHalfWidth, plane, kCrossbarHeight}, {kUprightHalfWidth, plane, kUprightTop}, kGoalPostRadius},
+    }};
+}
+
+Vec3T ClosestOnSegment(Vec3T a, Vec3T b, Vec3T point)
+{
+    const Vec3T axis = Vec3Sub(b, a);
+    const float lengthSq = Vec3Dot(axis, axis);
+    const float t = lengthSq > 0 ? std::clamp(Vec3Dot(Vec3Sub(point, a), axis) / lengthSq, 0.0f, 1.0f) : 0.0f;
+    return Vec3Add(a, Vec3Scale(axis, t));
+}
+
+}  // namespace
+
+void GoalPostsRegister()
+{
+    CldKindSet(static_cast<uint8_t>(CldKind::GoalPost), kGoalPostShapes, GoalPostShapes);
+    CldPairSet(static_cast<uint8_t>(CldKind::Ball), static_cast<uint8_t>(CldKind::GoalPost), BallHitsGoalPost);
+}
+
+void GoalPostShapes(CldWorld world, CldObject& object)
+{
+    CldPrimitive* current = CldCurrentPrims(world, object);
+    if (current == nullptr || object.primCount < kGoalPostShapes)
+        return;
+    const std::array<Shape, kGoalPostShapes> shapes = ShapesOf(object.value);
+    const float planeY = shapes[1].a.y;
+    object.centre = {0, planeY, kUprightTop / 2};
+    object.bottomZ = 0;
+    object.topZ = kUprightTop;
+    object.extent = kPostExtent;
+    object.flags |= kCldInitialised;
+    for (uint8_t i = 0; i < kGoalPostShapes; ++i) {
+        CldPrimitive& prim = current[i];
+        prim.endA = shapes[i].a;
+        prim.endB = shapes[i].b;
+        prim.radius = shapes[i].radius;
+        prim.boundCentre = Vec3Scale(Vec3Add(shapes[i].a, shapes[i].b), 0.5f);
+        prim.boundRadius =
+            std::sqrt(Vec3Dot(Vec3Sub(shapes[i].b, shapes[i].a), Vec3Sub(shapes[i].b, shapes[i].a))) / 2 +
+            shapes[i].radius;
+    }
+}
+
+void BallHitsGoalPost(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b, std::span<const CldContact>)
+{
+    static_cast<void>(worldA);
+    static_cast<void>(worldB);
+    const bool ballFirst = a.kind == static_cast<uint8_t>(CldKind::Ball);
+    const CldObject& ballObject = ballFirst ? a : b;
+    const CldObject& post = ballFirst ? b : a;
+    if (!BallsExist() || ballObject.value >= kBallCount)
+        return;
+    BallRecord& ball = BallAt(static_cast<uint8_t>(ballObject.value));
+    float best = 1e9f;
+    Vec3T surface{};
+    bool touched = false;
+    for (const Shape& shape : ShapesOf(post.value)) {
+        const Vec3T axisPoint = ClosestOnSegment(shape.a, shape.b, ball.position);
+        const Vec3T out = Vec3Sub(ball.position, axisPoint);
+        const float distance = std::sqrt(Vec3Dot(out, out));
+        if (distance >= shape.radius + kBallRadius || distance >= best)
+            continue;
+        best = distance;
+        touched = true;
+        surface = distance > 0 ? Vec3Add(axisPoint, Vec3Scale(out, shape.radius / distance)) : axisPoint;
+    }
+    if (touched)
+        BallSurfaceContact(ball, surface, {0, 0, 0}, kGoalPostRestitution, true, nullptr);
+}
+
+}  // namespace match

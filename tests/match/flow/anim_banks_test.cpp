@@ -1,0 +1,182 @@
+// The match's generated animation banks against the code that plays them: every clip that the commands, steps and
+// callbacks start is there, a bank without one of them fails the load and names it, every variant carries a rule
+// record, and every clip that does not loop raises the end event that the commands waiting on it need.
+#include "anim/bank_table.h"
+#include "anim/layers.h"
+#include "anim/people_clips.h"
+#include "anim/script.h"
+#include "anim/tracks.h"
+#include "core/math/angle.h"
+#include "match/assign/anim_banks.h"
+#include "match/assign/anim_choice.h"
+#include "match/assign/anim_interface.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <string>
+
+namespace match {
+namespace {
+
+class AnimationBanks : public test::GameDatabasesTest {
+protected:
+    void SetUp() override
+    {
+        GameDatabasesTest::SetUp();
+        ownAngles_ = core::AngleMathInit() == core::ErrorCode::Ok;
+        ASSERT_TRUE(AnimintfStart()) << AnimBanksFault();
+    }
+    void TearDown() override
+    {
+        SetAnimCleanStop(true);
+        AnimintfStop();
+        if (ownAngles_)
+            (void)core::AngleMathShutdown();
+        GameDatabasesTest::TearDown();
+    }
+
+    bool ownAngles_ = false;
+};
+
+TEST_F(AnimationBanks, EveryClipTheMatchStartsIsThereWithItsRuleRecords)
+{
+    for (const ClipStarted& clip : ClipsStarted()) {
+        anim::BlendSourceList sources;
+        anim::AnimResolveEntry(clip.set, clip.id, sources);
+        ASSERT_GT(sources.count, 0) << "clip " << clip.id << " of set " << clip.set;
+        for (uint16_t i = 0; i < sources.count; ++i)
+            EXPECT_NE(sources.entries[i].value, 0u) << "clip " << clip.id << " variant " << i << " has no record";
+    }
+}
+
+TEST_F(AnimationBanks, EveryClipThatPlaysOnceRaisesTheEndEvent)
+{
+    constexpr uint16_t kEndEvent = anim::kWordEventFirst | 0x004;
+    for (uint32_t slot = 0; slot < anim::AnimBankSlotCount(); ++slot) {
+        const anim::AnimBank* bank = anim::AnimBankAt(slot);
+        if (bank == nullptr || (bank->setKey != kPlayerAnimSet && bank->setKey != kOfficialAnimSet))
+            continue;
+        for (const anim::BankRow& row : bank->rows)
+            for (const anim::BankSource& source : row.sources) {
+                const anim::AnimScript* script = anim::AnimBankScript(*bank, source.entry);
+                ASSERT_NE(script, nullptr);
+                const std::vector<uint16_t>& words = script->words;
+                if (words.empty() || words.back() == anim::kWordRestart)
+                    continue;
+                const bool ends = std::any_of(words.begin(), words.end(),
+                                              [](uint16_t w) { return (w & ~anim::kWordHasOperand) == kEndEvent; });
+                EXPECT_TRUE(ends) << "clip " << row.id << " of set " << bank->setKey << " never ends its command";
+            }
+    }
+}
+
+TEST_F(AnimationBanks, ATackleClassOffersAPairAnimationFromEachOfEightApproachSides)
+{
+    constexpr uint16_t kTackleByDefender = 95;
+    const std::span<const PairAnimEntry> entries = PairAnimClassList(1, kTackleByDefender);
+    ASSERT_EQ(entries.size(), 8u);
+    std::array<bool, 9> sides{};
+    for (const PairAnimEntry& entry : entries) {
+        const uint8_t side = entry.categories[static_cast<size_t>(PairCategory::Approach)];
+        ASSERT_GE(side, 1);
+        ASSERT_LE(side, 8);
+        sides[side] = true;
+        anim::BlendSourceList sources;
+        anim::AnimResolveEntry(kPlayerAnimSet, entry.animationId, sources);
+        EXPECT_GT(sources.count, 0) << "the pair animation " << entry.animationId;
+        const std::span<const PairAnimRole> roles = PairAnimVariant(entry.variantId, 1);
+        ASSERT_EQ(roles.size(), 2u);
+        EXPECT_EQ(roles[0].initiator, 1);
+        EXPECT_NEAR(std::hypot(roles[1].x, roles[1].y), 0.9f, 1e-4f) << "the partner starts beside the initiator";
+    }
+    EXPECT_EQ(std::count(sides.begin() + 1, sides.end(), true), 8);
+    EXPECT_TRUE(PairAnimClassList(1, 1).empty()) << "a class the catalogue does not have";
+    EXPECT_TRUE(PairAnimVariant(0x7FFF, 1).empty());
+}
+
+TEST_F(AnimationBanks, ABankThatLacksAClipFailsTheCheckAndNamesTheClip)
+{
+    ASSERT_EQ(anim::AnimBankUnload(static_cast<int32_t>(anim::kMatchPlayerBankItem)), core::ErrorCode::Ok);
+    EXPECT_FALSE(AnimBanksCheck());
+    const std::string& fault = AnimBanksFault();
+    EXPECT_NE(fault.find("clip 21 of set 2"), std::string::npos) << fault;
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+/// A player playing the generated clips on the players' handler table, with the match's event handler.
+class ClipEvents : public AnimationBanks {
+protected:
+    void SetUp() override
+    {
+        AnimationBanks::SetUp();
+        FillAnimHandlerTable(table_, kPlayerAnimHandlers);
+        PlayerAnimCallbacksInstall(table_);
+        anim::AnimHandlersSet(kPlayerAnimSet, &table_);
+        player_.kind = EntityKind::Player;
+        anim::AnimTrackListSet(player_.trackList, 0, kPlayerAnimSet, kPlayerTracks);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        anim::AnimLayersInit(player_.layers);
+        player_.parts.layers = EntityPartOffset(player_, &player_.layers);
+        player_.parts.trackList = EntityPartOffset(player_, &player_.trackList);
+        player_.parts.tracks = EntityPartOffset(player_, player_.tracks.data());
+    }
+    void TearDown() override
+    {
+        anim::AnimHandlersSet(kPlayerAnimSet, nullptr);
+        AnimationBanks::TearDown();
+    }
+
+    void Play(uint16_t clip, int ticks)
+    {
+        (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), clip, 1.0f, &player_);
+        for (int i = 0; i < ticks; ++i) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+        }
+    }
+
+    anim::AnimHandlerSet table_;
+    FieldPlayer player_;
+};
+
+TEST_F(ClipEvents, AFallGoesDownLeavesAGroundPoseAndEndsItsCommand)
+{
+    constexpr uint16_t kKnockDown = 43;
+    Play(kKnockDown, 10);
+    EXPECT_EQ(player_.CurrentAnimId() & ~kAnimMirroredBit, kKnockDown);
+    EXPECT_EQ(player_.flags & 0x4u, 0u) << "not ended after ten ticks";
+    Play(kKnockDown, 60);
+    EXPECT_EQ(player_.flags & 0x200800u, 0x200800u) << "the down event";
+    EXPECT_EQ(player_.posture, 2) << "the pose state event's operand";
+    EXPECT_NE(player_.flags & 0x4u, 0u) << "the end event";
+}
+
+TEST_F(ClipEvents, AStanceSetsTheReadyBitAndTheEventOfAnotherClipDoesNotEndTheCurrentOne)
+{
+    constexpr uint16_t kKneel = 38;
+    constexpr uint16_t kGetUp = 99;
+    Play(kKneel, 6);
+    EXPECT_NE(player_.flags & 0x40000u, 0u) << "the ready event";
+    // An end event of a clip that is not the current one (a fading get-up) ends nothing; the current clip's does.
+    player_.flags = 0;
+    EXPECT_EQ(AnimEventHandler(&player_, 0xC004, kGetUp), 1);
+    EXPECT_EQ(player_.flags & 0x4u, 0u) << "the get-up's end is not the kneel's";
+    EXPECT_EQ(AnimEventHandler(&player_, 0xC004, kKneel), 1);
+    EXPECT_NE(player_.flags & 0x4u, 0u);
+    EXPECT_EQ(AnimEventHandler(&player_, 0xC0FF, kKneel), 0) << "a code that is not the people's";
+}
+
+}  // namespace
+}  // namespace match

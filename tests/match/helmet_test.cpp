@@ -1,0 +1,93 @@
+// The knocked-off helmet on the real props and players: it leaves the head with the hitter's motion, falls and
+// bounces to rest at its resting height without spinning, a second knock while it is off does nothing, putting it
+// back frees the prop, and each body part it may meet has its bounce.
+#include "match/engine/helmet.h"
+
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/setup/props.h"
+#include "pending/match_people.h"
+
+#include "world_fixture.h"
+
+namespace match {
+namespace {
+
+class Helmet : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        pending::FiguresReset();
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(PropBlockCreate());
+        PropStart();
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+                PlayerRecordAt(side, index)->position = {-25.0f + 2.5f * index, side == 0 ? -40.0f : 40.0f, 0};
+        carrier_ = PlayerRecordAt(0, 0);
+        hitter_ = PlayerRecordAt(1, 0);
+        carrier_->position = {0, 0, 0};
+        hitter_->position = {0, -1, 0};
+        hitter_->speed = 0.1f;
+        hitter_->movementDirection = core::kQuarterTurn;
+    }
+    void TearDown() override
+    {
+        PropStop();
+        ForgetPlayers();
+        WorldFixture::TearDown();
+    }
+    FieldPlayer* carrier_ = nullptr;
+    FieldPlayer* hitter_ = nullptr;
+};
+
+TEST_F(Helmet, AKnockedHelmetFliesWithTheHitFallsAndComesToRestStill)
+{
+    ASSERT_TRUE(HelmetMayComeOff(*carrier_));
+    KnockHelmetOff(*carrier_, *hitter_);
+    PropRecord& prop = *HelmetProp();
+    EXPECT_TRUE(HelmetIsOff());
+    EXPECT_EQ(HelmetOwnerSide(), 0);
+    EXPECT_EQ(prop.mode, static_cast<int32_t>(PropMode::InFlight));
+    EXPECT_GT(prop.velocity.y, 0.05f) << "it goes the way the hitter ran";
+    EXPECT_GT(prop.velocity.z, 0.1f);
+    EXPECT_FALSE(HelmetMayComeOff(*hitter_)) << "one helmet a match is off at a time";
+
+    int32_t frames = 0;
+    while (prop.mode == static_cast<int32_t>(PropMode::InFlight) && frames < 2000) {
+        PropsUpdate();
+        ++frames;
+    }
+    ASSERT_EQ(prop.mode, static_cast<int32_t>(PropMode::Placed)) << "after " << frames << " frames";
+    EXPECT_LE(prop.position.z, 0.15f + 1e-4f);
+    EXPECT_FLOAT_EQ(prop.velocity.x, 0.0f);
+    EXPECT_FLOAT_EQ(prop.spin.w, 1.0f);
+    EXPECT_GT(prop.position.y, 0.0f);
+
+    // A second knock while it is off does nothing; putting it back frees the prop.
+    const core::Vec3T rested = prop.position;
+    KnockHelmetOff(*carrier_, *hitter_);
+    EXPECT_FLOAT_EQ(prop.position.y, rested.y);
+    RestoreHelmet();
+    EXPECT_FALSE(HelmetIsOff());
+    EXPECT_EQ(prop.mode, static_cast<int32_t>(PropMode::Free));
+}
+
+TEST_F(Helmet, EachBodyPartHasItsBounceAndItsBlend)
+{
+    struct Case {
+        uint8_t part;
+        float restitution;
+        float blend;
+    };
+    const Case cases[] = {{0, 0.12f, 0.2f}, {2, 0.05f, 0.5f},  {5, 0.09f, 0.25f}, {6, 0.08f, 0.35f},
+                          {9, 0.05f, 0.5f}, {3, 0.08f, 0.25f}, {8, 0.08f, 0.35f}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(HelmetPartRestitution(c.part), c.restitution) << +c.part;
+        EXPECT_FLOAT_EQ(HelmetPartBlend(c.part), c.blend) << +c.part;
+    }
+}
+
+}  // namespace
+}  // namespace match
