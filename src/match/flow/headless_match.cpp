@@ -140,6 +140,26 @@ const StartStep kStartSteps[] = {
     {"the play phases", [] { return GamePlayPhasesStart(); }},
 };
 
+/// What tells a match that moves from one that stands still: its phase, quarter, game-clock second and plays.
+class MatchProgress {
+public:
+    /// True once nothing of it has changed for `frames` frames.
+    bool Stalled(const HeadlessMatchOutcome& outcome, int64_t frames)
+    {
+        const std::array<int64_t, 4> now{static_cast<int64_t>(CurrentPlayPhase()), ClockQuarter(),
+                                         ClockTimerCount(ClockTimer::GameClock), outcome.plays};
+        if (now != last_) {
+            last_ = now;
+            since_ = outcome.frames;
+        }
+        return outcome.frames - since_ >= frames;
+    }
+
+private:
+    std::array<int64_t, 4> last_{-1, -1, -1, -1};
+    int64_t since_ = 0;
+};
+
 void ResetMatchLogs()
 {
     ChallengeInit();
@@ -219,7 +239,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
                         (AnimBanksFault().empty() ? "" : ": " + AnimBanksFault()));
     ResetMatchLogs();
     MatchPhasesBegin();
+    MatchProgress progress;
     while (CurrentPlayPhase() != PlayPhase::None && outcome.frames < options.frameLimit) {
+        if (progress.Stalled(outcome, options.stallFrames))
+            break;
         const PlayPhase before = CurrentPlayPhase();
         (void)UpdatePlayPhaseFrame(kFrameSteps);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
@@ -238,9 +261,13 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     outcome.checksum = MatchStateChecksum();
     outcome.finished = CurrentPlayPhase() == PlayPhase::None;
     if (!outcome.finished)
-        outcome.stopReason = "the match did not reach its end in " + std::to_string(options.frameLimit) +
-                             " frames (it stood in phase " + std::to_string(static_cast<int32_t>(CurrentPlayPhase())) +
-                             ", quarter " + std::to_string(ClockQuarter()) + ")";
+        outcome.stopReason =
+            (outcome.frames < options.frameLimit
+                 ? "the match stood still for " + std::to_string(options.stallFrames) + " frames"
+                 : "the match did not reach its end in " + std::to_string(options.frameLimit) + " frames") +
+            " (it stood in phase " + std::to_string(static_cast<int32_t>(CurrentPlayPhase())) + ", quarter " +
+            std::to_string(ClockQuarter()) + ", " + std::to_string(ClockTimerCount(ClockTimer::GameClock)) +
+            " s on the game clock, after " + std::to_string(outcome.plays) + " plays)";
     TearDown();
     return outcome;
 }

@@ -93,6 +93,19 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedAndFieldedByTheReceivingSide)
     EXPECT_TRUE(fielded) << "nobody of the receiving side gathered the kick in";
 }
 
+TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)
+{
+    // The pre-game holds its phase and the clock longer than a dozen frames; with so short a patience the match gives
+    // up there and says where it stood.
+    HeadlessMatchOptions options = ShortMatch(3);
+    options.stallFrames = 12;
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    EXPECT_FALSE(outcome.finished);
+    EXPECT_EQ(outcome.frames, options.stallFrames);
+    EXPECT_NE(outcome.stopReason.find("stood still for 12 frames"), std::string::npos) << outcome.stopReason;
+    EXPECT_NE(outcome.stopReason.find("phase 1"), std::string::npos) << outcome.stopReason;
+}
+
 TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
 {
     const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(11));
