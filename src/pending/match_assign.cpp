@@ -81,7 +81,6 @@ void MatchSnapBookkeeping() {}
 void PlayersPerPlayReset() {}
 void PlayHistoryPerPlayReset() {}
 void SideSnapStep(int32_t) {}
-void MotionManReleaseIntoPlay() {}
 void PlayClockSnapStep() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}

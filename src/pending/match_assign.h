@@ -74,7 +74,6 @@ void MatchSnapBookkeeping();
 void PlayersPerPlayReset();
 void PlayHistoryPerPlayReset();
 void SideSnapStep(int32_t side);
-void MotionManReleaseIntoPlay();
 void PlayClockSnapStep();
 void RulesPerPlayReset();
 void PrepareDefenderCoverage(match::FieldPlayer& defender);

@@ -39,10 +39,4 @@ int32_t InjuryLength(const FieldPlayer&)
 }
 
 // Waiting for their owners, found as the match linked.
-bool CpuMotionSnapCheck()
-{
-    return {};
-}
-
-// Waiting for their owners, found as the match linked.
 }  // namespace match
