@@ -80,7 +80,6 @@ namespace pending {
 void MatchSnapBookkeeping() {}
 void PlayersPerPlayReset() {}
 void PlayHistoryPerPlayReset() {}
-void MotionManReleaseIntoPlay() {}
 void PlayClockSnapStep() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}

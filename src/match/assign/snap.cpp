@@ -203,7 +203,7 @@ void SnapStart()
         SideSnapStep(side);
     HotRoutesApply();
     AudiblesApply();
-    pending::MotionManReleaseIntoPlay();
+    MotionManSnapRoute(AsPlayer(EntityFromHandle(MotionManHandle())));
     // 5. The ball and the first commands.
     const int32_t drill = pending::ActivePracticeDrillId();
     if (drill == 0 || drill == kDrillKeepsSnap1 || drill == kDrillKeepsSnap2)
