@@ -22,7 +22,8 @@ namespace {
 
 using core::Angle;
 
-constexpr float kGravity = 0.0029814816f;
+// The fall per tick squared that the ball flight gives a ball under its own weight alone.
+constexpr float kGravity = kBallWeight * kBallForceToAccel;
 /// The difference from free fall beyond which the ball is being carried or struck, not falling.
 constexpr float kFreeFallSlack = 1.1920929e-7f;
 constexpr float kCatchRange = 12.0f;

@@ -24,6 +24,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -360,7 +361,8 @@ std::array<uint8_t, 2> EncodeAnimOperand(CatchMoveRef ref, int32_t ballIndex)
 namespace {
 
 constexpr uint8_t kCatchCommand = 28;
-constexpr float kGravity = 0.0029814816f;
+// The fall per tick squared that the ball flight gives a ball under its own weight alone.
+constexpr float kGravity = kBallWeight * kBallForceToAccel;
 constexpr float kSpeedToFraction = 5.6422014f;
 constexpr float kMovingFraction = 0.46f;
 constexpr float kJumpFactor = 0.0043137255f;

@@ -245,8 +245,9 @@ bool RushTryDive(FieldPlayer& player, FieldPlayer& target, float distance)
         if (distance <= (sameWay ? 2.0f : 2.25f)) {
             armed = core::RandomInRange(core::RandomStream::Game, 100) < 50;
             if (player.position.y < target.position.y) {
-                chance = 40;
+                // Short of him: the better chance, and a further roll to arm it, only with him straight ahead.
                 const bool ahead = Apart(Toward(player.position, target.position), player.heading) <= Degrees(45.0f);
+                chance = ahead ? 40 : 30;
                 const int32_t more = std::fabs(player.position.y - 50.0f) <= 5.0f ? 50 : 60;
                 if (ahead && core::RandomInRange(core::RandomStream::Game, 100) < more)
                     armed = true;
