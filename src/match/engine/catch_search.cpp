@@ -218,6 +218,9 @@ float ScoreCopy(const SearchContext& c, const CatchMoveRecord& copy, const MoveF
     const int32_t k = static_cast<int32_t>(c.height);
     float score = fit.baseScore + 0.25f * (fit.reach - d) / fit.reach;
     const int32_t h = copy.heightClass;
+    // Only a standing catch can be a fallback, so its cut comes on top of the standing catch's own factor.
+    if (fit.fallback)
+        score *= 0.1f;
     if (copy.type == 4) {
         if (c.relaxed)
             score *= 1.25f;
@@ -227,8 +230,6 @@ float ScoreCopy(const SearchContext& c, const CatchMoveRecord& copy, const MoveF
         score *= 0.75f;
     } else if (copy.type == 2 && !c.relaxed) {
         score *= 1.25f;
-    } else if (fit.fallback) {
-        score *= 0.1f;
     } else if (k == 0 || k == 1) {
         if (h == 2)
             score *= 0.5f;

@@ -23,6 +23,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/steps/pass_release.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 
@@ -541,8 +542,8 @@ bool CatchReady(const FieldPlayer& player)
     const bool distance = ball != nullptr && DistanceTest(player, *ball);
     switch (player.script[0].Opcode()) {
     case 20:
-        // A route cut catches wherever the ball crosses within reach of his line.
-        return distance;
+        // Only a cut that stops him at its target readies him; then the ball must cross within reach of his line.
+        return IsStoppingCut(player.script[0].bytes[2]) && distance;
     case 23:
         if (fraction > kMovingFraction)
             return player.script[0].bytes[2] == 1;

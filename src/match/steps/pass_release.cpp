@@ -75,11 +75,6 @@ bool IsRouteLeg(uint8_t opcode)
     return opcode == kRouteLeg || opcode == kLookLeg;
 }
 
-bool IsStoppingCut(uint8_t kind)
-{
-    return kind == 5 || kind == 7 || kind == 11 || kind == 13 || kind == 15 || kind == 17 || kind == 18;
-}
-
 bool IsQuickStance(uint8_t byte1)
 {
     return byte1 == 4 || byte1 == 5 || byte1 == 7;
@@ -92,6 +87,11 @@ core::Vec2T Along(core::Angle heading, float speed)
 }
 
 }  // namespace
+
+bool IsStoppingCut(uint8_t kind)
+{
+    return kind == 5 || kind == 7 || kind == 11 || kind == 13 || kind == 15 || kind == 17 || kind == 18;
+}
 
 int32_t EffectiveThrowPower(const FieldPlayer& passer)
 {
