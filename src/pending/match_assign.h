@@ -73,8 +73,6 @@ namespace pending {
 void MatchSnapBookkeeping();
 void PlayersPerPlayReset();
 void PlayHistoryPerPlayReset();
-void SideSnapStep(int32_t side);
-void MotionManReleaseIntoPlay();
 void PlayClockSnapStep();
 void RulesPerPlayReset();
 void PrepareDefenderCoverage(match::FieldPlayer& defender);

@@ -17,11 +17,11 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        StrategyTableClear();
+        ASSERT_EQ(StrategyModuleInit(), franchise::DbResult::Ok);  // no game mode here: a clear table, nothing loaded
     }
     void TearDown() override
     {
-        StrategyTableClear();
+        ASSERT_EQ(StrategyModuleInit(), franchise::DbResult::Ok);  // no game mode here: a clear table, nothing loaded
         WorldFixture::TearDown();
     }
     static int32_t Used()

@@ -31,7 +31,11 @@ void DoubleCoverReceiver(int32_t slot);
 void DoubleCoverBracket(int32_t slot, int32_t side);
 void TeamsToSideline();
 void TeamsToSidelineIfAllowed();
+/// Stance 1 sets every player in his stance first; then both teams stand at their sideline spots at once.
 void TeamsPlaceAtSideline(uint16_t stance);
+/// Every player to his sideline spot: put there at once with `place`, else walking.
+void SidelineTeamsStep(bool place);
+/// Stops every player still walking off where he stands, and the teams are no longer at the sideline.
 void SidelineHold();
 
 }  // namespace match

@@ -2,6 +2,8 @@
 // animation from its variant list.
 #pragma once
 
+#include "franchise/data/db.h"
+
 #include <cstdint>
 #include <span>
 
@@ -11,8 +13,10 @@ inline constexpr uint8_t kNoCrowdLevel = 255;
 
 void CrowdLevelRandom();
 void CrowdLevelClear();
-/// From the home team's fan base, the teams' records and the game's weight.
-void CrowdLevelCompute();
+/// The level of the match being played, from the game mode, and in a season from the week, the two teams' records,
+/// streaks and rivalry, the weather and the home team's fan base; 35 to 100. The level stays as it was when a table
+/// cannot be read, and the first failure is returned.
+[[nodiscard]] franchise::DbResult CrowdLevelCompute();
 [[nodiscard]] uint8_t CrowdLevel();
 /// The fan-base term of a home team id.
 [[nodiscard]] float CrowdFanBaseTerm(int32_t homeTeam);

@@ -1,9 +1,12 @@
 #include "match/world/man_in_motion.h"
 
 #include "core/four_cc.h"
+#include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
@@ -18,7 +21,6 @@
 #include "pending/match_world.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 namespace match {
@@ -38,16 +40,41 @@ constexpr std::array<std::array<std::string_view, kMotionSlots>, kMotionSets> kS
 }};
 constexpr std::string_view kNormalSpot = "Norm";
 constexpr uint8_t kPreferredSpot = 1;
-/// Below this many seconds of play clock the computer snaps whatever its man in motion does.
-constexpr int32_t kMotionClockFloor = 3;
+
+// The computer's snap with a man in motion.
+constexpr int32_t kLateSnapSeconds = 3;
 constexpr uint8_t kComputerMotionStarted = 2;
-/// How near the tackle box, or the run hole, the man in motion counts as there.
-constexpr float kMotionWindow = 0.5f;
-constexpr float kAwayFromQuarterback = 2.0f;
+constexpr float kBetweenTacklesMargin = 0.5f;
+constexpr float kHoleMargin = 0.5f;
+constexpr float kClearOfPasser = 2.0f;
 constexpr int32_t kSnapLead = 2;
-constexpr int32_t kSnapLeadDraw = 3;
-constexpr int32_t kEarliestSnap = 3;
-constexpr int32_t kEarliestSnapDraw = 2;
+constexpr int32_t kSnapLeadDraws = 3;
+constexpr int32_t kLatestSnapDraws = 2;
+
+// The man in motion's route at the snap.
+constexpr float kNearBall = 4.5f;
+constexpr float kSpeedFraction = 5.6422014f;  ///< speed / 0.17723578, the top running speed
+constexpr float kFastMotion = 0.46f;
+constexpr core::Angle kWithinOneDegree = 46603;
+constexpr core::Angle kWithinFiveDegrees = 233016;
+constexpr uint8_t kOpRouteLeg = 19;
+constexpr uint8_t kOpPassBlock = 31;
+constexpr uint8_t kOpRunBlock = 33;
+constexpr uint8_t kOpJamRelease = 41;
+constexpr uint8_t kReceiverCode = 3;
+
+/// A route shape that the motion man's opening legs may take, and what it becomes when his man is not jamming.
+struct RouteShape {
+    std::array<core::Angle, 3> legs;  ///< the directions of the first three legs; the first two are 1 yard long
+    core::Angle movement;             ///< the motion direction that goes with it
+    uint8_t newDirection;             ///< the direction byte the first two legs then take
+};
+constexpr std::array<RouteShape, 2> kRouteShapes = {{
+    {{0x49F49F, 0x600000, 0x800000}, 0, 53},
+    {{0x377777, 0x200000, 0}, 0x800000, 10},
+}};
+constexpr uint8_t kOneYard = 8;
+constexpr float kShapeSpeedFactor = 0.9f;
 
 struct MotionModule {
     ManInMotion* block = nullptr;
@@ -74,22 +101,155 @@ const MotionSlot* SlotOf(int32_t slot, int32_t set)
     return &mim.block->table[static_cast<size_t>(set)][static_cast<size_t>(slot)];
 }
 
-float PositionX(int32_t side, PositionCode code)
+bool Within(core::Angle a, core::Angle b, core::Angle limit)
 {
-    const FieldPlayer* player = PlayerFindByRole(static_cast<uint8_t>(side), static_cast<uint8_t>(code), 0);
-    return player != nullptr ? player->position.x : 0.0f;
+    return core::AngleDistance(a & core::kAngleMask, b & core::kAngleMask) < limit;
 }
 
-/// The computer snaps a little before the play clock runs out, and never in its last three seconds.
-void ScheduleComputerSnap(int32_t playClock)
+/// Stores the computer's snap a moment ahead: two seconds before the play clock ends, less a draw, and never
+/// sooner than three seconds from now.
+void ScheduleSnap()
 {
-    int32_t at = playClock - kSnapLead - core::RandomInRange(core::RandomStream::Game, kSnapLeadDraw);
-    if (at < kEarliestSnap)
-        at = kEarliestSnap + core::RandomInRange(core::RandomStream::Game, kEarliestSnapDraw);
-    SetPrePlaySnapValue(static_cast<int16_t>(at));
+    int32_t n = ClockTimerCount(ClockTimer::PlayClock) - kSnapLead;
+    n -= core::RandomInRange(core::RandomStream::Game, kSnapLeadDraws);
+    if (n < kLateSnapSeconds)
+        n = kLateSnapSeconds + core::RandomInRange(core::RandomStream::Game, kLatestSnapDraws);
+    SetPrePlaySnapValue(static_cast<int16_t>(n));
+}
+
+/// The x of the offense's player with that position code; the ball spot's when he is missing.
+float OffenseX(uint8_t code)
+{
+    const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+        if (const FieldPlayer* player = PlayerRecordAt(side, i); player != nullptr && player->playingPosition == code)
+            return player->position.x;
+    return ScrimBallSpot().x;
+}
+
+/// Whether the three opening legs match the shape and the motion goes its way.
+bool MatchesShape(const FieldPlayer& man, const RouteShape& shape)
+{
+    for (size_t i = 0; i < shape.legs.size(); ++i) {
+        const AssignmentCommand& leg = man.script[i];
+        if ((leg.Opcode() & kAssignOpcodeMask) != kOpRouteLeg)
+            return false;
+        if (!Within(static_cast<core::Angle>(leg.bytes[2]) << 17, shape.legs[i], kWithinOneDegree))
+            return false;
+        if (i < 2 && (leg.bytes[1] >> 3) != 1)
+            return false;
+    }
+    return Within(man.movementDirection, shape.movement, kWithinFiveDegrees);
+}
+
+/// The shape of the man's route whose man is free to let him run it; none when neither fits.
+const RouteShape* ShapeOf(const FieldPlayer& man)
+{
+    for (const RouteShape& shape : kRouteShapes) {
+        if (!MatchesShape(man, shape))
+            continue;
+        const FieldPlayer* defender = NearestDefenderAssignedTo(man);
+        if (defender != nullptr &&
+            AssignFind(AssignKind::Player, defender->script.data(), kOpJamRelease, 0) == kAssignNotFound)
+            return &shape;
+        return nullptr;  // the first shape that fits decides
+    }
+    return nullptr;
+}
+
+void ReplaceScript(FieldPlayer& man, uint8_t opcode)
+{
+    AssignEntity entity = AssignEntityOf(man);
+    AssignClear(AssignKind::Player, man.script.data());
+    AssignPush(AssignKind::Player, man.script.data(), AssignmentCommand{{opcode, 0, 0, 0}}, entity);
+}
+
+void PassPlayMotionRoute(FieldPlayer& man, bool nearAndAcross)
+{
+    if (nearAndAcross) {
+        ReplaceScript(man, kOpPassBlock);
+        return;
+    }
+    const float f = man.speed * kSpeedFraction;
+    if (f < kFastMotion || man.playingPosition != kReceiverCode)
+        return;
+    const RouteShape* shape = ShapeOf(man);
+    AssignEntity entity = AssignEntityOf(man);
+    const auto d = static_cast<uint8_t>((man.movementDirection & core::kAngleMask) >> 17);
+    const auto fullSpeed = static_cast<uint8_t>(static_cast<int32_t>(f * 255));
+    const auto easedSpeed = static_cast<uint8_t>(static_cast<int32_t>(f * 170));
+    AssignPush(AssignKind::Player, man.script.data(), AssignmentCommand{{kOpRouteLeg, 12, d, easedSpeed}}, entity);
+    AssignPush(AssignKind::Player, man.script.data(), AssignmentCommand{{kOpRouteLeg, 8, d, fullSpeed}}, entity);
+    if (shape == nullptr)
+        return;
+    for (size_t slot = 2; slot <= 4; ++slot) {
+        AssignmentCommand& command = man.script[slot];
+        if (slot < 4) {
+            command.bytes[1] = kOneYard;
+            command.bytes[2] = shape->newDirection;
+        }
+        command.bytes[3] = static_cast<uint8_t>(static_cast<int32_t>(command.bytes[3] * kShapeSpeedFactor));
+    }
 }
 
 }  // namespace
+
+bool CpuMotionSnapCheck()
+{
+    const int32_t offense = ScrimOffenseSide();
+    if (mim.block == nullptr || pending::PlayerControlFirstController(offense) != kNoController ||
+        PlayTypeOffenseIs21() || PlayTypeOffenseIs16() || mim.block->started == 0 ||
+        ClockTimerCount(ClockTimer::PlayClock) < kLateSnapSeconds)
+        return true;
+    if (mim.block->computerState == kComputerMotionStarted)
+        return false;
+    const FieldPlayer* man = AsPlayer(EntityFromHandle(mim.block->man));
+    const float m = man != nullptr ? man->position.x : ScrimBallSpot().x;
+    const float x0 = OffenseX(static_cast<uint8_t>(PositionCode::QB));
+    const float x5 = OffenseX(static_cast<uint8_t>(PositionCode::LT));
+    const float x9 = OffenseX(static_cast<uint8_t>(PositionCode::RT));
+    const float s = ScrimBallSpot().x;
+    const bool insideTackles = x5 - kBetweenTacklesMargin <= m && m <= x9 + kBetweenTacklesMargin;
+    if (PlanCachePass() || PlayTypeOffenseIs14()) {
+        if (insideTackles) {
+            ScheduleSnap();
+            return false;
+        }
+    }
+    if (!PlanCacheRunClass())
+        return true;
+    const float h = PlayInfoRunHoleX();
+    if (h - kHoleMargin <= m && m <= h + kHoleMargin && std::abs(m - x0) > kClearOfPasser)
+        return true;
+    if (insideTackles) {
+        ScheduleSnap();
+        return false;
+    }
+    const bool evenHole = (PlayInfoRunHole() & 1) == 0;
+    if (evenHole ? m < s : m > s)
+        return false;
+    return true;
+}
+
+void MotionManSnapRoute(FieldPlayer* man)
+{
+    if (man == nullptr)
+        return;
+    const bool nearBall = std::abs(man->position.x - ScrimBallSpot().x) < kNearBall;
+    const bool across = man->motion.velocity.x != 0;
+    if (PlanCachePass()) {
+        PassPlayMotionRoute(*man, nearBall && across);
+        return;
+    }
+    if (!PlanCacheRunClass() || !nearBall || !across)
+        return;
+    const auto assignment = PlayerAssignmentForPlay(*man);
+    const bool runsRoute = std::ranges::any_of(assignment, [](const AssignmentCommand& command) {
+        return (command.Opcode() & kAssignOpcodeMask) == kOpRouteLeg;
+    });
+    if (runsRoute)
+        ReplaceScript(*man, kOpRunBlock);
+}
 
 bool MotionManRegister()
 {
@@ -246,44 +406,6 @@ bool MotionGroupFree(const FieldPlayer& player)
             if (busy(*other))
                 return false;
     return true;
-}
-
-bool CpuMotionSnapCheck()
-{
-    const int32_t offense = ScrimOffenseSide();
-    const int32_t playClock = ClockTimerCount(ClockTimer::PlayClock);
-    if (pending::PlayerControlFirstController(offense) != kNoController || PlayTypeOffenseIs21() ||
-        PlayTypeOffenseIs16() || mim.block == nullptr || mim.block->started == 0 || playClock < kMotionClockFloor)
-        return true;
-    if (mim.block->computerState == kComputerMotionStarted)
-        return false;
-    const FieldPlayer* man = AsPlayer(EntityFromHandle(mim.block->man));
-    if (man == nullptr)
-        return true;
-    const float quarterback = PositionX(offense, PositionCode::QB);
-    const float leftTackle = PositionX(offense, PositionCode::LT);
-    const float rightTackle = PositionX(offense, PositionCode::RT);
-    const float m = man->position.x;
-    const float spot = ScrimBallSpot().x;
-    const bool insideTackles = leftTackle - kMotionWindow <= m && m <= rightTackle + kMotionWindow;
-    if (PlanCachePass() || PlayTypeOffenseIs14()) {
-        if (!insideTackles)
-            return true;
-        ScheduleComputerSnap(playClock);
-        return false;
-    }
-    if (!PlanCacheRunClass())
-        return true;
-    const float hole = PlayInfoRunHoleX();
-    if (hole - kMotionWindow <= m && m <= hole + kMotionWindow && std::fabs(m - quarterback) > kAwayFromQuarterback)
-        return true;
-    if (insideTackles) {
-        ScheduleComputerSnap(playClock);
-        return false;
-    }
-    // He must not be past the ball on the way away from the hole's side.
-    const bool evenHole = (PlayInfoRunHole() & 1) == 0;
-    return evenHole ? !(m < spot) : !(m > spot);
 }
 
 }  // namespace match

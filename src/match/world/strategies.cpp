@@ -1,5 +1,7 @@
 #include "match/world/strategies.h"
 
+#include "franchise/data/game_state.h"
+#include "franchise/season/franchise_open.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
@@ -26,6 +28,11 @@ constexpr std::array<int32_t, 19> kGroupOfRole = {0, 2, 2, 1, 1, 8, 8, 8, 8, 8, 
 /// The first code of each group's buckets, by group.
 constexpr std::array<int32_t, 9> kGroupFirstCode = {0, 22, 28, 34, 46, 52, 58, 64, 70};
 constexpr std::array<int32_t, 9> kGroupBuckets = {11, 3, 3, 6, 3, 3, 3, 3, 3};
+
+using franchise::DbExec;
+using franchise::DbResult;
+using franchise::DbScan;
+using tdb::operator""_q;
 
 struct StrategyTable {
     std::array<StrategyEntry, kStrategyEntries> entries{};
@@ -320,14 +327,58 @@ void StrategyExpireOnField()
         SelectOldest(mark);
 }
 
-void StrategyTableClear()
+DbResult StrategySave()
 {
-    table = StrategyTable{};
+    DB_TRY(DbExec("delete from STGY"_q));
+    if (!pending::PracticeDrillActive())
+        return DbResult::Ok;
+    for (const StrategyEntry& entry : table.entries) {
+        if (!Used(entry) || entry.duration != static_cast<int32_t>(StrategyDuration::Game))
+            continue;
+        int32_t target = entry.group;
+        if (entry.target == 0)
+            DB_TRY(DbExec("select POID into ? from PLGA where PGID = ?"_q, &target, entry.playerId));
+        DB_TRY(DbExec("insert into STGY set STPI = ?, STPD = ?, STSI = ?, STRT = ?"_q, entry.reserved, target,
+                      entry.code, entry.target));
+    }
+    return DbResult::Ok;
 }
 
-void StrategyModuleInit()
+DbResult StrategyLoad()
 {
-    StrategyTableClear();
+    const int32_t userSide = pending::PlayerControlFirstController(0) == kNoController ? 1 : 0;
+    const auto game = static_cast<int32_t>(StrategyDuration::Game);
+    int32_t target = 0;
+    int32_t code = 0;
+    int32_t kind = 0;
+    DbScan rows("select STPD into ?, STSI into ?, STRT into ? from STGY"_q, &target, &code, &kind);
+    while (rows.Next()) {
+        if (kind != 0) {
+            (void)StrategyAdd({0, kNoStrategyPlayer, kNoStrategyPlayer, userSide, target, code, 1, game, 1});
+            continue;  // an instruction already held adds nothing, which is not a failure
+        }
+        int32_t player = target;
+        if (pending::PracticeDrillActive())
+            DB_TRY(DbExec("select PGID into ? from PLGA where POID = ?"_q, &player, target));
+        (void)StrategyAdd({0, kNoStrategyPlayer, player, userSide, kNoGroup, code, 1, game, 0});
+    }
+    return rows.Result();
+}
+
+DbResult StrategyTableClear()
+{
+    const DbResult saved = franchise::IsOnlineMatchMode() ? DbResult::Ok : StrategySave();
+    table = StrategyTable{};
+    return saved;
+}
+
+DbResult StrategyModuleInit()
+{
+    table = StrategyTable{};
+    const franchise::GameModeType mode = franchise::GetGameModeType();
+    if (mode == franchise::GameModeType::None || franchise::IsOnlineMatchMode())
+        return DbResult::Ok;
+    return StrategyLoad();
 }
 
 int32_t StrategyGroupOfRole(int32_t role)

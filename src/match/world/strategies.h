@@ -51,8 +51,14 @@ void PlayerStrategyClearPerPlay();
 void StrategyExpireOnField();
 franchise::DbResult StrategySave();
 franchise::DbResult StrategyLoad();
-void StrategyTableClear();
-void StrategyModuleInit();
+/// Keeps the game-long instructions in STGY (rows only while a practice drill runs); every row is replaced.
+[[nodiscard]] franchise::DbResult StrategySave();
+/// Adds the instructions kept in STGY for the user's side, game-long.
+[[nodiscard]] franchise::DbResult StrategyLoad();
+/// Saves (outside an online match), then frees every entry; the table is cleared even when the save fails.
+[[nodiscard]] franchise::DbResult StrategyTableClear();
+/// Clears the table without saving, then loads the kept instructions when a game mode other than online is set.
+[[nodiscard]] franchise::DbResult StrategyModuleInit();
 /// The position group of a formation role; 255 for none.
 [[nodiscard]] int32_t StrategyGroupOfRole(int32_t role);
 [[nodiscard]] const StrategyEntry& StrategyEntryAt(int32_t index);

@@ -113,6 +113,18 @@ void StartProps()
     match::PropStart();
 }
 
+void StartStrategies()
+{
+    if (match::StrategyModuleInit() != franchise::DbResult::Ok)
+        LogNote("the kept strategy instructions could not be read from STGY");
+}
+
+void StopStrategies()
+{
+    if (match::StrategyTableClear() != franchise::DbResult::Ok)
+        LogNote("the strategy instructions could not be kept in STGY");
+}
+
 void StartManInMotion()
 {
     if (!match::MotionManRegister())
@@ -141,7 +153,7 @@ constexpr WorldModuleBody kWorldBodies[] = {
     {M::CustomAI, StartCustomAi, match::CustomAiStop},
     {M::HotRt, StartHotRoutes, match::HotRtModuleStop},
     {M::MiM, StartManInMotion, Nothing},
-    {M::PlayerStrategy, match::StrategyModuleInit, match::StrategyTableClear},
+    {M::PlayerStrategy, StartStrategies, StopStrategies},
     {M::Prop, StartProps, match::PropStop},
     {M::Ramhold, StartBigHits, Nothing},
     {M::Replay, StartReplay, StopReplay},

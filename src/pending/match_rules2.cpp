@@ -1,0 +1,15 @@
+#include "pending/match_rules2.h"
+
+namespace pending {
+
+bool ReplayChoicePending()
+{
+    return false;
+}
+
+bool SidelineWalkOffAllowed()
+{
+    return true;
+}
+
+}  // namespace pending
