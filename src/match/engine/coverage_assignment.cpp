@@ -6,7 +6,9 @@
 #include "match/engine/coverage_reads.h"
 #include "match/engine/defense_presnap.h"
 #include "match/engine/engine_services.h"
+#include "match/engine/pass_targets.h"
 #include "match/engine/pass_zones.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -16,6 +18,7 @@
 #include "match/steps/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/hot_routes.h"
+#include "match/world/man_in_motion.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -159,14 +162,49 @@ void AssignSecondSlots(CoverageList& listB, CoverageMarks& marks, int32_t countB
     }
 }
 
+namespace {
+
+/// A computer defence whose book and play allow it lines up to the offence's strength; any other stands unmirrored.
+void FollowOffenceStrength(PassTargetInfo& info)
+{
+    const int32_t defence = ScrimDefenseSide();
+    const FormationRecord* book = TeamPlaybook(defence);
+    const PlayRecord* play = TeamPlayList(defence);
+    const bool follows = book != nullptr && play != nullptr && (book->setFlags & 1u) != 0 && (play->flags & 1u) != 0 &&
+                         PctlSideController(defence) == kNoSideController;
+    if (follows) {
+        const bool strengthRight = OffenseStrengthRight(info);
+        if (strengthRight && info.flipRequest == 0) {
+            info.flipRequest = 1;
+            StartDefensePreSnap();
+        } else if (!strengthRight && info.flipRequest == 1) {
+            info.flipRequest = 0;
+            StartDefensePreSnap();
+        }
+        info.strengthFollow = 1;
+        return;
+    }
+    info.strengthFollow = 0;
+    const uint8_t was = info.flipRequest;
+    info.flipRequest = 1;
+    if (was == 0)
+        StartDefensePreSnap();
+}
+
+}  // namespace
+
 void DefensePreSnapRead()
 {
     SortReceiversByX();
     AssignCoverageAtSnap();
     ApplyPresetMatchups();
     ReassignCoverage();
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info != nullptr)
+        FollowOffenceStrength(*info);
+    ApplyCoverageTechniques();
     CpuBlitzCall();
-    if (PassTargetInfo* info = GetPassTargetInfo())
+    if (info != nullptr)
         DefensePreSnapUpdate(*info);
 }
 
@@ -202,6 +240,9 @@ void ApplyPresetMatchups()
         FieldPlayer* holder = nullptr;
         if (CountDefendersCovering(receiver, &holder) == 0 || holder == nullptr || holder == defender ||
             HasManAudible(*defender) || HasManAudible(*holder))
+            continue;
+        // A receiver in motion before the snap is taken over only while the coverage follows motion.
+        if (receiver->Handle() == MotionManHandle() && area->toggleA == 0)
             continue;
         entry->word0 = static_cast<int32_t>(holder->Handle());
         entry->active = 1;
