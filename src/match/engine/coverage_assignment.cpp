@@ -8,6 +8,7 @@
 #include "match/engine/engine_services.h"
 #include "match/engine/pass_targets.h"
 #include "match/engine/pass_zones.h"
+#include "match/engine/run_lanes.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
@@ -35,6 +36,8 @@ constexpr uint8_t kLookRouteCommand = 21;
 constexpr uint8_t kManTurnCommand = 91;
 constexpr uint8_t kWideReceiver = 3;
 constexpr float kCrossingReach = 3.0f;
+constexpr float kCrossingBack = 1.0f;
+constexpr int32_t kCrossingAngleLimit = 0x600000;  ///< 135 degrees
 constexpr float kLevelDepth = 3.0f;
 constexpr int16_t kResortDone = -1;
 
@@ -339,15 +342,14 @@ bool PresetNames(const CoverageMatchups& area, const FieldPlayer& defender, cons
     return false;
 }
 
-/// Whether the two receivers' paths cross close enough for their defenders to trade them.
-bool PathsCross(const FieldPlayer& g, const FieldPlayer& h)
+/// Whether the two receivers' paths cross: their spans ahead and behind, or else the lines from each receiver to
+/// his defender.
+bool PathsCross(const FieldPlayer& g, const FieldPlayer& l, const FieldPlayer& h, const FieldPlayer& m)
 {
-    core::Vec2T gAhead{};
-    core::Vec2T hAhead{};
-    PredictPlayerPosition(g, gAhead, 15.0f);
-    PredictPlayerPosition(h, hAhead, 15.0f);
-    const bool swapped = (g.position.x - h.position.x) * (gAhead.x - hAhead.x) < 0.0f;
-    return swapped && std::fabs(g.position.y - h.position.y) < kCrossingReach;
+    if (BoxesCross(g, h, kCrossingReach, kCrossingBack, kCrossingAngleLimit))
+        return true;
+    return SegmentsCross({g.position.x, g.position.y}, {l.position.x, l.position.y}, {h.position.x, h.position.y},
+                         {m.position.x, m.position.y});
 }
 
 void MarkSwitches(const CoverageMatchups& area)
@@ -360,7 +362,7 @@ void MarkSwitches(const CoverageMatchups& area)
                 continue;
             FieldPlayer* l = NearestDefenderAssignedTo(*g);
             FieldPlayer* m = NearestDefenderAssignedTo(*h);
-            if (l == nullptr || m == nullptr || l == m || !PathsCross(*g, *h))
+            if (l == nullptr || m == nullptr || l == m || !PathsCross(*g, *l, *h, *m))
                 continue;
             if (PresetNames(area, *l, *g) || PresetNames(area, *m, *h))
                 continue;
