@@ -1,8 +1,5 @@
 #include "pending/match_pass.h"
 
-#include "match/engine/coverage_reads.h"
-#include "match/world/interaction.h"
-
 namespace match {
 
 __attribute__((weak)) int32_t ReceiverReadOrder(int32_t position)
@@ -69,12 +66,6 @@ __attribute__((weak)) void SetGameCameraMode(int32_t mode)
     (void)mode;
 }
 
-__attribute__((weak)) void SteerLookByStick(const UserControlInput& input, bool userSteered)
-{
-    (void)input;
-    (void)userSteered;
-}
-
 __attribute__((weak)) bool VisionConeClears(const FieldPlayer& receiver)
 {
     (void)receiver;
@@ -101,30 +92,6 @@ __attribute__((weak)) bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T s
     (void)spot;
     (void)heading;
     (void)mode;
-    return false;
-}
-
-// What the pass rush asks of the coverage reads and the interaction engine before they land: no read of the play
-// (the blitzer keeps his leg), no back released uncovered, and no loose pair interaction started.
-
-__attribute__((weak)) CoverageReadCode CoverageRead(const FieldPlayer& defender, bool pushFlag)
-{
-    (void)defender;
-    (void)pushFlag;
-    return CoverageReadCode::Nothing;
-}
-
-__attribute__((weak)) bool ReleasedBackUncovered(const FieldPlayer& defender, FieldPlayer** receiver)
-{
-    (void)defender;
-    if (receiver != nullptr)
-        *receiver = nullptr;
-    return false;
-}
-
-__attribute__((weak)) bool InteractionStartPairLoose(InteractionRequest& request)
-{
-    (void)request;
     return false;
 }
 

@@ -10,7 +10,6 @@
 namespace match {
 
 struct FieldPlayer;
-struct UserControlInput;
 
 /// The receiver slot (0..4) read at a read position of the current pass play, 5 for the check-down; until the
 /// flow keeps a read order the slots are read in their own order and there is no check-down.
@@ -46,11 +45,9 @@ bool RouteReactToBall(FieldPlayer& player);
 /// in the match yet, so the stick reads as seen from behind the offense and no mode is set.
 [[nodiscard]] core::Angle GameCameraHeading();
 void SetGameCameraMode(int32_t mode);
-/// The vision cone's part of the passing input: the look steered by a person's stick, whether the cone clears a
-/// receiver for a throw, selecting him with a first press, noting a throw, the run state when the passer runs and
-/// the reset of its input flags. The cone's input handling is not built, so the look does not move, every receiver
-/// is cleared, and the rest does nothing.
-void SteerLookByStick(const UserControlInput& input, bool userSteered);
+/// The vision cone's part of the passing input: whether the cone clears a receiver for a throw, selecting him with
+/// a first press, noting a throw, the run state when the passer runs and the reset of its input flags. The cone's
+/// input handling is not built, so every receiver is cleared and the rest does nothing.
 [[nodiscard]] bool VisionConeClears(const FieldPlayer& receiver);
 void VisionConeSelect(const FieldPlayer& receiver);
 void VisionConeNoteThrow(const FieldPlayer& receiver);

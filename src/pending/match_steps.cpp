@@ -289,8 +289,6 @@ __attribute__((weak)) void PlayerArrivedAtSpot(FieldPlayer& player)
     (void)player;
 }
 
-__attribute__((weak)) void SpotBallAtRest() {}
-
 __attribute__((weak)) int32_t PlaybookPlayCode(int32_t side)
 {
     (void)side;

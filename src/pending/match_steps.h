@@ -149,8 +149,6 @@ void BallSetHandedOff(BallRecord& ball, int32_t value);
 void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
 /// The world's note that a player reached his formation spot (it appends his next pre-snap command).
 void PlayerArrivedAtSpot(FieldPlayer& player);
-/// Lays the current ball at rest on the ball spot.
-void SpotBallAtRest();
 
 /// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.
 [[nodiscard]] int32_t OnlineSetting(int32_t index);

@@ -158,8 +158,6 @@ bool SidePlayFlipped(int32_t)
     return false;
 }
 
-void PlayerBallRoleQueue(match::FieldPlayer&) {}
-
 void SidePlaceFormation(int32_t, bool) {}
 
 bool PlayerInScene(const match::FieldPlayer&)

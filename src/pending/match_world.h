@@ -69,9 +69,6 @@ void SceneSetSideFlag(uint8_t flag);
 
 /// Whether a side's current play runs flipped; the selection keeps no flip mark that the world can read: none is.
 [[nodiscard]] bool SidePlayFlipped(int32_t side);
-/// The play engine's step that gives an offense player with a ball role his command; not built.
-void PlayerBallRoleQueue(match::FieldPlayer& player);
-
 /// The formation of a side placed for the coming play (the alternate book when asked); the placement of the
 /// formation belongs to the play set-up, which is not built.
 void SidePlaceFormation(int32_t side, bool alternateBook);

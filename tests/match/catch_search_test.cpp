@@ -5,6 +5,8 @@
 
 #include "content/anim/templates/catch_clips.h"
 #include "core/math/angle.h"
+#include "match/assign/assign_script.h"
+#include "match/assign/command_tables.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/catch_timing.h"
 #include "match/flow/scrimmage.h"
@@ -170,7 +172,7 @@ protected:
         CatchSearch::TearDown();
     }
     /// A pass that reaches the hands of the move's catch point, shifted across, after the move's own catch time.
-    BallRecord& PassTo(const CatchMoveRecord& move, float across)
+    BallRecord& PassTo(const CatchMoveRecord& move, float across, float above = 0.1f)
     {
         BallRecord& ball = *CurrentBall();
         const float ticks = move.catchTime * kCatchFramesToTicks;
@@ -181,7 +183,7 @@ protected:
         ball.velocity = {0.0f, kBallSpeed, vz};
         ball.accel = {0.0f, 0.0f, -kGravity};
         ball.position = {hands.x, hands.y - kBallSpeed * ticks,
-                         hands.z + 0.1f - vz * ticks + 0.5f * kGravity * ticks * ticks};
+                         hands.z + above - vz * ticks + 0.5f * kGravity * ticks * ticks};
         ball.aimPoint = {hands.x, hands.y, hands.z};
         ball.flags |= kBallInFlight;
         return ball;
@@ -214,6 +216,39 @@ TEST_F(GeneratedCatchBank, APassReachingTheHandsOfAPoseIsCaughtAndOneWellWideIsN
             kNoCatchMove)
             << across << " across";
     }
+}
+
+TEST_F(GeneratedCatchBank, ACatchAttemptPushesTheCatchCommandUnlessThePlayerIsEngaged)
+{
+    StartLivePlay();
+    AssignTablesCreate(kAssignKindCount);
+    AssignRegisterTable(AssignKind::Player, &PlayerCommandTable());
+    const content::CatchMoveDesc* chest = nullptr;
+    for (const content::CatchMoveDesc& move : moves_) {
+        if (move.record.type == 4 && move.record.side == 2 && move.record.heightClass == 1 &&
+            std::fabs(move.record.catchOffset[2] - 1.3f) < 0.2f) {
+            chest = &move;
+            break;
+        }
+    }
+    ASSERT_NE(chest, nullptr);
+    // The ball comes down onto his hands just as the move reaches them.
+    BallRecord& ball = PassTo(chest->record, 0.0f, 0.02f);
+    const auto ref = static_cast<CatchMoveRef>(chest->variant);
+    receiver_->engagement.state = 4;  // locked with a blocker
+    EXPECT_FALSE(StartCatchAttempt(*receiver_, ref, BallIndexOf(&ball)));
+    EXPECT_EQ(receiver_->script[0].Opcode(), 0) << "a refused attempt leaves the script alone";
+    receiver_->engagement.state = 0;
+    ASSERT_TRUE(StartCatchAttempt(*receiver_, ref, BallIndexOf(&ball)));
+    EXPECT_EQ(receiver_->script[0].Opcode(), 28) << "the catch command leads his script";
+    int32_t ballIndex = -1;
+    CatchMoveRef decoded = kNoCatchMove;
+    DecodeAnimOperand(receiver_->script[0].bytes[1], receiver_->script[0].bytes[2], ballIndex, decoded);
+    EXPECT_EQ(decoded, ref);
+    EXPECT_EQ(ballIndex, BallIndexOf(&ball));
+    EXPECT_NE(receiver_->flags & 0x100000u, 0u) << "he is marked as catching";
+    AssignTablesDestroy();
+    StopLivePlay();
 }
 
 TEST_F(GeneratedCatchBank, DamagedBanksAreRefusedAndLeaveNoMoves)

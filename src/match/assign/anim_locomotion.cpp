@@ -11,6 +11,7 @@
 #include "match/assign/steer_requests.h"
 #include "match/assign/stop_turn.h"
 #include "match/engine/player_flags.h"
+#include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
@@ -470,6 +471,10 @@ void StandAnimPick(FieldEntity& person)
         CarrierAnimPick(person);
         return;
     }
+    // Before the snap a ball holder's own action (the kicker laying the ball on the tee) plays to its end: the stand
+    // would otherwise replace it on the frame it starts, and the command waiting on its events would never end.
+    if (CurrentPlayPhase() != PlayPhase::DuringPlay && current != kAnimRun && !Ended(person))
+        return;
     Want(person, StopTurnChoice(person, kAnimRun), true);
 }
 

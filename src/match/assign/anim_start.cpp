@@ -7,6 +7,8 @@
 #include "core/resource/resource_file.h"
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_interface.h"
+#include "match/engine/catch_state.h"
+#include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/interaction.h"
 
@@ -94,6 +96,19 @@ uint8_t AnimEventSilent(void*, uint16_t eventWord, uint16_t)
     return AnimEventOperandsConsume(eventWord) ? 1 : 0;
 }
 
+/// The catch moves and the route cut moves measured on the players' clips. Without them no pass is caught and no
+/// route cuts, so a file that lacks either, or holds one that does not read, fails the load.
+bool LoadMeasuredMoves()
+{
+    core::ResFileT* file = anim::AnimBankResContext();
+    if (file == nullptr)
+        return true;  // banks given by a test, which sets its own catch banks and cut table
+    const auto item = [file](uint32_t index) {
+        return index < core::ResItemCount(file) ? core::ResReadItemCopy(file, index) : std::vector<std::byte>{};
+    };
+    return LoadCatchBanks(item(anim::kMatchCatchBanksItem)) && LoadRouteCutTable(item(anim::kMatchRouteCutsItem));
+}
+
 }  // namespace
 
 void AnimSystemStart(bool inGame)
@@ -116,7 +131,7 @@ bool AnimBanksLoad(bool inGame)
         return LoadItems(kFrontEndItems);
     if (!LoadItems(kMatchItems) || !AnimBanksLoadMatch())
         return false;
-    if (!AnimBanksCheck())
+    if (!AnimBanksCheck() || !LoadMeasuredMoves())
         return false;
     TurnStepListsInit();
     InteractionReachTablesBuild();

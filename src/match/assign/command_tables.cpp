@@ -129,7 +129,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[39] = R(ZoneCurlFlatStart, nullptr, CurlFlatZoneUpdate, CheckCoverageInput, nullptr, ZoneCurlFlatPrepare);
     rows[40] = R(ZoneDeepStart, nullptr, DeepZoneUpdate, CheckCoverageInput, nullptr, ZoneDeepPrepare);
     rows[41] = R(PressStart, RouteJumpInterrupt, PressUpdate, PressCheck);
-    rows[42] = R(AlignStart, DefensiveSetInterrupt, AlignUpdate, nullptr);
+    rows[42] = R(AlignStart, DefensiveSetInterrupt, AlignUpdate, DefensiveSetUserSteer);
     rows[43] = R(ArmMoveStart, ArmMoveInterrupt, ArmMoveUpdate, ApplyUserInput);
     rows[44] = R(KickerSetStart, KickerSetInterrupt, KickerSetUpdate, nullptr);
     rows[45] = R(KickOffStart, KickInterrupt, KickUpdate, nullptr);

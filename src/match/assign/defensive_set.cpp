@@ -1,26 +1,33 @@
 #include "match/assign/defensive_set.h"
 
+#include "anim/figure_skeleton.h"
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/command_tables.h"
+#include "match/assign/knock_downs.h"
 #include "match/assign/steer_requests.h"
 #include "match/engine/coverage_list.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/match_teams.h"
 #include "match/setup/playbook_records.h"
 #include "match/world/hot_routes.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
+#include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_cover.h"
+#include "pending/match_steps.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -568,6 +575,166 @@ void DefensiveShiftStep(FieldPlayer& player)
     default:
         break;
     }
+}
+
+namespace {
+
+constexpr uint32_t kLookAskedFlag = 0x40;
+constexpr uint32_t kLookDoneFlag = 0x80;
+constexpr uint32_t kRealignFlag = 0x10;
+constexpr uint32_t kSteeredFlag = 0x400;
+constexpr uint32_t kStanceFlag = 0x40000;
+constexpr int32_t kUpperBodyBone = anim::kBoneUpTorso;
+constexpr uint32_t kLookFrames = 15;
+constexpr uint32_t kPointFrames = 25;
+constexpr uint16_t kSignalAnim = 109;
+constexpr uint16_t kSetAnim = 85;
+constexpr uint16_t kShuffleAnim = 28;
+constexpr uint16_t kStandUpAnim = 74;
+constexpr uint16_t kEngageAnim = 100;
+constexpr int32_t kCallOutSound = 22;
+constexpr core::Angle kBackTurn = 0x56C16C;      ///< 122 degrees
+constexpr core::Angle kSideStepLow = 0x200000;   ///< 45 degrees
+constexpr core::Angle kSideStepHigh = 0x600000;  ///< 135 degrees
+
+}  // namespace
+
+void DefensiveLookAround(FieldPlayer& player)
+{
+    AlignWork& set = player.work.align;
+    if (set.lookActive != 0) {
+        if ((player.flags & kLookDoneFlag) != 0) {
+            player.flags &= ~kLookDoneFlag;
+            (void)FlushLookRequests(0, player);
+        }
+        return;
+    }
+    if ((player.flags & kLookAskedFlag) == 0)
+        return;
+    player.flags &= ~kLookAskedFlag;
+    const auto pick = static_cast<uint8_t>(core::RandomInRange(core::RandomStream::Game, kPlayersPerSide));
+    const FieldPlayer* target = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), pick);
+    if (target == nullptr)
+        return;
+    IkLookAt(player, target->Handle(), kUpperBodyBone, kLookFrames, 0);
+    set.lookActive = 1;
+    if (core::RandomInRange(core::RandomStream::Game, 100) < 50) {
+        set.lookSide = player.position.x <= target->position.x ? 1 : 0;
+        IkPointAt(player, target->Handle(), kUpperBodyBone, set.lookSide != 0, kPointFrames, 0);
+        set.pointActive = 1;
+    }
+}
+
+bool CallOutAllowed(FieldPlayer& player)
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr && info->callOutMade == 0 && player.work.align.realignWanted == 0 &&
+           PctlSideController(player.team) == kNoSideController && player.team == 0 && TeamDbTeamId1() != 0 &&
+           player.playingPosition >= 13 && player.playingPosition <= 15;
+}
+
+void DefensiveCallOut(FieldPlayer& player)
+{
+    AlignWork& set = player.work.align;
+    if (!OnDefensiveSet(player) || set.watch != 0 || set.calledOut != 0)
+        return;
+    const uint16_t pending = player.CurrentAnimId();
+    if (pending != kSetAnim && !(pending == kShuffleAnim && set.furtherFlags[0] == 0))
+        return;
+    player.flags &= ~kPlayerAnimDone;
+    player.request.mode = 0;
+    player.links = {0xFF, 0xFF, 0xFF, 0xFF};
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kSignalAnim, 1.0f, &player);
+    set.calledOut = 1;
+    if (PassTargetInfo* info = GetPassTargetInfo())
+        info->callOutMade = 1;
+    set.creepRunning = 0;
+    SoundPostEventObj(kCallOutSound, player);
+    (void)FlushLookRequests(0, player);
+}
+
+uint8_t DefensiveSetUserSteer(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 0;
+    AlignWork& set = player->work.align;
+    UserControlInput input{};
+    ReadUserControlInput(*player, input);
+    constexpr size_t kActionByte = 103;
+    if ((input.Byte(kActionByte) & 1) != 0 && TryDive(*player, 0)) {
+        player->flags &= ~kRealignFlag;
+        return 0;
+    }
+    float x = input.Float(0);
+    float y = input.Float(4);
+    if (x == 0.0f && y == 0.0f) {
+        const uint8_t pad = input.Byte(kActionByte - 1);
+        y = (pad & 1) != 0 ? 1.0f : (pad & 2) != 0 ? -1.0f : 0.0f;
+        x = (pad & 4) != 0 ? -1.0f : (pad & 8) != 0 ? 1.0f : 0.0f;
+    }
+    const float strength = std::min(std::hypot(x, y), 1.0f);
+    if (strength > 0.0f) {
+        player->flags &= ~kRealignFlag;
+        player->flags |= kSteeredFlag;
+        // The stick's angle on the field: the headless match has no camera to turn it by.
+        core::Angle a = core::AngleAtan2(y, x);
+        if (pending::ScrimFieldMirrored())
+            a -= core::kHalfTurn;
+        a &= core::kAngleMask;
+        const core::Angle d = core::AngleDistance(a, player->heading & core::kAngleMask);
+        float speed = strength;
+        uint8_t mode = 1;
+        core::Angle facing = a;
+        if (d > kBackTurn && strength > 0.6f) {
+            speed = 0.6f;
+            mode = 3;
+            facing = player->heading;
+        } else if (strength < 0.8f) {
+            mode = 3;
+            facing = player->heading;
+        }
+        RequestSteer(*player, mode, a, facing, speed);
+        if (d > kSideStepLow && d <= kSideStepHigh) {
+            if (InDownStance(*player) && (player->flags & kStanceFlag) != 0) {
+                if (set.shuffling == 0) {
+                    const bool left = a > core::kQuarterTurn && a <= core::kQuarterTurn * 3;
+                    ShuffleStep(left ? core::kHalfTurn : 0, *player, set, strength * 0.975f);
+                }
+            } else {
+                player->flags &= ~kStanceFlag;
+            }
+            player->request.mode = 0;
+        } else {
+            player->flags &= ~kStanceFlag;
+            set.shuffling = 0;
+        }
+        return 0;
+    }
+    if (player->CurrentAnimId() == kShuffleAnim && (player->flags & kPlayerAnimDone) != 0) {
+        player->flags &= ~kPlayerAnimDone;
+        const bool facingLine =
+            core::AngleDistance(player->heading & core::kAngleMask, core::kQuarterTurn * 3) <= 0xE38E3;
+        if (WantsStance86(*player)) {
+            (void)anim::AnimLayersPlay(player->layers, player->trackList, player->Tracks(), 86, 1.0f, player);
+        } else if (WantsStance21(*player)) {
+            (void)anim::AnimLayersPlay(player->layers, player->trackList, player->Tracks(), 21, 1.0f, player);
+        } else if (!facingLine) {
+            EnterStance(*player, 8);
+        } else {
+            set.shuffling = 0;
+            const FieldPoint spot = ScrimBallSpot();
+            if (player->position.y - spot.y < 2.5f && std::fabs(player->position.x - spot.x) <= 8.0f) {
+                EnterStance(*player, 8);
+            } else if (player->CurrentAnimId() != kSetAnim) {
+                if (player->CurrentAnimId() == kEngageAnim)
+                    (void)anim::AnimLayersPlay(player->layers, player->trackList, player->Tracks(), kStandUpAnim, 1.0f,
+                                               player);
+                (void)anim::AnimLayersPlay(player->layers, player->trackList, player->Tracks(), kSetAnim, 1.0f, player);
+            }
+        }
+    }
+    return 0;
 }
 
 }  // namespace match

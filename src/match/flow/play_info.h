@@ -48,6 +48,7 @@ struct PassTargetInfo {
     uint8_t autoCall;
     uint8_t flipRequest;     ///< 1 asks for the unmirrored defensive formation, 0 for the mirrored one
     uint8_t strengthFollow;  ///< 1 while a computer defence follows the offence's strength
+    uint8_t callOutMade;     ///< a linebacker has made the defence's call-out before this snap
 };
 
 /// The pass chosen for the play: what the pass action prepares and the release reads when the ball leaves the hand.

@@ -21,6 +21,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/world/critical_moments.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/pre_snap.h"
 
@@ -257,6 +258,19 @@ void OffenseDecision()
     CpuCadence();
 }
 
+/// Every offensive player carries the flag that the play call's placing gives him.
+bool OffenseAllLinedUp()
+{
+    constexpr uint32_t kLinedUpFlag = 0x40000;
+    const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* player = PlayerRecordAt(side, i);
+        if (player == nullptr || (player->flags & kLinedUpFlag) == 0)
+            return false;
+    }
+    return true;
+}
+
 void ReleaseInputLock()
 {
     GameCameraSetMode(0);
@@ -289,6 +303,11 @@ public:
         }
         StepQueueClear(b.steps);
         (void)StepQueueBegin(b.steps);
+        if (PlayPhasesInDrill() || ScrimDown() == kDownKickOff || OffenseAllLinedUp() ||
+            b.tempo == PrePlayTempo::Hurry) {
+            (void)SidePrePlay(ScrimOffenseSide());
+            (void)SidePrePlay(ScrimDefenseSide());
+        }
         PlayCallClearPlaced();
         ScrimNewPlay();
         MotionManReset();

@@ -869,6 +869,8 @@ uint8_t AlignUpdate(AssignEntity& entity)
         return 0;
     }
     DefensiveSetAlign(*player);
+    if (CallOutAllowed(*player))
+        DefensiveCallOut(*player);
     Vec2 spot{};
     int32_t facing = 0;
     DefensiveSetSpot(*player, spot, facing);
@@ -883,19 +885,22 @@ uint8_t AlignUpdate(AssignEntity& entity)
             work.realignCountdown = 0;
             AlignToSpot(*player);
         }
-    } else if (work.creepRunning != 0 && work.lookActive == 0) {
-        work.creepCountdown = static_cast<int16_t>(work.creepCountdown - 2);
-        if (work.creepCountdown < 0) {
-            if (work.creepSpotChosen == 0)
-                DefensiveShiftPoint(*player);
-            if (work.creepRunning != 0)
-                DefensiveShiftStep(*player);
+    } else {
+        DefensiveLookAround(*player);
+        if (work.creepRunning != 0 && work.lookActive == 0) {
+            work.creepCountdown = static_cast<int16_t>(work.creepCountdown - 2);
+            if (work.creepCountdown < 0) {
+                if (work.creepSpotChosen == 0)
+                    DefensiveShiftPoint(*player);
+                if (work.creepRunning != 0)
+                    DefensiveShiftStep(*player);
+            }
+        } else if (work.shuffling == 0 && player->speed < kStillSpeed &&
+                   !Within(player->heading, facing, Degrees(15)) && work.manTarget == kNoEntity) {
+            RequestSteer(*player, kTurnMode, facing, facing, 2.0f);
+        } else if (player->speed < kStillSpeed && player->request.mode != kStandMode) {
+            RequestSteer(*player, kStandMode, player->movementDirection, player->heading, 0.0f);
         }
-    } else if (work.shuffling == 0 && player->speed < kStillSpeed && !Within(player->heading, facing, Degrees(15)) &&
-               work.manTarget == kNoEntity) {
-        RequestSteer(*player, kTurnMode, facing, facing, 2.0f);
-    } else if (player->speed < kStillSpeed && player->request.mode != kStandMode) {
-        RequestSteer(*player, kStandMode, player->movementDirection, player->heading, 0.0f);
     }
     if (work.shuffling != 0) {
         work.realignWanted = 0;

@@ -581,6 +581,8 @@ void PassDefence(FieldPlayer& player, RushWork& rush, const Aim& aim)
             nearestDistance = d;
         }
     }
+    if (ball == nullptr || nearest == nullptr)
+        return;
     const float distance = Distance(player.position, aim.point);
     float timeToAim = 0.0f;
     (void)BallTimeToLand(ball, timeToAim);

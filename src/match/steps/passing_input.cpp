@@ -194,7 +194,7 @@ uint8_t PassModeInput(FieldPlayer& player, AssignEntity& entity, const UserContr
     }
     const bool cone = ConeOn(player);
     if (cone)
-        SteerLookByStick(input, UserSteered(player));
+        SteerLookByStick(input.bytes.data(), UserSteered(player));
     for (size_t button = 0; button < kButtonCount; ++button) {
         if (cone) {
             VisionCone& state = *GetVisionCone();

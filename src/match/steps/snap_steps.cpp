@@ -10,6 +10,7 @@
 #include "match/engine/contest_factors.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/engine_services.h"
+#include "match/engine/kick_launch.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
@@ -949,6 +950,18 @@ uint8_t FormationWalkUpdate(AssignEntity& entity)
     return 1;
 }
 
+namespace {
+
+/// The kick-off ball leaves the kicker's hand and rests on the tee at the spot.
+void LayBallOnTee()
+{
+    if (BallRecord* ball = CurrentBall())
+        ball->holder = kNoEntity;
+    PlaceBallOnTee();
+}
+
+}  // namespace
+
 uint8_t SpotBallStart(AssignEntity& entity)
 {
     FieldPlayer* player = PlayerOf(entity);
@@ -973,7 +986,7 @@ uint8_t SpotBallInterrupt(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     if (BallHeldBy(player) != nullptr)
-        SpotBallAtRest();
+        LayBallOnTee();
     Stand(*player);
     return 1;
 }
@@ -1008,9 +1021,11 @@ uint8_t SpotBallUpdate(AssignEntity& entity)
     default:
         if ((player->flags & kPlayerReleaseEvent) != 0) {
             player->flags &= ~kPlayerReleaseEvent;
-            SpotBallAtRest();
+            LayBallOnTee();
         }
         if ((player->flags & kPlayerAnimDone) != 0) {
+            // The end bit is the waiting handler's to clear; left set, it reads as the clip still steering him.
+            player->flags &= ~kPlayerAnimDone;
             player->request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
             player->request.direction = player->heading;
             player->request.speed = player->speed * kSpeedToFraction;

@@ -144,6 +144,11 @@ int32_t SidePrePlay(int32_t side)
     pending::SidePlaceFormation(side, ScrimOffenseSideFlag() && side == offense);
     if (side == offense && !ScrimOffenseSideFlag())
         OffenseReseat();
+    // Behind the line-up each player takes the commands he waits on for the snap: the kicker his set, the offense
+    // its snap waits, the defence its pre-snap read.
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+        if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
+            PlayerQueuePreSnapCommands(*player);
     if (!franchise::IsOnlineMatchMode() && CriticalMomentActive()) {
         SetMatchTimeStep(kCriticalTimeStep);
         return CriticalCodeOf(side);

@@ -4,6 +4,7 @@
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
 #include "match/camera/camera_block.h"
+#include "match/engine/kick_launch.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -219,7 +220,7 @@ void PlayerQueuePreSnapCommands(FieldPlayer& player)
     const PlayKind kind = CurrentPlayKind();
     const bool noCommands = KindWithoutSnapCommands(kind);
     if (player.team == ScrimOffenseSide()) {
-        pending::PlayerBallRoleQueue(player);
+        ArmBallRole(player);
         if (noCommands)
             return;
         Append(player, kind == PlayKind::Scrimmage && player.index == 0 ? kQuarterbackSnapWait : kSnapWait, 0);

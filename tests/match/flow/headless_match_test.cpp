@@ -13,14 +13,14 @@ namespace match {
 namespace {
 
 /// One-minute quarters, and frames enough for the opening kick-off and the first plays.
-HeadlessMatchOptions ShortMatch(uint32_t seed)
+HeadlessMatchOptions ShortMatch(uint32_t seed, int64_t frameLimit = 3000)
 {
     HeadlessMatchOptions options;
     options.homeTeam = 1;
     options.awayTeam = 2;
     options.seed = seed;
     options.quarterOption = 0;
-    options.frameLimit = 3000;
+    options.frameLimit = frameLimit;
     return options;
 }
 
@@ -55,6 +55,15 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     } else {
         EXPECT_EQ(outcome.finalScore, (std::array<int32_t, 2>{0, 0})) << "points without a scoring entry";
     }
+}
+
+TEST_F(HeadlessMatchTest, TheOpeningKickOffIsLinedUpAndSnapped)
+{
+    // The kicker carries the ball to the tee, lays it there and takes his set; both sides stand in their stances and
+    // the computer snaps: the first play goes live well inside a minute of game frames.
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(5, 6000));
+    EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    EXPECT_GE(outcome.plays, 1) << outcome.stopReason;
 }
 
 TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)

@@ -31,6 +31,7 @@ enum ClipEventCode : uint16_t {
     kClipPoseState = 0x00,  ///< operand: the pose state
     kClipDown = 0x01,       ///< the person is on the ground
     kClipUp = 0x02,         ///< the person is up again
+    kClipRelease = 0x03,    ///< the hand lets go of the ball (the throw, the ball laid on the tee)
     kClipEnd = 0x04,        ///< the animation has done its work: ends the command that waits on it
     kClipActNow = 0x06,     ///< the moment of the action (release, hand-over, contact)
     kClipReady = 0x0C,      ///< set in the stance: the snap may come

@@ -25,6 +25,7 @@ struct ClipRow {
     float amount;  ///< crouch of a stance, reach of an action, lean of a stagger
     uint32_t keys;
     bool ready = false;
+    bool release = false;  ///< an action whose hand lets go of the ball at its moment
 };
 
 constexpr ClipRow kPlayerRows[] = {
@@ -53,7 +54,7 @@ constexpr ClipRow kPlayerRows[] = {
     {103, "quarterback slide", Form::Fall, 0, 36},
     {104, "point at the offender", Form::Action, 90, 40},
     {110, "break", Form::Action, 20, 20},
-    {111, "spot the ball", Form::Action, 40, 30},
+    {111, "spot the ball", Form::Action, 40, 30, false, true},
     {116, "pitch", Form::Action, 60, 20},
     {154, "spin", Form::Action, 20, 24},
     {155, "closing turn", Form::Action, 20, 20},
@@ -136,6 +137,8 @@ ClipVariant FormVariant(const ClipRow& row)
         AddCrouch(v, 0.15f);
         ArmsReach(v, row.amount);
         v.events.push_back(Event(last / 2, kClipActNow));
+        if (row.release)
+            v.events.push_back(Event(last / 2, kClipRelease));
         v.events.push_back(Event(last, kClipEnd));
         break;
     case Form::Fall:
