@@ -209,6 +209,27 @@ void MotionManSnapRoute(FieldPlayer* man)
         ReplaceScript(*man, kOpRunBlock);
 }
 
+ManInMotion* MotionManBlock()
+{
+    return mim.block;
+}
+
+bool MotionCandidateSpot(const MotionCandidate& candidate, bool motionSpot, float out[2])
+{
+    const int32_t side = ScrimOffenseSide();
+    const FormationRecord* formation = TeamPlaybook(side);
+    const FieldEntity* person = EntityFromHandle(candidate.person);
+    const int32_t spot = motionSpot ? candidate.motionSpot : candidate.normalSpot;
+    if (formation == nullptr || person == nullptr || spot < 0 || static_cast<size_t>(spot) >= formation->grid.size() ||
+        person->index >= kPlayersPerSide)
+        return false;
+    const AlignmentEntry& entry = formation->grid[static_cast<size_t>(spot)][person->index];
+    const bool flipped = pending::SidePlayFlipped(side);
+    out[0] = flipped ? entry.mirroredX : entry.x;
+    out[1] = flipped ? entry.mirroredY : entry.y;
+    return true;
+}
+
 bool MotionManRegister()
 {
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, mim.block, kMotionTag);
