@@ -80,7 +80,6 @@ namespace pending {
 void MatchSnapBookkeeping() {}
 void PlayersPerPlayReset() {}
 void PlayHistoryPerPlayReset() {}
-void SideSnapStep(int32_t) {}
 void PlayClockSnapStep() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}

@@ -73,7 +73,6 @@ namespace pending {
 void MatchSnapBookkeeping();
 void PlayersPerPlayReset();
 void PlayHistoryPerPlayReset();
-void SideSnapStep(int32_t side);
 void PlayClockSnapStep();
 void RulesPerPlayReset();
 void PrepareDefenderCoverage(match::FieldPlayer& defender);

@@ -471,9 +471,10 @@ void StandAnimPick(FieldEntity& person)
         CarrierAnimPick(person);
         return;
     }
-    // Before the snap a ball holder's own action (the kicker laying the ball on the tee) plays to its end: the stand
-    // would otherwise replace it on the frame it starts, and the command waiting on its events would never end.
-    if (CurrentPlayPhase() != PlayPhase::DuringPlay && current != kAnimRun && !Ended(person))
+    // A ball holder's own action (the kicker laying the ball on the tee, the returner getting up with it) plays to its
+    // end: the stand would otherwise replace it on the frame it starts, and the command waiting on its events would
+    // never end.
+    if (current != kAnimRun && !Ended(person))
         return;
     Want(person, StopTurnChoice(person, kAnimRun), true);
 }

@@ -1,4 +1,5 @@
 #include "match/assign/snap.h"
+#include "match/flow/match_playbooks.h"
 
 #include "core/random/random_streams.h"
 #include "core/state/record_log.h"
@@ -151,6 +152,15 @@ bool PlayNamedBlitz()
     return std::strcmp(pending::OffensePlayName(), "Blit") == 0;
 }
 
+/// Each side's players take the assignments of the play it called, in place of their line-up.
+void SideSnapStep(int32_t side)
+{
+    const FormationRecord* set = TeamPlaybook(side);
+    const PlayRecord* play = TeamPlayList(side);
+    if (set != nullptr && play != nullptr)
+        HandOutPlayScripts(*set, *play, side);
+}
+
 }  // namespace
 
 uint8_t SnapReactionDelay(int32_t awareness, int32_t acceleration, int32_t draw, bool defense)
@@ -190,7 +200,7 @@ void SnapStart()
     SnapBlockAssignment();
     // 4. Each side's snap step, the hot routes and audibles, the man in motion.
     for (int32_t side = 0; side < 2; ++side)
-        pending::SideSnapStep(side);
+        SideSnapStep(side);
     HotRoutesApply();
     AudiblesApply();
     MotionManSnapRoute(AsPlayer(EntityFromHandle(MotionManHandle())));

@@ -23,6 +23,7 @@
 #include "match/setup/game_options.h"
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
+#include "match/world/collision.h"
 #include "match/world/event_list.h"
 
 #include "core/math/angle.h"
@@ -87,6 +88,13 @@ const StartStep kStartSteps[] = {
     {"the in-play event list", [] { return IGStateCreateList(); }},
     // The animation interface goes before the people, whose handler tables it gives their callbacks.
     {"the animation interface", [] { return AnimintfStart(); }},
+    // Each kind of collision object gets its number of primitives before any object of the kind is made: a ball
+    // made without its primitive is never touched by a hand.
+    {"the collision kinds",
+     [] {
+         CldKindsRegister();
+         return true;
+     }},
     {"the balls", [] { return BallArrayRegister(kBalls); }},
     // Each population's module installs its command table and animation handlers with its block; the chain gang and
     // the ball boys start their sideline scripts as they register, so their tables go in first.
@@ -132,6 +140,26 @@ const StartStep kStartSteps[] = {
     {"the play phases", [] { return GamePlayPhasesStart(); }},
 };
 
+/// What tells a match that moves from one that stands still: its phase, quarter, game-clock second and plays.
+class MatchProgress {
+public:
+    /// True once nothing of it has changed for `frames` frames.
+    bool Stalled(const HeadlessMatchOutcome& outcome, int64_t frames)
+    {
+        const std::array<int64_t, 4> now{static_cast<int64_t>(CurrentPlayPhase()), ClockQuarter(),
+                                         ClockTimerCount(ClockTimer::GameClock), outcome.plays};
+        if (now != last_) {
+            last_ = now;
+            since_ = outcome.frames;
+        }
+        return outcome.frames - since_ >= frames;
+    }
+
+private:
+    std::array<int64_t, 4> last_{-1, -1, -1, -1};
+    int64_t since_ = 0;
+};
+
 void ResetMatchLogs()
 {
     ChallengeInit();
@@ -163,6 +191,7 @@ void TearDown()
 {
     SetAnimCleanStop(true);
     AnimintfStop();
+    CldKindsUnregister();
     if (std::exchange(ownAngleTables, false))
         (void)core::AngleMathShutdown();
     AssignTablesDestroy();
@@ -210,7 +239,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
                         (AnimBanksFault().empty() ? "" : ": " + AnimBanksFault()));
     ResetMatchLogs();
     MatchPhasesBegin();
+    MatchProgress progress;
     while (CurrentPlayPhase() != PlayPhase::None && outcome.frames < options.frameLimit) {
+        if (progress.Stalled(outcome, options.stallFrames))
+            break;
         const PlayPhase before = CurrentPlayPhase();
         (void)UpdatePlayPhaseFrame(kFrameSteps);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
@@ -229,9 +261,13 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     outcome.checksum = MatchStateChecksum();
     outcome.finished = CurrentPlayPhase() == PlayPhase::None;
     if (!outcome.finished)
-        outcome.stopReason = "the match did not reach its end in " + std::to_string(options.frameLimit) +
-                             " frames (it stood in phase " + std::to_string(static_cast<int32_t>(CurrentPlayPhase())) +
-                             ", quarter " + std::to_string(ClockQuarter()) + ")";
+        outcome.stopReason =
+            (outcome.frames < options.frameLimit
+                 ? "the match stood still for " + std::to_string(options.stallFrames) + " frames"
+                 : "the match did not reach its end in " + std::to_string(options.frameLimit) + " frames") +
+            " (it stood in phase " + std::to_string(static_cast<int32_t>(CurrentPlayPhase())) + ", quarter " +
+            std::to_string(ClockQuarter()) + ", " + std::to_string(ClockTimerCount(ClockTimer::GameClock)) +
+            " s on the game clock, after " + std::to_string(outcome.plays) + " plays)";
     TearDown();
     return outcome;
 }

@@ -24,6 +24,9 @@ struct HeadlessMatchOptions {
     int32_t quarterOption = 14;
     /// A frame limit beyond which the match is called stuck.
     int64_t frameLimit = 2'000'000;
+    /// Frames without a change of phase, quarter, game-clock second or play after which the match is called stuck:
+    /// ten minutes of match time, longer than any break or play.
+    int64_t stallFrames = 18'000;
     /// Called after every frame with the frame's number; it may read the match's state but never change it.
     std::function<void(int64_t frame)> observer;
 };

@@ -1,5 +1,6 @@
 #include "match/flow/live_play.h"
 
+#include "match/assign/play_result_sequence.h"
 #include "match/camera/camera_block.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
@@ -8,6 +9,7 @@
 #include "match/engine/play_kind.h"
 #include "match/engine/pursuit.h"
 #include "match/flow/call_scripts.h"
+#include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/game_messages.h"
@@ -114,6 +116,17 @@ void ComputerGameRunoff()
     }
 }
 
+/// The end of a live play, as the post-play begins: the result is taken from the play's events and its two post-play
+/// actions queued, and the events are kept for a challenge before the result's application clears them.
+void LivePlayEnd()
+{
+    PlayResult result{};
+    PlayResult copy{};
+    PlayResultStart(result, copy);
+    SaveChallengeEvents();
+    ChallengeAfterPlay(result);
+}
+
 bool PostPlayReady()
 {
     const PostPlayBlock& b = *live.post;
@@ -159,8 +172,13 @@ public:
         if (ScrimDown() == kDownKickOff)
             DriveEnd();
         ScrimSetFlag(ScrimBit::BreakFlag, false);
-        live.during->playKind = static_cast<int32_t>(CurrentPlayKind());
-        live.during->ballRolePlayer = kNoPlayer;
+        // The kind is read from the ball role of the snapping side's plays, not from CurrentPlayKind, which in this
+        // phase answers with the kept kind itself.
+        const FieldPlayer* ballRole = BallRolePlayer();
+        live.during->playKind =
+            static_cast<int32_t>(ballRole != nullptr ? PlayerBallRole(*ballRole) : PlayKind::Scrimmage);
+        live.during->ballRolePlayer =
+            ballRole != nullptr ? static_cast<int32_t>(ballRole->team * kPlayersPerSide + ballRole->index) : kNoPlayer;
         FatigueRecoverAll(FatigueRecovery::BallInPlay);
         live.during->playbookBoost = 0;
     }
@@ -211,6 +229,8 @@ public:
         // Only a live play's end has a result to apply before the next play; a stoppage between plays (the
         // two-minute warning, a timeout, a review) has none, so the next play is ready at once.
         b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay ? 0 : 1;
+        if (b.nextPlayReady == 0)
+            LivePlayEnd();
         (void)StepQueueBegin(b.steps);
         b.continuePressed = 0;
         pending::MatchSoundEvent(kSoundPostPlay);
@@ -236,6 +256,10 @@ public:
             if (b.hurryDelay > 0)
                 --b.hurryDelay;
         }
+        PlayResultActionsStep(steps);
+        // The next play can be got ready once the play's result has been applied to the situation.
+        if (b.nextPlayReady == 0 && !PlayResultActionsPending())
+            PostPlayHurryCheck();
         if (b.elapsed > kControllersReleasedAt && b.controllersReleased == 0)
             b.controllersReleased = 1;
         b.elapsed += 2;

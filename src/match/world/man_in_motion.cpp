@@ -21,7 +21,6 @@
 #include "pending/match_world.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 namespace match {
@@ -41,16 +40,16 @@ constexpr std::array<std::array<std::string_view, kMotionSlots>, kMotionSets> kS
 }};
 constexpr std::string_view kNormalSpot = "Norm";
 constexpr uint8_t kPreferredSpot = 1;
-/// Below this many seconds of play clock the computer snaps whatever its man in motion does.
-constexpr int32_t kMotionClockFloor = 3;
+
+// The computer's snap with a man in motion.
+constexpr int32_t kLateSnapSeconds = 3;
 constexpr uint8_t kComputerMotionStarted = 2;
-/// How near the tackle box, or the run hole, the man in motion counts as there.
-constexpr float kMotionWindow = 0.5f;
-constexpr float kAwayFromQuarterback = 2.0f;
+constexpr float kBetweenTacklesMargin = 0.5f;
+constexpr float kHoleMargin = 0.5f;
+constexpr float kClearOfPasser = 2.0f;
 constexpr int32_t kSnapLead = 2;
-constexpr int32_t kSnapLeadDraw = 3;
-constexpr int32_t kEarliestSnap = 3;
-constexpr int32_t kEarliestSnapDraw = 2;
+constexpr int32_t kSnapLeadDraws = 3;
+constexpr int32_t kLatestSnapDraws = 2;
 
 // The man in motion's route at the snap.
 constexpr float kNearBall = 4.5f;
@@ -102,24 +101,30 @@ const MotionSlot* SlotOf(int32_t slot, int32_t set)
     return &mim.block->table[static_cast<size_t>(set)][static_cast<size_t>(slot)];
 }
 
-float PositionX(int32_t side, PositionCode code)
-{
-    const FieldPlayer* player = PlayerFindByRole(static_cast<uint8_t>(side), static_cast<uint8_t>(code), 0);
-    return player != nullptr ? player->position.x : 0.0f;
-}
-
-/// The computer snaps a little before the play clock runs out, and never in its last three seconds.
-void ScheduleComputerSnap(int32_t playClock)
-{
-    int32_t at = playClock - kSnapLead - core::RandomInRange(core::RandomStream::Game, kSnapLeadDraw);
-    if (at < kEarliestSnap)
-        at = kEarliestSnap + core::RandomInRange(core::RandomStream::Game, kEarliestSnapDraw);
-    SetPrePlaySnapValue(static_cast<int16_t>(at));
-}
-
 bool Within(core::Angle a, core::Angle b, core::Angle limit)
 {
     return core::AngleDistance(a & core::kAngleMask, b & core::kAngleMask) < limit;
+}
+
+/// Stores the computer's snap a moment ahead: two seconds before the play clock ends, less a draw, and never
+/// sooner than three seconds from now.
+void ScheduleSnap()
+{
+    int32_t n = ClockTimerCount(ClockTimer::PlayClock) - kSnapLead;
+    n -= core::RandomInRange(core::RandomStream::Game, kSnapLeadDraws);
+    if (n < kLateSnapSeconds)
+        n = kLateSnapSeconds + core::RandomInRange(core::RandomStream::Game, kLatestSnapDraws);
+    SetPrePlaySnapValue(static_cast<int16_t>(n));
+}
+
+/// The x of the offense's player with that position code; the ball spot's when he is missing.
+float OffenseX(uint8_t code)
+{
+    const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+        if (const FieldPlayer* player = PlayerRecordAt(side, i); player != nullptr && player->playingPosition == code)
+            return player->position.x;
+    return ScrimBallSpot().x;
 }
 
 /// Whether the three opening legs match the shape and the motion goes its way.
@@ -188,6 +193,43 @@ void PassPlayMotionRoute(FieldPlayer& man, bool nearAndAcross)
 }
 
 }  // namespace
+
+bool CpuMotionSnapCheck()
+{
+    const int32_t offense = ScrimOffenseSide();
+    if (mim.block == nullptr || pending::PlayerControlFirstController(offense) != kNoController ||
+        PlayTypeOffenseIs21() || PlayTypeOffenseIs16() || mim.block->started == 0 ||
+        ClockTimerCount(ClockTimer::PlayClock) < kLateSnapSeconds)
+        return true;
+    if (mim.block->computerState == kComputerMotionStarted)
+        return false;
+    const FieldPlayer* man = AsPlayer(EntityFromHandle(mim.block->man));
+    const float m = man != nullptr ? man->position.x : ScrimBallSpot().x;
+    const float x0 = OffenseX(static_cast<uint8_t>(PositionCode::QB));
+    const float x5 = OffenseX(static_cast<uint8_t>(PositionCode::LT));
+    const float x9 = OffenseX(static_cast<uint8_t>(PositionCode::RT));
+    const float s = ScrimBallSpot().x;
+    const bool insideTackles = x5 - kBetweenTacklesMargin <= m && m <= x9 + kBetweenTacklesMargin;
+    if (PlanCachePass() || PlayTypeOffenseIs14()) {
+        if (insideTackles) {
+            ScheduleSnap();
+            return false;
+        }
+    }
+    if (!PlanCacheRunClass())
+        return true;
+    const float h = PlayInfoRunHoleX();
+    if (h - kHoleMargin <= m && m <= h + kHoleMargin && std::abs(m - x0) > kClearOfPasser)
+        return true;
+    if (insideTackles) {
+        ScheduleSnap();
+        return false;
+    }
+    const bool evenHole = (PlayInfoRunHole() & 1) == 0;
+    if (evenHole ? m < s : m > s)
+        return false;
+    return true;
+}
 
 void MotionManSnapRoute(FieldPlayer* man)
 {
@@ -385,44 +427,6 @@ bool MotionGroupFree(const FieldPlayer& player)
             if (busy(*other))
                 return false;
     return true;
-}
-
-bool CpuMotionSnapCheck()
-{
-    const int32_t offense = ScrimOffenseSide();
-    const int32_t playClock = ClockTimerCount(ClockTimer::PlayClock);
-    if (pending::PlayerControlFirstController(offense) != kNoController || PlayTypeOffenseIs21() ||
-        PlayTypeOffenseIs16() || mim.block == nullptr || mim.block->started == 0 || playClock < kMotionClockFloor)
-        return true;
-    if (mim.block->computerState == kComputerMotionStarted)
-        return false;
-    const FieldPlayer* man = AsPlayer(EntityFromHandle(mim.block->man));
-    if (man == nullptr)
-        return true;
-    const float quarterback = PositionX(offense, PositionCode::QB);
-    const float leftTackle = PositionX(offense, PositionCode::LT);
-    const float rightTackle = PositionX(offense, PositionCode::RT);
-    const float m = man->position.x;
-    const float spot = ScrimBallSpot().x;
-    const bool insideTackles = leftTackle - kMotionWindow <= m && m <= rightTackle + kMotionWindow;
-    if (PlanCachePass() || PlayTypeOffenseIs14()) {
-        if (!insideTackles)
-            return true;
-        ScheduleComputerSnap(playClock);
-        return false;
-    }
-    if (!PlanCacheRunClass())
-        return true;
-    const float hole = PlayInfoRunHoleX();
-    if (hole - kMotionWindow <= m && m <= hole + kMotionWindow && std::fabs(m - quarterback) > kAwayFromQuarterback)
-        return true;
-    if (insideTackles) {
-        ScheduleComputerSnap(playClock);
-        return false;
-    }
-    // He must not be past the ball on the way away from the hole's side.
-    const bool evenHole = (PlayInfoRunHole() & 1) == 0;
-    return evenHole ? !(m < spot) : !(m > spot);
 }
 
 }  // namespace match

@@ -89,5 +89,32 @@ TEST_F(BoxScores, AStampedCopyAddsTheMissingFieldsAndKeepsEveryRow)
     EXPECT_EQ(copy, FourCc::None);
 }
 
+/// Fills an archive table to its capacity with rows of an earlier week.
+void FillArchive(FourCc archive)
+{
+    int32_t capacity = 0;
+    ASSERT_EQ(DbDelete(archive, {}), DbResult::Ok);
+    ASSERT_EQ(DbTableCapacity(DbTableId{archive}, capacity), DbResult::Ok);
+    for (int32_t i = 0; i < capacity; ++i)
+        ASSERT_EQ(DbInsertRow(archive, {{"SEWN"_cc, 0}, {"SGNM"_cc, i % 16}}), DbResult::Ok);
+}
+
+TEST_F(BoxScores, AFullPlayerArchiveSkipsItsRowsWhileAFullTeamArchiveIsReported)
+{
+    ASSERT_EQ(DbInsertRow("PGOF"_cc, {{"PGID"_cc, player}, {"gaat"_cc, 12}}), DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("PGDE"_cc, {{"PGID"_cc, player}, {"gdta"_cc, 5}}), DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("TSGA"_cc, {{"TGID"_cc, team}, {"ts1d"_cc, 17}}), DbResult::Ok);
+    ASSERT_EQ(DbDelete("BDEF"_cc, {}), DbResult::Ok);
+    FillArchive("BOFF"_cc);
+    ASSERT_EQ(BoxScoreArchiveGame(), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select count(*) from BOFF where SEWN = ?"_q, week), 0);
+    EXPECT_EQ(DbValueOr(-1, "select gdta from BDEF where PGID = ?"_q, player), 5) << "the other groups go on";
+
+    FillArchive("BTES"_cc);
+    EXPECT_EQ(BoxScoreArchiveGame(), DbResult::TableFull);
+    EXPECT_EQ(faults.size(), 2u) << "each full archive was met";
+    faults.clear();
+}
+
 }  // namespace
 }  // namespace franchise

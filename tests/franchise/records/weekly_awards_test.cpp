@@ -1,4 +1,5 @@
 // Players of the week: the scores worked by hand, and who holds the award after a game.
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/awards/award_tables.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/records/stats/game_stats.h"
@@ -8,6 +9,24 @@
 
 namespace franchise {
 namespace {
+
+/// The league's lists as a franchise loads them when it opens: one conference, which holds every team.
+class LeagueLists {
+public:
+    LeagueLists()
+    {
+        EXPECT_EQ(DbInsertRow("CONF"_cc, {{"CGID"_cc, 0}}), DbResult::Ok);
+        EXPECT_EQ(LeagueConfLoad(), DbResult::Ok);
+        EXPECT_EQ(LeagueTeamsLoad(), DbResult::Ok);
+    }
+    ~LeagueLists()
+    {
+        LeagueTeamsFree();
+        LeagueConfFree();
+    }
+    LeagueLists(const LeagueLists&) = delete;
+    LeagueLists& operator=(const LeagueLists&) = delete;
+};
 
 TEST(WeeklyAwards, ScoresWorkedByHand)
 {
@@ -36,6 +55,7 @@ TEST(WeeklyAwards, TheHigherScoreKeepsTheAwardAndATieKeepsTheHolder)
     test::SimLeague league;
     league.AddTeam({1, 80, 1});
     league.AddTeam({2, 80, 2});
+    const LeagueLists lists;
     ASSERT_EQ(DbExec("update SEAI set SEWN = 6, SEWT = 25"_q), DbResult::Ok);
     league.SetGame(1, 2, 6, 17);
     ASSERT_EQ(DbExec("update SEAI set SEWT = 25"_q), DbResult::Ok);
@@ -81,6 +101,7 @@ TEST(WeeklyAwards, AScoringRoutineThatCannotBeRegisteredNamesNobody)
     test::SimLeague league;
     league.AddTeam({1, 80, 1});
     league.AddTeam({2, 80, 2});
+    const LeagueLists lists;
     league.SetGame(1, 2, 6, 17);
     ASSERT_EQ(DbExec("update SEAI set SEWT = 25"_q), DbResult::Ok);
     ASSERT_EQ(DbExec("update GINF set GHSC = 24, GASC = 10, GFSI = 15"_q), DbResult::Ok);

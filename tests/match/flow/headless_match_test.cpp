@@ -3,6 +3,11 @@
 #include "match/flow/headless_match.h"
 
 #include "core/state/state_blocks.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/entity.h"
+#include "match/world/ball/ball.h"
+#include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -57,13 +62,48 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     }
 }
 
-TEST_F(HeadlessMatchTest, TheOpeningKickOffIsLinedUpAndSnapped)
+TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedAndFieldedByTheReceivingSide)
 {
-    // The kicker carries the ball to the tee, lays it there and takes his set; both sides stand in their stances and
-    // the computer snaps: the first play goes live well inside a minute of game frames.
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(5, 6000));
+    // The kicker carries the ball to the tee, lays it there and takes his set; both sides stand in their stances, the
+    // computer snaps, the kicker sends the ball off the tee and a player of the other side gathers it in.
+    HeadlessMatchOptions options = ShortMatch(5, 6000);
+    bool laidOnTee = false;
+    bool kicked = false;
+    bool fielded = false;
+    int32_t kickingSide = -1;
+    options.observer = [&](int64_t) {
+        const BallRecord* ball = CurrentBall();
+        if (ball == nullptr)
+            return;
+        if (CurrentPlayPhase() == PlayPhase::PrePlay && ball->state == static_cast<int32_t>(BallState::Spotted)) {
+            laidOnTee = true;
+            kickingSide = ScrimOffenseSide();
+        }
+        for (int32_t e = 0; e < IGStateEventCount(); ++e)
+            kicked |= IGStateEventAt(e)->code == static_cast<uint16_t>(EventCode::KickOffKicked);
+        const FieldEntity* holder = EntityFromHandle(ball->holder);
+        if (kicked && ball->state == static_cast<int32_t>(BallState::Held) && holder != nullptr)
+            fielded |= holder->kind == EntityKind::Player && static_cast<int32_t>(holder->team) != kickingSide;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    EXPECT_GE(outcome.plays, 1) << outcome.stopReason;
+    EXPECT_TRUE(laidOnTee) << "the ball never rested on the tee before the snap";
+    EXPECT_GE(outcome.plays, 1) << "the kick-off was never snapped";
+    EXPECT_TRUE(kicked) << "the kick-off was snapped but never kicked";
+    EXPECT_TRUE(fielded) << "nobody of the receiving side gathered the kick in";
+}
+
+TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)
+{
+    // The pre-game holds its phase and the clock longer than a dozen frames; with so short a patience the match gives
+    // up there and says where it stood.
+    HeadlessMatchOptions options = ShortMatch(3);
+    options.stallFrames = 12;
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    EXPECT_FALSE(outcome.finished);
+    EXPECT_EQ(outcome.frames, options.stallFrames);
+    EXPECT_NE(outcome.stopReason.find("stood still for 12 frames"), std::string::npos) << outcome.stopReason;
+    EXPECT_NE(outcome.stopReason.find("phase 1"), std::string::npos) << outcome.stopReason;
 }
 
 TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)

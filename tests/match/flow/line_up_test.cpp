@@ -3,6 +3,7 @@
 #include "core/state/state_blocks.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/world/match_services.h"
 #include "match/world/pre_snap.h"
@@ -31,8 +32,10 @@ protected:
     }
 };
 
-TEST_F(LineUp, AllTwentyTwoReachTheirSpotsInTheirStancesAndAreSetForTheOpeningKickOff)
+TEST_F(LineUp, TheKickingSideReachesItsSpotsSetAndTheReceiversStandStillBeforeTheOpeningKickOffIsSnapped)
 {
+    // The snap of a kick-off waits for every kicker to be set on his spot and every receiver to be set or standing
+    // still, so a receiver still waiting to walk to his spot may be overtaken by the kick.
     constexpr float kSpotTolerance = 0.5f;
     HeadlessMatchOptions options;
     options.homeTeam = 1;
@@ -49,6 +52,8 @@ TEST_F(LineUp, AllTwentyTwoReachTheirSpotsInTheirStancesAndAreSetForTheOpeningKi
         if (prePlay == 0)
             prePlay = frame;
         for (const FieldPlayer& p : block->records) {
+            if (p.team != ScrimOffenseSide())
+                continue;
             float spot[2];
             PlayerFormationSpot(p, spot);
             if (std::hypot(p.position.x - spot[0], p.position.y - spot[1]) > kSpotTolerance ||
@@ -61,8 +66,9 @@ TEST_F(LineUp, AllTwentyTwoReachTheirSpotsInTheirStancesAndAreSetForTheOpeningKi
     ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
     ASSERT_NE(prePlay, 0) << "the pre-play phase never came";
     // They start on the sideline, 27 yards and more from the kick-off spots.
-    EXPECT_NE(linedUp, 0) << "not all 22 stood on their spots, set, before frame " << options.frameLimit;
+    EXPECT_NE(linedUp, 0) << "the kicking side never stood on its spots, set, before frame " << options.frameLimit;
     EXPECT_GT(linedUp, prePlay + 60) << "they walked there";
+    EXPECT_GE(outcome.plays, 1) << "the kick-off was never snapped";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The phase machine: the switch and its pending-break rule, the phase pause, the table's empty rows, and that a
 // snapshot of the match's blocks brings back the same frames.
+#include "match/assign/play_result_sequence.h"
 #include "match/flow/breaks.h"
 #include "match/flow/pre_play.h"
 #include "match/people/presnap_setup.h"
@@ -128,6 +129,31 @@ TEST_F(PlayPhases, ThePreSnapMenuNamesTheLineTheLinebackersAndTheCoverage)
     DefensiveLineShift(106);
     EXPECT_EQ(AudibleName(0), "Norm");
     ResetAudibleNames();
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(PlayPhases, AWhistleEndsTheLivePlayAndThePostPlayAppliesItsResultBeforeTheNextPlayIsCalled)
+{
+    ClockSetQuarter(1);
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    RulesEndPlay();
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    EXPECT_TRUE(PlayResultActionsPending()) << "the live play's end queues its result";
+    int32_t frames = 0;
+    bool appliedWhilePostPlay = false;
+    while (CurrentPlayPhase() == PlayPhase::PostPlay && frames < 2000) {
+        (void)UpdatePlayPhaseFrame(2);
+        appliedWhilePostPlay |= CurrentPlayPhase() == PlayPhase::PostPlay && PlayResultApplied();
+        ++frames;
+    }
+    EXPECT_TRUE(appliedWhilePostPlay) << "the result is applied before the post-play ends";
+    EXPECT_FALSE(PlayResultActionsPending());
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PlayCall) << "after " << frames << " frames";
 }
 
 }  // namespace

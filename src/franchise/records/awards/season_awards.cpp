@@ -284,7 +284,10 @@ bool AwardScoreSeason(DbValueList* row, int32_t type)
     });
 }
 
-DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanking& ranking)
+namespace {
+
+/// The scored candidates of an award among the teams that `where` picks, best first.
+DbResult SeasonCandidates(DbCond where, SeasonAward award, AwardRanking& ranking)
 {
     ranking.clear();
     const auto type = static_cast<size_t>(award);
@@ -293,9 +296,6 @@ DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanki
     SeasonContext context;
     DB_TRY(ReadContext(context));
     const SeasonQuery& query = kSeasonQueries[type];
-    DbCond where = conference == kWholeLeague
-                       ? DbCol(kTeam, "TGID"_cc) >= 0 && DbCol(kTeam, "TGID"_cc) <= kLastLeagueTeamId
-                       : DbCol(kTeam, "CGID"_cc) == conference;
     DbTableList tables(kPlay);
     BuildQuery(query, context, tables, where);
     const bool skivors = query.base == CandidateBase::Skivors;
@@ -321,10 +321,21 @@ DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanki
     return AllowNoRow(rows.Result());
 }
 
+}  // namespace
+
+DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanking& ranking)
+{
+    const DbCond where = conference == kWholeLeague
+                             ? DbCol(kTeam, "TGID"_cc) >= 0 && DbCol(kTeam, "TGID"_cc) <= kLastLeagueTeamId
+                             : DbCol(kTeam, "CGID"_cc) == conference;
+    return SeasonCandidates(where, award, ranking);
+}
+
 DbResult SkivorValuesUpdate()
 {
     AwardRanking ranking;
-    DB_TRY(AwardSeasonCandidates(kWholeLeague, SeasonAward::Skivor, ranking));
+    // The season flow values the skivors of the teams below the last league id.
+    DB_TRY(SeasonCandidates(DbCol(kTeam, "TGID"_cc) < kLastLeagueTeamId, SeasonAward::Skivor, ranking));
     for (const AwardCandidate& skivor : ranking)
         DB_TRY(DbExec("update SKVR set COAP = ? where CCID = ?"_q, skivor.score, skivor.id));
     return DbResult::Ok;

@@ -1,5 +1,6 @@
 // The players of the week: after each regular-season game its best offensive and defensive player of each conference
 // challenge the week's holders, and the higher score keeps the award.
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/awards/award_tables.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/season/fran_random.h"
@@ -93,9 +94,13 @@ struct WeeklyCandidate {
     int32_t score;
 };
 
-[[nodiscard]] int32_t ConferenceOf(TeamId team)
+/// The conference of a candidate's team row; nothing when it cannot be read, which ends the pick.
+[[nodiscard]] std::optional<int32_t> ConferenceOf(TeamId team)
 {
-    return DbValueOr(kWholeLeague, "select CGID from TEAM where TGID = ?"_q, team);
+    int32_t conference = kWholeLeague;
+    if (DbExec("select CGID into ? from TEAM where TGID = ?"_q, &conference, team) != DbResult::Ok)
+        return std::nullopt;
+    return conference;
 }
 
 /// The columns of a game's candidate table: the player and his team, his line's figures, and the score.
@@ -142,10 +147,16 @@ std::optional<WeeklyCandidate> AwardWeeklyPickForConference(DbScan& candidates, 
                                candidates.Int(kScoreField) + (team == favoured ? bonus : 0)};
     };
     const TeamId first = candidates.Int("TGID"_cc);
-    if (ConferenceOf(first) == conference && (favoured == kNoTeam || first == favoured))
+    const std::optional<int32_t> firstConference = ConferenceOf(first);
+    if (!firstConference)
+        return std::nullopt;
+    if (*firstConference == conference && (favoured == kNoTeam || first == favoured))
         return candidate(kFavouredFirstBonus);
     while (candidates.Next()) {
-        if (ConferenceOf(candidates.Int("TGID"_cc)) == conference)
+        const std::optional<int32_t> each = ConferenceOf(candidates.Int("TGID"_cc));
+        if (!each)
+            return std::nullopt;
+        if (*each == conference)
             return candidate(kFavouredLaterBonus);
     }
     return std::nullopt;
@@ -173,7 +184,7 @@ DbResult AwardWeeklyRecord(WeeklyAward award, TeamId team, PlayerId player, int3
 {
     int32_t week = 0;
     DB_TRY(DbExec("select SEWN into ? from SEAI"_q, &week));
-    const int32_t conference = ConferenceOf(team);
+    const int32_t conference = LeagueTeamConf(team);  // kWholeLeague for a team outside the league's list
     std::string first;
     std::string last;
     DB_TRY(DbExec("select PFNA into ?, PLNA into ? from PLAY where PGID = ?"_q, &first, &last, player));
@@ -199,17 +210,9 @@ DbResult AwardWeeklyFor(WeeklyAward award, TeamId favoured)
 {
     WorkingTable table;
     DB_TRY(award == WeeklyAward::Offence ? AwardWeeklyOffenceCandidates(table) : AwardWeeklyDefenceCandidates(table));
-    std::vector<int32_t> conferences;
-    int32_t conference = 0;
-    DbScan teams("select CGID into ? from TEAM where TGID <= ? order by CGID"_q, &conference, kLastLeagueTeam);
-    while (teams.Next()) {
-        if (conferences.empty() || conferences.back() != conference)
-            conferences.push_back(conference);
-    }
-    DB_TRY(teams.Result());
     DbScan candidates(table.Id(), DbCol(kScoreField) > 0, {{kScoreField, DbDirection::Descending}});
     DB_TRY(AllowNoRow(candidates.Result()));
-    for (const int32_t each : conferences) {
+    for (const int32_t each : LeagueConferences()) {
         if (const std::optional<WeeklyCandidate> pick = AwardWeeklyPickForConference(candidates, each, favoured))
             DB_TRY(AwardWeeklyRecord(award, pick->team, pick->player, pick->score));
     }

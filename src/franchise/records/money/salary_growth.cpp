@@ -75,9 +75,14 @@ DbResult SalaryScaleGrowth(int32_t season)
     DB_TRY(DbExec("select OOWN into ? from GOPT"_q, &ownerMode));
     DB_TRY(NextCap(season, capAdjustment, cap));
 
-    DB_TRY(DbExec("update SLRI set SCAD = ?"_q, cap));
-    DB_TRY(
-        GrowScale("SLRI"_cc, {"SMAD"_cc, "RFA1"_cc, "RFA2"_cc, "RFA3"_cc, "RFA4"_cc, "SSBI"_cc, "SSBA"_cc}, percent));
+    // The new cap is written in the one update that grows the league's amounts, so that it never stands alone.
+    DB_TRY(AllowNoRow(DbUpdateByCallback(
+        "SLRI"_cc, {}, {"SCAD"_cc, "SMAD"_cc, "RFA1"_cc, "RFA2"_cc, "RFA3"_cc, "RFA4"_cc, "SSBI"_cc, "SSBA"_cc},
+        [cap, percent](DbValueList& row) {
+            for (DbValueEntry& amount : row)
+                amount.value = amount.field.code == "SCAD"_cc ? cap : RoundedPercent(amount.value.Int(), 100 + percent);
+            return true;
+        })));
     DB_TRY(GrowScale("SADP"_cc, {"SIDO"_cc, "SMID"_cc, "SMAD"_cc, "SBID"_cc}, percent));
     DB_TRY(GrowScale("SAYP"_cc, {"SMID"_cc}, percent));
     return ownerMode ? GrowScale("SACP"_cc, {"SIDO"_cc, "SMID"_cc, "SMAD"_cc}, percent) : DbResult::Ok;

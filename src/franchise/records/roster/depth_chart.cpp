@@ -20,6 +20,13 @@ DbResult AfterChangeAt(FourCc depthTable, TeamId team, Position slot, int32_t de
     return SkivorRunningBackShare(team, BackShareUpdate::IfComputerKeepsDepthChart);
 }
 
+/// Everyone behind the removed depth moves up one.
+DbResult CloseGap(FourCc depthTable, TeamId team, Position slot, int32_t depth)
+{
+    return AllowNoRow(DbExec("update ? set ddep = ddep - 1 where TGID = ? and PPOS = ? and ddep > ?"_q, depthTable,
+                             team, slot, depth));
+}
+
 DbResult InsertEntry(FourCc depthTable, TeamId team, PlayerId player, Position slot, int32_t depth)
 {
     return DbExec("insert into ? set TGID = ?, PGID = ?, PPOS = ?, ddep = ?"_q, depthTable, team, player, slot, depth);
@@ -46,6 +53,25 @@ bool BelongsAt(Position position, Position slot)
     return RosterPositionOf(position) == RosterPositionOf(slot);
 }
 
+/// Brings the slot's own players ahead of the others. A player out of place goes to the place of the last player in
+/// place behind him, and all between move up one; the same place is then looked at again.
+void EligibleFirst(Position slot, std::vector<PlayerId>& players, const std::map<PlayerId, Position>& positions)
+{
+    const auto eligible = [&](PlayerId player) { return BelongsAt(positions.at(player), slot); };
+    const size_t count = players.size();
+    size_t passes = 0;
+    for (size_t place = 0; place + 1 < count && passes < count;) {
+        const auto here = players.begin() + static_cast<ptrdiff_t>(place);
+        const auto last = std::find_if(players.rbegin(), std::make_reverse_iterator(here + 1), eligible);
+        if (eligible(*here) || last == std::make_reverse_iterator(here + 1)) {
+            ++place;
+            continue;
+        }
+        std::rotate(here, here + 1, last.base());
+        ++passes;
+    }
+}
+
 void RotateSlot(Position slot, std::vector<PlayerId>& players, const std::map<PlayerId, Position>& positions)
 {
     const int32_t starters = DepthSlotStarters(slot);
@@ -55,12 +81,15 @@ void RotateSlot(Position slot, std::vector<PlayerId>& players, const std::map<Pl
         std::ranges::reverse(players);
     if (!IsPlayerPosition(slot) && slot != Position::KOS)
         return;
-
+    EligibleFirst(slot, players, positions);
+    if (!IsPlayerPosition(slot))
+        return;
+    // A starter out of place with nobody in place behind him leaves the slot, and the next one moves into his place;
+    // the eligible stand first, so a slot short of its own kind keeps only them.
     const auto strangers =
-        std::ranges::stable_partition(players, [&](PlayerId player) { return BelongsAt(positions.at(player), slot); });
-    // Nobody starts out of position, so a slot that is short of its own kind lists only them.
-    if (IsPlayerPosition(slot) && strangers.begin() - players.begin() < starters)
-        players.erase(strangers.begin(), strangers.end());
+        std::ranges::find_if_not(players, [&](PlayerId player) { return BelongsAt(positions.at(player), slot); });
+    if (strangers - players.begin() < starters)
+        players.erase(strangers, players.end());
 }
 
 }  // namespace
@@ -142,26 +171,40 @@ DbResult DepthChartInsert(DepthTables tables, TeamId team, PlayerId player, Posi
 DbResult DepthChartRemoveAt(FourCc depthTable, TeamId team, PlayerId player, Position slot, DepthGap gap)
 {
     int32_t depth = 0;
-    const DbResult found = DbExec("select ddep into ? from ? where TGID = ? and PPOS = ? and PGID = ?"_q, &depth,
-                                  depthTable, team, slot, player);
-    if (found != DbResult::Ok)
-        return AllowNoRow(found);
-    if (gap == DepthGap::Close)
-        DB_TRY(AllowNoRow(DbExec("update ? set ddep = ddep - 1 where TGID = ? and PPOS = ? and ddep > ?"_q, depthTable,
-                                 team, slot, depth)));
-    DB_TRY(DbExec("delete from ? where TGID = ? and PPOS = ? and PGID = ?"_q, depthTable, team, slot, player));
-    return AfterChangeAt(depthTable, team, slot, gap == DepthGap::Close ? depth : 0);
+    if (gap == DepthGap::Close) {
+        const DbResult found = DbExec("select ddep into ? from ? where TGID = ? and PPOS = ? and PGID = ?"_q, &depth,
+                                      depthTable, team, slot, player);
+        DB_TRY(AllowNoRow(found));
+        if (IsNoRow(found))
+            depth = kAnyDepth;  // he was not there: nobody moves up, and no top slot changed
+        else
+            DB_TRY(CloseGap(depthTable, team, slot, depth));
+    }
+    DB_TRY(
+        AllowNoRow(DbExec("delete from ? where TGID = ? and PPOS = ? and PGID = ?"_q, depthTable, team, slot, player)));
+    return AfterChangeAt(depthTable, team, slot, depth);
 }
 
 DbResult DepthChartRemovePlayer(FourCc depthTable, TeamId team, PlayerId player, DepthGap gap)
 {
-    if (gap == DepthGap::Leave)
-        return DbExec("delete from ? where TGID = ? and PGID = ?"_q, depthTable, team, player);
-    DepthChart chart;
-    DB_TRY(DepthChartRead(depthTable, team, chart));
-    for (std::vector<PlayerId>& players : chart)
-        std::erase(players, player);
-    return DepthChartWrite(depthTable, team, chart);
+    int32_t topDepth = kAnyDepth;
+    if (gap == DepthGap::Close) {
+        std::vector<std::pair<Position, int32_t>> held;
+        Position slot{};
+        int32_t depth = 0;
+        DbScan rows("select PPOS into ?, ddep into ? from ? where TGID = ? and PGID = ?"_q, &slot, &depth, depthTable,
+                    team, player);
+        while (rows.Next())
+            held.emplace_back(slot, depth);
+        DB_TRY(rows.Result());
+        for (const auto& [at, from] : held) {
+            DB_TRY(CloseGap(depthTable, team, at, from));
+            if (at == Position::HB)
+                topDepth = from;
+        }
+    }
+    DB_TRY(AllowNoRow(DbExec("delete from ? where TGID = ? and PGID = ?"_q, depthTable, team, player)));
+    return AfterChangeAt(depthTable, team, Position::HB, topDepth);
 }
 
 DbResult DepthChartRotate(TeamId team, DepthTables tables)

@@ -170,7 +170,8 @@ DbResult ApplySlot(Apply& apply, int32_t slot)
 {
     SlotRow row;
     DB_TRY(ReadSlot(slot, row));
-    const int32_t userMade = DbValueOr(0, "select TFET from TEAM where TGID = ?"_q, row.team);
+    int32_t userMade = 0;  // a team with no row, or no mark, is not one the user made
+    DB_TRY(AllowNoRow(DbExec("select TFET into ? from TEAM where TGID = ?"_q, &userMade, row.team)));
     if (row.type != kNeverAppliedType && userMade == 0) {
         TeamCopyMasks masks{apply.masks.tables & ~row.copied, apply.masks.ids};
         if (const SetupMaskHook hook = slotState.maskHook ? slotState.maskHook : apply.handleHook)

@@ -66,22 +66,36 @@ DbResult StampRows(FourCc copy, const Stamp& stamp, StampGame stampGame)
     return AllowNoRow(DbUpdate(copy, {}, values));
 }
 
-/// Each player's rows take the team he belongs to now.
+/// Each player's rows take the team he belongs to now. A player with no PLGA row keeps no team; a read that fails
+/// ends the step with its status.
 DbResult StampPlayerTeams(FourCc copy)
 {
-    return AllowNoRow(DbUpdateByCallback(copy, {}, {"PGID"_cc, "TGID"_cc}, [](DbValueList& row) {
-        row.Set("TGID"_cc, DbValueOr(kNoTeam, "select TGID from PLGA where PGID = ?"_q, row.Int("PGID"_cc)));
+    DbResult failed = DbResult::Ok;
+    const DbResult updated = AllowNoRow(DbUpdateByCallback(copy, {}, {"PGID"_cc, "TGID"_cc}, [&](DbValueList& row) {
+        TeamId team = kNoTeam;
+        const DbResult read = DbExec("select TGID into ? from PLGA where PGID = ?"_q, &team, row.Int("PGID"_cc));
+        if (!IsNoRow(read) && read != DbResult::Ok) {
+            failed = failed == DbResult::Ok ? read : failed;
+            return false;
+        }
+        row.Set("TGID"_cc, IsNoRow(read) ? kNoTeam : team);
         return true;
     }));
+    DB_TRY(failed);
+    return updated;
 }
 
-/// Appends the copy's rows that `where` picks to the archive. A full archive keeps none of this copy's rows.
-DbResult AppendCopy(FourCc copy, FourCc archive, const DbCond& where = {})
+/// What a full archive means: the player groups' archives then keep none of this game's rows, while the team, period
+/// and scoring archives report it.
+enum class WhenFull : uint8_t { Report, SkipRows };
+
+/// Appends the copy's rows that `where` picks to the archive.
+DbResult AppendCopy(FourCc copy, FourCc archive, WhenFull whenFull, const DbCond& where = {})
 {
     DbValueList fields;
     DB_TRY(DbBuildValueList(DbTableId{copy}, fields));
     const DbResult appended = AllowNoRow(DbCopySelect(DbTableList(copy), where, fields, DbTableId{archive}));
-    return appended == DbResult::TableFull ? DbResult::Ok : appended;
+    return appended == DbResult::TableFull && whenFull == WhenFull::SkipRows ? DbResult::Ok : appended;
 }
 
 DbResult ArchiveOne(FourCc source, FourCc archive, const Stamp& stamp, bool byPlayer)
@@ -92,7 +106,8 @@ DbResult ArchiveOne(FourCc source, FourCc archive, const Stamp& stamp, bool byPl
     DB_TRY(StampRows(copy.table, stamp, quarters ? StampGame::No : StampGame::Yes));
     if (byPlayer)
         DB_TRY(StampPlayerTeams(copy.table));
-    return AppendCopy(copy.table, archive, quarters ? DbCol("SGNM"_cc) == stamp.game : DbCond{});
+    const WhenFull whenFull = byPlayer ? WhenFull::SkipRows : WhenFull::Report;
+    return AppendCopy(copy.table, archive, whenFull, quarters ? DbCol("SGNM"_cc) == stamp.game : DbCond{});
 }
 
 [[nodiscard]] bool KeepsBoxScores(DbResult& read)

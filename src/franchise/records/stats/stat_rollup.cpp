@@ -129,13 +129,26 @@ DbResult WriteRow(const StatTableDesc& desc, const DbCond& key, const DbValueLis
     return again == DbResult::TableFull ? DbResult::Ok : again;
 }
 
-[[nodiscard]] bool CountsForClass(PlayerId player, StatGroup group)
+/// Whether the player's own position counts for the group. A player with no position, or one whose position has no
+/// class, counts for no class; a read that fails is reported.
+DbResult CountsForClass(PlayerId player, StatGroup group, bool& counts)
 {
     const int32_t groupClass = kGroupClass[static_cast<size_t>(group)];
-    if (groupClass == kReturnsClass)
-        return true;
-    const int32_t position = DbValueOr(-1, "select PPOS from PLGA where PGID = ?"_q, player);
-    return DbValueOr(-1, "select PORI from PLPS where PPOS = ?"_q, position) == groupClass;
+    counts = groupClass == kReturnsClass;
+    if (counts)
+        return DbResult::Ok;
+    int32_t position = 0;
+    const DbResult readPosition = DbExec("select PPOS into ? from PLGA where PGID = ?"_q, &position, player);
+    if (IsNoRow(readPosition))
+        return DbResult::Ok;
+    DB_TRY(readPosition);
+    int32_t positionClass = 0;
+    const DbResult readClass = DbExec("select PORI into ? from PLPS where PPOS = ?"_q, &positionClass, position);
+    if (IsNoRow(readClass))
+        return DbResult::Ok;
+    DB_TRY(readClass);
+    counts = positionClass == groupClass;
+    return DbResult::Ok;
 }
 
 struct Totals {
@@ -285,6 +298,7 @@ DbResult StatPlayerRollup(StatRollup targets)
     int32_t ownClassOnly = 0;
     DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
     DB_TRY(AllowNoRow(DbExec("select OSPS into ? from MOPT"_q, &ownClassOnly)));
+    DB_TRY(StatTablesReady());
     std::vector<PlayerId> appeared;
     for (size_t g = 0; g < kStatGroupCount; ++g) {
         const auto group = static_cast<StatGroup>(g);
@@ -296,7 +310,10 @@ DbResult StatPlayerRollup(StatRollup targets)
         while (rows.Next()) {
             DB_TRY(rows.Read(row));
             const PlayerId player = row.Int("PGID"_cc);
-            if (ownClassOnly == 1 && !CountsForClass(player, group))
+            bool counts = true;
+            if (ownClassOnly == 1)
+                DB_TRY(CountsForClass(player, group, counts));
+            if (!counts)
                 continue;
             DB_TRY(RollupPlayer(group, row, matches, targets, season));
             if (group == StatGroup::Games && std::ranges::count(appeared, player) == 0)
@@ -309,6 +326,7 @@ DbResult StatPlayerRollup(StatRollup targets)
 
 DbResult StatTeamSeasonRollup()
 {
+    DB_TRY(StatTablesReady());
     const StatTableDesc& gameDesc = StatTeamDescription(StatScope::Game);
     const StatTableDesc& seasonDesc = StatTeamDescription(StatScope::Season);
     std::vector<DbValueList> games;

@@ -15,6 +15,7 @@ constexpr size_t kMaxDescribedFields = 254;
 
 struct StatTablesState {
     bool described = false;
+    DbResult describeResult = DbResult::Ok;  ///< how the last description went
     std::array<std::array<StatTableDesc, kStatGroupCount>, 3> players;
     std::array<StatTableDesc, 2> teams;
     std::vector<StatMilestone> milestones;
@@ -40,7 +41,8 @@ uint64_t CodeKey(int32_t type, uint32_t code)
 
 void EnsureDescribed()
 {
-    // A table that can't be read stays without fields, so that nothing is carried into it.
+    // The roll-ups ask StatTablesReady first and report a failure; a reader that gets here with a table that can't be
+    // read finds it without fields, and so reads nothing from it.
     if (!tables.described)
         (void)StatTablesDescribe();
 }
@@ -89,7 +91,15 @@ DbResult StatTablesDescribe()
         result = result == DbResult::Ok ? described : result;
     }
     tables.described = true;
+    tables.describeResult = result;
     return result;
+}
+
+DbResult StatTablesReady()
+{
+    if (!tables.described)
+        tables.describeResult = StatTablesDescribe();
+    return tables.describeResult;
 }
 
 void StatTablesForget()
@@ -97,6 +107,7 @@ void StatTablesForget()
     tables.players = {};
     tables.teams = {};
     tables.described = false;
+    tables.describeResult = DbResult::Ok;
 }
 
 const StatTableDesc& StatDescription(StatScope scope, StatGroup group)

@@ -19,6 +19,9 @@ struct StatTableDesc {
 DbResult StatTableDescribe(FourCc table, StatTableDesc& desc);
 /// Describes every player and team statistics table.
 DbResult StatTablesDescribe();
+/// Describes the tables if that is not yet done, and tells how the description went: a roll-up must not carry a game
+/// into tables it could not read.
+DbResult StatTablesReady();
 void StatTablesForget();
 [[nodiscard]] const StatTableDesc& StatDescription(StatScope scope, StatGroup group);
 [[nodiscard]] const StatTableDesc& StatTeamDescription(StatScope scope);
