@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/engine/coverage_matchups.h"
@@ -18,6 +19,7 @@
 #include "match/people/presnap_setup.h"
 
 #include "pending/match.h"
+#include "pending/match_rules2.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -393,7 +395,9 @@ void MotionRebuildForMan()
     if (mim.block == nullptr || mim.block->man == 0)
         return;
     const int32_t offense = ScrimOffenseSide();
-    if (pending::PlayerControlFirstController(offense) != kNoController)
+    // An online offense whose controller has no pad mapping yet keeps the table it has.
+    if (pending::PlayerControlFirstController(offense) != kNoController &&
+        !(franchise::IsOnlineMatchMode() && pending::OffensePadUnmapped()))
         MotionCandidatesBuild();
 }
 
