@@ -103,9 +103,10 @@ TEST_F(FieldEntitiesTest, AFigureOnAMirroredFieldSyncsTurnedThroughTheCentre)
     core::Vec3T held{1, 1, 1};
     core::QuatT orientation{};
     EntityHeldItemPose(player, held, &orientation);
-    EXPECT_EQ(held.x, 0.0f) << "a figure without an attachment bone holds nothing";
-    EXPECT_EQ(held.z, 0.0f);
-    EXPECT_EQ(orientation.w, core::QuatIdentity().w);
+    // Without a posed attachment bone the item rides on its holder: at his chest, a little in front of him.
+    EXPECT_NEAR(held.x, -3.3f, 1e-4f) << "the holder faces -x on the mirrored field";
+    EXPECT_NEAR(held.y, 10.0f, 1e-4f);
+    EXPECT_NEAR(held.z, 1.1f, 1e-4f);
 }
 
 TEST_F(FieldEntitiesTest, TheHeaderChecksumFollowsItsFieldsAndTheCopyKeepsTheIk)

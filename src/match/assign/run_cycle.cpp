@@ -493,8 +493,13 @@ void RunLean(FieldEntity& person, RunCycleWork& work, const anim::AnimTrackList&
     }
     if (work.leanTrack == kNoBlendTrack || work.leanTrack >= tracks.size())
         return;
-    work.leanWeight += (target - work.leanWeight) * kLeanStep;
     anim::AnimTrack& lean = tracks[work.leanTrack];
+    // A settle that cleared the person's tracks took the lean with them; start afresh rather than step a dead one.
+    if (lean.state != anim::TrackState::Active || lean.cursor.script == nullptr) {
+        work.leanTrack = kNoBlendTrack;
+        return;
+    }
+    work.leanWeight += (target - work.leanWeight) * kLeanStep;
     anim::AnimTrackSetRamp(lean, work.leanWeight, work.leanWeight, 0, nullptr);
     anim::AnimCursorSetSpeed(lean.cursor, work.pair.factor);
     if (!leaning && work.leanWeight < kLeanGone) {

@@ -1,6 +1,7 @@
 #include "match/people/entity.h"
 
 #include "core/crc32.h"
+#include "core/math/angle.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/staff_roster.h"
@@ -11,6 +12,10 @@
 
 namespace match {
 namespace {
+
+/// Where a holder with no posed figure carries the ball: yards in front of him and above the ground.
+constexpr float kCarryAhead = 0.3f;
+constexpr float kCarryHeight = 1.1f;
 
 template <typename T>
 T* PartAt(FieldEntity& entity, int32_t offset)
@@ -355,9 +360,12 @@ void EntityHeldItemPose(const FieldEntity& entity, core::Vec3T& position, core::
     const std::optional<core::Mat4> boneMatrix =
         bone < 0 ? std::nullopt : pending::FigureBoneMatrix(entity.figure, bone);
     if (!boneMatrix) {
-        position = {};
+        // Without a posed figure (a match played with no window) the item is carried at the chest, a little in front
+        // of the holder: the rules that measure from the ball to its holder must find it on him, not at midfield.
+        position = {entity.position.x + core::AngleCos(entity.heading) * kCarryAhead,
+                    entity.position.y + core::AngleSin(entity.heading) * kCarryAhead, entity.position.z + kCarryHeight};
         if (orientation != nullptr)
-            *orientation = core::QuatIdentity();
+            *orientation = core::QuatNormalize(core::QuatFromMatrix(entity.world));
         return;
     }
     const core::Mat4 world = core::Mat4Mul(*boneMatrix, entity.world);

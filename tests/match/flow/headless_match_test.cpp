@@ -62,19 +62,24 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     }
 }
 
-TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedAndFieldedByTheReceivingSide)
+TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedAndWhistledDeadAndTheNextPlayLinesUp)
 {
     // The kicker carries the ball to the tee, lays it there and takes his set; both sides stand in their stances, the
-    // computer snaps, the kicker sends the ball off the tee and a player of the other side gathers it in.
+    // computer snaps, the kicker sends the ball off the tee, a player of the other side gathers it in and runs until
+    // the whistle; the post-play applies the result and the next play is lined up.
     HeadlessMatchOptions options = ShortMatch(5, 6000);
     bool laidOnTee = false;
     bool kicked = false;
     bool fielded = false;
+    bool whistled = false;
+    bool nextPlay = false;
     int32_t kickingSide = -1;
     options.observer = [&](int64_t) {
         const BallRecord* ball = CurrentBall();
         if (ball == nullptr)
             return;
+        whistled |= fielded && CurrentPlayPhase() == PlayPhase::PostPlay;
+        nextPlay |= whistled && CurrentPlayPhase() == PlayPhase::PrePlay;
         if (CurrentPlayPhase() == PlayPhase::PrePlay && ball->state == static_cast<int32_t>(BallState::Spotted)) {
             laidOnTee = true;
             kickingSide = ScrimOffenseSide();
@@ -91,6 +96,8 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedAndFieldedByTheReceivingSide)
     EXPECT_GE(outcome.plays, 1) << "the kick-off was never snapped";
     EXPECT_TRUE(kicked) << "the kick-off was snapped but never kicked";
     EXPECT_TRUE(fielded) << "nobody of the receiving side gathered the kick in";
+    EXPECT_TRUE(whistled) << "the return was never whistled dead";
+    EXPECT_TRUE(nextPlay) << "the next play was never lined up";
 }
 
 TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)
