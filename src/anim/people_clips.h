@@ -38,6 +38,10 @@ inline constexpr uint32_t kMatchSidelineBankItem = 3;
 /// The pair catalogue of the match (set 5): a row per catalogue class, a pair entry per variant.
 inline constexpr uint32_t kMatchPairCatalogueItem = 4;
 inline constexpr uint16_t kPairCatalogueSet = 5;
+/// The catch moves of the players' catch banks and the route cut moves, measured on their clips; items that the
+/// match's bank loads do not read.
+inline constexpr uint32_t kMatchCatchBanksItem = 14;
+inline constexpr uint32_t kMatchRouteCutsItem = 15;
 inline constexpr uint32_t kPlayerSkeletonItem = 20;
 inline constexpr uint32_t kFigureSkeletonItem = 21;
 inline constexpr std::string_view kAnimDataFile = "animdata.dat";

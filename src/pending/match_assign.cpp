@@ -320,20 +320,6 @@ namespace pending {
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
 
-bool ChainMarkerHeld(uint16_t)
-{
-    return true;
-}
-
-void ChainMarkerToss(uint16_t) {}
-void ChainMarkerSetDown(uint16_t) {}
-void ChainMarkerPickUp(uint16_t) {}
-
-bool ChainMarkerPose(uint16_t, core::Vec2T&, int32_t&)
-{
-    return false;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -374,7 +360,6 @@ bool SpecialPlayStatePending()
 }
 
 void CatchJarTest(match::FieldPlayer&) {}
-void PushStumbleUnlessBusy(match::FieldPlayer&) {}
 
 }  // namespace pending
 
@@ -633,12 +618,6 @@ bool StaffWalkToFixedSpots()
 void StaffLookAtStep(match::FieldEntity&) {}
 
 void EndLookRequest(match::FieldEntity&) {}
-
-bool IsDefenderOnCommand2Or30(const match::FieldEntity& person)
-{
-    const match::AssignmentCommand* script = person.Script();
-    return script != nullptr && (script[0].Opcode() == 2 || script[0].Opcode() == 30);
-}
 
 float PreviousMaxSpeed(const match::FieldEntity& person)
 {

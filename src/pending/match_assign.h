@@ -217,15 +217,9 @@ namespace pending {
 
 namespace pending {
 
-/// The chain gang's down-marker props of the on-field world: the display state shown, whether the member holds his
-/// marker, its toss into flight, its being set down and picked up, and where it lies and points. The props are not
-/// built, so a member holds his marker in his hand, nothing is thrown, and the marker lies at his feet.
+/// The display state of a chain-gang marker prop (which face of the stake or which down it shows); drawing's, and not
+/// wired to the props' scene objects yet.
 void ChainMarkerDisplay(uint16_t prop, uint8_t state);
-[[nodiscard]] bool ChainMarkerHeld(uint16_t prop);
-void ChainMarkerToss(uint16_t prop);
-void ChainMarkerSetDown(uint16_t prop);
-void ChainMarkerPickUp(uint16_t prop);
-[[nodiscard]] bool ChainMarkerPose(uint16_t prop, core::Vec2T& position, int32_t& heading);
 
 }  // namespace pending
 
@@ -249,8 +243,6 @@ namespace pending {
 [[nodiscard]] int32_t BreakDifficultyAdjust(int32_t side, int32_t value);
 [[nodiscard]] bool SpecialPlayStatePending();
 void CatchJarTest(match::FieldPlayer& receiver);
-/// A stumble pushed unless the player is busy (the steps' builder is not declared yet): nothing is pushed.
-void PushStumbleUnlessBusy(match::FieldPlayer& player);
 
 }  // namespace pending
 
@@ -369,8 +361,6 @@ namespace pending {
 void StaffLookAtStep(match::FieldEntity& staff);
 /// Ends the person's look-at request.
 void EndLookRequest(match::FieldEntity& person);
-/// The defender runs the pursuit or blitz command (2 or 30).
-[[nodiscard]] bool IsDefenderOnCommand2Or30(const match::FieldEntity& person);
 /// The person's largest speed of the previous motion step.
 [[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
 /// The direction class that the playing sharp-turn animation (218) stored when it started; 0 when none plays.

@@ -13,6 +13,11 @@ bool PreSnapReadyForShift()
     return true;
 }
 
+bool ThrowAwayOption()
+{
+    return false;
+}
+
 float SkillProgressThreshold(int32_t)
 {
     return 0.5f;

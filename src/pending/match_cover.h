@@ -14,5 +14,7 @@ void RealignDefenceFormation(int32_t side);
 [[nodiscard]] bool PreSnapReadyForShift();
 /// How far into his catch a receiver must be before a defender who does not see the ball may give up on it.
 [[nodiscard]] float SkillProgressThreshold(int32_t side);
+/// The person's option that lets the computer throw the ball away for him.
+[[nodiscard]] bool ThrowAwayOption();
 
 }  // namespace pending

@@ -32,12 +32,6 @@
 namespace match {
 
 // The play engine's.
-void ResetVisionCone(FieldPlayer*, FieldPlayer*) {}
-
-int32_t InjuredAtPositionCount(const FieldPlayer&)
-{
-    return {};
-}
 
 int32_t InjuryLength(const FieldPlayer&)
 {
@@ -51,19 +45,4 @@ bool CpuMotionSnapCheck()
 }
 
 // Waiting for their owners, found as the match linked.
-uint8_t VisionConeIsEnabled(int32_t)
-{
-    return {};
-}
-
-VisionCone* GetVisionCone()
-{
-    return {};
-}
-
-bool IsInCone(const FieldPlayer&)
-{
-    return {};
-}
-
 }  // namespace match

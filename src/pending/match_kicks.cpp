@@ -48,6 +48,32 @@ bool FairCatchAllowed(const match::FieldPlayer& player)
     return false;
 }
 
+int32_t KickOffMinute(int32_t stadium, int32_t minute)
+{
+    static_cast<void>(stadium);
+    return minute;
+}
+
+bool PracticeDrillActive(int32_t drill)
+{
+    static_cast<void>(drill);
+    return false;
+}
+
+void MatchPauseLock(bool take)
+{
+    static_cast<void>(take);
+}
+
+void InjuryClockStop() {}
+
+void InjuryClockReset() {}
+
+void InjuredWalkOff(match::FieldPlayer& player)
+{
+    static_cast<void>(player);
+}
+
 void PlayerPlaySetUp(match::FieldPlayer& player)
 {
     static_cast<void>(player);

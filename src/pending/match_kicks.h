@@ -30,6 +30,19 @@ void HudNoticeShow(int32_t notice, int32_t side);
 void BallHandlingStart(match::FieldPlayer& player);
 /// Whether the rules let a steered fielder call for a fair catch; no person steers a fielder yet.
 [[nodiscard]] bool FairCatchAllowed(const match::FieldPlayer& player);
+/// The kick-off time rule of the season's calendar for a stadium and a start minute; the minute as it is until the
+/// rule is written.
+[[nodiscard]] int32_t KickOffMinute(int32_t stadium, int32_t minute);
+/// Whether the practice drill of that number is running; there are no drills yet.
+[[nodiscard]] bool PracticeDrillActive(int32_t drill);
+/// The pause lock that holds the match while an injury is shown (taken or released); the pause screens are not wired
+/// to the match yet.
+void MatchPauseLock(bool take);
+/// The rules' injury clock: stopped for an injury when they allow it, and its state reset at the snap.
+void InjuryClockStop();
+void InjuryClockReset();
+/// The walk of an injured player off the field, with the trainers; the sideline's walk-off is not written yet.
+void InjuredWalkOff(match::FieldPlayer& player);
 /// The commands' play set-up of one player, run again when he comes back after an injury stop.
 void PlayerPlaySetUp(match::FieldPlayer& player);
 

@@ -278,11 +278,6 @@ __attribute__((weak)) void TakeSetPose(FieldPlayer& player)
     (void)player;
 }
 
-__attribute__((weak)) void RefreshCarryingSide(FieldPlayer& player)
-{
-    (void)player;
-}
-
 __attribute__((weak)) FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
 {
     (void)player;
@@ -357,13 +352,6 @@ __attribute__((weak)) void PlayHistoryNoteCarrier(const FieldPlayer& player)
 
 __attribute__((weak)) bool PlayListFlagIs1()
 {
-    return false;
-}
-
-__attribute__((weak)) bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward)
-{
-    (void)player;
-    (void)toward;
     return false;
 }
 

@@ -71,14 +71,13 @@ void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a = 0, 
 
 /// What the step handlers ask of the other writers' parts of the match before those land. Each is a weak stand-in
 /// that the owner's definition replaces: the snap window shut with no hard count, nobody's formation done, the
-/// offence not set, and the set pose, the carrying side and the replay note doing
+/// offence not set, and the set pose and the replay note doing
 /// nothing.
 [[nodiscard]] bool PrePlaySnapWindow();
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool OffenseSetForSnap();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-void RefreshCarryingSide(FieldPlayer& player);
 /// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.
 struct FormationSetUp {
     int32_t facing = 0x400000;
@@ -108,11 +107,9 @@ struct FormationSetUp {
 [[nodiscard]] bool GameIntfPassModeOn();
 void GameIntfClearPassBits();
 void PlayHistoryNoteCarrier(const FieldPlayer& player);
-/// Whether the offence's play list flag word is 1, the tackle assist that a run blocker pushes on the ball carrier's
-/// tackler (command 10), and the practice drill's stand-still query; until their owners land the flag is clear, no
-/// assist is pushed and no drill asks a blocker to stand.
+/// Whether the offence's play list flag word is 1, and the practice drill's stand-still query; until their owners
+/// land the flag is clear and no drill asks a blocker to stand.
 [[nodiscard]] bool PlayListFlagIs1();
-bool TackleAssistPush(FieldPlayer& player, const FieldPlayer& toward);
 [[nodiscard]] bool DrillStandStill();
 /// Starts the player's recovery from a fall (mode 2 after a slide); the recovery animations are not built, so he
 /// only leaves the fall: his movement state clears and he stands.

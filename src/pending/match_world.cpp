@@ -226,8 +226,6 @@ float StanceHeight(const match::FieldPlayer&)
     return 1;
 }
 
-void PushKnockDown(match::FieldPlayer&) {}
-
 bool PassPlayThrowLate(const match::FieldPlayer&)
 {
     return false;

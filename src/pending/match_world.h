@@ -104,15 +104,12 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 
 /// What the tackle contest asks of the rules, the play history, the players' commands and their animation, none of
 /// which its owners have declared: the tackle spot noted, the history's tendency factor (1 for none), the dive factor
-/// of a diving player's command, a player's stance height, the
-/// stumble and knock-down pushes, the pass play's late throw, the receive command's catch test and whether a defender
-/// is chasing with no partner state.
+/// of a diving player's command, a player's stance height, the pass play's late throw, the receive command's catch
+/// test and whether a defender is chasing with no partner state.
 void RecordTackleSpot(const match::FieldPlayer& carrier);
 [[nodiscard]] float PlayHistoryTendencyFactor();
 [[nodiscard]] float DiveFactor(const match::FieldPlayer& player);
 [[nodiscard]] float StanceHeight(const match::FieldPlayer& player);
-void PushStumbleUnlessBusy(match::FieldPlayer& player);
-void PushKnockDown(match::FieldPlayer& player);
 [[nodiscard]] bool PassPlayThrowLate(const match::FieldPlayer& player);
 [[nodiscard]] bool ReceiveCatchHolds(const match::FieldPlayer& player);
 [[nodiscard]] bool ChasingWithoutPartner(const match::FieldPlayer& defender);

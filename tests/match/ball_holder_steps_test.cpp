@@ -5,6 +5,7 @@
 #include "core/math/angle.h"
 #include "core/state/record_log.h"
 #include "match/assign/assign_script.h"
+#include "match/assign/player_routines.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
@@ -61,7 +62,7 @@ protected:
 
 TEST_F(BallHolderSteps, TheArmSwitchMovesTheBallAcrossThenRunsOn)
 {
-    PlayStateOf(*holder_).carryingSide = 2;
+    PlayerSetCarryArm(*holder_, 2);
     holder_->script[0].bytes = {85, 0, 0, 0};
     AssignEntity entity = Entity();
     ArmSwitchStart(entity);
@@ -72,7 +73,8 @@ TEST_F(BallHolderSteps, TheArmSwitchMovesTheBallAcrossThenRunsOn)
         ++updates;
     }
     EXPECT_EQ(updates, 8) << "15 ticks, 2 an update, until below 1";
-    EXPECT_EQ(PlayStateOf(*holder_).carryingSide, 1);
+    EXPECT_EQ(holder_->sideMarker, 1);
+    EXPECT_EQ(holder_->sideMarker2, 1) << "the applied copy follows";
     int more = 1;
     while (ArmSwitchUpdate(entity) == 0 && more < 20)
         ++more;

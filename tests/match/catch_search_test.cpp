@@ -3,6 +3,7 @@
 // enough; the timing solution leaves a ball that arrives at hand height untouched and stretches one that comes late.
 #include "match/engine/catch_search.h"
 
+#include "content/anim/templates/catch_clips.h"
 #include "core/math/angle.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/catch_timing.h"
@@ -148,6 +149,83 @@ TEST_F(CatchSearch, TheTimingLeavesABallAtHandHeightAloneAndSlowsTheMoveForALate
     (void)CatchTimingSolution(*receiver_, 0, Throw(0, 0.3f), scale, spare, reach);
     EXPECT_GT(scale, 1.0f);
     EXPECT_LE(scale, 1.4f);
+}
+
+class GeneratedCatchBank : public CatchSearch {
+protected:
+    void SetUp() override
+    {
+        CatchSearch::SetUp();
+        FreeCatchState();
+        const content::ClipBook book = content::BuildMatchClips();
+        moves_ = content::CatchMovesOf(book, kCatchBank);
+        bytes_ = content::WriteCatchBanks(book);
+        ASSERT_TRUE(LoadCatchBanks(bytes_));
+        RegisterCatchState();
+    }
+    void TearDown() override
+    {
+        FreeCatchState();
+        ASSERT_TRUE(LoadCatchBanks({}) == false);  // empties both banks for the next test
+        CatchSearch::TearDown();
+    }
+    /// A pass that reaches the hands of the move's catch point, shifted across, after the move's own catch time.
+    BallRecord& PassTo(const CatchMoveRecord& move, float across)
+    {
+        BallRecord& ball = *CurrentBall();
+        const float ticks = move.catchTime * kCatchFramesToTicks;
+        // Facing the passer (270 degrees), forward is -y and the left is +x.
+        const core::Vec3T hands{receiver_->position.x + move.catchOffset[1] + across,
+                                receiver_->position.y - move.catchOffset[0], move.catchOffset[2]};
+        const float vz = 0.04f;
+        ball.velocity = {0.0f, kBallSpeed, vz};
+        ball.accel = {0.0f, 0.0f, -kGravity};
+        ball.position = {hands.x, hands.y - kBallSpeed * ticks,
+                         hands.z + 0.1f - vz * ticks + 0.5f * kGravity * ticks * ticks};
+        ball.aimPoint = {hands.x, hands.y, hands.z};
+        ball.flags |= kBallInFlight;
+        return ball;
+    }
+
+    std::vector<content::CatchMoveDesc> moves_;
+    std::vector<std::byte> bytes_;
+};
+
+TEST_F(GeneratedCatchBank, APassReachingTheHandsOfAPoseIsCaughtAndOneWellWideIsNot)
+{
+    const content::CatchMoveDesc* chest = nullptr;
+    for (const content::CatchMoveDesc& move : moves_) {
+        if (move.record.type == 4 && move.record.side == 2 && move.record.heightClass == 1 &&
+            std::fabs(move.record.catchOffset[2] - 1.3f) < 0.2f) {
+            chest = &move;
+            break;
+        }
+    }
+    ASSERT_NE(chest, nullptr) << "the bank holds a standing chest catch";
+    for (const float across : {-0.1f, 0.0f, 0.1f}) {
+        EXPECT_NE(
+            FindCatchMove(*receiver_, PassTo(chest->record, across), 0, 3, 17.0f, nullptr, CatchHeight::Any, nullptr),
+            kNoCatchMove)
+            << across << " across";
+    }
+    for (const float across : {-3.0f, 3.0f}) {
+        EXPECT_EQ(
+            FindCatchMove(*receiver_, PassTo(chest->record, across), 0, 3, 17.0f, nullptr, CatchHeight::Any, nullptr),
+            kNoCatchMove)
+            << across << " across";
+    }
+}
+
+TEST_F(GeneratedCatchBank, DamagedBanksAreRefusedAndLeaveNoMoves)
+{
+    std::vector<std::byte> cut(bytes_.begin(), bytes_.end() - 7);
+    EXPECT_FALSE(LoadCatchBanks(cut)) << "a short file is refused";
+    std::vector<std::byte> damaged = bytes_;
+    damaged[2 + 4 + 4 + 4] = std::byte{200};  // the first record's type
+    EXPECT_FALSE(LoadCatchBanks(damaged)) << "a record of no catch family is refused";
+    FreeCatchState();
+    RegisterCatchState();
+    EXPECT_EQ(CatchMoveOf(0), nullptr);
 }
 
 }  // namespace

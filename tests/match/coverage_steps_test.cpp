@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace match {
 namespace {
@@ -150,6 +151,55 @@ TEST_F(Coverage, AManDefenderStaysWithAReceiverRunningAGoRoute)
     EXPECT_LT(worst, 7.0f);
     EXPECT_LT(std::fabs(receiver.position.x - defender.position.x), 2.0f) << "he went with the break";
     EXPECT_GT(receiver.position.x, 16.0f) << "the route really broke outside";
+}
+
+TEST_F(Coverage, AMirroredRouteGivesTheManDefenderTheMirroredPathWithTheSameSeed)
+{
+    // The same go route with a break, once to the right of the field and once mirrored to the left, from the same
+    // seed: the defender's path must be the same with x negated.
+    ASSERT_TRUE(core::AllocStateBlockSnapshot(*group_, core::MemHeapId::Main));
+    const auto run = [&](float side) {
+        ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+        passer_->position = {10.0f * side, kSpotY - 5.0f, 0.0f};
+        FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+        receiver.position = {10.0f * side, kSpotY - 1.0f, 0.0f};
+        receiver.previousPosition = receiver.position;
+        FieldPlayer& defender = *PlayerRecordAt(1, 2);
+        defender.playingPosition = kCornerback;
+        defender.position = {(receiver.position.x + 1.0f * side), kSpotY + 7.0f, 0.0f};
+        defender.previousPosition = defender.position;
+        defender.heading = core::kQuarterTurn * 3;
+        defender.movementDirection = defender.heading;
+        defender.speed = 0.0f;
+        defender.script = {};
+        defender.script[0].bytes = {22, 3, 0, 0};
+        defender.work.manCover = {};
+        defender.work.manCover.receiver = receiver.Handle();
+        defender.work.manCover.technique = kManTechniqueNone;
+        defender.work.manCover.blockerReadDone = 1;
+        defender.work.manCover.decisionCounter = 2;
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        std::vector<core::Vec3T> path;
+        for (int update = 0; update < 100; ++update) {
+            receiver.request.direction = update < 60 ? core::kQuarterTurn : (side > 0 ? 0 : core::kHalfTurn);
+            receiver.request.facing = receiver.request.direction;
+            receiver.request.speed = 0.8f;
+            Step(receiver);
+            EXPECT_EQ(ManCoverUpdate(entity), 0);
+            Step(defender);
+            path.push_back(defender.position);
+        }
+        return path;
+    };
+    const std::vector<core::Vec3T> right = run(1.0f);
+    core::RestoreStateBlockGroup(*group_);  // the same random streams and records again
+    const std::vector<core::Vec3T> left = run(-1.0f);
+    core::FreeStateBlockSnapshot(*group_);
+    ASSERT_EQ(right.size(), left.size());
+    for (size_t i = 0; i < right.size(); ++i) {
+        EXPECT_NEAR(left[i].x, -right[i].x, 0.05f) << "update " << i;
+        EXPECT_NEAR(left[i].y, right[i].y, 0.05f) << "update " << i;
+    }
 }
 
 TEST_F(Coverage, FiveManDefendersTakeFiveDifferentReceiversAlsoOnAMirroredPlay)

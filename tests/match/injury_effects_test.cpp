@@ -1,8 +1,11 @@
 // Injury effects: every kind has its type and a kind beyond the list has none, the quarter's factor holds past the
-// fourth quarter, and the hit zones give their kinds.
+// fourth quarter, the hit zones give their kinds, and a presentation holds the match for two steps while the counts
+// of the play live in the injuries' block.
 #include "match/flow/game_clock.h"
 #include "match/people/field_player.h"
 #include "match/world/injury_effects.h"
+
+#include "match/assign/field_injuries.h"
 
 #include "world_fixture.h"
 
@@ -53,6 +56,42 @@ TEST_F(InjuryEffects, EachHitZoneGivesOneOfItsKinds)
         const int32_t kind = InjuryKindOfHit(0, player);
         EXPECT_TRUE(kind == 17 || kind == 20) << kind;
     }
+}
+
+TEST_F(InjuryEffects, APresentationHoldsTheMatchForTwoStepsAndTheCountsLiveInTheBlock)
+{
+    ASSERT_NE(InjuryRegister(), nullptr);
+    InjuryBlock& block = *InjuryBlockGet();
+    FieldPlayer player;
+    player.kind = EntityKind::Player;
+    player.playerId = 77;
+    InjuryPresentation record{};
+    InjuryEventFill(record, player, 1, 6, 0);
+    EXPECT_EQ(record.shortInjury, 1);
+    EXPECT_EQ(record.injuryType, 6);
+    EXPECT_EQ(record.stage, 0);
+    EXPECT_EQ(record.playerId, 77);
+    block.stage = record.stage;
+    block.presentationsPending = 1;
+    block.injuriesThisPlay = 1;
+    block.toTakeOff = 1;
+    EXPECT_TRUE(InjuryPresentationStep()) << "the first step takes the hold";
+    EXPECT_TRUE(InjuryPresentationStep()) << "the second ends it";
+    EXPECT_FALSE(InjuryPresentationStep()) << "and the third lets the match go on";
+    EXPECT_EQ(block.presentationsPending, 0);
+    EXPECT_EQ(block.stage, -1);
+    EXPECT_EQ(InjuriesThisPlay(), 1);
+    EXPECT_TRUE(InjuryTakeOffPending());
+    InjuryTakeOffDone();
+    InjuryTakeOffDone();
+    EXPECT_EQ(block.toTakeOff, 0) << "never below none";
+
+    // The next snap turns this play's count into the previous play's, which keeps injuries off for one more play.
+    InjuryPlayStart();
+    EXPECT_EQ(block.injuriesPreviousPlay, 1);
+    EXPECT_EQ(InjuriesThisPlay(), 0);
+    InjuryPlayStart();
+    EXPECT_EQ(block.injuriesPreviousPlay, 0);
 }
 
 }  // namespace

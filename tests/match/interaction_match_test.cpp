@@ -5,6 +5,7 @@
 
 #include "core/math/angle.h"
 
+#include "match/assign/assign_script.h"
 #include "match/engine/block_state.h"
 #include "match/engine/interaction_update.h"
 #include "match/people/field_player.h"
@@ -65,6 +66,7 @@ protected:
     void TearDown() override
     {
         ForgetPlayers();
+        (void)core::AngleMathShutdown();
         EngineStateTest::TearDown();
     }
     static FieldPlayer* Place(uint8_t side, uint8_t index, float x, float y, core::Angle heading)
@@ -160,6 +162,99 @@ TEST_F(InteractionMatchTest, AStartThatCannotMatchLeavesTheScriptsAlone)
     EXPECT_EQ(initiator_->script[0].Opcode(), 31);
     EXPECT_EQ(partner_->script[0].Opcode(), 31);
     EXPECT_EQ(initiator_->script[1].Opcode(), 0);
+}
+
+/// A player table whose commands all agree to be replaced and do nothing else, so that the starts' script changes show
+/// as they are made.
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kAgreeingRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kAgreeingTable{100, kPlayerScriptSlots, kAgreeingRows.data()};
+
+/// The starts on the real players, with the small catalogue bound as the animation interface binds its own.
+class InteractionStartTest : public InteractionMatchTest {
+protected:
+    void SetUp() override
+    {
+        InteractionMatchTest::SetUp();
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kAgreeingTable);
+        InteractionCatalogueBind(kCatalogue);
+    }
+    void TearDown() override
+    {
+        InteractionCatalogueBind({});
+        AssignTablesDestroy();
+        InteractionMatchTest::TearDown();
+    }
+    static std::array<uint8_t, 4> Slot(const FieldPlayer& player, size_t at) { return player.script[at].bytes; }
+};
+
+TEST_F(InteractionStartTest, ATackleGivesTheCarrierThePairedActionAndTheTacklerHisPart)
+{
+    // The carrier initiates; the tackler a yard ahead of him faces him.
+    ASSERT_TRUE(InteractionTackleByDefender(*partner_, *initiator_, kTackleClass, 0.3f, 2796202));
+    EXPECT_EQ(Slot(*initiator_, 0), (std::array<uint8_t, 4>{16, 0, kTackleClass, partner_->index}));
+    EXPECT_EQ(Slot(*initiator_, 1)[0], 31) << "the carrier's command runs again after the pair";
+    EXPECT_EQ(Slot(*partner_, 0), (std::array<uint8_t, 4>{17, 0, kTackleClass, initiator_->index}));
+    EXPECT_EQ(Slot(*partner_, 1), (std::array<uint8_t, 4>{2, 0, 0, 0})) << "a tackler out of coverage rushes after it";
+    uint16_t id = 0;
+    uint16_t variant = 0;
+    bool mirrored = true;
+    InteractionPendingAction(*initiator_, id, variant, mirrored);
+    EXPECT_EQ(id, 301);
+    EXPECT_EQ(variant, kPlainVariant);
+    EXPECT_FALSE(mirrored);
+}
+
+TEST_F(InteractionStartTest, ADefenderInCoverageKeepsHisCoverageBehindThePairedCommand)
+{
+    partner_->script[0].bytes = {22, 0, 0, 0};
+    ASSERT_TRUE(InteractionTackleByDefender(*partner_, *initiator_, kTackleClass, 0.3f, 2796202));
+    EXPECT_EQ(Slot(*partner_, 0)[0], 17);
+    EXPECT_EQ(Slot(*partner_, 1)[0], 22);
+}
+
+TEST_F(InteractionStartTest, AMutualPairGivesBothThePairedBlockAndATurnedPartnerGetsNothing)
+{
+    InteractionRequest pair = Request(kTackleClass, {{1, 7}});
+    ASSERT_TRUE(InteractionStartPair(pair));
+    EXPECT_EQ(Slot(*initiator_, 0), (std::array<uint8_t, 4>{32, 0, kTackleClass, partner_->index}));
+    EXPECT_EQ(Slot(*partner_, 0), (std::array<uint8_t, 4>{32, 0, kTackleClass, initiator_->index}));
+
+    // A partner who faces away from the initiator is outside the facing window: nothing starts.
+    FieldPlayer* away = Place(1, 2, 1.0f, 0.0f, 0);
+    InteractionRequest turned = Request(kTackleClass, {{1, 7}});
+    turned.participants[0] = away->Handle();
+    EXPECT_FALSE(InteractionStartPair(turned));
+    EXPECT_EQ(Slot(*away, 0)[0], 31);
+}
+
+TEST_F(InteractionStartTest, APreviewHandsBackBothStartsAndIssuesNothing)
+{
+    initiator_->position = {2.0f, 3.0f, 0.0f};
+    initiator_->heading = core::kQuarterTurn;
+    partner_->position = {2.0f, 4.0f, 0.0f};
+    partner_->heading = -core::kQuarterTurn & core::kAngleMask;
+    InteractionRequest request = Request(kTackleClass, {{1, 7}});
+    InteractionAction own;
+    InteractionAction other;
+    ASSERT_TRUE(InteractionPreview(request, own, other));
+    EXPECT_EQ(other.animationId, 301);
+    EXPECT_NEAR(other.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(other.y, 4.0f, 1e-4f) << "the partner's role starts a yard ahead along the initiator's heading";
+    EXPECT_EQ(other.alignment, (core::kQuarterTurn + core::kHalfTurn) & core::kAngleMask);
+    EXPECT_NEAR(own.x, 2.0f, 1e-4f);
+    EXPECT_NEAR(own.y, 3.0f, 1e-4f);
+    EXPECT_EQ(Slot(*initiator_, 0)[0], 31);
+    EXPECT_EQ(Slot(*partner_, 0)[0], 31);
 }
 
 }  // namespace

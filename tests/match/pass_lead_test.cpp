@@ -27,7 +27,7 @@ protected:
         ScrimSetOffenseSide(0);
         passer_ = PlayerRecordAt(0, 0);
         passer_->position = {0.0f, 0.0f, 0.0f};
-        passer_->ratings[static_cast<size_t>(Rating::ThrowShort)] = 255;
+        passer_->ratings[static_cast<size_t>(Rating::ShortAccuracy)] = 255;
         BallGiveTo(*CurrentBall(), *passer_);
         receiver_ = PlayerRecordAt(0, 3);
         receiver_->position = {5.0f, 20.0f, 0.0f};

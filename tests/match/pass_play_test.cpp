@@ -114,5 +114,58 @@ TEST_F(PassPlay, AThrowToAvoidTheSackAtAnEmptySlotGoesAway)
     EXPECT_EQ(head.bytes[2], kNoPassTarget);
 }
 
+TEST_F(PassPlay, ThePocketsBiasFollowsWhereThePasserStandsAndHowHeReads)
+{
+    struct Case {
+        core::Vec3T position;
+        float velocityX;
+        int8_t readState;
+        uint8_t style;
+        PocketBiasKind bias;
+        float score;
+    };
+    const Case cases[] = {
+        {{0, -7, 0}, 0, 2, 0, PocketBiasKind::Normal, 96},
+        {{0, -7, 0}, 0, -1, 0, PocketBiasKind::ReadNow, 96},
+        {{0, -7, 0}, 0, -1, 1, PocketBiasKind::ReadNowScrambler, 96},
+        {{0, -57, 0}, 0, 2, 0, PocketBiasKind::EndZone, -20},
+        {{0, -59, 0}, 0, 2, 0, PocketBiasKind::EndZone, -10},
+        {{23, -7, 0}, 0.1f, 2, 0, PocketBiasKind::RightSideline, 96},
+        {{23, -7, 0}, -0.1f, 2, 0, PocketBiasKind::Normal, 96},  // moving back inside
+        {{-23, -57, 0}, -0.1f, -1, 0, PocketBiasKind::LeftSideline, -20},
+    };
+    PassPlayState& state = passer_->work.passPlay;
+    for (const Case& c : cases) {
+        passer_->position = c.position;
+        passer_->motion.velocity = {c.velocityX, 0, 0};
+        state.readState = c.readState;
+        state.styleCopy = c.style;
+        float score = 96;
+        EXPECT_EQ(ChoosePocketBias(*passer_, state, score), c.bias) << c.position.x << " " << c.position.y;
+        EXPECT_EQ(score, c.score) << c.position.x << " " << c.position.y;
+    }
+}
+
+TEST_F(PassPlay, UnderPressureTheWorstAndTheEscapeOctantsAreTakenAndHeavyPressureReadsNow)
+{
+    PassPlayState& state = passer_->work.passPlay;
+    state.underPressure = 1;
+    state.worstPressure = -100;
+    state.readState = 2;
+    // A rusher coming from straight back-right (octant 7), none from the left (octant 4).
+    const OctantValues pressures = {1, 0.5f, 0, 0.5f, 0, 2, 3, 5};
+    const float score = PocketPressure(PocketBiasKind::Normal, pressures, 96, state, *passer_);
+    EXPECT_EQ(score, 76.0f);  // one octant above 3 costs 20
+    EXPECT_EQ(state.readState, -1);
+    EXPECT_EQ(state.worstPressure, 7.0f);  // octant 7: bias 2 + pressure 5
+    EXPECT_EQ(state.worstHeading, static_cast<int32_t>(7 * (core::kFullTurn / 8)));
+    // The lowest are octants 2 and 4 (0 each); a right-handed passer's tie goes to the one nearer 45 degrees.
+    EXPECT_EQ(state.escapeHeading, static_cast<int32_t>(2 * (core::kFullTurn / 8)));
+    state.underPressure = 0;
+    state.worstPressure = 1;
+    EXPECT_EQ(PocketPressure(PocketBiasKind::Normal, pressures, 96, state, *passer_), 96.0f);
+    EXPECT_EQ(state.worstPressure, 1.0f);
+}
+
 }  // namespace
 }  // namespace match

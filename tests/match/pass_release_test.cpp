@@ -31,7 +31,7 @@ protected:
         passer_.kind = EntityKind::Player;
         passer_.playerId = 9;
         passer_.ratings[static_cast<size_t>(Rating::ThrowPower)] = 200;
-        passer_.ratings[static_cast<size_t>(Rating::ThrowOnRun)] = 0;
+        passer_.ratings[static_cast<size_t>(Rating::ThrowingRun)] = 0;
         receiver_.kind = EntityKind::Player;
         receiver_.ratings[static_cast<size_t>(Rating::Speed)] = 255;
         ScrimSetBallSpot(0.0f, 0.0f);
@@ -101,10 +101,10 @@ TEST_F(PassRelease, APasserOnTheRunLosesArm)
     EXPECT_EQ(EffectiveThrowPower(passer_), 200);
     passer_.speed = 0.17723578f;  // full speed, no throwing-on-the-run skill
     EXPECT_EQ(EffectiveThrowPower(passer_), 100);
-    passer_.ratings[static_cast<size_t>(Rating::ThrowOnRun)] = 255;
+    passer_.ratings[static_cast<size_t>(Rating::ThrowingRun)] = 255;
     EXPECT_EQ(EffectiveThrowPower(passer_), 200);
     passer_.ratings[static_cast<size_t>(Rating::ThrowPower)] = 50;
-    passer_.ratings[static_cast<size_t>(Rating::ThrowOnRun)] = 0;
+    passer_.ratings[static_cast<size_t>(Rating::ThrowingRun)] = 0;
     EXPECT_EQ(EffectiveThrowPower(passer_), 1) << "never below 1";
 }
 

@@ -46,7 +46,7 @@ TEST_F(PassRush, RatedPaceCodeFallsAsRecognitionAndAgilityRise)
         uint8_t code;
     };
     for (const Case& c : std::vector<Case>{{0, 0, 15}, {255, 255, 0}, {100, 60, 10}, {255, 0, 8}}) {
-        rusher.ratings[static_cast<size_t>(Rating::ThrowShort)] = c.izif;
+        rusher.ratings[static_cast<size_t>(Rating::ManCoverage)] = c.izif;
         rusher.ratings[static_cast<size_t>(Rating::Agility)] = c.agility;
         EXPECT_EQ(RatedPaceCode(rusher), c.code) << c.izif << " " << c.agility;
     }

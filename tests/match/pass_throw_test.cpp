@@ -114,7 +114,7 @@ TEST_F(PassThrow, AThrowAwayLandsOutOfBoundsWhateverTheAimAndTheArm)
     const Case cases[] = {{5.0f, 10.0f, 255}, {5.0f, 10.0f, 1}, {-20.0f, 12.0f, 1}, {0.0f, 0.0f, 1}};
     for (const Case& c : cases) {
         Hold();
-        for (Rating rating : {Rating::ThrowShort, Rating::ThrowMedium, Rating::ThrowDeep, Rating::Awareness})
+        for (Rating rating : {Rating::ShortAccuracy, Rating::MidAccuracy, Rating::DeepAccuracy, Rating::Awareness})
             passer_->ratings[static_cast<size_t>(rating)] = c.accuracy;
         receiver_->position = {c.receiverX, c.receiverY, 0.0f};
         const bool named = c.receiverY != 0.0f;
@@ -124,6 +124,30 @@ TEST_F(PassThrow, AThrowAwayLandsOutOfBoundsWhateverTheAimAndTheArm)
         (void)FlyToGround();
         EXPECT_GT(std::fabs(ball_->position.x), kSideline) << c.receiverX << " " << c.accuracy;
     }
+}
+
+TEST_F(PassThrow, TheTurnToTheAimFollowsThePassTypeAndAThrowAwayPointIsDrawnOnce)
+{
+    constexpr float kDegree = 46603.38f;
+    passer_->position = {0.0f, -5.0f, 0.0f};
+    passer_->heading = 0;  // facing +x
+    passer_->script[0].bytes = {15, static_cast<uint8_t>(PassActionKind::ThrowAway), kNoPassTarget, 12};
+    passer_->work.passAction = {};
+    int32_t angle = -1;
+    core::Vec3T point{};
+    Choose(PassType::Spike, kNoPassTarget);
+    ThrowAimAngle(angle, point, *GetPassChoice(), *passer_);
+    EXPECT_EQ(angle, 0);
+    Choose(PassType::EndZoneHeave, kNoPassTarget);
+    ThrowAimAngle(angle, point, *GetPassChoice(), *passer_);
+    EXPECT_NEAR(static_cast<float>(angle) / kDegree, 90.0f, 0.01f);  // (0, 55) straight downfield
+    Choose(PassType::ThrowAway, kNoPassTarget);
+    core::Vec3T first{};
+    ThrowAimAngle(angle, first, *GetPassChoice(), *passer_);
+    ThrowAimAngle(angle, point, *GetPassChoice(), *passer_);
+    EXPECT_EQ(point.x, first.x);
+    EXPECT_EQ(point.y, first.y);
+    EXPECT_GT(std::fabs(first.x), kSideline);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // deepest point of the field or the sideline margin, and a cut on a play run the other way turns to the other side.
 #include "match/steps/routes.h"
 
+#include "content/anim/templates/catch_clips.h"
+
 #include "match/assign/moves.h"
 #include "match/engine/pass_zones.h"
 #include "match/flow/scrimmage.h"
@@ -158,6 +160,25 @@ TEST_F(Routes, TheDefenceTurnsToTheRushButACatcherFinishesHisCatchFirst)
         EXPECT_EQ(defender.script[0].Opcode(), c.first) << +c.head.Opcode();
         EXPECT_EQ(defender.script[1].Opcode(), c.second) << +c.head.Opcode();
     }
+}
+
+TEST_F(Routes, TheGeneratedCutTableLoadsAndADamagedOneIsRefused)
+{
+    const content::ClipBook book = content::BuildMatchClips();
+    const std::vector<std::byte> bytes = content::WriteRouteCuts(book);
+    ASSERT_TRUE(LoadRouteCutTable(bytes));
+    const RouteCutMove* right = RouteCutEntry(2, 1);
+    const RouteCutMove* left = RouteCutEntry(2, 2);
+    ASSERT_NE(right, nullptr);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(right->kind, 2);
+    EXPECT_EQ(right->turn, -left->turn) << "the two sides of a cut mirror each other";
+    EXPECT_NEAR(right->endOffset.y, -left->endOffset.y, 1e-4f);
+    std::vector<std::byte> damaged = bytes;
+    damaged[2] = std::byte{7};  // a side that is neither turn
+    EXPECT_FALSE(LoadRouteCutTable(damaged));
+    EXPECT_EQ(RouteCutEntry(2, 1), nullptr) << "a refused table leaves none";
+    EXPECT_FALSE(LoadRouteCutTable(std::span(bytes).first(5)));
 }
 
 }  // namespace

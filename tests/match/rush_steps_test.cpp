@@ -87,7 +87,7 @@ TEST_F(RushSteps, TheRushStartsFromTheRushersRatings)
 {
     rusher_->ratings[static_cast<size_t>(Rating::Awareness)] = 255;
     rusher_->ratings[static_cast<size_t>(Rating::Tackle)] = 225;
-    rusher_->ratings[static_cast<size_t>(Rating::ThrowShort)] = 255;
+    rusher_->ratings[static_cast<size_t>(Rating::ManCoverage)] = 255;
     rusher_->script[0].bytes = {kOpRush, 3, 1, 0};
     AssignEntity entity = EntityOf(*rusher_);
     ASSERT_EQ(RushStart(entity), 0);

@@ -25,11 +25,11 @@ protected:
         passer_->position = {0.0f, 0.0f, 0.0f};
         passer_->speed = 0.0f;
         passer_->heading = core::kQuarterTurn;
-        passer_->ratings[static_cast<size_t>(Rating::ThrowShort)] = 100;
-        passer_->ratings[static_cast<size_t>(Rating::ThrowMedium)] = 150;
-        passer_->ratings[static_cast<size_t>(Rating::ThrowDeep)] = 200;
+        passer_->ratings[static_cast<size_t>(Rating::ShortAccuracy)] = 100;
+        passer_->ratings[static_cast<size_t>(Rating::MidAccuracy)] = 150;
+        passer_->ratings[static_cast<size_t>(Rating::DeepAccuracy)] = 200;
         passer_->ratings[static_cast<size_t>(Rating::Awareness)] = 255;
-        passer_->ratings[static_cast<size_t>(Rating::ThrowOnRun)] = 0;
+        passer_->ratings[static_cast<size_t>(Rating::ThrowingRun)] = 0;
     }
     void TearDown() override
     {
@@ -95,7 +95,7 @@ TEST_F(ThrowAccuracy, ABallNeverLandsBeyondReach)
 
 TEST_F(ThrowAccuracy, APerfectPassersMissFallsStraightBehindHisMan)
 {
-    passer_->ratings[static_cast<size_t>(Rating::ThrowShort)] = 255;
+    passer_->ratings[static_cast<size_t>(Rating::ShortAccuracy)] = 255;
     FieldPlayer& receiver = *PlayerRecordAt(0, 3);
     receiver.position = {0.0f, 10.0f, 0.0f};
     receiver.movementDirection = core::kQuarterTurn;

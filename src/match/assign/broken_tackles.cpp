@@ -254,7 +254,7 @@ void BreakTackleAttempt(FieldPlayer& carrier, int32_t role, float chance)
                 }
             }
             if (sideStep && h < 2 * g / 3 && !knocked)
-                pending::PushStumbleUnlessBusy(*opponent);
+                (void)PushStumbleUnlessBusy(*opponent);
             if (knocked || sideStep)
                 return;
         }

@@ -17,6 +17,7 @@
 #include "pending/match_assign.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace match {
@@ -174,12 +175,10 @@ uint8_t InjuryRollOnContact(FieldPlayer& player, uint8_t hitZone, float force)
     player.flags |= kEntityInjured;
     pending::PostPlayMarkNotFinal();
     InjuryPresentation presentation{};
-    InjuryEventFill(presentation, player, type, isShort ? 1 : 0, severity);
-    block.presentationPlayer = presentation.player;
-    block.shortInjury = isShort ? 1 : 0;
-    block.injuryType = type;
-    block.severityClass = severity;
-    block.playerId = player.playerId;
+    InjuryEventFill(presentation, player, isShort ? 1 : 0, type, severity);
+    static_assert(sizeof(presentation) ==
+                  offsetof(InjuryBlock, injuredThisPlay) - offsetof(InjuryBlock, presentationPlayer));
+    std::memcpy(&block.presentationPlayer, &presentation, sizeof(presentation));
     ++block.presentationsPending;
     pending::SoundPostEventAt(kSoundInjury, player);
     return static_cast<uint8_t>(kind);

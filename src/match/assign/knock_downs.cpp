@@ -41,6 +41,7 @@ constexpr uint32_t kFlagPaired13 = 1u << 13;
 constexpr uint32_t kFlagHolderPaired = 1u << 20;
 constexpr uint8_t kOpRunWithBall = 1;
 constexpr uint8_t kOpKnockDown = 10;
+constexpr uint8_t kOpStumble = 58;
 constexpr uint8_t kOpDive = 12;
 constexpr uint8_t kOpPassPlay = 18;
 constexpr uint8_t kOpGiveUpSlide = 73;
@@ -195,7 +196,7 @@ uint8_t ContactSeverity(FieldPlayer& player)
     return hit.force >= 1.66f ? 1 : 2;
 }
 
-bool PushKnockDownFromContact(FieldPlayer& player, FieldPlayer& other)
+bool PushKnockDownFromContact(FieldPlayer& player, const FieldPlayer& other)
 {
     if (!CanTakeContactReaction(player))
         return false;
@@ -257,6 +258,16 @@ bool PushContactReaction(FieldPlayer& player, uint8_t opcode)
         (void)RecordPlayerReplayEvent(player);
     }
     return true;
+}
+
+bool PushStumbleUnlessBusy(FieldPlayer& player)
+{
+    // Commands that are a reaction, a pair action or a ball exchange already, which a stumble must not cut short.
+    constexpr std::array<uint8_t, 12> kBusy = {5, 10, 11, 15, 16, 17, 25, 26, 27, 32, 36, kOpStumble};
+    const uint8_t head = player.script[0].Opcode();
+    if (std::find(kBusy.begin(), kBusy.end(), head) != kBusy.end() || (head >= 96 && head <= 99))
+        return false;
+    return PushContactReaction(player, kOpStumble);
 }
 
 // ---- Dives.

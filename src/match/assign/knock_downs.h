@@ -12,11 +12,15 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-bool PushKnockDownFromContact(FieldPlayer& player, FieldPlayer& other);
+/// The knock-down (10) of a contact with the other player, pushed in the direction the other drove him.
+bool PushKnockDownFromContact(FieldPlayer& player, const FieldPlayer& other);
 /// The severity byte of a knock-down, 1 to 3.
 [[nodiscard]] uint8_t ContactSeverity(FieldPlayer& player);
-/// A knock-down (10) or stumble (58) from the player's own motion.
+/// A knock-down (10) or stumble (58) from the player's own motion; opcode 10 is the knock-down of a tackle made
+/// without a pair animation.
 bool PushContactReaction(FieldPlayer& player, uint8_t opcode);
+/// The stumble (58) from the player's own motion, unless he is already in a reaction, a pair action or an exchange.
+bool PushStumbleUnlessBusy(FieldPlayer& player);
 /// Pushes a dive (12) or the give-up slide (73) when the player dives now.
 bool TryDive(FieldPlayer& player, uint8_t variant);
 bool TryDiveAtCarrier(FieldPlayer& player, uint8_t variant);

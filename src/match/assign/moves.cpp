@@ -458,7 +458,9 @@ bool MoveToSpot(FieldPlayer& player)
     }
     case kWalkArrive: {
         const core::Angle off = core::AngleDistance(walker.finalFacing, player.heading);
-        if (!late && off > kOneDegree && player.script[1].Opcode() != kOpFormationStance) {
+        // A stance that follows takes care of a small turn itself, but not of a big one.
+        const bool stanceNext = player.script[1].Opcode() == kOpFormationStance;
+        if (!late && off > kOneDegree && (off > kThirtyDegrees || !stanceNext)) {
             if (off > kThirtyDegrees) {
                 walker.turnFacing = walker.finalFacing;
                 const float alongBall = std::fabs(ScrimBallSpot().y - player.position.y);

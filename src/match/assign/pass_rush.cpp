@@ -179,7 +179,7 @@ bool RushManSwitch(RushSteering& steering, FieldPlayer& player)
     const int32_t allowed = code == 31 || code == 33 || code == 34 ? 2 : 1;
     if (pending::SafetyHelpCount(*key, nullptr) >= allowed)
         return false;
-    const int32_t izif = player.RatingOf(Rating::ThrowShort);
+    const int32_t izif = player.RatingOf(Rating::ManCoverage);
     const int32_t chance = (izif * 85 - 85) / 254 - 50;
     if (core::RandomInRange(core::RandomStream::Game, 100) >= chance)
         return false;

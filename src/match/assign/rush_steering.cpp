@@ -73,7 +73,7 @@ uint8_t LaneOf(const RushGroup& group, const FieldPlayer& player)
 
 uint8_t RatedPaceCode(FieldPlayer& player)
 {
-    const int32_t sum = static_cast<int32_t>(player.RatingOf(Rating::ThrowShort)) +
+    const int32_t sum = static_cast<int32_t>(player.RatingOf(Rating::ManCoverage)) +
                         static_cast<int32_t>(player.RatingOf(Rating::Agility));
     return static_cast<uint8_t>(static_cast<uint32_t>(255 - sum / 2) >> 4);
 }

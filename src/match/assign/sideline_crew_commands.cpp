@@ -7,10 +7,12 @@
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/officials.h"
+#include "match/setup/props.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "pending/match_assign.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace match {
@@ -36,8 +38,11 @@ constexpr float kBringBand = 21.666666f;
 constexpr core::Angle kThreeDegrees = 139810;
 constexpr uint8_t kRefereeFetch = 9;
 
-/// The commands' queue priority (a larger number waits behind a smaller) of both crews, by opcode.
-constexpr std::array<uint8_t, 6> kCrewPriority = {255, 2, 100, 20, 30, 10};
+/// The commands' queue priority of each crew by opcode: a larger number waits behind a smaller.
+constexpr std::array<uint8_t, 6> kBallBoyPriority = {255, 0, 100, 4, 3, 2};
+constexpr std::array<uint8_t, 6> kChainGangPriority = {255, 3, 100, 1, 0, 2};
+constexpr uint8_t kNoPriority = 255;
+constexpr uint16_t kNoMarker = 0xFFFF;
 
 core::Angle AngleFrom(core::Vec2T from, core::Vec2T to)
 {
@@ -74,6 +79,12 @@ bool EventFired(FieldEntity& person)
     return true;
 }
 
+uint8_t PriorityOf(AssignKind kind, uint8_t opcode)
+{
+    const std::array<uint8_t, 6>& table = kind == AssignKind::ChainGang ? kChainGangPriority : kBallBoyPriority;
+    return opcode < table.size() ? table[opcode] : kNoPriority;
+}
+
 void QueueCrew(AssignKind kind, FieldEntity& person, const AssignmentCommand& command)
 {
     AssignmentCommand* script = person.Script();
@@ -84,10 +95,9 @@ void QueueCrew(AssignKind kind, FieldEntity& person, const AssignmentCommand& co
         AssignReplace(kind, script, command, entity);
         return;
     }
-    const uint8_t priority = command.Opcode() < kCrewPriority.size() ? kCrewPriority[command.Opcode()] : 255;
+    const uint8_t priority = PriorityOf(kind, command.Opcode());
     uint16_t at = 0;
-    while (at < kOtherScriptSlots && !script[at].Empty() &&
-           (script[at].Opcode() < kCrewPriority.size() ? kCrewPriority[script[at].Opcode()] : 255) <= priority)
+    while (at < kOtherScriptSlots && !script[at].Empty() && PriorityOf(kind, script[at].Opcode()) <= priority)
         ++at;
     AssignInsertAt(kind, script, command, entity, at);
 }
@@ -117,6 +127,53 @@ ChainGangRecord* MemberOf(FieldEntity& person)
         if (&ChainGangAt(i) == &person)
             return &ChainGangAt(i);
     return nullptr;
+}
+
+// ---- A member's marker prop.
+
+PropRecord* MarkerOf(uint16_t prop)
+{
+    return prop < kPropCount ? PropAt(prop) : nullptr;
+}
+
+bool MarkerHeld(uint16_t prop)
+{
+    return PropModeOf(MarkerOf(prop)) == static_cast<int32_t>(PropMode::Held);
+}
+
+/// Lets go of a held marker: it flies on with the hand's last motion, lowered a little.
+void MarkerDrop(PropRecord& marker)
+{
+    constexpr float kDrop = 0.05f;
+    PropSetMode(&marker, static_cast<int32_t>(PropMode::InFlight));
+    marker.position.z -= kDrop;
+}
+
+/// Tosses a held marker aside: a slow flight with a small fixed spin.
+void MarkerToss(uint16_t prop)
+{
+    PropRecord* marker = MarkerOf(prop);
+    if (marker == nullptr)
+        return;
+    constexpr float kTossSpeed = 0.01f;
+    constexpr core::QuatT kTossSpin = {0.0240224f, 0.00869197f, -0.019771f, 0.999478f};
+    MarkerDrop(*marker);
+    marker->velocity.x = std::clamp(marker->velocity.x, -kTossSpeed, kTossSpeed);
+    marker->velocity.y = std::clamp(marker->velocity.y, -kTossSpeed, kTossSpeed);
+    marker->velocity.z = std::clamp(marker->velocity.z, -kTossSpeed, 0.0f);
+    marker->spin = kTossSpin;
+}
+
+/// Where the marker lies and the way it points; the member's own place when he has none.
+void MarkerPose(uint16_t prop, const FieldEntity& member, core::Vec2T& position, core::Angle& heading)
+{
+    position = {member.position.x, member.position.y};
+    heading = member.heading;
+    const PropRecord* marker = MarkerOf(prop);
+    if (marker == nullptr)
+        return;
+    position = {marker->position.x, marker->position.y};
+    heading = core::QuatToEuler(marker->orientation).z & core::kAngleMask;
 }
 
 }  // namespace
@@ -201,6 +258,10 @@ void ChainSpot(Vec2& point, int32_t& heading, FieldEntity& member, int32_t role)
 
 void ChainGangPlace(FieldEntity& member, int32_t role)
 {
+    // He takes his place holding his marker, once the props are there.
+    if (const ChainGangRecord* record = MemberOf(member))
+        if (PropRecord* marker = MarkerOf(record->prop); marker != nullptr && PropHolder(marker) == nullptr)
+            PropAttach(marker, &member);
     core::Vec2T spot{};
     core::Angle heading = 0;
     ChainSpot(spot, heading, member, role);
@@ -241,10 +302,10 @@ void BallBoySpareBalls(FieldEntity& ballBoy, bool give)
 
 void ChainMarkerApproach(Vec2& point, FieldEntity& member, int32_t& heading)
 {
-    core::Vec2T prop = {member.position.x, member.position.y};
-    core::Angle propHeading = member.heading;
-    if (const ChainGangRecord* record = MemberOf(member))
-        (void)pending::ChainMarkerPose(record->prop, prop, propHeading);
+    core::Vec2T prop{};
+    core::Angle propHeading = 0;
+    const ChainGangRecord* record = MemberOf(member);
+    MarkerPose(record != nullptr ? record->prop : kNoMarker, member, prop, propHeading);
     point = {prop.x + 2.0f * core::AngleCos(propHeading), prop.y + 2.0f * core::AngleSin(propHeading)};
     heading = AngleFrom(point, prop);
 }
@@ -378,9 +439,8 @@ uint8_t TwoPartGesture(AssignEntity& entity)
     switch (state.stage) {
     case 0:
         if (chain)
-            if (const ChainGangRecord* member = MemberOf(person);
-                member != nullptr && pending::ChainMarkerHeld(member->prop))
-                pending::ChainMarkerToss(member->prop);
+            if (const ChainGangRecord* member = MemberOf(person); member != nullptr && MarkerHeld(member->prop))
+                MarkerToss(member->prop);
         person.links = {command.bytes[2], 0xFF, 0xFF, 0xFF};
         person.flags &= ~kFlagAnimEnded;
         StartAnim(person, kAnimGestureA);
@@ -436,7 +496,7 @@ uint8_t ChainTakePositionUpdate(AssignEntity& entity)
             return 0;
         const uint32_t off = static_cast<uint32_t>(person.heading - heading) & core::kAngleMask;
         if (off <= static_cast<uint32_t>(kThreeDegrees) ||
-            off >= static_cast<uint32_t>(core::kFullTurn - kThreeDegrees - 1)) {
+            off >= static_cast<uint32_t>(core::kFullTurn - kThreeDegrees)) {
             StartAnim(person, kAnimStandMarker);
             state.stage = 4;
             return 0;
@@ -493,8 +553,8 @@ uint8_t ChainPlantUpdate(AssignEntity& entity)
 {
     FieldEntity& person = AssignPerson(entity);
     ChainGangRecord* member = MemberOf(person);
-    if (member != nullptr && EventFired(person) && pending::ChainMarkerHeld(member->prop))
-        pending::ChainMarkerSetDown(member->prop);
+    if (member != nullptr && EventFired(person) && MarkerHeld(member->prop))
+        MarkerDrop(*MarkerOf(member->prop));
     if (!Ended(person))
         return 0;
     StartAnim(person, kAnimWalkMarker);
@@ -518,8 +578,8 @@ uint8_t ChainPickUpUpdate(AssignEntity& entity)
         return 1;
     SidelineCrewState& state = person.work.sidelineCrew;
     if (state.stage == 1) {
-        if (pending::ChainMarkerHeld(member->prop))
-            return 1;
+        if (MarkerOf(member->prop) == nullptr || MarkerHeld(member->prop))
+            return 1;  // nothing to pick up
         core::Vec2T point{};
         core::Angle heading = 0;
         ChainMarkerApproach(point, person, heading);
@@ -532,7 +592,7 @@ uint8_t ChainPickUpUpdate(AssignEntity& entity)
         return 0;
     }
     if (EventFired(person))
-        pending::ChainMarkerPickUp(member->prop);
+        PropAttach(MarkerOf(member->prop), &person);
     if (!Ended(person))
         return 0;
     StartAnim(person, kAnimWalkMarker);

@@ -194,8 +194,9 @@ uint8_t StaffPaceUpdate(AssignEntity& entity)
     case kStanding: {
         Stand(staff);
         const float sidelineY = StaffSidelineY(staff);
-        const float along = std::fabs(home.x - staff.position.x);
-        const float across = std::fabs(sidelineY - staff.position.y);
+        // Along the sideline is the field's length (y); across it, toward the field (x).
+        const float along = std::fabs(sidelineY - staff.position.y);
+        const float across = std::fabs(home.x - staff.position.x);
         if (core::AngleDistance(toBall, staff.heading) > kThirtyDegrees || along > 3.0f || across > 1.0f) {
             state.stage = kWalking;
             break;

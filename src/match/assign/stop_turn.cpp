@@ -4,6 +4,7 @@
 
 #include "core/math/angle.h"
 #include "match/assign/pocket.h"
+#include "match/engine/pass_zones.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -115,7 +116,8 @@ uint16_t FreeStopTurnChoice(FieldEntity& person, uint16_t wanted)
         if (!SharpTurnAllowedFor(person))
             return wanted;
         const bool offense = static_cast<int32_t>(person.team) == ScrimOffenseSide();
-        return offense || pending::IsDefenderOnCommand2Or30(person) ? kAnimSharpTurn : wanted;
+        const FieldPlayer* player = AsPlayer(&person);
+        return offense || (player != nullptr && IsDefenderOnCommand2Or30(*player)) ? kAnimSharpTurn : wanted;
     }
     if (e1 > kNinetyDegrees)
         return wanted;

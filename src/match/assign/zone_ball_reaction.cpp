@@ -665,7 +665,7 @@ int32_t PlayBreak(FieldPlayer& player, BallReactState& state, const BallInfo& in
 {
     int32_t result = 1;
     const uint8_t position = player.playingPosition;
-    const int32_t man = player.RatingOf(Rating::ThrowShort);
+    const int32_t man = player.RatingOf(Rating::ManCoverage);
     if (state.facingBall == 0 && (position < 16 || position > 18) &&
         !pending::PlayerFacingBall(player, core::kQuarterTurn)) {
         if (OnCatch(target)) {

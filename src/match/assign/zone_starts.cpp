@@ -265,7 +265,7 @@ uint8_t ZoneDeepStart(AssignEntity& entity)
         return 1;
     // IZIG, the zone coverage rating, at index 28.
     const uint8_t bite =
-        core::RandomBetween(core::RandomStream::Game, 165, 255) >= player->RatingOf(Rating::PlayRecognition) ? 1 : 0;
+        core::RandomBetween(core::RandomStream::Game, 165, 255) >= player->RatingOf(Rating::ZoneCoverage) ? 1 : 0;
     if (KeyThreat(*player))
         return 1;
     DeepZoneWork& zone = player->work.deepZone;

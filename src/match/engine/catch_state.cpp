@@ -115,6 +115,75 @@ float Heading(float x, float y)
 
 }  // namespace
 
+namespace {
+
+/// The decoded banks: records first, then the entries that point at them.
+struct LoadedBanks {
+    std::array<std::vector<CatchMoveRecord>, 2> records;
+    std::array<std::vector<CatchBankEntry>, 2> entries;
+};
+LoadedBanks loaded;
+
+constexpr int32_t kMaxCatchType = 10;
+
+bool RecordInRange(const CatchMoveRecord& r)
+{
+    const auto finite = [](float v) { return std::isfinite(v); };
+    return r.type <= kMaxCatchType && r.heightClass >= 1 && r.heightClass <= 3 && r.side >= 0 && r.side <= 2 &&
+           finite(r.catchTime) && r.catchTime >= 0.0f && finite(r.jumpHeight) &&
+           std::ranges::all_of(r.catchOffset, finite) && std::ranges::all_of(r.startOffset, finite);
+}
+
+}  // namespace
+
+bool LoadCatchBanks(std::span<const std::byte> bytes)
+{
+    size_t at = 0;
+    const auto u16 = [&](uint16_t& out) {
+        if (at + 2 > bytes.size())
+            return false;
+        out =
+            static_cast<uint16_t>(std::to_integer<uint16_t>(bytes[at]) | std::to_integer<uint16_t>(bytes[at + 1]) << 8);
+        at += 2;
+        return true;
+    };
+    LoadedBanks fresh;
+    uint16_t banks = 0;
+    bool ok = u16(banks);
+    for (uint16_t b = 0; ok && b < banks; ++b) {
+        uint16_t id = 0;
+        uint16_t count = 0;
+        ok = u16(id) && u16(count) && (id == kCatchBank || id == kCatchBankMode21);
+        const size_t slot = id == kCatchBankMode21 ? 1 : 0;
+        for (uint16_t e = 0; ok && e < count; ++e) {
+            CatchBankEntry entry{};
+            ok = u16(entry.parameters[0]) && u16(entry.parameters[1]) && at + sizeof(CatchMoveRecord) <= bytes.size();
+            if (!ok)
+                break;
+            CatchMoveRecord record{};
+            std::memcpy(&record, bytes.data() + at, sizeof record);
+            at += sizeof record;
+            ok = RecordInRange(record);
+            fresh.records[slot].push_back(record);
+            fresh.entries[slot].push_back(entry);
+        }
+    }
+    if (!ok) {
+        loaded = {};
+        SetCatchBankSource(kCatchBank, {});
+        SetCatchBankSource(kCatchBankMode21, {});
+        return false;
+    }
+    loaded = std::move(fresh);
+    for (size_t slot = 0; slot < 2; ++slot) {
+        for (size_t i = 0; i < loaded.entries[slot].size(); ++i)
+            loaded.entries[slot][i].move = &loaded.records[slot][i];
+    }
+    SetCatchBankSource(kCatchBank, loaded.entries[0]);
+    SetCatchBankSource(kCatchBankMode21, loaded.entries[1]);
+    return true;
+}
+
 void SetCatchBankSource(int32_t bankId, std::span<const CatchBankEntry> entries)
 {
     bankSources[bankId == kCatchBankMode21 ? 1 : 0] = entries;

@@ -84,6 +84,12 @@ void SetCatchBankSource(int32_t bankId, std::span<const CatchBankEntry> entries)
 /// The entry's two animation parameters; zeros for a reference that names none.
 [[nodiscard]] std::array<uint16_t, 2> CatchMoveParameters(CatchMoveRef ref);
 
+/// Decodes the catch banks of the animation data (a 16-bit bank count, then per bank its id, entry count and entries
+/// of two 16-bit animation parameters and a 60-byte move record, little-endian) and makes them the banks' sources;
+/// false, with the banks left empty, when the bytes run short or a record is out of range (type above 10, height
+/// class not 1-3, side above 2, a catch time or offset that is not finite).
+[[nodiscard]] bool LoadCatchBanks(std::span<const std::byte> bytes);
+
 void RegisterCatchState();
 void FreeCatchState();
 [[nodiscard]] CatchState* GetCatchState();

@@ -190,7 +190,7 @@ bool DefenderReadsPass(const FieldPlayer& defender)
     const FieldPoint spot = ScrimBallSpot();
     const uint8_t opcode = defender.script[0].Opcode();
     const bool zone = opcode >= 37 && opcode <= 40;
-    const float r = static_cast<float>(defender.RatingOf(zone ? Rating::PlayRecognition : Rating::Awareness)) / 255.0f;
+    const float r = static_cast<float>(defender.RatingOf(zone ? Rating::ZoneCoverage : Rating::Awareness)) / 255.0f;
     float c = 0.0f;
     switch (opcode) {
     case kManCommand: {
@@ -272,7 +272,7 @@ bool DefenderReactsToReceiver(const FieldPlayer& receiver, const FieldPlayer& de
     const uint8_t opcode = defender.script[0].Opcode();
     const bool zone = opcode >= 37 && opcode <= 40;
     const float rating =
-        static_cast<float>(defender.RatingOf(zone ? Rating::PlayRecognition : Rating::Awareness)) / 255.0f;
+        static_cast<float>(defender.RatingOf(zone ? Rating::ZoneCoverage : Rating::Awareness)) / 255.0f;
     if (!(core::RandomUnit(core::RandomStream::Game) < rating))
         return false;
     if (!IsWithinAngleOfFacing(defender, receiver, core::kQuarterTurn))

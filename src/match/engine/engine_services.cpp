@@ -1,4 +1,5 @@
 #include "match/engine/engine_services.h"
+#include "match/assign/anim_banks.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"

@@ -3,14 +3,20 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/db.h"
+#include "franchise/data/game_state.h"
+#include "franchise/staff/owner/owner_match_state.h"
 #include "match/assign/assign_script.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/scrimmage.h"
+#include "pending/match_kicks.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace match {
 namespace {
@@ -27,6 +33,8 @@ constexpr float kNoPrecipitation = 0.01f;
 constexpr uint8_t kFreezing = 32;
 constexpr int32_t kDome = 1;
 constexpr float kNormalStep = 2.0f;
+constexpr int32_t kNoStadium = 127;
+constexpr int32_t kNoCity = 255;
 
 constexpr int32_t kSevenAm = 25200;
 constexpr int32_t kHalfPastTwelve = 45000;
@@ -44,6 +52,7 @@ core::Angle Degrees(float degrees)
 struct EnvironmentModule {
     EnvironmentState* block = nullptr;
     GameWeather base{};
+    int32_t stadium = kNoStadium;  ///< whose fog and tint the record holds
 };
 EnvironmentModule module;
 
@@ -155,6 +164,210 @@ void DriftTemperature(GameWeather& weather)
     weather.temperature = static_cast<uint8_t>(t);
 }
 
+using tdb::literals::operator""_q;
+
+constexpr float kPercent = 100.0f;
+constexpr int32_t kRandomWind = 360;
+constexpr int32_t kDuskSeconds = 66600;
+constexpr float kNightCooling = 16.0f;
+constexpr float kNightCoolingSeconds = 19800.0f;
+
+/// A stadium's row as the weather reads it.
+struct StadiumWeatherRow {
+    int32_t fieldType = 0;
+    int32_t roof = 0;
+    int32_t timeSlot = 0;
+    int32_t forced = 0;
+    int32_t city = kNoCity;
+};
+
+StadiumWeatherRow ReadStadium(int32_t stadium)
+{
+    StadiumWeatherRow row;
+    if (franchise::DbExec(
+            "select SGRT into ?, STRY into ?, SFTI into ?, SFWE into ?, CYID into ? from STAD where SGID = ?"_q,
+            &row.fieldType, &row.roof, &row.timeSlot, &row.forced, &row.city, stadium) != franchise::DbResult::Ok)
+        row.city = kNoCity;
+    return row;
+}
+
+/// The climate of a city; none when it has no row.
+struct CityClimate {
+    int32_t startTemperature = 0;
+    int32_t endTemperature = 0;
+    int32_t spread = 0;
+    int32_t wetStart = 0;
+    int32_t wetEnd = 0;
+};
+
+std::optional<CityClimate> ReadCity(int32_t city)
+{
+    CityClimate climate;
+    if (franchise::DbExec(
+            "select CYAS into ?, CYAJ into ?, CYTV into ?, CYFW into ?, CYWW into ? from CITY where CYID = ?"_q,
+            &climate.startTemperature, &climate.endTemperature, &climate.spread, &climate.wetStart, &climate.wetEnd,
+            city) != franchise::DbResult::Ok)
+        return std::nullopt;
+    return climate;
+}
+
+/// The start minute of a stadium's fixed kick-off slot, or the game's own.
+int32_t StartMinute(int32_t slot, int32_t gameMinute)
+{
+    constexpr std::array<int32_t, 4> kSlotMinutes = {0, 780, 1110, 1320};
+    if (slot >= 1 && slot <= 3)
+        return kSlotMinutes[static_cast<size_t>(slot)];
+    return gameMinute;
+}
+
+/// The fog and tint rows of a stadium in a light condition; false when it has none.
+bool ReadLight(int32_t stadium, int32_t condition, GameWeather& light)
+{
+    int32_t fog[3] = {};
+    int32_t tint[3] = {};
+    if (franchise::DbExec(
+            "select FOGA into ?, FOGB into ?, FGRD into ?, FGGR into ?, FGBL into ?, FTRD into ?, FTGN into ?, FTBL into ? from FOGT "
+            "where SGID = ? and FGCN = ?"_q,
+            &light.fogStart, &light.fogEnd, &fog[0], &fog[1], &fog[2], &tint[0], &tint[1], &tint[2], stadium,
+            condition) != franchise::DbResult::Ok)
+        return false;
+    for (size_t i = 0; i < 3; ++i) {
+        light.fogColour[i] = static_cast<uint8_t>(std::clamp(fog[i], 0, 255));
+        light.tint[i] = static_cast<uint8_t>(std::clamp(tint[i], 0, 255));
+    }
+    light.tint[3] = 255;
+    return true;
+}
+
+/// The rows of the stadium, else those of the model stadium (STYP 2) that stands for any stadium without rows.
+bool ReadLightOrModel(int32_t stadium, int32_t condition, GameWeather& light)
+{
+    if (ReadLight(stadium, condition, light))
+        return true;
+    constexpr int32_t kModelStadiumType = 2;
+    int32_t model = kNoStadium;
+    if (franchise::DbExec("select SGID into ? from STAD where STYP = ?"_q, &model, kModelStadiumType) !=
+        franchise::DbResult::Ok)
+        return false;
+    return ReadLight(model, condition, light);
+}
+
+enum LightCondition : int32_t { kDayLight, kLateDay, kDusk, kNightLight, kRainLight, kSnowLight, kDomeLight };
+
+int32_t LightConditionOf(const GameWeather& weather)
+{
+    if (weather.roof == kDome)
+        return kDomeLight;
+    switch (weather.skyPhase) {
+    case SkyPhase::Day:
+        return weather.skyProgress < 0.5f ? kDayLight : kLateDay;
+    case SkyPhase::Dusk:
+        return kDusk;
+    default:
+        return kNightLight;
+    }
+}
+
+uint8_t BlendByte(uint8_t from, uint8_t to, float share)
+{
+    return static_cast<uint8_t>(static_cast<float>(from) + (static_cast<float>(to) - static_cast<float>(from)) * share);
+}
+
+/// Where the precipitation starts from, by its trend.
+void StartPrecipitation(GameWeather& weather)
+{
+    const float base = module.base.precipitation;
+    switch (weather.trend) {
+    case PrecipitationTrend::Steady:
+        weather.precipitation = base;
+        weather.precipitationGoal = base;
+        break;
+    case PrecipitationTrend::Rising:
+        weather.precipitation = base * 0.25f;
+        weather.precipitationGoal = base + core::RandomUnit(RandomStream::Scene) * (1 - base);
+        break;
+    case PrecipitationTrend::Falling:
+        weather.precipitation = base * 1.5f;
+        weather.precipitationGoal = base - core::RandomUnit(RandomStream::Scene) * base;
+        break;
+    case PrecipitationTrend::None:
+        weather.precipitation = 0;
+        weather.precipitationGoal = 0;
+        break;
+    }
+    weather.precipitationSpread = core::RandomUnit(RandomStream::Scene) * weather.precipitation;
+}
+
+float Humidity(const GameWeather& weather)
+{
+    if (weather.roof == kDome)
+        return core::RandomUnit(RandomStream::Scene) * 15 + 57.5f;
+    const float r = core::RandomUnit(RandomStream::Scene);
+    const float h = (r * 0.4f + weather.temperature * 0.0125f * 0.65f + weather.precipitation * 0.35f - 0.2f) * 100;
+    return std::clamp(h, 0.0f, 100.0f);
+}
+
+/// The game row's weather: the kick-off minute, the precipitation, the temperature and the wind.
+struct GameRowWeather {
+    int32_t stadium = kNoStadium;
+    int32_t precipitation = 0;
+    int32_t temperature = 0;
+    int32_t wind = 0;
+    int32_t minute = 0;
+};
+
+GameRowWeather ReadGameRow()
+{
+    GameRowWeather row;
+    if (franchise::DbExec("select SGID into ?, GWPG into ?, GWTG into ?, GWWG into ?, GTOD into ? from GINF"_q,
+                          &row.stadium, &row.precipitation, &row.temperature, &row.wind,
+                          &row.minute) != franchise::DbResult::Ok)
+        row.stadium = kNoStadium;
+    // A game row that leaves the weather open gives a clear, mild, still day at one in the afternoon; the city's
+    // climate then decides.
+    constexpr int32_t kNoPercent = 127;
+    constexpr int32_t kNoTemperature = 127;
+    constexpr int32_t kNoWind = -1;
+    constexpr int32_t kNoMinute = 2047;
+    if (row.precipitation == kNoPercent)
+        row.precipitation = 0;
+    if (row.temperature == kNoTemperature)
+        row.temperature = 60;
+    if (row.wind == kNoWind)
+        row.wind = 0;
+    if (row.minute == kNoMinute)
+        row.minute = 780;
+    return row;
+}
+
+void ApplyForcedWeather(int32_t forced, GameRowWeather& row)
+{
+    enum Forced : int32_t { kFair = 1, kRain = 2, kSnow = 3 };
+    if (forced == kFair) {
+        row.precipitation = 0;
+        row.temperature = 78;
+    } else if (forced == kRain) {
+        row.precipitation = 75;
+        row.temperature = 78;
+    } else if (forced == kSnow) {
+        row.precipitation = 75;
+        row.temperature = 10;
+    }
+}
+
+bool RoofUpgrade()
+{
+    return franchise::OwnerModeUpgradeFlag(franchise::MatchUpgrade::ClearDome) != 0;
+}
+
+bool WriteBackWeatherKind(const GameWeather& weather)
+{
+    enum Kind : int32_t { kClear = 0, kRain = 1, kSnow = 2 };
+    int32_t kind = kClear;
+    if (module.base.precipitation > kNoPrecipitation)
+        kind = weather.temperature < 33 ? kSnow : kRain;
+    return franchise::DbExec("update GINF set GWTH = ?"_q, kind) == franchise::DbResult::Ok;
+}
 }  // namespace
 
 void EnvRegister(const GameWeather& weather)
@@ -245,6 +458,190 @@ void WeatherTick()
         UpdateTrend(state.weather);
         DriftTemperature(state.weather);
     }
+}
+
+bool BuildGameWeather(int32_t forcedKind)
+{
+    GameWeather weather{};
+    GameRowWeather row = ReadGameRow();
+    if (franchise::IsOnlineMatchMode())
+        forcedKind = 1;
+    const StadiumWeatherRow stadium = ReadStadium(row.stadium);
+    int32_t forced = stadium.forced;
+    if (forcedKind != 0 && forced == 0)
+        forced = forcedKind;
+    if (RoofUpgrade())
+        forced = 1;
+    const int32_t minute = pending::KickOffMinute(row.stadium, StartMinute(stadium.timeSlot, row.minute));
+    ApplyForcedWeather(forced, row);
+    ClockSetTimer(ClockTimer::Elapsed, minute * 60);
+
+    const float level = static_cast<float>(row.precipitation) / kPercent;
+    weather.precipitation = level;
+    weather.precipitationGoal = level;
+    weather.smoothedPrecipitation = level / 2;
+    weather.trend = level <= kNoPrecipitation ? PrecipitationTrend::None : PrecipitationTrend::Steady;
+    weather.flags |= kWeatherSet;
+    weather.temperature = static_cast<uint8_t>(std::clamp(row.temperature, 0, 127));
+    weather.temperatureGoal = 70;
+    weather.roof = stadium.roof;
+    weather.fieldType = stadium.fieldType;
+
+    const int32_t degrees = (row.wind >> 16) & 0xFFFF;
+    const float direction =
+        degrees == kRandomWind ? core::RandomUnit(RandomStream::Scene) * 360.0f : static_cast<float>(degrees);
+    weather.windDirection = Degrees(direction) & core::kAngleMask;
+    weather.windSpeed = static_cast<float>(row.wind & 0xFFFF) / kPercent;
+    module.stadium = row.stadium;
+    if (forced == 0)
+        WeatherFromCity(row.stadium, weather);
+    weather.temperatureGoal = weather.temperature;
+    if (RoofUpgrade()) {
+        weather.windDirection = 0;
+        weather.windSpeed = 0;
+    }
+    if (weather.roof == kDome)
+        weather.windSpeed = 0;
+    weather.humidity = Humidity(weather);
+    UpdateSkyPhase(weather);
+    LoadFogAndTint(weather);
+    EnvRegister(weather);
+    GameWeather* current = GameWeatherRecord();
+    if (current == nullptr)
+        return false;
+    const bool written = WriteBackWeatherKind(*current);
+    StartPrecipitation(*current);
+    return written;
+}
+
+void WeatherFromCity(int32_t stadiumId, GameWeather& weather)
+{
+    if (weather.roof == kDome)
+        return;
+    const franchise::GameModeType mode = franchise::GetGameModeType();
+    const bool reduced = mode == franchise::GameModeType::Exhibition || mode == franchise::GameModeType::Online;
+    if (!reduced && mode != franchise::GameModeType::Franchise)
+        return;
+    const float fraction = reduced ? core::RandomUnit(RandomStream::Scene) : SeasonFraction();
+    const int32_t city = ReadStadium(stadiumId).city;
+    const std::optional<CityClimate> climate = ReadCity(city);
+    if (!climate)
+        return;  // a city without a climate row keeps the game row's weather
+    weather.temperature = static_cast<uint8_t>(std::clamp(CityTemperature(city, fraction), 0.0f, 127.0f));
+    weather.windSpeed = CityWindSpeed(city);
+    const float chance =
+        (static_cast<float>(climate->wetStart) + static_cast<float>(climate->wetEnd - climate->wetStart) * fraction) /
+        kPercent;
+    const float amount = PrecipitationAmount(chance, reduced);
+    weather.precipitation = amount;
+    weather.precipitationGoal = amount;
+    weather.trend = amount > kNoPrecipitation ? PrecipitationTrendFor(chance) : PrecipitationTrend::None;
+    weather.seasonFraction = fraction;
+}
+
+float SeasonFraction()
+{
+    int32_t stage = 0;
+    int32_t week = 0;
+    int32_t preseason = 0;
+    int32_t regular = 0;
+    int32_t playoffs = 0;
+    int32_t allStar = 0;
+    if (franchise::DbExec(
+            "select SEST into ?, SEWN into ?, SBRW into ?, SERW into ?, SNPW into ?, SESW into ? from SEAI"_q, &stage,
+            &week, &preseason, &regular, &playoffs, &allStar) != franchise::DbResult::Ok)
+        return 0;
+    constexpr int32_t kPreseasonStage = 1;
+    constexpr int32_t kSecondPreseasonStage = 2;
+    if (stage == kPreseasonStage || stage == kSecondPreseasonStage)
+        return 0;
+    const int32_t span = preseason + regular + playoffs + allStar - 1;
+    if (span <= 0)
+        return 0;
+    return std::clamp(static_cast<float>(week) / static_cast<float>(span), 0.0f, 1.0f);
+}
+
+float CityTemperature(int32_t cityId, float seasonFraction)
+{
+    const std::optional<CityClimate> climate = ReadCity(cityId);
+    if (!climate)
+        return std::numeric_limits<float>::quiet_NaN();
+    float t = static_cast<float>(climate->startTemperature) +
+              static_cast<float>(climate->endTemperature - climate->startTemperature) * seasonFraction;
+    const float r = core::RandomUnit(RandomStream::Scene);
+    t += (2 * r - 1) * static_cast<float>(climate->spread);
+    const int32_t seconds = ClockBlockExists() ? TimeOfDaySeconds() : 0;
+    if (seconds > kDuskSeconds)
+        t -= kNightCooling * static_cast<float>(seconds - kDuskSeconds) / kNightCoolingSeconds;
+    return t;
+}
+
+float CityWindSpeed(int32_t cityId)
+{
+    const std::optional<CityClimate> climate = ReadCity(cityId);
+    const float windyChance = climate ? static_cast<float>(climate->wetStart) / kPercent : 0.0f;
+    if (core::RandomUnit(RandomStream::Scene) <= windyChance)
+        return static_cast<float>(core::RandomInRange(RandomStream::Scene, 45)) / kPercent + 0.3f;
+    return static_cast<float>(core::RandomInRange(RandomStream::Scene, 30)) / kPercent;
+}
+
+void LoadFogAndTint(GameWeather& weather)
+{
+    GameWeather light{};
+    if (!ReadLightOrModel(module.stadium, LightConditionOf(weather), light))
+        return;
+    weather.fogStart = light.fogStart;
+    weather.fogEnd = light.fogEnd;
+    weather.fogColour = light.fogColour;
+    weather.tint = light.tint;
+    if (weather.precipitationGoal <= kNoPrecipitation)
+        return;
+    const int32_t wet = weather.temperature <= kFreezing ? kSnowLight : kRainLight;
+    GameWeather toward{};
+    if (!ReadLightOrModel(module.stadium, wet, toward))
+        return;
+    const float share = std::clamp(weather.precipitationGoal, 0.0f, 1.0f);
+    weather.fogStart += (toward.fogStart - weather.fogStart) * share;
+    weather.fogEnd += (toward.fogEnd - weather.fogEnd) * share;
+    for (size_t i = 0; i < 3; ++i)
+        weather.fogColour[i] = BlendByte(weather.fogColour[i], toward.fogColour[i], share);
+    for (size_t i = 0; i < 4; ++i)
+        weather.tint[i] = BlendByte(weather.tint[i], toward.tint[i], share);
+}
+
+int32_t ChooseVenue(int32_t teamId, int32_t roof, bool random)
+{
+    constexpr int32_t kCombineDrill = 8;
+    constexpr int32_t kChooseRoof = 255;
+    constexpr float kDomeBelow = 45.0f;
+    constexpr int32_t kVenueType = 1;
+    if (pending::PracticeDrillActive(kCombineDrill)) {
+        int32_t combine = kNoStadium;
+        if (franchise::DbExec("select SGID into ? from STAD where SNAM = ?"_q, &combine, std::string_view{"Combine"}) ==
+            franchise::DbResult::Ok)
+            return combine;
+    }
+    if (roof == kChooseRoof) {
+        if (random) {
+            roof = core::RandomInRange(RandomStream::Game, 2) == 0 ? kDome : 0;
+        } else {
+            int32_t home = kNoStadium;
+            static_cast<void>(franchise::DbExec("select SGID into ? from TEAM where TGID = ?"_q, &home, teamId));
+            const float t = CityTemperature(ReadStadium(home).city, SeasonFraction());
+            roof = t < kDomeBelow ? kDome : 0;  // a city without a climate row (NaN) plays in the open
+        }
+    }
+    std::vector<int32_t> venues;
+    int32_t stadium = kNoStadium;
+    tdb::DbScan scan("select SGID into ? from STAD where STPR = ? and STRY = ? order by SGID"_q, &stadium, kVenueType,
+                     roof);
+    while (scan.Next())
+        venues.push_back(stadium);
+    if (venues.empty())
+        return kNoStadium;
+    const auto count = static_cast<int32_t>(venues.size());
+    const int32_t entry = random ? core::RandomInRange(RandomStream::Game, count) : std::abs(teamId) % count;
+    return venues[static_cast<size_t>(entry)];
 }
 
 bool HasGameWeather()

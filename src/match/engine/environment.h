@@ -57,11 +57,13 @@ struct EnvironmentState {
 };
 static_assert(sizeof(EnvironmentState) == 100);
 
-/// Builds the weather (forced kind 0 for none), registers 'envm' and writes the weather back to the game row.
-void BuildGameWeather(int32_t forcedKind);
+/// Builds the weather (forced kind 0 for none), registers 'envm' and writes the weather's kind back to the game
+/// row; false when the block could not be registered or the game row not written.
+[[nodiscard]] bool BuildGameWeather(int32_t forcedKind);
 void EnvRegister(const GameWeather& weather);
 void WeatherFromCity(int32_t stadiumId, GameWeather& weather);
 [[nodiscard]] float SeasonFraction();
+/// NaN for a city without a climate row.
 [[nodiscard]] float CityTemperature(int32_t cityId, float seasonFraction);
 [[nodiscard]] float CityWindSpeed(int32_t cityId);
 [[nodiscard]] float PrecipitationAmount(float chance, bool reduced);
@@ -82,7 +84,7 @@ void SetWindHeld(bool held);
 void WindVector(core::Vec3T& vector);
 void StartWindGust();
 void EndWindGust();
-/// A stadium for the team (roof 255: choose).
+/// A stadium for the team (roof 255: choose); 127 (none) when no venue has that roof.
 [[nodiscard]] int32_t ChooseVenue(int32_t teamId, int32_t roof, bool random);
 /// The module's shutdown: the base record to zero.
 void EnvShutdown();

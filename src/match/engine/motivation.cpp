@@ -6,6 +6,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/setup/match_teams.h"
+#include "pending/match_engine.h"
 #include "pending/match_steps.h"
 #include "tdb/query.h"
 
@@ -24,6 +25,7 @@ constexpr size_t kLastMotivatedRating = 27;
 constexpr size_t kPoiseRating = 20;
 constexpr int32_t kHeadStaffRole = 0;
 constexpr int32_t kCalmBand = 9;
+constexpr int32_t kOnFieldGroup = 8;
 
 MotivationState* motivation = nullptr;
 
@@ -65,18 +67,17 @@ int32_t TalkChange(int32_t m, int32_t rating, TalkKind kind)
     return change * TalkMultiplier(kind);
 }
 
-void TalkToCalmPlayers(uint8_t side, const std::array<uint8_t, 2>& positions, bool anyPosition, TalkKind kind,
-                       int32_t talker)
+/// Talks to the calm players of one of the side's team-menu groups (8: the eleven on the field).
+void TalkToCalmPlayers(int32_t side, int32_t group, TalkKind kind, int32_t talker)
 {
-    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-        const FieldPlayer* player = PlayerRecordAt(side, index);
-        if (player == nullptr)
-            continue;
-        const bool inGroup =
-            anyPosition || (player->rosterPosition >= positions[0] && player->rosterPosition <= positions[1]);
-        const int8_t m = MotivationOf(player->playerId);
-        if (inGroup && m >= -kCalmBand && m <= kCalmBand)
-            AdjustMotivation(player->playerId, kind, talker);
+    pending::BuildGroupList(side, group);
+    for (int32_t n = 0;; ++n) {
+        const uint16_t playerId = pending::GroupListPlayer(n);
+        if (playerId == kNoPlayerId)
+            break;
+        const int8_t m = MotivationOf(playerId);
+        if (m >= -kCalmBand && m <= kCalmBand)
+            AdjustMotivation(playerId, kind, talker);
     }
 }
 
@@ -176,31 +177,19 @@ void MotivationEvent(int32_t team, bool majorEvent)
     if (majorEvent) {
         if (u > 0.8f || talker < 0)
             return;
-        TalkToCalmPlayers(static_cast<uint8_t>(side), {0, 0}, true, u <= 0.2f ? TalkKind::CpuStrong : TalkKind::CpuMild,
-                          talker);
+        TalkToCalmPlayers(side, kOnFieldGroup, u <= 0.2f ? TalkKind::CpuStrong : TalkKind::CpuMild, talker);
         return;
     }
     if (u > 0.08f || talker < 0)
         return;
     const float v = core::RandomUnit(core::RandomStream::Game);
-    // The talk reaches one position group: on the side in possession the line, linebackers, backs or kickers; on the
-    // other the passers, runners, receivers or line.
-    static constexpr std::array<std::array<uint8_t, 2>, 8> kGroups = {{
-        {19, 20},
-        {10, 12},
-        {16, 18},
-        {13, 15},
-        {0, 0},
-        {1, 2},
-        {3, 4},
-        {5, 9},
-    }};
+    // The talk reaches one team-menu group of the bench: on the side in possession the defensive line, linebackers,
+    // backs or kickers (groups 1, 3, 2, 0); on the other the passers, runners, receivers or line (4 to 7).
     const size_t quarter = v < 0.25f ? 0 : v < 0.5f ? 1 : v < 0.75f ? 2 : 3;
-    static constexpr std::array<size_t, 4> kPossessionGroups = {1, 3, 2, 0};
-    static constexpr std::array<size_t, 4> kOtherGroups = {4, 5, 6, 7};
-    const size_t group = side == ScrimOffenseSide() ? kPossessionGroups[quarter] : kOtherGroups[quarter];
-    TalkToCalmPlayers(static_cast<uint8_t>(side), kGroups[group], false,
-                      u <= 0.02f ? TalkKind::CpuStrong : TalkKind::CpuMild, talker);
+    static constexpr std::array<int32_t, 4> kPossessionGroups = {1, 3, 2, 0};
+    static constexpr std::array<int32_t, 4> kOtherGroups = {4, 5, 6, 7};
+    const int32_t group = side == ScrimOffenseSide() ? kPossessionGroups[quarter] : kOtherGroups[quarter];
+    TalkToCalmPlayers(side, group, u <= 0.02f ? TalkKind::CpuStrong : TalkKind::CpuMild, talker);
 }
 
 void DecayMotivation(int32_t sideInPossession)

@@ -59,7 +59,7 @@ const FieldPlayer* Passer()
 float PasserAccuracy()
 {
     const FieldPlayer* passer = Passer();
-    const float share = passer != nullptr ? static_cast<float>(passer->RatingOf(Rating::ThrowShort)) / 255.0f : 0.0f;
+    const float share = passer != nullptr ? static_cast<float>(passer->RatingOf(Rating::ShortAccuracy)) / 255.0f : 0.0f;
     return std::max(share, 0.7f);
 }
 

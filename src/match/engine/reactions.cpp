@@ -127,7 +127,8 @@ void CoverageWindow(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* 
     }
     int32_t lower = 0;
     if (PlayTypeOffenseIs4or6() && p != nullptr && s != nullptr) {
-        lower = std::min(100, Scaled99(p->RatingOf(Rating::PlayAction)) + Scaled99(s->RatingOf(Rating::PlayAction)));
+        lower = std::min(100,
+                         Scaled99(p->RatingOf(Rating::PlayActionPass)) + Scaled99(s->RatingOf(Rating::PlayActionPass)));
         upper += lower;
     }
     Bites(w, d, lower, upper);

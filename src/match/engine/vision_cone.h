@@ -99,6 +99,9 @@ void UpdateConeWidth(bool rateLimited);
 void LookAtTarget();
 /// One frame of the cone.
 void VisionConeFrame();
+/// A person's look buttons and stick on the cone, from a 108-byte control-input record; `userSteered` tells whether
+/// the ball holder was steered by a person when the check began.
+void SteerLookByStick(const uint8_t* input, bool userSteered);
 /// A person's look buttons and stick, from the 108-byte control-input record.
 void SteerLookByStick(const uint8_t* input, bool userSteered);
 

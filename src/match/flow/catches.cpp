@@ -3,6 +3,7 @@
 #include "match/assign/command_state.h"
 #include "match/engine/block_state.h"
 #include "match/engine/catch_state.h"
+#include "match/engine/environment.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/skill_levels.h"
 #include "match/flow/game_clock.h"
@@ -37,6 +38,8 @@ constexpr float kTickBase = 0.15f;
 constexpr float kSlowSpeedSquared = 0.04f;
 constexpr int32_t kLiveDrawRange = 10000;
 constexpr int32_t kReplayDrop = 3;
+constexpr int32_t kReplayCrowdedCatch = 61;
+constexpr float kWetField = 0.01f;
 
 bool Live()
 {
@@ -303,12 +306,14 @@ float CatchChance(FieldPlayer& player, FieldPlayer* passer, int32_t difficulty, 
     s = std::clamp(s, 0.0f, 1.0f);
     int32_t counted = 0;
     const float pressure = DefenderPressure(player, counted);
-    if (counted == 0)
+    if (counted == 0) {
         s += static_cast<float>(catching) / 255 * 0.5f;
-    else if (counted < 2)
+    } else if (counted < 2) {
         s -= s * pressure;
-    else
+    } else {
         s -= s * (0.3f * static_cast<float>(counted * counted) + 0.7f) * pressure;
+        (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayCrowdedCatch, &player, &player.position);
+    }
     if (ball != nullptr) {
         s -= 0.3f * HitFactor(player, *ball);
         const FieldPoint spot = ScrimBallSpot();
@@ -317,10 +322,14 @@ float CatchChance(FieldPlayer& player, FieldPlayer* passer, int32_t difficulty, 
         const float d = std::sqrt(dx * dx + dy * dy);
         s -= d < kDistanceFree ? 0.0f : d < kDistanceFull ? (d - kDistanceFree) * 0.004f : 0.2f;
     }
+    // A wet ball is harder to hold.
+    const float wet = GamePrecipitation();
+    if (wet > kWetField)
+        s *= 1.0f - 0.05f * wet;
     if (passer != nullptr) {
         const float q =
-            (static_cast<float>(passer->RatingOf(Rating::Release) + 2 * passer->RatingOf(Rating::PressCoverage) +
-                                passer->RatingOf(Rating::ZoneCoverage)) /
+            (static_cast<float>(passer->RatingOf(Rating::DeepAccuracy) + 2 * passer->RatingOf(Rating::MidAccuracy) +
+                                passer->RatingOf(Rating::ShortAccuracy)) /
                  4 +
              static_cast<float>(passer->RatingOf(Rating::Awareness)) / 2) *
             0.002617801f;

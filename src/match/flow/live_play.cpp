@@ -1,9 +1,12 @@
 #include "match/flow/live_play.h"
 
 #include "match/camera/camera_block.h"
+#include "match/engine/catch_state.h"
+#include "match/engine/coverage_assignment.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/pursuit.h"
 #include "match/flow/call_scripts.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
@@ -162,9 +165,12 @@ public:
         live.during->playbookBoost = 0;
     }
 
-    void Update(float) override
+    void Update(float steps) override
     {
         InteractionFrameUpdate();
+        UpdatePursuitRoles(static_cast<int32_t>(steps));
+        UpdateCoverageSwitches();
+        PassDefenseFrame();
         FieldEntity* holder = CurrentBallHolder();
         PlayCarrierTick(AsPlayer(holder));
     }

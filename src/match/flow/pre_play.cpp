@@ -341,6 +341,7 @@ public:
         }
         ClockAtReady();
         RunPhaseSteps(b.steps, steps);
+        DefensePreSnapRead();
         OffenseBecomesSet();
         ClockAiTimeoutQuery();
         ClockAiHumanQuery();

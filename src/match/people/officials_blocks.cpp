@@ -168,7 +168,7 @@ void CreateChainGang(void* data)
         ChainGangRecord& member = block->records[i];
         InitOfficial(member, EntityKind::ChainGang, kChainGangTeam, i, kChainGangStarts[i], kEntityControlled,
                      kOfficialTracks);
-        member.prop = 0xFFFF;
+        member.prop = i;  // each member carries the marker prop of his number
         pending::FigureRegister(member.figure, static_cast<uint8_t>(EntityKind::ChainGang), i, SidelineGroup(member));
     }
 }

@@ -10,6 +10,7 @@
 #include "match/people/entity_ik.h"
 #include "match/people/players_block.h"
 #include "match/people/variant_pickers.h"
+#include "match/steps/carrier_move_triggers.h"
 #include "match/world/anim_services.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr uint16_t kTurnInPlaceAnim = 166;
 
 constexpr int16_t kPendingStep = 2;
+/// The carrier moves whose handlers steer their own tracks: the leap and the spin's move.
+constexpr uint16_t kAnimLeapId = 24;
+constexpr uint16_t kAnimCarrierMoveId = 154;
 
 struct HandlerTables {
     anim::AnimHandlerSet players;
@@ -159,7 +163,9 @@ void InstallPlayerAnimHandlers()
 {
     FillAnimHandlerTable(tables.players, kPlayerAnimHandlers);
     PlayerAnimCallbacksInstall(tables.players);
-    // The special handlers of the players' command code take their ids as they land.
+    tables.players.handlers[kAnimLeapId] = LeapAnimHandler;
+    tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
+    // The turn in place of the players' command code picks its variant by the side of the turn.
     tables.players.handlers[kTurnInPlaceAnim] = TurnAnimHandler;
     anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);
 }

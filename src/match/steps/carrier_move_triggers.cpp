@@ -1,4 +1,5 @@
 #include "match/steps/carrier_move_triggers.h"
+#include "match/assign/player_routines.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -116,19 +117,12 @@ bool InContact(const FieldPlayer& player)
     return state == EngagementState::Engaged || state == EngagementState::LinkedB;
 }
 
-/// Switches the carrying arm, as the pick-up step does.
-void SwitchArm(FieldPlayer& player, uint8_t side)
-{
-    PlayStateOf(player).carryingSide = side;
-    RefreshCarryingSide(player);
-}
-
 void LeapVariant(FieldPlayer& player)
 {
     EntityResetAnimation(player);
     const PlayPhase phase = CurrentPlayPhase();
     uint8_t type = phase == PlayPhase::PostPlay || phase == PlayPhase::PlayCall ? 1 : 2;
-    const uint8_t carrying = HoldsBall(player) ? PlayStateOf(player).carryingSide : 0;
+    const uint8_t carrying = HoldsBall(player) ? player.sideMarker : 0;
     const uint8_t direction = carrying == 1 ? 2 : (carrying == 2 ? 1 : 0);
     uint8_t speedClass = 2;
     if (carrying == 1 || carrying == 2) {
@@ -270,12 +264,12 @@ uint8_t ArmMoveSide(FieldPlayer& player)
     AssignmentCommand& head = player.script[0];
     uint8_t answer = 0;
     if (head.bytes[1] == 1) {
-        if (PlayStateOf(player).carryingSide != 1)
-            SwitchArm(player, 1);
+        if (player.sideMarker != 1)
+            PlayerSetCarryArm(player, 1);
         answer = 6;
     } else if (head.bytes[1] == 2) {
-        if (PlayStateOf(player).carryingSide != 2)
-            SwitchArm(player, 2);
+        if (player.sideMarker != 2)
+            PlayerSetCarryArm(player, 2);
         answer = 7;
     } else {
         float distance = 0.0f;
@@ -295,9 +289,9 @@ uint8_t ArmMoveSide(FieldPlayer& player)
         return 23;
     }
     if (answer == 6)
-        SwitchArm(player, 1);
+        PlayerSetCarryArm(player, 1);
     else if (answer == 7)
-        SwitchArm(player, 2);
+        PlayerSetCarryArm(player, 2);
     return answer;
 }
 

@@ -2,6 +2,7 @@
 // leap command and the animation handlers of the carrier's moves.
 #pragma once
 
+#include "anim/layers.h"
 #include "match/assign/assign_script.h"
 
 #include <cstdint>
@@ -30,11 +31,12 @@ uint8_t LeapStart(AssignEntity& entity);
 uint8_t LeapUpdate(AssignEntity& entity);
 uint8_t LeapInterrupt(AssignEntity& entity);
 
-/// Animation handlers: code 0 as the animation starts, 2 on each step of its cursor; they answer 0.
-int32_t LeapAnimHandler(FieldPlayer& player, int32_t code);
-int32_t CarrierMoveAnimHandler(FieldPlayer& player, int32_t code);
-int32_t Anim39Handler(FieldPlayer& player, int32_t code);
-int32_t PressTurnAnimHandler(FieldPlayer& player, int32_t code);
+/// The animation handlers of the leap (24) and of the spin's move (154): they start the variant's track as the
+/// animation is queued and steer it on each tick of its layer.
+void LeapAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                     anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
+void CarrierMoveAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                            anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
 
 [[nodiscard]] bool Cmd28CatchWindowOpen(const FieldPlayer& player);
 

@@ -127,7 +127,7 @@ void RestoreBallRatings(FieldPlayer& player, uint16_t breakTackle, uint16_t carr
 
 bool LeftArm(const FieldPlayer& player)
 {
-    return PlayStateOf(player).carryingSide == 1;
+    return player.sideMarker == 1;
 }
 
 bool UserSteered(const FieldPlayer& player)
@@ -544,7 +544,7 @@ uint8_t GoDownStart(AssignEntity& entity)
 {
     FieldPlayer& player = PlayerOf(entity);
     EntityResetAnimation(player);
-    player.links[0] = PlayStateOf(player).carryingSide == 2 ? 1 : 2;
+    player.links[0] = player.sideMarker == 2 ? 1 : 2;
     const bool quarterback = player.playingPosition == static_cast<uint8_t>(PositionCode::QB);
     static_cast<void>(PlayMove(player, quarterback ? kAnimQuarterbackSlide : kAnimSlide));
     player.flags |= quarterback ? kPlayerHoldPosition : kPlayerCatching;

@@ -1,4 +1,5 @@
 #include "match/steps/catch_steps.h"
+#include "match/assign/player_routines.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -77,12 +78,6 @@ void RunOn(FieldPlayer& player, core::Angle heading, float speed)
     Request(player, static_cast<uint8_t>(RequestMode::TurnAndRun), heading, speed);
 }
 
-void SetCarryingSide(FieldPlayer& player, uint8_t side)
-{
-    PlayStateOf(player).carryingSide = side;
-    RefreshCarryingSide(player);
-}
-
 void Play(FieldPlayer& player, uint16_t animId)
 {
     const anim::AnimTracks tracks{player.tracks.data(), player.tracks.size()};
@@ -122,7 +117,7 @@ void StartDrop(FieldPlayer& player, AfterWhistleState& state)
     EntityResetAnimation(player);
     const int32_t pose = PlayerPoseValue(player);
     player.links[0] = pose == 0 ? 1 : (pose >= 3 && pose <= 5 ? 5 : 2);
-    player.links[1] = PlayStateOf(player).carryingSide == 2 ? 6 : 3;
+    player.links[1] = player.sideMarker == 2 ? 6 : 3;
     Play(player, kAnimDropBall);
     player.flags &= ~(kPlayerAnimDone | kPlayerReleaseEvent);
     player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
@@ -258,7 +253,7 @@ uint8_t ArmSwitchStart(AssignEntity& entity)
     ArmSwitchState& state = player.work.armSwitch;
     const PlayerPlayState& play = PlayStateOf(player);
     state.timer = 15;
-    state.targetSide = play.carryingSide == 2 ? 1 : 2;
+    state.targetSide = player.sideMarker == 2 ? 1 : 2;
     state.runStyle = play.appliedRunStyle == 1 ? kRunStyleSwitchRun : kRunStyleSwitchWalk;
     state.requestSpeed = player.request.speed;
     state.phase = 0;
@@ -279,11 +274,11 @@ uint8_t ArmSwitchUpdate(AssignEntity& entity)
     if (PendingAnim(player) == kAnimArmSwitch)
         state.timer = 30;
     if (state.phase == 1)
-        SetCarryingSide(player, state.targetSide);
+        PlayerSetCarryArm(player, state.targetSide);
     if (state.timer >= 1)
         return 0;
     if (state.phase == 0) {
-        SetCarryingSide(player, state.targetSide);
+        PlayerSetCarryArm(player, state.targetSide);
         state.runStyle = state.runStyle == kRunStyleSwitchRun ? 1 : 0;
         PlayStateOf(player).runStyle = state.runStyle;
         state.timer = 8;
@@ -308,7 +303,7 @@ uint8_t ArmSwitchCheck(AssignEntity& entity)
             side = 2;
         else if (input.Bit(kButtonsB, 3))
             side = 1;
-        if (side != 0 && side == PlayStateOf(player).carryingSide && AssignPushOpcode43(player, side)) {
+        if (side != 0 && side == player.sideMarker && AssignPushOpcode43(player, side)) {
             AssignRemoveOpcode(AssignKind::Player, player.script.data(), kArmSwitchCommand);
             return 0;
         }

@@ -326,7 +326,7 @@ bool EvasiveArmMoveTest(FieldPlayer& carrier, const EvasiveContext& context)
         chance += kDrillBonus;
     if (Has(carrier, kConditionPowerRunner))
         chance = 80;
-    return Fires(chance) && side == PlayStateOf(carrier).carryingSide && AssignPushOpcode43(carrier, side);
+    return Fires(chance) && side == carrier.sideMarker && AssignPushOpcode43(carrier, side);
 }
 
 bool EvasivePowerRunTest(FieldPlayer& carrier, const EvasiveContext& context)
@@ -356,7 +356,7 @@ bool EvasiveArmSwitchTest(FieldPlayer& carrier, const EvasiveContext& context)
     if (std::fabs(across) <= kMiddleBand || PlayTypeSideIs21())
         return false;
     const uint8_t inside = carrier.position.x > kMiddleBand ? 2 : 1;
-    if (PlayStateOf(carrier).carryingSide == inside || carrier.movementDirection >= core::kHalfTurn)
+    if (carrier.sideMarker == inside || carrier.movementDirection >= core::kHalfTurn)
         return false;
     const PursuitState* pursuit = PursuitBlock();
     const FieldPlayer* first =

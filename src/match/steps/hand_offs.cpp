@@ -1,4 +1,5 @@
 #include "match/steps/hand_offs.h"
+#include "match/assign/player_routines.h"
 
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
@@ -189,12 +190,6 @@ bool Clockwise(core::Angle from, core::Angle to)
     return ((to - from) & core::kAngleMask) > core::kHalfTurn;
 }
 
-void SetCarry(FieldPlayer& player, uint8_t side)
-{
-    PlayStateOf(player).carryingSide = side;
-    RefreshCarryingSide(player);
-}
-
 /// The heading of the player's path: his carrying-pose path's direction, else the direction byte of his second
 /// command.
 core::Angle PathHeading(const FieldPlayer& player)
@@ -333,14 +328,14 @@ uint8_t PivotUpdate(AssignEntity& entity)
         }
         const uint8_t carry = pivot.bytes[2] == 0 ? 1 : 2;
         if (state.pivotKind == 3) {
-            SetCarry(*player, carry);
+            PlayerSetCarryArm(*player, carry);
             return 1;
         }
         Play(*player, kAnimPivot, state.pivotKind == 1 ? 6 : 3);
         player->request = {1.0f, state.pivotHeading, state.pivotHeading, static_cast<uint8_t>(RequestMode::TurnOnSpot),
                            0};
         player->flags &= ~kPlayerAnimDone;
-        SetCarry(*player, carry);
+        PlayerSetCarryArm(*player, carry);
         return 0;
     }
     if ((player->flags & kPlayerAnimDone) == 0)
@@ -387,7 +382,7 @@ uint8_t ExchangeStart(AssignEntity& entity)
     state.pivotKind = pivotKind;
     if (state.exchangeType == 4 && receiver != nullptr) {
         const bool plusSide = giver->position.x > receiver->position.x;
-        SetCarry(*giver, (plusSide != (state.fake != 0)) ? 1 : 2);
+        PlayerSetCarryArm(*giver, (plusSide != (state.fake != 0)) ? 1 : 2);
     }
     state.approachSpeed = receiver != nullptr && Distance(Ground(*giver), Ground(*receiver)) < 7.0f ? 0.5f : 0.8f;
     if (receiver != nullptr)
@@ -429,7 +424,7 @@ uint8_t ExchangeUpdate(AssignEntity& entity)
         if (event && state.exchanged == 0) {
             state.exchanged = ExchangeHappen(state.fake != 0, state.giverNotQuarterback != 0, *giver, *receiver);
             if (state.exchangeType == 4) {
-                SetCarry(*giver, state.armCode == 0 ? 1 : 2);
+                PlayerSetCarryArm(*giver, state.armCode == 0 ? 1 : 2);
                 return 0;
             }
         }
@@ -447,7 +442,7 @@ uint8_t ExchangeUpdate(AssignEntity& entity)
         return 1;
     }
     if (state.exchangeType == 4)
-        SetCarry(*giver, state.armCode == 0 ? 1 : 2);
+        PlayerSetCarryArm(*giver, state.armCode == 0 ? 1 : 2);
     if (event && state.exchanged == 0)
         state.exchanged = ExchangeHappen(state.fake != 0, state.giverNotQuarterback != 0, *giver, *receiver);
     BallRecord* ball = CurrentBall();
@@ -583,7 +578,7 @@ void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& 
     if (state.linkWhenClose != 0) {
         state.approachHeading = Direction(Ground(giver), Ground(receiver));
         if (PlanCacheRunClass() && IsQuarterback(giver) && distance < 5.0f)
-            state.approachHeading += PlayStateOf(giver).carryingSide == 1 ? Degrees(10) : -Degrees(10);
+            state.approachHeading += giver.sideMarker == 1 ? Degrees(10) : -Degrees(10);
         if (distance < 1.5f) {
             PlayerLinkPartner(giver, receiver);
             PlayerLinkPartner(receiver, giver);
@@ -599,7 +594,7 @@ void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& 
 
 void SetCarryFromCode(FieldPlayer& player, uint8_t code)
 {
-    SetCarry(player, code == 0 ? 1 : 2);
+    PlayerSetCarryArm(player, code == 0 ? 1 : 2);
 }
 
 void TossTarget(core::Vec3T wrist, const BallRecord& ball, const FieldPlayer& catcher, float flightTime,
@@ -767,7 +762,7 @@ uint8_t PitchUpdate(AssignEntity& entity)
         }
     }
     if (kind == 4)
-        SetCarry(*giver, giver->handedness != 0 ? 1 : 2);
+        PlayerSetCarryArm(*giver, giver->handedness != 0 ? 1 : 2);
     if ((giver->flags & kPlayerAnimDone) != 0) {
         if (work.caught != 0 && BallHeldBy(giver) != nullptr)
             StartRun(*giver);
@@ -902,7 +897,7 @@ uint8_t CatchTossUpdate(AssignEntity& entity)
         PostInPlayEvent(kEventTossCaught, *player, *player);
         if (BallRecord* held = BallHeldBy(player))
             BallSetHandedOff(*held, 0);
-        SetCarry(*player, player->handedness != 0 ? 1 : 2);
+        PlayerSetCarryArm(*player, player->handedness != 0 ? 1 : 2);
         return 1;
     }
     return player->script[0].bytes[2] != 0 ? 1 : 0;

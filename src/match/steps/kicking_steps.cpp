@@ -1,4 +1,5 @@
 #include "match/steps/kicking_steps.h"
+#include "match/assign/knock_downs.h"
 
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
@@ -282,7 +283,7 @@ void KickerContactCheck(FieldPlayer& kicker, KickState& state)
     const float force = record.largest;
     const bool dives = partner->script[0].Opcode() == kOpDive && (partner->flags & kPlayerDown) == 0;
     if (dives || force > kRoughingForce) {
-        if (TackleAssistPush(kicker, *partner))
+        if (PushKnockDownFromContact(kicker, *partner))
             state.hitReactionQueued = 1;
         CallPenalty(partner, static_cast<int32_t>(PenaltyKind::RoughingKicker), &kicker, 1.0f);
     } else if (force > kRunningIntoForce) {

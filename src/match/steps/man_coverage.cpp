@@ -293,7 +293,7 @@ uint8_t ReadThePlay(FieldPlayer& defender, FieldPlayer* receiver, AssignEntity& 
     default:
         return 0;
     }
-    float chance = defender.RatingOf(Rating::ThrowDeep);
+    float chance = defender.RatingOf(Rating::PlayRecognition);
     const bool quartered = defender.playingPosition == kCornerback ||
                            (receiver != nullptr && receiver->playingPosition == kReactionQuarter);
     if (quartered)
@@ -344,13 +344,13 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
     ManCoverWork& work = defender->work.manCover;
     if (TurnedOver(*defender, entity))
         return 0;
-    const bool decision = DecisionDue(*defender, work.decisionCounter, Rating::ThrowShort);
+    const bool decision = DecisionDue(*defender, work.decisionCounter, Rating::ManCoverage);
     work.jamCooldown = static_cast<uint8_t>(std::max(0, work.jamCooldown - static_cast<int32_t>(MatchTimeStep())));
     FieldPlayer* receiver = AsPlayer(EntityFromHandle(work.receiver));
     if (receiver != nullptr && work.blockerReadDone == 0) {
         work.blockerReadDone = 1;
         if (HasBefore(*receiver, kPassBlockCommand, kRouteLegCommand)) {
-            const float blitz = 1.0f - static_cast<float>(defender->RatingOf(Rating::ThrowShort)) / 255.0f;
+            const float blitz = 1.0f - static_cast<float>(defender->RatingOf(Rating::ManCoverage)) / 255.0f;
             work.blitzWhenBlocks = core::RandomUnit(core::RandomStream::Game) < blitz ? 1 : 0;
         }
     }
@@ -487,10 +487,10 @@ bool PressDecision(FieldPlayer& player, FieldPlayer& receiver)
     ManCoverWork& work = player.work.manCover;
     if (work.jamCooldown != 0)
         return false;
-    float strength = std::min(1.0f, static_cast<float>(player.RatingOf(Rating::ThrowShort)) / 255.0f);
+    float strength = std::min(1.0f, static_cast<float>(player.RatingOf(Rating::ManCoverage)) / 255.0f);
     const float p0 = 0.5f * strength;
     const float p1 = 0.95f * strength;
-    const float release = receiver.RatingOf(Rating::BlockShedding);
+    const float release = receiver.RatingOf(Rating::RouteCuts);
     float probability = p1;
     if (release >= 239.0f)
         probability = p0;

@@ -1,4 +1,5 @@
 #include "match/steps/pass_action.h"
+#include "match/assign/knock_downs.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -124,7 +125,7 @@ void WatchLateHit(FieldPlayer& player, PassActionWork& work)
     if (LateHitThreshold(player) < work.framesSinceRelease)
         LateHitCheck(*hitter);
     work.hitTested = 1;
-    if (TackleAssistPush(player, *hitter)) {
+    if (PushKnockDownFromContact(player, *hitter)) {
         const float position[2] = {player.position.x, player.position.y};
         IGStatePostAt(static_cast<uint16_t>(EventCode::LateHitOnPasser), position, player.Handle(), 0,
                       hitter->Handle());
@@ -307,7 +308,8 @@ float RunThrowPenalty(const FieldPlayer& player)
     float speed = std::clamp(player.speed * kSpeedToFraction, 0.0f, 1.0f);
     if (speed <= kSlowFraction)
         speed = 0.0f;
-    const float skill = std::clamp(1.0f - static_cast<float>(player.RatingOf(Rating::ThrowOnRun)) / 255.0f, 0.0f, 1.0f);
+    const float skill =
+        std::clamp(1.0f - static_cast<float>(player.RatingOf(Rating::ThrowingRun)) / 255.0f, 0.0f, 1.0f);
     return speed * skill;
 }
 
@@ -319,9 +321,9 @@ float ThrowRange(const FieldPlayer& player, float aimQuality, bool pending)
 
 int32_t PassAccuracyRating(const FieldPlayer& player, float distance)
 {
-    const auto shortAcc = static_cast<float>(player.RatingOf(Rating::ThrowShort));
-    const auto midAcc = static_cast<float>(player.RatingOf(Rating::ThrowMedium));
-    const auto deepAcc = static_cast<float>(player.RatingOf(Rating::ThrowDeep));
+    const auto shortAcc = static_cast<float>(player.RatingOf(Rating::ShortAccuracy));
+    const auto midAcc = static_cast<float>(player.RatingOf(Rating::MidAccuracy));
+    const auto deepAcc = static_cast<float>(player.RatingOf(Rating::DeepAccuracy));
     float rating = 1.0f;
     if (distance >= 12.0f && distance <= 18.0f)
         rating = 0.4f * shortAcc + 0.6f * midAcc;

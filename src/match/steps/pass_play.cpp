@@ -972,14 +972,15 @@ void DecayPatience(PassPlayState& state, const FieldPlayer& passer)
     const float seconds = static_cast<float>(state.elapsed) / 30.0f;
     if (seconds <= 1.3f)
         return;
+    float keep = 0.95f;
     if (seconds < 1.8f)
-        state.patience *= 0.99f;
+        keep = 0.99f;
     else if (seconds < 2.3f)
-        state.patience *= 0.98f;
-    else
-        state.patience *= 0.95f;
+        keep = 0.98f;
+    // A scrambler runs out of patience faster.
     if (state.style == kScramblerStyle)
-        state.patience -= 0.02f;
+        keep -= 0.02f;
+    state.patience *= keep;
 }
 
 void BoostReceiverWeights(FieldPlayer& passer, PassPlayState& state, int32_t slot, int32_t receiverIndex)

@@ -98,7 +98,7 @@ int32_t EffectiveThrowPower(const FieldPlayer& passer)
     float speed = std::min(passer.speed * kSpeedToFraction, 1.0f);
     if (speed <= kSlowFraction)
         speed = 0.0f;
-    const float onTheRun = (1.0f - static_cast<float>(passer.RatingOf(Rating::ThrowOnRun)) / 255.0f) * speed;
+    const float onTheRun = (1.0f - static_cast<float>(passer.RatingOf(Rating::ThrowingRun)) / 255.0f) * speed;
     const int32_t power = passer.RatingOf(Rating::ThrowPower) - static_cast<int32_t>(100.0f * onTheRun);
     return std::clamp(power, 1, 255);
 }
@@ -375,7 +375,7 @@ void PassAwayFromDefender(const FieldPlayer& passer, core::Vec3T& aim, const Fie
                                   (aim.y - passer.position.y) * (aim.y - passer.position.y) +
                                   (aim.z - passer.position.z) * (aim.z - passer.position.z));
     const Rating rating =
-        reach < 15.0f ? Rating::ThrowShort : (reach < 30.0f ? Rating::ThrowMedium : Rating::ThrowDeep);
+        reach < 15.0f ? Rating::ShortAccuracy : (reach < 30.0f ? Rating::MidAccuracy : Rating::DeepAccuracy);
     if (core::RandomUnit(core::RandomStream::Game) >= static_cast<float>(passer.RatingOf(rating)) / 255.0f)
         return;
     const core::Vec3T middle{(receiver.position.x + aim.x) * 0.5f, (receiver.position.y + aim.y) * 0.5f, aim.z};

@@ -49,11 +49,12 @@ void PassPressureBySkill(const FieldPlayer& passer, float& aimQuality, float& re
 void PassPressure(const FieldPlayer& passer, float& aimQuality, float& releaseQuality);
 /// Posts the near-passer event for the first defender within 2.5 yards.
 bool DefenderNearPasser(const FieldPlayer& passer);
-void ThrowAimAngle(int32_t& angle, core::Vec3T& point, const PassChoice& choice, const FieldPlayer& passer,
-                   const PassPlayState& work);
+/// The turn from the passer's facing to where the pass goes, by its type; the aim point it turns to.
+void ThrowAimAngle(int32_t& angle, core::Vec3T& point, const PassChoice& choice, FieldPlayer& passer);
 void ThrowStyleFor(core::Vec2T aim, FieldPlayer& passer, uint8_t passType);
 void ThrowStyleRefine(FieldPlayer& passer);
 [[nodiscard]] int32_t PickThrowAnim(const FieldPlayer& passer, int32_t table, int32_t aimAngle);
+/// The ticks from the throwing track's time to its release event, 0 to 20.
 void ThrowReleaseWindow(int32_t track, const FieldPlayer& passer, PassChoice& choice);
 int32_t ThrowAnimCallback(FieldPlayer& passer, int32_t code);
 void FarFromPasserFatigue(const FieldPlayer& receiver, FieldPlayer& passer);

@@ -505,7 +505,7 @@ std::optional<uint8_t> Reaim(FieldPlayer& player, RushWork& rush, Aim& aim, int3
     if (PlayTypeOffenseIs1() && rush.endRollParameter != 0 && RushBeatChance(aim.target, player))
         return uint8_t{1};
     rush.reaimCounter =
-        static_cast<int8_t>((255 - (player.RatingOf(Rating::Agility) + player.RatingOf(Rating::ThrowShort)) / 2) >> 4);
+        static_cast<int8_t>((255 - (player.RatingOf(Rating::Agility) + player.RatingOf(Rating::ManCoverage)) / 2) >> 4);
     const float top = TopSpeed(player);
     const float current = player.speed * 5.6422014f;
     const uint8_t technique = Technique(player);
@@ -662,7 +662,7 @@ uint8_t RushStart(AssignEntity& entity)
     rush.pressureHeading = rush.rushHeading;
     rush.closeInCounter =
         static_cast<int8_t>(21 - (player->RatingOf(Rating::Awareness) + player->RatingOf(Rating::Tackle)) / 32);
-    rush.pressureCounter = static_cast<int8_t>(RatingValue(*player, Rating::ThrowShort) / 255.0f * 15.0f + 3.0f);
+    rush.pressureCounter = static_cast<int8_t>(RatingValue(*player, Rating::ManCoverage) / 255.0f * 15.0f + 3.0f);
     rush.commandParameter = command.bytes[1];
     rush.endRollParameter = command.bytes[2];
     rush.dropFlag = RushDropFlag(*player) ? 1 : 0;
@@ -721,7 +721,7 @@ uint8_t RushUpdate(AssignEntity& entity)
     uint8_t result = 0;
     rush.pressureCounter = static_cast<int8_t>(rush.pressureCounter - kStepTicks);
     if (rush.pressureCounter <= 0) {
-        rush.pressureCounter = static_cast<int8_t>(RatingValue(*player, Rating::ThrowShort) / 255.0f * 15.0f + 3.0f);
+        rush.pressureCounter = static_cast<int8_t>(RatingValue(*player, Rating::ManCoverage) / 255.0f * 15.0f + 3.0f);
         FieldPlayer* back = nullptr;
         if (ReleasedBackUncovered(*player, &back))
             result = 1;
@@ -938,7 +938,7 @@ std::optional<uint8_t> BlitzRead(FieldPlayer& player, BlitzLegWork& leg)
     leg.readCounter += core::RandomInRange(core::RandomStream::Game, (slack >> 4) + 1) + (slack >> 5);
     const auto read = static_cast<int32_t>(CoverageRead(player, false));
     const bool engaged = player.engagement.state == kEngaged;
-    const int32_t recognition = player.RatingOf(Rating::ThrowDeep);
+    const int32_t recognition = player.RatingOf(Rating::PlayRecognition);
     if (read > 1) {
         int32_t chance = recognition >> 3;
         if (engaged)
@@ -1090,7 +1090,7 @@ int32_t PendingAnimHeading(const FieldPlayer& player)
 
 uint8_t StepFlag35(const FieldPlayer& player)
 {
-    return player.script[0].Opcode() == kOpScramble ? player.work.rush.stepFlag : 0;
+    return player.script[0].Opcode() == kOpScramble ? player.work.spin.stepFlag : 0;
 }
 
 }  // namespace match

@@ -1,5 +1,6 @@
 // The release of the ball itself: the chosen pass of the play becomes a ball in flight (a throw at a receiver, a
 // spike, a throw-away out of bounds or an end-zone heave), or a weak early release when the passer is hit.
+#include "anim/script.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/engine/engine_services.h"
@@ -176,18 +177,25 @@ float ThrowAtReceiver(FieldPlayer& passer, FieldPlayer& receiver, BallRecord& ba
     return speed;
 }
 
-/// The throw-away point: out beyond the sideline on the passer's side, or past the receiver named.
-core::Vec3T ThrowAwayAim(const FieldPlayer& passer, const FieldPlayer* receiver)
+/// The throw-away point: out beyond the sideline on the passer's side, or past the receiver named. Drawn once for
+/// a passer on his pass action, who keeps it for the release.
+core::Vec3T ThrowAwayAim(FieldPlayer& passer, const FieldPlayer* receiver)
 {
     const float spotY = ScrimBallSpot().y;
-    if (passer.script[0].Opcode() == kOpPassAction && passer.work.passAction.throwAwayComputed != 0)
-        return {passer.work.passAction.throwAwayAim[0], passer.work.passAction.throwAwayAim[1], 0.0f};
+    const bool onPassAction = passer.script[0].Opcode() == kOpPassAction;
+    PassActionWork& work = passer.work.passAction;
+    if (onPassAction && work.throwAwayComputed != 0)
+        return {work.throwAwayAim[0], work.throwAwayAim[1], 0.0f};
     if (receiver == nullptr) {
         const float u = core::RandomUnit(core::RandomStream::Game);
         const float v = core::RandomUnit(core::RandomStream::Game);
         core::Vec3T aim{35.666664f + 5.0f * u, spotY + 4.0f + 8.0f * v, 0.0f};
         if (passer.position.x < 0.0f)
             aim.x = -aim.x;
+        if (onPassAction) {
+            work.throwAwayAim = {aim.x, aim.y};
+            work.throwAwayComputed = 1;
+        }
         return aim;
     }
     const core::Vec3T r = receiver->position;
@@ -290,6 +298,68 @@ void ThrowPass(FieldPlayer& passer)
     PostPassEvent(passer, *choice, speed);
     passer.flags &= ~static_cast<uint32_t>(kPlayerThrowPending);
     choice->pending = 0;
+}
+
+void ThrowAimAngle(int32_t& angle, core::Vec3T& point, const PassChoice& choice, FieldPlayer& passer)
+{
+    constexpr float kPlainThrowSpeed = 0.3f;
+    constexpr float kAimQuality = 0.9f;
+    constexpr float kFoldDegrees = 260.0f;
+    const auto type = static_cast<PassType>(choice.passType);
+    auto turnTo = [&](const core::Vec3T& to) {
+        const core::Angle toward = core::AngleAtan2(to.y - passer.position.y, to.x - passer.position.x);
+        return static_cast<int32_t>((toward - passer.heading) & core::kAngleMask);
+    };
+    point = passer.position;
+    if (type == PassType::Spike || type == PassType::StyleOnlyB) {
+        angle = 0;
+        return;
+    }
+    if (type == PassType::ThrowAway) {
+        FieldPlayer* receiver = choice.target < kPlayersPerSide ? PlayerRecordAt(passer.team, choice.target) : nullptr;
+        point = ThrowAwayAim(passer, receiver);
+        angle = turnTo(point);
+        return;
+    }
+    if (type == PassType::EndZoneHeave) {
+        point = {0.0f, 55.0f, 0.0f};
+        angle = turnTo(point);
+        return;
+    }
+    FieldPlayer* receiver = choice.target < kPlayersPerSide ? PlayerRecordAt(passer.team, choice.target) : nullptr;
+    if (receiver == nullptr) {
+        angle = 0;
+        return;
+    }
+    BallRecord* ball = BallHeldBy(&passer);
+    if (ball == nullptr) {
+        point = receiver->position;
+    } else {
+        const bool plain = passer.script[0].Opcode() != kOpPassAction;
+        int16_t touch = choice.touch;
+        const float speed = plain ? kPlainThrowSpeed : PassSpeed(passer, *receiver, kAimQuality, touch, choice.window);
+        uint8_t passType = choice.passType;
+        PassAimPoint(*ball, passer, *receiver, speed, point, passType);
+    }
+    angle = turnTo(point);
+    // Turns past 260 degrees are the short way round to the other side.
+    if (static_cast<float>(angle) / 46603.38f > kFoldDegrees)
+        angle -= static_cast<int32_t>(core::kFullTurn);
+}
+
+void ThrowReleaseWindow(int32_t track, const FieldPlayer& passer, PassChoice& choice)
+{
+    constexpr uint16_t kReleaseWindowEvent = 0xC003;
+    constexpr int32_t kLongestWindow = 20;
+    choice.window = 0;
+    if (track < 0 || static_cast<size_t>(track) >= passer.tracks.size())
+        return;
+    const anim::AnimCursor& cursor = passer.tracks[static_cast<size_t>(track)].cursor;
+    if (cursor.script == nullptr)
+        return;
+    const float release = anim::AnimEventTime(cursor.script, kReleaseWindowEvent);
+    choice.window =
+        static_cast<int16_t>(std::clamp(static_cast<int32_t>(release - (cursor.elapsed + 1.0f)), 0, kLongestWindow));
 }
 
 void ReleaseWeakPass(FieldPlayer& passer)

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace match {
 namespace {
@@ -68,6 +69,8 @@ constexpr uint16_t kCutEndEvent = 0xC004;
 constexpr uint8_t kWaitCommand = 51;
 
 std::span<const RouteCutMove> cutTable;
+/// The table as the animation data gave it, which cutTable names once it is loaded.
+std::vector<RouteCutMove> loadedCuts;
 constexpr int32_t kLookReleaseFrames = 8;
 
 RouteLegWork& Work(FieldPlayer& player)
@@ -314,6 +317,38 @@ bool HasLegCommand(uint8_t opcode)
 void SetRouteCutTable(std::span<const RouteCutMove> table)
 {
     cutTable = table;
+}
+
+bool LoadRouteCutTable(std::span<const std::byte> bytes)
+{
+    constexpr size_t kEntryBytes = 20;
+    std::vector<RouteCutMove>& loaded = loadedCuts;
+    loaded.clear();
+    SetRouteCutTable({});
+    if (bytes.size() < 2)
+        return false;
+    uint16_t count = 0;
+    std::memcpy(&count, bytes.data(), sizeof count);
+    if (bytes.size() < 2 + static_cast<size_t>(count) * kEntryBytes)
+        return false;
+    for (size_t i = 0; i < count; ++i) {
+        const std::byte* at = bytes.data() + 2 + i * kEntryBytes;
+        RouteCutMove move{};
+        move.side = std::to_integer<uint8_t>(at[0]);
+        move.kind = std::to_integer<uint8_t>(at[1]);
+        std::memcpy(&move.turn, at + 4, 4);
+        std::memcpy(&move.duration, at + 8, 4);
+        std::memcpy(&move.endOffset.x, at + 12, 4);
+        std::memcpy(&move.endOffset.y, at + 16, 4);
+        if ((move.side != 1 && move.side != 2) || !std::isfinite(move.duration) || move.duration < 0.0f ||
+            !std::isfinite(move.endOffset.x) || !std::isfinite(move.endOffset.y)) {
+            loaded.clear();
+            return false;
+        }
+        loaded.push_back(move);
+    }
+    SetRouteCutTable(loaded);
+    return true;
 }
 
 const RouteCutMove* RouteCutEntry(uint8_t kind, uint8_t side)

@@ -33,6 +33,10 @@ void RouteCutPrepare(AssignmentCommand& command);
 
 /// The cut-move table as the animation data gives it (animation 153 of bank 1); empty until it is loaded.
 void SetRouteCutTable(std::span<const RouteCutMove> table);
+/// Decodes the route cut moves of the animation data (a 16-bit count, then per move its side and kind bytes, two
+/// spare bytes, the 24-bit turn, the duration in ticks and the end offset, little-endian) and makes them the table;
+/// false, with the table left empty, when the bytes run short, a side is not 1 or 2 or a number is not finite.
+[[nodiscard]] bool LoadRouteCutTable(std::span<const std::byte> bytes);
 /// The first entry of that kind and side, else the table's first; null while there is no table.
 [[nodiscard]] const RouteCutMove* RouteCutEntry(uint8_t kind, uint8_t side);
 [[nodiscard]] int32_t RouteCutTurn(const AssignmentCommand& command);

@@ -1,4 +1,5 @@
 #include "match/steps/run_block.h"
+#include "match/assign/knock_downs.h"
 #include "match/assign/player_routines.h"
 
 #include "anim/layers.h"
@@ -802,7 +803,7 @@ bool RunBlockPileOn(FieldPlayer& player)
     if (core::RandomInRange(core::RandomStream::Game, 101) > 74 ||
         core::AngleDistance(EntityAngleTo(player, *r), r->movementDirection) > Degrees(90))
         return false;
-    return TackleAssistPush(player, *r);
+    return PushKnockDownFromContact(player, *r);
 }
 
 }  // namespace match

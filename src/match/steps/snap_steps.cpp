@@ -1,5 +1,6 @@
 #include "match/steps/snap_steps.h"
 #include "match/assign/player_routines.h"
+#include "match/assign/second_layers.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -761,7 +762,7 @@ bool HolderTakesBall(FieldPlayer& holder)
     work.holding = 1;
     const uint8_t second = SideSpotRemapActive(holder.team) ? 2 : 1;
     PlayWithVariants(holder, kAnimHolder, 2, second, 2);
-    RefreshCarryingSide(holder);
+    PlayerChooseCarryStyle(holder);
     PlayStateOf(holder).carryingSide = second == 2 ? 1 : 2;
     holder.flags &= ~kPlayerAnimDone;
     holder.request.mode = static_cast<uint8_t>(RequestMode::Stand);

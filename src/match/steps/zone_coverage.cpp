@@ -157,7 +157,7 @@ bool DecisionDue(FieldPlayer& defender, int16_t& counter)
     counter = static_cast<int16_t>(counter - 2);
     if (counter >= 0)
         return false;
-    const int32_t spread = (255 - defender.RatingOf(Rating::PlayRecognition)) >> 5;
+    const int32_t spread = (255 - defender.RatingOf(Rating::ZoneCoverage)) >> 5;
     counter = static_cast<int16_t>(counter + core::RandomInRange(core::RandomStream::Game, spread + 1) +
                                    SkillReactionTicks(defender.team));
     return true;
@@ -353,7 +353,7 @@ uint8_t UnderneathZoneUpdate(AssignEntity& entity, const ZoneRules& rules)
                 return 1;
             }
         } else {
-            const uint8_t rush = RushConversion(*defender, entity, read, defender->RatingOf(Rating::PlayRecognition),
+            const uint8_t rush = RushConversion(*defender, entity, read, defender->RatingOf(Rating::ZoneCoverage),
                                                 false, zone.rushPushFlag);
             if (rush != 2)
                 return rush;
@@ -564,7 +564,7 @@ uint8_t DeepZoneUpdate(AssignEntity& entity)
             const bool forced =
                 ball != nullptr && (ball->position.y > spot.y + 3.0f || std::fabs(ball->position.x - spot.x) > 3.0f);
             const uint8_t rush = RushConversion(
-                *defender, entity, read, defender->RatingOf(Rating::PlayRecognition) / 2.0f, forced, zone.rushPushFlag);
+                *defender, entity, read, defender->RatingOf(Rating::ZoneCoverage) / 2.0f, forced, zone.rushPushFlag);
             if (rush != 2)
                 return rush;
         }
@@ -597,7 +597,7 @@ uint8_t SpyUpdate(AssignEntity& entity)
     work.decisionCounter = static_cast<int16_t>(work.decisionCounter - 2);
     bool check = false;
     if (work.decisionCounter < 0) {
-        const int32_t spread = (255 - spy->RatingOf(Rating::ThrowShort)) >> 5;
+        const int32_t spread = (255 - spy->RatingOf(Rating::ManCoverage)) >> 5;
         work.decisionCounter =
             static_cast<int16_t>(work.decisionCounter + core::RandomInRange(core::RandomStream::Game, spread + 1));
         check = true;
@@ -642,7 +642,7 @@ uint8_t SpyUpdate(AssignEntity& entity)
             }
         } else if (read == 3 || read == 5 || read == 6 || read == 7) {
             const uint8_t rush =
-                RushConversion(*spy, entity, read, spy->RatingOf(Rating::ThrowDeep), false, work.rushPushFlag);
+                RushConversion(*spy, entity, read, spy->RatingOf(Rating::PlayRecognition), false, work.rushPushFlag);
             if (rush != 2)
                 return rush;
         }
@@ -661,7 +661,7 @@ uint8_t ZoneJam(FieldPlayer& defender, FieldPlayer& receiver)
         core::AngleDistance(Masked(receiver.heading), Masked(defender.heading)) > Degrees(125) ||
         receiver.position.y - spot.y > threshold || holder == nullptr || holder->CurrentAnimId() == kThrowAnim)
         return 0;
-    float chance = static_cast<float>(defender.RatingOf(Rating::PlayAction) - receiver.RatingOf(Rating::ManCoverage)) /
+    float chance = static_cast<float>(defender.RatingOf(Rating::Press) - receiver.RatingOf(Rating::PressAvoidance)) /
                        255.0f * 350.0f +
                    80.0f;
     if (PlayTypeOffenseIs21())

@@ -2,16 +2,23 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "franchise/data/db.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/personnel/injuries/injury_model.h"
+#include "franchise/personnel/injuries/injury_queries.h"
+#include "match/assign/field_injuries.h"
 #include "match/engine/engine_services.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "pending/match_kicks.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace match {
 namespace {
@@ -36,15 +43,21 @@ constexpr ZoneKinds kZones[] = {
     {5, {15, 13, 11}, 3}, {6, {7, 0, 0}, 2}, {7, {16, 14, 12}, 3}, {8, {8, 1, 0}, 2},
 };
 
-struct InjuryState {
-    int32_t thisPlay = 0;
-    int32_t previousPlay = 0;
-    int32_t presentationsPending = 0;
-    int32_t toTakeOff = 0;
-    uint32_t injuredPlayer = 0;  ///< entity handle
-    InjuryPresentation presentation{};
-};
-InjuryState injuries;
+constexpr uint32_t kNoPresentationPlayer = 0;
+constexpr int32_t kNoPlayerId = 0xFFFF;
+constexpr int32_t kPresentationStart = 0;
+constexpr int32_t kPresentationHeld = 1;
+constexpr int32_t kPresentationEnd = 5;
+
+/// The presentation record lies in the block from its second word on.
+void ClearPresentation(InjuryBlock& block)
+{
+    block.presentationPlayer = kNoPresentationPlayer;
+    block.spare = 0;
+    block.shortInjury = -1;
+    block.stage = -1;
+    block.playerId = kNoPlayerId;
+}
 
 int32_t TwoWay(const ZoneKinds& zone)
 {
@@ -113,6 +126,113 @@ float InjuryBandFactor(uint8_t band)
     return 1.5f;
 }
 
+int32_t InjuredAtPositionCount(const FieldPlayer& player)
+{
+    using tdb::literals::operator""_q;
+    int32_t count = 0;
+    int32_t injured = 0;
+    tdb::DbScan rows("select PGID into ? from IGAM"_q, &injured);
+    while (rows.Next()) {
+        int32_t position = -1;
+        int32_t team = -1;
+        if (franchise::DbExec("select PPOS into ?, TGID into ? from PLGA where PGID = ?"_q, &position, &team,
+                              injured) != franchise::DbResult::Ok)
+            continue;  // an injury of a player the match has no copy of counts for nobody's position
+        if (position == player.rosterPosition && team == player.teamId)
+            ++count;
+    }
+    return count;
+}
+
+namespace {
+
+/// The ratings an injury lowers: of the upper body, of the legs, or only the head's awareness.
+constexpr std::array<Rating, 8> kUpperBodyRatings = {Rating::BreakTackle, Rating::Carrying,  Rating::Catching,
+                                                     Rating::PassBlock,   Rating::RunBlock,  Rating::Strength,
+                                                     Rating::Tackle,      Rating::ThrowPower};
+constexpr std::array<Rating, 11> kLegRatings = {Rating::Acceleration, Rating::Agility,   Rating::BreakTackle,
+                                                Rating::Jumping,      Rating::KickPower, Rating::KickAccuracy,
+                                                Rating::PassBlock,    Rating::RunBlock,  Rating::Speed,
+                                                Rating::Strength,     Rating::Tackle};
+
+bool IsUpperBodyType(int32_t type)
+{
+    return type == 1 || type == 3 || type == 5 || type == 10;
+}
+
+void ScaleRating(FieldPlayer& player, Rating rating, float d)
+{
+    int16_t& value = player.ratings[static_cast<size_t>(rating)];
+    value = static_cast<int16_t>(static_cast<float>(value) * d);
+}
+
+}  // namespace
+
+float InjuryRatingsScale(FieldPlayer& player)
+{
+    std::optional<franchise::Injury> injury;
+    if (franchise::InjInGameLookup(static_cast<franchise::PlayerId>(player.playerId), injury) !=
+            franchise::DbResult::Ok ||
+        !injury)
+        return 1.0f;
+    // The match's injury type is the body part of the franchise's injury.
+    const auto type = static_cast<int32_t>(franchise::InjTypeBodyPart(injury->type));
+    const auto severity = static_cast<int32_t>(franchise::InjTypeClass(injury->type));
+    const float rating = static_cast<float>(player.RatingOf(Rating::Injury)) / 255.0f;
+    float d = 0.25f;
+    if (severity == 0)
+        d = rating * 0.3f + 0.55f;
+    else if (severity == 1)
+        d = rating * 0.4f + 0.35f;
+    constexpr int32_t kHeadTypes = 10;
+    if (type > kHeadTypes)
+        ScaleRating(player, Rating::Awareness, d);
+    else if (IsUpperBodyType(type))
+        for (const Rating r : kUpperBodyRatings)
+            ScaleRating(player, r, d);
+    else
+        for (const Rating r : kLegRatings)
+            ScaleRating(player, r, d);
+    ScaleRating(player, Rating::Injury, d);
+    return d;
+}
+
+void InjuredPlayersMark(int32_t side)
+{
+    const InjuryBlock* block = InjuryBlockGet();
+    if (block == nullptr || block->enabled == 0 || side < 0 || side > 1)
+        return;
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), index);
+        if (player == nullptr)
+            continue;
+        std::optional<franchise::Injury> injury;
+        const bool injured = franchise::InjInGameLookup(static_cast<franchise::PlayerId>(player->playerId), injury) ==
+                                 franchise::DbResult::Ok &&
+                             injury.has_value();
+        if (injured) {
+            player->flags |= kPlayerInjuredFlag;
+            static_cast<void>(InjuryRatingsScale(*player));
+        } else {
+            player->flags &= ~kPlayerInjuredFlag;
+        }
+    }
+}
+
+void InjuredPlayersMarkBoth()
+{
+    InjuredPlayersMark(ScrimOffenseSide());
+    InjuredPlayersMark(ScrimDefenseSide());
+}
+
+void InjuredPlayerTakeOff()
+{
+    if (!InjuryTakeOffPending())
+        return;
+    if (FieldPlayer* player = InjuredPlayerThisPlay())
+        pending::InjuredWalkOff(*player);
+}
+
 // The band of a player is his playing position of the play.
 float InjuryPlayerFactor(const FieldPlayer& player)
 {
@@ -126,64 +246,80 @@ float InjuryPlayerFactor(const FieldPlayer& player)
 
 void InjuryPlayStart()
 {
-    injuries.previousPlay = injuries.thisPlay;
-    injuries.thisPlay = 0;
-    injuries.presentationsPending = 0;
-    injuries.toTakeOff = 0;
-    injuries.injuredPlayer = 0;
-    injuries.presentation = InjuryPresentation{0, 0, -1, -1, -1};
+    InjuryBlock* block = InjuryBlockGet();
+    if (block == nullptr)
+        return;
+    block->injuriesPreviousPlay = block->injuriesThisPlay;
+    block->injuriesThisPlay = 0;
+    block->presentationsPending = 0;
+    block->toTakeOff = 0;
+    block->injuredThisPlay = 0;
+    ClearPresentation(*block);
+    pending::InjuryClockReset();
 }
 
 int32_t InjuriesThisPlay()
 {
-    return injuries.thisPlay;
+    const InjuryBlock* block = InjuryBlockGet();
+    return block != nullptr ? block->injuriesThisPlay : 0;
 }
 
 FieldPlayer* InjuredPlayerThisPlay()
 {
-    return AsPlayer(EntityFromHandle(injuries.injuredPlayer));
+    const InjuryBlock* block = InjuryBlockGet();
+    return block != nullptr ? AsPlayer(EntityFromHandle(block->injuredThisPlay)) : nullptr;
 }
 
 bool InjuryTakeOffPending()
 {
-    return injuries.toTakeOff != 0;
+    const InjuryBlock* block = InjuryBlockGet();
+    return block != nullptr && block->toTakeOff != 0;
 }
 
 void InjuryTakeOffDone()
 {
-    injuries.toTakeOff = std::max(injuries.toTakeOff - 1, 0);
-    injuries.injuredPlayer = 0;
+    InjuryBlock* block = InjuryBlockGet();
+    if (block == nullptr)
+        return;
+    if (block->toTakeOff > 0)
+        --block->toTakeOff;
+    block->injuredThisPlay = 0;
 }
 
 bool InjuryPresentationStep()
 {
-    if (injuries.presentationsPending == 0)
+    InjuryBlock* block = InjuryBlockGet();
+    if (block == nullptr || block->presentationsPending == 0)
         return false;
-    switch (injuries.presentation.stage) {
-    case 0:
-        injuries.presentation.stage = 1;
+    switch (block->stage) {
+    case kPresentationStart:
+        pending::MatchPauseLock(true);
+        block->stage = kPresentationHeld;
         break;
-    case 5:
+    case kPresentationEnd:
+        pending::MatchPauseLock(false);
         InjuryPresentationDrop();
         break;
     default:
-        injuries.presentation.stage = 5;
+        block->stage = kPresentationEnd;
         break;
     }
-    return injuries.presentationsPending != 0;
+    return block->presentationsPending != 0;
 }
 
 void InjuryPresentationDrop()
 {
-    if (injuries.presentationsPending == 0)
+    InjuryBlock* block = InjuryBlockGet();
+    if (block == nullptr || block->presentationsPending == 0)
         return;
-    injuries.presentation = InjuryPresentation{0, 0, -1, -1, -1};
-    --injuries.presentationsPending;
+    ClearPresentation(*block);
+    --block->presentationsPending;
 }
 
 void InjuryEventFill(InjuryPresentation& record, const FieldPlayer& player, int32_t value, int32_t flags, int32_t band)
 {
-    record = {player.Handle(), value, flags, band, player.playerId};
+    record = {player.Handle(), 0, value, kPresentationStart, flags, band, player.playerId};
+    pending::InjuryClockStop();
 }
 
 }  // namespace match

@@ -13,13 +13,15 @@ inline constexpr int32_t kInjuryKindCount = 21;
 inline constexpr int32_t kInjuryTypeCount = 12;
 inline constexpr uint32_t kPlayerInjuredFlag = 1u << 19;
 
-/// A presentation of an injury.
+/// A presentation of an injury: the second to eighth words of the 'injr' block.
 struct InjuryPresentation {
     uint32_t player = 0;  ///< entity handle
-    int32_t value = 0;
-    int32_t flags = -1;
-    int32_t stage = -1;
-    int32_t playerId = -1;
+    int32_t spare = 0;
+    int32_t shortInjury = -1;  ///< 1 a short injury (severity class at most 1); -1 none
+    int32_t stage = -1;        ///< -1 none
+    int32_t injuryType = 0;
+    int32_t severityClass = 0;
+    int32_t playerId = 0xFFFF;
 };
 
 /// Kind 0-20 of an injury from the zone of the hit (draws of the game stream).

@@ -104,8 +104,10 @@ void InteractionPendingAction(const FieldPlayer& player, uint16_t& id, uint16_t&
 /// in role order, its chosen option and matched flag set, and the entry is written out.
 [[nodiscard]] bool InteractionMatch(InteractionRequest& request, InteractionMatchMode mode,
                                     const PairCatalogue& catalogue, PairAnimEntry* matched);
-/// The catalogue of the animation library.
+/// The catalogue that the matcher reads: the one bound last, else the animation library's.
 [[nodiscard]] const PairCatalogue& InteractionCatalogue();
+/// Binds the catalogue of the banks that the animation interface has loaded; rebuild the reach tables after it.
+void InteractionCatalogueBind(const PairCatalogue& catalogue);
 /// Fills the reach tables from the catalogue; run once as the animation interface starts.
 void InteractionReachTablesBuild(const PairCatalogue& catalogue = InteractionCatalogue());
 [[nodiscard]] float InteractionTackleReach(int32_t kind);

@@ -76,6 +76,8 @@ struct ForcedVariant {
     bool used = false;
 };
 ForcedVariant forced;
+/// The catalogue that the animation interface bound as its banks loaded; empty until then.
+PairCatalogue bound;
 
 uint8_t Head(const FieldPlayer& player)
 {
@@ -141,9 +143,18 @@ bool InteractionMayJoinPair(FieldPlayer& person)
 
 using JoinTest = bool (*)(FieldPlayer&);
 
+/// The initiator is nobody's partner: a request that names him among its participants loses that entry.
+void DropInitiatorFromParticipants(InteractionRequest& request)
+{
+    auto& list = request.participants;
+    const auto end = std::remove(list.begin(), list.end(), request.initiator);
+    std::fill(end, list.end(), 0u);
+}
+
 /// The initiator and the first participant must pass; a later one that fails leaves the request.
 bool FilterParticipants(InteractionRequest& request, JoinTest test)
 {
+    DropInitiatorFromParticipants(request);
     FieldPlayer* initiator = PlayerOf(request.initiator);
     FieldPlayer* first = PlayerOf(request.participants[0]);
     if (initiator == nullptr || first == nullptr || !test(*initiator) || !test(*first))
@@ -168,8 +179,10 @@ bool InteractionInReach(const InteractionRequest& request)
     const float dy = partner->position.y - initiator->position.y;
     if (!(dx * dx + dy * dy < request.reach * request.reach))
         return false;
-    const core::Angle toPartner = core::AngleAtan2(dy, dx);
-    return core::AngleDistance(partner->heading, toPartner) < request.facingWindow ||
+    // The partner must face the initiator: measured along v itself, a tackler running at the carrier would never
+    // qualify.
+    const core::Angle toInitiator = core::AngleAtan2(-dy, -dx);
+    return core::AngleDistance(partner->heading, toInitiator) < request.facingWindow ||
            PlayerEngagementState(*partner) != EngagementState::None || request.classId == kAnyClassReach;
 }
 
@@ -298,8 +311,10 @@ bool LiveRoleChecks(const PairAnimEntry& entry, const FieldPlayer& initiator, co
     const uint8_t wantSpeed = entry.categories[static_cast<size_t>(PairCategory::SpeedClass)];
     const uint8_t wantSide = entry.categories[static_cast<size_t>(PairCategory::Approach)];
     const uint8_t weight = entry.categories[static_cast<size_t>(PairCategory::Weight)];
+    if (approach == 0)
+        return false;  // a side-on entry of kind 2 never serves an initiator facing that band
     const bool anySide = wantSide == 3 || wantSide == 4 || wantSide == 5 || kind == kKindAnyApproach;
-    const bool codeMatches = anySide || (approach != 0 && approach == wantSide);
+    const bool codeMatches = anySide || approach == wantSide;
     bool passes = (wantSpeed == 0 || SpeedClass(person) >= wantSpeed) && codeMatches;
     if (!codeMatches && !codeMatchedBefore && rolesAfter >= 3)
         passes = true;
@@ -464,22 +479,34 @@ AssignmentCommand PairCommand(uint8_t opcode, uint16_t classId, const FieldPlaye
     return {{opcode, static_cast<uint8_t>(classId >> 8), static_cast<uint8_t>(classId & 0xFF), other.index}};
 }
 
-InteractionAction ActionOf(const MatchResult& match, const PairAnimRole& role, uint8_t slot)
+/// What one person plays of the match: where on the field his role starts and which way it faces, from the
+/// initiator's spot and heading, mirrored across his heading when the pair plays mirrored.
+InteractionAction ActionOf(const InteractionRequest& request, const MatchResult& match, const PairAnimRole& role,
+                           uint8_t slot)
 {
+    const FieldPlayer* initiator = PlayerOf(request.initiator);
+    const bool mirrored = request.mirrored != 0;
+    const float roleY = mirrored ? -role.y : role.y;
+    core::Angle turn = static_cast<core::Angle>(role.orientations[0]) << 8;
+    if (mirrored)
+        turn = -turn;
     InteractionAction action;
-    action.x = role.x;
-    action.y = role.y;
-    action.alignment = static_cast<int32_t>(role.orientations[0]) << 8;
+    if (initiator != nullptr) {
+        const core::SinCos way = core::AngleSinCos(initiator->heading);
+        action.x = initiator->position.x + role.x * way.cos - roleY * way.sin;
+        action.y = initiator->position.y + role.x * way.sin + roleY * way.cos;
+        action.alignment = (initiator->heading + turn) & core::kAngleMask;
+    }
     action.animationId = match.entry.animationId;
     action.partnerSlot = slot;
     action.value = static_cast<uint8_t>(match.entry.variantId & 0xFF);
     return action;
 }
 
-void StartPendingAction(FieldPlayer& player, const MatchResult& match, const PairAnimRole& role, uint8_t slot,
-                        bool mirrored)
+void StartPendingAction(FieldPlayer& player, const InteractionRequest& request, const MatchResult& match,
+                        const PairAnimRole& role, uint8_t slot, bool mirrored)
 {
-    InteractionAction action = ActionOf(match, role, slot);
+    InteractionAction action = ActionOf(request, match, role, slot);
     InteractionSetPendingAction(player, action, mirrored);
     player.pairActionVariant =
         static_cast<uint16_t>((match.entry.variantId & kVariantMask) | (mirrored ? kMirroredBit : 0));
@@ -490,7 +517,7 @@ void StartPendingAction(FieldPlayer& player, const MatchResult& match, const Pai
 void InteractionStartInitiator(FieldPlayer& initiator, const InteractionRequest& request, const MatchResult& match,
                                const FieldPlayer& first)
 {
-    StartPendingAction(initiator, match, match.initiatorRole, 0, request.mirrored != 0);
+    StartPendingAction(initiator, request, match, match.initiatorRole, 0, request.mirrored != 0);
     const AssignmentCommand command = PairCommand(kOpPairedAction, request.classId, first);
     AssignEntity entity = AssignEntityOf(initiator);
     AssignmentCommand* script = initiator.script.data();
@@ -509,14 +536,13 @@ void InteractionStartInitiator(FieldPlayer& initiator, const InteractionRequest&
     (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayCarrierPaired, &initiator, &initiator.position);
 }
 
+/// Whether the script holds a coverage command, and the first slot that holds one.
 bool HoldsCoverage(const FieldPlayer& player, uint16_t& at)
 {
-    for (const uint8_t op : kCoverageOpcodes) {
-        at = AssignFind(AssignKind::Player, player.script.data(), op, 0);
-        if (at != kAssignNotFound)
-            return true;
-    }
-    return false;
+    at = kAssignNotFound;
+    for (const uint8_t op : kCoverageOpcodes)
+        at = std::min(at, AssignFind(AssignKind::Player, player.script.data(), op, 0));
+    return at != kAssignNotFound;
 }
 
 /// Each participant: 17 in place of his script, or ahead of the coverage he goes back to afterwards.
@@ -527,7 +553,8 @@ void InteractionStartParticipants(FieldPlayer& initiator, const InteractionReque
         FieldPlayer* person = PlayerOf(request.participants[k]);
         if (person == nullptr)
             continue;
-        StartPendingAction(*person, match, match.partnerRoles[k], static_cast<uint8_t>(k + 1), request.mirrored != 0);
+        StartPendingAction(*person, request, match, match.partnerRoles[k], static_cast<uint8_t>(k + 1),
+                           request.mirrored != 0);
         const AssignmentCommand command = PairCommand(kOpPairedPartner, request.classId, initiator);
         AssignEntity entity = AssignEntityOf(*person);
         AssignmentCommand* script = person->script.data();
@@ -538,9 +565,11 @@ void InteractionStartParticipants(FieldPlayer& initiator, const InteractionReque
             AssignAppend(AssignKind::Player, script, {{kOpRush, 0, 0, 0}}, entity);
             continue;
         }
+        // The coverage goes on after the pair: a coverage head that the pair displaces goes back in behind it, and
+        // one further down the script is still there.
         const AssignmentCommand oldHead = script[0];
         AssignForceHead(AssignKind::Player, script, command, entity);
-        if (coverageAt != 0)
+        if (coverageAt == 0)
             AssignInsertAfterHead(AssignKind::Player, script, oldHead, entity);
     }
 }
@@ -554,7 +583,7 @@ void InteractionStartMutual(FieldPlayer& initiator, const InteractionRequest& re
     for (size_t i = 0; i < pairs.size(); ++i) {
         FieldPlayer& person = *pairs[i].first;
         const PairAnimRole& role = i == 0 ? match.initiatorRole : match.partnerRoles[0];
-        StartPendingAction(person, match, role, static_cast<uint8_t>(i), request.mirrored != 0);
+        StartPendingAction(person, request, match, role, static_cast<uint8_t>(i), request.mirrored != 0);
         const AssignmentCommand command = PairCommand(kOpPairedBlock, request.classId, *pairs[i].second);
         AssignEntity entity = AssignEntityOf(person);
         if (Head(person) == kOpPairedBlock)
@@ -587,8 +616,13 @@ std::span<const PairAnimRole> CatalogueVariantRoles(uint16_t variantId, uint16_t
 
 const PairCatalogue& InteractionCatalogue()
 {
-    static const PairCatalogue catalogue{CatalogueClassList, CatalogueVariantRoles};
-    return catalogue;
+    static const PairCatalogue standIn{CatalogueClassList, CatalogueVariantRoles};
+    return bound.classList != nullptr && bound.variantRoles != nullptr ? bound : standIn;
+}
+
+void InteractionCatalogueBind(const PairCatalogue& catalogue)
+{
+    bound = catalogue;
 }
 
 bool InteractionMatch(InteractionRequest& request, InteractionMatchMode mode, const PairCatalogue& catalogue,
@@ -643,8 +677,8 @@ bool InteractionPreview(InteractionRequest& request, InteractionAction& actionA,
     MatchResult match;
     if (!Prepare(request, InteractionMayJoin, InteractionMatchMode::Preview, match))
         return false;
-    actionA = ActionOf(match, match.initiatorRole, 0);
-    actionB = ActionOf(match, match.partnerRoles[0], 1);
+    actionA = ActionOf(request, match, match.initiatorRole, 0);
+    actionB = ActionOf(request, match, match.partnerRoles[0], 1);
     return true;
 }
 

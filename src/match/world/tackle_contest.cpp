@@ -1,4 +1,5 @@
 #include "match/world/tackle_contest.h"
+#include "match/assign/knock_downs.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -236,9 +237,9 @@ void TackleMade(FieldPlayer& carrier, int32_t carrierRole)
             tackler != nullptr && (HeadOpcode(*tackler) == kTackleHold ||
                                    (HeadOpcode(*tackler) == kDiving && pending::StanceHeight(*tackler) < kLowStance));
         if (softTackle)
-            pending::PushStumbleUnlessBusy(carrier);
+            (void)PushStumbleUnlessBusy(carrier);
         else
-            pending::PushKnockDown(carrier);
+            (void)PushContactReaction(carrier, kKnockedDown);
     }
     if (HeadOpcode(carrier) == kKnockedDown) {
         if (BallHeldBy(&carrier) == CurrentBall() && CurrentBall() != nullptr)
@@ -254,14 +255,14 @@ void TackleMade(FieldPlayer& carrier, int32_t carrierRole)
         }
     }
     if (tackler != nullptr && MayBeTackled(*tackler, carrierRole) && HeadOpcode(carrier) != kDiving)
-        pending::PushKnockDown(*tackler);
+        (void)PushContactReaction(*tackler, kKnockedDown);
 }
 
 void TackleMissed(FieldPlayer& carrier, int32_t carrierRole)
 {
     FieldPlayer* tackler = AsPlayer(EntityFromHandle(carrier.interaction.second));
     if (HeadOpcode(carrier) != kDiving)
-        pending::PushStumbleUnlessBusy(carrier);
+        (void)PushStumbleUnlessBusy(carrier);
     const float position[2] = {carrier.position.x, carrier.position.y};
     IGStatePostAt(kMissedTackleEvent, position, carrier.Handle(), tackler != nullptr ? tackler->Handle() : 0, 0);
     if (tackler == nullptr)
@@ -269,7 +270,7 @@ void TackleMissed(FieldPlayer& carrier, int32_t carrierRole)
     const int32_t draw = core::RandomInRange(core::RandomStream::Game, 255);
     if (tackler->RatingOf(Rating::Agility) < draw && MayBeTackled(*tackler, carrierRole) &&
         HeadOpcode(carrier) != kDiving)
-        pending::PushStumbleUnlessBusy(*tackler);
+        (void)PushStumbleUnlessBusy(*tackler);
 }
 
 bool IsTackleTarget(const FieldPlayer& person, const FieldPlayer& defender)

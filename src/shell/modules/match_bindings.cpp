@@ -6,7 +6,11 @@
 #include "core/state/tick_clock.h"
 #include "match/assign/assign_script.h"
 #include "match/control/controller_reads.h"
+#include "match/engine/catch_state.h"
+#include "match/engine/environment.h"
 #include "match/engine/kick_meter.h"
+#include "match/engine/pass_lead.h"
+#include "match/engine/vision_cone.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
 #include "match/setup/game_options.h"
@@ -63,6 +67,13 @@ void StartGameClock()
 void StopGameClock()
 {
     match::ClockStopTimer(match::ClockTimer::Elapsed);
+}
+
+/// The game day's weather, from the game row, the stadium and its city.
+void StartEnvironment()
+{
+    if (!match::BuildGameWeather(0))
+        LogNote("the game day's weather could not be kept ('envm') or written back to the game row");
 }
 
 void StartKickMeter()
@@ -157,16 +168,32 @@ struct MatchModuleBody {
     void (*stop)();
 };
 
+/// The passer's vision cone and the pass lead live from the start of live play's module to its stop.
+void StartGamePlay()
+{
+    match::CreateVisionCone();
+    match::CreatePassLead();
+}
+
+void StopGamePlay()
+{
+    match::DestroyPassLead();
+    match::DestroyVisionCone();
+}
+
 // The blocks go with the state group when the game's state module stops, so most of these stops only forget.
 constexpr MatchModuleBody kMatchBodies[] = {
     // The directory of the people's command tables is up while any scene with people runs.
     {M::Animintf, StartAnimationInterface, StopAnimationInterface},
     {M::Ass, [] { match::AssignTablesCreate(match::kAssignKindCount); }, match::AssignTablesDestroy},
+    {M::Catch, match::RegisterCatchState, match::FreeCatchState},
     {M::AssJoyRead, StartControllerReads, match::AssJoyUnregister},
     {M::Celebration, StartCelebrations, StopCelebrations},
     {M::Clock, StartGameClock, StopGameClock},
+    {M::Env, StartEnvironment, match::EnvShutdown},
     {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},
     {M::KickMeter, StartKickMeter, Nothing},
+    {M::GamePlay, StartGamePlay, StopGamePlay},
     {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
     {M::Timg, StartTickClock, Nothing},
     {M::VptMgr, StartViewFocus, Nothing},

@@ -225,6 +225,32 @@ TEST_F(CarouselTest, WithdrawingFromASkivorOutsideThePoolRemovesOnlyTheClosedOff
               static_cast<int32_t>(StaffReply::Open));
 }
 
+// A coordinator who is put into the pool for his promotion stays under contract: however good, he is nobody
+// else's candidate, even when the user's team holds his contract.
+TEST_F(CarouselTest, ASkivorUnderContractInThePoolIsNoCandidate)
+{
+    const std::vector<TeamId> teams = ComputerTeams();
+    ASSERT_GE(teams.size(), 2U);
+    const TeamId holder = teams[0];
+    ASSERT_EQ(DbExec("update OWNR set CFUC = 1, OFSI = 0 where TGID = ?"_q, holder), DbResult::Ok);
+    SkivorId coordinator = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ?"_q, &coordinator, holder,
+                     StaffPost::OffensiveCoordinator),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 2, CMOT = 99, CKNW = 99, CCHM = 99, CETH = 99, COFF = 99, CDEF = 99, "
+                     "CRQB = 99, CRRB = 99, CRWR = 99, CHTE = 99, CROL = 99, CRDL = 99, CRLB = 99, CRDB = 99 "
+                     "where CCID = ?"_q,
+                     coordinator),
+              DbResult::Ok);
+    ASSERT_EQ(StaffPoolOpen(), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OCSI set SCSS = 1"_q), DbResult::Ok);
+    ASSERT_EQ(StaffPoolAdd(coordinator), DbResult::Ok);
+    StaffCandidateQuery query{teams[1], StaffPost::Head};
+    query.anyPost = true;
+    ASSERT_EQ(StaffCandidateSearch(query), DbResult::Ok);
+    EXPECT_NE(query.candidate, coordinator);
+}
+
 TEST_F(CarouselTest, ABetterOfferDisplacesAStandingOneAndMarksItOutbid)
 {
     ASSERT_EQ(StaffPoolOpen(), DbResult::Ok);

@@ -1,4 +1,5 @@
 #include "content/anim/clips.h"
+#include "content/anim/templates/catch_clips.h"
 
 #include "anim/figure_skeleton.h"
 #include "anim/people_clips.h"
@@ -320,6 +321,8 @@ void CompileAnims(const Job& job)
     items[anim::kMatchSidelineBankItem] = {"SIDELINE_BANK", WriteBankImage(MatchClipBank(match, ClipSet::Sideline))};
     items[anim::kMatchPairCatalogueItem] = {"PAIR_CATALOGUE",
                                             WriteBankImage(MatchClipBank(match, ClipSet::PairCatalogue))};
+    items[anim::kMatchCatchBanksItem] = {"CATCH_BANKS", WriteCatchBanks(match)};
+    items[anim::kMatchRouteCutsItem] = {"ROUTE_CUTS", WriteRouteCuts(match)};
     const std::vector<std::byte> skeleton = WriteFigureSkeleton();
     items[anim::kPlayerSkeletonItem] = {"PLAYER_SKELETON", skeleton};
     items[anim::kFigureSkeletonItem] = {"FIGURE_SKELETON", skeleton};

@@ -1,7 +1,9 @@
 // The list of the match's clip templates. A template that adds clips of its own is one row here (above the fallbacks)
 // and a file of its own in templates/; the rows run in order, and the book refuses a second clip of one id in one set.
 #include "content/anim/clip_template.h"
+#include "content/anim/templates/catch_clips.h"
 #include "content/anim/templates/fallback_clips.h"
+#include "content/anim/templates/kick_clips.h"
 #include "content/anim/templates/locomotion_clips.h"
 #include "content/anim/templates/pair_clips.h"
 #include "content/anim/templates/people_clips.h"
@@ -13,11 +15,13 @@ namespace content {
 namespace {
 
 // The fallbacks stay last: they fill only the clips that no template above gave.
-constexpr std::array<ClipTemplateEntry, 5> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 7> kTemplates = {{
     {"locomotion", AddLocomotionClips},
     {"people", AddPeopleClips},
     {"pairs", AddPairClips},
     {"throw", AddThrowClips},
+    {"catches and route cuts", AddCatchClips},
+    {"kicks", AddKickClips},
     {"fallbacks", AddFallbackClips},
 }};
 

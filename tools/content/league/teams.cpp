@@ -13,6 +13,8 @@ constexpr int kNoConference = 3;
 constexpr int kNoDivision = 31;
 constexpr int kNoPlace = 7;
 constexpr int kNoDeal = 127;
+/// STPR of a stadium that a match may be given to.
+constexpr int kMatchVenue = 1;
 constexpr int kNoPromotion = 511;
 constexpr int kNoRemark = 511;
 constexpr size_t kRemarkCount = 5;
@@ -108,15 +110,49 @@ size_t TeamMaker::ColourIndex(const Setting& name) const
 void TeamMaker::AddCity(int id, const Setting& place, CityKind kind)
 {
     constexpr int kPeoplePerSizePoint = 80'000;
-    tables_["CITY"_cc].push_back({
-        {"CYID"_cc, id},
-        {"CYNM"_cc, place["city"].Text()},
-        {"CTIZ"_cc, place["zone"].Int()},
-        {"CPOP"_cc, place["people"].Int()},
-        {"CTMD"_cc, std::clamp(place["people"].Int() / kPeoplePerSizePoint, 1, kPercent)},
-        {"CYOM"_cc, kind == CityKind::Open},
-        {"OROT"_cc, franchise::kNoTeam},
-    });
+    tables_["CITY"_cc].push_back(Row{
+                                     {"CYID"_cc, id},
+                                     {"CYNM"_cc, place["city"].Text()},
+                                     {"CTIZ"_cc, place["zone"].Int()},
+                                     {"CPOP"_cc, place["people"].Int()},
+                                     {"CTMD"_cc, std::clamp(place["people"].Int() / kPeoplePerSizePoint, 1, kPercent)},
+                                     {"CYOM"_cc, kind == CityKind::Open},
+                                     {"OROT"_cc, franchise::kNoTeam},
+                                 } +
+                                 ClimateCells(place));
+}
+
+Row TeamMaker::ClimateCells(const Setting& place) const
+{
+    const Setting& climate = recipe_.figures["climates"][place["climate"].Text()];
+    return {
+        {"CYAS"_cc, climate["start"].Int()},   {"CYAJ"_cc, climate["end"].Int()},
+        {"CYTV"_cc, climate["spread"].Int()},  {"CYFW"_cc, climate["wet_start"].Int()},
+        {"CYWW"_cc, climate["wet_end"].Int()},
+    };
+}
+
+/// The stadium's haze and light for each light condition.
+void TeamMaker::AddStadiumLight(int id)
+{
+    int condition = 0;
+    for (const Setting& light : recipe_.figures["stadium_light"]["conditions"].Items()) {
+        const std::vector<Setting>& haze = light["haze"].Items(2);
+        const std::vector<Setting>& colour = light["colour"].Items(3);
+        const std::vector<Setting>& tint = light["tint"].Items(3);
+        tables_["FOGT"_cc].push_back({
+            {"SGID"_cc, id},
+            {"FGCN"_cc, condition++},
+            {"FOGA"_cc, static_cast<float>(haze[0].Real())},
+            {"FOGB"_cc, static_cast<float>(haze[1].Real())},
+            {"FGRD"_cc, colour[0].Int()},
+            {"FGGR"_cc, colour[1].Int()},
+            {"FGBL"_cc, colour[2].Int()},
+            {"FTRD"_cc, tint[0].Int()},
+            {"FTGN"_cc, tint[1].Int()},
+            {"FTBL"_cc, tint[2].Int()},
+        });
+    }
 }
 
 void TeamMaker::AddStadium(int id, const Setting& place, const std::string& teamName)
@@ -141,6 +177,7 @@ void TeamMaker::AddStadium(int id, const Setting& place, const std::string& team
         {"SSI2"_cc, kNoDeal},
         {"SSI3"_cc, kNoDeal},
         {"SRAT"_cc, Round(rules["rating_when_new"].Real() - age * rules["decay"].Real())},
+        {"STPR"_cc, kMatchVenue},
     };
     const int planned = dice_.Between(rules["seats"]);
     int capacity = 0;
@@ -150,6 +187,7 @@ void TeamMaker::AddStadium(int id, const Setting& place, const std::string& team
         capacity += seats;
     }
     tables_["STAD"_cc].push_back(row + Row{{"SCAP"_cc, capacity}});
+    AddStadiumLight(id);
 }
 
 /// A dark uniform for home, a light one for away and a dark alternate.

@@ -29,6 +29,9 @@ private:
 
     void AddCity(int id, const Setting& place, CityKind kind);
     void AddStadium(int id, const Setting& place, const std::string& teamName);
+    void AddStadiumLight(int id);
+    /// The CITY cells of the place's climate.
+    [[nodiscard]] Row ClimateCells(const Setting& place) const;
     [[nodiscard]] Row AddUniforms(franchise::TeamId team, const Setting& colours);
     [[nodiscard]] size_t ColourIndex(const Setting& name) const;
 

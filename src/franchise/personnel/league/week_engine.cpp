@@ -48,6 +48,8 @@ public:
     TablesHold() : taken_(!SchedIndexesBuilt()) {}
     TablesHold(const TablesHold&) = delete;
     TablesHold& operator=(const TablesHold&) = delete;
+    /// Every path that goes on releases them itself and reports how; one left early already reports a failure,
+    /// which is the one to report.
     ~TablesHold() { (void)Release(); }
 
     DbResult Take()

@@ -73,9 +73,13 @@ DbResult ScoredPool(TeamId team, StaffPost post, bool everyPost, bool lowestFirs
     pool.clear();
     DB_TRY(StaffCandidatesScore(team, post, everyPost));
     PoolCandidate row;
-    DbScan rows(lowestFirst ? "select CCID into ?, SCOT into ?, COWR into ? from OWSC order by COWR"_q
-                            : "select CCID into ?, SCOT into ?, COWR into ? from OWSC order by COWR desc"_q,
-                &row.skivor, &row.offerTeam, &row.score);
+    // The candidates are the pool's skivors who are to be had: out of work, or at the end of a league team's
+    // contract. A coordinator put into the pool for his promotion stays under contract and is nobody's candidate.
+    DbScan rows(lowestFirst ? "select CCID into ?, SCOT into ?, COWR into ? from OWSC inner join SKVR on SKVR.CCID = "
+                              "OWSC.CCID where SKVR.TGID = ? or SKVR.CCYL = 0 and SKVR.TGID <= ? order by COWR"_q
+                            : "select CCID into ?, SCOT into ?, COWR into ? from OWSC inner join SKVR on SKVR.CCID = "
+                              "OWSC.CCID where SKVR.TGID = ? or SKVR.CCYL = 0 and SKVR.TGID <= ? order by COWR desc"_q,
+                &row.skivor, &row.offerTeam, &row.score, kFreeAgentTeam, kLastLeagueTeam);
     while (rows.Next())
         pool.push_back(row);
     return AllowNoRow(rows.Result());

@@ -158,6 +158,7 @@ DbResult StaffIndexesCreate()
         if (result != DbResult::Ok)
             break;
     }
+    // The call hands back the flags it replaces, which were set here; it can't fail.
     static_cast<void>(DbSetAllocFlags(savedFlags));
     // Marked even after a failure, so that a later call does not try again.
     state.indexesMade = true;

@@ -67,6 +67,7 @@ DbResult ChoiceOf(TeamId other, TeamId team, PlayerId& player, DraftPickKind& ki
 DbResult OfferLaterPicks(TradeOffer& offer, std::span<const int32_t> picks, bool& found)
 {
     for (const int32_t later : picks) {
+        // The last pick of a full list is there to be taken out.
         if (offer.offered.pickCount == static_cast<int32_t>(kTradeItemLimit))
             static_cast<void>(
                 TradeOfferRemovePick(offer, offer.offered.picks[static_cast<size_t>(offer.offered.pickCount - 1)],
@@ -178,6 +179,7 @@ DbResult DraftTradeUpOffer(TeamId other, PlayerId player, TeamId team, int32_t p
     TradeOffer candidate;
     candidate.offered.team = other;
     candidate.wanted.team = team;
+    // An empty offer has room for the pick.
     static_cast<void>(TradeOfferAddPick(candidate, pick, TradeOfferSide::Wanted));
     const DbResult offered = OfferLaterPicks(candidate, picks, found);
     if (found)

@@ -64,6 +64,7 @@ TradeOffer Swap(TeamId giver, PlayerId given, TeamId taker, PlayerId taken)
     TradeOffer offer;
     offer.offered.team = giver;
     offer.wanted.team = taker;
+    // An empty offer has room for one player on each side.
     (void)TradeOfferAddPlayer(offer, given, TradeOfferSide::Offering);
     (void)TradeOfferAddPlayer(offer, taken, TradeOfferSide::Wanted);
     return offer;
@@ -216,6 +217,7 @@ DbResult CpuTradeProposalAnswers(const TradeProposal& proposal)
         offer.proposal = proposal.id;
         offer.offered.team = proposer;
         offer.wanted.team = other;
+        // The offer's lists take as many items as the proposal's, so none of the additions below can be refused.
         for (int32_t i = 0; i < proposal.offered.playerCount && i < static_cast<int32_t>(kTradeItemLimit); ++i) {
             const PlayerId player = proposal.offered.players[static_cast<size_t>(i)];
             if (Available(player, proposer))
@@ -284,6 +286,7 @@ DbResult BlockWants(TeamId team, const RosterPositionMask& weak, TradeProposal& 
         int32_t own = 0;
         DB_TRY(DbExec("select ? into ? from TMEV where TGID = ?"_q, GroupFieldsOf(position).average, &own, team));
         const TradeWant want{position, std::min(WithMargin(own), kHighestOverall)};
+        // The loop stops before the list is full.
         static_cast<void>(TradeProposalSetWant(proposal, proposal.wantCount, want));
     }
     return DbResult::Ok;
@@ -345,6 +348,7 @@ DbResult CpuTradeBlockProposals(TeamId team)
     for (const PlayerId player : bait) {
         TradeProposal proposal = wants;
         proposal.offered.team = team;
+        // The wants' copy offers nobody yet.
         static_cast<void>(TradeProposalAddPlayer(proposal, player));
         DB_TRY(TradeProposalFreeId(proposal.id));
         DB_TRY(TradeProposalStore(proposal, ProposalMaker::Computer));

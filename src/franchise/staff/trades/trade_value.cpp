@@ -113,6 +113,8 @@ public:
     DepthTrial& operator=(const DepthTrial&) = delete;
     ~DepthTrial()
     {
+        // A temporary table that can't be dropped goes with the database when it closes; the trial's own result
+        // has been reported.
         if (tables_.depth != FourCc::None)
             static_cast<void>(DbDropTable(DbTableId{tables_.depth}));
     }

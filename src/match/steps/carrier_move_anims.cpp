@@ -1,0 +1,261 @@
+// The animation handlers of two carrier moves: the leap (animation 24), slowed by the contacts it runs through, and
+// the move of command 35 (animation 154), whose variant is chosen by the turn it makes and whose turn is spread over
+// its length. A handler starts its track when the animation is queued and, marked for ticks, steers it on each step.
+#include "anim/bank_image.h"
+#include "anim/bank_table.h"
+#include "anim/clip_data.h"
+#include "anim/layers.h"
+#include "anim/script.h"
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/assign/static_collision.h"
+#include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
+#include "match/people/field_player.h"
+#include "match/people/variant_pickers.h"
+#include "match/steps/carrier_move_triggers.h"
+#include "match/steps/check_handlers.h"
+#include "match/world/collision.h"
+
+#include <array>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+namespace match {
+namespace {
+
+constexpr uint16_t kAnimLeap = 24;
+constexpr uint16_t kAnimCarrierMove = 154;
+constexpr uint8_t kMoveMirroredType = 6;
+constexpr float kUnitsPerDegree = 46603.38f;
+constexpr int32_t kNoTrackIndex = -1;
+constexpr size_t kContactTypes = 11;
+constexpr float kLeapSlowShare = 0.35f;
+/// How much of a leap's speed each kind of contact may take, by contact type: the animation data leaves the values
+/// open, so a full body hit (types 0 and 1) takes most and a brush (the higher types) least.
+constexpr std::array<float, kContactTypes> kLeapContactLimits = {60, 60, 40, 40, 30, 30, 20, 20, 20, 10, 10};
+
+constexpr core::Angle Degrees(float degrees)
+{
+    return static_cast<core::Angle>(degrees * kUnitsPerDegree);
+}
+
+/// The scratch record that a handler keeps in its layer.
+struct LeapRecord {
+    int32_t track;
+    float speed;
+    std::array<float, kContactTypes> taken;
+};
+struct MoveRecord {
+    int32_t track;
+    int32_t turnPerStep;
+};
+static_assert(sizeof(LeapRecord) <= anim::kLayerPayloadBytes && sizeof(MoveRecord) <= anim::kLayerPayloadBytes);
+
+template <typename Record>
+Record ReadRecord(const anim::AnimLayer& layer)
+{
+    Record record{};
+    std::memcpy(&record, layer.payload.data(), sizeof record);
+    return record;
+}
+
+template <typename Record>
+void WriteRecord(anim::AnimLayer& layer, const Record& record)
+{
+    std::memcpy(layer.payload.data(), &record, sizeof record);
+}
+
+/// The newest layer of the animation: the pending one, else the playing one.
+anim::AnimLayer* LayerOf(FieldPlayer& player, uint16_t animId)
+{
+    anim::AnimLayer* playing = nullptr;
+    for (anim::AnimLayer& layer : player.layers.layers) {
+        if (layer.animId != animId)
+            continue;
+        if (layer.state == anim::LayerState::Pending)
+            return &layer;
+        if (layer.state == anim::LayerState::Playing)
+            playing = &layer;
+    }
+    return playing;
+}
+
+bool Starts(anim::HandlerCode code)
+{
+    return code == anim::HandlerCode::Queued || code == anim::HandlerCode::Due;
+}
+
+/// The rule data of a source, and the length of its script in ticks.
+struct SourceData {
+    anim::ClipData data;
+    float length = 0;
+};
+
+std::optional<SourceData> DataOf(const anim::BlendSourceList::Entry& source)
+{
+    const anim::AnimBank* bank = anim::AnimBankAt(source.slot);
+    if (bank == nullptr)
+        return std::nullopt;
+    std::optional<anim::ClipData> data = anim::ClipDataDecode(bank->At(source.value));
+    if (!data)
+        return std::nullopt;
+    return SourceData{*std::move(data), anim::AnimScriptDuration(anim::AnimBankScript(*bank, source.entry))};
+}
+
+int32_t StartSource(anim::AnimTrackList& list, anim::AnimTracks tracks, const anim::BlendSourceList::Entry& source,
+                    uint16_t animId, FieldPlayer& player)
+{
+    return anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(source.slot), static_cast<int16_t>(source.entry),
+                                1.0f, animId, &player);
+}
+
+/// The source whose attribute bytes best match the player's link bytes; none for an empty list.
+std::optional<size_t> BestSource(const anim::BlendSourceList& sources, const FieldPlayer& player)
+{
+    const uint16_t count = std::min<uint16_t>(sources.count, anim::BlendSourceList::kCapacity);
+    std::vector<AnimVariant> variants(count);
+    std::vector<VariantEntry> entries(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        if (const std::optional<SourceData> data = DataOf(sources.entries[i]))
+            variants[i].attributes = data->data.attributes;
+        entries[i] = {&variants[i], sources.entries[i].value};
+    }
+    const uint8_t pick = PickBestVariant(entries, player.links);
+    return pick == kNoVariant ? std::nullopt : std::optional<size_t>(pick);
+}
+
+FieldPlayer* PlayerOfOwner(void* owner)
+{
+    return owner != nullptr ? AsPlayer(static_cast<FieldEntity*>(owner)) : nullptr;
+}
+
+}  // namespace
+
+void LeapAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                     anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
+{
+    FieldPlayer* player = PlayerOfOwner(owner);
+    anim::AnimLayer* layer = player != nullptr ? LayerOf(*player, animId) : nullptr;
+    if (layer == nullptr)
+        return;
+    if (Starts(code)) {
+        layer->flags |= anim::kLayerTickHandler;
+        LeapRecord record{kNoTrackIndex, 1.0f, {}};
+        if (const std::optional<size_t> pick = BestSource(sources, *player))
+            record.track = StartSource(list, tracks, sources.entries[*pick], animId, *player);
+        WriteRecord(*layer, record);
+        return;
+    }
+    if (code != anim::HandlerCode::Tick || anim::AnimLayersPendingAnim(player->layers) != kAnimLeap)
+        return;
+    // Each contact the leap runs through takes its share of the leap's speed, up to its type's limit.
+    LeapRecord record = ReadRecord<LeapRecord>(*layer);
+    const CldContactRecord& contact = ContactRecordOf(*player);
+    const uint8_t type = contact.kinds[0];
+    if (contact.touched == 0 || type >= kContactTypes || record.speed <= 0.0f)
+        return;
+    const float limit = kLeapContactLimits[type];
+    if (record.taken[type] >= limit)
+        return;
+    record.taken[type] = std::min(limit, record.taken[type] + kLeapSlowShare * limit);
+    record.speed = std::max(0.0f, record.speed - kLeapSlowShare * limit * 0.01f);
+    if (record.track >= 0 && static_cast<size_t>(record.track) < tracks.size())
+        anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(record.track)].cursor, record.speed);
+    WriteRecord(*layer, record);
+}
+
+namespace {
+
+/// The turn of the move measured from the carrier's facing, folded into the range the move's variants cover.
+core::Angle MoveTurnAngle(const FieldPlayer& player)
+{
+    core::Angle a = player.heading & core::kAngleMask;
+    if (player.sideMarker == 1)
+        a = (-a - core::kHalfTurn) & core::kAngleMask;
+    const bool mirrored = player.links[1] == kMoveMirroredType;
+    const core::Angle r = (mirrored ? a - Degrees(110) : Degrees(70) - a) & core::kAngleMask;
+    if (r >= Degrees(135))
+        return r;
+    return r < Degrees(90) ? core::kFullTurn : Degrees(135);
+}
+
+/// The playback speed of the move: faster for agile carriers, more so at speed.
+float MoveSpeedFactor(const FieldPlayer& player)
+{
+    float factor = 1.09f;
+    const int32_t agility = player.RatingOf(Rating::Agility);
+    if (agility >= 128) {
+        const float c = static_cast<float>(agility - 127) / 128.0f;
+        factor = player.speed * kSpeedToFraction > 0.46f ? 0.4f * c + 1.09f : 0.1f * c + 1.09f;
+    }
+    return factor;
+}
+
+}  // namespace
+
+void CarrierMoveAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                            anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
+{
+    FieldPlayer* player = PlayerOfOwner(owner);
+    anim::AnimLayer* layer = player != nullptr ? LayerOf(*player, animId) : nullptr;
+    if (layer == nullptr)
+        return;
+    if (Starts(code)) {
+        layer->flags |= anim::kLayerTickHandler;
+        MoveRecord record{kNoTrackIndex, 0};
+        const bool mirrored = player->links[1] == kMoveMirroredType;
+        const bool leftArm = player->sideMarker == 1;
+        const core::Angle r = MoveTurnAngle(*player);
+        // The variants of the move's type and direction whose window holds the turn; of several, each later one
+        // takes over on an even draw.
+        std::optional<SourceData> chosen;
+        size_t chosenAt = 0;
+        const uint16_t count = std::min<uint16_t>(sources.count, anim::BlendSourceList::kCapacity);
+        for (uint16_t i = 0; i < count; ++i) {
+            std::optional<SourceData> data = DataOf(sources.entries[i]);
+            if (!data || data->data.attributes[0] != player->links[0] || data->data.attributes[1] != player->links[1])
+                continue;
+            if (static_cast<int32_t>(r) < data->data.turnMin || static_cast<int32_t>(r) > data->data.turnMax)
+                continue;
+            if (chosen && core::RandomInRange(core::RandomStream::Game, 2) == 0)
+                continue;
+            chosen = std::move(data);
+            chosenAt = i;
+        }
+        if (chosen) {
+            const core::Angle own =
+                (mirrored ? -chosen->data.ownTurn : chosen->data.ownTurn) & static_cast<int32_t>(core::kAngleMask);
+            int32_t turn = static_cast<int32_t>(core::AngleDistance(own, r));
+            const bool rBeyond = ((r - own) & core::kAngleMask) < core::kHalfTurn;
+            if (rBeyond != mirrored)
+                turn = -turn;
+            if (leftArm)
+                turn = -turn;
+            const float factor = MoveSpeedFactor(*player);
+            const float time = chosen->length / factor;
+            record.track = StartSource(list, tracks, sources.entries[chosenAt], animId, *player);
+            if (record.track >= 0 && static_cast<size_t>(record.track) < tracks.size())
+                anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(record.track)].cursor, 1.0f / factor);
+            const int32_t signedTurn = mirrored || leftArm ? turn : -turn;
+            record.turnPerStep = time > 0.0f ? static_cast<int32_t>(static_cast<float>(signedTurn) / time) : 0;
+            player->flags &= ~kPlayerAnimDone;
+        }
+        WriteRecord(*layer, record);
+        return;
+    }
+    if (code != anim::HandlerCode::Tick || anim::AnimLayersPendingAnim(player->layers) != kAnimCarrierMove)
+        return;
+    MoveRecord record = ReadRecord<MoveRecord>(*layer);
+    if ((player->flags & kPlayerAnimDone) != 0) {
+        record.turnPerStep = 0;
+        WriteRecord(*layer, record);
+        return;
+    }
+    player->heading = (player->heading + record.turnPerStep) & core::kAngleMask;
+    if (record.track >= 0 && static_cast<size_t>(record.track) < tracks.size())
+        tracks[static_cast<size_t>(record.track)].heading = static_cast<int32_t>(player->heading);
+}
+
+}  // namespace match

@@ -1,0 +1,89 @@
+// The catch moves measured on their poses: at the catch key both hands close on the point the record promises, the
+// chest catches of a pass take it at about 1.3 yards, a jump catch leaves the ground, and the route cuts turn the way
+// their side says and end where their root motion takes them.
+#include "content/anim/templates/catch_clips.h"
+
+#include "anim/figure_skeleton.h"
+#include "anim/skeleton.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace content {
+namespace {
+
+constexpr uint16_t kCatchClip = 67;
+constexpr uint16_t kAlternateClip = 40;
+
+const ClipBook& Book()
+{
+    static const ClipBook book = BuildMatchClips();
+    return book;
+}
+
+TEST(CatchRecords, TheHandsCloseOnTheBallThatTheRecordPromises)
+{
+    for (const uint16_t clip : {kCatchClip, kAlternateClip}) {
+        const ClipDef* def = Book().Find(ClipSet::Players, clip);
+        ASSERT_NE(def, nullptr) << clip;
+        const std::vector<CatchMoveDesc> moves = CatchMovesOf(Book(), clip);
+        ASSERT_EQ(moves.size(), def->variants.size());
+        for (const CatchMoveDesc& move : moves) {
+            const ClipVariant& variant = def->variants[move.variant];
+            const uint32_t catchKey = variant.keys - 1;
+            float gap = 0;
+            const core::Vec3T at = BallPointAtKey(variant, catchKey, &gap);
+            // The ball's radius is some 0.1 yard: hands within 0.35 of each other hold it between them.
+            EXPECT_LT(gap, 0.35f) << clip << " variant " << move.variant;
+            EXPECT_NEAR(move.record.catchOffset[0], at.z, 1e-4f);
+            EXPECT_NEAR(move.record.catchOffset[1], at.x, 1e-4f);
+            EXPECT_NEAR(move.record.catchOffset[2], at.y, 1e-4f);
+            EXPECT_GT(move.record.catchOffset[0], 0.0f) << "the ball is taken in front, variant " << move.variant;
+            EXPECT_NEAR(move.record.catchTime * 0.9174312f, static_cast<float>(catchKey), 1e-3f);
+        }
+    }
+}
+
+TEST(CatchRecords, PassesAreTakenAtChestHeightAndHighBallsWithAJump)
+{
+    int32_t chest = 0;
+    int32_t jumps = 0;
+    for (const CatchMoveDesc& move : CatchMovesOf(Book(), kCatchClip)) {
+        const match::CatchMoveRecord& r = move.record;
+        if (r.type == 4 && r.side == 2 && std::fabs(r.catchOffset[2] - 1.3f) < 0.2f)
+            ++chest;
+        if (r.type == 3) {
+            EXPECT_GT(r.jumpHeight, 1.159353f) << "a jump catch leaves the ground, variant " << move.variant;
+            EXPECT_GT(r.catchOffset[2], 2.0f);
+            ++jumps;
+        }
+    }
+    EXPECT_GE(chest, 3) << "a standing chest catch in each height class";
+    EXPECT_GE(jumps, 3);
+}
+
+TEST(RouteCuts, EveryKindTurnsTheWayItsSideSaysAndEndsAlongItsRootMotion)
+{
+    const std::vector<match::RouteCutMove> cuts = RouteCutMovesOf(Book());
+    ASSERT_EQ(cuts.size(), 8u);
+    for (const match::RouteCutMove& cut : cuts) {
+        EXPECT_TRUE(cut.kind == 1 || cut.kind == 2 || cut.kind == 7 || cut.kind == 12);
+        // Side 1 turns clockwise (toward the right, negative), side 2 counter-clockwise.
+        if (cut.side == 1) {
+            EXPECT_LT(cut.turn, 0);
+            EXPECT_LT(cut.endOffset.y, 0.0f) << "a right turn ends right of the line";
+        } else {
+            EXPECT_GT(cut.turn, 0);
+            EXPECT_GT(cut.endOffset.y, 0.0f);
+        }
+        EXPECT_GT(cut.duration, 0.0f);
+        EXPECT_GT(std::hypot(cut.endOffset.x, cut.endOffset.y), 0.5f) << "the cut carries the receiver on";
+        if (cut.kind != 12) {
+            EXPECT_GT(cut.endOffset.x, 0.0f) << "short of a full turn he still ends up the field";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace content

@@ -1,0 +1,138 @@
+// The game day's weather on the starter franchise: a stadium's forced snow, a dome's still air and its own light,
+// the sky at nine in the evening, a city's climate bounding the temperature, and the venue chosen by roof, with no
+// venue to give when none has that roof.
+#include "match/engine/environment.h"
+
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
+#include "match/flow/game_clock.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace match {
+namespace {
+
+using namespace tdb::literals;
+using franchise::DbExec;
+using tdb::DbResult;
+
+class Environment : public test::FranchiseTest {
+protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match group holds them
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 8,
+                                             {"STATE", core::MemHeapId::State, core::SystemMemory{}, 1 << 20, 16});
+        ASSERT_NE(group_, nullptr);
+        core::OpenStateBlockGroup(*group_);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 5), nullptr);
+        ASSERT_NE(ClockInit(kModuleQuarterLength, kModuleClockTick), nullptr);
+        ASSERT_EQ(DbExec("select SGID into ? from STAD where STRY = 0"_q, &open_), DbResult::Ok);
+        ASSERT_EQ(DbExec("select SGID into ? from STAD where STRY = 1"_q, &dome_), DbResult::Ok);
+        ASSERT_EQ(tdb::AllowNoRow(DbExec("update MOIN set MTYP = 0"_q)), DbResult::Ok);  // an exhibition
+        franchise::ResetGameStateCaches();
+    }
+    void TearDown() override
+    {
+        EnvShutdown();
+        core::DestroyStateBlockGroup(*group_);
+        core::DestroyStateBlockRegistry();
+        FranchiseTest::TearDown();
+    }
+    static void GameAt(int32_t stadium, int32_t minute, int32_t wind)
+    {
+        ASSERT_EQ(DbExec("delete from GINF"_q), DbResult::Ok);
+        ASSERT_EQ(
+            DbExec("insert into GINF set SGID = ?, GTOD = ?, GWWG = ?, GWPG = 0, GWTG = 60"_q, stadium, minute, wind),
+            DbResult::Ok);
+    }
+    static int32_t WeatherKindWritten()
+    {
+        int32_t kind = -1;
+        EXPECT_EQ(DbExec("select GWTH into ? from GINF"_q, &kind), DbResult::Ok);
+        return kind;
+    }
+    core::StateBlockGroup* group_ = nullptr;
+    int32_t open_ = 0;
+    int32_t dome_ = 0;
+};
+
+TEST_F(Environment, AStadiumThatForcesSnowGivesSeventyFivePercentAtTenDegrees)
+{
+    ASSERT_EQ(DbExec("update STAD set SFWE = 3 where SGID = ?"_q, open_), DbResult::Ok);
+    GameAt(open_, 780, 0);
+    ASSERT_TRUE(BuildGameWeather(0));
+    EXPECT_FLOAT_EQ(BaseWeather().precipitation, 0.75f);
+    EXPECT_EQ(GameWeatherRecord()->temperature, 10);
+    EXPECT_EQ(PrecipitationKindOf(), PrecipitationKind::Snow);
+    EXPECT_EQ(WeatherKindWritten(), 2);
+}
+
+TEST_F(Environment, ADomeHasNoWindAHumidAirAndItsOwnLight)
+{
+    GameAt(dome_, 780, (90 << 16) | 60);
+    ASSERT_TRUE(BuildGameWeather(0));
+    const GameWeather& weather = *GameWeatherRecord();
+    EXPECT_EQ(weather.windSpeed, 0.0f);
+    EXPECT_GE(weather.humidity, 57.5f);
+    EXPECT_LE(weather.humidity, 72.5f);
+    float domeHaze = 0;
+    ASSERT_EQ(DbExec("select FOGA into ? from FOGT where SGID = ? and FGCN = 6"_q, &domeHaze, dome_), DbResult::Ok);
+    EXPECT_FLOAT_EQ(weather.fogStart, domeHaze);
+    EXPECT_EQ(weather.tint[3], 255);
+    EXPECT_EQ(WeatherKindWritten(), 0);
+}
+
+TEST_F(Environment, AtNineInTheEveningTheSkyIsNightAndTheWindAsTheGameRowSays)
+{
+    ASSERT_EQ(DbExec("update STAD set SFWE = 1 where SGID = ?"_q, open_), DbResult::Ok);  // fair, no city draw
+    GameAt(open_, 21 * 60, (90 << 16) | 40);
+    ASSERT_TRUE(BuildGameWeather(0));
+    const GameWeather& weather = *GameWeatherRecord();
+    EXPECT_EQ(weather.skyPhase, SkyPhase::Night);
+    EXPECT_FLOAT_EQ(weather.skyProgress, 1800.0f / 37800.0f) << "half an hour into the night of 37800 seconds";
+    EXPECT_FLOAT_EQ(weather.windSpeed, 0.4f);
+    EXPECT_NEAR(weather.windDirection, 0x400000, 2);
+    float nightHaze = 0;
+    ASSERT_EQ(DbExec("select FOGA into ? from FOGT where SGID = ? and FGCN = 3"_q, &nightHaze, open_), DbResult::Ok);
+    EXPECT_FLOAT_EQ(weather.fogStart, nightHaze);
+}
+
+TEST_F(Environment, TheCitysClimateBoundsTheTemperature)
+{
+    int32_t city = 0;
+    ASSERT_EQ(DbExec("select CYID into ? from STAD where SGID = ?"_q, &city, open_), DbResult::Ok);
+    ASSERT_EQ(DbExec("update CITY set CYAS = 80, CYAJ = 40, CYTV = 5 where CYID = ?"_q, city), DbResult::Ok);
+    for (int32_t game = 0; game < 8; ++game) {
+        GameAt(open_, 780, 0);
+        ASSERT_TRUE(BuildGameWeather(0));
+        const int32_t t = GameWeatherRecord()->temperature;
+        EXPECT_GE(t, 35);
+        EXPECT_LE(t, 85);
+        EnvShutdown();
+        TearDown();
+        SetUp();
+        ASSERT_EQ(DbExec("update CITY set CYAS = 80, CYAJ = 40, CYTV = 5 where CYID = ?"_q, city), DbResult::Ok);
+    }
+}
+
+TEST_F(Environment, AVenueIsChosenByItsRoofAndNoneIsGivenWhenNoVenueHasIt)
+{
+    for (const int32_t team : {0, 1, 7}) {
+        const int32_t venue = ChooseVenue(team, 1, false);
+        int32_t roof = -1;
+        ASSERT_EQ(DbExec("select STRY into ? from STAD where SGID = ?"_q, &roof, venue), DbResult::Ok) << team;
+        EXPECT_EQ(roof, 1);
+    }
+    EXPECT_EQ(ChooseVenue(3, 1, false), ChooseVenue(3, 1, false)) << "without the random flag the team decides";
+    ASSERT_EQ(DbExec("update STAD set STPR = 0 where STRY = 1"_q), DbResult::Ok);
+    EXPECT_EQ(ChooseVenue(3, 1, false), 127);
+    EXPECT_EQ(ChooseVenue(3, 1, true), 127);
+}
+
+}  // namespace
+}  // namespace match

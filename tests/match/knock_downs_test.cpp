@@ -1,0 +1,88 @@
+// A tackle made without a pair animation, as when the pair catalogue has none for the contact: the carrier is knocked
+// down with his run kept behind the reaction, and marked as tackled.
+#include "match/assign/knock_downs.h"
+
+#include "core/math/angle.h"
+#include "match/assign/assign_script.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+#include "match/world/tackle_contest.h"
+
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+uint8_t Agree(AssignEntity&)
+{
+    return 1;
+}
+const std::array<AssignHandlerRow, 100> kRows = [] {
+    std::array<AssignHandlerRow, 100> rows{};
+    for (AssignHandlerRow& row : rows)
+        row.interrupt = Agree;
+    return rows;
+}();
+const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
+
+constexpr uint8_t kRunWithBall = 1;
+constexpr uint8_t kKnockDown = 10;
+constexpr uint32_t kTackled = 1u << 22;  ///< the tackled flag of the tackle contest
+
+class TackleWithoutPair : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ownsAngleMath_ = core::AngleMathInit() == core::ErrorCode::Ok;
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Player, &kTable);
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        ScrimSetOffenseSide(0);
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                FieldPlayer& player = *PlayerRecordAt(side, index);
+                player.script = {};
+                player.position = {-20.0f + 4.0f * index, side == 0 ? -10.0f : 10.0f, 0};
+            }
+        StartLivePlay();
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        ForgetPlayers();
+        AssignTablesDestroy();
+        if (ownsAngleMath_)
+            (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+
+    bool ownsAngleMath_ = false;
+};
+
+TEST_F(TackleWithoutPair, TheCarrierIsKnockedDownKeepingHisRunAndMarkedTackled)
+{
+    FieldPlayer& carrier = *PlayerRecordAt(0, 1);
+    carrier.position = {0, 0, 0};
+    carrier.heading = core::kQuarterTurn;
+    carrier.movementDirection = core::kQuarterTurn;
+    carrier.script[0].bytes = {kRunWithBall, 0, 3, 0};
+    BallGiveTo(*CurrentBall(), carrier);
+    FieldPlayer& tackler = *PlayerRecordAt(1, 0);
+    tackler.position = {0, 1.0f, 0};
+    carrier.interaction.opponent = tackler.Handle();
+
+    TackleMade(carrier, carrier.playingPosition);
+
+    EXPECT_EQ(carrier.script[0].Opcode(), kKnockDown);
+    EXPECT_EQ(carrier.script[1].Opcode(), kRunWithBall) << "he runs on if he is not down";
+    EXPECT_EQ(carrier.script[1].bytes[2], 3) << "with the variant his run had";
+    EXPECT_NE(carrier.flags & kTackled, 0u);
+    EXPECT_EQ(BallHeldBy(&carrier), CurrentBall()) << "a knock-down is no fumble by itself";
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,96 @@
+// After a play the officials fetch the ball and spot it: with the ball lying beside the referee, one of the other
+// officials walks to it, picks it up and lays it at rest on the spot, and the referee never leaves his place.
+#include "match/assign/command_tables.h"
+#include "match/assign/referee_commands.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/officials.h"
+#include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
+#include "pending/match_people.h"
+
+#include "world_fixture.h"
+
+#include <cmath>
+
+namespace match {
+namespace {
+
+class RefereeFetch : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        pending::FiguresReset();
+        AssignTablesCreate(kAssignKindCount);
+        AssignInstallRefereeTable(AssignKind::Referee);
+        ASSERT_TRUE(RegisterReferees(kRefereeCount));
+        ASSERT_TRUE(BallArrayRegister(kBallCount));
+        BallModuleStart();
+    }
+    void TearDown() override
+    {
+        ForgetReferees();
+        AssignTablesDestroy();
+        WorldFixture::TearDown();
+    }
+    /// One frame of the officials' commands. The field's walking and the officials' clips are stood in for: an
+    /// official walks 0.3 yard a frame the way he asks, and an action started in a command plays its event and ends
+    /// within the frame.
+    static void Frame()
+    {
+        for (uint16_t i = 0; i < RefereeCount(); ++i) {
+            RefereeRecord& official = RefereeAt(i);
+            AssignEntity entity{official.script.data(), official.team, official.index, &official};
+            AssignTick(AssignKind::Referee, official.script.data(), entity, false);
+            if (official.work.referee.stage == 1)
+                official.flags |= 0x1 | 0x4;
+            if (official.request.speed > 0) {
+                const float step = 0.3f;
+                official.position.x += step * core::AngleCos(official.request.direction);
+                official.position.y += step * core::AngleSin(official.request.direction);
+            }
+        }
+    }
+};
+
+TEST_F(RefereeFetch, AnOfficialOtherThanTheRefereeFetchesTheBallAndSpotsIt)
+{
+    RulesSetDown(2);
+    ScrimSetBallSpot(4.0f, 12.0f);
+    ScrimSetDeadBallSpot(4.0f, 12.0f);
+    BallRecord& ball = *CurrentBall();
+    BallSetState(ball, static_cast<int32_t>(BallState::Free), 0);
+    ball.position = {6.0f, 14.0f, kBallRadius};
+    ball.prevPosition = ball.position;
+    BallPlaceAtRest(ball, 0, core::kQuarterTurn, 0);
+    // The referee stands right by the ball; the others farther off.
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        RefereeAt(i).position = {i == 0 ? 6.5f : -10.0f + 6.0f * i, i == 0 ? 14.5f : 20.0f + i, 0};
+    const core::Vec3T refereeAt = RefereeAt(0).position;
+
+    RefereesAfterPlay(nullptr);
+    int32_t fetcher = -1;
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        if (RefereeAt(i).script[0].Opcode() == static_cast<uint8_t>(RefereeOpcode::FetchBall))
+            fetcher = i;
+    ASSERT_GT(fetcher, 0) << "the referee himself never fetches";
+    EXPECT_EQ(RefereeAt(static_cast<size_t>(fetcher)).script[0].bytes[1], BallIndexOf(&ball));
+
+    bool held = false;
+    for (int32_t frame = 0; frame < 600 && ball.state != static_cast<int32_t>(BallState::Spotted); ++frame) {
+        Frame();
+        held = held || BallHolder(&ball) != nullptr;
+    }
+    EXPECT_TRUE(held) << "an official picked the ball up";
+    ASSERT_EQ(ball.state, static_cast<int32_t>(BallState::Spotted));
+    const FieldPoint spot = ScrimBallSpot();  // the dead ball's spot, brought in to the hash mark
+    EXPECT_NEAR(ball.position.x, spot.x, 1e-4f);
+    EXPECT_NEAR(ball.position.y, spot.y, 1e-4f);
+    EXPECT_NEAR(spot.y, 12.0f, 1e-4f);
+    EXPECT_EQ(BallHolder(&ball), nullptr);
+    EXPECT_FLOAT_EQ(RefereeAt(0).position.x, refereeAt.x);
+    EXPECT_FLOAT_EQ(RefereeAt(0).position.y, refereeAt.y);
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,94 @@
+// The ball boys and the chain gang on their real blocks: each crew queues a command by its own priorities, a full
+// script takes nothing, a fetch of the current ball ends at once, and the markers show the down.
+#include "match/assign/sideline_crew_commands.h"
+
+#include "match/assign/command_tables.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/officials.h"
+#include "match/world/ball/ball.h"
+#include "pending/match_people.h"
+
+#include "world_fixture.h"
+
+namespace match {
+namespace {
+
+class SidelineCrew : public WorldFixture {
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        pending::FiguresReset();
+        AssignTablesCreate(kAssignKindCount);
+        AssignInstallBallBoyTable(AssignKind::BallBoy);
+        AssignInstallChainGangTable(AssignKind::ChainGang);
+        ASSERT_TRUE(RegisterChainGang());
+        ASSERT_TRUE(RegisterBallBoys());
+        ASSERT_TRUE(BallArrayRegister(kBallCount));
+        BallModuleStart();
+    }
+    void TearDown() override
+    {
+        ForgetChainGang();
+        ForgetBallBoys();
+        AssignTablesDestroy();
+        WorldFixture::TearDown();
+    }
+    static std::array<uint8_t, 4> Opcodes(const FieldEntity& person)
+    {
+        const AssignmentCommand* script = person.Script();
+        return {script[0].Opcode(), script[1].Opcode(), script[2].Opcode(), script[3].Opcode()};
+    }
+};
+
+TEST_F(SidelineCrew, EachCrewQueuesByItsOwnPriorities)
+{
+    // Behind a ball boy's face command (0) a gesture (2) comes before a bring (3), a fetch (4) and the stand (100);
+    // a chain member takes a toss (0) before a plant (1) before a pick-up (2), all ahead of his position (100).
+    FieldEntity& ballBoy = BallBoyAt(0);
+    ballBoy.Script()[0] = {{1, 64, 0, 0}};
+    BallBoyQueueCommand(ballBoy, {{2, 0, 0, 0}});
+    BallBoyQueueCommand(ballBoy, {{3, 1, 0, 0}});
+    BallBoyQueueCommand(ballBoy, {{4, 0, 0, 0}});
+    BallBoyQueueCommand(ballBoy, {{5, 0, 1, 2}});
+    EXPECT_EQ(Opcodes(ballBoy), (std::array<uint8_t, 4>{1, 5, 4, 3}));
+    EXPECT_EQ(ballBoy.Script()[4].Opcode(), 2);
+
+    FieldEntity& member = ChainGangAt(0);
+    member.Script()[0] = {{2, 0, 0, 0}};
+    ChainGangQueueCommand(member, {{5, 0, 0, 0}});
+    ChainGangQueueCommand(member, {{3, 0, 0, 0}});
+    ChainGangQueueCommand(member, {{4, 0, 1, 2}});
+    EXPECT_EQ(Opcodes(member), (std::array<uint8_t, 4>{4, 3, 5, 2}));
+}
+
+TEST_F(SidelineCrew, AFullScriptTakesNothingAndAFetchOfTheCurrentBallEndsAtOnce)
+{
+    FieldEntity& ballBoy = BallBoyAt(1);
+    for (uint16_t slot = 0; slot < kOtherScriptSlots; ++slot)
+        ballBoy.Script()[slot] = {{2, 1, 0, 0}};
+    BallBoyQueueCommand(ballBoy, {{3, 1, 0, 0}});
+    for (uint16_t slot = 0; slot < kOtherScriptSlots; ++slot)
+        EXPECT_EQ(ballBoy.Script()[slot].Opcode(), 2);
+
+    ballBoy.Script()[0] = {{3, CurrentBallIndex(), 0, 0}};
+    AssignEntity entity{ballBoy.Script(), ballBoy.team, ballBoy.index, &ballBoy};
+    EXPECT_EQ(BallBoyFetchStart(entity), 1);
+}
+
+TEST_F(SidelineCrew, TheDownMarkersShowTheDownAndTheStakesTheirFace)
+{
+    struct Case {
+        int32_t role;
+        int32_t down;
+        bool mirrored;
+        uint8_t state;
+    };
+    const Case cases[] = {{4, 1, false, 0}, {4, 2, false, 1}, {5, 3, false, 2}, {4, 4, true, 3}, {5, 5, false, 3},
+                          {0, 3, false, 0}, {0, 3, true, 1},  {1, 3, false, 1}, {3, 3, true, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ChainMarkerState(c.role, c.down, c.mirrored), c.state) << c.role << " " << c.down;
+}
+
+}  // namespace
+}  // namespace match

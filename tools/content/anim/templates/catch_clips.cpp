@@ -1,0 +1,437 @@
+#include "content/anim/templates/catch_clips.h"
+
+#include "anim/figure_skeleton.h"
+#include "anim/pose.h"
+#include "anim/skeleton.h"
+#include "content/anim/bank_writer.h"
+#include "core/math/angle.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+#include <string>
+
+namespace content {
+namespace {
+
+constexpr uint16_t kCatchClip = 67;
+constexpr uint16_t kAlternateCatchClip = 40;
+constexpr uint16_t kRouteCutClip = 153;
+constexpr float kUnitsPerDegree16 = 65536.0f / 360;
+constexpr float kTicksToFrames = 1.0f / 0.9174312f;
+constexpr uint32_t kCatchKey = 16;
+constexpr uint32_t kKickCatchKey = 20;
+constexpr float kStandHeight = 0.98f;
+constexpr float kRunSpeed = 6.0f;  ///< yards a second through a running catch
+
+enum class Reach : uint8_t { Low, Chest, Head, Jump };
+enum class Direction : uint8_t { Front, Left };
+
+/// One geometry of a catch: how high the hands go, to which side, standing or running, and the move's type.
+struct CatchShape {
+    Reach reach;
+    Direction direction;
+    bool running;
+    bool kick;
+};
+
+/// Where the hands are sent, in the figure's frame (forward, left, up), before the pose is measured.
+struct HandAim {
+    float forward;
+    float left;
+    float up;
+};
+
+HandAim AimOf(const CatchShape& shape)
+{
+    static constexpr std::array<float, 4> kUp = {0.6f, 1.3f, 1.9f, 2.45f};
+    HandAim aim{0.45f, 0.0f, kUp[static_cast<size_t>(shape.reach)]};
+    if (shape.direction == Direction::Left) {
+        aim.forward = 0.25f;
+        aim.left = 0.45f;
+    }
+    if (shape.kick)
+        aim = {0.35f, 0.0f, 1.1f};
+    return aim;
+}
+
+uint8_t TypeOf(const CatchShape& shape)
+{
+    if (shape.kick)
+        return 4;
+    switch (shape.reach) {
+    case Reach::Low:
+        return 5;
+    case Reach::Jump:
+        return 3;
+    default:
+        return shape.running ? 1 : 4;
+    }
+}
+
+int32_t Binary(float degrees)
+{
+    return static_cast<int32_t>(degrees * 46603.38f) & 0xFFFFFF;
+}
+
+/// The angle tables that the pose's matrices read, up for the length of a measuring call when nobody else has them.
+class AngleTables {
+public:
+    AngleTables() : started_(core::AngleMathInit() == core::ErrorCode::Ok) {}
+    ~AngleTables()
+    {
+        if (started_)
+            (void)core::AngleMathShutdown();
+    }
+    AngleTables(const AngleTables&) = delete;
+    AngleTables& operator=(const AngleTables&) = delete;
+
+private:
+    bool started_;
+};
+
+/// The shared figure skeleton, decoded once from the image the content writes.
+const anim::Skeleton& FigureSkeleton()
+{
+    static const std::unique_ptr<anim::Skeleton> skeleton = [] {
+        const std::vector<std::byte> image = WriteFigureSkeleton();
+        std::unique_ptr<anim::Skeleton> loaded = anim::SkelLoad(image);
+        if (loaded == nullptr)
+            throw std::runtime_error("the figure skeleton does not decode");
+        return loaded;
+    }();
+    return *skeleton;
+}
+
+float CurveAt(const BoneCurve& c, float t)
+{
+    switch (c.shape) {
+    case CurveShape::Hold:
+        return c.degrees;
+    case CurveShape::Wave:
+        return c.degrees * std::sin(2 * std::numbers::pi_v<float> * (c.cycles * t + c.phase));
+    case CurveShape::Ease:
+        return c.degrees + (c.to - c.degrees) * (1 - std::cos(std::numbers::pi_v<float> * t)) / 2;
+    }
+    return 0;
+}
+
+uint8_t BoneOf(std::string_view name)
+{
+    for (size_t b = 0; b < anim::kFigureBones.size(); ++b) {
+        if (anim::kFigureBones[b].name == name)
+            return static_cast<uint8_t>(b);
+    }
+    throw std::runtime_error("no bone \"" + std::string(name) + "\" in the figure skeleton");
+}
+
+/// The root's place at a key: the clip's travel integrated as the bank writer does (forward along the turning
+/// facing), and the pelvis height eased between the first and last key.
+core::Vec3T RootAt(const ClipVariant& v, uint32_t key)
+{
+    const float stepSeconds = static_cast<float>(v.period) / 16.0f / 60.0f;
+    const float turnPerKey = v.turnDegrees / static_cast<float>(v.keys - 1);
+    float left = 0;
+    float forward = 0;
+    for (uint32_t i = 1; i <= key; ++i) {
+        const float mid = (turnPerKey * static_cast<float>(i) - turnPerKey / 2) * std::numbers::pi_v<float> / 180;
+        forward += (v.forward * std::cos(mid) - v.side * std::sin(mid)) * stepSeconds;
+        left += (v.forward * std::sin(mid) + v.side * std::cos(mid)) * stepSeconds;
+    }
+    const float t = static_cast<float>(key) / static_cast<float>(v.keys - 1);
+    const float height = v.height + (v.heightTo - v.height) * (1 - std::cos(std::numbers::pi_v<float> * t)) / 2;
+    return {left, height, forward};
+}
+
+/// The world points of every bone at a key, with the figure facing +Z and its left at +X.
+std::array<core::Vec3T, anim::kFigureBoneCount> BonePointsAt(const ClipVariant& v, uint32_t key)
+{
+    anim::PoseRecord pose;
+    pose.rotations.fill(0);
+    const float t = static_cast<float>(key) / static_cast<float>(v.keys - 1);
+    for (const BoneCurve& c : v.curves) {
+        int16_t& value = pose.rotations[BoneOf(c.bone) * 3u + c.axis];
+        value = static_cast<int16_t>(value + std::lround(CurveAt(c, t) * kUnitsPerDegree16));
+    }
+    const core::Vec3T root = RootAt(v, key);
+    core::Mat4 transform = core::Mat4Identity();
+    const float turn = v.turnDegrees * t * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(turn);
+    const float s = std::sin(turn);
+    transform[0][0] = c;
+    transform[0][2] = -s;
+    transform[2][0] = s;
+    transform[2][2] = c;
+    core::Mat4SetRow(transform, core::kRowPosition, root);
+    std::array<core::Mat4, anim::kFigureBoneCount * 2> matrices{};
+    anim::BoneMatricesFromPose(matrices, FigureSkeleton(), pose, transform);
+    std::array<core::Vec3T, anim::kFigureBoneCount> points{};
+    for (size_t b = 0; b < points.size(); ++b)
+        points[b] = core::Mat4Row(matrices[b], core::kRowPosition);
+    return points;
+}
+
+/// The arms' swing and spread at the shoulders, with the elbows' bend.
+struct ArmAngles {
+    float swing = 0;
+    float spread = 0;
+    float elbow = 0;
+};
+
+void PushArms(std::vector<BoneCurve>& curves, const ArmAngles& from, const ArmAngles& to)
+{
+    for (const auto& [bone, mirror] : {std::pair{"lshoulder", 1.0f}, std::pair{"rshoulder", -1.0f}}) {
+        curves.push_back({bone, 0, CurveShape::Ease, from.swing, to.swing, 0, 0});
+        curves.push_back({bone, 2, CurveShape::Ease, from.spread * mirror, to.spread * mirror, 0, 0});
+    }
+    curves.push_back({"lelbow", 0, CurveShape::Ease, from.elbow, to.elbow, 0, 0});
+    curves.push_back({"relbow", 0, CurveShape::Ease, from.elbow, to.elbow, 0, 0});
+}
+
+/// The arms' angles that bring the ball between the hands nearest the aim at the key, found on the pose itself so
+/// that the record is measured, not assumed: a coarse search of the shoulders' two swings.
+ArmAngles AimArms(const ClipVariant& v, const HandAim& aim, uint32_t key, float elbow)
+{
+    float best = 1e9f;
+    ArmAngles chosen{0, 0, elbow};
+    for (float swing = -180.0f; swing <= 180.0f; swing += 7.5f) {
+        for (float spread = -60.0f; spread <= 60.0f; spread += 7.5f) {
+            const ArmAngles trial{swing, spread, elbow};
+            ClipVariant probe = v;
+            PushArms(probe.curves, trial, trial);
+            float gap = 0;
+            const core::Vec3T at = BallPointAtKey(probe, key, &gap);
+            const float miss = std::hypot(at.x - aim.left, at.y - aim.up, at.z - aim.forward) + gap;
+            if (miss < best) {
+                best = miss;
+                chosen = trial;
+            }
+        }
+    }
+    return chosen;
+}
+
+/// The hands ready in front of the chest as the move starts.
+constexpr HandAim kReadyHands{0.4f, 0.0f, 1.15f};
+
+ClipVariant CatchVariant(const CatchShape& shape, uint8_t heightClass)
+{
+    ClipVariant v;
+    const uint32_t catchKey = shape.kick ? kKickCatchKey : kCatchKey;
+    // The move ends as the ball reaches the hands: the catch command secures it from there.
+    v.keys = catchKey + 1;
+    v.rootMotion = true;
+    v.height = shape.reach == Reach::Low ? 0.8f : kStandHeight;
+    v.heightTo = shape.reach == Reach::Jump ? 1.45f : v.height;
+    v.forward = shape.running ? kRunSpeed : 0.0f;
+    if (shape.reach == Reach::Low)
+        AddCrouch(v, 0.35f);
+    // The classes differ in how far the arms are bent: a secure catch into the body (class 1) to arms out (class 3).
+    static constexpr std::array<float, 4> kElbows = {0.0f, -35.0f, -20.0f, -5.0f};
+    const ArmAngles ready = AimArms(v, kReadyHands, 0, -35.0f);
+    const ArmAngles reach = AimArms(v, AimOf(shape), catchKey, kElbows[heightClass]);
+    PushArms(v.curves, ready, reach);
+    v.events.push_back(Event(catchKey, kClipActNow));
+    v.events.push_back(Event(catchKey, kClipEnd));
+    return v;
+}
+
+constexpr std::array<Reach, 4> kReaches = {Reach::Low, Reach::Chest, Reach::Head, Reach::Jump};
+constexpr std::array<Direction, 2> kDirections = {Direction::Front, Direction::Left};
+
+/// The catches of a bank in the order of their variants, with the height class of each.
+struct BankMove {
+    CatchShape shape;
+    uint8_t heightClass;
+};
+
+std::vector<BankMove> BankMoves(bool withKicks)
+{
+    std::vector<BankMove> moves;
+    for (const bool running : {false, true}) {
+        for (const Reach reach : kReaches) {
+            for (const Direction direction : kDirections) {
+                for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
+                    moves.push_back({{reach, direction, running, false}, heightClass});
+            }
+        }
+    }
+    if (withKicks) {
+        for (const bool running : {false, true}) {
+            for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
+                moves.push_back({{Reach::Chest, Direction::Front, running, true}, heightClass});
+        }
+    }
+    return moves;
+}
+
+/// The record of a move, measured on its variant.
+match::CatchMoveRecord RecordOf(const BankMove& move, const ClipVariant& v)
+{
+    const uint32_t catchKey = move.shape.kick ? kKickCatchKey : kCatchKey;
+    match::CatchMoveRecord r{};
+    r.type = TypeOf(move.shape);
+    r.handCode = 0;
+    r.diveFlag = 0;
+    r.heightClass = move.heightClass;
+    const core::Vec3T catchAt = BallPointAtKey(v, catchKey, nullptr);
+    const core::Vec3T startAt = BallPointAtKey(v, 0, nullptr);
+    r.catchOffset = {catchAt.z, catchAt.x, catchAt.y};
+    r.startOffset = {startAt.z, startAt.x};
+    r.jumpHeight = RootAt(v, catchKey).y;
+    r.catchTime = static_cast<float>(catchKey) * static_cast<float>(v.period) / 16.0f * kTicksToFrames;
+    r.side = move.shape.direction == Direction::Front ? 2 : 0;
+    const bool behind = move.shape.running && !move.shape.kick;
+    r.turnAngle = move.shape.direction == Direction::Left ? Binary(40.0f) : 0;
+    r.extraAngle = behind ? Binary(180.0f) : 0;
+    r.tolerance = Binary(behind ? 70.0f : move.shape.direction == Direction::Left ? 50.0f : 60.0f);
+    // A pass comes in nearly level; a kick drops steeply onto the hands.
+    r.descentAngle = Binary(move.shape.kick ? -55.0f : -10.0f);
+    r.descentWindow = Binary(move.shape.kick ? 35.0f : 45.0f);
+    return r;
+}
+
+void AddCatchBank(ClipBook& book, uint16_t id, std::string_view name, bool withKicks)
+{
+    ClipDef& clip = book.Add(ClipSet::Players, id, name);
+    for (const BankMove& move : BankMoves(withKicks))
+        clip.variants.push_back(CatchVariant(move.shape, move.heightClass));
+}
+
+/// A cut: how far it turns, which way, and how long it takes.
+struct CutShape {
+    uint8_t kind;
+    float degrees;
+    uint32_t keys;
+};
+constexpr std::array<CutShape, 4> kCuts = {{{1, 45.0f, 10}, {2, 90.0f, 14}, {7, 135.0f, 18}, {12, 180.0f, 22}}};
+constexpr uint8_t kClockwise = 1;
+constexpr uint8_t kCounterClockwise = 2;
+
+ClipVariant CutVariant(const CutShape& cut, uint8_t side)
+{
+    ClipVariant v;
+    v.keys = cut.keys;
+    v.rootMotion = true;
+    v.height = 0.95f;
+    v.heightTo = 0.95f;
+    // The receiver plants and comes out of the break slower the sharper it is.
+    v.forward = 7.0f - 3.0f * cut.degrees / 180.0f;
+    v.turnDegrees = side == kCounterClockwise ? cut.degrees : -cut.degrees;
+    AddStride(v, 1.0f, 30.0f);
+    v.curves.push_back({"low_torso", 2, CurveShape::Ease, 0, side == kCounterClockwise ? 12.0f : -12.0f, 0, 0});
+    v.events.push_back(Event(v.keys - 1, kClipEnd));
+    return v;
+}
+
+}  // namespace
+
+core::Vec3T BallPointAtKey(const ClipVariant& variant, uint32_t key, float* handGap)
+{
+    const AngleTables tables;
+    const std::array<core::Vec3T, anim::kFigureBoneCount> points = BonePointsAt(variant, key);
+    const core::Vec3T l = points[anim::kBoneLeftHold];
+    const core::Vec3T r = points[anim::kBoneRightHold];
+    if (handGap != nullptr)
+        *handGap = std::hypot(l.x - r.x, l.y - r.y, l.z - r.z);
+    return {(l.x + r.x) / 2, (l.y + r.y) / 2, (l.z + r.z) / 2};
+}
+
+void AddCatchClips(ClipBook& book)
+{
+    const AngleTables tables;
+    AddCatchBank(book, kCatchClip, "catch moves", true);
+    AddCatchBank(book, kAlternateCatchClip, "catch moves of the kicking drill", false);
+    ClipDef& cuts = book.Add(ClipSet::Players, kRouteCutClip, "route cuts");
+    for (const CutShape& cut : kCuts) {
+        for (const uint8_t side : {kClockwise, kCounterClockwise})
+            cuts.variants.push_back(CutVariant(cut, side));
+    }
+}
+
+std::vector<CatchMoveDesc> CatchMovesOf(const ClipBook& book, uint16_t clip)
+{
+    const AngleTables tables;
+    const ClipDef* def = book.Find(ClipSet::Players, clip);
+    if (def == nullptr)
+        return {};
+    const std::vector<BankMove> moves = BankMoves(clip == kCatchClip);
+    if (moves.size() != def->variants.size())
+        throw std::runtime_error("catch clip " + std::to_string(clip) + " has other variants than its moves");
+    std::vector<CatchMoveDesc> out;
+    for (size_t i = 0; i < moves.size(); ++i)
+        out.push_back({clip, static_cast<uint16_t>(i), RecordOf(moves[i], def->variants[i])});
+    return out;
+}
+
+std::vector<std::byte> WriteCatchBanks(const ClipBook& book)
+{
+    std::vector<std::byte> out;
+    const auto put16 = [&](uint16_t value) {
+        out.push_back(static_cast<std::byte>(value & 0xFF));
+        out.push_back(static_cast<std::byte>(value >> 8));
+    };
+    put16(2);
+    for (const uint16_t clip : {kCatchClip, kAlternateCatchClip}) {
+        const std::vector<CatchMoveDesc> moves = CatchMovesOf(book, clip);
+        put16(clip);
+        put16(static_cast<uint16_t>(moves.size()));
+        for (const CatchMoveDesc& move : moves) {
+            put16(move.clip);
+            put16(move.variant);
+            const auto* bytes = reinterpret_cast<const std::byte*>(&move.record);
+            out.insert(out.end(), bytes, bytes + sizeof(move.record));
+        }
+    }
+    return out;
+}
+
+std::vector<match::RouteCutMove> RouteCutMovesOf(const ClipBook& book)
+{
+    const ClipDef* def = book.Find(ClipSet::Players, kRouteCutClip);
+    std::vector<match::RouteCutMove> out;
+    if (def == nullptr)
+        return out;
+    size_t at = 0;
+    for (const CutShape& cut : kCuts) {
+        for (const uint8_t side : {kClockwise, kCounterClockwise}) {
+            const ClipVariant& v = def->variants[at++];
+            const core::Vec3T end = RootAt(v, v.keys - 1);
+            match::RouteCutMove move{};
+            move.side = side;
+            move.kind = cut.kind;
+            move.turn = static_cast<int32_t>(v.turnDegrees * 46603.38f);
+            move.duration = static_cast<float>(v.keys - 1) * static_cast<float>(v.period) / 16.0f;
+            move.endOffset = {end.z, end.x};
+            out.push_back(move);
+        }
+    }
+    return out;
+}
+
+std::vector<std::byte> WriteRouteCuts(const ClipBook& book)
+{
+    const std::vector<match::RouteCutMove> cuts = RouteCutMovesOf(book);
+    std::vector<std::byte> out;
+    const auto put = [&](const void* value, size_t size) {
+        const auto* bytes = static_cast<const std::byte*>(value);
+        out.insert(out.end(), bytes, bytes + size);
+    };
+    const auto count = static_cast<uint16_t>(cuts.size());
+    put(&count, sizeof count);
+    for (const match::RouteCutMove& cut : cuts) {
+        const std::array<uint8_t, 4> head{cut.side, cut.kind, 0, 0};
+        put(head.data(), head.size());
+        put(&cut.turn, sizeof cut.turn);
+        put(&cut.duration, sizeof cut.duration);
+        put(&cut.endOffset.x, sizeof cut.endOffset.x);
+        put(&cut.endOffset.y, sizeof cut.endOffset.y);
+    }
+    return out;
+}
+
+}  // namespace content
