@@ -76,6 +76,28 @@ TEST_F(FranchiseTest, JoinedRowsHaveEachFieldOnceAndTheirTableGoesWithTheRow)
     EXPECT_FALSE(DbTableExists(temporary));
 }
 
+TEST_F(FranchiseTest, ARowMovedFromItsTemporaryTableToAnotherTableDropsOnlyTheTemporaryOne)
+{
+    const RowJoin join{.first = "TEAM"_cc,
+                       .second = "STTM"_cc,
+                       .field = "TGID"_cc,
+                       .on = DbCol("STTM"_cc, "TGID"_cc) == DbCol("TEAM"_cc, "TGID"_cc),
+                       .kind = DbJoinKind::Inner};
+    for (const bool keyed : {false, true}) {
+        TableRow row;
+        row.OpenJoined(join, {"TGID"_cc});
+        ASSERT_EQ(row.Result(), DbResult::Ok);
+        const FourCc temporary = row.Table().table;
+        if (keyed)
+            row.Bind("TEAM"_cc, {"TGID"_cc});
+        else
+            row.Open("TEAM"_cc, {"TGID"_cc});
+        EXPECT_FALSE(DbTableExists(temporary)) << keyed;
+        row.Close();
+        EXPECT_TRUE(DbTableExists("TEAM"_cc)) << keyed;
+    }
+}
+
 TEST_F(FranchiseTest, PlayRowReadsAndWritesPlayers)
 {
     PlayRow players;
