@@ -459,3 +459,21 @@ TEST_F(FranchiseTest, HistoryEntriesGoRoundTheirType)
 }
 
 }  // namespace
+
+TEST_F(FranchiseTest, AnUnknownScoutingPackWidensByTheOtherClassColumn)
+{
+    constexpr int32_t kUnknownPack = 63;  // the field's largest value, which no pack has
+    constexpr int32_t kGrade = 6;
+    const PlayerId player = FirstPlayerOf(kSomeTeam);
+    ASSERT_EQ(DbExec("update PLAY set SCPK = ?, SCRG = ? where PGID = ?"_q, kUnknownPack, kGrade, player),
+              DbResult::Ok);
+    PlayRow players;
+    const auto high = [&] {
+        PlayRow::RatingViewReset();
+        return players.RatingView({.player = player, .mode = RatingMode::High})->attributes;
+    };
+    ASSERT_EQ(DbExec("update SCAP set INVL = ? where RNGE = ?"_q, 0, kGrade), DbResult::Ok);
+    const auto narrow = high();
+    ASSERT_EQ(DbExec("update SCAP set INVL = ? where RNGE = ?"_q, kGrade, kGrade), DbResult::Ok);
+    EXPECT_NE(high(), narrow) << "the other class's column decides the spread";
+}
