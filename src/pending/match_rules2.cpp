@@ -12,4 +12,9 @@ bool SidelineWalkOffAllowed()
     return true;
 }
 
+bool OffensePadUnmapped()
+{
+    return false;
+}
+
 }  // namespace pending

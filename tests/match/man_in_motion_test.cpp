@@ -1,6 +1,7 @@
 // The man in motion's block: it starts with nobody in motion and motion available, a player is at a spot within half
 // a yard of it, and no candidate is found without a formation that names the motion spots.
 #include "match/assign/assign_script.h"
+#include "match/assign/presnap_motion.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/play_types.h"
@@ -103,6 +104,21 @@ TEST_F(ManInMotionTest, AtTheSnapOfAPassAFastWideManRunsOnAndANearCrossingManBlo
         }
     }
     AssignTablesDestroy();
+}
+
+TEST_F(ManInMotionTest, TheComputerRemembersTheImbalanceItAnsweredUntilTheDefenseIsBalanced)
+{
+    ManInMotion& block = *MotionManBlock();
+    // Without a play clock running the motion is never sent, but the level is remembered all the same.
+    EXPECT_FALSE(CpuMotionDecide(0, 3));
+    EXPECT_EQ(block.computerLevel, 3);
+    EXPECT_FALSE(CpuMotionDecide(0, 2)) << "a smaller imbalance answers at once";
+    EXPECT_EQ(block.computerLevel, 3);
+    EXPECT_FALSE(CpuMotionDecide(1, 0)) << "a balanced defense never starts one";
+    EXPECT_EQ(block.computerLevel, 0) << "and forgets the level";
+    EXPECT_FALSE(CpuMotionDecide(1, 1));
+    EXPECT_EQ(block.computerLevel, 1);
+    EXPECT_EQ(block.computerState, 0);
 }
 
 }  // namespace

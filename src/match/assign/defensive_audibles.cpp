@@ -4,9 +4,11 @@
 #include "match/assign/presnap_motion.h"
 
 #include "match/assign/assign_script.h"
+#include "match/assign/defensive_set.h"
 #include "match/assign/player_routines.h"
 #include "match/assign/zone_coverage.h"
 #include "match/engine/coverage_list.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
@@ -29,6 +31,10 @@ constexpr int32_t kTypeZoneDrop = 11;
 constexpr int32_t kTypeLineLeft = 14;
 constexpr int32_t kTypeLineRight = 15;
 constexpr int32_t kDeepZoneKinds = 9;
+constexpr int32_t kTypeManInside = 16;
+constexpr int32_t kTypeManOutside = 17;
+/// The receiver by slot when the play names none there.
+constexpr std::array<uint8_t, 5> kDefaultReceivers = {3, 5, 4, 2, 1};
 
 /// The deep-zone kind that each safety shift type maps a kind to.
 constexpr std::array<std::array<uint8_t, kDeepZoneKinds>, 4> kSafetyShift = {{
@@ -81,7 +87,63 @@ void Reset(FieldPlayer& defender)
     (void)AudibleCancel(defender.index);  // a defender with no audible to cancel needs nothing more
 }
 
+/// The offense player in the play's receiver slot, else the slot's default receiver.
+FieldPlayer* ReceiverInSlot(int32_t slot)
+{
+    if (slot < 0 || slot >= static_cast<int32_t>(kDefaultReceivers.size()))
+        return nullptr;
+    const int32_t offense = ScrimOffenseSide();
+    uint8_t route = 0;
+    uint8_t spot = PlayReceiverSlot(offense, static_cast<size_t>(slot), route);
+    if (spot >= kPlayersPerSide)
+        spot = kDefaultReceivers[static_cast<size_t>(slot)];
+    return PlayerRecordAt(static_cast<uint8_t>(offense), spot);
+}
+
+bool IsLineman(const FieldPlayer& player)
+{
+    return InGroup(player, Group::Line);
+}
+
+/// The defender whom the user steers, when he is not a lineman.
+FieldPlayer* UserCoverer()
+{
+    const auto side = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer* player = PlayerRecordAt(side, index);
+        if (player != nullptr && (player->flags & kEntityUserSteered) != 0)
+            return IsLineman(*player) ? nullptr : player;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+void DoubleCoverReceiver(int32_t slot)
+{
+    FieldPlayer* receiver = ReceiverInSlot(slot);
+    FieldPlayer* defender = UserCoverer();
+    if (receiver == nullptr || defender == nullptr)
+        return;
+    AudibleSetReceiverToAssign(receiver->index);
+    ApplyType(*defender, kTypeManInside, false);
+    AssignManCoverageTargets();
+}
+
+void DoubleCoverBracket(int32_t slot, int32_t side)
+{
+    FieldPlayer* receiver = ReceiverInSlot(slot);
+    if (receiver == nullptr)
+        return;
+    FieldPlayer* defender = NearestDefenderAssignedTo(*receiver);
+    if (defender == nullptr)
+        return;
+    const bool left = receiver->position.x < ScrimBallSpot().x;
+    const bool outside = left ? side != 1 : side == 1;
+    AudibleSetReceiverToAssign(receiver->index);
+    ApplyType(*defender, outside ? kTypeManOutside : kTypeManInside, false);
+    AudibleLockManTarget(*defender);
+}
 
 void DefAudible(int32_t kind)
 {

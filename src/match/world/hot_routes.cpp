@@ -493,6 +493,18 @@ void AudiblesCancelSafeties()
     AudibleEditOff();
 }
 
+void AudibleSetReceiverToAssign(uint8_t receiver)
+{
+    if (hot.audibles != nullptr)
+        hot.audibles->receiverToAssign = receiver;
+}
+
+void AudibleLockManTarget(const FieldPlayer& defender)
+{
+    if (hot.audibles != nullptr && defender.index < kDefenderSlots)
+        hot.audibles->manTargetLock[defender.index] = 1;
+}
+
 bool HotRouteManTarget(const FieldPlayer& defender, FieldPlayer*& receiver)
 {
     receiver = nullptr;

@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/engine/coverage_matchups.h"
@@ -18,6 +19,7 @@
 #include "match/people/presnap_setup.h"
 
 #include "pending/match.h"
+#include "pending/match_rules2.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -251,6 +253,27 @@ void MotionManSnapRoute(FieldPlayer* man)
         ReplaceScript(*man, kOpRunBlock);
 }
 
+ManInMotion* MotionManBlock()
+{
+    return mim.block;
+}
+
+bool MotionCandidateSpot(const MotionCandidate& candidate, bool motionSpot, float out[2])
+{
+    const int32_t side = ScrimOffenseSide();
+    const FormationRecord* formation = TeamPlaybook(side);
+    const FieldEntity* person = EntityFromHandle(candidate.person);
+    const int32_t spot = motionSpot ? candidate.motionSpot : candidate.normalSpot;
+    if (formation == nullptr || person == nullptr || spot < 0 || static_cast<size_t>(spot) >= formation->grid.size() ||
+        person->index >= kPlayersPerSide)
+        return false;
+    const AlignmentEntry& entry = formation->grid[static_cast<size_t>(spot)][person->index];
+    const bool flipped = pending::SidePlayFlipped(side);
+    out[0] = flipped ? entry.mirroredX : entry.x;
+    out[1] = flipped ? entry.mirroredY : entry.y;
+    return true;
+}
+
 bool MotionManRegister()
 {
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, mim.block, kMotionTag);
@@ -372,7 +395,9 @@ void MotionRebuildForMan()
     if (mim.block == nullptr || mim.block->man == 0)
         return;
     const int32_t offense = ScrimOffenseSide();
-    if (pending::PlayerControlFirstController(offense) != kNoController)
+    // An online offense whose controller has no pad mapping yet keeps the table it has.
+    if (pending::PlayerControlFirstController(offense) != kNoController &&
+        !(franchise::IsOnlineMatchMode() && pending::OffensePadUnmapped()))
         MotionCandidatesBuild();
 }
 

@@ -45,6 +45,10 @@ struct ManInMotion {
     uint8_t computerPlayer = 255;
 };
 
+/// The block itself, for the pre-snap motion operations; null before it is registered.
+[[nodiscard]] ManInMotion* MotionManBlock();
+/// The offsets (plain, or mirrored for a flipped playbook) of a candidate's motion spot or his normal spot.
+[[nodiscard]] bool MotionCandidateSpot(const MotionCandidate& candidate, bool motionSpot, float out[2]);
 bool MotionManRegister();
 void MotionManReset();
 void MotionManUpdate();

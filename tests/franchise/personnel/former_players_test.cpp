@@ -124,7 +124,7 @@ TEST_F(FormerPlayersTest, TheScarcestPostGetsTheBestSuitedRetiredPlayerAndKicker
     EXPECT_EQ(name, last.substr(0, name.size()));
 }
 
-TEST_F(FormerPlayersTest, AFormerPlayerOfEveryPositionStartsWithTheSkillsOfHisTemplateAndNoneBeyond)
+TEST_F(FormerPlayersTest, AFormerPlayerOfEveryPositionStartsWithEverySkillThatMakesASkivorsOverall)
 {
     for (int32_t position = 0; position < static_cast<int32_t>(Position::K); ++position) {
         SCOPED_TRACE(position);
@@ -144,16 +144,10 @@ TEST_F(FormerPlayersTest, AFormerPlayerOfEveryPositionStartsWithTheSkillsOfHisTe
                 made = skivor;
         ASSERT_EQ(after.Result(), DbResult::Ok);
         ASSERT_NE(made, kNoSkivor);
-        // The position template holds seventeen ratings; strategy, play evaluation, tight ends and special teams
-        // are learnt on the staff, so a former player starts without them.
-        const std::set<FourCc> learnt = {"CHSG"_cc, "CHPE"_cc, "CHTE"_cc, "CHST"_cc};
         for (const FourCc field : kSkivorSkillFields) {
             int32_t skill = 0;
             ASSERT_EQ(DbExec("select ? into ? from SKVR where CCID = ?"_q, field, &skill, made), DbResult::Ok);
-            if (learnt.contains(field))
-                EXPECT_EQ(skill, 0) << ToString(field);
-            else
-                EXPECT_GT(skill, 0) << ToString(field);
+            EXPECT_GT(skill, 0) << ToString(field);
         }
     }
 }

@@ -23,7 +23,7 @@ TEST_F(FranchiseTest, AFormerPlayersRatingsStayWithinFivePercentOfHisPositionsTe
     for (const Position position : {Position::QB, Position::MLB, Position::P}) {
         std::vector<SkivorField> fields;
         ASSERT_EQ(NewSkivorAttributes({.position = position}, fields), DbResult::Ok);
-        ASSERT_EQ(fields.size(), 17U) << "a former player brings the seventeen ratings of his template";
+        ASSERT_EQ(fields.size(), 21U);
         EXPECT_EQ(fields.front().code, "CSPC"_cc);
         EXPECT_EQ(fields.back().code, "CRPS"_cc);
         for (size_t i = 0; i < fields.size(); ++i) {

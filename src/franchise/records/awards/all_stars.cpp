@@ -280,7 +280,7 @@ DbResult AllStarSelect()
         return read;
     }
     DB_TRY(read);
-    DB_TRY(DbExec("delete from PPBS"_q));
+    DB_TRY(AllowNoRow(DbExec("delete from PPBS"_q)));  // an empty selection has nothing to delete
     const ConferencePair pair = ConferenceOrderOf(year);
     // The season's lines are looked up by player again and again while the squads are chosen.
     constexpr FourCc kIndex = static_cast<FourCc>(0x1234);

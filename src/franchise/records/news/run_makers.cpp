@@ -227,8 +227,12 @@ DbResult StoryTeamRatings(WeekType type, int32_t, Phase, LeaguePeriod period)
             continue;
         PlayerId attack = kNoPlayer;
         PlayerId guard = kNoPlayer;
-        (void)DbExec("select PGID into ? from PLAY where TGID = ? and PPOS <= ? order by POVR desc"_q, &attack, team,
-                     kLastOffensivePosition);
+        // Nobody on offence leaves kNoPlayer in the story; a read that fails skips the team.
+        const DbResult attackRead =
+            DbExec("select PGID into ? from PLAY where TGID = ? and PPOS <= ? order by POVR desc"_q, &attack, team,
+                   kLastOffensivePosition);
+        if (attackRead != DbResult::Ok && !IsNoRow(attackRead))
+            continue;
         if (DbExec("select PGID into ? from PLAY where TGID = ? and PPOS >= ? and PPOS <= ? order by POVR desc"_q,
                    &guard, team, kFirstDefensivePosition, kLastDefensivePosition) == DbResult::Ok)
             DB_TRY(StoryCandidateAdd(Candidate(period, team, def, attack, guard)));

@@ -50,7 +50,8 @@ DbResult StoryStatMilestone(FourCc code, StatMilestoneType type, PlayerId player
         return DbResult::Ok;
     TeamId away = kNoTeam;
     TeamId home = kNoTeam;
-    (void)DbExec("select GATG into ?, GHTG into ? from GINF"_q, &away, &home);
+    // Outside a game there is no opponent: both sides stay kNoTeam, and so does the story's opponent.
+    DB_TRY(AllowNoRow(DbExec("select GATG into ?, GHTG into ? from GINF"_q, &away, &home)));
     const TeamId opponent = team == away ? home : away;
     LeaguePeriod period = LeaguePeriod::None;
     const DbResult periodRead = CalLeaguePeriodNow(period);

@@ -49,6 +49,8 @@ void StatModuleStop()
     StatMilestonesFree();
     StatQueryShutdown();
     StatTablesForget();
+    // The player indexes of the season flow go with the franchise, so that none is left in what it saves; stopping
+    // has no caller to tell of a failed drop, and the next start builds its indexes afresh either way.
     (void)StatIndexesDrop();
     module.hooks = {};
 }

@@ -13,11 +13,12 @@
 namespace franchise {
 namespace {
 
-/// The ratings of OPCA, in the order of the new row's fields. A former player brings only these; the others of a
-/// skivor's row start at nothing.
-constexpr std::array<FourCc, 17> kTemplateRatings = {
-    "CSPC"_cc, "CMOT"_cc, "CETH"_cc, "COFF"_cc, "CDEF"_cc, "CCHM"_cc, "CKNW"_cc, "CROL"_cc, "CRQB"_cc,
-    "CRRB"_cc, "CRWR"_cc, "CRDL"_cc, "CRLB"_cc, "CRDB"_cc, "CRSA"_cc, "CRKS"_cc, "CRPS"_cc,
+/// The ratings of OPCA, in the order of the new row's fields: every rating that a skivor's overall is made of and
+/// that develops, so that none of them starts at nothing.
+constexpr std::array<FourCc, 21> kTemplateRatings = {
+    "CSPC"_cc, "CMOT"_cc, "CETH"_cc, "COFF"_cc, "CDEF"_cc, "CCHM"_cc, "CKNW"_cc,
+    "CHSG"_cc, "CHPE"_cc, "CROL"_cc, "CRQB"_cc, "CRRB"_cc, "CRWR"_cc, "CHTE"_cc,
+    "CRDL"_cc, "CRLB"_cc, "CRDB"_cc, "CRSA"_cc, "CHST"_cc, "CRKS"_cc, "CRPS"_cc,
 };
 /// Each rating between the first and the last is drawn within 5 percent either side of the template's.
 constexpr float kLeastShare = 0.95F;
