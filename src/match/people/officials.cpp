@@ -8,6 +8,7 @@
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/referee_commands.h"
+#include "match/assign/sideline_crew_commands.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -48,6 +49,7 @@ constexpr core::Angle kSettleTurn = 699050;
 constexpr float kWalkFullSpeed = 6.0f;
 constexpr float kChainWalkFactor = 0.85f;
 constexpr float kArrived = 0.1f;
+constexpr uint8_t kBallBoyBringOpcode = 4;  ///< the ball boy brings the ball he holds to the official of byte 1
 
 using Command = AssignmentCommand;
 
@@ -414,6 +416,10 @@ void RefereesAfterPlay(const PlayResult* result)
     if (!fetcher)
         return;
     Queue(*fetcher, Op(RefereeOpcode::FetchBall, BallIndexOf(chosen)), 0);
+    // A ball boy holding the chosen ball brings it to the fetcher, who takes it from his hands.
+    if (FieldEntity* holder = EntityFromHandle(chosen->holder);
+        holder != nullptr && holder->kind == EntityKind::BallBoy)
+        BallBoyQueueCommand(*holder, Command{{kBallBoyBringOpcode, *fetcher, 0, 0}});
     RefereeWeights spotWeights = kSpotWeights;
     spotWeights[*fetcher] = 0;
     // The old ball, when it lies on the field, is carried off to the nearer sideline.
