@@ -9,6 +9,7 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/referee_commands.h"
 #include "match/assign/sideline_crew_commands.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -460,8 +461,7 @@ void RefereesAfterPlay(const PlayResult* result)
     if (const auto clock = PickReferee(BallPoint(current), kAnyWeights,
                                        static_cast<uint8_t>(RefereeOpcode::DelayedAnimation), kClockSignalBudget))
         Queue(*clock,
-              Op(RefereeOpcode::DelayedAnimation, kGestureClock, static_cast<int32_t>(CurrentPlayPhase()) == 3 ? 2 : 1,
-                 0),
+              Op(RefereeOpcode::DelayedAnimation, kGestureClock, ClockTimerIsRunning(ClockTimer::GameClock) ? 2 : 1, 0),
               kClockSignalBudget);
     BallSetCurrent(BallIndexOf(chosen));
 }
