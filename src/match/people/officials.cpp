@@ -254,6 +254,15 @@ void RefereesToBasePositions()
     }
 }
 
+void RefereesQueueBasePositions()
+{
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        const auto position = static_cast<uint8_t>(static_cast<uint8_t>(RefereeOpcode::PositionBackfield) + i);
+        if (!HasQueued(RefereeAt(i), static_cast<RefereeOpcode>(position)))
+            RefereeQueueCommand(RefereeAt(i), Command{{position, 0, 0, 0}});
+    }
+}
+
 void RefereesHide(float v)
 {
     for (uint16_t i = 0; i < RefereeCount(); ++i) {
