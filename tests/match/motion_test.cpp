@@ -72,10 +72,10 @@ TEST_F(Motion, AnAnimationThatDrivesHimKeepsHisFacing)
 {
     player_.heading = 0;
     player_.request.facing = core::kQuarterTurn;
-    player_.flags |= kEntityAnimDrivesMotion;
+    player_.motion.animDriven = 1;
     MotionTurnToFacing(player_, 2);
     EXPECT_EQ(player_.heading, 0);
-    player_.flags &= ~kEntityAnimDrivesMotion;
+    player_.motion.animDriven = 0;
     MotionTurnToFacing(player_, 2);
     const float agility = 0.6f + 0.4f * 102 / 255.0f;
     EXPECT_NEAR(player_.heading, static_cast<int32_t>(agility * 22 * kDegree), 2);

@@ -751,7 +751,7 @@ void StartAnimation167(FieldPlayer& player)
 {
     player.links = {0xFF, 0xFF, 0xFF, 0xFF};
     player.links[0] = player.sideMarker == 1 ? 2 : 1;
-    player.flags &= ~kEntityAnimDrivesMotion;
+    player.motion.animDriven = 0;
     RequestSteerMode(player, 0);
     StartAnim(player, kAnimMoveStart167);
 }

@@ -21,6 +21,7 @@
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/game_options.h"
@@ -117,7 +118,8 @@ void ComputerGameRunoff()
 }
 
 /// The end of a live play, as the post-play begins: the result is taken from the play's events and its two post-play
-/// actions queued, and the events are kept for a challenge before the result's application clears them.
+/// actions queued, the events are kept for a challenge before the result's application clears them, and the
+/// officials signal their ruling.
 void LivePlayEnd()
 {
     PlayResult result{};
@@ -125,6 +127,8 @@ void LivePlayEnd()
     PlayResultStart(result, copy);
     SaveChallengeEvents();
     ChallengeAfterPlay(result);
+    // The officials signal their ruling on the play at once; the ball is theirs once the result has been applied.
+    RefereesOnResult(result);
 }
 
 bool PostPlayReady()
@@ -258,8 +262,11 @@ public:
         }
         PlayResultActionsStep(steps);
         // The next play can be got ready once the play's result has been applied to the situation.
-        if (b.nextPlayReady == 0 && !PlayResultActionsPending())
+        if (b.nextPlayReady == 0 && !PlayResultActionsPending()) {
+            // The down and spot are the next play's now: the officials fetch the ball and spot it there.
+            RefereesAfterPlay(nullptr);
             PostPlayHurryCheck();
+        }
         if (b.elapsed > kControllersReleasedAt && b.controllersReleased == 0)
             b.controllersReleased = 1;
         b.elapsed += 2;

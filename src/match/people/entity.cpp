@@ -76,7 +76,7 @@ std::span<const std::byte> BytesOf(const T& value)
 
 /// The fields of a header from the look target to the action word, each as its own bytes, so that padding never
 /// takes part in a comparison or a checksum.
-constexpr size_t kLookToActionFields = 49;
+constexpr size_t kLookToActionFields = 50;
 using FieldSpans = std::array<std::span<const std::byte>, kLookToActionFields>;
 
 FieldSpans LookToActionWord(const FieldEntity& e)
@@ -103,6 +103,7 @@ FieldSpans LookToActionWord(const FieldEntity& e)
             BytesOf(e.motion.word2),
             BytesOf(e.motion.extra2),
             BytesOf(e.motion.weight),
+            BytesOf(e.motion.animDriven),
             BytesOf(e.request.speed),
             BytesOf(e.request.direction),
             BytesOf(e.request.facing),

@@ -73,12 +73,11 @@ struct EntityRef {
 
 /// Entity flag bits that the people's own code sets or tests; the motion and actor code own the others.
 enum EntityFlag : uint32_t {
-    kEntityAnimEvent = 0x1,         ///< an animation event arrived
-    kEntityAnimDrivesMotion = 0x4,  ///< the animation drives the locomotion; cleared when the locomotion takes over
-    kEntityNoCollision = 0x10,      ///< collision handlers skip the entity; set at creation for players
-    kEntityControlled = 0x400,      ///< players: a controller steers him. Chain gang and ball boys: update every frame
-    kEntityStageFigure = 0x800,     ///< chain gang and ball boys: one-shot request of the figure refresh
-    kEntityStageMotion = 0x1000,    ///< one-shot request of the motion stage
+    kEntityAnimEvent = 0x1,       ///< an animation event arrived
+    kEntityNoCollision = 0x10,    ///< collision handlers skip the entity; set at creation for players
+    kEntityControlled = 0x400,    ///< players: a controller steers him. Chain gang and ball boys: update every frame
+    kEntityStageFigure = 0x800,   ///< chain gang and ball boys: one-shot request of the figure refresh
+    kEntityStageMotion = 0x1000,  ///< one-shot request of the motion stage
     kEntityStageLocomotion = 0x2000,   ///< one-shot request of the locomotion stage
     kEntityStageAnimation = 0x4000,    ///< one-shot request of the animation stage; players: the user steered him
     kEntityStagePlacement = 0x8000,    ///< one-shot request of the placement stage
@@ -141,6 +140,8 @@ struct MotionState {
     uint32_t word2 = 0;
     float extra2 = 0;
     float weight = kDefaultEntityWeight;
+    /// While set the updaters leave facing and direction to the animation; the locomotion clears it as it takes over.
+    uint8_t animDriven = 0;
 };
 
 /// What the locomotion code carries out this frame.

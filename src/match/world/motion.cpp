@@ -96,7 +96,9 @@ float RatingOr(const FieldEntity& person, Rating rating, float other)
 
 bool AnimDriven(const FieldEntity& person)
 {
-    return (person.flags & kEntityAnimDrivesMotion) != 0;
+    // Its own state, not the flag bit that marks an animation's end: that bit stays set until a handler that waits
+    // for the end takes it, and read as this state it froze a walker's heading.
+    return person.motion.animDriven != 0;
 }
 
 bool UserSteered(const FieldEntity& person)
