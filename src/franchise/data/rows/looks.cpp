@@ -62,8 +62,10 @@ std::optional<int32_t> FranRandomFaceForSkin(int32_t skin)
     if (choices == 0)
         return std::nullopt;
     const int32_t pick = core::TruncateTo<int32_t>(FranRandomReal() * static_cast<float>(choices - 1));
+    // The pick counts the skin's faces below the owners' own, and is then taken among all of the skin's faces in
+    // table order, which lists the owners' faces last.
     int32_t face = 0;
-    DbScan faces("select CHFI into ? from CSTF where CSID = ? and CHFI < ?"_q, &face, skin, kFirstOwnerFace);
+    DbScan faces("select CHFI into ? from CSTF where CSID = ?"_q, &face, skin);
     if (!faces.Fetch(pick))
         return std::nullopt;
     return face;
