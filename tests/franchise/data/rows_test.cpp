@@ -1,5 +1,6 @@
 // The row classes over the starter league's real tables: players, teams, people, their generators, the rating view
 // cache and the skivors' ranking.
+#include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -143,7 +144,9 @@ TEST_F(FranchiseTest, AttributeMovesStayWithinTheirRange)
     };
     for (const Case c : {Case{20, 18, 13, 0}, Case{-20, 5, 0, 13}, Case{3, 13, 8, 5}}) {
         set(10, 5, 8);
+        const uint32_t draws = core::RandomDrawCountAndSeed();
         ASSERT_EQ(players.SetAttributeInRange(player, Attribute::Strength, c.change), DbResult::Ok);
+        EXPECT_EQ(core::RandomDrawCountAndSeed(), draws + 1) << "poise is tested with one draw of the game's stream";
         EXPECT_EQ(players.Field(player, "PSTR"_cc), c.value) << c.change;
         EXPECT_EQ(players.Field(player, "POLS"_cc), c.below) << c.change;
         EXPECT_EQ(players.Field(player, "POLX"_cc), c.above) << c.change;
