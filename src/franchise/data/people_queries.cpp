@@ -149,8 +149,10 @@ int32_t FranOwnerTrust(OwnerId owner)
 
 DbResult FranSetOwnerTrust(OwnerId owner, int32_t trust)
 {
-    DB_TRY(DbExec("update OWNR set TRUS = ? where OWID = ?"_q, static_cast<uint8_t>(trust), owner));
-    if (trust == 0 && FranOwnerOfTeam(FranUserTeamId()) == owner)
+    // Trust is a byte: what is stored is what decides.
+    const uint8_t stored = static_cast<uint8_t>(trust);
+    DB_TRY(DbExec("update OWNR set TRUS = ? where OWID = ?"_q, stored, owner));
+    if (stored == 0 && FranOwnerOfTeam(FranUserTeamId()) == owner)
         Session().ModeFromZero();
     return DbResult::Ok;
 }

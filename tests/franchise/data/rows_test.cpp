@@ -2,6 +2,7 @@
 // cache and the skivors' ranking.
 #include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/looks.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/team_rows.h"
@@ -479,4 +480,19 @@ TEST_F(FranchiseTest, AnUnknownScoutingPackWidensByTheOtherClassColumn)
     const auto narrow = high();
     ASSERT_EQ(DbExec("update SCAP set INVL = ? where RNGE = ?"_q, kGrade, kGrade), DbResult::Ok);
     EXPECT_NE(high(), narrow) << "the other class's column decides the spread";
+}
+
+TEST_F(FranchiseTest, ALogoSharedByTwoTeamsTakesTheColoursOfTheFirst)
+{
+    constexpr int32_t kLogo = 7;
+    std::vector<TeamId> teams;
+    TeamId team = 0;
+    DbScan all("select TGID into ? from TEAM"_q, &team);
+    while (teams.size() < 2 && all.Next())
+        teams.push_back(team);
+    ASSERT_EQ(teams.size(), 2U);
+    ASSERT_EQ(DbExec("update TEAM set TLGL = ?, COL1 = ? where TGID = ?"_q, kLogo, 11, teams[0]), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TLGL = ?, COL1 = ? where TGID = ?"_q, kLogo, 22, teams[1]), DbResult::Ok);
+    ASSERT_EQ(FranLoadTeamColors(), DbResult::Ok);
+    EXPECT_EQ(FranLogoColors(kLogo)[0], 11);
 }

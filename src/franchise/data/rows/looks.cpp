@@ -104,9 +104,13 @@ DbResult FranLoadTeamColors()
     std::array<uint8_t, 3> colours{};
     DbScan teams("select TLGL into ?, COL1 into ?, COL2 into ?, COL3 into ? from TEAM"_q, &logo, &colours[0],
                  &colours[1], &colours[2]);
+    // A logo takes the colours of the first team that shows it.
+    std::array<bool, kLogoCount> taken{};
     while (teams.Next()) {
-        if (logo >= 0 && static_cast<size_t>(logo) < kLogoCount)
-            state.logos[static_cast<size_t>(logo)] = colours;
+        if (logo < 0 || static_cast<size_t>(logo) >= kLogoCount || taken[static_cast<size_t>(logo)])
+            continue;
+        taken[static_cast<size_t>(logo)] = true;
+        state.logos[static_cast<size_t>(logo)] = colours;
     }
     return AllowNoTable(teams.Result());
 }
