@@ -496,3 +496,26 @@ TEST_F(FranchiseTest, ALogoSharedByTwoTeamsTakesTheColoursOfTheFirst)
     ASSERT_EQ(FranLoadTeamColors(), DbResult::Ok);
     EXPECT_EQ(FranLogoColors(kLogo)[0], 11);
 }
+
+TEST_F(FranchiseTest, PositionGroupsRankBySelectionSortSwaps)
+{
+    SkivorId skivor = 0;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR"_q, &skivor), DbResult::Ok);
+    struct Case {
+        int32_t quarterbacks;
+        int32_t receivers;
+        int32_t tightEnds;
+        FourCc best;
+        FourCc second;
+    };
+    // The second case's swap carries CRQB behind its equal CRWR.
+    for (const Case c : {Case{60, 80, 80, "CRWR"_cc, "CHTE"_cc}, Case{50, 50, 60, "CHTE"_cc, "CRWR"_cc}}) {
+        ASSERT_EQ(DbExec("update SKVR set CRQB = ?, CRWR = ?, CHTE = ?, CRRB = ?, CROL = ?, CRDL = ?, CRLB = ?, "
+                         "CRDB = ?, CHST = ? where CCID = ?"_q,
+                         c.quarterbacks, c.receivers, c.tightEnds, 10, 10, 10, 10, 10, 10, skivor),
+                  DbResult::Ok);
+        const SkvrRow skivors;
+        EXPECT_EQ(skivors.BestGroup(skivor).field, c.best) << c.quarterbacks;
+        EXPECT_EQ(skivors.SecondGroup(skivor).field, c.second) << c.quarterbacks;
+    }
+}
