@@ -121,15 +121,23 @@ bool KeepAimInField(const FieldPlayer& player, const core::Vec3T& ballPosition, 
     return true;
 }
 
-CatchHeight FieldCatchHeight(const FieldPlayer& player, const core::Vec3T& aim)
+/// The groups of the catch bank a fielder searches: all of them, none of the last group when he faces back or the
+/// kick is short, only the first two under condition 27, the last two under condition 26.
+struct FieldCatchGroups {
+    int32_t first;
+    int32_t last;
+};
+
+FieldCatchGroups FieldCatchGroupsOf(const FieldPlayer& player, const core::Vec3T& aim)
 {
-    if (ConditionTest(player, kConditionLowCatch))
-        return CatchHeight::Low;
-    if (ConditionTest(player, kConditionHighCatch))
-        return CatchHeight::High;
     const bool facingBack = TurnBetween(player.heading, Degrees(270.0f)) < Degrees(60.0f);
     const bool short_ = aim.y - ScrimBallSpot().y < 2.0f;
-    return facingBack || short_ ? CatchHeight::Middle : CatchHeight::High;
+    FieldCatchGroups groups{0, facingBack || short_ ? 2 : 3};
+    if (ConditionTest(player, kConditionLowCatch))
+        return {0, 1};
+    if (ConditionTest(player, kConditionHighCatch))
+        groups = {2, 3};
+    return groups;
 }
 
 /// The speed fraction that gets him to the aim as the ball comes down, and whether he must run flat out.
@@ -215,8 +223,9 @@ uint8_t FieldKickUpdate(AssignEntity& entity)
         pending::BallHandlingStart(*player);
         return 1;
     }
-    const CatchMoveRef move =
-        FindCatchMove(*player, ball, 0, 3, kCatchReach, nullptr, FieldCatchHeight(*player, aim), nullptr);
+    const FieldCatchGroups groups = FieldCatchGroupsOf(*player, aim);
+    const CatchMoveRef move = FindCatchMove(*player, ball, groups.first, groups.last, kCatchReach, nullptr,
+                                            CatchContestLevel(*player), nullptr);
     if (move != kNoCatchMove && StartCatchAttempt(*player, move, ballIndex))
         return 0;
     uint8_t& action = PendingAction(*player);
