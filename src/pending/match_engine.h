@@ -1,10 +1,7 @@
 // Stand-ins for what the engine reads of others that do not publish it yet: the team menu's player lists by group.
 #pragma once
 
-#include "match/world/interaction.h"
-
 #include <cstdint>
-#include <span>
 
 namespace pending {
 

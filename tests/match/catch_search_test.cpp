@@ -138,6 +138,22 @@ TEST_F(CatchSearch, AStandingChoiceIsCommittedOnlyAboveItsThreshold)
         << "a held choice above 1.0 is taken";
 }
 
+TEST_F(CatchSearch, AReceiverInACutIsReadyOnlyWhenTheCutStopsHimAndTheBallCrossesNearHim)
+{
+    struct Case {
+        uint8_t cutKind;
+        float across;
+        bool ready;
+    };
+    // Kind 5 stops him at the cut's target, kind 1 turns him on at speed; the ball crosses his line 1 or 7 yards off.
+    const Case cases[] = {{5, 1.0f, true}, {1, 1.0f, false}, {5, 7.0f, false}};
+    for (const Case& c : cases) {
+        receiver_->script[0] = AssignmentCommand{{20, 1, c.cutKind, 0}};
+        (void)Throw(c.across, 0.1f);
+        EXPECT_EQ(CatchReady(*receiver_), c.ready) << int{c.cutKind} << " at " << c.across;
+    }
+}
+
 TEST_F(CatchSearch, TheTimingLeavesABallAtHandHeightAloneAndSlowsTheMoveForALateOne)
 {
     float scale = 0;

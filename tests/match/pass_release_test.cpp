@@ -87,10 +87,11 @@ TEST_F(PassRelease, ATiredPassersBallIsSlowerButNeverBelowTheFloor)
 TEST_F(PassRelease, AReleaseWindowTooShortForTouchTakesTheBottomOfTheRange)
 {
     receiver_.position = {0.0f, 20.0f, 0.0f};
-    for (const int16_t window : {0, 3, 5}) {
+    // Below five ticks no touch is left; at five the touch sits on the floor of five and picks nothing.
+    for (const auto& [window, expected] : {std::pair<int16_t, int16_t>{0, 0}, {3, 0}, {5, 5}}) {
         int16_t touch = 12;
         const float speed = PassSpeed(passer_, receiver_, 1.0f, touch, window);
-        EXPECT_EQ(touch, 0) << window;
+        EXPECT_EQ(touch, expected) << window;
         EXPECT_TRUE(std::isfinite(speed)) << window;
         EXPECT_GT(speed, 0.0f);
     }

@@ -151,6 +151,34 @@ TEST_F(PassZones, AReceiverNearThePasserIsCoveredAndOneAloneDownfieldIsOpen)
     EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Covered) << "a defender on his hip";
 }
 
+TEST_F(PassZones, TwoPlayersBoxesCrossOnlyWhenTheirSpansMeetWithinTheAngleLimit)
+{
+    constexpr core::Angle kDegree = core::kFullTurn / 360;
+    struct Case {
+        core::Vec2T at;
+        core::Angle facing;
+        bool cross;
+    };
+    // The first player stands at the origin facing +x; his span runs from 1 yard behind to 3 ahead.
+    const Case cases[] = {
+        {{1.5f, -1.0f}, 45 * kDegree, true},   // cuts across his span ahead
+        {{0.0f, 1.0f}, 0, false},              // runs beside him
+        {{5.0f, -1.0f}, 45 * kDegree, false},  // crosses his line beyond the reach
+        {{2.0f, 0.5f}, 200 * kDegree, false},  // the spans cross, but he comes the other way (over 135 degrees)
+        {{1.5f, -1.5f}, 120 * kDegree, true},  // sharply across, still inside the limit
+    };
+    FieldPlayer& a = *PlayerRecordAt(0, 1);
+    FieldPlayer& b = *PlayerRecordAt(0, 2);
+    a.position = {0.0f, 0.0f, 0.0f};
+    a.heading = 0;
+    for (const Case& c : cases) {
+        b.position = {c.at.x, c.at.y, 0.0f};
+        b.heading = c.facing;
+        EXPECT_EQ(BoxesCross(a, b, 3.0f, 1.0f, static_cast<int32_t>(135 * kDegree)), c.cross)
+            << c.at.x << ", " << c.at.y;
+    }
+}
+
 TEST_F(PassZones, TheInterceptTimeMeetsAMovingTargetOrFallsBackToTheDistance)
 {
     struct Case {

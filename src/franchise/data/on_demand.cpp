@@ -95,6 +95,21 @@ DbResult EvictOldTables()
     return DbResult::Ok;
 }
 
+/// Records a table that has just been loaded. Only a load that succeeded makes a full list give up old tables; when
+/// every one of them is being read, the new table goes again, so that the list never holds more than its limit.
+DbResult TrackLoadedTable(FourCc database, FourCc table)
+{
+    DbResult result = DbResult::Ok;
+    if (state.tracked.size() >= kTrackedTableLimit)
+        result = EvictOldTables();
+    if (state.tracked.size() >= kTrackedTableLimit) {
+        result = FirstFailure(result, DbResult::OutOfMemory);
+        return FirstFailure(result, tdb::DbDropTable({database, table}));
+    }
+    state.tracked.push_back({database, table, state.defaultDroppable});
+    return result;
+}
+
 DbResult LoadFromFile(FourCc database, FourCc table, const std::string& file)
 {
     const std::unique_ptr<tdb::DbIoOps> stream = tdb::DbFileStream(file);
@@ -170,17 +185,14 @@ DbResult DbLoadTable(DbTableId table, DataFile file)
     const std::string& fileName = DbDataFileName(file);
     if (fileName.empty())
         return DbResult::ResourceMissing;
-    if (state.tracking && state.tracked.size() >= kTrackedTableLimit) {
-        DB_TRY(EvictOldTables());
-        if (state.tracked.size() >= kTrackedTableLimit)
-            return DbResult::OutOfMemory;  // every tracked table is being read
-    }
 
     const WorkSection section("DbLoad", EffectiveLoadHeap(), state.loadFlags);
     DB_TRY(LoadFromFile(database, table.table, fileName));
+    // A table that is loaded on demand is never written back with its database, whatever else fails.
+    DbResult result = tdb::DbTableSetSaveFlag({database, table.table}, tdb::DbSaveFlag::NotSaved);
     if (state.tracking)
-        state.tracked.push_back({database, table.table, state.defaultDroppable});
-    DB_TRY(tdb::DbTableSetSaveFlag({database, table.table}, tdb::DbSaveFlag::NotSaved));
+        result = FirstFailure(result, TrackLoadedTable(database, table.table));
+    DB_TRY(result);
     tdb::DbTableStamp stamp;
     DB_TRY(tdb::DbTableStampOf({database, table.table}, stamp));
     state.loaded[LoadedKey(database, table.table)] = {fileName, stamp};

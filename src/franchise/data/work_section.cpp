@@ -70,6 +70,7 @@ void DbSectionEnd()
         return;
     const SavedEngine saved = state.saved.back();
     state.saved.pop_back();
+    // The settings being replaced are this section's own, so nothing needs them back.
     static_cast<void>(tdb::DbSetAllocHeap(saved.heap));
     static_cast<void>(tdb::DbSetAllocFlags(saved.flags));
     if (saved.groupPushed)

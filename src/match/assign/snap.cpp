@@ -184,6 +184,8 @@ void SnapStart()
     pending::MatchSnapBookkeeping();
     pending::SoundPostEvent(kSoundSnap);
     SetPlayPhase(0, PlayPhase::DuringPlay);
+    // The play's events open with the snap: the play's result is read from the snap on.
+    SnapEventPost();
     ScrimSetPassTarget(nullptr);
     ScrimSetTackler(nullptr);
     pending::PlayersPerPlayReset();

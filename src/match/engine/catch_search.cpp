@@ -22,7 +22,8 @@ namespace {
 
 using core::Angle;
 
-constexpr float kGravity = 0.0029814816f;
+// The fall per tick squared that the ball flight gives a ball under its own weight alone.
+constexpr float kGravity = kBallWeight * kBallForceToAccel;
 /// The difference from free fall beyond which the ball is being carried or struck, not falling.
 constexpr float kFreeFallSlack = 1.1920929e-7f;
 constexpr float kCatchRange = 12.0f;
@@ -217,6 +218,9 @@ float ScoreCopy(const SearchContext& c, const CatchMoveRecord& copy, const MoveF
     const int32_t k = static_cast<int32_t>(c.height);
     float score = fit.baseScore + 0.25f * (fit.reach - d) / fit.reach;
     const int32_t h = copy.heightClass;
+    // Only a standing catch can be a fallback, so its cut comes on top of the standing catch's own factor.
+    if (fit.fallback)
+        score *= 0.1f;
     if (copy.type == 4) {
         if (c.relaxed)
             score *= 1.25f;
@@ -226,8 +230,6 @@ float ScoreCopy(const SearchContext& c, const CatchMoveRecord& copy, const MoveF
         score *= 0.75f;
     } else if (copy.type == 2 && !c.relaxed) {
         score *= 1.25f;
-    } else if (fit.fallback) {
-        score *= 0.1f;
     } else if (k == 0 || k == 1) {
         if (h == 2)
             score *= 0.5f;

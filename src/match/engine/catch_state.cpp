@@ -23,7 +23,9 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/steps/pass_release.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 
 #include <algorithm>
 #include <cmath>
@@ -360,7 +362,8 @@ std::array<uint8_t, 2> EncodeAnimOperand(CatchMoveRef ref, int32_t ballIndex)
 namespace {
 
 constexpr uint8_t kCatchCommand = 28;
-constexpr float kGravity = 0.0029814816f;
+// The fall per tick squared that the ball flight gives a ball under its own weight alone.
+constexpr float kGravity = kBallWeight * kBallForceToAccel;
 constexpr float kSpeedToFraction = 5.6422014f;
 constexpr float kMovingFraction = 0.46f;
 constexpr float kJumpFactor = 0.0043137255f;
@@ -539,8 +542,8 @@ bool CatchReady(const FieldPlayer& player)
     const bool distance = ball != nullptr && DistanceTest(player, *ball);
     switch (player.script[0].Opcode()) {
     case 20:
-        // A route cut catches wherever the ball crosses within reach of his line.
-        return distance;
+        // Only a cut that stops him at its target readies him; then the ball must cross within reach of his line.
+        return IsStoppingCut(player.script[0].bytes[2]) && distance;
     case 23:
         if (fraction > kMovingFraction)
             return player.script[0].bytes[2] == 1;

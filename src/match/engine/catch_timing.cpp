@@ -22,7 +22,8 @@ namespace {
 
 using core::Angle;
 
-constexpr float kGravity = 0.0029814816f;
+// The fall per tick squared that the ball flight gives a ball under its own weight alone.
+constexpr float kGravity = kBallWeight * kBallForceToAccel;
 constexpr float kHandHeightSlack = 0.03f;
 constexpr int32_t kMaxTurn = 3262236;  ///< 70 degrees
 constexpr float kSidelineCatchX = 25.066666f;

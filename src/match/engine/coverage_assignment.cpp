@@ -6,7 +6,10 @@
 #include "match/engine/coverage_reads.h"
 #include "match/engine/defense_presnap.h"
 #include "match/engine/engine_services.h"
+#include "match/engine/pass_targets.h"
 #include "match/engine/pass_zones.h"
+#include "match/engine/run_lanes.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -16,6 +19,7 @@
 #include "match/steps/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/hot_routes.h"
+#include "match/world/man_in_motion.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -32,6 +36,8 @@ constexpr uint8_t kLookRouteCommand = 21;
 constexpr uint8_t kManTurnCommand = 91;
 constexpr uint8_t kWideReceiver = 3;
 constexpr float kCrossingReach = 3.0f;
+constexpr float kCrossingBack = 1.0f;
+constexpr int32_t kCrossingAngleLimit = 0x600000;  ///< 135 degrees
 constexpr float kLevelDepth = 3.0f;
 constexpr int16_t kResortDone = -1;
 
@@ -159,14 +165,49 @@ void AssignSecondSlots(CoverageList& listB, CoverageMarks& marks, int32_t countB
     }
 }
 
+namespace {
+
+/// A computer defence whose book and play allow it lines up to the offence's strength; any other stands unmirrored.
+void FollowOffenceStrength(PassTargetInfo& info)
+{
+    const int32_t defence = ScrimDefenseSide();
+    const FormationRecord* book = TeamPlaybook(defence);
+    const PlayRecord* play = TeamPlayList(defence);
+    const bool follows = book != nullptr && play != nullptr && (book->setFlags & 1u) != 0 && (play->flags & 1u) != 0 &&
+                         PctlSideController(defence) == kNoSideController;
+    if (follows) {
+        const bool strengthRight = OffenseStrengthRight(info);
+        if (strengthRight && info.flipRequest == 0) {
+            info.flipRequest = 1;
+            StartDefensePreSnap();
+        } else if (!strengthRight && info.flipRequest == 1) {
+            info.flipRequest = 0;
+            StartDefensePreSnap();
+        }
+        info.strengthFollow = 1;
+        return;
+    }
+    info.strengthFollow = 0;
+    const uint8_t was = info.flipRequest;
+    info.flipRequest = 1;
+    if (was == 0)
+        StartDefensePreSnap();
+}
+
+}  // namespace
+
 void DefensePreSnapRead()
 {
     SortReceiversByX();
     AssignCoverageAtSnap();
     ApplyPresetMatchups();
     ReassignCoverage();
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info != nullptr)
+        FollowOffenceStrength(*info);
+    ApplyCoverageTechniques();
     CpuBlitzCall();
-    if (PassTargetInfo* info = GetPassTargetInfo())
+    if (info != nullptr)
         DefensePreSnapUpdate(*info);
 }
 
@@ -202,6 +243,9 @@ void ApplyPresetMatchups()
         FieldPlayer* holder = nullptr;
         if (CountDefendersCovering(receiver, &holder) == 0 || holder == nullptr || holder == defender ||
             HasManAudible(*defender) || HasManAudible(*holder))
+            continue;
+        // A receiver in motion before the snap is taken over only while the coverage follows motion.
+        if (receiver->Handle() == MotionManHandle() && area->toggleA == 0)
             continue;
         entry->word0 = static_cast<int32_t>(holder->Handle());
         entry->active = 1;
@@ -298,15 +342,14 @@ bool PresetNames(const CoverageMatchups& area, const FieldPlayer& defender, cons
     return false;
 }
 
-/// Whether the two receivers' paths cross close enough for their defenders to trade them.
-bool PathsCross(const FieldPlayer& g, const FieldPlayer& h)
+/// Whether the two receivers' paths cross: their spans ahead and behind, or else the lines from each receiver to
+/// his defender.
+bool PathsCross(const FieldPlayer& g, const FieldPlayer& l, const FieldPlayer& h, const FieldPlayer& m)
 {
-    core::Vec2T gAhead{};
-    core::Vec2T hAhead{};
-    PredictPlayerPosition(g, gAhead, 15.0f);
-    PredictPlayerPosition(h, hAhead, 15.0f);
-    const bool swapped = (g.position.x - h.position.x) * (gAhead.x - hAhead.x) < 0.0f;
-    return swapped && std::fabs(g.position.y - h.position.y) < kCrossingReach;
+    if (BoxesCross(g, h, kCrossingReach, kCrossingBack, kCrossingAngleLimit))
+        return true;
+    return SegmentsCross({g.position.x, g.position.y}, {l.position.x, l.position.y}, {h.position.x, h.position.y},
+                         {m.position.x, m.position.y});
 }
 
 void MarkSwitches(const CoverageMatchups& area)
@@ -319,7 +362,7 @@ void MarkSwitches(const CoverageMatchups& area)
                 continue;
             FieldPlayer* l = NearestDefenderAssignedTo(*g);
             FieldPlayer* m = NearestDefenderAssignedTo(*h);
-            if (l == nullptr || m == nullptr || l == m || !PathsCross(*g, *h))
+            if (l == nullptr || m == nullptr || l == m || !PathsCross(*g, *l, *h, *m))
                 continue;
             if (PresetNames(area, *l, *g) || PresetNames(area, *m, *h))
                 continue;

@@ -17,6 +17,7 @@
 #include "match/people/players_block.h"
 #include "match/steps/pass_play.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -39,7 +40,8 @@ constexpr int32_t kSpecialPassToss = 3;
 constexpr uint16_t kPocketAnimA = 34;
 constexpr uint16_t kPocketAnimB = 86;
 constexpr float kGoalLineRunCheckY = 43.0f;
-constexpr float kGravity = 0.0029814816f;
+// The fall per tick squared that the ball flight gives a ball under its own weight alone.
+constexpr float kGravity = kBallWeight * kBallForceToAccel;
 constexpr core::Angle kLookCone60 = 0x2AAAAA;
 constexpr core::Angle kLookCone90 = 0x400000;
 constexpr core::Angle kLookCone100 = 0x471C71;

@@ -6,6 +6,7 @@
 #include "match/engine/defense_presnap.h"
 #include "match/engine/reactions.h"
 #include "match/engine/vision_cone.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -268,6 +269,86 @@ FieldPlayer* ZoneReceiverAcross(int32_t n, int32_t zone, core::Vec2T* point)
             return receiver;
     }
     return nullptr;
+}
+
+namespace {
+
+/// The player each receiver slot falls back to when the play names nobody for it.
+constexpr std::array<uint8_t, kPassReceivers> kDefaultReceiverIndex = {3, 5, 4, 2, 1};
+constexpr uint8_t kManCoverageCommand = 22;
+constexpr int32_t kTightTechnique = 0;
+constexpr int32_t kUnchangedTechnique = 1;
+constexpr int32_t kLooseTechnique = 2;
+constexpr size_t kMostHotRouteCoverers = 5;
+
+VariantNameList TechniqueNames(int32_t code)
+{
+    VariantNameList list{};
+    auto add = [&list](std::string_view name) {
+        std::copy(name.begin(), name.end(), list.names[list.count].begin());
+        ++list.count;
+    };
+    if (code == kTightTechnique)
+        add("Tigh");
+    else if (code == kLooseTechnique)
+        add("Loos");
+    add(kNormalVariant);
+    return list;
+}
+
+/// The defender who covers the receiver: by his primary man target, his secondary, else whoever covers him.
+FieldPlayer* CoveringDefender(const FieldPlayer& receiver, const CoverageMatchups* area)
+{
+    const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
+    if (area != nullptr) {
+        for (const auto* targets : {&area->primaryTarget, &area->secondaryTarget}) {
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                if ((*targets)[index] == receiver.index)
+                    return PlayerRecordAt(defence, index);
+            }
+        }
+    }
+    return DefenderCoveringReceiver(receiver);
+}
+
+}  // namespace
+
+void ApplyCoverageTechniques()
+{
+    const PassZoneState* zones = GetPassZoneState();
+    const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
+    FormationRecord* set = TeamPlaybook(defence);
+    if (zones == nullptr || set == nullptr)
+        return;
+    const CoverageMatchups* area = GetCoverageMatchups();
+    const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+    for (size_t slot = 0; slot < kPassReceivers; ++slot) {
+        const int32_t code = zones->techniqueCodes[slot];
+        if (code == kUnchangedTechnique)
+            continue;
+        const VariantNameList names = TechniqueNames(code);
+        uint8_t route = 0;
+        uint8_t index = PlayReceiverSlot(offence, slot, route);
+        if (index >= kPlayersPerSide)
+            index = kDefaultReceiverIndex[slot];
+        const FieldPlayer* receiver = PlayerRecordAt(offence, index);
+        if (receiver == nullptr)
+            continue;
+        if (FieldPlayer* defender = CoveringDefender(*receiver, area))
+            ReplacePlayerIfChanged(*defender, *set, names);
+        size_t hotRouteCoverers = 0;
+        for (uint8_t d = 0; d < kPlayersPerSide && hotRouteCoverers < kMostHotRouteCoverers; ++d) {
+            FieldPlayer* defender = PlayerRecordAt(defence, d);
+            const StoredScript* hot = defender != nullptr ? DefenseHotRouteScriptOf(*defender) : nullptr;
+            if (hot == nullptr || ((*hot)[0][0] & 0x7F) != kManCoverageCommand)
+                continue;
+            // The hot route's slot byte names the receiver it covers.
+            if ((*hot)[0][1] != ReceiverSlotOf(*receiver))
+                continue;
+            ++hotRouteCoverers;
+            ReplacePlayerIfChanged(*defender, *set, names);
+        }
+    }
 }
 
 }  // namespace match

@@ -8,6 +8,7 @@
 #include "match/engine/pass_targets.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
+#include "match/engine/run_lanes.h"
 #include "match/engine/steering.h"
 #include "match/engine/vision_cone.h"
 #include "match/flow/play_info.h"
@@ -713,6 +714,25 @@ void ResetDefenseScripts()
         else
             AssignReplace(AssignKind::Player, player->script.data(), rush, entity);
     }
+}
+
+bool BoxesCross(const FieldPlayer& a, const FieldPlayer& b, float reach, float back, int32_t angleLimit)
+{
+    if (core::AngleDistance(a.heading & core::kAngleMask, b.heading & core::kAngleMask) >
+        static_cast<core::Angle>(angleLimit))
+        return false;
+    auto span = [reach, back](const FieldPlayer& player, core::Vec2T& from, core::Vec2T& to) {
+        const core::SinCos unit = core::AngleSinCos(player.heading & core::kAngleMask);
+        from = {player.position.x - unit.cos * back, player.position.y - unit.sin * back};
+        to = {player.position.x + unit.cos * reach, player.position.y + unit.sin * reach};
+    };
+    core::Vec2T a0{};
+    core::Vec2T a1{};
+    core::Vec2T b0{};
+    core::Vec2T b1{};
+    span(a, a0, a1);
+    span(b, b0, b1);
+    return SegmentsCross(a0, a1, b0, b1);
 }
 
 }  // namespace match

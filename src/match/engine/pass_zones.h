@@ -100,5 +100,8 @@ void RunReadDelay(const FieldPlayer& player, int32_t base, bool& flag, int32_t& 
 [[nodiscard]] int32_t CountDeepZoneDefenders();
 /// Whether the player's route is one of the scheme routes.
 [[nodiscard]] bool IsSchemeRoute(const FieldPlayer& player);
+/// Whether the two players' spans, from `back` yards behind to `reach` yards ahead along their facings, cross;
+/// false when their facings differ by more than the limit.
+[[nodiscard]] bool BoxesCross(const FieldPlayer& a, const FieldPlayer& b, float reach, float back, int32_t angleLimit);
 
 }  // namespace match

@@ -6,6 +6,12 @@
 #include "match/assign/command_tables.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
+#include "match/engine/block_state.h"
+#include "match/engine/catch_state.h"
+#include "match/engine/coverage_matchups.h"
+#include "match/engine/pass_zones.h"
+#include "match/engine/player_play_state.h"
+#include "match/engine/reactions.h"
 #include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
@@ -24,7 +30,9 @@
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
+#include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
+#include "match/world/man_in_motion.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -121,6 +129,17 @@ const StartStep kStartSteps[] = {
          return RegisterBallBoys();
      }},
     {"the game clock", [] { return ClockInit(quarterLength, kModuleClockTick) != nullptr; }},
+    // The play engine's per-play records: without them its steps write to a scratch record that each read starts
+    // afresh, and a fall, a block or a catch under way is forgotten from one call to the next.
+    {"the play engine's records",
+     [] {
+         RegisterPlayerPlayStates();
+         RegisterBlockState();
+         RegisterCatchState();
+         return RegisterReactionCounters() && RegisterPassZoneState() && RegisterCoverageMatchups();
+     }},
+    {"the critical moments", [] { return CritInit(); }},
+    {"the man in motion", [] { return MotionManRegister(); }},
     {"the scrimmage rules", [] { return ScrimRulesModuleStart(); }},
     {"the penalties", [] { return PenaltyInit() != nullptr; }},
     {"the play information", [] { return PlayInfoInit() != nullptr; }},

@@ -549,7 +549,8 @@ uint8_t GoDownStart(AssignEntity& entity)
     const bool quarterback = player.playingPosition == static_cast<uint8_t>(PositionCode::QB);
     static_cast<void>(PlayMove(player, quarterback ? kAnimQuarterbackSlide : kAnimSlide));
     player.flags |= quarterback ? kPlayerHoldPosition : kPlayerCatching;
-    player.flags &= ~kPlayerDown;
+    // An end left over from the clip before would end the fall on its first frame, before he is down.
+    player.flags &= ~(kPlayerDown | kPlayerAnimDone);
     PlayStateOf(player).movementState = kMovementFalling;
     player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
     player.work.goDown.downEvent = 0;

@@ -399,7 +399,7 @@ int32_t MissDirection(const FieldPlayer& passer, float distance, const FieldPlay
     if (target == nullptr)
         return core::RandomInRange(core::RandomStream::Game, static_cast<int32_t>(core::kFullTurn));
     const float factor = PassAccuracyFactor(passer, distance);
-    const float spreadDegrees = std::clamp((1.0f - (factor * 255.0f - 167.0f) * 0.011363637f), 0.0f, 1.0f) * 270.0f;
+    const float spreadDegrees = std::max(1.0f - (factor * 255.0f - 167.0f) * 0.011363637f, 0.0f) * 270.0f;
     const auto spread = static_cast<int32_t>(AngleOfDegrees(spreadDegrees));
     const auto behind = static_cast<int32_t>((target->movementDirection + core::kHalfTurn) & core::kAngleMask);
     const FieldPlayer* defender = NearestDefenderAssignedTo(*target);

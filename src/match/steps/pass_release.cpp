@@ -75,11 +75,6 @@ bool IsRouteLeg(uint8_t opcode)
     return opcode == kRouteLeg || opcode == kLookLeg;
 }
 
-bool IsStoppingCut(uint8_t kind)
-{
-    return kind == 5 || kind == 7 || kind == 11 || kind == 13 || kind == 15 || kind == 17 || kind == 18;
-}
-
 bool IsQuickStance(uint8_t byte1)
 {
     return byte1 == 4 || byte1 == 5 || byte1 == 7;
@@ -92,6 +87,11 @@ core::Vec2T Along(core::Angle heading, float speed)
 }
 
 }  // namespace
+
+bool IsStoppingCut(uint8_t kind)
+{
+    return kind == 5 || kind == 7 || kind == 11 || kind == 13 || kind == 15 || kind == 17 || kind == 18;
+}
 
 int32_t EffectiveThrowPower(const FieldPlayer& passer)
 {
@@ -132,12 +132,13 @@ void PassSpeedRange(const FieldPlayer& passer, float& high, float& low, float to
 float PassSpeed(const FieldPlayer& passer, const FieldPlayer& receiver, float aimQuality, int16_t& touch,
                 int16_t window)
 {
-    // A release window shorter than the five-tick floor leaves no room for touch: the touch falls to 0 and the
-    // pass takes the bottom of its range.
+    // A release window shorter than the five-tick floor leaves no room for touch: the touch falls to 0 (a clamp to
+    // 5..window would have no range) and the pass takes the bottom of its range.
     float k = 0.0f;
-    if (window > 5) {
+    if (window >= 5) {
         touch = std::clamp<int16_t>(touch, 5, window);
-        k = static_cast<float>(touch - 5) * aimQuality / static_cast<float>(window - 5);
+        if (window > 5)
+            k = static_cast<float>(touch - 5) * aimQuality / static_cast<float>(window - 5);
     } else {
         touch = 0;
     }

@@ -58,5 +58,7 @@ void ThrowStyleRefine(FieldPlayer& passer);
 void ThrowReleaseWindow(int32_t track, const FieldPlayer& passer, PassChoice& choice);
 int32_t ThrowAnimCallback(FieldPlayer& passer, int32_t code);
 void FarFromPasserFatigue(const FieldPlayer& receiver, FieldPlayer& passer);
+/// Whether a route cut of this kind ends with the receiver standing at its target.
+[[nodiscard]] bool IsStoppingCut(uint8_t kind);
 
 }  // namespace match

@@ -245,8 +245,9 @@ bool RushTryDive(FieldPlayer& player, FieldPlayer& target, float distance)
         if (distance <= (sameWay ? 2.0f : 2.25f)) {
             armed = core::RandomInRange(core::RandomStream::Game, 100) < 50;
             if (player.position.y < target.position.y) {
-                chance = 40;
+                // Short of him: the better chance, and a further roll to arm it, only with him straight ahead.
                 const bool ahead = Apart(Toward(player.position, target.position), player.heading) <= Degrees(45.0f);
+                chance = ahead ? 40 : 30;
                 const int32_t more = std::fabs(player.position.y - 50.0f) <= 5.0f ? 50 : 60;
                 if (ahead && core::RandomInRange(core::RandomStream::Game, 100) < more)
                     armed = true;
@@ -509,12 +510,15 @@ std::optional<uint8_t> Reaim(FieldPlayer& player, RushWork& rush, Aim& aim, int3
     rush.reaimCounter =
         static_cast<int8_t>((255 - (player.RatingOf(Rating::Agility) + player.RatingOf(Rating::ManCoverage)) / 2) >> 4);
     const float top = TopSpeed(player);
+    // The rush speed is a share of the reference speed, as the current speed here is: the top speed's floor is
+    // taken in the same measure, not in yards a tick.
     const float current = player.speed * 5.6422014f;
+    const float topShare = top * 5.6422014f;
     const uint8_t technique = Technique(player);
     if (technique >= 4 && technique <= 6 && !upField) {
-        rush.rushSpeed = std::max(current, 0.2f * top);
+        rush.rushSpeed = std::max(current, 0.2f * topShare);
     } else {
-        rush.rushSpeed = std::max(current, (upField ? 0.6f : 0.3f) * top);
+        rush.rushSpeed = std::max(current, (upField ? 0.6f : 0.3f) * topShare);
         const float predicted = DegreesOf(static_cast<core::Angle>(aim.predicted));
         const core::Angle toAim = Toward(player.position, aim.point);
         const bool keep = predicted == 180.0f || predicted < 90.0f ||

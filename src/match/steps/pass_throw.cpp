@@ -136,13 +136,13 @@ core::Vec3T AimAtReceiver(FieldPlayer& passer, FieldPlayer& receiver, BallRecord
     return aim;
 }
 
-float ThrowAtReceiver(FieldPlayer& passer, FieldPlayer& receiver, BallRecord& ball, PassChoice& choice, float wobble,
-                      float spiral)
+/// The ball speed of a throw at a receiver, and what rushers and the passer's view take off the two qualities.
+float ReceiverPassSpeed(FieldPlayer& passer, FieldPlayer& receiver, PassChoice& choice)
 {
     FarFromPasserFatigue(receiver, passer);
     if (receiver.position.y > passer.position.y)
         SetDownfieldPassTarget(receiver);
-    float speed = PassSpeed(passer, receiver, choice.aimQuality, choice.touch, choice.window);
+    const float speed = PassSpeed(passer, receiver, choice.aimQuality, choice.touch, choice.window);
     PassPressure(passer, choice.aimQuality, choice.releaseQuality);
     if (VisionConeIsEnabled(passer.team) != 0) {
         if (const VisionCone* cone = GetVisionCone()) {
@@ -150,6 +150,12 @@ float ThrowAtReceiver(FieldPlayer& passer, FieldPlayer& receiver, BallRecord& ba
             choice.releaseQuality *= cone->accuracyFactor;
         }
     }
+    return speed;
+}
+
+float ThrowAtReceiver(FieldPlayer& passer, FieldPlayer& receiver, BallRecord& ball, PassChoice& choice, float speed,
+                      float wobble, float spiral)
+{
     if (receiver.script[0].Opcode() == kOpRouteCut) {
         if (static_cast<PassType>(choice.passType) == PassType::ToMotion)
             choice.passType = static_cast<uint8_t>(PassType::AlongRoute);
@@ -272,6 +278,13 @@ void ThrowPass(FieldPlayer& passer)
     PlayInfoResetWord(0);
     BallReleaseToState(*ball, kBallStatePass, 0);
     PassPressureBySkill(passer, choice->aimQuality, choice->releaseQuality);
+    FieldPlayer* receiver = choice->target < kPlayersPerSide ? PlayerRecordAt(passer.team, choice->target) : nullptr;
+    const auto type = static_cast<PassType>(choice->passType);
+    // The speed comes first: its range is drawn before the wobble's, and the pressure it meets spoils the release
+    // that the wobble grows from.
+    float speed = BallSpeedOfType(choice->passType);
+    if (ThrowsAtReceiver(choice->passType) && receiver != nullptr)
+        speed = ReceiverPassSpeed(passer, *receiver, *choice);
     const float wobble = 0.2f * core::RandomUnit(core::RandomStream::Game) + 0.5642202f * passer.speed +
                          0.0000084f * InteractionForce(passer) + 0.4f * (1.0f - choice->releaseQuality) +
                          choice->underThrow;
@@ -280,12 +293,9 @@ void ThrowPass(FieldPlayer& passer)
     const float spiral = loftedOrLeft ? kSpiral : -kSpiral;
     if (choice->underThrow > 0.0f)
         SoundPostEventObj(kPresentationUnderThrow, passer);
-    float speed = BallSpeedOfType(choice->passType);
-    FieldPlayer* receiver = choice->target < kPlayersPerSide ? PlayerRecordAt(passer.team, choice->target) : nullptr;
-    const auto type = static_cast<PassType>(choice->passType);
     if (ThrowsAtReceiver(choice->passType)) {
         if (receiver != nullptr)
-            speed = ThrowAtReceiver(passer, *receiver, *ball, *choice, wobble, spiral);
+            speed = ThrowAtReceiver(passer, *receiver, *ball, *choice, speed, wobble, spiral);
         else
             ThrowAway(passer, nullptr, *ball, *choice, wobble, spiral);
     } else if (type == PassType::Spike) {

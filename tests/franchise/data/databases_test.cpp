@@ -164,6 +164,22 @@ TEST_F(FranchiseTest, TrackedTablesGiveWayWhenFortyAreLoaded)
     EXPECT_TRUE(DbSetTableTracking(false));
 }
 
+TEST_F(FranchiseTest, AFailedLoadIntoAFullTrackedListGivesUpNoTable)
+{
+    EXPECT_FALSE(DbSetTableTracking(true));
+    std::vector<FourCc> loaded;
+    for (int number = 0; number < 40; ++number) {
+        const FourCc table = *core::ParseFourCc("PS" + std::string(number < 10 ? "0" : "") + std::to_string(number));
+        ASSERT_EQ(DbLoadTable(table, DataFile::Progression), DbResult::Ok);
+        loaded.push_back(table);
+    }
+    EXPECT_NE(DbLoadTable("QQZZ"_cc, DataFile::Progression), DbResult::Ok);  // the file has no such table
+    for (const FourCc table : loaded)
+        EXPECT_TRUE(DbTableExists(table)) << ToString(table);
+    EXPECT_EQ(DbUnloadAllTables(), DbResult::Ok);
+    EXPECT_TRUE(DbSetTableTracking(false));
+}
+
 TEST_F(FranchiseTest, ATableInUseByAScopeStaysWhenLaterLoadsFillTheTrackedList)
 {
     EXPECT_FALSE(DbSetTableTracking(true));

@@ -76,6 +76,28 @@ TEST_F(FranchiseTest, JoinedRowsHaveEachFieldOnceAndTheirTableGoesWithTheRow)
     EXPECT_FALSE(DbTableExists(temporary));
 }
 
+TEST_F(FranchiseTest, ARowMovedFromItsTemporaryTableToAnotherTableDropsOnlyTheTemporaryOne)
+{
+    const RowJoin join{.first = "TEAM"_cc,
+                       .second = "STTM"_cc,
+                       .field = "TGID"_cc,
+                       .on = DbCol("STTM"_cc, "TGID"_cc) == DbCol("TEAM"_cc, "TGID"_cc),
+                       .kind = DbJoinKind::Inner};
+    for (const bool keyed : {false, true}) {
+        TableRow row;
+        row.OpenJoined(join, {"TGID"_cc});
+        ASSERT_EQ(row.Result(), DbResult::Ok);
+        const FourCc temporary = row.Table().table;
+        if (keyed)
+            row.Bind("TEAM"_cc, {"TGID"_cc});
+        else
+            row.Open("TEAM"_cc, {"TGID"_cc});
+        EXPECT_FALSE(DbTableExists(temporary)) << keyed;
+        row.Close();
+        EXPECT_TRUE(DbTableExists("TEAM"_cc)) << keyed;
+    }
+}
+
 TEST_F(FranchiseTest, PlayRowReadsAndWritesPlayers)
 {
     PlayRow players;
@@ -437,3 +459,21 @@ TEST_F(FranchiseTest, HistoryEntriesGoRoundTheirType)
 }
 
 }  // namespace
+
+TEST_F(FranchiseTest, AnUnknownScoutingPackWidensByTheOtherClassColumn)
+{
+    constexpr int32_t kUnknownPack = 63;  // the field's largest value, which no pack has
+    constexpr int32_t kGrade = 6;
+    const PlayerId player = FirstPlayerOf(kSomeTeam);
+    ASSERT_EQ(DbExec("update PLAY set SCPK = ?, SCRG = ? where PGID = ?"_q, kUnknownPack, kGrade, player),
+              DbResult::Ok);
+    PlayRow players;
+    const auto high = [&] {
+        PlayRow::RatingViewReset();
+        return players.RatingView({.player = player, .mode = RatingMode::High})->attributes;
+    };
+    ASSERT_EQ(DbExec("update SCAP set INVL = ? where RNGE = ?"_q, 0, kGrade), DbResult::Ok);
+    const auto narrow = high();
+    ASSERT_EQ(DbExec("update SCAP set INVL = ? where RNGE = ?"_q, kGrade, kGrade), DbResult::Ok);
+    EXPECT_NE(high(), narrow) << "the other class's column decides the spread";
+}

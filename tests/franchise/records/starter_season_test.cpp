@@ -188,6 +188,8 @@ std::string Recount(TeamId team, std::string_view what, std::string_view scope)
 
 TEST_F(StarterSeason, RecordsAndStandingsEqualARecountOfTheGames)
 {
+    // The records place each team in its conference and division by the league's lists, as an open franchise has them.
+    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
     std::vector<Game> games;
     Game game{};
     DbScan schedule("select GHTG into ?, GATG into ? from SCHD where SEWT = ?"_q, &game.home, &game.away,

@@ -31,7 +31,8 @@ constexpr std::array<FourCc, kAttributeCount> kPackColumns{
     "PAPK"_cc, "PRPK"_cc, "POPK"_cc, "PSPK"_cc, "PVPK"_cc, "SAPK"_cc, "MAPK"_cc, "DAPK"_cc, "RCPK"_cc,
     "TRPK"_cc, "ZCPK"_cc, "IMPK"_cc, "IJPK"_cc, "SMPK"_cc, "TGPK"_cc};
 
-/// The scouting range's columns by class 1..10; any other class has no column.
+/// The scouting range's columns by class 1..10, and the one that any other class reads.
+constexpr FourCc kOtherClassColumn = "INVL"_cc;
 constexpr std::array<FourCc, 10> kRangeColumns{"PAC1"_cc, "PAC2"_cc, "PAC3"_cc, "PAC4"_cc, "PAC5"_cc,
                                                "PAC6"_cc, "PAC7"_cc, "PAC8"_cc, "PAC9"_cc, "PAC0"_cc};
 
@@ -87,10 +88,11 @@ std::optional<size_t> IndexOf(Attribute attribute)
 int32_t UpwardSpread(int32_t pack, int32_t grade, size_t attribute)
 {
     const int32_t scoutingClass = DbValueOr(0, "select ? from SPAP where PKID = ?"_q, kPackColumns[attribute], pack);
-    if (scoutingClass < 1 || scoutingClass > static_cast<int32_t>(kRangeColumns.size()))
-        return 0;
+    // A class outside the table's columns (an unknown pack reads as class 0) has a column of its own.
+    const bool listed = scoutingClass >= 1 && scoutingClass <= static_cast<int32_t>(kRangeColumns.size());
+    const FourCc column = listed ? kRangeColumns[static_cast<size_t>(scoutingClass - 1)] : kOtherClassColumn;
     const int32_t row = grade + grade % 2;  // the table has the even grades
-    return DbValueOr(0, "select ? from SCAP where RNGE = ?"_q, kRangeColumns[scoutingClass - 1], row);
+    return DbValueOr(0, "select ? from SCAP where RNGE = ?"_q, column, row);
 }
 
 Position ViewedPosition(Position position)

@@ -60,6 +60,8 @@ void TableRow::Open(DbTableId table, Keys keys, const DbOrder& order, const DbCo
 {
     static_cast<void>(DbCursorClose(cursor_));
     cursor_ = kNoCursor;
+    if (!SameTable(table))
+        LetGoOfTable();
     table_ = table;
     keys_ = std::move(keys);
     selection_ = where;
@@ -82,14 +84,14 @@ void TableRow::Open(DbTableId table, Keys keys, const DbOrder& order, const DbCo
 void TableRow::OpenOnDemand(DbTableId table, DataFile file, Keys keys, const DbOrder& order, const DbCond& where)
 {
     Close();
-    loaded_ = std::make_unique<OnDemandTable>(table, file);
-    if (loaded_->Result() != DbResult::Ok) {
-        result_ = loaded_->Result();
-        loaded_.reset();
+    auto loaded = std::make_unique<OnDemandTable>(table, file);
+    if (loaded->Result() != DbResult::Ok) {
+        result_ = loaded->Result();
         return;
     }
-    file_ = file;
     Open(table, std::move(keys), order, where);
+    loaded_ = std::move(loaded);
+    file_ = file;
 }
 
 bool TableRow::Pristine() const
@@ -130,6 +132,8 @@ void TableRow::OpenJoined(const RowJoin& join, Keys keys)
 void TableRow::Bind(DbTableId table, Keys keys)
 {
     ReleaseCursor();
+    if (!SameTable(table))
+        LetGoOfTable();
     table_ = table;
     keys_ = std::move(keys);
     selection_ = {};
@@ -145,9 +149,14 @@ void TableRow::ReleaseCursor()
     rowIndex_ = kNoRowIndex;
 }
 
-void TableRow::Close()
+bool TableRow::SameTable(DbTableId table) const
 {
-    ReleaseCursor();
+    return table.database == table_.database && table.table == table_.table;
+}
+
+void TableRow::LetGoOfTable()
+{
+    // Nobody can be told of a failed drop here (the destructor comes this way); the table is only left over.
     if (ownsTable_)
         static_cast<void>(DbDropTable(table_));
     ownsTable_ = false;
@@ -156,6 +165,12 @@ void TableRow::Close()
     loaded_.reset();
     if (onDemand && DbTableExists(table_) && !DbTableInUse(table_))
         static_cast<void>(DbUnloadTable(table_));
+}
+
+void TableRow::Close()
+{
+    ReleaseCursor();
+    LetGoOfTable();
     table_ = DbTableId{FourCc::None};
     keys_.clear();
     selection_ = {};

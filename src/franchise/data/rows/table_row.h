@@ -128,6 +128,10 @@ protected:
 
 private:
     bool MoveTo(int32_t index);
+    [[nodiscard]] bool SameTable(DbTableId table) const;
+    /// Drops the temporary table that this row made and gives up a table loaded for it, so that opening or binding
+    /// another table never hands that table to the next Close.
+    void LetGoOfTable();
     [[nodiscard]] bool MatchAll(FieldMatches matches) const;
     [[nodiscard]] std::optional<DbValue> Read(FourCc field) const;
     DbResult CurrentRowCondition(DbCond& condition) const;

@@ -27,7 +27,8 @@ struct SideResult {
     int32_t opponentScore;
 };
 
-/// The team's conference and division, as its row gives them.
+/// The team's conference and division, as the league's team list gives them; kNoConference and kNoDivision for a
+/// team outside it.
 struct Grouping {
     int32_t conference = kNoConference;
     int32_t division = kNoDivision;
@@ -35,10 +36,7 @@ struct Grouping {
 
 Grouping GroupingOf(TeamId team)
 {
-    Grouping grouping;
-    (void)DbExec("select CGID into ?, DGID into ? from TEAM where TGID = ?"_q, &grouping.conference, &grouping.division,
-                 team);
-    return grouping;
+    return {LeagueTeamConf(team), LeagueTeamDiv(team)};
 }
 
 std::vector<RecordFields> RecordsOf(const SideResult& side)

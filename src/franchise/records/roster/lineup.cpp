@@ -136,27 +136,11 @@ void Fill(std::vector<Search>::iterator search, PlayerId player)
     builder.unfilled.erase(search);
 }
 
-/// Goes deeper from the starting depth, then shallower from it; false when every depth has been tried.
-bool NextDepth(Search& search)
+/// The search has tried every depth of its position: the next substitute position, else a shallower start, else a
+/// looser stage; false when even the loosest stage has found nobody.
+bool Exhausted(Search& search)
 {
-    if (search.at.depth >= search.start.depth && search.at.depth + 1 < DepthMaxPerSlot(search.at.position)) {
-        ++search.at.depth;
-        return true;
-    }
-    const int32_t shallower = std::min(search.at.depth, search.start.depth) - 1;
-    if (shallower >= 0)
-        search.at.depth = shallower;
-    return shallower >= 0;
-}
-
-/// Moves the first search on; false when it has nowhere left to look.
-bool Widen()
-{
-    Search& search = builder.unfilled.front();
-    if (NextDepth(search)) {
-        SortUnfilled();
-    } else if (const Position next = PositionFallback(search.start.position, ++search.attempts);
-               next != Position::None) {
+    if (const Position next = PositionFallback(search.start.position, ++search.attempts); next != Position::None) {
         search.at = {next, search.start.depth};
         SortUnfilled();
     } else if (search.start.depth > 0) {
@@ -169,6 +153,32 @@ bool Widen()
         return false;
     }
     return true;
+}
+
+/// Moves the first search on: deeper from the starting depth up to the position's last depth, then shallower from
+/// it; false when it has nowhere left to look.
+bool Widen()
+{
+    Search& search = builder.unfilled.front();
+    if (search.at.depth < search.start.depth) {
+        if (search.at.depth == 0)
+            return Exhausted(search);
+        --search.at.depth;
+        SortUnfilled();
+        return true;
+    }
+    ++search.at.depth;
+    if (search.at.depth < DepthMaxPerSlot(search.at.position) || search.start.depth > 0) {
+        if (search.at.depth >= DepthMaxPerSlot(search.at.position))
+            search.at.depth = search.start.depth - 1;
+        SortUnfilled();
+        return true;
+    }
+    // The last depth was tried: the list is sorted with this search past it before its position is given up, so
+    // that another search may now come first; this one still moves on.
+    const size_t place = search.place;
+    SortUnfilled();
+    return Exhausted(*std::ranges::find(builder.unfilled, place, &Search::place));
 }
 
 const Search* FilledPlace(size_t place)

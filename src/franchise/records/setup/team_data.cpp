@@ -85,8 +85,11 @@ DbResult ListFreeIds(DbTableId table, const TeamIdKind& kind, size_t count, std:
 {
     std::vector<bool> used(kind.limit);
     DbScan rows(table, DbCol(kind.field) < kind.limit);
-    while (rows.Next())
-        used[rows.Int(kind.field)] = true;
+    while (rows.Next()) {
+        // An id below 0 in a damaged table is no id that could be given out.
+        if (const int32_t id = rows.Int(kind.field); id >= 0)
+            used[static_cast<size_t>(id)] = true;
+    }
     ids.clear();
     DB_TRY(rows.Result());
     for (int32_t id = 0; id < kind.limit && ids.size() < count; ++id) {
