@@ -339,11 +339,13 @@ void KickAimContactShift(FieldPlayer& player, core::Vec3T& aim)
     aim.y += record.contactValues[1] - player.position.y;
 }
 
-void PlayerReset(FieldPlayer& player)
+tdb::DbResult PlayerReset(FieldPlayer& player)
 {
     if (OptgGet(kOptionKeepReplay) == 0)
         static_cast<void>(ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop));
-    if (LoadPlayerRatings(player.playerId, player.ratings, player.baseRatings) == tdb::DbResult::Ok)
+    // A failed load keeps the ratings he had and is reported; the rest of the reset still puts him back in play.
+    const tdb::DbResult loaded = LoadPlayerRatings(player.playerId, player.ratings, player.baseRatings);
+    if (loaded == tdb::DbResult::Ok)
         ComputePlayerGameRatings(player.ratings, player.team, player);
     InjuryTakeOffDone();
     PlayerPlaceAtSpot(player);
@@ -352,6 +354,7 @@ void PlayerReset(FieldPlayer& player)
     const anim::AnimTracks tracks{player.tracks.data(), player.tracks.size()};
     anim::AnimLayersStopAll(player.layers, player.trackList, tracks, &player);
     anim::AnimLayersPlay(player.layers, player.trackList, tracks, kAnimGetUp, 1.0f, &player);
+    return loaded;
 }
 
 }  // namespace match

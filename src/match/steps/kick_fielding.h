@@ -3,6 +3,7 @@
 
 #include "core/math/vector.h"
 #include "match/assign/assign_script.h"
+#include "tdb/result.h"
 
 #include <cstdint>
 
@@ -13,8 +14,9 @@ struct FieldPlayer;
 uint8_t FieldKickStart(AssignEntity& entity);
 uint8_t FieldKickUpdate(AssignEntity& entity);
 uint8_t SnapperStart(AssignEntity& entity);
-/// A player back after an injury stop: fresh ratings, at his spot, set up for the play, getting up.
-void PlayerReset(FieldPlayer& player);
+/// A player back after an injury stop: fresh ratings, at his spot, set up for the play, getting up. Reports a
+/// failed load of his ratings, which leaves the ones he had.
+[[nodiscard]] tdb::DbResult PlayerReset(FieldPlayer& player);
 /// True while the fielder is not yet under the current ball (he keeps running).
 [[nodiscard]] bool KickBallAim(FieldPlayer& player);
 /// Eases a fielder who closes on the ball.
