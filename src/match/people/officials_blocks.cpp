@@ -55,10 +55,12 @@ void InitOfficial(Record& record, EntityKind kind, uint8_t team, uint8_t index, 
 {
     std::memset(static_cast<void*>(&record), 0, sizeof(Record));
     record = Record{};
+    // The header's reset clears all of its size, and the record's first fields may lie in the header's tail padding:
+    // it goes first, so that the track list set after it keeps its count.
+    EntityInit(record);
     anim::AnimTrackListSet(record.trackList, 0, kOfficialAnimSet, static_cast<uint16_t>(tracks));
     anim::AnimTrackListInit(record.trackList, record.tracks);
     anim::AnimLayersInit(record.layers);
-    EntityInit(record);
     record.kind = kind;
     record.team = team;
     record.index = index;

@@ -62,17 +62,20 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     }
 }
 
-TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedAndWhistledDeadAndTheNextPlayLinesUp)
+TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBallIsSpottedForTheNextSnap)
 {
     // The kicker carries the ball to the tee, lays it there and takes his set; both sides stand in their stances, the
     // computer snaps, the kicker sends the ball off the tee, a player of the other side gathers it in and runs until
-    // the whistle; the post-play applies the result and the next play is lined up.
+    // the whistle; the post-play applies the result, an official other than the referee picks the ball up and sets it
+    // on the new spot, and the next play is lined up and snapped.
     HeadlessMatchOptions options = ShortMatch(5, 6000);
     bool laidOnTee = false;
     bool kicked = false;
     bool fielded = false;
     bool whistled = false;
     bool nextPlay = false;
+    bool fetchedByOfficial = false;
+    bool spottedAfterPlay = false;
     int32_t kickingSide = -1;
     options.observer = [&](int64_t) {
         const BallRecord* ball = CurrentBall();
@@ -80,6 +83,10 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedAndWhistledDeadAndThe
             return;
         whistled |= fielded && CurrentPlayPhase() == PlayPhase::PostPlay;
         nextPlay |= whistled && CurrentPlayPhase() == PlayPhase::PrePlay;
+        const FieldEntity* carrier = EntityFromHandle(ball->holder);
+        if (whistled && ball->state == static_cast<int32_t>(BallState::Held) && carrier != nullptr)
+            fetchedByOfficial |= carrier->kind == EntityKind::Referee && carrier->index != 0;
+        spottedAfterPlay |= fetchedByOfficial && ball->state == static_cast<int32_t>(BallState::Spotted);
         if (CurrentPlayPhase() == PlayPhase::PrePlay && ball->state == static_cast<int32_t>(BallState::Spotted)) {
             laidOnTee = true;
             kickingSide = ScrimOffenseSide();
@@ -98,6 +105,10 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedAndWhistledDeadAndThe
     EXPECT_TRUE(fielded) << "nobody of the receiving side gathered the kick in";
     EXPECT_TRUE(whistled) << "the return was never whistled dead";
     EXPECT_TRUE(nextPlay) << "the next play was never lined up";
+    EXPECT_TRUE(fetchedByOfficial) << "no official but the referee picked the dead ball up";
+    EXPECT_TRUE(spottedAfterPlay) << "the fetched ball was never set on the new spot";
+    EXPECT_GE(outcome.plays, 2) << "the play after the kick-off was never snapped; " << outcome.frames << " frames, "
+                                << outcome.stopReason;
 }
 
 TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)
