@@ -3,6 +3,7 @@
 // back frees the prop, and each body part it may meet has its bounce.
 #include "match/engine/helmet.h"
 
+#include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/props.h"
@@ -72,6 +73,28 @@ TEST_F(Helmet, AKnockedHelmetFliesWithTheHitFallsAndComesToRestStill)
     RestoreHelmet();
     EXPECT_FALSE(HelmetIsOff());
     EXPECT_EQ(prop.mode, static_cast<int32_t>(PropMode::Free));
+}
+
+TEST_F(Helmet, AHelmetComingDownOnTheManWhoLostItBouncesOffHisBody)
+{
+    KnockHelmetOff(*carrier_, *hitter_);
+    PropRecord& prop = *HelmetProp();
+    prop.position = {10, 10, 5};  // high and clear of everyone while the first ticks pass without bodies
+    for (int32_t frame = 0; frame < 12; ++frame)
+        PropsUpdate();
+    BodyCapsules capsules{};
+    PlayerBodyCapsules(*carrier_, capsules);
+    const BodyCapsule& chest = capsules[0];  // before the snap he stands as one upright capsule
+    ASSERT_GT(chest.radius, 0.0f);
+    // Just beside the part's axis, falling straight down: only the body can send it sideways.
+    const core::Vec3T mid{(chest.a.x + chest.b.x) / 2 + 0.05f, (chest.a.y + chest.b.y) / 2,
+                          (chest.a.z + chest.b.z) / 2};
+    prop.position = mid;
+    prop.prevPosition = mid;
+    prop.velocity = {0, 0, -0.05f};
+    prop.mode = static_cast<int32_t>(PropMode::InFlight);
+    PropsUpdate();
+    EXPECT_FLOAT_EQ(prop.velocity.x, 0.05f) << "pushed out along the part's normal, at the sideways limit";
 }
 
 TEST_F(Helmet, EachBodyPartHasItsBounceAndItsBlend)

@@ -363,5 +363,39 @@ TEST_F(Kicking, AFielderLetsGoOfABallNoLongerInFlightOrGoingOutWhileHeIsWide)
     }
 }
 
+TEST_F(Kicking, AFielderNearlyUnderTheBallKeepsMorePaceWhenItComesDownUpTheFieldFromHim)
+{
+    FieldPlayer& fielder = *PlayerRecordAt(1, 0);
+    BallRecord& ball = *CurrentBall();
+    fielder.script[0].bytes = {23, BallIndexOf(&ball), 0, 0};
+    AssignEntity entity{fielder.script.data(), fielder.team, fielder.index, &fielder};
+    struct Case {
+        const char* name;
+        Vec3T velocity;
+        Vec3T fromAim;  ///< where he stands, from the aim point
+        core::Angle heading;
+        float speed;
+    };
+    // Three yards short of the aim with the flight's time to spare, he only needs a slow drift; the ball is behind
+    // him, so he does not ease up for it.
+    const Case cases[] = {
+        {"aim up the field from him", {0, 0.15f, 0.1f}, {0, -3, 0}, core::kQuarterTurn, 0.8f},
+        {"aim across the field from him", {0.15f, 0, 0.1f}, {-3, 0, 0}, 0, 0.46f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BallReleaseToState(ball, static_cast<int32_t>(BallState::Pass), 0);
+        ball.position = {0, 0, 5};
+        BallLaunch(ball, c.velocity, static_cast<int32_t>(BallFlightMode::Spiral), 0.2f, 1.0f);
+        Vec3T aim{};
+        ASSERT_TRUE(BallAimPoint(&ball, aim));
+        fielder.position = {aim.x + c.fromAim.x, aim.y + c.fromAim.y, 0};
+        fielder.heading = c.heading;
+        ASSERT_EQ(FieldKickStart(entity), 0);
+        EXPECT_EQ(FieldKickUpdate(entity), 0);
+        EXPECT_FLOAT_EQ(fielder.request.speed, c.speed);
+    }
+}
+
 }  // namespace
 }  // namespace match

@@ -149,8 +149,10 @@ int32_t FranOwnerTrust(OwnerId owner)
 
 DbResult FranSetOwnerTrust(OwnerId owner, int32_t trust)
 {
-    DB_TRY(DbExec("update OWNR set TRUS = ? where OWID = ?"_q, static_cast<uint8_t>(trust), owner));
-    if (trust == 0 && FranOwnerOfTeam(FranUserTeamId()) == owner)
+    // Trust is a byte: what is stored is what decides.
+    const uint8_t stored = static_cast<uint8_t>(trust);
+    DB_TRY(DbExec("update OWNR set TRUS = ? where OWID = ?"_q, stored, owner));
+    if (stored == 0 && FranOwnerOfTeam(FranUserTeamId()) == owner)
         Session().ModeFromZero();
     return DbResult::Ok;
 }
@@ -174,6 +176,7 @@ bool FranOwnerAllowsAction(TeamId team)
 {
     int32_t userControlled = 0;
     int32_t sells = 0;
+    // A team without an owner's row reads as one that neither the user runs nor is for sale: it allows the action.
     static_cast<void>(
         DbExec("select CFUC into ?, OFSI into ? from OWNR where TGID = ?"_q, &userControlled, &sells, team));
     return userControlled == 0 || sells != 0;
@@ -316,11 +319,8 @@ int32_t FranChliCount(SkivorId mentor)
 
 StaffPost SkvrRoleFromAbbrev(std::string_view abbreviation)
 {
-    // By post, as the staff screens write them.
-    static constexpr std::array<std::string_view, kStaffPostCount> kAbbreviations{
-        "HC", "OC", "DC", "SP", "QB", "RB", "WR", "TE", "OL", "DL", "LB", "DB", "GM", "SD"};
-    const auto found = std::ranges::find(kAbbreviations, abbreviation);
-    return found == kAbbreviations.end() ? StaffPost::None : static_cast<StaffPost>(found - kAbbreviations.begin());
+    const auto found = std::ranges::find(kStaffPosts, abbreviation, StaffPostAbbreviation);
+    return found == kStaffPosts.end() ? StaffPost::None : *found;
 }
 
 int32_t FranTeamCount()

@@ -88,18 +88,54 @@ core::Vec3T ClosestOnAxis(const BodyCapsule& capsule, core::Vec3T point)
     return core::Vec3Add(capsule.a, core::Vec3Scale(axis, t));
 }
 
-/// The helmet against one body part: pushed out along the part's normal, bounced and slowed.
+/// The point of the helmet's path this tick (previous to current position) nearest to a capsule's axis.
+core::Vec3T ClosestOnPath(const PropRecord& prop, const BodyCapsule& capsule)
+{
+    // Closest points of two segments: sample the path at its ends and where it passes the axis most closely.
+    const core::Vec3T d1 = core::Vec3Sub(prop.position, prop.prevPosition);
+    const core::Vec3T d2 = core::Vec3Sub(capsule.b, capsule.a);
+    const core::Vec3T r = core::Vec3Sub(prop.prevPosition, capsule.a);
+    const float a = core::Vec3Dot(d1, d1);
+    const float e = core::Vec3Dot(d2, d2);
+    const float f = core::Vec3Dot(d2, r);
+    if (a <= 0)
+        return prop.position;
+    const float c = core::Vec3Dot(d1, r);
+    const float b = core::Vec3Dot(d1, d2);
+    const float denominator = a * e - b * b;
+    float s = denominator > 0 ? std::clamp((b * f - c * e) / denominator, 0.0f, 1.0f) : 0.0f;
+    if (e > 0) {
+        const float t = (b * s + f) / e;
+        if (t < 0)
+            s = std::clamp(-c / a, 0.0f, 1.0f);
+        else if (t > 1)
+            s = std::clamp((b - c) / a, 0.0f, 1.0f);
+    } else {
+        s = std::clamp(-c / a, 0.0f, 1.0f);
+    }
+    return core::Vec3Add(prop.prevPosition, core::Vec3Scale(d1, s));
+}
+
+bool WithinCapsule(const BodyCapsule& capsule, core::Vec3T point)
+{
+    const float reach = capsule.radius + kHelmetRadius;
+    return core::Vec3LengthSq(core::Vec3Sub(point, ClosestOnAxis(capsule, point))) < reach * reach;
+}
+
+/// The helmet against one body part: its path this tick is tested against the part, and on a hit it is pushed out
+/// along the part's normal, bounced and slowed.
 void HitBodyPart(PropRecord& prop, const BodyCapsule& capsule, uint8_t part)
 {
-    const core::Vec3T axisPoint = ClosestOnAxis(capsule, prop.position);
-    const core::Vec3T out = core::Vec3Sub(prop.position, axisPoint);
-    if (core::Vec3LengthSq(out) >= (capsule.radius + kHelmetRadius) * (capsule.radius + kHelmetRadius))
+    if (!WithinCapsule(capsule, ClosestOnPath(prop, capsule)))
         return;
+    const core::Vec3T out = core::Vec3Sub(prop.position, ClosestOnAxis(capsule, prop.position));
     const float blend = HelmetPartBlend(part);
     const core::Vec3T down{0, 0, -1};
     const core::Vec3T normal =
         Normalised(core::Vec3Add(core::Vec3Scale(Normalised(out), 1 - blend), core::Vec3Scale(down, blend)));
-    prop.position = prop.prevPosition;
+    // A helmet that ended the tick inside the part goes back to where it was.
+    if (WithinCapsule(capsule, prop.position))
+        prop.position = prop.prevPosition;
     // The bounce off the part: the velocity's part into the body turns back with the part's restitution.
     core::Vec3T v = prop.velocity;
     const float into = core::Vec3Dot(v, normal);
@@ -113,13 +149,13 @@ void HitBodyPart(PropRecord& prop, const BodyCapsule& capsule, uint8_t part)
     prop.velocity = v;
 }
 
+/// Every player's body is met, its owner's too: a helmet can land on the man who lost it.
 void HitBodies(PropRecord& prop)
 {
-    const FieldPlayer* owner = Owner();
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
             const FieldPlayer* player = PlayerRecordAt(side, index);
-            if (player == nullptr || player == owner)
+            if (player == nullptr)
                 continue;
             BodyCapsules capsules{};
             PlayerBodyCapsules(*player, capsules);

@@ -121,15 +121,23 @@ bool KeepAimInField(const FieldPlayer& player, const core::Vec3T& ballPosition, 
     return true;
 }
 
-CatchHeight FieldCatchHeight(const FieldPlayer& player, const core::Vec3T& aim)
+/// The groups of the catch bank a fielder searches: all of them, none of the last group when he faces back or the
+/// kick is short, only the first two under condition 27, the last two under condition 26.
+struct FieldCatchGroups {
+    int32_t first;
+    int32_t last;
+};
+
+FieldCatchGroups FieldCatchGroupsOf(const FieldPlayer& player, const core::Vec3T& aim)
 {
-    if (ConditionTest(player, kConditionLowCatch))
-        return CatchHeight::Low;
-    if (ConditionTest(player, kConditionHighCatch))
-        return CatchHeight::High;
     const bool facingBack = TurnBetween(player.heading, Degrees(270.0f)) < Degrees(60.0f);
     const bool short_ = aim.y - ScrimBallSpot().y < 2.0f;
-    return facingBack || short_ ? CatchHeight::Middle : CatchHeight::High;
+    FieldCatchGroups groups{0, facingBack || short_ ? 2 : 3};
+    if (ConditionTest(player, kConditionLowCatch))
+        return {0, 1};
+    if (ConditionTest(player, kConditionHighCatch))
+        groups = {2, 3};
+    return groups;
 }
 
 /// The speed fraction that gets him to the aim as the ball comes down, and whether he must run flat out.
@@ -142,13 +150,15 @@ float ArrivalFraction(const FieldPlayer& player, const BallRecord& ball, const c
     return flatOut ? 1.0f : needed / top;
 }
 
-void RunUnderBall(FieldPlayer& player, const BallRecord& ball, const core::Vec3T& aim)
+/// Runs him to the aim so that he arrives as the ball does; answers the speed fraction that takes.
+float RunUnderBall(FieldPlayer& player, const BallRecord& ball, const core::Vec3T& aim)
 {
     bool flatOut = false;
     const float fraction = ArrivalFraction(player, ball, aim, flatOut);
     const core::Angle toAim = Bearing(player.position, aim);
-    const bool overhead = TurnBetween(toAim, player.heading) < Degrees(45.0f) && Ground(player.position, aim) < 1.0f;
-    const float minimum = overhead ? kOverheadFraction : kMinimumFraction;
+    // An aim straight up the field from him is run at with more pace, so that he meets the ball moving upfield.
+    const bool upField = TurnBetween(toAim, core::kQuarterTurn) < Degrees(45.0f);
+    const float minimum = upField ? kOverheadFraction : kMinimumFraction;
     core::Angle facing = player.heading;
     if (fraction >= kSteadyRunFraction || flatOut) {
         if (TurnBetween(toAim, player.heading) < Degrees(15.0f))
@@ -168,6 +178,7 @@ void RunUnderBall(FieldPlayer& player, const BallRecord& ball, const core::Vec3T
     player.request.direction = toAim;
     player.request.facing = facing & core::kAngleMask;
     player.request.speed = std::max(fraction, minimum);
+    return fraction;
 }
 
 }  // namespace
@@ -212,20 +223,22 @@ uint8_t FieldKickUpdate(AssignEntity& entity)
         pending::BallHandlingStart(*player);
         return 1;
     }
-    const CatchMoveRef move =
-        FindCatchMove(*player, ball, 0, 3, kCatchReach, nullptr, FieldCatchHeight(*player, aim), nullptr);
+    const FieldCatchGroups groups = FieldCatchGroupsOf(*player, aim);
+    const CatchMoveRef move = FindCatchMove(*player, ball, groups.first, groups.last, kCatchReach, nullptr,
+                                            CatchContestLevel(*player), nullptr);
     if (move != kNoCatchMove && StartCatchAttempt(*player, move, ballIndex))
         return 0;
     uint8_t& action = PendingAction(*player);
+    float fraction = 0;
     if (steered && action != kActionRun && action != kActionFairCatch && pending::FairCatchAllowed(*player) &&
         FairCatchTest(*player)) {
         action = kActionFairCatch;
     } else {
-        KickAimContactShift(*player);
+        KickAimContactShift(*player, aim);
         // While the ball is still on its way he runs to meet it; once it comes down just ahead of him he steps to
         // the ball itself.
         if (KickBallAim(*player)) {
-            RunUnderBall(*player, ball, aim);
+            fraction = RunUnderBall(*player, ball, aim);
         } else {
             player->request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
             player->request.direction = Bearing(player->position, ball.position);
@@ -235,7 +248,7 @@ uint8_t FieldKickUpdate(AssignEntity& entity)
         KickBallSlowdown(*player);
     }
     if (action != kActionFairCatch)
-        KickReturnAction(*player);
+        KickReturnAction(*player, fraction);
     return 0;
 }
 
@@ -276,7 +289,7 @@ void KickBallSlowdown(FieldPlayer& player)
         player.request.speed = std::min(player.request.speed, 1.0f - d * kSlowdownRate);
 }
 
-void KickReturnAction(FieldPlayer& player)
+void KickReturnAction(FieldPlayer& player, float fraction)
 {
     const BallRecord* ball = CurrentBall();
     if (ball == nullptr)
@@ -292,7 +305,7 @@ void KickReturnAction(FieldPlayer& player)
         action = counterClockwise ? kActionLookLeft : kActionLookRight;
     }
     const bool moving = player.speed > 0;
-    if (moving && TurnBetween(toAim, player.heading) < Degrees(15.0f) && player.request.speed > 0.8f)
+    if (moving && TurnBetween(toAim, player.heading) < Degrees(15.0f) && fraction > 0.8f)
         action = kActionRun;
 }
 
@@ -315,20 +328,24 @@ bool FairCatchTest(FieldPlayer& player)
     return t < h - 2.5f || (t < 12.0f && h < 12.0f) || Ground(player.position, aim) < 7.0f;
 }
 
-void KickAimContactShift(FieldPlayer& player)
+void KickAimContactShift(FieldPlayer& player, core::Vec3T& aim)
 {
     constexpr uint8_t kBallContact = 9;
-    CldContactRecord& record = ContactRecordOf(player);
+    const CldContactRecord& record = ContactRecordOf(player);
     if (record.kinds[0] != kBallContact)
         return;
-    player.request.direction += static_cast<core::Angle>(record.contactValues[0]);
+    // The record keeps where the contact touched him; the aim moves by that point's offset from him.
+    aim.x += record.contactValues[0] - player.position.x;
+    aim.y += record.contactValues[1] - player.position.y;
 }
 
-void PlayerReset(FieldPlayer& player)
+tdb::DbResult PlayerReset(FieldPlayer& player)
 {
     if (OptgGet(kOptionKeepReplay) == 0)
         static_cast<void>(ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop));
-    if (LoadPlayerRatings(player.playerId, player.ratings, player.baseRatings) == tdb::DbResult::Ok)
+    // A failed load keeps the ratings he had and is reported; the rest of the reset still puts him back in play.
+    const tdb::DbResult loaded = LoadPlayerRatings(player.playerId, player.ratings, player.baseRatings);
+    if (loaded == tdb::DbResult::Ok)
         ComputePlayerGameRatings(player.ratings, player.team, player);
     InjuryTakeOffDone();
     PlayerPlaceAtSpot(player);
@@ -337,6 +354,7 @@ void PlayerReset(FieldPlayer& player)
     const anim::AnimTracks tracks{player.tracks.data(), player.tracks.size()};
     anim::AnimLayersStopAll(player.layers, player.trackList, tracks, &player);
     anim::AnimLayersPlay(player.layers, player.trackList, tracks, kAnimGetUp, 1.0f, &player);
+    return loaded;
 }
 
 }  // namespace match

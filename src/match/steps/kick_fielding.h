@@ -1,7 +1,9 @@
 // Fielding a kicked ball, the quarterback snapper's start, and the reset of a player between plays.
 #pragma once
 
+#include "core/math/vector.h"
 #include "match/assign/assign_script.h"
+#include "tdb/result.h"
 
 #include <cstdint>
 
@@ -12,17 +14,19 @@ struct FieldPlayer;
 uint8_t FieldKickStart(AssignEntity& entity);
 uint8_t FieldKickUpdate(AssignEntity& entity);
 uint8_t SnapperStart(AssignEntity& entity);
-/// A player back after an injury stop: fresh ratings, at his spot, set up for the play, getting up.
-void PlayerReset(FieldPlayer& player);
+/// A player back after an injury stop: fresh ratings, at his spot, set up for the play, getting up. Reports a
+/// failed load of his ratings, which leaves the ones he had.
+[[nodiscard]] tdb::DbResult PlayerReset(FieldPlayer& player);
 /// True while the fielder is not yet under the current ball (he keeps running).
 [[nodiscard]] bool KickBallAim(FieldPlayer& player);
 /// Eases a fielder who closes on the ball.
 void KickBallSlowdown(FieldPlayer& player);
-/// The pending action of a fielder: a look to the side at a pass behind him, or running on with it ahead.
-void KickReturnAction(FieldPlayer& player);
+/// The pending action of a fielder: a look to the side at a pass behind him, or running on with it ahead when his
+/// speed fraction toward the aim is above 0.8.
+void KickReturnAction(FieldPlayer& player, float fraction);
 /// Whether a steered fielder is placed to call for a fair catch: facing the flight on its line, in time.
 [[nodiscard]] bool FairCatchTest(FieldPlayer& player);
-/// Turns the fielder's move by the ball contact he is in.
-void KickAimContactShift(FieldPlayer& player);
+/// Moves the fielder's aim by the offset of the ball contact he is in.
+void KickAimContactShift(FieldPlayer& player, core::Vec3T& aim);
 
 }  // namespace match

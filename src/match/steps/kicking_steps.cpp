@@ -748,8 +748,10 @@ uint8_t ReturnKickUpdate(AssignEntity& entity)
         if (StartCatchAttempt(*player, move, entity.script[0].bytes[1]))
             return 0;
     }
-    FairCatchDecision(*player, state, *ball, aim);
-    if (player->controller == kNoController) {
+    const bool computerRun = player->controller == kNoController;
+    if (computerRun)
+        FairCatchDecision(*player, state, *ball, aim);
+    if (computerRun) {
         AdjustReturnSpot(aim, *player, Bearing({0, 0, 0}, ball->velocity), *ball, state);
         MoveUnderBall(*player, state, *ball, aim);
     }

@@ -202,9 +202,10 @@ TEST_F(FranchiseTest, GarmentsOfTheCatalogueAndTheOfficesSmallTables)
     EXPECT_EQ(DbCount("select * from COGR where GRTI = 0"_q), 3);
     EXPECT_EQ(FranGoalCountOfType(0, GoalChoice::All), 2);
     EXPECT_EQ(FranGoalCountOfType(0, GoalChoice::OpenOnly), 0);
-    EXPECT_EQ(FranGoalNext(11, GoalChoice::All), std::optional<int32_t>(10));
-    EXPECT_EQ(FranGoalPrev(10, GoalChoice::All), std::optional<int32_t>(11));
-    EXPECT_EQ(FranGoalNext(5, GoalChoice::All), std::optional<int32_t>(10));
+    // Keys 10 and 11 are the goals with ids 1 and 2.
+    EXPECT_EQ(FranGoalNext(11, GoalChoice::All), std::optional<int32_t>(1));
+    EXPECT_EQ(FranGoalPrev(10, GoalChoice::All), std::optional<int32_t>(2));
+    EXPECT_EQ(FranGoalNext(5, GoalChoice::All), std::optional<int32_t>(1));
     EXPECT_FALSE(FranGoalNext(10, GoalChoice::OpenOnly).has_value());
     EXPECT_EQ(FranGoalRandomOfType(15), 0);
     const int32_t random = FranGoalRandomOfType(5);

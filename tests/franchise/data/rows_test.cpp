@@ -1,6 +1,8 @@
 // The row classes over the starter league's real tables: players, teams, people, their generators, the rating view
 // cache and the skivors' ranking.
+#include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/looks.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/team_rows.h"
@@ -143,7 +145,9 @@ TEST_F(FranchiseTest, AttributeMovesStayWithinTheirRange)
     };
     for (const Case c : {Case{20, 18, 13, 0}, Case{-20, 5, 0, 13}, Case{3, 13, 8, 5}}) {
         set(10, 5, 8);
+        const uint32_t draws = core::RandomDrawCountAndSeed();
         ASSERT_EQ(players.SetAttributeInRange(player, Attribute::Strength, c.change), DbResult::Ok);
+        EXPECT_EQ(core::RandomDrawCountAndSeed(), draws + 1) << "poise is tested with one draw of the game's stream";
         EXPECT_EQ(players.Field(player, "PSTR"_cc), c.value) << c.change;
         EXPECT_EQ(players.Field(player, "POLS"_cc), c.below) << c.change;
         EXPECT_EQ(players.Field(player, "POLX"_cc), c.above) << c.change;
@@ -476,4 +480,42 @@ TEST_F(FranchiseTest, AnUnknownScoutingPackWidensByTheOtherClassColumn)
     const auto narrow = high();
     ASSERT_EQ(DbExec("update SCAP set INVL = ? where RNGE = ?"_q, kGrade, kGrade), DbResult::Ok);
     EXPECT_NE(high(), narrow) << "the other class's column decides the spread";
+}
+
+TEST_F(FranchiseTest, ALogoSharedByTwoTeamsTakesTheColoursOfTheFirst)
+{
+    constexpr int32_t kLogo = 7;
+    std::vector<TeamId> teams;
+    TeamId team = 0;
+    DbScan all("select TGID into ? from TEAM"_q, &team);
+    while (teams.size() < 2 && all.Next())
+        teams.push_back(team);
+    ASSERT_EQ(teams.size(), 2U);
+    ASSERT_EQ(DbExec("update TEAM set TLGL = ?, COL1 = ? where TGID = ?"_q, kLogo, 11, teams[0]), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TLGL = ?, COL1 = ? where TGID = ?"_q, kLogo, 22, teams[1]), DbResult::Ok);
+    ASSERT_EQ(FranLoadTeamColors(), DbResult::Ok);
+    EXPECT_EQ(FranLogoColors(kLogo)[0], 11);
+}
+
+TEST_F(FranchiseTest, PositionGroupsRankBySelectionSortSwaps)
+{
+    SkivorId skivor = 0;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR"_q, &skivor), DbResult::Ok);
+    struct Case {
+        int32_t quarterbacks;
+        int32_t receivers;
+        int32_t tightEnds;
+        FourCc best;
+        FourCc second;
+    };
+    // The second case's swap carries CRQB behind its equal CRWR.
+    for (const Case c : {Case{60, 80, 80, "CRWR"_cc, "CHTE"_cc}, Case{50, 50, 60, "CHTE"_cc, "CRWR"_cc}}) {
+        ASSERT_EQ(DbExec("update SKVR set CRQB = ?, CRWR = ?, CHTE = ?, CRRB = ?, CROL = ?, CRDL = ?, CRLB = ?, "
+                         "CRDB = ?, CHST = ? where CCID = ?"_q,
+                         c.quarterbacks, c.receivers, c.tightEnds, 10, 10, 10, 10, 10, 10, skivor),
+                  DbResult::Ok);
+        const SkvrRow skivors;
+        EXPECT_EQ(skivors.BestGroup(skivor).field, c.best) << c.quarterbacks;
+        EXPECT_EQ(skivors.SecondGroup(skivor).field, c.second) << c.quarterbacks;
+    }
 }

@@ -62,8 +62,10 @@ std::optional<int32_t> FranRandomFaceForSkin(int32_t skin)
     if (choices == 0)
         return std::nullopt;
     const int32_t pick = core::TruncateTo<int32_t>(FranRandomReal() * static_cast<float>(choices - 1));
+    // The pick counts the skin's faces below the owners' own, and is then taken among all of the skin's faces in
+    // table order, which lists the owners' faces last.
     int32_t face = 0;
-    DbScan faces("select CHFI into ? from CSTF where CSID = ? and CHFI < ?"_q, &face, skin, kFirstOwnerFace);
+    DbScan faces("select CHFI into ? from CSTF where CSID = ?"_q, &face, skin);
     if (!faces.Fetch(pick))
         return std::nullopt;
     return face;
@@ -102,9 +104,13 @@ DbResult FranLoadTeamColors()
     std::array<uint8_t, 3> colours{};
     DbScan teams("select TLGL into ?, COL1 into ?, COL2 into ?, COL3 into ? from TEAM"_q, &logo, &colours[0],
                  &colours[1], &colours[2]);
+    // A logo takes the colours of the first team that shows it.
+    std::array<bool, kLogoCount> taken{};
     while (teams.Next()) {
-        if (logo >= 0 && static_cast<size_t>(logo) < kLogoCount)
-            state.logos[static_cast<size_t>(logo)] = colours;
+        if (logo < 0 || static_cast<size_t>(logo) >= kLogoCount || taken[static_cast<size_t>(logo)])
+            continue;
+        taken[static_cast<size_t>(logo)] = true;
+        state.logos[static_cast<size_t>(logo)] = colours;
     }
     return AllowNoTable(teams.Result());
 }

@@ -52,7 +52,9 @@ std::optional<int32_t> Neighbour(int32_t key, GoalChoice choice, int32_t step)
     const auto count = static_cast<int32_t>(keys.size());
     // A goal that is not offered itself has its neighbours all the same: from the start, or from the end.
     const int32_t from = here == keys.end() ? (step > 0 ? -1 : count) : static_cast<int32_t>(here - keys.begin());
-    return keys[static_cast<size_t>(((from + step) % count + count) % count)];
+    const std::optional<SkivorGoal> neighbour =
+        FranGoalByKey(keys[static_cast<size_t>(((from + step) % count + count) % count)]);
+    return neighbour ? std::optional(neighbour->id) : std::nullopt;
 }
 
 }  // namespace

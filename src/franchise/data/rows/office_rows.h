@@ -26,7 +26,8 @@ enum class GoalChoice { OpenOnly, All };
 [[nodiscard]] std::optional<SkivorGoal> FranGoalByKey(int32_t key);
 /// The goals of a type that may be offered; with OpenOnly those whose GRTC is 0.
 [[nodiscard]] int32_t FranGoalCountOfType(int32_t type, GoalChoice choice);
-/// The goal after (or before) this one among its type's offered goals, round the end; nothing when there is none.
+/// The goal id (COGT) of the goal after (or before) the one with this key among its type's offered goals, round the
+/// end; nothing when there is none.
 [[nodiscard]] std::optional<int32_t> FranGoalNext(int32_t key, GoalChoice choice);
 [[nodiscard]] std::optional<int32_t> FranGoalPrev(int32_t key, GoalChoice choice);
 /// The key of a random goal of the type among those whose GRTC is set; 0 when there is none.

@@ -20,6 +20,7 @@ constexpr int32_t kAgentHairType = 0;
 
 enum class Rule {
     Range,            ///< low + r (high - low), cut
+    Fixed,            ///< low, with no draw
     NewId,            ///< the row's own id; done by the driver
     Team,             ///< the team given to the driver
     GivenName,        ///< a random given name
@@ -64,8 +65,8 @@ constexpr FieldRule kOwnerRules[] = {
     {"CBFL"_cc, Rule::OwnerBuild},      {"COSH"_cc, Rule::OwnerShirt},
     {"COLE"_cc, Rule::Range, 502, 503}, {"COSO"_cc, Rule::Range, 510, 510},
     {"CHEB"_cc, Rule::Eyebrows},        {"CHHT"_cc, Rule::Range, 5, 24},
-    {"CHTY"_cc, Rule::Range, 0, 0},     {"CHHR"_cc, Rule::OwnerHair},
-    {"CHHC"_cc, Rule::Range, 4, 4},     {"CHEC"_cc, Rule::Range, 0, 4},
+    {"CHTY"_cc, Rule::Fixed, 0},        {"CHHR"_cc, Rule::OwnerHair},
+    {"CHHC"_cc, Rule::Fixed, 4},        {"CHEC"_cc, Rule::Range, 0, 4},
 };
 
 constexpr FieldRule kAgentRules[] = {
@@ -75,7 +76,7 @@ constexpr FieldRule kAgentRules[] = {
     {"AGNM"_cc, Rule::AgencyName},      {"CBFL"_cc, Rule::AgentBuild},      {"COSH"_cc, Rule::AgentShirt},
     {"COLE"_cc, Rule::Range, 502, 503}, {"COSO"_cc, Rule::Range, 510, 510}, {"CHHR"_cc, Rule::AgentHair},
     {"CHHC"_cc, Rule::AgentHairColour}, {"CHFC"_cc, Rule::AgentFace},       {"CHEB"_cc, Rule::Eyebrows},
-    {"CHHT"_cc, Rule::Range, 5, 24},    {"CHTY"_cc, Rule::Range, 0, 0},     {"CHEC"_cc, Rule::Range, 0, 4},
+    {"CHHT"_cc, Rule::Range, 5, 24},    {"CHTY"_cc, Rule::Fixed, 0},        {"CHEC"_cc, Rule::Range, 0, 4},
 };
 
 /// His skill at the table: the draw picks a band, and the same draw a place in it.
@@ -145,7 +146,8 @@ private:
     DbResult Build(int32_t mostMuscle)
     {
         const float fat = FranRandomReal() * kMostBuild;
-        const float muscle = FranRandomReal() * (kMostBuild - core::TruncateTo<int32_t>(fat));
+        // The muscle shares what the fat leaves, the fat counted before it is cut to a whole number.
+        const float muscle = FranRandomReal() * (static_cast<float>(kMostBuild) - fat);
         DB_TRY(Write("CBFL"_cc, core::TruncateTo<int32_t>(fat)));
         return Write("CBML"_cc, std::min(core::TruncateTo<int32_t>(muscle), mostMuscle));
     }
@@ -170,6 +172,8 @@ private:
         switch (rule.rule) {
         case Rule::Range:
             return Write(field, Scaled(FranRandomReal(), rule.low, rule.high));
+        case Rule::Fixed:
+            return Write(field, rule.low);
         case Rule::NewId:
             return DbResult::Ok;
         case Rule::Team:

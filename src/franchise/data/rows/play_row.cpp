@@ -1,5 +1,7 @@
 #include "franchise/data/rows/play_row.h"
 
+#include "core/random/random_streams.h"
+
 #include "franchise/data/game_state.h"
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
@@ -159,8 +161,10 @@ PlayRow::PlayRow(const RosterSelection& selection)
         teams = team == RosterSelection::kAnyTeam ? teamColumn != kDraftPoolTeam : teamColumn == team;
         break;
     case RosterSelection::Teams::WithDrafted:
+        // An online match shows the team's own players only.
         withDrafted = team != RosterSelection::kAnyTeam && !IsOnlineMatchMode();
-        teams = team == RosterSelection::kAnyTeam ? DbCond() : teamColumn == team || teamColumn == kFreeAgentTeam;
+        if (team != RosterSelection::kAnyTeam)
+            teams = withDrafted ? teamColumn == team || teamColumn == kFreeAgentTeam : teamColumn == team;
         break;
     }
     const DbCond where = teams && selection.filter;
@@ -323,7 +327,8 @@ DbResult PlayRow::SetAttributeInRange(PlayerId player, franchise::Attribute attr
         return DbResult::Ok;  // nothing to move within
     const int32_t floor = range->Low();
     const int32_t ceiling = range->High();
-    if (FranRandom(0, kPercent) < poise && change != 1 && change != -1)
+    // The match's own stream: these moves come from what happens on the field.
+    if (core::RandomBetween(core::RandomStream::Game, 0, kPercent - 1) < poise && change != 1 && change != -1)
         change /= 2;
     const int32_t moved = std::min(change + range->value, kHighestRating);
     const int32_t value = moved < floor ? floor : std::min(ceiling, moved);

@@ -303,8 +303,16 @@ RatedField SkvrRow::GroupRatingRanked(SkivorId skivor, size_t rank) const
     std::array<RatedField, kGroups.size()> groups{};
     for (size_t i = 0; i < kGroups.size(); ++i)
         groups[i] = {kGroups[i].field, PositionRating(skivor, kGroups[i].position)};
-    // A stable sort: equal ratings keep the order above.
-    std::ranges::stable_sort(groups, std::greater<>{}, &RatedField::rating);
+    // A selection sort: each place takes the first of the best that follow, and swaps with it. Equal ratings mostly
+    // keep the order above, but a swap can carry one behind its equals, and the screens rank them so.
+    for (size_t i = 0; i < groups.size(); ++i) {
+        size_t best = i;
+        for (size_t j = i + 1; j < groups.size(); ++j) {
+            if (groups[j].rating > groups[best].rating)
+                best = j;
+        }
+        std::swap(groups[i], groups[best]);
+    }
     return rank < groups.size() ? groups[rank] : RatedField{};
 }
 
@@ -325,6 +333,7 @@ int32_t SkvrRow::OverallForRole(SkivorId skivor, StaffPost post, Limit limit) co
 {
     if (skivor == kNobody || !Exists(skivor))
         return 0;
+    // A table that failed to load leaves every weight 0, which rates the skivor 0 below.
     static_cast<void>(FranLoadRoleWeights());
     const StaffPost role = post == StaffPost::None ? Role(skivor) : post;
     if (!IsStaffPost(role))
