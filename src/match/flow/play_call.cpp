@@ -244,6 +244,9 @@ void PlayCallFinish(float)
     const int32_t offense = ScrimOffenseSide();
     PlaceSide(offense);
     PlaceSide(1 - offense);
+    // The officials take their positions for the snap, once the ball work queued before them is done.
+    if (!PlayPhasesInDrill())
+        RefereesQueueBasePositions();
     if (ClockTimerCount(ClockTimer::GameClock) > 0)
         GameCameraSetMode(CameraModeForPlayKind());
     LoadSelectedPlay(offense);

@@ -8,6 +8,8 @@
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/referee_commands.h"
+#include "match/assign/sideline_crew_commands.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -48,6 +50,7 @@ constexpr core::Angle kSettleTurn = 699050;
 constexpr float kWalkFullSpeed = 6.0f;
 constexpr float kChainWalkFactor = 0.85f;
 constexpr float kArrived = 0.1f;
+constexpr uint8_t kBallBoyBringOpcode = 4;  ///< the ball boy brings the ball he holds to the official of byte 1
 
 using Command = AssignmentCommand;
 
@@ -251,6 +254,15 @@ void RefereesToBasePositions()
     }
 }
 
+void RefereesQueueBasePositions()
+{
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        const auto position = static_cast<uint8_t>(static_cast<uint8_t>(RefereeOpcode::PositionBackfield) + i);
+        if (!HasQueued(RefereeAt(i), static_cast<RefereeOpcode>(position)))
+            RefereeQueueCommand(RefereeAt(i), Command{{position, 0, 0, 0}});
+    }
+}
+
 void RefereesHide(float v)
 {
     for (uint16_t i = 0; i < RefereeCount(); ++i) {
@@ -414,6 +426,10 @@ void RefereesAfterPlay(const PlayResult* result)
     if (!fetcher)
         return;
     Queue(*fetcher, Op(RefereeOpcode::FetchBall, BallIndexOf(chosen)), 0);
+    // A ball boy holding the chosen ball brings it to the fetcher, who takes it from his hands.
+    if (FieldEntity* holder = EntityFromHandle(chosen->holder);
+        holder != nullptr && holder->kind == EntityKind::BallBoy)
+        BallBoyQueueCommand(*holder, Command{{kBallBoyBringOpcode, *fetcher, 0, 0}});
     RefereeWeights spotWeights = kSpotWeights;
     spotWeights[*fetcher] = 0;
     // The old ball, when it lies on the field, is carried off to the nearer sideline.
@@ -454,8 +470,7 @@ void RefereesAfterPlay(const PlayResult* result)
     if (const auto clock = PickReferee(BallPoint(current), kAnyWeights,
                                        static_cast<uint8_t>(RefereeOpcode::DelayedAnimation), kClockSignalBudget))
         Queue(*clock,
-              Op(RefereeOpcode::DelayedAnimation, kGestureClock, static_cast<int32_t>(CurrentPlayPhase()) == 3 ? 2 : 1,
-                 0),
+              Op(RefereeOpcode::DelayedAnimation, kGestureClock, ClockTimerIsRunning(ClockTimer::GameClock) ? 2 : 1, 0),
               kClockSignalBudget);
     BallSetCurrent(BallIndexOf(chosen));
 }

@@ -125,6 +125,8 @@ void OfficialsCollisionStage();
 
 /// Every referee's script cleared and given command 4 + his index.
 void RefereesToBasePositions();
+/// Every referee's base-position command queued by its priority, behind the ball work he has still to do.
+void RefereesQueueBasePositions();
 /// Every referee and his figure moved to (v, v) and hidden; shown again.
 void RefereesHide(float v);
 void RefereesShow();

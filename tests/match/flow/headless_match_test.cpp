@@ -6,6 +6,7 @@
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
+#include "match/people/officials.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <vector>
 
 namespace match {
 namespace {
@@ -76,6 +78,8 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
     bool nextPlay = false;
     bool fetchedByOfficial = false;
     bool spottedAfterPlay = false;
+    bool secondSnapSeen = false;
+    std::vector<uint16_t> idleOfficials;  // officials still where the pre-game left them at the second snap
     int32_t kickingSide = -1;
     options.observer = [&](int64_t) {
         const BallRecord* ball = CurrentBall();
@@ -87,6 +91,12 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
         if (whistled && ball->state == static_cast<int32_t>(BallState::Held) && carrier != nullptr)
             fetchedByOfficial |= carrier->kind == EntityKind::Referee && carrier->index != 0;
         spottedAfterPlay |= fetchedByOfficial && ball->state == static_cast<int32_t>(BallState::Spotted);
+        if (nextPlay && CurrentPlayPhase() == PlayPhase::DuringPlay && !secondSnapSeen) {
+            secondSnapSeen = true;
+            for (uint16_t i = 0; i < RefereeCount(); ++i)
+                if (RefereeAt(i).position.x == 0.0f && RefereeAt(i).position.y == 0.0f)
+                    idleOfficials.push_back(i);
+        }
         if (CurrentPlayPhase() == PlayPhase::PrePlay && ball->state == static_cast<int32_t>(BallState::Spotted)) {
             laidOnTee = true;
             kickingSide = ScrimOffenseSide();
@@ -107,6 +117,7 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
     EXPECT_TRUE(nextPlay) << "the next play was never lined up";
     EXPECT_TRUE(fetchedByOfficial) << "no official but the referee picked the dead ball up";
     EXPECT_TRUE(spottedAfterPlay) << "the fetched ball was never set on the new spot";
+    EXPECT_TRUE(idleOfficials.empty()) << "official " << idleOfficials.front() << " never took his position";
     EXPECT_GE(outcome.plays, 2) << "the play after the kick-off was never snapped; " << outcome.frames << " frames, "
                                 << outcome.stopReason;
 }
