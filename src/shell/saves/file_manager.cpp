@@ -287,8 +287,13 @@ int32_t LoadRosterFile(FileTypeId, const std::string& path, const FileArguments&
 {
     std::unique_ptr<tdb::DbIoOps> stream = tdb::DbFileStream(path);
     const DbResult loaded = franchise::LeagDbLoad(*stream);
-    if (loaded != DbResult::Ok)
-        (void)franchise::LeagDbReattach();  // the league the game had stays usable; the load's failure is reported
+    // The league the game had stays usable; the load's failure is the one reported, and a league that can't be put
+    // back is noted, as the game then has none.
+    if (loaded != DbResult::Ok) {
+        if (const DbResult reattached = franchise::LeagDbReattach(); reattached != DbResult::Ok)
+            LogNote(
+                Joined({"the league could not be put back after a failed roster load: ", tdb::ToString(reattached)}));
+    }
     return Status(loaded);
 }
 
