@@ -172,13 +172,21 @@ bool CustomMusicBuildPlaylist()
         return false;
     player.tracks.clear();
     std::string folder;
-    (void)franchise::SettingsReadText(kSystemOptions, kMusicFolderColumn, folder);
+    // A setting that can't be read names no folder, and the one beside the game is taken.
+    if (franchise::SettingsReadText(kSystemOptions, kMusicFolderColumn, folder) != franchise::DbResult::Ok)
+        folder.clear();
     if (folder.empty()) {
         std::string root = GetInstallDir();
         EnsureTrailingBackslash(root, kPathBuffer);
-        (void)franchise::SettingsWriteText(kSystemOptions, kMusicFolderColumn,
-                                           AppendBounded(root, kMusicFolder, kPathBuffer));
-        (void)franchise::SettingsReadText(kSystemOptions, kMusicFolderColumn, folder);
+        const std::string standard = AppendBounded(root, kMusicFolder, kPathBuffer);
+        // The folder is read back as the setting keeps it; one that can't be kept is still played from.
+        const franchise::DbResult stored = franchise::SettingsWriteText(kSystemOptions, kMusicFolderColumn, standard);
+        if (stored != franchise::DbResult::Ok)
+            LogNote(Joined({"the music folder could not be kept in the settings: ", tdb::ToString(stored)}));
+        if (stored != franchise::DbResult::Ok ||
+            franchise::SettingsReadText(kSystemOptions, kMusicFolderColumn, folder) != franchise::DbResult::Ok ||
+            folder.empty())
+            folder = standard;
     }
     player.folder = folder;
     const bool recursive = franchise::SettingsReadInt(kSystemOptions, kMusicSubfoldersColumn) != 0;

@@ -287,9 +287,9 @@ void YearMessageBox()
 void OnYearMessageClosed()
 {
     if (match::FrontEndDbIsOpen())
-        (void)match::FrontEndDbClose();
+        Keep("the front end's database could not be closed", match::FrontEndDbClose());
     if (!tdb::DbIsOpen(franchise::kLeagueDb))
-        (void)franchise::LeagDbAttach(core::MemHeapId::Db);
+        Keep("the league database could not be attached again", franchise::LeagDbAttach(core::MemHeapId::Db));
     // The load screens that follow offer the year's exports.
     ui::GetSaveLoadState().SetSelection(ui::FileType::Export);
 }

@@ -7,6 +7,7 @@
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/audio.h"
+#include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
@@ -91,9 +92,15 @@ void ResetAndCloseLevels()
 
 void OnCareerLoadAnswered(uint8_t)
 {
-    if (tdb::DbIsOpen(franchise::kLeagueDb))
-        (void)franchise::LeagDbClose();
-    (void)franchise::LeagDbAttach(core::MemHeapId::Db);
+    // The menus come back whatever the league database says; a failure is noted, as a career begun next would find
+    // no league to start from.
+    if (tdb::DbIsOpen(franchise::kLeagueDb)) {
+        if (const franchise::DbResult closed = franchise::LeagDbClose(); closed != franchise::DbResult::Ok)
+            LogNote(Joined({"the league database could not be closed: ", tdb::ToString(closed)}));
+    }
+    if (const franchise::DbResult attached = franchise::LeagDbAttach(core::MemHeapId::Db);
+        attached != franchise::DbResult::Ok)
+        LogNote(Joined({"the league database could not be attached again: ", tdb::ToString(attached)}));
     ResetAndCloseLevels();
 }
 

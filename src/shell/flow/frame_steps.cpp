@@ -118,18 +118,33 @@ bool PictureMayHaveChanged(uint32_t now)
            now - frames.lastDrawTick >= kStillPictureTicks;
 }
 
+/// Opens the frame's scene on a cleared picture. A frame whose scene can't be opened or cleared (the device is lost,
+/// most often) is given up, closed unpresented: drawn over the last frame's leftovers it would show a smeared
+/// picture. The device's own check then resets it, and the next pass draws the frame again.
+bool BeginClearedScene(GameApp& app)
+{
+    if (app.device->BeginScene() != platform::gfx::Result::Ok)
+        return false;
+    render::SetClearColor(kClearColour);
+    if (render::DeviceClear() == platform::gfx::Result::Ok)
+        return true;
+    // The frame is given up whatever closing its scene says; a device that fails that too is found by its check.
+    (void)app.device->EndScene();
+    return false;
+}
+
 void DrawFrontEnd(uint32_t now)
 {
     GameApp& app = TheGameApp();
     if (!app.device || !app.deviceReady || !PictureMayHaveChanged(now))
         return;
     const render::LoadingScreenGuard device;
+    // A frame given up leaves the picture marked as changed, so that the next pass draws it.
+    if (!BeginClearedScene(app))
+        return;
     frames.inputSinceDraw = false;
     frames.lastDrawTick = now;
     frames.layoutDrawn = MenusLayoutStamp();
-    app.device->BeginScene();
-    render::SetClearColor(kClearColour);
-    (void)render::DeviceClear();
     MenusDraw();
     render::RenderMeterFrame();
     DrawMeters();
@@ -142,9 +157,8 @@ void DrawOffice()
 {
     GameApp& app = TheGameApp();
     const render::LoadingScreenGuard device;
-    app.device->BeginScene();
-    render::SetClearColor(kClearColour);
-    (void)render::DeviceClear();
+    if (!BeginClearedScene(app))
+        return;
     FollowOfficeTeam();
     SetOfficeCameraTransforms();
     DrawOfficeScene();

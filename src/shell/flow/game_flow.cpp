@@ -190,9 +190,14 @@ bool FrontEndShellStart()
     franchise::InvalidateTextCaches();
     // With a game mode open the season goes on where it stands; otherwise the menus read the template database.
     if (franchise::FranModeTypeWritten() && franchise::GetGameModeType() != franchise::GameModeType::None) {
-        // The front end comes up whatever the franchise reports: a step that fails leaves the season as it stands.
-        (void)franchise::PhaseAdvance();
-        (void)franchise::SpecialGameFinish();
+        // The front end comes up whatever the franchise reports: a step that fails leaves the season as it stands,
+        // and the note tells which.
+        franchise::DbResult stepped = franchise::PhaseAdvance();
+        if (stepped == franchise::DbResult::Ok)
+            stepped = franchise::SpecialGameFinish();
+        if (stepped != franchise::DbResult::Ok)
+            LogNote(std::string("the season could not be moved on for the front end: ") +
+                    std::string(tdb::ToString(stepped)));
     } else if (const franchise::DbResult opened = match::FrontEndDbOpen(match::FrontEndDbMode::Resume);
                opened != franchise::DbResult::Ok) {
         // The menus still come up, but a career begun from them would find no franchise to run in.

@@ -221,8 +221,11 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
     if (music)
         pending::MenuMusicStop();
     const bool franchise = tdb::DbIsOpen(franchise::kFranchiseDb);
-    if (franchise)
-        (void)franchise::FranDbDropIndexes();
+    // The indexes are dropped for the movie's memory; one that stays costs only that, and the movie plays.
+    if (franchise) {
+        if (const franchise::DbResult dropped = franchise::FranDbDropIndexes(); dropped != franchise::DbResult::Ok)
+            LogNote(Joined({"the franchise's indexes could not be dropped for the movie: ", tdb::ToString(dropped)}));
+    }
     office::OfficeAnimManager* const officeScene = office::GetOfficeAnimManager();
     if (officeScene != nullptr) {
         officeScene->Pause();
@@ -249,8 +252,10 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
             LogNote("the office people's animations could not all be read again after the movie");
         officeScene->Resume();
     }
-    if (franchise)
-        (void)franchise::FranDbCreateIndexes();
+    if (franchise) {
+        if (const franchise::DbResult made = franchise::FranDbCreateIndexes(); made != franchise::DbResult::Ok)
+            LogNote(Joined({"the franchise's indexes could not be made again after the movie: ", tdb::ToString(made)}));
+    }
     if (music)
         pending::MenuMusicStart();
     // A key that cut the movie short must not reach what comes after it; a key held down for ever is let be.

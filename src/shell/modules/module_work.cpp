@@ -318,9 +318,14 @@ void StopDbGame()
 {
     // The franchise that the menus opened ends before the databases under it go, so that the next start opens it
     // afresh.
-    if (match::FrontEndDbIsOpen())
-        (void)match::FrontEndDbClose();
-    (void)franchise::GameDatabasesStop(DatabaseHooks());
+    // The way down goes on past a database that won't close; the note tells which.
+    if (match::FrontEndDbIsOpen()) {
+        if (const franchise::DbResult closed = match::FrontEndDbClose(); closed != franchise::DbResult::Ok)
+            Note("the front end's franchise could not be closed", tdb::ToString(closed));
+    }
+    if (const franchise::DbResult stopped = franchise::GameDatabasesStop(DatabaseHooks());
+        stopped != franchise::DbResult::Ok)
+        Note("the game's databases could not all be closed", tdb::ToString(stopped));
     franchise::QuickSimRandomClose();
     UnbindRenderServices();
 }
@@ -331,7 +336,7 @@ void StartContext()
     PadInit(kPadCount, kPadControls);
     PadSetProperty(kAllPads, PadProperty::Bindings, {.bindings = DefaultBindings()});
     PadSetProperty(kAllPads, PadProperty::Sampler, {.sampler = PadFrameSampler});
-    (void)InputModuleStart();
+    (void)InputModuleStart();  // the count of controls that it gives is the one set just above
     for (int32_t device = 0; device < InputDeviceCount(); ++device)
         AttachInputDevice(device);
     PadSetProperty(kReservedPad, PadProperty::Device, {.number = kReservedDevice});

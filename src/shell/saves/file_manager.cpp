@@ -5,6 +5,7 @@
 #include "franchise/data/settings/settings.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "shell/app/program.h"
 #include "tdb/image.h"
 #include "tdb/streams.h"
 
@@ -178,6 +179,7 @@ uint32_t ScanNextNumber(std::string_view directory, std::string_view baseName, s
             rest = rest.substr(0, cut);
         while (!rest.empty() && rest.front() == '-')
             rest.remove_prefix(1);
+        // A name without a number is the first of its kind, number 0.
         uint32_t number = 0;
         (void)std::from_chars(rest.data(), rest.data() + rest.size(), number);
         largest = std::max(largest.value_or(0), number);
@@ -285,8 +287,13 @@ int32_t LoadRosterFile(FileTypeId, const std::string& path, const FileArguments&
 {
     std::unique_ptr<tdb::DbIoOps> stream = tdb::DbFileStream(path);
     const DbResult loaded = franchise::LeagDbLoad(*stream);
-    if (loaded != DbResult::Ok)
-        (void)franchise::LeagDbReattach();  // the league the game had stays usable; the load's failure is reported
+    // The league the game had stays usable; the load's failure is the one reported, and a league that can't be put
+    // back is noted, as the game then has none.
+    if (loaded != DbResult::Ok) {
+        if (const DbResult reattached = franchise::LeagDbReattach(); reattached != DbResult::Ok)
+            LogNote(
+                Joined({"the league could not be put back after a failed roster load: ", tdb::ToString(reattached)}));
+    }
     return Status(loaded);
 }
 
@@ -569,9 +576,14 @@ void FileMgrSetCurrentName(FileTypeId type, std::string_view name)
     if (!KnownKind(type))
         return;
     state.currentNames[KindIndex(type)] = kept;
-    if (KindIndex(type) == static_cast<uint16_t>(FileKind::Roster))
-        (void)franchise::SettingsWriteText(franchise::kSystemOptions, kRosterName,
-                                           std::string_view(kept).substr(0, kRosterNameLength));
+    // The name is kept for this run whatever the settings say; one that can't be stored is noted, as the next start
+    // would not find it.
+    if (KindIndex(type) == static_cast<uint16_t>(FileKind::Roster)) {
+        if (const DbResult stored = franchise::SettingsWriteText(franchise::kSystemOptions, kRosterName,
+                                                                 std::string_view(kept).substr(0, kRosterNameLength));
+            stored != DbResult::Ok)
+            LogNote(Joined({"the roster's name could not be kept in the settings: ", tdb::ToString(stored)}));
+    }
 }
 
 std::string FileMgrCurrentName(FileTypeId type)

@@ -5,6 +5,9 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <limits>
+#include <system_error>
 #include <vector>
 
 #include "franchise/data/ids.h"
@@ -349,13 +352,27 @@ public:
     int32_t NumListings() override { return kCalendarListings; }
     void Initialize() override
     {
+        // Without the slot that the screen has selected there is no time to fill: the list stays empty, rather than
+        // offering the tasks of the calendar's first slot and placing one there.
+        slotKnown_ = false;
+        free_ = 0;
+        types_.clear();
         std::array<char, 32> answer{};
-        (void)UiMovieTarget(path_).CallResult("GetSelectedTimeSlot", answer);
+        if (!UiMovieTarget(path_).CallResult("GetSelectedTimeSlot", answer)) {
+            std::fprintf(stderr, "The selected time slot cannot be read.\n");
+            return;
+        }
         int32_t slot = 0;
         const std::string_view text(answer.data());
-        (void)std::from_chars(text.data(), text.data() + text.size(), slot);
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), slot);
+        if (error != std::errc{} || end != text.data() + text.size() || slot < 0 ||
+            slot > std::numeric_limits<Slot>::max()) {
+            std::fprintf(stderr, "The selected time slot \"%.*s\" is not a slot.\n", static_cast<int>(text.size()),
+                         text.data());
+            return;
+        }
         slot_ = static_cast<Slot>(slot);
-        free_ = 0;
+        slotKnown_ = true;
         if (const std::optional<franchise::TaskRow> row = franchise::Season().Tasks().FindCovering(slot_))
             free_ = static_cast<Slot>(row->End() - slot_);
         types_ = franchise::PlannerCandidates(free_, slot_);
@@ -369,6 +386,8 @@ public:
     }
     void OnSelect(int32_t, int32_t type) override
     {
+        if (!slotKnown_)
+            return;
         const auto chosen = static_cast<TaskType>(type);
         free_ = franchise::TaskDefOf(chosen).length;
         if (franchise::Season().PlaceTaskInFreeTime(chosen, slot_, free_, 0) != franchise::DbResult::Ok)
@@ -377,6 +396,7 @@ public:
 
 private:
     std::string path_;
+    bool slotKnown_ = false;
     Slot slot_ = 0;
     Slot free_ = 0;
     std::vector<TaskType> types_;

@@ -75,7 +75,7 @@ TEST_F(PlayoffGoalsTest, TheChampionshipGoalReadsTheChampionshipGame)
     AddGame(WeekType::Championship, team_, other, 24, 17);
     AddOpenGoal(kChampionshipGoal);
     ReachWeek(WeekType::AllStar);
-    GoalsPassPlayoffs();
+    ASSERT_EQ(GoalsPassPlayoffs(), DbResult::Ok);
     EXPECT_EQ(GoalStatus(0), YearlyGoalStatus::OnCourse);
 }
 
@@ -86,7 +86,7 @@ TEST_F(PlayoffGoalsTest, TheConferenceGoalReadsTheDivisionalGame)
     AddGame(WeekType::Divisional, other, team_, 10, 13);
     AddOpenGoal(kConferenceGoal);
     ReachWeek(WeekType::Conference);
-    GoalsPassPlayoffs();
+    ASSERT_EQ(GoalsPassPlayoffs(), DbResult::Ok);
     EXPECT_EQ(GoalStatus(0), YearlyGoalStatus::OnCourse);
 }
 
@@ -157,6 +157,24 @@ TEST_F(GoalSettleTest, AGoalMovesTheTrustByItsStakesAndTheStaffsPay)
         EXPECT_EQ(Trust(), kTrust + c.change);
         EXPECT_EQ(GoalStatus(0), c.after);
     }
+}
+
+// The wins pass judges against the season's length: a season that can't be read is reported, and the goal is left as
+// it was rather than judged on no games at all.
+TEST_F(GoalSettleTest, TheWinsPassReportsASeasonThatCantBeRead)
+{
+    ASSERT_EQ(DbExec("update TEAM set TSWI = 9, TSLO = 0, TSTI = 0 where TGID = ?"_q, team_), DbResult::Ok);
+    AddGoal(kWinsGoal, 9, 5, 6, YearlyGoalStatus::Open);
+    AddGoal(kWinsGoal, 12, 5, 6, YearlyGoalStatus::Open);
+    ASSERT_EQ(GoalsPassWins(), DbResult::Ok);
+    EXPECT_EQ(GoalStatus(0), YearlyGoalStatus::OnCourse);
+    EXPECT_EQ(GoalStatus(1), YearlyGoalStatus::Open);
+
+    ASSERT_EQ(DbExec("update YRPG set YGST = ?"_q, YearlyGoalStatus::Open), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from SEAI"_q), DbResult::Ok);
+    EXPECT_NE(GoalsPassWins(), DbResult::Ok);
+    EXPECT_EQ(GoalStatus(0), YearlyGoalStatus::Open);
+    EXPECT_EQ(GoalStatus(1), YearlyGoalStatus::Open);
 }
 
 // A losing year with four of five goals missed, at a modest staff payroll: the owner trusts less than before, however

@@ -495,7 +495,7 @@ DbResult GoalsChoose(TeamId team, std::vector<int32_t>& chosen)
     return DbResult::Ok;
 }
 
-void GoalsPassPlayerRanks()
+DbResult GoalsPassPlayerRanks()
 {
     // A failed build leaves every rank unknown, which fails the goals.
     const bool built = LeaderListsBuild() == DbResult::Ok;
@@ -520,9 +520,10 @@ void GoalsPassPlayerRanks()
         if (found == kKinds.end())
             continue;
         const bool held = ranks[GroupIndex(found->second)] <= static_cast<uint32_t>(target);
-        (void)DbExec("update YRPG set YGST = ? where YGGN = ?"_q,
-                     held ? YearlyGoalStatus::OnCourse : YearlyGoalStatus::Failing, number);
+        DB_TRY(DbExec("update YRPG set YGST = ? where YGGN = ?"_q,
+                      held ? YearlyGoalStatus::OnCourse : YearlyGoalStatus::Failing, number));
     }
+    return DbResult::Ok;
 }
 
 DbResult GoalsPassTeamRanks()
@@ -563,8 +564,14 @@ DbResult GoalsPassTeamRanks()
         const std::optional<uint32_t> rank =
             teamIndex ? TeamStatRank(*teamIndex, found->group, found->statistic) : std::nullopt;
         const bool held = rank && *rank <= static_cast<uint32_t>(target);
-        (void)DbExec("update YRPG set YGST = ? where YGGN = ?"_q,
-                     held ? YearlyGoalStatus::OnCourse : YearlyGoalStatus::Failing, number);
+        const DbResult stored = DbExec("update YRPG set YGST = ? where YGGN = ?"_q,
+                                       held ? YearlyGoalStatus::OnCourse : YearlyGoalStatus::Failing, number);
+        if (stored != DbResult::Ok) {
+            // The ranking is freed on this path too, so that a failed pass leaves none behind it.
+            if (!kept)
+                TeamRanksFree();
+            return stored;
+        }
     }
     if (!kept)
         TeamRanksFree();

@@ -49,24 +49,27 @@ struct Goal {
 
 Goal GoalAt(int32_t number)
 {
+    // A goal that can't be read keeps a kind that no pass judges, so it is left as it was.
     Goal goal{.kind = 43};
     (void)DbExec("select YGCT into ?, YGCV into ? from YRPG where YGGN = ?"_q, &goal.kind, &goal.target, number);
     return goal;
 }
 
-void SetStatus(int32_t number, YearlyGoalStatus status)
+DbResult SetStatus(int32_t number, YearlyGoalStatus status)
 {
-    (void)DbExec("update YRPG set YGST = ? where YGGN = ?"_q, status, number);
+    return DbExec("update YRPG set YGST = ? where YGGN = ?"_q, status, number);
 }
 
-/// Each goal of the pass's kinds gets the status that `judge` gives; nullopt leaves it as it is.
-void EachGoal(const std::function<std::optional<YearlyGoalStatus>(int32_t number, const Goal& goal)>& judge)
+/// Each goal of the pass's kinds gets the status that `judge` gives; nullopt leaves it as it is. The first status that
+/// can't be stored ends the pass and is reported, as the goals after it would be judged on a table that failed.
+DbResult EachGoal(const std::function<std::optional<YearlyGoalStatus>(int32_t number, const Goal& goal)>& judge)
 {
     const int32_t count = GoalsCount();
     for (int32_t number = 0; number < count; ++number) {
         if (const std::optional<YearlyGoalStatus> status = judge(number, GoalAt(number)))
-            SetStatus(number, *status);
+            DB_TRY(SetStatus(number, *status));
     }
+    return DbResult::Ok;
 }
 
 YearlyGoalStatus Judged(bool holds)
@@ -76,6 +79,7 @@ YearlyGoalStatus Judged(bool holds)
 
 int32_t TeamField(FourCc field, TeamId team)
 {
+    // A team's figure that can't be read counts as none, which fails the goals that it decides.
     int32_t value = 0;
     (void)DbExec("select ? into ? from TEAM where TGID = ?"_q, field, &value, team);
     return value;
@@ -146,9 +150,9 @@ std::vector<std::pair<PlayerId, Position>> SignedFreeAgents(TeamId team)
     return rows.Result() == DbResult::Ok ? players : decltype(players){};
 }
 
-void GroupPass(int32_t firstKind, const std::vector<std::pair<PlayerId, Position>>& players)
+DbResult GroupPass(int32_t firstKind, const std::vector<std::pair<PlayerId, Position>>& players)
 {
-    EachGoal([&](int32_t, const Goal& goal) -> std::optional<YearlyGoalStatus> {
+    return EachGoal([&](int32_t, const Goal& goal) -> std::optional<YearlyGoalStatus> {
         const int32_t index = goal.kind - firstKind;
         if (index < 0 || index >= static_cast<int32_t>(kGoalGroups.size()))
             return std::nullopt;
@@ -324,33 +328,33 @@ DbResult GoalSettle(int32_t number)
     int32_t change = 0;
     if (status == YearlyGoalStatus::OnCourse) {
         change = credit;
-        SetStatus(number, YearlyGoalStatus::Achieved);
+        DB_TRY(SetStatus(number, YearlyGoalStatus::Achieved));
     } else if (status == YearlyGoalStatus::Failing) {
         change = -loss;
-        SetStatus(number, YearlyGoalStatus::Missed);
+        DB_TRY(SetStatus(number, YearlyGoalStatus::Missed));
     }
     change += GoalOutcomeTrust(goal, team, status);
     const OwnerId owner = FranOwnerOfTeam(team);
     return FranSetOwnerTrust(owner, std::clamp(FranOwnerTrust(owner) + change, 0, kMostTrust));
 }
 
-void GoalsPassDrafted()
+DbResult GoalsPassDrafted()
 {
-    GroupPass(kFirstDraftedGoal, Drafted(FranUserTeamId()));
+    return GroupPass(kFirstDraftedGoal, Drafted(FranUserTeamId()));
 }
 
-void GoalsPassSignedFreeAgents()
+DbResult GoalsPassSignedFreeAgents()
 {
-    GroupPass(kFirstSignedGoal, SignedFreeAgents(FranUserTeamId()));
+    return GroupPass(kFirstSignedGoal, SignedFreeAgents(FranUserTeamId()));
 }
 
-void GoalsPassCapRoom()
+DbResult GoalsPassCapRoom()
 {
     const TeamId team = FranUserTeamId();
     int32_t room = 0;
     const bool known = TeamCapRoomPercent(team, room) == DbResult::Ok;
     const bool old = PlayRow().TeamMeanAge(team) >= kOldRoster;
-    EachGoal([&](int32_t, const Goal& goal) -> std::optional<YearlyGoalStatus> {
+    return EachGoal([&](int32_t, const Goal& goal) -> std::optional<YearlyGoalStatus> {
         if (goal.kind != kCapRoomGoal && goal.kind != kYoungCapRoomGoal)
             return std::nullopt;
         if (goal.kind == kYoungCapRoomGoal && old)
@@ -359,17 +363,18 @@ void GoalsPassCapRoom()
     });
 }
 
-void GoalsPassWins()
+DbResult GoalsPassWins()
 {
     const TeamId team = FranUserTeamId();
     int32_t regularWeeks = 0;
     int32_t byes = 0;
-    (void)DbExec("select SERW into ?, SERB into ? from SEAI"_q, &regularWeeks, &byes);
+    // Without the season's length the games left are unknown, and a goal could be judged failing on none.
+    DB_TRY(DbExec("select SERW into ?, SERB into ? from SEAI"_q, &regularWeeks, &byes));
     const auto wins = static_cast<uint32_t>(TeamField("TSWI"_cc, team));
     const auto losses = static_cast<uint32_t>(TeamField("TSLO"_cc, team));
     const auto ties = static_cast<uint32_t>(TeamField("TSTI"_cc, team));
     const auto games = static_cast<uint32_t>(regularWeeks - byes);
-    EachGoal([&](int32_t number, const Goal& goal) -> std::optional<YearlyGoalStatus> {
+    return EachGoal([&](int32_t number, const Goal& goal) -> std::optional<YearlyGoalStatus> {
         if (goal.kind != kWinsGoal || GoalStatus(number) != YearlyGoalStatus::Open)
             return std::nullopt;
         const auto target = static_cast<uint32_t>(goal.target);
@@ -382,12 +387,12 @@ void GoalsPassWins()
     });
 }
 
-void GoalsPassPlayoffs()
+DbResult GoalsPassPlayoffs()
 {
     const TeamId team = FranUserTeamId();
     WeekType week = WeekType::Unknown;
-    (void)DbExec("select SEWT into ? from SEAI"_q, &week);
-    EachGoal([&](int32_t number, const Goal& goal) -> std::optional<YearlyGoalStatus> {
+    DB_TRY(DbExec("select SEWT into ? from SEAI"_q, &week));
+    return EachGoal([&](int32_t number, const Goal& goal) -> std::optional<YearlyGoalStatus> {
         if (GoalStatus(number) != YearlyGoalStatus::Open)
             return std::nullopt;
         return PlayoffGoal(goal, week, team);

@@ -49,20 +49,21 @@ DbResult GoalsActivate();
 DbResult GoalSettle(int32_t number);
 
 // The status passes: each judges the user's goals of its kinds as on course or failing. A query that fails leaves a
-// goal as it was, or fails its test.
+// goal as it was, or fails its test; a status that can't be stored, or a season that can't be read, ends the pass
+// with that failure.
 
 /// The draft (kinds 22 to 28) and the free agents signed (31 to 37), once each is over.
-void GoalsPassDrafted();
-void GoalsPassSignedFreeAgents();
+[[nodiscard]] DbResult GoalsPassDrafted();
+[[nodiscard]] DbResult GoalsPassSignedFreeAgents();
 /// Cap room and the roster's age (16, 21), at the training camp.
-void GoalsPassCapRoom();
+[[nodiscard]] DbResult GoalsPassCapRoom();
 /// The ranks of the team's best players and of its statistics, when the play-offs begin.
-void GoalsPassPlayerRanks();
+[[nodiscard]] DbResult GoalsPassPlayerRanks();
 /// Ranks the league's teams in their statistics for it, and frees the ranking again.
-DbResult GoalsPassTeamRanks();
+[[nodiscard]] DbResult GoalsPassTeamRanks();
 /// Wins (0) after each regular-season game, and the play-off goals (1, 17 to 20) after each week; open goals only.
-void GoalsPassWins();
-void GoalsPassPlayoffs();
+[[nodiscard]] DbResult GoalsPassWins();
+[[nodiscard]] DbResult GoalsPassPlayoffs();
 
 /// How far a team's season went, as the goals' texts group it (TEAM.TMPS).
 enum class PlayoffClass : int32_t { NoBerth = 1, WildCard = 2, DivisionWinner = 3 };

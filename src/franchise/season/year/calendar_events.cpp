@@ -337,8 +337,7 @@ public:
             return PhaseAdvance();
         default:
             DB_TRY(PhaseAdvance());
-            GoalsPassDrafted();
-            return DbResult::Ok;
+            return GoalsPassDrafted();
         }
     }
 };
@@ -350,9 +349,9 @@ public:
         if (Season().IsActive())
             SimNoticeLine("STARTING THE TRAINING CAMP", event.slot);
         DB_TRY(PhaseAdvance());
-        GoalsPassSignedFreeAgents();
+        DB_TRY(GoalsPassSignedFreeAgents());
         DB_TRY(PhaseAdvance());
-        GoalsPassCapRoom();
+        DB_TRY(GoalsPassCapRoom());
         const SkivorId skivor = FranUserSkivorId();
         DB_TRY(SkivorUserControlSet(skivor, SkivorControl::User));
         for (const FourCc taskSwitch : kSkivorTaskSwitches)
@@ -716,11 +715,11 @@ DbResult WeekAdvanceEvent::Handle(const EventRow& event)
     DB_TRY(CpuFreeAgentWeekSteps());
 
     if (after.type == WeekType::WildCard) {
-        GoalsPassPlayerRanks();
+        DB_TRY(GoalsPassPlayerRanks());
         DB_TRY(GoalsPassTeamRanks());
     }
     if (before.type == WeekType::Regular || IsPlayoffWeek(before.type))
-        GoalsPassPlayoffs();
+        DB_TRY(GoalsPassPlayoffs());
     SeasonManager& season = Season();
     DB_TRY(WeekAdvanceUpdatePlayoffGames(season));
     season.MoveToNextAfterMarker();

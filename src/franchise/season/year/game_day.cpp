@@ -191,15 +191,18 @@ DbResult GamePostGame()
     // The game's statistics were closed with its result: recording it tears the match down, which rolls the game's
     // lines into the season and career totals and archives its box score, so nothing of them is left open here.
     DB_TRY(QueueGameResultClips(row.week, row.game, row.weekType));
+    // The game is recorded by now, so a failed goals pass still finishes it, lest it be recorded twice; the pass's
+    // failure is the one reported.
+    DbResult goals = DbResult::Ok;
     if (UserPlays(row)) {
         if (SkivorFiringDue(FranUserTeamId()))
             Session().ModeFromZero();
         CheckConsistency(UserRosterAutoFix(RosterFix::CheckOnly) == DbResult::Ok, "INVALID POSTGAME ROSTER");
         if (row.weekType == WeekType::Regular)
-            GoalsPassWins();
+            goals = GoalsPassWins();
     }
     Office().RefreshRooms();
-    return SetState(GameState::Finished);
+    return FirstFailure(goals, SetState(GameState::Finished));
 }
 
 DbResult GamePlayUserGame(const PeerTaskRow& row, bool& entered)
