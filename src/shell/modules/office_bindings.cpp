@@ -213,6 +213,7 @@ bool RunOfficeModuleWork(ModuleId id, ModulePhase phase)
     if (id != ModuleId::Conversation)
         return false;
     franchise::ConversationSession& session = franchise::TheConversation();
+    // Starting and stopping a session only resets its own state, and neither can fail.
     if (phase == ModulePhase::Start)
         (void)session.StartSession(ConversationTypeNow());
     else
