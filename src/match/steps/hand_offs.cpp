@@ -872,6 +872,13 @@ uint8_t CatchTossStart(AssignEntity& entity)
     const FieldEntity* holder = CurrentBallHolder();
     work.variant = holder != nullptr && Distance(Ground(*player), Ground(*holder)) <= 2.5f ? 1 : 2;
     work.target = {player->position.x, player->position.y, kCatchHeight};
+    // A holder this close hands the ball over rather than tossing it, and no flight will ever make this player the
+    // ball's target: the catch plays at once.
+    if (work.variant == 1) {
+        Play(*player, kAnimTossCatch, work.variant, player->script[0].bytes[1]);
+        player->flags &= ~kPlayerAnimDone;
+        work.caught = 1;
+    }
     return 0;
 }
 
