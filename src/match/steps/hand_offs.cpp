@@ -331,9 +331,12 @@ uint8_t PivotUpdate(AssignEntity& entity)
             PlayerSetCarryArm(*player, carry);
             return 1;
         }
-        Play(*player, kAnimPivot, state.pivotKind == 1 ? 6 : 3);
         player->request = {1.0f, state.pivotHeading, state.pivotHeading, static_cast<uint8_t>(RequestMode::TurnOnSpot),
                            0};
+        Play(*player, kAnimPivot, state.pivotKind == 1 ? 6 : 3);
+        // The pivot clip turns him; a turn left requested would start the run cycle over it and the clip would
+        // never end.
+        player->request.mode = static_cast<uint8_t>(RequestMode::Stand);
         player->flags &= ~kPlayerAnimDone;
         PlayerSetCarryArm(*player, carry);
         return 0;
