@@ -89,12 +89,6 @@ void Push(FieldPlayer& player, const AssignmentCommand& command)
     AssignPush(AssignKind::Player, player.script.data(), command, entity);
 }
 
-void Replace(FieldPlayer& player, const AssignmentCommand& command)
-{
-    AssignEntity entity = AssignEntityOf(player);
-    AssignReplace(AssignKind::Player, player.script.data(), command, entity);
-}
-
 bool HoldsCommand(const FieldPlayer& player, uint8_t opcode)
 {
     AssignmentCommand* script = const_cast<FieldPlayer&>(player).script.data();
@@ -273,14 +267,16 @@ void SnapHandOff()
     FieldPlayer* quarterback = Quarterback(offense);
     FieldPlayer* second = nullptr;
     if (quarterback != nullptr && !(DrillActive() && quarterback == snapper)) {
+        // These are the first commands of the play, run before the play's own: the snapper blocks and the
+        // quarterback carries out his plan once the ball has reached him.
         if (snapper->position.y - quarterback->position.y < kHandOffDistance)
-            Replace(*snapper, Command(kOpHandOff, quarterback->index));
+            Push(*snapper, Command(kOpHandOff, quarterback->index));
         else
-            Replace(*snapper, Command(kOpTeamToss, quarterback->index, kTossSpiral));
-        Replace(*quarterback, Command(kOpTakeSnap, static_cast<uint8_t>(SnapCodeChoose(*snapper))));
+            Push(*snapper, Command(kOpTeamToss, quarterback->index, kTossSpiral));
+        Push(*quarterback, Command(kOpTakeSnap, static_cast<uint8_t>(SnapCodeChoose(*snapper))));
         if (quarterback->rosterPosition != kQuarterback && pending::PlayCallsForSecondTaker())
             if ((second = PlayerRecordAt(static_cast<uint8_t>(offense), 0)) != nullptr)
-                Replace(*second, Command(kOpTakeSnap, 2, 1));
+                Push(*second, Command(kOpTakeSnap, 2, 1));
     }
     // Everybody else who stands still reacts a moment late, save the offense's wide men.
     const float ballY = ball->position.y;

@@ -331,9 +331,12 @@ uint8_t PivotUpdate(AssignEntity& entity)
             PlayerSetCarryArm(*player, carry);
             return 1;
         }
-        Play(*player, kAnimPivot, state.pivotKind == 1 ? 6 : 3);
         player->request = {1.0f, state.pivotHeading, state.pivotHeading, static_cast<uint8_t>(RequestMode::TurnOnSpot),
                            0};
+        Play(*player, kAnimPivot, state.pivotKind == 1 ? 6 : 3);
+        // The pivot clip turns him; a turn left requested would start the run cycle over it and the clip would
+        // never end.
+        player->request.mode = static_cast<uint8_t>(RequestMode::Stand);
         player->flags &= ~kPlayerAnimDone;
         PlayerSetCarryArm(*player, carry);
         return 0;
@@ -872,6 +875,13 @@ uint8_t CatchTossStart(AssignEntity& entity)
     const FieldEntity* holder = CurrentBallHolder();
     work.variant = holder != nullptr && Distance(Ground(*player), Ground(*holder)) <= 2.5f ? 1 : 2;
     work.target = {player->position.x, player->position.y, kCatchHeight};
+    // A holder this close hands the ball over rather than tossing it, and no flight will ever make this player the
+    // ball's target: the catch plays at once.
+    if (work.variant == 1) {
+        Play(*player, kAnimTossCatch, work.variant, player->script[0].bytes[1]);
+        player->flags &= ~kPlayerAnimDone;
+        work.caught = 1;
+    }
     return 0;
 }
 
