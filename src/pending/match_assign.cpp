@@ -53,7 +53,6 @@ bool SideRulesByteSet(int32_t)
 }
 
 void PlayHistoryTell(const match::PlayResult&) {}
-void PlayCloseStatistics() {}
 void AudioDirectorPlayEnd(const match::PlayResult&) {}
 
 bool SetupOption92()

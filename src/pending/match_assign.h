@@ -42,7 +42,6 @@ void MatchKeepResult(const match::PlayResult& result);
 void MatchKeptResultMarkerClear();
 [[nodiscard]] bool SideRulesByteSet(int32_t side);
 void PlayHistoryTell(const match::PlayResult& result);
-void PlayCloseStatistics();
 /// The audio director hears the end of a play; there is no director yet.
 void AudioDirectorPlayEnd(const match::PlayResult& result);
 /// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the

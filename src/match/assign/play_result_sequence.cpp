@@ -1,4 +1,5 @@
 #include "match/assign/play_result_sequence.h"
+#include "match/flow/stat_credit.h"
 
 #include "core/state/state_blocks.h"
 #include "match/assign/scene_selection.h"
@@ -421,8 +422,8 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     // 8. The play closes.
     if (!PracticeDrill())
         pending::PlayHistoryTell(record);
-    pending::PlayCloseStatistics();
-    IGStateClearEvents();  // the play's events have been read into its result and statistics
+    (void)CreditPlay(record);  // the play type it returns is for the down statistics, which it credits itself
+    IGStateClearEvents();      // the play's events have been read into its result and statistics
     s.applied = true;
 }
 
