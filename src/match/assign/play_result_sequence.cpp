@@ -361,7 +361,9 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     const bool turnover = (record.flags & kResultTurnoverSeen) != 0;
     if (!PracticeDrill() && (turnover || used == &result))
         pending::PossessionChangeTakeEffect();
-    // 3. Down, spot and possession; the score; a kick that follows is spotted.
+    // 3. Down, spot and possession; the score; a kick that follows is spotted. The down of the play just ended
+    // becomes the previous down, by which its statistics tell a kick-off and a try.
+    ScrimSetPreviousDown(ScrimDown());
     RulesSetDown(record.down);
     ScrimSetBallSpot(record.spotX, record.spotY);
     ScrimSetOffenseSide(record.possessionSide);
