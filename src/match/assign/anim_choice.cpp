@@ -127,6 +127,7 @@ void StartBest(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackL
     if (sources.count == 0)
         return;
     const Variants v = VariantsOf(sources);
+    // With no free track the person keeps the clip he plays, and his next choice asks again.
     (void)StartVariant(sources, PickBestVariant(v.entries, person.links), animId, list, tracks, &person);
 }
 
@@ -290,6 +291,7 @@ void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
         work->group = DataOf(sources, chosen).group;
         work->track = StartVariant(sources, chosen, animId, list, tracks, owner);
     } else if (ShouldRestart(sources, code, list, tracks, animId)) {
+        // A restart that finds no free track leaves the stance that runs, which holds the same pose.
         (void)StartVariant(sources, work != nullptr ? work->chosen : 0, animId, list, tracks, owner);
     }
     if (code == anim::HandlerCode::Queued || code == anim::HandlerCode::Tick)
@@ -386,6 +388,7 @@ void StartRunCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         return;
     const std::array<uint8_t, 4> key = StartRunKey(*person);
     if (sources.count == 0 || std::find(key.begin(), key.end(), kAny) != key.end()) {
+        // Should the run not start, the start-run clip plays on and the locomotion asks for the run again.
         (void)anim::AnimLayersPlay(*LayersOf(*person, list), list, tracks, kAnimRun, 1.0f, owner);
         return;
     }

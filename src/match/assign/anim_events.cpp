@@ -188,7 +188,7 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
     case 0xC017:
     case 0xC022:
     case 0xC023:
-        (void)Operand();
+        (void)Operand();  // read only to step past it: these events carry nothing the rules use
         return 1;
     case 0xC01A:
         pending::RulesEventFromAnimation(Operand());
@@ -196,7 +196,7 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
     case 0xC01C: {
         const int32_t kind = Operand();
         if (kind >= kFirstCelebration && kind <= kLastCelebration)
-            (void)RecordCelebrationReplayEvent(&person, kind);
+            (void)RecordCelebrationReplayEvent(&person, kind);  // the event's id is for the replay, not the rules
         return 1;
     }
     case 0xC01D: {
@@ -271,7 +271,7 @@ bool AnimEventOperandsConsume(uint16_t eventWord)
 {
     const int32_t count = AnimEventOperandCount(kEventBase | (eventWord & anim::kWordEventCodeMask));
     for (int32_t i = 0; i < count; ++i)
-        (void)Operand();
+        (void)Operand();  // consumed so that operands are not taken for key frames
     return count >= 0;
 }
 
@@ -279,7 +279,7 @@ bool AnimEventSkip(FieldEntity&, uint32_t eventCode)
 {
     const int32_t count = AnimEventOperandCount(eventCode);
     for (int32_t i = 0; i < count; ++i)
-        (void)Operand();
+        (void)Operand();  // consumed so that operands are not taken for key frames
     return count >= 0;
 }
 

@@ -125,7 +125,7 @@ void Want(FieldEntity& person, uint16_t wanted, bool settleSimple = false)
         return;
     const bool settled = settleSimple ? LocoSettleCheckSimple(person, wanted) : LocoSettleCheck(person, wanted);
     if (!settled)
-        (void)Play(person, wanted);
+        (void)Play(person, wanted);  // a clip that cannot start leaves the current one; the next tick asks again
 }
 
 void LookTurnToward(FieldEntity& person, core::Angle heading)
@@ -220,7 +220,7 @@ void LocoModeHold(FieldEntity& person)
 void LocoModeStartStop(FieldEntity& person)
 {
     KeepPrevious(person);
-    (void)LocoStartStopCheck(person);
+    (void)LocoStartStopCheck(person);  // whether a start or a stop began, this mode has nothing more to do
 }
 
 void LocoModeTurnOrRun(FieldEntity& person)
@@ -331,7 +331,7 @@ bool LocoIdleTurnCheck(FieldEntity& person, int32_t wanted, bool moving)
     const core::Angle along = core::AngleDistance(person.movementDirection, person.previous.direction);
     if (!turnedAway || !(along > kTurnFarAway || along < kTurnNearly))
         return false;
-    (void)Play(person, kAnimStartRun);
+    (void)Play(person, kAnimStartRun);  // a start that cannot play is asked for again on the next tick
     anim::AnimTrackList* list = person.TrackList();
     return list != nullptr && anim::AnimTrackCount(*list, person.Tracks(), kAnimStartRun) != 0;
 }
@@ -364,6 +364,7 @@ void MoveAnimPick(FieldEntity& person)
     }
     if (BallHeldBy(&person) != nullptr && BallHolderInPocket(person)) {
         int32_t wanted = kAnimRun;
+        // Without a turn clip that fits, the run that wanted already holds is played.
         (void)LocoTurnChoice(wanted, SignedTurn(person.heading, person.request.direction), person);
         Want(person, static_cast<uint16_t>(wanted));
         return;
@@ -450,7 +451,7 @@ void FreeMoveAnim(FieldEntity& person, bool looking)
     const bool engaged = player != nullptr && player->engagement.state != 0;
     if (Current(person) != kAnimBlockShuffle && Offense(person) && passBlocking && person.speed < kBlockShuffleSpeed &&
         core::AngleDistance(person.heading, person.request.direction) > kDeg45 && !engaged)
-        (void)Play(person, kAnimBlockShuffle);
+        (void)Play(person, kAnimBlockShuffle);  // without a free track the blocker keeps his set; asked again
 }
 
 void StandAnimPick(FieldEntity& person)

@@ -161,7 +161,7 @@ void AnimintfStop()
     if (state.ownsSystem) {
         anim::AnimSetupStop();
         if (state.file != nullptr)
-            (void)core::ResClose(state.file);
+            (void)core::ResClose(state.file);  // the file is only read: closing it can lose nothing
         state.file = nullptr;
         state.ownsSystem = false;
     } else if (anim::AnimSystemIsUp()) {
@@ -170,7 +170,7 @@ void AnimintfStop()
     state.up = false;
     if (state.cleanStop) {
         state.cleanStop = false;
-        (void)core::SetLastErrorCode(core::ErrorCode::Ok);
+        (void)core::SetLastErrorCode(core::ErrorCode::Ok);  // the code it replaces is not wanted
     } else {
         (void)core::SetLastErrorCode(static_cast<core::ErrorCode>(kAnimStopErrorCode));
     }
