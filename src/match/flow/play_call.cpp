@@ -175,6 +175,7 @@ public:
         core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PlayCallBlock, PlayCallSum>});
         core::CommitStateBlock(*block);
         std::memset(call.block, 0, sizeof(*call.block));
+        TeamToHuddleReset();  // a new match: neither team has been sent to its huddle
     }
     void Unregister() override { call.block = nullptr; }
 
