@@ -29,7 +29,7 @@ namespace {
 constexpr int32_t kResultPossessionThroughZero = 0x2;
 constexpr int32_t kResultClosesDrive = kResultTurnoverOnDowns;
 constexpr int32_t kResultTurnoverSeen = kResultSnapSeen;
-/// Penalty flag bits of the penalties block: a decision pending, the second flag.
+/// Penalty flag bits of the penalties block: a foul called on the play, the foul accepted.
 constexpr uint8_t kPenaltyPending = 0x1;
 constexpr uint8_t kPenaltySecondFlag = 0x2;
 constexpr uint8_t kPenaltyBits2And3 = 0xC;
@@ -68,9 +68,10 @@ bool PracticeDrill()
     return pending::ActivePracticeDrillId() != 0;
 }
 
+/// The play had a foul called, which stays so until its result has been applied.
 bool PenaltyFlagged(const PlayResult&)
 {
-    return PenaltyCount() > 0;
+    return (PenaltyFlags() & kPenaltyPending) != 0;
 }
 
 /// The record that a flagged play is applied with: the other one when the second flag is set.
@@ -304,7 +305,7 @@ void PlayResultStart(PlayResult& result, PlayResult& copy)
     PlayResultInit(result, copy);
     pending::MatchSetPreviousSpot(result.spotX, result.spotY);
     if (PenaltyFlagged(result))
-        pending::PenaltyAdjustResults(result, copy);
+        ShowPenaltyDecision(copy, result);
     s.actions[0] = {true, 0.0f, copy, result};
     s.actions[1] = {true, kResultSoundDelay, copy, result};
 }
@@ -328,10 +329,17 @@ void PlayResultActionsStep(float timeStep)
 {
     PostPlayAction& apply = s.actions[0];
     const bool applyReady =
-        (PenaltyFlags() & kPenaltyPending) == 0 && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
+        !PenaltyDecisionPending() && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
     if (apply.queued && applyReady) {
         apply.queued = false;
+        // An accepted foul is applied with the result that its enforcement made; the flags then go, once the
+        // chosen result stands.
+        const bool flagged = PenaltyFlagged(apply.other);
+        if (flagged && (PenaltyFlags() & kPenaltySecondFlag) != 0)
+            apply.other = s.actions[1].other = PenaltyAcceptedResult();
         PlayResultApply(apply.result, apply.other);
+        if (flagged)
+            PenaltyClearFlags();
     }
     PostPlayAction& sound = s.actions[1];
     if (sound.queued) {

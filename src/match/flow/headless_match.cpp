@@ -27,6 +27,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
+#include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
@@ -38,6 +39,7 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/league/match_steps.h"
 
 #include <string>
 #include <utility>
@@ -128,6 +130,7 @@ const StartStep kStartSteps[] = {
          AssignInstallBallBoyTable(AssignKind::BallBoy);
          return RegisterBallBoys();
      }},
+    {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(quarterLength, kModuleClockTick) != nullptr; }},
     // The play engine's per-play records: without them its steps write to a scratch record that each read starts
     // afresh, and a fall, a block or a catch under way is forgotten from one call to the next.
@@ -247,6 +250,12 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (franchise::GameInfoSetScore(franchise::MatchSide::Home, 0) != franchise::DbResult::Ok ||
         franchise::GameInfoSetScore(franchise::MatchSide::Away, 0) != franchise::DbResult::Ok)
         return fail("the game-info row could not take the opening scores");
+    if (options.setUpBy == MatchSetUpBy::Match) {
+        bool ready = false;
+        const franchise::MatchRequest request{franchise::GameStart::Fresh, franchise::MatchVenue::Field};
+        if (franchise::MatchSetUp(request, ready) != franchise::DbResult::Ok || !ready)
+            return fail("the franchise could not set the match up");
+    }
     quarterLength = QuarterLengthFromOption(options.quarterOption);
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
@@ -318,6 +327,7 @@ franchise::DbResult PlayFieldGame()
     options.awayTeam = away;
     options.seed = fieldGames.seed + static_cast<uint32_t>(game);
     options.quarterOption = quarterOption;
+    options.setUpBy = MatchSetUpBy::Season;
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     if (!outcome.finished) {
         fieldGames.failure = outcome.stopReason;

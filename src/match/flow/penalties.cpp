@@ -454,10 +454,12 @@ bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* reco
            records[0].kind == static_cast<int32_t>(PenaltyKind::KickOffOutOfBounds);
 }
 
-void ShowPenaltyDecision(int32_t, int32_t)
+void ShowPenaltyDecision(const PlayResult& declined, const PlayResult& accepted)
 {
     if (penalties.block == nullptr)
         return;
+    penalties.declined = declined;
+    penalties.accepted = accepted;
     static const PhaseStepOpsId pause = RegisterPhaseStepOps({});
     static const PhaseStepOpsId decision = RegisterPhaseStepOps({DecisionBegin, DecisionUpdate, DecisionEnd});
     if (PhaseStep* step = PostPlayAddStep()) {
@@ -470,6 +472,16 @@ void ShowPenaltyDecision(int32_t, int32_t)
         PostPlayCommitStep();
         penalties.block->decisionStep = 1;
     }
+}
+
+bool PenaltyDecisionPending()
+{
+    return penalties.block != nullptr && penalties.block->decisionStep != kNoStep;
+}
+
+const PlayResult& PenaltyAcceptedResult()
+{
+    return penalties.accepted;
 }
 
 void PenaltyCreditStats(int32_t side, int32_t yards, int32_t)

@@ -76,7 +76,13 @@ void CallPenalty(FieldPlayer* fouler, int32_t code, FieldPlayer* second, float c
 [[nodiscard]] bool PenaltyAcceptCheck(PenaltyState& block, float chance);
 /// The enforcement of the called fouls into a play result; false when nothing was enforced.
 bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* records);
-void ShowPenaltyDecision(int32_t value, int32_t value2);
+/// Adds the decision on the play's called foul to the post-play steps: a pause, then the decision, which enforces
+/// the foul into its own copy of `accepted` and takes or declines it.
+void ShowPenaltyDecision(const PlayResult& declined, const PlayResult& accepted);
+/// Whether the decision on a foul has yet to be taken: its steps are added and have not ended.
+[[nodiscard]] bool PenaltyDecisionPending();
+/// The result with the foul enforced, as the decision left it.
+[[nodiscard]] const PlayResult& PenaltyAcceptedResult();
 void PassInterferenceCheck();
 /// The early-motion checks of every player before the snap.
 void PenaltyCheckEarlyAll();

@@ -3,12 +3,15 @@
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "franchise/records/roster/depth_chart.h"
+#include "franchise/records/roster/lineup.h"
 #include "match/assign/assign_person.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
 #include "match/world/match_services.h"
 #include "match/world/pre_snap.h"
@@ -43,6 +46,8 @@ constexpr uint8_t kHoldBall = 49;
 constexpr uint8_t kWalkTo = 63;
 constexpr uint8_t kStance = 9;
 constexpr uint8_t kStanceAny = 82;
+constexpr int32_t kThirdDown = 3;
+constexpr int32_t kLongYardage = 3;
 
 struct CritState {
     CriticalMoments* block = nullptr;
@@ -284,6 +289,27 @@ void AllPlayersStance()
 void CeremonyFlagClear()
 {
     ScrimSetFlag(ScrimBit::BreakFlag, false);
+}
+
+}  // namespace match
+
+namespace match {
+
+tdb::DbResult SubPackageApply(int32_t side, const PersonnelRecord& personnel)
+{
+    const bool thirdAndLong = ScrimDown() == kThirdDown && ScrimYardsToGo() > kLongYardage;
+    franchise::Formation places{};
+    for (size_t place = 0; place < places.size(); ++place) {
+        auto role = static_cast<franchise::Position>(personnel.pairs[place][0]);
+        if (thirdAndLong && role == franchise::Position::HB)
+            role = franchise::Position::ThirdDownBack;
+        places[place] = {role, std::max(personnel.pairs[place][1] - 1, 0)};
+    }
+    DB_TRY(franchise::DepthCursorOpen(TeamDbTeamId0(), TeamDbTeamId1(), franchise::kMatchDepth.depth));
+    franchise::LineupInitSlots(places);
+    DB_TRY(franchise::LineupReadDepth(TeamDbTeamId(SideToTeamIndex(side))));
+    franchise::LineupFill();
+    return tdb::DbResult::Ok;
 }
 
 }  // namespace match

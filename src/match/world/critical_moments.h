@@ -4,6 +4,8 @@
 // which run in slow motion. 'crit' holds one code a side: 0-3 the kinds of moment, 5 (or 255) none.
 #pragma once
 
+#include "tdb/result.h"
+
 #include <array>
 #include <cstdint>
 
@@ -54,10 +56,13 @@ void SubstitutionsInit();
 void SubstitutionsShutdown();
 [[nodiscard]] bool SubTired(int32_t playerId);
 [[nodiscard]] bool SubInjured(int32_t playerId);
-/// The personnel of a play: 11 pairs of role code and depth slot.
-struct PlayPersonnel {
+/// The personnel of a play: 11 pairs of role code (PositionCode) and depth slot, the first depth being 1.
+struct PersonnelRecord {
     std::array<std::array<uint8_t, 2>, 11> pairs{};
 };
-void SubPackageApply(int32_t side, const PlayPersonnel& personnel);
+/// Opens the match's depth chart and builds the side's line-up for the personnel, which RankListLookup then reads
+/// place by place; on third down with more than 3 yards to go the halfback's place is the third-down back's. The
+/// caller closes the depth chart and resets the rank list.
+[[nodiscard]] tdb::DbResult SubPackageApply(int32_t side, const PersonnelRecord& personnel);
 
 }  // namespace match
