@@ -211,6 +211,7 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
+    SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();
     CldKindsUnregister();
@@ -266,6 +267,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             return fail(std::string(step.what) + " could not start" +
                         (AnimBanksFault().empty() ? "" : ": " + AnimBanksFault()));
     ResetMatchLogs();
+    SetOffenseCallChoice(options.offenseCall);
     MatchPhasesBegin();
     MatchProgress progress;
     while (CurrentPlayPhase() != PlayPhase::None && outcome.frames < options.frameLimit) {
