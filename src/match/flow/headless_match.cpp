@@ -70,6 +70,16 @@ struct StartStep {
     bool (*start)();
 };
 
+/// The play-by-play lines of the match being played, as they are written.
+std::vector<std::string>* playByPlayLines = nullptr;
+
+void KeepPlayByPlayLine(std::string_view line)
+{
+    // The log opens with a blank line, which tells nothing.
+    if (playByPlayLines != nullptr && line.find_first_not_of(' ') != std::string_view::npos)
+        playByPlayLines->emplace_back(line);
+}
+
 /// Whether the match made the angle tables (a program that made them already keeps them).
 bool ownAngleTables = false;
 
@@ -100,6 +110,12 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
+    {"the play-by-play",
+     [] {
+         SetPlayByPlaySink(KeepPlayByPlayLine);
+         PlayByPlayInit();
+         return true;
+     }},
     // The animation interface goes before the people, whose handler tables it gives their callbacks.
     {"the animation interface", [] { return AnimintfStart(); }},
     // Each kind of collision object gets its number of primitives before any object of the kind is made: a ball
@@ -249,6 +265,9 @@ void TearDown()
     MatchStateDestroy();
     IGStateReleaseRegistry();
     TeamDbClear();
+    PlayByPlayRelease();
+    SetPlayByPlaySink(nullptr);
+    playByPlayLines = nullptr;
 }
 
 }  // namespace
@@ -273,6 +292,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     quarterLength = QuarterLengthFromOption(options.quarterOption);
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
+    playByPlayLines = &outcome.playByPlay;
     if (!StartRandom(options.seed))
         return fail("the match's random streams could not be made");
     for (const StartStep& step : kStartSteps)
@@ -289,10 +309,6 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         (void)UpdatePlayPhaseFrame(kFrameSteps);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
-        // The play-by-play of a play stands once its result has been applied, as the next play is called.
-        if (before == PlayPhase::PostPlay && CurrentPlayPhase() != PlayPhase::PostPlay)
-            for (size_t line = 0; line < PlayByPlayLineCount(); ++line)
-                outcome.playByPlay.emplace_back(PlayByPlayLine(line));
         ++outcome.frames;
         if (options.observer)
             options.observer(outcome.frames);
