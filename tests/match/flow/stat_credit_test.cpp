@@ -2,6 +2,7 @@
 // match in the franchise's game tables, and a play taken back writes every value it changed back again.
 #include "match/flow/stat_credit.h"
 
+#include "match/flow/box_score.h"
 #include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/match_playbooks.h"
@@ -23,6 +24,7 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/players/player_records.h"
 #include "franchise/records/stats/game_stats.h"
 #include "pending/match_people.h"
 #include "support/franchise/franchise_fixture.h"
@@ -310,6 +312,24 @@ TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
         Play(Cases()[t.play], t.points);
         EXPECT_EQ(PlayByPlayLines(), t.lines) << Cases()[t.play].play;
     }
+}
+
+TEST_F(StatCredit, TheBoxScoreReadsThePlaysBackFromTheGameTables)
+{
+    ASSERT_EQ(franchise::MatchCopyPlayers(1, 2), tdb::DbResult::Ok);
+    std::string first;
+    std::string last;
+    ASSERT_EQ(tdb::DbExec("select PFNA into ?, PLNA into ? from PLGA where PGID = ?"_q, &first, &last, Id(kHalfback)),
+              tdb::DbResult::Ok);
+    Play(Cases()[0]);
+    Play(Cases()[0]);
+    const std::vector<std::string> lines = BoxScoreLines(1, 2);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("rushing 2-50"), std::string::npos) << lines[0];
+    const std::string runner = "    " + first + " " + last + " 2 50 0 25 0";
+    EXPECT_NE(std::ranges::find(lines, runner), lines.end()) << "no rushing line " << runner;
+    const auto defense = std::ranges::find(lines, "  defense: tkl sacks int ff pd");
+    EXPECT_NE(defense, lines.end()) << "the tackler has a defensive line";
 }
 
 TEST_F(StatCredit, APlayTakenBackRestoresEveryValueItChanged)
