@@ -1,5 +1,6 @@
 #include "match/assign/play_result_sequence.h"
 #include "match/flow/stat_credit.h"
+#include "match/people/play_summary.h"
 
 #include "core/state/state_blocks.h"
 #include "match/assign/scene_selection.h"
@@ -433,7 +434,8 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (!PracticeDrill())
         pending::PlayHistoryTell(record);
     (void)CreditPlay(record);  // the play type it returns is for the down statistics, which it credits itself
-    IGStateClearEvents();      // the play's events have been read into its result and statistics
+    PlayByPlayForPlay(PlaySummaryBuild(record));
+    IGStateClearEvents();  // the play's events have been read into its result and statistics
     s.applied = true;
 }
 

@@ -40,6 +40,8 @@
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/match_steps.h"
+#include "franchise/personnel/players/player_records.h"
+#include "tdb/query.h"
 
 #include <string>
 #include <utility>
@@ -68,6 +70,16 @@ struct StartStep {
     bool (*start)();
 };
 
+/// The play-by-play lines of the match being played, as they are written.
+std::vector<std::string>* playByPlayLines = nullptr;
+
+void KeepPlayByPlayLine(std::string_view line)
+{
+    // The log opens with a blank line, which tells nothing.
+    if (playByPlayLines != nullptr && line.find_first_not_of(' ') != std::string_view::npos)
+        playByPlayLines->emplace_back(line);
+}
+
 /// Whether the match made the angle tables (a program that made them already keeps them).
 bool ownAngleTables = false;
 
@@ -90,12 +102,20 @@ const StartStep kStartSteps[] = {
          OptgTableBuild();
          return OptgReady();
      }},
+    // The two teams of the game-info row: the players, the statistics and the scores are theirs.
+    {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok && TeamDbBothSet(); }},
     {"the command tables",
      [] {
          AssignTablesCreate(kAssignKindCount);
          return true;
      }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
+    {"the play-by-play",
+     [] {
+         SetPlayByPlaySink(KeepPlayByPlayLine);
+         PlayByPlayInit();
+         return true;
+     }},
     // The animation interface goes before the people, whose handler tables it gives their callbacks.
     {"the animation interface", [] { return AnimintfStart(); }},
     // Each kind of collision object gets its number of primitives before any object of the kind is made: a ball
@@ -232,6 +252,10 @@ void TearDown()
     IGStateFreeList();
     MatchStateDestroy();
     IGStateReleaseRegistry();
+    TeamDbClear();
+    PlayByPlayRelease();
+    SetPlayByPlaySink(nullptr);
+    playByPlayLines = nullptr;
 }
 
 }  // namespace
@@ -260,6 +284,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     quarterLength = QuarterLengthFromOption(options.quarterOption);
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
+    playByPlayLines = &outcome.playByPlay;
     if (!StartRandom(options.seed))
         return fail("the match's random streams could not be made");
     for (const StartStep& step : kStartSteps)
@@ -277,10 +302,6 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         (void)UpdatePlayPhaseFrame(kFrameSteps);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
-        // The play-by-play of a play stands once its result has been applied, as the next play is called.
-        if (before == PlayPhase::PostPlay && CurrentPlayPhase() != PlayPhase::PostPlay)
-            for (size_t line = 0; line < PlayByPlayLineCount(); ++line)
-                outcome.playByPlay.emplace_back(PlayByPlayLine(line));
         ++outcome.frames;
         if (options.observer)
             options.observer(outcome.frames);
