@@ -287,8 +287,4 @@ struct StandInSituation {
 StandInSituation situation;
 }  // namespace
 
-// Walking a player to his side's spot of the ceremonies: the spot tables are not written yet, so he stays where he is.
-// Weak, so that the world's definition takes over as it lands.
-__attribute__((weak)) void PlayerWalkToSpot(FieldPlayer&, bool) {}
-
 }  // namespace match
