@@ -160,11 +160,6 @@ bool SidePlayFlipped(int32_t)
 
 void SidePlaceFormation(int32_t, bool) {}
 
-bool PlayerInScene(const match::FieldPlayer&)
-{
-    return false;
-}
-
 bool PlayerHasActor(const match::FieldPlayer&)
 {
     return false;
@@ -193,16 +188,6 @@ bool BallHolderPassPlayFlag(const match::FieldPlayer&)
 }
 
 int32_t PlayerRouteType(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-uint8_t SceneStatusOf(int32_t)
-{
-    return 0;
-}
-
-int32_t ScenesRunning()
 {
     return 0;
 }

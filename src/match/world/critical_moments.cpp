@@ -4,6 +4,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/scene_selection.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -198,7 +199,7 @@ void PlayerHuddle(FieldPlayer& player)
 {
     const uint8_t opcode = player.team == ScrimOffenseSide() ? kHuddleOffense : kHuddleDefense;
     const AssignmentCommand huddle{{opcode, 0, 0, 0}};
-    if (pending::PlayerInScene(player))
+    if (PlayerInScene(player))
         return;
     player.flags &= ~kPlayerReadyFlag;
     if (pending::PlayerHasActor(player)) {
