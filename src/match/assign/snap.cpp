@@ -66,7 +66,6 @@ constexpr float kNearAcrossField = 6.0f;
 constexpr int32_t kReactionDraws = 15;
 constexpr uint16_t kHuddleStance = 82;
 constexpr uint32_t kEntityAfterHuddle = 0x40000;
-constexpr uint32_t kSceneNoNewScenes = 0x2;
 constexpr int32_t kBallLoose = 5;
 constexpr float kSidelineCone = 0x200000;
 constexpr float kSidelineLook = 5.0f;

@@ -34,6 +34,7 @@
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/man_in_motion.h"
+#include "match/world/substitutions.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -162,6 +163,11 @@ const StartStep kStartSteps[] = {
          return RegisterReactionCounters() && RegisterPassZoneState() && RegisterCoverageMatchups();
      }},
     {"the critical moments", [] { return CritInit(); }},
+    {"the substitutions",
+     [] {
+         SubstitutionsInit();
+         return true;
+     }},
     {"the man in motion", [] { return MotionManRegister(); }},
     {"the scrimmage rules", [] { return ScrimRulesModuleStart(); }},
     {"the penalties", [] { return PenaltyInit() != nullptr; }},
@@ -235,6 +241,7 @@ void TearDown()
     SetAnimCleanStop(true);
     AnimintfStop();
     CldKindsUnregister();
+    SubstitutionsShutdown();
     if (std::exchange(ownAngleTables, false))
         (void)core::AngleMathShutdown();
     AssignTablesDestroy();
