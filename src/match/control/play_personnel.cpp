@@ -16,9 +16,9 @@ namespace {
 
 /// The personnel of the side's current formation. The formation gives each place its role; the first place of a
 /// role asks for the role's starter, the next for the player behind him, and so on.
-PlayPersonnel PersonnelOf(int32_t side)
+PersonnelRecord PersonnelOf(int32_t side)
 {
-    PlayPersonnel personnel;
+    PersonnelRecord personnel;
     const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
     if (selection == nullptr)
         return personnel;

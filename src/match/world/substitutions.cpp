@@ -61,7 +61,7 @@ bool SubInjured(int32_t playerId)
            franchise::InjHasShortInGameInjury(id);
 }
 
-tdb::DbResult SubPackageApply(int32_t side, const PlayPersonnel& personnel)
+tdb::DbResult SubPackageApply(int32_t side, const PersonnelRecord& personnel)
 {
     const auto team = static_cast<franchise::TeamId>(SideTeamId(side));
     // The match's depth chart holds both teams; the caller closes it once the line-up is read.
