@@ -63,7 +63,7 @@ bool SubInjured(int32_t playerId)
 
 tdb::DbResult SubPackageApply(int32_t side, const PersonnelRecord& personnel)
 {
-    const auto team = static_cast<franchise::TeamId>(SideTeamId(side));
+    const auto team = static_cast<franchise::TeamId>(TeamDbTeamId(SideToTeamIndex(side)));
     // The match's depth chart holds both teams; the caller closes it once the line-up is read.
     const tdb::DbResult opened =
         franchise::DepthCursorOpen(TeamDbTeamId0(), TeamDbTeamId1(), franchise::kMatchDepth.depth);
