@@ -3,6 +3,8 @@
 #include "match/flow/headless_match.h"
 
 #include "core/state/state_blocks.h"
+#include "franchise/personnel/league/game_info.h"
+#include "franchise/records/stats/game_stats.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
@@ -159,6 +161,36 @@ TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScore
                   tdb::DbResult::Ok)
             << "the scorer " << entry.player1 << " is no player of the match";
     }
+}
+
+TEST_F(HeadlessMatchTest, ASeasonGameOnTheFieldCreditsTheFranchisesGameTablesAndTellsWhyItCouldNotEnd)
+{
+    // The season's game of the game-info row is played on the field with the quarter length of the game options.
+    // Its plays are credited to the game tables as they close; a game that cannot be played to its end leaves no
+    // final result and says where it stood.
+    using namespace tdb::literals;
+    using namespace core::literals;
+    ASSERT_EQ(tdb::DbExec("update GINF set GHTG = 1, GATG = 2"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update GOPT set OQLN = 0"_q), tdb::DbResult::Ok);
+    int32_t game = 0;
+    ASSERT_EQ(tdb::DbExec("select SGNM into ? from GINF"_q, &game), tdb::DbResult::Ok);
+    SetFieldGameSeed(2 - static_cast<uint32_t>(game));  // the seed of the opening kick-off returned for a touchdown
+    const franchise::DbResult played = PlayFieldGame();
+    if (played == franchise::DbResult::Ok) {
+        int32_t quarter = 0;
+        ASSERT_EQ(tdb::DbExec("select GQTR into ? from GINF"_q, &quarter), tdb::DbResult::Ok);
+        EXPECT_EQ(quarter, franchise::kQuarterMatchOver);
+        return;
+    }
+    EXPECT_EQ(played, franchise::DbResult::ResourceMissing);
+    EXPECT_NE(FieldGameFailure().find("stood"), std::string::npos) << FieldGameFailure();
+    int32_t kickOffs = 0;
+    for (const int32_t team : {1, 2}) {
+        int32_t value = 0;
+        if (franchise::StatGetTeamGameValue(team, "tsnk"_cc, value) == franchise::DbResult::Ok)
+            kickOffs += value;
+    }
+    EXPECT_GE(kickOffs, 1) << "the opening kick-off was not credited to the kicking team";
 }
 
 TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)

@@ -332,6 +332,54 @@ TEST_F(StatCredit, TheBoxScoreReadsThePlaysBackFromTheGameTables)
     EXPECT_NE(defense, lines.end()) << "the tackler has a defensive line";
 }
 
+TEST_F(StatCredit, TheTryAfterATouchdownIsAddedToTheTouchdownsEntry)
+{
+    struct Try {
+        const char* play;
+        std::vector<Event> events;
+        TryKind kind;
+        Who player;
+        core::FourCc stat;  ///< the player's statistic that counts the try, or none
+    };
+    const Try tries[] = {
+        {"a kick through the posts",
+         {{EventCode::Snap, {255, 0}, 48.0f},
+          {EventCode::PlaceKickAttempt, kKicker, 41.0f},
+          {EventCode::KickGood, kKicker, 55.0f}},
+         TryKind::KickGood,
+         kKicker,
+         "gkem"_cc},
+        {"a run into the end zone",
+         {{EventCode::Snap, {255, 0}, 48.0f},
+          {EventCode::HandOff, kHalfback, 47.0f},
+          {EventCode::BallDead, kHalfback, 51.0f}},
+         TryKind::Run,
+         kHalfback,
+         "gu2p"_cc},
+        {"a run stopped short",
+         {{EventCode::Snap, {255, 0}, 48.0f},
+          {EventCode::HandOff, kHalfback, 47.0f},
+          {EventCode::Tackled, kHalfback, 49.0f, kLinebacker}},
+         TryKind::ConversionFailed,
+         kHalfback,
+         core::FourCc::None},
+    };
+    for (const Try& t : tries) {
+        ScoringLogReset();
+        ScrimSetPreviousDown(1);
+        Play(Cases()[3], 6);
+        ASSERT_EQ(ScoringLogCount(), 1) << t.play;
+        ScrimSetPreviousDown(kDownTry);
+        Play({t.play, false, t.events, {}});
+        ASSERT_EQ(ScoringLogCount(), 1) << t.play << ": the try makes no entry of its own";
+        EXPECT_EQ(ScoringLogEntries()[0].tryKind, static_cast<uint8_t>(t.kind)) << t.play;
+        EXPECT_EQ(ScoringLogEntries()[0].tryPlayer1, Id(t.player)) << t.play;
+        if (t.stat != core::FourCc::None) {
+            EXPECT_EQ(Value({t.player, t.stat, 0}), 1) << t.play;
+        }
+    }
+}
+
 TEST_F(StatCredit, APlayTakenBackRestoresEveryValueItChanged)
 {
     // Two plays: the first stands, the second is overturned and leaves the totals of the first.
