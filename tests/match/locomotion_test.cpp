@@ -36,7 +36,7 @@ protected:
     }
     void TearDown() override
     {
-        SetMatchTimeStep(0);
+        SetMatchTimeStep(kFrameTicks);  // the normal frame, as the tests that follow expect it
         (void)core::AngleMathShutdown();
     }
 

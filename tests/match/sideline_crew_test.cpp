@@ -3,6 +3,7 @@
 #include "match/assign/sideline_crew_commands.h"
 
 #include "match/assign/assign_person.h"
+#include "match/assign/assign_script.h"
 #include "match/assign/command_tables.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/officials.h"
@@ -100,6 +101,8 @@ TEST_F(SidelineCrew, TheChainsWalkToTheNewLineToGain)
     // he starts has ended by the next frame.
     constexpr float kStep = 0.05f;
     constexpr uint32_t kAnimEnded = 0x4;
+    constexpr float kFrameTicks = 2;  // a frame at normal speed, whatever an earlier test left
+    SetMatchTimeStep(kFrameTicks);
     for (int32_t frame = 0; frame < 1200; ++frame) {
         for (uint16_t i = 0; i < ChainGangCount(); ++i) {
             ChainGangRecord& member = ChainGangAt(i);
