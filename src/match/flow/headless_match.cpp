@@ -27,6 +27,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
+#include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
@@ -38,6 +39,9 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/league/match_steps.h"
+#include "franchise/personnel/players/player_records.h"
+#include "tdb/query.h"
 
 #include <string>
 #include <utility>
@@ -88,6 +92,8 @@ const StartStep kStartSteps[] = {
          OptgTableBuild();
          return OptgReady();
      }},
+    // The two teams of the game-info row: the players, the statistics and the scores are theirs.
+    {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok && TeamDbBothSet(); }},
     {"the command tables",
      [] {
          AssignTablesCreate(kAssignKindCount);
@@ -179,6 +185,20 @@ private:
     int64_t since_ = 0;
 };
 
+/// The match plays with its own copies of the two teams' players and depth charts; a match set up by the season has
+/// them already, a match of two teams alone makes them here.
+franchise::DbResult EnsureMatchCopies(int32_t home, int32_t away)
+{
+    using namespace tdb::literals;
+    if (tdb::DbExists("select * from PLGA where TGID = ?"_q, home) &&
+        tdb::DbExists("select * from PLGA where TGID = ?"_q, away))
+        return franchise::DbResult::Ok;
+    DB_TRY(franchise::AllowNoRow(franchise::DbExec("delete from DCGA"_q)));
+    DB_TRY(franchise::AllowNoRow(franchise::DbExec("delete from PLGA"_q)));
+    DB_TRY(franchise::MatchCopyPlayers(home, away));
+    return franchise::MatchCopyDepthCharts(home, away);
+}
+
 void ResetMatchLogs()
 {
     ChallengeInit();
@@ -229,6 +249,7 @@ void TearDown()
     IGStateFreeList();
     MatchStateDestroy();
     IGStateReleaseRegistry();
+    TeamDbClear();
 }
 
 }  // namespace
@@ -248,6 +269,8 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (franchise::GameInfoSetScore(franchise::MatchSide::Home, 0) != franchise::DbResult::Ok ||
         franchise::GameInfoSetScore(franchise::MatchSide::Away, 0) != franchise::DbResult::Ok)
         return fail("the game-info row could not take the opening scores");
+    if (EnsureMatchCopies(options.homeTeam, options.awayTeam) != franchise::DbResult::Ok)
+        return fail("the two teams' players and depth charts could not be copied for the match");
     quarterLength = QuarterLengthFromOption(options.quarterOption);
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");

@@ -55,9 +55,9 @@ void SubstitutionsShutdown();
 [[nodiscard]] bool SubTired(int32_t playerId);
 [[nodiscard]] bool SubInjured(int32_t playerId);
 /// The personnel of a play: 11 pairs of role code and depth slot.
-struct PlayPersonnel {
+struct PlayPersonnelPairs {
     std::array<std::array<uint8_t, 2>, 11> pairs{};
 };
-void SubPackageApply(int32_t side, const PlayPersonnel& personnel);
+void SubPackageApply(int32_t side, const PlayPersonnelPairs& personnel);
 
 }  // namespace match
