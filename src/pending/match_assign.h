@@ -23,14 +23,13 @@ struct PlayResult;
 namespace pending {
 
 /// The match flow's parts of the end of a play that its rules do not declare yet: its own capture of the result, the
-/// previous spot, the penalty code's adjustment of the two records, the post-play result's finality, the possession
+/// previous spot, the post-play result's finality, the possession
 /// change as the rules book it (drive count, offense switched, the possession timer), the kick spot's x, the rules'
 /// result step, the snap-offense side's record, the kept result and its marker, the per-side rules bytes, the play
 /// history, and the close of the play's statistics and presentation. Until the rules have them, each keeps what it is
 /// given and does nothing else.
 void PlayResultFlowCapture(const match::PlayResult& result);
 void MatchSetPreviousSpot(float x, float y);
-void PenaltyAdjustResults(match::PlayResult& result, match::PlayResult& copy);
 void PostPlayMarkNotFinal();
 void PossessionChangeTakeEffect();
 void DriveCountAdvance();

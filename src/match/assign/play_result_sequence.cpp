@@ -68,9 +68,10 @@ bool PracticeDrill()
     return pending::ActivePracticeDrillId() != 0;
 }
 
+/// A foul was called on the play: its flag stays until the result is applied, while the decision clears the count.
 bool PenaltyFlagged(const PlayResult&)
 {
-    return PenaltyCount() > 0;
+    return (PenaltyFlags() & kPenaltyPending) != 0;
 }
 
 /// The record that a flagged play is applied with: the other one when the second flag is set.
@@ -303,10 +304,11 @@ void PlayResultStart(PlayResult& result, PlayResult& copy)
 {
     PlayResultInit(result, copy);
     pending::MatchSetPreviousSpot(result.spotX, result.spotY);
-    if (PenaltyFlagged(result))
-        pending::PenaltyAdjustResults(result, copy);
     s.actions[0] = {true, 0.0f, copy, result};
     s.actions[1] = {true, kResultSoundDelay, copy, result};
+    // The decision works on the records that the application reads: the foul is enforced into the second.
+    if (PenaltyFlagged(result))
+        ShowPenaltyDecision(s.actions[0].result, s.actions[0].other);
 }
 
 bool PlayResultApplied()
@@ -328,7 +330,7 @@ void PlayResultActionsStep(float timeStep)
 {
     PostPlayAction& apply = s.actions[0];
     const bool applyReady =
-        (PenaltyFlags() & kPenaltyPending) == 0 && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
+        PenaltyDecisionValue() == nullptr && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
     if (apply.queued && applyReady) {
         apply.queued = false;
         PlayResultApply(apply.result, apply.other);
@@ -426,6 +428,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
         pending::PlayHistoryTell(record);
     (void)CreditPlay(record);  // the play type it returns is for the down statistics, which it credits itself
     IGStateClearEvents();      // the play's events have been read into its result and statistics
+    PenaltyClearFlags();       // the play's foul, when it had one, has been applied with it
     s.applied = true;
 }
 

@@ -61,6 +61,10 @@ void PenaltySetFlag(uint8_t mask, bool on);
 [[nodiscard]] bool PenaltyIsCalled(int32_t code);
 [[nodiscard]] int32_t PenaltySide();
 [[nodiscard]] int32_t PenaltyBenefitSide();
+/// The two results of the decision under way, the play as it stands and the one the foul's enforcement writes; null
+/// while no decision runs, so a result waits to be applied while they are not.
+[[nodiscard]] const PlayResult* PenaltyDecisionValue();
+[[nodiscard]] const PlayResult* PenaltyDecisionValue2();
 [[nodiscard]] float PenaltyFoulPressure();
 void PenaltySetFoulPressure(int16_t value);
 [[nodiscard]] uint8_t PenaltyDefensiveFoul();
@@ -76,9 +80,12 @@ void CallPenalty(FieldPlayer* fouler, int32_t code, FieldPlayer* second, float c
 [[nodiscard]] bool PenaltyAcceptCheck(PenaltyState& block, float chance);
 /// The enforcement of the called fouls into a play result; false when nothing was enforced.
 bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* records);
-void ShowPenaltyDecision(int32_t value, int32_t value2);
+/// Queues the decision of a called foul after the play: a pause, then the announcement, the enforcement into
+/// `value2`, and the benefiting side's choice. Both records must outlive the decision.
+void ShowPenaltyDecision(PlayResult& value, PlayResult& value2);
 void PassInterferenceCheck();
-/// The early-motion checks of every player before the snap.
+/// The early-motion check of every player before the snap: a player of the side out of possession who moves early
+/// is called for encroachment.
 void PenaltyCheckEarlyAll();
 void PenaltyCreditStats(int32_t side, int32_t yards, int32_t official);
 void OnlineOffsideCount();
