@@ -152,8 +152,8 @@ struct KickShape {
 // the foot meets the ball before its end: reckoned from behind the kicker, it brings him onto the tee at contact.
 constexpr std::array<KickShape, 4> kKicks = {{
     {1, 96, 86, 1.2f, -0.9f, 24, 0.0f, "place kick"},
-    {2, 72, 52, 7.0f, 0.0f, 95, 2.2f, "kick-off"},
-    {3, 60, 40, 6.0f, 0.0f, 70, 2.2f, "squib"},
+    {2, 72, 60, 7.0f, 0.0f, 95, 8.0f, "kick-off"},
+    {3, 60, 48, 6.0f, 0.0f, 70, 8.0f, "squib"},
     {4, 48, 30, 2.5f, 0.0f, 100, 0.0f, "punt"},
 }};
 
