@@ -297,6 +297,9 @@ public:
         else
             b.steps.count = 0;
         ClearPlayerFlags();
+        // A foul called between plays (a false start, a delay) has been told and enforced by now; left flagged, it
+        // would hold the next play's result from being applied for ever.
+        PenaltyClearFlags();
         pending::MatchSoundEvent(kSoundPostPlayEnd);
         if ((ScrimState() & 1) != 0)
             pending::MatchSoundEvent(kSoundTurnover);

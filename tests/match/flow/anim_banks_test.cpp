@@ -15,6 +15,7 @@
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
+#include "pending/match_run.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,33 @@ TEST_F(ClipEvents, TheBonesTakeTheClipsPoseWithNoWindowAndStandOnTheField)
         EXPECT_GT(right.x, 10.0f) << "clip " << c.clip;
         EXPECT_GT(left.z, 0.2f) << "clip " << c.clip;
         EXPECT_LT(left.z, pelvis.z + 0.6f) << "clip " << c.clip;
+    }
+}
+
+TEST_F(ClipEvents, AScoopsForearmsMeetTheBallWhereThePickupPlanPutsIt)
+{
+    // The pick-up plan steps the player so that a lying ball meets his hands at the variant's contact point and time;
+    // there the clip must bring a forearm within the reach that takes the ball, or no loose ball is ever picked up.
+    constexpr uint16_t kScoop = 48;
+    constexpr float kTakeReach = 0.4f;
+    player_.position = {0.0f, 0.0f, 0.0f};
+    player_.heading = core::kQuarterTurn;
+    EntityUpdateMatrices(player_);
+    for (const pending::ScoopVariant& variant : pending::ScoopVariants()) {
+        player_.links = {variant.hand, 0xFF, 0xFF, 0xFF};
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        Play(kScoop, static_cast<int>(variant.contactTime));
+        const core::Vec2T across =
+            core::Vec2Rotate({variant.contactOffset.x, variant.contactOffset.y}, player_.heading);
+        const core::Vec3T contact{across.x, across.y, variant.contactOffset.z};
+        float nearest = 1e9f;
+        for (const int32_t bone : {anim::kBoneLeftTuck, anim::kBoneRightTuck}) {
+            core::Vec3T at{};
+            EntityBonePosition(player_, bone, at, nullptr);
+            nearest = std::min(nearest, core::Vec3Length(core::Vec3Sub(at, contact)));
+        }
+        EXPECT_LT(nearest, kTakeReach) << "the scoop with hand " << int{variant.hand};
     }
 }
 
