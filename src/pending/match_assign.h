@@ -30,7 +30,6 @@ namespace pending {
 /// given and does nothing else.
 void PlayResultFlowCapture(const match::PlayResult& result);
 void MatchSetPreviousSpot(float x, float y);
-void PenaltyAdjustResults(match::PlayResult& result, match::PlayResult& copy);
 void PostPlayMarkNotFinal();
 void PossessionChangeTakeEffect();
 void DriveCountAdvance();

@@ -69,9 +69,10 @@ bool PracticeDrill()
     return pending::ActivePracticeDrillId() != 0;
 }
 
+/// A foul was called on the play: the flag stays until the play's result has been applied.
 bool PenaltyFlagged(const PlayResult&)
 {
-    return PenaltyCount() > 0;
+    return (PenaltyFlags() & kPenaltyPending) != 0;
 }
 
 /// The record that a flagged play is applied with: the other one when the second flag is set.
@@ -305,7 +306,7 @@ void PlayResultStart(PlayResult& result, PlayResult& copy)
     PlayResultInit(result, copy);
     pending::MatchSetPreviousSpot(result.spotX, result.spotY);
     if (PenaltyFlagged(result))
-        pending::PenaltyAdjustResults(result, copy);
+        PenaltyAdjustResults(result, copy);
     s.actions[0] = {true, 0.0f, copy, result};
     s.actions[1] = {true, kResultSoundDelay, copy, result};
 }
@@ -329,10 +330,14 @@ void PlayResultActionsStep(float timeStep)
 {
     PostPlayAction& apply = s.actions[0];
     const bool applyReady =
-        (PenaltyFlags() & kPenaltyPending) == 0 && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
+        !PenaltyDecisionPending() && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
     if (apply.queued && applyReady) {
         apply.queued = false;
+        // An accepted foul is applied with the result it was enforced into.
+        if ((PenaltyFlags() & kPenaltySecondFlag) != 0)
+            apply.other = PenaltyAcceptedResult();
         PlayResultApply(apply.result, apply.other);
+        PenaltyClearFlags();
     }
     PostPlayAction& sound = s.actions[1];
     if (sound.queued) {

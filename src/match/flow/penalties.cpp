@@ -454,6 +454,25 @@ bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* reco
            records[0].kind == static_cast<int32_t>(PenaltyKind::KickOffOutOfBounds);
 }
 
+void PenaltyAdjustResults(PlayResult& result, PlayResult& copy)
+{
+    // The decision enforces the foul into a record of its own, which starts from the play as it ended; the copy is
+    // the play as if the foul were declined.
+    penalties.accepted = result;
+    penalties.declined = copy;
+    ShowPenaltyDecision(0, 0);
+}
+
+bool PenaltyDecisionPending()
+{
+    return penalties.block != nullptr && penalties.block->decisionStep != kNoStep;
+}
+
+const PlayResult& PenaltyAcceptedResult()
+{
+    return penalties.accepted;
+}
+
 void ShowPenaltyDecision(int32_t, int32_t)
 {
     if (penalties.block == nullptr)

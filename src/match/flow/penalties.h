@@ -77,6 +77,13 @@ void CallPenalty(FieldPlayer* fouler, int32_t code, FieldPlayer* second, float c
 /// The enforcement of the called fouls into a play result; false when nothing was enforced.
 bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* records);
 void ShowPenaltyDecision(int32_t value, int32_t value2);
+/// After a play with a called foul: the play's result and its copy become the decision's records, and the decision
+/// is added to the post-play steps.
+void PenaltyAdjustResults(PlayResult& result, PlayResult& copy);
+/// While the decision on a called foul is among the post-play steps, the play's result waits for it.
+[[nodiscard]] bool PenaltyDecisionPending();
+/// The play's result with the foul enforced, for an accepted foul.
+[[nodiscard]] const PlayResult& PenaltyAcceptedResult();
 void PassInterferenceCheck();
 /// The early-motion checks of every player before the snap.
 void PenaltyCheckEarlyAll();
