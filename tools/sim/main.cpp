@@ -13,6 +13,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/goals/career_milestones.h"
@@ -652,9 +653,12 @@ int PlayOneMatch(const Options& options)
     setup.awayTeam = options.match[1];
     setup.seed = static_cast<uint32_t>(options.seed);
     setup.quarterOption = QuarterOption();
+    // The match's own texts name the fouls in the play-by-play.
+    Check("loading the match's texts", franchise::SetUiTextTable(franchise::UiTextTable::InGame));
     const match::HeadlessMatchOutcome outcome = match::PlayHeadlessMatch(setup);
     PrintMatch(outcome, options);
     WriteTables(options.out, "match");
+    Check("unloading the match's texts", franchise::UnloadUiTextTable());
     Check("closing the franchise", match::FrontEndDbClose());
     if (!outcome.finished) {
         std::cerr << "strandel-sim: the match did not finish: " << outcome.stopReason << "\n";

@@ -177,6 +177,8 @@ void SnapStart()
     // 2. The play is live.
     IGStateClearEvents();
     pending::MatchSnapBookkeeping();
+    // The team totals that a play taken back restores are those of its snap.
+    TeamTotalsSave();
     pending::SoundPostEvent(kSoundSnap);
     SetPlayPhase(0, PlayPhase::DuringPlay);
     // The play's events open with the snap: the play's result is read from the snap on.

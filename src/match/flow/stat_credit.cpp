@@ -420,6 +420,13 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.lineY = w.startY = w.endY = e.y;
         w.carrier = {};
         w.family = StatFamily::None;
+        // On a play that is no pass the player who takes the snap runs with it until he hands it off: a keeper, a
+        // sneak or a kneel is his rush.
+        if (subject.kind == EntityKind::Player && !SnapOffensePlayIsPass()) {
+            w.carrier = subject;
+            w.family = StatFamily::Rushing;
+            w.rushed = w.rushed || !pending::PracticeDrillActive();
+        }
         if (e.y > kRedZoneLine && !DriveLogRedZone())
             RedZoneVisitCredit(static_cast<int32_t>(e.detailA));
         break;

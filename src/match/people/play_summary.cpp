@@ -1,7 +1,6 @@
 #include "match/people/play_summary.h"
 
 #include "match/flow/match_playbooks.h"
-#include "match/flow/penalties.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
@@ -218,6 +217,15 @@ void Step(Fold& f, const IGStateEvent& e)
     case EventCode::EndsChanged:
         f.flipped = !f.flipped;
         break;
+    case EventCode::Penalty:
+        // The first foul called is the one told.
+        if ((f.s.flags & kSummaryPenalty) == 0) {
+            f.s.flags |= kSummaryPenalty;
+            f.s.penalty = static_cast<int32_t>(e.detailA);
+            f.s.penalized = IsPlayer(e.subject) ? e.subject : kNoEntity;
+            f.s.penalizedTeam = IsPlayer(e.subject) ? TeamOf(e.subject) : f.s.snapSide;
+        }
+        break;
     default:
         break;
     }
@@ -248,17 +256,6 @@ bool KneelCalled(uint8_t side)
     return selection != nullptr && PlayTypeIs37(selection->play);
 }
 
-void Penalty(PlaySummary& s)
-{
-    if (PenaltyCount() == 0)
-        return;
-    s.flags |= kSummaryPenalty;
-    s.penalty = PenaltyCode(0);
-    const FieldPlayer* fouler = PenaltyPlayer(0);
-    s.penalized = fouler != nullptr ? fouler->Handle() : kNoEntity;
-    s.penalizedTeam = fouler != nullptr ? fouler->team : static_cast<uint8_t>(PenaltySide() & 1);
-}
-
 }  // namespace
 
 PlaySummary PlaySummaryBuild(const PlayResult& result)
@@ -280,7 +277,6 @@ PlaySummary PlaySummaryBuild(const PlayResult& result)
         s.flags |= kSummaryTouchback;
     if ((result.flags & kResultTurnoverOnDowns) != 0)
         s.flags |= kSummaryTurnoverOnDowns;
-    Penalty(s);
     ToEndFrame(s);
     return s;
 }

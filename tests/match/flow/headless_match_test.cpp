@@ -70,6 +70,44 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     }
 }
 
+TEST_F(HeadlessMatchTest, TheQuarterTableTheGameInfoRowAndTheScoringLogTellTheSameScore)
+{
+    // Each quarter's row holds that quarter's points, so the rows summed up to a quarter give the score the log had
+    // at its end; the game-info row holds the final score.
+    using namespace tdb::literals;
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(4, 20000));
+    int32_t home = 0;
+    int32_t away = 0;
+    ASSERT_EQ(tdb::DbExec("select GHSC into ?, GASC into ? from GINF"_q, &home, &away), tdb::DbResult::Ok);
+    EXPECT_EQ(home, outcome.finalScore[0]);
+    EXPECT_EQ(away, outcome.finalScore[1]);
+    int32_t quarter = 0;
+    int32_t homePoints = 0;
+    int32_t awayPoints = 0;
+    std::array<int32_t, 2> total{};
+    int32_t rows = 0;
+    tdb::DbScan quarters("select GQTR into ?, GHSC into ?, GASC into ? from TWQS order by GQTR"_q, &quarter,
+                         &homePoints, &awayPoints);
+    while (quarters.Next()) {
+        ++rows;
+        total[0] += homePoints;
+        total[1] += awayPoints;
+        int32_t logged0 = 0;
+        int32_t logged1 = 0;
+        for (const ScoringLogEntry& entry : outcome.scoring) {
+            if (entry.quarter > quarter)
+                break;
+            logged0 = entry.scoreSide0;
+            logged1 = entry.scoreSide1;
+        }
+        EXPECT_EQ(total[0], logged0) << "home after quarter " << quarter;
+        EXPECT_EQ(total[1], logged1) << "away after quarter " << quarter;
+    }
+    EXPECT_GE(rows, 1) << "no quarter ended: " << outcome.stopReason;
+    EXPECT_LE(total[0], home);
+    EXPECT_LE(total[1], away);
+}
+
 TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBallIsSpottedForTheNextSnap)
 {
     // The kicker carries the ball to the tee, lays it there and takes his set; both sides stand in their stances, the

@@ -23,6 +23,7 @@
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/players/player_records.h"
 #include "franchise/records/stats/game_stats.h"
@@ -54,6 +55,7 @@ constexpr Who kKicker{0, 9};
 constexpr Who kLinebacker{1, 5};
 constexpr Who kEnd{1, 2};
 constexpr Who kReceiver{0, 3};
+constexpr uint8_t kDefensiveHolding = 13;
 
 struct Event {
     EventCode code;
@@ -146,6 +148,8 @@ protected:
             // A snap names the snapping side; a pass the index of its target; the others their second player.
             if (e.code == EventCode::PassThrown)
                 IGStatePostAt(static_cast<uint16_t>(e.code), at, 0, e.second.index, Handle(e.subject));
+            else if (e.code == EventCode::Penalty)
+                IGStatePostAt(static_cast<uint16_t>(e.code), at, e.second.index, 0, Handle(e.subject));
             else
                 IGStatePostAt(static_cast<uint16_t>(e.code), at, e.code == EventCode::Snap ? 0 : Handle(e.second), 0,
                               Handle(e.subject));
@@ -225,6 +229,13 @@ const std::vector<Case>& Cases()
           {kQuarterback, "tspa"_cc, 1, true},
           {kQuarterback, "tspc"_cc, 1, true},
           {kQuarterback, "tsPt"_cc, 1, true}}},
+        {"a run with a defensive hold",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::HandOff, kHalfback, -21.0f},
+          {EventCode::Penalty, kLinebacker, -18.0f, {0, kDefensiveHolding}},
+          {EventCode::Tackled, kHalfback, -16.0f, kLinebacker}},
+         {{kHalfback, "guya"_cc, 4}}},
         {"an incomplete pass",
          true,
          {{EventCode::Snap, {255, 0}, 20.0f},
@@ -262,7 +273,7 @@ TEST_F(StatCredit, ATouchdownPassIsLoggedWithItsPasserAndReceiverAndAnIncompleti
     EXPECT_EQ(ScoringLogEntries()[0].yards, 30);
     EXPECT_EQ(ScoringLogEntries()[0].player1, Id(kQuarterback));
     EXPECT_EQ(ScoringLogEntries()[0].player2, Id(kReceiver));
-    Play(Cases()[4]);
+    Play(Cases()[5]);
     EXPECT_EQ(Value({kQuarterback, "gacc"_cc, 0}), 0) << "the completions in a row start again";
     EXPECT_EQ(Value({kQuarterback, "gaat"_cc, 0}), 2);
 }
@@ -306,7 +317,11 @@ TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
         {1, 0, {"Quin Arm sacked", "by Ed Rush at the " + shortName[0] + " 23 "}},
         {2, 0, {"Kit Boot 33 yard field goal", "good"}},
         {3, 6, {"Quin Arm pass across the middle", "complete to Ray Hands", "touchdown"}},
-        {4, 0, {"Quin Arm pass across the middle", "incomplete to Ray Hands"}},
+        {5, 0, {"Quin Arm pass across the middle", "incomplete to Ray Hands"}},
+        {4,
+         0,
+         {"Hal Back rush up the middle", "tackled by Lin Backer at the " + shortName[0] + " 34",
+          "PENALTY " + shortName[1], "Lin Backer " + franchise::LookupUiText(PenaltyTextId(kDefensiveHolding), 31)}},
     };
     for (const Told& t : told) {
         Play(Cases()[t.play], t.points);
@@ -355,6 +370,11 @@ TEST_F(StatCredit, TheTryAfterATouchdownIsAddedToTheTouchdownsEntry)
           {EventCode::BallDead, kHalfback, 51.0f}},
          TryKind::Run,
          kHalfback,
+         "gu2p"_cc},
+        {"a quarterback who keeps the snap and crosses the line",
+         {{EventCode::Snap, kQuarterback, 48.0f}, {EventCode::BallDead, kQuarterback, 50.5f}},
+         TryKind::Run,
+         kQuarterback,
          "gu2p"_cc},
         {"a run stopped short",
          {{EventCode::Snap, {255, 0}, 48.0f},
