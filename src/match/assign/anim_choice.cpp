@@ -11,6 +11,7 @@
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/blend_sets.h"
+#include "match/assign/pocket.h"
 #include "match/assign/run_cycle.h"
 #include "match/engine/player_flags.h"
 #include "match/flow/play_phase.h"
@@ -405,9 +406,15 @@ std::array<uint8_t, 4> StartRunKey(FieldEntity& person)
 {
     std::array<uint8_t, 4> key{kAny, kAny, kAny, kAny};
     const bool holder = BallHeldBy(&person) != nullptr;
-    key[0] = holder ? 1 : 2;
-    const core::Angle limitA = kDeg65;
-    const core::Angle limitB = kDeg160;
+    // The mirrored byte is set while the ball is carried in arm 1.
+    const bool mirroredClear = person.sideMarker != 1;
+    FieldPlayer* player = AsPlayer(&person);
+    const bool inPocket = holder && BallHolderInPocket(person);
+    const bool leftPocket = holder && !inPocket && player != nullptr && BallHolderLeftPocket(*player);
+    key[0] = !holder ? 2 : leftPocket ? (mirroredClear ? 23 : 22) : inPocket ? (mirroredClear ? 9 : 8) : 1;
+    // A holder in the pocket turns within wider limits before his start counts as facing away or reversing.
+    const core::Angle limitA = inPocket ? kDeg100 : kDeg65;
+    const core::Angle limitB = inPocket ? kDeg100 : kDeg160;
     const bool facingAway = core::AngleDistance(person.heading, person.request.direction) > limitA;
     const bool reversing = core::AngleDistance(person.request.direction, person.movementDirection) > limitB;
     if (reversing) {
