@@ -15,6 +15,7 @@
 #include "match/assign/player_routines.h"
 #include "match/assign/pocket.h"
 #include "match/assign/run_cycle.h"
+#include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -25,6 +26,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/interaction.h"
 #include "match/world/motion.h"
+#include "pending/match.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>
@@ -197,8 +199,12 @@ int32_t StanceKickOff(uint8_t kind, uint8_t test, const FieldPlayer& p)
     const bool kicking = p.team == ScrimOffenseSide() && CurrentPlayPhase() != PlayPhase::DuringPlay;
     if (!kicking)
         return kind == 2 ? 4 : 0;
-    if (p.playingPosition == 0 || p.index != 0)
-        return kind == 8 && test != 7 ? 4 : 0;
+    if (PlayerBallRole(p) == PlayKind::Scrimmage) {
+        // Test 4 stands for side 0's line, and for either side's in a practice drill.
+        constexpr uint8_t kOwnLineTest = 4;
+        const bool ownLine = test != kOwnLineTest || p.team == 0 || pending::PracticeDrillActive();
+        return kind == 8 && test != 7 && ownLine ? 4 : 0;
+    }
     return kind == 9 ? 4 : 0;
 }
 
