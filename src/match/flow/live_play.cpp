@@ -237,8 +237,7 @@ public:
         // A live play's end has a result to apply before the next play, and so has a dead-ball foul called
         // before the snap, whose enforcement moves the ball; a stoppage between plays (the two-minute warning, a
         // timeout, a review) has none, so the next play is ready at once.
-        const bool foulBeforeSnap = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::Pending)) != 0;
-        b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay || foulBeforeSnap ? 0 : 1;
+        b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay ? 0 : 1;
         if (b.nextPlayReady == 0) {
             LivePlayEnd();
             CarrierScenePlayEnd();
