@@ -34,6 +34,7 @@
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/man_in_motion.h"
+#include "match/world/substitutions.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -102,8 +103,6 @@ const StartStep kStartSteps[] = {
          OptgTableBuild();
          return OptgReady();
      }},
-    // The two teams of the game-info row: the players, the statistics and the scores are theirs.
-    {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok && TeamDbBothSet(); }},
     {"the command tables",
      [] {
          AssignTablesCreate(kAssignKindCount);
@@ -150,6 +149,7 @@ const StartStep kStartSteps[] = {
          AssignInstallBallBoyTable(AssignKind::BallBoy);
          return RegisterBallBoys();
      }},
+    {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(quarterLength, kModuleClockTick) != nullptr; }},
     // The play engine's per-play records: without them its steps write to a scratch record that each read starts
     // afresh, and a fall, a block or a catch under way is forgotten from one call to the next.
@@ -161,6 +161,11 @@ const StartStep kStartSteps[] = {
          return RegisterReactionCounters() && RegisterPassZoneState() && RegisterCoverageMatchups();
      }},
     {"the critical moments", [] { return CritInit(); }},
+    {"the substitutions",
+     [] {
+         SubstitutionsInit();
+         return true;
+     }},
     {"the man in motion", [] { return MotionManRegister(); }},
     {"the scrimmage rules", [] { return ScrimRulesModuleStart(); }},
     {"the penalties", [] { return PenaltyInit() != nullptr; }},
@@ -201,20 +206,6 @@ private:
     int64_t since_ = 0;
 };
 
-/// The match plays with its own copies of the two teams' players and depth charts; a match set up by the season has
-/// them already, a match of two teams alone makes them here.
-franchise::DbResult EnsureMatchCopies(int32_t home, int32_t away)
-{
-    using namespace tdb::literals;
-    if (tdb::DbExists("select * from PLGA where TGID = ?"_q, home) &&
-        tdb::DbExists("select * from PLGA where TGID = ?"_q, away))
-        return franchise::DbResult::Ok;
-    DB_TRY(franchise::AllowNoRow(franchise::DbExec("delete from DCGA"_q)));
-    DB_TRY(franchise::AllowNoRow(franchise::DbExec("delete from PLGA"_q)));
-    DB_TRY(franchise::MatchCopyPlayers(home, away));
-    return franchise::MatchCopyDepthCharts(home, away);
-}
-
 void ResetMatchLogs()
 {
     ChallengeInit();
@@ -244,9 +235,11 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
+    SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();
     CldKindsUnregister();
+    SubstitutionsShutdown();
     if (std::exchange(ownAngleTables, false))
         (void)core::AngleMathShutdown();
     AssignTablesDestroy();
@@ -287,8 +280,12 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (franchise::GameInfoSetScore(franchise::MatchSide::Home, 0) != franchise::DbResult::Ok ||
         franchise::GameInfoSetScore(franchise::MatchSide::Away, 0) != franchise::DbResult::Ok)
         return fail("the game-info row could not take the opening scores");
-    if (EnsureMatchCopies(options.homeTeam, options.awayTeam) != franchise::DbResult::Ok)
-        return fail("the two teams' players and depth charts could not be copied for the match");
+    if (options.setUpBy == MatchSetUpBy::Match) {
+        bool ready = false;
+        const franchise::MatchRequest request{franchise::GameStart::Fresh, franchise::MatchVenue::Field};
+        if (franchise::MatchSetUp(request, ready) != franchise::DbResult::Ok || !ready)
+            return fail("the franchise could not set the match up");
+    }
     quarterLength = QuarterLengthFromOption(options.quarterOption);
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
@@ -300,6 +297,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             return fail(std::string(step.what) + " could not start" +
                         (AnimBanksFault().empty() ? "" : ": " + AnimBanksFault()));
     ResetMatchLogs();
+    SetOffenseCallChoice(options.offenseCall);
     MatchPhasesBegin();
     MatchProgress progress;
     while (CurrentPlayPhase() != PlayPhase::None && outcome.frames < options.frameLimit) {
@@ -357,6 +355,7 @@ franchise::DbResult PlayFieldGame()
     options.awayTeam = away;
     options.seed = fieldGames.seed + static_cast<uint32_t>(game);
     options.quarterOption = quarterOption;
+    options.setUpBy = MatchSetUpBy::Season;
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     if (!outcome.finished) {
         fieldGames.failure = outcome.stopReason;
