@@ -257,6 +257,12 @@ const std::vector<Case>& Cases()
           {kCoverMan, "gdta"_cc, 1},
           {kKicker, "tsnk"_cc, 1, true},
           {kReturner, "tskr"_cc, 20, true}}},
+        {"a pass thrown over its receiver",
+         true,
+         {{EventCode::Snap, {255, 0}, 20.0f},
+          {EventCode::PassThrown, kQuarterback, 14.0f, kReceiver},
+          {EventCode::Incomplete, kQuarterback, 45.0f}},
+         {{kQuarterback, "gaat"_cc, 1}}},
     };
     return cases;
 }
@@ -320,6 +326,8 @@ TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
     Name(kReceiver, "Ray", "Hands");
     Name(kReturner, "Rex", "Runback");
     Name(kCoverMan, "Cy", "Cover");
+    PlayerRecordAt(kQuarterback.side, kQuarterback.index)->position = {0.0f, 14.0f, 0.0f};
+    PlayerRecordAt(kReceiver.side, kReceiver.index)->position = {0.0f, 35.0f, 0.0f};
     std::array<std::string, 2> shortName;
     for (uint8_t side = 0; side < 2; ++side)
         ASSERT_EQ(tdb::DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &shortName[side], TeamDbTeamId(side)),
@@ -339,6 +347,7 @@ TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
          0,
          {"Hal Back rush up the middle", "tackled by Lin Backer at the " + shortName[0] + " 34",
           "PENALTY " + shortName[1], "Lin Backer " + franchise::LookupUiText(PenaltyTextId(kDefensiveHolding), 31)}},
+        {7, 0, {"Quin Arm pass across the middle overthrown", "incomplete to Ray Hands"}},
         {6,
          0,
          {"Kit Boot kickoff 65 yards", "returned by Rex Runback",
