@@ -103,8 +103,6 @@ const StartStep kStartSteps[] = {
          OptgTableBuild();
          return OptgReady();
      }},
-    // The two teams of the game-info row: the players, the statistics and the scores are theirs.
-    {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok && TeamDbBothSet(); }},
     {"the command tables",
      [] {
          AssignTablesCreate(kAssignKindCount);

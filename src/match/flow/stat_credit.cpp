@@ -3,6 +3,7 @@
 #include "match/engine/play_kind.h"
 #include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_end.h"
 #include "match/flow/scoring_log.h"
@@ -78,6 +79,8 @@ constexpr float kLongPlay = 29.0f;
 constexpr int32_t kRunYardsLimit = 1023;
 constexpr int32_t kLongRun = 20;
 constexpr float kPuntTouchbackSpot = -30.0f;
+/// The kind code of a defensive play that sends a blitz.
+constexpr int32_t kBlitzPlayKind = 31;
 
 struct StatCreditModule {
     /// While the challenge review recredits an overturned play, its challengeable events stand for their rulings.
@@ -864,6 +867,11 @@ void DownStatsCredit(const PlayResult& result, int32_t playType)
             if (result.resultType == 2)
                 Team(team, "ts2c"_cc);
         }
+        // A defense that blitzed on the play: its play carries the blitz kind.
+        const auto defense = static_cast<uint8_t>(1 - ScrimSnapOffenseSide());
+        const PlaybookSelection* defensePlay = PlaybookSelectionOf(defense, 0);
+        if (defensePlay != nullptr && defensePlay->play.typeCode == kBlitzPlayKind)
+            Team(EntityRef{EntityKind::Player, defense, 0}, "tsbz"_cc);
     }
     if (result.resultType == -2) {
         EntityRef credited = EntityRef::FromHandle(result.subject);
