@@ -74,4 +74,12 @@ void PeoplePushApart(match::FieldEntity& a, match::FieldEntity& b);
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 
+/// The active game plan's situations and the plays each holds; no game plan is kept yet, so no situation holds a
+/// play, and nothing is added or removed.
+inline constexpr int32_t kGamePlanSituations = 18;
+[[nodiscard]] bool GamePlanSlotHasPlay(int32_t situation, int32_t play);
+void GamePlanRemovePlay(int32_t situation, int32_t play);
+[[nodiscard]] int32_t GamePlanSlotCount(int32_t situation);
+void GamePlanAddPlay(int32_t situation, int32_t play, bool offense);
+
 }  // namespace pending
