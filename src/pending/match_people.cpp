@@ -99,6 +99,8 @@ int32_t GamePlanSlotCount(int32_t)
 
 void GamePlanAddPlay(int32_t, int32_t, bool) {}
 
+void PlayArtRebuild(std::span<match::RouteArtBlock>, const match::FormationRecord&, bool) {}
+
 }  // namespace pending
 
 // Stand-in for the command tables' check of a stored assignment, until they land: every opcode must be one of the
