@@ -26,6 +26,7 @@
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/skivor_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
+#include "match/flow/box_score.h"
 #include "match/flow/front_end_db.h"
 #include "match/flow/headless_match.h"
 #include "match/setup/game_options.h"
@@ -634,6 +635,10 @@ void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& optio
                   << " kind " << static_cast<int>(entry.kind) << " yards " << entry.yards << " player " << entry.player1
                   << " try " << static_cast<int>(entry.tryKind) << "  " << static_cast<int>(entry.scoreSide0) << "-"
                   << static_cast<int>(entry.scoreSide1) << "\n";
+    std::cout << "box score:\n";
+    for (const std::string& line : match::BoxScoreLines(options.match[0], options.match[1]))
+        std::cout << "  " << line << "\n";
+    std::cout << "play-by-play:\n";
     for (const std::string& line : outcome.playByPlay)
         std::cout << "  " << line << "\n";
 }

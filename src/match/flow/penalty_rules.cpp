@@ -13,6 +13,7 @@
 
 #include "anim/figure_skeleton.h"
 #include "franchise/data/game_state.h"
+#include "pending/match_people.h"
 
 #include <algorithm>
 #include <cmath>
@@ -595,7 +596,8 @@ bool FindDefenderOffside(FieldPlayer** out)
             continue;
         bool offside = player->position.y < spotY + 0.15625f;
         for (const int32_t bone : kBones) {
-            if (offside)
+            // A figure that is not posed (a match with no window) has no bones to reach across: the body decides.
+            if (offside || !pending::FigureBoneMatrix(player->figure, bone))
                 break;
             core::Vec3T p{};
             EntityBonePosition(*player, bone, p, nullptr);

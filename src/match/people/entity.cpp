@@ -3,6 +3,7 @@
 #include "core/crc32.h"
 #include "core/math/angle.h"
 #include "match/people/field_player.h"
+#include "match/people/figure_pose.h"
 #include "match/people/officials.h"
 #include "match/people/staff_roster.h"
 #include "pending/match.h"
@@ -340,8 +341,9 @@ void EntityPushToFigure(FieldEntity& entity)
 
 void EntityBonePosition(const FieldEntity& entity, int32_t bone, core::Vec3T& position, core::Mat4* rotation)
 {
-    const std::optional<core::Mat4> boneMatrix = pending::FigureBoneMatrix(entity.figure, bone);
-    const core::Mat4 world = boneMatrix ? core::Mat4Mul(*boneMatrix, entity.world) : entity.world;
+    const std::optional<core::Mat4> boneMatrix = EntityPoseBoneMatrix(entity, bone);
+    // The bone's matrix places it in the person's frame, which the world matrix then places on the field.
+    const core::Mat4 world = boneMatrix ? core::Mat4Mul(entity.world, *boneMatrix) : entity.world;
     position = core::Mat4Row(world, kRowPosition);
     if (rotation != nullptr)
         *rotation = world;

@@ -3,17 +3,22 @@
 #include "match/flow/headless_match.h"
 
 #include "core/state/state_blocks.h"
+#include "franchise/personnel/league/game_info.h"
+#include "franchise/records/stats/game_stats.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/officials.h"
+#include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <set>
 #include <vector>
 
 namespace match {
@@ -120,6 +125,72 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
     EXPECT_TRUE(idleOfficials.empty()) << "official " << idleOfficials.front() << " never took his position";
     EXPECT_GE(outcome.plays, 2) << "the play after the kick-off was never snapped; " << outcome.frames << " frames, "
                                 << outcome.stopReason;
+}
+
+TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScoresAreCreditedToThem)
+{
+    // The match copies the two teams and puts each play's personnel on the field from the depth chart, so every
+    // field player is a player of his side's team, no player stands in two spots, and a score names its scorer.
+    using namespace tdb::literals;
+    HeadlessMatchOptions options = ShortMatch(2, 6000);
+    std::array<std::set<int32_t>, 2> onField;
+    bool checked = false;
+    options.observer = [&](int64_t) {
+        if (checked || CurrentPlayPhase() != PlayPhase::DuringPlay)
+            return;
+        checked = true;
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+                onField[side].insert(PlayerRecordAt(side, i)->playerId);
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(checked) << outcome.stopReason;
+    const std::array<int32_t, 2> teams{options.homeTeam, options.awayTeam};
+    for (size_t side = 0; side < 2; ++side) {
+        EXPECT_EQ(onField[side].size(), kPlayersPerSide) << "side " << side << " has a player in two spots";
+        for (const int32_t player : onField[side]) {
+            int32_t team = -1;
+            EXPECT_EQ(tdb::DbExec("select TGID into ? from PLGA where PGID = ?"_q, &team, player), tdb::DbResult::Ok)
+                << "player " << player << " has no match copy";
+            EXPECT_EQ(team, teams[side]) << "player " << player << " of side " << side;
+        }
+    }
+    for (const ScoringLogEntry& entry : outcome.scoring) {
+        int32_t team = -1;
+        EXPECT_EQ(tdb::DbExec("select TGID into ? from PLGA where PGID = ?"_q, &team, int32_t{entry.player1}),
+                  tdb::DbResult::Ok)
+            << "the scorer " << entry.player1 << " is no player of the match";
+    }
+}
+
+TEST_F(HeadlessMatchTest, ASeasonGameOnTheFieldCreditsTheFranchisesGameTablesAndTellsWhyItCouldNotEnd)
+{
+    // The season's game of the game-info row is played on the field with the quarter length of the game options.
+    // Its plays are credited to the game tables as they close; a game that cannot be played to its end leaves no
+    // final result and says where it stood.
+    using namespace tdb::literals;
+    using namespace core::literals;
+    ASSERT_EQ(tdb::DbExec("update GINF set GHTG = 1, GATG = 2"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update GOPT set OQLN = 0"_q), tdb::DbResult::Ok);
+    int32_t game = 0;
+    ASSERT_EQ(tdb::DbExec("select SGNM into ? from GINF"_q, &game), tdb::DbResult::Ok);
+    SetFieldGameSeed(2 - static_cast<uint32_t>(game));  // the seed of the opening kick-off returned for a touchdown
+    const franchise::DbResult played = PlayFieldGame();
+    if (played == franchise::DbResult::Ok) {
+        int32_t quarter = 0;
+        ASSERT_EQ(tdb::DbExec("select GQTR into ? from GINF"_q, &quarter), tdb::DbResult::Ok);
+        EXPECT_EQ(quarter, franchise::kQuarterMatchOver);
+        return;
+    }
+    EXPECT_EQ(played, franchise::DbResult::ResourceMissing);
+    EXPECT_NE(FieldGameFailure().find("stood"), std::string::npos) << FieldGameFailure();
+    int32_t kickOffs = 0;
+    for (const int32_t team : {1, 2}) {
+        int32_t value = 0;
+        if (franchise::StatGetTeamGameValue(team, "tsnk"_cc, value) == franchise::DbResult::Ok)
+            kickOffs += value;
+    }
+    EXPECT_GE(kickOffs, 1) << "the opening kick-off was not credited to the kicking team";
 }
 
 TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)

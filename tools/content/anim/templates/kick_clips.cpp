@@ -7,6 +7,7 @@ namespace {
 
 constexpr uint16_t kKickerSet = 26;
 constexpr uint16_t kSnap = 32;
+constexpr uint16_t kSnapHandOver = 34;
 constexpr uint16_t kKick = 39;
 constexpr uint16_t kHolder = 41;
 
@@ -103,6 +104,33 @@ void AddSnap(ClipBook& book)
     plain.events.push_back(Event(4, kClipActNow));
     EndOnLastKey(plain);
     clip.variants.push_back(plain);
+}
+
+// ---- the snapper's hand-over (34): variant 1 the quick hand-off under the centre, variant 2 the long snap back to a
+// punter or holder. The hand lets go at the act-now key, which is also the release that sends a long snap on its way.
+
+void AddSnapHandOver(ClipBook& book)
+{
+    ClipDef& clip = book.Add(ClipSet::Players, kSnapHandOver, "snap hand-over");
+    struct Shape {
+        uint8_t variant;
+        uint32_t keys;
+        uint32_t releaseKey;
+        float swing;  ///< degrees the arms swing back between the legs
+    };
+    constexpr std::array<Shape, 2> kShapes = {{{1, 16, 5, 40}, {2, 24, 8, 110}}};
+    for (const Shape& shape : kShapes) {
+        ClipVariant v = Variant(shape.variant, kAny, shape.keys);
+        v.rootMotion = false;
+        AddCrouch(v, 0.6f);
+        v.heightTo = 0.9f;
+        v.curves.push_back({"lshoulder", 0, CurveShape::Ease, -70, -70 + shape.swing});
+        v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -70, -70 + shape.swing});
+        v.events.push_back(Event(shape.releaseKey, kClipActNow));
+        v.events.push_back(Event(shape.releaseKey, kClipRelease));
+        EndOnLastKey(v);
+        clip.variants.push_back(v);
+    }
 }
 
 // ---- the kick (39): the first byte is the kick's variant, the second 2 for a real kick and 1 for a fake.
@@ -202,6 +230,7 @@ void AddKickClips(ClipBook& book)
 {
     AddKickerSet(book);
     AddSnap(book);
+    AddSnapHandOver(book);
     AddKick(book);
     AddHolder(book);
 }
