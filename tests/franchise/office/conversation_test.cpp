@@ -1426,8 +1426,11 @@ TEST_F(ConversationTest, HeadSkivorsOwnValuesMoveInHisRowAndStayInRange)
         EXPECT_EQ(HeadSkivorValue(c.kind), c.expected);
         EXPECT_EQ(UserRatingOfKind(c.kind), c.kind <= kLastHeadRatingKind ? c.expected : 0);
     }
-    // The two raisings are taken well and the lowering badly, though its amount was negative; setting draws nothing.
-    EXPECT_EQ(host.reactions, (std::vector<bool>{true, true, false}));
+    // A raising by nothing is still taken well, a lowering by nothing not at all.
+    session.RunAction({kRaiseRating, 1, 0});
+    session.RunAction({kLowerRating, 1, 0});
+    // The raisings are taken well and the lowering badly, though its amount was negative; setting draws nothing.
+    EXPECT_EQ(host.reactions, (std::vector<bool>{true, true, false, true}));
     ConversationHostBind(nullptr);
     // Kinds between the ratings and the tendencies are not the head skivor's own.
     EXPECT_EQ(SetHeadSkivorValue(14, 5), DbResult::BadArgument);
