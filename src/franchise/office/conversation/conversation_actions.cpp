@@ -1,5 +1,6 @@
 #include "franchise/office/conversation/conversation_actions.h"
 
+#include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
@@ -10,7 +11,6 @@
 #include "franchise/personnel/players/attributes.h"
 #include "franchise/records/goals/goal_updates.h"
 #include "franchise/records/goals/weekly_goals.h"
-#include "franchise/season/fran_random.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
@@ -518,7 +518,7 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         const auto op = static_cast<ActionOp>(action.op);
         int32_t change = op == ActionOp::LowerRating || op == ActionOp::MaybeLowerRating ? -value : value;
         if ((op == ActionOp::MaybeLowerRating || op == ActionOp::MaybeRaiseRating) &&
-            FranRandom(0, kPercent) < kCoinPercent)
+            core::RandomInRange(core::RandomStream::Game, kPercent) < kCoinPercent)
             change = 0;
         // The plain changes are the head skivor's own; the chancy ones are those of whoever is spoken to.
         const bool chancy = op == ActionOp::MaybeLowerRating || op == ActionOp::MaybeRaiseRating;
