@@ -484,7 +484,7 @@ struct ConversationRules {
     }
 };
 
-bool ConversationSession::Condition(int32_t slot, int32_t condition, int32_t op, int32_t operand)
+bool ConversationSession::ExtLogicCondition(int32_t slot, int32_t condition, int32_t op, int32_t operand)
 {
     constexpr int32_t kSlotCondition = 11;
     if (condition == kSlotCondition)
@@ -519,7 +519,7 @@ void ConversationSession::EvaluateRules()
             } else if (failed) {
                 continue;
             }
-            if (!Condition(slot, rule.condition, rule.op, rule.operand))
+            if (!ExtLogicCondition(slot, rule.condition, rule.op, rule.operand))
                 failed = true;
         }
         if (!failed && group)
