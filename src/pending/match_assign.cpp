@@ -96,7 +96,6 @@ bool PlayCountsForTeamStats()
     return false;
 }
 
-void PlayHistorySnapStep() {}
 void OnlineReportPlayChoices() {}
 
 bool PlayCallsForSecondTaker()

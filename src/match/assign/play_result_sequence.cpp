@@ -1,5 +1,6 @@
 #include "match/assign/play_result_sequence.h"
 #include "match/flow/stat_credit.h"
+#include "match/people/play_summary.h"
 
 #include "core/state/state_blocks.h"
 #include "match/assign/scene_selection.h"
@@ -69,7 +70,7 @@ bool PracticeDrill()
     return pending::ActivePracticeDrillId() != 0;
 }
 
-/// The play had a foul called, which stays so until its result has been applied.
+/// A foul was called on the play: its flag stays until the result is applied, while the decision clears the count.
 bool PenaltyFlagged(const PlayResult&)
 {
     return (PenaltyFlags() & kPenaltyPending) != 0;
@@ -308,10 +309,11 @@ void PlayResultStart(PlayResult& result, PlayResult& copy)
 {
     PlayResultInit(result, copy);
     pending::MatchSetPreviousSpot(result.spotX, result.spotY);
-    if (PenaltyFlagged(result))
-        ShowPenaltyDecision(copy, result);
     s.actions[0] = {true, 0.0f, copy, result};
     s.actions[1] = {true, kResultSoundDelay, copy, result};
+    // The decision works on the records that the application reads: the foul is enforced into the second.
+    if (PenaltyFlagged(result))
+        ShowPenaltyDecision(s.actions[0].result, s.actions[0].other);
 }
 
 bool PlayResultApplied()
@@ -333,17 +335,10 @@ void PlayResultActionsStep(float timeStep)
 {
     PostPlayAction& apply = s.actions[0];
     const bool applyReady =
-        !PenaltyDecisionPending() && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
+        PenaltyDecisionValue() == nullptr && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
     if (apply.queued && applyReady) {
         apply.queued = false;
-        // An accepted foul is applied with the result that its enforcement made; the flags then go, once the
-        // chosen result stands.
-        const bool flagged = PenaltyFlagged(apply.other);
-        if (flagged && (PenaltyFlags() & kPenaltySecondFlag) != 0)
-            apply.other = s.actions[1].other = PenaltyAcceptedResult();
         PlayResultApply(apply.result, apply.other);
-        if (flagged)
-            PenaltyClearFlags();
     }
     PostPlayAction& sound = s.actions[1];
     if (sound.queued) {
@@ -437,7 +432,9 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (!PracticeDrill())
         pending::PlayHistoryTell(record);
     (void)CreditPlay(record);  // the play type it returns is for the down statistics, which it credits itself
-    IGStateClearEvents();      // the play's events have been read into its result and statistics
+    PlayByPlayForPlay(PlaySummaryBuild(record));
+    IGStateClearEvents();  // the play's events have been read into its result and statistics
+    PenaltyClearFlags();   // the play's foul, when it had one, has been applied with it
     s.applied = true;
 }
 

@@ -7,7 +7,7 @@
 #include "match/flow/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/player_ratings.h"
-#include "match/world/critical_moments.h"
+#include "match/world/substitutions.h"
 
 #include <algorithm>
 
@@ -23,11 +23,11 @@ PersonnelRecord PersonnelOf(int32_t side)
     if (selection == nullptr)
         return personnel;
     const auto& entries = selection->formation.grid[0];
-    for (size_t place = 0; place < personnel.pairs.size(); ++place) {
+    for (size_t place = 0; place < personnel.places.size(); ++place) {
         const uint8_t role = entries[place].depth;
         const auto before = std::count_if(entries.begin(), entries.begin() + static_cast<std::ptrdiff_t>(place),
                                           [role](const AlignmentEntry& entry) { return entry.depth == role; });
-        personnel.pairs[place] = {role, static_cast<uint8_t>(before + 1)};
+        personnel.places[place] = {role, static_cast<uint8_t>(before + 1)};
     }
     return personnel;
 }

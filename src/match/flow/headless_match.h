@@ -4,6 +4,7 @@
 // written as any match writes them. One seed gives one match, tick for tick.
 #pragma once
 
+#include "match/flow/play_call.h"
 #include "match/flow/scoring_log.h"
 
 #include "franchise/data/db.h"
@@ -32,6 +33,8 @@ struct HeadlessMatchOptions {
     /// Frames without a change of phase, quarter, game-clock second or play after which the match is called stuck:
     /// ten minutes of match time, longer than any break or play.
     int64_t stallFrames = 18'000;
+    /// A play the computer's offense calls in place of its script's, by name and down; empty keeps the script's.
+    OffenseCallChoice offenseCall;
     /// Called after every frame with the frame's number; it may read the match's state but never change it.
     std::function<void(int64_t frame)> observer;
 };

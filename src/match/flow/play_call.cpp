@@ -20,6 +20,8 @@
 #include "match/people/player_ratings.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/match_teams.h"
+#include "match/setup/playbook_loader.h"
+#include "match/world/ball/ball.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -28,6 +30,7 @@
 #include "pending/match_flow.h"
 
 #include <cstring>
+#include <utility>
 
 namespace match {
 namespace {
@@ -52,6 +55,7 @@ constexpr int32_t kScript0 = 0;
 
 struct PlayCallModule {
     PlayCallBlock* block = nullptr;
+    OffenseCallChoice offenseChoice;
 };
 PlayCallModule call;
 
@@ -96,6 +100,20 @@ bool HasController(int32_t side)
     return pending::SideHasController(side);
 }
 
+/// The play that the offense's call choice names in place of the script's, when it names one its book holds.
+void ApplyOffenseChoice(int32_t side)
+{
+    if (!call.offenseChoice)
+        return;
+    const std::string name = call.offenseChoice(ScrimDown());
+    const std::optional<core::FourCc> book = SidePlaybookCode(side, true);
+    if (name.empty() || !book)
+        return;
+    const int32_t play = FindPlayByName(*book, name);
+    if (play != 0)
+        SelectPlayById(side, play);
+}
+
 /// The CPU's call for a side: the decision script, then the selected play loaded.
 void CpuCall(int32_t side, bool offense)
 {
@@ -105,6 +123,7 @@ void CpuCall(int32_t side, bool offense)
         RunOffenseScript(registers, kScript0);
         if (call.block->cpuCallResult != 0)
             SelectAudiblePlay(side, kAudibleSlot);
+        ApplyOffenseChoice(side);
         Set(CallFlag::CpuAskedOffense);
     } else {
         RunDefenseScript(registers, kScript0);
@@ -293,6 +312,11 @@ void PlayCallFinish(float)
         Set(CallFlag::LinedUp);
     }
     SetPlayPhase(0, PlayPhase::PrePlay);
+}
+
+void SetOffenseCallChoice(OffenseCallChoice choice)
+{
+    call.offenseChoice = std::move(choice);
 }
 
 void MarkPlayCalled(int32_t side, int32_t play)
