@@ -63,12 +63,16 @@ bool SubInjured(int32_t playerId)
 
 tdb::DbResult SubPackageApply(int32_t side, const PersonnelRecord& personnel)
 {
-    const auto team = static_cast<franchise::TeamId>(TeamDbTeamId(SideToTeamIndex(side)));
-    // The match's depth chart holds both teams; the caller closes it once the line-up is read.
-    const tdb::DbResult opened =
-        franchise::DepthCursorOpen(TeamDbTeamId0(), TeamDbTeamId1(), franchise::kMatchDepth.depth);
-    if (opened != tdb::DbResult::Ok)
-        return opened;
+    // In a match the depth chart is the match's copy of both teams, which the caller closes once the line-up is
+    // read; outside one (practice, the designer) it is the franchise's chart of the side's chosen team.
+    const bool inMatch = TeamDbBothSet();
+    const auto team = static_cast<franchise::TeamId>(inMatch ? TeamDbTeamId(SideToTeamIndex(side)) : SideTeamId(side));
+    if (inMatch) {
+        const tdb::DbResult opened =
+            franchise::DepthCursorOpen(TeamDbTeamId0(), TeamDbTeamId1(), franchise::kMatchDepth.depth);
+        if (opened != tdb::DbResult::Ok)
+            return opened;
+    }
     const tdb::DbResult read = franchise::LineupReadDepth(team);
     if (read != tdb::DbResult::Ok)
         return read;

@@ -8,6 +8,7 @@
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
+#include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
@@ -254,6 +255,45 @@ TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
     EXPECT_EQ(first.checksum, second.checksum);
     EXPECT_EQ(first.playByPlay, second.playByPlay);
     EXPECT_EQ(first.finalScore, second.finalScore);
+}
+
+TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudged)
+{
+    // The offense calls its field goal on every down (and kicks its try): the long snap reaches the holder, not the
+    // kicker; the kicker's run-up brings his foot to the ball in the holder's hands, the kick is launched as a goal
+    // kick and judged.
+    HeadlessMatchOptions options = ShortMatch(2, 6000);
+    options.offenseCall = [](int32_t down) {
+        return down >= 1 && down <= 4 ? std::string("Field Goal") : std::string();
+    };
+    bool attempted = false;
+    bool inFlight = false;
+    bool judged = false;
+    bool kickerTookSnap = false;
+    int32_t seen = 0;
+    options.observer = [&](int64_t) {
+        const int32_t count = IGStateEventCount();
+        if (count < seen)
+            seen = 0;
+        for (int32_t e = seen; e < count; ++e) {
+            const uint16_t code = IGStateEventAt(e)->code;
+            attempted |= code == static_cast<uint16_t>(EventCode::PlaceKickAttempt);
+            judged |= attempted && (code == static_cast<uint16_t>(EventCode::KickGood) ||
+                                    code == static_cast<uint16_t>(EventCode::KickNoGood));
+        }
+        seen = count;
+        const BallRecord* ball = CurrentBall();
+        if (ball == nullptr || CurrentPlayPhase() != PlayPhase::DuringPlay || ScrimDown() == kDownKickOff)
+            return;
+        inFlight |= ball->state == static_cast<int32_t>(BallState::GoalKick);
+        const FieldPlayer* holder = AsPlayer(EntityFromHandle(ball->holder));
+        kickerTookSnap |= holder != nullptr && holder->playingPosition == static_cast<uint8_t>(PositionCode::K);
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    EXPECT_FALSE(kickerTookSnap) << "the snap went to the kicker";
+    EXPECT_TRUE(attempted) << "no field goal was attempted; " << outcome.stopReason;
+    EXPECT_TRUE(inFlight) << "the ball never flew as a goal kick";
+    EXPECT_TRUE(judged) << "the kick was never judged good or no good";
 }
 
 }  // namespace

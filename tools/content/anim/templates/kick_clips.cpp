@@ -142,16 +142,19 @@ struct KickShape {
     float forward;  ///< yards a second during the run-up
     float side;     ///< yards a second to the kicker's left
     float legSwing;
+    float runUpBack;  ///< yards behind the kicker that the run-up is reckoned from (the record's first point)
     const char* name;
 };
 // 1 a place kick from a holder, 2 a kick-off from the tee (also onside), 3 a squib behind another command,
 // 4 a punt (also the free kick after a safety). The place kick's approach carries the kicker from his spot 1.2 yards
-// left of and 1.5 behind the holder to the ball, so that his kicking side meets it.
+// left of and 1.5 behind the holder to the ball, so that his kicking side meets it; it starts at the snap and meets
+// the ball well over a second later, once the holder has it down. A kick-off's run-up covers the whole clip while
+// the foot meets the ball before its end: reckoned from behind the kicker, it brings him onto the tee at contact.
 constexpr std::array<KickShape, 4> kKicks = {{
-    {1, 48, 28, 3.0f, -1.6f, 80, "place kick"},
-    {2, 72, 52, 7.0f, 0.0f, 95, "kick-off"},
-    {3, 60, 40, 6.0f, 0.0f, 70, "squib"},
-    {4, 48, 30, 2.5f, 0.0f, 100, "punt"},
+    {1, 96, 86, 1.2f, -0.9f, 24, 0.0f, "place kick"},
+    {2, 72, 60, 7.0f, 0.0f, 95, 8.0f, "kick-off"},
+    {3, 60, 48, 6.0f, 0.0f, 70, 8.0f, "squib"},
+    {4, 48, 30, 2.5f, 0.0f, 100, 0.0f, "punt"},
 }};
 
 ClipVariant KickVariant(const KickShape& shape, bool fake)
@@ -164,6 +167,7 @@ ClipVariant KickVariant(const KickShape& shape, bool fake)
     v.curves.push_back({"rhip", 0, CurveShape::Ease, 40, -shape.legSwing});
     v.curves.push_back({"rknee", 0, CurveShape::Ease, 80, 5});
     v.curves.push_back({"low_torso", 0, CurveShape::Ease, 5, -10});
+    v.data.points = {{0.0f, -shape.runUpBack}};
     if (!fake)
         v.events.push_back(Event(shape.contactKey, kClipActNow));
     EndOnLastKey(v);
