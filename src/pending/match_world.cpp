@@ -65,8 +65,6 @@ int32_t RulesBallSpottedCount()
     return standIns.spottedCount;
 }
 
-void RulesKickCatchInterference(match::FieldEntity&) {}
-
 void CameraOnBallTouched() {}
 
 void MarkPlayEndTick()

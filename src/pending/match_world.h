@@ -30,7 +30,6 @@ void ScrimTrackKickSpot(core::Vec2T point);
 /// The play clock is armed for the next snap.
 void RulesBallSpotted();
 [[nodiscard]] int32_t RulesBallSpottedCount();
-void RulesKickCatchInterference(match::FieldEntity& person);
 void CameraOnBallTouched();
 void MarkPlayEndTick();
 [[nodiscard]] int32_t MarkedPlayEndTicks();

@@ -1,5 +1,7 @@
 #include "match/assign/snap.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/penalties.h"
+#include "match/people/play_tendencies.h"
 
 #include "core/random/random_streams.h"
 #include "core/state/record_log.h"
@@ -175,10 +177,13 @@ void SnapStart()
     // 2. The play is live.
     IGStateClearEvents();
     pending::MatchSnapBookkeeping();
+    // The team totals that a play taken back restores are those of its snap.
+    TeamTotalsSave();
     pending::SoundPostEvent(kSoundSnap);
     SetPlayPhase(0, PlayPhase::DuringPlay);
     // The play's events open with the snap: the play's result is read from the snap on.
     SnapEventPost();
+    OffsideAtSnapCheck();
     ScrimSetPassTarget(nullptr);
     ScrimSetTackler(nullptr);
     pending::PlayersPerPlayReset();
@@ -234,7 +239,7 @@ void SnapStart()
         BlitzPickup(offense);
     if (pending::PlayCountsForTeamStats())
         (void)TeamStatAddLogged(offense, core::FourCc{0x74737367}, 1);  // 'tssg'
-    pending::PlayHistorySnapStep();
+    PlayHistorySnapStep();
     if (pending::MatchIsOnline())
         pending::OnlineReportPlayChoices();
     if (PlayNamedBlitz())

@@ -234,9 +234,11 @@ public:
         StepQueueClear(b.steps);
         GameCameraUnflipAll();
         GameCameraSetMode(kPostPlayCameraMode);
-        // Only a live play's end has a result to apply before the next play; a stoppage between plays (the
-        // two-minute warning, a timeout, a review) has none, so the next play is ready at once.
-        b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay ? 0 : 1;
+        // A live play's end has a result to apply before the next play, and so has a dead-ball foul called
+        // before the snap, whose enforcement moves the ball; a stoppage between plays (the two-minute warning, a
+        // timeout, a review) has none, so the next play is ready at once.
+        const bool foulBeforeSnap = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::Pending)) != 0;
+        b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay || foulBeforeSnap ? 0 : 1;
         if (b.nextPlayReady == 0) {
             LivePlayEnd();
             CarrierScenePlayEnd();
@@ -295,6 +297,9 @@ public:
         else
             b.steps.count = 0;
         ClearPlayerFlags();
+        // A foul called between plays (a false start, a delay) has been told and enforced by now; left flagged, it
+        // would hold the next play's result from being applied for ever.
+        PenaltyClearFlags();
         pending::MatchSoundEvent(kSoundPostPlayEnd);
         if ((ScrimState() & 1) != 0)
             pending::MatchSoundEvent(kSoundTurnover);

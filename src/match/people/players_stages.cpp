@@ -26,6 +26,7 @@ constexpr int16_t kPendingStep = 2;
 /// The carrier moves whose handlers steer their own tracks: the leap and the spin's move.
 constexpr uint16_t kAnimLeapId = 24;
 constexpr uint16_t kAnimCarrierMoveId = 154;
+constexpr uint16_t kAnimKickId = 39;
 
 struct HandlerTables {
     anim::AnimHandlerSet players;
@@ -165,6 +166,7 @@ void InstallPlayerAnimHandlers()
     PlayerAnimCallbacksInstall(tables.players);
     tables.players.handlers[kAnimLeapId] = LeapAnimHandler;
     tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
+    tables.players.handlers[kAnimKickId] = Anim39Handler;
     // The turn in place of the players' command code picks its variant by the side of the turn.
     tables.players.handlers[kTurnInPlaceAnim] = TurnAnimHandler;
     anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);

@@ -4,9 +4,11 @@
 #include "franchise/data/position_ids.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/records/roster/depth_chart.h"
 #include "franchise/records/roster/lineup.h"
 #include "match/engine/fatigue.h"
 #include "match/flow/scrimmage.h"
+#include "match/setup/match_teams.h"
 #include "match/setup/side_setup.h"
 
 namespace match {
@@ -59,9 +61,18 @@ bool SubInjured(int32_t playerId)
            franchise::InjHasShortInGameInjury(id);
 }
 
-tdb::DbResult SubPackageApply(int32_t side, const PlayPersonnel& personnel)
+tdb::DbResult SubPackageApply(int32_t side, const PersonnelRecord& personnel)
 {
-    const auto team = static_cast<franchise::TeamId>(SideTeamId(side));
+    // In a match the depth chart is the match's copy of both teams, which the caller closes once the line-up is
+    // read; outside one (practice, the designer) it is the franchise's chart of the side's chosen team.
+    const bool inMatch = TeamDbBothSet();
+    const auto team = static_cast<franchise::TeamId>(inMatch ? TeamDbTeamId(SideToTeamIndex(side)) : SideTeamId(side));
+    if (inMatch) {
+        const tdb::DbResult opened =
+            franchise::DepthCursorOpen(TeamDbTeamId0(), TeamDbTeamId1(), franchise::kMatchDepth.depth);
+        if (opened != tdb::DbResult::Ok)
+            return opened;
+    }
     const tdb::DbResult read = franchise::LineupReadDepth(team);
     if (read != tdb::DbResult::Ok)
         return read;

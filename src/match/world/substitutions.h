@@ -13,7 +13,7 @@ namespace match {
 
 /// The personnel of a play: for each of the eleven places its role code (a depth-chart position) and depth slot,
 /// counted from 1.
-struct PlayPersonnel {
+struct PersonnelRecord {
     struct Place {
         uint8_t role = 0;
         uint8_t depth = 1;
@@ -32,6 +32,6 @@ void SubstitutionsShutdown();
 [[nodiscard]] bool SubInjured(int32_t playerId);
 /// Builds the side's line-up for the play's personnel from its team's depth chart; on third and long a halfback's
 /// place goes to the third-down back. The first failure of the depth chart is returned.
-[[nodiscard]] tdb::DbResult SubPackageApply(int32_t side, const PlayPersonnel& personnel);
+[[nodiscard]] tdb::DbResult SubPackageApply(int32_t side, const PersonnelRecord& personnel);
 
 }  // namespace match

@@ -63,7 +63,7 @@ protected:
 TEST_F(Substitutions, EachPlaceTakesItsRolesFirstAndThirdAndLongBringsTheThirdDownBack)
 {
     using franchise::Position;
-    PlayPersonnel personnel;
+    PersonnelRecord personnel;
     const std::array<Position, 11> roles = {Position::QB, Position::HB, Position::FB, Position::WR,
                                             Position::TE, Position::LT, Position::LG, Position::C,
                                             Position::RG, Position::RT, Position::WR};
