@@ -177,11 +177,11 @@ public:
         if (ScrimDown() == kDownKickOff)
             DriveEnd();
         ScrimSetFlag(ScrimBit::BreakFlag, false);
+        // A new play: nobody has been tried for a scene of it yet.
+        SceneHistoryReset();
         // A defensive foul holds the end of a quarter only for the down it gives; once that down is snapped the
         // quarter may end after it, unless it brings another.
         PenaltyClearDefensiveFoul();
-        // A new play: nobody has been tried for a scene of it yet.
-        SceneHistoryReset();
         // The kind is read from the ball role of the snapping side's plays, not from CurrentPlayKind, which in this
         // phase answers with the kept kind itself.
         const FieldPlayer* ballRole = BallRolePlayer();

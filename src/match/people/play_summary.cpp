@@ -122,8 +122,11 @@ void Fielded(Fold& f, const IGStateEvent& e)
     f.gainedAt = f.s.kick.catchY;
 }
 
+/// Where the ball ended; the event names who held it there, when anybody did.
 void EndSpot(Fold& f, const IGStateEvent& e)
 {
+    if (IsPlayer(e.subject))
+        f.s.holder = e.subject;
     f.s.endX = e.x;
     f.s.endY = SnapFrame(f, e.y);
 }

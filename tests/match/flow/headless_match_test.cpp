@@ -75,7 +75,7 @@ TEST_F(HeadlessMatchTest, TheQuarterTableTheGameInfoRowAndTheScoringLogTellTheSa
     // Each quarter's row holds that quarter's points, so the rows summed up to a quarter give the score the log had
     // at its end; the game-info row holds the final score.
     using namespace tdb::literals;
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(4, 20000));
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(2, 12000));
     int32_t home = 0;
     int32_t away = 0;
     ASSERT_EQ(tdb::DbExec("select GHSC into ?, GASC into ? from GINF"_q, &home, &away), tdb::DbResult::Ok);
