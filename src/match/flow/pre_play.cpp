@@ -305,7 +305,11 @@ public:
         }
         StepQueueClear(b.steps);
         (void)StepQueueBegin(b.steps);
-        if (PlayPhasesInDrill() || ScrimDown() == kDownKickOff || OffenseAllLinedUp() ||
+        // The play call's placement marks every player with the lined-up flag, but the walk to his spot that the
+        // line-up gives him at once clears it again: coming from the play call, the sides are always given their
+        // play, or nothing would set them for the snap.
+        const bool placed = PreviousPlayPhase() == PlayPhase::PlayCall;
+        if (PlayPhasesInDrill() || ScrimDown() == kDownKickOff || placed || OffenseAllLinedUp() ||
             b.tempo == PrePlayTempo::Hurry) {
             (void)SidePrePlay(ScrimOffenseSide());
             (void)SidePrePlay(ScrimDefenseSide());
