@@ -97,7 +97,6 @@ bool PlayCountsForTeamStats()
     return false;
 }
 
-void PlayHistorySnapStep() {}
 void OnlineReportPlayChoices() {}
 
 bool PlayCallsForSecondTaker()

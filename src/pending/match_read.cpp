@@ -29,6 +29,11 @@ bool ActorSlotStep(uint8_t)
 
 void ActorSlotRelease(uint8_t) {}
 
+bool OwnerMedicalStaffShortens(const match::FieldPlayer&)
+{
+    return false;
+}
+
 int32_t SharedPresentationValue()
 {
     return 0;

@@ -34,6 +34,7 @@
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/man_in_motion.h"
+#include "match/world/substitutions.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -70,6 +71,16 @@ struct StartStep {
     bool (*start)();
 };
 
+/// The play-by-play lines of the match being played, as they are written.
+std::vector<std::string>* playByPlayLines = nullptr;
+
+void KeepPlayByPlayLine(std::string_view line)
+{
+    // The log opens with a blank line, which tells nothing.
+    if (playByPlayLines != nullptr && line.find_first_not_of(' ') != std::string_view::npos)
+        playByPlayLines->emplace_back(line);
+}
+
 /// Whether the match made the angle tables (a program that made them already keeps them).
 bool ownAngleTables = false;
 
@@ -100,6 +111,12 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
+    {"the play-by-play",
+     [] {
+         SetPlayByPlaySink(KeepPlayByPlayLine);
+         PlayByPlayInit();
+         return true;
+     }},
     // The animation interface goes before the people, whose handler tables it gives their callbacks.
     {"the animation interface", [] { return AnimintfStart(); }},
     // Each kind of collision object gets its number of primitives before any object of the kind is made: a ball
@@ -134,6 +151,7 @@ const StartStep kStartSteps[] = {
          AssignInstallBallBoyTable(AssignKind::BallBoy);
          return RegisterBallBoys();
      }},
+    {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(quarterLength, kModuleClockTick) != nullptr; }},
     // The play engine's per-play records: without them its steps write to a scratch record that each read starts
     // afresh, and a fall, a block or a catch under way is forgotten from one call to the next.
@@ -145,6 +163,11 @@ const StartStep kStartSteps[] = {
          return RegisterReactionCounters() && RegisterPassZoneState() && RegisterCoverageMatchups();
      }},
     {"the critical moments", [] { return CritInit(); }},
+    {"the substitutions",
+     [] {
+         SubstitutionsInit();
+         return true;
+     }},
     {"the man in motion", [] { return MotionManRegister(); }},
     {"the scrimmage rules", [] { return ScrimRulesModuleStart(); }},
     {"the penalties", [] { return PenaltyInit() != nullptr; }},
@@ -185,20 +208,6 @@ private:
     int64_t since_ = 0;
 };
 
-/// The match plays with its own copies of the two teams' players and depth charts; a match set up by the season has
-/// them already, a match of two teams alone makes them here.
-franchise::DbResult EnsureMatchCopies(int32_t home, int32_t away)
-{
-    using namespace tdb::literals;
-    if (tdb::DbExists("select * from PLGA where TGID = ?"_q, home) &&
-        tdb::DbExists("select * from PLGA where TGID = ?"_q, away))
-        return franchise::DbResult::Ok;
-    DB_TRY(franchise::AllowNoRow(franchise::DbExec("delete from DCGA"_q)));
-    DB_TRY(franchise::AllowNoRow(franchise::DbExec("delete from PLGA"_q)));
-    DB_TRY(franchise::MatchCopyPlayers(home, away));
-    return franchise::MatchCopyDepthCharts(home, away);
-}
-
 void ResetMatchLogs()
 {
     ChallengeInit();
@@ -232,6 +241,7 @@ void TearDown()
     SetAnimCleanStop(true);
     AnimintfStop();
     CldKindsUnregister();
+    SubstitutionsShutdown();
     if (std::exchange(ownAngleTables, false))
         (void)core::AngleMathShutdown();
     AssignTablesDestroy();
@@ -250,6 +260,9 @@ void TearDown()
     MatchStateDestroy();
     IGStateReleaseRegistry();
     TeamDbClear();
+    PlayByPlayRelease();
+    SetPlayByPlaySink(nullptr);
+    playByPlayLines = nullptr;
 }
 
 }  // namespace
@@ -269,11 +282,16 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (franchise::GameInfoSetScore(franchise::MatchSide::Home, 0) != franchise::DbResult::Ok ||
         franchise::GameInfoSetScore(franchise::MatchSide::Away, 0) != franchise::DbResult::Ok)
         return fail("the game-info row could not take the opening scores");
-    if (EnsureMatchCopies(options.homeTeam, options.awayTeam) != franchise::DbResult::Ok)
-        return fail("the two teams' players and depth charts could not be copied for the match");
+    if (options.setUpBy == MatchSetUpBy::Match) {
+        bool ready = false;
+        const franchise::MatchRequest request{franchise::GameStart::Fresh, franchise::MatchVenue::Field};
+        if (franchise::MatchSetUp(request, ready) != franchise::DbResult::Ok || !ready)
+            return fail("the franchise could not set the match up");
+    }
     quarterLength = QuarterLengthFromOption(options.quarterOption);
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
+    playByPlayLines = &outcome.playByPlay;
     if (!StartRandom(options.seed))
         return fail("the match's random streams could not be made");
     for (const StartStep& step : kStartSteps)
@@ -291,10 +309,6 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         (void)UpdatePlayPhaseFrame(kFrameSteps);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
-        // The play-by-play of a play stands once its result has been applied, as the next play is called.
-        if (before == PlayPhase::PostPlay && CurrentPlayPhase() != PlayPhase::PostPlay)
-            for (size_t line = 0; line < PlayByPlayLineCount(); ++line)
-                outcome.playByPlay.emplace_back(PlayByPlayLine(line));
         ++outcome.frames;
         if (options.observer)
             options.observer(outcome.frames);
@@ -343,6 +357,7 @@ franchise::DbResult PlayFieldGame()
     options.awayTeam = away;
     options.seed = fieldGames.seed + static_cast<uint32_t>(game);
     options.quarterOption = quarterOption;
+    options.setUpBy = MatchSetUpBy::Season;
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     if (!outcome.finished) {
         fieldGames.failure = outcome.stopReason;

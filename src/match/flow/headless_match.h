@@ -17,12 +17,17 @@
 
 namespace match {
 
+/// Whether the match sets itself up in the franchise (its copies of the two teams' players and depth charts, and the
+/// franchise's match-start hooks), or is a game that the season has set up already.
+enum class MatchSetUpBy { Match, Season };
+
 struct HeadlessMatchOptions {
     int32_t homeTeam = 0;
     int32_t awayTeam = 0;
     uint32_t seed = 1;
     /// The quarter length option OQLN: minutes less one.
     int32_t quarterOption = 14;
+    MatchSetUpBy setUpBy = MatchSetUpBy::Match;
     /// A frame limit beyond which the match is called stuck.
     int64_t frameLimit = 2'000'000;
     /// Frames without a change of phase, quarter, game-clock second or play after which the match is called stuck:

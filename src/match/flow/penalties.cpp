@@ -27,6 +27,8 @@
 #include "pending/match.h"
 #include "pending/match_flow.h"
 #include "pending/match_read.h"
+#include "pending/match_steps.h"
+#include "pending/online.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -598,11 +600,24 @@ void PenaltyCreditStats(int32_t side, int32_t yards, int32_t)
 
 void OnlineOffsideCount()
 {
-    // Encroachment is counted against a limit only between two linked computers.
-    if (!franchise::IsOnlineMatchMode())
+    // Encroachment is counted against a limit only between two linked computers while their game runs.
+    constexpr int32_t kPossessionLimitSetting = 20;
+    constexpr int32_t kGameLimitSetting = 21;
+    constexpr int32_t kOffsideEndCode = 3;
+    constexpr int32_t kUserSideEnds = 1;
+    constexpr int32_t kOtherSideEnds = 2;
+    if (!franchise::IsOnlineMatchMode() || !pending::OnlinePeerLinkUp() || !pending::OnlineGameRunning())
         return;
     ++penalties.onlineOffsidePossession;
-    ++penalties.onlineOffsideGame;
+    if (penalties.onlineOffsidePossession < OnlineSetting(kPossessionLimitSetting)) {
+        ++penalties.onlineOffsideGame;
+        if (penalties.onlineOffsideGame < OnlineSetting(kGameLimitSetting))
+            return;
+    }
+    // The game is lost by the side whose fouls ran past the limit: the user's, or the other's.
+    const bool userFouled = PenaltySide() == pending::UserControllerSide();
+    pending::RecordOnlineEnd(kOffsideEndCode, userFouled ? kUserSideEnds : kOtherSideEnds);
+    pending::OnlineEndCheck();
 }
 
 void OnlineOffsideRunReset()

@@ -16,6 +16,7 @@ struct StateBlock;
 
 namespace match {
 
+struct FieldEntity;
 struct FieldPlayer;
 struct PlayResult;
 
@@ -83,7 +84,20 @@ bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* reco
 /// Queues the decision of a called foul after the play: a pause, then the announcement, the enforcement into
 /// `value2`, and the benefiting side's choice. Both records must outlive the decision.
 void ShowPenaltyDecision(PlayResult& value, PlayResult& value2);
+/// Pass interference, every update of a live play: the receiver of a pass in the air and his covering defender,
+/// whichever of them plays the other rather than the ball.
 void PassInterferenceCheck();
+/// A contact that the interaction code judges a foul on a pass: the other player is called, unless the first holds
+/// the ball or the pass has been decided.
+void InterferenceCallPair(FieldPlayer& first, FieldPlayer& other);
+/// At the snap, a defender across the ball is offside.
+void OffsideAtSnapCheck();
+/// Interference with a kick's catch, checked for the returner: a fair catch's (signalled) and another kick's. The
+/// kicking side's player in contact with him at the landing point fouls.
+void FairCatchInterferenceCheck(FieldPlayer& player);
+void KickCatchInterferenceCheck(FieldPlayer& player);
+/// While a punt is in the air, for a player of the receiving side: the nearest kicking player on him fouls.
+void RulesKickCatchInterference(FieldEntity& person);
 /// The early-motion check of every player before the snap: a player of the side out of possession who moves early
 /// is called for encroachment.
 void PenaltyCheckEarlyAll();

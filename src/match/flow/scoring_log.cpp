@@ -143,9 +143,11 @@ int32_t ScoringLogTry()
         bool stop = false;
         switch (static_cast<EventCode>(event.code)) {
         case EventCode::Snap:
-            family = TryFamily::None;
+            // The player who takes the snap carries the ball until he hands it off or throws it: a keeper that
+            // crosses the line is a run conversion.
             y = event.y;
-            current = {};
+            current = subject.kind == EntityKind::Player ? subject : EntityRef{};
+            family = current.kind == EntityKind::Player ? TryFamily::Run : TryFamily::None;
             break;
         case EventCode::HandOff:
         case EventCode::HandOffTaken:

@@ -1,46 +1,92 @@
-#include "match/world/critical_moments.h"
+#include "match/world/substitutions.h"
 
-#include "match/flow/scrimmage.h"
-#include "match/people/field_player.h"
-#include "match/setup/match_teams.h"
-
+#include "franchise/data/game_state.h"
+#include "franchise/data/position_ids.h"
+#include "franchise/personnel/injuries/injury_queries.h"
+#include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/records/roster/depth_chart.h"
 #include "franchise/records/roster/lineup.h"
-
-#include <algorithm>
+#include "match/engine/fatigue.h"
+#include "match/flow/scrimmage.h"
+#include "match/setup/match_teams.h"
+#include "match/setup/side_setup.h"
 
 namespace match {
 namespace {
 
 constexpr int32_t kThirdDown = 3;
-/// More than this to go on third down sends the third-down back in for the halfback.
-constexpr float kThirdAndLongYards = 3.0f;
+/// On third down with more than this to go the offense sends in its third-down back.
+constexpr int32_t kLongYardage = 3;
 
 bool ThirdAndLong()
 {
-    return ScrimDown() == kThirdDown && ScrimLineToGain() - ScrimBallSpot().y > kThirdAndLongYards;
+    return ScrimDown() == kThirdDown && ScrimYardsToGo() > kLongYardage;
+}
+
+bool SkipTired(franchise::PlayerId player)
+{
+    return SubTired(static_cast<int32_t>(player));
+}
+
+bool SkipInjured(franchise::PlayerId player)
+{
+    return SubInjured(static_cast<int32_t>(player));
 }
 
 }  // namespace
 
-void SubPackageApply(int32_t side, const PlayPersonnelPairs& personnel)
+void SubstitutionsInit()
 {
+    // The injured test is the one that always holds; a tired player still plays when nobody else can.
+    franchise::LineupSetSkipTestA(SkipInjured);
+    franchise::LineupSetSkipTestB(SkipTired);
+}
+
+void SubstitutionsShutdown()
+{
+    franchise::LineupResetSkipTestA();
+}
+
+bool SubTired(int32_t playerId)
+{
+    return IsFlaggedTired(playerId);
+}
+
+bool SubInjured(int32_t playerId)
+{
+    const auto id = static_cast<franchise::PlayerId>(playerId);
+    if (!franchise::IsInGameRunning())
+        return franchise::InjIsInjured(id) && !franchise::InjMayPlayHurt(id);
+    return (franchise::InjIsInGameInjured(id) && !franchise::InjInGameStatus(id)) ||
+           franchise::InjHasShortInGameInjury(id);
+}
+
+tdb::DbResult SubPackageApply(int32_t side, const PersonnelRecord& personnel)
+{
+    // In a match the depth chart is the match's copy of both teams, which the caller closes once the line-up is
+    // read; outside one (practice, the designer) it is the franchise's chart of the side's chosen team.
+    const bool inMatch = TeamDbBothSet();
+    const auto team = static_cast<franchise::TeamId>(inMatch ? TeamDbTeamId(SideToTeamIndex(side)) : SideTeamId(side));
+    if (inMatch) {
+        const tdb::DbResult opened =
+            franchise::DepthCursorOpen(TeamDbTeamId0(), TeamDbTeamId1(), franchise::kMatchDepth.depth);
+        if (opened != tdb::DbResult::Ok)
+            return opened;
+    }
+    const tdb::DbResult read = franchise::LineupReadDepth(team);
+    if (read != tdb::DbResult::Ok)
+        return read;
     const bool thirdAndLong = ThirdAndLong();
     franchise::Formation formation{};
     for (size_t place = 0; place < formation.size(); ++place) {
-        auto role = static_cast<PositionCode>(personnel.pairs[place][0]);
-        if (thirdAndLong && role == PositionCode::HB)
-            role = PositionCode::ThirdDownBack;
-        // The personnel counts its depth slots from 1; the chart from 0.
-        const int32_t depth = std::max(0, personnel.pairs[place][1] - 1);
-        formation[place] = {static_cast<franchise::Position>(role), depth};
+        auto role = static_cast<franchise::Position>(personnel.places[place].role);
+        if (thirdAndLong && role == franchise::Position::HB)
+            role = franchise::Position::ThirdDownBack;
+        formation[place] = {role, static_cast<int32_t>(personnel.places[place].depth) - 1};
     }
-    // A chart that cannot be read leaves the line-up empty; the caller keeps the players it has.
-    if (franchise::DepthCursorOpen(TeamDbTeamId(0), TeamDbTeamId(1), franchise::kMatchDepth.depth) != DbResult::Ok)
-        return;
-    const DbResult read = franchise::LineupReadDepth(TeamDbTeamId(SideToTeamIndex(side)));
     franchise::LineupInitSlots(formation);
-    if (read == DbResult::Ok)
-        franchise::LineupFill();
+    franchise::LineupFill();
+    return tdb::DbResult::Ok;
 }
 
 }  // namespace match

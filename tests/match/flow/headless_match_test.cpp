@@ -3,6 +3,8 @@
 #include "match/flow/headless_match.h"
 
 #include "core/state/state_blocks.h"
+#include "franchise/personnel/league/game_info.h"
+#include "franchise/records/stats/game_stats.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
@@ -66,6 +68,44 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     } else {
         EXPECT_EQ(outcome.finalScore, (std::array<int32_t, 2>{0, 0})) << "points without a scoring entry";
     }
+}
+
+TEST_F(HeadlessMatchTest, TheQuarterTableTheGameInfoRowAndTheScoringLogTellTheSameScore)
+{
+    // Each quarter's row holds that quarter's points, so the rows summed up to a quarter give the score the log had
+    // at its end; the game-info row holds the final score.
+    using namespace tdb::literals;
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(4, 20000));
+    int32_t home = 0;
+    int32_t away = 0;
+    ASSERT_EQ(tdb::DbExec("select GHSC into ?, GASC into ? from GINF"_q, &home, &away), tdb::DbResult::Ok);
+    EXPECT_EQ(home, outcome.finalScore[0]);
+    EXPECT_EQ(away, outcome.finalScore[1]);
+    int32_t quarter = 0;
+    int32_t homePoints = 0;
+    int32_t awayPoints = 0;
+    std::array<int32_t, 2> total{};
+    int32_t rows = 0;
+    tdb::DbScan quarters("select GQTR into ?, GHSC into ?, GASC into ? from TWQS order by GQTR"_q, &quarter,
+                         &homePoints, &awayPoints);
+    while (quarters.Next()) {
+        ++rows;
+        total[0] += homePoints;
+        total[1] += awayPoints;
+        int32_t logged0 = 0;
+        int32_t logged1 = 0;
+        for (const ScoringLogEntry& entry : outcome.scoring) {
+            if (entry.quarter > quarter)
+                break;
+            logged0 = entry.scoreSide0;
+            logged1 = entry.scoreSide1;
+        }
+        EXPECT_EQ(total[0], logged0) << "home after quarter " << quarter;
+        EXPECT_EQ(total[1], logged1) << "away after quarter " << quarter;
+    }
+    EXPECT_GE(rows, 1) << "no quarter ended: " << outcome.stopReason;
+    EXPECT_LE(total[0], home);
+    EXPECT_LE(total[1], away);
 }
 
 TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBallIsSpottedForTheNextSnap)
@@ -160,6 +200,36 @@ TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScore
                   tdb::DbResult::Ok)
             << "the scorer " << entry.player1 << " is no player of the match";
     }
+}
+
+TEST_F(HeadlessMatchTest, ASeasonGameOnTheFieldCreditsTheFranchisesGameTablesAndTellsWhyItCouldNotEnd)
+{
+    // The season's game of the game-info row is played on the field with the quarter length of the game options.
+    // Its plays are credited to the game tables as they close; a game that cannot be played to its end leaves no
+    // final result and says where it stood.
+    using namespace tdb::literals;
+    using namespace core::literals;
+    ASSERT_EQ(tdb::DbExec("update GINF set GHTG = 1, GATG = 2"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update GOPT set OQLN = 0"_q), tdb::DbResult::Ok);
+    int32_t game = 0;
+    ASSERT_EQ(tdb::DbExec("select SGNM into ? from GINF"_q, &game), tdb::DbResult::Ok);
+    SetFieldGameSeed(2 - static_cast<uint32_t>(game));  // the seed of the opening kick-off returned for a touchdown
+    const franchise::DbResult played = PlayFieldGame();
+    if (played == franchise::DbResult::Ok) {
+        int32_t quarter = 0;
+        ASSERT_EQ(tdb::DbExec("select GQTR into ? from GINF"_q, &quarter), tdb::DbResult::Ok);
+        EXPECT_EQ(quarter, franchise::kQuarterMatchOver);
+        return;
+    }
+    EXPECT_EQ(played, franchise::DbResult::ResourceMissing);
+    EXPECT_NE(FieldGameFailure().find("stood"), std::string::npos) << FieldGameFailure();
+    int32_t kickOffs = 0;
+    for (const int32_t team : {1, 2}) {
+        int32_t value = 0;
+        if (franchise::StatGetTeamGameValue(team, "tsnk"_cc, value) == franchise::DbResult::Ok)
+            kickOffs += value;
+    }
+    EXPECT_GE(kickOffs, 1) << "the opening kick-off was not credited to the kicking team";
 }
 
 TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)
