@@ -135,7 +135,11 @@ TEST_F(PassPlaySoak, FiveHundredPassPlaysOfStarterTeamsFallInTheRangesOfARealSea
 {
     PassFigures figures;
     uint32_t call = 0;
-    for (uint32_t seed = 1; seed <= kMostSeeds && figures.PassPlays() < kWantedPassPlays; ++seed) {
+    // STRANDEL_SOAK_SEEDS plays fewer seeds for a quick look; the figures are then printed from what was played.
+    const char* seedsOption = std::getenv("STRANDEL_SOAK_SEEDS");
+    const uint32_t mostSeeds =
+        seedsOption != nullptr ? static_cast<uint32_t>(std::strtoul(seedsOption, nullptr, 10)) : kMostSeeds;
+    for (uint32_t seed = 1; seed <= mostSeeds && figures.PassPlays() < kWantedPassPlays; ++seed) {
         HeadlessMatchOptions options;
         options.homeTeam = static_cast<int32_t>(1 + seed % 8);
         options.awayTeam = static_cast<int32_t>(1 + (seed + 3) % 8);
@@ -149,8 +153,9 @@ TEST_F(PassPlaySoak, FiveHundredPassPlaysOfStarterTeamsFallInTheRangesOfARealSea
         options.observer = [&watcher](int64_t) { watcher.Frame(); };
         const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
         ++figures.matches;
-        if (!outcome.finished && std::getenv("STRANDEL_SOAK_TRACE") != nullptr)
-            std::printf("seed %u: %s\n", seed, outcome.stopReason.c_str());
+        if (std::getenv("STRANDEL_SOAK_TRACE") != nullptr)
+            std::printf("seed %u: %d plays, %d pass plays so far; %s\n", seed, outcome.plays, figures.PassPlays(),
+                        outcome.finished ? "finished" : outcome.stopReason.c_str());
     }
     const float attempts = static_cast<float>(std::max(figures.attempts, 1));
     const float plays = static_cast<float>(std::max(figures.PassPlays(), 1));
