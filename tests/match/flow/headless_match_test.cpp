@@ -262,7 +262,7 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
     // The offense calls its field goal on every down (and kicks its try): the long snap reaches the holder, not the
     // kicker; the kicker's run-up brings his foot to the ball in the holder's hands, the kick is launched as a goal
     // kick and judged.
-    HeadlessMatchOptions options = ShortMatch(2, 6000);
+    HeadlessMatchOptions options = ShortMatch(6, 6000);
     options.offenseCall = [](int32_t down) {
         return down >= 1 && down <= 4 ? std::string("Field Goal") : std::string();
     };
