@@ -40,6 +40,8 @@ namespace match {
 namespace {
 
 constexpr uint8_t kOpDefensiveSet = 42;
+/// The player's flag that he is to walk back to his alignment.
+constexpr uint32_t kRealignFlag = 0x10;
 constexpr int32_t kLookCompletion = 10;
 constexpr int32_t kPointCompletion = 20;
 
@@ -224,10 +226,13 @@ void ManTargetMotionCheck(FieldPlayer& player)
         x = formation[0];
     } else if (std::fabs(AcrossVelocity(*target)) > kMovingAcross) {
         set.realignWanted = 1;
+        player.flags |= kRealignFlag;
         return;
     }
-    if (std::fabs(x - player.position.x) > 0.5f && set.userSteerMark == 0)
+    if (std::fabs(x - player.position.x) > 0.5f && set.userSteerMark == 0) {
         set.realignWanted = 1;
+        player.flags |= kRealignFlag;
+    }
 }
 
 namespace {
@@ -643,7 +648,6 @@ namespace {
 
 constexpr uint32_t kLookAskedFlag = 0x40;
 constexpr uint32_t kLookDoneFlag = 0x80;
-constexpr uint32_t kRealignFlag = 0x10;
 constexpr uint32_t kSteeredFlag = 0x400;
 constexpr uint32_t kStanceFlag = 0x40000;
 constexpr int32_t kUpperBodyBone = anim::kBoneUpTorso;
