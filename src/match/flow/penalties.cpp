@@ -192,7 +192,7 @@ uint8_t DecisionBegin(std::byte*)
     const int32_t benefit = PenaltyBenefitSide();
     if (!SideHasController(benefit)) {
         penalties.decision.answer = ComputerDecision();
-        pending::HudInterruptShow(kHudDecisionByComputer, 1 - benefit);
+        pending::HudInterruptShow(kHudDecisionByComputer, pending::UserControllerSide());
         return 1;
     }
     if (pending::UserControllerSide() == benefit) {
@@ -201,7 +201,7 @@ uint8_t DecisionBegin(std::byte*)
         b.decisionCountdown = kDecisionCountdown;
         penalties.decision.online = franchise::IsOnlineMatchMode();
     } else {
-        pending::HudInterruptShow(kHudDecisionWaiting, 1 - benefit);
+        pending::HudInterruptShow(kHudDecisionWaiting, pending::UserControllerSide());
         b.decisionCountdown = kDecisionCountdown;
     }
     return 1;
