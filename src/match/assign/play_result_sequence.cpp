@@ -1,5 +1,6 @@
 #include "match/assign/play_result_sequence.h"
 #include "match/flow/stat_credit.h"
+#include "match/people/play_summary.h"
 
 #include "core/state/state_blocks.h"
 #include "match/assign/scene_selection.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int32_t kResultPossessionThroughZero = 0x2;
 constexpr int32_t kResultClosesDrive = kResultTurnoverOnDowns;
 constexpr int32_t kResultTurnoverSeen = kResultSnapSeen;
-/// Penalty flag bits of the penalties block: a decision pending, the second flag.
+/// Penalty flag bits of the penalties block: a foul called on the play, the foul accepted.
 constexpr uint8_t kPenaltyPending = 0x1;
 constexpr uint8_t kPenaltySecondFlag = 0x2;
 constexpr uint8_t kPenaltyBits2And3 = 0xC;
@@ -427,8 +428,9 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (!PracticeDrill())
         pending::PlayHistoryTell(record);
     (void)CreditPlay(record);  // the play type it returns is for the down statistics, which it credits itself
-    IGStateClearEvents();      // the play's events have been read into its result and statistics
-    PenaltyClearFlags();       // the play's foul, when it had one, has been applied with it
+    PlayByPlayForPlay(PlaySummaryBuild(record));
+    IGStateClearEvents();  // the play's events have been read into its result and statistics
+    PenaltyClearFlags();   // the play's foul, when it had one, has been applied with it
     s.applied = true;
 }
 

@@ -300,10 +300,11 @@ uint8_t RefereeSpotBall(AssignEntity& entity)
     RefereeState& state = official.work.referee;
     const FieldPoint spot = ScrimBallSpot();
     if (state.stage == 0) {
-        if (core::Vec2Distance(At(official), {spot.x, spot.y}) > kSpotReach) {
-            (void)Walk(official, {spot.x, spot.y}, Toward(official, {spot.x, spot.y}));
+        // The walk stops short of the reach when it counts itself arrived; he places the ball from there, or he
+        // would stand beside the spot for ever.
+        if (core::Vec2Distance(At(official), {spot.x, spot.y}) > kSpotReach &&
+            !Walk(official, {spot.x, spot.y}, Toward(official, {spot.x, spot.y})))
             return 0;
-        }
         official.heading = Toward(official, {spot.x, spot.y});
         PlayAction(official, kAnimPlaceBall, 0xFF);
         state.stage = 1;
