@@ -179,6 +179,9 @@ public:
         ScrimSetFlag(ScrimBit::BreakFlag, false);
         // A new play: nobody has been tried for a scene of it yet.
         SceneHistoryReset();
+        // A defensive foul holds the end of a quarter only for the down it gives; once that down is snapped the
+        // quarter may end after it, unless it brings another.
+        PenaltyClearDefensiveFoul();
         // The kind is read from the ball role of the snapping side's plays, not from CurrentPlayKind, which in this
         // phase answers with the kept kind itself.
         const FieldPlayer* ballRole = BallRolePlayer();
@@ -237,8 +240,7 @@ public:
         // A live play's end has a result to apply before the next play, and so has a dead-ball foul called
         // before the snap, whose enforcement moves the ball; a stoppage between plays (the two-minute warning, a
         // timeout, a review) has none, so the next play is ready at once.
-        const bool foulBeforeSnap = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::Pending)) != 0;
-        b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay || foulBeforeSnap ? 0 : 1;
+        b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay ? 0 : 1;
         if (b.nextPlayReady == 0) {
             LivePlayEnd();
             CarrierScenePlayEnd();

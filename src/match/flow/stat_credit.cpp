@@ -3,6 +3,7 @@
 #include "match/engine/play_kind.h"
 #include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_end.h"
 #include "match/flow/scoring_log.h"
@@ -78,6 +79,8 @@ constexpr float kLongPlay = 29.0f;
 constexpr int32_t kRunYardsLimit = 1023;
 constexpr int32_t kLongRun = 20;
 constexpr float kPuntTouchbackSpot = -30.0f;
+/// The kind code of a defensive play that sends a blitz.
+constexpr int32_t kBlitzPlayKind = 31;
 
 struct StatCreditModule {
     /// While the challenge review recredits an overturned play, its challengeable events stand for their rulings.
@@ -112,6 +115,7 @@ struct Walk {
     bool kickOffByKickers = false;
     bool rushed = false;
     int32_t endsChanged = 0;
+    int32_t snapSide = -1;
     CreditedPlayType type = CreditedPlayType::Other;
 };
 
@@ -350,7 +354,7 @@ void Tackle(Walk& w, const IGStateEvent& e)
         } else {
             Player("gdtl"_cc, tackler);
             Team(tackler, "tstl"_cc);
-            Player("gutl"_cc, subject);
+            Player("gult"_cc, subject);  // runs for a loss, as the schema and the franchise name it
         }
     }
     w.endY = e.y;
@@ -392,6 +396,21 @@ void BallDead(Walk& w, const IGStateEvent& e)
     }
 }
 
+/// A player of the snapping side who ends the play with the ball, with no hand-off, pass, kick or change of hands
+/// before: he kept the snap, and his yards are a run from the line.
+void KeeperCheck(Walk& w, const IGStateEvent& e)
+{
+    const EntityRef subject = Ref(e.subject);
+    if (w.family != StatFamily::None || w.carrier.kind == EntityKind::Player || w.passer.kind == EntityKind::Player ||
+        w.kicker.kind == EntityKind::Player || w.sackCredited || w.endsChanged != 0 ||
+        subject.kind != EntityKind::Player || subject.team != w.snapSide)
+        return;
+    w.carrier = subject;
+    w.startY = w.lineY;
+    w.family = StatFamily::Rushing;
+    w.rushed = w.rushed || !pending::PracticeDrillActive();
+}
+
 /// A touchdown of the side that snapped: its blockers, and on a pass its passer and scorer, are rated for it.
 void Touchdown(EntityRef scorer)
 {
@@ -420,13 +439,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.lineY = w.startY = w.endY = e.y;
         w.carrier = {};
         w.family = StatFamily::None;
-        // On a play that is no pass the player who takes the snap runs with it until he hands it off: a keeper, a
-        // sneak or a kneel is his rush.
-        if (subject.kind == EntityKind::Player && !SnapOffensePlayIsPass()) {
-            w.carrier = subject;
-            w.family = StatFamily::Rushing;
-            w.rushed = w.rushed || !pending::PracticeDrillActive();
-        }
+        w.snapSide = static_cast<int32_t>(e.detailA);
         if (e.y > kRedZoneLine && !DriveLogRedZone())
             RedZoneVisitCredit(static_cast<int32_t>(e.detailA));
         break;
@@ -544,6 +557,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         Incomplete(w, e);
         break;
     case EventCode::BallDead:
+        KeeperCheck(w, e);
         BallDead(w, e);
         break;
     case EventCode::CrossedLine:
@@ -557,6 +571,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         }
         break;
     case EventCode::Tackled:
+        KeeperCheck(w, e);
         Tackle(w, e);
         break;
     case EventCode::EndsChanged:
@@ -575,9 +590,11 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         Team(subject, "tspd"_cc);
         break;
     case EventCode::Touchdown:
+        KeeperCheck(w, e);
         Touchdown(subject);
         break;
     case EventCode::CarrierDownsHimself:
+        KeeperCheck(w, e);
         ScramblerCheck(w, e);
         w.endY = e.y;
         break;
@@ -864,6 +881,11 @@ void DownStatsCredit(const PlayResult& result, int32_t playType)
             if (result.resultType == 2)
                 Team(team, "ts2c"_cc);
         }
+        // A defense that blitzed on the play: its play carries the blitz kind.
+        const auto defense = static_cast<uint8_t>(1 - ScrimSnapOffenseSide());
+        const PlaybookSelection* defensePlay = PlaybookSelectionOf(defense, 0);
+        if (defensePlay != nullptr && defensePlay->play.typeCode == kBlitzPlayKind)
+            Team(EntityRef{EntityKind::Player, defense, 0}, "tsbz"_cc);
     }
     if (result.resultType == -2) {
         EntityRef credited = EntityRef::FromHandle(result.subject);

@@ -1,5 +1,6 @@
 #include "match/people/play_by_play.h"
 
+#include "match/flow/play_info.h"
 #include "match/people/field_player.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"
@@ -123,16 +124,13 @@ std::string YardLine(float y)
     return ShortName(half) + " " + std::to_string(std::max(yards, 0));
 }
 
+/// The yards of a play in the play information's wording, rounded half away from zero.
 std::string Yardage(float yards)
 {
     const int32_t whole = static_cast<int32_t>(std::lround(yards));
     if (log.context.yardageText != nullptr)
         return log.context.yardageText(whole);
-    if (whole == 0)
-        return "no gain";
-    if (whole < 0)
-        return "a loss of " + std::to_string(-whole) + (whole == -1 ? " yard" : " yards");
-    return std::to_string(whole) + (whole == 1 ? " yard" : " yards");
+    return FormatYardage(whole);
 }
 
 /// The localized name of a penalty, through the texts of the match.

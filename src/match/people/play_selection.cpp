@@ -657,7 +657,6 @@ void LoadSelectedPlay(int32_t side)
     selection->mirror = allowed ? selection->mirrorRequest : 0;
     if (side == ScrimOffenseSide())
         MarkPlayClassCacheDirty();
-    SideLineupLoad(side);
 }
 
 bool SpecialSetSwitchAllowed(int32_t currentLayout, int32_t newLayout)

@@ -8,6 +8,8 @@
 #include "match/world/event_list.h"
 #include "match/world/play_result.h"
 
+#include "core/math/angle.h"
+
 #include <cmath>
 
 namespace match {
@@ -25,7 +27,8 @@ struct Fold {
     bool fielded = false;
     bool pass = false;
     EntityHandle target = kNoEntity;
-    float gainedAt = 0;  ///< where the holder came by the ball, in the snapping side's frame
+    float gainedAt = 0;   ///< where the holder came by the ball, in the snapping side's frame
+    bool tipped = false;  ///< a ball tipped at the line is neither over- nor underthrown
 };
 
 /// An event's y in the frame of the side that snapped.
@@ -72,6 +75,27 @@ void PassThrown(Fold& f, const IGStateEvent& e)
     f.s.holder = kNoEntity;
 }
 
+/// An incompletion thrown to a known target: past him, away from the passer, it was overthrown; short of him, on
+/// the passer's side and within 4 yards, underthrown.
+void DeflectionTests(Fold& f, const IGStateEvent& e)
+{
+    constexpr core::Angle kEighthTurn = core::kFullTurn / 8;
+    constexpr float kShortReachSquared = 16.0f;
+    const FieldEntity* passer = EntityFromHandle(f.s.pass.passer);
+    const FieldEntity* target = EntityFromHandle(f.target);
+    if (passer == nullptr || target == nullptr || f.tipped)
+        return;
+    const float ex = e.x - target->position.x;
+    const float ey = e.y - target->position.y;
+    const core::Angle toPasser =
+        core::AngleAtan2(passer->position.y - target->position.y, passer->position.x - target->position.x);
+    const core::Angle toEvent = core::AngleAtan2(ey, ex);
+    if (core::AngleDistance(toEvent, (toPasser + core::kHalfTurn) & core::kAngleMask) < kEighthTurn)
+        f.s.flags |= kSummaryOverthrown;
+    else if (core::AngleDistance(toEvent, toPasser) < kEighthTurn && ex * ex + ey * ey < kShortReachSquared)
+        f.s.flags |= kSummaryUnderthrown;
+}
+
 void PassEnded(Fold& f, const IGStateEvent& e, SummaryPassResult result)
 {
     if (f.s.pass.result == SummaryPassResult::None || result == SummaryPassResult::Complete) {
@@ -98,8 +122,11 @@ void Fielded(Fold& f, const IGStateEvent& e)
     f.gainedAt = f.s.kick.catchY;
 }
 
+/// Where the ball ended; the event names who held it there, when anybody did.
 void EndSpot(Fold& f, const IGStateEvent& e)
 {
+    if (IsPlayer(e.subject))
+        f.s.holder = e.subject;
     f.s.endX = e.x;
     f.s.endY = SnapFrame(f, e.y);
 }
@@ -154,8 +181,14 @@ void Step(Fold& f, const IGStateEvent& e)
         PassEnded(f, e, SummaryPassResult::Intercepted);
         break;
     case EventCode::Incomplete:
+        if (f.pass && f.s.pass.result == SummaryPassResult::None &&
+            (e.subject == kNoEntity || e.subject == f.s.pass.passer))
+            DeflectionTests(f, e);
         if (f.pass)
             PassEnded(f, e, SummaryPassResult::Incomplete);
+        break;
+    case EventCode::BallTippedAtLine:
+        f.tipped = true;
         break;
     case EventCode::PassBrokenUp:
         f.s.pass.knockedDownBy = e.subject;

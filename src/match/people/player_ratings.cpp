@@ -3,7 +3,6 @@
 #include "core/random/random_streams.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/rows/player_side_rows.h"
-#include "match/control/match_control_setup.h"
 #include "match/engine/skill_levels.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
@@ -161,33 +160,6 @@ void StorePlayerFromGameRecord(int32_t side, int32_t slot, int32_t playerId)
     player->playingPosition = player->rosterPosition;
     ComputePlayerGameRatings(player->ratings, side, *player);
     SetupPlayerFigure(*player, side);
-}
-
-void SideLineupLoad(int32_t side)
-{
-    SidePlayerIds ids{};
-    if (PlayPersonnel(side, ids) != DbResult::Ok)
-        return;
-    const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
-    // Only the players who come on, or change their spot, are read again: the others keep their game record.
-    SidePlayerIds incoming{};
-    incoming.fill(kNoPlayerId);
-    for (size_t slot = 0; slot < ids.size(); ++slot) {
-        const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), static_cast<uint8_t>(slot));
-        if (player != nullptr && ids[slot] != kNoPlayerId && player->playerId != ids[slot])
-            incoming[slot] = ids[slot];
-    }
-    // A row that cannot be read leaves the slot with the player it had.
-    (void)SidePlayersLoad(side, incoming, StorePlayerFromGameRecord);
-    for (size_t slot = 0; slot < ids.size(); ++slot) {
-        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), static_cast<uint8_t>(slot));
-        if (player == nullptr || incoming[slot] == kNoPlayerId || player->playerId != incoming[slot])
-            continue;
-        if (selection != nullptr)
-            player->playingPosition = selection->formation.grid[0][slot].depth;
-        CopyRatings(player->ratings, player->baseRatings);
-        ComputePlayerGameRatings(player->ratings, side, *player);
-    }
 }
 
 DbResult LoadPlayerAppearance(FieldPlayer& player, int32_t playerId)

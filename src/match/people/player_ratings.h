@@ -32,9 +32,6 @@ namespace match {
 /// A player of the match's copies put into his side's record at the slot: appearance, game statistics, ratings as
 /// loaded and for the game, and his figure. The match teams' loader hands every player of a side to it.
 void StorePlayerFromGameRecord(int32_t side, int32_t slot, int32_t playerId);
-/// Puts the side's players for its called play on the field: the play's personnel taken from the depth chart, and
-/// each player who comes on read into his slot's record.
-void SideLineupLoad(int32_t side);
 /// Fills the player from the row of an open appearance query; false with no row.
 tdb::DbResult LoadPlayerAppearance(FieldPlayer& player, int32_t playerId);
 tdb::DbResult LoadPlayerGameStats(FieldPlayer& player);

@@ -15,6 +15,7 @@
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
+#include "match/steps/pass_release.h"
 #include "pending/match_run.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -239,6 +240,55 @@ TEST_F(ClipEvents, AScoopsForearmsMeetTheBallWhereThePickupPlanPutsIt)
             nearest = std::min(nearest, core::Vec3Length(core::Vec3Sub(at, contact)));
         }
         EXPECT_LT(nearest, kTakeReach) << "the scoop with hand " << int{variant.hand};
+    }
+}
+
+TEST_F(ClipEvents, TheThrowPicksTheEntryOfItsMotionStyleAndAimAndReleasesWellIntoTheClip)
+{
+    constexpr uint16_t kThrow = 69;
+    constexpr uint16_t kReleaseEvent = 0xC003;
+    anim::BlendSourceList sources;
+    anim::AnimResolveEntry(kPlayerAnimSet, kThrow, sources);
+    ASSERT_GT(sources.count, 0);
+    for (uint16_t i = 0; i < sources.count; ++i) {
+        const anim::AnimScript* script =
+            anim::AnimBankScript(*anim::AnimBankAt(sources.entries[i].slot), sources.entries[i].entry);
+        ASSERT_NE(script, nullptr);
+        EXPECT_GT(anim::AnimEventTime(script, kReleaseEvent), 5.0f) << "variant " << i << " releases too soon";
+    }
+    struct Case {
+        uint8_t motion;  // the pass action's motion variant
+        uint8_t style;
+        bool regularQuarterback;
+        float aimDegrees;  // to the passer's left
+        uint8_t kind;
+        float entryDegrees;
+    };
+    constexpr Case kCases[] = {
+        {2, 9, true, 45.0f, 9, 50.0f},     // a quarterback standing in the pocket, throwing to his left
+        {2, 9, true, -10.0f, 9, 0.0f},     // and straight ahead
+        {2, 6, false, 85.0f, 6, 0.0f},     // a soft throw to the side takes a lofted entry, which is aimed sideways
+        {2, 6, false, 0.0f, 5, 0.0f},      // straight ahead the standard entry fits it better
+        {2, 5, false, -60.0f, 5, -50.0f},  // a back's standard throw to his right
+        {1, 3, false, 0.0f, 3, 0.0f},      // the spike
+    };
+    for (const Case& c : kCases) {
+        player_.links = {c.motion, 0xFF, 0xFF, 0xFF};
+        player_.style = c.style;
+        player_.playingPosition = c.regularQuarterback ? 0 : static_cast<uint8_t>(PositionCode::HB);
+        player_.rosterPosition = player_.playingPosition;
+        player_.heading = core::kQuarterTurn;
+        player_.movementDirection = core::kQuarterTurn;
+        const int32_t aim = static_cast<int32_t>(c.aimDegrees * 46603.38f);
+        const int32_t pick = PickThrowAnim(player_, sources, aim);
+        ASSERT_GE(pick, 0) << "style " << int{c.style};
+        const anim::ClipData& data = VariantData(sources.entries[pick].slot, sources.entries[pick].entry);
+        EXPECT_EQ(data.attributes[0], c.motion == 1 ? 1 : c.motion) << "style " << int{c.style};
+        EXPECT_EQ(data.attributes[1], c.kind) << "style " << int{c.style};
+        if (c.kind != 6) {
+            EXPECT_NEAR(static_cast<float>(data.endAngle) / 46603.38f, c.entryDegrees, 0.5f)
+                << "style " << int{c.style};
+        }
     }
 }
 

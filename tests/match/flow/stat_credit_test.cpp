@@ -56,6 +56,8 @@ constexpr Who kLinebacker{1, 5};
 constexpr Who kEnd{1, 2};
 constexpr Who kReceiver{0, 3};
 constexpr uint8_t kDefensiveHolding = 13;
+constexpr Who kReturner{1, 3};
+constexpr Who kCoverMan{0, 5};
 
 struct Event {
     EventCode code;
@@ -242,6 +244,29 @@ const std::vector<Case>& Cases()
           {EventCode::PassThrown, kQuarterback, 14.0f, kReceiver},
           {EventCode::Incomplete, kReceiver, 35.0f}},
          {{kQuarterback, "gaat"_cc, 1}, {kQuarterback, "gacm"_cc, 0}, {kReceiver, "gcca"_cc, 0}}},
+        {"a kick-off returned 20 yards",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::KickOffKicked, kKicker, -20.0f},
+          {EventCode::EndsChanged, {255, 0}, 0.0f},
+          {EventCode::KickOffGained, kReturner, -45.0f},
+          {EventCode::Tackled, kReturner, -25.0f, kCoverMan}},
+         {{kKicker, "gknk"_cc, 1},
+          {kReturner, "grka"_cc, 1},
+          {kReturner, "grky"_cc, 20},
+          {kCoverMan, "gdta"_cc, 1},
+          {kKicker, "tsnk"_cc, 1, true},
+          {kReturner, "tskr"_cc, 20, true}}},
+        {"a quarterback sneak for two yards",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f}, {EventCode::Tackled, kQuarterback, -18.0f, kLinebacker}},
+         {{kQuarterback, "guat"_cc, 1}, {kQuarterback, "guya"_cc, 2}, {kLinebacker, "gdta"_cc, 1}}},
+        {"a pass thrown over its receiver",
+         true,
+         {{EventCode::Snap, {255, 0}, 20.0f},
+          {EventCode::PassThrown, kQuarterback, 14.0f, kReceiver},
+          {EventCode::Incomplete, kQuarterback, 45.0f}},
+         {{kQuarterback, "gaat"_cc, 1}}},
     };
     return cases;
 }
@@ -303,6 +328,10 @@ TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
     Name(kEnd, "Ed", "Rush");
     Name(kKicker, "Kit", "Boot");
     Name(kReceiver, "Ray", "Hands");
+    Name(kReturner, "Rex", "Runback");
+    Name(kCoverMan, "Cy", "Cover");
+    PlayerRecordAt(kQuarterback.side, kQuarterback.index)->position = {0.0f, 14.0f, 0.0f};
+    PlayerRecordAt(kReceiver.side, kReceiver.index)->position = {0.0f, 35.0f, 0.0f};
     std::array<std::string, 2> shortName;
     for (uint8_t side = 0; side < 2; ++side)
         ASSERT_EQ(tdb::DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &shortName[side], TeamDbTeamId(side)),
@@ -322,6 +351,11 @@ TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
          0,
          {"Hal Back rush up the middle", "tackled by Lin Backer at the " + shortName[0] + " 34",
           "PENALTY " + shortName[1], "Lin Backer " + franchise::LookupUiText(PenaltyTextId(kDefensiveHolding), 31)}},
+        {8, 0, {"Quin Arm pass across the middle overthrown", "incomplete to Ray Hands"}},
+        {6,
+         0,
+         {"Kit Boot kickoff 65 yards", "returned by Rex Runback",
+          "tackled by Cy Cover at the " + shortName[1] + " 25"}},
     };
     for (const Told& t : told) {
         Play(Cases()[t.play], t.points);
@@ -372,7 +406,7 @@ TEST_F(StatCredit, TheTryAfterATouchdownIsAddedToTheTouchdownsEntry)
          kHalfback,
          "gu2p"_cc},
         {"a quarterback who keeps the snap and crosses the line",
-         {{EventCode::Snap, kQuarterback, 48.0f}, {EventCode::BallDead, kQuarterback, 50.5f}},
+         {{EventCode::Snap, {255, 0}, 48.0f}, {EventCode::BallDead, kQuarterback, 50.5f}},
          TryKind::Run,
          kQuarterback,
          "gu2p"_cc},
