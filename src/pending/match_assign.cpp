@@ -31,7 +31,6 @@ void MatchSetPreviousSpot(float x, float y)
     s.previousY = y;
 }
 
-void PenaltyAdjustResults(match::PlayResult&, match::PlayResult&) {}
 void PostPlayMarkNotFinal() {}
 void PossessionChangeTakeEffect() {}
 void DriveCountAdvance() {}
@@ -79,7 +78,6 @@ namespace pending {
 void MatchSnapBookkeeping() {}
 void PlayersPerPlayReset() {}
 void PlayHistoryPerPlayReset() {}
-void PlayClockSnapStep() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}
 
@@ -98,7 +96,6 @@ bool PlayCountsForTeamStats()
     return false;
 }
 
-void PlayHistorySnapStep() {}
 void OnlineReportPlayChoices() {}
 
 bool PlayCallsForSecondTaker()
@@ -623,11 +620,6 @@ int32_t EngagementLock(const match::FieldPlayer&)
 void EngagementLockSet(match::FieldPlayer&, int32_t) {}
 
 void EngagementContestedMark(match::FieldPlayer&) {}
-
-bool BlockingContestWon(const match::FieldPlayer&, const match::FieldPlayer&)
-{
-    return true;
-}
 
 float SideSettingAdjust(int32_t, float value)
 {

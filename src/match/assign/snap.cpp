@@ -1,5 +1,7 @@
 #include "match/assign/snap.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/penalties.h"
+#include "match/people/play_tendencies.h"
 
 #include "core/random/random_streams.h"
 #include "core/state/record_log.h"
@@ -13,6 +15,7 @@
 #include "match/engine/coverage_list.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/vision_cone.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/flow/stat_log.h"
@@ -66,7 +69,6 @@ constexpr float kNearAcrossField = 6.0f;
 constexpr int32_t kReactionDraws = 15;
 constexpr uint16_t kHuddleStance = 82;
 constexpr uint32_t kEntityAfterHuddle = 0x40000;
-constexpr uint32_t kSceneNoNewScenes = 0x2;
 constexpr int32_t kBallLoose = 5;
 constexpr float kSidelineCone = 0x200000;
 constexpr float kSidelineLook = 5.0f;
@@ -176,10 +178,13 @@ void SnapStart()
     // 2. The play is live.
     IGStateClearEvents();
     pending::MatchSnapBookkeeping();
+    // The team totals that a play taken back restores are those of its snap.
+    TeamTotalsSave();
     pending::SoundPostEvent(kSoundSnap);
     SetPlayPhase(0, PlayPhase::DuringPlay);
     // The play's events open with the snap: the play's result is read from the snap on.
     SnapEventPost();
+    OffsideAtSnapCheck();
     ScrimSetPassTarget(nullptr);
     ScrimSetTackler(nullptr);
     pending::PlayersPerPlayReset();
@@ -218,7 +223,7 @@ void SnapStart()
             GameCameraSend(*camera, CameraMessage::Reset, nullptr);
     InjuryPlayStart();
     if (!DrillActive())
-        pending::PlayClockSnapStep();
+        ClockAtSnap();
     pending::RulesPerPlayReset();
     RamholdReset();
     // 8. The passer of the vision cone.
@@ -235,7 +240,7 @@ void SnapStart()
         BlitzPickup(offense);
     if (pending::PlayCountsForTeamStats())
         (void)TeamStatAddLogged(offense, core::FourCc{0x74737367}, 1);  // 'tssg'
-    pending::PlayHistorySnapStep();
+    PlayHistorySnapStep();
     if (pending::MatchIsOnline())
         pending::OnlineReportPlayChoices();
     if (PlayNamedBlitz())

@@ -1,19 +1,27 @@
 #include "match/flow/play_call.h"
 
+#include "match/assign/snap.h"
 #include "match/camera/camera_block.h"
+#include "match/control/match_control_setup.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/call_scripts.h"
 #include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/match_state.h"
 #include "match/flow/phase_objects.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/play_selection.h"
+#include "match/people/player_ratings.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/match_teams.h"
+#include "match/setup/playbook_loader.h"
+#include "match/world/ball/ball.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -22,6 +30,7 @@
 #include "pending/match_flow.h"
 
 #include <cstring>
+#include <utility>
 
 namespace match {
 namespace {
@@ -46,6 +55,7 @@ constexpr int32_t kScript0 = 0;
 
 struct PlayCallModule {
     PlayCallBlock* block = nullptr;
+    OffenseCallChoice offenseChoice;
 };
 PlayCallModule call;
 
@@ -90,6 +100,20 @@ bool HasController(int32_t side)
     return pending::SideHasController(side);
 }
 
+/// The play that the offense's call choice names in place of the script's, when it names one its book holds.
+void ApplyOffenseChoice(int32_t side)
+{
+    if (!call.offenseChoice)
+        return;
+    const std::string name = call.offenseChoice(ScrimDown());
+    const std::optional<core::FourCc> book = SidePlaybookCode(side, true);
+    if (name.empty() || !book)
+        return;
+    const int32_t play = FindPlayByName(*book, name);
+    if (play != 0)
+        SelectPlayById(side, play);
+}
+
 /// The CPU's call for a side: the decision script, then the selected play loaded.
 void CpuCall(int32_t side, bool offense)
 {
@@ -99,6 +123,7 @@ void CpuCall(int32_t side, bool offense)
         RunOffenseScript(registers, kScript0);
         if (call.block->cpuCallResult != 0)
             SelectAudiblePlay(side, kAudibleSlot);
+        ApplyOffenseChoice(side);
         Set(CallFlag::CpuAskedOffense);
     } else {
         RunDefenseScript(registers, kScript0);
@@ -107,18 +132,39 @@ void CpuCall(int32_t side, bool offense)
     LoadSelectedPlay(side);
 }
 
+/// Lines a side up for its play: each place takes the role its formation gives it, the players go to their spots,
+/// and the players whom the depth chart names for the places are read from the match's copies of them, with their
+/// game ratings for the roles they fill.
 void LineUpSide(int32_t side)
 {
+    const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
+    if (selection == nullptr)
+        return;
     ReplaceSide(side, true);
+    std::array<int32_t, kPlayersPerSide> ids{};
+    const tdb::DbResult personnel = PlayPersonnel(side, ids);
+    if (personnel == tdb::DbResult::Ok)
+        (void)SidePlayersLoad(side, ids, StorePlayerFromGameRecord);  // a player without a row keeps his record
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        if (player == nullptr)
+            continue;
+        player->playingPosition = selection->formation.grid[0][i].depth;
+        CopyRatings(player->ratings, player->baseRatings);
+        ComputePlayerGameRatings(player->ratings, side, *player);
+    }
+    RebuildTeamFigures(side);
 }
 
-/// Every player of the side goes to his formation spot, once a play.
+/// Every player of the side is placed for the play, once a play: he lets the ball go, his commands are aborted, and
+/// he stands in the huddle stance waiting out the play call (command 70) with the after-huddle flag, by which the
+/// pre-play gives both sides their play. The line-up then walks him to his spot.
 void PlaceSide(int32_t side)
 {
     if (call.block->placed[static_cast<size_t>(side)] != 0)
         return;
     call.block->placed[static_cast<size_t>(side)] = 1;
-    ReplaceSide(side, true);
+    TeamToHuddle(side);
 }
 
 int32_t CameraModeForPlayKind()
@@ -148,6 +194,7 @@ public:
         core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PlayCallBlock, PlayCallSum>});
         core::CommitStateBlock(*block);
         std::memset(call.block, 0, sizeof(*call.block));
+        TeamToHuddleReset();  // a new match: neither team has been sent to its huddle
     }
     void Unregister() override { call.block = nullptr; }
 
@@ -265,6 +312,11 @@ void PlayCallFinish(float)
         Set(CallFlag::LinedUp);
     }
     SetPlayPhase(0, PlayPhase::PrePlay);
+}
+
+void SetOffenseCallChoice(OffenseCallChoice choice)
+{
+    call.offenseChoice = std::move(choice);
 }
 
 void MarkPlayCalled(int32_t side, int32_t play)

@@ -249,8 +249,10 @@ void OffenseDecision()
         Snap();
         return;
     }
+    // The scheduled snap waits, as every snap does, for the ball that an official spots: a snap from his hands
+    // would give the ball to whoever stands nearest to him.
     if (prep.block->snapValue != 0 && prep.block->set != 0 && CurrentPlayKind() == PlayKind::Scrimmage &&
-        prep.block->snapValue >= PlayClock()) {
+        prep.block->snapValue >= PlayClock() && SnapBallInPlace()) {
         prep.block->snapValue = 0;
         Snap();
         return;
