@@ -1140,7 +1140,8 @@ constexpr uint8_t kLastSignalKind = 18;
 constexpr uint16_t kAnimReadyStance = 27;
 constexpr int32_t kSoundSignal = 24;
 constexpr int32_t kSoundLastSignal = 38;
-constexpr core::Angle kSceneTurnTolerance = core::kFullTurn / 36;
+/// How far the official turns on the spot in one update: ten degrees.
+constexpr core::Angle kSceneTurnStep = core::kFullTurn / 36;
 /// The actor scene of each signal kind.
 constexpr std::array<uint8_t, kLastSignalKind + 1> kSignalScenes = {1, 3, 10, 10, 7,  15, 11, 0, 2, 16,
                                                                     5, 4, 13, 17, 12, 14, 6,  8, 9};
@@ -1193,11 +1194,20 @@ uint8_t RefereeSignalStep(AssignEntity& entity)
             ReplayRecorder::Signal(CurrentReplayRecorder(), kSceneReplayStop);
         state.stage = kSceneTurning;
         return 0;
-    case kSceneTurning:
+    case kSceneTurning: {
+        // He turns on the spot toward the field a step each update, the shorter way round.
+        const core::Angle heading = official.heading & core::kAngleMask;
+        const core::Angle left = core::AngleDistance(heading, state.heading);
         RequestSteer(official, 0, state.heading, state.heading, 0.0f);
-        if (core::AngleDistance(official.heading, state.heading) < kSceneTurnTolerance)
+        if (left <= kSceneTurnStep) {
+            official.heading = state.heading;
             state.stage = kSceneStarting;
+            return 0;
+        }
+        const bool counterClockwise = ((state.heading - heading) & core::kAngleMask) < core::kHalfTurn;
+        official.heading = (heading + (counterClockwise ? kSceneTurnStep : -kSceneTurnStep)) & core::kAngleMask;
         return 0;
+    }
     case kSceneStarting: {
         const bool mirrored = (state.delay == ScrimDefenseSide()) != ScrimFieldMirrored();
         const uint8_t slot = pending::ActorSceneStart(kSignalScenes[kind], official, mirrored);
