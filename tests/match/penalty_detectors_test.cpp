@@ -122,5 +122,18 @@ TEST_F(PenaltyDetectors, ALateHitIsCalledOnlyOnAPlayerWithoutTheBallInLivePlay)
     EXPECT_TRUE(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::UnnecessaryRoughness)));
 }
 
+TEST_F(PenaltyDetectors, ABlockersHoldIsCalledOnlyInLivePlayAndOnAKickOnlyOnceTheBallIsTouched)
+{
+    FieldPlayer& blocker = *PlayerRecordAt(0, 5);
+    blocker.ratings[static_cast<size_t>(Rating::Awareness)] = 0;
+    constexpr float kSureWeight = 200.0f;  // the risk reaches its top: every draw but 0 calls it
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    EXPECT_FALSE(BlockPenaltyRoll(blocker, kSureWeight)) << "after the whistle";
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    EXPECT_TRUE(BlockPenaltyRoll(blocker, kSureWeight));
+    EXPECT_TRUE(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::OffensiveHolding)));
+    EXPECT_FALSE(BlockPenaltyRoll(blocker, kSureWeight)) << "one foul a play";
+}
+
 }  // namespace
 }  // namespace match

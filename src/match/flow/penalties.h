@@ -98,6 +98,8 @@ void FairCatchInterferenceCheck(FieldPlayer& player);
 void KickCatchInterferenceCheck(FieldPlayer& player);
 /// While a punt is in the air, for a player of the receiving side: the nearest kicking player on him fouls.
 void RulesKickCatchInterference(FieldEntity& person);
+/// A blocker's hold, rolled with the weight of the moment of his block: true when it is called on him.
+bool BlockPenaltyRoll(FieldPlayer& blocker, float weight);
 /// A hit on the kicker: roughing him is always called, running into him by the hitter's awareness; neither on a
 /// blocked kick or between two linked computers.
 void RoughingKickerCheck(FieldPlayer& player);

@@ -262,6 +262,35 @@ void PenaltyCheckEarlyAll()
     }
 }
 
+bool BlockPenaltyRoll(FieldPlayer& blocker, float weight)
+{
+    constexpr float kWeightScale = 50.0f;
+    constexpr float kKickPlayScale = 1.5f;
+    constexpr float kLowRiskScale = 4.9f;
+    constexpr int32_t kRange = 10000;
+    if (CurrentPlayPhase() != PlayPhase::DuringPlay)
+        return false;
+    const PlayKind kind = CurrentPlayKind();
+    // On a kick a blocker holds only once the ball has been touched by the receivers.
+    const bool freeOrOnside = kind == PlayKind::KickOff || kind == PlayKind::KickBehind ||
+                              kind == PlayKind::SafetyFreeKick || kind == PlayKind::OnsideKick;
+    if (freeOrOnside && !ScrimFlag(ScrimBit::KickTouched))
+        return false;
+    float x = weight * kWeightScale;
+    if (kind == PlayKind::KickOff || kind == PlayKind::Punt || kind == PlayKind::SafetyFreeKick ||
+        kind == PlayKind::OnsideKick)
+        x *= kKickPlayScale;
+    if (x < static_cast<float>(kRange))
+        x *= kLowRiskScale;
+    x = std::min(x, static_cast<float>(kRange)) * AwarenessFactor(blocker);
+    const int32_t r = core::RandomInRange(core::RandomStream::Game, kRange);
+    if (r == 0 || !(static_cast<float>(r) < x))
+        return false;
+    const bool calledBefore = PenaltyCount() != 0;
+    CallPenalty(&blocker, static_cast<int32_t>(PenaltyKind::OffensiveHolding), nullptr, 1.0f);
+    return !calledBefore && PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::OffensiveHolding));
+}
+
 void RoughingKickerCheck(FieldPlayer& player)
 {
     if (franchise::IsOnlineMatchMode() || ScrimFlag(ScrimBit::KickBlocked))
