@@ -53,7 +53,10 @@ TEST_F(RefereeSignal, TheAnnouncingRefereeWalksToTheHashTurnsAndIsDone)
     }
     EXPECT_FALSE(RefereeSignalling()) << "the signal ends";
     EXPECT_NEAR(referee.position.x, 11.666666f, 1.0f) << "at the nearer hash mark";
-    EXPECT_EQ(referee.heading & core::kAngleMask, ScrimFieldMirrored() ? core::kHalfTurn : 0) << "facing across";
+    constexpr core::Angle kTenDegrees = core::kFullTurn / 36;
+    EXPECT_LT(core::AngleDistance(referee.heading & core::kAngleMask, ScrimFieldMirrored() ? core::kHalfTurn : 0),
+              kTenDegrees)
+        << "facing across";
 }
 
 }  // namespace

@@ -190,3 +190,38 @@ TEST_F(SceneSelectionTest, DuringPlayARowWhosePartnerIsNotWithin15YardsIsNeverCh
 
 }  // namespace
 }  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(SceneSelectionTest, ARoleGoesToTheNearestOfItsTargetAndTheFirstFoundOfTwoAtEqualDistance)
+{
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            PlayerRecordAt(side, i)->position = {-20.0f + 3.0f * i, 40.0f + side, 0};
+    FieldPlayer& lead = *PlayerRecordAt(0, 0);
+    lead.position = {0, 0, 0};
+    constexpr uint32_t kAnyone = 1;
+    const std::array<SceneEntryView, 2> entries = {SceneEntryView{kAnyone, 0, 0}, SceneEntryView{kAnyone, 5, 0}};
+    PlayerRecordAt(1, 2)->position = {5, -2, 0};
+    PlayerRecordAt(0, 3)->position = {5, 2, 0};
+    SceneRequest request;
+    request.members[0] = lead.Handle();
+    ASSERT_TRUE(ActorSlotCastMembers(request, entries, lead, 30.0f));
+    EXPECT_EQ(request.members[1], PlayerRecordAt(0, 3)->Handle()) << "side 0 is searched first";
+
+    PlayerRecordAt(1, 2)->position = {5, -1, 0};
+    request.members[1] = 0;
+    ASSERT_TRUE(ActorSlotCastMembers(request, entries, lead, 30.0f));
+    EXPECT_EQ(request.members[1], PlayerRecordAt(1, 2)->Handle()) << "the nearer one wins";
+
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            if (PlayerRecordAt(side, i) != &lead)
+                PlayerRecordAt(side, i)->position = {100, 100, 0};
+    request.members[1] = 0;
+    EXPECT_FALSE(ActorSlotCastMembers(request, entries, lead, 30.0f)) << "nobody within the casting radius";
+}
+
+}  // namespace
+}  // namespace match

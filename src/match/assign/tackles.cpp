@@ -78,10 +78,15 @@ void SetAction(FieldPlayer& player, uint8_t action)
     SetActionByte(player, action);
 }
 
+/// The pair animation that the contact chose for him: the interaction leaves the catalogue class in the command's
+/// bytes and the animation of the matched entry in his pending pair action, which is what he plays. Without a
+/// pending pair action the command's own animation plays.
 void StartPairAnimation(FieldPlayer& player)
 {
+    constexpr uint16_t kNoPairAction = 0xFFFF;
     const AssignmentCommand& command = player.script[0];
-    const auto animation = static_cast<uint16_t>(command.bytes[1] << 8 | command.bytes[2]);
+    const auto own = static_cast<uint16_t>(command.bytes[1] << 8 | command.bytes[2]);
+    const uint16_t animation = player.pairActionId != kNoPairAction ? player.pairActionId : own;
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), animation, 1.0f, &player);
 }
 
