@@ -4,6 +4,7 @@
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/command_tables.h"
+#include "match/assign/static_collision.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/engine/block_state.h"
@@ -33,6 +34,7 @@
 #include "match/world/collision.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
+#include "match/world/goal_posts.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/substitutions.h"
 
@@ -127,6 +129,12 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the balls", [] { return BallArrayRegister(kBalls); }},
+    // The goal posts and their nets stand in the stadium's static set, which a kicked ball meets.
+    {"the static collision set",
+     [] {
+         GoalPostsRegister();
+         return ScolRegister() != nullptr;
+     }},
     // Each population's module installs its command table and animation handlers with its block; the chain gang and
     // the ball boys start their sideline scripts as they register, so their tables go in first.
     {"the players",
@@ -240,6 +248,7 @@ void TearDown()
     SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();
+    ScolForget();
     CldKindsUnregister();
     SubstitutionsShutdown();
     if (std::exchange(run.ownAngleTables, false))
