@@ -6,6 +6,7 @@
 #include "match/flow/front_end_db.h"
 #include "pending/render.h"
 #include "render/figures/skivor_pairs.h"
+#include "saves/save_client.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -16,7 +17,6 @@
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
 #include "shell/modules/office_hooks.h"
-#include "shell/saves/save_client.h"
 #include "tdb/database.h"
 #include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
@@ -134,7 +134,7 @@ void FrontEndFrame(bool serviceSaves)
         return;
     }
     if (serviceSaves)
-        SaveDataClientCreate().Tick();
+        saves::SaveDataClientCreate().Tick();
 }
 
 void UpdateMainFE(State state)
@@ -253,7 +253,7 @@ void UpdateOffField(State state)
             (void)OfficeFrame();
         // The office's save and load screens run on the same save-data client as the front end's: without its
         // step here a save started in the office would never finish.
-        SaveDataClientCreate().Tick();
+        saves::SaveDataClientCreate().Tick();
         return;
     case State::OfLoadingSkivorCreation:
         Queue(Group::OffField, State::OfSkivorCreation);
@@ -351,11 +351,11 @@ void UpdateOnline(State state)
 {
     switch (state) {
     case State::OnlineShutdown:
-        SaveDataClientCreate().Resume();
+        saves::SaveDataClientCreate().Resume();
         Queue(Group::Online, State::OnlineInactive);
         return;
     case State::OnlineLoadingFrontEnd:
-        SaveDataClientCreate().Pause();
+        saves::SaveDataClientCreate().Pause();
         Queue(Group::Loading, State::LoadingInactive);
         Queue(Group::Online, State::OnlineFrontEnd);
         return;
@@ -363,7 +363,7 @@ void UpdateOnline(State state)
         // No online service can be reached yet: the online front end closes at once, back to the menu.
         FrontEndNoticeSet(kNoMatchNotice);
         Queue(Group::Online, State::OnlineShutdown);
-        SaveDataClientCreate().Tick();
+        saves::SaveDataClientCreate().Tick();
         return;
     case State::OnlineExitToInGame:
         Queue(Group::Online, State::OnlineInGame);

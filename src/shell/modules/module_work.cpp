@@ -47,6 +47,7 @@
 #include "render/palette_table.h"
 #include "render/primitive_batcher.h"
 #include "render/vertex_formats.h"
+#include "saves/save_client.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -63,7 +64,6 @@
 #include "shell/modules/render_bindings.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/file_manager.h"
-#include "shell/saves/save_client.h"
 #include "tdb/database.h"
 #include "tdb/result.h"
 #include "ui/attract_mode.h"
@@ -370,7 +370,7 @@ constexpr size_t kExportKindSlot = 2;
 
 void StartMemCard()
 {
-    SaveDataClient& client = SaveDataClientCreate();
+    saves::SaveDataClient& client = saves::SaveDataClientCreate();
     client.Init();
     client.RegisterKind(kCareerKindSlot, SaveFileCareerCreate(CareerLoadHooks()));
     client.RegisterKind(kRosterKindSlot, SaveFileLeagueCreate());
@@ -379,21 +379,21 @@ void StartMemCard()
 
 void StopMemCard()
 {
-    SaveDataClient& client = SaveDataClientCreate();
+    saves::SaveDataClient& client = saves::SaveDataClientCreate();
     client.UnregisterKind(kExportKindSlot);
     client.UnregisterKind(kRosterKindSlot);
     client.UnregisterKind(kCareerKindSlot);
     client.Shutdown();
-    SaveDataClientDestroy();
+    saves::SaveDataClientDestroy();
 }
 
 void StartMemCardResources()
 {
     constexpr uint32_t kMessagesItem = 0;
-    if (!platform::FindForReading(kMessageTableFile))
-        Note(kMessageTableFile, "missing: save messages show their codes");
-    else if (!LoadMessageTable(kMessagesItem))
-        ReportFatal(Joined({kMessageTableFile, " is damaged and cannot be read"}));
+    if (!platform::FindForReading(saves::kMessageTableFile))
+        Note(saves::kMessageTableFile, "missing: save messages show their codes");
+    else if (!saves::LoadMessageTable(kMessagesItem))
+        ReportFatal(Joined({saves::kMessageTableFile, " is damaged and cannot be read"}));
 }
 
 // Data files that a part of the game keeps open.
@@ -720,7 +720,7 @@ const ModuleBody kBodies[] = {
     {M::LoadingOffField, [] { StartLoadingScreen(OfficeLoadingKind()); }, StopLoadingScreen},
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
     {M::Adapt, StartAdapt, StopAdapt},
-    {M::MemCardResources, StartMemCardResources, FreeMessageTable},
+    {M::MemCardResources, StartMemCardResources, saves::FreeMessageTable},
     {M::OFQuickLoad, [] { (void)DataFileModuleStart(M::OFQuickLoad); },
      [] { (void)DataFileModuleStop(M::OFQuickLoad); }},
     {M::IGQuickLoad, [] { (void)DataFileModuleStart(M::IGQuickLoad); },

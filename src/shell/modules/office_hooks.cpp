@@ -22,6 +22,7 @@
 #include "office/office_modules.h"
 #include "office/office_views.h"
 #include "office/todo_tree.h"
+#include "render/surface_capture.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/frame_steps.h"
@@ -71,6 +72,13 @@ public:
         return FileMgrSaveReport(type, directory, name, bytes);
     }
     std::string LastReportPath() override { return FileMgrLastReportPath(); }
+    std::optional<franchise::FramePicture> CaptureFrame(uint32_t width, uint32_t height, bool filtered) override
+    {
+        std::optional<render::CapturedPicture> picture = render::CaptureBackBufferPicture(width, height, filtered);
+        if (!picture)
+            return std::nullopt;
+        return franchise::FramePicture{picture->width, picture->height, std::move(picture->rgb)};
+    }
     bool ReportFileExists(uint32_t type, std::string_view directory, std::string_view name) override
     {
         return FileMgrReportExists(type, directory, name);

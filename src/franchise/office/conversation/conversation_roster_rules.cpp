@@ -299,8 +299,8 @@ bool StaffVacancyCondition(ConversationSession& session, int32_t role)
     }
     session.SharedFlags().vacancy[static_cast<size_t>(role)] = true;
     (void)MailInbox::Send(MailType::StaffVacancy, CalNow() + kTwoWeeks);
-    constexpr auto kMeetingTask = static_cast<TaskType>(7);
-    constexpr auto kOfficeHoursTask = static_cast<TaskType>(30);
+    constexpr auto kMeetingTask = TaskType::OwnerMeeting;
+    constexpr auto kOfficeHoursTask = TaskType::GameDay;
     Slot at = kNoSlot;
     for (const TaskType type : {kMeetingTask, kOfficeHoursTask}) {
         if (const std::optional<TaskRow> task = Season().FindTaskAfter(type))

@@ -349,7 +349,7 @@ struct ConversationRules {
         case 18:
             return WeekAfter(15);
         case 33: {
-            constexpr auto kScoutingTask = static_cast<TaskType>(9);
+            constexpr auto kScoutingTask = TaskType::ScoutPlayers;
             return !TaskObjectOf(kScoutingTask).IsActive();
         }
         case 34: {
