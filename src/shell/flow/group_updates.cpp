@@ -124,17 +124,22 @@ void ReleaseFrontEndPads()
     PadSetProperty(kAllPads, PadProperty::Callback, {.callback = nullptr});
 }
 
-/// The front end's pass, and the exit once its shell has left and nothing else is queued.
+/// The front end's pass, and the exit once its shell has left and nothing else is queued. The user's music and the
+/// meters go with the shell, and with a front end that has gone idle during the saves' step.
 void FrontEndFrame(bool serviceSaves)
 {
     if (!FrontEndFrameStep()) {
         ReleaseFrontEndPads();
+        MediaAndMetersRelease();
         if (GetModuleManager().QueuedCount() == 0)
             Queue(Group::MainFE, State::FeExitProgram);
         return;
     }
-    if (serviceSaves)
-        saves::SaveDataClientCreate().Tick();
+    if (!serviceSaves)
+        return;
+    saves::SaveDataClientCreate().Tick();
+    if (IsFrontEndIdle())
+        MediaAndMetersRelease();
 }
 
 void UpdateMainFE(State state)
@@ -249,8 +254,9 @@ void UpdateOffField(State state)
     switch (state) {
     case State::OfSkivorCreation:
     case State::OfEnvironment:
-        if (!LeaveUnavailableOffice())
-            (void)OfficeFrame();
+        // Once the office has stopped, no pad may reach what it leaves behind.
+        if (!LeaveUnavailableOffice() && !OfficeFrame())
+            ReleaseFrontEndPads();
         // The office's save and load screens run on the same save-data client as the front end's: without its
         // step here a save started in the office would never finish.
         saves::SaveDataClientCreate().Tick();
@@ -265,6 +271,8 @@ void UpdateOffField(State state)
         return;
     case State::OfSkivorCreationUnloadEnv:
     case State::OfUnloadEnv:
+        // The rows of the office's save screens name files of the career that is left.
+        ui::GetSaveLoadState().ClearLists();
         Queue(Group::OffField, State::OfLoading);
         return;
     case State::OfExitToInGame:
