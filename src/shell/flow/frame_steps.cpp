@@ -133,6 +133,17 @@ bool BeginClearedScene(GameApp& app)
     return false;
 }
 
+/// Ends the scene and shows it. A frame that could not be shown has the device checked at once, so that a lost
+/// device waits and a device that needs a reset gets it; a reset that fails is shown by the framework, which then
+/// closes the run, so its code needs no second report here.
+bool FinishScene(GameApp& app)
+{
+    if (app.device->EndScene() == platform::gfx::Result::Ok && app.device->Present() == platform::gfx::Result::Ok)
+        return true;
+    (void)render::D3DAppCheckDevice(app);
+    return false;
+}
+
 void DrawFrontEnd(uint32_t now)
 {
     GameApp& app = TheGameApp();
@@ -148,8 +159,10 @@ void DrawFrontEnd(uint32_t now)
     MenusDraw();
     render::RenderMeterFrame();
     DrawMeters();
-    app.device->EndScene();
-    app.device->Present();
+    if (!FinishScene(app)) {
+        frames.inputSinceDraw = true;  // the picture was not shown: the next pass draws it again
+        return;
+    }
     ++frames.framesDrawn;
 }
 
@@ -165,9 +178,8 @@ void DrawOffice()
     MenusDraw();
     render::RenderMeterFrame();
     DrawMeters();
-    app.device->EndScene();
-    app.device->Present();
-    ++frames.framesDrawn;
+    if (FinishScene(app))
+        ++frames.framesDrawn;
 }
 
 /// Waits for the window until the next step is due, so that a pass with nothing to do costs no time.
