@@ -288,10 +288,21 @@ std::optional<std::string> RequiredFileProblem()
     return std::nullopt;
 }
 
+/// A settings file that is not there is the first run's; any other failure to read or write it goes to the log,
+/// as the game goes on with the settings it holds.
+void NoteSettingsFile(std::string_view action, int32_t code)
+{
+    if (code == 0 || (action == "read" && code == static_cast<int32_t>(FileResult::NotFound)))
+        return;
+    std::string message;
+    (void)FileMgrGetLastResult(&message);  // the code is the one given here
+    LogNote(Joined({"the settings could not be ", action, ": ", message}));
+}
+
 franchise::GameDatabaseHooks DatabaseHooks()
 {
-    return {.loadSavedSettings = [] { (void)LoadFile(FileType(FileKind::Settings), "settings"); },
-            .saveSettings = [] { (void)SaveFile(FileType(FileKind::Settings), "settings"); },
+    return {.loadSavedSettings = [] { NoteSettingsFile("read", LoadFile(FileType(FileKind::Settings), "settings")); },
+            .saveSettings = [] { NoteSettingsFile("written", SaveFile(FileType(FileKind::Settings), "settings")); },
             .applyGraphicsSettings = ApplyGraphicsSettings};
 }
 

@@ -122,7 +122,7 @@ int32_t UserStadiumKind()
     int32_t kind = 0;
     if (tdb::DbExec("select SGID into ? from TEAM where TGID = ?"_q, &stadium, franchise::FranUserTeamId()) ==
         tdb::DbResult::Ok)
-        (void)tdb::DbExec("select STRY into ? from STAD where SGID = ?"_q, &kind, stadium);
+        (void)tdb::DbExec("select STRY into ? from STAD where SGID = ?"_q, &kind, stadium);  // none: kind 0
     return kind;
 }
 

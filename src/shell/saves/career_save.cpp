@@ -13,6 +13,7 @@
 #include "franchise/season/tasks/practice.h"
 #include "platform/clock.h"
 #include "saves/save_file.h"
+#include "shell/app/program.h"
 #include "tdb/query.h"
 #include "ui/help_topics.h"
 
@@ -197,8 +198,13 @@ std::optional<CareerExport> CareerExportNow()
     CareerExport career;
     career.summary = CareerSummaryNow(PlayTimeSeconds());
     career.seasonYear = franchise::CalCalendarYear();
-    (void)tdb::DbExec("select TLNA into ?, TDNA into ? from TEAM where TGID = ?"_q, &career.teamPlace,
-                      &career.teamNickname, career.summary.team);
+    // An export without its team's names would be refused by nobody and wrong for everybody: none is made.
+    if (const tdb::DbResult named = tdb::DbExec("select TLNA into ?, TDNA into ? from TEAM where TGID = ?"_q,
+                                                &career.teamPlace, &career.teamNickname, career.summary.team);
+        named != tdb::DbResult::Ok) {
+        LogNote(Joined({"the career export has no team names: ", tdb::ToString(named)}));
+        return std::nullopt;
+    }
     career.teamPlace.resize(std::min(career.teamPlace.size(), CareerExport::kPlaceLength));
     career.teamNickname.resize(std::min(career.teamNickname.size(), CareerExport::kNicknameLength));
     return career;
@@ -212,8 +218,11 @@ saves::CareerSummary CareerSummaryNow(uint32_t playSeconds)
         return summary;
     summary.skivor = franchise::FranUserSkivorId();
     summary.team = franchise::FranUserTeamId();
-    (void)tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &summary.firstName,
-                      &summary.lastName, summary.skivor);
+    // The save goes on without the names, which only the load screen shows; the log says why they are missing.
+    if (const tdb::DbResult named = tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q,
+                                                &summary.firstName, &summary.lastName, summary.skivor);
+        named != tdb::DbResult::Ok)
+        LogNote(Joined({"the career summary has no skivor name: ", tdb::ToString(named)}));
     summary.firstName.resize(std::min(summary.firstName.size(), saves::CareerSummary::kFirstNameLength));
     summary.lastName.resize(std::min(summary.lastName.size(), saves::CareerSummary::kLastNameLength));
     const franchise::SkivorCareerRecord career = franchise::FranCareerRecordSum(summary.skivor);
@@ -223,7 +232,8 @@ saves::CareerSummary CareerSummaryNow(uint32_t playSeconds)
     if (franchise::FranSkivorRankingBuild(summary.skivor) == tdb::DbResult::Ok) {
         summary.rankPlace = static_cast<uint8_t>(std::clamp(franchise::FranSkivorRankPosition(summary.skivor), 0,
                                                             int32_t{std::numeric_limits<uint8_t>::max()}));
-        (void)franchise::FranSkivorRankingRelease();
+        (void)
+            franchise::FranSkivorRankingRelease();  // the place is read; a ranking left over is built afresh next time
     }
     return summary;
 }
