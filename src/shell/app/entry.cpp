@@ -67,6 +67,8 @@ std::unique_ptr<platform::gfx::Device> NoPictureDevice(const platform::gfx::Wind
 void AppSetUp()
 {
     render::SetFpuControlWord(kFpuWord);
+    // Started outside any group, whose results the set-up ignores: a module that failed stays not running, and the
+    // first group list that names it starts it again.
     (void)Module(ModuleId::DS).Start();
     (void)Module(ModuleId::System).Start();
     render::SetFpuControlWord(kFpuWord);
@@ -148,7 +150,7 @@ void StopMemoryBeforeTheLoop()
     if (!memory.IsRunning())
         return;
     memory.AddRef();
-    (void)memory.Release();
+    (void)memory.Release();  // the heaps are going in any case: a refused stop leaves nothing to retry before exit
 }
 
 int RunProgram(const ProgramOptions& options)
@@ -158,6 +160,8 @@ int RunProgram(const ProgramOptions& options)
     BindUiHooks();
     platform::NameThisThread(kMainThreadName);
     // The heaps come first, so that everything the start-up makes can be counted in them.
+    // Like the set-up's own direct starts, a heap start that fails leaves the module not running for its group to
+    // start again; the run does not end on it.
     (void)Module(ModuleId::Memory).Start();
     SaveCommandLine(options.commandLine);
     std::optional<platform::InstanceLock> lock = platform::InstanceLock::Acquire(platform::UserDataDir() / kLockFile);

@@ -313,6 +313,8 @@ void RunUiModuleWork(ModuleId id, ModulePhase phase)
 {
     for (const UiModuleWorkRow& row : kUiModuleWork) {
         if (row.id == id) {
+            // A module body's answer is not its module's: the module counts as started whatever it says, and the
+            // work reports its own failures.
             (void)(phase == ModulePhase::Start ? row.start() : row.stop());
             return;
         }
@@ -339,6 +341,7 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
             return;
         if (id == ModuleId::InGame) {
             if (phase == ModulePhase::Start)
+                // The module runs either way, as module bodies do; the match reads its services' state itself.
                 (void)MatchModuleStart();
             else
                 OfficeMatchEnd();

@@ -170,7 +170,7 @@ void StartAdapt()
 
 void StopAdapt()
 {
-    (void)franchise::UnloadUiTextTable();
+    (void)franchise::UnloadUiTextTable();  // a table that was never loaded has nothing to unload
     MenusStop();
 }
 
@@ -209,14 +209,14 @@ void StartResource()
 void StopResource()
 {
     core::ResPackShutdown();
-    (void)core::ResShutdown();
+    (void)core::ResShutdown();  // it fails only when it never started, and then nothing is left of it
 }
 
 void StartMat()
 {
     Check(core::MatStacksInit(kMatrixStacks), "the matrix stacks");
     for (size_t stack : kMatrixStackOrder)
-        (void)core::MatStackCreate(stack, kMatrixStackDepth);
+        Check(core::MatStackCreate(stack, kMatrixStackDepth), "a matrix stack");
 }
 
 void StartVek()
@@ -271,7 +271,7 @@ bool Intact(const std::filesystem::path& path, std::string_view name)
     core::ResFileT* file = core::ResOpen(name, 0);
     if (file == nullptr)
         return false;
-    (void)core::ResClose(file);
+    (void)core::ResClose(file);  // it only had to open: the handle is given back whatever the close reports
     return true;
 }
 
@@ -427,7 +427,7 @@ void CloseDataFile(std::string_view name)
     const auto open = std::ranges::find(work.openFiles, name, &DataFile::name);
     if (open == work.openFiles.end())
         return;
-    (void)core::ResClose(open->file);
+    (void)core::ResClose(open->file);  // the handle is given back whatever the close reports
     work.openFiles.erase(open);
 }
 
@@ -663,13 +663,15 @@ struct ModuleBody {
 
 void Nothing() {}
 
-// The shell's own modules. A module whose work is nothing has a row with nothing in it.
+// The shell's own modules. A module whose work is nothing has a row with nothing in it. As with every module, a
+// body's result is not the module's: starts report what fails through Check and Note, and a library's shutdown
+// fails only when it never started, which leaves nothing to take down, so the stops drop that answer.
 const ModuleBody kBodies[] = {
     {M::Memory, StartMemory, StopMemory},
     {M::Glib,
      [] {
          render::PaletteTableInit();
-         (void)render::GlibInit(kGlibConfig);
+         (void)render::GlibInit(kGlibConfig);  // it refuses only a second start, and the first one stands
      },
      [] {
          (void)render::GlibShutdown();

@@ -57,6 +57,7 @@ void OfficeModulesStart()
     if (!office::OfficeRoomsReset())
         LogNote("the office rooms were up before the office began, and keep their state");
     franchise::ContractNegotiationCreate();
+    // Both answer the pause machine's counters, which start over here; neither reports a failure.
     (void)ui::PauseInitReady();
     ui::PauseInstallOfficeProfile();
     (void)ui::PauseLockRelease();
@@ -71,7 +72,7 @@ void OfficeModulesStop()
     // A frame still being drawn may read the office's state; the second wait covers a frame queued behind it.
     render::GfxSyncRenderLock();
     render::GfxSyncRenderLock();
-    (void)ui::PauseInitOff();
+    (void)ui::PauseInitOff();  // its answer is a fixed -1, not a failure
     ui::OfficeViewsClear();
     franchise::ContractNegotiationDestroy();
     KeepOfficeUi(nullptr);
