@@ -195,7 +195,7 @@ void UpdateMainFE(State state)
         return;
     case State::FeMainMenu:
         FrontEndFrame(true);
-        (void)FrontEndNoticeShow();
+        (void)FrontEndNoticeShow();  // its answer says whether one was shown; none pending is nothing to do
         if (flow.continueAfterLoad && franchise::FranHasUserSkivor()) {
             flow.continueAfterLoad = false;
             CareerStartChoice(CareerStartKind::Office, 0);
