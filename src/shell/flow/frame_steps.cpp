@@ -258,7 +258,8 @@ bool FrontEndFrameStep()
     render::GfxSetFrameMode(kFrontEndFrameMode);
     if (stepsThisPass > 0)
         CustomMusicService(IsAppActive());
-    if (IsAppActive() && stepsThisPass > 0)
+    // With the frame-rate limit off, every pass draws, due or not.
+    if (IsAppActive() && (stepsThisPass > 0 || frames.frameRateLimit == 0))
         DrawFrontEnd(now);
     if (!pace.due) {
         // Messages that arrive between due passes are taken now, so that waiting for the next one really waits.
