@@ -15,9 +15,11 @@
 #include "platform/window/window_events.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
+#include "render/graphics_settings.h"
 #include "render/loading_screen.h"
 #include "render/screen_meters.h"
 #include "render/screen_transitions.h"
+#include "render/textures.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
@@ -107,6 +109,7 @@ void RunFrontEndStep()
     ui::PauseTick();
     PasteClipboardIfRequested();
     InputRumbleUpdate();
+    FrameStepCounterAdd();
     ++frames.stepsRun;
 }
 
@@ -238,6 +241,7 @@ int32_t OverlaySteps(int64_t matchTicks, int32_t& accumulator)
 bool FrontEndFrameStep()
 {
     render::SetFpuControlWord(kFpuWord);
+    FrameStepCounterReset();
     const uint32_t now = core::SysTicks60();
     const uint32_t elapsed = now - frames.lastDueTick;
     const FrontEndPace pace = PaceFrontEnd(elapsed);
@@ -255,9 +259,8 @@ bool FrontEndFrameStep()
             ++stepsThisPass;
         }
     }
+    CustomMusicService(IsAppActive());
     render::GfxSetFrameMode(kFrontEndFrameMode);
-    if (stepsThisPass > 0)
-        CustomMusicService(IsAppActive());
     // With the frame-rate limit off, every pass draws, due or not.
     if (IsAppActive() && (stepsThisPass > 0 || frames.frameRateLimit == 0))
         DrawFrontEnd(now);
@@ -340,11 +343,25 @@ void OfficeKeepAliveFrame()
 
 void FrontEndPrepare()
 {
+    // The menus draw their textures uncompressed and one level finer than the match does.
+    render::SetTextureCompression(false);
+    if (const int32_t level = render::TextureLevelBias(); level > 0)
+        render::TextureSetLevelBias(level - 1);
     ApplyMeterSwitches();
     frames.lastDueTick = core::SysTicks60();
     frames.frameRateLimit = static_cast<uint8_t>(franchise::SettingsReadInt(franchise::kSystemOptions, "OFRL"_cc));
     frames.pendingSteps = 0;
     render::SetFpuControlWord(kFpuWord);
+    (void)render::MatchRenderStatesReset();  // the front end draws whether or not a device is there to note
+}
+
+void OfficeStartHook()
+{
+    // With no settings store there are no stored options, and the textures keep what they had.
+    (void)render::ReadTextureOptions();
+    frames.lastOfficeTick = core::SysTicks60();
+    render::SetFpuControlWord(kFpuWord);
+    (void)render::MatchRenderStatesReset();  // the office's frame checks its device itself before it draws
 }
 
 void FrontEndUiStarted()

@@ -20,6 +20,7 @@
 #include "render/views.h"
 #include "shell/app/glue_services.h"
 #include "shell/app/program.h"
+#include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
@@ -62,6 +63,7 @@ void OfficeModulesStart()
     ui::PauseInstallOfficeProfile();
     (void)ui::PauseLockRelease();
     KeepOfficeUi(ui::GetUiHost());
+    OfficeStartHook();
     SetOfficeRunning(true);
 }
 
