@@ -1,5 +1,5 @@
 // The match's frame with no window: the phase machine, the clock and the rules of one frame, and one whole headless
-// match of the starter league's first two teams, which says why when the field cannot play it yet.
+// match of the starter league's first two teams with the frames it takes, the time of a frame and where it goes.
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/flow/challenge.h"
@@ -15,9 +15,15 @@
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
-#include "support/franchise/sim_league.h"
+#include "support/franchise/starter_franchise.h"
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <string>
 
 namespace {
 
@@ -71,27 +77,57 @@ void MatchFlowFrame(benchmark::State& state)
 }
 BENCHMARK(MatchFlowFrame)->Unit(benchmark::kMicrosecond);
 
+/// The phases of play by their number, for the breakdown of where a match's time goes.
+constexpr std::array<const char*, kPlayPhaseCount> kPhaseNames = {"none",      "pre_game",  "pre_play", "during_play",
+                                                                  "post_play", "play_call", "break",    "game_end",
+                                                                  "drill",     "overtime",  "review",   "popup"};
+
+size_t PhaseSlot(PlayPhase phase)
+{
+    return std::min(static_cast<size_t>(phase), kPhaseNames.size() - 1);
+}
+
+/// One whole match of 15-minute quarters: the frames it takes, the time of a frame, the share of the time spent in
+/// each phase of play, and the program's peak memory. A match that cannot be played to its end yet still reports how
+/// far it went, with the reason as its label.
 void HeadlessMatch(benchmark::State& state)
 {
-    franchise::test::SimLeague league;
-    league.AddTeam({1, 90, 1});
-    league.AddTeam({2, 90, 2});
-    const bool heap =
-        core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, 64u << 20, 32}) == core::ErrorCode::Ok;
-    if (!heap || !core::CreateStateBlockRegistry(2)) {
-        state.SkipWithError("the heaps or the state block registry could not be made");
+    const test::StarterFranchise franchise;
+    if (!franchise.Failure().empty() || !core::CreateStateBlockRegistry(1)) {
+        state.SkipWithError(franchise.Failure().empty() ? "the state block registry could not be made"
+                                                        : franchise.Failure().c_str());
         return;
     }
     for (auto _ : state) {
-        const HeadlessMatchOutcome outcome = PlayHeadlessMatch({.homeTeam = 1, .awayTeam = 2, .seed = 1});
-        if (!outcome.finished) {
-            state.SkipWithError(outcome.stopReason.c_str());
-            break;
-        }
+        std::array<double, kPhaseNames.size()> phaseSeconds{};
+        PlayPhase phase = PlayPhase::None;
+        auto last = std::chrono::steady_clock::now();
+        HeadlessMatchOptions options{.homeTeam = 1, .awayTeam = 2, .seed = 1};
+        options.observer = [&](int64_t) {
+            const auto now = std::chrono::steady_clock::now();
+            phaseSeconds[PhaseSlot(phase)] += std::chrono::duration<double>(now - last).count();
+            phase = CurrentPlayPhase();
+            last = now;
+        };
+        const auto start = std::chrono::steady_clock::now();
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.counters["frames"] = static_cast<double>(outcome.frames);
+        state.counters["plays"] = outcome.plays;
+        state.counters["us_per_frame"] = outcome.frames > 0 ? seconds * 1e6 / static_cast<double>(outcome.frames) : 0;
+        double framed = 0;
+        for (const double s : phaseSeconds)
+            framed += s;
+        for (size_t slot = 0; slot < kPhaseNames.size(); ++slot)
+            if (phaseSeconds[slot] > 0)
+                state.counters[std::string("share_") + kPhaseNames[slot]] = phaseSeconds[slot] / framed;
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        if (!outcome.finished)
+            state.SetLabel("unfinished: " + outcome.stopReason);
     }
     core::DestroyStateBlockRegistry();
-    core::MemShutdown();
 }
 BENCHMARK(HeadlessMatch)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -378,7 +378,9 @@ std::span<const std::byte> ThroughCache(AnimBank& bank, KeyFrameRef& ref, uint8_
                                         uint16_t key, uint16_t row)
 {
     AnimFrameCache* cache = AnimBankCacheOf(slot);
-    if (!cache || cache->entries.empty())
+    // The cache holds frames as a decoder unpacks them; with no decoder the frames are read as they are stored, and
+    // a cache entry would only ever hold zeros.
+    if (!cache || cache->entries.empty() || state.decodeHook == nullptr)
         return bank.At(ref.offset);
     if (ref.cacheEntry >= 0 && static_cast<size_t>(ref.cacheEntry) < cache->entries.size()) {
         const int32_t index = ref.cacheEntry;

@@ -48,6 +48,16 @@ int32_t MatchScoreAfterQuarter(int32_t, int32_t)
     return 0;
 }
 
+bool HasGameWeather()
+{
+    return false;
+}
+
+GameWeatherFigures GameWeather()
+{
+    return {};
+}
+
 }  // namespace pending
 
 namespace pending {

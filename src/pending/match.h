@@ -57,6 +57,16 @@ tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVar
 /// A side's score at the end of a quarter (0 is the kick-off) of the match on the field; side 0 is home.
 [[nodiscard]] int32_t MatchScoreAfterQuarter(int32_t side, int32_t quarter);
 
+/// What the game log tells of the weather of the match just played: the wind from 0 to 1 and the temperature in
+/// degrees.
+struct GameWeatherFigures {
+    float windSpeed = 0;
+    int8_t temperature = 0;
+};
+/// Whether the match on the field has a weather record: never, while there is no field.
+[[nodiscard]] bool HasGameWeather();
+[[nodiscard]] GameWeatherFigures GameWeather();
+
 /// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 

@@ -31,7 +31,6 @@ void MatchSetPreviousSpot(float x, float y)
     s.previousY = y;
 }
 
-void PenaltyAdjustResults(match::PlayResult&, match::PlayResult&) {}
 void PostPlayMarkNotFinal() {}
 void PossessionChangeTakeEffect() {}
 void DriveCountAdvance() {}
@@ -98,7 +97,6 @@ bool PlayCountsForTeamStats()
     return false;
 }
 
-void PlayHistorySnapStep() {}
 void OnlineReportPlayChoices() {}
 
 bool PlayCallsForSecondTaker()

@@ -23,14 +23,13 @@ struct PlayResult;
 namespace pending {
 
 /// The match flow's parts of the end of a play that its rules do not declare yet: its own capture of the result, the
-/// previous spot, the penalty code's adjustment of the two records, the post-play result's finality, the possession
+/// previous spot, the post-play result's finality, the possession
 /// change as the rules book it (drive count, offense switched, the possession timer), the kick spot's x, the rules'
 /// result step, the snap-offense side's record, the kept result and its marker, the per-side rules bytes, the play
 /// history, and the close of the play's statistics and presentation. Until the rules have them, each keeps what it is
 /// given and does nothing else.
 void PlayResultFlowCapture(const match::PlayResult& result);
 void MatchSetPreviousSpot(float x, float y);
-void PenaltyAdjustResults(match::PlayResult& result, match::PlayResult& copy);
 void PostPlayMarkNotFinal();
 void PossessionChangeTakeEffect();
 void DriveCountAdvance();
@@ -66,7 +65,7 @@ namespace pending {
 /// bookkeeping, the per-play reset of the players' state and of the play history, each side's snap step, the release
 /// of the man in motion into the play, the play clock's snap step, the per-play rules reset, the defender's coverage
 /// preparation, the run class of the plan cache with the defence's answer, the offense play's name, whether the play
-/// counts for the team's statistics, the play history's snap step, the online report of the play choices, whether the
+/// counts for the team's statistics, the online report of the play choices, whether the
 /// play calls for offense player 0 to take the snap too, and the blitz pick-up event of the defender reactions. Until
 /// they exist, each does nothing and answers the neutral value.
 void MatchSnapBookkeeping();
@@ -78,7 +77,6 @@ void PrepareDefenderCoverage(match::FieldPlayer& defender);
 [[nodiscard]] bool PlanHasRunClassAndAnswer();
 [[nodiscard]] const char* OffensePlayName();
 [[nodiscard]] bool PlayCountsForTeamStats();
-void PlayHistorySnapStep();
 void OnlineReportPlayChoices();
 [[nodiscard]] bool PlayCallsForSecondTaker();
 void BlitzPickupEvent(match::FieldPlayer& player);

@@ -31,12 +31,5 @@
 
 namespace match {
 
-// The play engine's.
-
-int32_t InjuryLength(const FieldPlayer&)
-{
-    return {};
-}
-
 // Waiting for their owners, found as the match linked.
 }  // namespace match

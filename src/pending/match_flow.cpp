@@ -55,6 +55,8 @@ bool DrillReportsUserSide()
     return false;
 }
 
+void ReadRouteArtCounts(int32_t, core::FourCc, int32_t, std::span<match::RouteArtBlock>, int32_t) {}
+
 bool ExpandPlayNameToken(std::string&, size_t)
 {
     return false;

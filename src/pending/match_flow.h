@@ -4,9 +4,16 @@
 // is up, the game is never paused, no sound plays and no drill runs.
 #pragma once
 
+#include "core/four_cc.h"
+
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+
+namespace match {
+struct RouteArtBlock;
+}
 
 namespace pending {
 
@@ -48,6 +55,11 @@ void RatingsRowChange(int32_t playerId, int32_t rating, int32_t change);
 [[nodiscard]] std::optional<int32_t> AnimEventPercent(uint16_t animId, uint16_t eventCode);
 /// Whether the drill in progress reports a side of the user's; no drill runs yet.
 [[nodiscard]] bool DrillReportsUserSide();
+
+/// Reads the route art of the slots [first, end) of a play design: each slot's ARTL id, its point count and its
+/// points. The play art's readers are not built yet, so the blocks are left as they are.
+void ReadRouteArtCounts(int32_t firstSlot, core::FourCc database, int32_t design,
+                        std::span<match::RouteArtBlock> blocks, int32_t endSlot);
 
 /// Expands a play name that begins with a position token ("%F" or "%L" and a position code) into the code and the
 /// rest of the name; the play art that reads the position codes is not built yet, so no name is changed.

@@ -1,7 +1,5 @@
 #include "pending/match_kicks.h"
 
-#include "match/world/critical_moments.h"
-
 namespace pending {
 
 void PuntTimingStart(uint32_t elapsedTicks)
@@ -107,11 +105,3 @@ void PlayerPlaySetUp(match::FieldPlayer& player)
 }
 
 }  // namespace pending
-
-namespace match {
-
-// Placing a player on his spot of the play: the world's spot tables are not written yet, so he stays where he is.
-// Weak, so that the world's definition takes over as it lands.
-__attribute__((weak)) void PlayerPlaceAtSpot(FieldPlayer&) {}
-
-}  // namespace match

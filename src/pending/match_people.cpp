@@ -85,6 +85,22 @@ void PlayersPushApart(match::FieldPlayer&, match::FieldPlayer&) {}
 void PeopleStartContact(match::FieldEntity&, match::FieldEntity&) {}
 void PeoplePushApart(match::FieldEntity&, match::FieldEntity&) {}
 
+bool GamePlanSlotHasPlay(int32_t, int32_t)
+{
+    return false;
+}
+
+void GamePlanRemovePlay(int32_t, int32_t) {}
+
+int32_t GamePlanSlotCount(int32_t)
+{
+    return 0;
+}
+
+void GamePlanAddPlay(int32_t, int32_t, bool) {}
+
+void PlayArtRebuild(std::span<match::RouteArtBlock>, const match::FormationRecord&, bool) {}
+
 }  // namespace pending
 
 // Stand-in for the command tables' check of a stored assignment, until they land: every opcode must be one of the

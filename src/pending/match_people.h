@@ -11,11 +11,14 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace match {
 struct FieldEntity;
 struct FieldPlayer;
+struct FormationRecord;
+struct RouteArtBlock;
 }  // namespace match
 
 namespace pending {
@@ -73,5 +76,17 @@ void PeoplePushApart(match::FieldEntity& a, match::FieldEntity& b);
 [[nodiscard]] bool SpecialPlayerMirrors();
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
+
+/// The active game plan's situations and the plays each holds; no game plan is kept yet, so no situation holds a
+/// play, and nothing is added or removed.
+inline constexpr int32_t kGamePlanSituations = 18;
+[[nodiscard]] bool GamePlanSlotHasPlay(int32_t situation, int32_t play);
+void GamePlanRemovePlay(int32_t situation, int32_t play);
+[[nodiscard]] int32_t GamePlanSlotCount(int32_t situation);
+void GamePlanAddPlay(int32_t situation, int32_t play, bool offense);
+
+/// The play art of the designer: each player's assignment script drawn as route points from his spot, for the
+/// eleven players of a side. The route-art builder is not built yet, so no points are drawn and the art is kept.
+void PlayArtRebuild(std::span<match::RouteArtBlock> art, const match::FormationRecord& formation, bool offense);
 
 }  // namespace pending

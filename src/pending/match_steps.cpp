@@ -102,16 +102,6 @@ void CheckBallAtFeet(FieldPlayer& player)
     (void)player;
 }
 
-void FairCatchInterferenceCheck(FieldPlayer& player)
-{
-    (void)player;
-}
-
-void KickCatchInterferenceCheck(FieldPlayer& player)
-{
-    (void)player;
-}
-
 void SetPassCameraMode() {}
 
 float SideAccuracyScale(int32_t side)

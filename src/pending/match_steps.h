@@ -140,9 +140,6 @@ void SetPassCameraMode();
 void BallAttachRefresh(FieldPlayer& player);
 /// A catcher who missed looks for the ball at his feet; the catch search's ball-at-feet test is not built.
 void CheckBallAtFeet(FieldPlayer& player);
-/// The rules' interference checks on a fair catch and on a kick catch; the rules keep none yet.
-void FairCatchInterferenceCheck(FieldPlayer& player);
-void KickCatchInterferenceCheck(FieldPlayer& player);
 /// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
 /// ball; until they are built nothing is written and no controller moves.
 void BallSetHandedOff(BallRecord& ball, int32_t value);

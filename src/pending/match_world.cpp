@@ -65,8 +65,6 @@ int32_t RulesBallSpottedCount()
     return standIns.spottedCount;
 }
 
-void RulesKickCatchInterference(match::FieldEntity&) {}
-
 void CameraOnBallTouched() {}
 
 void MarkPlayEndTick()
@@ -160,11 +158,6 @@ bool SidePlayFlipped(int32_t)
 
 void SidePlaceFormation(int32_t, bool) {}
 
-bool PlayerInScene(const match::FieldPlayer&)
-{
-    return false;
-}
-
 bool PlayerHasActor(const match::FieldPlayer&)
 {
     return false;
@@ -193,16 +186,6 @@ bool BallHolderPassPlayFlag(const match::FieldPlayer&)
 }
 
 int32_t PlayerRouteType(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-uint8_t SceneStatusOf(int32_t)
-{
-    return 0;
-}
-
-int32_t ScenesRunning()
 {
     return 0;
 }
@@ -286,9 +269,5 @@ struct StandInSituation {
 };
 StandInSituation situation;
 }  // namespace
-
-// Walking a player to his side's spot of the ceremonies: the spot tables are not written yet, so he stays where he is.
-// Weak, so that the world's definition takes over as it lands.
-__attribute__((weak)) void PlayerWalkToSpot(FieldPlayer&, bool) {}
 
 }  // namespace match

@@ -30,7 +30,6 @@ void ScrimTrackKickSpot(core::Vec2T point);
 /// The play clock is armed for the next snap.
 void RulesBallSpotted();
 [[nodiscard]] int32_t RulesBallSpottedCount();
-void RulesKickCatchInterference(match::FieldEntity& person);
 void CameraOnBallTouched();
 void MarkPlayEndTick();
 [[nodiscard]] int32_t MarkedPlayEndTicks();
@@ -72,9 +71,7 @@ void SceneSetSideFlag(uint8_t flag);
 /// The formation of a side placed for the coming play (the alternate book when asked); the placement of the
 /// formation belongs to the play set-up, which is not built.
 void SidePlaceFormation(int32_t side, bool alternateBook);
-/// The scripted scenes' hold on a player and his actor: no scene runs and no player has an actor while the scenes
-/// of the match are not built.
-[[nodiscard]] bool PlayerInScene(const match::FieldPlayer& player);
+/// A player's actor and its signals: no player has an actor while the actor slots do not cast the match's people.
 [[nodiscard]] bool PlayerHasActor(const match::FieldPlayer& player);
 void ActorSignal(match::FieldPlayer& player, int32_t signal);
 
@@ -93,11 +90,6 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 /// The route type of a receiver's route in the current play; the route tables of the play data are not read yet,
 /// so every route is of no type (0).
 [[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
-
-/// The scene table's status byte of a scene index, and the number of scenes running; the scene table of the
-/// match's scenes is not open to the world, so no scene runs and every status is 0.
-[[nodiscard]] uint8_t SceneStatusOf(int32_t sceneIndex);
-[[nodiscard]] int32_t ScenesRunning();
 
 /// What the tackle contest asks of the rules, the play history, the players' commands and their animation, none of
 /// which its owners have declared: the tackle spot noted, the history's tendency factor (1 for none), the dive factor

@@ -64,6 +64,16 @@ bool OnlineGameRunning()
 
 void OnlineEndCheck() {}
 
+int32_t OnlineGameType()
+{
+    return 0;
+}
+
+bool SideControllerFailed(int32_t)
+{
+    return false;
+}
+
 int32_t OnlineEndCode(int32_t)
 {
     return 0;

@@ -38,6 +38,10 @@ void RecordOnlineEnd(int32_t code, int32_t pendingSide);
 /// Whether an online game is under way, and the check that ends it once an end code is pending; there are none yet.
 [[nodiscard]] bool OnlineGameRunning();
 void OnlineEndCheck();
+/// The type of the online game from its set-up (1 keeps count of delays); 0 while there are no online games.
+[[nodiscard]] int32_t OnlineGameType();
+/// Whether a controller of the side reported a failure of its device to the online game; none can yet.
+[[nodiscard]] bool SideControllerFailed(int32_t side);
 /// A side's end code, 0 for none.
 [[nodiscard]] int32_t OnlineEndCode(int32_t side);
 [[nodiscard]] bool OnlineEndReportDue();

@@ -246,7 +246,6 @@ struct ScreenEffects {
     uint16_t effects;
     int8_t playerList = kNoList;
     int8_t matchContext = kNoMatchContext;  ///< the context Enter sets instead while a match runs
-    int8_t helpAs = 0;                      ///< the screen whose help text is shown; 0 for its own
 };
 
 constexpr ScreenEffects kScreenEffects[] = {
@@ -262,7 +261,7 @@ constexpr ScreenEffects kScreenEffects[] = {
     {26, kHelpLine},
     {27, kHelpLine},
     {28, kHelpLine},
-    {29, kHelpLine, 3},
+    {29, kHelpInOffice, 3},
     {30, kHelpLine},
     {31, kHelpLine, 1},
     {37, kHelpLine | kListOutOfMatch | kReleaseListOnExit, 10},
@@ -276,17 +275,17 @@ constexpr ScreenEffects kScreenEffects[] = {
     {61, kPlaybookCleared | kHelpRefreshedInOffice},
     {73, kHelpLine},
     {74, kHelpLine},
-    {75, kHelpLine, kNoList, kNoMatchContext, 74},
+    {75, kHelpLine},
     {76, kHelpClearedInOffice | kHelpDefaultOnExit},
     {78, kPauseLock},
     {79, kPlaybook},
-    {80, kHelpLine},
-    {81, kHelpLine},
-    {82, kHelpLine, kNoList, kNoMatchContext, 29},
+    {80, kHelpInOffice},
+    {81, kHelpInOffice},
+    {82, kHelpLine},
     {86, kHelpLine},
     {87, kHelpLine},
     {88, kHelpClearedInOffice | kHelpDefaultOnExit},
-    {89, kHelpLine, kNoList, kNoMatchContext, 31},
+    {89, kHelpLine},
     {90, kHelpLine, 5},
     {91, kSideline},
     {93, kHelpLine},
@@ -294,7 +293,7 @@ constexpr ScreenEffects kScreenEffects[] = {
     {96, 0, 8},
     {98, 0, 12},
     {100, kListOutOfMatch, 10},
-    {101, kHelpLine, kNoList, kNoMatchContext, 25},
+    {101, kHelpLine},
     {113, kScanMode},
     {114, kListOutOfMatch | kReleaseListOnExit, 10},
     {119, kPauseLock},
@@ -325,11 +324,10 @@ public:
     {
         const uint16_t e = effects_.effects;
         const bool office = Shell().IsOffFieldRunning();
-        const int32_t helpScreen = effects_.helpAs != 0 ? effects_.helpAs : id_;
         if ((e & kHelpLine) || ((e & kHelpInOffice) && office))
-            office::OfficeShowHint(kHelpOfScreen, helpScreen, false);
+            office::OfficeShowHint(kHelpOfScreen, id_, false);
         if ((e & kHelpRefreshedInOffice) && office)
-            office::OfficeShowHint(kHelpOfScreen, helpScreen, true);
+            office::OfficeShowHint(kHelpOfScreen, id_, true);
         if ((e & kHelpClearedInOffice) && office)
             office::OfficeShowHint(kHelpNone, id_, true);
         lockTaken_ = (e & kPauseLock) || ((e & kPauseLockOffline) && !franchise::IsOnlineMatchMode());

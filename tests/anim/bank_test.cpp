@@ -306,6 +306,20 @@ TEST_F(BankTableTest, TheKeyFrameCacheKeepsTheMostRecentFrames)
     AnimFrameCacheClearDecodeHook();
 }
 
+TEST_F(BankTableTest, WithNoDecoderACachedBankReadsItsFramesAsStored)
+{
+    // The cache holds what a decoder unpacks; a bank of plain frames read with no decoder must not come back as the
+    // cache's empty entries.
+    std::unique_ptr<AnimFrameCache> cache = AnimFrameCacheCreate1(4, 32);
+    const uint32_t slot = Register({kTestSet, 0, Frames(6), {Keys(0, 6)}, {{5, {0}}}});
+    AnimBankSetCache(slot, cache.get());
+    AnimBank& bank = *AnimBankAt(slot);
+    for (uint16_t key = 0; key < 6; ++key)
+        EXPECT_EQ(core::ByteView::ReadOnly(AnimBankKeyFrameAny(bank, 0, static_cast<uint8_t>(slot), key)).U16(10 + 6),
+                  100 * key);
+    AnimFrameCacheDestroy(std::move(cache));
+}
+
 class BankLoadTest : public testing::AnimDataFileTest {
 protected:
     void SetUp() override

@@ -71,10 +71,16 @@ protected:
         AssignTablesCreate(kAssignKindCount);
         AssignRegisterTable(AssignKind::Staff, &kStaff);
         AssignRegisterTable(AssignKind::Player, &kPlayers);
+        savedTimeStep_ = MatchTimeStep();
         SetMatchTimeStep(2.0f);
         entity_.script = script_.data();
     }
-    void TearDown() override { AssignTablesDestroy(); }
+    void TearDown() override
+    {
+        SetMatchTimeStep(savedTimeStep_);
+        AssignTablesDestroy();
+    }
+    float savedTimeStep_ = 0;
 
     /// The opcodes up to the script's end.
     std::vector<uint8_t> Ops() const

@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         (void)core::AngleMathInit();
+        savedTimeStep_ = MatchTimeStep();
         SetMatchTimeStep(kFrameTicks);
         player_.kind = EntityKind::Player;
         player_.ratings[static_cast<size_t>(Rating::Speed)] = 204;
@@ -36,7 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        SetMatchTimeStep(0);
+        // The tests that follow in this process run at the step they would have found.
+        SetMatchTimeStep(savedTimeStep_);
         (void)core::AngleMathShutdown();
     }
 
@@ -49,6 +51,7 @@ protected:
     }
 
     FieldPlayer player_;
+    float savedTimeStep_ = 0;
 };
 
 TEST_F(Locomotion, ASprintersSpeedTendsToHisRatedTopSpeedTimesTheStylesCap)

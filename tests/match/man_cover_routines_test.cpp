@@ -205,3 +205,48 @@ TEST_F(ManCoverRoutines, DepthOffsetUnderneathOrTrailing)
 
 }  // namespace
 }  // namespace match
+
+namespace match {
+namespace {
+
+class ManChaseRead : public ManCoverRoutines {};
+
+TEST_F(ManChaseRead, AChasingCornerFollowsAReceiverWhoStuttersAcrossBeforeHisRoute)
+{
+    constexpr uint8_t kChase = 3;
+    constexpr uint8_t kLeg = 19;
+    constexpr uint8_t kOneYard = 8;         // whole yards in the top five bits
+    constexpr uint8_t kThirtyDegrees = 11;  // 11/128 of a turn, within 3 degrees of 30
+    constexpr uint8_t kAcross = 0;          // toward +x
+    constexpr uint8_t kDownfield = 32;
+    receiver.playingPosition = 3;
+    receiver.position = {-8, -2, 0};
+    receiver.movementDirection = Degrees(180);
+    receiver.speed = 0.1f;
+    defender.playingPosition = 16;
+    defender.position = {0, 15, 0};
+    defender.heading = Degrees(270);
+    struct Case {
+        uint8_t thirdLeg;
+        bool stutter;
+    };
+    for (const Case c : {Case{kAcross, true}, Case{kDownfield, false}}) {
+        receiver.script = {};
+        receiver.script[0] = {{kLeg, kOneYard, kThirtyDegrees, 0}};
+        receiver.script[1] = {{kLeg, kOneYard, kThirtyDegrees, 0}};
+        receiver.script[2] = {{kLeg, 40, c.thirdLeg, 0}};
+        defender.work.manCover = {};
+        defender.work.manCover.technique = kChase;
+        ManTechniqueRun(defender, receiver);
+        const ManCoverWork& work = defender.work.manCover;
+        if (c.stutter) {
+            EXPECT_EQ(work.moveHeading & core::kAngleMask, Degrees(180)) << "he follows the receiver's heading";
+            EXPECT_FLOAT_EQ(work.coverageSpeed, 0.5f);
+        } else {
+            EXPECT_FLOAT_EQ(work.coverageSpeed, 1.0f) << "a plain route is chased at full speed";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace match

@@ -150,5 +150,34 @@ TEST_F(PassThrow, TheTurnToTheAimFollowsThePassTypeAndAThrowAwayPointIsDrawnOnce
     EXPECT_GT(std::fabs(first.x), kSideline);
 }
 
+TEST_F(PassThrow, TheThrowStyleFollowsThePassTypeTheLengthOfTheAimAndThePasser)
+{
+    // The receiver faces the passer down an open lane; a third player stands in that lane in the last case.
+    receiver_->position = {5.0f, -3.0f, 0.0f};
+    receiver_->heading = 3 * core::kQuarterTurn;
+    struct Case {
+        PassType type;
+        float aimLength;
+        bool regularQuarterback;
+        bool laneBlocked;
+        uint8_t style;
+    };
+    constexpr Case kCases[] = {
+        {PassType::Spike, 10.0f, false, false, 3},      {PassType::StyleOnlyA, 10.0f, false, false, 10},
+        {PassType::StyleOnlyB, 10.0f, false, false, 4}, {PassType::ToMotion, 10.0f, true, false, 9},
+        {PassType::ToMotion, 25.0f, true, false, 1},    {PassType::ToMotion, 4.0f, false, false, 6},
+        {PassType::ToMotion, 4.0f, false, true, 5},     {PassType::AlongRoute, 10.0f, false, false, 5},
+    };
+    FieldPlayer* blocker = PlayerRecordAt(1, 4);
+    for (const Case& c : kCases) {
+        Choose(c.type, receiver_->index);
+        passer_->playingPosition = c.regularQuarterback ? 0 : static_cast<uint8_t>(PositionCode::HB);
+        passer_->rosterPosition = passer_->playingPosition;
+        blocker->position = c.laneBlocked ? core::Vec3T{5.1f, -4.5f, 0.0f} : core::Vec3T{20.0f, 20.0f, 0.0f};
+        ThrowStyleFor({0.0f, c.aimLength}, *passer_, static_cast<uint8_t>(c.type));
+        EXPECT_EQ(passer_->style, c.style) << "type " << int{static_cast<uint8_t>(c.type)} << " aim " << c.aimLength;
+    }
+}
+
 }  // namespace
 }  // namespace match

@@ -23,7 +23,7 @@ protected:
     {
         PlayByPlayContext context;
         context.teamShortName = [](uint8_t side) -> std::string_view { return side == 0 ? "RAV" : "OWL"; };
-        context.yardLineText = [](float y) { return "Y" + std::to_string(static_cast<int>(y)); };
+        context.yardLineText = [](float y, uint8_t) { return "Y" + std::to_string(static_cast<int>(y)); };
         context.yardageText = [](int32_t yards) { return std::to_string(yards) + " yds"; };
         SetPlayByPlayContext(context);
         PlayByPlayInit();

@@ -186,6 +186,52 @@ TEST_F(StarterBooks, TheStarterScriptsPuntOnFourthAndLongKickInRangeAndDrawOnFir
     PlayScriptsRelease();
 }
 
+TEST_F(StarterBooks, TheComputerDeclinesAFoulThatHelpsItAndAcceptsOneThatGainsIt)
+{
+    const std::vector<uint8_t> file = StarterScripts();
+    ASSERT_FALSE(file.empty());
+    PlayScriptRegisters registers;
+    ASSERT_TRUE(PlayScriptsInit(file, kGameDataFile, &registers, Record, Record).ok);
+    Requests log;
+    requests = &log;
+    constexpr size_t kDown = 3;
+    constexpr size_t kPenaltyYards = 38;
+    constexpr size_t kPenaltySwing = 40;
+    constexpr int32_t kDecisionScript = 4;
+    struct Case {
+        const char* what;
+        bool offense;
+        int16_t down;
+        int16_t yards;  ///< the declined play's spot less the enforced one's
+        int16_t swing;
+        PlayCallRequest answer;
+    };
+    const Case cases[] = {
+        {"a 30-yard run beats a 5-yard offside", true, 1, 25, 0, PlayCallRequest::Decline},
+        {"holding on an incompletion gives 5 more yards", true, 3, -5, 0, PlayCallRequest::Accept},
+        {"a foul that keeps the ball beats an interception", true, 1, 20, 1, PlayCallRequest::Accept},
+        {"holding that takes back a 12-yard gain", false, 2, 22, 0, PlayCallRequest::Accept},
+        {"a defensive stop on third down leaves fourth down", false, 4, 10, 0, PlayCallRequest::Decline},
+        {"an offensive foul after the defense intercepted", false, 1, 10, -1, PlayCallRequest::Decline},
+    };
+    for (const Case& c : cases) {
+        log.situation = {};
+        log.situation.values[kDown] = c.down;
+        log.situation.values[kPenaltyYards] = c.yards;
+        log.situation.values[kPenaltySwing] = c.swing;
+        log.seen.clear();
+        PlayScriptRegisters out;
+        if (c.offense)
+            RunOffenseScript(out, kDecisionScript);
+        else
+            RunDefenseScript(out, kDecisionScript);
+        ASSERT_EQ(log.seen.size(), 1u) << c.what;
+        EXPECT_EQ(log.seen[0].first, c.answer) << c.what;
+    }
+    requests = nullptr;
+    PlayScriptsRelease();
+}
+
 /// A late situation for the offense, in the register order of the play-call situation.
 struct LateCall {
     const char* what;

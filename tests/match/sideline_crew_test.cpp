@@ -2,6 +2,8 @@
 // script takes nothing, a fetch of the current ball ends at once, and the markers show the down.
 #include "match/assign/sideline_crew_commands.h"
 
+#include "match/assign/assign_person.h"
+#include "match/assign/assign_script.h"
 #include "match/assign/command_tables.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/officials.h"
@@ -88,6 +90,35 @@ TEST_F(SidelineCrew, TheDownMarkersShowTheDownAndTheStakesTheirFace)
                           {0, 3, false, 0}, {0, 3, true, 1},  {1, 3, false, 1}, {3, 3, true, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(ChainMarkerState(c.role, c.down, c.mirrored), c.state) << c.role << " " << c.down;
+}
+
+TEST_F(SidelineCrew, TheChainsWalkToTheNewLineToGain)
+{
+    RulesSetDown(1);
+    ScrimSetBallSpot(0, 0);
+    ScrimSetLineToGain(10);
+    // The walking and the clips are stood in for: a member walks 0.05 yard a frame the way he asks, and each clip
+    // he starts has ended by the next frame.
+    constexpr float kStep = 0.05f;
+    constexpr uint32_t kAnimEnded = 0x4;
+    constexpr float kFrameTicks = 2;  // a frame at normal speed, whatever an earlier test left
+    SetMatchTimeStep(kFrameTicks);
+    for (int32_t frame = 0; frame < 1200; ++frame) {
+        for (uint16_t i = 0; i < ChainGangCount(); ++i) {
+            ChainGangRecord& member = ChainGangAt(i);
+            AssignEntity entity = AssignEntityOf(member);
+            AssignTick(AssignKind::ChainGang, member.Script(), entity, false);
+            member.flags |= kAnimEnded;
+            if (member.request.speed > 0) {
+                member.position.x += kStep * core::AngleCos(member.request.direction);
+                member.position.y += kStep * core::AngleSin(member.request.direction);
+            }
+        }
+    }
+    EXPECT_NEAR(ChainGangAt(0).position.y, 10.0f, 0.2f) << "the forward stake at the line to gain";
+    EXPECT_NEAR(ChainGangAt(1).position.y, 0.0f, 0.2f) << "the rear stake ten yards back";
+    EXPECT_NEAR(ChainGangAt(4).position.y, 0.0f, 0.2f) << "the down marker at the ball";
+    EXPECT_NEAR(ChainGangAt(2).position.y, 10.0f, 0.2f) << "the other sideline's forward stake";
 }
 
 }  // namespace

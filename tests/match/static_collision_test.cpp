@@ -50,9 +50,15 @@ protected:
     void SetUp() override
     {
         ASSERT_EQ(core::AngleMathInit(), core::ErrorCode::Ok);
+        savedTimeStep_ = MatchTimeStep();
         SetMatchTimeStep(2.0f);
     }
-    void TearDown() override { (void)core::AngleMathShutdown(); }
+    void TearDown() override
+    {
+        SetMatchTimeStep(savedTimeStep_);
+        (void)core::AngleMathShutdown();
+    }
+    float savedTimeStep_ = 0;
 };
 
 TEST_F(ContactTest, HeadOnPeopleBounceApartAndBookEachOtherAsOpponents)

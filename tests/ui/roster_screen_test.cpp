@@ -33,6 +33,8 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <numeric>
+#include <optional>
 #include <set>
 
 namespace {
@@ -306,9 +308,9 @@ std::map<int32_t, SeasonPay> SeasonSalaries(int32_t team)
     return salaries;
 }
 
-// Sorted by salary the contract screen lists the highest paid first by the salary that it shows: this season's for
-// all seasons, and the chosen season's, among those paid in it, for a season.
-TEST_F(RosterScreen, TheSalarySortOrdersByTheSeasonsSalaryAsShown)
+// Sorted by salary the contract screen lists the highest paid first: by the whole contract, its seasons from this one
+// on summed, for all seasons, and by the chosen season's salary, among those paid in it, for a season.
+TEST_F(RosterScreen, TheSalarySortOrdersByTheChosenSeasonOrTheWholeContract)
 {
     ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Contracts)), Mode(RosterMode::Contracts));
     ui::RosterScreenState& state = ui::RosterState();
@@ -318,23 +320,32 @@ TEST_F(RosterScreen, TheSalarySortOrdersByTheSeasonsSalaryAsShown)
     for (const auto& [player, seasons] : salaries)
         midContract = midContract || seasons[0] != seasons[1];
     ASSERT_TRUE(midContract) << "the team's salaries change from season to season";
+    const auto whole = [](const SeasonPay& seasons) { return std::accumulate(seasons.begin(), seasons.end(), 0); };
+    bool sumDiffersFromSeason = false;
+    for (const auto& [player, seasons] : salaries)
+        for (const auto& [other, otherSeasons] : salaries)
+            sumDiffersFromSeason =
+                sumDiffersFromSeason || (seasons[0] > otherSeasons[0] && whole(seasons) < whole(otherSeasons));
+    ASSERT_TRUE(sumDiffersFromSeason) << "some player earns more this season but less over his contract";
 
     struct Case {
         int32_t detail;
-        size_t season;
-        bool paidOnly;
+        std::optional<size_t> season;  ///< none: the whole contract
     };
-    constexpr Case kCases[] = {{0, 0, false}, {1, 0, true}, {2, 1, true}, {3, 2, true}};
+    const Case kCases[] = {{0, std::nullopt}, {1, 0}, {2, 1}, {3, 2}};
     for (const Case& c : kCases) {
         ASSERT_TRUE(ui::RosterSelectSortDetail(c.detail) || state.sortDetail == c.detail);
         const std::vector<ui::RosterListEntry> list = ui::RosterBuildList(team_);
+        const auto key = [&](int32_t player) {
+            const SeasonPay& seasons = salaries.at(player);
+            return c.season ? seasons[*c.season] : whole(seasons);
+        };
         size_t paid = 0;
         for (const auto& [player, seasons] : salaries)
-            paid += seasons[c.season] != 0 ? 1 : 0;
-        EXPECT_EQ(list.size(), c.paidOnly ? paid : salaries.size()) << "detail " << c.detail;
+            paid += seasons[c.season.value_or(0)] != 0 ? 1 : 0;
+        EXPECT_EQ(list.size(), c.season ? paid : salaries.size()) << "detail " << c.detail;
         for (size_t i = 1; i < list.size(); ++i)
-            EXPECT_GE(salaries.at(list[i - 1].player)[c.season], salaries.at(list[i].player)[c.season])
-                << "detail " << c.detail << ", place " << i;
+            EXPECT_GE(key(list[i - 1].player), key(list[i].player)) << "detail " << c.detail << ", place " << i;
     }
 }
 
@@ -909,10 +920,10 @@ TEST_F(RosterScreen, TheContractOverallSortRatesAndBandsThePlayers)
     for (int32_t detail = 0; detail < 3; ++detail) {
         ASSERT_TRUE(ui::RosterSelectSortDetail(detail) || state.sortDetail == detail);
         for (const ui::RosterListEntry& entry : ui::RosterBuildList(team_)) {
-            // The team's own players are rated exactly: the second key is the overall, the first twice that.
-            const int32_t overall = entry.secondKey;
+            // The team's own players are rated exactly: the first key is the overall, the second no more than it.
+            const int32_t overall = entry.firstKey;
             EXPECT_GT(overall, 0) << "player " << entry.player << " is rated";
-            EXPECT_EQ(entry.firstKey, 2 * overall) << "player " << entry.player;
+            EXPECT_LE(entry.secondKey, overall) << "player " << entry.player;
             const int32_t band = (overall == 0 || overall > kTopBandFloor) ? 0 : overall >= kMiddleBandFloor ? 1 : 2;
             EXPECT_EQ(band, detail) << "player " << entry.player << " overall " << overall;
             ++inBands;

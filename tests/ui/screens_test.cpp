@@ -151,7 +151,7 @@ TEST_F(GameUi, ScreensSwitchTheirHelpLinePlayerListAndLocksAndLeaveThemAsTheyGo)
         Switches shown;
         Switches gone;
     } cases[] = {
-        {29, {kPickALine, 3}, {kPickALine, 3}},
+        {29, {kUntouched, 3}, {kUntouched, 3}},  // the roster's line is the office's, and no office runs here
         {82, {kPickALine}, {kPickALine}},
         {37, {kGamePlan, 10, false}, {kGamePlan, -1, true}},
         {18, {kUntouched, 2}, {kUntouched, 2}},

@@ -227,6 +227,13 @@ TEST_F(TeamScreensTest, APlayerWithSeasonsLeftOnHisDealReadsAsUnderContract)
     EXPECT_EQ(Shown("cardText3"), "CONTRACT: UNDER CONTRACT");
 }
 
+// A rating as a list shows it: exact ("72") or the scouts' range ("67-96"), whose top orders the list.
+int32_t TopOfShownRating(const std::string& shown)
+{
+    const size_t dash = shown.find('-');
+    return std::stoi(dash == std::string::npos ? shown : shown.substr(dash + 1));
+}
+
 TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
 {
     OpenRoster();
@@ -237,24 +244,18 @@ TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
     ASSERT_NE(other, franchise::FranUserTeamId());
     EXPECT_EQ(ui::RosterPlayerCount(), static_cast<int32_t>(TeamRows(other).size()));
 
-    // Another team's players show the range the user's scouts give, and run from the best middle of that range
-    // down: by the overall rating first, and after H by the next rating, whose column appears.
-    const auto middleOf = [](const std::string& shown) {
-        const size_t dash = shown.find('-');
-        if (dash == std::string::npos)
-            return 2 * std::stoi(shown);
-        return std::stoi(shown.substr(0, dash)) + std::stoi(shown.substr(dash + 1));
-    };
+    // Another team's players show the range the user's scouts give, and run from the best top of that range down:
+    // by the overall rating first, and after H by the next rating, whose column appears.
     const auto expectBestFirst = [&](int32_t column) {
         int32_t previous = std::numeric_limits<int32_t>::max();
-        std::set<int32_t> middles;
+        std::set<int32_t> tops;
         for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row) {
-            const int32_t middle = middleOf(Cell(row, column));
-            EXPECT_LE(middle, previous) << "row " << row << " shows " << Cell(row, column);
-            previous = middle;
-            middles.insert(middle);
+            const int32_t top = TopOfShownRating(Cell(row, column));
+            EXPECT_LE(top, previous) << "row " << row << " shows " << Cell(row, column);
+            previous = top;
+            tops.insert(top);
         }
-        return middles.size();
+        return tops.size();
     };
     EXPECT_EQ(Shown("cells.h4.t"), "OVR v");
     EXPECT_GT(expectBestFirst(4), 1u) << "the rows show different ratings";
@@ -277,7 +278,7 @@ TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
 }
 
 // Filling a place of a trade proposal lists the other team's players, and the user still knows them only as far as
-// his scouts do: the shown ratings are the ranges by whose middles the list runs, and the card does not take them for
+// his scouts do: the shown ratings are the ranges by whose tops the list runs, and the card does not take them for
 // the user's own.
 TEST_F(TeamScreensTest, ATradePlaceListsTheOtherTeamAsTheScoutsSeeIt)
 {
@@ -297,11 +298,9 @@ TEST_F(TeamScreensTest, ATradePlaceListsTheOtherTeamAsTheScoutsSeeIt)
         const std::string shown = Cell(row, 4);
         const size_t dash = shown.find('-');
         ranges += dash == std::string::npos ? 0 : 1;
-        const int32_t middle = dash == std::string::npos
-                                   ? 2 * std::stoi(shown)
-                                   : std::stoi(shown.substr(0, dash)) + std::stoi(shown.substr(dash + 1));
-        EXPECT_LE(middle, previous) << "row " << row << " shows " << shown;
-        previous = middle;
+        const int32_t top = TopOfShownRating(shown);
+        EXPECT_LE(top, previous) << "row " << row << " shows " << shown;
+        previous = top;
     }
     EXPECT_GT(ranges, 0) << "the scouts give ranges";
 

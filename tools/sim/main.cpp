@@ -13,6 +13,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/goals/career_milestones.h"
@@ -26,6 +27,7 @@
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/skivor_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
+#include "match/flow/box_score.h"
 #include "match/flow/front_end_db.h"
 #include "match/flow/headless_match.h"
 #include "match/setup/game_options.h"
@@ -634,6 +636,10 @@ void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& optio
                   << " kind " << static_cast<int>(entry.kind) << " yards " << entry.yards << " player " << entry.player1
                   << " try " << static_cast<int>(entry.tryKind) << "  " << static_cast<int>(entry.scoreSide0) << "-"
                   << static_cast<int>(entry.scoreSide1) << "\n";
+    std::cout << "box score:\n";
+    for (const std::string& line : match::BoxScoreLines(options.match[0], options.match[1]))
+        std::cout << "  " << line << "\n";
+    std::cout << "play-by-play:\n";
     for (const std::string& line : outcome.playByPlay)
         std::cout << "  " << line << "\n";
 }
@@ -647,9 +653,12 @@ int PlayOneMatch(const Options& options)
     setup.awayTeam = options.match[1];
     setup.seed = static_cast<uint32_t>(options.seed);
     setup.quarterOption = QuarterOption();
+    // The match's own texts name the fouls in the play-by-play.
+    Check("loading the match's texts", franchise::SetUiTextTable(franchise::UiTextTable::InGame));
     const match::HeadlessMatchOutcome outcome = match::PlayHeadlessMatch(setup);
     PrintMatch(outcome, options);
     WriteTables(options.out, "match");
+    Check("unloading the match's texts", franchise::UnloadUiTextTable());
     Check("closing the franchise", match::FrontEndDbClose());
     if (!outcome.finished) {
         std::cerr << "strandel-sim: the match did not finish: " << outcome.stopReason << "\n";

@@ -1,5 +1,6 @@
 #include "franchise/office/contract_negotiation.h"
 
+#include "core/random/random_streams.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/text/ui_text.h"
@@ -12,7 +13,6 @@
 #include "franchise/personnel/market/resigning.h"
 #include "franchise/personnel/market/restricted.h"
 #include "franchise/records/money/agents.h"
-#include "franchise/season/fran_random.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/carousel/staff_offers.h"
@@ -120,7 +120,7 @@ void OfferTheAsk(NegotiationSession& s)
 [[nodiscard]] int32_t NewInflation(int32_t agentValue)
 {
     const int32_t base = static_cast<int32_t>(static_cast<float>(kPercent - agentValue) * kAgentInflationFactor);
-    return base + FranRandom(0, kMaxAskJitter);
+    return base + core::RandomInRange(core::RandomStream::Game, kMaxAskJitter);
 }
 
 [[nodiscard]] ContractTerms TermsOf(int32_t salary, int32_t bonus, int32_t length)
@@ -465,7 +465,7 @@ void SkivorDemandForRole(NegotiationSession& s)
     const int32_t length = SkivorContractYearsRange(static_cast<StaffPost>(role)).standard;
     SkivorDemand demand;
     (void)SkivorSalaryDemand(s.person, s.team, static_cast<StaffPost>(role), length, demand);
-    const float spread = FranRandomReal();
+    const float spread = core::RandomUnit(core::RandomStream::Game);
     const int32_t asked = static_cast<int32_t>((1.0F + kSkivorAskSpread * spread) * static_cast<float>(demand.salary));
     s.demandLength = length;
     s.demandSalary = demand.salary * length;
@@ -835,8 +835,10 @@ LaterAnswerSlot LaterAnswerSlotNow()
         s.patience += 1;
         if (s.patience >= kPatienceLimit)
             return BreakOff(s);
-        constexpr int32_t kMaxRookieDrop = 4;
-        s.askInflation = std::max(s.askInflation - FranRandom(1, kMaxRookieDrop), 0);
+        constexpr int32_t kMinRookieDrop = 1;
+        constexpr int32_t kMaxRookieDrop = 3;
+        const int32_t drop = core::RandomBetween(core::RandomStream::Game, kMinRookieDrop, kMaxRookieDrop);
+        s.askInflation = std::max(s.askInflation - drop, 0);
         return NegotiationOutcome::Closer;
     }
     s.patience += 2;

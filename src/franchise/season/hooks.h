@@ -86,6 +86,12 @@ public:
     virtual void CallScript(std::string_view /*function*/) {}
     /// Shows the draft clock's time on the draft screen.
     virtual void SetDraftClock(std::string_view /*text*/) {}
+
+    /// The busy indicator that the screens raise over long work: whether it is up, and the text it shows.
+    virtual bool UiBusyActive() { return false; }
+    virtual std::string UiBusyText() { return {}; }
+    virtual void UiBusyRaise(std::string_view /*text*/) {}
+    virtual void UiBusyLower() {}
 };
 
 class SoundHooks {

@@ -4,6 +4,7 @@
 
 #include "anim/bank_table.h"
 #include "anim/layers.h"
+#include "anim/script.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -11,7 +12,10 @@
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/blend_sets.h"
+#include "match/assign/player_routines.h"
+#include "match/assign/pocket.h"
 #include "match/assign/run_cycle.h"
+#include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -22,6 +26,8 @@
 #include "match/world/ball/ball.h"
 #include "match/world/interaction.h"
 #include "match/world/motion.h"
+#include "pending/match.h"
+#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <array>
@@ -193,8 +199,12 @@ int32_t StanceKickOff(uint8_t kind, uint8_t test, const FieldPlayer& p)
     const bool kicking = p.team == ScrimOffenseSide() && CurrentPlayPhase() != PlayPhase::DuringPlay;
     if (!kicking)
         return kind == 2 ? 4 : 0;
-    if (p.playingPosition == 0 || p.index != 0)
-        return kind == 8 && test != 7 ? 4 : 0;
+    if (PlayerBallRole(p) == PlayKind::Scrimmage) {
+        // Test 4 stands for side 0's line, and for either side's in a practice drill.
+        constexpr uint8_t kOwnLineTest = 4;
+        const bool ownLine = test != kOwnLineTest || p.team == 0 || pending::PracticeDrillActive();
+        return kind == 8 && test != 7 && ownLine ? 4 : 0;
+    }
     return kind == 9 ? 4 : 0;
 }
 
@@ -380,6 +390,22 @@ void TurnInPlaceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::
     }
 }
 
+namespace {
+
+/// The start's playback rate: that of the run the person is playing, so that the start keeps its pace, or the
+/// standard rate from any other animation.
+float StartRunRate(FieldEntity& person)
+{
+    if ((person.CurrentAnimId() & ~kAnimMirroredBit) != kAnimRun)
+        return kStartRate;
+    anim::AnimLayers* layers = person.Layers();
+    const std::byte* payload = layers != nullptr ? anim::AnimLayersFindAnim(*layers, kAnimRun) : nullptr;
+    const auto* run = reinterpret_cast<const RunCycleWork*>(payload);
+    return run != nullptr && run->pair.factor > 0 ? run->pair.factor : kStartRate;
+}
+
+}  // namespace
+
 void StartRunCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
 {
@@ -395,19 +421,25 @@ void StartRunCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
     const Variants v = VariantsOf(sources);
     const uint8_t chosen = PickClosestVariant(v.entries, key);
     const int32_t track = StartVariant(sources, chosen, animId, list, tracks, owner);
-    if (track >= 0) {
-        const float rate = (person->CurrentAnimId() & ~kAnimMirroredBit) == kAnimStartRun ? kStartRate : kStartRate;
-        anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(track)].cursor, 1.0f / rate);
-    }
+    if (FieldPlayer* player = AsPlayer(person); player != nullptr && BallHeldBy(player) != nullptr)
+        PlayerSetCarryArm(*player, player->handedness != 0 ? 1 : 2);
+    if (track >= 0)
+        anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(track)].cursor, 1.0f / StartRunRate(*person));
 }
 
 std::array<uint8_t, 4> StartRunKey(FieldEntity& person)
 {
     std::array<uint8_t, 4> key{kAny, kAny, kAny, kAny};
     const bool holder = BallHeldBy(&person) != nullptr;
-    key[0] = holder ? 1 : 2;
-    const core::Angle limitA = kDeg65;
-    const core::Angle limitB = kDeg160;
+    // The mirrored byte is the player's preferred arm (his handedness), as the run sets read it too.
+    FieldPlayer* player = AsPlayer(&person);
+    const bool mirroredClear = player == nullptr || player->handedness == 0;
+    const bool inPocket = holder && BallHolderInPocket(person);
+    const bool leftPocket = holder && !inPocket && player != nullptr && BallHolderLeftPocket(*player);
+    key[0] = !holder ? 2 : leftPocket ? (mirroredClear ? 23 : 22) : inPocket ? (mirroredClear ? 9 : 8) : 1;
+    // A holder in the pocket turns within wider limits before his start counts as facing away or reversing.
+    const core::Angle limitA = inPocket ? kDeg100 : kDeg65;
+    const core::Angle limitB = inPocket ? kDeg100 : kDeg160;
     const bool facingAway = core::AngleDistance(person.heading, person.request.direction) > limitA;
     const bool reversing = core::AngleDistance(person.request.direction, person.movementDirection) > limitB;
     if (reversing) {
@@ -646,6 +678,165 @@ void PairedActionCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
     }
 }
 
+namespace {
+
+/// The hit reaction's work: its track, the strength it carries as extra weight, the per-type counters of the hits
+/// it has absorbed, and the turn toward the target facing that it spreads over its first frames.
+struct HitWork {
+    int32_t track = -1;
+    float strength = 1.0f;
+    float turnCount = 0;
+    float turnStep = 0;
+    std::array<uint8_t, 11> counters{};
+};
+
+/// The variant whose attribute bytes answer the hit's link bytes: byte 0 must match; bytes 2, 3 and 1 score.
+int32_t HitVariantMatch(const anim::BlendSourceList& sources, const std::array<uint8_t, 4>& links)
+{
+    constexpr uint8_t kSideA = 4;
+    constexpr uint8_t kSideB = 6;
+    int32_t best = -1;
+    int32_t bestScore = 0;
+    for (uint16_t i = 0; i < sources.count; ++i) {
+        const std::array<uint8_t, 4> a = VariantAttributes(sources.entries[i].slot, sources.entries[i].entry);
+        if (a[0] != links[0])
+            continue;
+        int32_t score = 0;
+        const bool sidesMatch = (a[2] == kSideA && links[2] == kSideB) || (a[2] == kSideB && links[2] == kSideA);
+        if (a[2] == links[2] || sidesMatch)
+            score += 20;
+        else if (a[2] == 1)
+            score += 10;
+        if (a[3] == links[3])
+            score += 10;
+        else if ((a[3] == 2 || a[3] == 7) && links[3] == 1)
+            score += 5;
+        if (a[1] == links[1])
+            score += 1;
+        if (score > bestScore) {
+            best = i;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+/// A defender who runs with the ball carrier, close and fast, takes the hit harder and plays it faster.
+void HitReactionRates(const FieldEntity& person, float& strength, float& rate)
+{
+    constexpr float kFastShare = 0.6f;
+    constexpr core::Angle kSameWay = 932067;  // 20 degrees
+    constexpr float kCloseSq = 9.0f;
+    strength = 1.0f;
+    rate = 1.09f;
+    const FieldEntity* holder = CurrentBallHolder();
+    if (holder == nullptr || person.team != ScrimDefenseSide())
+        return;
+    const float own = person.speed * kTopSpeedFactor;
+    const float theirs = holder->speed * kTopSpeedFactor;
+    const float dx = holder->position.x - person.position.x;
+    const float dy = holder->position.y - person.position.y;
+    if (own < kFastShare || theirs < kFastShare ||
+        core::AngleDistance(person.movementDirection, holder->movementDirection) > kSameWay ||
+        dx * dx + dy * dy > kCloseSq)
+        return;
+    const float f = std::min(own, 1.0f);
+    strength = 1.15f + (f - kFastShare) * 0.35f * 2.5f;
+    rate = 1.11f + (f - kFastShare) * 0.11f * 2.5f;
+}
+
+}  // namespace
+
+void HitReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                         std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    constexpr uint8_t kSteerTurn = 6;
+    constexpr uint16_t kActNowEvent = anim::kWordEventFirst | 0x006;
+    constexpr float kTicksPerTurnStep = 4.0f;
+    constexpr uint32_t kActNowFlag = 0x1;
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || sources.count == 0)
+        return;
+    HitWork* work = WorkOf<HitWork>(*person, list, animId);
+    if (work == nullptr)
+        return;
+    if (Starting(code)) {
+        MarkLayer(*person, list, animId);
+        *work = {};
+        const int32_t chosen = HitVariantMatch(sources, person->links);
+        if (chosen < 0) {
+            StartBest(sources, animId, list, tracks, *person);
+            return;
+        }
+        float rate = 1.0f;
+        HitReactionRates(*person, work->strength, rate);
+        work->track = StartVariant(sources, static_cast<uint8_t>(chosen), animId, list, tracks, owner, work->strength);
+        if (work->track < 0)
+            return;
+        anim::AnimTrack& track = tracks[static_cast<size_t>(work->track)];
+        anim::AnimCursorSetSpeed(track.cursor, rate > 0 ? 1.0f / rate : 1.0f);
+        if (MotionBytesOf(*person).steerRequest == kSteerTurn && track.cursor.script != nullptr) {
+            work->turnCount = anim::AnimEventTime(track.cursor.script, kActNowEvent) / kTicksPerTurnStep;
+            int32_t turn = (person->request.facing - person->heading) & core::kAngleMask;
+            if (turn >= core::kHalfTurn)
+                turn -= core::kFullTurn;
+            work->turnStep = work->turnCount > 0 ? static_cast<float>(turn) / work->turnCount : 0.0f;
+        }
+        return;
+    }
+    if (code != anim::HandlerCode::Tick || !IsPending(*person, list, animId))
+        return;
+    work->turnCount -= 2;
+    if (work->turnCount > 0) {
+        const auto step = static_cast<int32_t>(std::lround(work->turnStep));
+        person->heading = (person->heading + step) & core::kAngleMask;
+        if (work->track >= 0 && static_cast<size_t>(work->track) < tracks.size())
+            tracks[static_cast<size_t>(work->track)].heading =
+                (tracks[static_cast<size_t>(work->track)].heading + step) & core::kAngleMask;
+    }
+    person->flags &= ~kActNowFlag;
+}
+
+namespace {
+
+struct BallHandWork {
+    int32_t track = -1;
+    core::Angle heading = 0;
+};
+
+}  // namespace
+
+void BallHandCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    constexpr uint8_t kSideArmStyle = 2;
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || sources.count == 0)
+        return;
+    BallHandWork* work = WorkOf<BallHandWork>(*person, list, animId);
+    if (work == nullptr)
+        return;
+    if (Starting(code)) {
+        MarkLayer(*person, list, animId);
+        const Variants v = VariantsOf(sources);
+        work->track = StartVariant(sources, PickBestVariant(v.entries, person->links), animId, list, tracks, owner);
+        work->heading = person->heading;
+        if (FieldPlayer* player = AsPlayer(person)) {
+            // The side-arm thrower holds it by the playbook's side; anyone else by his own preferred arm.
+            const bool handTwo =
+                ThrowStyle(*player) == kSideArmStyle ? !pending::OffensePlaybookFlag() : player->handedness == 0;
+            PlayerSetCarryArm(*player, handTwo ? 2 : 1);
+        }
+        return;
+    }
+    if (code != anim::HandlerCode::Tick || work->track < 0 || static_cast<size_t>(work->track) >= tracks.size())
+        return;
+    const int32_t turn = (person->heading - work->heading) & core::kAngleMask;
+    tracks[static_cast<size_t>(work->track)].heading =
+        (tracks[static_cast<size_t>(work->track)].heading + turn) & core::kAngleMask;
+    work->heading = person->heading;
+}
+
 void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
 {
     const auto set = [&](std::initializer_list<uint16_t> ids, anim::AnimHandler handler) {
@@ -670,6 +861,8 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
     set({82}, IdleReactionCallback);
     set({38}, PlaybookSideCallback);
     set({43, 44}, BallSideCallback);
+    set({70}, HitReactionCallback);
+    set({84}, BallHandCallback);
     for (const uint16_t id : {25,  30,  49,  50,  51,  53,  57,  58,  59,  66,  79,  93,  94,  95,  96,
                               106, 107, 108, 146, 147, 148, 149, 150, 151, 158, 161, 164, 168, 169, 170,
                               173, 175, 178, 181, 186, 187, 265, 267, 268, 269, 270, 272, 273, 274, 276})

@@ -425,7 +425,9 @@ void FreeMoveAnim(FieldEntity& person, bool looking)
                 Want(person, kAnimLookTurn);
                 return;
             } else {
-                Want(person, kAnimRun);
+                // An attacker turning this far plays as one turning right round: the run, unless he goes on.
+                if (!goingOn)
+                    Want(person, kAnimRun);
                 return;
             }
         } else if (!goingOn) {

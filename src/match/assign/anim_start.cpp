@@ -8,6 +8,7 @@
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_interface.h"
 #include "match/engine/catch_state.h"
+#include "match/people/figure_pose.h"
 #include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/interaction.h"
@@ -131,7 +132,9 @@ bool AnimBanksLoad(bool inGame)
         return LoadItems(kFrontEndItems);
     if (!LoadItems(kMatchItems) || !AnimBanksLoadMatch())
         return false;
-    if (!AnimBanksCheck() || !LoadMeasuredMoves())
+    // The rules read the players' bones (hands to the ball, a foot to the held ball), so the skeleton they are posed
+    // on comes with the banks.
+    if (!AnimBanksCheck() || !LoadMeasuredMoves() || !FigurePosesStart())
         return false;
     TurnStepListsInit();
     InteractionReachTablesBuild();
@@ -157,6 +160,7 @@ bool AnimintfStart()
 
 void AnimintfStop()
 {
+    FigurePosesStop();
     AnimBanksForget();
     if (state.ownsSystem) {
         anim::AnimSetupStop();

@@ -3,6 +3,7 @@
 // official who places the ball.
 #include "anim/bank_table.h"
 #include "anim/layers.h"
+#include "anim/ramp.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -194,17 +195,27 @@ void StaggerVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
     (void)Start(sources, static_cast<uint16_t>(bestScore > 0 ? best : 0), animId, list, tracks, owner);
 }
 
-void ShuffleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
-                     std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+namespace {
+
+/// The shuffle's work: the track that plays, the one fading out, and the side and speed class it was chosen for.
+struct ShuffleWork {
+    int32_t track = -1;
+    int32_t oldTrack = -1;
+    uint8_t side = 0;
+    uint8_t speedClass = 0;
+};
+
+constexpr float kShuffleWeight = 1.5f;
+constexpr float kFastShuffle = 0.65f;
+constexpr float kLeastShuffleSpeed = 0.01f;
+constexpr float kTicksPerFrame = 2.0f;
+
+/// The shuffle's key: the side it steps to, the speed class and the situation.
+std::array<uint8_t, 4> ShuffleKey(const FieldEntity& person)
 {
-    constexpr float kFastShuffle = 0.65f;
-    constexpr float kLeast = 0.01f;
-    FieldEntity* person = PersonOf(owner);
-    if (person == nullptr || sources.count == 0 || code != anim::HandlerCode::Queued)
-        return;
     std::array<uint8_t, 4> key{kAny, kAny, kAny, kAny};
-    key[0] = ((person->request.facing - person->request.direction) & core::kAngleMask) > core::kHalfTurn ? 1 : 2;
-    const FieldPlayer* player = AsPlayer(person);
+    key[0] = ((person.request.facing - person.request.direction) & core::kAngleMask) > core::kHalfTurn ? 1 : 2;
+    const FieldPlayer* player = AsPlayer(&person);
     if (player == nullptr)
         key[2] = 2;
     else if (player->engagement.opponent != kNoEntity)
@@ -213,11 +224,99 @@ void ShuffleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
         key[2] = 4;
     else
         key[2] = 2;
-    key[1] = key[2] != 2 ? 2 : (person->speed > kFastShuffle ? 2 : 1);
-    const int32_t track = Start(sources, BestOf(sources, key), animId, list, tracks, owner);
-    if (track >= 0)
-        anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(track)].cursor,
-                                 1.0f / (std::max(person->speed, kLeast) + 0.2f));
+    key[1] = key[2] != 2 ? 2 : (person.speed > kFastShuffle ? 2 : 1);
+    return key;
+}
+
+/// Starts the key's variant facing the move direction (ShuffleSide), fading in over the frames or at once.
+int32_t ShuffleStart(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                     std::span<anim::AnimTrack> tracks, FieldEntity& person, const std::array<uint8_t, 4>& key,
+                     uint32_t fadeFrames)
+{
+    const int32_t track = Start(sources, BestOf(sources, key), animId, list, tracks, &person);
+    if (track < 0)
+        return track;
+    anim::AnimTrack& started = tracks[static_cast<size_t>(track)];
+    started.heading = person.request.direction & core::kAngleMask;
+    if (fadeFrames == 0)
+        anim::AnimTrackSetRamp(started, kShuffleWeight, kShuffleWeight, static_cast<int32_t>(anim::RampKind::Constant),
+                               nullptr);
+    else
+        anim::RampLinear(started.ramp, 0.0f, kShuffleWeight, static_cast<uint32_t>(fadeFrames * kTicksPerFrame));
+    return track;
+}
+
+/// The playback factor of the shuffle: slow steps play slower, the quick shuffle at least at its own pace.
+float ShuffleFactor(const FieldEntity& person, uint8_t speedClass)
+{
+    constexpr float kSlowClassScale = 1.5384616f;
+    const float f = speedClass == 1 ? std::max(person.speed, kLeastShuffleSpeed) * kSlowClassScale
+                                    : std::max(person.speed, kFastShuffle);
+    return 1.0f / f;
+}
+
+}  // namespace
+
+void ShuffleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                     std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    constexpr uint32_t kSideFadeFrames = 12;
+    constexpr uint32_t kClassFadeFrames = 16;
+    constexpr float kSideSpeedShare = 0.8f;
+    FieldEntity* person = PersonOf(owner);
+    anim::AnimLayers* layers = person != nullptr ? person->Layers() : nullptr;
+    if (person == nullptr || layers == nullptr || sources.count == 0)
+        return;
+    auto* work = reinterpret_cast<ShuffleWork*>(anim::AnimLayersFindAnim(*layers, animId));
+    if (work == nullptr)
+        return;
+    const auto valid = [&](int32_t track) { return track >= 0 && static_cast<size_t>(track) < tracks.size(); };
+    if (code == anim::HandlerCode::Queued) {
+        anim::AnimLayersSetFlags(*layers, animId, anim::kLayerTickHandler);
+        const std::array<uint8_t, 4> key = ShuffleKey(*person);
+        *work = {};
+        work->side = key[0];
+        work->speedClass = key[1];
+        work->track = ShuffleStart(sources, animId, list, tracks, *person, key, 0);
+        if (valid(work->track))
+            anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(work->track)].cursor,
+                                     1.0f / (std::max(person->speed, kLeastShuffleSpeed) + 0.2f));
+        return;
+    }
+    if (code != anim::HandlerCode::Tick || anim::AnimLayersPendingAnim(*layers) != animId)
+        return;
+    const std::array<uint8_t, 4> key = ShuffleKey(*person);
+    const FieldPlayer* player = AsPlayer(person);
+    const bool engaged = player != nullptr && player->engagement.opponent != kNoEntity;
+    uint32_t fade = 0;
+    if (key[0] != work->side) {
+        fade = kSideFadeFrames;
+        // A change of side costs the step its pace.
+        person->speed = std::max(person->speed * kSideSpeedShare, kLeastShuffleSpeed);
+    } else if (key[1] != work->speedClass && !engaged) {
+        fade = kClassFadeFrames;
+    }
+    if (fade != 0 && work->oldTrack < 0) {
+        const int32_t next = ShuffleStart(sources, animId, list, tracks, *person, key, fade);
+        if (next >= 0) {
+            if (valid(work->track))
+                anim::RampLinear(tracks[static_cast<size_t>(work->track)].ramp, anim::kRampKeep, 0.0f,
+                                 static_cast<uint32_t>(fade * kTicksPerFrame));
+            work->oldTrack = work->track;
+            work->track = next;
+            work->side = key[0];
+            work->speedClass = key[1];
+        }
+    }
+    if (valid(work->oldTrack) && tracks[static_cast<size_t>(work->oldTrack)].ramp.value <= anim::kWeightEpsilon) {
+        anim::AnimTrackFree(list, tracks, static_cast<uint32_t>(work->oldTrack));
+        work->oldTrack = -1;
+    } else if (!valid(work->oldTrack)) {
+        work->oldTrack = -1;
+    }
+    if (valid(work->track))
+        anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(work->track)].cursor,
+                                 ShuffleFactor(*person, work->speedClass));
 }
 
 void IdleReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,

@@ -207,6 +207,8 @@ constexpr std::array<AssignHandlerRow, kRefereeOpcodes> kRefereeRows = [] {
                 AssignEventIgnore};
     rows[14] = {RefereeFlagStart, RefereeFlagInterrupt, RefereeFlagUpdate, AssignReturnFalse, RefereeFlagMirror};
     rows[15] = {RefereeReceiveStart, AssignReturnTrue, RefereeReceive, AssignReturnFalse, AssignEventIgnore};
+    rows[16] = {RefereeSignalScene, RefereeSignalSceneInterrupt, RefereeSignalStep, AssignReturnFalse,
+                AssignEventIgnore};
     rows[18] = {RefereeWalkGestureStart, AssignReturnTrue, RefereeWalkGesture, AssignReturnFalse, AssignEventIgnore};
     rows[19] = {RefereeReceiveWaitStart, AssignReturnTrue, RefereeReceive, AssignReturnFalse, AssignEventIgnore};
     rows[20] = {RefereeGoalPostSignalStart, AssignReturnTrue, RefereeGoalPostSignal, AssignReturnFalse,

@@ -24,6 +24,7 @@
 #include "match/world/hot_routes.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
+#include "match/world/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_cover.h"
@@ -39,6 +40,8 @@ namespace match {
 namespace {
 
 constexpr uint8_t kOpDefensiveSet = 42;
+/// The player's flag that he is to walk back to his alignment.
+constexpr uint32_t kRealignFlag = 0x10;
 constexpr int32_t kLookCompletion = 10;
 constexpr int32_t kPointCompletion = 20;
 
@@ -91,17 +94,51 @@ constexpr int32_t kRealignSpread = 45;
 constexpr float kCreepDelay = 150.0f;
 constexpr float kCreepSpread = 240.0f;
 constexpr uint8_t kCreepCommand = 48;
+constexpr uint8_t kManCoverageCommand = 22;
+constexpr uint8_t kFirstManChoiceBit = 0x8;
 constexpr int32_t kOutsideLinebackerCreep = 15;
 constexpr int32_t kMiddleLinebackerCreep = 10;
 
 constexpr float kSetSpotLimitX = 25.6667f;
 constexpr float kSetSpotLimitY = 59.0f;
 constexpr float kLeadTicks = 30.0f;
+constexpr float kSafetyManDepth = 3.5f;
+
+bool HoldsMan(const FieldPlayer& defender);
 
 /// Yards a tick across the field.
 float AcrossVelocity(const FieldEntity& person)
 {
     return person.speed * core::AngleCos(person.movementDirection & core::kAngleMask);
+}
+
+}  // namespace
+
+namespace {
+
+/// At the set's start the defender's own assignment names his man: a man command its first choice, a zone entry of
+/// the play its second (the audibles' choice is made when the formations change).
+void InitManTargets(FieldPlayer& player)
+{
+    AlignWork& set = player.work.align;
+    const std::span<const AssignmentCommand> own = PlayerAssignmentForPlay(player);
+    if (own.empty())
+        return;
+    const bool repick = pending::ManTargetRepick(player);
+    const AssignmentCommand& first = own[0];
+    if ((first.Opcode() & kAssignOpcodeMask) == kManCoverageCommand &&
+        ((first.bytes[2] & kFirstManChoiceBit) != 0 || repick) && set.manTarget == kNoEntity) {
+        if (const FieldPlayer* target = FirstManTarget(player)) {
+            SetPrimaryManTarget(player, target);
+            set.manTarget = target->Handle();
+        }
+    }
+    if (set.manTarget == kNoEntity && IsAssignmentCoverage(own.data(), player.playingPosition, true)) {
+        if (const FieldPlayer* target = SecondManTarget(player)) {
+            SetSecondaryManTarget(player, target);
+            set.manTarget = target->Handle();
+        }
+    }
 }
 
 }  // namespace
@@ -118,17 +155,26 @@ void DefensiveSetInit(FieldPlayer& player)
     set.creepRunning = 0;
     set.creepCountdown = static_cast<int16_t>(kCreepDelay + kCreepSpread * core::RandomUnit(core::RandomStream::Game));
     set.creepSpotChosen = 0;
-    PickSetManTargets(player);
+    InitManTargets(player);
     // Some linebackers, and a defender whose assignment asks for it, creep up to the line before the snap.
+    // A man defender's assignment takes no shift; a creep command draws its chance before the shift is tested.
     const std::span<const AssignmentCommand> own = PlayerAssignmentForPlay(player);
-    int32_t chance = 0;
-    if (!own.empty() && (own[0].Opcode() & kAssignOpcodeMask) == kCreepCommand)
-        chance = own[0].bytes[1];
-    else if (player.playingPosition == 13 || player.playingPosition == 15)
-        chance = kOutsideLinebackerCreep;
-    else if (player.playingPosition == 14)
-        chance = kMiddleLinebackerCreep;
-    if (chance > 0 && CanShift(player) && core::RandomInRange(core::RandomStream::Game, 100) < chance) {
+    const uint8_t first = own.empty() ? 0 : static_cast<uint8_t>(own[0].Opcode() & kAssignOpcodeMask);
+    bool shift = false;
+    if (first == kManCoverageCommand) {
+        shift = false;
+    } else if (first == kCreepCommand) {
+        const int32_t draw = core::RandomInRange(core::RandomStream::Game, 100);
+        shift = draw <= own[0].bytes[1] && CanShift(player);
+    } else {
+        int32_t chance = 0;
+        if (player.playingPosition == 13 || player.playingPosition == 15)
+            chance = kOutsideLinebackerCreep;
+        else if (player.playingPosition == 14)
+            chance = kMiddleLinebackerCreep;
+        shift = chance > 0 && CanShift(player) && core::RandomInRange(core::RandomStream::Game, 100) < chance;
+    }
+    if (shift) {
         set.creepRunning = 1;
         set.creepState = 0;
     }
@@ -140,11 +186,22 @@ void DefensiveSetSpot(FieldPlayer& player, Vec2& spot, int32_t& facing)
     PlayerFormationSpot(player, formation);
     spot = {std::clamp(formation[0], -kSetSpotLimitX, kSetSpotLimitX),
             std::clamp(formation[1], -kSetSpotLimitY, kSetSpotLimitY)};
+    const bool manCoverage = HoldsMan(player) && pending::PassInfoManFlag();
     if (const FieldEntity* target = EntityFromHandle(player.work.align.manTarget)) {
         // A man defender lines up on where his receiver is going across the field.
         spot.x = target->position.x + kLeadTicks * AcrossVelocity(*target);
-    } else if (player.work.align.storedSpotFlag != 0) {
+        if ((player.playingPosition == 17 || player.playingPosition == 18) && manCoverage)
+            spot.y = ScrimBallSpot().y + kSafetyManDepth;
+    } else if (player.work.align.storedSpotFlag != 0 && (OffenseAnyPlayerSet() || manCoverage)) {
         spot = {player.work.align.storedSpot[0], player.work.align.storedSpot[1]};
+        // Defenders doubling one receiver by audible stand side by side on him.
+        FieldPlayer* receiver = nullptr;
+        if (HotRouteManTarget(player, receiver) && receiver != nullptr && HotRouteManCount(receiver->index) > 1) {
+            constexpr std::array<float, 6> kDoubleOffsets = {0, 0, 0.5f, -0.5f, 1.0f, -1.0f};
+            const int32_t rank = HotRouteManRank(receiver->index, player);
+            if (rank >= 0 && static_cast<size_t>(rank) < kDoubleOffsets.size())
+                spot.x += kDoubleOffsets[static_cast<size_t>(rank)];
+        }
     }
     facing = core::kQuarterTurn * 3;
     const FormationRecord* formationRecord = TeamPlaybook(player.team);
@@ -169,10 +226,13 @@ void ManTargetMotionCheck(FieldPlayer& player)
         x = formation[0];
     } else if (std::fabs(AcrossVelocity(*target)) > kMovingAcross) {
         set.realignWanted = 1;
+        player.flags |= kRealignFlag;
         return;
     }
-    if (std::fabs(x - player.position.x) > 0.5f && set.userSteerMark == 0)
+    if (std::fabs(x - player.position.x) > 0.5f && set.userSteerMark == 0) {
         set.realignWanted = 1;
+        player.flags |= kRealignFlag;
+    }
 }
 
 namespace {
@@ -346,7 +406,7 @@ std::optional<Vec2> ManAlignPoint(FieldPlayer& player, const AlignContext& c, bo
             if (r != nullptr) {
                 const Vec2 ro = FormationPoint(*r);
                 const bool wide = onRight ? ro.x > f.x + 3.0f : ro.x < f.x - 3.0f;
-                if (wide && !c.safetyAligned[onRight ? 0 : 1])
+                if (wide && !c.safetyAligned[onRight ? 0 : 1] && player.work.align.creepRunning == 0)
                     return Vec2{ro.x, std::max(spot.y + 2.5f, f.y)};
             }
         }
@@ -375,7 +435,10 @@ std::optional<Vec2> ManAlignPoint(FieldPlayer& player, const AlignContext& c, bo
     case 18:
         if (man != nullptr &&
             ((f.y - spot.y < 20.0f && (man->playingPosition == kWideOut || OutsideTackles(c, o))) || manFlag)) {
-            if (!IsHelpDefender(player))
+            if (player.work.align.creepRunning != 0)
+                return std::nullopt;
+            FieldPlayer* audibleMan = nullptr;
+            if (!IsHelpDefender(player) && !HotRouteManTarget(player, audibleMan))
                 return Vec2{o.x, std::fabs(o.x - spot.x) >= 6.0f ? spot.y + 1.5f : spot.y + 3.5f};
             return Vec2{o.x < spot.x ? o.x - 2.0f : o.x + 2.0f, spot.y + 5.0f};
         }
@@ -422,7 +485,10 @@ void DefensiveSetAlign(FieldPlayer& player)
                 set.storedSpot = {first.x, first.y};
         }
     }
-    if (set.userSteerMark != 0)
+    // A help defender without a man of his own, a defender the user moved, and one about to shift stay put.
+    if ((IsHelpDefender(player) && !HoldsMan(player)) || set.userSteerMark != 0)
+        return;
+    if (set.storedSpotFlag == 0 && set.creepRunning != 0)
         return;
     const Vec2 target = set.storedSpotFlag != 0 ? Vec2{set.storedSpot[0], set.storedSpot[1]} : f;
     const bool motionMan = set.manTarget != kNoEntity && set.manTarget == MotionManHandle();
@@ -430,6 +496,7 @@ void DefensiveSetAlign(FieldPlayer& player)
     if (distance > (motionMan ? 0.25f : 1.0f)) {
         set.realignWanted = 1;
         set.calledOut = 0;
+        set.creepRunning = 0;
     }
     (void)own;
 }
@@ -581,7 +648,6 @@ namespace {
 
 constexpr uint32_t kLookAskedFlag = 0x40;
 constexpr uint32_t kLookDoneFlag = 0x80;
-constexpr uint32_t kRealignFlag = 0x10;
 constexpr uint32_t kSteeredFlag = 0x400;
 constexpr uint32_t kStanceFlag = 0x40000;
 constexpr int32_t kUpperBodyBone = anim::kBoneUpTorso;

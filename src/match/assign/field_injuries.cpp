@@ -151,11 +151,10 @@ uint8_t InjuryRollOnContact(FieldPlayer& player, uint8_t hitZone, float force)
     const int32_t type = InjuryTypeOfKind(kind);
     if (type < 0 || type >= franchise::kBodyPartCount)
         return kNoInjury;
-    // The match's own length draw is not written yet; until it is, the franchise's booking draws the length itself.
-    (void)InjuryLength(player);
+    const int32_t length = InjuryLength(player);
     bool booked = false;
     const auto id = static_cast<franchise::PlayerId>(player.playerId);
-    if (franchise::InjRecord(id, static_cast<franchise::BodyPart>(type), franchise::InjPickClassField(), booked) !=
+    if (franchise::InjAddInGame(id, static_cast<franchise::BodyPart>(type), length, booked) !=
             franchise::DbResult::Ok ||
         !booked)
         return kNoInjury;

@@ -96,7 +96,9 @@ bool ZoneSwitch(FieldPlayer& defender, FieldPlayer& receiver, const AssignmentCo
             listed = true;
     }
     const bool jumpCodes = AnyActive(defender, kJumpCodes);
-    if ((listed || jumpCodes) && ZoneSwitchToMan(defender, receiver, 2.0f, CoverStyle(defender)))
+    // The style is drawn whether or not the receiver is listed, so that the draws keep their order.
+    const uint8_t style = CoverStyle(defender);
+    if ((listed || jumpCodes) && ZoneSwitchToMan(defender, receiver, 2.0f, style))
         return true;
     const uint8_t position = defender.playingPosition;
     const bool back = position >= 16 && position <= 18;

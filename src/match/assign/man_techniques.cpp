@@ -288,6 +288,42 @@ void ManRouteRead(FieldPlayer& defender, FieldPlayer& receiver)
         work.facingHeading = work.moveHeading;
 }
 
+/// A wide receiver behind the line who stutters across before his route: two 1-yard legs at 30 degrees and a leg
+/// straight across toward -x, or the mirror toward +x. The chase then follows his heading instead of the route.
+bool StutterRead(const FieldPlayer& receiver)
+{
+    constexpr size_t kStutterLegs = 3;
+    if (receiver.playingPosition != kWideReceiver || receiver.position.y >= SpotY())
+        return false;
+    const auto legAngle = [&](size_t i) { return static_cast<Angle>(receiver.script[i].bytes[2]) << 17; };
+    const auto isLeg = [&](size_t i) {
+        return i < kPlayerScriptSlots && receiver.script[i].Opcode() == kRouteLegCommand;
+    };
+    for (size_t i = 0; i < kStutterLegs; ++i)
+        if (!isLeg(i))
+            return false;
+    size_t k = 0;
+    for (size_t i = 0; i < kStutterLegs; ++i)
+        if (core::AngleDistance(legAngle(i), kDownField) < Degrees(80)) {
+            k = i;
+            break;
+        }
+    if (!isLeg(k + 1) || !isLeg(k + 2))
+        return false;
+    const auto oneYard = [&](size_t i) { return (receiver.script[i].bytes[1] >> 3) == 1; };
+    const auto legsOf = [&](float first, float third) {
+        return oneYard(k) && oneYard(k + 1) && Within(legAngle(k), Degrees(first), Degrees(3)) &&
+               Within(legAngle(k + 1), Degrees(first), Degrees(3)) &&
+               Within(legAngle(k + 2), Degrees(third), Degrees(3));
+    };
+    const Angle heading = receiver.movementDirection;
+    if (Within(heading, core::kHalfTurn, Degrees(5)))
+        return legsOf(30, 0);
+    if (Within(heading, 0, Degrees(5)))
+        return legsOf(150, 180);
+    return false;
+}
+
 void ManChase(FieldPlayer& defender, FieldPlayer& receiver)
 {
     ManCoverWork& work = defender.work.manCover;
@@ -297,7 +333,7 @@ void ManChase(FieldPlayer& defender, FieldPlayer& receiver)
     const float apart = Distance(receiver, defender);
     const bool comingAtHim = Within(receiver.movementDirection, fromReceiver, Degrees(40)) && apart <= 7.0f &&
                              !(Standing(receiver) && receiver.position.y - SpotY() >= 2.5f);
-    if (comingAtHim || receiver.script[0].Opcode() == 52) {
+    if (StutterRead(receiver) || comingAtHim || receiver.script[0].Opcode() == 52) {
         Steer(work, receiver.movementDirection, toReceiver, 0.5f, false);
         BackpedalWhileTossed(defender, receiver);
         return;

@@ -1,5 +1,6 @@
 #include "match/assign/play_result_sequence.h"
 #include "match/flow/stat_credit.h"
+#include "match/people/play_summary.h"
 
 #include "core/state/state_blocks.h"
 #include "match/assign/scene_selection.h"
@@ -29,7 +30,7 @@ namespace {
 constexpr int32_t kResultPossessionThroughZero = 0x2;
 constexpr int32_t kResultClosesDrive = kResultTurnoverOnDowns;
 constexpr int32_t kResultTurnoverSeen = kResultSnapSeen;
-/// Penalty flag bits of the penalties block: a decision pending, the second flag.
+/// Penalty flag bits of the penalties block: a foul called on the play, the foul accepted.
 constexpr uint8_t kPenaltyPending = 0x1;
 constexpr uint8_t kPenaltySecondFlag = 0x2;
 constexpr uint8_t kPenaltyBits2And3 = 0xC;
@@ -68,9 +69,10 @@ bool PracticeDrill()
     return pending::ActivePracticeDrillId() != 0;
 }
 
+/// A foul was called on the play: its flag stays until the result is applied, while the decision clears the count.
 bool PenaltyFlagged(const PlayResult&)
 {
-    return PenaltyCount() > 0;
+    return (PenaltyFlags() & kPenaltyPending) != 0;
 }
 
 /// The record that a flagged play is applied with: the other one when the second flag is set.
@@ -303,10 +305,11 @@ void PlayResultStart(PlayResult& result, PlayResult& copy)
 {
     PlayResultInit(result, copy);
     pending::MatchSetPreviousSpot(result.spotX, result.spotY);
-    if (PenaltyFlagged(result))
-        pending::PenaltyAdjustResults(result, copy);
     s.actions[0] = {true, 0.0f, copy, result};
     s.actions[1] = {true, kResultSoundDelay, copy, result};
+    // The decision works on the records that the application reads: the foul is enforced into the second.
+    if (PenaltyFlagged(result))
+        ShowPenaltyDecision(s.actions[0].result, s.actions[0].other);
 }
 
 bool PlayResultApplied()
@@ -328,7 +331,7 @@ void PlayResultActionsStep(float timeStep)
 {
     PostPlayAction& apply = s.actions[0];
     const bool applyReady =
-        (PenaltyFlags() & kPenaltyPending) == 0 && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
+        PenaltyDecisionValue() == nullptr && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
     if (apply.queued && applyReady) {
         apply.queued = false;
         PlayResultApply(apply.result, apply.other);
@@ -425,7 +428,9 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (!PracticeDrill())
         pending::PlayHistoryTell(record);
     (void)CreditPlay(record);  // the play type it returns is for the down statistics, which it credits itself
-    IGStateClearEvents();      // the play's events have been read into its result and statistics
+    PlayByPlayForPlay(PlaySummaryBuild(record));
+    IGStateClearEvents();  // the play's events have been read into its result and statistics
+    PenaltyClearFlags();   // the play's foul, when it had one, has been applied with it
     s.applied = true;
 }
 

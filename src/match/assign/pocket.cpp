@@ -53,7 +53,14 @@ bool HoldsBall(const FieldPlayer& player)
     return BallHeldBy(&player) != nullptr;
 }
 
-uint8_t ThrowStyleOf(FieldPlayer& player)
+bool Mirrored(const FieldPlayer& player)
+{
+    return player.handedness != 0;
+}
+
+}  // namespace
+
+uint8_t ThrowStyle(FieldPlayer& player)
 {
     for (const uint8_t op : {kOpThrowStyleA, kOpThrowStyleB}) {
         const uint16_t at = AssignFind(AssignKind::Player, player.script.data(), op, 0);
@@ -62,13 +69,6 @@ uint8_t ThrowStyleOf(FieldPlayer& player)
     }
     return kNoThrowStyle;
 }
-
-bool Mirrored(const FieldPlayer& player)
-{
-    return player.handedness != 0;
-}
-
-}  // namespace
 
 bool PocketDecision(FieldPlayer& player, bool& leftPocket)
 {
@@ -143,7 +143,7 @@ int32_t PocketSteer(FieldPlayer& player, int32_t direction, float speed)
         return direction;
     }
     core::Angle facing = direction;
-    if (ThrowStyleOf(player) == kThrowStyleSideArm) {
+    if (ThrowStyle(player) == kThrowStyleSideArm) {
         facing = pending::OffensePlaybookFlag() ? kOneNinetyFive : -kFifteenDegrees;
         RequestSteerMode(player, 3);
     } else {

@@ -93,8 +93,12 @@ void FlagThrowVelocity(FieldEntity& official, Vec2 target, Vec3& velocity);
 uint8_t RefereeReceiveStart(AssignEntity& entity);
 uint8_t RefereeReceive(AssignEntity& entity);
 uint8_t RefereeReceiveWaitStart(AssignEntity& entity);
+/// Command 16, the scripted signal scene of a foul's announcement: the official walks to the nearer hash mark, turns
+/// upfield and plays the scene of the signal kind in an actor slot; bytes 1 and 2 the signal kind and the side, byte 3
+/// the slot once one is held.
 uint8_t RefereeSignalScene(AssignEntity& entity);
 uint8_t RefereeSignalStep(AssignEntity& entity);
+uint8_t RefereeSignalSceneInterrupt(AssignEntity& entity);
 uint8_t RefereeWalkGestureStart(AssignEntity& entity);
 uint8_t RefereeWalkGesture(AssignEntity& entity);
 uint8_t RefereeGoalPostSignalStart(AssignEntity& entity);

@@ -316,6 +316,7 @@ bool RunHurry(FieldEntity& person, FieldEntity* holder, int32_t offenseSide, boo
     constexpr float kSlow = 0.014178863f;
     constexpr float kMoving = 0.02601626f;
     constexpr uint8_t kHoldCommand = 45;
+    constexpr uint8_t kScrambleCommand = 21;
     if (person.motion.acceleration < 0 && person.speed > 0)
         return false;
     bool hurry = false;
@@ -337,6 +338,8 @@ bool RunHurry(FieldEntity& person, FieldEntity* holder, int32_t offenseSide, boo
             else
                 hurry = distance < 2.0f;
         }
+    } else if (head == kScrambleCommand) {
+        hurry = person.work.scramble.settleCount > 0;
     } else if (head == 23 || head == 51) {
         hurry = person.speed > kMoving && !IsBallNotLive();
     } else if (head == 27) {

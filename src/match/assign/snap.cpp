@@ -1,5 +1,7 @@
 #include "match/assign/snap.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/penalties.h"
+#include "match/people/play_tendencies.h"
 
 #include "core/random/random_streams.h"
 #include "core/state/record_log.h"
@@ -66,7 +68,6 @@ constexpr float kNearAcrossField = 6.0f;
 constexpr int32_t kReactionDraws = 15;
 constexpr uint16_t kHuddleStance = 82;
 constexpr uint32_t kEntityAfterHuddle = 0x40000;
-constexpr uint32_t kSceneNoNewScenes = 0x2;
 constexpr int32_t kBallLoose = 5;
 constexpr float kSidelineCone = 0x200000;
 constexpr float kSidelineLook = 5.0f;
@@ -176,10 +177,13 @@ void SnapStart()
     // 2. The play is live.
     IGStateClearEvents();
     pending::MatchSnapBookkeeping();
+    // The team totals that a play taken back restores are those of its snap.
+    TeamTotalsSave();
     pending::SoundPostEvent(kSoundSnap);
     SetPlayPhase(0, PlayPhase::DuringPlay);
     // The play's events open with the snap: the play's result is read from the snap on.
     SnapEventPost();
+    OffsideAtSnapCheck();
     ScrimSetPassTarget(nullptr);
     ScrimSetTackler(nullptr);
     pending::PlayersPerPlayReset();
@@ -235,7 +239,7 @@ void SnapStart()
         BlitzPickup(offense);
     if (pending::PlayCountsForTeamStats())
         (void)TeamStatAddLogged(offense, core::FourCc{0x74737367}, 1);  // 'tssg'
-    pending::PlayHistorySnapStep();
+    PlayHistorySnapStep();
     if (pending::MatchIsOnline())
         pending::OnlineReportPlayChoices();
     if (PlayNamedBlitz())

@@ -6,6 +6,7 @@
 #include "match/assign/assign_script.h"
 #include "match/assign/command_state.h"
 #include "match/engine/player_play_state.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace match {
 namespace {
@@ -369,39 +371,79 @@ void MoveWeight(int32_t from, ShiftWeights& weights, int32_t to, float share)
     weights[static_cast<size_t>(to)] += moved;
 }
 
-void AdjustShiftWeights(const std::array<int32_t, 4>& tendencies, ShiftWeights& weights, int32_t state,
-                        ShiftGroup group)
+namespace {
+
+/// The moves of a pattern whose kind is 1: middle runs pinch, runs to one side shift that way and stunt.
+void PatternMoves(uint32_t bits, ShiftWeights& weights, int32_t state)
 {
-    (void)group;
-    // tendencies: the first pattern byte, its direction bits, the strength flag and the offence's formation code.
-    const int32_t formation = tendencies[3];
-    if (formation == kBunchFormationA || formation == kBunchFormationB) {
+    if ((bits & kPatternToward) != 0) {
+        MoveWeight(0, weights, 1, 0.5f);
+        if (state == 1)
+            MoveWeight(0, weights, 1, 0.5f);
+    } else if ((bits & kPatternLeft) != 0) {
+        MoveWeight(3, weights, 2, 0.5f);
+        MoveWeight(0, weights, 2, 0.15f);
+        MoveWeight(0, weights, 4, 0.25f);
+    } else if ((bits & kPatternRight) != 0) {
+        MoveWeight(2, weights, 3, 0.5f);
+        MoveWeight(0, weights, 3, 0.15f);
+        MoveWeight(0, weights, 4, 0.25f);
+    }
+}
+
+void SecondPatternMoves(uint32_t bits, float s, ShiftWeights& weights)
+{
+    if ((bits & kPatternToward) != 0) {
+        MoveWeight(3, weights, 1, s);
+        MoveWeight(2, weights, 1, s);
+        MoveWeight(4, weights, 1, s);
+    }
+    if ((bits & kPatternLeft) != 0) {
+        MoveWeight(3, weights, 2, s);
+        MoveWeight(0, weights, 4, s);
+    }
+    if ((bits & kPatternRight) != 0) {
+        MoveWeight(2, weights, 3, s);
+        MoveWeight(0, weights, 4, s);
+    }
+}
+
+}  // namespace
+
+void AdjustShiftWeights(const ShiftTendencies& t, ShiftWeights& weights, int32_t state, ShiftGroup)
+{
+    constexpr float kOffCentre = 1.0266666f;
+    if (t.defenceFormation == kBunchFormationA || t.defenceFormation == kBunchFormationB) {
         for (const int32_t from : {2, 3, 4})
             MoveWeight(from, weights, 0, 1.0f);
         return;
     }
-    const auto bits = static_cast<uint32_t>(tendencies[1]);
-    if (tendencies[0] == 1) {
-        if ((bits & kPatternToward) != 0) {
-            MoveWeight(0, weights, 1, 0.5f);
-            if (state == 1)
-                MoveWeight(0, weights, 1, 0.5f);
-        } else if ((bits & kPatternLeft) != 0) {
-            MoveWeight(3, weights, 2, 0.5f);
-            MoveWeight(0, weights, 2, 0.15f);
-            MoveWeight(0, weights, 4, 0.25f);
-        } else if ((bits & kPatternRight) != 0) {
-            MoveWeight(2, weights, 3, 0.5f);
-            MoveWeight(0, weights, 3, 0.15f);
-            MoveWeight(0, weights, 4, 0.25f);
-        }
+    if (t.firstKind == 1)
+        PatternMoves(t.firstBits, weights, state);
+    if (t.secondKind == 1)
+        SecondPatternMoves(t.secondBits, t.secondShare, weights);
+    const float ballX = ScrimBallSpot().x;
+    if (std::fabs(ballX) > kOffCentre) {
+        const float p = t.nearSideline;
+        const float q = t.farSideline;
+        const bool plusSide = ballX >= 0;
+        if (p > q)
+            MoveWeight(plusSide ? 3 : 2, weights, plusSide ? 2 : 3, p - q);
+        else
+            MoveWeight(plusSide ? 2 : 3, weights, plusSide ? 3 : 2, q - p);
     }
-    const bool strengthRight = tendencies[2] != 0;
-    if (strengthRight)
-        MoveWeight(2, weights, 3, 0.25f);
-    else
-        MoveWeight(3, weights, 2, 0.25f);
-    if (tendencies[0] == 2)
+    const float p = t.withStrength;
+    const float q = t.againstStrength;
+    if (p <= q) {
+        MoveWeight(t.strengthRight ? 3 : 2, weights, t.strengthRight ? 2 : 3, q - p);
+    } else if (t.strengthRight) {
+        MoveWeight(2, weights, 3, p - q);
+        MoveWeight(0, weights, 3, (p - q) / 2);
+    } else {
+        MoveWeight(3, weights, 2, p - q);
+        MoveWeight(0, weights, 2, (p - q) / 2);
+    }
+    if (t.firstKind == 2)
         MoveWeight(0, weights, 4, 0.15f);
 }
 
@@ -425,6 +467,32 @@ int32_t PickShift(int32_t state, const ShiftWeights& weights, ShiftGroup group)
     return state;
 }
 
+namespace {
+
+ShiftTendencies ReadShiftTendencies(PassTargetInfo& info)
+{
+    ShiftTendencies t;
+    t.strengthRight = OffenseStrengthRight(info);
+    if (const PlaybookSelection* defence = PlaybookSelectionOf(ScrimDefenseSide(), 0))
+        t.defenceFormation = defence->formation.setId;
+    const PlayHistory* history = GetPlayHistory();
+    if (history == nullptr)
+        return t;
+    const int32_t offence = ScrimOffenseSide();
+    const PlayTendency likes = history->OpponentTendencies();
+    t.firstKind = likes.kind;
+    t.firstBits = likes.bits;
+    const PlayTendency works = history->Tendencies(offence);
+    t.secondKind = works.kind;
+    t.secondBits = works.bits;
+    t.secondShare = history->CpuAdaptFactor();
+    history->RunDirectionWeights(offence, t.withStrength, t.againstStrength);
+    history->RunSideWeights(offence, t.nearSideline, t.farSideline);
+    return t;
+}
+
+}  // namespace
+
 void DefensePreSnapUpdate(PassTargetInfo& info)
 {
     if (info.preSnapActive == 0)
@@ -432,11 +500,7 @@ void DefensePreSnapUpdate(PassTargetInfo& info)
     info.shiftCountdown = std::max(0, info.shiftCountdown - 2);
     if (info.shiftCountdown > 0 || !pending::PreSnapReadyForShift())
         return;
-    const PlayHistory* history = GetPlayHistory();
-    const PlayTendency tendency = history != nullptr ? history->OpponentTendencies() : PlayTendency{};
-    const std::array<int32_t, 4> record = {tendency.kind, static_cast<int32_t>(tendency.bits),
-                                           OffenseStrengthRight(info) ? 1 : 0,
-                                           PlaybookPlayCode(ScrimSnapOffenseSide())};
+    const ShiftTendencies record = ReadShiftTendencies(info);
     for (const ShiftGroup group : {ShiftGroup::Linebackers, ShiftGroup::Line}) {
         ShiftWeights weights{};
         for (size_t state = 0; state < kShiftStateCount; ++state)

@@ -33,8 +33,23 @@ void DefensePreSnapUpdate(PassTargetInfo& info);
 void SetDefenseShift(ShiftGroup group, int32_t state);
 [[nodiscard]] int32_t PickShift(int32_t state, const ShiftWeights& weights, ShiftGroup group);
 void MoveWeight(int32_t from, ShiftWeights& weights, int32_t to, float share);
-void AdjustShiftWeights(const std::array<int32_t, 4>& tendencies, ShiftWeights& weights, int32_t state,
-                        ShiftGroup group);
+/// What the defence reads of the offence before it shifts: what the offence likes to call (the first pattern), what
+/// has worked for it with the share by which the computer adapts to that (the second), its runs with and against the
+/// strength and toward the near and the far sideline (the two pairs), its strength, and the defence's formation.
+struct ShiftTendencies {
+    int32_t firstKind = 0;
+    uint32_t firstBits = 0;
+    int32_t secondKind = 0;
+    uint32_t secondBits = 0;
+    float secondShare = 0;
+    float withStrength = 0;  ///< the first pair
+    float againstStrength = 0;
+    float nearSideline = 0;  ///< the second pair
+    float farSideline = 0;
+    bool strengthRight = false;
+    int32_t defenceFormation = 0;
+};
+void AdjustShiftWeights(const ShiftTendencies& t, ShiftWeights& weights, int32_t state, ShiftGroup group);
 void CpuBlitzCall();
 void TickLookAroundTimers();
 void ZoneLookAround();

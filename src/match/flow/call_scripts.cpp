@@ -440,9 +440,9 @@ void PenaltyPostStep(PlayCallHandler h, PlayScriptRegisters& r)
     const int32_t value = r[PlayScriptRegister::ResultValue];
     const bool widened = r[PlayScriptRegister::ClockFlag] == 255;
     if (value == 254 || (value == 252 && widened))
-        Request(h, r, PlayCallRequest::Accept, 0);
-    else if (value == 255 || (value == 253 && widened))
         Request(h, r, PlayCallRequest::Decline, 0);
+    else if (value == 255 || (value == 253 && widened))
+        Request(h, r, PlayCallRequest::Accept, 0);
 }
 
 void DefensePostStep(int32_t script, PlayScriptRegisters& r)

@@ -27,8 +27,9 @@ inline constexpr size_t kPlayScriptBlockDepth = 16;
 
 /// Registers that the interpreter writes, and those the post-steps read.
 enum class PlayScriptRegister : uint8_t {
-    PostArgument = 20,  ///< offense script 1 hands it to request 10
-    ClockFlag = 39,     ///< 255 widens the kneel and spike choices of script 4
+    PostArgument = 20,     ///< offense script 1 hands it to request 10
+    PenaltyDecision = 36,  ///< the handler's answer to a foul: 255 accept, 254 decline
+    ClockFlag = 39,        ///< 255 widens the kneel and spike choices of script 4
     ResultKind = 41,
     Auxiliary = 42,  ///< set by the 0x7_ instruction
     ResultValue = 43,
@@ -52,8 +53,8 @@ enum class PlayCallRequest : int32_t {
     TempoSlow = 3,
     PlayClockSnap = 4,
     CallDone = 5,
-    Decline = 6,
-    Accept = 7,
+    Accept = 6,
+    Decline = 7,
     AudiblePlay = 8,
     PlayById = 9,
     PostArgument = 10,

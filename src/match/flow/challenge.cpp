@@ -12,6 +12,7 @@
 #include "match/flow/stat_credit.h"
 #include "match/flow/stat_log.h"
 #include "match/people/entity.h"
+#include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/event_list.h"
 #include "match/world/play_result.h"
@@ -93,6 +94,12 @@ constexpr int32_t kNoChallenger = -1;
 
 bool Overturnable(int32_t kind)
 {
+    return ChallengeKindIsSpot(kind);
+}
+
+/// The kinds that the computer always challenges when it would.
+bool AlwaysChallenged(int32_t kind)
+{
     switch (kind) {
     case 40:
     case 42:
@@ -110,7 +117,7 @@ bool Overturnable(int32_t kind)
 /// The computer's chance of challenging a kind: 1, 0.4, 0.1, 0.05 or never.
 float ChallengeChance(int32_t kind)
 {
-    if (Overturnable(kind))
+    if (AlwaysChallenged(kind))
         return 1.0f;
     switch (kind) {
     case 41:
@@ -188,6 +195,24 @@ int32_t WouldChallenge(int32_t kind, const PlayResult& result)
     default:
         return kNoChallenger;
     }
+}
+
+/// Who challenges: a side that no controller plays and that, unless the officials review, had the ball at the event
+/// when it has it now. In an official review the catches and spots follow their rules and every other overturnable
+/// kind is reviewed without a side.
+int32_t Challenger(int32_t kind, const PlayResult& result)
+{
+    const bool ruleKind = kind == 40 || kind == 41 || kind == 44 || kind == 45;
+    if (challenge.officialReview && !ruleKind && Overturnable(kind))
+        return 0;
+    const int32_t side = WouldChallenge(kind, result);
+    if (side == kNoChallenger || challenge.officialReview)
+        return side;
+    if (SideHasController(side))
+        return kNoChallenger;
+    if (side == ScrimOffenseSide() && side != challenge.eventOffense)
+        return kNoChallenger;
+    return side;
 }
 
 int32_t DrawRuling(int32_t kind)
@@ -390,10 +415,8 @@ void ChallengeAfterPlay(const PlayResult& result)
         CurrentPlayPhase() == PlayPhase::DuringPlay || (PenaltyFlags() & 0x2) != 0 || !challenge.possible ||
         ScrimPreviousDown() == kDownTry || !challenge.eventRecorded)
         return;
-    int32_t side = WouldChallenge(challenge.eventKind, result);
-    if (challenge.officialReview && Overturnable(challenge.eventKind) && side == kNoChallenger)
-        side = 0;
-    if (side == kNoChallenger || (!challenge.officialReview && pending::SideHasController(side)))
+    const int32_t side = Challenger(challenge.eventKind, result);
+    if (side == kNoChallenger)
         return;
     if (!challenge.officialReview && !CanChallenge(side))
         return;
@@ -407,14 +430,15 @@ void ChallengeAfterPlay(const PlayResult& result)
     challenge.cpuWait = 0;
 }
 
-void RequestChallenge(int32_t side, int32_t, bool)
+bool RequestChallenge(int32_t side, int32_t, bool)
 {
     // Without screens the request is not asked as a question: when it may be made, the review starts.
     if (!challenge.possible || CurrentPlayPhase() != PlayPhase::PlayCall || !CanChallenge(side))
-        return;
+        return false;
     challenge.challenger = side;
     challenge.pending = true;
     SetPlayPhase(0, PlayPhase::ChallengeReview);
+    return true;
 }
 
 void ChallengeInit()
@@ -456,9 +480,11 @@ void ChallengeSnapDraw()
 
 bool ChallengeableContext()
 {
+    constexpr int32_t kFewestSeconds = 10;
     return !pending::PracticeDrillActive() && challenge.enabled && CurrentPlayPhase() == PlayPhase::DuringPlay &&
            !challenge.pending && ScrimDown() != kDownTry && !challenge.eventRecorded &&
-           ClockTimerCount(ClockTimer::GameClock) >= 10;
+           ClockTimerCount(ClockTimer::GameClock) >= kFewestSeconds && PenaltyCount() == 0 &&
+           !franchise::IsOnlineMatchMode();
 }
 
 bool ComputerChallengeDue()
@@ -557,7 +583,10 @@ bool ChallengeLucky()
 
 bool ChallengeKindIsSpot(int32_t kind)
 {
-    return kind == 40 || kind == 42 || kind == 44 || kind == 46 || kind == 48 || kind == 51 || kind == 54;
+    // A catch or a spot that gave a first down is overturned only when the event lay beyond the line it reached.
+    if ((kind == 40 || kind == 44) && ScrimDown() == 1)
+        return challenge.eventPlace.y > ScrimPreviousLineToGain();
+    return AlwaysChallenged(kind);
 }
 
 void ChargeChallengeTimeout()

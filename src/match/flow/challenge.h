@@ -44,7 +44,8 @@ void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y);
 void ChallengeAfterPlay(const PlayResult& result);
 [[nodiscard]] bool ComputerChallengeDue();
 [[nodiscard]] bool UserTimedChallengeDue();
-void RequestChallenge(int32_t side, int32_t flag, bool withPopup);
+/// A person's request; whether the review was started.
+bool RequestChallenge(int32_t side, int32_t flag, bool withPopup);
 [[nodiscard]] bool CanChallenge(int32_t side);
 [[nodiscard]] int32_t ChallengesLeft(int32_t side);
 void SetChallengesLeft(int32_t home, int32_t away);

@@ -8,6 +8,7 @@
 #include "match/flow/play_call.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/play_selection.h"
 
 #include "franchise/data/game_state.h"
 #include "pending/match_flow.h"
@@ -107,7 +108,8 @@ public:
                 MarkPlayCalledAndLoad(side, value);
             break;
         default:
-            MarkPlayCalled(side, value);
+            // The side's choice of a play on its call screen.
+            SelectPlayById(side, value);
             break;
         }
     }

@@ -27,17 +27,22 @@
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
+#include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/man_in_motion.h"
+#include "match/world/substitutions.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/league/match_steps.h"
+#include "franchise/personnel/players/player_records.h"
+#include "tdb/query.h"
 
 #include <string>
 #include <utility>
@@ -65,6 +70,16 @@ struct StartStep {
     const char* what;
     bool (*start)();
 };
+
+/// The play-by-play lines of the match being played, as they are written.
+std::vector<std::string>* playByPlayLines = nullptr;
+
+void KeepPlayByPlayLine(std::string_view line)
+{
+    // The log opens with a blank line, which tells nothing.
+    if (playByPlayLines != nullptr && line.find_first_not_of(' ') != std::string_view::npos)
+        playByPlayLines->emplace_back(line);
+}
 
 /// Whether the match made the angle tables (a program that made them already keeps them).
 bool ownAngleTables = false;
@@ -94,6 +109,12 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
+    {"the play-by-play",
+     [] {
+         SetPlayByPlaySink(KeepPlayByPlayLine);
+         PlayByPlayInit();
+         return true;
+     }},
     // The animation interface goes before the people, whose handler tables it gives their callbacks.
     {"the animation interface", [] { return AnimintfStart(); }},
     // Each kind of collision object gets its number of primitives before any object of the kind is made: a ball
@@ -128,6 +149,7 @@ const StartStep kStartSteps[] = {
          AssignInstallBallBoyTable(AssignKind::BallBoy);
          return RegisterBallBoys();
      }},
+    {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(quarterLength, kModuleClockTick) != nullptr; }},
     // The play engine's per-play records: without them its steps write to a scratch record that each read starts
     // afresh, and a fall, a block or a catch under way is forgotten from one call to the next.
@@ -139,6 +161,11 @@ const StartStep kStartSteps[] = {
          return RegisterReactionCounters() && RegisterPassZoneState() && RegisterCoverageMatchups();
      }},
     {"the critical moments", [] { return CritInit(); }},
+    {"the substitutions",
+     [] {
+         SubstitutionsInit();
+         return true;
+     }},
     {"the man in motion", [] { return MotionManRegister(); }},
     {"the scrimmage rules", [] { return ScrimRulesModuleStart(); }},
     {"the penalties", [] { return PenaltyInit() != nullptr; }},
@@ -208,9 +235,11 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
+    SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();
     CldKindsUnregister();
+    SubstitutionsShutdown();
     if (std::exchange(ownAngleTables, false))
         (void)core::AngleMathShutdown();
     AssignTablesDestroy();
@@ -228,6 +257,10 @@ void TearDown()
     IGStateFreeList();
     MatchStateDestroy();
     IGStateReleaseRegistry();
+    TeamDbClear();
+    PlayByPlayRelease();
+    SetPlayByPlaySink(nullptr);
+    playByPlayLines = nullptr;
 }
 
 }  // namespace
@@ -247,9 +280,16 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (franchise::GameInfoSetScore(franchise::MatchSide::Home, 0) != franchise::DbResult::Ok ||
         franchise::GameInfoSetScore(franchise::MatchSide::Away, 0) != franchise::DbResult::Ok)
         return fail("the game-info row could not take the opening scores");
+    if (options.setUpBy == MatchSetUpBy::Match) {
+        bool ready = false;
+        const franchise::MatchRequest request{franchise::GameStart::Fresh, franchise::MatchVenue::Field};
+        if (franchise::MatchSetUp(request, ready) != franchise::DbResult::Ok || !ready)
+            return fail("the franchise could not set the match up");
+    }
     quarterLength = QuarterLengthFromOption(options.quarterOption);
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
+    playByPlayLines = &outcome.playByPlay;
     if (!StartRandom(options.seed))
         return fail("the match's random streams could not be made");
     for (const StartStep& step : kStartSteps)
@@ -257,6 +297,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             return fail(std::string(step.what) + " could not start" +
                         (AnimBanksFault().empty() ? "" : ": " + AnimBanksFault()));
     ResetMatchLogs();
+    SetOffenseCallChoice(options.offenseCall);
     MatchPhasesBegin();
     MatchProgress progress;
     while (CurrentPlayPhase() != PlayPhase::None && outcome.frames < options.frameLimit) {
@@ -266,10 +307,6 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         (void)UpdatePlayPhaseFrame(kFrameSteps);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
-        // The play-by-play of a play stands once its result has been applied, as the next play is called.
-        if (before == PlayPhase::PostPlay && CurrentPlayPhase() != PlayPhase::PostPlay)
-            for (size_t line = 0; line < PlayByPlayLineCount(); ++line)
-                outcome.playByPlay.emplace_back(PlayByPlayLine(line));
         ++outcome.frames;
         if (options.observer)
             options.observer(outcome.frames);
@@ -318,6 +355,7 @@ franchise::DbResult PlayFieldGame()
     options.awayTeam = away;
     options.seed = fieldGames.seed + static_cast<uint32_t>(game);
     options.quarterOption = quarterOption;
+    options.setUpBy = MatchSetUpBy::Season;
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     if (!outcome.finished) {
         fieldGames.failure = outcome.stopReason;

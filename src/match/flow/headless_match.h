@@ -4,6 +4,7 @@
 // written as any match writes them. One seed gives one match, tick for tick.
 #pragma once
 
+#include "match/flow/play_call.h"
 #include "match/flow/scoring_log.h"
 
 #include "franchise/data/db.h"
@@ -16,17 +17,24 @@
 
 namespace match {
 
+/// Whether the match sets itself up in the franchise (its copies of the two teams' players and depth charts, and the
+/// franchise's match-start hooks), or is a game that the season has set up already.
+enum class MatchSetUpBy { Match, Season };
+
 struct HeadlessMatchOptions {
     int32_t homeTeam = 0;
     int32_t awayTeam = 0;
     uint32_t seed = 1;
     /// The quarter length option OQLN: minutes less one.
     int32_t quarterOption = 14;
+    MatchSetUpBy setUpBy = MatchSetUpBy::Match;
     /// A frame limit beyond which the match is called stuck.
     int64_t frameLimit = 2'000'000;
     /// Frames without a change of phase, quarter, game-clock second or play after which the match is called stuck:
     /// ten minutes of match time, longer than any break or play.
     int64_t stallFrames = 18'000;
+    /// A play the computer's offense calls in place of its script's, by name and down; empty keeps the script's.
+    OffenseCallChoice offenseCall;
     /// Called after every frame with the frame's number; it may read the match's state but never change it.
     std::function<void(int64_t frame)> observer;
 };

@@ -1,6 +1,7 @@
 #include "match/flow/live_play.h"
 
 #include "match/assign/play_result_sequence.h"
+#include "match/assign/scene_selection.h"
 #include "match/camera/camera_block.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
@@ -176,6 +177,8 @@ public:
         if (ScrimDown() == kDownKickOff)
             DriveEnd();
         ScrimSetFlag(ScrimBit::BreakFlag, false);
+        // A new play: nobody has been tried for a scene of it yet.
+        SceneHistoryReset();
         // The kind is read from the ball role of the snapping side's plays, not from CurrentPlayKind, which in this
         // phase answers with the kept kind itself.
         const FieldPlayer* ballRole = BallRolePlayer();
@@ -195,6 +198,7 @@ public:
         PassDefenseFrame();
         FieldEntity* holder = CurrentBallHolder();
         PlayCarrierTick(AsPlayer(holder));
+        CarrierSceneUpdate();
     }
 
     void Exit(int32_t) override
@@ -230,11 +234,14 @@ public:
         StepQueueClear(b.steps);
         GameCameraUnflipAll();
         GameCameraSetMode(kPostPlayCameraMode);
-        // Only a live play's end has a result to apply before the next play; a stoppage between plays (the
-        // two-minute warning, a timeout, a review) has none, so the next play is ready at once.
+        // A live play's end has a result to apply before the next play, and so has a dead-ball foul called
+        // before the snap, whose enforcement moves the ball; a stoppage between plays (the two-minute warning, a
+        // timeout, a review) has none, so the next play is ready at once.
         b.nextPlayReady = PreviousPlayPhase() == PlayPhase::DuringPlay ? 0 : 1;
-        if (b.nextPlayReady == 0)
+        if (b.nextPlayReady == 0) {
             LivePlayEnd();
+            CarrierScenePlayEnd();
+        }
         (void)StepQueueBegin(b.steps);
         b.continuePressed = 0;
         pending::MatchSoundEvent(kSoundPostPlay);
@@ -261,6 +268,7 @@ public:
                 --b.hurryDelay;
         }
         PlayResultActionsStep(steps);
+        SceneUpdate();
         // The next play can be got ready once the play's result has been applied to the situation.
         if (b.nextPlayReady == 0 && !PlayResultActionsPending()) {
             // The down and spot are the next play's now: the officials fetch the ball and spot it there.
@@ -288,6 +296,9 @@ public:
         else
             b.steps.count = 0;
         ClearPlayerFlags();
+        // A foul called between plays (a false start, a delay) has been told and enforced by now; left flagged, it
+        // would hold the next play's result from being applied for ever.
+        PenaltyClearFlags();
         pending::MatchSoundEvent(kSoundPostPlayEnd);
         if ((ScrimState() & 1) != 0)
             pending::MatchSoundEvent(kSoundTurnover);

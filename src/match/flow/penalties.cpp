@@ -13,6 +13,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/game_options.h"
 #include "match/world/event_list.h"
@@ -25,8 +26,12 @@
 #include "franchise/data/game_state.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
+#include "pending/match_read.h"
+#include "pending/match_steps.h"
+#include "pending/online.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace match {
@@ -44,15 +49,40 @@ constexpr int32_t kNoStep = -1;
 constexpr int32_t kAcceptAnswer = 255;
 constexpr int32_t kPenaltyScript = 4;
 constexpr int32_t kPenaltyDriveKind = 8;
+/// The HUD's messages while a foul is decided: the computer decides, another is deciding.
+constexpr int32_t kHudDecisionByComputer = 3;
+constexpr int32_t kHudDecisionWaiting = 2;
+/// The sound events that tell an accepted foul: its side, then its yards.
+constexpr int32_t kSoundPenaltySide = 25;
+constexpr int32_t kSoundPenaltyYards = 26;
+/// Result flags of an enforced foul: the ball goes to the other side, and the spot is given from its end.
+constexpr int32_t kResultPossessionThroughKick = 1 << 1;
+constexpr int32_t kResultMirroredSpot = 1 << 3;
+/// The down after a fourth down that fails: the ball goes over.
+constexpr int32_t kDownBallOver = 7;
+constexpr int8_t kSafetyResult = -2;
+constexpr int8_t kFieldGoalPoints = 3;
+constexpr int8_t kTouchdownPoints = 6;
+
+/// Answers of the decision: none yet, accept, decline, or leave it to the computer.
+enum class Decision : int32_t { None = -1, Accept = 0, Decline = 1, Computer = 2 };
+
+/// The decision after a play: the two results it works on and the answer.
+struct DecisionState {
+    PlayResult* value = nullptr;   ///< the play as it stands
+    PlayResult* value2 = nullptr;  ///< the play with the foul enforced
+    Decision answer = Decision::None;
+    bool userDecides = false;
+    bool online = false;
+};
 
 struct PenaltyModule {
     PenaltyState* block = nullptr;
     int32_t sequence = 0;
-    /// The accepted and declined results of the decision under way.
-    PlayResult accepted{};
-    PlayResult declined{};
+    DecisionState decision{};
     int32_t onlineOffsidePossession = 0;
     int32_t onlineOffsideGame = 0;
+    PhaseStepOpsId decisionOps = kNoPhaseStepOps;
 };
 PenaltyModule penalties;
 
@@ -125,58 +155,114 @@ EnforcementInput InputOf(const PenaltyRecord& record)
     return in;
 }
 
-void ComputerDecision()
+/// The benefiting side's decision script; its penalty-decision field reads 255 to accept.
+Decision ComputerDecision()
 {
     const int32_t benefit = PenaltyBenefitSide();
     PlayScriptRegisters registers;
-    bool accept = true;
-    if (PlayScriptsBound()) {
-        if (benefit == ScrimOffenseSide())
-            RunOffenseScript(registers, kPenaltyScript);
-        else
-            RunDefenseScript(registers, kPenaltyScript);
-        accept = registers[PlayScriptRegister::ResultValue] == kAcceptAnswer;
-    }
-    PenaltySetFlag(static_cast<uint8_t>(PenaltyStateFlag::Accepted), accept);
-    if (!accept) {
-        penalties.block->reKickYards = 0;
-        penalties.block->defensiveFoul = 0;
-    }
+    if (benefit == ScrimOffenseSide())
+        RunOffenseScript(registers, kPenaltyScript);
+    else
+        RunDefenseScript(registers, kPenaltyScript);
+    pending::HudInterruptHide(kHudDecisionByComputer);
+    pending::HudInterruptHide(kHudDecisionWaiting);
+    penalties.decision.userDecides = false;
+    return registers[PlayScriptRegister::PenaltyDecision] == kAcceptAnswer ? Decision::Accept : Decision::Decline;
 }
 
 uint8_t DecisionBegin(std::byte*)
 {
+    PenaltyState& b = *penalties.block;
     RefereeAnnouncePenalty();
     const bool noChoice =
-        (PenaltyKindRowOf(penalties.block->called.kind).flags & static_cast<uint32_t>(PenaltyKindFlag::NoChoice)) != 0;
-    const bool enforced = PenaltyEnforce(1, penalties.accepted, &penalties.block->called);
+        (PenaltyKindRowOf(b.called.kind).flags & static_cast<uint32_t>(PenaltyKindFlag::NoChoice)) != 0;
+    penalties.decision.answer = Decision::None;
+    penalties.decision.userDecides = false;
+    const bool enforced =
+        penalties.decision.value2 != nullptr && PenaltyEnforce(1, *penalties.decision.value2, &b.called);
     if (noChoice || enforced) {
-        PenaltySetFlag(static_cast<uint8_t>(PenaltyStateFlag::Accepted), true);
-    } else if (!pending::SideHasController(PenaltyBenefitSide())) {
-        ComputerDecision();
+        penalties.decision.answer = Decision::Accept;
+        return 1;
     }
-    penalties.block->decisionCountdown = kDecisionCountdown;
+    const int32_t benefit = PenaltyBenefitSide();
+    if (!SideHasController(benefit)) {
+        penalties.decision.answer = ComputerDecision();
+        pending::HudInterruptShow(kHudDecisionByComputer, 1 - benefit);
+        return 1;
+    }
+    if (pending::UserControllerSide() == benefit) {
+        penalties.decision.userDecides = true;
+        pending::PenaltyScreenOpen(*penalties.decision.value, *penalties.decision.value2);
+        b.decisionCountdown = kDecisionCountdown;
+        penalties.decision.online = franchise::IsOnlineMatchMode();
+    } else {
+        pending::HudInterruptShow(kHudDecisionWaiting, 1 - benefit);
+        b.decisionCountdown = kDecisionCountdown;
+    }
     return 1;
+}
+
+/// The foul is told and, when accepted, booked to the fouling side's statistics.
+void DecisionApply()
+{
+    PenaltyState& b = *penalties.block;
+    if (penalties.decision.answer == Decision::Accept)
+        b.flags |= static_cast<uint8_t>(PenaltyStateFlag::Accepted);
+    if (penalties.decision.answer == Decision::Decline) {
+        b.reKickYards = 0;
+        b.defensiveFoul = 0;
+    }
+    const int32_t side = PenaltySide();
+    if ((b.flags & static_cast<uint8_t>(PenaltyStateFlag::Accepted)) != 0 && penalties.decision.value2 != nullptr) {
+        const PlayResult& accepted = *penalties.decision.value2;
+        const bool mirrored = (accepted.flags & kResultMirroredSpot) != 0;
+        const float yards = (mirrored ? -accepted.spotY : accepted.spotY) - ScrimBallSpot().y;
+        const int32_t whole = static_cast<int32_t>(yards);
+        pending::MatchSoundEventValue(kSoundPenaltySide, side);
+        pending::MatchSoundEventValue(kSoundPenaltyYards, whole);
+        PenaltyCreditStats(side, std::abs(whole), 0);
+    } else {
+        b.reKickYards = 0;
+        pending::MatchSoundEventValue(kSoundPenaltySide, side);
+        pending::MatchSoundEventValue(kSoundPenaltyYards, 0);
+    }
+    b.count = 0;
+    b.candidateCount = 0;
 }
 
 uint8_t DecisionUpdate(std::byte*)
 {
     PenaltyState& b = *penalties.block;
-    if ((b.flags & static_cast<uint8_t>(PenaltyStateFlag::Accepted)) != 0) {
-        const float yards = std::fabs(penalties.accepted.spotY - ScrimBallSpot().y);
-        PenaltyCreditStats(PenaltySide(), static_cast<int32_t>(yards), 0);
-    } else {
-        b.reKickYards = 0;
+    if (penalties.decision.answer == Decision::None && penalties.decision.userDecides) {
+        const int32_t answer = pending::PenaltyScreenDecision();
+        if (answer >= 0)
+            penalties.decision.answer = static_cast<Decision>(answer);
     }
-    b.count = 0;
-    b.candidateCount = 0;
-    return 0;
+    if (penalties.decision.answer != Decision::None && !RefereeSignalling()) {
+        if (penalties.decision.userDecides)
+            pending::PenaltyScreenClose();
+        pending::HudInterruptHide(kHudDecisionByComputer);
+        pending::HudInterruptHide(kHudDecisionWaiting);
+        if (penalties.decision.answer == Decision::Computer)
+            penalties.decision.answer = ComputerDecision();
+        DecisionApply();
+        return 0;
+    }
+    // The countdown runs on every update; when it runs out, the computer decides for whoever was to choose.
+    if (b.decisionCountdown > 0)
+        --b.decisionCountdown;
+    if (penalties.decision.answer == Decision::None && b.decisionCountdown <= 0)
+        penalties.decision.answer = Decision::Computer;
+    return 1;
 }
 
 void DecisionEnd(std::byte*)
 {
     if (penalties.block != nullptr)
         penalties.block->decisionStep = kNoStep;
+    penalties.decision.value = nullptr;
+    penalties.decision.value2 = nullptr;
+    penalties.decision.userDecides = false;
 }
 
 }  // namespace
@@ -194,6 +280,7 @@ core::StateBlock* PenaltyInit()
     penalties.block->candidate.kind = kNoPenalty;
     penalties.block->decisionStep = kNoStep;
     penalties.sequence = 0;
+    penalties.decisionOps = RegisterPhaseStepOps({DecisionBegin, DecisionUpdate, DecisionEnd});
     PenaltyReloadSwitches();
     return block;
 }
@@ -395,21 +482,28 @@ bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* reco
         static_cast<uint8_t>(PenaltyStateFlag::Accepted) | static_cast<uint8_t>(PenaltyStateFlag::EnforcedBit2), false);
     penalties.block->reKickYards = 0;
     result.flags = 0;
+    // The result kind holds the points of the play, which the enforcement keeps or takes away.
+    const int8_t playPoints = result.resultType;
     result.resultType = 0;
     EnforcementResult enforced{};
+    EnforcementInput in{};
     const int32_t down = ScrimDown();
     for (int32_t i = 0; i < count; ++i) {
-        const EnforcementInput in = InputOf(records[i]);
+        in = InputOf(records[i]);
+        in.points = playPoints;
         if (!PenaltyEnforceOne(records[i].kind, in, enforced))
             return false;
         penalties.block->reKickYards = enforced.carriedYards;
+        const int32_t kind = records[i].kind;
+        if (kind == static_cast<int32_t>(PenaltyKind::Offside) ||
+            kind == static_cast<int32_t>(PenaltyKind::Encroachment))
+            OnlineOffsideCount();
     }
     result.spotX = ScrimBallSpot().x;
     result.spotY = enforced.newSpot;
+    result.possessionSide = static_cast<uint8_t>(ScrimOffenseSide());
     if (enforced.nextSide != ScrimOffenseSide()) {
-        result.flags |= 1 << 1;
-        if (ScrimEndsChangedThisPlay())
-            result.flags |= (1 << 1) | (1 << 3);
+        result.flags |= kResultPossessionThroughKick | kResultMirroredSpot;
         result.spotY = -result.spotY;
     }
     const auto firstDown = [&] {
@@ -419,7 +513,7 @@ bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* reco
     switch (enforced.kind) {
     case EnforcementKind::DownCounts: {
         const int32_t next = NextDown(down);
-        if (next == 7) {
+        if (next == kDownBallOver) {
             firstDown();
             result.flags |= kResultPossessionChanges;
         } else if (next == 1) {
@@ -430,7 +524,7 @@ bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* reco
         break;
     }
     case EnforcementKind::Replay:
-        if (enforced.newSpot >= ScrimLineToGain()) {
+        if (enforced.newSpot >= in.lineToGain) {
             firstDown();
         } else {
             result.down = static_cast<uint8_t>(down);
@@ -447,27 +541,44 @@ bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* reco
             result.flags |= kResultNoNextDown;
         break;
     }
-    result.resultType = enforced.points == -2 ? static_cast<int8_t>(-2) : enforced.points;
-    if (enforced.points == -2)
+    result.resultType = enforced.points;
+    if (enforced.points == kSafetyResult)
         result.flags |= kResultNoNextDown;
+    if (enforced.points == kFieldGoalPoints) {
+        result.down = kDownKickOff;
+        result.flags |= kResultNoNextDown;
+    }
+    if (enforced.points == kTouchdownPoints) {
+        result.down = static_cast<uint8_t>(kDownTry);
+        result.flags &= ~kResultFirstDown;
+    }
     return enforced.kind == EnforcementKind::KickFollows && enforced.points == 0 && count == 1 &&
            records[0].kind == static_cast<int32_t>(PenaltyKind::KickOffOutOfBounds);
 }
 
-void ShowPenaltyDecision(int32_t, int32_t)
+const PlayResult* PenaltyDecisionValue()
+{
+    return PenaltyBlockExists() && penalties.block->decisionStep != kNoStep ? penalties.decision.value : nullptr;
+}
+
+const PlayResult* PenaltyDecisionValue2()
+{
+    return PenaltyBlockExists() && penalties.block->decisionStep != kNoStep ? penalties.decision.value2 : nullptr;
+}
+
+void ShowPenaltyDecision(PlayResult& value, PlayResult& value2)
 {
     if (penalties.block == nullptr)
         return;
-    static const PhaseStepOpsId pause = RegisterPhaseStepOps({});
-    static const PhaseStepOpsId decision = RegisterPhaseStepOps({DecisionBegin, DecisionUpdate, DecisionEnd});
     if (PhaseStep* step = PostPlayAddStep()) {
-        step->ops = pause;
+        step->ops = kNoPhaseStepOps;
         step->duration = kDecisionPause;
         PostPlayCommitStep();
     }
     if (PhaseStep* step = PostPlayAddStep()) {
-        step->ops = decision;
+        step->ops = penalties.decisionOps;
         PostPlayCommitStep();
+        penalties.decision = DecisionState{&value, &value2};
         penalties.block->decisionStep = 1;
     }
 }
@@ -489,11 +600,24 @@ void PenaltyCreditStats(int32_t side, int32_t yards, int32_t)
 
 void OnlineOffsideCount()
 {
-    // Encroachment is counted against a limit only between two linked computers.
-    if (!franchise::IsOnlineMatchMode())
+    // Encroachment is counted against a limit only between two linked computers while their game runs.
+    constexpr int32_t kPossessionLimitSetting = 20;
+    constexpr int32_t kGameLimitSetting = 21;
+    constexpr int32_t kOffsideEndCode = 3;
+    constexpr int32_t kUserSideEnds = 1;
+    constexpr int32_t kOtherSideEnds = 2;
+    if (!franchise::IsOnlineMatchMode() || !pending::OnlinePeerLinkUp() || !pending::OnlineGameRunning())
         return;
     ++penalties.onlineOffsidePossession;
-    ++penalties.onlineOffsideGame;
+    if (penalties.onlineOffsidePossession < OnlineSetting(kPossessionLimitSetting)) {
+        ++penalties.onlineOffsideGame;
+        if (penalties.onlineOffsideGame < OnlineSetting(kGameLimitSetting))
+            return;
+    }
+    // The game is lost by the side whose fouls ran past the limit: the user's, or the other's.
+    const bool userFouled = PenaltySide() == pending::UserControllerSide();
+    pending::RecordOnlineEnd(kOffsideEndCode, userFouled ? kUserSideEnds : kOtherSideEnds);
+    pending::OnlineEndCheck();
 }
 
 void OnlineOffsideRunReset()

@@ -13,6 +13,9 @@
 
 #include "anim/figure_skeleton.h"
 #include "franchise/data/game_state.h"
+#include "pending/match_people.h"
+#include "pending/match_steps.h"
+#include "pending/online.h"
 
 #include <algorithm>
 #include <cmath>
@@ -595,7 +598,8 @@ bool FindDefenderOffside(FieldPlayer** out)
             continue;
         bool offside = player->position.y < spotY + 0.15625f;
         for (const int32_t bone : kBones) {
-            if (offside)
+            // A figure that is not posed (a match with no window) has no bones to reach across: the body decides.
+            if (offside || !pending::FigureBoneMatrix(player->figure, bone))
                 break;
             core::Vec3T p{};
             EntityBonePosition(*player, bone, p, nullptr);
@@ -626,12 +630,26 @@ OnlineDelays onlineDelays;
 
 void OnlineDelayCount()
 {
-    // Delays are counted against a limit only between two linked computers.
-    if (!franchise::IsOnlineMatchMode())
+    // Delays are counted against a limit only between two linked computers in a game whose set-up keeps them.
+    constexpr int32_t kRunLimitSetting = 22;
+    constexpr int32_t kMatchLimitSetting = 23;
+    constexpr int32_t kDelayEndCode = 4;
+    constexpr int32_t kCountedGameType = 1;
+    constexpr int32_t kEndedByFailure = 2;
+    constexpr int32_t kEndedByDelays = 1;
+    if (!franchise::IsOnlineMatchMode() || !pending::OnlinePeerLinkUp() ||
+        pending::OnlineGameType() != kCountedGameType)
         return;
-    const auto side = static_cast<size_t>(ScrimOffenseSide() & 1);
+    const int32_t offense = ScrimOffenseSide() & 1;
+    const auto side = static_cast<size_t>(offense);
     ++onlineDelays.run[side];
     ++onlineDelays.match[side];
+    if (onlineDelays.run[side] < OnlineSetting(kRunLimitSetting) &&
+        onlineDelays.match[side] < OnlineSetting(kMatchLimitSetting))
+        return;
+    const int32_t pendingSide = pending::SideControllerFailed(offense) ? kEndedByFailure : kEndedByDelays;
+    pending::RecordOnlineEnd(kDelayEndCode, pendingSide);
+    pending::OnlineEndCheck();
 }
 
 void OnlineDelayReset()

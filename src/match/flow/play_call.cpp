@@ -1,19 +1,26 @@
 #include "match/flow/play_call.h"
 
 #include "match/camera/camera_block.h"
+#include "match/control/match_control_setup.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/call_scripts.h"
 #include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/match_state.h"
 #include "match/flow/phase_objects.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/play_selection.h"
+#include "match/people/player_ratings.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/match_teams.h"
+#include "match/setup/playbook_loader.h"
+#include "match/world/ball/ball.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -22,6 +29,7 @@
 #include "pending/match_flow.h"
 
 #include <cstring>
+#include <utility>
 
 namespace match {
 namespace {
@@ -46,6 +54,7 @@ constexpr int32_t kScript0 = 0;
 
 struct PlayCallModule {
     PlayCallBlock* block = nullptr;
+    OffenseCallChoice offenseChoice;
 };
 PlayCallModule call;
 
@@ -90,6 +99,20 @@ bool HasController(int32_t side)
     return pending::SideHasController(side);
 }
 
+/// The play that the offense's call choice names in place of the script's, when it names one its book holds.
+void ApplyOffenseChoice(int32_t side)
+{
+    if (!call.offenseChoice)
+        return;
+    const std::string name = call.offenseChoice(ScrimDown());
+    const std::optional<core::FourCc> book = SidePlaybookCode(side, true);
+    if (name.empty() || !book)
+        return;
+    const int32_t play = FindPlayByName(*book, name);
+    if (play != 0)
+        SelectPlayById(side, play);
+}
+
 /// The CPU's call for a side: the decision script, then the selected play loaded.
 void CpuCall(int32_t side, bool offense)
 {
@@ -99,6 +122,7 @@ void CpuCall(int32_t side, bool offense)
         RunOffenseScript(registers, kScript0);
         if (call.block->cpuCallResult != 0)
             SelectAudiblePlay(side, kAudibleSlot);
+        ApplyOffenseChoice(side);
         Set(CallFlag::CpuAskedOffense);
     } else {
         RunDefenseScript(registers, kScript0);
@@ -107,9 +131,28 @@ void CpuCall(int32_t side, bool offense)
     LoadSelectedPlay(side);
 }
 
+/// Lines a side up for its play: each place takes the role its formation gives it, the players go to their spots,
+/// and the players whom the depth chart names for the places are read from the match's copies of them, with their
+/// game ratings for the roles they fill.
 void LineUpSide(int32_t side)
 {
+    const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
+    if (selection == nullptr)
+        return;
     ReplaceSide(side, true);
+    std::array<int32_t, kPlayersPerSide> ids{};
+    const tdb::DbResult personnel = PlayPersonnel(side, ids);
+    if (personnel == tdb::DbResult::Ok)
+        (void)SidePlayersLoad(side, ids, StorePlayerFromGameRecord);  // a player without a row keeps his record
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        if (player == nullptr)
+            continue;
+        player->playingPosition = selection->formation.grid[0][i].depth;
+        CopyRatings(player->ratings, player->baseRatings);
+        ComputePlayerGameRatings(player->ratings, side, *player);
+    }
+    RebuildTeamFigures(side);
 }
 
 /// Every player of the side goes to his formation spot, once a play.
@@ -118,6 +161,14 @@ void PlaceSide(int32_t side)
     if (call.block->placed[static_cast<size_t>(side)] != 0)
         return;
     call.block->placed[static_cast<size_t>(side)] = 1;
+    // A player who still holds the ball lets it go where he stands, for the officials to fetch and spot: he would
+    // otherwise walk to his spot with it and no snap could follow.
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
+        BallRecord* ball = player != nullptr ? BallHeldBy(player) : nullptr;
+        if (ball != nullptr && ball == CurrentBall())
+            BallReleaseToState(*ball, static_cast<int32_t>(BallState::Dead), 0);
+    }
     ReplaceSide(side, true);
 }
 
@@ -265,6 +316,11 @@ void PlayCallFinish(float)
         Set(CallFlag::LinedUp);
     }
     SetPlayPhase(0, PlayPhase::PrePlay);
+}
+
+void SetOffenseCallChoice(OffenseCallChoice choice)
+{
+    call.offenseChoice = std::move(choice);
 }
 
 void MarkPlayCalled(int32_t side, int32_t play)

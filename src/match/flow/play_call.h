@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 namespace match {
 
@@ -39,6 +41,12 @@ struct PlayCallBlock {
 
 inline constexpr int32_t kCpuDelayLow = 25;
 inline constexpr int32_t kCpuDelayHigh = 32;
+
+/// A play that the computer's offense calls in place of its script's choice, named as in its book, for the down about
+/// to be played (0 a kick-off, 6 a try); empty keeps the script's choice. Drills and tests set it to force a kind of
+/// play; a name the offense's book lacks keeps the script's choice too.
+using OffenseCallChoice = std::function<std::string(int32_t down)>;
+void SetOffenseCallChoice(OffenseCallChoice choice);
 
 void MarkPlayCalled(int32_t side, int32_t play);
 void MarkPlayCalledAndLoad(int32_t side, int32_t play);

@@ -447,6 +447,7 @@ void PlayEndTick(float elapsed)
     if (Live())
         ForwardProgressTick();
     ClockTick(elapsed);
+    PassInterferenceCheck();
 }
 
 void PlayCarrierTick(FieldPlayer* carrier)

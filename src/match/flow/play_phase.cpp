@@ -206,6 +206,7 @@ void FrameServices(float steps)
     PlayEndTick(steps);
     SideControlUpdate();
     GameCameraUpdateAll();
+    PenaltyCheckEarlyAll();
 }
 
 }  // namespace

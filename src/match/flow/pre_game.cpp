@@ -26,6 +26,8 @@ namespace {
 
 using namespace core::literals;
 
+/// Where the officials wait, far off the field, while the teams are introduced.
+constexpr float kOfficialsOffField = 290.0f;
 constexpr core::FourCc kPreGameTag = "preg"_cc;
 constexpr uint8_t kNoActor = 255;
 /// The season week type of the championship, the one game with the special intro.
@@ -162,7 +164,7 @@ public:
             pregame.block->previousActor = kNoActor;
             pregame.block->stepActorStarted = 0;
             BallsSetRenderFlag(true);
-            RefereesHide(0);
+            RefereesHide(kOfficialsOffField);
         }
         RulesSetDown(kDownKickOff);
         SetCallMenusOpen();

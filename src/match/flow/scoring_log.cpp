@@ -69,6 +69,17 @@ void FailedTry(EntityRef player)
     UpdateRow();
 }
 
+/// A player of the snapping side who ends the try with the ball, with no hand-off, pass or kick before: he kept the
+/// snap, and his try is a run.
+void KeeperCheck(EntityRef subject, EntityRef kicker, int32_t snapSide, EntityRef& current, TryFamily& family)
+{
+    if (family == TryFamily::None && current.kind != EntityKind::Player && kicker.kind != EntityKind::Player &&
+        subject.kind == EntityKind::Player && subject.team == snapSide) {
+        current = subject;
+        family = TryFamily::Run;
+    }
+}
+
 }  // namespace
 
 void ScoringLogAdd(PlayKindCode kind, int32_t yards, EntityRef player1, EntityRef player2)
@@ -136,6 +147,7 @@ int32_t ScoringLogTry()
     float y = 0;
     int32_t type = 0;
     const bool stopping = CreditStoppingMode();
+    int32_t snapSide = -1;
     bool penaltyBit = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::InterceptionFirst)) != 0;
     for (int32_t i = 0; i < IGStateEventCount(); ++i) {
         const IGStateEvent& event = *IGStateEventAt(i);
@@ -146,6 +158,7 @@ int32_t ScoringLogTry()
             family = TryFamily::None;
             y = event.y;
             current = {};
+            snapSide = static_cast<int32_t>(event.detailA);
             break;
         case EventCode::HandOff:
         case EventCode::HandOffTaken:
@@ -196,13 +209,17 @@ int32_t ScoringLogTry()
             stop = true;
             break;
         case EventCode::BallDead:
-            if (stopping)
+            if (stopping) {
                 stop = true;
-            else
-                y = event.y;
+                break;
+            }
+            y = event.y;
+            KeeperCheck(subject, kicker, snapSide, current, family);
             break;
         case EventCode::Tackled:
+        case EventCode::Touchdown:
             y = event.y;
+            KeeperCheck(subject, kicker, snapSide, current, family);
             break;
         case EventCode::Penalty:
             if (penaltyBit) {

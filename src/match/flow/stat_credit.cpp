@@ -3,6 +3,7 @@
 #include "match/engine/play_kind.h"
 #include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_end.h"
 #include "match/flow/scoring_log.h"
@@ -19,17 +20,55 @@
 #include "pending/match.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace match {
 namespace {
 
-/// Rating events: a kick good, no good or blocked, a dropped pass, a muffed punt.
-constexpr int32_t kRatingKickGood = 1;
-constexpr int32_t kRatingKickNoGood = 2;
-constexpr int32_t kRatingKickBlocked = 3;
-constexpr int32_t kRatingDrop = 12;
-constexpr int32_t kRatingPuntMuffed = 14;
+/// The in-game rating events that a play's events raise, each changing a player's ratings by its row.
+enum class RatingEvent : int32_t {
+    Catch = 0,
+    KickGood = 1,
+    KickNoGood = 2,
+    KickBlocked = 3,
+    Fumbled = 4,
+    TurnoverGained = 5,
+    Interception = 6,
+    Tackle = 7,
+    PassBrokenUpByLineman = 8,
+    PressureOnPasser = 9,
+    LateHit = 10,
+    PassBrokenUp = 11,
+    Drop = 12,
+    PuntMuffed = 14,
+    BallTipped = 15,
+    Completion = 16,
+    Sack = 18,
+    Sacked = 19,
+    PressuredCarrier = 20,
+    RunTouchdownBlock = 21,
+    TouchdownCatch = 23,
+    TouchdownPass = 24,
+    PassTouchdownBlock = 25,
+    LongRun = 26,
+    LongRunBlock = 27,
+    LongCompletion = 28,
+    LongCatch = 30,
+    Intercepted = 31,
+    ForcedFumble = 32,
+    LateHitTaken = 33,
+    Pancake = 34,
+    Pancaked = 35,
+    TackleBroken = 36,
+    BrokenTackleMissed = 37,
+};
+
+/// Role bytes of the line-up: the passer, the blocking fullback and the interior line.
+constexpr uint8_t kPasserRole = 0;
+constexpr uint8_t kFullbackRole = 2;
+constexpr uint8_t kFirstLineRole = 5;
+constexpr uint8_t kLastLineRole = 9;
 
 using namespace core::literals;
 
@@ -40,6 +79,8 @@ constexpr float kLongPlay = 29.0f;
 constexpr int32_t kRunYardsLimit = 1023;
 constexpr int32_t kLongRun = 20;
 constexpr float kPuntTouchbackSpot = -30.0f;
+/// The kind code of a defensive play that sends a blitz.
+constexpr int32_t kBlitzPlayKind = 31;
 
 struct StatCreditModule {
     /// While the challenge review recredits an overturned play, its challengeable events stand for their rulings.
@@ -74,6 +115,7 @@ struct Walk {
     bool kickOffByKickers = false;
     bool rushed = false;
     int32_t endsChanged = 0;
+    int32_t snapSide = -1;
     CreditedPlayType type = CreditedPlayType::Other;
 };
 
@@ -99,10 +141,10 @@ void Player(core::FourCc code, EntityRef who, int32_t value = 1)
 }
 
 /// A rating event of the play for a player: his in-game ratings change by the event's row.
-void RatingEvent(int32_t kind, EntityRef who)
+void Rating(RatingEvent kind, EntityRef who)
 {
     if (who.kind == EntityKind::Player)
-        RatingEventAdjust(kind, FieldPlayerDbId(who));
+        RatingEventAdjust(static_cast<int32_t>(kind), FieldPlayerDbId(who));
 }
 
 void Team(EntityRef who, core::FourCc code, int32_t value = 1)
@@ -120,6 +162,41 @@ uint8_t RoleOf(EntityRef who)
 {
     const FieldPlayer* player = AsPlayer(EntityFromRef(who));
     return player != nullptr ? player->playingPosition : 255;
+}
+
+bool LineRole(uint8_t role)
+{
+    return role >= kFirstLineRole && role <= kLastLineRole;
+}
+
+/// The event's second player: the one its second word names, else its first word (the tackler of a tackle).
+EntityRef SecondPlayer(const IGStateEvent& e)
+{
+    const EntityRef b = Ref(e.detailB);
+    if (b.kind == EntityKind::Player)
+        return b;
+    const EntityRef a = Ref(e.detailA);
+    return a.kind == EntityKind::Player && e.detailA != e.subject ? a : EntityRef{};
+}
+
+/// A rating event for every player of the side whose role passes the test, but the one named.
+template <typename RoleTest>
+void RatingForSide(RatingEvent kind, uint8_t side, EntityRef except, RoleTest test)
+{
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* player = PlayerRecordAt(side, i);
+        if (player != nullptr && player->Handle() != except.Handle() && test(player->playingPosition))
+            Rating(kind, player->Ref());
+    }
+}
+
+/// A passer who ran beyond the line on a pass play: a scramble of his team.
+void ScramblerCheck(const Walk& w, const IGStateEvent& e)
+{
+    const EntityRef subject = Ref(e.subject);
+    if (subject.kind == EntityKind::Player && e.y > w.lineY && SnapOffensePlayIsPass() &&
+        RoleOf(subject) == kPasserRole)
+        Team(subject, "tsqs"_cc);
 }
 
 void CreditKicking(Walk& w, float y)
@@ -141,7 +218,7 @@ void KickGood(Walk& w)
         Team(w.kicker, "ts4f"_cc);
     Player("gkfm"_cc, w.kicker);
     Player("gkfL"_cc, w.kicker, Truncated(w.distance));
-    RatingEvent(kRatingKickGood, w.kicker);
+    Rating(RatingEvent::KickGood, w.kicker);
     const float d = w.distance;
     Player(d < 30 ? "gkma"_cc : d < 40 ? "gkmc"_cc : d < 50 ? "gkmd"_cc : "gkme"_cc, w.kicker);
     ScoringLogAdd(PlayKindCode::FieldGoal, Truncated(w.distance), w.kicker, EntityRef{});
@@ -191,13 +268,16 @@ void Fumble(Walk& w, const IGStateEvent& e)
                                 e.detailB == 0;
         CreditCarrierSoFar(w, e.y, sackFumble);
         Player("gufu"_cc, w.carrier);
+        Rating(RatingEvent::Fumbled, w.carrier);
         Team(w.carrier, "tsfu"_cc);
         Player("glff"_cc, subject);
+        Rating(RatingEvent::ForcedFumble, subject);
         if (sackFumble) {
             Player("glsk"_cc, subject);
             Team(subject, "tssk"_cc);
             Player("gasa"_cc, w.passer);
             EngagedPartnerCredit(subject);
+            Rating(RatingEvent::Sack, subject);
             w.sackCredited = true;
         }
     }
@@ -213,12 +293,14 @@ void Recovery(Walk& w, const IGStateEvent& e)
             if (recoverer.team != w.kicker.team) {
                 Team(w.kicker, "tsga"_cc);
                 Team(recoverer, "tsta"_cc);
+                Rating(RatingEvent::TurnoverGained, recoverer);
             }
             w.blocked = false;
         } else if (recoverer.team != w.carrier.team) {
             Team(w.carrier, "tsfl"_cc);
             Team(w.carrier, "tsga"_cc);
             Team(recoverer, "tsta"_cc);
+            Rating(RatingEvent::TurnoverGained, recoverer);
         }
     }
     const bool odd = (w.endsChanged & 1) != 0;
@@ -228,6 +310,7 @@ void Recovery(Walk& w, const IGStateEvent& e)
     }
     if (odd) {
         Player("glfr"_cc, recoverer);
+        Rating(RatingEvent::TurnoverGained, recoverer);
         Team(recoverer, "tsfr"_cc);
         w.family = StatFamily::FumbleReturn;
     } else if (!w.muff) {
@@ -243,10 +326,12 @@ void Tackle(Walk& w, const IGStateEvent& e)
     const EntityRef tackler = Ref(e.detailA);
     const EntityRef subject = Ref(e.subject);
     Player("gdta"_cc, tackler);
+    Rating(RatingEvent::Tackle, tackler);
     if (e.y < -kGoal && ScrimDown() == kDownKickOff) {
         Player("glsa"_cc, tackler);
         Team(tackler, "tssy"_cc);
     }
+    ScramblerCheck(w, e);
     if (e.y < w.lineY && w.endsChanged == 0 && !KickOffPlay()) {
         if (SnapOffensePlayIsPass() && RoleOf(subject) == 0) {
             if (!w.sackCredited) {
@@ -254,6 +339,8 @@ void Tackle(Walk& w, const IGStateEvent& e)
                 Team(tackler, "tssk"_cc);
                 Player("gasa"_cc, subject);
                 Team(subject, "tssa"_cc);
+                Rating(RatingEvent::Sack, tackler);
+                Rating(RatingEvent::Sacked, subject);
                 EngagedPartnerCredit(tackler);
                 const int32_t loss = Truncated(e.y - w.lineY);
                 Team(subject, "tsop"_cc, loss);
@@ -279,7 +366,9 @@ void Interception(Walk& w, const IGStateEvent& e)
     Team(w.carrier, "tsga"_cc);
     Team(w.carrier, "tspi"_cc);
     TeamPassRecordCredit(w.carrier, 0, e.x, 0);
+    Rating(RatingEvent::Intercepted, w.carrier);
     w.carrier = Ref(e.subject);
+    Rating(RatingEvent::Interception, w.carrier);
     Player("gsin"_cc, w.carrier);
     Team(w.carrier, "tsta"_cc);
     Team(w.carrier, "tsDi"_cc);
@@ -297,6 +386,7 @@ void Incomplete(Walk& w, const IGStateEvent& e)
 void BallDead(Walk& w, const IGStateEvent& e)
 {
     w.endY = e.y;
+    ScramblerCheck(w, e);
     if (w.family == StatFamily::Passing) {
         DriveLogAdd(static_cast<int32_t>(PlayKindCode::Pass), Truncated(w.lineY), 0, w.passer, EntityRef{});
         TeamPassRecordCredit(w.passer, 0, e.x, 0);
@@ -304,6 +394,35 @@ void BallDead(Walk& w, const IGStateEvent& e)
         CreditPunt(w.kicker, w.lineY, w.endY, w.endY, w.blocked);
         w.puntCredited = true;
     }
+}
+
+/// A player of the snapping side who ends the play with the ball, with no hand-off, pass, kick or change of hands
+/// before: he kept the snap, and his yards are a run from the line.
+void KeeperCheck(Walk& w, const IGStateEvent& e)
+{
+    const EntityRef subject = Ref(e.subject);
+    if (w.family != StatFamily::None || w.carrier.kind == EntityKind::Player || w.passer.kind == EntityKind::Player ||
+        w.kicker.kind == EntityKind::Player || w.sackCredited || w.endsChanged != 0 ||
+        subject.kind != EntityKind::Player || subject.team != w.snapSide)
+        return;
+    w.carrier = subject;
+    w.startY = w.lineY;
+    w.family = StatFamily::Rushing;
+    w.rushed = w.rushed || !pending::PracticeDrillActive();
+}
+
+/// A touchdown of the side that snapped: its blockers, and on a pass its passer and scorer, are rated for it.
+void Touchdown(EntityRef scorer)
+{
+    if (scorer.kind != EntityKind::Player || scorer.team != ScrimSnapOffenseSide())
+        return;
+    if (!SnapOffensePlayIsPass()) {
+        RatingForSide(RatingEvent::RunTouchdownBlock, scorer.team, scorer, LineRole);
+        return;
+    }
+    Rating(RatingEvent::TouchdownCatch, scorer);
+    RatingForSide(RatingEvent::TouchdownPass, scorer.team, scorer, [](uint8_t role) { return role == kPasserRole; });
+    RatingForSide(RatingEvent::PassTouchdownBlock, scorer.team, scorer, LineRole);
 }
 
 /// One event of the walk; false ends it.
@@ -320,6 +439,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.lineY = w.startY = w.endY = e.y;
         w.carrier = {};
         w.family = StatFamily::None;
+        w.snapSide = static_cast<int32_t>(e.detailA);
         if (e.y > kRedZoneLine && !DriveLogRedZone())
             RedZoneVisitCredit(static_cast<int32_t>(e.detailA));
         break;
@@ -340,8 +460,14 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         break;
     case EventCode::Completion:
         Player("gacm"_cc, w.carrier);
+        Rating(RatingEvent::Completion, w.carrier);
+        if (w.endY - w.lineY > kLongPlay)
+            Rating(RatingEvent::LongCompletion, w.carrier);
         Team(w.carrier, "tspc"_cc);
         w.carrier = w.receiver = subject;
+        Rating(RatingEvent::Catch, subject);
+        if (w.endY - w.lineY > kLongPlay)
+            Rating(RatingEvent::LongCatch, subject);
         w.completed = true;
         w.catchX = e.x;
         w.catchY = e.y;
@@ -395,7 +521,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         KickGood(w);
         break;
     case EventCode::KickNoGood:
-        RatingEvent(kRatingKickNoGood, w.kicker);
+        Rating(RatingEvent::KickNoGood, w.kicker);
         if (!TryPlay())
             DriveLogAdd(static_cast<int32_t>(PlayKindCode::FieldGoal), Truncated(w.lineY), Truncated(w.distance),
                         w.kicker, EntityRef{});
@@ -406,12 +532,12 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.blocked = true;
         if (w.family != StatFamily::Punting) {
             Player("gkfb"_cc, w.kicker);
-            RatingEvent(kRatingKickBlocked, w.kicker);
+            Rating(RatingEvent::KickBlocked, w.kicker);
         } else {
             CreditPunt(w.kicker, w.lineY, w.lineY, w.lineY, true);
             w.puntCredited = true;
             Player("gpbl"_cc, w.kicker);
-            RatingEvent(kRatingKickBlocked, w.kicker);
+            Rating(RatingEvent::KickBlocked, w.kicker);
         }
         w.family = StatFamily::None;
         break;
@@ -431,6 +557,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         Incomplete(w, e);
         break;
     case EventCode::BallDead:
+        KeeperCheck(w, e);
         BallDead(w, e);
         break;
     case EventCode::CrossedLine:
@@ -444,6 +571,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         }
         break;
     case EventCode::Tackled:
+        KeeperCheck(w, e);
         Tackle(w, e);
         break;
     case EventCode::EndsChanged:
@@ -458,14 +586,55 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         break;
     case EventCode::PassBrokenUp:
         Player("gdpd"_cc, subject);
+        Rating(LineRole(RoleOf(subject)) ? RatingEvent::PassBrokenUpByLineman : RatingEvent::PassBrokenUp, subject);
         Team(subject, "tspd"_cc);
+        break;
+    case EventCode::Touchdown:
+        KeeperCheck(w, e);
+        Touchdown(subject);
+        break;
+    case EventCode::CarrierDownsHimself:
+        KeeperCheck(w, e);
+        ScramblerCheck(w, e);
+        w.endY = e.y;
+        break;
+    case EventCode::PasserPressured:
+        Rating(RatingEvent::PressureOnPasser, subject);
+        Team(subject, "tsqh"_cc);
+        Rating(RatingEvent::PressuredCarrier, w.carrier);
+        break;
+    case EventCode::LateHitOnPasser:
+        Rating(RatingEvent::LateHit, subject);
+        Rating(RatingEvent::LateHitTaken, SecondPlayer(e));
+        Team(subject, "tsqk"_cc);
+        break;
+    case EventCode::Pancake:
+        if (!KickOffPlay() && w.endsChanged == 0) {
+            Player("gopa"_cc, subject);
+            Rating(RatingEvent::Pancake, subject);
+            Player("gdpn"_cc, SecondPlayer(e));
+            Rating(RatingEvent::Pancaked, SecondPlayer(e));
+        }
+        break;
+    case EventCode::BrokenTackle:
+        Player("gubt"_cc, subject);
+        Rating(RatingEvent::TackleBroken, subject);
+        Rating(RatingEvent::BrokenTackleMissed, SecondPlayer(e));
+        break;
+    case EventCode::BallTippedAtLine:
+        Rating(RatingEvent::BallTipped, subject);
+        break;
+    case EventCode::TwentyYardRun:
+        Rating(RatingEvent::LongRun, subject);
+        RatingForSide(RatingEvent::LongRunBlock, subject.team, subject,
+                      [](uint8_t role) { return LineRole(role) || role == kFullbackRole; });
         break;
     case EventCode::PassDropped:
         // A ball bobbled and then held by the same receiver is a catch, not a drop.
         if (w.next == nullptr || static_cast<EventCode>(w.next->code) != EventCode::Completion ||
             w.next->subject != e.subject) {
             Player("gcdr"_cc, subject);
-            RatingEvent(kRatingDrop, subject);
+            Rating(RatingEvent::Drop, subject);
         }
         break;
     case EventCode::FirstTimedSnap:
@@ -475,7 +644,7 @@ bool Step(Walk& w, const IGStateEvent& e, bool penaltyBit)
         w.carrier = subject;
         w.endY = e.y;
         w.muff = true;
-        RatingEvent(kRatingPuntMuffed, subject);
+        Rating(RatingEvent::PuntMuffed, subject);
         if (w.family == StatFamily::Punting && !KickOffPlay()) {
             CreditPunt(w.kicker, w.lineY, w.endY, w.endY, w.blocked);
             w.puntCredited = true;
@@ -581,8 +750,37 @@ void Finish(Walk& w)
         PlayedCredit();
     if (w.drillPlayed)
         DrillPlayedCredit();
+    // Consecutive completions: one more after a completion, back to none after any other pass.
+    if (w.passer.kind == EntityKind::Player) {
+        if (w.completed)
+            Player("gacc"_cc, w.passer);
+        else
+            Player("gacc"_cc, w.passer, -PlayerStatValue("gacc"_cc, FieldPlayerDbId(w.passer)));
+    }
     if (w.endsChanged >= 2 && w.family != StatFamily::FumbleReturn)
         DriveEnd();
+}
+
+/// The challengeable events of the review's recrediting and the events whose rulings they stand for.
+struct StoppingEvent {
+    uint16_t code;
+    EventCode standsFor;
+};
+constexpr std::array<StoppingEvent, 7> kStoppingEvents = {{
+    {40, EventCode::BallDead},
+    {42, EventCode::Incomplete},
+    {44, EventCode::Tackled},
+    {46, EventCode::Incomplete},
+    {48, EventCode::Completion},
+    {51, EventCode::Incomplete},
+    {54, EventCode::Tackled},
+}};
+constexpr uint16_t kIncompleteByPasser = 46;
+
+const StoppingEvent* StoppingEventOf(uint16_t code)
+{
+    const auto found = std::ranges::find(kStoppingEvents, code, &StoppingEvent::code);
+    return found != kStoppingEvents.end() ? &*found : nullptr;
 }
 
 }  // namespace
@@ -595,9 +793,16 @@ CreditedPlayType PlayStatsCredit()
     for (int32_t i = 0; i < IGStateEventCount(); ++i) {
         const IGStateEvent* event = IGStateEventAt(i);
         w.next = i + 1 < IGStateEventCount() ? IGStateEventAt(i + 1) : nullptr;
-        if (event == nullptr || !Step(w, *event, penaltyBit))
+        if (event == nullptr)
             break;
-        if (stopping && event->code >= 40 && event->code <= 56)
+        const StoppingEvent* ruling = stopping ? StoppingEventOf(event->code) : nullptr;
+        IGStateEvent credited = *event;
+        if (ruling != nullptr) {
+            if (event->code == kIncompleteByPasser)
+                w.passer = Ref(event->subject);
+            credited.code = static_cast<uint16_t>(ruling->standsFor);
+        }
+        if (!Step(w, credited, penaltyBit) || ruling != nullptr)
             break;
     }
     Finish(w);
@@ -676,6 +881,11 @@ void DownStatsCredit(const PlayResult& result, int32_t playType)
             if (result.resultType == 2)
                 Team(team, "ts2c"_cc);
         }
+        // A defense that blitzed on the play: its play carries the blitz kind.
+        const auto defense = static_cast<uint8_t>(1 - ScrimSnapOffenseSide());
+        const PlaybookSelection* defensePlay = PlaybookSelectionOf(defense, 0);
+        if (defensePlay != nullptr && defensePlay->play.typeCode == kBlitzPlayKind)
+            Team(EntityRef{EntityKind::Player, defense, 0}, "tsbz"_cc);
     }
     if (result.resultType == -2) {
         EntityRef credited = EntityRef::FromHandle(result.subject);

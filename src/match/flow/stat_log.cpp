@@ -38,9 +38,10 @@ StatLogModule statLog;
 
 constexpr std::array<core::FourCc, 3> kSavedTotals = {"tspt"_cc, "tsps"_cc, "tssf"_cc};
 
+/// A play being run again: the replay plays it back, and nothing it credits may count twice.
 bool Rerun()
 {
-    return false;
+    return ReplayRecorder::IsBusy(CurrentReplayRecorder());
 }
 
 bool PracticeMode()
@@ -257,7 +258,7 @@ void DrillPlayedCredit()
 
 void RatingEventAdjust(int32_t eventKind, int32_t playerId)
 {
-    if (ReplayRecorder::IsBusy(CurrentReplayRecorder()))
+    if (Rerun())
         return;
     // The adjustments are loaded from the game's data while they are read; without them, or without the event's
     // row, nothing changes.

@@ -1,8 +1,10 @@
 #include "match/people/entity.h"
 
+#include "anim/figure_skeleton.h"
 #include "core/crc32.h"
 #include "core/math/angle.h"
 #include "match/people/field_player.h"
+#include "match/people/figure_pose.h"
 #include "match/people/officials.h"
 #include "match/people/staff_roster.h"
 #include "pending/match.h"
@@ -340,8 +342,9 @@ void EntityPushToFigure(FieldEntity& entity)
 
 void EntityBonePosition(const FieldEntity& entity, int32_t bone, core::Vec3T& position, core::Mat4* rotation)
 {
-    const std::optional<core::Mat4> boneMatrix = pending::FigureBoneMatrix(entity.figure, bone);
-    const core::Mat4 world = boneMatrix ? core::Mat4Mul(*boneMatrix, entity.world) : entity.world;
+    const std::optional<core::Mat4> boneMatrix = EntityPoseBoneMatrix(entity, bone);
+    // The bone's matrix places it in the person's frame, which the world matrix then places on the field.
+    const core::Mat4 world = boneMatrix ? core::Mat4Mul(entity.world, *boneMatrix) : entity.world;
     position = core::Mat4Row(world, kRowPosition);
     if (rotation != nullptr)
         *rotation = world;
@@ -355,11 +358,41 @@ void FigureBonePosition(uint16_t figure, int32_t bone, core::Vec3T& position, co
         *rotation = matrix;
 }
 
+namespace {
+
+/// A posed player with no figure to name its attachment bone carries the ball on the forearm of his carrying arm,
+/// or between his hands when he carries it in neither; false when his bones are not known.
+bool CarriedAtBones(const FieldEntity& entity, core::Vec3T& position)
+{
+    constexpr uint8_t kLeftArm = 1;
+    constexpr uint8_t kRightArm = 2;
+    if (entity.kind != EntityKind::Player || !FigurePosesKnown())
+        return false;
+    if (entity.sideMarker == kLeftArm || entity.sideMarker == kRightArm) {
+        EntityBonePosition(entity, entity.sideMarker == kLeftArm ? anim::kBoneLeftTuck : anim::kBoneRightTuck, position,
+                           nullptr);
+        return true;
+    }
+    core::Vec3T left{};
+    core::Vec3T right{};
+    EntityBonePosition(entity, anim::kBoneLeftHold, left, nullptr);
+    EntityBonePosition(entity, anim::kBoneRightHold, right, nullptr);
+    position = core::Vec3Scale(core::Vec3Add(left, right), 0.5f);
+    return true;
+}
+
+}  // namespace
+
 void EntityHeldItemPose(const FieldEntity& entity, core::Vec3T& position, core::QuatT* orientation)
 {
     const int32_t bone = pending::FigureAttachmentBone(entity.figure);
     const std::optional<core::Mat4> boneMatrix =
         bone < 0 ? std::nullopt : pending::FigureBoneMatrix(entity.figure, bone);
+    if (!boneMatrix && CarriedAtBones(entity, position)) {
+        if (orientation != nullptr)
+            *orientation = core::QuatNormalize(core::QuatFromMatrix(entity.world));
+        return;
+    }
     if (!boneMatrix) {
         // Without a posed figure (a match played with no window) the item is carried at the chest, a little in front
         // of the holder: the rules that measure from the ball to its holder must find it on him, not at midfield.

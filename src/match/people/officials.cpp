@@ -574,6 +574,11 @@ void RefereeAnnouncePenalty()
         0);
 }
 
+bool RefereeSignalling()
+{
+    return RefereeCount() > 0 && HasQueued(RefereeAt(0), RefereeOpcode::SignalScene);
+}
+
 void RefereeStartAnnouncement()
 {
     // The penalty rules tell the referee when an announcement is due; until they hand one over, none is.

@@ -158,6 +158,8 @@ void RefereesOnDeadBall();
 void RefereesOnKickAtGoal(int32_t code, const core::Vec2T& point);
 void RefereesOnSpot(const core::Vec2T& point);
 void RefereeAnnouncePenalty();
+/// Whether the lead official still has the signal of a foul's announcement before him.
+[[nodiscard]] bool RefereeSignalling();
 void RefereeStartAnnouncement();
 /// A referee of the mask (bit i + 25 for referee i) turns to face the player or a point ahead of himself.
 void RefereeFaceEvent(const FieldPlayer& player, uint32_t maskAndFlags);

@@ -1,8 +1,15 @@
 #include "match/people/play_by_play.h"
 
+#include "match/flow/play_info.h"
 #include "match/people/field_player.h"
+#include "match/setup/match_teams.h"
 #include "pending/match.h"
 
+#include "core/four_cc.h"
+#include "franchise/data/text/ui_text.h"
+#include "tdb/query.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +17,8 @@
 
 namespace match {
 namespace {
+
+using namespace core::literals;
 
 constexpr std::array<std::string_view, 18> kPenaltyTextIds = {
     "PE08", "PE09", "PE10", "PE11", "PE12", "PE29", "PE13", "PE14", "PE15",
@@ -33,6 +42,9 @@ struct PlayByPlayLog {
     int32_t readCursor = 0;
     bool exists = false;
     PlayByPlayContext context;
+    PlayByPlaySink sink = nullptr;
+    /// The side in whose frame the yard lines of the play being written are given.
+    uint8_t frameSide = 0;
 };
 PlayByPlayLog log;
 
@@ -75,41 +87,58 @@ bool IsQuarterback(EntityHandle handle)
     return player != nullptr && player->playingPosition == kQuarterback;
 }
 
+/// A text field of the team row of a match side; empty when the row cannot be read.
+std::string TeamText(uint8_t side, core::FourCc field)
+{
+    tdb::DbValueList row{field};
+    if (tdb::DbSelectFirst("TEAM"_cc, tdb::DbCol("TGID"_cc) == TeamDbTeamId(SideToTeamIndex(side)), row) !=
+        tdb::DbResult::Ok)
+        return {};
+    return std::string(row.Text(field));
+}
+
 std::string ShortName(uint8_t side)
 {
     if (log.context.teamShortName != nullptr)
         return Cut(std::string(log.context.teamShortName(side)), kShortNameRoom);
-    return side == 0 ? "HOM" : "AWY";
+    return Cut(TeamText(side, "TSNA"_cc), kShortNameRoom);
 }
 
 std::string DisplayName(uint8_t side)
 {
     if (log.context.teamDisplayName != nullptr)
         return Cut(std::string(log.context.teamDisplayName(side)), kDisplayNameRoom);
-    return side == 0 ? "Home" : "Away";
+    return Cut(TeamText(side, "TDNA"_cc), kDisplayNameRoom);
 }
 
-/// The yard line of a spot along the field (the offense attacking +y): the side's half and the yards from its goal.
+/// The yard line of a spot along the field in the frame of the play's side: the team whose half it lies in and the
+/// yards from that team's goal, or midfield.
 std::string YardLine(float y)
 {
     if (log.context.yardLineText != nullptr)
-        return log.context.yardLineText(y);
+        return log.context.yardLineText(y, log.frameSide);
     const int32_t yards = static_cast<int32_t>(std::lround(kGoalLine - std::fabs(y)));
-    if (yards >= 50)
+    if (yards >= static_cast<int32_t>(kGoalLine))
         return "midfield";
-    return std::string(y < 0 ? "own " : "opponent's ") + std::to_string(yards);
+    const uint8_t half = y < 0 ? log.frameSide : static_cast<uint8_t>(1 - log.frameSide);
+    return ShortName(half) + " " + std::to_string(std::max(yards, 0));
 }
 
+/// The yards of a play in the play information's wording, rounded half away from zero.
 std::string Yardage(float yards)
 {
     const int32_t whole = static_cast<int32_t>(std::lround(yards));
     if (log.context.yardageText != nullptr)
         return log.context.yardageText(whole);
-    if (whole == 0)
-        return "no gain";
-    if (whole < 0)
-        return "a loss of " + std::to_string(-whole);
-    return std::to_string(whole) + (whole == 1 ? " yard" : " yards");
+    return FormatYardage(whole);
+}
+
+/// The localized name of a penalty, through the texts of the match.
+std::string PenaltyName(std::string_view id)
+{
+    if (log.context.penaltyName != nullptr)
+        return log.context.penaltyName(id);
+    return franchise::LookupUiText(id, kPenaltyNameRoom);
 }
 
 bool HolderOfSnapSide(const PlaySummary& s)
@@ -320,8 +349,7 @@ void PenaltyLines(const PlaySummary& s)
     const std::string first = player != nullptr ? std::string(player->firstName.data()) : std::string();
     const std::string last = player != nullptr ? std::string(player->lastName.data()) : std::string();
     const std::string_view id = PenaltyTextId(s.penalty);
-    std::string name = log.context.penaltyName != nullptr ? log.context.penaltyName(id) : std::string(id);
-    name = Cut(name, kPenaltyNameRoom);
+    const std::string name = Cut(PenaltyName(id), kPenaltyNameRoom);
     Line("%s %s %s", first.c_str(), last.c_str(), name.c_str());
 }
 
@@ -330,6 +358,11 @@ void PenaltyLines(const PlaySummary& s)
 void SetPlayByPlayContext(const PlayByPlayContext& context)
 {
     log.context = context;
+}
+
+void SetPlayByPlaySink(PlayByPlaySink sink)
+{
+    log.sink = sink;
 }
 
 void PlayByPlayInit()
@@ -358,6 +391,8 @@ bool PlayByPlayAdd(std::string_view line)
     std::memcpy(text.data(), line.data(), std::min(line.size(), kPlayByPlayLineRoom - 1));
     log.lastLine = log.writeCursor;
     ++log.writeCursor;
+    if (log.sink != nullptr)
+        log.sink({text.data(), strnlen(text.data(), text.size())});
     return true;
 }
 
@@ -367,6 +402,7 @@ void PlayByPlayForPlay(const PlaySummary& s)
         return;
     ResetCounters();
     log.lines = {};
+    log.frameSide = s.endSide;
     if (s.kind != SummaryPlayKind::NoPlay) {
         if ((s.flags & kSummaryFumble) != 0)
             FumbleLines(s);

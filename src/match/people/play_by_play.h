@@ -84,17 +84,24 @@ struct PlaySummary {
     } pass;
     uint8_t snapSide = 0;
     uint8_t previousDown = 0;  ///< 6 on a try
+    /// The side in whose frame the end, catch and landing spots are given; the start spot is the snapping side's.
+    uint8_t endSide = 0;
 };
 
 /// The names, yard lines and yardages the lines need, which the match's other parts supply.
 struct PlayByPlayContext {
     std::string_view (*teamShortName)(uint8_t side) = nullptr;
     std::string_view (*teamDisplayName)(uint8_t side) = nullptr;
-    std::string (*yardLineText)(float y) = nullptr;
+    /// The yard line of a spot y in the frame of `side` (attacking +y): the half's team and the yards, or midfield.
+    std::string (*yardLineText)(float y, uint8_t side) = nullptr;
     std::string (*yardageText)(int32_t yards) = nullptr;
     std::string (*penaltyName)(std::string_view textId) = nullptr;
 };
 void SetPlayByPlayContext(const PlayByPlayContext& context);
+
+/// Told every line as it is written, so that a match without a screen keeps its whole play-by-play.
+using PlayByPlaySink = void (*)(std::string_view line);
+void SetPlayByPlaySink(PlayByPlaySink sink);
 
 void PlayByPlayInit();
 void PlayByPlayRelease();

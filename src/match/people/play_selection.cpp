@@ -5,6 +5,7 @@
 #include "core/state/state_blocks.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/penalties.h"
 #include "match/flow/play_call.h"
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
@@ -14,11 +15,13 @@
 #include "match/people/presnap_setup.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
+#include "match/world/play_result.h"
 #include "pending/match.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace match {
@@ -28,10 +31,10 @@ using namespace core::literals;
 using namespace tdb::literals;
 
 constexpr int32_t kCallScriptItem = 2;
-constexpr int32_t kRequestFieldDecline = 255;
-constexpr int32_t kRequestFieldAccept = 254;
-constexpr size_t kRequestFieldRegister = 36;
+constexpr int32_t kRequestFieldAccept = 255;
+constexpr int32_t kRequestFieldDecline = 254;
 constexpr int32_t kPlayClockLead = 4;
+constexpr int32_t kPenaltyDecisionScript = 4;
 constexpr std::array<int32_t, 10> kAlwaysAllowedSets = {5, 8, 12, 38, 67, 69, 71, 72, 73, 141};
 constexpr int32_t kSwitchedSet = 66;
 constexpr std::array<int32_t, 3> kSetsThatRefuse66 = {12, 38, 73};
@@ -130,6 +133,12 @@ int32_t Handle(bool offense, PlayCallRequest request, PlayScriptRegisters& regis
     case PlayCallRequest::Prepare: {
         PlayCallSituation situation;
         FillPlayCallSituation(situation, side);
+        if (value == kPenaltyDecisionScript) {
+            if (offense)
+                SituationPenaltyOffense(situation);
+            else
+                SituationPenaltyDefense(situation);
+        }
         ApplySituationToRegisters(situation, registers);
         return 0;
     }
@@ -158,10 +167,10 @@ int32_t Handle(bool offense, PlayCallRequest request, PlayScriptRegisters& regis
         }
         return 0;
     case PlayCallRequest::Decline:
-        registers.values[kRequestFieldRegister] = kRequestFieldDecline;
+        registers[PlayScriptRegister::PenaltyDecision] = kRequestFieldDecline;
         return 0;
     case PlayCallRequest::Accept:
-        registers.values[kRequestFieldRegister] = kRequestFieldAccept;
+        registers[PlayScriptRegister::PenaltyDecision] = kRequestFieldAccept;
         return 0;
     case PlayCallRequest::AudiblePlay:
         SelectAudiblePlay(side, value & ~kPlayChangedBit);
@@ -205,6 +214,78 @@ SecondsLeft SituationSecondsLeft(int32_t quarter, int32_t quarterLength, int32_t
     default:
         return {c, c};
     }
+}
+
+namespace {
+
+/// The side that has the ball after a decision's result: the declined play's turns over with its change of
+/// possession, the enforced one's also with the change that a kick brings.
+int32_t BallAfterDeclined(const PlayResult& a)
+{
+    return (a.flags & kResultPossessionChanges) != 0 ? 1 - a.offenseSide : a.offenseSide;
+}
+
+int32_t BallAfterAccepted(const PlayResult& b)
+{
+    constexpr int32_t kThroughKick = 1 << 1;
+    constexpr int32_t kKickSpot = 1 << 2;
+    const bool over =
+        ((b.flags & kResultPossessionChanges) != 0 && (b.flags & kKickSpot) == 0) || (b.flags & kThroughKick) != 0;
+    return over ? 1 - b.offenseSide : b.offenseSide;
+}
+
+int16_t Rounded(float v)
+{
+    return static_cast<int16_t>(std::floor(v + 0.5f));
+}
+
+/// The fields that both sides' decisions share: the yards between the two results and the down the play leaves.
+bool PenaltyFieldsCommon(PlayCallSituation& situation, const PlayResult*& a, const PlayResult*& b)
+{
+    a = PenaltyDecisionValue();
+    b = PenaltyDecisionValue2();
+    if (a == nullptr || b == nullptr)
+        return false;
+    situation.penaltyYards = Rounded(a->spotY - b->spotY);
+    situation.down = static_cast<int16_t>((a->flags & kResultFirstDown) != 0 ? 1 : a->down);
+    return true;
+}
+
+int16_t Swing(int32_t side, const PlayResult& a, const PlayResult& b)
+{
+    const bool afterA = BallAfterDeclined(a) == side;
+    const bool afterB = BallAfterAccepted(b) == side;
+    if (afterB && !afterA)
+        return 1;
+    if (afterA && !afterB)
+        return -1;
+    return 0;
+}
+
+}  // namespace
+
+void SituationPenaltyOffense(PlayCallSituation& situation)
+{
+    const PlayResult* a = nullptr;
+    const PlayResult* b = nullptr;
+    if (!PenaltyFieldsCommon(situation, a, b))
+        return;
+    const int32_t offense = ScrimOffenseSide();
+    situation.penaltySwing = Swing(offense, *a, *b);
+    constexpr int32_t kLateDown = 3;
+    if (situation.penaltySwing == 0 && ScrimDown() > kLateDown && b->down == 1 && BallAfterAccepted(*b) == offense &&
+        b->spotY > a->spotY)
+        situation.penaltySwing = 1;
+}
+
+void SituationPenaltyDefense(PlayCallSituation& situation)
+{
+    const PlayResult* a = nullptr;
+    const PlayResult* b = nullptr;
+    if (!PenaltyFieldsCommon(situation, a, b))
+        return;
+    situation.yardsToGoal = Rounded(kGoalLineY - a->spotY);
+    situation.penaltySwing = Swing(1 - ScrimOffenseSide(), *a, *b);
 }
 
 void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)

@@ -106,7 +106,7 @@ struct PlayCallSituation {
     int16_t offenseController = 0;
     int16_t defenseController = 0;
     std::array<int16_t, 2> requestFields{};
-    int16_t penaltyYards = 0;  ///< yards the offense gains with the foul accepted rather than declined
+    int16_t penaltyYards = 0;  ///< a foul's decision: the declined play's spot less the enforced one's, rounded
     int16_t clockMatters = 0;  ///< 255 while the clock decides more than the yards (the end of a half)
     int16_t penaltySwing = 0;  ///< +1 when accepting gives the deciding side the ball, -1 when it takes it away
 };
@@ -120,6 +120,11 @@ struct SecondsLeft {
 };
 [[nodiscard]] SecondsLeft SituationSecondsLeft(int32_t quarter, int32_t quarterLength, int32_t secondsLeft);
 void FillPlayCallSituation(PlayCallSituation& situation, int32_t side);
+/// The fields of a foul's decision, from the two results of the decision under way (the play declined, then the
+/// foul enforced): for the side in possession, and for the other side, which also gets the yards to the goal from
+/// the declined play's spot. Nothing changes while no decision runs.
+void SituationPenaltyOffense(PlayCallSituation& situation);
+void SituationPenaltyDefense(PlayCallSituation& situation);
 
 /// The sides' selection states; null for a side other than 0 and 1.
 [[nodiscard]] SideSelection* SideSelectionOf(int32_t side);

@@ -1,6 +1,7 @@
 #include "match/people/play_tendencies.h"
 
 #include "core/random/random_streams.h"
+#include "match/engine/skill_levels.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -138,6 +140,15 @@ void PlayHistoryRecordSnap(PlayHistory& history)
     }
 }
 
+void PlayHistorySnapStep()
+{
+    PlayHistory* history = GetPlayHistory();
+    if (history == nullptr)
+        return;
+    PlayHistoryRecordSnap(*history);
+    history->CountRepeats();
+}
+
 void PlayHistoryRecordTarget(PlayHistory& history, int32_t side, const FieldPlayer& player)
 {
     PlayHistoryEntry* entry = history.Newest(side);
@@ -242,39 +253,97 @@ void RescaleFronts(int32_t side, std::span<WeighedCandidate> candidates, std::ve
 
 }  // namespace
 
+namespace {
+
+constexpr uint32_t kTendencyDirections = 0x38E;
+constexpr uint32_t kTendencyDepths = 0x70;
+constexpr uint32_t kCandidateScreenFlag = 0x400;
+
+/// The offense's call, as the defense reads it to weigh its answers: its direction flags, class, the frequency of
+/// the call in the history, and the call itself.
+struct OffenseRead {
+    uint32_t flags = 0;
+    PlayClass playClass = PlayClass::Other;
+    float frequency = 0;
+    float sideValue = 0;
+    int32_t call = 0;
+};
+
+OffenseRead ReadOffense(const PlayHistory& history, int32_t offense)
+{
+    OffenseRead read;
+    const PlaybookSelection* selection = PlaybookSelectionOf(offense, 0);
+    if (selection == nullptr)
+        return read;
+    read.flags = PlayHistoryDirectionFlags(history, offense, selection->play);
+    read.playClass = PlayClassOfType(selection->play.typeCode);
+    read.call = selection->play.playId;
+    read.frequency = history.CallWeight(offense, read.call);
+    read.sideValue = history.WeightedKind5(offense);
+    return read;
+}
+
+float OffenseFactor(const WeighedCandidate& candidate, const PlayTendency& tendency, float runBias, float passBias)
+{
+    const PlayClass kind = PlayClassOfType(candidate.playType);
+    const uint32_t t = tendency.bits;
+    float factor = 1.0f;
+    if (tendency.kind == static_cast<int32_t>(kind))
+        factor += 2.0f;
+    if ((t & kTendencyDirections & candidate.directionFlags) != 0)
+        factor += 1.5f;
+    if ((t & kTendencyDepths & candidate.directionFlags) != 0)
+        factor += 1.5f;
+    factor += kind == PlayClass::Pass ? passBias : kind == PlayClass::Run ? runBias : 0.0f;
+    return factor;
+}
+
+float DefenseFactor(const PlayHistory& history, const WeighedCandidate& candidate, const PlayTendency& tendency,
+                    const OffenseRead& offense, int32_t offenseSide)
+{
+    const uint32_t t = tendency.bits & kTendencyDirections;
+    const uint32_t d = tendency.bits & kTendencyDepths;
+    const float s = offense.frequency;
+    const float e = (offense.flags & candidate.directionFlags) != 0 ? 0.25f : -0.25f;
+    const float m = history.RepeatCallPenalty(offenseSide, candidate.play, offense.call);
+    float q = 0;
+    if ((candidate.directionFlags & t) != 0) {
+        const float covers = (offense.flags & t) != 0 ? 0.525f : 0.35f;
+        q += covers + covers * s;
+    }
+    if ((candidate.directionFlags & d) != 0) {
+        const float covers = 0.35f + ((offense.flags & d) != 0 ? 0.175f : 0.0f);
+        q += covers + covers * s;
+    }
+    if ((candidate.directionFlags & kCandidateScreenFlag) != 0 && offense.playClass == PlayClass::Pass)
+        q += offense.sideValue;
+    return e + e * s + 1.0f + m + q;
+}
+
+}  // namespace
+
 void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCandidate> candidates)
 {
     std::vector<float> fronts;
     const bool offense = side == ScrimOffenseSide();
-    const PlayTendency tendency = history.Tendencies(offense ? side : 1 - side);
-    const uint32_t t = tendency.bits;
-    const uint32_t d = t & 0x70;
+    const int32_t offenseSide = offense ? side : 1 - side;
+    const PlayTendency tendency = history.Tendencies(offenseSide);
     float runBias = 0;
     float passBias = 0;
     SkvrTendencyBias(side, runBias, passBias);
-    if (!offense)
+    OffenseRead read;
+    if (!offense) {
         RescaleFronts(side, candidates, fronts);
+        read = ReadOffense(history, offenseSide);
+    }
     for (size_t index = 0; index < candidates.size(); ++index) {
         WeighedCandidate& candidate = candidates[index];
-        const int32_t type = candidate.playType;
-        const int32_t kind = (type >= 1 && type <= 6) || type == 38 ? 2 : PlayTypeIsRunClassCode(type) ? 1 : 0;
-        float factor = 1.0f;
         if (offense) {
-            if (tendency.kind == kind)
-                factor += 2.0f;
-            if ((t & 0x38E & candidate.directionFlags) != 0)
-                factor += 1.5f;
-            if ((d & candidate.directionFlags) != 0)
-                factor += 1.5f;
-            factor += kind == 2 ? passBias : kind == 1 ? runBias : 0.0f;
-        } else {
-            const float e = (candidate.directionFlags & t) != 0 ? 0.25f : -0.25f;
-            factor = e + 1.0f;
-        }
-        if (offense) {
+            const float factor = OffenseFactor(candidate, tendency, runBias, passBias);
             const float weighed = static_cast<float>(candidate.weight) * std::max(factor, 0.0f);
             candidate.weight = static_cast<uint16_t>(std::min(65535.0f, std::floor(weighed + 0.5f)));
         } else {
+            const float factor = DefenseFactor(history, candidate, tendency, read, offenseSide);
             const float x = static_cast<float>(candidate.weight) * fronts[index];
             candidate.weight = static_cast<uint16_t>(std::min(65535.0f, x * std::max(factor, 0.0f)));
         }
@@ -307,19 +376,30 @@ void ApplyCoverageBoost(Ratings& ratings, int32_t targets)
         at(r) = std::min(at(r), kTop);
 }
 
-void RestoreDefenderRatings(PlayHistory&, FieldPlayer& defender)
+namespace {
+
+/// The coverage boosts and their undoing apply to a computer defense that plays above the lowest levels, on a pass.
+bool CoverageAdapts(const FieldPlayer& defender)
 {
-    if (pending::PracticeDrillActive() || PlayTypeOffenseIs21() || PlanCacheRunClass())
+    constexpr int32_t kLowestAdaptingLevel = 1;
+    return !pending::PracticeDrillActive() && !PlayTypeOffenseIs21() && !PlanCacheRunClass() &&
+           defender.team != ScrimOffenseSide() && SkillLevelOfCpuSide(defender.team) > kLowestAdaptingLevel;
+}
+
+}  // namespace
+
+void RestoreDefenderRatings(PlayHistory& history, FieldPlayer& defender)
+{
+    if (!CoverageAdapts(defender) || defender.index >= kPlayersPerSide)
         return;
-    if (defender.team == ScrimOffenseSide())
-        return;
-    defender.ratings = defender.baseRatings;
+    // The snapshot of the defense as the play was called holds his 32 ratings and the value after them.
+    const std::span<const uint8_t, 66> stored = history.DefenderSnapshot(defender.index);
+    std::memcpy(defender.ratings.data(), stored.data(), sizeof(Ratings));
 }
 
 void BoostCoverageByZoneHistory(PlayHistory& history, FieldPlayer& defender, int32_t zone)
 {
-    if (pending::PracticeDrillActive() || PlayTypeOffenseIs21() || PlanCacheRunClass() ||
-        defender.team == ScrimOffenseSide())
+    if (!CoverageAdapts(defender))
         return;
     int32_t most = 0;
     for (int32_t slot = 0; slot < static_cast<int32_t>(kReceiverSlots); ++slot) {
@@ -331,8 +411,7 @@ void BoostCoverageByZoneHistory(PlayHistory& history, FieldPlayer& defender, int
 
 void BoostCoverageByReceiverHistory(PlayHistory& history, FieldPlayer& defender, const FieldPlayer& receiver)
 {
-    if (pending::PracticeDrillActive() || PlayTypeOffenseIs21() || PlanCacheRunClass() || PlayTypeOffenseIs38() ||
-        defender.team == ScrimOffenseSide())
+    if (!CoverageAdapts(defender) || PlayTypeOffenseIs38())
         return;
     const uint8_t slot = ReceiverSlotOfPlayer(receiver.team, receiver.index);
     if (slot >= kReceiverSlots)

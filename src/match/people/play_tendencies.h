@@ -37,6 +37,8 @@ struct WeighedCandidate {
 void PlayHistoryRecordCall(PlayHistory& history, int32_t side, int32_t set, int32_t set2, int32_t play, int32_t play2,
                            int32_t down, int32_t ballY);
 void PlayHistoryRecordReceiverRoute(PlayHistory& history, size_t slot);
+/// The snap's entry in the history: the call recorded, then the repeats of its routes counted.
+void PlayHistorySnapStep();
 void PlayHistoryRecordSnap(PlayHistory& history);
 void PlayHistoryRecordTarget(PlayHistory& history, int32_t side, const FieldPlayer& player);
 [[nodiscard]] uint32_t PlayHistoryTendencyMatch(const PlayHistory& history, int32_t zone);

@@ -11,6 +11,7 @@
 #include "match/people/players_block.h"
 #include "match/people/variant_pickers.h"
 #include "match/steps/carrier_move_triggers.h"
+#include "match/steps/pass_release.h"
 #include "match/world/anim_services.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
@@ -26,6 +27,8 @@ constexpr int16_t kPendingStep = 2;
 /// The carrier moves whose handlers steer their own tracks: the leap and the spin's move.
 constexpr uint16_t kAnimLeapId = 24;
 constexpr uint16_t kAnimCarrierMoveId = 154;
+constexpr uint16_t kAnimKickId = 39;
+constexpr uint16_t kAnimThrowId = 69;
 
 struct HandlerTables {
     anim::AnimHandlerSet players;
@@ -165,6 +168,8 @@ void InstallPlayerAnimHandlers()
     PlayerAnimCallbacksInstall(tables.players);
     tables.players.handlers[kAnimLeapId] = LeapAnimHandler;
     tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
+    tables.players.handlers[kAnimKickId] = Anim39Handler;
+    tables.players.handlers[kAnimThrowId] = ThrowAnimCallback;
     // The turn in place of the players' command code picks its variant by the side of the turn.
     tables.players.handlers[kTurnInPlaceAnim] = TurnAnimHandler;
     anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);

@@ -69,6 +69,7 @@ DbResult RegisterCallbacks()
     DB_TRY(tdb::DbRegisterUpdateCallback(ReadAssignmentRow, CallbackCode(kReadAssignmentsCallback)));
     const DbResult second = tdb::DbRegisterUpdateCallback(WriteAssignmentRow, CallbackCode(kWriteAssignmentsCallback));
     if (second != DbResult::Ok) {
+        // Taking back the first registration leaves the engine as it was; the second's failure is the one told.
         (void)tdb::DbUnregisterUpdateCallback(CallbackCode(kReadAssignmentsCallback));
         return second;
     }
@@ -159,6 +160,7 @@ DbResult OpenGameDataFile(FourCc database, int32_t item)
         return DbResult::DatabaseCodeInUse;
     DB_TRY(tdb::DbAttach(database));
     const DbResult loaded = tdb::DbOpenFromResource(database, kGameDataFile, item, tdb::DbLoadMode::Replace);
+    // A book that did not load is detached again: nothing of it was read, and the load's failure is the one told.
     if (loaded != DbResult::Ok)
         (void)tdb::DbClose(database);
     return loaded;
@@ -167,6 +169,7 @@ DbResult OpenGameDataFile(FourCc database, int32_t item)
 DbResult CloseGameDataFile(FourCc database)
 {
     if (state.callbacksRegistered) {
+        // An id that is no longer registered is as good as unregistered; the next open registers both again.
         (void)tdb::DbUnregisterUpdateCallback(CallbackCode(kReadAssignmentsCallback));
         (void)tdb::DbUnregisterUpdateCallback(CallbackCode(kWriteAssignmentsCallback));
         state.callbacksRegistered = false;

@@ -242,18 +242,8 @@ DbResult LoadPositionGeometry(FourCc database, uint8_t slot, int32_t setPosition
                      &x, &y, &fx, &fy, &dir, &fdir, &anm, &fanm, &spotFlags, &variant, setPosition);
     size_t k = 0;
     while (k < kAlignmentVariants && rows.Next()) {
+        // The set position's own fields are in the variants that the position loader filled; this adds the spot.
         AlignmentEntry& entry = record.grid[k][slot];
-        const AlignmentEntry base = record.grid[0][slot];
-        entry.setPosition = base.setPosition;
-        entry.position = base.position;
-        entry.depth = base.depth;
-        entry.position2 = base.position2;
-        entry.depth2 = base.depth2;
-        entry.group = base.group;
-        entry.order = base.order;
-        entry.flags = base.flags;
-        entry.spot = base.spot;
-        entry.mirroredSpot = base.mirroredSpot;
         entry.x = x;
         entry.y = y;
         entry.mirroredX = fx;
@@ -345,6 +335,7 @@ DbResult LoadPlayDesign(FourCc database, int32_t design, PlayRecord& record)
     record.verticalPosition = static_cast<uint8_t>(vpos);
     record.situation = static_cast<uint16_t>(situation);
     std::string name;
+    // A design that no listed play names keeps an empty name; the design itself was read.
     (void)tdb::DbExec("select name into ? from PBPL where PLYL = ?"_q, &name, design);
     CopyName(record.name, name);
     return result;
@@ -395,6 +386,7 @@ DbResult LoadAssignmentLists(FourCc database, int32_t design, PlayRecord& record
         PlayerPlayEntry& entry = record.players[static_cast<size_t>(slot)];
         if (eligibleOnly) {
             int32_t epos = 0;
+            // A slot whose position can't be read is not an eligible one, and is passed over as such.
             (void)tdb::DbExec("select EPos into ? from SETP where SETL = ? and poso = ?"_q, &epos, set, slot);
             if (epos != 1 && epos != 2 && epos != 4)
                 continue;

@@ -1,6 +1,7 @@
 // The animation handlers of two carrier moves: the leap (animation 24), slowed by the contacts it runs through, and
 // the move of command 35 (animation 154), whose variant is chosen by the turn it makes and whose turn is spread over
-// its length. A handler starts its track when the animation is queued and, marked for ticks, steers it on each step.
+// its length; and the kick (animation 39), whose variant gives the kick step its run-up. A handler starts its track
+// when the animation is queued and, marked for ticks, steers it on each step.
 #include "anim/bank_image.h"
 #include "anim/bank_table.h"
 #include "anim/layers.h"
@@ -12,6 +13,7 @@
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
 #include "match/people/field_player.h"
+#include "match/people/presnap_setup.h"
 #include "match/people/variant_pickers.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/check_handlers.h"
@@ -27,6 +29,9 @@ namespace {
 
 constexpr uint16_t kAnimLeap = 24;
 constexpr uint16_t kAnimCarrierMove = 154;
+/// Animation frames to ticks, as the kick's run-up time counts them.
+constexpr float kFramesToTicks = 0.9174312f;
+constexpr float kKickCursorSpeed = 1.0f / 1.09f;
 constexpr uint8_t kMoveMirroredType = 6;
 constexpr float kUnitsPerDegree = 46603.38f;
 constexpr int32_t kNoTrackIndex = -1;
@@ -254,6 +259,41 @@ void CarrierMoveAnimHandler(anim::BlendSourceList& sources, uint16_t animId, ani
     player->heading = (player->heading + record.turnPerStep) & core::kAngleMask;
     if (record.track >= 0 && static_cast<size_t>(record.track) < tracks.size())
         tracks[static_cast<size_t>(record.track)].heading = static_cast<int32_t>(player->heading);
+}
+
+void Anim39Handler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list, anim::AnimTracks tracks,
+                   void* owner, anim::HandlerCode code)
+{
+    FieldPlayer* player = PlayerOfOwner(owner);
+    if (player == nullptr || !Starts(code))
+        return;
+    const std::optional<size_t> pick = BestSource(sources, *player);
+    if (!pick)
+        return;
+    const anim::BlendSourceList::Entry& source = sources.entries[*pick];
+    const bool mirrored = SideSpotRemapActive(player->team);
+    // The variant's record sets the run-up: its length is the run-up time, its first point (across to the left,
+    // ahead) where the run-up starts from the kicker; the kick step aims the run-up from there.
+    KickState& kick = player->work.kick;
+    kick.runUpStart = {player->position.x, player->position.y, player->position.z};
+    if (const std::optional<SourceData> data = DataOf(source)) {
+        kick.runUpTime = data->length * kFramesToTicks;
+        if (!data->data.points.empty()) {
+            const anim::ClipPoint point = data->data.points.front();
+            // Ahead is along the facing, left a quarter turn from it.
+            const core::Vec2T offset =
+                core::Vec2Rotate({point.y, mirrored ? -point.x : point.x}, player->heading & core::kAngleMask);
+            kick.runUpStart[0] += offset.x;
+            kick.runUpStart[1] += offset.y;
+        }
+    }
+    const int32_t track = StartSource(list, tracks, source, animId, *player);
+    if (track < 0 || static_cast<size_t>(track) >= tracks.size())
+        return;
+    anim::AnimTrack& started = tracks[static_cast<size_t>(track)];
+    anim::AnimCursorSetSpeed(started.cursor, kKickCursorSpeed);
+    if (mirrored)
+        started.flags ^= anim::kTrackMirrored;
 }
 
 }  // namespace match

@@ -37,6 +37,10 @@ void LeapAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
                      anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
 void CarrierMoveAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                             anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
+/// Animation 39, the kick: on start takes the variant that fits the kicker's bytes and writes its run-up start point
+/// and time into his kick step.
+void Anim39Handler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list, anim::AnimTracks tracks,
+                   void* owner, anim::HandlerCode code);
 
 [[nodiscard]] bool Cmd28CatchWindowOpen(const FieldPlayer& player);
 

@@ -1,5 +1,6 @@
 #include "match/steps/catch_steps.h"
 #include "match/assign/player_routines.h"
+#include "match/flow/penalties.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"

@@ -754,7 +754,7 @@ uint8_t PitchUpdate(AssignEntity& entity)
                 if (PlayTypeOffenseIs2or6())
                     TriggerReaction(kReactionHandOffPass, giver, receiver);
                 CurrentBallSetTarget(receiver);
-                BallSetState(*ball, kind == 6 ? kBallStateShovel : kBallStateToss, 0);
+                BallReleaseToState(*ball, kind == 6 ? kBallStateShovel : kBallStateToss, 0);
                 if (kind != 6)
                     PostInPlayEvent(kEventPitch, *giver, *receiver);
                 Throw(*ball, target, kTossSpeed);

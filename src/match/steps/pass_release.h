@@ -3,6 +3,7 @@
 // the release itself.
 #pragma once
 
+#include "anim/layers.h"
 #include "core/math/vector.h"
 
 #include <cstdint>
@@ -51,12 +52,19 @@ void PassPressure(const FieldPlayer& passer, float& aimQuality, float& releaseQu
 bool DefenderNearPasser(const FieldPlayer& passer);
 /// The turn from the passer's facing to where the pass goes, by its type; the aim point it turns to.
 void ThrowAimAngle(int32_t& angle, core::Vec3T& point, const PassChoice& choice, FieldPlayer& passer);
+/// The passer's throw-style byte for the throw: by pass type, or by the aim's length and the target's lane.
 void ThrowStyleFor(core::Vec2T aim, FieldPlayer& passer, uint8_t passType);
+/// Style 5 becomes the halfback throw on a screen, or the sideline throw to a wide receiver heading out.
 void ThrowStyleRefine(FieldPlayer& passer);
-[[nodiscard]] int32_t PickThrowAnim(const FieldPlayer& passer, int32_t table, int32_t aimAngle);
+/// The entry of the throwing animation's variants that fits the passer's motion variant, style and aim angle best;
+/// -1 when none fits.
+[[nodiscard]] int32_t PickThrowAnim(const FieldPlayer& passer, const anim::BlendSourceList& sources, int32_t aimAngle);
 /// The ticks from the throwing track's time to its release event, 0 to 20.
 void ThrowReleaseWindow(int32_t track, const FieldPlayer& passer, PassChoice& choice);
-int32_t ThrowAnimCallback(FieldPlayer& passer, int32_t code);
+/// The handler of the throwing animation: as it starts, the aim, the style and the entry, the turn window and the
+/// release window; on each of its ticks inside the turn window, the passer's turn toward the aim.
+void ThrowAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
 void FarFromPasserFatigue(const FieldPlayer& receiver, FieldPlayer& passer);
 /// Whether a route cut of this kind ends with the receiver standing at its target.
 [[nodiscard]] bool IsStoppingCut(uint8_t kind);

@@ -3,15 +3,20 @@
 #include "anim/script.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/anim_banks.h"
+#include "match/assign/command_tables.h"
 #include "match/engine/engine_services.h"
 #include "match/engine/pass_lead.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/steering.h"
 #include "match/engine/vision_cone.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
+#include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
+#include "match/people/variant_pickers.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/game_options.h"
 #include "match/steps/check_handlers.h"
@@ -25,6 +30,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace match {
 namespace {
@@ -399,6 +406,344 @@ void ReleaseWeakPass(FieldPlayer& passer)
     (void)DefenderNearPasser(passer);
     passer.flags &= ~static_cast<uint32_t>(kPlayerThrowPending);
     choice->pending = 0;
+}
+
+}  // namespace match
+
+// ---- The throwing animation: its style, its entry and the passer's turn through its window.
+
+namespace match {
+namespace {
+
+constexpr uint8_t kStyleSpike = 3;
+constexpr uint8_t kStyleStyleOnlyA = 10;
+constexpr uint8_t kStyleStyleOnlyB = 4;
+constexpr uint8_t kStyleLong = 1;
+constexpr uint8_t kStyleTouch = 6;
+constexpr uint8_t kStyleStandard = 5;
+constexpr uint8_t kStyleHalfback = 7;
+constexpr uint8_t kStyleRegularQuarterback = 9;
+constexpr uint8_t kStyleSideline = 13;
+constexpr float kTouchRangeSquared = 25.0f;
+constexpr float kLongRangeSquared = 576.0f;
+constexpr float kSidelineReach = 16.666666f;
+constexpr int32_t kStyleSound = 56;
+constexpr uint8_t kScreenPlayType = 5;
+constexpr uint8_t kKindQuick = 11;
+constexpr uint8_t kKindQuarterback = 12;
+constexpr uint8_t kLimitCapped = 2;
+constexpr uint16_t kThrowAnim = 69;
+constexpr float kThrowCursorSpeed = 1.0f / 1.09f;
+constexpr int32_t kNoThrowEntry = -1;
+
+core::Angle AngleOf(float degrees)
+{
+    return static_cast<core::Angle>(degrees * 46603.38f);
+}
+
+bool RegularQuarterback(const FieldPlayer& passer)
+{
+    return passer.playingPosition == static_cast<uint8_t>(PositionCode::QB) &&
+           passer.rosterPosition == static_cast<uint8_t>(PositionCode::QB);
+}
+
+FieldPlayer* ChoiceTarget(const FieldPlayer& passer)
+{
+    const PassChoice* choice = GetPassChoice();
+    return choice != nullptr && choice->target < kPlayersPerSide ? PlayerRecordAt(passer.team, choice->target)
+                                                                 : nullptr;
+}
+
+core::Angle Bearing(const core::Vec3T& from, const core::Vec3T& to)
+{
+    return core::AngleAtan2(to.y - from.y, to.x - from.x) & core::kAngleMask;
+}
+
+/// The target faces the passer within 100 degrees and nobody stands within 20 degrees of the line between them,
+/// nearer the target than the passer is: a soft throw can reach him.
+bool TouchLaneOpen(const FieldPlayer& passer, const FieldPlayer& target)
+{
+    const core::Angle toPasser = Bearing(target.position, passer.position);
+    if (core::AngleDistance(target.heading & core::kAngleMask, toPasser) > AngleOf(100.0f))
+        return false;
+    const float reach =
+        core::Vec2Distance({target.position.x, target.position.y}, {passer.position.x, passer.position.y});
+    for (uint8_t side = 0; side < 2; ++side) {
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            const FieldPlayer* other = PlayerRecordAt(side, index);
+            if (other == nullptr || other == &passer || other == &target)
+                continue;
+            const float d =
+                core::Vec2Distance({target.position.x, target.position.y}, {other->position.x, other->position.y});
+            if (d < reach && core::AngleDistance(Bearing(target.position, other->position), toPasser) < AngleOf(20.0f))
+                return false;
+        }
+    }
+    return true;
+}
+
+/// A route leg of the receiver's script after his head: whether it heads toward his own sideline.
+bool NextLegTowardSideline(const FieldPlayer& receiver)
+{
+    int32_t legs = 0;
+    for (size_t i = 1; i < receiver.script.size() && legs < 2; ++i) {
+        const AssignmentCommand& command = receiver.script[i];
+        if (command.Empty())
+            break;
+        if (command.Opcode() != kOpRouteLeg)
+            continue;
+        ++legs;
+        const float heading = static_cast<float>(OperandDirection(command.bytes[2])) / 46603.38f;
+        if (receiver.position.x < 0.0f ? heading >= 90.0f && heading <= 110.0f : heading >= 70.0f && heading <= 90.0f)
+            return true;
+    }
+    return false;
+}
+
+/// One entry of the throwing animation's table, read from its variant's record: the motion variant it is made for
+/// (the side byte the pass action's variant choice gives), its kind, its limit byte, the lean of its own travel, the
+/// aim angle it throws toward, its own turn and its turn window in ticks.
+struct ThrowEntry {
+    uint8_t side = 0;
+    uint8_t kind = 0;
+    uint8_t limit = 0;
+    core::Angle lean = 0;
+    core::Angle angle = 0;
+    int32_t turn = 0;
+    float windowStart = 0;
+    float windowEnd = 0;
+};
+
+ThrowEntry EntryOf(const anim::ClipData& data)
+{
+    ThrowEntry entry;
+    entry.side = data.attributes[0];
+    entry.kind = data.attributes[1];
+    entry.limit = data.attributes[2];
+    entry.lean = core::AngleAtan2(data.stepY, data.stepX) & core::kAngleMask;
+    entry.angle = static_cast<core::Angle>(data.endAngle) & core::kAngleMask;
+    entry.turn = data.ownTurn;
+    if (!data.points.empty()) {
+        entry.windowStart = data.points.front().x;
+        entry.windowEnd = data.points.front().y;
+    }
+    return entry;
+}
+
+std::vector<ThrowEntry> ThrowEntries(const anim::BlendSourceList& sources)
+{
+    std::vector<ThrowEntry> entries;
+    const uint16_t count = std::min<uint16_t>(sources.count, anim::BlendSourceList::kCapacity);
+    for (uint16_t i = 0; i < count; ++i)
+        entries.push_back(EntryOf(VariantData(sources.entries[i].slot, sources.entries[i].entry)));
+    return entries;
+}
+
+/// The passer's turn through the throw's window, kept in the animation's layer.
+struct ThrowTurnRecord {
+    int32_t track;
+    float rate;  ///< binary angle a tick
+    float clock;
+    float windowStart;
+    float windowEnd;
+    int32_t turn;
+};
+static_assert(sizeof(ThrowTurnRecord) <= anim::kLayerPayloadBytes);
+
+anim::AnimLayer* ThrowLayer(FieldPlayer& passer)
+{
+    anim::AnimLayer* playing = nullptr;
+    for (anim::AnimLayer& layer : passer.layers.layers) {
+        if (layer.animId != kThrowAnim)
+            continue;
+        if (layer.state == anim::LayerState::Pending)
+            return &layer;
+        if (layer.state == anim::LayerState::Playing)
+            playing = &layer;
+    }
+    return playing;
+}
+
+/// The turn still to make toward the aim over the rest of the window, a tick at a time.
+float TurnRate(int32_t aimAngle, int32_t entryTurn, float ticks)
+{
+    const int32_t remaining = aimAngle - entryTurn;
+    return ticks > 0.0f ? static_cast<float>(remaining) / ticks : 0.0f;
+}
+
+void ThrowAnimStart(anim::BlendSourceList& sources, anim::AnimTrackList& list, anim::AnimTracks tracks,
+                    FieldPlayer& passer, anim::AnimLayer& layer)
+{
+    PassChoice* choice = GetPassChoice();
+    if (choice == nullptr || sources.count == 0)
+        return;
+    int32_t aimAngle = 0;
+    core::Vec3T point{};
+    ThrowAimAngle(aimAngle, point, *choice, passer);
+    ThrowStyleFor({point.x - passer.position.x, point.y - passer.position.y}, passer, choice->passType);
+    ThrowStyleRefine(passer);
+    int32_t pick = PickThrowAnim(passer, sources, aimAngle);
+    if (pick == kNoThrowEntry)
+        pick = 0;
+    const anim::BlendSourceList::Entry& source = sources.entries[static_cast<size_t>(pick)];
+    const ThrowEntry entry = EntryOf(VariantData(source.slot, source.entry));
+    choice->throwKind = entry.kind;
+    const bool left = passer.handedness != 0;
+    ThrowTurnRecord record{};
+    record.turn = left ? -entry.turn : entry.turn;
+    record.windowStart = entry.windowStart;
+    record.windowEnd = entry.windowEnd;
+    record.rate = TurnRate(aimAngle, record.turn, entry.windowEnd - entry.windowStart);
+    record.track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(source.slot),
+                                        static_cast<int16_t>(source.entry), 1.0f, kThrowAnim, &passer);
+    if (record.track >= 0 && static_cast<size_t>(record.track) < tracks.size()) {
+        anim::AnimTrack& track = tracks[static_cast<size_t>(record.track)];
+        anim::AnimCursorSetSpeed(track.cursor, kThrowCursorSpeed);
+        if (left)
+            track.flags ^= anim::kTrackMirrored;
+        ThrowReleaseWindow(record.track, passer, *choice);
+    }
+    layer.flags |= anim::kLayerTickHandler;
+    std::memcpy(layer.payload.data(), &record, sizeof record);
+}
+
+void ThrowAnimTick(FieldPlayer& passer, anim::AnimLayer& layer)
+{
+    ThrowTurnRecord record{};
+    std::memcpy(&record, layer.payload.data(), sizeof record);
+    record.clock += static_cast<float>(kStepTicks);
+    const PassChoice* choice = GetPassChoice();
+    if (choice != nullptr && record.clock > record.windowStart && record.clock <= record.windowEnd) {
+        // The aim is taken again as the passer turns; a new rate far from the old one (the receiver cut away) is
+        // not followed, so that the throw does not whip round.
+        int32_t aimAngle = 0;
+        core::Vec3T point{};
+        ThrowAimAngle(aimAngle, point, *choice, passer);
+        const float left = record.windowEnd - record.clock + static_cast<float>(kStepTicks);
+        const float share =
+            (record.windowEnd - record.windowStart) > 0.0f ? left / (record.windowEnd - record.windowStart) : 0.0f;
+        const float rate = TurnRate(aimAngle, static_cast<int32_t>(static_cast<float>(record.turn) * share), left);
+        if (std::fabs(rate - record.rate) * left <= static_cast<float>(AngleOf(10.0f)))
+            record.rate = rate;
+        const auto step = static_cast<core::Angle>(record.rate * static_cast<float>(kStepTicks));
+        passer.heading = (passer.heading + step) & core::kAngleMask;
+        passer.request.facing = passer.heading;
+        EntityUpdateMatrices(passer);
+    }
+    std::memcpy(layer.payload.data(), &record, sizeof record);
+}
+
+}  // namespace
+
+void ThrowStyleFor(core::Vec2T aim, FieldPlayer& passer, uint8_t passType)
+{
+    uint8_t style = kStyleStandard;
+    switch (static_cast<PassType>(passType)) {
+    case PassType::Spike:
+        style = kStyleSpike;
+        break;
+    case PassType::StyleOnlyA:
+        style = kStyleStyleOnlyA;
+        break;
+    case PassType::StyleOnlyB:
+        style = kStyleStyleOnlyB;
+        SoundPostEventObj(kStyleSound, passer);
+        break;
+    default: {
+        const float d = aim.x * aim.x + aim.y * aim.y;
+        const FieldPlayer* target = ChoiceTarget(passer);
+        if (RegularQuarterback(passer))
+            style = kStyleRegularQuarterback;
+        else if (d < kTouchRangeSquared && target != nullptr && TouchLaneOpen(passer, *target))
+            style = kStyleTouch;
+        if (d > kLongRangeSquared)
+            style = kStyleLong;
+        break;
+    }
+    }
+    passer.style = style;
+}
+
+void ThrowStyleRefine(FieldPlayer& passer)
+{
+    if (passer.style != kStyleStandard)
+        return;
+    const FieldPlayer* target = ChoiceTarget(passer);
+    if (target == nullptr)
+        return;
+    const PlayRecord* play = TeamPlayList(passer.team);
+    if (target->playingPosition == static_cast<uint8_t>(PositionCode::HB) && play != nullptr &&
+        play->typeCode == kScreenPlayType) {
+        passer.style = kStyleHalfback;
+        return;
+    }
+    if (std::fabs(target->position.x) > kSidelineReach && NextLegTowardSideline(*target))
+        passer.style = kStyleSideline;
+}
+
+int32_t PickThrowAnim(const FieldPlayer& passer, const anim::BlendSourceList& sources, int32_t aimAngle)
+{
+    const std::vector<ThrowEntry> entries = ThrowEntries(sources);
+    const uint8_t side = passer.links[0];
+    const uint8_t style = passer.style;
+    const bool left = passer.handedness != 0;
+    const bool regular = RegularQuarterback(passer);
+    const core::Angle travel = (passer.movementDirection - passer.heading) & core::kAngleMask;
+    const core::Angle aim = static_cast<core::Angle>(aimAngle) & core::kAngleMask;
+    int32_t best = kNoThrowEntry;
+    int32_t bestScore = 0;
+    core::Angle bestDifference = core::kFullTurn;
+    uint8_t bestKind = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const ThrowEntry& e = entries[i];
+        if (e.side != side && e.side != 1)
+            continue;
+        const int32_t h = side == 1 || side == 2 || core::AngleDistance(e.lean, travel) <= core::kQuarterTurn ? 6 : 0;
+        const bool lofted = e.kind == kLoftedKindA || e.kind == kLoftedKindB;
+        const core::Angle entryAngle = lofted ? (left ? 3 * core::kQuarterTurn : core::kQuarterTurn) : e.angle;
+        core::Angle m = core::AngleDistance(aim, entryAngle);
+        if (e.limit == kLimitCapped)
+            m = std::min(m, AngleOf(25.0f));
+        if (best != kNoThrowEntry && m > bestDifference && (bestKind == style || m >= bestDifference + AngleOf(30.0f)))
+            continue;
+        const bool otherLofted =
+            (e.kind == kLoftedKindA && style == kLoftedKindB) || (e.kind == kLoftedKindB && style == kLoftedKindA);
+        int32_t score = -1;
+        if (e.kind == style || e.kind == kKindQuick || (e.kind == kKindQuarterback && regular) || otherLofted)
+            score = h + 4;
+        else if (e.kind < 3 || e.kind > 14)
+            score = h + 2;
+        else if (e.kind == kStyleStandard)
+            score = style == kStyleTouch ? h + 3 : h + 2;
+        else if (e.kind == kKindQuick || e.kind == kKindQuarterback)
+            score = h + 2;
+        else if (e.kind == 8 || e.kind == 9)
+            score = h - 1;
+        if (score >= bestScore) {
+            best = static_cast<int32_t>(i);
+            bestScore = score;
+            bestDifference = m;
+            bestKind = e.kind;
+        }
+    }
+    return best;
+}
+
+void ThrowAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
+{
+    FieldPlayer* passer = owner != nullptr ? AsPlayer(static_cast<FieldEntity*>(owner)) : nullptr;
+    if (passer == nullptr || animId != kThrowAnim)
+        return;
+    anim::AnimLayer* layer = ThrowLayer(*passer);
+    if (layer == nullptr)
+        return;
+    if (code == anim::HandlerCode::Queued || code == anim::HandlerCode::Due) {
+        ThrowAnimStart(sources, list, tracks, *passer, *layer);
+        return;
+    }
+    if (code == anim::HandlerCode::Tick && anim::AnimLayersPendingAnim(passer->layers) == kThrowAnim)
+        ThrowAnimTick(*passer, *layer);
 }
 
 }  // namespace match

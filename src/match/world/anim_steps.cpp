@@ -23,6 +23,9 @@ namespace {
 constexpr uint16_t kLineUpListU = 140;
 constexpr uint16_t kLineUpListV = 141;
 constexpr uint16_t kTurnList = 144;
+/// The settle step plays over whatever else the player plays.
+constexpr uint16_t kSettleStep = 145;
+constexpr float kSettleWeight = 2.0f;
 constexpr uint8_t kStanceCommand = 9;
 constexpr uint8_t kFormationStanceCommand = 86;
 constexpr uint8_t kDefensiveSetCommand = 42;
@@ -188,8 +191,9 @@ void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
         const auto variant = static_cast<uint16_t>(chosen ? selection.index : 0);
         const auto& entry = sources.entries[variant];
         *work = {};
+        const float weight = animId == kSettleStep ? kSettleWeight : 1.0f;
         work->track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(entry.slot),
-                                           static_cast<int16_t>(entry.entry), 1.0f, animId, owner);
+                                           static_cast<int16_t>(entry.entry), weight, animId, owner);
         if (work->track >= 0 && chosen && selection.mirrored)
             anim::AnimTrackSetEnabled(tracks[static_cast<size_t>(work->track)], true);
         const anim::ClipData& data = VariantData(entry.slot, entry.entry);
@@ -222,6 +226,10 @@ void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
     if (work->turnTicks > 0) {
         const auto turn = static_cast<int32_t>(std::lround(work->turnPerTick * step));
         player->heading = (player->heading + turn) & core::kAngleMask;
+        // The track turns with him, so that the clip's own motion keeps to the new facing.
+        if (work->track >= 0 && static_cast<size_t>(work->track) < tracks.size())
+            tracks[static_cast<size_t>(work->track)].heading =
+                (tracks[static_cast<size_t>(work->track)].heading + turn) & core::kAngleMask;
         work->turnTicks -= step;
     }
     if (work->stepTicks > 0) {

@@ -4,17 +4,21 @@
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/scene_selection.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/world/ball/ball.h"
+#include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/pre_snap.h"
 
 #include "pending/audio.h"
 #include "pending/match.h"
+#include "pending/match_kicks.h"
 #include "pending/match_world.h"
 
 #include <algorithm>
@@ -43,6 +47,24 @@ constexpr uint8_t kHoldBall = 49;
 constexpr uint8_t kWalkTo = 63;
 constexpr uint8_t kStance = 9;
 constexpr uint8_t kStanceAny = 82;
+/// The practice drills whose offense is re-seated as in a match.
+constexpr std::array<int32_t, 2> kReseatDrills = {1, 6};
+/// The staff role whom players face at their spots: the head skivor.
+constexpr int32_t kHeadSkivorRole = 0;
+
+/// Spots before the game and at breaks, by player index. In a match each side stands in a row along its own
+/// sideline (the home side at -x), in a practice drill the two groups face each other across the middle.
+constexpr SideSpots SpotRow(float x0, float y0, float dx, float dy)
+{
+    SideSpots spots{};
+    for (size_t i = 0; i < spots.size(); ++i)
+        spots[i] = {x0 + dx * static_cast<float>(i), y0 + dy * static_cast<float>(i), 0};
+    return spots;
+}
+constexpr std::array<SideSpots, 2> kMatchSpots = {SpotRow(-29.5f, -12.5f, 0, 2.5f), SpotRow(29.5f, -12.5f, 0, 2.5f)};
+constexpr std::array<SideSpots, 2> kDrillSpots = {SpotRow(-10, -6, 2, 0), SpotRow(-10, 6, 2, 0)};
+/// Between plays a player walks off to the edge of his own sideline, short of the bench row.
+constexpr std::array<SideSpots, 2> kWalkOffSpots = {SpotRow(-27.5f, -10, 0, 2), SpotRow(27.5f, -10, 0, 2)};
 
 struct CritState {
     CriticalMoments* block = nullptr;
@@ -177,7 +199,7 @@ void PlayerHuddle(FieldPlayer& player)
 {
     const uint8_t opcode = player.team == ScrimOffenseSide() ? kHuddleOffense : kHuddleDefense;
     const AssignmentCommand huddle{{opcode, 0, 0, 0}};
-    if (pending::PlayerInScene(player))
+    if (PlayerInScene(player))
         return;
     player.flags &= ~kPlayerReadyFlag;
     if (pending::PlayerHasActor(player)) {
@@ -207,6 +229,9 @@ bool OffenseAllReady()
 
 void OffenseReseat()
 {
+    if (pending::PracticeDrillActive() &&
+        std::ranges::none_of(kReseatDrills, [](int32_t drill) { return pending::PracticeDrillActive(drill); }))
+        return;
     const int32_t side = ScrimOffenseSide();
     std::array<Seat, kReseated> current{};
     std::array<Seat, kReseated> formation{};
@@ -226,7 +251,10 @@ void OffenseReseat()
         player->position.x = current[k].x;
         player->position.y = current[k].y;
         player->heading = current[k].heading;
+        EntityUpdateMatrices(*player);
     }
+    // Every player keeps the animation he plays: the offense is re-seated once it has lined up, and a stand started
+    // now would cut off the stances whose events the snap waits on.
 }
 
 int32_t OffenseReseatRank(const FieldPlayer& player)
@@ -271,6 +299,109 @@ void PlayerWalkTo(int32_t angle, const float spot[2], FieldPlayer& player)
     const AssignmentCommand walk{
         {kWalkTo, toByte(x * 4), toByte(y * 2), static_cast<uint8_t>((angle & core::kAngleMask) >> 16)}};
     AssignPush(AssignKind::Player, player.script.data(), walk, entity);
+}
+
+const SideSpots& SideSpotTable(SpotTable table, int32_t side)
+{
+    const auto& tables = table == SpotTable::Drill ? kDrillSpots : kMatchSpots;
+    return tables[side == 1 ? 1 : 0];
+}
+
+const SideSpots& SideAlternativeSpots(int32_t side)
+{
+    return kWalkOffSpots[side == 1 ? 1 : 0];
+}
+
+bool MotionPathClear()
+{
+    const ManInMotion* block = MotionManBlock();
+    if (block == nullptr || block->man == 0)
+        return false;
+    const FieldPlayer* man = AsPlayer(EntityFromHandle(block->man));
+    if (man == nullptr || block->currentSet < 0 || block->currentSet >= kMotionSets || block->currentSlot < 0 ||
+        block->currentSlot >= kMotionSlots)
+        return false;
+    const MotionSlot& slot =
+        block->table[static_cast<size_t>(block->currentSet)][static_cast<size_t>(block->currentSlot)];
+    if (slot.count <= 0)
+        return false;
+    float offsets[2] = {};
+    if (!MotionCandidateSpot(slot.candidates[0], true, offsets))
+        return false;
+    return !PlayerAtSpot(offsets, *man);
+}
+
+namespace {
+
+SpotTable TableInUse()
+{
+    return pending::PracticeDrillActive() ? SpotTable::Drill : SpotTable::Match;
+}
+
+const SidelineSpot& SpotOf(const FieldPlayer& player, const SideSpots& spots)
+{
+    return spots[static_cast<size_t>(player.index % kSideSpots)];
+}
+
+/// A spot of the tables in the frame of play: mirrored while the ends are changed for this half.
+FieldPoint InPlayFrame(const SidelineSpot& spot)
+{
+    return ScrimFieldMirrored() ? FieldPoint{-spot.x, -spot.y} : FieldPoint{spot.x, spot.y};
+}
+
+/// The angle, in the frame of play, from the point to the side's head skivor; the player's own heading when the
+/// side has none.
+core::Angle FacingFrom(const FieldPlayer& player, FieldPoint at)
+{
+    const StaffCharacter* skivor = StaffFindByRole(player.team, kHeadSkivorRole);
+    if (skivor == nullptr)
+        return player.heading;
+    const FieldEntity& entity = skivor->Entity();
+    return core::AngleAtan2(entity.position.y - at.y, entity.position.x - at.x);
+}
+
+}  // namespace
+
+void PlayerPlaceAtSpot(FieldPlayer& player)
+{
+    // The tables are written for the first half's ends; the walks mirror them, and so does a placing, or a player
+    // put at his spot would stand on the other team's sideline after the change of ends.
+    const FieldPoint at = InPlayFrame(SpotOf(player, SideSpotTable(TableInUse(), player.team)));
+    const core::Angle facing = FacingFrom(player, at);
+    AssignEntity entity = AssignEntityOf(player);
+    AssignAbortAll(AssignKind::Player, player.script.data(), entity);
+    player.position = {at.x, at.y, 0};
+    player.previousPosition = player.position;
+    player.heading = facing;
+    for (anim::AnimTrack& track : player.Tracks())
+        track.heading = facing;
+    EntityUpdateMatrices(player);
+}
+
+void PlayerWalkToSpot(FieldPlayer& player, bool useTable)
+{
+    const SideSpots& spots = useTable ? SideSpotTable(TableInUse(), player.team) : SideAlternativeSpots(player.team);
+    const SidelineSpot& spot = SpotOf(player, spots);
+    core::Angle facing = FacingFrom(player, InPlayFrame(spot));
+    // The walk takes its angle in the tables' frame and turns it itself on a mirrored field.
+    if (ScrimFieldMirrored())
+        facing = (facing - core::kHalfTurn) & core::kAngleMask;
+    const float at[2] = {spot.x, spot.y};
+    PlayerWalkTo(static_cast<int32_t>(facing), at, player);
+}
+
+void SpotsCentroid(float out[3])
+{
+    const SideSpots& spots = SideSpotTable(TableInUse(), 0);
+    float x = 0;
+    float y = 0;
+    for (const SidelineSpot& spot : spots) {
+        x += spot.x;
+        y += spot.y;
+    }
+    out[0] = x / static_cast<float>(spots.size());
+    out[1] = y / static_cast<float>(spots.size());
+    out[2] = 0;
 }
 
 void AllPlayersStance()

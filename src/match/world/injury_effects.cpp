@@ -7,6 +7,8 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/injuries/injury_queries.h"
+#include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/staff/owner/owner_match_state.h"
 #include "match/assign/field_injuries.h"
 #include "match/engine/engine_services.h"
 #include "match/flow/game_clock.h"
@@ -15,6 +17,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "pending/match_kicks.h"
+#include "pending/match_read.h"
 
 #include <algorithm>
 #include <array>
@@ -88,6 +91,28 @@ int32_t InjuryKindOfHit(int32_t zone, const FieldPlayer& player)
 int32_t InjuryTypeOfKind(int32_t kind)
 {
     return kind >= 0 && kind < kInjuryKindCount ? kInjuryTypeOf[kind] : kNoInjuryType;
+}
+
+int32_t InjuryLength(const FieldPlayer& player)
+{
+    // Each of the three medical upgrades of the stadium may take a little off, one chance in twenty.
+    constexpr std::array<franchise::MatchUpgrade, 3> kMedicalUpgrades = {franchise::MatchUpgrade::MedicalFacility,
+                                                                         franchise::MatchUpgrade::LaserSurgery,
+                                                                         franchise::MatchUpgrade::OxygenTents};
+    constexpr float kUpgradeChance = 0.05f;
+    int32_t length = franchise::InjuryLengthDraw();
+    if (length <= 0)
+        return length;
+    if (pending::OwnerMedicalStaffShortens(player))
+        --length;
+    for (const franchise::MatchUpgrade upgrade : kMedicalUpgrades) {
+        if (length <= 0)
+            break;
+        if (franchise::OwnerModeUpgradeFlag(upgrade) != 0 &&
+            core::RandomUnit(core::RandomStream::Game) < kUpgradeChance)
+            --length;
+    }
+    return length;
 }
 
 float InjuryRateOfQuarter()

@@ -4,6 +4,7 @@
 #include "core/random/random_streams.h"
 
 #include "core/math/angle.h"
+#include "match/assign/scene_selection.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -132,7 +133,7 @@ FieldEntity* SceneCandidateNext(int32_t& flag)
         FieldEntity* person = handle != 0 ? EntityFromHandle(handle) : nullptr;
         if (person == nullptr)
             continue;
-        const uint8_t status = pending::SceneStatusOf(SceneIndexOf(*person));
+        const uint8_t status = SceneKeyOf(SceneIndexOf(*person));
         if (status != 1 && status != 2 && InReplayEvents(handle)) {
             flag = 1;
             Leave(handle);
@@ -140,7 +141,7 @@ FieldEntity* SceneCandidateNext(int32_t& flag)
         }
     }
     flag = 0;
-    if (pending::ScenesRunning() > kMostRunningScenes)
+    if (ScenesActive() > kMostRunningScenes)
         return nullptr;
     for (const SceneQueue* queue : {&services.queueA, &services.queueB}) {
         for (const uint32_t handle : *queue) {

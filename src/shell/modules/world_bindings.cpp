@@ -15,6 +15,7 @@
 #include "match/world/hot_routes.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/strategies.h"
+#include "match/world/substitutions.h"
 #include "match/world/tackle_measures.h"
 #include "office/actor_slots.h"
 #include "shell/app/program.h"
@@ -158,6 +159,7 @@ constexpr WorldModuleBody kWorldBodies[] = {
     {M::Ramhold, StartBigHits, Nothing},
     {M::Replay, StartReplay, StopReplay},
     {M::SideAvoid, match::SideAvoidReset, Nothing},
+    {M::Sub, match::SubstitutionsInit, match::SubstitutionsShutdown},
     {M::TeamDb, StartTeams, match::TeamDbClear},
 };
 

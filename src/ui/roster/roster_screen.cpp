@@ -362,29 +362,26 @@ struct ListExclusions {
         ((TradeProposalHasUserPlayer(player) || TradeProposalHasOtherPlayer(player)) ||
          rows.ContractYearsLeft(player) <= 0 || AnswerPending(player)))
         return false;
-    if (CurrentMode() == RosterMode::Contracts && g.state.config.listMode == 2)
-        return PassesContractDetail(rows, player, static_cast<ContractSort>(g.state.sortKind));
+    if (CurrentMode() == RosterMode::Contracts && g.state.config.listMode == 2 &&
+        !PassesContractDetail(rows, player, static_cast<ContractSort>(g.state.sortKind)))
+        return false;
     if (!PassesDraftFilters(player))
         return false;
     return true;
 }
 
-/// A player's rating as the rating team knows it: exactly for its own players (high is then the rating), else the
-/// range that its scouts give.
+/// A player's rating as the rating team knows it: high is the exact rating for its own players and the top of the
+/// scouts' range for the others; low is the bottom of that range.
 struct Ratings {
     int32_t high = 0;
     int32_t low = 0;
-    bool exact = false;
 };
 
-/// The keys by which a list of ratings is ordered, best first, as the screens show them: an exact rating by itself,
-/// a scouted range by its middle and then by its top. Ordered by the top of the range first, every player whom the
-/// scouts have not seen (a top of 99) would come before a well-known better one, whatever the range that is shown.
+/// The keys by which a list of ratings is ordered, best first: the top of the rating that the rating team sees,
+/// then its bottom.
 [[nodiscard]] RosterListEntry RatingKeys(PlayerId player, Ratings ratings)
 {
-    if (ratings.exact)
-        return {player, 2 * ratings.high, ratings.high};
-    return {player, ratings.low + ratings.high, ratings.high};
+    return {player, ratings.high, ratings.low};
 }
 
 [[nodiscard]] Ratings RateFor(const franchise::PlayRow& rows, PlayerId player, int32_t attribute, TeamId ratingTeam,
@@ -394,16 +391,14 @@ struct Ratings {
                                         franchise::InjuryEffect::Ignored};
     if (attribute >= kRosterOverallCode) {
         const int32_t low = rows.LowOverall(player, ratingTeam, look);
-        return {own ? rows.ExactOverall(player, ratingTeam, look) : rows.HighOverall(player, ratingTeam, look), low,
-                own};
+        return {own ? rows.ExactOverall(player, ratingTeam, look) : rows.HighOverall(player, ratingTeam, look), low};
     }
     auto view = [&](franchise::RatingMode mode) {
         const franchise::RatingViewKey key{player, mode, {}, look.position, look.injury};
         const std::optional<franchise::PlayerRatingView> v = rows.RatingView(key);
         return v ? v->attributes[attribute] : 0;
     };
-    return {view(own ? franchise::RatingMode::Exact : franchise::RatingMode::High), view(franchise::RatingMode::Low),
-            own};
+    return {view(own ? franchise::RatingMode::Exact : franchise::RatingMode::High), view(franchise::RatingMode::Low)};
 }
 
 /// Whether the sort detail keeps one rating band of the list only.
@@ -423,14 +418,17 @@ struct Ratings {
     return band == g.state.sortDetail;
 }
 
-/// The season whose salary orders the contract screen: the one that the sort detail names (1 is this season), and
-/// this season when the detail keeps every season, since that is the salary that the contract screen shows beside
-/// each player. A sum over the seasons would order the players by what their whole contracts are worth, which
-/// no column shows.
-[[nodiscard]] int32_t SortedSalarySeason()
+/// The salary that orders the contract screen: that of the season the sort detail names (1 is this season), or the
+/// whole contract's, all seven seasons summed, when the detail keeps every season.
+[[nodiscard]] int32_t SortedSalary(const franchise::PlayRow& rows, PlayerId player)
 {
     const int32_t detail = g.state.sortDetail;
-    return detail >= 1 && detail <= kContractYears ? detail - 1 : 0;
+    if (detail >= 1 && detail <= kContractYears)
+        return rows.SalaryForYear(player, detail - 1);
+    int32_t sum = 0;
+    for (int32_t season = 0; season < kContractYears; ++season)
+        sum += rows.SalaryForYear(player, season);
+    return sum;
 }
 
 /// Whether the list is ordered by a column of the contracts, so that no rating goes into its keys.
@@ -460,7 +458,7 @@ struct Ratings {
     const int32_t yearsPro = rows.YearsPro(player);
     switch (static_cast<ContractSort>(g.state.sortKind)) {
     case ContractSort::Salary:
-        return {player, rows.SalaryForYear(player, SortedSalarySeason()), player};
+        return {player, SortedSalary(rows, player), player};
     case ContractSort::Bonus:
         return {player, BonusSum(rows, player), player};
     case ContractSort::YearsLeft:

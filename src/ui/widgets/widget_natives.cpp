@@ -33,6 +33,7 @@
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/play_grid.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
@@ -633,6 +634,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return menu;
     if (const kiv::KivHostFunction teams = TeamSelectNative(widgetClass, native))
         return teams;
+    if (const kiv::KivHostFunction grid = PlayGridNative(widgetClass, native))
+        return grid;
     if (std::ranges::find(kMatchWidgetClasses, widgetClass) != kMatchWidgetClasses.end())
         return pending::MatchWidgetNative;
     return NoControllerNative;

@@ -1,6 +1,7 @@
 // The row classes over the starter league's real tables: players, teams, people, their generators, the rating view
 // cache and the skivors' ranking.
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/looks.h"
 #include "franchise/data/rows/play_row.h"
@@ -9,6 +10,7 @@
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/display_format.h"
+#include "franchise/data/text/game_status.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/season/fran_random.h"
 #include "support/franchise/franchise_fixture.h"
@@ -445,6 +447,85 @@ TEST_F(FranchiseTest, MoneyIsShownInTheLeaguesUnits)
     ASSERT_EQ(DbExec("update SLRI set SAMU = 1"_q), DbResult::Ok);
     EXPECT_EQ(FormatMoney(500), "$0K");
     EXPECT_EQ(FormatMoney(999999), "$999K");
+}
+
+// The period names of the season, and the one before each, from the week counts of the league.
+TEST_F(FranchiseTest, SeasonPeriodsAreNamedAndSoIsTheOneBefore)
+{
+    ASSERT_EQ(DbExec("update SEAI set SBRW = 4, SERW = 17"_q), DbResult::Ok);
+    struct Case {
+        Phase phase;
+        WeekType type;
+        int32_t week;
+        std::string_view shown;
+    };
+    const Case cases[] = {
+        {Phase::Preseason, WeekType::Preseason, 1, "Preseason, Week 2"},
+        {Phase::Season, WeekType::Regular, 6, "Week 7"},
+        {Phase::Season, WeekType::WildCard, 0, "Wild Card"},
+        {Phase::Season, WeekType::SeasonOver, 0, "All-Star Game"},
+        {Phase::Season, static_cast<WeekType>(30), 0, "!!!Unkown Week Type!!!"},
+        {Phase::OwnerMode, WeekType::Unknown, 0, "Owner Mode"},
+        {Phase::Resign, WeekType::Unknown, 0, "Re-sign Players"},
+        {Phase::Draft, WeekType::Unknown, 0, "KGL Draft"},
+        {Phase::Match, WeekType::Unknown, 0, "!!!Unkown Franchise Stage!!!"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatSeasonWeek(c.phase, c.type, c.week), c.shown) << c.shown;
+    ASSERT_EQ(DbExec("update SEAI set SBRW = 0"_q), DbResult::Ok);
+    EXPECT_EQ(FormatSeasonWeek(Phase::Preseason, WeekType::Preseason, 2), "Preseason");
+
+    struct Before {
+        Phase phase;
+        WeekType type;
+        int32_t week;
+        std::string_view shown;
+    };
+    ASSERT_EQ(DbExec("update SEAI set SBRW = 4"_q), DbResult::Ok);
+    const Before befores[] = {
+        {Phase::Season, WeekType::Regular, 5, "Week 5"},
+        {Phase::Season, WeekType::Regular, 0, "Preseason, Week 4"},
+        {Phase::Season, WeekType::WildCard, 0, "Week 17"},
+        {Phase::Season, WeekType::Championship, 0, "Conference"},
+        {Phase::OwnerMode, WeekType::Unknown, 0, "All-Star Game"},
+        {Phase::FreeAgency, WeekType::Unknown, 0, "Re-sign Players"},
+    };
+    for (const Before& b : befores) {
+        ASSERT_EQ(DbExec("update MOIN set MCSA = ?"_q, static_cast<int32_t>(b.phase)), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SEAI set SEWT = ?, SEWN = ?"_q, static_cast<int32_t>(b.type), b.week), DbResult::Ok);
+        EXPECT_EQ(FormatPreviousSeasonWeek(), b.shown) << b.shown;
+    }
+}
+
+// In a franchise a team's record is counted from the finished games of the schedule, home and away alike; games of
+// other teams and games still to be played do not count.
+TEST_F(FranchiseTest, ATeamsRecordCountsItsFinishedGames)
+{
+    ASSERT_EQ(GetGameModeType(), GameModeType::Franchise);
+    constexpr TeamId team = 5;
+    constexpr TeamId other = 6;
+    constexpr TeamId third = 7;
+    struct Game {
+        int32_t state;
+        TeamId home;
+        TeamId away;
+    };
+    const Game games[] = {
+        {3, team, other}, {2, other, team}, {2, team, other}, {4, other, team},
+        {3, other, team}, {3, team, other}, {1, team, other}, {3, other, third},
+    };
+    ASSERT_EQ(DbExec("delete from SCHD"_q), DbResult::Ok);
+    int32_t number = 0;
+    for (const Game& game : games) {
+        ASSERT_EQ(DbExec("insert into SCHD set SEWN = 0, SGNM = ?, GSTA = ?, GHTG = ?, GATG = ?"_q, number++,
+                         game.state, game.home, game.away),
+                  DbResult::Ok);
+    }
+    TeamRecord record;
+    ASSERT_EQ(GetTeamRecord(team, record), DbResult::Ok);
+    EXPECT_EQ(record.wins, 3);
+    EXPECT_EQ(record.losses, 2);
+    EXPECT_EQ(record.ties, 1);
 }
 
 TEST_F(FranchiseTest, HistoryEntriesGoRoundTheirType)

@@ -1,5 +1,6 @@
 // Texts for display: the conversion of stored UI texts, the type-checked formatter and the number formats.
 #include "franchise/data/text/display_format.h"
+#include "franchise/data/text/game_status.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 
@@ -86,6 +87,33 @@ TEST(DisplayFormat, BookUnitsAndPlainNumbers)
     EXPECT_EQ(FormatKickOrDown(7), "");
     std::string trimmed = "name   ";
     EXPECT_EQ(TrimTrailingChars(trimmed, ' '), 4u);
+}
+
+TEST(DisplayFormat, DownAndDistanceNameTheDownTheDistanceAndTheYardLine)
+{
+    struct Case {
+        int32_t down;
+        float lineToGain;
+        float ballY;
+        std::string_view downText;
+        std::string_view yardText;
+        int32_t half;
+    };
+    const Case cases[] = {
+        {3, -20.0F, -27.6F, "3rd AND 8", "22", -1},  // 7.6 to go rounds to 8
+        {1, 50.0F, 42.0F, "1st & GOAL", "8", 1},    {2, 50.0F, 50.0F, "2nd & GOAL", "IN.", 1},
+        {4, 10.4F, 10.0F, "4th AND IN", "40", 1},  // less than a yard either way
+        {4, 9.6F, 10.0F, "4th AND IN", "40", 1},    {2, 10.0F, 10.0F, "2nd AND 0", "40", 1},
+        {1, 10.0F, 0.2F, "1st AND 10", "50", 0},    {0, 0.0F, -15.0F, "Kickoff", " ", 0},
+        {6, 48.0F, 48.0F, "Extra Point", " ", 0},
+    };
+    for (const Case& c : cases) {
+        const DownAndDistance shown = FormatDownAndDistance(c.down, c.lineToGain, c.ballY);
+        EXPECT_EQ(shown.down, c.downText) << c.down << " at " << c.ballY;
+        EXPECT_EQ(shown.yard, c.yardText) << c.down << " at " << c.ballY;
+        EXPECT_EQ(shown.half, c.half) << c.down << " at " << c.ballY;
+    }
+    EXPECT_EQ(FormatDownAndDistance(0, 0.0F, -15.0F, KickoffKind::AfterSafety).down, "Safety Punt");
 }
 
 }  // namespace

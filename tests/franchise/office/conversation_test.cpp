@@ -233,15 +233,15 @@ TEST(ConversationRules, GroupsHoldOnlyWhenEveryRuleHolds)
     // Nobody stands behind slot 10: his trust reads 50. The event flags hold once for each time they are raised.
     constexpr uint8_t kTrust = 12;
     constexpr uint8_t kFirstEvent = 6;
-    EXPECT_TRUE(session.Condition(10, kTrust, kIs, kDefaultTrust));
-    EXPECT_TRUE(session.Condition(10, kFalse, kIs, kFalseOperand));
-    EXPECT_FALSE(session.Condition(10, kFalse, kIs, kTrue));
-    EXPECT_FALSE(session.Condition(10, kFalse, 7, kFalseOperand));  // no such operator
+    EXPECT_TRUE(session.ExtLogicCondition(10, kTrust, kIs, kDefaultTrust));
+    EXPECT_TRUE(session.ExtLogicCondition(10, kFalse, kIs, kFalseOperand));
+    EXPECT_FALSE(session.ExtLogicCondition(10, kFalse, kIs, kTrue));
+    EXPECT_FALSE(session.ExtLogicCondition(10, kFalse, 7, kFalseOperand));  // no such operator
     session.SharedFlags().firstEvent = true;
-    EXPECT_TRUE(session.Condition(10, kFirstEvent, kIs, kTrue));
-    EXPECT_FALSE(session.Condition(10, kFirstEvent, kIs, kTrue));
-    EXPECT_FALSE(session.Condition(10, 48, kIs, kTrue));  // no condition 48
-    EXPECT_FALSE(session.Condition(10, 91, kIs, kTrue));
+    EXPECT_TRUE(session.ExtLogicCondition(10, kFirstEvent, kIs, kTrue));
+    EXPECT_FALSE(session.ExtLogicCondition(10, kFirstEvent, kIs, kTrue));
+    EXPECT_FALSE(session.ExtLogicCondition(10, 48, kIs, kTrue));  // no condition 48
+    EXPECT_FALSE(session.ExtLogicCondition(10, 91, kIs, kTrue));
 
     for (uint32_t id = 1; id <= kSlotResults + 5; ++id)
         session.AddResult(6, id);
@@ -1426,8 +1426,11 @@ TEST_F(ConversationTest, HeadSkivorsOwnValuesMoveInHisRowAndStayInRange)
         EXPECT_EQ(HeadSkivorValue(c.kind), c.expected);
         EXPECT_EQ(UserRatingOfKind(c.kind), c.kind <= kLastHeadRatingKind ? c.expected : 0);
     }
-    // The two raisings are taken well and the lowering badly, though its amount was negative; setting draws nothing.
-    EXPECT_EQ(host.reactions, (std::vector<bool>{true, true, false}));
+    // A raising by nothing is still taken well, a lowering by nothing not at all.
+    session.RunAction({kRaiseRating, 1, 0});
+    session.RunAction({kLowerRating, 1, 0});
+    // The raisings are taken well and the lowering badly, though its amount was negative; setting draws nothing.
+    EXPECT_EQ(host.reactions, (std::vector<bool>{true, true, false, true}));
     ConversationHostBind(nullptr);
     // Kinds between the ratings and the tendencies are not the head skivor's own.
     EXPECT_EQ(SetHeadSkivorValue(14, 5), DbResult::BadArgument);

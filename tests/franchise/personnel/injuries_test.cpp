@@ -129,6 +129,9 @@ TEST_F(InjuryModelTest, LengthsAreDrawnWithinTheirClass)
         EXPECT_EQ(InjLengthForClass(static_cast<InjuryClass>(severity)), lowest);
         gDraw = 1000;
         EXPECT_EQ(InjLengthForClass(static_cast<InjuryClass>(severity)), highest);
+        // Each end of the class's range reads back as that class.
+        EXPECT_EQ(InjClassOfLength(lowest), static_cast<InjuryClass>(severity)) << lowest;
+        EXPECT_EQ(InjClassOfLength(highest), static_cast<InjuryClass>(severity)) << highest;
     }
     gDraw = 0;
     EXPECT_EQ(InjLingerStart(kStrainedAchilles), 2);

@@ -109,6 +109,21 @@ TEST_F(MatchInjuriesTest, AnInjuryIsRecordedOnceAPlayAndNotInTheAllStarGame)
     EXPECT_FALSE(Record(homePlayers[2], BodyPart::Knee, InjuryClass::Weeks));
 }
 
+TEST_F(MatchInjuriesTest, AnInjuryBookedWithItsLengthKeepsItAndNoLengthIsNoInjury)
+{
+    ASSERT_GE(homePlayers.size(), 2u);
+    bool recorded = false;
+    constexpr int32_t kFiveWeeks = kInjuryWeeks + 4 * kInjuryUnitsPerWeek;
+    ASSERT_EQ(InjAddInGame(homePlayers[0], BodyPart::Knee, kFiveWeeks, recorded), DbResult::Ok);
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(InMatchLength(homePlayers[0]), kFiveWeeks);
+    InjPlayEnd();
+    InjPlayEnd();
+    ASSERT_EQ(InjAddInGame(homePlayers[1], BodyPart::Knee, kInjuryHealed, recorded), DbResult::Ok);
+    EXPECT_FALSE(recorded) << "a length shortened to nothing books no injury";
+    EXPECT_FALSE(InjIsInGameInjured(homePlayers[1]));
+}
+
 std::vector<int32_t> gDrawBounds;
 int32_t LoggedDraw(int32_t low, int32_t end)
 {

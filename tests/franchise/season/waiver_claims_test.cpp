@@ -123,6 +123,18 @@ TEST_F(WaiverClaims, ATeamThatHasMovedCityStillClaims)
     EXPECT_EQ(ClaimResolve(star), moved);
 }
 
+TEST_F(WaiverClaims, ATeamWithoutAHeadSkivorIsNotInTheOrder)
+{
+    const TeamId headless = LeagueTeamIdAt(2);
+    ASSERT_EQ(DbExec("update TEAM set TSWI = 5, TSLO = 5, TSTI = 0 where TTYP = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TSWI = 0, TSLO = 10 where TGID = ?"_q, headless), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set TGID = ? where TGID = ? and COPS = 0"_q, kFreeAgentTeam, headless), DbResult::Ok);
+    std::vector<TeamId> order;
+    ASSERT_EQ(ClaimOrder(order), DbResult::Ok);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(std::ranges::count(order, headless), 0);
+}
+
 TEST_F(WaiverClaims, TheReleasePostsTheDeadlineWhoseEventSendsAnUnwantedPlayerToFreeAgency)
 {
     // The worst player of the league: no team has anybody worse at his position, so nobody claims him.

@@ -2,6 +2,7 @@
 // callbacks start is there, a bank without one of them fails the load and names it, every variant carries a rule
 // record, and every clip that does not loop raises the end event that the commands waiting on it need.
 #include "anim/bank_table.h"
+#include "anim/figure_skeleton.h"
 #include "anim/layers.h"
 #include "anim/people_clips.h"
 #include "anim/script.h"
@@ -10,8 +11,12 @@
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
+#include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
+#include "match/steps/pass_release.h"
+#include "pending/match_run.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +181,115 @@ TEST_F(ClipEvents, AStanceSetsTheReadyBitAndTheEventOfAnotherClipDoesNotEndTheCu
     EXPECT_EQ(AnimEventHandler(&player_, 0xC004, kKneel), 1);
     EXPECT_NE(player_.flags & 0x4u, 0u);
     EXPECT_EQ(AnimEventHandler(&player_, 0xC0FF, kKneel), 0) << "a code that is not the people's";
+}
+
+TEST_F(ClipEvents, TheBonesTakeTheClipsPoseWithNoWindowAndStandOnTheField)
+{
+    // A kneeling player's pelvis is lower than a standing one's, both at the heights their clips give; his hands are
+    // off the ground, the left one on his left: the field sees his bones where the figure would be drawn.
+    constexpr uint16_t kHuddleStance = 82;
+    constexpr uint16_t kKneel = 38;
+    constexpr float kStanceHeight = 1.0f - 0.45f * 0.25f;
+    constexpr float kKneelHeight = 1.0f - 0.45f * 1.0f;
+    ASSERT_TRUE(FigurePosesKnown());
+    player_.position = {10.0f, 20.0f, 0.0f};
+    player_.heading = core::kQuarterTurn;  // facing up the field, so that his left is -x
+    EntityUpdateMatrices(player_);
+    struct Case {
+        uint16_t clip;
+        float pelvis;
+    };
+    for (const Case& c : {Case{kHuddleStance, kStanceHeight}, Case{kKneel, kKneelHeight}}) {
+        Play(c.clip, 30);
+        core::Vec3T pelvis{};
+        core::Vec3T left{};
+        core::Vec3T right{};
+        EntityBonePosition(player_, anim::kBonePelvis, pelvis, nullptr);
+        EntityBonePosition(player_, anim::kBoneLeftWrist, left, nullptr);
+        EntityBonePosition(player_, anim::kBoneRightWrist, right, nullptr);
+        EXPECT_NEAR(pelvis.z, c.pelvis, 0.02f) << "clip " << c.clip;
+        EXPECT_NEAR(pelvis.x, 10.0f, 0.05f) << "clip " << c.clip;
+        EXPECT_LT(left.x, 10.0f) << "clip " << c.clip;
+        EXPECT_GT(right.x, 10.0f) << "clip " << c.clip;
+        EXPECT_GT(left.z, 0.2f) << "clip " << c.clip;
+        EXPECT_LT(left.z, pelvis.z + 0.6f) << "clip " << c.clip;
+    }
+}
+
+TEST_F(ClipEvents, AScoopsForearmsMeetTheBallWhereThePickupPlanPutsIt)
+{
+    // The pick-up plan steps the player so that a lying ball meets his hands at the variant's contact point and time;
+    // there the clip must bring a forearm within the reach that takes the ball, or no loose ball is ever picked up.
+    constexpr uint16_t kScoop = 48;
+    constexpr float kTakeReach = 0.4f;
+    player_.position = {0.0f, 0.0f, 0.0f};
+    player_.heading = core::kQuarterTurn;
+    EntityUpdateMatrices(player_);
+    for (const pending::ScoopVariant& variant : pending::ScoopVariants()) {
+        player_.links = {variant.hand, 0xFF, 0xFF, 0xFF};
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        Play(kScoop, static_cast<int>(variant.contactTime));
+        const core::Vec2T across =
+            core::Vec2Rotate({variant.contactOffset.x, variant.contactOffset.y}, player_.heading);
+        const core::Vec3T contact{across.x, across.y, variant.contactOffset.z};
+        float nearest = 1e9f;
+        for (const int32_t bone : {anim::kBoneLeftTuck, anim::kBoneRightTuck}) {
+            core::Vec3T at{};
+            EntityBonePosition(player_, bone, at, nullptr);
+            nearest = std::min(nearest, core::Vec3Length(core::Vec3Sub(at, contact)));
+        }
+        EXPECT_LT(nearest, kTakeReach) << "the scoop with hand " << int{variant.hand};
+    }
+}
+
+TEST_F(ClipEvents, TheThrowPicksTheEntryOfItsMotionStyleAndAimAndReleasesWellIntoTheClip)
+{
+    constexpr uint16_t kThrow = 69;
+    constexpr uint16_t kReleaseEvent = 0xC003;
+    anim::BlendSourceList sources;
+    anim::AnimResolveEntry(kPlayerAnimSet, kThrow, sources);
+    ASSERT_GT(sources.count, 0);
+    for (uint16_t i = 0; i < sources.count; ++i) {
+        const anim::AnimScript* script =
+            anim::AnimBankScript(*anim::AnimBankAt(sources.entries[i].slot), sources.entries[i].entry);
+        ASSERT_NE(script, nullptr);
+        EXPECT_GT(anim::AnimEventTime(script, kReleaseEvent), 5.0f) << "variant " << i << " releases too soon";
+    }
+    struct Case {
+        uint8_t motion;  // the pass action's motion variant
+        uint8_t style;
+        bool regularQuarterback;
+        float aimDegrees;  // to the passer's left
+        uint8_t kind;
+        float entryDegrees;
+    };
+    constexpr Case kCases[] = {
+        {2, 9, true, 45.0f, 9, 50.0f},     // a quarterback standing in the pocket, throwing to his left
+        {2, 9, true, -10.0f, 9, 0.0f},     // and straight ahead
+        {2, 6, false, 85.0f, 6, 0.0f},     // a soft throw to the side takes a lofted entry, which is aimed sideways
+        {2, 6, false, 0.0f, 5, 0.0f},      // straight ahead the standard entry fits it better
+        {2, 5, false, -60.0f, 5, -50.0f},  // a back's standard throw to his right
+        {1, 3, false, 0.0f, 3, 0.0f},      // the spike
+    };
+    for (const Case& c : kCases) {
+        player_.links = {c.motion, 0xFF, 0xFF, 0xFF};
+        player_.style = c.style;
+        player_.playingPosition = c.regularQuarterback ? 0 : static_cast<uint8_t>(PositionCode::HB);
+        player_.rosterPosition = player_.playingPosition;
+        player_.heading = core::kQuarterTurn;
+        player_.movementDirection = core::kQuarterTurn;
+        const int32_t aim = static_cast<int32_t>(c.aimDegrees * 46603.38f);
+        const int32_t pick = PickThrowAnim(player_, sources, aim);
+        ASSERT_GE(pick, 0) << "style " << int{c.style};
+        const anim::ClipData& data = VariantData(sources.entries[pick].slot, sources.entries[pick].entry);
+        EXPECT_EQ(data.attributes[0], c.motion == 1 ? 1 : c.motion) << "style " << int{c.style};
+        EXPECT_EQ(data.attributes[1], c.kind) << "style " << int{c.style};
+        if (c.kind != 6) {
+            EXPECT_NEAR(static_cast<float>(data.endAngle) / 46603.38f, c.entryDegrees, 0.5f)
+                << "style " << int{c.style};
+        }
+    }
 }
 
 }  // namespace

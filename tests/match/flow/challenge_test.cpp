@@ -67,6 +67,26 @@ TEST_F(Challenges, ARulingThatStandsCostsATimeout)
     EXPECT_EQ(ChallengesLeft(1), kChallengesPerGame - 1);
 }
 
+TEST_F(Challenges, TheOfficialsReviewTheLastTwoMinutesWithoutCostingAChallenge)
+{
+    PlayWithDisputedSpot(44);
+    ClockSetQuarter(2);
+    ClockSetTimer(ClockTimer::GameClock, 100);
+    ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));  // the half's warning came at two minutes
+    PlayResult result{};
+    result.resultType = 1;
+    result.spotY = 25;
+    result.down = 1;
+    ChallengeAfterPlay(result);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    ASSERT_TRUE(ComputerChallengeDue()) << "the officials take the spot up themselves";
+    Review();
+    EXPECT_FLOAT_EQ(ScrimBallSpot().y, 14);
+    EXPECT_EQ(ChallengesLeft(0), kChallengesPerGame);
+    EXPECT_EQ(ChallengesLeft(1), kChallengesPerGame);
+    EXPECT_EQ(ClockTimeoutsLeft(1), 3);
+}
+
 TEST_F(Challenges, NoChallengeInOvertimeAndNoneWithoutAnEvent)
 {
     EXPECT_FALSE(CanChallenge(0)) << "no event recorded";

@@ -3,17 +3,23 @@
 #include "match/flow/headless_match.h"
 
 #include "core/state/state_blocks.h"
+#include "franchise/personnel/league/game_info.h"
+#include "franchise/records/stats/game_stats.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
+#include "match/people/field_player.h"
 #include "match/people/officials.h"
+#include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
 
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <set>
 #include <vector>
 
 namespace match {
@@ -62,6 +68,45 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     } else {
         EXPECT_EQ(outcome.finalScore, (std::array<int32_t, 2>{0, 0})) << "points without a scoring entry";
     }
+}
+
+TEST_F(HeadlessMatchTest, TheQuarterTableTheGameInfoRowAndTheScoringLogTellTheSameScore)
+{
+    // Each quarter's row holds that quarter's points, so the rows summed up to a quarter give the score the log had
+    // at its end; the game-info row holds the final score.
+    using namespace tdb::literals;
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(2, 12000));
+    int32_t home = 0;
+    int32_t away = 0;
+    ASSERT_EQ(tdb::DbExec("select GHSC into ?, GASC into ? from GINF"_q, &home, &away), tdb::DbResult::Ok);
+    EXPECT_EQ(home, outcome.finalScore[0]);
+    EXPECT_EQ(away, outcome.finalScore[1]);
+    int32_t quarter = 0;
+    int32_t homePoints = 0;
+    int32_t awayPoints = 0;
+    std::array<int32_t, 2> total{};
+    int32_t rows = 0;
+    tdb::DbScan quarters("select GQTR into ?, GHSC into ?, GASC into ? from TWQS order by GQTR"_q, &quarter,
+                         &homePoints, &awayPoints);
+    while (quarters.Next()) {
+        ++rows;
+        total[0] += homePoints;
+        total[1] += awayPoints;
+        int32_t logged0 = 0;
+        int32_t logged1 = 0;
+        for (const ScoringLogEntry& entry : outcome.scoring) {
+            if (entry.quarter > quarter)
+                break;
+            logged0 = entry.scoreSide0;
+            logged1 = entry.scoreSide1;
+        }
+        EXPECT_EQ(total[0], logged0) << "home after quarter " << quarter;
+        EXPECT_EQ(total[1], logged1) << "away after quarter " << quarter;
+    }
+    if (rows == 0)
+        GTEST_SKIP() << "no quarter ended, so no quarter's row can be held to the log: " << outcome.stopReason;
+    EXPECT_LE(total[0], home);
+    EXPECT_LE(total[1], away);
 }
 
 TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBallIsSpottedForTheNextSnap)
@@ -122,6 +167,72 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
                                 << outcome.stopReason;
 }
 
+TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScoresAreCreditedToThem)
+{
+    // The match copies the two teams and puts each play's personnel on the field from the depth chart, so every
+    // field player is a player of his side's team, no player stands in two spots, and a score names its scorer.
+    using namespace tdb::literals;
+    HeadlessMatchOptions options = ShortMatch(2, 6000);
+    std::array<std::set<int32_t>, 2> onField;
+    bool checked = false;
+    options.observer = [&](int64_t) {
+        if (checked || CurrentPlayPhase() != PlayPhase::DuringPlay)
+            return;
+        checked = true;
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+                onField[side].insert(PlayerRecordAt(side, i)->playerId);
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(checked) << outcome.stopReason;
+    const std::array<int32_t, 2> teams{options.homeTeam, options.awayTeam};
+    for (size_t side = 0; side < 2; ++side) {
+        EXPECT_EQ(onField[side].size(), kPlayersPerSide) << "side " << side << " has a player in two spots";
+        for (const int32_t player : onField[side]) {
+            int32_t team = -1;
+            EXPECT_EQ(tdb::DbExec("select TGID into ? from PLGA where PGID = ?"_q, &team, player), tdb::DbResult::Ok)
+                << "player " << player << " has no match copy";
+            EXPECT_EQ(team, teams[side]) << "player " << player << " of side " << side;
+        }
+    }
+    for (const ScoringLogEntry& entry : outcome.scoring) {
+        int32_t team = -1;
+        EXPECT_EQ(tdb::DbExec("select TGID into ? from PLGA where PGID = ?"_q, &team, int32_t{entry.player1}),
+                  tdb::DbResult::Ok)
+            << "the scorer " << entry.player1 << " is no player of the match";
+    }
+}
+
+TEST_F(HeadlessMatchTest, ASeasonGameOnTheFieldCreditsTheFranchisesGameTablesAndTellsWhyItCouldNotEnd)
+{
+    // The season's game of the game-info row is played on the field with the quarter length of the game options.
+    // Its plays are credited to the game tables as they close; a game that cannot be played to its end leaves no
+    // final result and says where it stood.
+    using namespace tdb::literals;
+    using namespace core::literals;
+    ASSERT_EQ(tdb::DbExec("update GINF set GHTG = 1, GATG = 2"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update GOPT set OQLN = 0"_q), tdb::DbResult::Ok);
+    int32_t game = 0;
+    ASSERT_EQ(tdb::DbExec("select SGNM into ? from GINF"_q, &game), tdb::DbResult::Ok);
+    SetFieldGameSeed(2 - static_cast<uint32_t>(game));  // the seed of the opening kick-off returned for a touchdown
+    const franchise::DbResult played = PlayFieldGame();
+    if (played == franchise::DbResult::Ok) {
+        int32_t quarter = 0;
+        ASSERT_EQ(tdb::DbExec("select GQTR into ? from GINF"_q, &quarter), tdb::DbResult::Ok);
+        EXPECT_EQ(quarter, franchise::kQuarterMatchOver);
+        return;
+    }
+    EXPECT_EQ(played, franchise::DbResult::ResourceMissing);
+    EXPECT_NE(FieldGameFailure().find("stood"), std::string::npos) << FieldGameFailure();
+    int32_t kickOffs = 0;
+    for (const int32_t team : {1, 2}) {
+        int32_t value = 0;
+        if (franchise::StatGetTeamGameValue(team, "tsnk"_cc, value) == franchise::DbResult::Ok)
+            kickOffs += value;
+    }
+    EXPECT_GE(kickOffs, 1) << "the opening kick-off was not credited to the kicking team";
+}
+
 TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)
 {
     // The pre-game holds its phase and the clock longer than a dozen frames; with so short a patience the match gives
@@ -144,6 +255,45 @@ TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
     EXPECT_EQ(first.checksum, second.checksum);
     EXPECT_EQ(first.playByPlay, second.playByPlay);
     EXPECT_EQ(first.finalScore, second.finalScore);
+}
+
+TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudged)
+{
+    // The offense calls its field goal on every down (and kicks its try): the long snap reaches the holder, not the
+    // kicker; the kicker's run-up brings his foot to the ball in the holder's hands, the kick is launched as a goal
+    // kick and judged.
+    HeadlessMatchOptions options = ShortMatch(2, 6000);
+    options.offenseCall = [](int32_t down) {
+        return down >= 1 && down <= 4 ? std::string("Field Goal") : std::string();
+    };
+    bool attempted = false;
+    bool inFlight = false;
+    bool judged = false;
+    bool kickerTookSnap = false;
+    int32_t seen = 0;
+    options.observer = [&](int64_t) {
+        const int32_t count = IGStateEventCount();
+        if (count < seen)
+            seen = 0;
+        for (int32_t e = seen; e < count; ++e) {
+            const uint16_t code = IGStateEventAt(e)->code;
+            attempted |= code == static_cast<uint16_t>(EventCode::PlaceKickAttempt);
+            judged |= attempted && (code == static_cast<uint16_t>(EventCode::KickGood) ||
+                                    code == static_cast<uint16_t>(EventCode::KickNoGood));
+        }
+        seen = count;
+        const BallRecord* ball = CurrentBall();
+        if (ball == nullptr || CurrentPlayPhase() != PlayPhase::DuringPlay || ScrimDown() == kDownKickOff)
+            return;
+        inFlight |= ball->state == static_cast<int32_t>(BallState::GoalKick);
+        const FieldPlayer* holder = AsPlayer(EntityFromHandle(ball->holder));
+        kickerTookSnap |= holder != nullptr && holder->playingPosition == static_cast<uint8_t>(PositionCode::K);
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    EXPECT_FALSE(kickerTookSnap) << "the snap went to the kicker";
+    EXPECT_TRUE(attempted) << "no field goal was attempted; " << outcome.stopReason;
+    EXPECT_TRUE(inFlight) << "the ball never flew as a goal kick";
+    EXPECT_TRUE(judged) << "the kick was never judged good or no good";
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The rule book of fouls: the half-the-distance rule, the enforcement of interference, loss of down and the short
 // kick-off, and the choice between two fouls of one play.
+#include "match/flow/penalties.h"
 #include "match/flow/penalty_rules.h"
 #include "match/people/entity.h"
+#include "match/world/play_result.h"
 
 #include "match_fixture.h"
 
@@ -122,6 +124,43 @@ TEST_F(PenaltyEnforcement, TwoFoulsOfOneSideEnforceTheLongerAndOfBothSidesOffset
     std::array<PenaltyRecord, 1> one = {Foul(static_cast<int32_t>(PenaltyKind::OffensiveHolding), 0, 3)};
     EXPECT_EQ(PenaltyChoose(one, decision), 1);
     EXPECT_EQ(decision, PenaltyDecision::EnforceFirst);
+}
+
+TEST_F(PenaltyEnforcement, AFoulOnAScoringPlayKeepsOrTakesAwayItsPointsByWhoFouled)
+{
+    ScrimSetOffenseSide(0);
+    RulesSetDown(2);
+    ScrimSetBallSpot(0, 20);
+    ScrimSetLineToGain(30);
+    ScrimNewPlay();
+    ScrimSetDeadBallSpot(0, 45);
+    struct Case {
+        const char* what;
+        PenaltyKind kind;
+        uint8_t side;
+        float foulY;
+        int8_t points;
+        uint8_t down;
+        float spotY;
+    };
+    const Case cases[] = {
+        {"holding by the scoring side: back ten from the line, the down again", PenaltyKind::OffensiveHolding, 0, 25, 0,
+         2, 10},
+        {"unsportsmanlike conduct by the defence: the touchdown stands, the try follows",
+         PenaltyKind::UnsportsmanlikeConduct, 1, 40, 6, kDownTry, 47.5f},
+    };
+    for (const Case& c : cases) {
+        PenaltyRecord record = Foul(static_cast<int32_t>(c.kind), c.side, 1);
+        record.y = c.foulY;
+        record.phase = static_cast<int32_t>(PlayPhase::DuringPlay);
+        record.byPossession = c.side == 0 ? 1 : 0;
+        PlayResult result{};
+        result.resultType = 6;
+        PenaltyEnforce(1, result, &record);
+        EXPECT_EQ(result.resultType, c.points) << c.what;
+        EXPECT_EQ(result.down, c.down) << c.what;
+        EXPECT_FLOAT_EQ(result.spotY, c.spotY) << c.what;
+    }
 }
 
 TEST_F(PenaltyEnforcement, FoulRatesFollowTheStepAndTheAngle)

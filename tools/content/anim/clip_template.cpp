@@ -71,7 +71,8 @@ std::vector<KeyFrameDesc> Keys(const ClipDef& clip, const ClipVariant& v)
         key.heading = static_cast<int16_t>(std::lround(degrees * kUnitsPerDegree));
         key.x = static_cast<int32_t>(std::lround(x * kPositionUnits));
         key.z = static_cast<int32_t>(std::lround(z * kPositionUnits));
-        key.height = static_cast<int16_t>(std::lround(Eased(v.height, v.heightTo, t) * kPositionUnits));
+        const float dip = v.heightDip * std::sin(std::numbers::pi_v<float> * t);
+        key.height = static_cast<int16_t>(std::lround((Eased(v.height, v.heightTo, t) - dip) * kPositionUnits));
         key.rotations.assign(anim::kFigureBoneCount * 3, 0);
         for (const BoneCurve& c : v.curves) {
             if (c.axis > 2)

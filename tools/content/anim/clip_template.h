@@ -71,6 +71,7 @@ struct ClipVariant {
     bool mirrored = false;   ///< the track plays left for right
     float height = 1.0f;     ///< the pelvis over the ground, yards, at the first key
     float heightTo = 1.0f;   ///< eased to by the last key
+    float heightDip = 0;     ///< yards the pelvis sinks below that on the way, most at mid-clip
     float forward = 0;       ///< yards a second along the facing
     float side = 0;          ///< yards a second to the figure's left
     float turnDegrees = 0;   ///< the root's turn over the whole clip, to the left

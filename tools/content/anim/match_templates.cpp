@@ -7,6 +7,7 @@
 #include "content/anim/templates/locomotion_clips.h"
 #include "content/anim/templates/pair_clips.h"
 #include "content/anim/templates/people_clips.h"
+#include "content/anim/templates/pickup_clips.h"
 #include "content/anim/templates/throw_clips.h"
 
 #include <array>
@@ -15,13 +16,14 @@ namespace content {
 namespace {
 
 // The fallbacks stay last: they fill only the clips that no template above gave.
-constexpr std::array<ClipTemplateEntry, 7> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 8> kTemplates = {{
     {"locomotion", AddLocomotionClips},
     {"people", AddPeopleClips},
     {"pairs", AddPairClips},
     {"throw", AddThrowClips},
     {"catches and route cuts", AddCatchClips},
     {"kicks", AddKickClips},
+    {"ground pick-ups", AddPickupClips},
     {"fallbacks", AddFallbackClips},
 }};
 

@@ -97,6 +97,15 @@ constexpr ActionName kActions[] = {
     {"stage", 47, Shape::Value},
     {"overtime-choice", 14, Shape::Value},
     {"goal-choice", 15, Shape::Value},
+    {"scout", 5, Shape::None},
+    {"scouting-update", 36, Shape::None},
+    {"trait-", 37, Shape::DetailValue},
+    {"trait+", 38, Shape::DetailValue},
+    {"trait=", 39, Shape::DetailValue},
+    {"release-simming", 45, Shape::None},
+    {"drop-goal", 49, Shape::Value},
+    {"philosophy", 50, Shape::Value},
+    {"owner-control", 56, Shape::DetailValue},
 };
 
 /// The placeholders that a conversation's texts may hold; the game fills each when the text is shown.

@@ -19,7 +19,7 @@ enum : uint8_t { kEndOp = 0x00, kIfOp = 0x10, kSmallOp = 0x30, kByteOp = 0x40, k
 /// Named results, as the post-steps read them.
 const std::map<std::string, int32_t> kNamedWords = {
     {"done", 254},   {"kneel", 255},   {"runclock", 252},         {"slow", 253}, {"hurry", 254}, {"timeout", 255},
-    {"accept", 254}, {"decline", 255}, {"timeout-when-set", 251},
+    {"accept", 255}, {"decline", 254}, {"timeout-when-set", 251},
 };
 
 struct Compare {

@@ -17,6 +17,7 @@ enum class Setting : int32_t {
     SoundMode = 58,
     MasterVolume = 59,
     WideScreen = 84,
+    CapPenalties = 122,
     PlayedInjuryPercent = 127,
     SimulatedInjuryPercent = 128,
     OwnerMode = 130,

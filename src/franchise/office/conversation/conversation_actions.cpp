@@ -1,5 +1,6 @@
 #include "franchise/office/conversation/conversation_actions.h"
 
+#include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
@@ -10,7 +11,6 @@
 #include "franchise/personnel/players/attributes.h"
 #include "franchise/records/goals/goal_updates.h"
 #include "franchise/records/goals/weekly_goals.h"
-#include "franchise/season/fran_random.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
@@ -51,6 +51,7 @@ enum class ActionOp : int32_t {
     ReplaceStaff = 2,
     FillVacancies = 3,
     ScoutPlayer = 5,
+    ScoutingUpdate = 36,
     OpenYearlyGoals = 7,
     SwapDepth = 11,
     TossChoice = 13,
@@ -233,14 +234,20 @@ void ReleaseTalkedTo(ConversationSession& session)
     RecheckGoals();
 }
 
+/// Every open post of the user's staff is filled, and the meetings booked for the posts are called off.
 void FillVacancies(ConversationSession& session)
 {
-    const TeamId team = FranUserTeamId();
-    for (const StaffPost post : SkvrRow::VacantRoles(team)) {
-        SkivorId holder = kNoSkivor;
-        (void)StaffHireForPosition(team, post, holder);
-    }
+    ReportUnwritten(Session().FillStaffVacancies(), "hiring for the open posts");
     session.SharedFlags().vacancy.fill(false);
+    RecheckGoals();
+}
+
+/// The most expensive assistant makes way for another, and the meetings booked for the posts are called off.
+void ReplaceStaff(ConversationSession& session)
+{
+    session.SharedFlags().vacancy.fill(false);
+    ReportUnwritten(Session().ReplaceTopPaidAssistant(), "replacement of the assistant");
+    session.SharedFlags().secondEvent = true;
     RecheckGoals();
 }
 
@@ -511,16 +518,19 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         const auto op = static_cast<ActionOp>(action.op);
         int32_t change = op == ActionOp::LowerRating || op == ActionOp::MaybeLowerRating ? -value : value;
         if ((op == ActionOp::MaybeLowerRating || op == ActionOp::MaybeRaiseRating) &&
-            FranRandom(0, kPercent) < kCoinPercent)
+            core::RandomInRange(core::RandomStream::Game, kPercent) < kCoinPercent)
             change = 0;
         // The plain changes are the head skivor's own; the chancy ones are those of whoever is spoken to.
         const bool chancy = op == ActionOp::MaybeLowerRating || op == ActionOp::MaybeRaiseRating;
         ChangeStaffRating(chancy ? session.CurrentSlot() : kUserParticipant, action.detail, change,
                           op == ActionOp::SetRating);
-        // The reaction follows what the reply meant to do, not the sign of the amount; an amount the coin took away
-        // is no change to react to.
-        if (op != ActionOp::SetRating && change != 0)
-            host.React(op == ActionOp::RaiseRating || op == ActionOp::MaybeRaiseRating);
+        // The reaction follows what the reply meant to do, not the sign of the amount: a raising is always taken
+        // well, a lowering badly unless it lowers by nothing.
+        const bool raising = op == ActionOp::RaiseRating || op == ActionOp::MaybeRaiseRating;
+        if (raising)
+            host.React(true);
+        else if (op != ActionOp::SetRating && change != 0)
+            host.React(false);
         break;
     }
     case ActionOp::DraftGoesOn:
@@ -586,10 +596,10 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         Session().RecordOwnTeam(CareerMode::ReSigning);
         break;
     case ActionOp::ReplaceStaff:
-        session.SharedFlags().vacancy.fill(false);
-        (void)StaffReplaceHighestPaid(FranUserTeamId());
-        session.SharedFlags().secondEvent = true;
-        RecheckGoals();
+        ReplaceStaff(session);
+        break;
+    case ActionOp::ScoutingUpdate:
+        ReportUnwritten(TaskObjectOf(TaskType::ScoutPlayers).RefreshScoutingList(), "scouting list");
         break;
     case ActionOp::ScoutPlayer:
         if (session.ObjectPlayer() != kNoTalkPlayer)

@@ -1,13 +1,13 @@
 // The conditions that look at the user's roster and last game: depth-chart proposals, sleeper picks, staff
 // vacancies and the box score of the last game.
 #include "franchise/office/conversation/conversation_roster_rules.h"
+#include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/roster/depth_tables.h"
-#include "franchise/season/fran_random.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/carousel/staffing.h"
@@ -250,6 +250,8 @@ bool SleeperPickCondition(ConversationSession& session, int32_t slot)
     constexpr float kChanceScale = 30.0f;
     constexpr int32_t kRolls = 100;
     constexpr int32_t kSleeperOverall = 75;
+    // A sleeper is a scout's tip in a meeting; its draws come from the stream that the league's results do not use.
+    constexpr core::RandomStream kSleeperStream = core::RandomStream::Scene;
     const StaffPost role = SlotRole(slot);
     const auto found = std::ranges::find(kRolePositions, role, &RolePositions::role);
     if (slot < 0 || slot >= kConversationSlots || found == std::end(kRolePositions))
@@ -261,7 +263,7 @@ bool SleeperPickCondition(ConversationSession& session, int32_t slot)
     const int32_t skill =
         (row.PositionRating(*skivor, static_cast<Position>(found->positions[0])) + row.Chpe(*skivor)) / 2;
     const auto chance = kChanceBase + static_cast<int32_t>(static_cast<float>(skill) * kChanceFactor * kChanceScale);
-    const bool keenEye = FranRandom(0, kRolls) < chance;
+    const bool keenEye = core::RandomInRange(kSleeperStream, kRolls) < chance;
     std::vector<PlayerId> candidates;
     PlayerId player = 0;
     int32_t position = 0;
@@ -277,9 +279,8 @@ bool SleeperPickCondition(ConversationSession& session, int32_t slot)
     }
     if (candidates.empty())
         return false;
-    session.SetSleeper(
-        slot,
-        static_cast<uint16_t>(candidates[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(candidates.size())))]));
+    session.SetSleeper(slot, static_cast<uint16_t>(candidates[static_cast<size_t>(
+                                 core::RandomInRange(kSleeperStream, static_cast<int32_t>(candidates.size())))]));
     return true;
 }
 
@@ -294,19 +295,19 @@ bool StaffVacancyCondition(ConversationSession& session, int32_t role)
         return false;
     if (post == StaffPost::ScoutingDirector) {
         SkivorId holder = kNoSkivor;
-        (void)StaffHireForPosition(team, post, holder);
+        CheckConsistency(StaffHireForPosition(team, post, holder) == DbResult::Ok, "SCOUTING DIRECTOR NOT HIRED");
         return false;
     }
     session.SharedFlags().vacancy[static_cast<size_t>(role)] = true;
-    (void)MailInbox::Send(MailType::StaffVacancy, CalNow() + kTwoWeeks);
-    constexpr auto kMeetingTask = TaskType::OwnerMeeting;
-    constexpr auto kOfficeHoursTask = TaskType::GameDay;
+    CheckConsistency(MailInbox::Send(MailType::StaffVacancy, CalNow() + kTwoWeeks) == DbResult::Ok,
+                     "STAFF VACANCY MAIL NOT SENT");
     Slot at = kNoSlot;
-    for (const TaskType type : {kMeetingTask, kOfficeHoursTask}) {
+    for (const TaskType type : {TaskType::OwnerMeeting, TaskType::GameDay}) {
         if (const std::optional<TaskRow> task = Season().FindTaskAfter(type))
             at = std::min(at, task->slot);
     }
-    (void)Season().InsertEvent(EventKind::StaffFill, at, static_cast<uint32_t>(team));
+    CheckConsistency(Season().InsertEvent(EventKind::StaffFill, at, static_cast<uint32_t>(team)) == DbResult::Ok,
+                     "STAFF VACANCY EVENT NOT ADDED");
     return true;
 }
 

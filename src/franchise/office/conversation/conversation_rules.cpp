@@ -203,10 +203,12 @@ int32_t YearlyGoalCount()
     return GoalsCount();
 }
 
-int32_t Tmps()
+/// The class of the user team's TMPS: 1 for 0 or 1, 2 for 2, 3 above; none when it can't be read.
+std::optional<int32_t> TmpsClass()
 {
     int32_t value = 0;
-    (void)DbExec("select TMPS into ? from TEAM where TGID = ?"_q, &value, FranUserTeamId());
+    if (DbExec("select TMPS into ? from TEAM where TGID = ?"_q, &value, FranUserTeamId()) != DbResult::Ok)
+        return std::nullopt;
     return value <= 1 ? 1 : value == 2 ? 2 : 3;
 }
 
@@ -298,7 +300,7 @@ struct ConversationRules {
         case 58:
             return operand == YearlyGoalCount();
         case 59:
-            return operand == Tmps();
+            return TmpsClass() == operand;
         case 72:
             if (!ThisWeekGoal(operand))
                 return false;
@@ -348,10 +350,8 @@ struct ConversationRules {
             return ComingWeek(16);
         case 18:
             return WeekAfter(15);
-        case 33: {
-            constexpr auto kScoutingTask = TaskType::ScoutPlayers;
-            return !TaskObjectOf(kScoutingTask).IsActive();
-        }
+        case 33:
+            return !TaskObjectOf(TaskType::ScoutPlayers).WasStarted();
         case 34: {
             const InjuredCounts counts = injured();
             return counts.offence + counts.defence > 0;
@@ -484,7 +484,7 @@ struct ConversationRules {
     }
 };
 
-bool ConversationSession::Condition(int32_t slot, int32_t condition, int32_t op, int32_t operand)
+bool ConversationSession::ExtLogicCondition(int32_t slot, int32_t condition, int32_t op, int32_t operand)
 {
     constexpr int32_t kSlotCondition = 11;
     if (condition == kSlotCondition)
@@ -519,7 +519,7 @@ void ConversationSession::EvaluateRules()
             } else if (failed) {
                 continue;
             }
-            if (!Condition(slot, rule.condition, rule.op, rule.operand))
+            if (!ExtLogicCondition(slot, rule.condition, rule.op, rule.operand))
                 failed = true;
         }
         if (!failed && group)

@@ -1,10 +1,11 @@
 #include "franchise/office/conversation/conversation_session.h"
 
+#include "core/random/random_streams.h"
+
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/conversation_rows.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_internal.h"
-#include "franchise/season/fran_random.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
 
@@ -800,7 +801,7 @@ void ConversationSession::BeginNextTask(bool flag)
 
 int32_t ConversationSession::RandomUpTo(int32_t n)
 {
-    return FranRandom(0, n);
+    return n > 0 ? core::RandomInRange(core::RandomStream::Scene, n) : 0;
 }
 
 void ConversationSession::PendingLinesAppend(int32_t line)

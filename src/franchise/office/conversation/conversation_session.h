@@ -226,7 +226,7 @@ public:
     // ---- rules (conditions)
     /// Fills the slots' results from the rules of the running set, for every active participant.
     void EvaluateRules();
-    [[nodiscard]] bool Condition(int32_t slot, int32_t condition, int32_t op, int32_t operand);
+    [[nodiscard]] bool ExtLogicCondition(int32_t slot, int32_t condition, int32_t op, int32_t operand);
     void LoadRules(int32_t conversationSet);
     void SetRules(std::vector<ConversationRule> rules) { rules_ = std::move(rules); }
     [[nodiscard]] const ParticipantSlot& Slot(int32_t slot) const { return slots_[static_cast<size_t>(slot)]; }

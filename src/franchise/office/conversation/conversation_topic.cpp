@@ -1,6 +1,6 @@
+#include "core/random/random_streams.h"
 #include "franchise/office/conversation/conversation_actions.h"
 #include "franchise/office/conversation/conversation_internal.h"
-#include "franchise/season/fran_random.h"
 
 #include <utility>
 
@@ -66,7 +66,8 @@ bool ConversationSession::LoadLine(int32_t line, int32_t variant)
     }
     if (count == 0)
         return false;
-    const int32_t skip = FranRandom(0, count);
+    // The line's variant is a matter of wording: its draw comes from the stream that decides no result.
+    const int32_t skip = core::RandomInRange(core::RandomStream::Scene, count);
     lines.Restart();
     for (int32_t i = 0; i <= skip; ++i) {
         if (!lines.FindNext2("CXC1"_cc, line, "CXC2"_cc, wanted))

@@ -521,6 +521,15 @@ int32_t InjLengthForClass(InjuryClass severity)
     return length.draws > 0 ? length.lowest + InjDraw(length.draws) : length.lowest;
 }
 
+InjuryClass InjClassOfLength(int32_t length)
+{
+    InjuryClass found = InjuryClass::Plays;
+    for (size_t i = 0; i < kClassLengths.size(); ++i)
+        if (length >= kClassLengths[i].lowest)
+            found = static_cast<InjuryClass>(i);
+    return found;
+}
+
 int32_t InjLingerStart(InjuryType type)
 {
     const InjuryTypeRow* row = RowOf(type);

@@ -72,6 +72,8 @@ void InjSetRandom(InjuryRandom source);
 /// A type of that class, or the nearest lighter one that hurts the body part; kNoInjuryType when there is none.
 [[nodiscard]] InjuryType InjPickType(InjuryClass severity, BodyPart part);
 [[nodiscard]] int32_t InjLengthForClass(InjuryClass severity);
+/// The class whose lengths hold the code: the inverse of InjLengthForClass's ranges; Plays for a lingering code.
+[[nodiscard]] InjuryClass InjClassOfLength(int32_t length);
 /// The code with which he returns: a lingering one, or healed.
 [[nodiscard]] int32_t InjLingerStart(InjuryType type);
 /// A lingering injury's code a week later.

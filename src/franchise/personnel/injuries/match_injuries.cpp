@@ -4,6 +4,7 @@
 #include "franchise/records/news/story_events.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace franchise {
@@ -361,7 +362,11 @@ DbResult InjMayOccur(TeamId team, bool& mayOccur)
     return DbResult::Ok;
 }
 
-DbResult InjRecord(PlayerId player, BodyPart part, InjuryClass severity, bool& recorded)
+namespace {
+
+/// Books the injury: a type of the class that hurts the body part, with the length given when it is one of that
+/// type's class, else one drawn for it.
+DbResult Book(PlayerId player, BodyPart part, InjuryClass severity, std::optional<int32_t> length, bool& recorded)
 {
     recorded = false;
     TeamId team = kNoTeam;
@@ -377,7 +382,9 @@ DbResult InjRecord(PlayerId player, BodyPart part, InjuryClass severity, bool& r
     const InjuryType type = InjPickType(severity, part);
     if (type == kNoInjuryType)
         return DbResult::Ok;
-    const Injury injury{type, InjLengthForClass(InjTypeClass(type))};
+    const InjuryClass picked = InjTypeClass(type);
+    const bool keepLength = length && *length > kInjuryHealed && InjClassOfLength(*length) == picked;
+    const Injury injury{type, keepLength ? *length : InjLengthForClass(picked)};
     bool isNew = false;
     DB_TRY(RecordRow(player, injury, isNew));
     recorded = true;
@@ -389,6 +396,26 @@ DbResult InjRecord(PlayerId player, BodyPart part, InjuryClass severity, bool& r
     if (State().hooks.injured)
         State().hooks.injured(player);
     return DbResult::Ok;
+}
+
+}  // namespace
+
+DbResult InjRecord(PlayerId player, BodyPart part, InjuryClass severity, bool& recorded)
+{
+    return Book(player, part, severity, std::nullopt, recorded);
+}
+
+int32_t InjuryLengthDraw()
+{
+    return InjLengthForClass(InjPickClassField());
+}
+
+DbResult InjAddInGame(PlayerId player, BodyPart part, int32_t length, bool& recorded)
+{
+    recorded = false;
+    if (length <= kInjuryHealed)
+        return DbResult::Ok;
+    return Book(player, part, InjClassOfLength(length), length, recorded);
 }
 
 DbResult InjRecordSim(PlayerId player, bool& recorded)

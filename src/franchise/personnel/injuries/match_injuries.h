@@ -50,6 +50,11 @@ void InjPlayEnd();
 DbResult InjMayOccur(TeamId team, bool& mayOccur);
 /// Injures a player of PLGA, or worsens the injury that he has, if one may happen now.
 DbResult InjRecord(PlayerId player, BodyPart part, InjuryClass severity, bool& recorded);
+/// The length of an injury on the field, drawn as InjPickClassField draws its class.
+[[nodiscard]] int32_t InjuryLengthDraw();
+/// Injures a player of PLGA with an injury of that length's class, which keeps the length (a type of a lighter class,
+/// when the body part has none of it, draws its own); nothing for a length that is no injury.
+DbResult InjAddInGame(PlayerId player, BodyPart part, int32_t length, bool& recorded);
 /// The same with a drawn injury, which good trainers may make lighter.
 DbResult InjRecordSim(PlayerId player, bool& recorded);
 

@@ -3,6 +3,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/exchange_sort.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace franchise {
@@ -10,6 +11,8 @@ namespace {
 
 /// Enough of each digit's word to sort by.
 constexpr std::string_view kDigitWords[] = {"Z", "O", "TW", "TH", "FO", "FI", "SI", "SE", "E", "N"};
+/// Teams whose keys agree this far sort as equals.
+constexpr size_t kOrderKeyLength = 36;
 
 std::string OrderKey(std::string_view name)
 {
@@ -20,6 +23,7 @@ std::string OrderKey(std::string_view name)
         else
             key += static_cast<char>(std::toupper(c));
     }
+    key.resize(std::min(key.size(), kOrderKeyLength));
     return key;
 }
 

@@ -11,12 +11,14 @@ namespace {
 
 constexpr std::array kChargeFields{"TCP0"_cc, "TCP1"_cc, "TCP2"_cc};
 /// The highest percentage of the cap at the levels Light, Moderate and Heavy.
-constexpr std::array kLevelLimits{5, 10, 15};
+constexpr std::array kLevelLimits{5u, 10u, 15u};
+constexpr int32_t kPercentScale = 100;
 
 CapChargeLevel LevelOf(int32_t charge, int32_t cap)
 {
-    const int32_t percent = charge * 100 / std::max(cap, 1);
-    const auto passed = std::ranges::count_if(kLevelLimits, [&](int32_t limit) { return percent > limit; });
+    // Taken as unsigned, so that a negative charge stands at the heaviest level rather than the lightest.
+    const uint32_t percent = static_cast<uint32_t>(charge * kPercentScale) / static_cast<uint32_t>(std::max(cap, 1));
+    const auto passed = std::ranges::count_if(kLevelLimits, [&](uint32_t limit) { return percent > limit; });
     return static_cast<CapChargeLevel>(static_cast<int32_t>(CapChargeLevel::Light) + passed);
 }
 

@@ -102,6 +102,7 @@ DbResult StoryFilesOpen()
 
 void StoryFilesClose()
 {
+    // The files were only read and the tables are copies of the story data: a failed close or unload loses nothing.
     for (core::ResFileT*& file : texts.files) {
         if (file)
             (void)core::ResClose(file);

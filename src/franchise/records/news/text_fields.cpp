@@ -1,6 +1,7 @@
 #include "franchise/records/news/text_fields.h"
 
 #include "core/random/rand_gen.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/players/positions.h"
@@ -240,6 +241,7 @@ DbResult MessageTeamCity(int32_t team, std::string& out)
 {
     constexpr size_t kCityLimit = 19;
     std::string name;
+    // The field always succeeds: a team without a city reads as empty.
     (void)DbExec("select CITY.CYNM into ? from TEAM inner join CITY on CITY.CYID = TEAM.CYID where TGID = ?"_q, &name,
                  team);
     out = name.substr(0, kCityLimit);
@@ -421,12 +423,14 @@ DbResult MessageAccessCode(int32_t code, std::string& out)
 {
     constexpr size_t kCodeLimit = 7;
     std::string text;
+    // The field always succeeds: a code that is not on record reads as empty.
     (void)DbExec("select ACCD into ? from KGLC where DCOY = ?"_q, &text, code);
     out = text.substr(0, kCodeLimit);
     return DbResult::Ok;
 }
 
-/// The group of a skivor's rating field and the sentence ids that describe him.
+/// The positions whose ratings describe a skivor, with the rating each stands for, in the order in which equal
+/// ratings rank.
 struct TraitGroup {
     FourCc field;
     Position position;
@@ -437,11 +441,11 @@ constexpr std::array<TraitGroup, 9> kTraitGroups{{
     {"CRWR"_cc, Position::WR},
     {"CHTE"_cc, Position::TE},
     {"CRRB"_cc, Position::HB},
-    {"CROL"_cc, Position::LG},
+    {"CROL"_cc, Position::C},
     {"CRDL"_cc, Position::DT},
     {"CRLB"_cc, Position::MLB},
     {"CRDB"_cc, Position::CB},
-    {"CHST"_cc, Position::KR},
+    {"CHST"_cc, Position::K},
 }};
 
 /// The place of the rating's group among the trait texts: quarterbacks first, special teams last.
@@ -535,12 +539,11 @@ DbResult MessageSkivorDescription(int32_t skivor, std::string& out)
 {
     constexpr int32_t kSchemeRating = 70;
     core::RandGen random(core::RandKind::Congruential, static_cast<uint32_t>(skivor));
+    // A member who can't be read is described from ratings of 0: the field always gives a text.
+    const SkvrRow staff;
     std::array<std::pair<FourCc, int32_t>, kTraitGroups.size()> ratings{};
-    for (size_t i = 0; i < kTraitGroups.size(); ++i) {
-        int32_t rating = 0;
-        (void)DbExec("select ? into ? from SKVR where CCID = ?"_q, kTraitGroups[i].field, &rating, skivor);
-        ratings[i] = {kTraitGroups[i].field, rating};
-    }
+    for (size_t i = 0; i < kTraitGroups.size(); ++i)
+        ratings[i] = {kTraitGroups[i].field, staff.PositionRating(skivor, kTraitGroups[i].position)};
     // A selection order that swaps only on a strictly higher rating, so the earlier group wins a tie.
     for (size_t i = 0; i < ratings.size(); ++i) {
         for (size_t j = i + 1; j < ratings.size(); ++j) {
@@ -550,6 +553,7 @@ DbResult MessageSkivorDescription(int32_t skivor, std::string& out)
     }
     int32_t offenceScheme = 0;
     int32_t defenceScheme = 0;
+    // Unread schemes stay 0, the class of no particular scheme.
     (void)DbExec("select AUQQ into ?, AUQB into ? from SKVR where CCID = ?"_q, &offenceScheme, &defenceScheme, skivor);
     const std::string first = SkivorTraitText(ratings[0].first, ratings[0].second, random);
     const std::string second = ratings[1].second < kSchemeRating
@@ -562,6 +566,7 @@ DbResult MessageSkivorDescription(int32_t skivor, std::string& out)
 DbResult MessageSkivorCount(int32_t skivor, std::string& out, FourCc field)
 {
     int32_t count = 0;
+    // The field always succeeds: an unknown member has no wins or losses.
     (void)DbExec("select ? into ? from SKVR where CCID = ?"_q, field, &count, skivor);
     out = std::to_string(static_cast<uint8_t>(count));
     return DbResult::Ok;

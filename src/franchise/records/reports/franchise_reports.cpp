@@ -1,7 +1,9 @@
 // The franchise reports of one week: each league team's log and the league's standings page, in a folder per
-// season. A team's file is named by its display name made safe; the first failed file stops the run and is reported.
+// season. A team's file is named by its display name made safe; a file that fails is lost alone, and the first
+// failure is reported.
 #include "franchise/records/reports/franchise_reports.h"
 
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/position_ids.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
@@ -11,8 +13,10 @@
 #include "franchise/personnel/players/positions.h"
 #include "franchise/records/reports/report_blocks.h"
 #include "franchise/records/reports/report_sink.h"
+#include "franchise/season/hooks.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -280,11 +284,43 @@ DbResult ReportTeamCursorOpen(std::vector<TeamReport>& teams)
     return DbResult::Ok;
 }
 
+/// OFRG as a byte; the reports are written, as plain text, when it can't be read.
+int32_t ReportsOption()
+{
+    constexpr int32_t kUnreadOption = 1;
+    constexpr int32_t kByte = 0xFF;
+    return DbSelectOneValue(DbTableList(kSettingsDb, kGameOptions), {}, "OFRG"_cc).value_or(kUnreadOption) & kByte;
+}
+
+/// Keeps the busy indicator up over the run with its own text, and gives back what was up before.
+class BusyWhileWriting {
+public:
+    BusyWhileWriting()
+    {
+        if (Screens().UiBusyActive()) {
+            saved_ = Screens().UiBusyText();
+            Screens().UiBusyLower();
+        }
+        Screens().UiBusyRaise("Writing Franchise Reports");
+    }
+    ~BusyWhileWriting()
+    {
+        Screens().UiBusyLower();
+        if (saved_)
+            Screens().UiBusyRaise(*saved_);
+    }
+    BusyWhileWriting(const BusyWhileWriting&) = delete;
+    BusyWhileWriting& operator=(const BusyWhileWriting&) = delete;
+
+private:
+    std::optional<std::string> saved_;
+};
+
 }  // namespace
 
 DbResult FranchiseReportsWrite(int32_t season, int32_t week, WeekType type)
 {
-    const int32_t option = SettingsReadInt(kGameOptions, "OFRG"_cc);
+    const int32_t option = ReportsOption();
     if (option == 0)
         return DbResult::Ok;
     std::string directory;
@@ -296,9 +332,17 @@ DbResult FranchiseReportsWrite(int32_t season, int32_t week, WeekType type)
 
     std::vector<TeamReport> teams;
     DB_TRY(ReportTeamCursorOpen(teams));
-    for (const TeamReport& team : teams)
-        DB_TRY(FranchiseLogWrite(context, team));
-    return LeagueStandingsReportWrite(context);
+    // A file that fails is lost alone: the others are still written, and the first failure is told.
+    DbResult result = DbResult::Ok;
+    {
+        std::optional<BusyWhileWriting> busy;
+        if (!teams.empty())
+            busy.emplace();
+        for (const TeamReport& team : teams)
+            result = FirstFailure(result, FranchiseLogWrite(context, team));
+        result = FirstFailure(result, LeagueStandingsReportWrite(context));
+    }
+    return result;
 }
 
 }  // namespace franchise

@@ -2,6 +2,7 @@
 // statistics. Team names reach the file name only through ReportSafeFileName.
 #include "franchise/records/reports/game_log.h"
 
+#include "core/real24.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/records/reports/report_blocks.h"
@@ -49,6 +50,9 @@ constexpr std::array<std::string_view, 15> kSliderLabels{
 constexpr uint32_t kSliderMask = 0xffff;
 
 constexpr std::array<std::string_view, 4> kSkillLevels{"Rookie", "Pro", "All Ace", "All Brastow"};
+constexpr std::array<std::string_view, 4> kForecasts{"Fair", "Windy", "Rain", "Snow"};
+/// The weather record keeps the wind from 0 to 1; the log tells it in miles an hour.
+constexpr float kWindMph = 20.0f;
 
 int32_t Option(FourCc field)
 {
@@ -80,8 +84,25 @@ std::string GameTimeText()
     std::tm local{};
     (void)localtime_r(&now, &local);
     std::array<char, 32> text{};
-    (void)std::strftime(text.data(), text.size(), "%a %b %d %H:%M:%S %Y", &local);
+    (void)std::strftime(text.data(), text.size(), "%a %b %e %H:%M:%S %Y", &local);
     return text.data();
+}
+
+void WeatherWrite()
+{
+    if (!pending::HasGameWeather()) {
+        ReportPutText("Weather information is unavailable\n\n");
+        return;
+    }
+    const pending::GameWeatherFigures weather = pending::GameWeather();
+    const int32_t forecast = DbValueOr(-1, "select GWTH from GINF"_q);
+    const std::string_view shown = forecast >= 0 && forecast < std::ssize(kForecasts)
+                                       ? kForecasts[static_cast<size_t>(forecast)]
+                                       : std::string_view{};
+    ReportPutText("Weather\n");
+    ReportPrintf("Forecast: %s\n", std::string(shown).c_str());
+    ReportPrintf("Wind: %d mph\n", core::TruncateTo(weather.windSpeed * kWindMph));
+    ReportPrintf("Temp: %d degrees\n\n", static_cast<int32_t>(weather.temperature));
 }
 
 struct Sides {
@@ -218,9 +239,12 @@ DbResult GameLogWrite()
     if (!GameLogEnabled())
         return DbResult::Ok;
     const auto mode = static_cast<LogMode>(Option("OGLG"_cc));
+    // A game row that can't be read still gives its log, of teams 0 and with nothing known of the game.
     Sides sides;
-    DB_TRY(DbExec("select GHTG into ?, GATG into ?, GHSC into ?, GASC into ?, GQTR into ?, SGNM into ? from GINF"_q,
-                  &sides.home, &sides.away, &sides.homeScore, &sides.awayScore, &sides.quarter, &sides.game));
+    if (DbExec("select GHTG into ?, GATG into ?, GHSC into ?, GASC into ?, GQTR into ?, SGNM into ? from GINF"_q,
+               &sides.home, &sides.away, &sides.homeScore, &sides.awayScore, &sides.quarter,
+               &sides.game) != DbResult::Ok)
+        sides = {.home = 0, .away = 0};
     sides.homeName = Name(sides.home);
     sides.awayName = Name(sides.away);
 
@@ -246,7 +270,7 @@ DbResult GameLogWrite()
                      computer & kSliderMask);
     }
     ReportPutChar('\n');
-    ReportPutText("Weather information is unavailable\n\n");
+    WeatherWrite();
 
     Sides named = sides;
     named.homeName = shown(sides.homeName);

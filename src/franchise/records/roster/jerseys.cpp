@@ -1,11 +1,12 @@
 #include "franchise/records/roster/jerseys.h"
 
 #include "franchise/personnel/players/positions.h"
+#include "franchise/records/exchange_sort.h"
 #include "franchise/season/fran_random.h"
 
 #include <algorithm>
 #include <climits>
-#include <map>
+#include <numeric>
 
 namespace franchise {
 namespace {
@@ -79,21 +80,41 @@ struct ShortName {
     [[nodiscard]] std::string Text() const { return first.substr(0, initials) + ' ' + last; }
 };
 
-/// Gives one more letter to everybody who shares his short name; false when nobody could take one.
+[[nodiscard]] bool CanLengthen(const ShortName& name)
+{
+    return name.initials < std::min(kMaxInitials, name.first.size());
+}
+
+/// One pass over the names in order: the players of each run of equal short names get one more letter, and the walk
+/// goes on from the run's last player with his new name, so that it can meet the next run in the same pass. False
+/// when nobody took a letter.
 bool LengthenClashes(std::vector<ShortName>& names)
 {
-    std::map<std::string, std::vector<ShortName*>> byText;
-    for (ShortName& name : names)
-        byText[name.Text()].push_back(&name);
+    std::vector<std::string> texts;
+    for (const ShortName& name : names)
+        texts.push_back(name.Text());
+    std::vector<size_t> order(names.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    ExchangeSort(order, [&texts](size_t a, size_t b) { return texts[a] < texts[b]; });
 
     bool changed = false;
-    for (const auto& [text, sharers] : byText) {
-        for (ShortName* name : sharers) {
-            if (sharers.size() > 1 && name->initials < std::min(kMaxInitials, name->first.size())) {
-                ++name->initials;
+    for (size_t place = 0; place + 1 < order.size();) {
+        const std::string key = names[order[place]].Text();
+        size_t sharers = 0;
+        while (place + sharers + 1 < order.size() && names[order[place + sharers + 1]].Text() == key)
+            ++sharers;
+        if (sharers == 0) {
+            ++place;
+            continue;
+        }
+        for (size_t each = place; each <= place + sharers; ++each) {
+            ShortName& name = names[order[each]];
+            if (CanLengthen(name)) {
+                ++name.initials;
                 changed = true;
             }
         }
+        place += sharers;
     }
     return changed;
 }
@@ -163,8 +184,9 @@ DbResult TeamShortNames(TeamId team, FourCc table)
 {
     std::vector<ShortName> names;
     ShortName name;
-    DbScan players("select PGID into ?, PFNA into ?, PLNA into ?, PJTY into ? from PLAY where TGID = ?"_q, &name.player,
-                   &name.first, &name.last, &name.storedInitials, team);
+    DbScan players("select PGID into ?, PFNA into ?, PLNA into ?, PJTY into ? from PLAY where TGID = ? "
+                   "order by PLNA asc, PFNA asc, PJTY asc, PGID asc"_q,
+                   &name.player, &name.first, &name.last, &name.storedInitials, team);
     while (players.Next()) {
         name.initials = std::min(name.storedInitials, kMaxInitials);
         names.push_back(name);

@@ -77,12 +77,19 @@ DbResult ClaimOrder(std::vector<TeamId>& teams)
     while (scan.Next())
         ranks.push_back(rank);
     DB_TRY(scan.Result());
+    // The order is of teams with a head skivor: a team without one has nobody to claim for it.
+    std::vector<ClaimRank> headed;
     for (ClaimRank& team : ranks) {
         int32_t user = 0;
-        if (DbExec("select CFUC into ? from SKVR where TGID = ? and COPS = ?"_q, &user, team.team, kHeadSkivorPost) ==
-            DbResult::Ok)
-            team.user = user != 0;
+        const DbResult read =
+            DbExec("select CFUC into ? from SKVR where TGID = ? and COPS = ?"_q, &user, team.team, kHeadSkivorPost);
+        if (IsNoRow(read))
+            continue;
+        DB_TRY(read);
+        team.user = user != 0;
+        headed.push_back(team);
     }
+    ranks = std::move(headed);
     std::ranges::stable_sort(ranks, [](const ClaimRank& a, const ClaimRank& b) {
         if (a.wins != b.wins)
             return a.wins < b.wins;

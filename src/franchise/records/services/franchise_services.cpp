@@ -1,5 +1,6 @@
 #include "franchise/records/services/franchise_services.h"
 
+#include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -255,7 +256,7 @@ bool RandomDistinct(int32_t low, int32_t high, std::span<int32_t> out)
     for (size_t i = 0; i < out.size(); ++i) {
         int32_t drawn = 0;
         do {
-            drawn = FranRandom(low, high + 1);
+            drawn = core::RandomBetween(core::RandomStream::Game, low, high);
         } while (std::find(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(i), drawn) !=
                  out.begin() + static_cast<std::ptrdiff_t>(i));
         out[i] = drawn;
@@ -269,8 +270,8 @@ DbResult StaffCandidatesMail(bool& sent)
     if (CalNowInEventRange(Milestone::BreakStart, Milestone::BreakEnd))
         return DbResult::Ok;
     const std::vector<size_t> wanted = WantedRoles();
-    const CandidateRole& role =
-        kCandidateRoles[wanted[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(wanted.size())))]];
+    const CandidateRole& role = kCandidateRoles[wanted[static_cast<size_t>(
+        core::RandomInRange(core::RandomStream::Game, static_cast<int32_t>(wanted.size())))]];
     SkivorId skivor = kNoSkivor;
     std::vector<SkivorId> candidates;
     DbScan pool("select CCID into ? from SKVR where TGID = ? and COPS = ? order by ? desc"_q, &skivor, kFreeAgentTeam,

@@ -86,8 +86,11 @@ DbResult OwnerMatchUpgradesLoad()
         int32_t upgrade = 0;
         DB_TRY(DbExec("select STID into ? from OSUI where STUN = ?"_q, &upgrade, kUpgradeNames[i]));
         int32_t owned = 0;
-        DB_TRY(DbExec("select count(*) into ? from OSUP where SGID = ? and STID = ?"_q, &owned, stadium, upgrade));
-        block.upgrades[i] = owned > 0 ? 1 : 0;
+        const DbResult counted =
+            DbExec("select count(*) into ? from OSUP where SGID = ? and STID = ?"_q, &owned, stadium, upgrade);
+        // An upgrade that can't be counted is not in effect; the walk stops there.
+        block.upgrades[i] = counted == DbResult::Ok && owned > 0 ? 1 : 0;
+        DB_TRY(counted);
     }
     return DbResult::Ok;
 }

@@ -84,7 +84,10 @@ DbResult TeamRivalIdsToTeamIds(std::span<const TeamReplacement> replacements)
     };
 
     DB_TRY(AllowNoRow(DbUpdateByCallback("TEAM"_cc, {}, DbValueList(kRivalFields), [&](DbValueList& rivals) {
-        if (!std::ranges::all_of(rivals, [](const DbValueEntry& rival) { return IsLeagueTeamId(rival.value.Int()); }))
+        // A rival among the special teams marks a list that already holds team ids.
+        if (std::ranges::any_of(rivals, [](const DbValueEntry& rival) {
+                return rival.value.Int() >= kFreeAgentTeam && rival.value.Int() <= kNoTeam;
+            }))
             return false;
         for (DbValueEntry& rival : rivals)
             rival.value = teamOf(rival.value.Int(), kNoTeam);

@@ -34,9 +34,11 @@ DbResult TradeWatchStart()
 
 DbResult TradeWatchStop()
 {
-    const Watch stopped = std::exchange(watch, {});
-    return stopped.active ? FirstFailure(stopped.failure, DbTableUnbindCallback("PLAY"_cc, OnPlayerChanged))
-                          : DbResult::Ok;
+    if (!watch.active)
+        return DbResult::Ok;
+    // The watch stays on while its hook could not be taken off, so that a later stop can try again.
+    DB_TRY(DbTableUnbindCallback("PLAY"_cc, OnPlayerChanged));
+    return std::exchange(watch, {}).failure;
 }
 
 DbResult TradeWatchStartFresh()

@@ -43,6 +43,7 @@ DbResult OfficeTask::Begin(const TaskRow& row)
 {
     Prepare();
     status_ = Status::Running;
+    started_ = true;
     Office().ArmReminder();
     return OnBegin(row);
 }

@@ -53,6 +53,8 @@ public:
 
     [[nodiscard]] const TaskDef& Definition() const { return def_; }
     [[nodiscard]] bool IsActive() const { return status_ != Status::Idle; }
+    /// Whether the task has begun since the object was made, whatever has become of it since.
+    [[nodiscard]] bool WasStarted() const { return started_; }
     [[nodiscard]] bool IsRunning() const { return status_ == Status::Running; }
     [[nodiscard]] bool InOfficeRoom() const
     {
@@ -143,6 +145,7 @@ private:
 
     const TaskDef& def_;
     Status status_ = Status::Idle;
+    bool started_ = false;
     int32_t goal_ = 0;
     int32_t progress_ = 0;
     bool leaveRequested_ = false;

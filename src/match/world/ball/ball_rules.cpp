@@ -372,7 +372,7 @@ bool BallPuntTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
         pending::MarkPlayEndTick();
         return false;
     }
-    pending::RulesKickCatchInterference(person);
+    RulesKickCatchInterference(person);
     bool result = false;
     if (IsCatchableContact(bodyPart, true, person, ball)) {
         result = player != nullptr && KickTouch(ball, *player);

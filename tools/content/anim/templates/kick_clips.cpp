@@ -7,6 +7,7 @@ namespace {
 
 constexpr uint16_t kKickerSet = 26;
 constexpr uint16_t kSnap = 32;
+constexpr uint16_t kSnapHandOver = 34;
 constexpr uint16_t kKick = 39;
 constexpr uint16_t kHolder = 41;
 
@@ -105,6 +106,33 @@ void AddSnap(ClipBook& book)
     clip.variants.push_back(plain);
 }
 
+// ---- the snapper's hand-over (34): variant 1 the quick hand-off under the centre, variant 2 the long snap back to a
+// punter or holder. The hand lets go at the act-now key, which is also the release that sends a long snap on its way.
+
+void AddSnapHandOver(ClipBook& book)
+{
+    ClipDef& clip = book.Add(ClipSet::Players, kSnapHandOver, "snap hand-over");
+    struct Shape {
+        uint8_t variant;
+        uint32_t keys;
+        uint32_t releaseKey;
+        float swing;  ///< degrees the arms swing back between the legs
+    };
+    constexpr std::array<Shape, 2> kShapes = {{{1, 16, 5, 40}, {2, 24, 8, 110}}};
+    for (const Shape& shape : kShapes) {
+        ClipVariant v = Variant(shape.variant, kAny, shape.keys);
+        v.rootMotion = false;
+        AddCrouch(v, 0.6f);
+        v.heightTo = 0.9f;
+        v.curves.push_back({"lshoulder", 0, CurveShape::Ease, -70, -70 + shape.swing});
+        v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -70, -70 + shape.swing});
+        v.events.push_back(Event(shape.releaseKey, kClipActNow));
+        v.events.push_back(Event(shape.releaseKey, kClipRelease));
+        EndOnLastKey(v);
+        clip.variants.push_back(v);
+    }
+}
+
 // ---- the kick (39): the first byte is the kick's variant, the second 2 for a real kick and 1 for a fake.
 
 struct KickShape {
@@ -114,16 +142,19 @@ struct KickShape {
     float forward;  ///< yards a second during the run-up
     float side;     ///< yards a second to the kicker's left
     float legSwing;
+    float runUpBack;  ///< yards behind the kicker that the run-up is reckoned from (the record's first point)
     const char* name;
 };
 // 1 a place kick from a holder, 2 a kick-off from the tee (also onside), 3 a squib behind another command,
 // 4 a punt (also the free kick after a safety). The place kick's approach carries the kicker from his spot 1.2 yards
-// left of and 1.5 behind the holder to the ball, so that his kicking side meets it.
+// left of and 1.5 behind the holder to the ball, so that his kicking side meets it; it starts at the snap and meets
+// the ball well over a second later, once the holder has it down. A kick-off's run-up covers the whole clip while
+// the foot meets the ball before its end: reckoned from behind the kicker, it brings him onto the tee at contact.
 constexpr std::array<KickShape, 4> kKicks = {{
-    {1, 48, 28, 3.0f, -1.6f, 80, "place kick"},
-    {2, 72, 52, 7.0f, 0.0f, 95, "kick-off"},
-    {3, 60, 40, 6.0f, 0.0f, 70, "squib"},
-    {4, 48, 30, 2.5f, 0.0f, 100, "punt"},
+    {1, 96, 86, 1.2f, -0.9f, 24, 0.0f, "place kick"},
+    {2, 72, 60, 7.0f, 0.0f, 95, 8.0f, "kick-off"},
+    {3, 60, 48, 6.0f, 0.0f, 70, 8.0f, "squib"},
+    {4, 48, 30, 2.5f, 0.0f, 100, 0.0f, "punt"},
 }};
 
 ClipVariant KickVariant(const KickShape& shape, bool fake)
@@ -136,6 +167,7 @@ ClipVariant KickVariant(const KickShape& shape, bool fake)
     v.curves.push_back({"rhip", 0, CurveShape::Ease, 40, -shape.legSwing});
     v.curves.push_back({"rknee", 0, CurveShape::Ease, 80, 5});
     v.curves.push_back({"low_torso", 0, CurveShape::Ease, 5, -10});
+    v.data.points = {{0.0f, -shape.runUpBack}};
     if (!fake)
         v.events.push_back(Event(shape.contactKey, kClipActNow));
     EndOnLastKey(v);
@@ -202,6 +234,7 @@ void AddKickClips(ClipBook& book)
 {
     AddKickerSet(book);
     AddSnap(book);
+    AddSnapHandOver(book);
     AddKick(book);
     AddHolder(book);
 }

@@ -43,7 +43,6 @@ constexpr ClipRow kPlayerRows[] = {
     {36, "drop the ball", Form::Action, 30, 20},
     {37, "toss catch", Form::Action, 50, 22},
     {47, "snap turn", Form::Action, 20, 20},
-    {48, "scoop", Form::Action, 70, 26},
     {76, "long toss", Form::Action, 80, 26},
     {83, "cadence gesture", Form::Action, 40, 30},
     {87, "side step", Form::Action, 10, 18},

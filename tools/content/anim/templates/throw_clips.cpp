@@ -11,6 +11,9 @@ constexpr uint16_t kClipReleaseWindow = 0x03;
 constexpr uint32_t kThrowKeys = 40;   // one key a tick at the default period
 constexpr uint32_t kReleaseKey = 18;  // well past the first five ticks, so the release window has room
 constexpr float kTurnWindowDegrees = 120.0f;
+constexpr uint8_t kSpikeVariant = 1;
+constexpr uint8_t kStandingVariant = 2;
+constexpr uint8_t kAny = anim::kClipAnyAttribute;
 
 /// A throwing variant: the link byte it answers to, how far the passer moves through it and how he leans.
 struct ThrowShape {
@@ -33,7 +36,17 @@ constexpr std::array<ThrowShape, 8> kShapes = {{
     {9, -3.0f, 0.0f, 5.0f, 0.2f},
 }};
 
-ClipVariant ThrowVariant(const ThrowShape& shape)
+/// The kinds of throw that each motion variant offers: the long ball, the standard throw, the lofted touch throw and
+/// the regular quarterback's throw; the standing passer also has the throw to the sideline.
+constexpr std::array<uint8_t, 4> kKinds = {1, 5, 6, 9};
+constexpr uint8_t kSidelineKind = 13;
+constexpr uint8_t kSpikeKind = 3;
+/// The aim angles of the entries, degrees to the passer's left of his facing.
+constexpr std::array<float, 3> kAimAngles = {-50.0f, 0.0f, 50.0f};
+/// The turn window, in ticks: the passer turns toward the aim from here to the release.
+constexpr float kTurnWindowStart = 4.0f;
+
+ClipVariant ThrowVariant(const ThrowShape& shape, uint8_t kind, float aimDegrees)
 {
     ClipVariant v;
     v.keys = kThrowKeys;
@@ -42,12 +55,18 @@ ClipVariant ThrowVariant(const ThrowShape& shape)
     v.height = 0.98f - 0.1f * shape.crouch;
     v.heightTo = 0.98f;
     AddCrouch(v, shape.crouch);
-    // Wind up behind the head, then whip the arm through over the release.
+    // Wind up behind the head, then whip the arm through over the release; the shoulders square to the aim.
     v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -150.0f, 40.0f});
     v.curves.push_back({"relbow", 0, CurveShape::Ease, -110.0f, -10.0f});
     v.curves.push_back({"lshoulder", 0, CurveShape::Ease, -60.0f, 20.0f});
-    v.curves.push_back({"up_torso", 1, CurveShape::Ease, -shape.lean, shape.lean});
-    v.data.attributes[0] = shape.variant;
+    v.curves.push_back({"up_torso", 1, CurveShape::Ease, -shape.lean + aimDegrees / 2, shape.lean + aimDegrees / 2});
+    // The entry's record: motion variant, kind, travel (its lean), aim angle and the turn window up to the release.
+    v.data.attributes = {shape.variant, kind, 0, kAny};
+    v.data.stepX = shape.forward;
+    v.data.stepY = shape.side;
+    v.data.endAngle = BinaryAngle(aimDegrees);
+    v.data.ownTurn = 0;
+    v.data.points = {{kTurnWindowStart, static_cast<float>(kReleaseKey)}};
     v.data.turnMin = -BinaryAngle(kTurnWindowDegrees);
     v.data.turnMax = BinaryAngle(kTurnWindowDegrees);
     v.events.push_back(Event(kReleaseKey, kClipActNow));
@@ -61,8 +80,18 @@ ClipVariant ThrowVariant(const ThrowShape& shape)
 void AddThrowClips(ClipBook& book)
 {
     ClipDef& clip = book.Add(ClipSet::Players, kThrowClip, "throw");
-    for (const ThrowShape& shape : kShapes)
-        clip.variants.push_back(ThrowVariant(shape));
+    for (const ThrowShape& shape : kShapes) {
+        if (shape.variant == kSpikeVariant) {
+            clip.variants.push_back(ThrowVariant(shape, kSpikeKind, 0.0f));
+            continue;
+        }
+        for (const uint8_t kind : kKinds)
+            for (const float aim : kAimAngles)
+                clip.variants.push_back(ThrowVariant(shape, kind, aim));
+        if (shape.variant == kStandingVariant)
+            for (const float aim : kAimAngles)
+                clip.variants.push_back(ThrowVariant(shape, kSidelineKind, aim));
+    }
 }
 
 }  // namespace content

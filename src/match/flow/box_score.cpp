@@ -1,0 +1,130 @@
+#include "match/flow/box_score.h"
+
+#include "core/four_cc.h"
+#include "franchise/records/stats/game_stats.h"
+#include "tdb/query.h"
+
+#include <array>
+#include <cstdio>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+using namespace tdb::literals;
+
+int32_t TeamValue(int32_t team, core::FourCc code)
+{
+    int32_t value = 0;
+    // A statistic the team never had has no row: it is 0.
+    if (franchise::StatGetTeamGameValue(team, code, value) != franchise::DbResult::Ok)
+        value = 0;
+    return value;
+}
+
+int32_t PlayerValue(int32_t player, core::FourCc code)
+{
+    int32_t value = 0;
+    if (franchise::StatGetGameValue(player, code, value) != franchise::DbResult::Ok)
+        value = 0;
+    return value;
+}
+
+/// One kind of player line: the statistic that puts a player in it, and its columns.
+struct LineKind {
+    const char* title;
+    core::FourCc gate;
+    std::array<core::FourCc, 5> columns;
+    std::array<const char*, 5> names;
+};
+
+constexpr std::array<LineKind, 8> kLineKinds = {{
+    {"passing", "gaat"_cc, {"gacm"_cc, "gaat"_cc, "gaya"_cc, "gatd"_cc, "gain"_cc}, {"cmp", "att", "yds", "td", "int"}},
+    {"rushing",
+     "guat"_cc,
+     {"guat"_cc, "guya"_cc, "gutd"_cc, "gulN"_cc, "gufu"_cc},
+     {"car", "yds", "td", "long", "fum"}},
+    {"receiving",
+     "gcca"_cc,
+     {"gcca"_cc, "gcya"_cc, "gctd"_cc, "gcrL"_cc, "gcdr"_cc},
+     {"rec", "yds", "td", "long", "drops"}},
+    {"kicking", "gkfa"_cc, {"gkfm"_cc, "gkfa"_cc, "gkfL"_cc, "gkem"_cc, "gkea"_cc}, {"fg", "fga", "long", "xp", "xpa"}},
+    {"punting",
+     "gpat"_cc,
+     {"gpat"_cc, "gpya"_cc, "gpny"_cc, "gplN"_cc, "gptb"_cc},
+     {"punts", "yds", "net", "long", "tb"}},
+    {"kick returns",
+     "grka"_cc,
+     {"grka"_cc, "grky"_cc, "grkt"_cc, "grkL"_cc, "gufu"_cc},
+     {"ret", "yds", "td", "long", "fum"}},
+    {"punt returns",
+     "grpa"_cc,
+     {"grpa"_cc, "grpy"_cc, "grpt"_cc, "grpL"_cc, "gufu"_cc},
+     {"ret", "yds", "td", "long", "fum"}},
+    {"defense",
+     "gdta"_cc,
+     {"gdta"_cc, "glsk"_cc, "gsin"_cc, "glff"_cc, "gdpd"_cc},
+     {"tkl", "sacks", "int", "ff", "pd"}},
+}};
+
+std::string TeamLine(int32_t team)
+{
+    std::array<char, 256> text{};
+    std::snprintf(text.data(), text.size(),
+                  "team %d: first downs %d, rushing %d-%d, passing %d/%d %d yds, sacked %d, intercepted %d, fumbles "
+                  "lost %d, punts %d, field goals %d/%d, penalties %d-%d",
+                  team, TeamValue(team, "ts1d"_cc), TeamValue(team, "tsra"_cc), TeamValue(team, "tsor"_cc),
+                  TeamValue(team, "tspc"_cc), TeamValue(team, "tspa"_cc), TeamValue(team, "tsop"_cc),
+                  TeamValue(team, "tssa"_cc), TeamValue(team, "tspi"_cc), TeamValue(team, "tsfl"_cc),
+                  TeamValue(team, "tspu"_cc), TeamValue(team, "tsfm"_cc), TeamValue(team, "tsfa"_cc),
+                  TeamValue(team, "tspe"_cc), TeamValue(team, "tsPy"_cc));
+    return text.data();
+}
+
+void PlayerLines(int32_t team, std::vector<std::string>& lines)
+{
+    struct Player {
+        int32_t id;
+        std::string name;
+    };
+    std::vector<Player> players;
+    int32_t id = 0;
+    std::string first;
+    std::string last;
+    tdb::DbScan rows("select PGID into ?, PFNA into ?, PLNA into ? from PLGA where TGID = ?"_q, &id, &first, &last,
+                     team);
+    while (rows.Next())
+        players.push_back({id, first + " " + last});
+    for (const LineKind& kind : kLineKinds) {
+        bool titled = false;
+        for (const Player& player : players) {
+            if (PlayerValue(player.id, kind.gate) == 0)
+                continue;
+            if (!titled) {
+                std::string title = std::string("  ") + kind.title + ":";
+                for (const char* name : kind.names)
+                    title += std::string(" ") + name;
+                lines.push_back(title);
+                titled = true;
+            }
+            std::string line = "    " + player.name;
+            for (const core::FourCc column : kind.columns)
+                line += " " + std::to_string(PlayerValue(player.id, column));
+            lines.push_back(line);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> BoxScoreLines(int32_t homeTeam, int32_t awayTeam)
+{
+    std::vector<std::string> lines;
+    for (const int32_t team : {homeTeam, awayTeam}) {
+        lines.push_back(TeamLine(team));
+        PlayerLines(team, lines);
+    }
+    return lines;
+}
+
+}  // namespace match

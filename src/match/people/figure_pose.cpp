@@ -1,0 +1,122 @@
+#include "match/people/figure_pose.h"
+
+#include "anim/bank_table.h"
+#include "anim/blend_list.h"
+#include "anim/layers.h"
+#include "anim/people_clips.h"
+#include "anim/pose.h"
+#include "anim/skeleton.h"
+#include "anim/tracks.h"
+#include "core/resource/resource_file.h"
+#include "match/people/entity.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace match {
+namespace {
+
+/// One person's last pose and the animation state it was worked out from.
+struct CachedPose {
+    std::vector<std::byte> source;
+    std::vector<core::Mat4> matrices;  ///< the bones' matrices in the figure frame, then their local ones
+};
+
+struct FigurePoses {
+    std::unique_ptr<anim::Skeleton> skeleton;
+    std::unordered_map<EntityHandle, CachedPose> cache;
+    anim::PoseContext context;
+};
+FigurePoses poses;
+
+template <typename T>
+void Append(std::vector<std::byte>& out, const T& value)
+{
+    const auto* bytes = reinterpret_cast<const std::byte*>(&value);
+    out.insert(out.end(), bytes, bytes + sizeof(T));
+}
+
+/// The bytes a pose is worked out from: the track list, every track and the layers. Equal bytes give an equal pose.
+std::vector<std::byte> PoseSource(FieldEntity& person)
+{
+    std::vector<std::byte> source;
+    const anim::AnimTrackList* list = person.TrackList();
+    const anim::AnimLayers* layers = person.Layers();
+    if (list == nullptr || layers == nullptr)
+        return source;
+    Append(source, *list);
+    for (const anim::AnimTrack& track : person.Tracks())
+        Append(source, track);
+    Append(source, *layers);
+    return source;
+}
+
+bool Evaluate(FieldEntity& person, CachedPose& cached)
+{
+    const anim::AnimTrackList* list = person.TrackList();
+    const anim::AnimLayers* layers = person.Layers();
+    if (list == nullptr || layers == nullptr || person.Tracks().empty())
+        return false;
+    anim::PoseBlendList& blend = anim::AnimBuildBlendList(*list, person.Tracks(), *layers);
+    poses.context = {};
+    anim::PoseEvaluate(poses.context, blend);
+    // The clip's root carries the pelvis's height; its travel is the person's own placement, which the world matrix
+    // already holds.
+    core::Mat4 root = core::Mat4Identity();
+    core::Mat4SetRow(root, core::kRowPosition, {0, poses.context.pose.root.y, 0});
+    cached.matrices.assign(poses.skeleton->bones.size() * 2, core::Mat4Identity());
+    anim::BoneMatricesFromPose(cached.matrices, *poses.skeleton, poses.context.pose, root);
+    return true;
+}
+
+}  // namespace
+
+bool FigurePosesStart()
+{
+    FigurePosesStop();
+    core::ResFileT* file = anim::AnimBankResContext();
+    if (file == nullptr)
+        return true;
+    if (anim::kPlayerSkeletonItem >= core::ResItemCount(file))
+        return false;
+    const std::vector<std::byte> image = core::ResReadItemCopy(file, anim::kPlayerSkeletonItem);
+    if (image.empty())
+        return false;
+    poses.skeleton = anim::SkelLoad(image);
+    return poses.skeleton != nullptr;
+}
+
+void FigurePosesStop()
+{
+    poses.skeleton.reset();
+    poses.cache.clear();
+}
+
+bool FigurePosesKnown()
+{
+    return poses.skeleton != nullptr;
+}
+
+std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone)
+{
+    if (poses.skeleton == nullptr || bone < 0 || static_cast<size_t>(bone) >= poses.skeleton->bones.size())
+        return std::nullopt;
+    // Reading a pose changes nothing of the person: his parts are only read.
+    FieldEntity& person = const_cast<FieldEntity&>(entity);
+    CachedPose& cached = poses.cache[entity.Handle()];
+    std::vector<std::byte> source = PoseSource(person);
+    if (source.empty())
+        return std::nullopt;
+    if (cached.matrices.empty() || source != cached.source) {
+        if (!Evaluate(person, cached)) {
+            cached = {};
+            return std::nullopt;
+        }
+        cached.source = std::move(source);
+    }
+    return cached.matrices[static_cast<size_t>(bone)];
+}
+
+}  // namespace match

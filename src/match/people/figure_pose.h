@@ -1,0 +1,27 @@
+// The pose of each person on the field as the rules see it. A person's animation tracks, evaluated on the player
+// skeleton of the animation data, give every bone its place, so that hands meet the ball, a foot meets a held ball
+// and a knee touches the ground with no window open. A pose is worked out from the tracks when a bone is asked for,
+// and kept only until the tracks move on: it is no state of its own, so a snapshot, a replay and a watched match all
+// see the same bones. Without the skeleton (banks given by a test) no pose is known and every bone reads as the
+// person's root.
+#pragma once
+
+#include "core/math/matrix.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace match {
+
+struct FieldEntity;
+
+/// Reads the player skeleton from the animation data that the banks came from; false when the data has none or it
+/// does not decode. With no animation data open (banks given by a test) nothing is read and the answer is true.
+[[nodiscard]] bool FigurePosesStart();
+void FigurePosesStop();
+[[nodiscard]] bool FigurePosesKnown();
+/// The bone's matrix in the person's own frame (the figure frame that the world matrix places), from his current
+/// animation; nothing without a skeleton, for a bone the skeleton lacks or for a person with no tracks.
+[[nodiscard]] std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone);
+
+}  // namespace match

@@ -1,0 +1,42 @@
+#include "pending/match_read.h"
+
+namespace pending {
+
+void PenaltyScreenOpen(const match::PlayResult&, const match::PlayResult&) {}
+
+int32_t PenaltyScreenDecision()
+{
+    return -1;
+}
+
+void PenaltyScreenClose() {}
+
+uint8_t ActorSceneStart(uint8_t, match::FieldEntity&, bool)
+{
+    constexpr uint8_t kNoSlot = 255;
+    return kNoSlot;
+}
+
+bool ActorSlotReady(uint8_t)
+{
+    return true;
+}
+
+bool ActorSlotStep(uint8_t)
+{
+    return false;
+}
+
+void ActorSlotRelease(uint8_t) {}
+
+bool OwnerMedicalStaffShortens(const match::FieldPlayer&)
+{
+    return false;
+}
+
+int32_t SharedPresentationValue()
+{
+    return 0;
+}
+
+}  // namespace pending

@@ -1,0 +1,453 @@
+// A play's events become statistics: the walk over the in-play event list credits the players and the teams of the
+// match in the franchise's game tables, and a play taken back writes every value it changed back again.
+#include "match/flow/stat_credit.h"
+
+#include "match/flow/box_score.h"
+#include "match/flow/challenge.h"
+#include "match/flow/drive_log.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/match_state.h"
+#include "match/flow/penalties.h"
+#include "match/flow/scoring_log.h"
+#include "match/flow/scrimmage.h"
+#include "match/flow/stat_log.h"
+#include "match/people/field_player.h"
+#include "match/people/play_by_play.h"
+#include "match/people/play_summary.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/setup/match_teams.h"
+#include "match/world/event_list.h"
+#include "match/world/play_result.h"
+
+#include "core/four_cc.h"
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/players/player_records.h"
+#include "franchise/records/stats/game_stats.h"
+#include "pending/match_people.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+using namespace tdb::literals;
+
+/// A field player by side and index.
+struct Who {
+    uint8_t side;
+    uint8_t index;
+};
+constexpr Who kQuarterback{0, 0};
+constexpr Who kHalfback{0, 1};
+constexpr Who kKicker{0, 9};
+constexpr Who kLinebacker{1, 5};
+constexpr Who kEnd{1, 2};
+constexpr Who kReceiver{0, 3};
+constexpr uint8_t kDefensiveHolding = 13;
+constexpr Who kReturner{1, 3};
+constexpr Who kCoverMan{0, 5};
+
+struct Event {
+    EventCode code;
+    Who subject;
+    float y;
+    Who second{255, 0};  ///< the event's second player (the tackler of a tackle); none by default
+};
+
+/// A statistic a play must leave: of a player, or of a side's team when `team` is set.
+struct Expected {
+    Who who;
+    core::FourCc code;
+    int32_t value;
+    bool team = false;
+};
+
+struct Case {
+    const char* play;
+    bool passPlay;
+    std::vector<Event> events;
+    std::vector<Expected> expected;
+};
+
+class StatCredit : public test::FranchiseTest {
+protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match group holds them
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        ASSERT_NE(MatchStateCreate(), nullptr);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 5), nullptr);
+        ASSERT_EQ(franchise::GameInfoSetTeam(franchise::MatchSide::Home, 1), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::GameInfoSetTeam(franchise::MatchSide::Away, 2), tdb::DbResult::Ok);
+        ASSERT_EQ(TeamDbLoad(), tdb::DbResult::Ok);
+        ASSERT_NE(ScrimmageInit(), nullptr);
+        ASSERT_NE(PenaltyInit(), nullptr);
+        ASSERT_TRUE(IGStateCreateList());
+        ASSERT_NE(PlaybookBlockInit(), nullptr);
+        PlaybookBlockReset();
+        pending::FiguresReset();
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ChallengeInit();
+        DriveLogClearAll();
+        ScoringLogReset();
+        StatLogClear();
+        ASSERT_EQ(franchise::StatClearGame(), tdb::DbResult::Ok);
+        PlayByPlayInit();
+        for (uint8_t side = 0; side < 2; ++side) {
+            int32_t id = 0;
+            tdb::DbScan rows("select PGID into ? from PLAY where TGID = ?"_q, &id, TeamDbTeamId(side));
+            for (uint8_t i = 0; i < kPlayersPerSide && rows.Next(); ++i) {
+                PlayerRecordAt(side, i)->playerId = static_cast<uint16_t>(id);
+                PlayerRecordAt(side, i)->playingPosition = i == 0 ? 0 : 1;
+            }
+        }
+        ScrimSetOffenseSide(0);
+        ScrimSetPreviousDown(1);
+    }
+    void TearDown() override
+    {
+        PlayByPlayRelease();
+        ForgetPlayers();
+        PlaybookBlockRelease();
+        IGStateFreeList();
+        PenaltyRelease();
+        ScrimmageRelease();
+        TeamDbClear();
+        MatchStateDestroy();
+        IGStateReleaseRegistry();
+        core::DestroyStateBlockRegistry();
+        FranchiseTest::TearDown();
+    }
+
+    static EntityHandle Handle(Who who)
+    {
+        return who.side > 1 ? kNoEntity : PlayerRecordAt(who.side, who.index)->Handle();
+    }
+    static int32_t Id(Who who) { return PlayerRecordAt(who.side, who.index)->playerId; }
+
+    /// Posts the play's events and credits it with the result it was given.
+    void Play(const Case& c, int32_t points = 0)
+    {
+        PlaybookSelectionOf(0, 0)->play.typeCode =
+            c.passPlay ? static_cast<int32_t>(PlayType::ShortPass) : static_cast<int32_t>(PlayType::Run11);
+        MarkPlayClassCacheDirty();
+        IGStateClearEvents();
+        for (const Event& e : c.events) {
+            const float at[3] = {0.0f, e.y, 0.0f};
+            // A snap names the snapping side; a pass the index of its target; the others their second player.
+            if (e.code == EventCode::PassThrown)
+                IGStatePostAt(static_cast<uint16_t>(e.code), at, 0, e.second.index, Handle(e.subject));
+            else if (e.code == EventCode::Penalty)
+                IGStatePostAt(static_cast<uint16_t>(e.code), at, e.second.index, 0, Handle(e.subject));
+            else
+                IGStatePostAt(static_cast<uint16_t>(e.code), at, e.code == EventCode::Snap ? 0 : Handle(e.second), 0,
+                              Handle(e.subject));
+        }
+        IGStatePostAt(static_cast<uint16_t>(EventCode::PlayOver), nullptr, 0, 0, 0);
+        PlayResult result;
+        result.down = 2;
+        result.resultType = static_cast<int8_t>(points);
+        (void)CreditPlay(result);
+        PlayByPlayForPlay(PlaySummaryBuild(result));
+    }
+
+    static int32_t Value(const Expected& e)
+    {
+        int32_t value = 0;
+        if (e.team)
+            (void)franchise::StatGetTeamGameValue(TeamDbTeamId(e.who.side), e.code, value);
+        else
+            (void)franchise::StatGetGameValue(Id(e.who), e.code, value);
+        return value;
+    }
+};
+
+const std::vector<Case>& Cases()
+{
+    static const std::vector<Case> cases = {
+        {"a 25-yard run",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::HandOff, kHalfback, -21.0f},
+          {EventCode::Tackled, kHalfback, 5.0f, kLinebacker}},
+         {{kHalfback, "guat"_cc, 1},
+          {kHalfback, "guya"_cc, 25},
+          {kHalfback, "gu2y"_cc, 1},
+          {kLinebacker, "gdta"_cc, 1},
+          {kHalfback, "tsra"_cc, 1, true},
+          {kHalfback, "tsor"_cc, 25, true},
+          {kHalfback, "ts1r"_cc, 1, true}}},
+        {"a sack seven yards behind the line",
+         true,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::Tackled, kQuarterback, -27.0f, kEnd},
+          {EventCode::Tackled, kQuarterback, -27.0f, kEnd}},
+         {{kEnd, "glsk"_cc, 1},
+          {kQuarterback, "gasa"_cc, 1},
+          {kEnd, "tssk"_cc, 1, true},
+          {kQuarterback, "tssa"_cc, 1, true},
+          {kQuarterback, "tsop"_cc, -7, true},
+          {kQuarterback, "guat"_cc, 0}}},
+        {"a field goal kicked from y 27",
+         false,
+         {{EventCode::Snap, {255, 0}, 34.0f},
+          {EventCode::PlaceKickAttempt, kKicker, 27.0f},
+          {EventCode::KickGood, kKicker, 50.0f}},
+         {{kKicker, "gkfa"_cc, 1},
+          {kKicker, "gkac"_cc, 1},
+          {kKicker, "gkfm"_cc, 1},
+          {kKicker, "gkmc"_cc, 1},
+          {kKicker, "gkfL"_cc, 33},
+          {kKicker, "tsfa"_cc, 1, true},
+          {kKicker, "tsfm"_cc, 1, true}}},
+        {"a touchdown pass caught at y 40",
+         true,
+         {{EventCode::Snap, {255, 0}, 20.0f},
+          {EventCode::PassThrown, kQuarterback, 14.0f, kReceiver},
+          {EventCode::Completion, kReceiver, 40.0f},
+          {EventCode::BallDead, kReceiver, 51.0f}},
+         {{kQuarterback, "gaat"_cc, 1},
+          {kQuarterback, "gacm"_cc, 1},
+          {kQuarterback, "gaya"_cc, 30},
+          {kQuarterback, "gatd"_cc, 1},
+          {kQuarterback, "gacc"_cc, 1},
+          {kReceiver, "gcca"_cc, 1},
+          {kReceiver, "gcya"_cc, 30},
+          {kReceiver, "gcyc"_cc, 10},
+          {kReceiver, "gctd"_cc, 1},
+          {kQuarterback, "tspa"_cc, 1, true},
+          {kQuarterback, "tspc"_cc, 1, true},
+          {kQuarterback, "tsPt"_cc, 1, true}}},
+        {"a run with a defensive hold",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::HandOff, kHalfback, -21.0f},
+          {EventCode::Penalty, kLinebacker, -18.0f, {0, kDefensiveHolding}},
+          {EventCode::Tackled, kHalfback, -16.0f, kLinebacker}},
+         {{kHalfback, "guya"_cc, 4}}},
+        {"an incomplete pass",
+         true,
+         {{EventCode::Snap, {255, 0}, 20.0f},
+          {EventCode::PassThrown, kQuarterback, 14.0f, kReceiver},
+          {EventCode::Incomplete, kReceiver, 35.0f}},
+         {{kQuarterback, "gaat"_cc, 1}, {kQuarterback, "gacm"_cc, 0}, {kReceiver, "gcca"_cc, 0}}},
+        {"a kick-off returned 20 yards",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::KickOffKicked, kKicker, -20.0f},
+          {EventCode::EndsChanged, {255, 0}, 0.0f},
+          {EventCode::KickOffGained, kReturner, -45.0f},
+          {EventCode::Tackled, kReturner, -25.0f, kCoverMan}},
+         {{kKicker, "gknk"_cc, 1},
+          {kReturner, "grka"_cc, 1},
+          {kReturner, "grky"_cc, 20},
+          {kCoverMan, "gdta"_cc, 1},
+          {kKicker, "tsnk"_cc, 1, true},
+          {kReturner, "tskr"_cc, 20, true}}},
+        {"a quarterback sneak for two yards",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f}, {EventCode::Tackled, kQuarterback, -18.0f, kLinebacker}},
+         {{kQuarterback, "guat"_cc, 1}, {kQuarterback, "guya"_cc, 2}, {kLinebacker, "gdta"_cc, 1}}},
+        {"a pass thrown over its receiver",
+         true,
+         {{EventCode::Snap, {255, 0}, 20.0f},
+          {EventCode::PassThrown, kQuarterback, 14.0f, kReceiver},
+          {EventCode::Incomplete, kQuarterback, 45.0f}},
+         {{kQuarterback, "gaat"_cc, 1}}},
+    };
+    return cases;
+}
+
+TEST_F(StatCredit, EventListsBecomeTheStatisticsOfTheirPlayersAndTeams)
+{
+    for (const Case& c : Cases()) {
+        ASSERT_EQ(franchise::StatClearGame(), tdb::DbResult::Ok);
+        Play(c);
+        for (const Expected& e : c.expected)
+            EXPECT_EQ(Value(e), e.value) << c.play << ": " << core::ToString(e.code);
+    }
+}
+
+TEST_F(StatCredit, AFieldGoalIsLoggedAsAScoreOfItsKickerWithItsDistance)
+{
+    Play(Cases()[2]);
+    ASSERT_EQ(ScoringLogCount(), 1);
+    EXPECT_EQ(ScoringLogEntries()[0].kind, static_cast<uint8_t>(PlayKindCode::FieldGoal));
+    EXPECT_EQ(ScoringLogEntries()[0].yards, 33);
+    EXPECT_EQ(ScoringLogEntries()[0].player1, Id(kKicker));
+}
+
+TEST_F(StatCredit, ATouchdownPassIsLoggedWithItsPasserAndReceiverAndAnIncompletionEndsTheStreak)
+{
+    Play(Cases()[3]);
+    ASSERT_EQ(ScoringLogCount(), 1);
+    EXPECT_EQ(ScoringLogEntries()[0].kind, static_cast<uint8_t>(PlayKindCode::Pass));
+    EXPECT_EQ(ScoringLogEntries()[0].yards, 30);
+    EXPECT_EQ(ScoringLogEntries()[0].player1, Id(kQuarterback));
+    EXPECT_EQ(ScoringLogEntries()[0].player2, Id(kReceiver));
+    Play(Cases()[5]);
+    EXPECT_EQ(Value({kQuarterback, "gacc"_cc, 0}), 0) << "the completions in a row start again";
+    EXPECT_EQ(Value({kQuarterback, "gaat"_cc, 0}), 2);
+}
+
+std::vector<std::string> PlayByPlayLines()
+{
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < PlayByPlayLineCount(); ++i)
+        lines.emplace_back(PlayByPlayLine(i));
+    return lines;
+}
+
+void Name(Who who, std::string_view first, std::string_view last)
+{
+    FieldPlayer& player = *PlayerRecordAt(who.side, who.index);
+    player.firstName = {};
+    player.lastName = {};
+    std::ranges::copy(first, player.firstName.begin());
+    std::ranges::copy(last, player.lastName.begin());
+}
+
+TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
+{
+    Name(kHalfback, "Hal", "Back");
+    Name(kLinebacker, "Lin", "Backer");
+    Name(kQuarterback, "Quin", "Arm");
+    Name(kEnd, "Ed", "Rush");
+    Name(kKicker, "Kit", "Boot");
+    Name(kReceiver, "Ray", "Hands");
+    Name(kReturner, "Rex", "Runback");
+    Name(kCoverMan, "Cy", "Cover");
+    PlayerRecordAt(kQuarterback.side, kQuarterback.index)->position = {0.0f, 14.0f, 0.0f};
+    PlayerRecordAt(kReceiver.side, kReceiver.index)->position = {0.0f, 35.0f, 0.0f};
+    std::array<std::string, 2> shortName;
+    for (uint8_t side = 0; side < 2; ++side)
+        ASSERT_EQ(tdb::DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &shortName[side], TeamDbTeamId(side)),
+                  tdb::DbResult::Ok);
+    struct Told {
+        size_t play;
+        int32_t points;
+        std::vector<std::string> lines;
+    };
+    const Told told[] = {
+        {0, 0, {"Hal Back rush up the middle", "tackled by Lin Backer at the " + shortName[1] + " 45"}},
+        {1, 0, {"Quin Arm sacked", "by Ed Rush at the " + shortName[0] + " 23 "}},
+        {2, 0, {"Kit Boot 33 yard field goal", "good"}},
+        {3, 6, {"Quin Arm pass across the middle", "complete to Ray Hands", "touchdown"}},
+        {5, 0, {"Quin Arm pass across the middle", "incomplete to Ray Hands"}},
+        {4,
+         0,
+         {"Hal Back rush up the middle", "tackled by Lin Backer at the " + shortName[0] + " 34",
+          "PENALTY " + shortName[1], "Lin Backer " + franchise::LookupUiText(PenaltyTextId(kDefensiveHolding), 31)}},
+        {8, 0, {"Quin Arm pass across the middle overthrown", "incomplete to Ray Hands"}},
+        {6,
+         0,
+         {"Kit Boot kickoff 65 yards", "returned by Rex Runback",
+          "tackled by Cy Cover at the " + shortName[1] + " 25"}},
+    };
+    for (const Told& t : told) {
+        Play(Cases()[t.play], t.points);
+        EXPECT_EQ(PlayByPlayLines(), t.lines) << Cases()[t.play].play;
+    }
+}
+
+TEST_F(StatCredit, TheBoxScoreReadsThePlaysBackFromTheGameTables)
+{
+    ASSERT_EQ(franchise::MatchCopyPlayers(1, 2), tdb::DbResult::Ok);
+    std::string first;
+    std::string last;
+    ASSERT_EQ(tdb::DbExec("select PFNA into ?, PLNA into ? from PLGA where PGID = ?"_q, &first, &last, Id(kHalfback)),
+              tdb::DbResult::Ok);
+    Play(Cases()[0]);
+    Play(Cases()[0]);
+    const std::vector<std::string> lines = BoxScoreLines(1, 2);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_NE(lines[0].find("rushing 2-50"), std::string::npos) << lines[0];
+    const std::string runner = "    " + first + " " + last + " 2 50 0 25 0";
+    EXPECT_NE(std::ranges::find(lines, runner), lines.end()) << "no rushing line " << runner;
+    const auto defense = std::ranges::find(lines, "  defense: tkl sacks int ff pd");
+    EXPECT_NE(defense, lines.end()) << "the tackler has a defensive line";
+}
+
+TEST_F(StatCredit, TheTryAfterATouchdownIsAddedToTheTouchdownsEntry)
+{
+    struct Try {
+        const char* play;
+        std::vector<Event> events;
+        TryKind kind;
+        Who player;
+        core::FourCc stat;  ///< the player's statistic that counts the try, or none
+    };
+    const Try tries[] = {
+        {"a kick through the posts",
+         {{EventCode::Snap, {255, 0}, 48.0f},
+          {EventCode::PlaceKickAttempt, kKicker, 41.0f},
+          {EventCode::KickGood, kKicker, 55.0f}},
+         TryKind::KickGood,
+         kKicker,
+         "gkem"_cc},
+        {"a run into the end zone",
+         {{EventCode::Snap, {255, 0}, 48.0f},
+          {EventCode::HandOff, kHalfback, 47.0f},
+          {EventCode::BallDead, kHalfback, 51.0f}},
+         TryKind::Run,
+         kHalfback,
+         "gu2p"_cc},
+        {"a quarterback who keeps the snap and crosses the line",
+         {{EventCode::Snap, {255, 0}, 48.0f}, {EventCode::BallDead, kQuarterback, 50.5f}},
+         TryKind::Run,
+         kQuarterback,
+         "gu2p"_cc},
+        {"a run stopped short",
+         {{EventCode::Snap, {255, 0}, 48.0f},
+          {EventCode::HandOff, kHalfback, 47.0f},
+          {EventCode::Tackled, kHalfback, 49.0f, kLinebacker}},
+         TryKind::ConversionFailed,
+         kHalfback,
+         core::FourCc::None},
+    };
+    for (const Try& t : tries) {
+        ScoringLogReset();
+        ScrimSetPreviousDown(1);
+        Play(Cases()[3], 6);
+        ASSERT_EQ(ScoringLogCount(), 1) << t.play;
+        ScrimSetPreviousDown(kDownTry);
+        Play({t.play, false, t.events, {}});
+        ASSERT_EQ(ScoringLogCount(), 1) << t.play << ": the try makes no entry of its own";
+        EXPECT_EQ(ScoringLogEntries()[0].tryKind, static_cast<uint8_t>(t.kind)) << t.play;
+        EXPECT_EQ(ScoringLogEntries()[0].tryPlayer1, Id(t.player)) << t.play;
+        if (t.stat != core::FourCc::None) {
+            EXPECT_EQ(Value({t.player, t.stat, 0}), 1) << t.play;
+        }
+    }
+}
+
+TEST_F(StatCredit, APlayTakenBackRestoresEveryValueItChanged)
+{
+    // Two plays: the first stands, the second is overturned and leaves the totals of the first.
+    Play(Cases()[0]);
+    std::vector<int32_t> afterFirst;
+    for (const Expected& e : Cases()[0].expected)
+        afterFirst.push_back(Value(e));
+    TeamTotalsSave();
+    Play(Cases()[0]);
+    EXPECT_EQ(Value(Cases()[0].expected[1]), 50) << "the second run adds its yards";
+    StatUndo();
+    for (size_t i = 0; i < afterFirst.size(); ++i)
+        EXPECT_EQ(Value(Cases()[0].expected[i]), afterFirst[i]) << core::ToString(Cases()[0].expected[i].code);
+}
+
+}  // namespace
+}  // namespace match

@@ -1,0 +1,87 @@
+// The foul detectors on the real players' block and penalty block: a defender who jumps before the snap is called
+// for encroachment, one whose hand reaches across the ball at the snap is offside, and neither is called when the
+// defender keeps his side.
+#include "match/assign/assign_script.h"
+#include "match/flow/penalties.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/setup/game_options.h"
+#include "match/world/ball/ball.h"
+
+#include "core/math/angle.h"
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+constexpr int32_t kPenaltiesOption = 63;
+constexpr uint8_t kOpDefensiveSet = 42;
+
+class PenaltyDetectors : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        (void)core::AngleMathInit();  // a test before may have left the tables up
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        ASSERT_NE(PenaltyInit(), nullptr);
+        OptgSet(kPenaltiesOption, 1);
+        ScrimSetOffenseSide(0);
+        RulesSetDown(1);
+        ScrimSetBallSpot(0, 0);
+        ScrimNewPlay();
+        // Every defender stands two yards off the ball on his own side.
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+            FieldPlayer* defender = PlayerRecordAt(1, i);
+            defender->position = {static_cast<float>(i) - 5.0f, 2.0f, 0.0f};
+            defender->script = {};
+        }
+        ASSERT_NO_FATAL_FAILURE(StartLivePlay());
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        PenaltyRelease();
+        ForgetPlayers();
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+    static FieldPlayer& Defender() { return *PlayerRecordAt(1, 3); }
+};
+
+TEST_F(PenaltyDetectors, ADefenderWhoJumpsBeforeTheSnapIsCalledForEncroachmentOnlyWhileTheBallIsSet)
+{
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    BallSetState(*CurrentBall(), static_cast<int32_t>(BallState::Spotted), 0);
+    FieldPlayer& defender = Defender();
+    defender.script[0] = AssignmentCommand{{kOpDefensiveSet, 0, 0, 0}};
+    PenaltyCheckEarlyAll();
+    EXPECT_EQ(PenaltyCount(), 0) << "a defender in his set who has not jumped";
+    defender.work.align.jumpFlag = 1;
+    BallSetState(*CurrentBall(), static_cast<int32_t>(BallState::Held), 0);
+    PenaltyCheckEarlyAll();
+    EXPECT_EQ(PenaltyCount(), 0) << "the ball is not set for the snap";
+    BallSetState(*CurrentBall(), static_cast<int32_t>(BallState::Spotted), 0);
+    PenaltyCheckEarlyAll();
+    ASSERT_EQ(PenaltyCount(), 1);
+    EXPECT_TRUE(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::Encroachment)));
+    EXPECT_EQ(PenaltyPlayer(0), &defender);
+    EXPECT_EQ(PenaltyBenefitSide(), 0);
+}
+
+TEST_F(PenaltyDetectors, ADefenderAcrossTheBallAtTheSnapIsOffside)
+{
+    OffsideAtSnapCheck();
+    EXPECT_EQ(PenaltyCount(), 0) << "every defender keeps his side";
+    Defender().position.y = 0.1f;
+    OffsideAtSnapCheck();
+    ASSERT_EQ(PenaltyCount(), 1);
+    EXPECT_TRUE(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::Offside)));
+    EXPECT_EQ(PenaltyPlayer(0), &Defender());
+}
+
+}  // namespace
+}  // namespace match

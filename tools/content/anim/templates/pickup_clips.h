@@ -1,0 +1,11 @@
+// The scoop of a ball off the ground (48): the player bends and reaches so that his forearms meet a ball lying a
+// stride in front of his feet at the contact moment, one-handed to either side or with both hands straight ahead.
+#pragma once
+
+#include "content/anim/clip_template.h"
+
+namespace content {
+
+void AddPickupClips(ClipBook& book);
+
+}  // namespace content
