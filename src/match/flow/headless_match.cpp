@@ -44,7 +44,6 @@
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/player_records.h"
-#include "franchise/records/stats/game_stats.h"
 #include "tdb/query.h"
 
 #include <string>
@@ -293,10 +292,6 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         franchise::GameInfoSetScore(franchise::MatchSide::Away, 0) != franchise::DbResult::Ok)
         return fail("the game-info row could not take the opening scores");
     if (options.setUpBy == MatchSetUpBy::Match) {
-        // A match of its own starts with empty game tables, as a season's game does after its pre-game: the players'
-        // records read their game statistics from them, and a match before would otherwise play into this one.
-        if (franchise::StatClearGame() != franchise::DbResult::Ok)
-            return fail("the game statistics of a match before could not be cleared");
         bool ready = false;
         const franchise::MatchRequest request{franchise::GameStart::Fresh, franchise::MatchVenue::Field};
         if (franchise::MatchSetUp(request, ready) != franchise::DbResult::Ok || !ready)
