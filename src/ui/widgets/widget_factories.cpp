@@ -34,6 +34,7 @@
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
+#include "ui/widgets/strategy_popup.h"
 #include "ui/widgets/team_select.h"
 #include "ui/widgets/team_summary.h"
 #include "ui/widgets/tutorial_viewer.h"
@@ -355,6 +356,11 @@ Built BuildTradeScreen(const SpawnRequest& request)
     return {Make<TradeScreenController>(ControllerKind::TradePlayer, request.path)};
 }
 
+Built BuildStrategyPopup(const SpawnRequest& request)
+{
+    return {Make<StrategyController>(Strategy, request.path)};
+}
+
 Built BuildTutorialViewer(const SpawnRequest& request)
 {
     return {Make<TutorialViewerController>(TutorialViewer, request.path)};
@@ -610,7 +616,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorRosterPlayerModule, Placeholder, false, BuildRosterPlayerModule, Teardown::ClearCurrentAfter},
     {W::SkivorDepthLineup, DepthLineup, true, BuildDepthLineup},
     {W::SkivorDepthPosition, DepthPosition, true, BuildDepthPosition},
-    {W::SkivorStrategy, Strategy, true},
+    {W::SkivorStrategy, Strategy, true, BuildStrategyPopup},
     {W::SkivorPlayDesignerBox, Placeholder, false, nullptr},
     {W::SkivorSidelineNav, SidelineNav, true},
     {W::SkivorToggleMenu, Placeholder, false, nullptr},
