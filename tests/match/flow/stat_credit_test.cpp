@@ -267,6 +267,19 @@ const std::vector<Case>& Cases()
           {EventCode::PassThrown, kQuarterback, 14.0f, kReceiver},
           {EventCode::Incomplete, kQuarterback, 45.0f}},
          {{kQuarterback, "gaat"_cc, 1}}},
+        {"a quarterback stripped behind the line on a pass play",
+         true,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::HandOff, kQuarterback, -21.0f},
+          {EventCode::Fumble, kEnd, -26.0f},
+          {EventCode::Recovery, kQuarterback, -27.0f},
+          {EventCode::Tackled, kQuarterback, -27.0f, kEnd}},
+         {{kEnd, "glff"_cc, 1},
+          {kEnd, "glsk"_cc, 1},
+          {kEnd, "tssk"_cc, 1, true},
+          {kQuarterback, "gasa"_cc, 1},
+          {kQuarterback, "gufu"_cc, 1},
+          {kQuarterback, "guat"_cc, 0}}},
     };
     return cases;
 }
