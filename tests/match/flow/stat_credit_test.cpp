@@ -462,5 +462,17 @@ TEST_F(StatCredit, APlayTakenBackRestoresEveryValueItChanged)
         EXPECT_EQ(Value(Cases()[0].expected[i]), afterFirst[i]) << core::ToString(Cases()[0].expected[i].code);
 }
 
+TEST_F(StatCredit, TheUndoLogKeepsOneEntryForEachStatAndStopsLoggingWhenFull)
+{
+    StatLogClear();
+    StatLogNote(StatOwnerKind::Player, 7, "gaya"_cc, 10);
+    StatLogNote(StatOwnerKind::Player, 7, "gaya"_cc, 25);
+    StatLogNote(StatOwnerKind::Team, 7, "gaya"_cc, 25);
+    EXPECT_EQ(StatLogCount(), 2u) << "a second write of the same stat keeps the first old value";
+    for (int32_t owner = 100; owner < 500; ++owner)
+        StatLogNote(StatOwnerKind::Team, owner, "tsop"_cc, 0);
+    EXPECT_EQ(StatLogCount(), 279u);
+}
+
 }  // namespace
 }  // namespace match
