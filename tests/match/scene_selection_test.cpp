@@ -5,6 +5,7 @@
 #include "match/assign/scene_selection.h"
 #include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
 
 #include "world_fixture.h"
@@ -221,6 +222,37 @@ TEST_F(SceneSelectionTest, ARoleGoesToTheNearestOfItsTargetAndTheFirstFoundOfTwo
                 PlayerRecordAt(side, i)->position = {100, 100, 0};
     request.members[1] = 0;
     EXPECT_FALSE(ActorSlotCastMembers(request, entries, lead, 30.0f)) << "nobody within the casting radius";
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(SceneSelectionTest, AnOfficialWhomAnotherSceneHoldsIsSwappedForTheFirstFreeOne)
+{
+    ASSERT_TRUE(RegisterReferees(kRefereeCount));
+    SceneHistoryReset();
+    SceneRequest other;
+    other.scene = 1;
+    other.members[0] = RefereeAt(0).Handle();
+    SceneHistoryRecord(0, other, false);  // official 0 is cast in another scene
+    SceneRequest request;
+    request.members[0] = PlayerRecordAt(0, 0)->Handle();
+    request.members[1] = RefereeAt(0).Handle();
+    ASSERT_TRUE(ActorSlotSwapOfficials(request));
+    EXPECT_EQ(request.members[1], RefereeAt(1).Handle());
+    EXPECT_EQ(request.members[0], PlayerRecordAt(0, 0)->Handle()) << "players stay";
+
+    for (uint16_t i = 1; i < RefereeCount(); ++i) {
+        other.members[0] = RefereeAt(i).Handle();
+        SceneHistoryRecord(static_cast<uint8_t>(i), other, false);
+    }
+    request.members[1] = RefereeAt(0).Handle();
+    EXPECT_FALSE(ActorSlotSwapOfficials(request)) << "every official is held";
+    SceneHistoryReset();
+    ForgetReferees();
 }
 
 }  // namespace
