@@ -78,7 +78,6 @@ namespace pending {
 void MatchSnapBookkeeping() {}
 void PlayersPerPlayReset() {}
 void PlayHistoryPerPlayReset() {}
-void PlayClockSnapStep() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}
 
@@ -621,11 +620,6 @@ int32_t EngagementLock(const match::FieldPlayer&)
 void EngagementLockSet(match::FieldPlayer&, int32_t) {}
 
 void EngagementContestedMark(match::FieldPlayer&) {}
-
-bool BlockingContestWon(const match::FieldPlayer&, const match::FieldPlayer&)
-{
-    return true;
-}
 
 float SideSettingAdjust(int32_t, float value)
 {

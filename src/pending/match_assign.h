@@ -71,7 +71,6 @@ namespace pending {
 void MatchSnapBookkeeping();
 void PlayersPerPlayReset();
 void PlayHistoryPerPlayReset();
-void PlayClockSnapStep();
 void RulesPerPlayReset();
 void PrepareDefenderCoverage(match::FieldPlayer& defender);
 [[nodiscard]] bool PlanHasRunClassAndAnswer();
@@ -361,7 +360,6 @@ void EngagementLockSet(match::FieldPlayer& player, int32_t ticks);
 /// Marks the blocker as contested by a shed attempt.
 void EngagementContestedMark(match::FieldPlayer& blocker);
 /// The blocking contest between a player and an opponent ahead of him: true when the player gets past.
-[[nodiscard]] bool BlockingContestWon(const match::FieldPlayer& player, const match::FieldPlayer& opponent);
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

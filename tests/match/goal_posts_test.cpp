@@ -1,5 +1,6 @@
-// The goal posts in the stadium's static collision set: a ball flying into an upright or the crossbar bounces back,
-// and one through the middle above the bar flies on.
+// The goal posts and nets in the stadium's static collision set: a ball flying into an upright or the crossbar
+// bounces back, one through the middle above the bar passes the posts and drops into the net behind them, and one
+// wide of the posts flies on.
 #include "match/world/goal_posts.h"
 
 #include "match/assign/static_collision.h"
@@ -38,26 +39,42 @@ protected:
     }
 };
 
-TEST_F(GoalPosts, AKickIntoAnUprightOrTheBarBouncesBackAndOneBetweenThemFliesOn)
+TEST_F(GoalPosts, AKickIntoAnUprightOrTheBarBouncesBackOneBetweenThemDropsIntoTheNetAndOneWideFliesOn)
 {
+    enum class Outcome { Bounces, IntoTheNet, FliesOn };
     struct Case {
         const char* name;
         Vec3T from;
-        bool bounces;
+        Outcome outcome;
     };
     const Case cases[] = {
-        {"right upright", {3.025f, 52.0f, 9.0f}, true},
-        {"left upright of the other end", {-3.025f, -52.0f, 9.0f}, true},
-        {"the crossbar", {0.0f, 52.0f, 1.33f}, true},
-        {"between the uprights", {0.0f, 52.0f, 9.0f}, false},
-        {"wide of the posts", {6.0f, 52.0f, 9.0f}, false},
+        {"right upright", {3.025f, 52.0f, 9.0f}, Outcome::Bounces},
+        {"left upright of the other end", {-3.025f, -52.0f, 9.0f}, Outcome::Bounces},
+        {"the crossbar", {0.0f, 52.0f, 1.33f}, Outcome::Bounces},
+        {"between the uprights", {0.0f, 52.0f, 9.0f}, Outcome::IntoTheNet},
+        {"between the uprights of the other end", {0.0f, -52.0f, 9.0f}, Outcome::IntoTheNet},
+        {"wide of the posts", {6.0f, 52.0f, 9.0f}, Outcome::FliesOn},
     };
+    constexpr float kPostsPlane = 60.1f;
+    constexpr float kNetFoot = kPostsPlane + kNetBehind + 0.5f;
     for (const Case& c : cases) {
         const float toward = c.from.y > 0 ? 0.4f : -0.4f;
         // Rising 2 yards over the 8 to the plane of the posts.
         const BallRecord& ball = Fly(c.from, {0, toward, 0.13f});
-        const bool bounced = ball.velocity.y * toward < 0 || std::fabs(ball.position.y) < 60.0f;
-        EXPECT_EQ(bounced, c.bounces) << c.name << " at y " << ball.position.y;
+        const float depth = std::fabs(ball.position.y);
+        const bool bounced = ball.velocity.y * toward < 0 && depth < kPostsPlane;
+        switch (c.outcome) {
+        case Outcome::Bounces:
+            EXPECT_TRUE(bounced) << c.name << " at y " << ball.position.y;
+            break;
+        case Outcome::IntoTheNet:
+            EXPECT_GT(depth, kPostsPlane) << c.name << " never passed the posts";
+            EXPECT_LT(depth, kNetFoot) << c.name << " went through the net";
+            break;
+        case Outcome::FliesOn:
+            EXPECT_GT(depth, kNetFoot) << c.name << " was stopped";
+            break;
+        }
     }
 }
 

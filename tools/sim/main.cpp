@@ -618,6 +618,18 @@ int32_t QuarterOption()
     return value;
 }
 
+/// A player of the match by the name of his match copy, or his id when the copy has none.
+std::string MatchPlayerName(uint16_t player)
+{
+    using namespace tdb::literals;
+    std::string first;
+    std::string last;
+    if (tdb::DbExec("select PFNA into ?, PLNA into ? from PLGA where PGID = ?"_q, &first, &last, int32_t{player}) !=
+        DbResult::Ok)
+        return "player " + std::to_string(player);
+    return first + " " + last;
+}
+
 void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& options)
 {
     std::cout << "match " << options.match[0] << " (home) against " << options.match[1] << " (away), seed "
@@ -631,11 +643,16 @@ void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& optio
     std::cout << "plays " << outcome.plays << ", frames " << outcome.frames << ", checksum " << std::hex
               << outcome.checksum << std::dec << "\n";
     std::cout << "scoring:\n";
-    for (const match::ScoringLogEntry& entry : outcome.scoring)
-        std::cout << "  Q" << static_cast<int>(entry.quarter) << " " << entry.clock / 60 << ":" << entry.clock % 60
-                  << " kind " << static_cast<int>(entry.kind) << " yards " << entry.yards << " player " << entry.player1
-                  << " try " << static_cast<int>(entry.tryKind) << "  " << static_cast<int>(entry.scoreSide0) << "-"
+    for (const match::ScoringLogEntry& entry : outcome.scoring) {
+        char clock[8];
+        std::snprintf(clock, sizeof(clock), "%d:%02d", entry.clock / 60, entry.clock % 60);
+        std::cout << "  Q" << static_cast<int>(entry.quarter) << " " << clock << " kind "
+                  << static_cast<int>(entry.kind) << " yards " << entry.yards << " " << MatchPlayerName(entry.player1);
+        if (entry.player2 != match::kNoLoggedPlayer)
+            std::cout << " to " << MatchPlayerName(entry.player2);
+        std::cout << ", try " << static_cast<int>(entry.tryKind) << "  " << static_cast<int>(entry.scoreSide0) << "-"
                   << static_cast<int>(entry.scoreSide1) << "\n";
+    }
     std::cout << "box score:\n";
     for (const std::string& line : match::BoxScoreLines(options.match[0], options.match[1]))
         std::cout << "  " << line << "\n";

@@ -38,6 +38,7 @@ enum EventFlag : uint32_t {
     kFlagRelease = 0x1000,
     kFlagThrow = 0x2000,
     kFlagReady = 0x40000,
+    kFlagNoContact = 0x10,  ///< no collision response: set at the huddle, cleared by the ready event
     kFlagCatchOn = 0x100000,
     kFlagDown = 0x200800,
     kFlagUp = 0x10800,
@@ -118,6 +119,9 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
     for (const FlagEvent& e : kFlagEvents)
         if (e.code == code) {
             person.flags |= e.bits;
+            // Set in his stance, a player takes part in contacts again: the huddle took him out of them.
+            if (e.bits == kFlagReady && player != nullptr)
+                person.flags &= ~kFlagNoContact;
             return 1;
         }
     switch (code) {

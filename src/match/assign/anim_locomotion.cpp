@@ -42,6 +42,8 @@ constexpr uint16_t kAnimCut = 220;
 constexpr uint16_t kAnimSettle = 271;
 constexpr uint8_t kPassBlockCommand = 31;
 constexpr std::array<uint8_t, 2> kNoSettleHeads = {61, 79};
+/// Player flag bit 3: he plays a paired action with a partner (the tackled and the tackler set it).
+constexpr uint32_t kPlayerPairedAction = 0x8;
 
 constexpr core::Angle kDeg45 = 0x200000;
 constexpr core::Angle kDeg65 = 3029219;
@@ -470,6 +472,10 @@ void StandAnimPick(FieldEntity& person)
     if (BallHeldBy(&person) == nullptr)
         return;
     const uint16_t current = Current(person);
+    // A carrier locked in a pair (the tackle he is taken down in) plays its clip out; only once it has ended, as
+    // after a broken tackle, does he pick his run again.
+    if ((person.flags & kPlayerPairedAction) != 0 && !Ended(person))
+        return;
     if (std::find(kCarrierAnims.begin(), kCarrierAnims.end(), current) != kCarrierAnims.end()) {
         CarrierAnimPick(person);
         return;
@@ -485,6 +491,12 @@ void StandAnimPick(FieldEntity& person)
 void TurnInPlace(FieldEntity& person)
 {
     KeepPrevious(person);
+    // As in the stand, a ball holder's own action (the toss of a pitch, the catch of the snap) plays to its end
+    // while the motion turns him: the turn clip would replace it, and the command waiting on its events would
+    // never end.
+    if (IsPlayer(person) && BallHeldBy(&person) != nullptr && Current(person) != kAnimRun &&
+        Current(person) != kAnimTurn && !Ended(person))
+        return;
     if (IsPlayer(person))
         Want(person, kAnimTurn);
     else if (person.kind == EntityKind::Referee || person.kind == EntityKind::ChainGang ||

@@ -61,7 +61,7 @@ bool ScoopAllowedAgainstBlock(const BallRecord& ball, FieldPlayer& player)
         NearestPlayerAhead(player, player.team == 0 ? 1 : 0, 0, kPlayersPerSide, core::kQuarterTurn, distance, false);
     if (opponent == nullptr || distance >= 3.0f)
         return false;
-    return pending::BlockingContestWon(player, *opponent);
+    return BlockContestHolds(player, *opponent);
 }
 
 bool NoOtherScooper(const BallRecord& ball, FieldPlayer& player)

@@ -5,6 +5,7 @@
 #include "core/state/state_blocks.h"
 #include "match/assign/scene_selection.h"
 #include "match/flow/drive_log.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
 #include "match/flow/penalties.h"
 #include "match/flow/scrimmage.h"
@@ -291,6 +292,9 @@ void PlayResultInit(PlayResult& result, PlayResult& copy)
     PlayEnding ending{};
     PlayEndingScan(result, ending);
     PlayNextDown(ending, result);
+    // The clock stops or runs on by what the play's events were, and the play clock starts for the next snap.
+    ClockStopRulesFromEvents();
+    ClockAfterPlay(result);
     pending::PlayResultFlowCapture(result);
     if (!PracticeDrill())
         pending::AudioDirectorPlayEnd(result);

@@ -24,6 +24,11 @@ bool BallSpotted()
 
 }  // namespace
 
+bool SnapBallInPlace()
+{
+    return ScrimLastResultKind() == kSafetyResult || BallSpotted();
+}
+
 bool SnapReady()
 {
     const int32_t down = ScrimDown();

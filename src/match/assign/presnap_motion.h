@@ -24,6 +24,8 @@ bool CpuMotionDecide(int32_t direction, int32_t level);
 void CpuMotionPick(int32_t playerIndex, float chance);
 /// Whether the ball may be snapped now.
 [[nodiscard]] bool SnapReady();
+/// Whether an official has spotted the ball for the snap, or it is the free kick after a safety, which nobody spots.
+[[nodiscard]] bool SnapBallInPlace();
 /// A defensive audible of kinds 0-9.
 void DefAudible(int32_t kind);
 void SafetyZoneShift(int32_t type);

@@ -1141,6 +1141,8 @@ constexpr uint16_t kAnimReadyStance = 27;
 constexpr int32_t kSoundSignal = 24;
 constexpr int32_t kSoundLastSignal = 38;
 constexpr core::Angle kSceneTurnTolerance = core::kFullTurn / 36;
+/// How far an official turns toward a scene's heading in a frame: a half turn takes him a little over half a second.
+constexpr core::Angle kSceneTurnStep = core::kFullTurn / 72;
 /// The actor scene of each signal kind.
 constexpr std::array<uint8_t, kLastSignalKind + 1> kSignalScenes = {1, 3, 10, 10, 7,  15, 11, 0, 2, 16,
                                                                     5, 4, 13, 17, 12, 14, 6,  8, 9};
@@ -1193,11 +1195,19 @@ uint8_t RefereeSignalStep(AssignEntity& entity)
             ReplayRecorder::Signal(CurrentReplayRecorder(), kSceneReplayStop);
         state.stage = kSceneTurning;
         return 0;
-    case kSceneTurning:
+    case kSceneTurning: {
+        // The step itself turns him toward the heading, a share each frame: a standing request never turns an
+        // official, and the scene, and the foul decision that waits on it, would never come.
         RequestSteer(official, 0, state.heading, state.heading, 0.0f);
+        const int32_t turn = static_cast<int32_t>(((state.heading - official.heading) & core::kAngleMask) << 8) >> 8;
+        const int32_t step =
+            std::clamp(turn, -static_cast<int32_t>(kSceneTurnStep), static_cast<int32_t>(kSceneTurnStep));
+        official.heading = (official.heading + step) & core::kAngleMask;
+        EntityUpdateMatrices(official);
         if (core::AngleDistance(official.heading, state.heading) < kSceneTurnTolerance)
             state.stage = kSceneStarting;
         return 0;
+    }
     case kSceneStarting: {
         const bool mirrored = (state.delay == ScrimDefenseSide()) != ScrimFieldMirrored();
         const uint8_t slot = pending::ActorSceneStart(kSignalScenes[kind], official, mirrored);

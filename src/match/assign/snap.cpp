@@ -15,6 +15,7 @@
 #include "match/engine/coverage_list.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/vision_cone.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/flow/stat_log.h"
@@ -222,7 +223,7 @@ void SnapStart()
             GameCameraSend(*camera, CameraMessage::Reset, nullptr);
     InjuryPlayStart();
     if (!DrillActive())
-        pending::PlayClockSnapStep();
+        ClockAtSnap();
     pending::RulesPerPlayReset();
     RamholdReset();
     // 8. The passer of the vision cone.

@@ -161,6 +161,11 @@ core::StateBlock* ScolRegister()
     return block;
 }
 
+void ScolForget()
+{
+    s.block = nullptr;
+}
+
 void ScolInit(StaticCollisionBlock& block)
 {
     block = StaticCollisionBlock{};

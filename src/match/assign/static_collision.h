@@ -56,6 +56,8 @@ struct ContactSteps {
 /// Registers 'scol' (engine module "Statcoll" start) with its init, free, compare and checksum, save and restore,
 /// and builds the set from the stadium's collidable scene objects; null when the block cannot be had.
 [[nodiscard]] core::StateBlock* ScolRegister();
+/// Forgets the block as its state group goes, so that nothing collides with a world that is gone.
+void ScolForget();
 /// Clears the block and builds the world: posts, nets, then one object per collidable scene object.
 void ScolInit(StaticCollisionBlock& block);
 /// Empties the world and the list; the static count becomes 0.

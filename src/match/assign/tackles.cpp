@@ -78,10 +78,15 @@ void SetAction(FieldPlayer& player, uint8_t action)
     SetActionByte(player, action);
 }
 
+/// The pair animation that the contact chose for him: the interaction leaves the catalogue class in the command's
+/// bytes and the animation of the matched entry in his pending pair action, which is what he plays. Without a
+/// pending pair action the command's own animation plays.
 void StartPairAnimation(FieldPlayer& player)
 {
+    constexpr uint16_t kNoPairAction = 0xFFFF;
     const AssignmentCommand& command = player.script[0];
-    const auto animation = static_cast<uint16_t>(command.bytes[1] << 8 | command.bytes[2]);
+    const auto own = static_cast<uint16_t>(command.bytes[1] << 8 | command.bytes[2]);
+    const uint16_t animation = player.pairActionId != kNoPairAction ? player.pairActionId : own;
     (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), animation, 1.0f, &player);
 }
 
@@ -391,17 +396,17 @@ void TacklerPenalty(FieldPlayer& player, FieldPlayer* partner, PendingHit& hit)
     hit.penaltyKind = 255;
     if (partner == nullptr || BallHeldBy(partner) == nullptr || core::RandomUnit(core::RandomStream::Game) >= 0.5f)
         return;
-    constexpr int32_t kFaceMask = 5;
-    constexpr int32_t kHorseCollar = 4;
+    constexpr auto kFaceMask = static_cast<int32_t>(PenaltyKind::FaceMask);
+    constexpr auto kIncidentalFaceMask = static_cast<int32_t>(PenaltyKind::IncidentalFaceMask);
     const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
     if (kind == 1 && live) {
-        const int32_t code = core::RandomInRange(core::RandomStream::Game, 100) > 74 ? kFaceMask : kHorseCollar;
+        const int32_t code = core::RandomInRange(core::RandomStream::Game, 100) > 74 ? kFaceMask : kIncidentalFaceMask;
         CallPenalty(&player, code, partner, 1.0f);
     } else if (kind == 1) {
         if (core::RandomInRange(core::RandomStream::Game, 100) < 20)
             CallPenalty(&player, kFaceMask, partner, 0.0f);
     } else if (kind == 2) {
-        CallPenalty(&player, kHorseCollar, partner, 1.0f);
+        CallPenalty(&player, kIncidentalFaceMask, partner, 1.0f);
     } else if (kind == 3) {
         CallPenalty(&player, kFaceMask, partner, 1.0f);
     }

@@ -407,6 +407,11 @@ bool IsInBlockContact(const FieldPlayer& player)
     return BlockEngageGeometry(player, *partner);
 }
 
+bool BlockContestHolds(const FieldPlayer& player, const FieldPlayer& opponent)
+{
+    return EngagementPartner(player) == &opponent && EngagementPartner(opponent) == &player && IsInBlockContact(player);
+}
+
 bool BlockEngageGeometry(const FieldPlayer& player, const FieldPlayer& other)
 {
     if (Contains(kNoGeometryAnims, anim::AnimLayersPendingAnim(other.layers)))

@@ -26,6 +26,9 @@ void ResetInteractionLinks();
 /// Assigned or engaged, close enough (or on a punt in flight), and standing so that they can lock up.
 [[nodiscard]] bool IsInBlockContact(const FieldPlayer& player);
 [[nodiscard]] bool BlockEngageGeometry(const FieldPlayer& player, const FieldPlayer& other);
+/// Whether the opponent holds the player in a block: each is the other's partner and the player is in block
+/// contact with him. A player so held cannot go for a loose ball.
+[[nodiscard]] bool BlockContestHolds(const FieldPlayer& player, const FieldPlayer& opponent);
 /// Both players have the same engagement animation pending.
 [[nodiscard]] bool SameEngageAnimation(const FieldPlayer& a, const FieldPlayer& b);
 /// The angle a locked-in defender must see between his blocker and the carrier before he may turn.

@@ -4,6 +4,7 @@
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/command_tables.h"
+#include "match/assign/static_collision.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/engine/block_state.h"
@@ -33,6 +34,7 @@
 #include "match/world/collision.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
+#include "match/world/goal_posts.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/substitutions.h"
 
@@ -63,26 +65,28 @@ struct FieldGames {
 };
 FieldGames fieldGames;
 
-/// The quarter length that the clock starts with, from the game option of the match being played.
-int32_t quarterLength = kModuleQuarterLength;
+/// The match being played: what its start steps take from its options, and what it keeps as it goes.
+struct MatchRun {
+    /// The quarter length that the clock starts with, from the game option of the match.
+    int32_t quarterLength = kModuleQuarterLength;
+    /// The play-by-play lines of the match, as they are written.
+    std::vector<std::string>* playByPlayLines = nullptr;
+    /// Whether the match made the angle tables (a program that made them already keeps them).
+    bool ownAngleTables = false;
+};
+MatchRun run;
 
 struct StartStep {
     const char* what;
     bool (*start)();
 };
 
-/// The play-by-play lines of the match being played, as they are written.
-std::vector<std::string>* playByPlayLines = nullptr;
-
 void KeepPlayByPlayLine(std::string_view line)
 {
     // The log opens with a blank line, which tells nothing.
-    if (playByPlayLines != nullptr && line.find_first_not_of(' ') != std::string_view::npos)
-        playByPlayLines->emplace_back(line);
+    if (run.playByPlayLines != nullptr && line.find_first_not_of(' ') != std::string_view::npos)
+        run.playByPlayLines->emplace_back(line);
 }
-
-/// Whether the match made the angle tables (a program that made them already keeps them).
-bool ownAngleTables = false;
 
 bool StartRandom(uint32_t seed)
 {
@@ -95,7 +99,7 @@ const StartStep kStartSteps[] = {
     // only reports that they are there.
     {"the angle tables",
      [] {
-         ownAngleTables = core::AngleMathInit() == core::ErrorCode::Ok;
+         run.ownAngleTables = core::AngleMathInit() == core::ErrorCode::Ok;
          return core::AngleSin(core::kQuarterTurn) == 1.0f;
      }},
     {"the game options",
@@ -125,6 +129,12 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the balls", [] { return BallArrayRegister(kBalls); }},
+    // The goal posts and their nets stand in the stadium's static set, which a kicked ball meets.
+    {"the static collision set",
+     [] {
+         GoalPostsRegister();
+         return ScolRegister() != nullptr;
+     }},
     // Each population's module installs its command table and animation handlers with its block; the chain gang and
     // the ball boys start their sideline scripts as they register, so their tables go in first.
     {"the players",
@@ -150,7 +160,7 @@ const StartStep kStartSteps[] = {
          return RegisterBallBoys();
      }},
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
-    {"the game clock", [] { return ClockInit(quarterLength, kModuleClockTick) != nullptr; }},
+    {"the game clock", [] { return ClockInit(run.quarterLength, kModuleClockTick) != nullptr; }},
     // The play engine's per-play records: without them its steps write to a scratch record that each read starts
     // afresh, and a fall, a block or a catch under way is forgotten from one call to the next.
     {"the play engine's records",
@@ -238,9 +248,10 @@ void TearDown()
     SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();
+    ScolForget();
     CldKindsUnregister();
     SubstitutionsShutdown();
-    if (std::exchange(ownAngleTables, false))
+    if (std::exchange(run.ownAngleTables, false))
         (void)core::AngleMathShutdown();
     AssignTablesDestroy();
     OptgReadyClear();
@@ -260,7 +271,7 @@ void TearDown()
     TeamDbClear();
     PlayByPlayRelease();
     SetPlayByPlaySink(nullptr);
-    playByPlayLines = nullptr;
+    run.playByPlayLines = nullptr;
 }
 
 }  // namespace
@@ -286,10 +297,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         if (franchise::MatchSetUp(request, ready) != franchise::DbResult::Ok || !ready)
             return fail("the franchise could not set the match up");
     }
-    quarterLength = QuarterLengthFromOption(options.quarterOption);
+    run.quarterLength = QuarterLengthFromOption(options.quarterOption);
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
-    playByPlayLines = &outcome.playByPlay;
+    run.playByPlayLines = &outcome.playByPlay;
     if (!StartRandom(options.seed))
         return fail("the match's random streams could not be made");
     for (const StartStep& step : kStartSteps)

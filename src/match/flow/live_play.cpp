@@ -179,6 +179,9 @@ public:
         ScrimSetFlag(ScrimBit::BreakFlag, false);
         // A new play: nobody has been tried for a scene of it yet.
         SceneHistoryReset();
+        // A defensive foul holds the end of a quarter only for the down it gives; once that down is snapped the
+        // quarter may end after it, unless it brings another.
+        PenaltyClearDefensiveFoul();
         // The kind is read from the ball role of the snapping side's plays, not from CurrentPlayKind, which in this
         // phase answers with the kept kind itself.
         const FieldPlayer* ballRole = BallRolePlayer();

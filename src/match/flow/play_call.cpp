@@ -1,5 +1,6 @@
 #include "match/flow/play_call.h"
 
+#include "match/assign/snap.h"
 #include "match/camera/camera_block.h"
 #include "match/control/match_control_setup.h"
 #include "match/engine/fatigue.h"
@@ -155,21 +156,15 @@ void LineUpSide(int32_t side)
     RebuildTeamFigures(side);
 }
 
-/// Every player of the side goes to his formation spot, once a play.
+/// Every player of the side is placed for the play, once a play: he lets the ball go, his commands are aborted, and
+/// he stands in the huddle stance waiting out the play call (command 70) with the after-huddle flag, by which the
+/// pre-play gives both sides their play. The line-up then walks him to his spot.
 void PlaceSide(int32_t side)
 {
     if (call.block->placed[static_cast<size_t>(side)] != 0)
         return;
     call.block->placed[static_cast<size_t>(side)] = 1;
-    // A player who still holds the ball lets it go where he stands, for the officials to fetch and spot: he would
-    // otherwise walk to his spot with it and no snap could follow.
-    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
-        FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
-        BallRecord* ball = player != nullptr ? BallHeldBy(player) : nullptr;
-        if (ball != nullptr && ball == CurrentBall())
-            BallReleaseToState(*ball, static_cast<int32_t>(BallState::Dead), 0);
-    }
-    ReplaceSide(side, true);
+    TeamToHuddle(side);
 }
 
 int32_t CameraModeForPlayKind()
@@ -199,6 +194,7 @@ public:
         core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PlayCallBlock, PlayCallSum>});
         core::CommitStateBlock(*block);
         std::memset(call.block, 0, sizeof(*call.block));
+        TeamToHuddleReset();  // a new match: neither team has been sent to its huddle
     }
     void Unregister() override { call.block = nullptr; }
 

@@ -249,8 +249,10 @@ void OffenseDecision()
         Snap();
         return;
     }
+    // The scheduled snap waits, as every snap does, for the ball that an official spots: a snap from his hands
+    // would give the ball to whoever stands nearest to him.
     if (prep.block->snapValue != 0 && prep.block->set != 0 && CurrentPlayKind() == PlayKind::Scrimmage &&
-        prep.block->snapValue >= PlayClock()) {
+        prep.block->snapValue >= PlayClock() && SnapBallInPlace()) {
         prep.block->snapValue = 0;
         Snap();
         return;
@@ -303,7 +305,11 @@ public:
         }
         StepQueueClear(b.steps);
         (void)StepQueueBegin(b.steps);
-        if (PlayPhasesInDrill() || ScrimDown() == kDownKickOff || OffenseAllLinedUp() ||
+        // The play call's placement marks every player with the lined-up flag, but the walk to his spot that the
+        // line-up gives him at once clears it again: coming from the play call, the sides are always given their
+        // play, or nothing would set them for the snap.
+        const bool placed = PreviousPlayPhase() == PlayPhase::PlayCall;
+        if (PlayPhasesInDrill() || ScrimDown() == kDownKickOff || placed || OffenseAllLinedUp() ||
             b.tempo == PrePlayTempo::Hurry) {
             (void)SidePrePlay(ScrimOffenseSide());
             (void)SidePrePlay(ScrimDefenseSide());

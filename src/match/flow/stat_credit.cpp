@@ -354,7 +354,7 @@ void Tackle(Walk& w, const IGStateEvent& e)
         } else {
             Player("gdtl"_cc, tackler);
             Team(tackler, "tstl"_cc);
-            Player("gutl"_cc, subject);
+            Player("gult"_cc, subject);  // runs for a loss, as the schema and the franchise name it
         }
     }
     w.endY = e.y;

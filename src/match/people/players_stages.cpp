@@ -2,6 +2,8 @@
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_person.h"
+#include "match/assign/broken_tackles.h"
+#include "match/assign/static_collision.h"
 #include "match/engine/engine_services.h"
 #include "match/engine/interaction_update.h"
 #include "match/flow/play_end.h"
@@ -13,6 +15,7 @@
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/pass_release.h"
 #include "match/world/anim_services.h"
+#include "match/world/ball/ball.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 
@@ -69,12 +72,21 @@ void ForEachPlayer(Step step)
 
 void PlayersThinkStage()
 {
-    ForEachPlayer([](FieldPlayer& player) {
+    const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay && !IsBallNotLive();
+    const int32_t defense = ScrimDefenseSide();
+    ForEachPlayer([&](FieldPlayer& player) {
+        // A defender near the ball carrier tries his tackle before his own command runs.
+        if (live && player.team == defense)
+            DefenderTackleTry(player);
         player.lookValues = {};
         AssignEntity entity = EntityOf(player);
         AssignTick(AssignKind::Player, player.Script(), entity, false);
         RunPendingAction(player);
     });
+    // The ball carrier who has run into somebody may be tackled by him, or break away.
+    if (FieldPlayer* carrier = AsPlayer(CurrentBallHolder());
+        carrier != nullptr && live && ContactRecordOf(*carrier).touched != 0)
+        CarrierContactTry(*carrier);
     InteractionFrameUpdate();
 }
 

@@ -414,7 +414,8 @@ uint8_t TakeKneeStart(AssignEntity& entity)
     EntityResetAnimation(player);
     player.links[0] = state.kneel != 0 ? 3 : 1;
     Play(player, kAnimKneel);
-    player.flags &= ~kPlayerDown;
+    // The end of the clip before the kneel is no end of the kneel's.
+    player.flags &= ~(kPlayerDown | kPlayerAnimDone);
     player.flags |= kPlayerHoldPosition;
     PlayStateOf(player).movementState = kMovementDown;
     player.request.mode = static_cast<uint8_t>(RequestMode::Stand);

@@ -207,7 +207,8 @@ void TossOnExchange(BallRecord& ball, FieldPlayer& catcher, int32_t wristBone)
     EntityBonePosition(catcher, wristBone, wrist, nullptr);
     core::Vec3T target{};
     TossTarget(wrist, ball, catcher, kTossBackSpeed, target);
-    BallSetState(ball, kBallStateToss, 0);
+    // The tosser's hand lets go, as a passer's does: a state change alone would leave the ball in his hand.
+    BallReleaseToState(ball, kBallStateToss, 0);
     Throw(ball, target, kTossBackSpeed);
 }
 
@@ -881,6 +882,10 @@ uint8_t CatchTossStart(AssignEntity& entity)
         Play(*player, kAnimTossCatch, work.variant, player->script[0].bytes[1]);
         player->flags &= ~kPlayerAnimDone;
         work.caught = 1;
+        // He stands for the catch: a turn that the command before asked for would replace the catch's clip, and
+        // nothing would end the command.
+        player->request.mode = static_cast<uint8_t>(RequestMode::Stand);
+        player->request.speed = 0.0f;
     }
     return 0;
 }

@@ -249,9 +249,10 @@ uint8_t RunUp(FieldPlayer& player, KickState& state)
 {
     if (static_cast<PlayKind>(state.kind) == PlayKind::PlaceKick)
         ReaimAtHeldBall(player, state);
+    // The run-up is aimed at the ball in three dimensions, but the kicker runs on the ground: rising toward a held
+    // ball, or sinking toward one on the tee, would leave him floating or buried for the rest of the match.
     player.position.x += state.runUpVelocity[0];
     player.position.y += state.runUpVelocity[1];
-    player.position.z += state.runUpVelocity[2];
     if ((player.flags & kPlayerAnimEvent) != 0) {
         FootMeetsBall(player, state);
         player.flags &= ~kPlayerAnimEvent;
@@ -285,9 +286,9 @@ void KickerContactCheck(FieldPlayer& kicker, KickState& state)
     if (dives || force > kRoughingForce) {
         if (PushKnockDownFromContact(kicker, *partner))
             state.hitReactionQueued = 1;
-        CallPenalty(partner, static_cast<int32_t>(PenaltyKind::RoughingKicker), &kicker, 1.0f);
+        RoughingKickerCheck(*partner);
     } else if (force > kRunningIntoForce) {
-        CallPenalty(partner, static_cast<int32_t>(PenaltyKind::RunningIntoKicker), &kicker, 1.0f);
+        RunningIntoKickerCheck(*partner);
     }
 }
 

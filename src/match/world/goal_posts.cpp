@@ -47,12 +47,85 @@ Vec3T ClosestOnSegment(Vec3T a, Vec3T b, Vec3T point)
     return Vec3Add(a, Vec3Scale(axis, t));
 }
 
+/// The net as six bars across, stacked from the crossbar to its top, each thick enough to close the gap to the next.
+std::array<Shape, kGoalNetShapes> NetShapesOf(uint32_t net)
+{
+    const float y = (net == 0 ? 1.0f : -1.0f) * (kGoalPostPlaneY + kNetBehind);
+    constexpr float kStep = (kNetTop - kCrossbarHeight) / kGoalNetShapes;
+    std::array<Shape, kGoalNetShapes> shapes{};
+    for (uint8_t i = 0; i < kGoalNetShapes; ++i) {
+        const float z = kCrossbarHeight + kStep * (static_cast<float>(i) + 0.5f);
+        shapes[i] = {{-kNetHalfWidth, y, z}, {kNetHalfWidth, y, z}, kStep / 2};
+    }
+    return shapes;
+}
+
+void PlaceShapes(CldPrimitive* current, std::span<const Shape> shapes)
+{
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        CldPrimitive& prim = current[i];
+        prim.endA = shapes[i].a;
+        prim.endB = shapes[i].b;
+        prim.radius = shapes[i].radius;
+        prim.boundCentre = Vec3Scale(Vec3Add(shapes[i].a, shapes[i].b), 0.5f);
+        prim.boundRadius =
+            std::sqrt(Vec3Dot(Vec3Sub(shapes[i].b, shapes[i].a), Vec3Sub(shapes[i].b, shapes[i].a))) / 2 +
+            shapes[i].radius;
+    }
+}
+
+/// The ball of a pair of a ball and a static object, or null.
+BallRecord* BallOfPair(const CldObject& a, const CldObject& b)
+{
+    const CldObject& ballObject = a.kind == static_cast<uint8_t>(CldKind::Ball) ? a : b;
+    if (!BallsExist() || ballObject.value >= kBallCount)
+        return nullptr;
+    return &BallAt(static_cast<uint8_t>(ballObject.value));
+}
+
 }  // namespace
 
 void GoalPostsRegister()
 {
     CldKindSet(static_cast<uint8_t>(CldKind::GoalPost), kGoalPostShapes, GoalPostShapes);
     CldPairSet(static_cast<uint8_t>(CldKind::Ball), static_cast<uint8_t>(CldKind::GoalPost), BallHitsGoalPost);
+    CldKindSet(static_cast<uint8_t>(CldKind::GoalNet), kGoalNetShapes, GoalNetShapes);
+    CldPairSet(static_cast<uint8_t>(CldKind::Ball), static_cast<uint8_t>(CldKind::GoalNet), BallHitsGoalNet);
+}
+
+void GoalNetShapes(CldWorld world, CldObject& object)
+{
+    CldPrimitive* current = CldCurrentPrims(world, object);
+    if (current == nullptr || object.primCount < kGoalNetShapes)
+        return;
+    const std::array<Shape, kGoalNetShapes> shapes = NetShapesOf(object.value);
+    object.centre = {0, shapes[0].a.y, (kCrossbarHeight + kNetTop) / 2};
+    object.bottomZ = kCrossbarHeight;
+    object.topZ = kNetTop;
+    object.extent = kNetHalfWidth + (kNetTop - kCrossbarHeight) / 2;
+    object.flags |= kCldInitialised;
+    PlaceShapes(current, shapes);
+}
+
+void BallHitsGoalNet(CldWorld, CldObject& a, CldWorld, CldObject& b, std::span<const CldContact>)
+{
+    const CldObject& net = a.kind == static_cast<uint8_t>(CldKind::GoalNet) ? a : b;
+    BallRecord* ball = BallOfPair(a, b);
+    if (ball == nullptr)
+        return;
+    for (const Shape& shape : NetShapesOf(net.value)) {
+        const Vec3T axisPoint = ClosestOnSegment(shape.a, shape.b, ball->position);
+        const Vec3T out = Vec3Sub(ball->position, axisPoint);
+        const float distance = std::sqrt(Vec3Dot(out, out));
+        if (distance >= shape.radius + kBallRadius)
+            continue;
+        // The net gives: the ball keeps none of its pace across it and falls at its foot, behind the goal.
+        const Vec3T surface = distance > 0 ? Vec3Add(axisPoint, Vec3Scale(out, shape.radius / distance)) : axisPoint;
+        BallSurfaceContact(*ball, surface, {0, 0, 0}, kNetRestitution, true, nullptr);
+        ball->velocity.x *= kNetRestitution;
+        ball->velocity.y *= kNetRestitution;
+        return;
+    }
 }
 
 void GoalPostShapes(CldWorld world, CldObject& object)

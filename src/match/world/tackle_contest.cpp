@@ -48,7 +48,8 @@ constexpr float kCloseSq = 4.0f;
 constexpr float kBallHigh = 0.75f;
 constexpr float kBallCloseSq = 2.25f;
 constexpr uint16_t kMissedTackleEvent = 39;
-constexpr uint32_t kTackleableFlag = 1u << 20;
+/// The entity flag whose absence marks a person as tackleable: with it set no contact touches him.
+constexpr uint32_t kNoContactFlag = 1u << 4;
 constexpr uint32_t kInInteractionFlag = 1u << 21;
 constexpr uint32_t kTackledFlag = 1u << 22;
 constexpr std::array<int32_t, 3> kTacklerCodes = {53, 35, 59};
@@ -275,7 +276,7 @@ void TackleMissed(FieldPlayer& carrier, int32_t carrierRole)
 
 bool IsTackleTarget(const FieldPlayer& person, const FieldPlayer& defender)
 {
-    if ((person.flags & kTackleableFlag) == 0)
+    if ((person.flags & kNoContactFlag) != 0)
         return false;
     if (BallHeldBy(&person) != nullptr && BallHeldBy(&person) == CurrentBall())
         return true;

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -233,6 +234,36 @@ TEST_F(HeadlessMatchTest, ASeasonGameOnTheFieldCreditsTheFranchisesGameTablesAnd
     EXPECT_GE(kickOffs, 1) << "the opening kick-off was not credited to the kicking team";
 }
 
+TEST_F(HeadlessMatchTest, AMatchTellsItsPlaysAndAMatchBeforeItLeavesNothingInItsStatistics)
+{
+    // The play-by-play opens with the two teams and tells the opening kick-off; the same match played a second
+    // time in the program credits its kick-off once, as the first did.
+    using namespace tdb::literals;
+    using namespace core::literals;
+    const auto kickOffs = [] {
+        int32_t value = 0;
+        (void)franchise::StatGetTeamGameValue(1, "tsnk"_cc, value);
+        int32_t other = 0;
+        (void)franchise::StatGetTeamGameValue(2, "tsnk"_cc, other);
+        return value + other;
+    };
+    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(5, 3000));
+    const int32_t firstKickOffs = kickOffs();
+    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(5, 3000));
+    EXPECT_GE(firstKickOffs, 1) << first.stopReason;
+    EXPECT_EQ(kickOffs(), firstKickOffs);
+    std::string home;
+    std::string away;
+    ASSERT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = 1"_q, &home), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = 2"_q, &away), tdb::DbResult::Ok);
+    ASSERT_FALSE(second.playByPlay.empty());
+    EXPECT_EQ(second.playByPlay.front(), away.substr(0, 17) + " at " + home.substr(0, 17));
+    const bool kickOffTold = std::ranges::any_of(second.playByPlay, [](const std::string& line) {
+        return line.find(" kickoff ") != std::string::npos || line.ends_with(" onside kick");
+    });
+    EXPECT_TRUE(kickOffTold) << "the opening kick-off has no line";
+}
+
 TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)
 {
     // The pre-game holds its phase and the clock longer than a dozen frames; with so short a patience the match gives
@@ -262,7 +293,7 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
     // The offense calls its field goal on every down (and kicks its try): the long snap reaches the holder, not the
     // kicker; the kicker's run-up brings his foot to the ball in the holder's hands, the kick is launched as a goal
     // kick and judged.
-    HeadlessMatchOptions options = ShortMatch(2, 6000);
+    HeadlessMatchOptions options = ShortMatch(6, 6000);
     options.offenseCall = [](int32_t down) {
         return down >= 1 && down <= 4 ? std::string("Field Goal") : std::string();
     };

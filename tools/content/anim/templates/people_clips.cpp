@@ -16,6 +16,7 @@ enum class Form : uint8_t {
     Fall,     ///< a one-shot to the ground: down event, a ground pose state, the end
     GetUp,    ///< a one-shot from the ground: up event, pose state 1, the end
     Stagger,  ///< a one-shot stumble that stays on the feet
+    Kneel,    ///< a one-shot down onto one knee: the down event as the knee touches, the end at the last key
 };
 
 struct ClipRow {
@@ -35,7 +36,7 @@ constexpr ClipRow kPlayerRows[] = {
     {91, "set for the cadence", Form::Stance, 0.4f, 24, true},
     {38, "kneel in the set", Form::Stance, 1.0f, 24, true},
     {82, "huddle stance", Form::Idle, 0.25f, 48},
-    {90, "kneel", Form::Stance, 1.0f, 32},
+    {90, "kneel", Form::Kneel, 1.0f, 32},
     {22, "catch", Form::Action, 60, 24},
     {24, "leap", Form::Action, 40, 30},
     {28, "set the feet", Form::Action, 10, 16},
@@ -43,7 +44,7 @@ constexpr ClipRow kPlayerRows[] = {
     {36, "drop the ball", Form::Action, 30, 20},
     {37, "toss catch", Form::Action, 50, 22},
     {47, "snap turn", Form::Action, 20, 20},
-    {76, "long toss", Form::Action, 80, 26},
+    {76, "long toss", Form::Action, 80, 26, false, true},
     {83, "cadence gesture", Form::Action, 40, 30},
     {87, "side step", Form::Action, 10, 18},
     {92, "scripted stand", Form::Action, 10, 30},
@@ -54,7 +55,7 @@ constexpr ClipRow kPlayerRows[] = {
     {104, "point at the offender", Form::Action, 90, 40},
     {110, "break", Form::Action, 20, 20},
     {111, "spot the ball", Form::Action, 40, 30, false, true},
-    {116, "pitch", Form::Action, 60, 20},
+    {116, "pitch", Form::Action, 60, 20, false, true},
     {154, "spin", Form::Action, 20, 24},
     {155, "closing turn", Form::Action, 20, 20},
     {165, "scene", Form::Action, 30, 40},
@@ -159,6 +160,14 @@ ClipVariant FormVariant(const ClipRow& row)
         v.curves.push_back({"rknee", 0, CurveShape::Ease, 100, 5});
         v.events.push_back(Event(last * 2 / 3, kClipUp));
         v.events.push_back(Event(last, kClipPoseState, {1}));
+        v.events.push_back(Event(last, kClipEnd));
+        break;
+    case Form::Kneel:
+        // The knee on the ground makes the ball carrier down, which ends a kneel-down play.
+        AddCrouch(v, row.amount);
+        v.height = 0.98f;
+        v.heightTo = 0.55f;
+        v.events.push_back(Event(last * 2 / 3, kClipDown));
         v.events.push_back(Event(last, kClipEnd));
         break;
     case Form::Stagger:

@@ -1,0 +1,178 @@
+// Pass plays in bulk: seeded headless matches of starter teams in which the offense calls a pass play on every down,
+// until some 500 pass plays have been run. Their completions, sacks, interceptions and yards an attempt must fall
+// within wide ranges of a real professional season; the table of figures is printed either way.
+#include "core/state/state_blocks.h"
+#include "match/flow/headless_match.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/world/ball/ball.h"
+#include "match/world/event_list.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace match {
+namespace {
+
+constexpr int32_t kWantedPassPlays = 500;
+constexpr uint32_t kMostSeeds = 600;
+/// Five-minute quarters: many downs a match; a match that stands still or runs long is left where it stands.
+constexpr int32_t kQuarterOption = 4;
+constexpr int64_t kFrameLimit = 120'000;
+/// The starter book's pass plays, called in turn.
+constexpr std::array<const char*, 8> kPassPlays = {"Slants",  "Curl Flats",     "Gun Smash",  "Gun Mesh",
+                                                   "PA Post", "Four Verticals", "Out and Up", "Deep Cross"};
+
+/// What the plays of the matches add up to.
+struct PassFigures {
+    int32_t attempts = 0;
+    int32_t completions = 0;
+    int32_t interceptions = 0;
+    int32_t sacks = 0;
+    float passYards = 0;
+    int32_t matches = 0;
+
+    [[nodiscard]] int32_t PassPlays() const { return attempts + sacks; }
+};
+
+/// Follows one play from its snap to its end through the events and the ball.
+class PlayWatcher {
+public:
+    explicit PlayWatcher(PassFigures& figures) : figures_(figures) {}
+
+    void Frame()
+    {
+        const PlayPhase phase = CurrentPlayPhase();
+        if (phase == PlayPhase::DuringPlay && last_ != PlayPhase::DuringPlay)
+            Snap();
+        if (phase == PlayPhase::DuringPlay && scrimmage_)
+            ReadEvents();
+        if (phase != PlayPhase::DuringPlay && last_ == PlayPhase::DuringPlay && scrimmage_)
+            End();
+        last_ = phase;
+    }
+
+private:
+    void Snap()
+    {
+        const int32_t down = ScrimDown();
+        scrimmage_ = down >= 1 && down <= 4;
+        thrown_ = false;
+        completed_ = false;
+        intercepted_ = false;
+        seen_ = 0;
+        line_ = ScrimBallSpot().y;
+    }
+
+    void ReadEvents()
+    {
+        const int32_t count = IGStateEventCount();
+        for (int32_t e = seen_; e < count; ++e) {
+            const uint16_t code = IGStateEventAt(e)->code;
+            thrown_ |= code == static_cast<uint16_t>(EventCode::PassThrown);
+            completed_ |= code == static_cast<uint16_t>(EventCode::Completion);
+            intercepted_ |= code == static_cast<uint16_t>(EventCode::Interception);
+        }
+        seen_ = count;
+        // The carrier at the end of a play that threw nothing: a passer brought down behind his line is sacked.
+        const BallRecord* ball = CurrentBall();
+        const FieldPlayer* holder = ball != nullptr ? AsPlayer(EntityFromHandle(ball->holder)) : nullptr;
+        passerHolds_ = holder != nullptr && holder->playingPosition == static_cast<uint8_t>(PositionCode::QB);
+        ballY_ = ball != nullptr ? ball->position.y : line_;
+    }
+
+    void End()
+    {
+        if (thrown_) {
+            ++figures_.attempts;
+            if (intercepted_) {
+                ++figures_.interceptions;
+            } else if (completed_) {
+                ++figures_.completions;
+                figures_.passYards += ballY_ - line_;
+            }
+        } else if (passerHolds_ && ballY_ < line_) {
+            ++figures_.sacks;
+        }
+        scrimmage_ = false;
+    }
+
+    PassFigures& figures_;
+    PlayPhase last_ = PlayPhase::None;
+    bool scrimmage_ = false;
+    bool thrown_ = false;
+    bool completed_ = false;
+    bool intercepted_ = false;
+    bool passerHolds_ = false;
+    int32_t seen_ = 0;
+    float line_ = 0;
+    float ballY_ = 0;
+};
+
+class PassPlaySoak : public test::FranchiseTest {
+protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+    }
+    void TearDown() override
+    {
+        core::DestroyStateBlockRegistry();
+        FranchiseTest::TearDown();
+    }
+};
+
+TEST_F(PassPlaySoak, FiveHundredPassPlaysOfStarterTeamsFallInTheRangesOfARealSeason)
+{
+    PassFigures figures;
+    uint32_t call = 0;
+    // STRANDEL_SOAK_SEEDS plays fewer seeds for a quick look; the figures are then printed from what was played.
+    const char* seedsOption = std::getenv("STRANDEL_SOAK_SEEDS");
+    const uint32_t mostSeeds =
+        seedsOption != nullptr ? static_cast<uint32_t>(std::strtoul(seedsOption, nullptr, 10)) : kMostSeeds;
+    for (uint32_t seed = 1; seed <= mostSeeds && figures.PassPlays() < kWantedPassPlays; ++seed) {
+        HeadlessMatchOptions options;
+        options.homeTeam = static_cast<int32_t>(1 + seed % 8);
+        options.awayTeam = static_cast<int32_t>(1 + (seed + 3) % 8);
+        options.seed = seed;
+        options.quarterOption = kQuarterOption;
+        options.frameLimit = kFrameLimit;
+        options.offenseCall = [&call](int32_t down) {
+            return down >= 1 && down <= 4 ? std::string(kPassPlays[call++ % kPassPlays.size()]) : std::string();
+        };
+        PlayWatcher watcher(figures);
+        options.observer = [&watcher](int64_t) { watcher.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ++figures.matches;
+        if (std::getenv("STRANDEL_SOAK_TRACE") != nullptr)
+            std::printf("seed %u: %d plays, %d pass plays so far; %s\n", seed, outcome.plays, figures.PassPlays(),
+                        outcome.finished ? "finished" : outcome.stopReason.c_str());
+    }
+    const float attempts = static_cast<float>(std::max(figures.attempts, 1));
+    const float plays = static_cast<float>(std::max(figures.PassPlays(), 1));
+    const float completionRate = 100.0f * static_cast<float>(figures.completions) / attempts;
+    const float sackRate = 100.0f * static_cast<float>(figures.sacks) / plays;
+    const float interceptionRate = 100.0f * static_cast<float>(figures.interceptions) / attempts;
+    const float yardsPerAttempt = figures.passYards / attempts;
+    std::printf("%d matches, %d pass plays: %d attempts, %d completions (%.1f %%), %d sacks (%.1f %% of pass plays), "
+                "%d interceptions (%.1f %%), %.1f yards an attempt\n",
+                figures.matches, figures.PassPlays(), figures.attempts, figures.completions, completionRate,
+                figures.sacks, sackRate, figures.interceptions, interceptionRate, yardsPerAttempt);
+    EXPECT_GE(figures.PassPlays(), kWantedPassPlays) << "too few pass plays were run";
+    EXPECT_TRUE(completionRate >= 50.0f && completionRate <= 72.0f) << completionRate;
+    EXPECT_TRUE(sackRate >= 3.0f && sackRate <= 12.0f) << sackRate;
+    EXPECT_TRUE(interceptionRate >= 1.0f && interceptionRate <= 5.0f) << interceptionRate;
+    EXPECT_TRUE(yardsPerAttempt >= 5.0f && yardsPerAttempt <= 8.5f) << yardsPerAttempt;
+}
+
+}  // namespace
+}  // namespace match
