@@ -400,7 +400,7 @@ std::array<uint32_t, 4> MainUiMemorySizes()
 {
     constexpr std::array<uint32_t, 4> kOfficeSizes{266240, 1024, 363520, 1024};
     constexpr std::array<uint32_t, 4> kOtherSizes{240640, 1024, 286720, 1024};
-    return shell::IsOffFieldRunning() ? kOfficeSizes : kOtherSizes;
+    return Shell().IsOffFieldRunning() ? kOfficeSizes : kOtherSizes;
 }
 
 bool StartGameUi(const UiHostDelegate& delegate)
