@@ -106,7 +106,8 @@ kiv::KivValue* Present(int32_t index)
 
 void RequestOnScreenLevel(int32_t screen)
 {
-    (void)ScreenRequestSubmit(screen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    if (!ScreenRequestSubmit(screen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr))
+        std::fprintf(stderr, "Screen %d could not be requested.\n", screen);
 }
 
 std::string Upper(std::string text)
