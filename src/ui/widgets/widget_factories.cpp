@@ -18,7 +18,7 @@
 #include "office/game_prep.h"
 #include "office/hall_tour.h"
 #include "pending/match.h"
-#include "shell/flow/groups.h"
+#include "ui/shell_hooks.h"
 #include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/breakdown_screens.h"
@@ -247,9 +247,9 @@ Built BuildMenu(const SpawnRequest& request)
         return {nullptr, true};
     ControllerKind kind = MenuKindNow(entry->builds);
     if (kind == InGamePauseMenu) {
-        if (shell::IsInGameRunning())
+        if (Shell().IsInGameRunning())
             kind = InGamePauseMenu;
-        else if (shell::IsOffFieldRunning())
+        else if (Shell().IsOffFieldRunning())
             kind = OffFieldPauseMenu;
         else
             return {};

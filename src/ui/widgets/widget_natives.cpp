@@ -15,10 +15,10 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
 #include "pending/match.h"
-#include "shell/input/input_contexts.h"
 #include "ui/game_script_object.h"
 #include "ui/roster/roster_selectors.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 #include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/audio_sliders.h"
@@ -63,7 +63,7 @@ constexpr int32_t kOfficeScreen = 41;
 constexpr int32_t kGamePrepScreen = 76;
 constexpr int32_t kMonthlyCalendarScreen = 28;
 constexpr int32_t kWeeklyCalendarScreen = 27;
-constexpr shell::InputContext kOfficeInputContext = shell::InputContext::Office;
+constexpr InputContext kOfficeInputContext = InputContext::Office;
 constexpr Slot kTenInTheMorning = 20;  ///< two slots an hour
 constexpr size_t kLabelLimit = 127;    ///< the trade screen's label kind goes through a 128-byte buffer
 constexpr size_t kCapLabelLimit = 32;
@@ -130,7 +130,7 @@ kiv::KivValue* TextArray(std::span<const std::string> texts)
 kiv::KivValue* BackToOffice()
 {
     RequestOnScreenLevel(kOfficeScreen);
-    shell::SetInputContext(kOfficeInputContext);
+    Shell().SetInputContext(kOfficeInputContext);
     return True();
 }
 
