@@ -1,4 +1,5 @@
 #include "shell/modules/office_hooks.h"
+#include "shell/modules/playbook_hooks.h"
 
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/ui_text.h"
@@ -437,6 +438,7 @@ void BindOfficeHooks()
         return;
     hooks.bound = true;
     franchise::BoundHooks().shell = &hooks.flow;
+    BindFranchisePlaybooks();
     franchise::MilestonesSetClipPlayer(PlayMilestoneClip);
     office::OfficeScreenHooks screens;
     screens.requestScreen = RequestScreen;
