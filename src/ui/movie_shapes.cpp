@@ -332,4 +332,28 @@ void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const 
     render::PrimBatchFlush();
 }
 
+void DrawShapeImage(const UiShape& shape, platform::gfx::Texture* texture, const ImageEdges& edges, uint32_t argb,
+                    const ShapeTransform& transform, float stageWidth, float stageHeight, bool maskActive)
+{
+    if (texture == nullptr || !(stageWidth > 0) || !(stageHeight > 0))
+        return;
+    const auto clip = [&](float x, float y) {
+        const ShapePoint p = TransformPoint(transform, x, y);
+        return render::BatchPoint{p.x * 2 / stageWidth - 1, 1 - p.y * 2 / stageHeight, 0};
+    };
+    SetDrawState2D();
+    if (maskActive)
+        render::SetRenderStateCached(Value(gfx::RenderState::ZFunc), Value(gfx::Compare::GreaterEqual));
+    render::SetTextureCached(0, texture);
+    render::SetTextureStageStateCached(0, Value(gfx::StageState::ColorOp), Value(gfx::TextureOp::Modulate));
+    render::SetTextureStageStateCached(0, Value(gfx::StageState::AlphaOp), Value(gfx::TextureOp::Modulate));
+    render::PrimQuadTextured(clip(shape.minX, shape.minY), {edges.u0, edges.v0}, clip(shape.maxX, shape.minY),
+                             {edges.u1, edges.v0}, clip(shape.maxX, shape.maxY), {edges.u1, edges.v1},
+                             clip(shape.minX, shape.maxY), {edges.u0, edges.v1}, argb);
+    render::PrimBatchFlush();
+    render::SetTextureCached(0, nullptr);
+    render::SetRenderStateCached(Value(gfx::RenderState::ZWriteEnable), 1);
+    render::SetRenderStateCached(Value(gfx::RenderState::ZFunc), Value(gfx::Compare::Less));
+}
+
 }  // namespace ui

@@ -11,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/graphics/device.h"
+
 namespace ui {
 
 /// How an element is filled: a solid colour or a clamped bitmap, a repeating bitmap, or not at all.
@@ -85,6 +87,18 @@ void FlushPendingMask(MaskState& mask);
 /// that are not drawn or have no triangles draw nothing.
 void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const ColourTransform& colour,
                    float stageWidth, float stageHeight);
+
+/// The texture coordinates of a picture's left, top, right and bottom edges.
+struct ImageEdges {
+    float u0 = 0;
+    float v0 = 0;
+    float u1 = 1;
+    float v1 = 1;
+};
+/// Draws a picture as one textured rectangle over a shape's bounding box, in that colour (which modulates it),
+/// depth-tested against a mask that is being drawn under; then depth writes go on and the depth test is "less".
+void DrawShapeImage(const UiShape& shape, platform::gfx::Texture* texture, const ImageEdges& edges, uint32_t argb,
+                    const ShapeTransform& transform, float stageWidth, float stageHeight, bool maskActive);
 
 /// The render states of movie drawing, and those of the game's 3D drawing that follow it.
 void SetDrawState2D();

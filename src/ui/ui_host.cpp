@@ -204,8 +204,34 @@ void HostUnloadMovie(kiv::KivHostObject movieData)
 }
 
 constexpr std::string_view kAdaptiveImage = "adaptImage";
-/// A placeholder has no colour of its own to give; its pictures are drawn unmodulated.
+/// The colour of a placeholder without an element of its own: its pictures are drawn unmodulated.
 constexpr uint32_t kAdaptiveBaseColour = 0xFFFFFFFF;
+
+/// The colour a placeholder gives the picture drawn over it: that of its first element.
+uint32_t PlaceholderColour(const UiShape* shape)
+{
+    if (shape) {
+        for (const std::vector<ShapeElement>& group : shape->groups) {
+            if (!group.empty())
+                return group.front().Colour();
+        }
+    }
+    return kAdaptiveBaseColour;
+}
+
+/// An "adaptImage" placeholder: the slot's picture over the placeholder's bounding box, once it has a texture.
+void DrawAdaptiveImage(UiHost& host, const UiShape* shape, std::string_view parameters)
+{
+    const std::optional<AdaptiveDraw> drawn =
+        host.AdaptiveImages().DrawInstance(host.Colour(), PlaceholderColour(shape), parameters);
+    if (!drawn || !shape || !host.Delegate().drawMovies)
+        return;
+    const UiLibraryImage* image = host.ImageObject(drawn->library, drawn->item);
+    if (!image)
+        return;
+    DrawShapeImage(*shape, image->Texture(), {drawn->u0, drawn->v0, drawn->u1, drawn->v1}, drawn->argb,
+                   host.Transform(), host.Delegate().stageWidth, host.Delegate().stageHeight, host.Mask().active);
+}
 
 void HostUiCommand(const char* command, const char* arguments)
 {
@@ -220,8 +246,8 @@ void HostSetValue(const char* name, const char* text)
         (void)host->AdaptiveImages().SetValue(name, text ? text : "");
 }
 
-void HostDrawExternal(const char* kind, const char* path, kiv::KivHostObject, const char* parameters, float minX,
-                      float minY, float maxX, float maxY)
+void HostDrawExternal(const char* kind, const char* path, kiv::KivHostObject placeholder, const char* parameters,
+                      float minX, float minY, float maxX, float maxY)
 {
     UiHost* host = GetUiHost();
     if (!host)
@@ -233,7 +259,7 @@ void HostDrawExternal(const char* kind, const char* path, kiv::KivHostObject, co
         LoadRuntimeMatrix(host->Transform());
     }
     if (kind && std::string_view(kind) == kAdaptiveImage)
-        (void)host->AdaptiveImages().DrawInstance(host->Colour(), kAdaptiveBaseColour, parameters ? parameters : "");
+        DrawAdaptiveImage(*host, static_cast<const UiShape*>(placeholder), parameters ? parameters : "");
     else if (kind && host->Delegate().drawExternalObject != nullptr && host->Delegate().drawMovies)
         host->Delegate().drawExternalObject(host->Colour(), kind, path ? path : "", parameters ? parameters : "",
                                             {minX, minY, maxX, maxY});

@@ -3,13 +3,18 @@
 // after it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "../render/layer_fixture.h"
+#include "content/common/texture_image.h"
 #include "content/movie/movie.h"
 #include "render/device_layer.h"
+#include "render/loading_pictures.h"
+#include "render/primitive_batcher.h"
 #include "ui/movie_shapes.h"
 
 namespace {
@@ -179,6 +184,43 @@ TEST_F(ExternalObjectState, ShapesAfterAnExternalObjectDrawOverTheScene)
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::GreaterEqual))
         << "the next external object sets its own state again";
     ui::SetDrawState3D();
+}
+
+// A game picture over a placeholder: its texture is bound for one rectangle and let go after it, and the depth test
+// follows a mask that is being drawn under.
+TEST_F(ExternalObjectState, APictureIsDrawnAsOneTexturedRectangleOverItsPlaceholder)
+{
+    namespace gfx = platform::gfx;
+    content::Picture picture;
+    picture.width = 2;
+    picture.height = 2;
+    picture.pixels.assign(4, 0xFF336699);
+    render::LoadingPictureSet pictures;
+    ASSERT_TRUE(pictures.Load(content::TextureImage(std::span(&picture, 1))));
+    gfx::Texture* texture = pictures.Pictures().front().texture;
+    ui::UiShape box;
+    box.maxX = 100;
+    box.maxY = 50;
+    constexpr ui::ShapeTransform kIdentity{1, 0, 0, 1, 0, 0};
+    render::PrimBatchInit();
+    for (const bool maskActive : {false, true}) {
+        device().ClearCalls();
+        ui::DrawShapeImage(box, texture, {}, 0xFFFFFFFF, kIdentity, 640, 480, maskActive);
+        const std::vector<std::string>& calls = device().calls;
+        const auto bound = std::ranges::find_if(calls, [](const std::string& c) {
+            return c.starts_with("SetTexture 0 ") && !c.ends_with(" 0") && !c.ends_with("null");
+        });
+        ASSERT_NE(bound, calls.end()) << "the picture's texture is bound";
+        EXPECT_TRUE(std::any_of(bound, calls.end(), [](const std::string& c) { return c.starts_with("Draw"); }))
+            << "and drawn";
+        EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::Less));
+        EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZWriteEnable), 1u);
+    }
+    device().ClearCalls();
+    ui::DrawShapeImage(box, nullptr, {}, 0xFFFFFFFF, kIdentity, 640, 480, false);
+    EXPECT_EQ(device().Count("Draw"), 0u) << "a picture without a texture draws nothing";
+    ui::SetDrawState3D();
+    render::PrimBatchShutdown();
 }
 
 }  // namespace
