@@ -2,6 +2,7 @@
 // runs deep and goes with his break; five man defenders are given five different receivers at the snap, also on a
 // mirrored play; a hook defender slides his aim with the passer, by half for a middle hook and by three quarters on the
 // passer's side.
+#include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/man_coverage.h"
 #include "match/assign/zone_coverage.h"
@@ -18,6 +19,7 @@
 #include "match/people/players_block.h"
 #include "match/setup/playbook_records.h"
 #include "match/steps/man_coverage.h"
+#include "match/steps/zone_coverage.h"
 #include "match/world/ball/ball.h"
 
 #include "core/math/angle.h"
@@ -367,6 +369,22 @@ TEST_F(Coverage, AManDefenderJamsHisReceiverAtTheLineThroughAPressTurnOncePerCoo
     reset();
     defender.heading = core::kQuarterTurn;
     EXPECT_FALSE(PressDecision(defender, receiver));
+}
+
+TEST_F(Coverage, AQuarterbackSpyReChecksOnEveryUpdateAndHisCounterNeverWraps)
+{
+    FieldPlayer& spy = *PlayerRecordAt(1, 6);
+    spy.position = {10.0f, kSpotY + 6.0f, 0.0f};
+    for (const int16_t start : {int16_t{0}, int16_t{INT16_MIN + 20}}) {
+        spy.script = {};
+        spy.script[0].bytes = {84, 0, 0, 0};
+        spy.work.zone = {};
+        spy.work.zone.decisionCounter = start;
+        AssignEntity entity = AssignEntityOf(spy);
+        (void)SpyUpdate(entity);
+        EXPECT_LT(spy.work.zone.decisionCounter, 0) << "from " << start << ": the reload stays below zero";
+        EXPECT_LE(spy.work.zone.decisionCounter, std::max(start - 2 + 7 - 56, static_cast<int>(INT16_MIN)));
+    }
 }
 
 TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
