@@ -140,6 +140,19 @@ TEST_F(CriticalMomentsTest, WalksAndPlacingsAtTheSidelineSpotsMirrorWithTheEnds)
         EXPECT_EQ(player.position.z, 0.0f);
         EXPECT_EQ(player.script[0].Opcode(), 0) << "his script is aborted";
     }
+    // Between plays a player walks off only when his side has walk-off spots, which lie along the dead ball's line.
+    ScrimBlock()->live.mirrored = 0;
+    player.script = {};
+    PlayerWalkToSpot(player, false);
+    EXPECT_EQ(player.script[0].Opcode(), 0) << "a match gives no walk-off spots";
+    SideSpots walkOff{};
+    walkOff[4] = {20, 3, 0};
+    SideAlternativeSpotsSet(1, &walkOff);
+    ScrimSetDeadBallSpot(0, -30);
+    PlayerWalkToSpot(player, false);
+    EXPECT_EQ(player.script[0].Opcode(), 63);
+    EXPECT_EQ(static_cast<int8_t>(player.script[0].bytes[2]), static_cast<int8_t>((-30 + 3) * 2));
+    SideAlternativeSpotsSet(1, nullptr);
     float centre[3] = {1, 1, 1};
     SpotsCentroid(centre);
     EXPECT_FLOAT_EQ(centre[0], SideSpotTable(SpotTable::Match, 0)[0].x);

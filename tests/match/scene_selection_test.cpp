@@ -5,6 +5,7 @@
 #include "match/assign/scene_selection.h"
 #include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
 
 #include "world_fixture.h"
@@ -186,6 +187,72 @@ TEST_F(SceneSelectionTest, DuringPlayARowWhosePartnerIsNotWithin15YardsIsNeverCh
     for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
         InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
     GamePlayPhasesStop();
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(SceneSelectionTest, ARoleGoesToTheNearestOfItsTargetAndTheFirstFoundOfTwoAtEqualDistance)
+{
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            PlayerRecordAt(side, i)->position = {-20.0f + 3.0f * i, 40.0f + side, 0};
+    FieldPlayer& lead = *PlayerRecordAt(0, 0);
+    lead.position = {0, 0, 0};
+    constexpr uint32_t kAnyone = 1;
+    const std::array<SceneEntryView, 2> entries = {SceneEntryView{kAnyone, 0, 0}, SceneEntryView{kAnyone, 5, 0}};
+    PlayerRecordAt(1, 2)->position = {5, -2, 0};
+    PlayerRecordAt(0, 3)->position = {5, 2, 0};
+    SceneRequest request;
+    request.members[0] = lead.Handle();
+    ASSERT_TRUE(ActorSlotCastMembers(request, entries, lead, 30.0f));
+    EXPECT_EQ(request.members[1], PlayerRecordAt(0, 3)->Handle()) << "side 0 is searched first";
+
+    PlayerRecordAt(1, 2)->position = {5, -1, 0};
+    request.members[1] = 0;
+    ASSERT_TRUE(ActorSlotCastMembers(request, entries, lead, 30.0f));
+    EXPECT_EQ(request.members[1], PlayerRecordAt(1, 2)->Handle()) << "the nearer one wins";
+
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            if (PlayerRecordAt(side, i) != &lead)
+                PlayerRecordAt(side, i)->position = {100, 100, 0};
+    request.members[1] = 0;
+    EXPECT_FALSE(ActorSlotCastMembers(request, entries, lead, 30.0f)) << "nobody within the casting radius";
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(SceneSelectionTest, AnOfficialWhomAnotherSceneHoldsIsSwappedForTheFirstFreeOne)
+{
+    ASSERT_TRUE(RegisterReferees(kRefereeCount));
+    SceneHistoryReset();
+    SceneRequest other;
+    other.scene = 1;
+    other.members[0] = RefereeAt(0).Handle();
+    SceneHistoryRecord(0, other, false);  // official 0 is cast in another scene
+    SceneRequest request;
+    request.members[0] = PlayerRecordAt(0, 0)->Handle();
+    request.members[1] = RefereeAt(0).Handle();
+    ASSERT_TRUE(ActorSlotSwapOfficials(request));
+    EXPECT_EQ(request.members[1], RefereeAt(1).Handle());
+    EXPECT_EQ(request.members[0], PlayerRecordAt(0, 0)->Handle()) << "players stay";
+
+    for (uint16_t i = 1; i < RefereeCount(); ++i) {
+        other.members[0] = RefereeAt(i).Handle();
+        SceneHistoryRecord(static_cast<uint8_t>(i), other, false);
+    }
+    request.members[1] = RefereeAt(0).Handle();
+    EXPECT_FALSE(ActorSlotSwapOfficials(request)) << "every official is held";
+    SceneHistoryReset();
+    ForgetReferees();
 }
 
 }  // namespace

@@ -182,8 +182,9 @@ void RestoreDemand(NegotiationSession& s, const NegotiationRecord& record)
 void StoreIfFits(const NegotiationSession& s, NegotiationRecordState recordState)
 {
     if (s.fitsUnderCap)
-        (void)NegotiationRecordStore(s.person, recordState, s.demandSalary, s.demandBonus, s.demandLength,
-                                     s.askInflation);
+        CheckConsistency(NegotiationRecordStore(s.person, recordState, s.demandSalary, s.demandBonus, s.demandLength,
+                                                s.askInflation) == DbResult::Ok,
+                         "NEGOTIATION NOT STORED");
 }
 
 /// A fresh record of the state restores the demand and the inflation and inflates them.
@@ -813,7 +814,8 @@ LaterAnswerSlot LaterAnswerSlotNow()
 
 [[nodiscard]] NegotiationOutcome BreakOff(NegotiationSession& s)
 {
-    (void)NegotiationRecordMark(s.person, NegotiationRecordState::BrokenOff);
+    CheckConsistency(NegotiationRecordMark(s.person, NegotiationRecordState::BrokenOff) == DbResult::Ok,
+                     "BROKEN-OFF NEGOTIATION NOT MARKED");
     s.Reset();
     return NegotiationOutcome::BrokenOff;
 }
@@ -898,7 +900,9 @@ NegotiationOutcome NegotiationSession::JudgeResignScore(int32_t score, int32_t r
     if (score >= kHesitantLow) {
         const NegotiationRecordState answer =
             score > kWillAcceptAbove ? NegotiationRecordState::WillAccept : NegotiationRecordState::WillDecline;
-        (void)NegotiationRecordStore(person, answer, offerSalary, offerBonus, offerLength, askInflation);
+        CheckConsistency(NegotiationRecordStore(person, answer, offerSalary, offerBonus, offerLength, askInflation) ==
+                             DbResult::Ok,
+                         "LATER ANSWER NOT STORED");
         // His answer call goes into the user's open time from a day from now on; the evaluation has made sure that
         // there is some.
         const DbResult call = Season().ScheduleTaskInOpenTime(TaskType::AgentCallback, 0, person,

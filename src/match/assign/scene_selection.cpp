@@ -562,6 +562,29 @@ bool ActorSlotCastMembers(SceneRequest& request, std::span<const SceneEntryView>
     return true;
 }
 
+bool ActorSlotSwapOfficials(SceneRequest& request)
+{
+    constexpr uint32_t kRefereeRole = Code("REFS"_cc);
+    const auto usable = [&](FieldEntity& official) {
+        return KeyOf(official) != kSceneKeyCast && RoleTestOfficial(official, kRefereeRole);
+    };
+    for (uint32_t& handle : request.members) {
+        FieldEntity* member = EntityFromHandle(handle);
+        if (member == nullptr || member->kind != EntityKind::Referee || usable(*member))
+            continue;
+        uint32_t replacement = 0;
+        for (uint16_t i = 0; i < RefereeCount() && replacement == 0; ++i) {
+            RefereeRecord& official = RefereeAt(i);
+            if (usable(official) && !AlreadyCast(request, official.Handle()))
+                replacement = official.Handle();
+        }
+        if (replacement == 0)
+            return false;
+        handle = replacement;
+    }
+    return true;
+}
+
 bool ActorSlotInjuryCheck(SceneRequest& request)
 {
     if (!franchise::IsInGameRunning() || (request.resourceRow != kSceneRowA && request.resourceRow != kSceneRowB))

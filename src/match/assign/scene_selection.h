@@ -132,6 +132,9 @@ int32_t ActorCastCandidates(const FieldEntity* reference, std::array<uint32_t, k
 bool ActorSlotCastLead(SceneRequest& request, uint32_t code);
 bool ActorSlotCastMembers(SceneRequest& request, std::span<const SceneEntryView> entries, const FieldEntity& lead,
                           float radius);
+/// Replaces an official member whom another scene holds, or who cannot take the scene command, by the first of the
+/// officials who is free and can; false when none can.
+bool ActorSlotSwapOfficials(SceneRequest& request);
 /// An injured player of this play among the members of a match scene: flag 0x800, and false.
 [[nodiscard]] bool ActorSlotInjuryCheck(SceneRequest& request);
 /// False when a member whose role holds the ball at the start does not hold one.

@@ -69,9 +69,12 @@ float TowardOrAway(float value, float target, float step)
     return value + sign * step;
 }
 
+bool RoofUpgrade();
+
 void DriftWind(GameWeather& weather)
 {
-    if (weather.roof == kDome || (weather.flags & kWeatherWindHeld) != 0)
+    // Under a closed roof, held, or sheltered by the owner's clear dome, the wind keeps still.
+    if (weather.roof == kDome || (weather.flags & kWeatherWindHeld) != 0 || RoofUpgrade())
         return;
     const float a = core::RandomUnit(RandomStream::Scene);
     const float b = core::RandomUnit(RandomStream::Scene);

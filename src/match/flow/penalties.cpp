@@ -49,6 +49,11 @@ constexpr int32_t kNoStep = -1;
 constexpr int32_t kAcceptAnswer = 255;
 constexpr int32_t kPenaltyScript = 4;
 constexpr int32_t kPenaltyDriveKind = 8;
+constexpr uint16_t kPenaltyEvent = 26;
+/// The replay's events of the fouls it shows again.
+constexpr int32_t kReplayKickerFoul = 69;
+constexpr int32_t kReplayInterference = 68;
+constexpr int32_t kReplayRoughness = 70;
 /// The HUD's messages while a foul is decided: the computer decides, another is deciding.
 constexpr int32_t kHudDecisionByComputer = 3;
 constexpr int32_t kHudDecisionWaiting = 2;
@@ -187,7 +192,7 @@ uint8_t DecisionBegin(std::byte*)
     const int32_t benefit = PenaltyBenefitSide();
     if (!SideHasController(benefit)) {
         penalties.decision.answer = ComputerDecision();
-        pending::HudInterruptShow(kHudDecisionByComputer, 1 - benefit);
+        pending::HudInterruptShow(kHudDecisionByComputer, pending::UserControllerSide());
         return 1;
     }
     if (pending::UserControllerSide() == benefit) {
@@ -196,7 +201,7 @@ uint8_t DecisionBegin(std::byte*)
         b.decisionCountdown = kDecisionCountdown;
         penalties.decision.online = franchise::IsOnlineMatchMode();
     } else {
-        pending::HudInterruptShow(kHudDecisionWaiting, 1 - benefit);
+        pending::HudInterruptShow(kHudDecisionWaiting, pending::UserControllerSide());
         b.decisionCountdown = kDecisionCountdown;
     }
     return 1;
@@ -460,12 +465,24 @@ bool PenaltyAcceptCheck(PenaltyState& block, float chance)
         return false;
     block.flags |= static_cast<uint8_t>(PenaltyStateFlag::Pending);
     if (IGStateEvent* event = IGStateNewEvent()) {
-        event->code = static_cast<uint16_t>(26);
+        event->code = kPenaltyEvent;
         event->subject = r.fouler;
         event->detailA = static_cast<uint32_t>(r.kind);
         event->x = r.x;
         event->y = r.y;
+        event->clockStamp = ClockTimerCount(ClockTimer::GameClock);
         IGStatePostEvent();
+    }
+    // The replay marks the fouls that it shows again: hits on the kicker, interference and unnecessary roughness.
+    const int32_t replayEvent = r.kind == static_cast<int32_t>(PenaltyKind::RunningIntoKicker) ||
+                                        r.kind == static_cast<int32_t>(PenaltyKind::RoughingKicker)
+                                    ? kReplayKickerFoul
+                                : r.kind == static_cast<int32_t>(PenaltyKind::PassInterference) ? kReplayInterference
+                                : r.kind == static_cast<int32_t>(PenaltyKind::UnnecessaryRoughness) ? kReplayRoughness
+                                                                                                    : 0;
+    if (replayEvent != 0) {
+        const core::Vec3T at{r.x, r.y, 0};
+        (void)RecordReplayEvent(CurrentReplayRecorder(), replayEvent, EntityFromHandle(r.fouler), &at);
     }
     if ((flags & static_cast<uint32_t>(PenaltyKindFlag::DeadBall)) != 0) {
         PlayCallSetAudibleLock(0);

@@ -305,7 +305,11 @@ public:
         }
         StepQueueClear(b.steps);
         (void)StepQueueBegin(b.steps);
-        if (PlayPhasesInDrill() || ScrimDown() == kDownKickOff || OffenseAllLinedUp() ||
+        // The play call's placement marks every player with the lined-up flag, but the walk to his spot that the
+        // line-up gives him at once clears it again: coming from the play call, the sides are always given their
+        // play, or nothing would set them for the snap.
+        const bool placed = PreviousPlayPhase() == PlayPhase::PlayCall;
+        if (PlayPhasesInDrill() || ScrimDown() == kDownKickOff || placed || OffenseAllLinedUp() ||
             b.tempo == PrePlayTempo::Hurry) {
             (void)SidePrePlay(ScrimOffenseSide());
             (void)SidePrePlay(ScrimDefenseSide());
@@ -471,8 +475,11 @@ void SetPrePlayTempo(PrePlayTempo tempo)
 {
     if (prep.block == nullptr)
         return;
+    // A call script that asks for the tempo it already has, frame after frame, would draw a new snap second each
+    // time, always a few seconds ahead of the play clock, and the offense would never snap.
+    const bool changed = prep.block->tempo != tempo;
     prep.block->tempo = tempo;
-    if (CurrentPlayPhase() == PlayPhase::PrePlay) {
+    if (changed && CurrentPlayPhase() == PlayPhase::PrePlay) {
         PrePlayComputeSnapValue();
         PrePlayComputeCadenceStart();
     }

@@ -84,7 +84,6 @@ enum class PositionCode : uint8_t {
     LS = 24,
     ThirdDownBack = 25,
 };
-inline constexpr size_t kPositionCodeCount = static_cast<size_t>(PositionCode::ThirdDownBack) + 1;
 
 /// The eight game-state bits of a player's game record (PIEF): injury wraps on the figure, left and right.
 enum PlayerGameFlag : uint8_t {

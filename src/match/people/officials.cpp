@@ -456,7 +456,9 @@ void RefereesAfterPlay(const PlayResult* result)
     Queue(spotter, Op(RefereeOpcode::SpotBall), 0);
     const int32_t down = ScrimDown();
     const FieldPoint previous = ScrimPreviousSpot();
-    if (down >= 1 && down <= 5 && (previous.x != dead.x || previous.y != dead.y)) {
+    // A flag on the play leaves the line's marks where they are until the foul is decided.
+    const bool flagged = (PenaltyFlags() & static_cast<uint8_t>(PenaltyStateFlag::Pending)) != 0;
+    if (!flagged && down >= 1 && down <= 5 && (previous.x != dead.x || previous.y != dead.y)) {
         for (const uint8_t marker : {uint8_t{2}, uint8_t{3}}) {
             if (marker >= RefereeCount())
                 continue;

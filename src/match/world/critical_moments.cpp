@@ -63,10 +63,14 @@ constexpr SideSpots SpotRow(float x0, float y0, float dx, float dy)
 }
 constexpr std::array<SideSpots, 2> kMatchSpots = {SpotRow(-29.5f, -12.5f, 0, 2.5f), SpotRow(29.5f, -12.5f, 0, 2.5f)};
 constexpr std::array<SideSpots, 2> kDrillSpots = {SpotRow(-10, -6, 2, 0), SpotRow(-10, 6, 2, 0)};
-/// Between plays a player walks off to the edge of his own sideline, short of the bench row.
-constexpr std::array<SideSpots, 2> kWalkOffSpots = {SpotRow(-27.5f, -10, 0, 2), SpotRow(27.5f, -10, 0, 2)};
+/// The walk-off spots a side may be given, x on the field and y along the dead ball's line; a match gives none.
+struct WalkOffSpots {
+    std::array<SideSpots, 2> spots{};
+    std::array<uint8_t, 2> given{};
+};
 
 struct CritState {
+    WalkOffSpots walkOff;
     CriticalMoments* block = nullptr;
     int32_t prePlayValue = 0;
     int32_t prePlayValue2 = 0;
@@ -307,9 +311,17 @@ const SideSpots& SideSpotTable(SpotTable table, int32_t side)
     return tables[side == 1 ? 1 : 0];
 }
 
-const SideSpots& SideAlternativeSpots(int32_t side)
+const SideSpots* SideAlternativeSpots(int32_t side)
 {
-    return kWalkOffSpots[side == 1 ? 1 : 0];
+    const size_t at = side == 1 ? 1 : 0;
+    return crit.walkOff.given[at] != 0 ? &crit.walkOff.spots[at] : nullptr;
+}
+
+void SideAlternativeSpotsSet(int32_t side, const SideSpots* spots)
+{
+    const size_t at = side == 1 ? 1 : 0;
+    crit.walkOff.given[at] = spots != nullptr ? 1 : 0;
+    crit.walkOff.spots[at] = spots != nullptr ? *spots : SideSpots{};
 }
 
 bool MotionPathClear()
@@ -380,8 +392,18 @@ void PlayerPlaceAtSpot(FieldPlayer& player)
 
 void PlayerWalkToSpot(FieldPlayer& player, bool useTable)
 {
-    const SideSpots& spots = useTable ? SideSpotTable(TableInUse(), player.team) : SideAlternativeSpots(player.team);
-    const SidelineSpot& spot = SpotOf(player, spots);
+    const SideSpots* alternative = useTable ? nullptr : SideAlternativeSpots(player.team);
+    // Without a walk-off list the player stays: in a match the eleven who walk off are not replaced by others, so a
+    // walk would only take them from the next play.
+    if (!useTable && alternative == nullptr)
+        return;
+    const SideSpots& spots = useTable ? SideSpotTable(TableInUse(), player.team) : *alternative;
+    SidelineSpot spot = SpotOf(player, spots);
+    if (!useTable) {
+        // The walk-off spots lie along the dead ball's line, which the tables' frame sees mirrored in this half.
+        const float deadY = ScrimDeadBallSpot().y;
+        spot.y += ScrimFieldMirrored() ? -deadY : deadY;
+    }
     core::Angle facing = FacingFrom(player, InPlayFrame(spot));
     // The walk takes its angle in the tables' frame and turns it itself on a mirrored field.
     if (ScrimFieldMirrored())

@@ -38,8 +38,11 @@ using SideSpots = std::array<SidelineSpot, kSideSpots>;
 enum class SpotTable : uint8_t { Drill, Match };
 /// A side's table of spots.
 [[nodiscard]] const SideSpots& SideSpotTable(SpotTable table, int32_t side);
-/// The spot a player walks off to between plays, away from the table.
-[[nodiscard]] const SideSpots& SideAlternativeSpots(int32_t side);
+/// The spots a side's players walk off to between plays (x on the field, y along the dead ball's line); null while
+/// the side has none, as in a match, where nobody comes on for the players who would walk off.
+[[nodiscard]] const SideSpots* SideAlternativeSpots(int32_t side);
+/// Gives the side its walk-off spots, or takes them away with null.
+void SideAlternativeSpotsSet(int32_t side, const SideSpots* spots);
 
 /// Registers 'crit' with both codes none; false when the block cannot be registered.
 bool CritInit();

@@ -2,6 +2,8 @@
 // outcomes, and writes its texts as the screen shows them.
 #include "franchise/office/contract_negotiation.h"
 
+#include "core/random/random_streams.h"
+
 #include "franchise/data/rows/skivor_row.h"
 
 #include "franchise/office/negotiation_record.h"
@@ -366,7 +368,10 @@ TEST_F(NegotiationInFranchise, ASkivorIsOfferedHisBestVacantPostAndHisOverallSet
     ASSERT_EQ(DbExec("update SKVR set CRQB = 99 where CCID = ?"_q, skivor), DbResult::Ok);
     NegotiationSession session;
     session.Reset();
+    // The spread of his ask is drawn from the first random stream, which counts its draws, and not from the league's.
+    const uint32_t drawsBefore = core::RandomDrawCountAndSeed();
     session.Begin(NegotiationKind::Skivor, team, skivor);
+    EXPECT_GT(core::RandomDrawCountAndSeed(), drawsBefore);
     ASSERT_GE(session.roleCount, 2);
     ASSERT_GE(session.positionIndex, 0);
     EXPECT_EQ(session.roles[static_cast<size_t>(session.positionIndex)], static_cast<int32_t>(StaffPost::Quarterbacks));

@@ -5,6 +5,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/records/stats/game_stats.h"
+#include "match/engine/play_kind.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
@@ -12,12 +13,15 @@
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -167,6 +171,53 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
                                 << outcome.stopReason;
 }
 
+TEST_F(HeadlessMatchTest, TheStarterKickOffLeavesTheTeeAsAKickOffAndCarriesAsFarAsBallisticsSays)
+{
+    // The call script picks the starter book's kick-off; the kicker's assignment in it makes the play a kick-off, not
+    // one of the other kicks of command 45, so the ball leaves at about 50 degrees and flies deep into the other half.
+    HeadlessMatchOptions options = ShortMatch(5, 2000);
+    constexpr float kG = 1.0f / 335.4037f;
+    constexpr float kKickOffElevation = 50.0f;
+    constexpr float kMostAimElevation = 1.5f;  // the planned height aim, at most 0.1, turns the kick 15 degrees each
+    bool launched = false;
+    bool cameDown = false;
+    PlayKind kindInFlight = PlayKind::Scrimmage;
+    Vec3T from{};
+    Vec3T velocity{};
+    float downAtY = 0;
+    options.observer = [&](int64_t) {
+        const BallRecord* ball = CurrentBall();
+        if (ball == nullptr || cameDown || ball->state != static_cast<int32_t>(BallState::FreeKick))
+            return;
+        if (!launched) {
+            launched = true;
+            kindInFlight = CurrentPlayKind();
+            from = ball->position;
+            velocity = ball->velocity;
+            return;
+        }
+        if (ball->velocity.z < 0 && ball->position.z <= kBallLandingHeight) {
+            cameDown = true;
+            // Once the kick is away the field is seen from the receiving side, turned half round.
+            const bool turned = ball->velocity.y * velocity.y < 0;
+            downAtY = turned ? -ball->position.y : ball->position.y;
+        }
+    };
+    static_cast<void>(PlayHeadlessMatch(options));
+    ASSERT_TRUE(launched) << "the opening kick-off never left the tee";
+    EXPECT_EQ(kindInFlight, PlayKind::KickOff);
+    const float elevation = std::atan2(velocity.z, std::hypot(velocity.x, velocity.y)) * 180.0f / 3.14159265f;
+    EXPECT_NEAR(elevation, kKickOffElevation, kMostAimElevation + 0.5f);
+    // z(t) = z0 + vz t - g t^2 / 2 comes down to the landing height at t, by which the ball has gone vy t.
+    const float dz = from.z - kBallLandingHeight;
+    const float t = (velocity.z + std::sqrt(velocity.z * velocity.z + 2 * kG * dz)) / kG;
+    const float reach = velocity.y * t;
+    EXPECT_GT(std::fabs(reach), 50.0f) << "a kick-off from the 30 lands inside the other side's 20";
+    if (cameDown) {
+        EXPECT_NEAR(downAtY - from.y, reach, 2.0f);
+    }
+}
+
 TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScoresAreCreditedToThem)
 {
     // The match copies the two teams and puts each play's personnel on the field from the depth chart, so every
@@ -231,6 +282,36 @@ TEST_F(HeadlessMatchTest, ASeasonGameOnTheFieldCreditsTheFranchisesGameTablesAnd
             kickOffs += value;
     }
     EXPECT_GE(kickOffs, 1) << "the opening kick-off was not credited to the kicking team";
+}
+
+TEST_F(HeadlessMatchTest, AMatchTellsItsPlaysAndAMatchBeforeItLeavesNothingInItsStatistics)
+{
+    // The play-by-play opens with the two teams and tells the opening kick-off; the same match played a second
+    // time in the program credits its kick-off once, as the first did.
+    using namespace tdb::literals;
+    using namespace core::literals;
+    const auto kickOffs = [] {
+        int32_t value = 0;
+        (void)franchise::StatGetTeamGameValue(1, "tsnk"_cc, value);
+        int32_t other = 0;
+        (void)franchise::StatGetTeamGameValue(2, "tsnk"_cc, other);
+        return value + other;
+    };
+    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(5, 3000));
+    const int32_t firstKickOffs = kickOffs();
+    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(5, 3000));
+    EXPECT_GE(firstKickOffs, 1) << first.stopReason;
+    EXPECT_EQ(kickOffs(), firstKickOffs);
+    std::string home;
+    std::string away;
+    ASSERT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = 1"_q, &home), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = 2"_q, &away), tdb::DbResult::Ok);
+    ASSERT_FALSE(second.playByPlay.empty());
+    EXPECT_EQ(second.playByPlay.front(), away.substr(0, 17) + " at " + home.substr(0, 17));
+    const bool kickOffTold = std::ranges::any_of(second.playByPlay, [](const std::string& line) {
+        return line.find(" kickoff ") != std::string::npos || line.ends_with(" onside kick");
+    });
+    EXPECT_TRUE(kickOffTold) << "the opening kick-off has no line";
 }
 
 TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForTheFrameLimit)

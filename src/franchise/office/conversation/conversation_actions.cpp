@@ -184,7 +184,8 @@ void ChangeStaffRating(int32_t slot, int32_t kind, int32_t change, bool setTo)
 {
     if (slot == kUserParticipant && kind >= kFirstHeadRatingKind && kind <= kLastHeadRatingKind) {
         const int32_t now = HeadSkivorValue(kind);
-        (void)SetHeadSkivorValue(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating));
+        ReportUnwritten(SetHeadSkivorValue(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating)),
+                        "head skivor's rating");
         return;
     }
     const StaffPost role = SlotRole(slot);
@@ -200,7 +201,7 @@ void ChangeStaffRating(int32_t slot, int32_t kind, int32_t change, bool setTo)
     const auto position = static_cast<Position>(kRatingKindPositions[static_cast<size_t>(index)]);
     const int32_t now = row.PositionRating(*skivor, position);
     const int32_t rating = std::clamp(setTo ? change : now + change, 0, kHighestRating);
-    (void)row.SetPositionRating(*skivor, position, rating);
+    ReportUnwritten(row.SetPositionRating(*skivor, position, rating), "skivor's position rating");
 }
 
 }  // namespace
@@ -230,7 +231,7 @@ void ChangeTrust(ConversationSession& session, int32_t change, bool positive)
 void ReleaseTalkedTo(ConversationSession& session)
 {
     if (const std::optional<SkivorId> skivor = TalkedToSkivor(session))
-        (void)SkivorRelease(FranSkivorTeam(*skivor), *skivor);
+        ReportUnwritten(SkivorRelease(FranSkivorTeam(*skivor), *skivor), "release of the skivor");
     RecheckGoals();
 }
 
@@ -260,9 +261,9 @@ void UserLeaves(ConversationSession& session, bool fired)
     host.CloseLevel(kMainLevel);
     const SkivorId user = FranUserSkivorId();
     if (fired)
-        (void)SkivorFire(user);
+        ReportUnwritten(SkivorFire(user), "dismissal of the head skivor");
     else
-        (void)SkivorQuit(user, FranUserTeamId());
+        ReportUnwritten(SkivorQuit(user, FranUserTeamId()), "resignation of the head skivor");
     FranUserSkivorReset();
     session.SetMode(CareerMode::Searching);
     // Out of work, the next days off are spent looking for a job.
@@ -282,7 +283,8 @@ void ChangeTrait(int32_t kind, int32_t change, bool setTo)
     if (kind < kFirstHeadTendencyKind || kind > kLastHeadTendencyKind)
         return;
     const int32_t now = HeadSkivorValue(kind);
-    (void)SetHeadSkivorValue(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating));
+    ReportUnwritten(SetHeadSkivorValue(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating)),
+                    "head skivor's tendency");
 }
 
 /// The weak starter and the better backup of the proposal in hand change places in the depth chart.
@@ -323,7 +325,7 @@ void DropWeeklyGoal(int32_t kind)
     if (kept == count)
         return;
     WeeklyGoalsSetCount(list, kept, kThisWeekSide);
-    (void)WeeklyGoalsSave(list);
+    ReportUnwritten(WeeklyGoalsSave(list), "week's goals");
 }
 
 void SetPhilosophy(int32_t philosophy)
@@ -332,17 +334,17 @@ void SetPhilosophy(int32_t philosophy)
     SkvrRow row;
     if (philosophy >= 0 && philosophy < kFirstDefensivePhilosophy) {
         if (row.Auqq(user) != philosophy)
-            (void)DbExec("update SKVR set AUQQ = ? where CCID = ?"_q, philosophy, user);
+            ReportUnwritten(DbExec("update SKVR set AUQQ = ? where CCID = ?"_q, philosophy, user), "philosophy");
     } else if (philosophy >= kFirstDefensivePhilosophy && philosophy <= kLastPhilosophy) {
-        (void)DbExec("update SKVR set AUQB = ? where CCID = ?"_q, philosophy, user);
+        ReportUnwritten(DbExec("update SKVR set AUQB = ? where CCID = ?"_q, philosophy, user), "philosophy");
     } else {
         return;
     }
     pending::PlaybookPhilosophyReapply(user);
 }
 
-constexpr auto kStaffMeetingTask = static_cast<TaskType>(6);
-constexpr auto kOpenTimeTask = static_cast<TaskType>(2);
+constexpr auto kStaffMeetingTask = TaskType::WeeklyStaffMeeting;
+constexpr auto kOpenTimeTask = TaskType::OpenTime;
 constexpr int32_t kInterviewLength = 0;  // the type's own
 constexpr int32_t kFirstRoleDetail = 27;
 // The kinds of a booked interview, as the staff's list of meetings keeps them: a staff member's promotion talk, a
@@ -422,7 +424,7 @@ void ReleaseWhileSimming(ConversationSession& session)
         ConversationHostBound().Ticker(
             SkivorTickerText(LookupUiText("SL41"), first + " " + last, StaffPostAbbreviation(row.Role(*skivor))));
     }
-    (void)SkivorRelease(FranSkivorTeam(*skivor), *skivor);
+    ReportUnwritten(SkivorRelease(FranSkivorTeam(*skivor), *skivor), "release of the skivor");
     FranUserSkivorReset();
     RecheckGoals();
 }
@@ -491,8 +493,9 @@ void InterviewTalkOver()
 void DraftGoesOn()
 {
     int32_t pick = 0;
-    (void)DbExec("select DPNM into ? from DRIN"_q, &pick);
-    if (std::ranges::find(kLastDraftPicks, pick) != std::end(kLastDraftPicks))
+    // Without the draft's state there is no pick to go on from.
+    if (DbExec("select DPNM into ? from DRIN"_q, &pick) != DbResult::Ok ||
+        std::ranges::find(kLastDraftPicks, pick) != std::end(kLastDraftPicks))
         return;
     TaskObjectOf(TaskType::DraftDay).GoOn();
 }
@@ -602,11 +605,14 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         ReportUnwritten(TaskObjectOf(TaskType::ScoutPlayers).RefreshScoutingList(), "scouting list");
         break;
     case ActionOp::ScoutPlayer:
-        if (session.ObjectPlayer() != kNoTalkPlayer)
-            (void)DbExec("insert into PTBS set PGID = ?"_q, int32_t{session.ObjectPlayer()});
+        // A player already on the scouting list stays on it once.
+        if (session.ObjectPlayer() != kNoTalkPlayer &&
+            !DbExists("select * from PTBS where PGID = ?"_q, int32_t{session.ObjectPlayer()}))
+            ReportUnwritten(DbExec("insert into PTBS set PGID = ?"_q, int32_t{session.ObjectPlayer()}),
+                            "scouting list entry");
         break;
     case ActionOp::OpenYearlyGoals:
-        (void)GoalsActivate();
+        ReportUnwritten(GoalsActivate(), "year's goals");
         break;
     case ActionOp::SwapDepth:
         SwapDepth(session);

@@ -103,18 +103,20 @@ std::optional<int32_t> ReadTrust(const PersonRef& person)
 
 void WriteTrust(const PersonRef& person, int32_t trust)
 {
-    // A person who is not there any more keeps no trust; nothing else is to be done about it.
+    DbResult written = DbResult::Ok;
     switch (person.table) {
     case PersonRef::Table::Skivor:
-        (void)DbExec("update SKVR set TRUS = ? where CCID = ?"_q, trust, person.id);
+        written = DbExec("update SKVR set TRUS = ? where CCID = ?"_q, trust, person.id);
         break;
     case PersonRef::Table::Owner:
-        (void)DbExec("update OWNR set TRUS = ? where OWID = ?"_q, trust, person.id);
+        written = DbExec("update OWNR set TRUS = ? where OWID = ?"_q, trust, person.id);
         break;
     case PersonRef::Table::Agent:
-        (void)DbExec("update AGNT set TRUS = ? where AGID = ?"_q, trust, person.id);
+        written = DbExec("update AGNT set TRUS = ? where AGID = ?"_q, trust, person.id);
         break;
     }
+    // A person who is not there any more keeps no trust; any other failure loses the change, and is told.
+    CheckConsistency(written == DbResult::Ok || IsNoRow(written), "TRUST NOT WRITTEN");
 }
 
 std::optional<int32_t> WeekGoalPosition(int32_t goalId)
