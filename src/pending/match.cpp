@@ -297,6 +297,26 @@ int32_t GetUserSide()
     return kNoUserSide;
 }
 
+void VoiceRecognitionStart() {}
+
+void VoiceRecognitionStop() {}
+
+bool VoiceRecognitionEnabled()
+{
+    return false;
+}
+
+int32_t LastVoiceCommandId()
+{
+    constexpr int32_t kNoCommand = -1;
+    return kNoCommand;
+}
+
+bool VoiceCaptureRunning()
+{
+    return false;
+}
+
 int32_t MatchSideFirstController(int32_t side)
 {
     return side;

@@ -238,6 +238,14 @@ void SceneObjectsRelease(uint8_t slot);
 /// side; -1 when no match runs or no side has a human controller, which is all that it answers until the match's
 /// control table exists.
 [[nodiscard]] int32_t GetUserSide();
+/// Voice commands of play calling: capture switched on and off (nothing in an online match), whether recognition
+/// is enabled, the last recognised command id (-1 for none, and always online) and whether capture runs (never
+/// online). Until the speech side exists nothing is enabled, heard or captured.
+void VoiceRecognitionStart();
+void VoiceRecognitionStop();
+[[nodiscard]] bool VoiceRecognitionEnabled();
+[[nodiscard]] int32_t LastVoiceCommandId();
+[[nodiscard]] bool VoiceCaptureRunning();
 [[nodiscard]] int32_t MatchSideFirstController(int32_t side);
 /// The side a controller plays for (-1 for none), and whether a side has a human controller; until the match's
 /// control table exists no controller has a side and neither side a human.

@@ -38,6 +38,7 @@
 #include "ui/widgets/team_select.h"
 #include "ui/widgets/team_summary.h"
 #include "ui/widgets/tutorial_viewer.h"
+#include "ui/widgets/voice_control.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_natives.h"
 #include "ui/widgets/widget_registry.h"
@@ -295,7 +296,7 @@ Built BuildVoiceControl(const SpawnRequest& request)
 {
     if (!request.kind.starts_with("PlayCall"))
         return {};
-    return {Make(VoiceControlPlayCall)};
+    return {Make<VoiceControlController>(VoiceControlPlayCall)};
 }
 
 Built BuildPhoneCallerInfo(const SpawnRequest& request)

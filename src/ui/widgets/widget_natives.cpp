@@ -47,6 +47,7 @@
 #include "ui/widgets/toggle_menu.h"
 #include "ui/widgets/trust_display.h"
 #include "ui/widgets/tutorial_viewer.h"
+#include "ui/widgets/voice_control.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -106,7 +107,8 @@ kiv::KivValue* Present(int32_t index)
 
 void RequestOnScreenLevel(int32_t screen)
 {
-    (void)ScreenRequestSubmit(screen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    if (!ScreenRequestSubmit(screen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr))
+        std::fprintf(stderr, "Screen %d could not be requested.\n", screen);
 }
 
 std::string Upper(std::string text)
@@ -537,9 +539,9 @@ void CalendarCaptureBoundsNow()
 
 /// The widgets of the match, of its play calling and of play design, whose controllers wait with the match.
 constexpr std::array kMatchWidgetClasses{
-    W::SkivorPauseService, W::SkivorPlayCallClock, W::SkivorPlayCallGroup,   W::SkivorPlayCallMenu,
-    W::SkivorGamePlanMenu, W::SkivorScoreboard,    W::SkivorVoiceControl,    W::SkivorPlayDesignerBox,
-    W::SkivorSidelineNav,  W::SkivorGrid,          W::SkivorQAIGamedayPopup,
+    W::SkivorPauseService, W::SkivorPlayCallClock,   W::SkivorPlayCallGroup,   W::SkivorPlayCallMenu,
+    W::SkivorGamePlanMenu, W::SkivorScoreboard,      W::SkivorPlayDesignerBox, W::SkivorSidelineNav,
+    W::SkivorGrid,         W::SkivorQAIGamedayPopup,
 };
 
 kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)
@@ -555,6 +557,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return sheet;
     if (const kiv::KivHostFunction strategy = StrategyNative(widgetClass, native))
         return strategy;
+    if (const kiv::KivHostFunction voice = VoiceControlNative(widgetClass, native))
+        return voice;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))
         return rookie;
     if (const kiv::KivHostFunction legend = LegendWidgetNative(widgetClass, native))
