@@ -6,6 +6,7 @@
 #include "franchise/season/tasks/draft_day.h"
 #include "office/environment.h"
 #include "render/screen_transitions.h"
+#include "ui/busy_counter.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/mode_objects.h"
@@ -234,6 +235,11 @@ public:
         const char* const arguments[] = {clock.c_str()};
         CallMovieFunction(target.c_str(), kDraftClock, arguments);
     }
+
+    bool UiBusyActive() override { return IsBusyActive(); }
+    std::string UiBusyText() override { return GetBusyText().text; }
+    void UiBusyRaise(std::string_view text) override { SetBusy(BusyChange::Raise, text); }
+    void UiBusyLower() override { SetBusy(BusyChange::Lower); }
 
 private:
     static void PopupClosed(uint8_t);

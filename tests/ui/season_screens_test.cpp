@@ -11,6 +11,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
 #include "render/screen_transitions.h"
+#include "ui/busy_counter.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
@@ -231,3 +232,19 @@ TEST_F(SeasonScreens, LeavingAMeetingFadesTheRoomIn)
 }
 
 }  // namespace
+
+TEST_F(SeasonScreens, TheSeasonsBusyWorkNestsOnTheUiBusyCounterAndNeverGoesBelowZero)
+{
+    franchise::ScreenHooks& screens = franchise::Screens();
+    EXPECT_FALSE(screens.UiBusyActive());
+    screens.UiBusyLower();
+    EXPECT_FALSE(ui::IsBusyActive()) << "a lower with nothing raised leaves the counter at zero";
+    screens.UiBusyRaise("Writing Franchise Reports");
+    screens.UiBusyRaise("Writing Franchise Reports");
+    EXPECT_TRUE(ui::IsBusyActive());
+    EXPECT_EQ(screens.UiBusyText(), "") << "the counter keeps no text";
+    screens.UiBusyLower();
+    EXPECT_TRUE(screens.UiBusyActive()) << "one of the two is still running";
+    screens.UiBusyLower();
+    EXPECT_FALSE(screens.UiBusyActive());
+}

@@ -1,5 +1,7 @@
 #include "franchise/season/play_designer_steps.h"
 
+#include "pending/playbooks.h"
+
 #include <memory>
 
 namespace franchise {
@@ -11,7 +13,7 @@ constexpr int32_t kDesignerPlaybookKind = 0;
 struct DesignerSteps {
     PlayDesignerKind kind = PlayDesignerKind::None;
     PlayDesignerBlock block{};
-    std::unique_ptr<pending::PlayDesignerEditor> editor;
+    std::unique_ptr<PlayDesignerEditor> editor;
 };
 DesignerSteps steps;
 
@@ -26,9 +28,9 @@ std::optional<FourCc> EditorPlaybook()
 {
     switch (steps.kind) {
     case PlayDesignerKind::Offence:
-        return pending::PlaybookTableCode(kDesignerPlaybookKind, true);
+        return Playbooks().PlaybookTableCode(kDesignerPlaybookKind, true);
     case PlayDesignerKind::Defence:
-        return pending::PlaybookTableCode(kDesignerPlaybookKind, false);
+        return Playbooks().PlaybookTableCode(kDesignerPlaybookKind, false);
     default:
         return std::nullopt;
     }
@@ -41,8 +43,9 @@ void PlayDesignerOpen(PlayDesignerKind kind, FourCc database)
     steps.kind = kind;
     steps.block = {};
     steps.editor.reset();
-    if (kind == PlayDesignerKind::Offence || kind == PlayDesignerKind::Defence) {
-        steps.editor = std::make_unique<pending::PlayDesignerEditor>();
+    if (kind == PlayDesignerKind::Offence || kind == PlayDesignerKind::Defence)
+        steps.editor = Playbooks().MakePlayDesignerEditor(kind);
+    if (steps.editor) {
         steps.editor->Init(database);
         steps.editor->RefreshList(true);
         Word(PlayDesignerWord::FormationEntries) = steps.editor->EntryCount() + 1;
@@ -61,14 +64,14 @@ void PlayDesignerSelectFormation(int32_t formation, FormationSelect select)
 
 bool PlayDesignerSelectPlay(int32_t play)
 {
-    // With no editor the question goes to no playbook at all.
-    const FourCc playbook = EditorPlaybook().value_or(FourCc{});
+    // With no editor the question goes to no playbook at all (the code -1).
+    const FourCc playbook = EditorPlaybook().value_or(FourCc::None);
     if (steps.editor) {
         steps.editor->SelectPlay(play);
-        if ((steps.editor->PlayFlags() & pending::PlayDesignerEditor::kSavedByUser) != 0)
+        if ((steps.editor->PlayFlags() & PlayDesignerEditor::kSavedByUser) != 0)
             return true;
     }
-    return pending::PlaybookHasRoom(playbook, 1);
+    return Playbooks().PlaybookHasRoom(playbook, 1);
 }
 
 int32_t PlayDesignerSavePlay(PlaySave save)
@@ -78,10 +81,10 @@ int32_t PlayDesignerSavePlay(PlaySave save)
     return steps.editor->SavePlay(save == PlaySave::Force, static_cast<uint32_t>(Word(PlayDesignerWord::Flags)));
 }
 
-pending::PlayNameCheck PlayDesignerCheckName(std::string_view name)
+PlayNameCheck PlayDesignerCheckName(std::string_view name)
 {
     if (!steps.editor)
-        return pending::PlayNameCheck::Empty;
+        return PlayNameCheck::Empty;
     return steps.editor->CheckName(name);
 }
 
@@ -97,7 +100,7 @@ PlayDesignerKind PlayDesignerOpenKind()
     return steps.kind;
 }
 
-const pending::PlayDesignerEditor* PlayDesignerOpenEditor()
+const PlayDesignerEditor* PlayDesignerOpenEditor()
 {
     return steps.editor.get();
 }

@@ -4,16 +4,13 @@
 #pragma once
 
 #include "franchise/data/db.h"
-#include "pending/playbooks.h"
+#include "franchise/season/playbook_hooks.h"
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
 namespace franchise {
-
-/// The editor kind as stored: any number other than Offence and Defence means that no editor is open.
-enum class PlayDesignerKind : int32_t { Offence = 0, Defence = 1, None = 2 };
 
 /// The designer state block's words.
 enum class PlayDesignerWord : size_t { Flags = 0, FormationEntries = 1, CurrentPlay = 2, MoreFlags = 3 };
@@ -33,13 +30,13 @@ void PlayDesignerSelectFormation(int32_t formation, FormationSelect select);
 /// The open editor's save of its play; 0 when none is open.
 [[nodiscard]] int32_t PlayDesignerSavePlay(PlaySave save);
 /// The open editor's check of a new play name; Empty when none is open.
-[[nodiscard]] pending::PlayNameCheck PlayDesignerCheckName(std::string_view name);
+[[nodiscard]] PlayNameCheck PlayDesignerCheckName(std::string_view name);
 /// Frees the open editor, zeroes the state block and leaves no editor open.
 void PlayDesignerClose();
 
 [[nodiscard]] PlayDesignerKind PlayDesignerOpenKind();
 /// The open editor; null when none is.
-[[nodiscard]] const pending::PlayDesignerEditor* PlayDesignerOpenEditor();
+[[nodiscard]] const PlayDesignerEditor* PlayDesignerOpenEditor();
 [[nodiscard]] const PlayDesignerBlock& PlayDesignerState();
 /// The designer's own flags (word 0), which it sets and clears.
 void PlayDesignerSetFlags(int32_t flags);

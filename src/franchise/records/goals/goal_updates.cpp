@@ -10,9 +10,9 @@
 #include "franchise/records/roster/depth_chart.h"
 #include "franchise/records/roster/roster_counts.h"
 #include "franchise/season/milestones.h"
+#include "franchise/season/playbook_hooks.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/draft/draft_choice.h"
-#include "pending/playbooks.h"
 
 #include <algorithm>
 
@@ -113,11 +113,11 @@ void RosterCountsFree()
     int32_t matching = 0;
     DbScan plays("select PLID into ? from PBOT where BOOT = ?"_q, &play, kPlayMixList);
     while (plays.Next()) {
-        const std::optional<int32_t> type = pending::UserPlaybookPlayType(play);
+        const std::optional<int32_t> type = Playbooks().UserPlaybookPlayType(play);
         if (!type)
             continue;
         const bool counts =
-            kind == GoalKind::RunPlays ? pending::PlayTypeIsRunClass(*type) : pending::PlayTypeIsPass(*type);
+            kind == GoalKind::RunPlays ? Playbooks().PlayTypeIsRunClass(*type) : Playbooks().PlayTypeIsPass(*type);
         matching += counts;
     }
     return matching * kPercent / kPlayMixTarget;
