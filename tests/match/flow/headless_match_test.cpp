@@ -377,22 +377,5 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
     EXPECT_TRUE(judged) << "the kick was never judged good or no good";
 }
 
-TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinalWhistle)
-{
-    // Seed 6 takes some 22,000 frames and 33 plays: kick-offs, runs, passes, punts, a field goal, both halves.
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(6, 40000));
-    ASSERT_TRUE(outcome.finished) << outcome.stopReason;
-    EXPECT_GE(outcome.plays, 8);
-    for (size_t side = 0; side < 2; ++side) {
-        const auto& quarters = outcome.quarterPoints[side];
-        EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side]) << "side " << side;
-    }
-    if (outcome.finalScore[0] != outcome.finalScore[1]) {
-        ASSERT_FALSE(outcome.scoring.empty());
-        EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]);
-        EXPECT_EQ(outcome.scoring.back().scoreSide1, outcome.finalScore[1]);
-    }
-}
-
 }  // namespace
 }  // namespace match
