@@ -1,6 +1,8 @@
 // The flow around a critical play: the codes worked out before each play, the slow motion of a critical play's
-// pre-snap and the normal step from its snap on.
+// pre-snap and the normal step from its snap on; and the huddle's bar on new scenes, which the next snap lifts.
 #include "match/assign/assign_script.h"
+#include "match/assign/scene_selection.h"
+#include "match/assign/snap.h"
 #include "match/world/critical_moments.h"
 
 #include "match_fixture.h"
@@ -66,6 +68,16 @@ TEST_F(CriticalPlay, TheCodesAreWorkedOutAgainWhenThePlayIsCalled)
     ClockSetQuarter(3);
     SetPlayPhase(0, PlayPhase::PlayCall);
     EXPECT_FALSE(CriticalMomentActive()) << "a play called in the third quarter is never critical";
+}
+
+TEST_F(CriticalPlay, TheHuddlesBarOnNewScenesLastsUntilTheNextSnap)
+{
+    TeamToHuddle(0);
+    ASSERT_NE(SceneFlags() & kSceneNoNewScenes, 0u);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    EXPECT_NE(SceneFlags() & kSceneNoNewScenes, 0u) << "no scene starts while the sides line up";
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    EXPECT_EQ(SceneFlags() & kSceneNoNewScenes, 0u) << "the snapped play may bring scenes of its own";
 }
 
 }  // namespace
