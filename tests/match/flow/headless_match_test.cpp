@@ -418,8 +418,8 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
 
 TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinalWhistle)
 {
-    // Seed 5 takes some 18,000 frames: kick-offs, runs, passes, a touchdown and its try, punts and both halves.
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(5, 40000));
+    // Seed 8 takes some 26,000 frames and 35 plays, and both sides score.
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(8, 40000));
     ASSERT_TRUE(outcome.finished) << outcome.stopReason;
     EXPECT_GE(outcome.plays, 8);
     for (size_t side = 0; side < 2; ++side) {
