@@ -434,7 +434,7 @@ public:
         const std::string prompt = franchise::LookupUiText("psst");
         const char* const arguments[] = {prompt.c_str()};
         CallMovieFunction("_root.OVERLAY_2.PressStartLabel", "ShowPressStart", arguments);
-        Shell().SetInputContext(static_cast<InputContext>(kMenuContext));
+        Shell().SetInputContext(InputContext::Title);
     }
     bool Exit() override
     {
@@ -444,7 +444,6 @@ public:
 
 private:
     static constexpr int32_t kPromptTick = 120;
-    static constexpr int32_t kMenuContext = 4;
     int32_t ticks_ = 0;
 };
 

@@ -180,7 +180,9 @@ private:
             }
             for (const auto& [teamNumber, design] : rows) {
                 int32_t light = 0;
-                (void)tdb::DbExec("select ULTF into ? from UNIF where UFID = ?"_q, &light, design);
+                // A design that cannot be read is offered for home only, where the light flag does not count.
+                if (tdb::DbExec("select ULTF into ? from UNIF where UFID = ?"_q, &light, design) != tdb::DbResult::Ok)
+                    std::fprintf(stderr, "Uniform design %d of the user's team could not be read.\n", design);
                 if (side == UniformSide::Home || light != 0)
                     choices.push_back({UniformText(teamNumber), teamNumber});
             }
@@ -193,7 +195,12 @@ private:
     {
         int32_t home = 0;
         int32_t away = 1;
-        (void)tdb::DbExec("select GHUN into ?, GAUN into ? from GINF"_q, &home, &away);
+        // Without the game's row the sides wear their first two uniforms, as a new game gives them.
+        if (tdb::DbExec("select GHUN into ?, GAUN into ? from GINF"_q, &home, &away) != tdb::DbResult::Ok) {
+            std::fprintf(stderr, "The match's uniforms could not be read.\n");
+            home = 0;
+            away = 1;
+        }
         return side == UniformSide::Home ? home : away;
     }
     int32_t StoredValue() const

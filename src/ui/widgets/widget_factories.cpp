@@ -32,12 +32,14 @@
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
+#include "ui/widgets/sideline_nav.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
 #include "ui/widgets/strategy_popup.h"
 #include "ui/widgets/team_select.h"
 #include "ui/widgets/team_summary.h"
 #include "ui/widgets/tutorial_viewer.h"
+#include "ui/widgets/voice_control.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_natives.h"
 #include "ui/widgets/widget_registry.h"
@@ -295,7 +297,7 @@ Built BuildVoiceControl(const SpawnRequest& request)
 {
     if (!request.kind.starts_with("PlayCall"))
         return {};
-    return {Make(VoiceControlPlayCall)};
+    return {Make<VoiceControlController>(VoiceControlPlayCall)};
 }
 
 Built BuildPhoneCallerInfo(const SpawnRequest& request)
@@ -354,6 +356,11 @@ Built BuildWebNav(const SpawnRequest&)
 Built BuildTradeScreen(const SpawnRequest& request)
 {
     return {Make<TradeScreenController>(ControllerKind::TradePlayer, request.path)};
+}
+
+Built BuildSidelineNav(const SpawnRequest& request)
+{
+    return {Make<SidelineNavController>(SidelineNav, request.path)};
 }
 
 Built BuildStrategyPopup(const SpawnRequest& request)
@@ -618,7 +625,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorDepthPosition, DepthPosition, true, BuildDepthPosition},
     {W::SkivorStrategy, Strategy, true, BuildStrategyPopup},
     {W::SkivorPlayDesignerBox, Placeholder, false, nullptr},
-    {W::SkivorSidelineNav, SidelineNav, true},
+    {W::SkivorSidelineNav, SidelineNav, true, BuildSidelineNav},
     {W::SkivorToggleMenu, Placeholder, false, nullptr},
     {W::SkivorTutorialViewer, TutorialViewer, true, BuildTutorialViewer},
     {W::SkivorGrid, Placeholder, false, nullptr},

@@ -39,6 +39,7 @@
 #include "ui/widgets/salary_cap_readout.h"
 #include "ui/widgets/setting_toggles.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
+#include "ui/widgets/sideline_nav.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
 #include "ui/widgets/strategy_popup.h"
@@ -47,6 +48,7 @@
 #include "ui/widgets/toggle_menu.h"
 #include "ui/widgets/trust_display.h"
 #include "ui/widgets/tutorial_viewer.h"
+#include "ui/widgets/voice_control.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -106,7 +108,8 @@ kiv::KivValue* Present(int32_t index)
 
 void RequestOnScreenLevel(int32_t screen)
 {
-    (void)ScreenRequestSubmit(screen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    if (!ScreenRequestSubmit(screen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr))
+        std::fprintf(stderr, "Screen %d could not be requested.\n", screen);
 }
 
 std::string Upper(std::string text)
@@ -537,9 +540,9 @@ void CalendarCaptureBoundsNow()
 
 /// The widgets of the match, of its play calling and of play design, whose controllers wait with the match.
 constexpr std::array kMatchWidgetClasses{
-    W::SkivorPauseService, W::SkivorPlayCallClock, W::SkivorPlayCallGroup,   W::SkivorPlayCallMenu,
-    W::SkivorGamePlanMenu, W::SkivorScoreboard,    W::SkivorVoiceControl,    W::SkivorPlayDesignerBox,
-    W::SkivorSidelineNav,  W::SkivorGrid,          W::SkivorQAIGamedayPopup,
+    W::SkivorPauseService,    W::SkivorPlayCallClock, W::SkivorPlayCallGroup,
+    W::SkivorPlayCallMenu,    W::SkivorGamePlanMenu,  W::SkivorScoreboard,
+    W::SkivorPlayDesignerBox, W::SkivorGrid,          W::SkivorQAIGamedayPopup,
 };
 
 kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)
@@ -555,6 +558,10 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return sheet;
     if (const kiv::KivHostFunction strategy = StrategyNative(widgetClass, native))
         return strategy;
+    if (const kiv::KivHostFunction voice = VoiceControlNative(widgetClass, native))
+        return voice;
+    if (const kiv::KivHostFunction sideline = SidelineNavNative(widgetClass, native))
+        return sideline;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))
         return rookie;
     if (const kiv::KivHostFunction legend = LegendWidgetNative(widgetClass, native))

@@ -218,6 +218,45 @@ TEST_F(HeadlessMatchTest, TheStarterKickOffLeavesTheTeeAsAKickOffAndCarriesAsFar
     }
 }
 
+TEST_F(HeadlessMatchTest, TheRefereesSignalSceneWalksToItsMarkTurnsAndEndsSoThePostPlayGoesOn)
+{
+    // A foul announced once the opening kick-off is dead: the referee walks to his mark, 11.67 yards off the middle on
+    // his own side, turns to face along the field, gives his signal and goes back to his work, and the next play is
+    // lined up and snapped.
+    HeadlessMatchOptions options = ShortMatch(5, 3500);
+    constexpr float kMarkX = 11.666666f;
+    constexpr float kArrival = 0.75f;
+    constexpr core::Angle kFacingSlack = core::kFullTurn / 36;
+    bool announced = false;
+    bool ended = false;
+    bool snappedAfter = false;
+    core::Vec3T endedAt{};
+    core::Angle endedFacing = 0;
+    core::Angle wantedFacing = 0;
+    options.observer = [&](int64_t) {
+        snappedAfter |= ended && CurrentPlayPhase() == PlayPhase::DuringPlay;
+        if (!announced && CurrentPlayPhase() == PlayPhase::PostPlay) {
+            RefereeAnnouncePenalty();
+            announced = true;
+            wantedFacing = ScrimFieldMirrored() ? core::kHalfTurn : 0;
+        }
+        if (!announced || ended)
+            return;
+        if (RefereeSignalling()) {
+            endedAt = RefereeAt(0).position;  // where he stands as the scene's last frame runs
+            endedFacing = RefereeAt(0).heading;
+        } else {
+            ended = true;
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(announced) << "the kick-off never came to its post-play; " << outcome.stopReason;
+    ASSERT_TRUE(ended) << "the referee never finished his signal scene; " << outcome.stopReason;
+    EXPECT_NEAR(std::fabs(endedAt.x), kMarkX, kArrival) << "he signals from his mark";
+    EXPECT_LT(core::AngleDistance(endedFacing, wantedFacing), kFacingSlack) << "he faces along the field";
+    EXPECT_TRUE(snappedAfter) << "the post-play never went on to the next snap; " << outcome.stopReason;
+}
+
 TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScoresAreCreditedToThem)
 {
     // The match copies the two teams and puts each play's personnel on the field from the depth chart, so every
@@ -375,6 +414,23 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
     EXPECT_TRUE(attempted) << "no field goal was attempted; " << outcome.stopReason;
     EXPECT_TRUE(inFlight) << "the ball never flew as a goal kick";
     EXPECT_TRUE(judged) << "the kick was never judged good or no good";
+}
+
+TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinalWhistle)
+{
+    // Seed 8 takes some 26,000 frames and 35 plays, and both sides score.
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(8, 40000));
+    ASSERT_TRUE(outcome.finished) << outcome.stopReason;
+    EXPECT_GE(outcome.plays, 8);
+    for (size_t side = 0; side < 2; ++side) {
+        const auto& quarters = outcome.quarterPoints[side];
+        EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side]) << "side " << side;
+    }
+    if (outcome.finalScore[0] != outcome.finalScore[1]) {
+        ASSERT_FALSE(outcome.scoring.empty());
+        EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]);
+        EXPECT_EQ(outcome.scoring.back().scoreSide1, outcome.finalScore[1]);
+    }
 }
 
 }  // namespace
