@@ -297,6 +297,30 @@ int32_t GetUserSide()
     return kNoUserSide;
 }
 
+int32_t SidelineCurrentGroup()
+{
+    constexpr int32_t kNoGroup = 255;
+    return kNoGroup;
+}
+
+std::vector<int32_t> SidelineBuildList()
+{
+    return {};
+}
+
+int32_t SidelinePlayerKind(int32_t)
+{
+    return 0;
+}
+
+void SidelineChoose(int32_t) {}
+
+void SidelineApplyMotivation(int32_t) {}
+
+void SidelinePlayerListOpen(bool) {}
+
+void SidelineSetInputAllowed(bool) {}
+
 void VoiceRecognitionStart() {}
 
 void VoiceRecognitionStop() {}

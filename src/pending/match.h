@@ -238,6 +238,17 @@ void SceneObjectsRelease(uint8_t slot);
 /// side; -1 when no match runs or no side has a human controller, which is all that it answers until the match's
 /// control table exists.
 [[nodiscard]] int32_t GetUserSide();
+/// The sideline screen's state: its current group of players (0 to 8, 255 none), the group's player list (0x7fff
+/// for an empty place) built afresh on request, a player's kind code, the choice of the group (index 0) or of its
+/// list's player (index i), the motivation handed over, the open player list and the input-allowed flag. Until the
+/// screen exists there is no group and the list is empty.
+[[nodiscard]] int32_t SidelineCurrentGroup();
+[[nodiscard]] std::vector<int32_t> SidelineBuildList();
+[[nodiscard]] int32_t SidelinePlayerKind(int32_t player);
+void SidelineChoose(int32_t index);
+void SidelineApplyMotivation(int32_t motivation);
+void SidelinePlayerListOpen(bool open);
+void SidelineSetInputAllowed(bool allowed);
 /// Voice commands of play calling: capture switched on and off (nothing in an online match), whether recognition
 /// is enabled, the last recognised command id (-1 for none, and always online) and whether capture runs (never
 /// online). Until the speech side exists nothing is enabled, heard or captured.

@@ -25,6 +25,7 @@
 #include "ui/negotiation_natives.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/screen_factory.h"
+#include "ui/widgets/sideline_nav.h"
 #include "ui/widgets/widget_classes.h"
 #include "ui/widgets/widget_factories.h"
 #include "ui/widgets/widget_natives.h"
@@ -523,6 +524,40 @@ TEST_F(Widgets, TheStrategyPopupSetsReadsAndClearsAGroupsInstructionsInPractice)
     (void)Kill("strategy", "SkivorStrategy");
     pending::MatchField().practiceDrill = false;
     pending::StrategyScreenLeave();
+}
+
+TEST(SidelineChoices, AWholeGroupOrAPlayerMayBeChosenAsTheRuleSays)
+{
+    struct Case {
+        int32_t group, index, kind;
+        bool valid;
+    };
+    constexpr Case kCases[] = {
+        {255, 0, 0, false}, {255, 1, 0, false},  // no group
+        {0, 0, 0, false},   {8, 0, 0, false},   {1, 0, 0, true},   {7, 0, 0, true},
+        {0, 1, 18, true},   {0, 1, 19, false},  {3, 2, 24, false}, {3, 2, 25, true},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(ui::SidelineChoiceValid(c.group, c.index, c.kind), c.valid)
+            << c.group << " " << c.index << " " << c.kind;
+}
+
+TEST_F(Widgets, TheSidelineBarListsAllFirstAndRefusesAChoiceWithoutAGroup)
+{
+    (void)Spawn("sideline", "SkivorSidelineNav");
+    const auto call = [](const char* native, std::vector<kiv::KivValue*> more = {}) {
+        std::vector<kiv::KivValue*> arguments{Text("sideline")};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return Call("SkvUISkivorSidelineNav_GS", native, arguments);
+    };
+    EXPECT_EQ(call("GetNumListItems"), "1");
+    EXPECT_EQ(call("GetListItems"), "ALL");
+    EXPECT_EQ(call("SelectStrategy", {kiv::KivNewInteger(0)}), "false") << "the screen has no group";
+    EXPECT_EQ(call("SelectStrategy"), "false");
+    EXPECT_EQ(call("SelectMotivation"), "false");
+    EXPECT_EQ(call("SelectMotivation", {kiv::KivNewInteger(2)}), "true");
+    EXPECT_EQ(call("GetSidelineGroupTitle"), "");
+    (void)Kill("sideline", "SkivorSidelineNav");
 }
 
 TEST_F(Widgets, TheCaptionReadsItsKindAfterItsOwnPath)

@@ -32,6 +32,7 @@
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
+#include "ui/widgets/sideline_nav.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
 #include "ui/widgets/strategy_popup.h"
@@ -357,6 +358,11 @@ Built BuildTradeScreen(const SpawnRequest& request)
     return {Make<TradeScreenController>(ControllerKind::TradePlayer, request.path)};
 }
 
+Built BuildSidelineNav(const SpawnRequest& request)
+{
+    return {Make<SidelineNavController>(SidelineNav, request.path)};
+}
+
 Built BuildStrategyPopup(const SpawnRequest& request)
 {
     return {Make<StrategyController>(Strategy, request.path)};
@@ -619,7 +625,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorDepthPosition, DepthPosition, true, BuildDepthPosition},
     {W::SkivorStrategy, Strategy, true, BuildStrategyPopup},
     {W::SkivorPlayDesignerBox, Placeholder, false, nullptr},
-    {W::SkivorSidelineNav, SidelineNav, true},
+    {W::SkivorSidelineNav, SidelineNav, true, BuildSidelineNav},
     {W::SkivorToggleMenu, Placeholder, false, nullptr},
     {W::SkivorTutorialViewer, TutorialViewer, true, BuildTutorialViewer},
     {W::SkivorGrid, Placeholder, false, nullptr},

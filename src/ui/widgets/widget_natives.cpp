@@ -39,6 +39,7 @@
 #include "ui/widgets/salary_cap_readout.h"
 #include "ui/widgets/setting_toggles.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
+#include "ui/widgets/sideline_nav.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
 #include "ui/widgets/strategy_popup.h"
@@ -539,9 +540,9 @@ void CalendarCaptureBoundsNow()
 
 /// The widgets of the match, of its play calling and of play design, whose controllers wait with the match.
 constexpr std::array kMatchWidgetClasses{
-    W::SkivorPauseService, W::SkivorPlayCallClock,   W::SkivorPlayCallGroup,   W::SkivorPlayCallMenu,
-    W::SkivorGamePlanMenu, W::SkivorScoreboard,      W::SkivorPlayDesignerBox, W::SkivorSidelineNav,
-    W::SkivorGrid,         W::SkivorQAIGamedayPopup,
+    W::SkivorPauseService,    W::SkivorPlayCallClock, W::SkivorPlayCallGroup,
+    W::SkivorPlayCallMenu,    W::SkivorGamePlanMenu,  W::SkivorScoreboard,
+    W::SkivorPlayDesignerBox, W::SkivorGrid,          W::SkivorQAIGamedayPopup,
 };
 
 kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)
@@ -559,6 +560,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return strategy;
     if (const kiv::KivHostFunction voice = VoiceControlNative(widgetClass, native))
         return voice;
+    if (const kiv::KivHostFunction sideline = SidelineNavNative(widgetClass, native))
+        return sideline;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))
         return rookie;
     if (const kiv::KivHostFunction legend = LegendWidgetNative(widgetClass, native))

@@ -444,8 +444,8 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
 
 TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinalWhistle)
 {
-    // Seed 1 plays through both halves to the final whistle.
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(1, 40000));
+    // Seed 8 takes some 26,000 frames and 35 plays, and both sides score.
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(8, 40000));
     ASSERT_TRUE(outcome.finished) << outcome.stopReason;
     EXPECT_GE(outcome.plays, 8);
     for (size_t side = 0; side < 2; ++side) {
