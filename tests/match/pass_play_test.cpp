@@ -1,11 +1,13 @@
 // The passer's pass play on the players block: an all-out rush puts him in the hot read at the snap whatever he
-// sees, a passer with no focus keeps the play's read weights, and a throw to avoid the sack never goes to an empty
-// receiver slot.
+// sees, a passer with no focus keeps the play's read weights, and a throw to avoid the sack goes only to a man who is
+// a target, never to an empty slot or a blocker.
 #include "match/steps/pass_play.h"
 
 #include "match/assign/assign_script.h"
 #include "match/assign/command_state.h"
+#include "match/flow/match_playbooks.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/steps/pass_action.h"
 
@@ -112,6 +114,42 @@ TEST_F(PassPlay, AThrowToAvoidTheSackAtAnEmptySlotGoesAway)
     EXPECT_EQ(head.Opcode(), 15);
     EXPECT_EQ(head.bytes[1], static_cast<uint8_t>(PassActionKind::ThrowAway));
     EXPECT_EQ(head.bytes[2], kNoPassTarget);
+}
+
+TEST_F(PassPlay, AThrowToAvoidTheSackGoesOnlyToAManWhoIsATarget)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass
+    for (size_t slot = 0; slot < 5; ++slot)
+        play.typeData[slot * 4] = static_cast<uint8_t>(slot + 1);  // the slots hold players 1 to 5
+    MarkPlayClassCacheDirty();
+    struct Case {
+        std::array<uint8_t, 5> weights;
+        uint8_t blocker;  ///< a player kept in to pass block, 0 for none
+        uint8_t target;
+    };
+    // Whatever slot the throw draws, a weight of 0 or 1 and a man kept in to block are passed over.
+    const Case cases[] = {
+        {{0, 1, 0, 60, 0}, 0, 4},
+        {{50, 0, 1, 0, 50}, 1, 5},
+        {{0, 1, 0, 1, 0}, 0, kNoPassTarget},
+        {{70, 0, 0, 0, 0}, 1, kNoPassTarget},
+    };
+    for (const Case& c : cases) {
+        passer_->work.passPlay.receiverWeight = c.weights;
+        for (uint8_t index = 1; index <= 5; ++index)
+            PlayerRecordAt(0, index)->script[0].bytes = {static_cast<uint8_t>(index == c.blocker ? kOpPassBlock : 0), 0,
+                                                         0, 0};
+        SackAvoidThrow(*passer_);
+        const AssignmentCommand& head = passer_->script[0];
+        EXPECT_EQ(head.Opcode(), 15);
+        const PassActionKind kind = c.target == kNoPassTarget ? PassActionKind::ThrowAway : PassActionKind::CpuThrow;
+        EXPECT_EQ(head.bytes[1], static_cast<uint8_t>(kind)) << int(c.target);
+        EXPECT_EQ(head.bytes[2], c.target);
+        passer_->script = {};
+    }
 }
 
 TEST_F(PassPlay, ThePocketsBiasFollowsWhereThePasserStandsAndHowHeReads)

@@ -1228,14 +1228,23 @@ bool SackEscapeThrow(FieldPlayer& passer, PassPlayState& state)
 
 void SackAvoidThrow(FieldPlayer& passer)
 {
-    const auto slot = static_cast<size_t>(core::RandomBetween(core::RandomStream::Game, 0, 4));
-    const uint8_t index = ReceiverIndexOfSlot(passer, slot);
-    // An empty slot has nobody to throw at: the ball goes away instead.
-    if (index >= kPlayersPerSide) {
-        QueuePassAction(passer, PassActionKind::ThrowAway, kNoPassTarget, kBulletPassStyle);
+    const auto drawn = static_cast<size_t>(core::RandomBetween(core::RandomStream::Game, 0, 4));
+    // The drawn slot may be empty or hold a man who is not a target now (a back kept in to block, a receiver the read
+    // left out): the throw goes to the next slot that holds a target, and away when none does. A drawn target is
+    // thrown at as he is.
+    const PassPlayState& state = passer.work.passPlay;
+    for (size_t step = 0; step < kPassReceiverSlots; ++step) {
+        const size_t slot = (drawn + step) % kPassReceiverSlots;
+        const uint8_t weight = state.receiverWeight[slot];
+        const uint8_t index = ReceiverIndexOfSlot(passer, slot);
+        if (weight == kNotTarget || weight == kExcluded || index >= kPlayersPerSide)
+            continue;
+        if (!Eligible(ReceiverOfSlot(passer, slot)))
+            continue;
+        QueuePassAction(passer, PassActionKind::CpuThrow, index, kBulletPassStyle);
         return;
     }
-    QueuePassAction(passer, PassActionKind::CpuThrow, index, kBulletPassStyle);
+    QueuePassAction(passer, PassActionKind::ThrowAway, kNoPassTarget, kBulletPassStyle);
 }
 
 void Scramble(FieldPlayer& passer)

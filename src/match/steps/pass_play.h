@@ -92,6 +92,7 @@ void SpecialPlayReceiverFilter(PassPlayState& state, const FieldPlayer& passer);
 /// pass action was queued.
 bool LateOptions(FieldPlayer& passer, PassPlayState& state, const OctantValues& pressures,
                  const std::array<uint8_t, 5>& receivers);
+/// The hurried throw at a random receiver slot; a slot without a target passes to the next, none throws away.
 void SackAvoidThrow(FieldPlayer& passer);
 void Scramble(FieldPlayer& passer);
 [[nodiscard]] bool IsOnRoute(const FieldPlayer* player);
