@@ -8,14 +8,13 @@ namespace {
 
 constexpr size_t kPlayersPerSide = 11;
 constexpr size_t kPlayerMarks = 2 * kPlayersPerSide;
-constexpr float kNormalTimeStep = 2.0f;
 
 struct AssignState {
     bool created = false;
     std::vector<const AssignTable*> tables;
     /// One mark for each player, then the one that every other kind shares.
     std::array<bool, kPlayerMarks + 1> marks{};
-    float timeStep = kNormalTimeStep;
+    float timeStep = kNormalMatchTimeStep;
 };
 AssignState s;
 

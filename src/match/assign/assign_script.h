@@ -78,7 +78,9 @@ void AssignUnregisterTable(AssignKind kind);
 [[nodiscard]] const AssignTable* AssignTableOf(AssignKind kind);
 
 /// The match's simulation step in ticks a frame: 2.0 in normal play, 1.0 in slow motion; update handlers run only
-/// while it is not 0, and add it to their elapsed times.
+/// while it is not 0, and add it to their elapsed times. A critical play's pre-snap halves it, and the snap of
+/// every play sets it back to normal.
+inline constexpr float kNormalMatchTimeStep = 2.0f;
 [[nodiscard]] float MatchTimeStep();
 void SetMatchTimeStep(float step);
 

@@ -311,7 +311,8 @@ void SceneHistoryReset()
 {
     s.history = {};
     s.keys = {};
-    s.flags &= ~kSceneConditionsComputed;
+    // The huddle's bar on new scenes lasts until the next play begins.
+    s.flags &= ~(kSceneConditionsComputed | kSceneNoNewScenes);
     CarrierSceneClear();
 }
 

@@ -193,7 +193,7 @@ struct SceneHistoryEntry {
 [[nodiscard]] std::array<SceneHistoryEntry, kSceneHistorySlots>& SceneHistory();
 /// Notes the slot's scene in the history and marks every member cast.
 void SceneHistoryRecord(uint8_t slot, const SceneRequest& request, bool carrierScene);
-/// Forgets the history, the keys, the play's condition values and the ball-carrier scene.
+/// Forgets the history, the keys, the play's condition values, the bar on new scenes and the ball-carrier scene.
 void SceneHistoryReset();
 /// The celebration class of a scene's situation code.
 [[nodiscard]] uint8_t CelebrationClassOfSituation(uint8_t situation);

@@ -32,7 +32,6 @@ constexpr float kUnitsPerDegree = static_cast<float>(core::kFullTurn) / 360.0f;
 constexpr float kNoPrecipitation = 0.01f;
 constexpr uint8_t kFreezing = 32;
 constexpr int32_t kDome = 1;
-constexpr float kNormalStep = 2.0f;
 constexpr int32_t kNoStadium = 127;
 constexpr int32_t kNoCity = 255;
 
@@ -710,7 +709,7 @@ void WindVector(core::Vec3T& vector)
         return;
     }
     // The frame's share of a normal frame: slow motion blows half as far.
-    const float frame = MatchTimeStep() / kNormalStep;
+    const float frame = MatchTimeStep() / kNormalMatchTimeStep;
     const core::SinCos sc = core::AngleSinCos(WindDirectionForField());
     const float length = frame * kWindScale * weather->windSpeed;
     vector = {sc.cos * length, sc.sin * length, 0};

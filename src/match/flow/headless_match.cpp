@@ -52,8 +52,6 @@
 namespace match {
 namespace {
 
-/// One frame's clock steps at the normal speed: two ticks of a sixtieth of a second.
-constexpr float kFrameSteps = 2.0f;
 constexpr uint16_t kFieldPlayers = 22;
 constexpr uint16_t kReferees = 5;
 constexpr uint8_t kBalls = 3;
@@ -315,7 +313,9 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         if (progress.Stalled(outcome, options.stallFrames))
             break;
         const PlayPhase before = CurrentPlayPhase();
-        (void)UpdatePlayPhaseFrame(kFrameSteps);
+        // A headless frame is one tick of the frame clock; the match's step makes it two ticks of a sixtieth of a
+        // second, or one in a critical play's slow motion.
+        (void)UpdatePlayPhaseFrame(MatchTimeStep());
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
         ++outcome.frames;

@@ -1,5 +1,6 @@
 #include "match/flow/live_play.h"
 
+#include "match/assign/assign_script.h"
 #include "match/assign/play_result_sequence.h"
 #include "match/assign/scene_selection.h"
 #include "match/camera/camera_block.h"
@@ -191,6 +192,8 @@ public:
             ballRole != nullptr ? static_cast<int32_t>(ballRole->team * kPlayersPerSide + ballRole->index) : kNoPlayer;
         FatigueRecoverAll(FatigueRecovery::BallInPlay);
         live.during->playbookBoost = 0;
+        // A critical play's slow motion lasts to the snap.
+        SetMatchTimeStep(kNormalMatchTimeStep);
     }
 
     void Update(float steps) override

@@ -22,6 +22,7 @@
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
+#include "match/world/critical_moments.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -202,8 +203,10 @@ public:
     {
         Clear(CallFlag::DrillLinedUp);
         Clear(CallFlag::DrillReady);
-        if (!PlayPhasesInDrill())
+        if (!PlayPhasesInDrill()) {
+            CritUpdate();
             RefereeFlagsReset();
+        }
         call.block->onlineCallTimer = 0;
         call.block->flags = 0;
         call.block->cpuDelay = 0;

@@ -299,6 +299,8 @@ public:
     {
         PrePlayBlock& b = *prep.block;
         if (!PlayPhasesInDrill()) {
+            // Before the sides are set up, which slows a critical play down.
+            CritUpdate();
             b.playClockFrozen = 0;
             b.gameClockFrozen = 0;
             RefereeFlagsReset();

@@ -227,6 +227,12 @@ void CarrierMoveAnimHandler(anim::BlendSourceList& sources, uint16_t animId, ani
             chosen = std::move(data);
             chosenAt = i;
         }
+        // Without a variant whose window fits, the move plays its first one without a turn: a move clip that never
+        // starts never ends, and the carrier would wait in the move for ever.
+        if (!chosen && count > 0) {
+            record.track = StartSource(list, tracks, sources.entries[0], animId, *player);
+            player->flags &= ~kPlayerAnimDone;
+        }
         if (chosen) {
             const core::Angle own =
                 (mirrored ? -chosen->data.ownTurn : chosen->data.ownTurn) & static_cast<int32_t>(core::kAngleMask);

@@ -39,7 +39,7 @@ constexpr int32_t kRunOutSecondsPerDown = 40;
 constexpr int32_t kFourthQuarter = 4;
 constexpr int32_t kTie = 2;
 /// The slow motion of a critical play: the time step halved.
-constexpr float kCriticalTimeStep = 2.0f * 0.5f;
+constexpr float kCriticalTimeStep = kNormalMatchTimeStep * 0.5f;
 constexpr int32_t kPrePlaySound = 17;
 constexpr uint8_t kHuddleOffense = 13;
 constexpr uint8_t kHuddleDefense = 14;

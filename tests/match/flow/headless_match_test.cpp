@@ -257,6 +257,32 @@ TEST_F(HeadlessMatchTest, TheRefereesSignalSceneWalksToItsMarkTurnsAndEndsSoTheP
     EXPECT_TRUE(snappedAfter) << "the post-play never went on to the next snap; " << outcome.stopReason;
 }
 
+TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
+{
+    // Seed 4's kick-off returner spins away from a tackler: the spin finds a clip of its way round, plays it to its
+    // end and hands the carrier back to his run, and the return is brought down and the next play snapped.
+    constexpr uint8_t kSpinCommand = 35;
+    HeadlessMatchOptions options = ShortMatch(4, 4000);
+    bool spun = false;
+    bool cameOut = false;
+    const FieldPlayer* spinner = nullptr;
+    options.observer = [&](int64_t) {
+        if (spinner == nullptr) {
+            const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+            if (holder != nullptr && holder->script[0].Opcode() == kSpinCommand) {
+                spinner = holder;
+                spun = true;
+            }
+            return;
+        }
+        cameOut |= spinner->script[0].Opcode() != kSpinCommand;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(spun) << "nobody spun; " << outcome.stopReason;
+    EXPECT_TRUE(cameOut) << "the spin never ended; " << outcome.stopReason;
+    EXPECT_GE(outcome.plays, 2) << outcome.stopReason;
+}
+
 TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScoresAreCreditedToThem)
 {
     // The match copies the two teams and puts each play's personnel on the field from the depth chart, so every

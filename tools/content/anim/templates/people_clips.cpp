@@ -56,7 +56,6 @@ constexpr ClipRow kPlayerRows[] = {
     {110, "break", Form::Action, 20, 20},
     {111, "spot the ball", Form::Action, 40, 30, false, true},
     {116, "pitch", Form::Action, 60, 20, false, true},
-    {154, "spin", Form::Action, 20, 24},
     {155, "closing turn", Form::Action, 20, 20},
     {165, "scene", Form::Action, 30, 40},
     {167, "set the feet and shed", Form::Action, 30, 20},
@@ -197,6 +196,23 @@ void AddPlaceBall(ClipBook& book)
     book.Add(ClipSet::Officials, row.id, row.name).variants.push_back(v);
 }
 
+/// The ball carrier's spin, one variant for each way round: the move picks the variant of its type (4) and direction
+/// (3 or 6) whose window holds the turn still to make, from 135 degrees to a whole turn, and turns him the rest of
+/// the way while it plays.
+void AddSpin(ClipBook& book)
+{
+    constexpr uint8_t kSpinType = 4;
+    const ClipRow row{154, "spin", Form::Action, 20, 24};
+    ClipDef& clip = book.Add(ClipSet::Players, row.id, row.name);
+    for (const uint8_t direction : {uint8_t{3}, uint8_t{6}}) {
+        ClipVariant v = FormVariant(row);
+        v.data.attributes = {kSpinType, direction, kAny, kAny};
+        v.data.turnMin = BinaryAngle(135);
+        v.data.turnMax = BinaryAngle(360);
+        clip.variants.push_back(v);
+    }
+}
+
 }  // namespace
 
 void AddPeopleClips(ClipBook& book)
@@ -204,6 +220,7 @@ void AddPeopleClips(ClipBook& book)
     AddRows(book, ClipSet::Players, kPlayerRows);
     AddRows(book, ClipSet::Officials, kOfficialRows);
     AddPlaceBall(book);
+    AddSpin(book);
 }
 
 }  // namespace content
