@@ -266,6 +266,12 @@ int32_t MatchLocalSide()
     return 0;
 }
 
+int32_t GetUserSide()
+{
+    constexpr int32_t kNoUserSide = -1;
+    return kNoUserSide;
+}
+
 int32_t MatchSideFirstController(int32_t side)
 {
     return side;

@@ -203,6 +203,10 @@ void SceneObjectsRelease(uint8_t slot);
 /// The side that this machine plays in a linked match, and the first controller that the player-control table gives
 /// the other side. Without the match's control table the local side is 0 and the other side's first controller 1.
 [[nodiscard]] int32_t MatchLocalSide();
+/// The side (0 or 1) that the local user's controller plays in the running match, 255 for a controller without a
+/// side; -1 when no match runs or no side has a human controller, which is all that it answers until the match's
+/// control table exists.
+[[nodiscard]] int32_t GetUserSide();
 [[nodiscard]] int32_t MatchSideFirstController(int32_t side);
 /// The side a controller plays for (-1 for none), and whether a side has a human controller; until the match's
 /// control table exists no controller has a side and neither side a human.

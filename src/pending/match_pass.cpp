@@ -17,16 +17,6 @@ __attribute__((weak)) void PlayInfoResetWord(uint16_t value)
     (void)value;
 }
 
-__attribute__((weak)) void PassGroundingCheck(const FieldPlayer& passer)
-{
-    (void)passer;
-}
-
-__attribute__((weak)) void LateHitCheck(FieldPlayer& hitter)
-{
-    (void)hitter;
-}
-
 __attribute__((weak)) void SetDownfieldPassTarget(const FieldPlayer& receiver)
 {
     (void)receiver;

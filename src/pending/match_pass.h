@@ -19,10 +19,6 @@ struct FieldPlayer;
 /// Writes the play-info word that the pass release resets; the flow does not say yet which word that is, so
 /// nothing is written.
 void PlayInfoResetWord(uint16_t value);
-/// The rules' check of a thrown-away pass (intentional grounding); the rules do not judge one yet.
-void PassGroundingCheck(const FieldPlayer& passer);
-/// The rules' late-hit test of a player who hit the passer after the release; the rules keep no late-hit foul yet.
-void LateHitCheck(FieldPlayer& hitter);
 /// Records the play's downfield pass target; the world keeps none yet.
 void SetDownfieldPassTarget(const FieldPlayer& receiver);
 /// Whether the ball holder on his pass play has left the pocket on the run or is about to cross the line; the camera

@@ -211,13 +211,6 @@ uint8_t PendingMoveMirror(const FieldPlayer& player)
     return 0;
 }
 
-bool BlockPenaltyRoll(FieldPlayer& blocker, float chance)
-{
-    (void)blocker;
-    (void)chance;
-    return false;
-}
-
 float CrowdNoiseLevel()
 {
     return 0.0f;

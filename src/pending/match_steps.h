@@ -56,9 +56,6 @@ void SetPctlButtonLatch(uint8_t latch);
 /// The mirror byte of a pending engagement animation on the player's layers; the animation interface's tables of
 /// engagement entries are not built, so none is mirrored.
 [[nodiscard]] uint8_t PendingMoveMirror(const FieldPlayer& player);
-/// The blocker's holding risk: whether the rules call a foul with that chance; the rules' blocking fouls are not
-/// built, so none is called.
-bool BlockPenaltyRoll(FieldPlayer& blocker, float chance);
 
 /// The crowd's noise (0..1) and the match's sound events naming a player; there is no sound in the match yet, so the
 /// crowd is still and nothing is posted.

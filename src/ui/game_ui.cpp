@@ -398,11 +398,20 @@ bool LoadRootMovie()
 
 }  // namespace
 
+std::array<uint32_t, 4> MainUiMemorySizes()
+{
+    constexpr std::array<uint32_t, 4> kOfficeSizes{266240, 1024, 363520, 1024};
+    constexpr std::array<uint32_t, 4> kOtherSizes{240640, 1024, 286720, 1024};
+    return shell::IsOffFieldRunning() ? kOfficeSizes : kOtherSizes;
+}
+
 bool StartGameUi(const UiHostDelegate& delegate)
 {
     gameUi.startFailure.clear();
     gameUi.host = std::make_unique<UiHost>();
-    if (!gameUi.host->KivHostInstall(delegate)) {
+    UiHostDelegate main = delegate;
+    main.memorySizes = MainUiMemorySizes();
+    if (!gameUi.host->KivHostInstall(main)) {
         gameUi.startFailure = "the movie runtime has no memory";
         std::fprintf(stderr, "The menus cannot start: %s.\n", gameUi.startFailure.c_str());
         gameUi.host.reset();

@@ -3,6 +3,7 @@
 // that never does is given up after a bounded wait, and start-up reports the failure instead of spinning.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,10 @@ inline constexpr const char* kRootMovie = "skivorui\\skivor\\main";
 /// The step of the UI each main-loop tick, in milliseconds.
 inline constexpr uint32_t kUiFrameMilliseconds = 33;
 
-/// Brings the game UI up; false (with nothing left running) when the runtime or the root movie fails.
+/// The runtime's memory sizes of the game UI: the office's movies need more than the front end's or a match's.
+[[nodiscard]] std::array<uint32_t, 4> MainUiMemorySizes();
+/// Brings the game UI up with the group's memory sizes; false (with nothing left running) when the runtime or the root
+/// movie fails.
 [[nodiscard]] bool StartGameUi(const UiHostDelegate& delegate = {});
 /// Why the last start failed, naming the data file that could not be read where one is to blame; empty after a
 /// start that succeeded.

@@ -16,6 +16,7 @@
 #include "kiv/pool.h"
 #include "kiv/runtime.h"
 #include "platform/paths.h"
+#include "render/device_layer.h"
 #include "ui/movie_text.h"
 #include "ui/text_layout.h"
 
@@ -290,7 +291,7 @@ kiv::KivUserFunctions HostFunctions()
     functions.memAlloc = [](size_t size) { return std::malloc(size); };
     functions.memFree = [](void* block) { std::free(block); };
     functions.reserved3 = [] {};
-    functions.setBackgroundColor = [](uint32_t) {};
+    functions.setBackgroundColor = [](uint32_t colour) { (void)render::SetClearColor(colour); };  // previous unused
     functions.tracePrint = [](const char*, const char*) {};
     functions.debugRecord = [](const void*, size_t) {};
     functions.debugFrameMark = [](const char*) {};
@@ -342,17 +343,48 @@ UiHost::~UiHost()
         hostState.current = nullptr;
 }
 
+kiv::KivRuntimeParameters UiRuntimeParameters(const UiHostDelegate& delegate)
+{
+    constexpr size_t kLeadingCounts = 12;
+    kiv::KivRuntimeParameters parameters;
+    const auto& counts = delegate.runtimeCounts;
+    std::array<uint32_t*, kLeadingCounts> leading{};
+    for (size_t i = 0; i < parameters.poolTableSizes.size(); ++i)
+        leading[i] = &parameters.poolTableSizes[i];
+    const size_t pools = parameters.poolTableSizes.size();
+    leading[pools] = &parameters.valueStackCapacity;
+    leading[pools + 1] = &parameters.contextStackDepth;
+    leading[pools + 2] = &parameters.releaseListCapacity;
+    leading[pools + 3] = &parameters.constantStringBuckets;
+    for (size_t i = 0; i < kLeadingCounts; ++i)
+        *leading[i] = counts[i];
+    parameters.constantPoolReferences = counts[kLeadingCounts];
+    parameters.pendingUnloadCapacity = counts[kLeadingCounts + 1];
+    parameters.unused = delegate.runtimeCountByte;
+    constexpr int32_t kAdvancingMode = 1;
+    parameters.secondPlayFlagAdvances = delegate.runtimeMode == kAdvancingMode ? 1 : 0;
+    return parameters;
+}
+
 bool UiHost::KivHostInstall(const UiHostDelegate& delegate)
 {
     delegate_ = delegate;
-    const auto& sizes = delegate_.memorySizes;
-    if (!kiv::KivCreatePools(HostFunctions(), sizes[0], sizes[1], sizes[2], sizes[3]))
-        return false;
-    kiv::KivInitialize(nullptr);
-    CreateMsgChannel(delegate_.onGameCall);
-    (void)fonts_.Load(delegate_.fontFile);
+    // Without its fonts the menus still run, but not one of their texts can be drawn: that is said, not hidden.
+    if (!fonts_.Load(delegate_.fontFile))
+        std::fprintf(stderr, "%s: the menus' font library is missing or damaged, so their texts cannot be drawn.\n",
+                     delegate_.fontFile.c_str());
     imageLibraries_.Create(delegate_.imageLibraryCount);
     adaptiveImages_.Create(delegate_.adaptiveImageSlots, &imageLibraries_);
+    const auto& sizes = delegate_.memorySizes;
+    if (!kiv::KivCreatePools(HostFunctions(), sizes[0], sizes[1], sizes[2], sizes[3])) {
+        adaptiveImages_.Destroy();
+        imageLibraries_.Destroy();
+        fonts_.Unload();
+        return false;
+    }
+    const kiv::KivRuntimeParameters parameters = UiRuntimeParameters(delegate_);
+    kiv::KivInitialize(&parameters);
+    CreateMsgChannel(delegate_.onGameCall);
     running_ = true;
     return true;
 }
@@ -445,9 +477,10 @@ void UiHost::Shutdown()
     DestroyMsgChannel();
     kiv::KivShutdown();
     kiv::KivFreePools();
-    fonts_.Unload();
+    // The adaptive slots hold pictures of the image libraries, so they go first.
     adaptiveImages_.Destroy();
     imageLibraries_.Destroy();
+    fonts_.Unload();
     CloseProject();
     running_ = false;
 }
@@ -472,10 +505,13 @@ void UiHost::SetStick(float x, float y, int32_t controller, int32_t stick, bool 
     auto& pair = sticks_[slot];
     const bool changed = pair[0] != x || pair[1] != y;
     pair = {x, y};
-    if ((!changed && !force) || !running_)
+    if (!changed && !force)
         return;
-    kiv::KivStickEvent(static_cast<int32_t>(x), static_cast<int32_t>(y), controller + kControllerSourceBase,
-                       stick == 1 ? kRightStickCode : kLeftStickCode);
+    lastStick_ = pair;
+    lastStickSource_ = controller + kControllerSourceBase;
+    lastStickCode_ = stick == 1 ? kRightStickCode : kLeftStickCode;
+    if (running_)
+        kiv::KivStickEvent(static_cast<int32_t>(x), static_cast<int32_t>(y), lastStickSource_, lastStickCode_);
 }
 
 void UiHost::SetStickX(float x, int32_t controller, int32_t stick, bool force)

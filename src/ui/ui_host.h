@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "kiv/host_functions.h"
+#include "kiv/runtime.h"
 #include "ui/adaptive_images.h"
 #include "ui/font_library.h"
 #include "ui/image_library.h"
@@ -42,6 +43,13 @@ struct UiHostDelegate {
     bool widescreen = false;
     /// The runtime's four memory sizes, as its pool creation takes them.
     std::array<uint32_t, 4> memorySizes{240640, 1024, 286720, 1024};
+    /// The runtime's table capacities: the first twelve fill the first twelve words of its parameter record, the last
+    /// two its fourteenth and fifteenth (the thirteenth keeps the runtime's own).
+    std::array<uint32_t, 14> runtimeCounts{512, 512, 64, 256, 64, 256, 384, 64, 384, 64, 128, 1024, 128, 8};
+    /// Goes to the parameter record's second flag byte.
+    uint8_t runtimeCountByte = 0;
+    /// Mode 1 makes a clip's second play flag advance its timeline as well.
+    int32_t runtimeMode = 1;
     /// Whether the movies are drawn: only once the renderer is up.
     bool drawMovies = false;
     /// The game's answer to the movies' "Msg" requests; none leaves every result undefined.
@@ -77,6 +85,10 @@ public:
     void KeyInput(int32_t controller, int32_t code, float value);
     void SetStickX(float x, int32_t controller, int32_t stick, bool force);
     void SetStickY(float y, int32_t controller, int32_t stick, bool force);
+    /// The stick pair last sent to the runtime, its source (controller + 2) and its stick code; 0 before any.
+    [[nodiscard]] const std::array<float, 2>& LastStick() const { return lastStick_; }
+    [[nodiscard]] int32_t LastStickSource() const { return lastStickSource_; }
+    [[nodiscard]] int32_t LastStickCode() const { return lastStickCode_; }
     [[nodiscard]] const UiHostDelegate& Delegate() const { return delegate_; }
     /// How many movie files the runtime asked for that could not be read.
     [[nodiscard]] int32_t MissingMovies() const { return missingMovies_; }
@@ -130,6 +142,10 @@ private:
     UiHostDelegate delegate_;
     bool running_ = false;
     std::array<std::array<float, 2>, kStickPairs> sticks_{};
+    /// The pair last sent to the runtime, with its source (controller + 2) and stick code.
+    std::array<float, 2> lastStick_{};
+    int32_t lastStickSource_ = 0;
+    int32_t lastStickCode_ = 0;
     int32_t missingMovies_ = 0;
     int32_t deliveredMovies_ = 0;
     FontLibrary fonts_;
@@ -142,6 +158,9 @@ private:
 };
 
 [[nodiscard]] UiHost* GetUiHost();
+
+/// The runtime's parameter record built from a delegate's counts and mode over the runtime's defaults.
+[[nodiscard]] kiv::KivRuntimeParameters UiRuntimeParameters(const UiHostDelegate& delegate);
 
 /// A movie's name as the project lists it: "/" as "\" and no "..\" in front.
 [[nodiscard]] std::string MovieProjectName(std::string_view movieName);

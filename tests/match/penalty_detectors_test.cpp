@@ -2,6 +2,7 @@
 // for encroachment, one whose hand reaches across the ball at the snap is offside, and neither is called when the
 // defender keeps his side.
 #include "match/assign/assign_script.h"
+#include "match/engine/player_flags.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -81,6 +82,57 @@ TEST_F(PenaltyDetectors, ADefenderAcrossTheBallAtTheSnapIsOffside)
     ASSERT_EQ(PenaltyCount(), 1);
     EXPECT_TRUE(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::Offside)));
     EXPECT_EQ(PenaltyPlayer(0), &Defender());
+}
+
+TEST_F(PenaltyDetectors, AThrowAwayIsGroundingUnlessItLeavesTheField)
+{
+    ScrimSetBallSpot(0, 10);
+    FieldPlayer& passer = *PlayerRecordAt(0, 0);
+    struct Case {
+        const char* what;
+        bool outOfPocket;
+        core::Vec3T aim;
+        bool grounding;
+    };
+    const Case cases[] = {
+        {"from the pocket, to nobody", false, {27, 20, 0}, true},
+        {"from the pocket, out of the back of the end zone", false, {0, 55, 0}, false},
+        {"outside the pocket, past the line", true, {27, 18, 0}, false},
+        {"outside the pocket, well behind the line", true, {10, 2, 0}, true},
+    };
+    for (const Case& c : cases) {
+        PenaltyRelease();
+        ASSERT_NE(PenaltyInit(), nullptr);
+        passer.flags = c.outOfPocket ? kPlayerOutOfPocket : 0u;
+        CurrentBall()->position = c.aim;
+        PassGroundingCheck(passer);
+        EXPECT_EQ(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::IntentionalGrounding)), c.grounding) << c.what;
+    }
+}
+
+TEST_F(PenaltyDetectors, ALateHitIsCalledOnlyOnAPlayerWithoutTheBallInLivePlay)
+{
+    FieldPlayer& hitter = Defender();
+    hitter.ratings[static_cast<size_t>(Rating::Awareness)] = 0;  // a careless player: chance 1.2, always called
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    LateHitCheck(hitter);
+    EXPECT_EQ(PenaltyCount(), 0) << "after the whistle";
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    LateHitCheck(hitter);
+    EXPECT_TRUE(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::UnnecessaryRoughness)));
+}
+
+TEST_F(PenaltyDetectors, ABlockersHoldIsCalledOnlyInLivePlayAndOnAKickOnlyOnceTheBallIsTouched)
+{
+    FieldPlayer& blocker = *PlayerRecordAt(0, 5);
+    blocker.ratings[static_cast<size_t>(Rating::Awareness)] = 0;
+    constexpr float kSureWeight = 200.0f;  // the risk reaches its top: every draw but 0 calls it
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    EXPECT_FALSE(BlockPenaltyRoll(blocker, kSureWeight)) << "after the whistle";
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    EXPECT_TRUE(BlockPenaltyRoll(blocker, kSureWeight));
+    EXPECT_TRUE(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::OffensiveHolding)));
+    EXPECT_FALSE(BlockPenaltyRoll(blocker, kSureWeight)) << "one foul a play";
 }
 
 }  // namespace

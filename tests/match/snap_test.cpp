@@ -4,6 +4,7 @@
 #include "match/assign/snap.h"
 
 #include "match/assign/assign_script.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -136,6 +137,24 @@ TEST_F(Snap, ASideGoesToTheHuddleOnceAPlayAndAgainAfterTheNextSnap)
         centre_->script = {};
         TeamToHuddle(0);
         EXPECT_TRUE(centre_->script[0].Empty()) << "a second time in one play does nothing, play " << play;
+    }
+}
+
+TEST_F(Snap, TheSnapStartsAStoppedGameClockSaveAtAKickOffOrATry)
+{
+    constexpr int32_t kQuarterSeconds = 60;
+    ASSERT_NE(ClockInit(kQuarterSeconds, kModuleClockTick), nullptr);
+    struct Case {
+        int32_t down;
+        bool runs;
+    };
+    // A quarter opens with its clock stopped until the snap; the kicks and the try keep it stopped.
+    for (const Case c : {Case{1, true}, Case{3, true}, Case{0, false}, Case{6, false}}) {
+        ClockStopTimer(ClockTimer::GameClock);
+        RulesSetDown(c.down);
+        SnapStart();
+        EXPECT_EQ(ClockTimerIsRunning(ClockTimer::GameClock), c.runs) << "down " << c.down;
+        BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));  // take it back for the next case
     }
 }
 

@@ -227,7 +227,7 @@ TEST_F(BoxScoreTest, GridPagesShowTheChosenGameAndStepThroughTheGroups)
     EXPECT_EQ(Call("RetrieveToggleValue", "players", {0}), franchise::LookupUiText("PST5"))
         << "passing wraps to defence";
     EXPECT_EQ(Call("RetrieveNumRows", "players"), "1");
-    EXPECT_FALSE(Call("GetNoDataMessage", "players").empty());
+    EXPECT_EQ(Call("GetNoDataMessage", "players"), "");  // the grid's own empty text
     (void)Call("Shutdown", "players");
     EXPECT_EQ(ui::BoxScoreCurrentGroup(), ui::kBoxScoreNoGroup);
 

@@ -19,6 +19,7 @@
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "match/setup/match_teams.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "tdb/rows.h"
@@ -27,6 +28,7 @@
 #include "ui/league/box_score.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/screen_flows.h"
+#include "ui/widgets/sheets/game_summary_page.h"
 
 namespace {
 
@@ -481,6 +483,84 @@ TEST_F(SpreadsheetTest, EveryAwardsNameFitsItsCellWhole)
         }
     for (const char* award : kSkivorAwards)
         EXPECT_LE(Ui(award).size(), 31u) << Ui(award);
+}
+
+TEST_F(SpreadsheetTest, TheGameSummaryShowsOneSidesPlayersOrBothTeamsFigures)
+{
+    // With no controller in the match and no team of the user's own, the home side is the one called the user's.
+    const std::vector<int32_t> teams = TeamIds();
+    ASSERT_GE(teams.size(), 2u);
+    const int32_t home = teams[0];
+    const int32_t user = teams[1];  // the away team: the other side
+    ASSERT_EQ(tdb::DbDelete("GINF"_cc, {}), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into GINF set GHTG = ?, GATG = ?"_q, home, user), tdb::DbResult::Ok);
+    ASSERT_EQ(match::TeamDbLoad(), tdb::DbResult::Ok);
+    const auto firstPlayer = [](int32_t team) {
+        int32_t player = 0;
+        EXPECT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &player, team), tdb::DbResult::Ok);
+        return player;
+    };
+    const int32_t runner = firstPlayer(home);
+    const int32_t rival = firstPlayer(user);
+    for (const auto& [player, yards, carries] : {std::tuple{runner, 50, 10}, {rival, 120, 20}}) {
+        int32_t position = 0;
+        ASSERT_EQ(tdb::DbExec("select PPOS into ? from PLAY where PGID = ?"_q, &position, player), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("insert into PLGA set PGID = ?, PPOS = ?, TGID = ?"_q, player, position,
+                              player == runner ? home : user),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("insert into PGOF set PGID = ?, guya = ?, guat = ?"_q, player, yards, carries),
+                  tdb::DbResult::Ok);
+    }
+    const auto label = [](int32_t player) {
+        int32_t position = 0;
+        EXPECT_EQ(tdb::DbExec("select PPOS into ? from PLAY where PGID = ?"_q, &position, player), tdb::DbResult::Ok);
+        std::string text = franchise::FormatPlayerShortName(player) + " " +
+                           std::string(franchise::PosAbbrev({franchise::PosScheme::Player, position}));
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    };
+
+    struct Case {
+        int32_t kind;
+        int32_t player;
+        const char* yards;
+        const char* average;
+    };
+    for (const Case& c : {Case{1, runner, "50", "5.0"}, Case{10, rival, "120", "6.0"}}) {
+        ui::SetGameStatSummaryKind(c.kind);
+        const std::string path = "summary" + std::to_string(c.kind);
+        Spawn(path.c_str(), "gamestatsummary");
+        (void)Call(path.c_str(), "Initialize");
+        EXPECT_EQ(Call(path.c_str(), "RetrieveNumRows"), "2") << c.kind;
+        EXPECT_EQ(Call(path.c_str(), "RetrieveNumColumns"), "9") << c.kind;
+        EXPECT_EQ(Call(path.c_str(), "RetrieveCellData", {0, 1}), "YDS");
+        EXPECT_EQ(Call(path.c_str(), "RetrieveCellData", {1, 0}), label(c.player)) << c.kind;
+        EXPECT_EQ(Call(path.c_str(), "RetrieveCellData", {1, 1}), c.yards) << c.kind;
+        EXPECT_EQ(Call(path.c_str(), "RetrieveCellData", {1, 4}), c.average) << c.kind;
+    }
+
+    // The special teams comparison works the punting average out of yards and punts; possession reads as a clock.
+    ASSERT_EQ(tdb::DbDelete("TSGA"_cc, {}), tdb::DbResult::Ok);
+    for (const auto& [team, punted, punts, returned, held] :
+         {std::tuple{home, 400, 10, 90, 1865}, {user, 0, 0, 30, 1735}})
+        ASSERT_EQ(tdb::DbExec("insert into TSGA set TGID = ?, tsPd = ?, tspu = ?, tspr = ?, tspt = ?"_q, team, punted,
+                              punts, returned, held),
+                  tdb::DbResult::Ok);
+    ui::SetGameStatSummaryKind(21);
+    Spawn("special", "gamestatsummary");
+    (void)Call("special", "Initialize");
+    EXPECT_EQ(Call("special", "RetrieveNumColumns"), "5");
+    ASSERT_EQ(Call("special", "RetrieveNumRows"), "3");
+    EXPECT_EQ(Call("special", "RetrieveCellData", {1, 1}), "90");  // most return yards first
+    EXPECT_EQ(Call("special", "RetrieveCellData", {1, 3}), "40.0");
+    EXPECT_EQ(Call("special", "RetrieveCellData", {2, 3}), "0.0");
+    ui::SetGameStatSummaryKind(18);
+    Spawn("overall", "gamestatsummary");
+    (void)Call("overall", "Initialize");
+    EXPECT_EQ(Call("overall", "RetrieveNumColumns"), "11");
+    const std::string possession = Call("overall", "RetrieveCellData", {1, 9});
+    EXPECT_TRUE(possession == "31:05" || possession == "28:55") << possession;
 }
 
 class ScheduleSheetTest : public SpreadsheetTest {

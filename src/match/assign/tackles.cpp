@@ -396,17 +396,17 @@ void TacklerPenalty(FieldPlayer& player, FieldPlayer* partner, PendingHit& hit)
     hit.penaltyKind = 255;
     if (partner == nullptr || BallHeldBy(partner) == nullptr || core::RandomUnit(core::RandomStream::Game) >= 0.5f)
         return;
-    constexpr int32_t kFaceMask = 5;
-    constexpr int32_t kHorseCollar = 4;
+    constexpr auto kFaceMask = static_cast<int32_t>(PenaltyKind::FaceMask);
+    constexpr auto kIncidentalFaceMask = static_cast<int32_t>(PenaltyKind::IncidentalFaceMask);
     const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
     if (kind == 1 && live) {
-        const int32_t code = core::RandomInRange(core::RandomStream::Game, 100) > 74 ? kFaceMask : kHorseCollar;
+        const int32_t code = core::RandomInRange(core::RandomStream::Game, 100) > 74 ? kFaceMask : kIncidentalFaceMask;
         CallPenalty(&player, code, partner, 1.0f);
     } else if (kind == 1) {
         if (core::RandomInRange(core::RandomStream::Game, 100) < 20)
             CallPenalty(&player, kFaceMask, partner, 0.0f);
     } else if (kind == 2) {
-        CallPenalty(&player, kHorseCollar, partner, 1.0f);
+        CallPenalty(&player, kIncidentalFaceMask, partner, 1.0f);
     } else if (kind == 3) {
         CallPenalty(&player, kFaceMask, partner, 1.0f);
     }

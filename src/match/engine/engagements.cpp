@@ -1,4 +1,5 @@
 #include "match/engine/engagements.h"
+#include "match/flow/penalties.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"

@@ -141,7 +141,8 @@ int32_t PlayClockOut(int32_t result)
 {
     if (KickPlay())
         return result;
-    if (ClockQuarter() != kQuarterGameOver && ScrimDown() != kDownKickOff)
+    // The delay is a foul only before the snap; a play clock that runs out once the ball is live calls nothing.
+    if (ClockQuarter() != kQuarterGameOver && ScrimDown() != kDownKickOff && !LiveBall())
         CallPenalty(DelayFouler(), kDelayOfGame, nullptr, 1.0f);
     Clear(RunoffBit::TimeoutCalled);
     ClockStopTimer(ClockTimer::PlayClock);

@@ -152,6 +152,18 @@ public:
     }
 };
 
+class MirrorMessage final : public NetGameMessage {
+public:
+    /// A side flips only its own play.
+    bool Validate() const override { return FromSide(*this, SideOfWord(ReadWord(Payload()))); }
+    void Apply(MessageOrigin) override
+    {
+        const int32_t side = SideOfWord(ReadWord(Payload()));
+        if (side == 0 || side == 1)
+            ToggleMirrorRequest(side);
+    }
+};
+
 class HurryMessage final : public NetGameMessage {
 public:
     /// Only the offense goes without a huddle.
@@ -381,6 +393,9 @@ std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind)
     case GameMessageKind::SideControl:
         message = std::make_unique<SideControlMessage>();
         break;
+    case GameMessageKind::Mirror:
+        message = std::make_unique<MirrorMessage>();
+        break;
     case GameMessageKind::Hurry:
         message = std::make_unique<HurryMessage>();
         break;
@@ -427,6 +442,12 @@ bool SendTimeoutMessage(int32_t controller)
 {
     return SendBuilt<TimeoutMessage>(GameMessageKind::Timeout, 4,
                                      [&](std::span<std::byte> p) { WriteWord(p, static_cast<uint32_t>(controller)); });
+}
+
+bool SendMirrorMessage(int32_t side)
+{
+    return SendBuilt<MirrorMessage>(GameMessageKind::Mirror, 4,
+                                    [&](std::span<std::byte> p) { WriteWord(p, static_cast<uint32_t>(side) & 0x3u); });
 }
 
 bool SendHurryMessage()

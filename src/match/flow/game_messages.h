@@ -120,5 +120,7 @@ bool SendSnapMessage();
 bool SendPlayCallMessage(int32_t side, int32_t play);
 bool SendTimeoutMessage(int32_t controller);
 bool SendHurryMessage();
+/// A side's request to flip its play about the ball.
+bool SendMirrorMessage(int32_t side);
 
 }  // namespace match

@@ -98,6 +98,17 @@ void FairCatchInterferenceCheck(FieldPlayer& player);
 void KickCatchInterferenceCheck(FieldPlayer& player);
 /// While a punt is in the air, for a player of the receiving side: the nearest kicking player on him fouls.
 void RulesKickCatchInterference(FieldEntity& person);
+/// A blocker's hold, rolled with the weight of the moment of his block: true when it is called on him.
+bool BlockPenaltyRoll(FieldPlayer& blocker, float weight);
+/// A hit on the kicker: roughing him is always called, running into him by the hitter's awareness; neither on a
+/// blocked kick or between two linked computers.
+void RoughingKickerCheck(FieldPlayer& player);
+void RunningIntoKickerCheck(FieldPlayer& player);
+/// A hit on the passer after the release, by a player without the ball, in live play.
+void LateHitCheck(FieldPlayer& hitter);
+/// A pass thrown away: from outside the pocket it must not land well behind the line, from inside it it must land near
+/// a receiver or out of the back of the end zone, or it is intentional grounding.
+void PassGroundingCheck(FieldPlayer& passer);
 /// The early-motion check of every player before the snap: a player of the side out of possession who moves early
 /// is called for encroachment.
 void PenaltyCheckEarlyAll();

@@ -2,6 +2,7 @@
 // who moves early or stands across the ball at the snap, and interference with a kick's catch.
 #include "match/flow/penalties.h"
 
+#include "match/assign/static_collision.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/flow/play_phase.h"
@@ -12,11 +13,12 @@
 #include "match/people/presnap_setup.h"
 #include "match/setup/playbook_records.h"
 #include "match/world/ball/ball.h"
+#include "match/world/collision.h"
 #include "pending/match.h"
-#include "pending/match_pass.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,19 +145,31 @@ void CallInterference(FieldPlayer& fouler, FieldPlayer& other)
     CallPenalty(&fouler, static_cast<int32_t>(PenaltyKind::PassInterference), &other, chance);
 }
 
-/// The covering defender's roll: only in a contact, by its type and the angle of the two, less the pressure of the
-/// rolls already made.
+/// The stored pair of contact kinds of a person who touches nobody.
+constexpr uint8_t kNoContactKind = 11;
+
+/// The covering defender's roll: only while the receiver is in a contact, by its kind and the angle of the two, less
+/// the pressure of the rolls already made, against the size of the contact's largest impulse.
 bool FoulRoll(FieldPlayer& receiver, FieldPlayer& defender)
 {
-    if (receiver.interaction.state == kNoInteraction)
+    const CldContactRecord& contact = ContactRecordOf(receiver);
+    if (contact.kinds[0] == kNoContactKind)
         return false;
-    float rate = FoulAngleFactor(receiver, defender, FoulRateByStepType(receiver.interaction.state));
+    float rate = FoulAngleFactor(receiver, defender, FoulRateByStepType(contact.kinds[0]));
     const int16_t pressure = static_cast<int16_t>(PenaltyFoulPressure());
     if (pressure > 0)
         rate -= rate * kPressureShare * static_cast<float>(pressure);
     rate = std::clamp(rate, kMinimumRate, 1.0f);
     PenaltySetFoulPressure(static_cast<int16_t>(pressure + kPressureStep));
-    return rate * kContactScale < InteractionForce(receiver);
+    return rate * kContactScale < contact.largest;
+}
+
+/// The receiver's covering defender: his partner in an interaction, else the opponent of his strongest contact.
+FieldPlayer* CoveringDefender(FieldPlayer& receiver)
+{
+    if (FieldPlayer* partner = AsPlayer(EntityFromHandle(receiver.interaction.opponent)))
+        return partner;
+    return AsPlayer(EntityFromHandle(ContactRecordOf(receiver).strongestOpponent));
 }
 
 /// Far from the ball's landing point, each must be on his way to it, or he fouls the other.
@@ -187,8 +201,8 @@ void PassInterferenceCheck()
     FieldPlayer* q = AsPlayer(CurrentBallTarget());
     if (ball == nullptr || q == nullptr || InterferenceGate(*ball, *q))
         return;
-    FieldPlayer* d = AsPlayer(EntityFromHandle(q->interaction.opponent));
-    if (d == nullptr || !FoulRoll(*q, *d))
+    FieldPlayer* d = CoveringDefender(*q);
+    if (d == nullptr || d->team == q->team || !FoulRoll(*q, *d))
         return;
     core::Vec3T aim{};
     (void)BallAimPoint(ball, aim);
@@ -246,6 +260,84 @@ void PenaltyCheckEarlyAll()
         CallPenalty(player, static_cast<int32_t>(PenaltyKind::Encroachment), nullptr, 1.0f);
         return;
     }
+}
+
+bool BlockPenaltyRoll(FieldPlayer& blocker, float weight)
+{
+    constexpr float kWeightScale = 50.0f;
+    constexpr float kKickPlayScale = 1.5f;
+    constexpr float kLowRiskScale = 4.9f;
+    constexpr int32_t kRange = 10000;
+    if (CurrentPlayPhase() != PlayPhase::DuringPlay)
+        return false;
+    const PlayKind kind = CurrentPlayKind();
+    // On a kick a blocker holds only once the ball has been touched by the receivers.
+    const bool freeOrOnside = kind == PlayKind::KickOff || kind == PlayKind::KickBehind ||
+                              kind == PlayKind::SafetyFreeKick || kind == PlayKind::OnsideKick;
+    if (freeOrOnside && !ScrimFlag(ScrimBit::KickTouched))
+        return false;
+    float x = weight * kWeightScale;
+    if (kind == PlayKind::KickOff || kind == PlayKind::Punt || kind == PlayKind::SafetyFreeKick ||
+        kind == PlayKind::OnsideKick)
+        x *= kKickPlayScale;
+    if (x < static_cast<float>(kRange))
+        x *= kLowRiskScale;
+    x = std::min(x, static_cast<float>(kRange)) * AwarenessFactor(blocker);
+    const int32_t r = core::RandomInRange(core::RandomStream::Game, kRange);
+    if (r == 0 || !(static_cast<float>(r) < x))
+        return false;
+    const bool calledBefore = PenaltyCount() != 0;
+    CallPenalty(&blocker, static_cast<int32_t>(PenaltyKind::OffensiveHolding), nullptr, 1.0f);
+    return !calledBefore && PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::OffensiveHolding));
+}
+
+void RoughingKickerCheck(FieldPlayer& player)
+{
+    if (franchise::IsOnlineMatchMode() || ScrimFlag(ScrimBit::KickBlocked))
+        return;
+    CallPenalty(&player, static_cast<int32_t>(PenaltyKind::RoughingKicker), nullptr, 1.0f);
+}
+
+void RunningIntoKickerCheck(FieldPlayer& player)
+{
+    if (franchise::IsOnlineMatchMode() || ScrimFlag(ScrimBit::KickBlocked))
+        return;
+    CallPenalty(&player, static_cast<int32_t>(PenaltyKind::RunningIntoKicker), nullptr, AwarenessFactor(player));
+}
+
+void LateHitCheck(FieldPlayer& hitter)
+{
+    if (franchise::IsOnlineMatchMode() || CurrentPlayPhase() != PlayPhase::DuringPlay || BallHeldBy(&hitter) != nullptr)
+        return;
+    CallPenalty(&hitter, static_cast<int32_t>(PenaltyKind::UnnecessaryRoughness), nullptr, AwarenessFactor(hitter));
+}
+
+void PassGroundingCheck(FieldPlayer& passer)
+{
+    constexpr float kGroundingReach = 4.0f;
+    const BallRecord* ball = CurrentBall();
+    if (ball == nullptr)
+        return;
+    core::Vec3T aim{};
+    (void)BallAimPoint(ball, aim);
+    const FieldPoint spot = ScrimBallSpot();
+    bool grounding = false;
+    if ((passer.flags & kPlayerOutOfPocket) != 0) {
+        grounding = aim.y < spot.y - kGroundingReach;
+    } else {
+        const bool outOfTheBack = aim.y > kGoalLineY && std::fabs(aim.x) < kFieldHalfWidth;
+        bool receiverNear = false;
+        for (size_t n = 0; n < kReceiverSlots && !receiverNear; ++n) {
+            uint8_t route = 0;
+            const uint8_t index = PlayReceiverSlot(passer.team, n, route);
+            const FieldPlayer* receiver = index < kPlayersPerSide ? PlayerRecordAt(passer.team, index) : nullptr;
+            receiverNear =
+                receiver != nullptr && receiver != &passer && Distance(aim, receiver->position) <= kGroundingReach;
+        }
+        grounding = !receiverNear && !outOfTheBack;
+    }
+    if (grounding)
+        CallPenalty(&passer, static_cast<int32_t>(PenaltyKind::IntentionalGrounding), nullptr, 1.0f);
 }
 
 void OffsideAtSnapCheck()

@@ -286,9 +286,9 @@ void KickerContactCheck(FieldPlayer& kicker, KickState& state)
     if (dives || force > kRoughingForce) {
         if (PushKnockDownFromContact(kicker, *partner))
             state.hitReactionQueued = 1;
-        CallPenalty(partner, static_cast<int32_t>(PenaltyKind::RoughingKicker), &kicker, 1.0f);
+        RoughingKickerCheck(*partner);
     } else if (force > kRunningIntoForce) {
-        CallPenalty(partner, static_cast<int32_t>(PenaltyKind::RunningIntoKicker), &kicker, 1.0f);
+        RunningIntoKickerCheck(*partner);
     }
 }
 

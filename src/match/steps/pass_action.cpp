@@ -1,5 +1,6 @@
 #include "match/steps/pass_action.h"
 #include "match/assign/knock_downs.h"
+#include "match/flow/penalties.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"

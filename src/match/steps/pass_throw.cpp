@@ -11,6 +11,7 @@
 #include "match/engine/steering.h"
 #include "match/engine/vision_cone.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/penalties.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"

@@ -1,6 +1,7 @@
 // Game messages as they travel between two computers: their encoding, the checks a message from the network must
 // pass before it is applied, and the frame block's room.
 #include "match/flow/game_messages.h"
+#include "match/people/play_selection.h"
 
 #include "match_fixture.h"
 
@@ -81,6 +82,34 @@ TEST_F(GameMessages, APeerMayNotActForTheOtherSide)
     EXPECT_TRUE(run(1));
     EXPECT_EQ(CurrentSideControlType(1), SideControlType::PauseMenu) << "a control type that does not exist";
     ClearNetGameMessageRouter();
+}
+
+TEST_F(GameMessages, AFlipOfThePlayIsAppliedOnlyForTheSenderSide)
+{
+    ASSERT_TRUE(RegisterPlaySelection());
+    NetGameMessageRouter router;
+    std::unique_ptr<NetGameMessage> receiver = MakeGameMessageReceiver(GameMessageKind::Mirror);
+    ASSERT_NE(receiver, nullptr);
+    router.Register(*receiver);
+    SetNetGameMessageRouter(&router);
+    CountingMessage flip;
+    NetGameMessageBuild(flip, GameMessageKind::Mirror, 4);
+    flip.Payload()[0] = std::byte{1};
+    const auto run = [&](uint8_t sender) {
+        std::array<std::byte, 65> block{};
+        flip.StampSender(sender);
+        block[0] = std::byte{1};
+        const size_t length = flip.Encode(std::span(block).subspan(1)) + 1;
+        return NetMessageBlockRun(std::span(block).first(length)) == length;
+    };
+    ASSERT_NE(SideSelectionOf(1), nullptr);
+    const uint8_t before = SideSelectionOf(1)->mirrorRequest;
+    EXPECT_TRUE(run(0));
+    EXPECT_EQ(SideSelectionOf(1)->mirrorRequest, before) << "side 0 may not flip side 1's play";
+    EXPECT_TRUE(run(1));
+    EXPECT_NE(SideSelectionOf(1)->mirrorRequest, before);
+    ClearNetGameMessageRouter();
+    ForgetPlaySelection();
 }
 
 TEST_F(GameMessages, AKindWithoutAReceiverIsSkippedBySize)

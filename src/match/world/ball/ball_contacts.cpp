@@ -40,6 +40,17 @@ constexpr float kLineBehind = 5.0f;
 constexpr float kLineAhead = 2.0f;
 constexpr float kLineWide = 10.0f;
 
+/// Whether the point lies within the capsule of the part, grown by the ball's radius.
+bool InsidePart(Vec3T point, const CldPrimitive& part)
+{
+    const Vec3T axis = Vec3Sub(part.endB, part.endA);
+    const float lengthSq = core::Vec3Dot(axis, axis);
+    const float t =
+        lengthSq > 0 ? std::clamp(core::Vec3Dot(Vec3Sub(point, part.endA), axis) / lengthSq, 0.0f, 1.0f) : 0.0f;
+    const Vec3T nearest = Vec3Add(part.endA, Vec3Scale(axis, t));
+    return Vec3Length(Vec3Sub(point, nearest)) < part.radius + kBallBoundRadius;
+}
+
 /// How far a contact with each kind of body part bends the normal toward the ground.
 float BendWeight(uint8_t part)
 {
@@ -250,6 +261,10 @@ void BallPersonTouch(BallRecord& ball, FieldEntity& person, CldWorld world, cons
                         nullptr))
         return;
     if (BallTouch(ball, person, bodyPart))
+        return;
+    // A ball that began the tick inside the part (a body that moved onto it) has no outside to be put back to:
+    // put back and turned, it would hang in the air inside the body for ever. It goes on its way out.
+    if (InsidePart(ball.prevPosition, partBefore))
         return;
     ball.lastToucher = person.Handle();
     const Vec3T normal = ContactNormal(ball, person, partBefore, bodyPart);

@@ -179,6 +179,10 @@ void BallPassLanding(BallRecord& ball, float ticks)
 
 bool BallPassTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
 {
+    // The ball leaves the passer's hand inside the reach of his own body: for the first ticks of its flight nothing
+    // of his, arm or chest, turns his own pass aside.
+    if (ball.lastHolder == person.Handle() && ball.releaseTick + kPasserGraceTicks >= core::TickClockElapsed())
+        return true;
     if (IsHandPart(bodyPart)) {
         if (OnSide(person, ScrimOffenseSide()) && ball.releaseTick + kPasserGraceTicks >= core::TickClockElapsed())
             return true;

@@ -48,9 +48,4 @@ std::string PlayerBoxScorePage::CellText(int32_t row, int32_t column)
     return BoxScoreLeaderText(row - 1, column);
 }
 
-std::string PlayerBoxScorePage::NoDataMessage()
-{
-    return franchise::LookupUiText("BS58", kSheetMessageLimit);
-}
-
 }  // namespace ui

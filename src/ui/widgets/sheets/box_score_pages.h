@@ -24,7 +24,6 @@ public:
     int32_t NumRows() override { return BoxScoreLeaderRowCount() + 1; }
     int32_t NumColumns() override { return BoxScoreLeaderColumnCount(); }
     std::string CellText(int32_t row, int32_t column) override;
-    std::string NoDataMessage() override;
     [[nodiscard]] int32_t Group() const { return group_; }
 
 private:

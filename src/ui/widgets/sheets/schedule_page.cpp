@@ -82,7 +82,12 @@ void SchedulePage::Initialize()
         team = franchise::LeagueTeamIdAt(0);
     teamIndex_ = franchise::LeagueTeamIndexOf(team).value_or(0);
     franchise::SeasonWeek week{};
-    (void)franchise::CalSeasonWeek(week);
+    // Without the season's week the page opens on the preseason view, and says why.
+    if (const tdb::DbResult result = franchise::CalSeasonWeek(week); result != tdb::DbResult::Ok) {
+        std::fprintf(stderr, "The schedule could not read the season's week (%.*s).\n",
+                     static_cast<int>(tdb::ToString(result).size()), tdb::ToString(result).data());
+        week = {};
+    }
     const int32_t type = TypeOf(week.type);
     view_ = type == TypeOf(WeekType::Regular) ? ScheduleView::Regular
             : IsPlayoffType(type)             ? ScheduleView::Playoffs

@@ -12,6 +12,7 @@
 #include "ui/widgets/sheets/awards_page.h"
 #include "ui/widgets/sheets/box_score_pages.h"
 #include "ui/widgets/sheets/draft_page.h"
+#include "ui/widgets/sheets/game_summary_page.h"
 #include "ui/widgets/sheets/league_leaders_page.h"
 #include "ui/widgets/sheets/player_stats_page.h"
 #include "ui/widgets/sheets/schedule_page.h"
@@ -47,6 +48,8 @@ void SpreadsheetPage::ClearSort()
 std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::string_view path)
 {
     switch (kind) {
+    case ControllerKind::GameStatSummarySheet:
+        return std::make_unique<GameStatSummaryPage>(kind, std::string(path));
     case ControllerKind::KglScheduleSheet:
         return std::make_unique<SchedulePage>(kind, std::string(path));
     case ControllerKind::AwardsSheet:

@@ -1,0 +1,116 @@
+// A play's life on the real engine, in a headless match of the starter league's first two teams: the eleven of each
+// side are that team's own players, read with their ratings for the play; and a ball carrier who is tackled goes
+// down in the pair clip, the whistle ends the play, and both men get up again.
+#include "match/flow/headless_match.h"
+
+#include "match/flow/play_phase.h"
+#include "match/people/field_player.h"
+#include "match/world/ball/ball.h"
+
+#include "core/state/state_blocks.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace match {
+namespace {
+
+constexpr uint8_t kTackledCommand = 16;
+constexpr uint8_t kTacklerCommand = 17;
+
+class PlayLifecycle : public test::FranchiseTest {
+protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+    }
+    void TearDown() override
+    {
+        core::DestroyStateBlockRegistry();
+        FranchiseTest::TearDown();
+    }
+
+    static HeadlessMatchOptions ShortMatch(uint32_t seed, int64_t frames)
+    {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = seed;
+        options.quarterOption = 0;
+        options.frameLimit = frames;
+        return options;
+    }
+};
+
+TEST_F(PlayLifecycle, EachSideSnapsWithItsOwnPlayersAndTheirRatings)
+{
+    bool seen = false;
+    HeadlessMatchOptions options = ShortMatch(1, 2400);
+    options.observer = [&seen](int64_t) {
+        if (seen || CurrentPlayPhase() != PlayPhase::DuringPlay)
+            return;
+        seen = true;
+        for (uint8_t side = 0; side < 2; ++side) {
+            std::set<uint16_t> ids;
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                const FieldPlayer& player = *PlayerRecordAt(side, index);
+                EXPECT_NE(player.playerId, kNoPlayerId) << "side " << int{side} << " place " << int{index};
+                EXPECT_GT(player.RatingOf(Rating::Speed), 0) << "side " << int{side} << " place " << int{index};
+                ids.insert(player.playerId);
+            }
+            EXPECT_EQ(ids.size(), kPlayersPerSide) << "nobody fills two places of side " << int{side};
+        }
+    };
+    (void)PlayHeadlessMatch(options);
+    EXPECT_TRUE(seen) << "the opening kick-off was snapped";
+}
+
+TEST_F(PlayLifecycle, ATackledCarrierGoesDownTheWhistleEndsThePlayAndBothGetUp)
+{
+    struct Watch {
+        const FieldPlayer* carrier = nullptr;
+        uint8_t tackler = kPlayersPerSide;
+        int64_t tackledAt = -1;
+        int64_t whistleAt = -1;
+        int64_t upAt = -1;
+    } watch;
+    // Seed 4 tackles its kick-off returner.
+    HeadlessMatchOptions options = ShortMatch(4, 4000);
+    options.observer = [&watch](int64_t frame) {
+        const PlayPhase phase = CurrentPlayPhase();
+        if (watch.tackledAt < 0) {
+            const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+            if (phase == PlayPhase::DuringPlay && holder != nullptr && holder->script[0].Opcode() == kTackledCommand) {
+                watch.carrier = holder;
+                watch.tackler = holder->script[0].bytes[3];
+                watch.tackledAt = frame;
+            }
+            return;
+        }
+        if (watch.whistleAt < 0) {
+            if (phase == PlayPhase::PostPlay)
+                watch.whistleAt = frame;
+            return;
+        }
+        const FieldPlayer* tackler = PlayerRecordAt(1 - watch.carrier->team, watch.tackler);
+        const bool carrierUp = watch.carrier->script[0].Opcode() != kTackledCommand;
+        const bool tacklerUp = tackler != nullptr && tackler->script[0].Opcode() != kTacklerCommand;
+        if (watch.upAt < 0 && carrierUp && tacklerUp)
+            watch.upAt = frame;
+    };
+    (void)PlayHeadlessMatch(options);
+    ASSERT_GE(watch.tackledAt, 0) << "a carrier was tackled";
+    ASSERT_GE(watch.whistleAt, 0) << "the tackle of frame " << watch.tackledAt << " ended its play";
+    // The pair clip takes the two down within some seconds; they are up well before the next snap.
+    EXPECT_LT(watch.whistleAt - watch.tackledAt, 300);
+    ASSERT_GE(watch.upAt, 0) << "both players rose after the whistle of frame " << watch.whistleAt;
+    EXPECT_LT(watch.upAt - watch.whistleAt, 600);
+}
+
+}  // namespace
+}  // namespace match
