@@ -419,6 +419,9 @@ void AnimCursorSetPeriod(AnimCursor& cursor, float period)
 
 void AnimCursorSetSpeed(AnimCursor& cursor, float factor)
 {
+    // A cursor whose track was freed (or never started) has no script to pace.
+    if (cursor.script == nullptr)
+        return;
     const float period = AnimCursorKeyCount(cursor) == 0 ? 0 : BasePeriod(*cursor.script) * factor;
     Rescale(cursor, period);
 }

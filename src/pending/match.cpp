@@ -17,10 +17,35 @@ kiv::KivValue* MatchModeNative(kiv::KivValue*, int32_t)
     return kiv::KivUndefinedValue();
 }
 
+namespace {
+struct StrategyScreen {
+    std::optional<std::vector<StrategyMenuItem>> model;
+    StrategyScreenSubject subject;
+};
+StrategyScreen strategyScreen;
+}  // namespace
+
 std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel()
 {
-    return std::nullopt;
+    return strategyScreen.model;
 }
+
+StrategyScreenSubject StrategyScreenState()
+{
+    return strategyScreen.subject;
+}
+
+void StrategyScreenEnter(std::vector<StrategyMenuItem> model, StrategyScreenSubject subject)
+{
+    strategyScreen = {std::move(model), subject};
+}
+
+void StrategyScreenLeave()
+{
+    strategyScreen = {};
+}
+
+void SendStrategyMessage(const StrategyMessage&) {}
 
 tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
 {
@@ -270,6 +295,50 @@ int32_t GetUserSide()
 {
     constexpr int32_t kNoUserSide = -1;
     return kNoUserSide;
+}
+
+int32_t SidelineCurrentGroup()
+{
+    constexpr int32_t kNoGroup = 255;
+    return kNoGroup;
+}
+
+std::vector<int32_t> SidelineBuildList()
+{
+    return {};
+}
+
+int32_t SidelinePlayerKind(int32_t)
+{
+    return 0;
+}
+
+void SidelineChoose(int32_t) {}
+
+void SidelineApplyMotivation(int32_t) {}
+
+void SidelinePlayerListOpen(bool) {}
+
+void SidelineSetInputAllowed(bool) {}
+
+void VoiceRecognitionStart() {}
+
+void VoiceRecognitionStop() {}
+
+bool VoiceRecognitionEnabled()
+{
+    return false;
+}
+
+int32_t LastVoiceCommandId()
+{
+    constexpr int32_t kNoCommand = -1;
+    return kNoCommand;
+}
+
+bool VoiceCaptureRunning()
+{
+    return false;
 }
 
 int32_t MatchSideFirstController(int32_t side)

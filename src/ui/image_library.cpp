@@ -4,8 +4,14 @@
 #include <string>
 
 #include "core/resource/resource_file.h"
+#include "render/device_layer.h"
 
 namespace ui {
+
+platform::gfx::Texture* UiLibraryImage::Texture() const
+{
+    return pictures ? pictures->Pictures().front().texture : nullptr;
+}
 
 UiImageLibrary::~UiImageLibrary()
 {
@@ -64,6 +70,13 @@ void UiImageLibrary::MakeImage(uint32_t item)
     image.bytes.resize(core::ResGetItemSize(file_, item));
     if (image.bytes.empty() || !core::ResLoadItemInto(file_, item, image.bytes))
         return;  // an unreadable item stays without a picture, as a missing one does
+    // The texture is made where the picture is, on the thread that draws; a picture the device cannot take stays
+    // without one and draws nothing, as a missing picture does.
+    if (render::LayerDevice()) {
+        auto pictures = std::make_shared<render::LoadingPictureSet>();
+        if (pictures->Load(image.bytes) && !pictures->Pictures().empty())
+            image.pictures = std::move(pictures);
+    }
     items_[item].image = std::move(image);
     if (onLoaded_)
         onLoaded_(number_, item, *items_[item].image);

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "render/loading_pictures.h"
+
 namespace core {
 struct ResFileT;
 }
@@ -38,6 +40,12 @@ inline constexpr int32_t kNoLibraryNumber = -1;
 /// A picture of a library: the item's bytes, as the renderer makes a texture of them.
 struct UiLibraryImage {
     std::vector<std::byte> bytes;
+    /// The item's picture as a texture of the device, made with the image while a device is up; none without one,
+    /// or when the item does not hold a picture the device can take.
+    std::shared_ptr<render::LoadingPictureSet> pictures;
+
+    /// The texture the image is drawn with, and its size; null while there is none.
+    [[nodiscard]] platform::gfx::Texture* Texture() const;
 };
 
 /// Reads a whole file of the game; none when it is missing.

@@ -15,21 +15,7 @@ namespace ui {
 
 namespace {
 
-constexpr uint32_t kShapeKind = 1;
-constexpr uint32_t kCharacterCountAt = 20;
-constexpr uint32_t kCharacterTableAt = 24;
-constexpr uint32_t kBoundsAt = 8;
-constexpr uint32_t kColourAt = 24;
-constexpr uint32_t kShapeRecordBytes = 28;
 constexpr float kChannelMax = 255.0f;
-
-bool ReadWord(std::span<const uint8_t> image, uint32_t at, uint32_t& out)
-{
-    if (at > image.size() || image.size() - at < 4)
-        return false;
-    std::memcpy(&out, image.data() + at, 4);
-    return true;
-}
 
 uint8_t Channel(float value)
 {
@@ -167,30 +153,114 @@ void LoadRuntimeMatrix(const ShapeTransform& transform)
     (void)render::DevSetVertexShaderConstantF(kMatrixRegister, std::span<const float>((top ? top : &matrix)->m));
 }
 
-std::optional<UiShape> ReadMovieShape(std::span<const uint8_t> image, uint32_t rootOffset, uint32_t index)
+namespace {
+
+/// Little-endian reads that refuse to run past the item.
+class ItemReader {
+public:
+    explicit ItemReader(std::span<const std::byte> item) : item_(item) {}
+    [[nodiscard]] bool Has(size_t bytes) const { return at_ <= item_.size() && bytes <= item_.size() - at_; }
+    uint32_t Unsigned(size_t bytes)
+    {
+        uint32_t value = 0;
+        for (size_t i = 0; i < bytes; ++i)
+            value |= static_cast<uint32_t>(item_[at_ + i]) << (8 * i);
+        at_ += bytes;
+        return value;
+    }
+    uint8_t Byte() { return static_cast<uint8_t>(Unsigned(1)); }
+    float Real()
+    {
+        const uint32_t bits = Unsigned(4);
+        float value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+
+private:
+    std::span<const std::byte> item_;
+    size_t at_ = 0;
+};
+
+constexpr size_t kElementHeaderBytes = 44;
+constexpr size_t kTriangleBytes = 24;
+constexpr size_t kTriangleVertices = 3;
+constexpr uint32_t kLastFill = static_cast<uint32_t>(ShapeFill::NotDrawn);
+
+std::optional<ShapeElement> ReadElement(ItemReader& reader)
 {
-    uint32_t count = 0;
-    uint32_t table = 0;
-    if (!ReadWord(image, rootOffset + kCharacterCountAt, count) ||
-        !ReadWord(image, rootOffset + kCharacterTableAt, table))
+    if (!reader.Has(kElementHeaderBytes))
         return std::nullopt;
-    uint32_t record = 0;
-    uint32_t kind = 0;
-    if (index >= count || !ReadWord(image, table + index * 4, record) || !ReadWord(image, record, kind) ||
-        kind != kShapeKind || record > image.size() || image.size() - record < kShapeRecordBytes)
+    ShapeElement element;
+    const uint32_t triangles = reader.Unsigned(2);
+    (void)reader.Unsigned(2);  // not used
+    const uint32_t fill = reader.Unsigned(4);
+    // Kinds past "not drawn" mean nothing to the host, which then draws nothing, as for "not drawn".
+    element.fill = fill <= kLastFill ? static_cast<ShapeFill>(fill) : ShapeFill::NotDrawn;
+    (void)reader.Unsigned(4);  // kept, not used by the host
+    element.red = reader.Byte();
+    element.green = reader.Byte();
+    element.blue = reader.Byte();
+    element.alpha = reader.Byte();
+    element.imageId = reader.Unsigned(4);
+    for (float& value : element.fillMatrix)
+        value = reader.Real();
+    if (!reader.Has(size_t{triangles} * kTriangleBytes))
         return std::nullopt;
-    UiShape shape;
-    std::array<float, 4> bounds{};
-    std::memcpy(bounds.data(), image.data() + record + kBoundsAt, sizeof(bounds));
-    for (float value : bounds) {
-        if (!std::isfinite(value))
+    element.vertices.resize(size_t{triangles} * kTriangleVertices);
+    for (ShapeVertex& vertex : element.vertices) {
+        vertex.x = reader.Real();
+        vertex.y = reader.Real();
+        if (!std::isfinite(vertex.x) || !std::isfinite(vertex.y))
             return std::nullopt;
     }
-    shape.left = bounds[0];
-    shape.top = bounds[1];
-    shape.right = bounds[2];
-    shape.bottom = bounds[3];
-    std::memcpy(&shape.colour, image.data() + record + kColourAt, 4);
+    return element;
+}
+
+void ExtendBounds(UiShape& shape, bool& first, const ShapeVertex& vertex)
+{
+    if (first) {
+        shape.minX = shape.maxX = vertex.x;
+        shape.minY = shape.maxY = vertex.y;
+        first = false;
+        return;
+    }
+    shape.minX = std::min(shape.minX, vertex.x);
+    shape.maxX = std::max(shape.maxX, vertex.x);
+    shape.minY = std::min(shape.minY, vertex.y);
+    shape.maxY = std::max(shape.maxY, vertex.y);
+}
+
+}  // namespace
+
+uint32_t ShapeElement::Colour() const
+{
+    return (uint32_t{alpha} << 24) | (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
+}
+
+std::optional<UiShape> UiShape::Parse(uint32_t id, std::span<const std::byte> item)
+{
+    ItemReader reader(item);
+    if (!reader.Has(2))
+        return std::nullopt;
+    UiShape shape;
+    shape.id = id;
+    const uint32_t groups = reader.Unsigned(2);
+    bool first = true;
+    for (uint32_t g = 0; g < groups; ++g) {
+        if (!reader.Has(2))
+            return std::nullopt;
+        const uint32_t elements = reader.Unsigned(2);
+        std::vector<ShapeElement>& group = shape.groups.emplace_back();
+        for (uint32_t e = 0; e < elements; ++e) {
+            std::optional<ShapeElement> element = ReadElement(reader);
+            if (!element)
+                return std::nullopt;
+            for (const ShapeVertex& vertex : element->vertices)
+                ExtendBounds(shape, first, vertex);
+            group.push_back(std::move(*element));
+        }
+    }
     return shape;
 }
 
@@ -243,15 +313,47 @@ void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const 
 {
     if (!(stageWidth > 0) || !(stageHeight > 0))
         return;
-    const uint32_t argb = TransformColour(shape.colour, colour);
     // Stage pixels, y down, to the screen's clip space, y up.
+    const auto clip = [&](const ShapeVertex& vertex) {
+        const ShapePoint p = TransformPoint(transform, vertex.x, vertex.y);
+        return render::BatchPoint{p.x * 2 / stageWidth - 1, 1 - p.y * 2 / stageHeight, 0};
+    };
+    for (const std::vector<ShapeElement>& group : shape.groups) {
+        for (const ShapeElement& element : group) {
+            if (element.fill == ShapeFill::NotDrawn || element.vertices.empty())
+                continue;
+            // No bitmap is ever bound to an element here, so a bitmap fill draws with its vertex colour alone.
+            const uint32_t argb = TransformColour(element.Colour(), colour);
+            for (size_t v = 0; v + 2 < element.vertices.size(); v += kTriangleVertices)
+                render::PrimTriangle(clip(element.vertices[v]), clip(element.vertices[v + 1]),
+                                     clip(element.vertices[v + 2]), argb);
+        }
+    }
+    render::PrimBatchFlush();
+}
+
+void DrawShapeImage(const UiShape& shape, platform::gfx::Texture* texture, const ImageEdges& edges, uint32_t argb,
+                    const ShapeTransform& transform, float stageWidth, float stageHeight, bool maskActive)
+{
+    if (texture == nullptr || !(stageWidth > 0) || !(stageHeight > 0))
+        return;
     const auto clip = [&](float x, float y) {
         const ShapePoint p = TransformPoint(transform, x, y);
         return render::BatchPoint{p.x * 2 / stageWidth - 1, 1 - p.y * 2 / stageHeight, 0};
     };
-    render::PrimQuad(clip(shape.left, shape.top), clip(shape.right, shape.top), clip(shape.right, shape.bottom),
-                     clip(shape.left, shape.bottom), argb);
+    SetDrawState2D();
+    if (maskActive)
+        render::SetRenderStateCached(Value(gfx::RenderState::ZFunc), Value(gfx::Compare::GreaterEqual));
+    render::SetTextureCached(0, texture);
+    render::SetTextureStageStateCached(0, Value(gfx::StageState::ColorOp), Value(gfx::TextureOp::Modulate));
+    render::SetTextureStageStateCached(0, Value(gfx::StageState::AlphaOp), Value(gfx::TextureOp::Modulate));
+    render::PrimQuadTextured(clip(shape.minX, shape.minY), {edges.u0, edges.v0}, clip(shape.maxX, shape.minY),
+                             {edges.u1, edges.v0}, clip(shape.maxX, shape.maxY), {edges.u1, edges.v1},
+                             clip(shape.minX, shape.maxY), {edges.u0, edges.v1}, argb);
     render::PrimBatchFlush();
+    render::SetTextureCached(0, nullptr);
+    render::SetRenderStateCached(Value(gfx::RenderState::ZWriteEnable), 1);
+    render::SetRenderStateCached(Value(gfx::RenderState::ZFunc), Value(gfx::Compare::Less));
 }
 
 }  // namespace ui

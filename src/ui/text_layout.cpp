@@ -80,12 +80,8 @@ BrokenLine BreakLine(std::string_view text, size_t& cursor, float availableWidth
     } else if (cursor < text.size() && LineEnd(text[cursor]) && cursor == start) {
         ++cursor;  // an empty line passes its own terminator
     }
-    // The spaces after a break made for the width are dropped; those that open a line after a line end are the
-    // line's indent, and stay.
-    if (cursor < text.size() && LineEnd(text[cursor])) {
+    if (cursor < text.size() && LineEnd(text[cursor]))
         ++cursor;
-        return line;
-    }
     while (cursor < text.size() && text[cursor] == ' ')
         ++cursor;
     return line;

@@ -1,5 +1,6 @@
 #include "ui/ui_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -24,10 +25,16 @@ namespace ui {
 
 namespace {
 
-constexpr uint32_t kImageItem = 0;
+/// The items of a movie data file: its header, its body (the image the runtime keeps), its character table, and one
+/// item for each character of the table from here on.
+constexpr uint32_t kHeaderItem = 0;
+constexpr uint32_t kBodyItem = 1;
+constexpr uint32_t kCharacterTableItem = 2;
+constexpr uint32_t kFirstCharacterItem = 3;
+/// The kinds of the character table.
+enum class CharacterKind : uint32_t { Shape = 0, Image = 1, Sound = 2 };
 constexpr std::string_view kScreensFolderName = "\\screens\\";
 constexpr std::string_view kNotAvailableScreen = "skivor\\screens\\ubiquitous\\notavailable\\notavailable";
-constexpr uint32_t kHeaderItem = 1;
 constexpr int32_t kControllerSourceBase = 2;
 constexpr int32_t kLeftStickCode = 501;
 constexpr int32_t kRightStickCode = 502;
@@ -49,10 +56,17 @@ constexpr HostGlobal kHostGlobals[] = {
 constexpr int32_t kPlatformNumber = 3;
 constexpr const char* kPlatformName = "PC";
 
-/// A loaded movie file's bytes, the runtime's host object for it.
+struct CharacterEntry {
+    uint32_t id = 0;
+    CharacterKind kind = CharacterKind::Shape;
+};
+
+/// A loaded movie data file, the runtime's host object for it: the file, whose character items are read as the
+/// runtime asks for them, its body and its character table.
 struct UiMovieData {
+    std::vector<std::byte> file;
     std::vector<uint8_t> image;
-    uint32_t rootOffset = 0;
+    std::vector<CharacterEntry> characters;
 };
 
 struct HostState {
@@ -90,16 +104,39 @@ std::vector<std::byte> ReadItem(std::span<std::byte> file, uint32_t item, std::s
     return bytes;
 }
 
-/// Reads the two items of a compiled movie, which is one item of a pack the project lists; false when the project
-/// does not list it or its pack or items cannot be read.
-bool ReadMovieFile(std::string_view name, std::vector<uint8_t>& image, std::vector<uint8_t>& header)
+/// Reads the character table: a count, then that many pairs of id and kind; none when it is cut short.
+std::optional<std::vector<CharacterEntry>> ReadCharacterTable(std::span<const std::byte> table)
+{
+    const auto word = [table](size_t at) {
+        uint32_t value = 0;
+        for (size_t i = 0; i < sizeof value; ++i)
+            value |= static_cast<uint32_t>(table[at + i]) << (8 * i);
+        return value;
+    };
+    constexpr size_t kPairBytes = 8;
+    if (table.size() < sizeof(uint32_t))
+        return std::nullopt;
+    const uint32_t count = word(0);
+    if ((table.size() - sizeof(uint32_t)) / kPairBytes < count)
+        return std::nullopt;
+    std::vector<CharacterEntry> characters;
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t at = sizeof(uint32_t) + i * kPairBytes;
+        characters.push_back({word(at), static_cast<CharacterKind>(word(at + sizeof(uint32_t)))});
+    }
+    return characters;
+}
+
+/// Reads a movie data file, which is one item of a pack the project lists: its header, its body and its character
+/// table; false when the project does not list it, or its pack or those items cannot be read.
+bool ReadMovieFile(std::string_view name, UiMovieData& data, std::vector<uint8_t>& header)
 {
     UiHost* host = GetUiHost();
     const UiProjectEntry* entry = host ? host->Project().FindByName(name) : nullptr;
     if (!entry)
         return false;
-    // The movie takes copies of its items, so the entry is needed only while they are read; a pinned entry stays
-    // loaded all the same.
+    // The movie keeps a copy of its file, so the entry is needed only while it is read; a pinned entry stays loaded
+    // all the same.
     const std::span<const std::byte> loaded = host->Project().LoadEntry(entry);
     if (loaded.empty() && entry->pack < host->Project().Packs().size()) {
         // A pack that could not be read at all has said so already; one that was read lacks the movie's item.
@@ -108,15 +145,23 @@ bool ReadMovieFile(std::string_view name, std::vector<uint8_t>& image, std::vect
             std::fprintf(stderr, "%s: the menus' movie pack is damaged: %.*s cannot be read from it.\n",
                          pack.fileName.c_str(), static_cast<int>(name.size()), name.data());
     }
-    std::vector<std::byte> movie(loaded.begin(), loaded.end());
+    data.file.assign(loaded.begin(), loaded.end());
     host->Project().ReleaseEntry(entry);
-    for (auto [item, out] : {std::pair{kImageItem, &image}, std::pair{kHeaderItem, &header}}) {
-        const std::vector<std::byte> bytes = ReadItem(movie, item, name);
+    for (auto [item, out] : {std::pair{kHeaderItem, &header}, std::pair{kBodyItem, &data.image}}) {
+        const std::vector<std::byte> bytes = ReadItem(data.file, item, name);
         if (bytes.empty())
             return false;
         out->resize(bytes.size());
         std::memcpy(out->data(), bytes.data(), bytes.size());
     }
+    std::optional<std::vector<CharacterEntry>> characters =
+        ReadCharacterTable(ReadItem(data.file, kCharacterTableItem, name));
+    if (!characters) {
+        std::fprintf(stderr, "%.*s: the movie's character table is missing or damaged.\n",
+                     static_cast<int>(name.size()), name.data());
+        return false;
+    }
+    data.characters = std::move(*characters);
     return true;
 }
 
@@ -127,12 +172,13 @@ void HostLoadMovie(const char* movieName, kiv::KivMovieEntry* entry)
     std::vector<uint8_t> header;
     const std::string path = MovieProjectName(movieName ? movieName : "");
     std::unique_ptr<kiv::KivMovieDefinition> movie;
-    bool read = ReadMovieFile(path, data->image, header);
+    bool read = ReadMovieFile(path, *data, header);
     // A screen the menus do not have yet shows the shared notice, which offers the way back.
-    if (!read && path.find(kScreensFolderName) != std::string::npos)
-        read = ReadMovieFile(kNotAvailableScreen, data->image, header);
-    if (read && header.size() >= sizeof(uint32_t))
-        std::memcpy(&data->rootOffset, header.data(), sizeof(uint32_t));
+    if (!read && path.find(kScreensFolderName) != std::string::npos) {
+        *data = UiMovieData{};
+        header.clear();
+        read = ReadMovieFile(kNotAvailableScreen, *data, header);
+    }
     if (read) {
         kiv::KivImageError detail = kiv::KivImageError::Ok;
         const kiv::KivMovieFileError error = kiv::KivParseMovie(data->image, header, data.get(), movie, detail);
@@ -158,8 +204,34 @@ void HostUnloadMovie(kiv::KivHostObject movieData)
 }
 
 constexpr std::string_view kAdaptiveImage = "adaptImage";
-/// A placeholder has no colour of its own to give; its pictures are drawn unmodulated.
+/// The colour of a placeholder without an element of its own: its pictures are drawn unmodulated.
 constexpr uint32_t kAdaptiveBaseColour = 0xFFFFFFFF;
+
+/// The colour a placeholder gives the picture drawn over it: that of its first element.
+uint32_t PlaceholderColour(const UiShape* shape)
+{
+    if (shape) {
+        for (const std::vector<ShapeElement>& group : shape->groups) {
+            if (!group.empty())
+                return group.front().Colour();
+        }
+    }
+    return kAdaptiveBaseColour;
+}
+
+/// An "adaptImage" placeholder: the slot's picture over the placeholder's bounding box, once it has a texture.
+void DrawAdaptiveImage(UiHost& host, const UiShape* shape, std::string_view parameters)
+{
+    const std::optional<AdaptiveDraw> drawn =
+        host.AdaptiveImages().DrawInstance(host.Colour(), PlaceholderColour(shape), parameters);
+    if (!drawn || !shape || !host.Delegate().drawMovies)
+        return;
+    const UiLibraryImage* image = host.ImageObject(drawn->library, drawn->item);
+    if (!image)
+        return;
+    DrawShapeImage(*shape, image->Texture(), {drawn->u0, drawn->v0, drawn->u1, drawn->v1}, drawn->argb,
+                   host.Transform(), host.Delegate().stageWidth, host.Delegate().stageHeight, host.Mask().active);
+}
 
 void HostUiCommand(const char* command, const char* arguments)
 {
@@ -174,8 +246,8 @@ void HostSetValue(const char* name, const char* text)
         (void)host->AdaptiveImages().SetValue(name, text ? text : "");
 }
 
-void HostDrawExternal(const char* kind, const char* path, kiv::KivHostObject, const char* parameters, float minX,
-                      float minY, float maxX, float maxY)
+void HostDrawExternal(const char* kind, const char* path, kiv::KivHostObject placeholder, const char* parameters,
+                      float minX, float minY, float maxX, float maxY)
 {
     UiHost* host = GetUiHost();
     if (!host)
@@ -187,7 +259,7 @@ void HostDrawExternal(const char* kind, const char* path, kiv::KivHostObject, co
         LoadRuntimeMatrix(host->Transform());
     }
     if (kind && std::string_view(kind) == kAdaptiveImage)
-        (void)host->AdaptiveImages().DrawInstance(host->Colour(), kAdaptiveBaseColour, parameters ? parameters : "");
+        DrawAdaptiveImage(*host, static_cast<const UiShape*>(placeholder), parameters ? parameters : "");
     else if (kind && host->Delegate().drawExternalObject != nullptr && host->Delegate().drawMovies)
         host->Delegate().drawExternalObject(host->Colour(), kind, path ? path : "", parameters ? parameters : "",
                                             {minX, minY, maxX, maxY});
@@ -253,13 +325,20 @@ void HostDrawTextLayout(kiv::KivHostObject object, int32_t skip)
                        {host->Delegate().stageWidth, host->Delegate().stageHeight});
 }
 
-kiv::KivHostObject HostCreateShape(kiv::KivHostObject movieData, uint32_t index)
+/// The shape of a character from its own item: the first entry of the table with that id, whose item follows the
+/// table's in its order. None for an id that the table lacks or that is not a shape, or an item that is damaged.
+kiv::KivHostObject HostCreateShape(kiv::KivHostObject movieData, uint32_t id)
 {
-    const auto* movie = static_cast<const UiMovieData*>(movieData);
+    auto* movie = static_cast<UiMovieData*>(movieData);
     if (!movie)
         return nullptr;
-    std::optional<UiShape> shape = ReadMovieShape(movie->image, movie->rootOffset, index);
-    return shape ? new UiShape(*shape) : nullptr;
+    const auto found = std::ranges::find(movie->characters, id, &CharacterEntry::id);
+    if (found == movie->characters.end() || found->kind != CharacterKind::Shape)
+        return nullptr;
+    const auto position = static_cast<uint32_t>(found - movie->characters.begin());
+    std::optional<UiShape> shape =
+        UiShape::Parse(id, ReadItem(movie->file, kFirstCharacterItem + position, "a movie's shape"));
+    return shape ? new UiShape(std::move(*shape)) : nullptr;
 }
 
 void HostDestroyShape(kiv::KivHostObject shape)

@@ -199,6 +199,12 @@ TEST_F(ScriptTest, PeriodChangesRescaleTheTimes)
     AnimCursorSetSpeed(cursor, 3.0f);
     EXPECT_EQ(cursor.left, 0);
     EXPECT_EQ(cursor.elapsed, 0);
+
+    // The cursor of a freed track has no script: pacing it changes nothing.
+    AnimCursor empty;
+    AnimCursorSetSpeed(empty, 2.0f);
+    EXPECT_EQ(empty.script, nullptr);
+    EXPECT_EQ(empty.period, AnimCursor{}.period);
 }
 
 TEST_F(ScriptTest, DamagedScriptsCannotRunAwayOrOverrun)

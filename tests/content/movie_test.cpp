@@ -527,11 +527,12 @@ TEST_F(CompiledMovies, TheBuildPacksEachMovieAsAResourceFileTheGameOpens)
     EXPECT_EQ(core::ResFindItem(pack, "menu\\title"), 0) << "each movie is an item named for its path";
     core::ResFileT* file = core::ResOpenNested(pack, 0, core::MemHeapId::Main, core::ResNestedMode::Copy);
     ASSERT_NE(file, nullptr);
-    ASSERT_EQ(core::ResItemCount(file), 2u);
-    EXPECT_EQ(core::ResFindItem(file, "image"), 0);
-    EXPECT_EQ(core::ResFindItem(file, "header"), 1);
-    const auto* image = reinterpret_cast<const uint8_t*>(core::ResGetItem(file, 0, core::MemHeapId::Main));
-    const auto* header = reinterpret_cast<const uint8_t*>(core::ResGetItem(file, 1, core::MemHeapId::Main));
+    ASSERT_EQ(core::ResItemCount(file), 3u) << "a movie without shapes has no character items";
+    EXPECT_EQ(core::ResFindItem(file, "header"), 0);
+    EXPECT_EQ(core::ResFindItem(file, "body"), 1);
+    EXPECT_EQ(core::ResFindItem(file, "characters"), 2);
+    const auto* header = reinterpret_cast<const uint8_t*>(core::ResGetItem(file, 0, core::MemHeapId::Main));
+    const auto* image = reinterpret_cast<const uint8_t*>(core::ResGetItem(file, 1, core::MemHeapId::Main));
     ASSERT_NE(image, nullptr);
     ASSERT_NE(header, nullptr);
     auto word = [&](size_t at) {
@@ -540,10 +541,10 @@ TEST_F(CompiledMovies, TheBuildPacksEachMovieAsAResourceFileTheGameOpens)
         return value;
     };
     CompiledMovie read;
-    read.image.assign(image, image + core::ResGetItemSize(file, 0));
+    read.image.assign(image, image + core::ResGetItemSize(file, 1));
     read.rootOffset = word(0);
     read.valueCount = word(8);
-    read.valueTable.assign(header + word(4), header + core::ResGetItemSize(file, 1));
+    read.valueTable.assign(header + word(4), header + core::ResGetItemSize(file, 0));
     read.stageWidth = word(12);
     read.stageHeight = word(16);
     read.frameDuration = word(20);

@@ -100,6 +100,7 @@ TEST_F(CatchBank, AMirroredReferenceNamesTheCopyForTheOtherSide)
 
 TEST_F(CatchBank, TheAlternateModeSelectsTheOtherBank)
 {
+    EXPECT_EQ(GetCatchState()->bankId, kCatchBank) << "before any selection a catch plays the main bank";
     SelectCatchBank(kCatchModeAlternate);
     EXPECT_EQ(GetCatchState()->bankId, kCatchBankMode21);
     EXPECT_EQ(GetCatchState()->catchMode, kCatchModeAlternate);

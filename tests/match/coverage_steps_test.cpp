@@ -2,12 +2,15 @@
 // runs deep and goes with his break; five man defenders are given five different receivers at the snap, also on a
 // mirrored play; a hook defender slides his aim with the passer, by half for a middle hook and by three quarters on the
 // passer's side.
+#include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/man_coverage.h"
 #include "match/assign/zone_coverage.h"
+#include "match/engine/block_state.h"
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/pass_zones.h"
+#include "match/engine/play_kind.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
@@ -16,6 +19,7 @@
 #include "match/people/players_block.h"
 #include "match/setup/playbook_records.h"
 #include "match/steps/man_coverage.h"
+#include "match/steps/zone_coverage.h"
 #include "match/world/ball/ball.h"
 
 #include "core/math/angle.h"
@@ -322,6 +326,65 @@ TEST_F(Coverage, APressAtTheLineStopsAfterItsTimeAndSwitchedDefendersTradeReceiv
     EXPECT_EQ(other.work.manCover.receiver, receiver.Handle());
     EXPECT_EQ(defender.work.manCover.switchPartner, kNoEntity) << "the switch is resolved once";
     EXPECT_EQ(other.work.manCover.switchSide, 0);
+}
+
+TEST_F(Coverage, AManDefenderJamsHisReceiverAtTheLineThroughAPressTurnOncePerCooldown)
+{
+    RegisterBlockState();
+    GetBlockState()->clock = 20;
+    // Without a running play's kind: the line's scrimmage play, with no kick or try set.
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    ASSERT_FALSE(IsPlayKindSet());
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    const auto reset = [&] {
+        defender.script = {};
+        defender.script[0].bytes = {22, 3, 0, 3};
+        defender.work.manCover = {};
+        defender.work.manCover.receiver = receiver.Handle();
+        defender.heading = core::kQuarterTurn * 3;
+        defender.position = {11.0f, kSpotY + 2.0f, 0.0f};
+        receiver.position = {10.0f, kSpotY - 1.0f, 0.0f};
+        receiver.movementDirection = core::kQuarterTurn;
+        receiver.speed = 0.05f;
+        receiver.script[0].bytes = {19, 160, 64, 0};
+        receiver.work.routeLeg.leg.target[0] = 10.0f;
+        receiver.work.routeLeg.leg.target[1] = kSpotY + 15.0f;  // far past him: the jam is tried at once
+    };
+    reset();
+    ASSERT_TRUE(PressDecision(defender, receiver));
+    const AssignmentCommand& turn = defender.script[0];
+    EXPECT_EQ(turn.Opcode(), 91) << "a jam opens with the man turn, not the jam command";
+    EXPECT_TRUE(turn.bytes[1] == 12 || turn.bytes[1] == 16);
+    EXPECT_TRUE(turn.bytes[2] == 1 || turn.bytes[2] == 2);
+    EXPECT_EQ(turn.bytes[3], 9);
+    EXPECT_FALSE(PressDecision(defender, receiver)) << "the attempt started a cooldown";
+
+    // Not considered: a receiver cutting, or a defender not facing the line.
+    reset();
+    receiver.script[0].bytes = {20, 0, 0, 0};
+    EXPECT_FALSE(PressDecision(defender, receiver));
+    EXPECT_EQ(defender.work.manCover.jamCooldown, 0) << "only a considered jam costs the cooldown";
+    reset();
+    defender.heading = core::kQuarterTurn;
+    EXPECT_FALSE(PressDecision(defender, receiver));
+}
+
+TEST_F(Coverage, AQuarterbackSpyReChecksOnEveryUpdateAndHisCounterNeverWraps)
+{
+    FieldPlayer& spy = *PlayerRecordAt(1, 6);
+    spy.position = {10.0f, kSpotY + 6.0f, 0.0f};
+    for (const int16_t start : {int16_t{0}, int16_t{INT16_MIN + 20}}) {
+        spy.script = {};
+        spy.script[0].bytes = {84, 0, 0, 0};
+        spy.work.zone = {};
+        spy.work.zone.decisionCounter = start;
+        AssignEntity entity = AssignEntityOf(spy);
+        (void)SpyUpdate(entity);
+        EXPECT_LT(spy.work.zone.decisionCounter, 0) << "from " << start << ": the reload stays below zero";
+        EXPECT_LE(spy.work.zone.decisionCounter, std::max(start - 2 + 7 - 56, static_cast<int>(INT16_MIN)));
+    }
 }
 
 TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)

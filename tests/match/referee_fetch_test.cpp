@@ -10,6 +10,7 @@
 
 #include "world_fixture.h"
 
+#include <array>
 #include <cmath>
 
 namespace match {
@@ -90,6 +91,53 @@ TEST_F(RefereeFetch, AnOfficialOtherThanTheRefereeFetchesTheBallAndSpotsIt)
     EXPECT_EQ(BallHolder(&ball), nullptr);
     EXPECT_FLOAT_EQ(RefereeAt(0).position.x, refereeAt.x);
     EXPECT_FLOAT_EQ(RefereeAt(0).position.y, refereeAt.y);
+}
+
+TEST_F(RefereeFetch, TheOfficialWhoFetchesTheNewBallIsNotTheOneWhoCarriesTheOldBallOff)
+{
+    // The old ball lies deep in an end zone, the spot is far up the field and a spare ball waits on the sideline. The
+    // line judge nearest the spare ball is nearest the old one too; he fetches the spare, and the old ball's carry to
+    // the sideline goes to someone else, so that the fetched ball is never thrown away with it.
+    RulesSetDown(1);
+    ScrimSetBallSpot(2.0f, -27.0f);
+    ScrimSetDeadBallSpot(2.0f, -27.0f);
+    const auto lay = [](uint8_t index, core::Vec3T at) -> BallRecord& {
+        BallRecord& ball = BallAt(index);
+        BallSetState(ball, static_cast<int32_t>(BallState::Free), 0);
+        ball.position = at;
+        ball.prevPosition = at;
+        BallPlaceAtRest(ball, 0, core::kQuarterTurn, 0);
+        return ball;
+    };
+    BallRecord& old = lay(0, {-22.0f, 51.0f, kBallRadius});
+    BallRecord* spare = &lay(1, {-31.67f, 20.0f, kBallRadius});
+    static_cast<void>(lay(2, {31.67f, -50.0f, kBallRadius}));  // on the far sideline, out of the choice
+    BallSetCurrent(0);
+    const std::array<core::Vec3T, 5> at = {{{0, -40, 0}, {20, -30, 0}, {-27, 28, 0}, {27, -20, 0}, {10, -45, 0}}};
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        RefereeAt(i).position = at[i];
+
+    RefereesAfterPlay(nullptr);
+    const auto has = [](const RefereeRecord& official, RefereeOpcode opcode, int32_t ball) {
+        for (const AssignmentCommand& command : official.script)
+            if (command.Opcode() == static_cast<uint8_t>(opcode) && (ball < 0 || command.bytes[1] == ball))
+                return true;
+        return false;
+    };
+    int32_t fetcher = -1;
+    int32_t carrier = -1;
+    for (uint16_t i = 0; i < RefereeCount(); ++i) {
+        if (has(RefereeAt(i), RefereeOpcode::FetchBall, BallIndexOf(spare)))
+            fetcher = i;
+        if (has(RefereeAt(i), RefereeOpcode::FetchBall, BallIndexOf(&old)))
+            carrier = i;
+    }
+    ASSERT_EQ(fetcher, 2) << "the line judge by the spare ball fetches it";
+    ASSERT_GE(carrier, 0) << "somebody carries the old ball off";
+    EXPECT_NE(carrier, fetcher);
+    EXPECT_FALSE(has(RefereeAt(static_cast<size_t>(fetcher)), RefereeOpcode::ThrowToPoint, -1))
+        << "the fetcher never throws to the sideline";
+    EXPECT_TRUE(has(RefereeAt(static_cast<size_t>(carrier)), RefereeOpcode::ThrowToPoint, -1));
 }
 
 }  // namespace

@@ -925,7 +925,7 @@ TEST_F(TeamScreensTest, TheCardsContractYearsStatusFatigueAndNameFollowTheirRule
     EXPECT_EQ(CardCall("RetrievePlayerData", {player}).substr(0, 11), "A.HIJKLMNO,");
 }
 
-TEST_F(TeamScreensTest, TrustListsLeaveOutTheUserAndStopAtATeamWithoutAManager)
+TEST_F(TeamScreensTest, TrustListsLeaveOutTheUserAndBlankTheTeamsFromOneWithoutAManager)
 {
     const int32_t team = franchise::FranUserTeamId();
     std::vector<ui::TrustEntry> entries;
@@ -941,11 +941,16 @@ TEST_F(TeamScreensTest, TrustListsLeaveOutTheUserAndStopAtATeamWithoutAManager)
     for (const ui::TrustEntry& entry : entries)
         teams.insert(entry.team);
     EXPECT_FALSE(teams.contains(team)) << "the user's own team has no place among the others";
-    // Without the general manager of the third team listed, the list ends before it, and says so by its length.
+    // Without the general manager of the third team listed, the walk ends before it; the count still covers every
+    // other team, and the lines from the third on are blank.
+    const size_t others = entries.size();
     const int32_t third = entries[2].team;
     ASSERT_EQ(tdb::DbExec("update SKVR set COPS = 13 where TGID = ? and COPS = 12"_q, third), tdb::DbResult::Ok);
     ASSERT_EQ(ui::GeneralManagerTrust(team, entries), tdb::DbResult::Ok);
-    EXPECT_EQ(entries.size(), 2u);
+    ASSERT_EQ(entries.size(), others);
+    EXPECT_FALSE(entries[1].name.empty());
+    for (size_t n = 2; n < entries.size(); ++n)
+        EXPECT_TRUE(entries[n].name.empty() && entries[n].trust == 0 && entries[n].team == 0) << n;
 }
 
 TEST_F(TeamScreensTest, EnterOnAPlayerOutForTheSeasonPutsHimOnInjuredReserve)

@@ -43,7 +43,7 @@ TEST(TextLayout, LinesBreakAtSpacesAfterHyphensAndAtLineEnds)
         {"three line ends give two empty lines", "\n\n\n", 100, {"", ""}},
         {"a line and two line ends give it and one empty line", "abc\n\n", 100, {"abc", ""}},
         {"spaces after a break are skipped", "ab   cd", 30, {"ab", "cd"}},
-        {"spaces after a line end indent the next line", "ab\n  cd\n    ef", 100, {"ab", "  cd", "    ef"}},
+        {"spaces after a line end are skipped as after a break", "ab\n  cd\n    ef", 100, {"ab", "cd", "ef"}},
         {"a two-byte sequence is one character", "\xC3\xA9t\xC3\xA9", 100, {"\xE9t\xE9"}},
     };
     for (const Case& c : cases)

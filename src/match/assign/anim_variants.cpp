@@ -270,7 +270,14 @@ void ShuffleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
     auto* work = reinterpret_cast<ShuffleWork*>(anim::AnimLayersFindAnim(*layers, animId));
     if (work == nullptr)
         return;
-    const auto valid = [&](int32_t track) { return track >= 0 && static_cast<size_t>(track) < tracks.size(); };
+    // A track index is worth following only while that track still plays this clip: a track freed or taken by
+    // another clip in between has no script of the shuffle's, and its cursor would be read through nothing.
+    const auto valid = [&](int32_t track) {
+        if (track < 0 || static_cast<size_t>(track) >= tracks.size())
+            return false;
+        const anim::AnimTrack& t = tracks[static_cast<size_t>(track)];
+        return t.state != anim::TrackState::Free && t.animId == animId && t.cursor.script != nullptr;
+    };
     if (code == anim::HandlerCode::Queued) {
         anim::AnimLayersSetFlags(*layers, animId, anim::kLayerTickHandler);
         const std::array<uint8_t, 4> key = ShuffleKey(*person);

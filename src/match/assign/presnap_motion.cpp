@@ -43,7 +43,11 @@ bool SnapReady()
         // The computer snaps once the ball is spotted, at the play-clock second its tempo drew.
         if (!afterSafety && !BallSpotted())
             return false;
-        const bool timeUp = PrePlaySnapValue() >= ClockTimerCount(ClockTimer::PlayClock) || down == 0;
+        // A snap second of 0 is none (the hurry-up and the late tempo draw none): the offense snaps once it is set.
+        // Waiting for the play clock to reach 0 would wait for ever, as the clock starts again at 40 when it runs
+        // out without the delay foul.
+        const int16_t snapAt = PrePlaySnapValue();
+        const bool timeUp = snapAt == 0 || snapAt >= ClockTimerCount(ClockTimer::PlayClock) || down == 0;
         if (timeUp && CpuMotionSnapCheck())
             ready = OffenseSet();
     } else if (afterSafety || BallSpotted()) {

@@ -200,6 +200,9 @@ void RegisterCatchState()
         return;
     core::CommitStateBlock(*block);
     *catchState = {};
+    // The bank resolved here is the one in use, and its id is the catch animation that a catch plays: a catch before
+    // any selection would otherwise play animation 0, which never starts, and its command would wait for ever.
+    catchState->bankId = kCatchBank;
     Resolve(kCatchBank);
 }
 

@@ -288,6 +288,9 @@ PlayPhaseObject& DefaultPlayCallObject()
 void PlayCallFinish(float)
 {
     call.block->placed = {0, 0};
+    // Each call places both sides afresh, also when no snap came since the last one (a quarter that ran out before
+    // the snap, a foul before it): the huddle marks that the snap clears are cleared with the placed bytes.
+    TeamToHuddleReset();
     const int32_t offense = ScrimOffenseSide();
     PlaceSide(offense);
     PlaceSide(1 - offense);

@@ -124,14 +124,20 @@ EntityRef Ref(uint32_t handle)
     return EntityRef::FromHandle(handle);
 }
 
+/// The down of the play just ended: the previous down, or the current one while a review has restored the snap.
+int32_t CreditedDown()
+{
+    return ChallengeFlagSet(ChallengeFlag::SnapRestored) ? ScrimDown() : ScrimPreviousDown();
+}
+
 bool KickOffPlay()
 {
-    return ScrimPreviousDown() == kDownKickOff;
+    return CreditedDown() == kDownKickOff;
 }
 
 bool TryPlay()
 {
-    return ScrimPreviousDown() == kDownTry;
+    return CreditedDown() == kDownTry;
 }
 
 void Player(core::FourCc code, EntityRef who, int32_t value = 1)
@@ -151,6 +157,12 @@ void Team(EntityRef who, core::FourCc code, int32_t value = 1)
 {
     if (who.kind == EntityKind::Player)
         (void)TeamStatAddLogged(who.team, code, value);
+}
+
+void TeamOfSide(int32_t side, core::FourCc code)
+{
+    if (side == 0 || side == 1)
+        (void)TeamStatAddLogged(side, code, 1);
 }
 
 int32_t Truncated(float value)
@@ -263,9 +275,9 @@ void Fumble(Walk& w, const IGStateEvent& e)
 {
     const EntityRef subject = Ref(e.subject);
     if (w.carrier.kind == EntityKind::Player) {
+        // The passer is the carrier by his role: a sack-fumble comes before any throw names him.
         const bool sackFumble = subject.kind == EntityKind::Player && !w.sackCredited && SnapOffensePlayIsPass() &&
-                                w.carrier.Handle() == w.passer.Handle() && RoleOf(w.carrier) == 0 && e.y < w.lineY &&
-                                e.detailB == 0;
+                                RoleOf(w.carrier) == kPasserRole && e.y < w.lineY && e.detailB == 0;
         CreditCarrierSoFar(w, e.y, sackFumble);
         Player("gufu"_cc, w.carrier);
         Rating(RatingEvent::Fumbled, w.carrier);
@@ -275,7 +287,7 @@ void Fumble(Walk& w, const IGStateEvent& e)
         if (sackFumble) {
             Player("glsk"_cc, subject);
             Team(subject, "tssk"_cc);
-            Player("gasa"_cc, w.passer);
+            Player("gasa"_cc, w.carrier);
             EngagedPartnerCredit(subject);
             Rating(RatingEvent::Sack, subject);
             w.sackCredited = true;
@@ -667,6 +679,7 @@ void Finish(Walk& w)
         if (w.endY > kGoal) {
             Team(w.carrier, "tsdd"_cc);
             Player("gsit"_cc, w.carrier);
+            TeamOfSide(ScrimOffenseSide(), "tspo"_cc);
             ScoringLogAdd(PlayKindCode::InterceptionReturn, Truncated(w.endY - w.startY), w.carrier, EntityRef{});
         }
         break;
@@ -709,6 +722,7 @@ void Finish(Walk& w)
             if (w.endY > kGoal) {
                 Player("glft"_cc, w.carrier);
                 Team(w.carrier, "tsdd"_cc);
+                TeamOfSide(ScrimOffenseSide(), "tspo"_cc);
                 ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
             }
         }

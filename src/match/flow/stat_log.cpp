@@ -29,8 +29,10 @@ constexpr int32_t kReceivingYardsLimit = 1023;
 constexpr float kCappedEndY = 50.0f;
 constexpr int32_t kNoDbId = 0xFFFF;
 
+/// A play's crediting logs at most this many statistics; a full log stops logging but not writing.
+constexpr size_t kStatUndoCapacity = 279;
+
 struct StatLogModule {
-    /// Grows as a crediting needs: a play's crediting may touch any number of statistics.
     std::vector<StatUndoEntry> entries;
     std::array<std::array<int32_t, 3>, 2> savedTotals{};
 };
@@ -96,7 +98,8 @@ void StatLogNote(StatOwnerKind kind, int32_t owner, core::FourCc code, int32_t o
     for (const StatUndoEntry& entry : statLog.entries)
         if (entry.owner == owner && entry.kind == kind && entry.code == code)
             return;
-    statLog.entries.push_back({code, owner, oldValue, kind});
+    if (statLog.entries.size() < kStatUndoCapacity)
+        statLog.entries.push_back({code, owner, oldValue, kind});
 }
 
 void StatLogClear()

@@ -435,7 +435,11 @@ void RefereesAfterPlay(const PlayResult* result)
     // The old ball, when it lies on the field, is carried off to the nearer sideline.
     const core::Vec2T old = BallPoint(current);
     if (current != chosen && std::fabs(old.x) <= kFieldHalfWidth && std::fabs(old.y) <= kEndLine) {
-        if (const std::optional<uint8_t> carrier = NearestEntity(old, kCarryWeights)) {
+        // Not the fetcher: with both jobs he would carry the new ball off with the old one's throw, and the official
+        // waiting to receive it would wait for ever.
+        RefereeWeights carryWeights = kCarryWeights;
+        carryWeights[*fetcher] = 0;
+        if (const std::optional<uint8_t> carrier = NearestEntity(old, carryWeights)) {
             Queue(*carrier, Op(RefereeOpcode::FetchBall, BallIndexOf(current)), 0);
             Queue(*carrier,
                   Op(RefereeOpcode::ThrowToPoint, ByteOf(old.x < 0 ? -kSidelineWalk : kSidelineWalk), ByteOf(old.y)),

@@ -148,9 +148,8 @@ bool HolderOfSnapSide(const PlaySummary& s)
 
 void FumbleLines(const PlaySummary& s)
 {
-    const std::string forcer = NameOf(s.fumbleForcer);
-    if (s.fumbleForcer != kNoEntity && !forcer.empty())
-        Line("FUMBLE forced by %s", forcer.c_str());
+    if (s.fumbleForcer != kNoEntity)
+        Line("FUMBLE forced by %s", NameOf(s.fumbleForcer).c_str());
     else
         Line("FUMBLE");
     if (s.holder == kNoEntity) {

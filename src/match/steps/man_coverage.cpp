@@ -52,6 +52,17 @@ constexpr uint8_t kPassBlockCommand = 31;
 constexpr uint8_t kBlockCommand = 33;
 constexpr uint8_t kDeepZoneCommand = 40;
 constexpr uint8_t kPressCommand = 41;
+/// The man turn that opens a jam: byte 1 its style, byte 2 the side it is played to, byte 3 the press mark.
+constexpr uint8_t kPressTurnCommand = 91;
+constexpr uint8_t kPressFirm = 12;
+constexpr uint8_t kPressLoose = 16;
+constexpr uint8_t kPressSideLeft = 1;
+constexpr uint8_t kPressSideRight = 2;
+constexpr uint8_t kPressTurnMark = 9;
+constexpr float kPressRoutePointFar = 6.0f;
+/// A route leg's byte 2 is its direction in 128 steps of a turn.
+constexpr int kLegDirectionShift = 17;
+constexpr float kPressPredictTicks = 30.0f;
 constexpr uint8_t kHaltCommand = 47;
 constexpr uint8_t kSpyCommand = 84;
 constexpr uint8_t kSpyDepthByte = 48;
@@ -519,6 +530,26 @@ void RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver)
     ManReactionDelay(work, player, receiver);
 }
 
+/// Whether a considered jam is tried: at once when the defender is far from the receiver's route point or the route
+/// turns away from straight up next, else on a roll at or above the jam probability.
+bool PressGoesAhead(const FieldPlayer& player, const FieldPlayer& receiver, float probability)
+{
+    core::Vec2T routePoint{};
+    RouteTarget(receiver, routePoint);
+    if (std::hypot(routePoint.x - player.position.x, routePoint.y - player.position.y) >= kPressRoutePointFar)
+        return true;
+    const AssignmentCommand& next = receiver.script[1];
+    const uint8_t opcode = next.Opcode();
+    if (opcode == kRouteLegCommand || opcode == 90 || opcode == 3) {
+        const Angle legHeading = static_cast<Angle>(next.bytes[2]) << kLegDirectionShift;
+        if (!Within(legHeading, kDownField, Degrees(30)))
+            return true;
+    } else if (opcode != kRouteCutCommand) {
+        return true;
+    }
+    return core::RandomUnit(core::RandomStream::Game) >= probability;
+}
+
 bool PressDecision(FieldPlayer& player, FieldPlayer& receiver)
 {
     ManCoverWork& work = player.work.manCover;
@@ -546,11 +577,18 @@ bool PressDecision(FieldPlayer& player, FieldPlayer& receiver)
     if (!considered)
         return false;
     work.jamCooldown = 30;
-    if (core::RandomUnit(core::RandomStream::Game) >= probability)
+    if (!PressGoesAhead(player, receiver, probability))
         return false;
+    core::Vec2T predicted{};
+    PredictPlayerPosition(receiver, predicted, kPressPredictTicks);
+    // The jam side: across from where the receiver is heading, turned when the coverage plays him the other way.
+    const bool towardMiddle = player.script[0].bytes[2] == 0;
+    const bool leftOfHim = player.position.x <= predicted.x;
+    const uint8_t side = leftOfHim == towardMiddle ? kPressSideLeft : kPressSideRight;
+    const uint8_t style = core::RandomUnit(core::RandomStream::Game) < probability ? kPressFirm : kPressLoose;
     AssignEntity entity = AssignEntityOf(player);
-    AssignPush(AssignKind::Player, player.script.data(), {{kPressCommand, receiver.index, 0, 0}}, entity);
-    return player.script[0].Opcode() == kPressCommand;
+    AssignPush(AssignKind::Player, player.script.data(), {{kPressTurnCommand, style, side, kPressTurnMark}}, entity);
+    return player.script[0].Opcode() == kPressTurnCommand;
 }
 
 uint8_t PressStart(AssignEntity& entity)

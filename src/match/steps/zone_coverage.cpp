@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace match {
 namespace {
@@ -39,6 +40,8 @@ constexpr float kReferenceSpeed = 0.17723578f;
 constexpr Angle kDownField = core::kQuarterTurn;
 constexpr Angle kFacingLine = core::kQuarterTurn * 3;
 constexpr uint8_t kSteerMode = 3;
+/// What a spy's re-check counter drops by as it reloads.
+constexpr int32_t kSpyReloadDrop = 56;
 constexpr uint8_t kRushCommand = 2;
 constexpr uint8_t kManCommand = 22;
 constexpr uint8_t kBallInAirCommand = 24;
@@ -597,9 +600,12 @@ uint8_t SpyUpdate(AssignEntity& entity)
     work.decisionCounter = static_cast<int16_t>(work.decisionCounter - 2);
     bool check = false;
     if (work.decisionCounter < 0) {
+        // The reload stays below zero, so the spy re-checks on every update; the counter is held at its floor
+        // rather than let it wrap round to a long wait in a long play.
         const int32_t spread = (255 - spy->RatingOf(Rating::ManCoverage)) >> 5;
-        work.decisionCounter =
-            static_cast<int16_t>(work.decisionCounter + core::RandomInRange(core::RandomStream::Game, spread + 1));
+        const int32_t reloaded =
+            work.decisionCounter + core::RandomInRange(core::RandomStream::Game, spread + 1) - kSpyReloadDrop;
+        work.decisionCounter = static_cast<int16_t>(std::max<int32_t>(reloaded, INT16_MIN));
         check = true;
     }
     SpyPairSide(*spy, work);

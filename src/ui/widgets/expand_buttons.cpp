@@ -1,5 +1,6 @@
 #include "ui/widgets/expand_buttons.h"
 
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -256,7 +257,8 @@ void AnswerAccept(uint8_t answer)
 {
     if (answer != kFirstButton)
         return;
-    (void)ScreenCloseLevel(kScreenLevel, nullptr);
+    if (!ScreenCloseLevel(kScreenLevel, nullptr))
+        std::fprintf(stderr, "The head skivor's editor could not close its screen.\n");
     if (SkivorOptionGroup* group = SkivorEditorCurrentGroup())
         group->Leave();
     // The looks are kept, the first day moves on (or the clothing task begins), and the options are what a later

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,7 +86,8 @@ Controller* Calling(WidgetClass widgetClass)
 
 void Request(int32_t screen)
 {
-    (void)ScreenRequestSubmit(screen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    if (!ScreenRequestSubmit(screen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr))
+        std::fprintf(stderr, "Screen %d could not be requested.\n", screen);
 }
 
 // The office computer's buttons.
@@ -243,8 +245,9 @@ void CarryOut(const ComputerButtonRow& row)
     if (row.activatesOffice)
         OfficeActivateFocusedView();
     if (row.screen != kUnset && row.backToComputer) {
-        if (ScreenLevelManager* manager = GetScreenLevelManager())
-            (void)manager->PushAndRequestScreen(row.screen, kScreenLevel, RequestMode::Normal, nullptr);
+        ScreenLevelManager* manager = GetScreenLevelManager();
+        if (!manager || !manager->PushAndRequestScreen(row.screen, kScreenLevel, RequestMode::Normal, nullptr))
+            std::fprintf(stderr, "Screen %d could not be requested.\n", row.screen);
     } else if (row.screen != kUnset) {
         Request(row.screen);
     }

@@ -41,6 +41,8 @@ kiv::KivValue* Lifecycle(kiv::KivValue*, int32_t)
 
 kiv::KivValue* RetrieveInfo(kiv::KivValue*, int32_t)
 {
+    if (!HasInstance())
+        return GameScriptObject::Undefined();
     std::vector<kiv::KivValue*> values;
     const bool offense = Offense();
     for (int32_t player = 0; player < static_cast<int32_t>(match::kFormationPositions); ++player) {
@@ -100,6 +102,8 @@ kiv::KivValue* SelectPlayer(kiv::KivValue*, int32_t)
 
 kiv::KivValue* IsModeOffense(kiv::KivValue*, int32_t)
 {
+    if (!HasInstance())
+        return GameScriptObject::Undefined();
     return kiv::KivNewBoolean(Offense());
 }
 

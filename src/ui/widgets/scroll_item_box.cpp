@@ -49,6 +49,19 @@ ScrollListController::~ScrollListController() = default;
 
 namespace {
 
+/// Whether a read that finds no row is a failure: for a listed person's own row it is, for an agent a player may
+/// not have it is not.
+enum class NoRowIs : uint8_t { Failure, Normal };
+
+/// A read of a list line's figures that fails is told, and the line shows what could be read.
+void ReadReported(tdb::DbResult result, const char* what, NoRowIs noRow = NoRowIs::Failure)
+{
+    if (result == tdb::DbResult::Ok || (noRow == NoRowIs::Normal && result == tdb::DbResult::NoRow))
+        return;
+    const std::string_view name = tdb::ToString(result);
+    std::fprintf(stderr, "The lists could not read %s (%.*s).\n", what, static_cast<int>(name.size()), name.data());
+}
+
 using franchise::Slot;
 using franchise::TaskType;
 using namespace tdb::literals;
@@ -146,12 +159,12 @@ public:
         if (const std::optional<std::string> pane = ConversationPanePath()) {
             const std::string text = ConversationCurrentLine();
             const std::array<const char*, 1> line{text.c_str()};
-            (void)UiMovieTarget(*pane).Call("OnRefresh", line);
+            (void)UiMovieTarget(*pane).Call("OnRefresh", line);  // the movie's answer is of no use
         }
         // On the phone the caller's message field shows the line.
         PhoneMessageRefresh();
         const std::array<const char*, 2> refresh{"5", "0"};
-        (void)UiMovieTarget(path_).Call("OnRefresh", refresh);
+        (void)UiMovieTarget(path_).Call("OnRefresh", refresh);  // the movie's answer is of no use
     }
 
 private:
@@ -219,6 +232,7 @@ public:
         }
         selection.kind = kPlayerList;
         selection.id = id;
+        // The topic was found above, so the agent always has something to talk about.
         (void)franchise::TheConversation().AgentCallAboutPlayer(id);
     }
 
@@ -234,13 +248,15 @@ private:
     static std::pair<std::string, int32_t> Strongest(int32_t skivor)
     {
         std::array<int32_t, 4> general{};
-        (void)tdb::DbExec("select CMOT into ?, CHSG into ?, CETH into ?, CHPE into ? from SKVR where CCID = ?"_q,
-                          &general[0], &general[1], &general[2], &general[3], skivor);
+        ReadReported(tdb::DbExec("select CMOT into ?, CHSG into ?, CETH into ?, CHPE into ? from SKVR where CCID = ?"_q,
+                                 &general[0], &general[1], &general[2], &general[3], skivor),
+                     "a skivor's general ratings");
         std::array<int32_t, std::size(kPositionRatings)> positions{};
-        (void)tdb::DbExec("select CRQB into ?, CRRB into ?, CROL into ?, CRDB into ?, CRDL into ?, CRLB into ?, "
-                          "CRWR into ?, CHTE into ?, CHST into ? from SKVR where CCID = ?"_q,
-                          &positions[0], &positions[1], &positions[2], &positions[3], &positions[4], &positions[5],
-                          &positions[6], &positions[7], &positions[8], skivor);
+        ReadReported(tdb::DbExec("select CRQB into ?, CRRB into ?, CROL into ?, CRDB into ?, CRDL into ?, CRLB into ?, "
+                                 "CRWR into ?, CHTE into ?, CHST into ? from SKVR where CCID = ?"_q,
+                                 &positions[0], &positions[1], &positions[2], &positions[3], &positions[4],
+                                 &positions[5], &positions[6], &positions[7], &positions[8], skivor),
+                     "a skivor's position ratings");
         std::pair<std::string, int32_t> best{"", -1};
         for (size_t i = 0; i < positions.size(); ++i)
             if (positions[i] > best.second)
@@ -258,8 +274,9 @@ private:
         std::string first;
         std::string last;
         int32_t role = 0;
-        (void)tdb::DbExec("select CRFN into ?, CRLN into ?, COPS into ? from SKVR where CCID = ?"_q, &first, &last,
-                          &role, skivor);
+        ReadReported(tdb::DbExec("select CRFN into ?, CRLN into ?, COPS into ? from SKVR where CCID = ?"_q, &first,
+                                 &last, &role, skivor),
+                     "a listed skivor");
         switch (listing) {
         case 0:
             return ListName(first, last);
@@ -309,14 +326,17 @@ private:
         int32_t agent = 0;
         int32_t years = 0;
         int32_t position = 0;
-        (void)tdb::DbExec("select PFNA into ?, PLNA into ?, AGID into ?, PCYL into ?, PPOS into ? from PLAY where "
-                          "PGID = ?"_q,
-                          &first, &last, &agent, &years, &position, player);
+        ReadReported(
+            tdb::DbExec("select PFNA into ?, PLNA into ?, AGID into ?, PCYL into ?, PPOS into ? from PLAY where "
+                        "PGID = ?"_q,
+                        &first, &last, &agent, &years, &position, player),
+            "a listed player");
         std::string agentFirst;
         std::string agentLast;
         int32_t trust = 0;
-        (void)tdb::DbExec("select PAFN into ?, PALN into ?, TRUS into ? from AGNT where AGID = ?"_q, &agentFirst,
-                          &agentLast, &trust, agent);
+        ReadReported(tdb::DbExec("select PAFN into ?, PALN into ?, TRUS into ? from AGNT where AGID = ?"_q, &agentFirst,
+                                 &agentLast, &trust, agent),
+                     "a listed player's agent", NoRowIs::Normal);
         switch (listing) {
         case 0:
             return ListName(first, last);
@@ -541,7 +561,8 @@ private:
     {
         std::string name;
         int32_t logo = 0;
-        (void)tdb::DbExec("select TDNA into ?, TLGL into ? from TEAM where TGID = ?"_q, &name, &logo, team);
+        ReadReported(tdb::DbExec("select TDNA into ?, TLGL into ? from TEAM where TGID = ?"_q, &name, &logo, team),
+                     "a listed team");
         switch (listing) {
         case 0:
             return name;
@@ -559,11 +580,14 @@ private:
         std::string first;
         std::string last;
         int32_t team = 0;
-        (void)tdb::DbExec("select CRFN into ?, CRLN into ?, TGID into ? from SKVR where CCID = ?"_q, &first, &last,
-                          &team, skivor);
+        ReadReported(tdb::DbExec("select CRFN into ?, CRLN into ?, TGID into ? from SKVR where CCID = ?"_q, &first,
+                                 &last, &team, skivor),
+                     "a listed skivor");
         int32_t logo = 0;
         int32_t highlighted = 0;
-        (void)tdb::DbExec("select TLGL into ?, THIG into ? from TEAM where TGID = ?"_q, &logo, &highlighted, team);
+        ReadReported(
+            tdb::DbExec("select TLGL into ?, THIG into ? from TEAM where TGID = ?"_q, &logo, &highlighted, team),
+            "a listed skivor's team");
         switch (listing) {
         case 0:
             return franchise::FormatText("%c. %s", first.empty() ? ' ' : first[0], last);
@@ -605,7 +629,8 @@ private:
     {
         franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::Skivor, skivor);
         int32_t team = 0;
-        (void)tdb::DbExec("select TGID into ? from SKVR where CCID = ?"_q, &team, skivor);
+        ReadReported(tdb::DbExec("select TGID into ? from SKVR where CCID = ?"_q, &team, skivor),
+                     "the called skivor's team");
         int32_t topic = 0;
         const franchise::TeamId user = franchise::FranUserTeamId();
         const bool firstOpen = franchise::StaffSlotOpen(user, franchise::StaffPost::OffensiveCoordinator);

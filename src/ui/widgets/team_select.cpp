@@ -131,6 +131,7 @@ kiv::KivValue* OnInit(kiv::KivValue*, int32_t)
     TeamSelectController* select = Calling();
     if (!select)
         return Undefined();
+    // False only tells that a side's state was so already or is held; either way it is the state wanted.
     (void)render::SideFigureStateSet(0, {1, 0, 1});
     (void)render::SideFigureStateSet(1, {1, 2, 3});
     select->device = {kNoDevice, kNoDevice};

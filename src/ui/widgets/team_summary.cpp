@@ -240,6 +240,18 @@ std::string Cut(std::string text, size_t limit)
     return text;
 }
 
+/// The first name as both pages show it: whole when first and last name fit 18 characters with a blank, else its
+/// initial and a period when that fits, else nothing.
+std::string ShortFirstName(std::string_view first, std::string_view last)
+{
+    if (first.empty() || first.size() + 1 + last.size() <= kNameLimit)
+        return std::string(first);
+    constexpr size_t kInitialAndBlank = 3;
+    if (last.size() + kInitialAndBlank <= kNameLimit)
+        return std::string(1, first.front()) + ".";
+    return {};
+}
+
 TeamSummaryController* Calling()
 {
     return dynamic_cast<TeamSummaryController*>(
@@ -269,7 +281,9 @@ kiv::KivValue* NativePage(kiv::KivValue*, int32_t count)
     if (!summary || count < 2)
         return GameScriptObject::Undefined();
     std::vector<kiv::KivValue*> texts;
-    for (const std::string& text : summary->Page(GameScriptObject::GetParamInt(1)))
+    // The page number reaches the controller cut to a byte.
+    const auto page = static_cast<uint8_t>(GameScriptObject::GetParamInt(1));
+    for (const std::string& text : summary->Page(page))
         texts.push_back(GameScriptObject::MakeString(text));
     return kiv::KivNewArray(texts);
 }
@@ -355,20 +369,17 @@ std::vector<std::string> TeamSummaryController::Page(int32_t page) const
         if (franchise::CollegeName(players.College(*player), college) != tdb::DbResult::Ok)
             college.clear();
     }
-    const std::string name = player ? Cut(Upper(last, ", ", first), kDraftNameLimit) : std::string();
+    const std::string shortFirst = ShortFirstName(first, last);
+    const std::string name = !player              ? std::string()
+                             : shortFirst.empty() ? Cut(Upper(last), kDraftNameLimit)
+                                                  : Cut(Upper(last, ", ", shortFirst), kDraftNameLimit);
     return {Upper(college), name, position, report};
 }
 
 std::string SummaryName(std::string_view first, std::string_view last)
 {
-    if (first.empty())
-        return std::string(last);
-    if (first.size() + 1 + last.size() <= kNameLimit)
-        return std::string(first) + " " + std::string(last);
-    constexpr size_t kInitialAndBlank = 3;
-    if (last.size() + kInitialAndBlank <= kNameLimit)
-        return std::string(1, first.front()) + ". " + std::string(last);
-    return std::string(last);
+    const std::string shown = ShortFirstName(first, last);
+    return shown.empty() ? std::string(last) : shown + " " + std::string(last);
 }
 
 std::string ScoutingReport(PlayerId player)

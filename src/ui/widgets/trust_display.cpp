@@ -176,6 +176,8 @@ DbResult GeneralManagerTrust(TeamId staffTeam, std::vector<TrustEntry>& entries)
         DB_TRY(found);
         entries.push_back(entry);
     }
+    // The count still covers every other team: those after the break stand as blank lines.
+    entries.resize(teams.size(), TrustEntry{});
     return DbResult::Ok;
 }
 

@@ -24,8 +24,8 @@ struct TrustEntry {
 [[nodiscard]] franchise::DbResult StaffTrust(franchise::TeamId staffTeam, std::vector<TrustEntry>& entries);
 /// Every agent, his family name in capitals.
 [[nodiscard]] franchise::DbResult AgentTrust(std::vector<TrustEntry>& entries);
-/// The general managers of the league's other teams in the order of the team lists, up to the first team that has
-/// none.
+/// The general managers of the league's other teams in the order of the team lists, one line a team; from the first
+/// team that has none on, the lines are blank.
 [[nodiscard]] franchise::DbResult GeneralManagerTrust(franchise::TeamId staffTeam, std::vector<TrustEntry>& entries);
 
 /// The handler of a trust display native; null for any other.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -152,7 +153,8 @@ kiv::KivValue* SubmenuUrl(kiv::KivValue*, int32_t)
 
 kiv::KivValue* ExitWebNav(kiv::KivValue*, int32_t)
 {
-    (void)ScreenRequestSubmit(kComputerScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    if (!ScreenRequestSubmit(kComputerScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr))
+        std::fprintf(stderr, "The league pages could not go back to the computer's screen.\n");
     return GameScriptObject::Undefined();
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace franchise {
 namespace {
 
@@ -16,21 +18,26 @@ uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at)
 TEST(Screenshots, BitmapRowsRunFromTheBottomInBlueGreenRedPaddedToFourBytes)
 {
     // Two rows of three pixels: red, green, blue on top; white, black, grey below.
-    render::CapturedPicture picture{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128}};
+    FramePicture picture{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128}};
     const std::vector<uint8_t> file = BmpExportImage(picture);
     const size_t stride = 12;  // nine bytes of pixels, three of padding
-    ASSERT_EQ(file.size(), 54 + 2 * stride);
+    const size_t pixels = 62;  // the headers and the eight bytes that readers skip
+    ASSERT_EQ(file.size(), pixels + 2 * stride);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
     EXPECT_EQ(Read32(file, 2), file.size());
-    EXPECT_EQ(Read32(file, 10), 54u);
+    EXPECT_EQ(Read32(file, 10), pixels);
     EXPECT_EQ(Read32(file, 14), 40u);
     EXPECT_EQ(Read32(file, 18), 3u);
     EXPECT_EQ(Read32(file, 22), 2u);
     EXPECT_EQ(file[28], 24);
     EXPECT_EQ(Read32(file, 30), 0u);
-    const std::vector<uint8_t> bottom(file.begin() + 54, file.begin() + 54 + stride);
-    const std::vector<uint8_t> top(file.begin() + 54 + stride, file.end());
+    EXPECT_EQ(Read32(file, 34), 2 * stride);
+    EXPECT_TRUE(std::all_of(file.begin() + 38, file.begin() + pixels, [](uint8_t b) { return b == 0; }))
+        << "no resolution, no colour counts, and a zero gap";
+    const auto first = file.begin() + static_cast<std::ptrdiff_t>(pixels);
+    const std::vector<uint8_t> bottom(first, first + static_cast<std::ptrdiff_t>(stride));
+    const std::vector<uint8_t> top(first + static_cast<std::ptrdiff_t>(stride), file.end());
     EXPECT_EQ(bottom, (std::vector<uint8_t>{255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0}));
     EXPECT_EQ(top, (std::vector<uint8_t>{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}));
 
@@ -60,7 +67,7 @@ TEST(Screenshots, EachSaveTakesTheNextNumberedNameAndReportsTheFileManagersResul
     SavedFiles files;
     ShellHooks* previous = BoundHooks().shell;
     BoundHooks().shell = &files;
-    const render::CapturedPicture picture{1, 1, {1, 2, 3}};
+    const FramePicture picture{1, 1, {1, 2, 3}};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ScreenshotSave(picture), 0);
     files.result = 7;  // no room left on the disk
@@ -69,7 +76,7 @@ TEST(Screenshots, EachSaveTakesTheNextNumberedNameAndReportsTheFileManagersResul
     for (const SavedFiles::Save& save : files.saves) {
         EXPECT_EQ(save.type, kScreenshotFileType);
         EXPECT_TRUE(save.name.empty());  // the file manager numbers it in its folder
-        EXPECT_EQ(save.size, 54u + 4u);
+        EXPECT_EQ(save.size, 62u + 4u);
     }
 
     // Without a picture of the frame nothing is saved.

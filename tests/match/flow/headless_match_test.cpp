@@ -5,6 +5,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/records/stats/game_stats.h"
+#include "match/engine/play_kind.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
@@ -12,6 +13,7 @@
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -166,6 +169,92 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
     EXPECT_TRUE(idleOfficials.empty()) << "official " << idleOfficials.front() << " never took his position";
     EXPECT_GE(outcome.plays, 2) << "the play after the kick-off was never snapped; " << outcome.frames << " frames, "
                                 << outcome.stopReason;
+}
+
+TEST_F(HeadlessMatchTest, TheStarterKickOffLeavesTheTeeAsAKickOffAndCarriesAsFarAsBallisticsSays)
+{
+    // The call script picks the starter book's kick-off; the kicker's assignment in it makes the play a kick-off, not
+    // one of the other kicks of command 45, so the ball leaves at about 50 degrees and flies deep into the other half.
+    HeadlessMatchOptions options = ShortMatch(5, 2000);
+    constexpr float kG = 1.0f / 335.4037f;
+    constexpr float kKickOffElevation = 50.0f;
+    constexpr float kMostAimElevation = 1.5f;  // the planned height aim, at most 0.1, turns the kick 15 degrees each
+    bool launched = false;
+    bool cameDown = false;
+    PlayKind kindInFlight = PlayKind::Scrimmage;
+    Vec3T from{};
+    Vec3T velocity{};
+    float downAtY = 0;
+    options.observer = [&](int64_t) {
+        const BallRecord* ball = CurrentBall();
+        if (ball == nullptr || cameDown || ball->state != static_cast<int32_t>(BallState::FreeKick))
+            return;
+        if (!launched) {
+            launched = true;
+            kindInFlight = CurrentPlayKind();
+            from = ball->position;
+            velocity = ball->velocity;
+            return;
+        }
+        if (ball->velocity.z < 0 && ball->position.z <= kBallLandingHeight) {
+            cameDown = true;
+            // Once the kick is away the field is seen from the receiving side, turned half round.
+            const bool turned = ball->velocity.y * velocity.y < 0;
+            downAtY = turned ? -ball->position.y : ball->position.y;
+        }
+    };
+    static_cast<void>(PlayHeadlessMatch(options));
+    ASSERT_TRUE(launched) << "the opening kick-off never left the tee";
+    EXPECT_EQ(kindInFlight, PlayKind::KickOff);
+    const float elevation = std::atan2(velocity.z, std::hypot(velocity.x, velocity.y)) * 180.0f / 3.14159265f;
+    EXPECT_NEAR(elevation, kKickOffElevation, kMostAimElevation + 0.5f);
+    // z(t) = z0 + vz t - g t^2 / 2 comes down to the landing height at t, by which the ball has gone vy t.
+    const float dz = from.z - kBallLandingHeight;
+    const float t = (velocity.z + std::sqrt(velocity.z * velocity.z + 2 * kG * dz)) / kG;
+    const float reach = velocity.y * t;
+    EXPECT_GT(std::fabs(reach), 50.0f) << "a kick-off from the 30 lands inside the other side's 20";
+    if (cameDown) {
+        EXPECT_NEAR(downAtY - from.y, reach, 2.0f);
+    }
+}
+
+TEST_F(HeadlessMatchTest, TheRefereesSignalSceneWalksToItsMarkTurnsAndEndsSoThePostPlayGoesOn)
+{
+    // A foul announced once the opening kick-off is dead: the referee walks to his mark, 11.67 yards off the middle on
+    // his own side, turns to face along the field, gives his signal and goes back to his work, and the next play is
+    // lined up and snapped.
+    HeadlessMatchOptions options = ShortMatch(5, 3500);
+    constexpr float kMarkX = 11.666666f;
+    constexpr float kArrival = 0.75f;
+    constexpr core::Angle kFacingSlack = core::kFullTurn / 36;
+    bool announced = false;
+    bool ended = false;
+    bool snappedAfter = false;
+    core::Vec3T endedAt{};
+    core::Angle endedFacing = 0;
+    core::Angle wantedFacing = 0;
+    options.observer = [&](int64_t) {
+        snappedAfter |= ended && CurrentPlayPhase() == PlayPhase::DuringPlay;
+        if (!announced && CurrentPlayPhase() == PlayPhase::PostPlay) {
+            RefereeAnnouncePenalty();
+            announced = true;
+            wantedFacing = ScrimFieldMirrored() ? core::kHalfTurn : 0;
+        }
+        if (!announced || ended)
+            return;
+        if (RefereeSignalling()) {
+            endedAt = RefereeAt(0).position;  // where he stands as the scene's last frame runs
+            endedFacing = RefereeAt(0).heading;
+        } else {
+            ended = true;
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(announced) << "the kick-off never came to its post-play; " << outcome.stopReason;
+    ASSERT_TRUE(ended) << "the referee never finished his signal scene; " << outcome.stopReason;
+    EXPECT_NEAR(std::fabs(endedAt.x), kMarkX, kArrival) << "he signals from his mark";
+    EXPECT_LT(core::AngleDistance(endedFacing, wantedFacing), kFacingSlack) << "he faces along the field";
+    EXPECT_TRUE(snappedAfter) << "the post-play never went on to the next snap; " << outcome.stopReason;
 }
 
 TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScoresAreCreditedToThem)
@@ -325,6 +414,23 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
     EXPECT_TRUE(attempted) << "no field goal was attempted; " << outcome.stopReason;
     EXPECT_TRUE(inFlight) << "the ball never flew as a goal kick";
     EXPECT_TRUE(judged) << "the kick was never judged good or no good";
+}
+
+TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinalWhistle)
+{
+    // Seed 8 takes some 26,000 frames and 35 plays, and both sides score.
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(8, 40000));
+    ASSERT_TRUE(outcome.finished) << outcome.stopReason;
+    EXPECT_GE(outcome.plays, 8);
+    for (size_t side = 0; side < 2; ++side) {
+        const auto& quarters = outcome.quarterPoints[side];
+        EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side]) << "side " << side;
+    }
+    if (outcome.finalScore[0] != outcome.finalScore[1]) {
+        ASSERT_FALSE(outcome.scoring.empty());
+        EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]);
+        EXPECT_EQ(outcome.scoring.back().scoreSide1, outcome.finalScore[1]);
+    }
 }
 
 }  // namespace

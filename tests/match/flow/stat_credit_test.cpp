@@ -267,6 +267,19 @@ const std::vector<Case>& Cases()
           {EventCode::PassThrown, kQuarterback, 14.0f, kReceiver},
           {EventCode::Incomplete, kQuarterback, 45.0f}},
          {{kQuarterback, "gaat"_cc, 1}}},
+        {"a quarterback stripped behind the line on a pass play",
+         true,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::HandOff, kQuarterback, -21.0f},
+          {EventCode::Fumble, kEnd, -26.0f},
+          {EventCode::Recovery, kQuarterback, -27.0f},
+          {EventCode::Tackled, kQuarterback, -27.0f, kEnd}},
+         {{kEnd, "glff"_cc, 1},
+          {kEnd, "glsk"_cc, 1},
+          {kEnd, "tssk"_cc, 1, true},
+          {kQuarterback, "gasa"_cc, 1},
+          {kQuarterback, "gufu"_cc, 1},
+          {kQuarterback, "guat"_cc, 0}}},
     };
     return cases;
 }
@@ -447,6 +460,18 @@ TEST_F(StatCredit, APlayTakenBackRestoresEveryValueItChanged)
     StatUndo();
     for (size_t i = 0; i < afterFirst.size(); ++i)
         EXPECT_EQ(Value(Cases()[0].expected[i]), afterFirst[i]) << core::ToString(Cases()[0].expected[i].code);
+}
+
+TEST_F(StatCredit, TheUndoLogKeepsOneEntryForEachStatAndStopsLoggingWhenFull)
+{
+    StatLogClear();
+    StatLogNote(StatOwnerKind::Player, 7, "gaya"_cc, 10);
+    StatLogNote(StatOwnerKind::Player, 7, "gaya"_cc, 25);
+    StatLogNote(StatOwnerKind::Team, 7, "gaya"_cc, 25);
+    EXPECT_EQ(StatLogCount(), 2u) << "a second write of the same stat keeps the first old value";
+    for (int32_t owner = 100; owner < 500; ++owner)
+        StatLogNote(StatOwnerKind::Team, owner, "tsop"_cc, 0);
+    EXPECT_EQ(StatLogCount(), 279u);
 }
 
 }  // namespace

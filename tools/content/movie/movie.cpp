@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -649,8 +650,16 @@ private:
 
         std::vector<uint32_t> offsets(characters_.size(), 0);
         for (size_t i = 1; i < characters_.size(); ++i) {
-            if (!characters_[i].imported)
-                offsets[i] = WriteCharacter(characters_[i]);
+            if (characters_[i].imported)
+                continue;
+            offsets[i] = WriteCharacter(characters_[i]);
+            if (characters_[i].kind == kShapeKind) {
+                const std::array<double, 4> bounds = BoundsOf(characters_[i].properties);
+                movie.shapes.push_back({static_cast<uint32_t>(i),
+                                        {static_cast<float>(bounds[0]), static_cast<float>(bounds[1]),
+                                         static_cast<float>(bounds[2]), static_cast<float>(bounds[3])},
+                                        static_cast<uint32_t>(NumberOf(characters_[i].properties, "colour", 0))});
+            }
         }
         const uint32_t root = WriteCharacter(characters_[0]);
         offsets[0] = root;
@@ -730,14 +739,59 @@ std::vector<uint8_t> MovieHeader(const CompiledMovie& movie)
     return header;
 }
 
+std::vector<uint8_t> ShapeItem(const CompiledShape& shape)
+{
+    constexpr uint16_t kGroups = 1;
+    constexpr uint16_t kElements = 1;
+    constexpr uint16_t kTriangles = 2;
+    constexpr uint32_t kSolidFill = 0;
+    constexpr std::array<float, 6> kIdentityFill{1, 0, 0, 1, 0, 0};
+    std::vector<uint8_t> item;
+    const auto half = [&item](uint16_t value) {
+        item.push_back(static_cast<uint8_t>(value));
+        item.push_back(static_cast<uint8_t>(value >> 8));
+    };
+    const auto real = [&item](float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        AppendWord(item, bits);
+    };
+    half(kGroups);
+    half(kElements);
+    half(kTriangles);
+    half(0);
+    AppendWord(item, kSolidFill);
+    AppendWord(item, 0);
+    // Red, green, blue, alpha, as the element stores them.
+    for (const int shift : {16, 8, 0, 24})
+        item.push_back(static_cast<uint8_t>(shape.colour >> shift));
+    AppendWord(item, 0);
+    for (const float value : kIdentityFill)
+        real(value);
+    const auto [left, top, right, bottom] = shape.bounds;
+    for (const float value : {left, top, right, top, right, bottom, left, top, right, bottom, left, bottom})
+        real(value);
+    return item;
+}
+
 std::vector<std::byte> MoviePack(const CompiledMovie& movie)
 {
+    constexpr uint32_t kShapeCharacter = 0;
     const std::vector<uint8_t> header = MovieHeader(movie);
     const auto bytes = [](const std::vector<uint8_t>& from) {
         const auto* data = reinterpret_cast<const std::byte*>(from.data());
         return std::vector<std::byte>(data, data + from.size());
     };
-    return WritePack({{"image", bytes(movie.image)}, {"header", bytes(header)}});
+    std::vector<uint8_t> table;
+    AppendWord(table, static_cast<uint32_t>(movie.shapes.size()));
+    for (const CompiledShape& shape : movie.shapes) {
+        AppendWord(table, shape.id);
+        AppendWord(table, kShapeCharacter);
+    }
+    std::vector<PackItem> items{{"header", bytes(header)}, {"body", bytes(movie.image)}, {"characters", bytes(table)}};
+    for (const CompiledShape& shape : movie.shapes)
+        items.push_back({"shape", bytes(ShapeItem(shape))});
+    return WritePack(items);
 }
 
 }  // namespace content::movie

@@ -12,11 +12,13 @@ namespace {
 constexpr int32_t kNoPicture = -1;
 constexpr size_t kFileHeaderSize = 14;
 constexpr size_t kInfoHeaderSize = 40;
+/// Eight bytes between the headers and the pixels, which readers skip by the pixels' offset.
+constexpr size_t kPixelGap = 8;
+constexpr size_t kPixelOffset = kFileHeaderSize + kInfoHeaderSize + kPixelGap;
 constexpr uint16_t kBitmapMagic = 0x4D42;  // "BM"
 constexpr uint16_t kPlanes = 1;
 constexpr uint16_t kBitsPerPixel = 24;
 constexpr size_t kBytesPerPixel = 3;
-constexpr uint32_t kPixelsPerMetre = 2835;  // 72 dots an inch
 constexpr size_t kRowAlignment = 4;
 
 struct ScreenshotState {
@@ -52,7 +54,7 @@ std::vector<uint8_t> BmpImageCreate(uint32_t width, uint32_t height)
     const size_t rowBytes = size_t{width} * kBytesPerPixel;
     const size_t stride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
     const size_t pixelBytes = stride * height;
-    const size_t offset = kFileHeaderSize + kInfoHeaderSize;
+    const size_t offset = kPixelOffset;
     if (offset + pixelBytes > UINT32_MAX)
         return {};
     std::vector<uint8_t> file;
@@ -69,15 +71,12 @@ std::vector<uint8_t> BmpImageCreate(uint32_t width, uint32_t height)
     out.U16(kBitsPerPixel);
     out.U32(0);  // no compression
     out.U32(static_cast<uint32_t>(pixelBytes));
-    out.U32(kPixelsPerMetre);
-    out.U32(kPixelsPerMetre);
-    out.U32(0);
-    out.U32(0);
+    // The resolution and the colour counts are 0, and the gap after them is zero too.
     file.resize(offset + pixelBytes, 0);
     return file;
 }
 
-std::vector<uint8_t> BmpExportImage(const render::CapturedPicture& picture)
+std::vector<uint8_t> BmpExportImage(const FramePicture& picture)
 {
     const size_t rowBytes = size_t{picture.width} * kBytesPerPixel;
     if (picture.rgb.size() != rowBytes * picture.height)
@@ -86,7 +85,7 @@ std::vector<uint8_t> BmpExportImage(const render::CapturedPicture& picture)
     if (file.empty())
         return {};
     const size_t stride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    uint8_t* target = file.data() + kFileHeaderSize + kInfoHeaderSize;
+    uint8_t* target = file.data() + kPixelOffset;
     for (size_t row = picture.height; row-- > 0; target += stride) {
         const uint8_t* pixel = &picture.rgb[row * rowBytes];
         for (size_t x = 0; x < picture.width; ++x, pixel += kBytesPerPixel) {
@@ -119,12 +118,11 @@ int32_t ScreenshotCapture(const ScreenshotRequestData& request)
 {
     const uint32_t width = request.scale ? request.width : 0;
     const uint32_t height = request.scale ? request.height : 0;
-    const std::optional<render::CapturedPicture> picture =
-        render::CaptureBackBufferPicture(width, height, request.filtered);
+    const std::optional<FramePicture> picture = Shell().CaptureFrame(width, height, request.filtered);
     return picture ? ScreenshotSave(*picture) : kNoPicture;
 }
 
-int32_t ScreenshotSave(const render::CapturedPicture& picture)
+int32_t ScreenshotSave(const FramePicture& picture)
 {
     const std::vector<uint8_t> file = BmpExportImage(picture);
     if (file.empty())

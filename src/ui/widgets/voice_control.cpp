@@ -1,0 +1,57 @@
+#include "ui/widgets/voice_control.h"
+
+#include "kiv/extension.h"
+#include "pending/match.h"
+
+namespace ui {
+
+bool VoiceControlController::WantsUpdate()
+{
+    if (!pending::VoiceRecognitionEnabled())
+        return false;
+    const int32_t heard = pending::LastVoiceCommandId();
+    return heard == commandId || heard == kNoCommand;
+}
+
+namespace {
+
+kiv::KivValue* NativeStart(kiv::KivValue*, int32_t)
+{
+    pending::VoiceRecognitionStart();
+    return kiv::KivNewBoolean(true);
+}
+
+kiv::KivValue* NativeStop(kiv::KivValue*, int32_t)
+{
+    pending::VoiceRecognitionStop();
+    return kiv::KivNewBoolean(true);
+}
+
+kiv::KivValue* NativeIsRecognizing(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewBoolean(pending::VoiceRecognitionEnabled() && pending::VoiceCaptureRunning());
+}
+
+struct VoiceNative {
+    std::string_view native;
+    kiv::KivHostFunction handler;
+};
+constexpr VoiceNative kVoiceNatives[] = {
+    {"StartRecognition", NativeStart},
+    {"StopRecognition", NativeStop},
+    {"RetrieveIsRecognizing", NativeIsRecognizing},
+};
+
+}  // namespace
+
+kiv::KivHostFunction VoiceControlNative(WidgetClass widgetClass, std::string_view native)
+{
+    if (widgetClass != WidgetClass::SkivorVoiceControl)
+        return nullptr;
+    for (const VoiceNative& row : kVoiceNatives)
+        if (row.native == native)
+            return row.handler;
+    return nullptr;
+}
+
+}  // namespace ui
