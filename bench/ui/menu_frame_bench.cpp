@@ -9,6 +9,7 @@
 #include "render/app_framework.h"
 #include "render/device_layer.h"
 #include "render/primitive_batcher.h"
+#include "shell/modules/ui_hooks.h"
 #include "ui/game_ui.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
@@ -51,6 +52,7 @@ void MenuFrame(benchmark::State& state)
     render::DeviceLayerInit();
     render::ApplyAllDefaults();
     render::PrimBatchInit();
+    shell::BindUiHooks();
     ui::UiHostDelegate delegate;
     delegate.drawMovies = true;
     if (!ui::StartGameUi(delegate)) {

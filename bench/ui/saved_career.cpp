@@ -16,9 +16,9 @@
 #include "franchise/season/season_manager.h"
 #include "match/flow/front_end_db.h"
 #include "platform/paths.h"
+#include "saves/save_client.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/file_manager.h"
-#include "shell/saves/save_client.h"
 
 namespace bench {
 
@@ -39,11 +39,11 @@ constexpr size_t kCareerKind = 0;
 constexpr std::string_view kSaveName = "Career1";
 constexpr int kSaveTicks = 1000;
 
-class LoadOutcome : public shell::SaveEventListener {
+class LoadOutcome : public saves::SaveEventListener {
 public:
     void Saved() override { outcome = "saved"; }
     void Loaded() override { outcome = "loaded"; }
-    void Failed(shell::SaveOperation, shell::SaveStatus status, shell::SaveError error) override
+    void Failed(saves::SaveOperation, saves::SaveStatus status, saves::SaveError error) override
     {
         outcome = "failed with status " + std::to_string(static_cast<int>(status)) + " and error " +
                   std::to_string(static_cast<int>(error));
@@ -96,7 +96,7 @@ bool StartEngine(std::string& error)
 
 void RegisterCareerSaves(const std::filesystem::path& folder)
 {
-    shell::SaveDataClient& client = shell::SaveDataClientCreate();
+    saves::SaveDataClient& client = saves::SaveDataClientCreate();
     client.Init();
     client.Manager().SetRootDirectory((std::filesystem::absolute(folder) / "Saved").string());
     client.Manager().SetSilent(true);
@@ -128,9 +128,9 @@ bool LoadSavedCareer(const std::filesystem::path& folder, std::string& error)
     career.open = true;
     RegisterCareerSaves(folder);
     career.load.outcome.clear();
-    shell::SaveDataClientCreate().LoadKind(kCareerKind, std::string(kSaveName), shell::SaveStreaming::On,
-                                           shell::SaveDataClient::Silence::On);
-    for (int tick = 0; tick < kSaveTicks && shell::SaveManagerTick() != 0; ++tick) {
+    saves::SaveDataClientCreate().LoadKind(kCareerKind, std::string(kSaveName), saves::SaveStreaming::On,
+                                           saves::SaveDataClient::Silence::On);
+    for (int tick = 0; tick < kSaveTicks && saves::SaveManagerTick() != 0; ++tick) {
     }
     if (career.load.outcome != "loaded") {
         error = "loading the saved career: " + (career.load.outcome.empty() ? "no outcome" : career.load.outcome);
@@ -141,8 +141,8 @@ bool LoadSavedCareer(const std::filesystem::path& folder, std::string& error)
 
 void CloseSavedCareer()
 {
-    shell::SaveDataClientCreate().Shutdown();
-    shell::SaveDataClientDestroy();
+    saves::SaveDataClientCreate().Shutdown();
+    saves::SaveDataClientDestroy();
     if (career.open)
         (void)match::FrontEndDbClose();
     career.open = false;

@@ -34,7 +34,7 @@ constexpr OsClassRule kOsClassRules[] = {
 
 CpuFacts MeasureCpu()
 {
-    constexpr uint32_t kMeasuredMilliseconds = 10;
+    constexpr uint32_t kMeasuredMilliseconds = 500;
     constexpr double kMicrosecondsPerTick = 16666.666;
     const uint64_t startTime = platform::Microseconds();
     const uint64_t startCycles = platform::Cycles();

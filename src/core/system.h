@@ -66,7 +66,7 @@ struct CpuFacts {
     uint32_t cyclesPerTick = 0;
 };
 
-/// The first call takes a few milliseconds to measure the clock.
+/// The first call takes half a second to measure the clock.
 [[nodiscard]] const CpuFacts& CpuProbe();
 
 }  // namespace core

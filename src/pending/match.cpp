@@ -17,10 +17,35 @@ kiv::KivValue* MatchModeNative(kiv::KivValue*, int32_t)
     return kiv::KivUndefinedValue();
 }
 
+namespace {
+struct StrategyScreen {
+    std::optional<std::vector<StrategyMenuItem>> model;
+    StrategyScreenSubject subject;
+};
+StrategyScreen strategyScreen;
+}  // namespace
+
 std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel()
 {
-    return std::nullopt;
+    return strategyScreen.model;
 }
+
+StrategyScreenSubject StrategyScreenState()
+{
+    return strategyScreen.subject;
+}
+
+void StrategyScreenEnter(std::vector<StrategyMenuItem> model, StrategyScreenSubject subject)
+{
+    strategyScreen = {std::move(model), subject};
+}
+
+void StrategyScreenLeave()
+{
+    strategyScreen = {};
+}
+
+void SendStrategyMessage(const StrategyMessage&) {}
 
 tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
 {

@@ -34,12 +34,43 @@ using match::FieldEntity;
 [[nodiscard]] kiv::KivValue* MatchModeNative(kiv::KivValue* object, int32_t argumentCount);
 
 /// The menu model of the match's strategy screen, which that screen builds on entry; the screen is not written, so
-/// there is none.
+/// there is none. Each bucket offers two options, each a first strategy code and a second one that the paired
+/// position group takes (255 none).
+struct StrategyOption {
+    int32_t firstCode = 255;
+    int32_t secondCode = 255;
+    std::string text;  ///< text id
+};
 struct StrategyMenuItem {
     std::string shortLabel;     ///< text id
     std::string expandedTitle;  ///< text id
+    std::array<StrategyOption, 2> options;
 };
 [[nodiscard]] std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel();
+/// Whom the strategy screen is for: a player, or 0 for the position group; and its mode, 1 or 2 by the way it was
+/// entered, 0 while it is not shown.
+struct StrategyScreenSubject {
+    int32_t player = 0;
+    int32_t group = 0;
+    int32_t mode = 0;
+};
+[[nodiscard]] StrategyScreenSubject StrategyScreenState();
+/// The strategy screen's entry and leaving, which set and clear its model and subject.
+void StrategyScreenEnter(std::vector<StrategyMenuItem> model, StrategyScreenSubject subject);
+void StrategyScreenLeave();
+/// A strategy game message: an option set for a duration, one bucket's codes cleared, or every instruction of the
+/// player or group cleared. `who` is the player or the group, `paired` his position or the paired group.
+enum class StrategyMessageAction : int32_t { Set = 0, ResetBucket = 1, ResetAll = 2 };
+struct StrategyMessage {
+    StrategyMessageAction action = StrategyMessageAction::Set;
+    bool forPlayer = false;
+    int32_t duration = 0;  ///< engine duration code, for a set
+    int32_t who = 0;
+    int32_t paired = 255;
+    std::array<int32_t, 4> codes{255, 255, 255, 255};  ///< a set's first and second code; a reset's d, e, f, h
+};
+/// Sends the message through the match's game messages, which apply it offline and pass it to the peer online.
+void SendStrategyMessage(const StrategyMessage& message);
 
 /// Sets up the user's team against itself for a drill and enters the field; `entered` stays false.
 tdb::DbResult PracticeFieldEnter(int32_t team, int32_t drillKind, int32_t drillVariant, bool contact, bool& entered);

@@ -1,5 +1,6 @@
 #include "render/graphics.h"
 
+#include "core/last_error.h"
 #include "pending/render.h"
 #include "platform/threads.h"
 #include "render/device_layer.h"
@@ -47,6 +48,7 @@ uint32_t GlibInit(int32_t config)
         return kGlibStartedAlready;
     uint32_t result = GfxInitState(config);
     Facade().started = result == kGlibOk;
+    core::SetLastErrorCode(static_cast<core::ErrorCode>(result));
     return result;
 }
 

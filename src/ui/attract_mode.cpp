@@ -1,7 +1,7 @@
 #include "ui/attract_mode.h"
 
 #include "core/random/random_streams.h"
-#include "shell/flow/loading.h"
+#include "ui/shell_hooks.h"
 
 #include <array>
 #include <string_view>
@@ -34,7 +34,7 @@ void AttractReset()
 void AttractPlayNext()
 {
     if (attract.position < attract.playlist.size() && attract.playlist[attract.position] == kAttractMovie)
-        (void)shell::PlayMovie(kAttractMovieFile, kNoUserValue, shell::MovieSkip::Skippable);
+        (void)Shell().PlayMovie(kAttractMovieFile, kNoUserValue, MovieSkip::Skippable);
     attract.position = 0;
 }
 

@@ -1,8 +1,8 @@
 #include "ui/screen_flows.h"
 
-#include "shell/flow/groups.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 #include "ui/ui_input.h"
 
 namespace ui {
@@ -35,7 +35,7 @@ void PreviewInput(int32_t port, uint32_t type, float value)
 {
     if (!ScreenLevelsIdle())
         return;
-    if (GetSaveLoadState().Busy() && !shell::IsInGameRunning())
+    if (GetSaveLoadState().Busy() && !Shell().IsInGameRunning())
         return;
     if (HasExclusiveUiController() && port != ExclusiveUiController())
         return;

@@ -2,8 +2,7 @@
 
 #include "franchise/data/game_state.h"
 #include "pending/online.h"
-#include "shell/input/input_devices.h"
-#include "shell/input/pads.h"
+#include "ui/shell_hooks.h"
 
 namespace ui {
 namespace {
@@ -15,22 +14,22 @@ ControllerScanState scan;
 
 bool PadConnected(int32_t pad, int32_t firstKindDevices)
 {
-    const int32_t device = shell::PadGetProperty(pad, shell::PadProperty::Device).number;
+    const int32_t device = Shell().PadDevice(pad);
     if (device < 0)
         return franchise::IsOnlineMatchMode() && pending::OnlinePeerLinkUp();
     if (device < firstKindDevices)
-        return shell::InputDevicePresent(device);
-    return shell::InputDeviceStatus(device) == kDeviceAcquired;
+        return Shell().InputDevicePresent(device);
+    return Shell().InputDeviceStatus(device) == kDeviceAcquired;
 }
 
 }  // namespace
 
 void ControllerScan()
 {
-    const int32_t firstKindDevices = shell::InputDeviceCount();
+    const int32_t firstKindDevices = Shell().InputDeviceCount();
     scan.connectedCount = 0;
     for (int32_t pad = 0; pad < kScannedPads; ++pad) {
-        const bool connected = shell::PadsStarted() && PadConnected(pad, firstKindDevices);
+        const bool connected = Shell().PadsStarted() && PadConnected(pad, firstKindDevices);
         scan.connected[static_cast<size_t>(pad)] = connected;
         scan.connectedKept[static_cast<size_t>(pad)] = connected;
         if (connected)

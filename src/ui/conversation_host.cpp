@@ -11,13 +11,12 @@
 #include "office/office_views.h"
 #include "office/todo_tree.h"
 #include "pending/playbooks.h"
-#include "shell/flow/groups.h"
-#include "shell/input/input_contexts.h"
 #include "ui/generic_popup.h"
 #include "ui/pause_state.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud_notices.h"
 #include "ui/widgets/office_hud_refresh.h"
@@ -57,8 +56,8 @@ constexpr office::TalkPose kNoPose{};
 
 class UiConversationHost final : public franchise::ConversationHost {
 public:
-    bool OfficeRunning() override { return shell::IsOffFieldRunning(); }
-    bool FrontEndRunning() override { return shell::IsMainFERunning(); }
+    bool OfficeRunning() override { return Shell().IsOffFieldRunning(); }
+    bool FrontEndRunning() override { return Shell().IsMainFERunning(); }
     /// A view asked for without a screen brings up its own.
     void SwitchView(int32_t view, int32_t screen) override
     {
@@ -183,14 +182,14 @@ void ConversationHostStep()
     meeting.resume = false;
     const bool held = std::exchange(meeting.marked, false);
     // An object still in use puts the office's view back itself when it is put down.
-    if (!held || !shell::IsOffFieldRunning() || franchise::InSkivorCreation() ||
+    if (!held || !Shell().IsOffFieldRunning() || franchise::InSkivorCreation() ||
         office::GetCurrentOfficeEnv().InteractionState() == kInteractionRunning)
         return;
     const ScreenLevelManager* levels = GetScreenLevelManager();
     if (levels == nullptr || levels->IsScreenOnLevel(kOfficeViewScreen, kOfficeViewLevel))
         return;
     (void)ScreenRequestSubmit(kOfficeViewScreen, kOfficeViewLevel, RequestMode::Deferred, kOrdinaryRequest, nullptr);
-    shell::SetInputContext(shell::InputContext::Office);
+    Shell().SetInputContext(InputContext::Office);
 }
 
 }  // namespace ui

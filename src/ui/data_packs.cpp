@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "pending/match.h"
-#include "shell/flow/group_updates.h"
-#include "shell/flow/groups.h"
+#include "ui/shell_hooks.h"
 #include "ui/ui_host.h"
 
 namespace ui {
@@ -126,7 +125,7 @@ constexpr std::array<std::string_view, 2> kOtherModeMovies{
     "onfield\\onlinestatushud\\onlinestatushud",
 };
 /// The game-mode type whose matches keep the practice screens resident.
-constexpr shell::GameModeType kPracticeListMode = shell::GameModeType::OwnerMatch;
+constexpr GameModeType kPracticeListMode = GameModeType::OwnerMatch;
 constexpr int32_t kMatchSides = 2;
 
 struct DataPacksState {
@@ -190,7 +189,7 @@ void LoadMatchPacks(UiHost& host)
     OpenLibraries(host, kMatchLibraries);
     HoldTeamPictures(host, true);
     PinList(host, kMatchMovies);
-    packState.practiceList = shell::GetGameModeType() == kPracticeListMode;
+    packState.practiceList = Shell().GetGameModeType() == kPracticeListMode;
     PinList(host, ModeMovies());
 }
 
@@ -209,15 +208,15 @@ void LoadUiDataPacks()
     UiHost* host = GetUiHost();
     if (!host || packState.open != UiPackSet::None)
         return;
-    if (shell::IsMainFERunning()) {
+    if (Shell().IsMainFERunning()) {
         OpenLibraries(*host, kFrontEndLibraries);
         PinList(*host, kFrontEndMovies);
         packState.open = UiPackSet::FrontEnd;
-    } else if (shell::IsOffFieldRunning()) {
+    } else if (Shell().IsOffFieldRunning()) {
         OpenLibraries(*host, kOfficeLibraries);
         PinList(*host, kOfficeMovies);
         packState.open = UiPackSet::Office;
-    } else if (shell::IsInGameRunning()) {
+    } else if (Shell().IsInGameRunning()) {
         LoadMatchPacks(*host);
         packState.open = UiPackSet::Match;
     }

@@ -15,9 +15,6 @@
 #include "office/office_modules.h"
 #include "pending/audio.h"
 #include "pending/match.h"
-#include "shell/flow/groups.h"
-#include "shell/flow/match_options.h"
-#include "shell/input/input_contexts.h"
 #include "ui/conversation_host.h"
 #include "ui/data_packs.h"
 #include "ui/game_script_object.h"
@@ -27,6 +24,7 @@
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
 #include "ui/season_screens.h"
+#include "ui/shell_hooks.h"
 #include "ui/team_queries.h"
 #include "ui/text_layout.h"
 #include "ui/ui_host.h"
@@ -100,11 +98,11 @@ enum class UiMode : int32_t { None = -1, FrontEnd = 0, Office = 1, Match = 2 };
 
 UiMode CurrentMode()
 {
-    if (shell::IsInGameRunning())
+    if (Shell().IsInGameRunning())
         return UiMode::Match;
-    if (shell::IsOffFieldRunning())
+    if (Shell().IsOffFieldRunning())
         return UiMode::Office;
-    if (shell::IsMainFERunning())
+    if (Shell().IsMainFERunning())
         return UiMode::FrontEnd;
     return UiMode::None;
 }
@@ -152,7 +150,7 @@ bool IsNumber(kiv::KivValue* value)
 
 kiv::KivValue* NativeSimulateInput(kiv::KivValue*, int32_t)
 {
-    const shell::InputCallback handler = shell::InputContextCallback(shell::GetInputContext());
+    const InputCallback handler = Shell().InputContextCallback(Shell().GetInputContext());
     int32_t controller = 0;
     int32_t keyCode = 0;
     kiv::KivValue* value = kiv::KivExtObject::GetParam(2);
@@ -237,7 +235,7 @@ std::string TextIdParam(int32_t index)
 kiv::KivValue* NativeGenPopUpHelp(kiv::KivValue*, int32_t)
 {
     const std::string body = TextIdParam(0);
-    if (!body.empty() && !shell::InputBlocked() && !GenPopBusy())
+    if (!body.empty() && !Shell().InputBlocked() && !GenPopBusy())
         GenPopShowInfo(body, TextIdParam(1));
     return Undefined();
 }
@@ -402,7 +400,7 @@ std::array<uint32_t, 4> MainUiMemorySizes()
 {
     constexpr std::array<uint32_t, 4> kOfficeSizes{266240, 1024, 363520, 1024};
     constexpr std::array<uint32_t, 4> kOtherSizes{240640, 1024, 286720, 1024};
-    return shell::IsOffFieldRunning() ? kOfficeSizes : kOtherSizes;
+    return Shell().IsOffFieldRunning() ? kOfficeSizes : kOtherSizes;
 }
 
 bool StartGameUi(const UiHostDelegate& delegate)

@@ -4,10 +4,8 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
-#include "shell/flow/game_flow.h"
-#include "shell/flow/groups.h"
-#include "shell/input/input_contexts.h"
 #include "ui/model_views.h"
+#include "ui/shell_hooks.h"
 #include "ui/ui_input.h"
 
 namespace ui {
@@ -303,7 +301,7 @@ namespace {
 /// Whether the popup is up over the menus or the office, whose screens' figures it hides.
 bool FiguresGiveWay()
 {
-    return shell::IsFrontEndRunning() || shell::IsOfficeRunning();
+    return Shell().IsFrontEndRunning() || Shell().IsOfficeRunning();
 }
 
 }  // namespace
@@ -322,7 +320,7 @@ bool GenPopScreenState::Enter()
                            request.extra};
     ShowGenericPopup(texts, request.callback, request.listener);
     // Over a match the popup takes the game day's popup keys, so that the match's own controls stay quiet.
-    shell::SetInputContext(shell::IsInGameRunning() ? shell::InputContext::GameDayPopup : shell::InputContext::Menu);
+    Shell().SetInputContext(Shell().IsInGameRunning() ? InputContext::GameDayPopup : InputContext::Menu);
     // Over the menus and the office the popup hides the figures that screens draw in their boxes.
     if (FiguresGiveWay())
         (void)SetUiFiguresAllowed(false);

@@ -30,7 +30,6 @@
 #include "office/hotspots.h"
 #include "office/office_views.h"
 #include "pending/match.h"
-#include "shell/flow/groups.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
 #include "ui/draft_ticker.h"
@@ -42,6 +41,7 @@
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
+#include "ui/shell_hooks.h"
 #include "ui/staff_roster_moves.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_notices.h"
@@ -660,11 +660,11 @@ private:
 
 GameMode RunningMode()
 {
-    if (shell::IsOffFieldRunning())
+    if (Shell().IsOffFieldRunning())
         return GameMode::OffField;
-    if (shell::IsMainFERunning())
+    if (Shell().IsMainFERunning())
         return GameMode::FrontEnd;
-    if (shell::IsInGameRunning())
+    if (Shell().IsInGameRunning())
         return GameMode::OnField;
     return GameMode::None;
 }

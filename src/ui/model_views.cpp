@@ -12,8 +12,8 @@
 #include "render/graphics.h"
 #include "render/scene_lights.h"
 #include "render/shader_registry.h"
-#include "shell/flow/game_flow.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 
 #include <algorithm>
 #include <charconv>
@@ -241,7 +241,7 @@ void DrawModelView(uint32_t figure, const render::Character& placed, const Pixel
 
     render::SetCameraTransforms(savedView, savedProjection);
     State(gfx::RenderState::Lighting, savedLighting);
-    if (views.relight != nullptr && shell::IsOfficeRunning())
+    if (views.relight != nullptr && Shell().IsOfficeRunning())
         views.relight();
 }
 
@@ -313,7 +313,7 @@ void DrawBust(const ObjectValues& values, const StageBox& box)
     }
     if (bust->person == person && (bust->flags & render::kBustLoading) != 0)
         return;
-    render::BustLoad(bust->slot, person, BustKindOf(values[kPropBustType]), BustLightOf(shell::OfficeEnvCurrent()));
+    render::BustLoad(bust->slot, person, BustKindOf(values[kPropBustType]), BustLightOf(Shell().OfficeEnvCurrent()));
 }
 
 /// The phone's caller as a bust of slot 0: agents and owners by their own kinds, anyone else as a skivor.

@@ -1,13 +1,12 @@
 #include "ui/option_steps.h"
 
-#include "shell/flow/career_start.h"
-
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "render/figures/skivor_looks.h"
 #include "tdb/query.h"
 #include "ui/editor/skivor_options.h"
+#include "ui/shell_hooks.h"
 
 #include <algorithm>
 #include <array>
@@ -95,7 +94,7 @@ void StepEmphasis(OptionItem& item, Half half, Direction direction)
 /// The CCID of the n-th template skivor (the last one's past the end); nothing when there is none.
 DbResult TemplateSkivor(int32_t index, franchise::SkivorId& chosen)
 {
-    const int32_t post = shell::SessionStartKind() != 0 ? kTemplatePostLaterStart : kTemplatePostNewCareer;
+    const int32_t post = Shell().SessionStartKind() != 0 ? kTemplatePostLaterStart : kTemplatePostNewCareer;
     franchise::SkivorId skivor = franchise::SkvrRow::kNobody;
     tdb::DbScan templates("select CCID into ? from SKVR where TGID = ? and COPS = ? order by CCID"_q, &skivor,
                           franchise::kFreeAgentTeam, post);

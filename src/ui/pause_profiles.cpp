@@ -1,10 +1,10 @@
 #include "ui/pause_profiles.h"
 
 #include "pending/audio.h"
-#include "shell/flow/game_flow.h"
 #include "ui/pause_state.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 
 namespace ui {
 namespace {
@@ -77,7 +77,7 @@ void PauseInstallOfficeProfile()
 
 void OfficePausePress(int32_t controller, int32_t action, float value)
 {
-    if (value != kFullPress || !ScreenLevelsIdle() || shell::InSkivorCreation())
+    if (value != kFullPress || !ScreenLevelsIdle() || Shell().InSkivorCreation())
         return;
     const uint8_t phase = FrontEndPause().phase;
     if (action == kStartAction && phase == kPhaseReady)

@@ -19,7 +19,6 @@
 #include "franchise/staff/draft/draft.h"
 #include "pending/match.h"
 #include "pending/playbooks.h"
-#include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/depth_chart.h"
@@ -29,6 +28,7 @@
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_flows_internal.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 
 namespace ui {
 
@@ -158,7 +158,7 @@ bool PlayerListDrillDown(bool forward)
 
 void PlayerListOpenStats(int32_t player)
 {
-    if (shell::IsInGameRunning()) {
+    if (Shell().IsInGameRunning()) {
         GenPopShowInfo("SP00");
         return;
     }
@@ -400,7 +400,7 @@ void InjuryReserveAsk(int32_t player)
 
 void DepthChartReorder(int32_t team)
 {
-    const bool inMatch = shell::IsInGameRunning();
+    const bool inMatch = Shell().IsInGameRunning();
     if (inMatch && pending::MatchIsOnline() && team != pending::MatchUserTeamId())
         return;
     const franchise::DepthTables tables = inMatch ? franchise::kMatchDepth : franchise::kFranchiseDepth;
@@ -517,7 +517,7 @@ void CallAction(RosterKind kind, int32_t player, bool office)
 void RosterAction(int32_t player)
 {
     const RosterKind kind = RosterOfficeTaskKind();
-    const bool office = shell::IsOffFieldRunning() && !franchise::CurrentTaskIsComplete();
+    const bool office = Shell().IsOffFieldRunning() && !franchise::CurrentTaskIsComplete();
     const bool rosterMode = flows.list.mode == kRosterMode;
     const int32_t team = PlayerTeam(player);
     const bool own = team == franchise::FranUserTeamId();
@@ -592,7 +592,7 @@ void ApplyMove(const DepthMove& move)
     }
     if (DepthChartUpdate() != franchise::DbResult::Ok)
         std::fprintf(stderr, "The depth chart could not be written; it shows what the table holds.\n");
-    if (!shell::IsInGameRunning())
+    if (!Shell().IsInGameRunning())
         (void)franchise::Season().TickTaskProgress();
     RebuildRows();
 }
@@ -644,7 +644,7 @@ const FormationChoice& PlayerListFormation()
 
 bool DepthChartMove(int32_t slot, int32_t player, std::optional<int32_t> exchangeSlot)
 {
-    const bool inMatch = shell::IsInGameRunning();
+    const bool inMatch = Shell().IsInGameRunning();
     if (DepthEditBlocked())
         return false;
     if (!DepthPlayerFits(player, slot)) {

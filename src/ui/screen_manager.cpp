@@ -4,11 +4,11 @@
 
 #include "kiv/extension.h"
 #include "kiv/runtime.h"
-#include "shell/input/input_contexts.h"
 #include "ui/frame_listeners.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/script_params.h"
+#include "ui/shell_hooks.h"
 #include "ui/ui_input.h"
 
 namespace ui {
@@ -69,14 +69,14 @@ kiv::KivValue* NativeRequestScreenChange(kiv::KivValue*, int32_t)
 }
 
 /// The office's pause takes a screen's back as its own back input.
-constexpr auto kBackByInputContext = shell::InputContext::OfficePause;
+constexpr auto kBackByInputContext = InputContext::OfficePause;
 constexpr int32_t kNoController = -1;
 constexpr uint32_t kBackInput = 6;
 
 kiv::KivValue* NativeRequestScreenGoBack(kiv::KivValue*, int32_t)
 {
-    const shell::InputContext context = shell::GetInputContext();
-    const shell::InputCallback callback = shell::InputContextCallback(context);
+    const InputContext context = Shell().GetInputContext();
+    const InputCallback callback = Shell().InputContextCallback(context);
     if (callback && context == kBackByInputContext) {
         callback(kNoController, kBackInput, 1.0F);
         return Answer(true);

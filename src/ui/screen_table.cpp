@@ -9,8 +9,6 @@
 #include "kiv/extension.h"
 #include "office/help_hints.h"
 #include "pending/match.h"
-#include "shell/flow/groups.h"
-#include "shell/input/input_contexts.h"
 #include "tdb/query.h"
 #include "ui/controller_scan.h"
 #include "ui/generic_popup.h"
@@ -22,6 +20,7 @@
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_state.h"
+#include "ui/shell_hooks.h"
 #include "ui/trade/trade_flow.h"
 #include "ui/widgets/office_hud_notices.h"
 #include "ui/widgets/office_hud_refresh.h"
@@ -30,14 +29,14 @@ namespace ui {
 
 void ScreenState::SaveInputContext()
 {
-    savedContext_ = static_cast<int32_t>(shell::GetInputContext());
+    savedContext_ = static_cast<int32_t>(Shell().GetInputContext());
 }
 
 void ScreenState::RestoreInputContext()
 {
     if (savedContext_ == kNoSavedContext)
         return;
-    shell::SetInputContext(static_cast<shell::InputContext>(savedContext_));
+    Shell().SetInputContext(static_cast<InputContext>(savedContext_));
     savedContext_ = kNoSavedContext;
 }
 
@@ -324,7 +323,7 @@ public:
     void Enter()
     {
         const uint16_t e = effects_.effects;
-        const bool office = shell::IsOffFieldRunning();
+        const bool office = Shell().IsOffFieldRunning();
         if ((e & kHelpLine) || ((e & kHelpInOffice) && office))
             office::OfficeShowHint(kHelpOfScreen, id_, false);
         if ((e & kHelpRefreshedInOffice) && office)
@@ -369,8 +368,8 @@ public:
     /// The input context that Enter sets: the match's own while a match runs, none where the row allows none.
     [[nodiscard]] std::optional<int32_t> Context(int32_t context) const
     {
-        const bool inGame = shell::IsInGameRunning();
-        if ((effects_.effects & kContextInMatchOrOffice) && !inGame && !shell::IsOffFieldRunning())
+        const bool inGame = Shell().IsInGameRunning();
+        if ((effects_.effects & kContextInMatchOrOffice) && !inGame && !Shell().IsOffFieldRunning())
             return std::nullopt;
         if (inGame && effects_.matchContext != kNoMatchContext)
             return effects_.matchContext;
@@ -410,14 +409,14 @@ protected:
             SaveInputContext();
         const std::optional<int32_t> context = switches_.Context(row_.inputContext);
         if (row_.context != Context::Leave && context)
-            shell::SetInputContext(static_cast<shell::InputContext>(*context));
+            Shell().SetInputContext(static_cast<InputContext>(*context));
     }
     void ExitContext()
     {
         if (row_.context == Context::Restored)
             RestoreInputContext();
         if (row_.exitContext != kNoExitContext)
-            shell::SetInputContext(static_cast<shell::InputContext>(row_.exitContext));
+            Shell().SetInputContext(static_cast<InputContext>(row_.exitContext));
     }
     const ScreenRow& row_;
     ScreenSwitches switches_;
@@ -435,7 +434,7 @@ public:
         const std::string prompt = franchise::LookupUiText("psst");
         const char* const arguments[] = {prompt.c_str()};
         CallMovieFunction("_root.OVERLAY_2.PressStartLabel", "ShowPressStart", arguments);
-        shell::SetInputContext(static_cast<shell::InputContext>(kMenuContext));
+        Shell().SetInputContext(static_cast<InputContext>(kMenuContext));
     }
     bool Exit() override
     {

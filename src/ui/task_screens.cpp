@@ -1,9 +1,9 @@
 #include "ui/task_screens.h"
 
-#include "shell/flow/groups.h"
 #include "ui/frame_listeners.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/office_hud_refresh.h"
 
 #include <optional>
@@ -55,14 +55,14 @@ bool FarewellThrough()
 
 void ShowOfficeTaskScreen(TaskType type)
 {
-    if (shell::IsOffFieldRunning() && OfficeAskPeriodQuestion())
+    if (Shell().IsOffFieldRunning() && OfficeAskPeriodQuestion())
         return;
     FirstHelpShowForTask(type);
 }
 
 void FirstHelpShowForTask(TaskType type)
 {
-    if (shell::IsOffFieldRunning() && OfficeFirstVisitHelp(type))
+    if (Shell().IsOffFieldRunning() && OfficeFirstVisitHelp(type))
         return;
     FirstHelpShowTopic(static_cast<int32_t>(type));
 }

@@ -3,7 +3,7 @@
 #include "office/actor_slots.h"
 #include "office/anim_director.h"
 #include "render/figures/skivor_figures.h"
-#include "shell/flow/game_flow.h"
+#include "ui/shell_hooks.h"
 
 #include <memory>
 
@@ -97,7 +97,7 @@ void StepUiFigures()
         if (slot != office::kNoActorSlotIndex && !office::ActorSlotStep(slot))
             ReleaseSlot(slot);
     // The office moves its own people on; its figures are not moved twice.
-    if (render::SkivorFiguresRunning() && !shell::IsOfficeRunning())
+    if (render::SkivorFiguresRunning() && !Shell().IsOfficeRunning())
         render::SkivorFiguresAnimate(kUiFigureTicks);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -85,6 +86,22 @@ TEST_F(DiagnosedHeap, FreedMemoryIsFilled)
     for (size_t i = 16; i < 64; ++i)
         EXPECT_EQ(copy[offset + i], std::byte{0xCC}) << i;
     MemFree(neighbour);
+}
+
+TEST_F(DiagnosedHeap, ADestroyedHeapLeavesTheCallersMemoryFilled)
+{
+    MemConfigure({.fillFreed = true, .output = [](std::string_view) {}});
+    alignas(16) static std::byte memory[4096];
+    std::memset(memory, 0x11, sizeof memory);
+    const MemHeapId given = MemNextFreeHeapId();
+    ASSERT_EQ(MemHeapCreate({"GIVEN", given, static_cast<void*>(memory), sizeof memory, 16}), ErrorCode::Ok);
+    void* block = MemAllocInHeap(given, 100);
+    ASSERT_NE(block, nullptr);
+    std::memset(block, 0x22, 100);
+    // The block still in use is not visited, but the whole memory is filled all the same.
+    MemHeapDestroy(given);
+    EXPECT_TRUE(std::ranges::all_of(memory, [](std::byte b) { return b == std::byte{0xCC}; }));
+    heap = given;  // destroyed already; the teardown's destroy finds nothing
 }
 
 TEST_F(DiagnosedHeap, DamagedFooterIsReported)

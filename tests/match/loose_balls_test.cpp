@@ -1,13 +1,15 @@
 // Fielding a loose ball: once somebody holds it the fielder's command gives way, to a run for the holder himself, a
-// run block for his teammates and a pursuit for the other side.
+// run block for his teammates and a pursuit for the other side; and a loose ball that lies past a sideline is dead.
 #include "match/assign/loose_balls.h"
 
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
+#include "match/flow/play_end.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/event_list.h"
 
 #include "engine_fixture.h"
 
@@ -76,6 +78,21 @@ TEST_F(FieldBall, OnceTheBallIsHeldTheFielderRunsBlocksOrPursues)
         EXPECT_EQ(FieldBallUpdate(entity), 1);
         EXPECT_EQ(fielder.script[0].Opcode(), c.then) << "holder " << int{c.holderSide} << "/" << int{c.holderIndex};
     }
+}
+
+TEST_F(FieldBall, ALooseBallLyingPastTheSidelineIsDeadThereEvenWhileItIsNudged)
+{
+    ASSERT_TRUE(IGStateCreateList());
+    BallRecord& ball = *CurrentBall();
+    BallLooseToState(ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule1));
+    ball.position = {28.0f, -22.0f, 0.08f};  // a yard and a third over the sideline, short of the dead overshoot
+    ball.flags |= kBallGroundHandled;        // a player beside it touched it this tick
+    FieldPoint at{ball.position.x, ball.position.y};
+    EXPECT_FALSE(BallOutOfPlayCheck(ball, at)) << "the play ends";
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    EXPECT_GT(IGStateCountCode(static_cast<int16_t>(EventCode::BallDead)), 0);
+    IGStateFreeList();
+    IGStateReleaseRegistry();
 }
 
 }  // namespace

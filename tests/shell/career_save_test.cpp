@@ -8,10 +8,10 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/tasks/practice.h"
+#include "saves/save_client.h"
+#include "saves/save_file.h"
+#include "saves/save_kinds.h"
 #include "shell/saves/career_save.h"
-#include "shell/saves/save_client.h"
-#include "shell/saves/save_file.h"
-#include "shell/saves/save_kinds.h"
 
 #include "support/franchise/franchise_fixture.h"
 
@@ -43,9 +43,11 @@ struct Blob {
     }
 };
 
-class CareerKind : public StreamingSaveKind {
+class CareerKind : public saves::StreamingSaveKind {
 public:
-    CareerKind(SavePart& franchise, SavePart& blob) : StreamingSaveKind(kCareerSaveKind, {&franchise, &blob}) {}
+    CareerKind(saves::SavePart& franchise, saves::SavePart& blob)
+        : saves::StreamingSaveKind(saves::kCareerSaveKind, {&franchise, &blob})
+    {}
     int resets = 0;
 
 protected:
@@ -53,23 +55,23 @@ protected:
     void ResetForLoad() override { ++resets; }
 };
 
-class Events : public SaveEventListener {
+class Events : public saves::SaveEventListener {
 public:
     void Saved() override { outcomes.push_back("saved"); }
     void Loaded() override { outcomes.push_back("loaded"); }
-    void Failed(SaveOperation, SaveStatus status, SaveError error) override
+    void Failed(saves::SaveOperation, saves::SaveStatus status, saves::SaveError error) override
     {
         outcomes.push_back("failed " + std::to_string(static_cast<int>(status)) + " " +
                            std::to_string(static_cast<int>(error)));
     }
-    void EntryFound(size_t kind, const SaveEntry& entry) override
+    void EntryFound(size_t kind, const saves::SaveEntry& entry) override
     {
         outcomes.push_back("entry " + std::to_string(kind) + " " + entry.name);
     }
     std::vector<std::string> outcomes;
 };
 
-class Prompts : public SavePromptListener {
+class Prompts : public saves::SavePromptListener {
 public:
     void Show(const std::string&, const std::string& text, const std::vector<std::string>&) override
     {
@@ -87,7 +89,7 @@ protected:
         root_ = std::filesystem::temp_directory_path() / ("strandel_career_" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
-        client_ = &SaveDataClientCreate();
+        client_ = &saves::SaveDataClientCreate();
         client_->Init();
         client_->Manager().SetRootDirectory(root_.string());
         client_->Manager().SetSilent(true);  // every prompt answers itself
@@ -102,7 +104,7 @@ protected:
     void TearDown() override
     {
         client_->Shutdown();
-        SaveDataClientDestroy();
+        saves::SaveDataClientDestroy();
         std::filesystem::remove_all(root_);
         test::FranchiseTest::TearDown();
     }
@@ -111,10 +113,10 @@ protected:
     {
         for (int tick = 0; tick < 100; ++tick) {
             const size_t shown = prompts_.shown.size();
-            if (SaveManagerTick() == 0)
+            if (saves::SaveManagerTick() == 0)
                 return;
             if (prompts_.shown.size() != shown)
-                client_->Manager().Answer(SaveAnswer::First);
+                client_->Manager().Answer(saves::SaveAnswer::First);
         }
         FAIL() << "the manager never went idle";
     }
@@ -137,9 +139,9 @@ protected:
     std::filesystem::path File() const { return root_ / "Career1" / "Career1"; }
 
     std::filesystem::path root_;
-    DatabaseSavePart franchise_{franchise::kFranchiseDb, 1'740'800};
-    StateBlobPart blob_{Blob::Write, Blob::Read};
-    SaveDataClient* client_ = nullptr;
+    saves::DatabaseSavePart franchise_{franchise::kFranchiseDb, 1'740'800};
+    saves::StateBlobPart blob_{Blob::Write, Blob::Read};
+    saves::SaveDataClient* client_ = nullptr;
     CareerKind* kind_ = nullptr;
     Events events_;
     Prompts prompts_;
@@ -148,21 +150,21 @@ protected:
 TEST_F(CareerSaveTest, AFranchiseSavedAndChangedLoadsBackAsItWas)
 {
     const uint32_t saved = Checksum();
-    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
 
-    SaveParts parts;
-    ASSERT_EQ(ReadSaveAt(File().string(), parts), SaveResult::Ok);
-    EXPECT_EQ(parts.first.size(), kCareerSaveKind.firstSize);
+    saves::SaveParts parts;
+    ASSERT_EQ(saves::ReadSaveAt(File().string(), parts), saves::SaveResult::Ok);
+    EXPECT_EQ(parts.first.size(), saves::kCareerSaveKind.firstSize);
     EXPECT_EQ(parts.first[0], std::byte{7});
-    ASSERT_EQ(parts.second.size(), kCareerSaveKind.secondSize) << "the filler pads to the kind's total";
-    EXPECT_EQ(parts.second.back(), FillerPart::kFill);
+    ASSERT_EQ(parts.second.size(), saves::kCareerSaveKind.secondSize) << "the filler pads to the kind's total";
+    EXPECT_EQ(parts.second.back(), saves::FillerPart::kFill);
 
     ChangeTheFranchise();
     ASSERT_NE(Checksum(), saved);
     std::array<std::byte, 48> copyBack{};
-    client_->LoadKind(0, "Career1", SaveStreaming::On, SaveDataClient::Silence::Off, copyBack);
+    client_->LoadKind(0, "Career1", saves::SaveStreaming::On, saves::SaveDataClient::Silence::Off, copyBack);
     Run();
     EXPECT_EQ(events_.outcomes.back(), "loaded");
     EXPECT_EQ(Checksum(), saved);
@@ -175,16 +177,16 @@ TEST_F(CareerSaveTest, AFranchiseSavedAndChangedLoadsBackAsItWas)
 
 TEST_F(CareerSaveTest, ADamagedSaveLeavesTheRunningFranchiseUntouched)
 {
-    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     {
         std::fstream file(File(), std::ios::binary | std::ios::in | std::ios::out);
-        file.seekp(static_cast<std::streamoff>(kSaveHeaderSize + 48 + 1000));
+        file.seekp(static_cast<std::streamoff>(saves::kSaveHeaderSize + 48 + 1000));
         file.put('\x5A');
     }
     ChangeTheFranchise();
     const uint32_t running = Checksum();
-    client_->LoadKind(0, "Career1", SaveStreaming::On, SaveDataClient::Silence::Off);
+    client_->LoadKind(0, "Career1", saves::SaveStreaming::On, saves::SaveDataClient::Silence::Off);
     Run();
     EXPECT_EQ(events_.outcomes.back(), "failed 1 8");
     EXPECT_EQ(Checksum(), running);
@@ -194,12 +196,12 @@ TEST_F(CareerSaveTest, ADamagedSaveLeavesTheRunningFranchiseUntouched)
 
 TEST_F(CareerSaveTest, AFailedPartMakesNoSaveAndKeepsTheOldOne)
 {
-    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     const auto before = std::filesystem::file_size(File());
     const auto written = std::filesystem::last_write_time(File());
     Blob::writes = false;
-    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     EXPECT_EQ(events_.outcomes.back(), "failed 1 8");
     EXPECT_EQ(std::filesystem::file_size(File()), before);
@@ -208,7 +210,7 @@ TEST_F(CareerSaveTest, AFailedPartMakesNoSaveAndKeepsTheOldOne)
 
 TEST_F(CareerSaveTest, EnumeratedSavesGoToTheirKindAndOthersAreIgnored)
 {
-    ASSERT_TRUE(client_->SaveKindNow(0, 12, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 12, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     std::filesystem::create_directories(root_ / "Other");
     std::ofstream(root_ / "Other" / "Other") << "not a career";
@@ -220,9 +222,9 @@ TEST_F(CareerSaveTest, EnumeratedSavesGoToTheirKindAndOthersAreIgnored)
 
 TEST(SaveKindNames, NumbersFollowThePrefix)
 {
-    class Plain : public SaveKind {
+    class Plain : public saves::SaveKind {
     public:
-        Plain() : SaveKind(kCareerSaveKind) {}
+        Plain() : saves::SaveKind(saves::kCareerSaveKind) {}
         bool FillSave(std::span<std::byte>, std::span<std::byte>) override { return true; }
     } kind;
     EXPECT_EQ(kind.NumberFromName("Career12"), 12);
@@ -235,16 +237,16 @@ TEST(SaveKindNames, NumbersFollowThePrefix)
 TEST(StateBlob, AChangedByteAfterTheChecksumIsNotApplied)
 {
     Blob::writes = true;
-    StateBlobPart saving{Blob::Write, Blob::Read};
+    saves::StateBlobPart saving{Blob::Write, Blob::Read};
     ASSERT_TRUE(saving.BeginSave());
     const std::span<const std::byte> chunk = saving.NextSaveChunk();
     const std::vector<std::byte> blob(chunk.begin(), chunk.end());
     EXPECT_TRUE(saving.NextSaveChunk().empty());
-    ASSERT_EQ(blob.size(), StateBlobPart::kSize);
-    EXPECT_EQ(blob.back(), FillerPart::kFill);
+    ASSERT_EQ(blob.size(), saves::StateBlobPart::kSize);
+    EXPECT_EQ(blob.back(), saves::FillerPart::kFill);
     ASSERT_TRUE(saving.EndSave());
-    for (const size_t at : {size_t{4}, size_t{2000}, StateBlobPart::kSize - 1, size_t{99999}}) {
-        StateBlobPart loading{Blob::Write, Blob::Read};
+    for (const size_t at : {size_t{4}, size_t{2000}, saves::StateBlobPart::kSize - 1, size_t{99999}}) {
+        saves::StateBlobPart loading{Blob::Write, Blob::Read};
         ASSERT_TRUE(loading.BeginLoad());
         const std::span<std::byte> buffer = loading.NextLoadBuffer();
         std::copy(blob.begin(), blob.end(), buffer.begin());
@@ -293,11 +295,11 @@ std::vector<std::byte> MessageItem(bool indexed)
 
 TEST(MessageTable, LooksUpByStringNumberOrThroughTheIndex)
 {
-    const std::optional<MessageTable> plain = MessageTable::Parse(MessageItem(false));
+    const std::optional<saves::MessageTable> plain = saves::MessageTable::Parse(MessageItem(false));
     ASSERT_TRUE(plain);
     EXPECT_EQ(plain->Lookup(12), u"s12") << "the 13th string of the block";
     EXPECT_EQ(plain->Lookup(14), u"") << "past the block";
-    const std::optional<MessageTable> indexed = MessageTable::Parse(MessageItem(true));
+    const std::optional<saves::MessageTable> indexed = saves::MessageTable::Parse(MessageItem(true));
     ASSERT_TRUE(indexed);
     EXPECT_EQ(indexed->Lookup(3), u"s5");
     EXPECT_EQ(indexed->Lookup(12), u"s13");
@@ -306,16 +308,16 @@ TEST(MessageTable, LooksUpByStringNumberOrThroughTheIndex)
     std::vector<std::byte> broken = MessageItem(false);
     broken[64 + 16 + 4 * 12] = std::byte{0xF0};  // the 13th string's offset leaves the item
     broken[64 + 16 + 4 * 12 + 3] = std::byte{0x7F};
-    const std::optional<MessageTable> damaged = MessageTable::Parse(broken);
+    const std::optional<saves::MessageTable> damaged = saves::MessageTable::Parse(broken);
     ASSERT_TRUE(damaged);
     EXPECT_EQ(damaged->Lookup(12), u"");
-    EXPECT_FALSE(MessageTable::Parse(std::vector<std::byte>(10)));
+    EXPECT_FALSE(saves::MessageTable::Parse(std::vector<std::byte>(10)));
 }
 
 TEST(PromptTexts, NarrowingEscapesAndUpperCasesAndWideningReadsEscapes)
 {
-    EXPECT_EQ(NarrowForDisplay(u"Save\u00a0failed \u0416 \\x"), "SAVE FAILED \\X0416 \\X005CX");
-    EXPECT_EQ(WidenName("Career \\x0416"), u"Career \u0416");
+    EXPECT_EQ(saves::NarrowForDisplay(u"Save\u00a0failed \u0416 \\x"), "SAVE FAILED \\X0416 \\X005CX");
+    EXPECT_EQ(saves::WidenName("Career \\x0416"), u"Career \u0416");
 }
 
 }  // namespace
@@ -359,27 +361,27 @@ TEST_F(GameCareerSaveTest, ACareerBringsBackTheFranchiseTheSettingsAndTheSeasonS
 {
     state_ = 17;
     const int32_t soundBefore = SoundMode();
-    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
     // The franchise as it was saved: the save's summary ranks the skivors, which keeps each one's best in his row.
     const uint32_t franchiseBefore = Checksum();
 
-    SaveParts parts;
-    ASSERT_EQ(ReadSaveAt((root_ / "Career2" / "Career2").string(), parts), SaveResult::Ok);
-    ASSERT_EQ(parts.second.size(), kCareerSaveKind.secondSize);
-    const CareerSummary summary = CareerSummary::Read(parts.first);
+    saves::SaveParts parts;
+    ASSERT_EQ(saves::ReadSaveAt((root_ / "Career2" / "Career2").string(), parts), saves::SaveResult::Ok);
+    ASSERT_EQ(parts.second.size(), saves::kCareerSaveKind.secondSize);
+    const saves::CareerSummary summary = saves::CareerSummary::Read(parts.first);
     EXPECT_EQ(summary.skivor, skivor_);
     EXPECT_EQ(summary.team, 1);
     std::string first;
     ASSERT_EQ(tdb::DbExec("select CRFN into ? from SKVR where CCID = ?"_q, &first, skivor_), tdb::DbResult::Ok);
-    EXPECT_EQ(summary.firstName, first.substr(0, CareerSummary::kFirstNameLength));
+    EXPECT_EQ(summary.firstName, first.substr(0, saves::CareerSummary::kFirstNameLength));
 
     ChangeTheFranchise();
     ASSERT_EQ(franchise::SettingsWriteInt(franchise::kSystemOptions, "OSND"_cc, soundBefore + 1), tdb::DbResult::Ok);
     ASSERT_NE(SoundMode(), soundBefore);
     state_ = 0;
-    client_->LoadKind(0, "Career2", SaveStreaming::On, SaveDataClient::Silence::Off);
+    client_->LoadKind(0, "Career2", saves::SaveStreaming::On, saves::SaveDataClient::Silence::Off);
     Run();
     EXPECT_EQ(events_.outcomes.back(), "loaded");
     EXPECT_EQ(Checksum(), franchiseBefore);
@@ -396,13 +398,13 @@ TEST_F(GameCareerSaveTest, TheInterviewListAfterALoadIsTheSaves)
     client_->RegisterKind(0, SaveFileCareerCreate(CareerLoadHooks()));
     franchise::Session() = franchise::SessionCtl{};
     franchise::Session().AddPending(601, 300, 0);
-    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
 
     franchise::Session().AddPending(602, 200, 0);
     ASSERT_EQ(franchise::Session().InterviewList(), (std::vector<int32_t>{602, 601}));
-    client_->LoadKind(0, "Career2", SaveStreaming::On, SaveDataClient::Silence::Off);
+    client_->LoadKind(0, "Career2", saves::SaveStreaming::On, saves::SaveDataClient::Silence::Off);
     Run();
     ASSERT_EQ(events_.outcomes.back(), "loaded");
     EXPECT_EQ(franchise::Session().InterviewList(), (std::vector<int32_t>{601}));
@@ -416,12 +418,12 @@ TEST_F(GameCareerSaveTest, TheWeeksPracticeFocusComesBackWithTheCareer)
     client_->RegisterKind(0, SaveFileCareerCreate(CareerLoadHooks()));
     constexpr int32_t kSavedFocus = 2;
     franchise::PracticeFocusSet(kSavedFocus, 500);
-    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
 
     franchise::PracticeFocusSet(kSavedFocus + 1, 600);
-    client_->LoadKind(0, "Career2", SaveStreaming::On, SaveDataClient::Silence::Off);
+    client_->LoadKind(0, "Career2", saves::SaveStreaming::On, saves::SaveDataClient::Silence::Off);
     Run();
     ASSERT_EQ(events_.outcomes.back(), "loaded");
     EXPECT_EQ(franchise::PracticeFocusCategory(), kSavedFocus);
@@ -439,12 +441,12 @@ TEST_F(GameCareerSaveTest, TheInboxComesBackWholeAfterALoad)
                               slot, 100 + slot, 9000 + slot * 40, slot % 3 == 0 ? 0 : 20000 + slot, slot * 7, slot % 2),
                   tdb::DbResult::Ok);
     }
-    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
 
     ASSERT_EQ(tdb::DbExec("delete from MAIL"_q), tdb::DbResult::Ok);
-    client_->LoadKind(0, "Career2", SaveStreaming::On, SaveDataClient::Silence::Off);
+    client_->LoadKind(0, "Career2", saves::SaveStreaming::On, saves::SaveDataClient::Silence::Off);
     Run();
     ASSERT_EQ(events_.outcomes.back(), "loaded");
     ASSERT_EQ(tdb::DbCount("select * from MAIL"_q), kMails);
@@ -506,9 +508,9 @@ TEST_F(GameCareerSaveTest, TheCareerChecksumTellsAChangedCareerFromAnUnchangedOn
 
 TEST_F(GameCareerSaveTest, TheExportCarriesTheCareerWholeAndADamagedCopyIsRefused)
 {
-    const std::unique_ptr<SaveKind> exporter = SaveFileThirdCreate();
+    const std::unique_ptr<saves::SaveKind> exporter = SaveFileThirdCreate();
     EXPECT_TRUE(exporter->Raw()) << "the record is written whole";
-    std::vector<std::byte> record(kExportSaveKind.secondSize);
+    std::vector<std::byte> record(saves::kExportSaveKind.secondSize);
     ASSERT_TRUE(exporter->FillSave({}, record));
     const std::optional<CareerExport> read = CareerExport::Read(record);
     ASSERT_TRUE(read);
@@ -518,17 +520,17 @@ TEST_F(GameCareerSaveTest, TheExportCarriesTheCareerWholeAndADamagedCopyIsRefuse
     ASSERT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = 1"_q, &nickname), tdb::DbResult::Ok);
     EXPECT_EQ(read->summary.skivor, skivor_);
     EXPECT_EQ(read->summary.team, 1);
-    EXPECT_EQ(read->summary.lastName, last.substr(0, CareerSummary::kLastNameLength));
+    EXPECT_EQ(read->summary.lastName, last.substr(0, saves::CareerSummary::kLastNameLength));
     EXPECT_EQ(read->teamNickname, nickname.substr(0, CareerExport::kNicknameLength));
     EXPECT_EQ(read->seasonYear, franchise::CalCalendarYear());
     EXPECT_TRUE(exporter->LoadDone({}, record));
 
     // Through the save-data client: written as one file of the kind, and read back and accepted.
     client_->RegisterKind(2, SaveFileThirdCreate());
-    ASSERT_TRUE(client_->SaveKindNow(2, 1, SaveStreaming::Off, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(2, 1, saves::SaveStreaming::Off, saves::SaveDataClient::Overwrite::Answer));
     Run();
     ASSERT_EQ(events_.outcomes.back(), "saved");
-    client_->LoadKind(2, exporter->NameForNumber(1), SaveStreaming::Off, SaveDataClient::Silence::Off);
+    client_->LoadKind(2, exporter->NameForNumber(1), saves::SaveStreaming::Off, saves::SaveDataClient::Silence::Off);
     Run();
     EXPECT_EQ(events_.outcomes.back(), "loaded");
 
@@ -547,18 +549,18 @@ TEST_F(GameCareerSaveTest, TheExportCarriesTheCareerWholeAndADamagedCopyIsRefuse
 
 TEST(SaveFileChecksum, CombinesThePartsChecksumsLowestByteFirst)
 {
-    EXPECT_EQ(SaveFileChecksum(*SaveFileThirdCreate()), kSaveCrcSeed) << "a kind without parts";
+    EXPECT_EQ(saves::SaveFileChecksum(*SaveFileThirdCreate()), saves::kSaveCrcSeed) << "a kind without parts";
 
     // A streaming kind with nothing of its own still has its filler, whose checksum is the seed.
-    StreamingSaveKind padded(kExportSaveKind, {});
+    saves::StreamingSaveKind padded(saves::kExportSaveKind, {});
     const std::array<std::byte, 4> seedBytes{std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}};
-    EXPECT_EQ(SaveFileChecksum(padded), BitwiseSaveCrc(seedBytes, kSaveCrcSeed));
-    EXPECT_EQ(SaveFilePrepare(padded), kExportSaveKind.secondSize);
-    EXPECT_EQ(padded.Remaining(), kExportSaveKind.secondSize);
+    EXPECT_EQ(saves::SaveFileChecksum(padded), BitwiseSaveCrc(seedBytes, saves::kSaveCrcSeed));
+    EXPECT_EQ(saves::SaveFilePrepare(padded), saves::kExportSaveKind.secondSize);
+    EXPECT_EQ(padded.Remaining(), saves::kExportSaveKind.secondSize);
 
     const std::array<std::byte, 9> check{std::byte{'1'}, std::byte{'2'}, std::byte{'3'}, std::byte{'4'}, std::byte{'5'},
                                          std::byte{'6'}, std::byte{'7'}, std::byte{'8'}, std::byte{'9'}};
-    EXPECT_EQ(SaveCrc(check, 0x12345678u), BitwiseSaveCrc(check, 0x12345678u));
+    EXPECT_EQ(saves::SaveCrc(check, 0x12345678u), BitwiseSaveCrc(check, 0x12345678u));
 }
 
 }  // namespace

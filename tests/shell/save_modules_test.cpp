@@ -4,12 +4,12 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/season/franchise_open.h"
+#include "saves/save_client.h"
+#include "saves/save_manager.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
-#include "shell/saves/save_client.h"
-#include "shell/saves/save_manager.h"
 #include "ui/saves/save_load_state.h"
 
 #include "support/franchise/franchise_fixture.h"
@@ -35,7 +35,7 @@ protected:
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
         RunShellModuleWork(ModuleId::MemCard, ModulePhase::Start);
-        client_ = &SaveDataClientCreate();
+        client_ = &saves::SaveDataClientCreate();
         client_->Manager().SetRootDirectory(root_.string());
         client_->Manager().SetSilent(true);  // every prompt answers itself
     }
@@ -50,7 +50,7 @@ protected:
     static void Run()
     {
         for (int tick = 0; tick < 200; ++tick) {
-            if (SaveManagerTick() == 0)
+            if (saves::SaveManagerTick() == 0)
                 return;
         }
         FAIL() << "the manager never went idle";
@@ -62,13 +62,13 @@ protected:
     };
 
     std::filesystem::path root_;
-    SaveDataClient* client_ = nullptr;
+    saves::SaveDataClient* client_ = nullptr;
 };
 
 TEST_F(SaveModulesTest, ACareerTheGameSavedIsListedInItsSlot)
 {
     constexpr int kSlot = 3;
-    ASSERT_TRUE(client_->SaveKindNow(0, kSlot, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, kSlot, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     ASSERT_TRUE(std::filesystem::exists(root_ / "Career3")) << "the career kind writes under its own prefix";
 
@@ -89,7 +89,7 @@ TEST_F(SaveModulesTest, TheFrontEndLoadsThePickedCareerOnceAndItsDataComesBack)
 {
     int32_t year = 0;
     ASSERT_EQ(tdb::DbExec("select SEYR into ? from SEAI"_q, &year), tdb::DbResult::Ok);
-    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     ASSERT_EQ(tdb::DbExec("update SEAI set SEYR = ?"_q, year + 5), tdb::DbResult::Ok);
 
@@ -131,7 +131,7 @@ TEST_F(SaveModulesTest, ALoadedCareerRatesItsPlayersWithTheLoadedFranchisesWeigh
     const int32_t rated = rows.ExactOverall(player, kTeam);
     ASSERT_GT(rated, franchise::kLowestOverall) << "the fixture's player must rate above the floor";
 
-    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, saves::SaveStreaming::On, saves::SaveDataClient::Overwrite::Answer));
     Run();
     // What the subsystems held before the load is gone, as when the front end started them on an empty franchise.
     franchise::OverallWeightsClear();

@@ -1533,7 +1533,7 @@ protected:
     }
     static void AddRosterFile(const char* name)
     {
-        shell::SaveEntry file;
+        saves::SaveEntry file;
         file.name = name;
         ASSERT_NE(ui::GetSaveLoadState().FileFound(ui::FileType::Roster, 0, file), nullptr);
         ui::GetSaveLoadState().BatchStep();

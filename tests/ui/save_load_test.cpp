@@ -14,10 +14,10 @@
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "saves/save_client.h"
+#include "saves/save_manager.h"
 #include "shell/input/input_contexts.h"
 #include "shell/saves/career_save.h"
-#include "shell/saves/save_client.h"
-#include "shell/saves/save_manager.h"
 #include "support/franchise/franchise_fixture.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
@@ -126,7 +126,7 @@ protected:
         root_ = std::filesystem::temp_directory_path() / ("strandel_save_load_" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
-        client_ = &shell::SaveDataClientCreate();
+        client_ = &saves::SaveDataClientCreate();
         client_->Init();
         client_->Manager().SetRootDirectory(root_.string());
         client_->Manager().SetSilent(true);
@@ -145,21 +145,21 @@ protected:
         flow_.SetScreenTypes(0, 0);
         flow_.Shutdown();
         client_->Shutdown();
-        shell::SaveDataClientDestroy();
+        saves::SaveDataClientDestroy();
         std::filesystem::remove_all(root_);
         test::FranchiseTest::TearDown();
     }
 
     /// A career whose summary names its writer by the count of saves made.
-    class SummaryKind : public shell::StreamingSaveKind {
+    class SummaryKind : public saves::StreamingSaveKind {
     public:
-        SummaryKind() : StreamingSaveKind(shell::kCareerSaveKind, {}) {}
+        SummaryKind() : StreamingSaveKind(saves::kCareerSaveKind, {}) {}
         static inline int written = 0;
 
     protected:
         void FillFirst(std::span<std::byte> first) override
         {
-            shell::CareerSummary summary;
+            saves::CareerSummary summary;
             summary.team = ++written;
             summary.firstName = "Ana";
             summary.lastName = "Brisk";
@@ -177,7 +177,7 @@ protected:
     };
 
     /// The user accepts every question the manager asks, unless told to decline them.
-    struct Accepting : shell::SavePromptListener {
+    struct Accepting : saves::SavePromptListener {
         void Show(const std::string&, const std::string&, const std::vector<std::string>& labels) override
         {
             ++shown;
@@ -195,11 +195,11 @@ protected:
     {
         for (int tick = 0; tick < 200; ++tick) {
             const int shown = prompts_.shown;
-            if (shell::SaveManagerTick() == 0)
+            if (saves::SaveManagerTick() == 0)
                 return;
             if (prompts_.shown != shown)
-                client_->Manager().Answer(prompts_.buttons > 1 && !prompts_.decline ? shell::SaveAnswer::Second
-                                                                                    : shell::SaveAnswer::First);
+                client_->Manager().Answer(prompts_.buttons > 1 && !prompts_.decline ? saves::SaveAnswer::Second
+                                                                                    : saves::SaveAnswer::First);
         }
         FAIL() << "the manager never went idle";
     }
@@ -217,7 +217,7 @@ protected:
         const std::string name = "Career" + std::to_string(slot);
         for (int32_t n = 0; n < flow_.ListCount(FileType::Career); ++n)
             if (const ui::FileEntry* entry = flow_.Entry(FileType::Career, n); entry->name == name)
-                return shell::CareerSummary::Read(entry->extra).team;
+                return saves::CareerSummary::Read(entry->extra).team;
         return -1;
     }
 
@@ -229,7 +229,7 @@ protected:
     }
 
     std::filesystem::path root_;
-    shell::SaveDataClient* client_ = nullptr;
+    saves::SaveDataClient* client_ = nullptr;
     SaveLoadState& flow_ = ui::GetSaveLoadState();
     Outcomes outcomes_;
     Accepting prompts_;
@@ -250,7 +250,7 @@ TEST_F(SaveLoadFlowTest, ListingReadsEachCareersSummaryAndFillsTheLowestFreeSlot
     const ui::FileEntry* first = flow_.Entry(FileType::Career, 0);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->done);
-    const shell::CareerSummary summary = shell::CareerSummary::Read(first->extra);
+    const saves::CareerSummary summary = saves::CareerSummary::Read(first->extra);
     EXPECT_EQ(summary.lastName, "Brisk");
     EXPECT_EQ(summary.team, first->name == "Career0" ? SummaryKind::written - 1 : SummaryKind::written);
     EXPECT_TRUE(std::filesystem::exists(root_ / "Career0")) << "the first free slot is 0";
@@ -771,7 +771,7 @@ TEST_F(FileSlotListTest, TheManagersMessagesArePopupsWhoseAnswerLetsTheSaveFinis
     const auto tick = [] {
         constexpr int kTicks = 50;
         for (int i = 0; i < kTicks; ++i)
-            (void)shell::SaveManagerTick();
+            (void)saves::SaveManagerTick();
     };
     ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
     tick();

@@ -314,7 +314,7 @@ TEST_F(TeamStatsPageTest, TheTeamsAverageIsWorkedOutFromItsSumsToTheNearestTenth
     EXPECT_EQ(Call("team", "RetrieveCellData", {1, 3}), "289");
 }
 
-TEST_F(TeamStatsPageTest, GamesNameTheOpponentAsTheOtherPagesDo)
+TEST_F(TeamStatsPageTest, GamesNameTheOpponentByItsShortName)
 {
     ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("delete from CZPT"_q), tdb::DbResult::Ok);
@@ -342,8 +342,15 @@ TEST_F(TeamStatsPageTest, GamesNameTheOpponentAsTheOtherPagesDo)
     ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
     Spawn("team", "teamstats");
     (void)Call("team", "Initialize");
-    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 1}), Name(others[0]));
-    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 1}), "AT " + Name(others[1]));
+    const auto abbrev = [](int32_t team) {
+        std::string name;
+        EXPECT_EQ(tdb::DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &name, team), tdb::DbResult::Ok);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 1}), abbrev(others[0]));
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 1}), "AT " + abbrev(others[1]));
     EXPECT_EQ(Call("team", "RetrieveCellData", {3, 1}), "") << "only the team's two games";
     (void)franchise::Season().Shutdown();
 }

@@ -11,11 +11,13 @@
 
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/season/calendar.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "match/world/strategies.h"
 #include "office/game_prep.h"
 #include "pending/match.h"
 #include "ui/game_ui.h"
@@ -468,6 +470,59 @@ TEST_F(Widgets, TheSummaryPagesClampTheIndexAndUpperCaseTheTitle)
     (void)Kill("summary", "SkivorTeamSummary");
     kiv::KivReleasePass();
     EXPECT_EQ(ui::TeamSummaryPageCount(), 0) << "the pages go with the script object";
+}
+
+TEST_F(Widgets, TheStrategyPopupSetsReadsAndClearsAGroupsInstructionsInPractice)
+{
+    // Group 3 takes each option's first code; its paired group 4 takes the second.
+    constexpr int32_t kGroup = 3;
+    constexpr int32_t kPaired = 4;
+    constexpr int32_t kUserSide = 1;  // no side has a human controller: the home side is the computer's
+    std::vector<pending::StrategyMenuItem> model(3);
+    model[0].options = {{{10, 20, "ST01"}, {11, 21, "ST02"}}};
+    model[1].options = {{{30, 255, "ST03"}, {31, 255, "ST04"}}};
+    model[2].options = {{{40, 255, "ST05"}, {41, 255, "ST06"}}};
+    pending::StrategyScreenEnter(model, {.player = 0, .group = kGroup, .mode = 1});
+    pending::MatchField().practiceDrill = true;
+    (void)Spawn("strategy", "SkivorStrategy");
+    const auto call = [](const char* native, std::vector<int32_t> numbers = {}) {
+        std::vector<kiv::KivValue*> arguments{Text("strategy")};
+        for (const int32_t n : numbers)
+            arguments.push_back(kiv::KivNewInteger(n));
+        return Call("SkvUISkivorStrategy_GS", native, arguments);
+    };
+
+    const std::string buckets = call("GetBucketStrings");
+    EXPECT_EQ(std::count(buckets.begin(), buckets.end(), ','), 11) << buckets;
+    EXPECT_TRUE(buckets.ends_with(",,,,,,,," + franchise::LookupUiText("RSET", 7))) << buckets;
+    EXPECT_EQ(call("GetExpandedTitle", {3}), franchise::LookupUiText("RSET"));
+    EXPECT_EQ(call("GetExpandedTitle", {4}), "UNDEFINED");
+
+    EXPECT_EQ(call("GetDuration", {0, 0}), "-1") << "no instruction reads as -1, not as the table's 255";
+    EXPECT_EQ(call("GetIsSetInBucket", {0}), "false");
+    EXPECT_EQ(call("GetDuration", {0}), "undefined") << "the option is missing";
+    // The popup's durations 1 and 2 are the table's 2 and 1, and read back as they were set.
+    EXPECT_EQ(call("SetStrategy", {0, 0, 1}), "true");
+    EXPECT_EQ(call("SetStrategy", {1, 1, 2}), "true");
+    EXPECT_EQ(match::StrategyDurationOfGroup(kUserSide, 10, kGroup), 2);
+    EXPECT_EQ(match::StrategyDurationOfGroup(kUserSide, 20, kPaired), 2);
+    EXPECT_EQ(match::StrategyDurationOfGroup(kUserSide, 31, kGroup), 1);
+    EXPECT_EQ(call("GetDuration", {0, 0}), "1");
+    EXPECT_EQ(call("GetDuration", {1, 1}), "2");
+    EXPECT_EQ(call("GetIsSetInBucket", {1}), "true");
+    EXPECT_EQ(call("GetIsSetInBucket", {2}), "false");
+
+    // A bucket's reset clears both options' first codes on the group and their second codes on the paired group.
+    EXPECT_EQ(call("CallResetBucket", {0}), "true");
+    EXPECT_EQ(call("GetDuration", {0, 0}), "-1");
+    EXPECT_NE(match::StrategyDurationOfGroup(kUserSide, 20, kPaired), 2);
+    EXPECT_EQ(call("GetDuration", {1, 1}), "2") << "another bucket keeps its instruction";
+    EXPECT_EQ(call("CallResetAll"), "true");
+    EXPECT_EQ(call("GetIsSetInBucket", {1}), "false");
+
+    (void)Kill("strategy", "SkivorStrategy");
+    pending::MatchField().practiceDrill = false;
+    pending::StrategyScreenLeave();
 }
 
 TEST_F(Widgets, TheCaptionReadsItsKindAfterItsOwnPath)

@@ -33,9 +33,9 @@
 #include "match/setup/game_options.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "saves/save_client.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/file_manager.h"
-#include "shell/saves/save_client.h"
 #include "tdb/strict.h"
 #include "tdb/tables.h"
 
@@ -190,11 +190,11 @@ constexpr int kCareerNumber = 1;
 constexpr int kSaveTicks = 1000;
 
 /// Hears how the save manager's operations end.
-class SaveOutcome : public shell::SaveEventListener {
+class SaveOutcome : public saves::SaveEventListener {
 public:
     void Saved() override { outcome = "saved"; }
     void Loaded() override { outcome = "loaded"; }
-    void Failed(shell::SaveOperation, shell::SaveStatus status, shell::SaveError error) override
+    void Failed(saves::SaveOperation, saves::SaveStatus status, saves::SaveError error) override
     {
         outcome = "failed with status " + std::to_string(static_cast<int>(status)) + " and error " +
                   std::to_string(static_cast<int>(error));
@@ -205,7 +205,7 @@ SaveOutcome saveOutcome;
 
 void StartSaves(const std::string& out)
 {
-    shell::SaveDataClient& client = shell::SaveDataClientCreate();
+    saves::SaveDataClient& client = saves::SaveDataClientCreate();
     client.Init();
     client.Manager().SetRootDirectory((std::filesystem::absolute(out) / "Saved").string());
     client.Manager().SetSilent(true);  // no one is there to answer the prompts
@@ -217,7 +217,7 @@ void StartSaves(const std::string& out)
 /// Ticks the save manager until it is idle, and fails unless the operation ended as wanted.
 void FinishSaveOperation(const std::string& step, const std::string& wanted)
 {
-    for (int tick = 0; tick < kSaveTicks && shell::SaveManagerTick() != 0; ++tick) {
+    for (int tick = 0; tick < kSaveTicks && saves::SaveManagerTick() != 0; ++tick) {
     }
     if (saveOutcome.outcome != wanted) {
         std::cerr << "strandel-sim: " << step
@@ -237,8 +237,8 @@ void SaveCareer(int year, const std::string& out)
     Check("preparing the save of year " + std::to_string(year), franchise::ModeBeforeSave(DbResult::Ok));
     WriteTables(out, "saved", TableSet::Saved);
     saveOutcome.outcome.clear();
-    if (!shell::SaveDataClientCreate().SaveKindNow(kCareerKind, kCareerNumber, shell::SaveStreaming::On,
-                                                   shell::SaveDataClient::Overwrite::Answer))
+    if (!saves::SaveDataClientCreate().SaveKindNow(kCareerKind, kCareerNumber, saves::SaveStreaming::On,
+                                                   saves::SaveDataClient::Overwrite::Answer))
         Fail("saving year " + std::to_string(year) + " (nothing to write)", DbResult::Ok);
     FinishSaveOperation("saving year " + std::to_string(year), "saved");
     Check("finishing the save of year " + std::to_string(year), franchise::ModeAfterSave(DbResult::Ok));
@@ -274,8 +274,8 @@ std::string NewestCareerSave(const std::string& folder)
 void LoadCareer(const std::string& folder)
 {
     saveOutcome.outcome.clear();
-    shell::SaveDataClientCreate().LoadKind(kCareerKind, NewestCareerSave(folder), shell::SaveStreaming::On,
-                                           shell::SaveDataClient::Silence::On);
+    saves::SaveDataClientCreate().LoadKind(kCareerKind, NewestCareerSave(folder), saves::SaveStreaming::On,
+                                           saves::SaveDataClient::Silence::On);
     FinishSaveOperation("loading the saved career", "loaded");
 }
 
@@ -419,7 +419,7 @@ void StartCareer(const Options& options)
         WriteTables(options.out, "loaded", TableSet::Saved);
         std::cout << "loaded at " << Position() << "\n";
         // From here on the career is saved in the user folder.
-        shell::SaveDataClientCreate().Manager().SetRootDirectory(
+        saves::SaveDataClientCreate().Manager().SetRootDirectory(
             (std::filesystem::absolute(options.out) / "Saved").string());
     }
     if (!franchise::FranHasUserSkivor()) {
@@ -734,8 +734,8 @@ int main(int argc, char** argv)
             break;
         }
     }
-    shell::SaveDataClientCreate().Shutdown();
-    shell::SaveDataClientDestroy();
+    saves::SaveDataClientCreate().Shutdown();
+    saves::SaveDataClientDestroy();
     Check("closing the season manager", franchise::Season().Shutdown());
     Check("closing the franchise", match::FrontEndDbClose());
     Check("stopping the game databases", franchise::GameDatabasesStop());

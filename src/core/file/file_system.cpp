@@ -336,7 +336,8 @@ bool EnsureWorker(int32_t kind)
     if (worker.started)
         return true;
     try {
-        worker.thread = platform::ThreadStart("file worker", [kind] { WorkerLoop(kind); });
+        // Debuggers show each device kind's worker by its number.
+        worker.thread = platform::ThreadStart("FileIO " + std::to_string(kind), [kind] { WorkerLoop(kind); });
     } catch (const std::system_error&) {
         return false;
     }

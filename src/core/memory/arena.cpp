@@ -181,6 +181,13 @@ void Arena::LiftGuards()
     ASAN_UNPOISON_MEMORY_REGION(Base(), size_);
 }
 
+void Arena::ScrubForDestruction()
+{
+    LiftGuards();
+    if (fillFreed_)
+        std::memset(Base(), kFillByte, size_);
+}
+
 uint32_t Arena::NextFree(uint32_t size, uint32_t block)
 {
     const uint32_t sizeClass = SizeClass(size);

@@ -64,6 +64,9 @@ public:
     /// Tells the address sanitizer which bytes nobody may touch, or that all may be.
     void GuardFreeBlocks();
     void LiftGuards();
+    /// Fills the whole heap, this object included, with the fill byte when freed memory is filled; the heap is gone
+    /// after it.
+    void ScrubForDestruction();
 
     std::byte* Base() { return reinterpret_cast<std::byte*>(this) - kHeadBlock; }
     uint32_t Size() const { return size_; }

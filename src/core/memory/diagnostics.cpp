@@ -190,6 +190,9 @@ void RecordAllocation(Heap& heap, uint32_t block)
 {
     DebugRecord& record = *heap.arena->Record(block);
     record.sentinel.fill(kSentinel);
+    // The allocation calls name no source file and no line, so the caller text is that of an empty name at line 0,
+    // and the module name stays empty.
+    StrCopyN(record.caller, StrFormat("%s (%d)", "", 0));
     StrCopyN(record.group, heap.groups[heap.groupIndex]);
     record.timeStamp = SysTicks60();
     record.releaseSize = Arena::kHeaderSize + heap.arena->DataSize(block) + Arena::kFooterSize;

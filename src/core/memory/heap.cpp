@@ -154,7 +154,7 @@ void MemHeapDestroy(MemHeapId id)
         if (id != MemHeapId::All && !named->Holds(heap.memory.data()))
             continue;
         table.heaps.erase(table.heaps.begin() + static_cast<ptrdiff_t>(i));
-        heap.arena->LiftGuards();
+        heap.arena->ScrubForDestruction();
         ReturnMemory(heap.source, heap.memory.data());
     }
 }

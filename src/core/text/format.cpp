@@ -82,7 +82,7 @@ std::string RealText(float value, const Conversion& conversion)
     double mantissa = magnitude;
     int exponent = 0;
     for (; mantissa >= 10; ++exponent)
-        mantissa /= 10;
+        mantissa *= 0.1;  // by a tenth, not a division: the last digit of an exponent form depends on it
     for (; mantissa > 0 && mantissa < 1; --exponent)
         mantissa *= 10;
 

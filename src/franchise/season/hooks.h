@@ -290,6 +290,13 @@ enum class OfficeView : int32_t { Office = 1, MeetingRoom = 2, WarRoom = 4, Trop
 
 enum class ProcessGroup : int32_t { None = -1, InGame = 1, FrontEnd = 2, OffField = 3 };
 
+/// A copy of the finished frame: rows from the top, three bytes a pixel in red, green, blue order.
+struct FramePicture {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgb;
+};
+
 class ShellHooks {
 public:
     virtual ~ShellHooks() = default;
@@ -337,6 +344,12 @@ public:
     virtual bool ReportFileExists(uint32_t /*type*/, std::string_view /*directory*/, std::string_view /*name*/)
     {
         return false;
+    }
+    /// The finished frame resampled to the size given (0 by 0: its own), by area when filtered and by nearest pixel
+    /// otherwise; nothing while there is no picture to take, as while nothing is bound.
+    virtual std::optional<FramePicture> CaptureFrame(uint32_t /*width*/, uint32_t /*height*/, bool /*filtered*/)
+    {
+        return std::nullopt;
     }
 };
 

@@ -354,6 +354,11 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
         return true;
     }
     bool dead = overshoot >= kDeadOvershoot || !BallGroundTouched(&ball);
+    // A loose ball (a fumble, a muffed or a dropped pitch) that lies out of the field is dead there: the ground rule
+    // above would keep one that the players beside it touch from tick to tick live for ever.
+    if (t == static_cast<int32_t>(BallState::Dead) &&
+        (u == static_cast<int32_t>(BallDeadSub::LooseRule1) || u == static_cast<int32_t>(BallDeadSub::LooseRule2)))
+        dead = true;
     FieldEntity* holder = BallHolder(&ball);
     const bool resultSafetyKick = ScrimLastResultKind() == -2;
     const bool kickOffOrSafety = ScrimDown() == kDownKickOff || resultSafetyKick;

@@ -475,8 +475,11 @@ void SetPrePlayTempo(PrePlayTempo tempo)
 {
     if (prep.block == nullptr)
         return;
+    // A call script that asks for the tempo it already has, frame after frame, would draw a new snap second each
+    // time, always a few seconds ahead of the play clock, and the offense would never snap.
+    const bool changed = prep.block->tempo != tempo;
     prep.block->tempo = tempo;
-    if (CurrentPlayPhase() == PlayPhase::PrePlay) {
+    if (changed && CurrentPlayPhase() == PlayPhase::PrePlay) {
         PrePlayComputeSnapValue();
         PrePlayComputeCadenceStart();
     }

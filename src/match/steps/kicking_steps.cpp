@@ -1,5 +1,7 @@
 #include "match/steps/kicking_steps.h"
+
 #include "match/assign/knock_downs.h"
+#include "match/assign/steer_requests.h"
 
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
@@ -128,9 +130,11 @@ void KickerTakeSetPose(FieldPlayer& player, uint8_t poseVariant)
     player.flags |= kPlayerSetPose;
 }
 
+/// The request's mode is the steer request too: the motion steps him by it whatever clip the locomotion picks, a
+/// side-step or a cut as much as the run.
 void Request(FieldPlayer& player, RequestMode mode, core::Angle direction, float speed)
 {
-    player.request.mode = static_cast<uint8_t>(mode);
+    RequestSteerMode(player, static_cast<uint8_t>(mode));
     player.request.direction = direction;
     player.request.facing = direction;
     player.request.speed = speed;
@@ -613,7 +617,7 @@ void MoveUnderBall(FieldPlayer& player, ReturnKickState& state, const BallRecord
     const core::Angle toBall = Bearing(player.position, ball.position);
     if (state.fairCatchSignalled != 0) {
         if (distance > 0.5f) {
-            player.request.mode = static_cast<uint8_t>(RequestMode::Strafe);
+            RequestSteerMode(player, static_cast<uint8_t>(RequestMode::Strafe));
             player.request.direction = Bearing(player.position, aim);
             player.request.facing = toBall;
             player.request.speed = speed;
@@ -626,7 +630,7 @@ void MoveUnderBall(FieldPlayer& player, ReturnKickState& state, const BallRecord
         }
         const bool turning = player.CurrentAnimId() == kAnimTurn && (player.flags & kPlayerAnimDone) == 0;
         if (!turning) {
-            player.request.mode = static_cast<uint8_t>(RequestMode::TurnOnSpotAlt);
+            RequestSteerMode(player, static_cast<uint8_t>(RequestMode::TurnOnSpotAlt));
             player.request.facing = toBall;
             player.request.direction = toBall;
             player.request.speed = 4.2f;

@@ -155,6 +155,7 @@ void CustomMusicStart()
     player = Player{};
     player.random.emplace(static_cast<uint32_t>(platform::Milliseconds()));
     player.started = true;
+    // An empty folder is an empty playlist: the player runs and plays nothing until tracks are added.
     (void)CustomMusicBuildPlaylist();
 }
 

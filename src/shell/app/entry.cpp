@@ -4,7 +4,10 @@
 
 #include "core/module/module_base.h"
 #include "platform/graphics/recording_device.h"
+#include "platform/memory_status.h"
 #include "platform/paths.h"
+#include "platform/processor.h"
+#include "platform/threads.h"
 #include "platform/window/game_controllers.h"
 #include "platform/window/host_services.h"
 #include "platform/window/instance_lock.h"
@@ -16,8 +19,7 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
-
-#include <unistd.h>
+#include "shell/modules/ui_hooks.h"
 
 #include <cstdio>
 
@@ -26,40 +28,34 @@ namespace {
 
 constexpr uint16_t kFpuWord = 0x0C7F;
 constexpr std::string_view kLockFile = "strandel.lock";
-constexpr uint64_t kMegabyte = 1024 * 1024;
-constexpr uint64_t kLeastFreeMemory = 210 * kMegabyte;
-constexpr uint64_t kWarnTotalMemory = 224 * kMegabyte;
+constexpr std::string_view kMainThreadName = "Main";
+constexpr int kExitSystemError = 0;  ///< the machine cannot run the game: told so, the run ends as a normal one
 
 struct Entry {
     uint64_t ticks = 0;
 };
 Entry entry;
 
-uint64_t PhysicalBytes(int name)
+/// Takes the verdict to the user: an error is shown and ends the run, a warning asks whether to go on. No one to
+/// ask counts as going on. The exit code when the run must end.
+std::optional<int> CarryOutSystemCheck(const SystemCheck& check)
 {
-    const long pages = sysconf(name);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    return pages > 0 && pageSize > 0 ? static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) : 0;
-}
-
-/// False when the machine cannot run the game, after saying why; a warning lets the user choose.
-bool CheckMinimumSystem()
-{
-    std::string message = "Your computer fails to meet the minimum system requirements.\n";
-    const uint64_t available = PhysicalBytes(_SC_AVPHYS_PAGES);
-    if (available != 0 && available < kLeastFreeMemory) {
-        message += "\nNot enough memory available--try closing other applications.";
-        ReportFatal(message);
-        return false;
+    switch (check.verdict) {
+    case SystemVerdict::Fit:
+        return std::nullopt;
+    case SystemVerdict::Unfit:
+        ReportFatal(check.message);
+        return kExitSystemError;
+    case SystemVerdict::Weak:
+        if (platform::AskYesNo("Strandel Warning", check.message.c_str()).value_or(true))
+            return std::nullopt;
+        return kExitRefused;
+    case SystemVerdict::LowMemory:
+        if (platform::AskYesNo("STRANDEL  Warning", check.message.c_str()).value_or(true))
+            return std::nullopt;
+        return kExitRefused;
     }
-    const uint64_t total = PhysicalBytes(_SC_PHYS_PAGES);
-    if (total != 0 && total < kWarnTotalMemory) {
-        message += "\nYou may experience poor overall game performance if you continue into game.\n\n"
-                   "Continue and run the game anyway?";
-        // No one to ask counts as going on.
-        return platform::AskYesNo("Strandel Warning", message.c_str()).value_or(true);
-    }
-    return true;
+    return std::nullopt;
 }
 
 std::unique_ptr<platform::gfx::Device> NoPictureDevice(const platform::gfx::WindowDesc&,
@@ -71,12 +67,44 @@ std::unique_ptr<platform::gfx::Device> NoPictureDevice(const platform::gfx::Wind
 void AppSetUp()
 {
     render::SetFpuControlWord(kFpuWord);
+    // Started outside any group, whose results the set-up ignores: a module that failed stays not running, and the
+    // first group list that names it starts it again.
     (void)Module(ModuleId::DS).Start();
     (void)Module(ModuleId::System).Start();
     render::SetFpuControlWord(kFpuWord);
 }
 
 }  // namespace
+
+SystemCheck CheckMinimumSystem(const platform::MemoryStatus& memory, int32_t processorMhz)
+{
+    // Every 64-bit processor has a floating-point unit and MMX, so the processor's own errors cannot arise here.
+    SystemCheck check{SystemVerdict::Fit, "Your computer fails to meet the minimum system requirements.\n"};
+    const uint64_t available = memory.availablePhysical + memory.availableSwap;
+    // A figure the host does not give (zero) is not held against the machine.
+    if (memory.availablePhysical != 0 && available < kLeastFreeMemory) {
+        check.message += "\nNot enough memory available--try closing other applications or increasing virtual memory "
+                         "settings.";
+        check.verdict = SystemVerdict::Unfit;
+        return check;
+    }
+    const bool slow = processorMhz > 0 && processorMhz < kLeastProcessorMhz;
+    const bool small = memory.totalPhysical != 0 && memory.totalPhysical < kWarnTotalMemory;
+    if (slow || small) {
+        check.message += "\nYou may experience poor overall game performance if you continue into game.\n\n"
+                         "Continue and run the game anyway?";
+        check.verdict = SystemVerdict::Weak;
+        return check;
+    }
+    if (memory.totalPhysical > kLowMemoryTotal && memory.availablePhysical < kLowMemoryFree &&
+        memory.loadPercent > kLowMemoryLoadPercent) {
+        check.message = "Warning:  The system is running low on memory, which may cause poor performance.\n\nContinue?";
+        check.verdict = SystemVerdict::LowMemory;
+        return check;
+    }
+    check.message.clear();
+    return check;
+}
 
 void RunMainLoop(const std::function<void()>& afterTick)
 {
@@ -122,14 +150,18 @@ void StopMemoryBeforeTheLoop()
     if (!memory.IsRunning())
         return;
     memory.AddRef();
-    (void)memory.Release();
+    (void)memory.Release();  // the heaps are going in any case: a refused stop leaves nothing to retry before exit
 }
 
 int RunProgram(const ProgramOptions& options)
 {
     ClearFatal();
     ResetModuleCounts();
+    BindUiHooks();
+    platform::NameThisThread(kMainThreadName);
     // The heaps come first, so that everything the start-up makes can be counted in them.
+    // Like the set-up's own direct starts, a heap start that fails leaves the module not running for its group to
+    // start again; the run does not end on it.
     (void)Module(ModuleId::Memory).Start();
     SaveCommandLine(options.commandLine);
     std::optional<platform::InstanceLock> lock = platform::InstanceLock::Acquire(platform::UserDataDir() / kLockFile);
@@ -140,11 +172,12 @@ int RunProgram(const ProgramOptions& options)
     platform::InstallQuitSignals();
     platform::StartKeyBlocker();
     platform::SaveAccessibilityKeys();
-    if (!CheckMinimumSystem()) {
+    if (const std::optional<int> ended =
+            CarryOutSystemCheck(CheckMinimumSystem(platform::ReadMemoryStatus(), platform::ProcessorMhz()))) {
         StopMemoryBeforeTheLoop();
         platform::RestoreAccessibilityKeys();
         platform::StopKeyBlocker();
-        return kExitRefused;
+        return *ended;
     }
     const platform::WindowSystem windowSystem;
     const platform::ControllerSystem controllerSystem;

@@ -105,12 +105,12 @@ gfx::Texture* MakeTestTexture(gfx::Device& device)
         if (surface == nullptr || surface->Lock(locked, nullptr, 0) != gfx::Result::Ok) {
             if (surface != nullptr)
                 surface->Release();
-            (void)render::ReleaseTextureCounted(texture);
+            (void)render::ReleaseTextureCounted(texture);  // its answer is the count left, not a failure
             return nullptr;
         }
         const gfx::SurfaceDesc desc = surface->Desc();
         std::memset(locked.bits, fill, static_cast<size_t>(locked.pitch) * desc.height);
-        (void)surface->Unlock();
+        (void)surface->Unlock();  // a locked surface always unlocks; the level is filled either way
         surface->Release();
     }
     return texture;
@@ -124,6 +124,7 @@ bool WaitForTheDrawing()
         return false;
     gfx::LockedRect locked;
     const bool read = target->Lock(locked, nullptr, gfx::kLockReadOnly) == gfx::Result::Ok;
+    // The lock was only there to wait for the drawing; unlocking a locked target cannot fail to matter.
     if (read)
         (void)target->Unlock();
     target->Release();
@@ -143,7 +144,7 @@ std::optional<float> TimeOneRun(gfx::Device& device, gfx::Texture* texture)
     for (const uint32_t filter : kFilters)
         render::SetSamplerStateCached(0, filter, kLinear);
     render::SetTextureCached(0, texture);
-    (void)render::SetFVFCached(kQuadFvf);
+    (void)render::SetFVFCached(kQuadFvf);  // its answer is the format bound before, which the restore resets
     if (device.BeginScene() != gfx::Result::Ok)
         return std::nullopt;
     const uint64_t start = platform::Microseconds();
@@ -191,7 +192,7 @@ float MeasureFillRate()
         }
     }
     RestoreStates();
-    (void)render::ReleaseTextureCounted(texture);
+    (void)render::ReleaseTextureCounted(texture);  // its answer is the count left, not a failure
     if (!milliseconds)
         return kFailedScore;
     float score = kScoreScale / std::max(*milliseconds, kShortestMs);

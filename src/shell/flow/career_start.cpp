@@ -69,10 +69,11 @@ void CloseMenusThenStart(Destination destination)
     if (!careerStart.armed || careerStart.pending != Destination::None)
         return;
     careerStart.pending = destination;
+    // Nothing waits on the menu level's close: the start waits on the hint level's alone.
     (void)ui::ScreenCloseLevel(kMenuLevel, nullptr);
-    // A level that holds nothing answers at once, so the start may already have run here.
-    (void)ui::ScreenCloseLevel(kHintLevel, StartPendingCareer);
-    if (!MenusUp())
+    // A level that holds nothing answers at once, so the start may already have run here. A hint level that refuses
+    // to close must not hold the start back; the start acts once however often it is reached.
+    if (!ui::ScreenCloseLevel(kHintLevel, StartPendingCareer) || !MenusUp())
         StartPendingCareer();
 }
 
@@ -85,9 +86,12 @@ void BackToTheMenu()
 void ResetAndCloseLevels()
 {
     ui::GetSaveLoadState().ResetLoad();
+    // Only the way back waits on a close; the other two levels are closed again by the menu that comes up.
     (void)ui::ScreenCloseLevel(kMenuLevel, nullptr);
-    (void)ui::ScreenCloseLevel(kHintLevel, BackToTheMenu);
     (void)ui::ScreenCloseLevel(ui::kPopupLevel, nullptr);
+    // A hint level that refuses to close must not keep the menu away; the move is queued once however often asked.
+    if (!ui::ScreenCloseLevel(kHintLevel, BackToTheMenu))
+        BackToTheMenu();
 }
 
 void OnCareerLoadAnswered(uint8_t)
@@ -106,7 +110,10 @@ void OnCareerLoadAnswered(uint8_t)
 
 void OpenOnScreenLevel(int32_t screen)
 {
-    (void)ui::ScreenPushAndRequest(screen, kScreenLevel, ui::RequestMode::Normal, nullptr);
+    // The menu stays up when the screen cannot be pushed (the layout stack is full), so the user is not stranded;
+    // the run's log says why the press did nothing.
+    if (!ui::ScreenPushAndRequest(screen, kScreenLevel, ui::RequestMode::Normal, nullptr))
+        LogNote(Joined({"the screen ", std::to_string(screen), " could not be opened over the menu"}));
 }
 
 void QuitGame()
@@ -149,6 +156,7 @@ kiv::KivValue* NativeCareerStartChoice(kiv::KivValue*, int32_t)
     int32_t answer = 0;
     if (!ui::IntegerParam(0, kind))
         return kiv::KivNewBoolean(false);
+    // The answer is optional: kinds 0 to 2 are called without one, and 0 is kind 4's first answer.
     (void)ui::IntegerParam(1, answer);
     CareerStartChoice(static_cast<CareerStartKind>(kind), answer);
     return kiv::KivNewBoolean(true);
@@ -188,6 +196,8 @@ void CareerStartChoice(CareerStartKind kind, int32_t answer)
         CloseMenusThenStart(Destination::Office);
         return;
     case CareerStartKind::ChooseScreen:
+        // Both screens and their level are fixed and valid, so a request fails only with no screen manager, when
+        // there is no menu to show them on either.
         if (answer == 0)
             (void)ui::ScreenRequestSubmit(kMainMenuScreen, kScreenLevel, ui::RequestMode::Deferred,
                                           ui::kOrdinaryRequest, nullptr);

@@ -4,6 +4,8 @@
 // offer yet it says so on a screen shown when the main menu is up again. Main thread only.
 #pragma once
 
+#include "ui/shell_hooks.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -23,17 +25,13 @@ void CareerStartArm();
 
 /// The job offer that the user took last, as the offer letters number them (from 1) with the flag byte of its kind.
 /// It is kept until a new career clears it; the first day signs the user's skivor with its team.
-struct ChosenJobOffer {
-    uint8_t flag = 0;
-    int32_t offer = 0;
-};
+using ui::ChosenJobOffer;
 void ChosenJobOfferStore(ChosenJobOffer chosen);
 [[nodiscard]] std::optional<ChosenJobOffer> ChosenJobOfferStored();
 void ChosenJobOfferClear();
 
-/// The main menu's choices, in the order its movie lists them.
-enum class MainMenuChoice : int32_t { Continue = 0, NewCareer, QuickGame, Online, Extras, Settings, Quit };
-inline constexpr int32_t kMainMenuChoiceCount = 7;
+using ui::kMainMenuChoiceCount;
+using ui::MainMenuChoice;
 /// Carries out a choice; false for a number that names none.
 bool MainMenuChoose(int32_t choice);
 

@@ -129,7 +129,7 @@ DbResult LeaveSetup()
 
 DbResult LeaveMatch()
 {
-    (void)franchise::DbSetLoadHeap(core::MemHeapId::Default);
+    (void)franchise::DbSetLoadHeap(core::MemHeapId::Default);  // the heap it gives back is the match's, let go
     return LeavePhase(ExhibitionPhase::Match);
 }
 
@@ -353,14 +353,14 @@ DbResult ExhibitionEnter(const ExhibitionRecord& record)
         DB_TRY(franchise::ModeOptSet(option, 0));
     DB_TRY(ModeCachesLoad());
     // The slot copies of the match set-up give new ids where they are asked to.
-    (void)franchise::SetupSlotsSetIdMode(franchise::SetupIdMode::AsAsked);
+    (void)franchise::SetupSlotsSetIdMode(franchise::SetupIdMode::AsAsked);  // the mode before is not kept
     return EnterEntry();
 }
 
 DbResult ExhibitionStartMatch()
 {
     franchise::PhaseInstall(ExhibitionPhaseTable(ExhibitionPhase::Match));
-    (void)franchise::DbSetLoadHeap(core::MemHeapId::Db);
+    (void)franchise::DbSetLoadHeap(core::MemHeapId::Db);  // leaving the match sets it back to the default
     DB_TRY(franchise::TeamMarkInUse());
     DB_TRY(MatchTeamsCopy());
     DB_TRY(franchise::LeagDbRebuildHeap2(kMatchLeagueTables));

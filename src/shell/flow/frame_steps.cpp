@@ -15,9 +15,11 @@
 #include "platform/window/window_events.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
+#include "render/graphics_settings.h"
 #include "render/loading_screen.h"
 #include "render/screen_meters.h"
 #include "render/screen_transitions.h"
+#include "render/textures.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
@@ -107,6 +109,7 @@ void RunFrontEndStep()
     ui::PauseTick();
     PasteClipboardIfRequested();
     InputRumbleUpdate();
+    FrameStepCounterAdd();
     ++frames.stepsRun;
 }
 
@@ -133,6 +136,17 @@ bool BeginClearedScene(GameApp& app)
     return false;
 }
 
+/// Ends the scene and shows it. A frame that could not be shown has the device checked at once, so that a lost
+/// device waits and a device that needs a reset gets it; a reset that fails is shown by the framework, which then
+/// closes the run, so its code needs no second report here.
+bool FinishScene(GameApp& app)
+{
+    if (app.device->EndScene() == platform::gfx::Result::Ok && app.device->Present() == platform::gfx::Result::Ok)
+        return true;
+    (void)render::D3DAppCheckDevice(app);
+    return false;
+}
+
 void DrawFrontEnd(uint32_t now)
 {
     GameApp& app = TheGameApp();
@@ -148,8 +162,10 @@ void DrawFrontEnd(uint32_t now)
     MenusDraw();
     render::RenderMeterFrame();
     DrawMeters();
-    app.device->EndScene();
-    app.device->Present();
+    if (!FinishScene(app)) {
+        frames.inputSinceDraw = true;  // the picture was not shown: the next pass draws it again
+        return;
+    }
     ++frames.framesDrawn;
 }
 
@@ -165,9 +181,8 @@ void DrawOffice()
     MenusDraw();
     render::RenderMeterFrame();
     DrawMeters();
-    app.device->EndScene();
-    app.device->Present();
-    ++frames.framesDrawn;
+    if (FinishScene(app))
+        ++frames.framesDrawn;
 }
 
 /// Waits for the window until the next step is due, so that a pass with nothing to do costs no time.
@@ -226,6 +241,7 @@ int32_t OverlaySteps(int64_t matchTicks, int32_t& accumulator)
 bool FrontEndFrameStep()
 {
     render::SetFpuControlWord(kFpuWord);
+    FrameStepCounterReset();
     const uint32_t now = core::SysTicks60();
     const uint32_t elapsed = now - frames.lastDueTick;
     const FrontEndPace pace = PaceFrontEnd(elapsed);
@@ -243,10 +259,10 @@ bool FrontEndFrameStep()
             ++stepsThisPass;
         }
     }
+    CustomMusicService(IsAppActive());
     render::GfxSetFrameMode(kFrontEndFrameMode);
-    if (stepsThisPass > 0)
-        CustomMusicService(IsAppActive());
-    if (IsAppActive() && stepsThisPass > 0)
+    // With the frame-rate limit off, every pass draws, due or not.
+    if (IsAppActive() && (stepsThisPass > 0 || frames.frameRateLimit == 0))
         DrawFrontEnd(now);
     if (!pace.due) {
         // Messages that arrive between due passes are taken now, so that waiting for the next one really waits.
@@ -327,11 +343,25 @@ void OfficeKeepAliveFrame()
 
 void FrontEndPrepare()
 {
+    // The menus draw their textures uncompressed and one level finer than the match does.
+    render::SetTextureCompression(false);
+    if (const int32_t level = render::TextureLevelBias(); level > 0)
+        render::TextureSetLevelBias(level - 1);
     ApplyMeterSwitches();
     frames.lastDueTick = core::SysTicks60();
     frames.frameRateLimit = static_cast<uint8_t>(franchise::SettingsReadInt(franchise::kSystemOptions, "OFRL"_cc));
     frames.pendingSteps = 0;
     render::SetFpuControlWord(kFpuWord);
+    (void)render::MatchRenderStatesReset();  // the front end draws whether or not a device is there to note
+}
+
+void OfficeStartHook()
+{
+    // With no settings store there are no stored options, and the textures keep what they had.
+    (void)render::ReadTextureOptions();
+    frames.lastOfficeTick = core::SysTicks60();
+    render::SetFpuControlWord(kFpuWord);
+    (void)render::MatchRenderStatesReset();  // the office's frame checks its device itself before it draws
 }
 
 void FrontEndUiStarted()

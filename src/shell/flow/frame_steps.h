@@ -17,6 +17,8 @@ bool OfficeFrame();
 void OfficeKeepAliveFrame();
 /// Part of every front-end load: pacing and render options.
 void FrontEndPrepare();
+/// Run by the office's module start: its texture options, its pacing from now, and the render states it draws from.
+void OfficeStartHook();
 /// Run when the front-end shell starts: display mode, music, the view's render callback.
 void FrontEndUiStarted();
 

@@ -16,6 +16,7 @@
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
+#include "shell/input/controller_map.h"
 #include "ui/controller_scan.h"
 #include "ui/help_topics.h"
 #include "ui/ui_host.h"
@@ -33,6 +34,7 @@ constexpr int32_t kNotLinked = -1;
 constexpr uint32_t kReachPeerMilliseconds = 2500;
 constexpr int32_t kLinkLostCode = 2;
 constexpr int32_t kLocalSide = 1;
+constexpr int32_t kRumbleSettlePasses = 10;
 constexpr int32_t kPeerSide = 2;
 
 struct GameFlow {
@@ -185,6 +187,9 @@ bool FrontEndShellStart()
     if ((IsGroupActive(Group::Online) || pending::MatchIsOnline()) &&
         (online == State::OnlineFrontEnd || online == State::OnlineInGame))
         pending::OnlineKitUpdate();
+    // The match's motors may still run: they are counted down to rest before the menus come up.
+    for (int32_t pass = 0; pass < kRumbleSettlePasses; ++pass)
+        InputRumbleUpdate();
     gameFlow.frontEndRunning = true;
     pending::OnlineSideOrderReset();
     franchise::InvalidateTextCaches();
@@ -284,7 +289,11 @@ bool OnlineMatchFrameCheck()
         pending::OnlineEndCode(kLocalSide) != 0 && pending::OnlineEndCode(kPeerSide) == kLinkLostCode;
     if (pending::OnlineEndReportDue() || (!pending::MatchPaused() && peerEnded))
         pending::StartOnlineMatchEnd();
-    return !pending::MatchNetworkWaitingForPeer();
+    if (!pending::MatchNetworkWaitingForPeer())
+        return true;
+    // The frame waits for the peer, but the motors still count down, so that none runs on through the wait.
+    InputRumbleUpdate();
+    return false;
 }
 
 void MatchPresentationTick()
@@ -292,7 +301,7 @@ void MatchPresentationTick()
     if (++gameFlow.presentationCalls < kPresentationEvery)
         return;
     gameFlow.presentationCalls = 0;
-    if (match::CurrentPlayPhase() != match::PlayPhase::DuringPlay)
+    if (match::CurrentPlayPhase() != match::PlayPhase::PreGame)
         pending::SetScenePresentationLevel(kPresentationLevel);
 }
 

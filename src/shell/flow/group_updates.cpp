@@ -6,6 +6,7 @@
 #include "match/flow/front_end_db.h"
 #include "pending/render.h"
 #include "render/figures/skivor_pairs.h"
+#include "saves/save_client.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -16,7 +17,6 @@
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
 #include "shell/modules/office_hooks.h"
-#include "shell/saves/save_client.h"
 #include "tdb/database.h"
 #include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
@@ -124,17 +124,22 @@ void ReleaseFrontEndPads()
     PadSetProperty(kAllPads, PadProperty::Callback, {.callback = nullptr});
 }
 
-/// The front end's pass, and the exit once its shell has left and nothing else is queued.
+/// The front end's pass, and the exit once its shell has left and nothing else is queued. The user's music and the
+/// meters go with the shell, and with a front end that has gone idle during the saves' step.
 void FrontEndFrame(bool serviceSaves)
 {
     if (!FrontEndFrameStep()) {
         ReleaseFrontEndPads();
+        MediaAndMetersRelease();
         if (GetModuleManager().QueuedCount() == 0)
             Queue(Group::MainFE, State::FeExitProgram);
         return;
     }
-    if (serviceSaves)
-        SaveDataClientCreate().Tick();
+    if (!serviceSaves)
+        return;
+    saves::SaveDataClientCreate().Tick();
+    if (IsFrontEndIdle())
+        MediaAndMetersRelease();
 }
 
 void UpdateMainFE(State state)
@@ -190,7 +195,7 @@ void UpdateMainFE(State state)
         return;
     case State::FeMainMenu:
         FrontEndFrame(true);
-        (void)FrontEndNoticeShow();
+        (void)FrontEndNoticeShow();  // its answer says whether one was shown; none pending is nothing to do
         if (flow.continueAfterLoad && franchise::FranHasUserSkivor()) {
             flow.continueAfterLoad = false;
             CareerStartChoice(CareerStartKind::Office, 0);
@@ -249,11 +254,12 @@ void UpdateOffField(State state)
     switch (state) {
     case State::OfSkivorCreation:
     case State::OfEnvironment:
-        if (!LeaveUnavailableOffice())
-            (void)OfficeFrame();
+        // Once the office has stopped, no pad may reach what it leaves behind.
+        if (!LeaveUnavailableOffice() && !OfficeFrame())
+            ReleaseFrontEndPads();
         // The office's save and load screens run on the same save-data client as the front end's: without its
         // step here a save started in the office would never finish.
-        SaveDataClientCreate().Tick();
+        saves::SaveDataClientCreate().Tick();
         return;
     case State::OfLoadingSkivorCreation:
         Queue(Group::OffField, State::OfSkivorCreation);
@@ -265,6 +271,8 @@ void UpdateOffField(State state)
         return;
     case State::OfSkivorCreationUnloadEnv:
     case State::OfUnloadEnv:
+        // The rows of the office's save screens name files of the career that is left.
+        ui::GetSaveLoadState().ClearLists();
         Queue(Group::OffField, State::OfLoading);
         return;
     case State::OfExitToInGame:
@@ -351,11 +359,11 @@ void UpdateOnline(State state)
 {
     switch (state) {
     case State::OnlineShutdown:
-        SaveDataClientCreate().Resume();
+        saves::SaveDataClientCreate().Resume();
         Queue(Group::Online, State::OnlineInactive);
         return;
     case State::OnlineLoadingFrontEnd:
-        SaveDataClientCreate().Pause();
+        saves::SaveDataClientCreate().Pause();
         Queue(Group::Loading, State::LoadingInactive);
         Queue(Group::Online, State::OnlineFrontEnd);
         return;
@@ -363,7 +371,7 @@ void UpdateOnline(State state)
         // No online service can be reached yet: the online front end closes at once, back to the menu.
         FrontEndNoticeSet(kNoMatchNotice);
         Queue(Group::Online, State::OnlineShutdown);
-        SaveDataClientCreate().Tick();
+        saves::SaveDataClientCreate().Tick();
         return;
     case State::OnlineExitToInGame:
         Queue(Group::Online, State::OnlineInGame);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/module/module_manager.h"
+#include "ui/shell_hooks.h"
 
 #include <cstdint>
 #include <span>
@@ -98,7 +99,6 @@ bool DeactivateGroup(Group group);
 /// The module list of a state, for tests and the manager; empty for a number no group owns.
 [[nodiscard]] core::ModuleList ModulesForState(int32_t state);
 
-/// What the game mode says about the match that ends; asked by the InGame group when a match stops.
-enum class GameModeType : int32_t { Exhibition = 0, Franchise = 1, Practice = 2, OnlineMatch = 3, OwnerMatch = 5 };
+using ui::GameModeType;
 
 }  // namespace shell

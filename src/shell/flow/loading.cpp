@@ -76,6 +76,7 @@ bool IsLayoutText(const std::vector<std::byte>& bytes)
     return true;
 }
 
+/// A close gives the handle back whatever it reports, so nothing stays held after it.
 void CloseLoadingFiles()
 {
     if (loading.item != nullptr)
@@ -168,7 +169,7 @@ void StartLoadingScreen(int32_t kind)
     // What the loading screen allocates goes to the high end of memory, out of the way of the loads it covers.
     const core::MemFlags before = core::ResSetAllocFlags(core::MemFlags::HighEnd);
     const bool shown = ShowLoadingItem(kind);
-    (void)core::ResSetAllocFlags(before);
+    (void)core::ResSetAllocFlags(before);  // it answers the high-end flags set above
     if (!shown)
         CloseLoadingFiles();
 }
@@ -246,7 +247,7 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
     if (ring != nullptr)
         core::StreamRingDestroy(ring);
     if (movie != nullptr)
-        (void)core::ResClose(movie);
+        (void)core::ResClose(movie);  // the movie is over; its handle is given back whatever the close reports
     if (officeScene != nullptr) {
         if (!officeScene->PreloadLoad())
             LogNote("the office people's animations could not all be read again after the movie");

@@ -4,6 +4,8 @@
 // names itself and ends the run; a missing one, like a missing movie, is skipped with a note.
 #pragma once
 
+#include "ui/shell_hooks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -28,7 +30,7 @@ void StartLoadingScreen(int32_t kind);
 void StopLoadingScreen();
 [[nodiscard]] int32_t LoadingScreenKind();
 
-enum class MovieSkip : bool { Unskippable, Skippable };
+using ui::MovieSkip;
 /// The movie player's test each frame: false, noting the movie as skipped, once a button or key of any input device
 /// is down; always true when not enabled.
 [[nodiscard]] bool MovieSkipCheck(bool enabled);

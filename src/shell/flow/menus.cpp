@@ -91,6 +91,7 @@ void MenusDraw()
 
 void MenusRequestScreen(int32_t level, int32_t screen)
 {
+    // With a manager a request fails only for a screen or level that no table names, and the callers' are fixed.
     if (Manager() != nullptr)
         (void)ui::ScreenRequestSubmit(screen, level, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr);
 }
@@ -104,7 +105,7 @@ void MenusCloseAll()
 void MenusKeepLevel(int32_t level)
 {
     if (ui::ScreenLevelManager* manager = Manager())
-        (void)manager->KeepLevel(level);
+        (void)manager->KeepLevel(level);  // its answer is the level's keep count, not a failure
 }
 
 bool MenusBusy()

@@ -2,6 +2,7 @@
 
 #include "core/input/remap_table.h"
 #include "render/vibration.h"
+#include "shell/app/program.h"
 #include "shell/input/input_devices.h"
 #include "shell/input/pads.h"
 
@@ -283,7 +284,10 @@ void BindControllerRow(int32_t slot)
         slots.rows[static_cast<size_t>(slot)] =
             DefaultMappingRow(type, PadGetProperty(slot, PadProperty::Device).number);
     static const std::vector<core::RemapCode> table = StandardControlTable();
-    (void)core::RemapSet(static_cast<size_t>(slot), 0, table);
+    // Without its row in the remap table the slot's controls would reach nothing: the log says so.
+    if (const core::ErrorCode mapped = core::RemapSet(static_cast<size_t>(slot), 0, table);
+        mapped != core::ErrorCode::Ok)
+        LogNote(Joined({"the controls of slot ", std::to_string(slot), " could not be mapped"}));
 }
 
 void SetForcedButtons(int32_t slot, uint16_t mask)

@@ -185,7 +185,7 @@ void OfficeAction(int32_t port, int32_t action, float value)
     // pick that an earlier move asked for must not land under the panel either.
     const bool pointer = action == kMouseLeft || action == kMouseMove;
     if (pointer && MenusCoverPointer()) {
-        (void)office::OfficePickRequested();
+        (void)office::OfficePickRequested();  // asking clears the pick, which is all that is wanted of it here
         return;
     }
     if (room.IsActive())

@@ -5,39 +5,15 @@
 // "InputRules" owns the rule sets. Main thread only.
 #pragma once
 
+#include "ui/shell_hooks.h"
+
 #include <cstdint>
 
 namespace shell {
 
-enum class InputContext : int32_t {
-    ScreenData = 0,
-    ReplayCameraA = 1,
-    ReplayCameraB = 2,
-    FrontEnd = 3,
-    Title = 4,
-    Menu = 5,
-    Preview = 6,
-    Jumbotron = 7,
-    GameDayPopup = 8,
-    MatchPause = 9,
-    PlayCall = 10,
-    Sideline = 11,
-    Office = 12,
-    GameDay = 13,
-    Conversation = 14,
-    OfficeWalk = 15,
-    OfficeNavigation = 16,
-    ScreenNoBack = 17,
-    HallOfFame = 18,
-    OfficePause = 19,
-    OfficeComputer = 20,
-    SkivorCreation = 21,
-    ScreenBack = 22,
-    SimLog = 23,
-    Idle = 24,
-    Lookup = 25,
-};
-inline constexpr int32_t kInputContextCount = 26;
+using ui::InputCallback;
+using ui::InputContext;
+using ui::kInputContextCount;
 /// The highest event type of the vocabulary.
 inline constexpr uint32_t kLastEventType = 144;
 
@@ -56,8 +32,6 @@ void SetInputContextId(InputContext context);
 /// Every pad gets the idle callback; the context number stays.
 void ResetPadCallbacks();
 [[nodiscard]] bool IsInputContextSet();
-/// The callback of a context, as pads take it.
-using InputCallback = void (*)(int32_t port, uint32_t type, float value);
 [[nodiscard]] InputCallback InputContextCallback(InputContext context);
 
 /// A rule set maps each event type that has a handler to it; the base handlers do nothing.

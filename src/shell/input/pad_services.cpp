@@ -43,6 +43,8 @@ void ReplayPadHold(int32_t, std::span<float> previous, std::span<float> current)
     std::copy_n(current.begin(), count, previous.begin());
 }
 
+// A property set on a pad in range fails only while the pads are not started, and then there is no pad to set:
+// the loops below drop that answer.
 void PadsSetUserAll()
 {
     for (int32_t pad = 0; pad < kPadCount; ++pad)
@@ -92,7 +94,7 @@ void AttachInputDevice(int32_t device)
         return;
     BindControllerRow(pad);
     (void)PadSetProperty(pad, PadProperty::Bindings, {.bindings = DefaultBindings()});  // the pad was just accepted
-    (void)PadSetProperty(pad, PadProperty::Enabled, {.number = 1});
+    (void)PadSetProperty(pad, PadProperty::Enabled, {.number = 1});                     // the same accepted pad
 }
 
 void InputHotPlugStep()

@@ -84,6 +84,7 @@ void OpenPack(std::string_view pack, Kind kind)
         return;
     }
     // The menus' and the office's packs lie at the high end of memory, out of the way of what loads after them.
+    // Setting the flags answers the ones before, which `before` already holds.
     const core::MemFlags before = core::ResGetAllocFlags();
     if (kind == Kind::QuickLoadHighEnd)
         (void)core::ResSetAllocFlags(before | core::MemFlags::HighEnd);
@@ -101,6 +102,7 @@ bool AnimationsStreamOnline()
 
 void SetTiming(core::ResFileT* file, const StreamTiming& timing)
 {
+    // The timing only paces the stream of an open file; it fails for no file, and none is passed.
     if (file != nullptr)
         (void)core::ResSetStreamTiming(file, timing.minimumSize, timing.timeAtMinimum, timing.maximumSize,
                                        timing.timeAtMaximum);
@@ -113,7 +115,7 @@ void OpenFiles(const DataFileRow& row, std::array<core::ResFileT*, kMostFiles>& 
             open[slot] = OpenFile(row.files[slot]);
     }
     if (row.module == M::AnimData && open[0] != nullptr && AnimationsStreamOnline()) {
-        (void)core::ResSetFileFlags(open[0], kOnlineAnimationFlags);
+        (void)core::ResSetFileFlags(open[0], kOnlineAnimationFlags);  // an open file always takes its flags
         SetTiming(open[0], kOnlineAnimationTiming);
     }
 }
@@ -126,7 +128,7 @@ void CloseFiles(const DataFileRow& row, std::array<core::ResFileT*, kMostFiles>&
         SetTiming(open[0], kNoTiming);
     for (size_t slot = kMostFiles; slot-- > 0;) {
         if (open[slot] != nullptr && (row.module != M::PlaData || core::ResIsFileOpen(row.files[slot])))
-            (void)core::ResClose(open[slot]);
+            (void)core::ResClose(open[slot]);  // a close gives the handle back whatever it reports: nothing is held
         open[slot] = nullptr;
     }
 }
@@ -161,7 +163,7 @@ bool DataFileModuleStop(ModuleId module)
     if (row->kind == Kind::Files)
         CloseFiles(*row, dataFiles.open[index]);
     else
-        (void)core::ResPackClose(row->files[0]);
+        (void)core::ResPackClose(row->files[0]);  // false only for a pack that was never opened
     return true;
 }
 

@@ -4,13 +4,13 @@
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
+#include "saves/save_client.h"
 #include "shell/app/program.h"
 #include "shell/modules/match_bindings.h"
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
 #include "shell/modules/office_skivors.h"
 #include "shell/modules/render_bindings.h"
-#include "shell/saves/save_client.h"
 #include "ui/movie_objects.h"
 #include "ui/pause_state.h"
 #include "ui/saves/save_load_state.h"
@@ -277,7 +277,7 @@ struct UiModuleWorkRow {
 /// The state also shows the manager's messages and questions, and hands their answers back.
 int32_t SaveLoadStart()
 {
-    SaveDataClient& client = SaveDataClientCreate();
+    saves::SaveDataClient& client = saves::SaveDataClientCreate();
     ui::GetSaveLoadState().Init(&client);
     client.SetPromptListener(&ui::GetSaveLoadState());
     return 0;
@@ -313,6 +313,8 @@ void RunUiModuleWork(ModuleId id, ModulePhase phase)
 {
     for (const UiModuleWorkRow& row : kUiModuleWork) {
         if (row.id == id) {
+            // A module body's answer is not its module's: the module counts as started whatever it says, and the
+            // work reports its own failures.
             (void)(phase == ModulePhase::Start ? row.start() : row.stop());
             return;
         }
@@ -339,6 +341,7 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
             return;
         if (id == ModuleId::InGame) {
             if (phase == ModulePhase::Start)
+                // The module runs either way, as module bodies do; the match reads its services' state itself.
                 (void)MatchModuleStart();
             else
                 OfficeMatchEnd();

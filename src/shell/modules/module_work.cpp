@@ -47,6 +47,7 @@
 #include "render/palette_table.h"
 #include "render/primitive_batcher.h"
 #include "render/vertex_formats.h"
+#include "saves/save_client.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -63,7 +64,6 @@
 #include "shell/modules/render_bindings.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/file_manager.h"
-#include "shell/saves/save_client.h"
 #include "tdb/database.h"
 #include "tdb/result.h"
 #include "ui/attract_mode.h"
@@ -170,7 +170,7 @@ void StartAdapt()
 
 void StopAdapt()
 {
-    (void)franchise::UnloadUiTextTable();
+    (void)franchise::UnloadUiTextTable();  // a table that was never loaded has nothing to unload
     MenusStop();
 }
 
@@ -209,14 +209,14 @@ void StartResource()
 void StopResource()
 {
     core::ResPackShutdown();
-    (void)core::ResShutdown();
+    (void)core::ResShutdown();  // it fails only when it never started, and then nothing is left of it
 }
 
 void StartMat()
 {
     Check(core::MatStacksInit(kMatrixStacks), "the matrix stacks");
     for (size_t stack : kMatrixStackOrder)
-        (void)core::MatStackCreate(stack, kMatrixStackDepth);
+        Check(core::MatStackCreate(stack, kMatrixStackDepth), "a matrix stack");
 }
 
 void StartVek()
@@ -271,7 +271,7 @@ bool Intact(const std::filesystem::path& path, std::string_view name)
     core::ResFileT* file = core::ResOpen(name, 0);
     if (file == nullptr)
         return false;
-    (void)core::ResClose(file);
+    (void)core::ResClose(file);  // it only had to open: the handle is given back whatever the close reports
     return true;
 }
 
@@ -288,10 +288,21 @@ std::optional<std::string> RequiredFileProblem()
     return std::nullopt;
 }
 
+/// A settings file that is not there is the first run's; any other failure to read or write it goes to the log,
+/// as the game goes on with the settings it holds.
+void NoteSettingsFile(std::string_view action, int32_t code)
+{
+    if (code == 0 || (action == "read" && code == static_cast<int32_t>(FileResult::NotFound)))
+        return;
+    std::string message;
+    (void)FileMgrGetLastResult(&message);  // the code is the one given here
+    LogNote(Joined({"the settings could not be ", action, ": ", message}));
+}
+
 franchise::GameDatabaseHooks DatabaseHooks()
 {
-    return {.loadSavedSettings = [] { (void)LoadFile(FileType(FileKind::Settings), "settings"); },
-            .saveSettings = [] { (void)SaveFile(FileType(FileKind::Settings), "settings"); },
+    return {.loadSavedSettings = [] { NoteSettingsFile("read", LoadFile(FileType(FileKind::Settings), "settings")); },
+            .saveSettings = [] { NoteSettingsFile("written", SaveFile(FileType(FileKind::Settings), "settings")); },
             .applyGraphicsSettings = ApplyGraphicsSettings};
 }
 
@@ -370,7 +381,7 @@ constexpr size_t kExportKindSlot = 2;
 
 void StartMemCard()
 {
-    SaveDataClient& client = SaveDataClientCreate();
+    saves::SaveDataClient& client = saves::SaveDataClientCreate();
     client.Init();
     client.RegisterKind(kCareerKindSlot, SaveFileCareerCreate(CareerLoadHooks()));
     client.RegisterKind(kRosterKindSlot, SaveFileLeagueCreate());
@@ -379,21 +390,21 @@ void StartMemCard()
 
 void StopMemCard()
 {
-    SaveDataClient& client = SaveDataClientCreate();
+    saves::SaveDataClient& client = saves::SaveDataClientCreate();
     client.UnregisterKind(kExportKindSlot);
     client.UnregisterKind(kRosterKindSlot);
     client.UnregisterKind(kCareerKindSlot);
     client.Shutdown();
-    SaveDataClientDestroy();
+    saves::SaveDataClientDestroy();
 }
 
 void StartMemCardResources()
 {
     constexpr uint32_t kMessagesItem = 0;
-    if (!platform::FindForReading(kMessageTableFile))
-        Note(kMessageTableFile, "missing: save messages show their codes");
-    else if (!LoadMessageTable(kMessagesItem))
-        ReportFatal(Joined({kMessageTableFile, " is damaged and cannot be read"}));
+    if (!platform::FindForReading(saves::kMessageTableFile))
+        Note(saves::kMessageTableFile, "missing: save messages show their codes");
+    else if (!saves::LoadMessageTable(kMessagesItem))
+        ReportFatal(Joined({saves::kMessageTableFile, " is damaged and cannot be read"}));
 }
 
 // Data files that a part of the game keeps open.
@@ -416,7 +427,7 @@ void CloseDataFile(std::string_view name)
     const auto open = std::ranges::find(work.openFiles, name, &DataFile::name);
     if (open == work.openFiles.end())
         return;
-    (void)core::ResClose(open->file);
+    (void)core::ResClose(open->file);  // the handle is given back whatever the close reports
     work.openFiles.erase(open);
 }
 
@@ -652,13 +663,15 @@ struct ModuleBody {
 
 void Nothing() {}
 
-// The shell's own modules. A module whose work is nothing has a row with nothing in it.
+// The shell's own modules. A module whose work is nothing has a row with nothing in it. As with every module, a
+// body's result is not the module's: starts report what fails through Check and Note, and a library's shutdown
+// fails only when it never started, which leaves nothing to take down, so the stops drop that answer.
 const ModuleBody kBodies[] = {
     {M::Memory, StartMemory, StopMemory},
     {M::Glib,
      [] {
          render::PaletteTableInit();
-         (void)render::GlibInit(kGlibConfig);
+         (void)render::GlibInit(kGlibConfig);  // it refuses only a second start, and the first one stands
      },
      [] {
          (void)render::GlibShutdown();
@@ -720,7 +733,7 @@ const ModuleBody kBodies[] = {
     {M::LoadingOffField, [] { StartLoadingScreen(OfficeLoadingKind()); }, StopLoadingScreen},
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
     {M::Adapt, StartAdapt, StopAdapt},
-    {M::MemCardResources, StartMemCardResources, FreeMessageTable},
+    {M::MemCardResources, StartMemCardResources, saves::FreeMessageTable},
     {M::OFQuickLoad, [] { (void)DataFileModuleStart(M::OFQuickLoad); },
      [] { (void)DataFileModuleStop(M::OFQuickLoad); }},
     {M::IGQuickLoad, [] { (void)DataFileModuleStart(M::IGQuickLoad); },

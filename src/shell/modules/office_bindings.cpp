@@ -20,6 +20,7 @@
 #include "render/views.h"
 #include "shell/app/glue_services.h"
 #include "shell/app/program.h"
+#include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
@@ -57,10 +58,12 @@ void OfficeModulesStart()
     if (!office::OfficeRoomsReset())
         LogNote("the office rooms were up before the office began, and keep their state");
     franchise::ContractNegotiationCreate();
+    // Both answer the pause machine's counters, which start over here; neither reports a failure.
     (void)ui::PauseInitReady();
     ui::PauseInstallOfficeProfile();
     (void)ui::PauseLockRelease();
     KeepOfficeUi(ui::GetUiHost());
+    OfficeStartHook();
     SetOfficeRunning(true);
 }
 
@@ -71,7 +74,7 @@ void OfficeModulesStop()
     // A frame still being drawn may read the office's state; the second wait covers a frame queued behind it.
     render::GfxSyncRenderLock();
     render::GfxSyncRenderLock();
-    (void)ui::PauseInitOff();
+    (void)ui::PauseInitOff();  // its answer is a fixed -1, not a failure
     ui::OfficeViewsClear();
     franchise::ContractNegotiationDestroy();
     KeepOfficeUi(nullptr);

@@ -122,7 +122,7 @@ int32_t UserStadiumKind()
     int32_t kind = 0;
     if (tdb::DbExec("select SGID into ? from TEAM where TGID = ?"_q, &stadium, franchise::FranUserTeamId()) ==
         tdb::DbResult::Ok)
-        (void)tdb::DbExec("select STRY into ? from STAD where SGID = ?"_q, &kind, stadium);
+        (void)tdb::DbExec("select STRY into ? from STAD where SGID = ?"_q, &kind, stadium);  // none: kind 0
     return kind;
 }
 
@@ -230,7 +230,7 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
     // menus left on top (theirs takes ready vertices and would draw the cluster bytes as they stand).
     render::VertexShaderPush(kOfficePipeline);
     for (uint32_t cluster = 0; cluster < model.context.geom->clusters.size(); ++cluster)
-        (void)render::DrawClusterWith(model.context, cluster);
+        (void)render::DrawClusterWith(model.context, cluster);  // a lost device shows at the frame's end, checked there
     render::VertexShaderPop();
     render::ContextSetMaterialList(nullptr);
     render::ContextSetUserValue(previous);
@@ -429,6 +429,7 @@ void FollowOfficeTeam()
     // The office's own tones stay for no team. The team textures of the logos and murals come from the second set,
     // where the data has one.
     const office::MaterialHooks hooks{
+        // A material without a second-set texture keeps its first, which is what the office's own tones are.
         [](std::string_view material, int32_t item) { (void)office::OfficeBindSecond(material, item); },
         office::OfficeTintMaterial};
     const int32_t art = office::OfficeTeamColours(team, office::OfficeArtOfLogo(identity.logo), hooks);
@@ -441,6 +442,7 @@ void FollowOfficeTeam()
         return;
     }
     // The name on the wall is the team's own as it stands now, not the one that the team file drew it under.
+    // False only for a surface that is no plate, and the plate's material is fixed.
     (void)office::OfficePaintNamePlate(office::kNamePlateMaterial, identity.displayName, palette);
     office::OfficeRoomDressTeam(art);
 }

@@ -23,6 +23,7 @@
 #include "office/office_modules.h"
 #include "office/office_views.h"
 #include "office/todo_tree.h"
+#include "render/surface_capture.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/frame_steps.h"
@@ -72,6 +73,13 @@ public:
         return FileMgrSaveReport(type, directory, name, bytes);
     }
     std::string LastReportPath() override { return FileMgrLastReportPath(); }
+    std::optional<franchise::FramePicture> CaptureFrame(uint32_t width, uint32_t height, bool filtered) override
+    {
+        std::optional<render::CapturedPicture> picture = render::CaptureBackBufferPicture(width, height, filtered);
+        if (!picture)
+            return std::nullopt;
+        return franchise::FramePicture{picture->width, picture->height, std::move(picture->rgb)};
+    }
     bool ReportFileExists(uint32_t type, std::string_view directory, std::string_view name) override
     {
         return FileMgrReportExists(type, directory, name);
@@ -84,7 +92,7 @@ public:
     void SwitchView(franchise::OfficeView view) override
     {
         const auto environment = static_cast<uint32_t>(view);
-        (void)OfficeEnvSetCurrent(static_cast<int>(environment));
+        (void)OfficeEnvSetCurrent(static_cast<int>(environment));  // its answer is the room before, not kept here
         const office::RoomIndex room = office::OfficeRoomForEnv(environment);
         if (office::OfficeEnvironmentKind() == 0 || !office::OfficeRoomAt(room).IsLoaded())
             return;
@@ -110,8 +118,10 @@ constexpr int32_t kTelephoneBackground = 106;
 void RequestScreen(int32_t screen, int32_t level, int32_t mode)
 {
     const bool background = screen == kComputerBackground || screen == kTelephoneBackground;
-    (void)ui::ScreenRequestSubmit(screen, level, static_cast<ui::RequestMode>(mode), ui::kOrdinaryRequest,
-                                  background ? ui::OfficeShowWaitingScreen : nullptr);
+    if (!ui::ScreenRequestSubmit(screen, level, static_cast<ui::RequestMode>(mode), ui::kOrdinaryRequest,
+                                 background ? ui::OfficeShowWaitingScreen : nullptr))
+        LogNote(Joined({"the office asked for screen ", std::to_string(screen), " on level ", std::to_string(level),
+                        ", which the screens do not have"}));
 }
 
 /// A screen that an object's interaction shows for another view's request (the talk held over it) rather than for
@@ -138,7 +148,7 @@ void SetObjectScreen(int32_t screen)
 {
     const int32_t view = office::OfficeFocusedView();
     const int32_t kept = ui::OfficeObjectScreen(view);
-    (void)ui::OfficeSetObjectScreen(view, screen);
+    (void)ui::OfficeSetObjectScreen(view, screen);  // its answer is the screen before, which `kept` holds
     if (screen != 0 && std::exchange(borrowedScreen, 0) == screen)
         ui::OfficeKeepObjectScreen(view, kept);
 }
@@ -158,7 +168,7 @@ void ClearObjectScreen()
 
 void CloseLevel(int32_t level)
 {
-    (void)ui::ScreenCloseLevel(level, nullptr);
+    (void)ui::ScreenCloseLevel(level, nullptr);  // nothing waits on the close, and a level not up has none to do
 }
 
 void PopupAnswered(uint8_t answer)
@@ -266,6 +276,7 @@ void ShowSignedText(std::string_view titleId, int32_t, int32_t)
 /// The end of the first day: skivor creation's rooms go and the office proper comes up in the user's office.
 void OfficeComesUp()
 {
+    // The office group runs while its first day ends, so the move to the office proper is always queued.
     (void)OfficeEnvSwitch(static_cast<int>(office::kEnvOffice));
 }
 
@@ -277,7 +288,7 @@ void IntroTaskLine(std::string_view text)
         return;
     if (text.empty()) {
         const std::array<const char*, 1> nothing{""};
-        (void)hud->Call("UpdateTaskDetails", nothing);
+        (void)hud->Call("UpdateTaskDetails", nothing);  // a bar without the function has no line to clear
         return;
     }
     hud->UpdateTaskDetails(franchise::LookupUiText(text), std::nullopt);
@@ -374,7 +385,7 @@ constexpr std::string_view kMilestoneMovie = "quarlmov.dat";
 
 void PlayMilestoneClip(franchise::CareerMilestone milestone)
 {
-    (void)PlayMovie(kMilestoneMovie, static_cast<int32_t>(milestone), MovieSkip::Skippable);
+    (void)PlayMovie(kMilestoneMovie, static_cast<int32_t>(milestone), MovieSkip::Skippable);  // false in every case
 }
 
 constexpr int32_t kOfficeViewScreen = 41;

@@ -111,6 +111,7 @@ render::SkivorPopulationSpec SpecOf(const OfficePopulation& row, const render::S
     // The staff roster binds each of the people to his row; the figures show whom it names.
     match::StaffRosterDestroy();
     match::StaffRoster& roster = match::StaffRosterCreate();
+    // The roster was made empty just above, so neither side can have a group yet and neither add is refused.
     (void)roster.AddGroup(match::StaffCounts::FromRoleCounts(spec.teamA, kOfficeSide));
     if (Anyone(spec.teamB))
         (void)roster.AddGroup(match::StaffCounts::FromRoleCounts(spec.teamB, kVisitingSide));
@@ -198,6 +199,7 @@ void MakeOfficePeople(const OfficePopulation& row, bool creation)
     // The office animation manager animates the head skivor being made; other scenes bring their people later.
     if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager()) {
         const std::array<uint32_t, 1> headSkivor = {kPairFirst};
+        // The manager refuses only while busy, and a busy one is already animating the people of this scene.
         (void)manager->Begin(creation && built.figures > 0 ? std::span<const uint32_t>(headSkivor)
                                                            : std::span<const uint32_t>{});
     }
@@ -280,6 +282,7 @@ void StartOfficeSkivors()
     StartFigureMotions();
     const bool creation = InSkivorCreation();
     // Skivor creation comes from the menus: their franchise makes way for the career.
+    // Its answer is the coordinator post of a loaded career's prompt, and no prompt is up on the way from the menus.
     if (creation)
         (void)ReturnAfterLoad();
     // The user's figure wears his office outfit, unless a new franchise has not dressed him yet.

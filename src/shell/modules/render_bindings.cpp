@@ -166,7 +166,8 @@ void StartRender()
 {
     render::RenderStart();
     render::ShaderSystemStart();
-    // The texture system starts with no level bias; the stored texture options are its to follow from now on.
+    // The texture system starts with no level bias; the stored texture options are its to follow from now on. With
+    // no settings store yet there are none to follow, and the device keeps its defaults.
     (void)render::ReadTextureOptions();
 }
 
@@ -192,7 +193,7 @@ void StopViews()
 {
     render::ViewDestroy(bindings.mainView);
     bindings.mainView = nullptr;
-    (void)render::ViewModuleShutdown();
+    (void)render::ViewModuleShutdown();  // it fails only when the views were never up, and then nothing is left
 }
 
 /// The in-game view draws the scene's object list; it is made after the list and after the main view, and drawn
@@ -227,6 +228,7 @@ void StartInGameView()
         LogNote("the in-game view could not be made (the view table is full or the views are down)");
         return;
     }
+    // Its answer is the frustum's half angle, which the view keeps for itself.
     (void)render::ViewSetProjection(bindings.inGameView, kInGameFieldOfView,
                                     wide ? kWideAspect : render::kDefaultAspect, kInGameNear, kInGameFar);
     render::ViewAttachList(bindings.inGameView, bindings.sceneObjects, kInGameListStage);
@@ -432,6 +434,7 @@ void StartCameras()
 void StartFrontEndScene()
 {
     render::SceneRatioSet(render::kDefaultAspect);
+    // Each answers the switch's value before, which the front end does not keep.
     (void)pending::SetPlayerDrawSwitch(true);
     (void)render::SetSkivorFigureDrawSwitch(true);
 }
@@ -442,6 +445,8 @@ struct RenderModuleBody {
     void (*stop)();
 };
 
+// A library's shutdown fails only when it was never started, and then there is nothing left of it to take down, so
+// the stops below drop that answer.
 constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::Render, StartRender, StopRender},
     {ModuleId::Vpt, StartViews, StopViews},
@@ -493,14 +498,21 @@ void UnbindRenderServices()
     render::VibrationSetPadDeviceQuery(nullptr);
 }
 
+/// A settings step that fails leaves the device on what it had; the run goes on, and the log says which step.
+void NoteGraphicsStep(bool done, std::string_view step)
+{
+    if (!done)
+        LogNote(Joined({"the graphics settings: ", step, " failed, and the device keeps what it had"}));
+}
+
 void ApplyGraphicsSettings()
 {
-    (void)render::CheckAdapterDefaults();
+    NoteGraphicsStep(render::CheckAdapterDefaults(), "the adapter's defaults");
     if (franchise::SettingsReadInt(franchise::kSystemOptions, kChooseDefaultsAgain) == 1) {
-        (void)render::ClearSavedAdapterGuid();
-        (void)render::CheckAdapterDefaults();
+        NoteGraphicsStep(render::ClearSavedAdapterGuid(), "forgetting the adapter");
+        NoteGraphicsStep(render::CheckAdapterDefaults(), "choosing the defaults again");
     }
-    (void)render::ReadTextureOptions();
+    NoteGraphicsStep(render::ReadTextureOptions(), "the texture options");
 }
 
 bool RunRenderModuleWork(ModuleId id, ModulePhase phase)

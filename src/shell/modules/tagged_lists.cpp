@@ -39,6 +39,7 @@ std::string ItemText(core::ResFileT* file, uint32_t item, bool resident)
     if (resident) {
         const std::byte* data = core::ResGetItem(file, item, core::MemHeapId::Main);
         std::string text = data != nullptr ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
+        // The text is copied out; an item that will not let go stays until the file is unloaded below.
         if (data != nullptr)
             (void)core::ResReleaseItem(file, item);
         return text;
@@ -56,6 +57,7 @@ core::MemFlags LoadTaggedObjectList(TaggedObjectList* list, std::string_view fil
 {
     if (list == nullptr)
         return core::MemFlags::BestFit;
+    // Setting the flags answers the ones before, which `before` already holds.
     const core::MemFlags before = core::ResGetAllocFlags();
     (void)core::ResSetAllocFlags(before | flags);
     list->file = core::ResOpen(fileName, kDefaultDevice);
@@ -65,16 +67,18 @@ core::MemFlags LoadTaggedObjectList(TaggedObjectList* list, std::string_view fil
         (void)core::ResSetAllocFlags(before);
         return before;
     }
-    if (resident)
-        (void)core::ResMakeResident(list->file, core::MemHeapId::Main, core::ResWhole::WholeFile);
+    // A file that cannot be held in memory whole is read item by item instead.
+    const bool held = resident && core::ResMakeResident(list->file, core::MemHeapId::Main, core::ResWhole::WholeFile) ==
+                                      core::ErrorCode::Ok;
     const uint32_t count = core::ResItemCount(list->file);
     if (count > kMostItems)
         LogNote(Joined({fileName, ": only its first 255 items are read"}));
     list->itemCount = static_cast<uint8_t>(std::min(count, kMostItems));
     list->items.assign(list->itemCount, TaggedListItem{});
     for (uint32_t item = 0; item < list->itemCount; ++item)
-        ReadItem(*list, ItemText(list->file, item, resident), list->items[item]);
-    if (resident)
+        ReadItem(*list, ItemText(list->file, item, held), list->items[item]);
+    // The items are copied out; what will not unload now goes with the file's close.
+    if (held)
         (void)core::ResUnloadAll(list->file);
     (void)core::ResSetAllocFlags(before);
     return before;

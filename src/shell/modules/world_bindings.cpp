@@ -134,7 +134,7 @@ void StartManInMotion()
 
 void StartCustomAi()
 {
-    (void)match::CustomAiStart();
+    (void)match::CustomAiStart();  // it has no failing path: the sliders are copied into a buffer of its own
 }
 
 void Nothing() {}

@@ -4,7 +4,8 @@
 // state comes through hooks, so that a save can be made of whatever runs the season.
 #pragma once
 
-#include "shell/saves/save_kinds.h"
+#include "saves/career_summary.h"
+#include "saves/save_kinds.h"
 
 #include <array>
 #include <functional>
@@ -14,31 +15,13 @@
 
 namespace shell {
 
-/// Part 1 of a career save, little-endian.
-struct CareerSummary {
-    static constexpr size_t kSize = 48;
-    static constexpr size_t kFirstNameLength = 12;
-    static constexpr size_t kLastNameLength = 15;
-
-    int32_t skivor = 0;
-    int32_t team = 0;
-    uint32_t playSeconds = 0;
-    std::array<uint16_t, 3> careerTotals{};  ///< wins, losses and ties over his whole career
-    std::string firstName;
-    std::string lastName;
-    uint8_t rankPlace = 0;
-
-    void Write(std::span<std::byte> out) const;
-    [[nodiscard]] static CareerSummary Read(std::span<const std::byte> in);
-};
-
 /// The user's skivor as the franchise has him now; the ranking is built for the purpose and released.
-[[nodiscard]] CareerSummary CareerSummaryNow(uint32_t playSeconds);
+[[nodiscard]] saves::CareerSummary CareerSummaryNow(uint32_t playSeconds);
 
 /// What the season adds to a career, and what a load must reset before the franchise's tables are replaced.
 struct CareerStateHooks {
-    StateBlobPart::Writer writeState;
-    StateBlobPart::Reader readState;
+    saves::StateBlobPart::Writer writeState;
+    saves::StateBlobPart::Reader readState;
     std::function<void()> resetForLoad;
     /// Once every part has been taken in; false fails the load.
     std::function<bool()> afterLoad;
@@ -66,7 +49,7 @@ struct CareerExport {
     static constexpr size_t kPlaceLength = 16;
     static constexpr size_t kNicknameLength = 18;
 
-    CareerSummary summary;
+    saves::CareerSummary summary;
     int32_t seasonYear = 0;
     std::string teamPlace;
     std::string teamNickname;
@@ -81,8 +64,8 @@ struct CareerExport {
 
 /// The kinds that the save-data client registers as 0, 1 and 2: the career, the league of an online roster, and the
 /// career export, which streams nothing of its own and writes its one record raw.
-[[nodiscard]] std::unique_ptr<StreamingSaveKind> SaveFileCareerCreate(CareerStateHooks hooks);
-[[nodiscard]] std::unique_ptr<StreamingSaveKind> SaveFileLeagueCreate();
-[[nodiscard]] std::unique_ptr<SaveKind> SaveFileThirdCreate();
+[[nodiscard]] std::unique_ptr<saves::StreamingSaveKind> SaveFileCareerCreate(CareerStateHooks hooks);
+[[nodiscard]] std::unique_ptr<saves::StreamingSaveKind> SaveFileLeagueCreate();
+[[nodiscard]] std::unique_ptr<saves::SaveKind> SaveFileThirdCreate();
 
 }  // namespace shell

@@ -181,7 +181,7 @@ uint32_t ScanNextNumber(std::string_view directory, std::string_view baseName, s
             rest.remove_prefix(1);
         // A name without a number is the first of its kind, number 0.
         uint32_t number = 0;
-        (void)std::from_chars(rest.data(), rest.data() + rest.size(), number);
+        (void)std::from_chars(rest.data(), rest.data() + rest.size(), number);  // no digits leave the 0 above
         largest = std::max(largest.value_or(0), number);
     }
     return largest ? *largest + 1 : 0;
@@ -245,6 +245,7 @@ int32_t LoadSettingsFile(FileTypeId, const std::string& path, const FileArgument
     const int32_t after = franchise::SettingsReadInt(franchise::kSystemOptions, kSettingsVersion);
     if (loaded == DbResult::Ok && before == after)
         return 0;
+    // The settings are attached afresh at once, and that result is the one that tells whether any are left.
     (void)franchise::SettDbClose();
     return Status(franchise::SettDbAttach());
 }
@@ -335,6 +336,7 @@ void FileMgrInit()
         if (kSubKinds[sub].parent >= 0)
             FileMgrRescanType(FileType(static_cast<FileKind>(kSubKinds[sub].parent), static_cast<FileSubKind>(sub)));
     }
+    // A folder that cannot be made fails the first temporary file written into it, which reports itself.
     (void)platform::MakeFolder(HostPath(kTemporary.directory));
     state.nextTemporary = ScanNextNumber(kTemporary.directory, kTemporary.baseName, kTemporary.extension);
 }

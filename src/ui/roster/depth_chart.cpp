@@ -9,7 +9,6 @@
 #include "franchise/season/season_manager.h"
 #include "pending/match.h"
 #include "pending/online.h"
-#include "shell/flow/groups.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/depth_units.h"
 #include "ui/roster/formation_depth.h"
@@ -18,6 +17,7 @@
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_flows.h"
+#include "ui/shell_hooks.h"
 #include "ui/team_queries.h"
 
 #include <algorithm>
@@ -187,7 +187,7 @@ struct SlotRange {
 
 [[nodiscard]] franchise::DepthTables Tables()
 {
-    return shell::IsInGameRunning() ? franchise::kMatchDepth : franchise::kFranchiseDepth;
+    return Shell().IsInGameRunning() ? franchise::kMatchDepth : franchise::kFranchiseDepth;
 }
 
 void ReloadChart()
@@ -229,7 +229,7 @@ void ReorderAnswer(uint8_t answer)
     constexpr uint8_t kYes = 0;
     if (answer != kYes)
         return;
-    if (shell::IsInGameRunning() && pending::MatchIsOnline() && pending::OnlinePeerLinkUp()) {
+    if (Shell().IsInGameRunning() && pending::MatchIsOnline() && pending::OnlinePeerLinkUp()) {
         pending::MatchSendDepthReorder(ChartTeam());
         return;
     }
@@ -282,7 +282,7 @@ void DepthChangePositionResult(uint8_t answer)
     if (RosterState().initialised)
         (void)RosterRebuildRows(RosterState().mode);
     RosterSelectPlayer(kNoPlayer);
-    if (!shell::IsInGameRunning())
+    if (!Shell().IsInGameRunning())
         (void)franchise::Season().TickTaskProgress();
     if ((listener = RosterListener()) != nullptr)
         listener->Refresh();
@@ -573,7 +573,7 @@ DbResult DepthWriteSlot(int32_t slot)
         return DbResult::Ok;
     const TeamId team = ChartTeam();
     const int32_t kept = KeptOf(slot);
-    if (shell::IsInGameRunning() && pending::MatchIsOnline() && pending::OnlinePeerLinkUp()) {
+    if (Shell().IsInGameRunning() && pending::MatchIsOnline() && pending::OnlinePeerLinkUp()) {
         std::array<PlayerId, kDepthPlaces> ids{};
         for (int32_t place = 0; place < kDepthPlaces; ++place)
             ids[static_cast<size_t>(place)] = place < kept ? ChartAt(slot, place) : kNoPlayer;
@@ -746,7 +746,7 @@ bool DepthEditBlocked()
         GenPopShowInfo("DP10");
         return true;
     }
-    const bool inMatch = shell::IsInGameRunning();
+    const bool inMatch = Shell().IsInGameRunning();
     const bool openTime = franchise::SeasonIsActive() && franchise::Season().IsSpecialTask();
     if (!inMatch && !openTime) {
         GenPopShowInfo(FormationMode() ? "PN07" : "PN08");
@@ -765,7 +765,7 @@ bool DepthLineupBlocked()
 
 void DepthCheckEmptyStarters()
 {
-    if (shell::IsInGameRunning()) {
+    if (Shell().IsInGameRunning()) {
         RosterLeaveDepth();
         return;
     }

@@ -4,13 +4,13 @@
 #include "franchise/season/season_manager.h"
 #include "pending/match.h"
 #include "pending/online.h"
-#include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/formation_spots.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/shell_hooks.h"
 
 #include <array>
 #include <cstdio>
@@ -246,7 +246,7 @@ FormationModule g;
 template <typename Store>
 DbResult Change(const pending::FormationChange& change, Store store)
 {
-    if (shell::IsInGameRunning() && pending::MatchIsOnline() && pending::OnlinePeerLinkUp()) {
+    if (Shell().IsInGameRunning() && pending::MatchIsOnline() && pending::OnlinePeerLinkUp()) {
         pending::MatchSendFormationChange(change);
         return DbResult::Ok;
     }
@@ -425,7 +425,7 @@ void FormationClearResult(uint8_t answer)
     if (FormationClearCurrentSet() != DbResult::Ok)
         std::fprintf(stderr, "The players named for the formation could not be cleared.\n");
     DepthNotify();
-    if (!shell::IsInGameRunning())
+    if (!Shell().IsInGameRunning())
         (void)franchise::Season().TickTaskProgress();
 }
 

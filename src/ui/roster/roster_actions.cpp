@@ -11,13 +11,13 @@
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
-#include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/office_hud.h"
 
 #include <cstdio>
@@ -80,7 +80,7 @@ RosterTaskKind RosterOfficeTaskKind()
 
 bool RosterTask9Running()
 {
-    return !shell::IsInGameRunning() && franchise::Season().GetTaskType() == TaskType::ScoutPlayers &&
+    return !Shell().IsInGameRunning() && franchise::Season().GetTaskType() == TaskType::ScoutPlayers &&
            franchise::CalNowInPeriod(kScoutingListPeriod);
 }
 
@@ -190,7 +190,7 @@ bool RosterDelayedRefreshDue()
     const RosterScreenState& state = RosterState();
     const bool wholeLeague = state.teamEntry >= 0 && state.teamEntry < static_cast<int32_t>(state.teamEntries.size()) &&
                              state.teamEntries[static_cast<size_t>(state.teamEntry)].kind == kWholeLeagueEntry;
-    return shell::IsOffFieldRunning() && waitingMode && wholeLeague;
+    return Shell().IsOffFieldRunning() && waitingMode && wholeLeague;
 }
 
 void RosterFramePump()

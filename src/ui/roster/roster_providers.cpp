@@ -6,10 +6,10 @@
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "pending/match.h"
-#include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"
+#include "ui/shell_hooks.h"
 
 namespace ui {
 namespace {
@@ -68,7 +68,7 @@ franchise::DbResult DepthSlotsLoad(DepthSlots& slots, TeamId team)
     PlayerId player = kNoPlayer;
     int32_t slot = 0;
     int32_t place = 0;
-    const bool inMatch = shell::IsInGameRunning();
+    const bool inMatch = Shell().IsInGameRunning();
     tdb::DbScan rows = inMatch ? tdb::DbScan("select PGID into ?, PPOS into ?, ddep into ? from DCGA where TGID = ?"_q,
                                              &player, &slot, &place, team)
                                : tdb::DbScan("select PGID into ?, PPOS into ?, ddep into ? from DCHT where TGID = ?"_q,
@@ -87,7 +87,7 @@ franchise::DbResult RosterLoadDepthSlots(TeamId team)
 franchise::DbResult RosterLoadCurrentTeamDepth()
 {
     TeamId team = RosterCurrentTeamId();
-    if (team == 0 && shell::IsOffFieldRunning())
+    if (team == 0 && Shell().IsOffFieldRunning())
         team = franchise::kFreeAgentTeam;
     return RosterLoadDepthSlots(team);
 }
@@ -320,7 +320,7 @@ int32_t RosterPlayerFatigue(PlayerId player)
 {
     if (player == kNoPlayer)
         return kNoPlayerValue;
-    if (!shell::IsInGameRunning())
+    if (!Shell().IsInGameRunning())
         return 0;
     const std::optional<float> fatigue = pending::MatchFatigue(player);
     return fatigue ? static_cast<int32_t>(*fatigue * kPercent) : 0;
@@ -333,7 +333,7 @@ void RosterSetFatigueShown(bool shown)
 
 bool RosterFatigueShown()
 {
-    return shell::IsInGameRunning() && RosterState().fatigueShown;
+    return Shell().IsInGameRunning() && RosterState().fatigueShown;
 }
 
 TeamId RosterPlayerTeam(PlayerId player)
@@ -359,7 +359,7 @@ int32_t PlayerScoutState(PlayerId player, franchise::PlayRow* row)
     if (row == nullptr)
         return kKnown;
     const int32_t grade = row->ScoutingGrade(player);
-    if (shell::IsOffFieldRunning() && grade > 0 && row->Team(player) == franchise::FranUserTeamId()) {
+    if (Shell().IsOffFieldRunning() && grade > 0 && row->Team(player) == franchise::FranUserTeamId()) {
         // His own team knows him: the grade of his scouting days goes.
         if (row->SetField(player, "SCRG"_cc, 0) != tdb::DbResult::Ok)
             return kKnown;

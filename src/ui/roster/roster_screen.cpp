@@ -12,7 +12,6 @@
 #include "franchise/season/calendar.h"
 #include "office/office_views.h"
 #include "pending/match.h"
-#include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_actions.h"
@@ -21,6 +20,7 @@
 #include "ui/roster/roster_providers.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -519,7 +519,7 @@ struct ModeTeams {
     default:
         break;
     }
-    if (!shell::IsInGameRunning())
+    if (!Shell().IsInGameRunning())
         return {RosterShownTeam(), kNoSecondTeam};
     // On game day the user's side comes first and the other side second.
     const TeamId user = RosterShownTeam();
@@ -667,7 +667,7 @@ int32_t RosterExitState()
 
 TeamId RosterShownTeam()
 {
-    return shell::IsInGameRunning() ? pending::MatchUserTeamId() : franchise::FranUserTeamId();
+    return Shell().IsInGameRunning() ? pending::MatchUserTeamId() : franchise::FranUserTeamId();
 }
 
 std::vector<RosterListEntry> RosterBuildList(TeamId team)
@@ -729,13 +729,13 @@ int32_t RosterTeamIndexOfShown()
         return LeagueIndexOf(TradeProposalSelectedTeam());
     if (CurrentMode() == RosterMode::Development && RosterTask9Running())
         return kDraftTaskEntry;
-    return shell::IsInGameRunning() ? 0 : LeagueIndexOf(RosterShownTeam());
+    return Shell().IsInGameRunning() ? 0 : LeagueIndexOf(RosterShownTeam());
 }
 
 int32_t RosterModeShown(int32_t mode)
 {
     // On game day the depth chart is the match's: the drill's while a practice drill runs.
-    if (mode != static_cast<int32_t>(RosterMode::DepthChart) || !shell::IsInGameRunning())
+    if (mode != static_cast<int32_t>(RosterMode::DepthChart) || !Shell().IsInGameRunning())
         return mode;
     return static_cast<int32_t>(pending::PracticeDrillActive() ? RosterMode::DrillDepth : RosterMode::GameDayDepth);
 }
@@ -812,7 +812,7 @@ int32_t RosterExitByMode()
     case RosterMode::SinglePlayerAlt:
         return 0;  // these leave through their own questions
     case RosterMode::FormationDepth:
-        if (shell::IsInGameRunning()) {
+        if (Shell().IsInGameRunning()) {
             pending::MatchSendGameDayDepthDone();
             return 1;
         }

@@ -6,11 +6,11 @@
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
-#include "shell/flow/groups.h"
-#include "shell/saves/save_file.h"
-#include "shell/saves/save_manager.h"
+#include "saves/save_file.h"
+#include "saves/save_manager.h"
 #include "ui/generic_popup.h"
 #include "ui/saves/save_screen_listener.h"
+#include "ui/shell_hooks.h"
 
 namespace ui {
 
@@ -190,7 +190,7 @@ void SaveAfterListing::ListingFinished(int32_t code, int32_t detail)
 
 // The flow.
 
-void SaveLoadState::Init(shell::SaveDataClient* client)
+void SaveLoadState::Init(saves::SaveDataClient* client)
 {
     client_ = client;
     for (int32_t type = 0; type < kFileTypeCount; ++type)
@@ -247,7 +247,7 @@ void SaveLoadState::OnPopupResult(uint8_t answer)
     flags_ &= ~kQuestionPopup;
     // The first button declines where there are two; anything but the second is taken as the first.
     if (client_)
-        client_->Manager().Answer(answer == 1 ? shell::SaveAnswer::Second : shell::SaveAnswer::First);
+        client_->Manager().Answer(answer == 1 ? saves::SaveAnswer::Second : saves::SaveAnswer::First);
 }
 
 void SaveLoadState::Shutdown()
@@ -460,7 +460,7 @@ bool SaveLoadState::BeginWriteNew(SaveLoadListener* listener)
             listener->WriteFinished(static_cast<int32_t>(SaveLoadCode::ListFull), 0);
         return false;
     }
-    return StartWrite(slot, listener, shell::SaveDataClient::Overwrite::Ask);
+    return StartWrite(slot, listener, saves::SaveDataClient::Overwrite::Ask);
 }
 
 bool SaveLoadState::BeginWriteEntry(int32_t position, SaveLoadListener* listener)
@@ -469,7 +469,7 @@ bool SaveLoadState::BeginWriteEntry(int32_t position, SaveLoadListener* listener
     if (!entry)
         return false;
     // A stored file is written over only once the user has said so.
-    return StartWrite(entry->index, listener, shell::SaveDataClient::Overwrite::Ask);
+    return StartWrite(entry->index, listener, saves::SaveDataClient::Overwrite::Ask);
 }
 
 bool SaveLoadState::BeginWriteChosen(int32_t slot, SaveLoadListener* listener, bool overwrite)
@@ -477,7 +477,7 @@ bool SaveLoadState::BeginWriteChosen(int32_t slot, SaveLoadListener* listener, b
     const bool ownFile =
         selection_ == FileType::Career && overwrite && (flags_ & kRecordCopied) != 0 && recordFile_ == slot;
     return StartWrite(slot, listener,
-                      ownFile ? shell::SaveDataClient::Overwrite::Answer : shell::SaveDataClient::Overwrite::Ask);
+                      ownFile ? saves::SaveDataClient::Overwrite::Answer : saves::SaveDataClient::Overwrite::Ask);
 }
 
 bool SaveLoadState::BeginSaveCareerNow(SaveLoadListener* listener)
@@ -489,10 +489,10 @@ bool SaveLoadState::BeginSaveCareerNow(SaveLoadListener* listener)
     }
     if (currentFile_ < 0)
         return BeginWriteNew(listener);
-    return StartWrite(currentFile_, listener, shell::SaveDataClient::Overwrite::Answer);
+    return StartWrite(currentFile_, listener, saves::SaveDataClient::Overwrite::Answer);
 }
 
-bool SaveLoadState::StartWrite(int32_t slot, SaveLoadListener* listener, shell::SaveDataClient::Overwrite overwrite)
+bool SaveLoadState::StartWrite(int32_t slot, SaveLoadListener* listener, saves::SaveDataClient::Overwrite overwrite)
 {
     if (slot < 0 || slot >= kFileListSlots) {
         Tell(listener, SaveLoadOperation::Write, static_cast<int32_t>(SaveLoadCode::NotStarted), 0);
@@ -506,7 +506,7 @@ bool SaveLoadState::StartWrite(int32_t slot, SaveLoadListener* listener, shell::
     if (career)
         currentFile_ = slot;
     const std::span<std::byte> copyBack = career ? std::span<std::byte>(ownRecord_) : std::span<std::byte>();
-    if (!client_->SaveKindNow(Index(selection_), slot, shell::SaveStreaming::On, overwrite, copyBack)) {
+    if (!client_->SaveKindNow(Index(selection_), slot, saves::SaveStreaming::On, overwrite, copyBack)) {
         EndOperation(static_cast<int32_t>(SaveLoadCode::Failed));
         return false;
     }
@@ -533,7 +533,7 @@ bool SaveLoadState::BeginReadNamed(std::string_view name, SaveLoadListener* list
     if (!Begin(SaveLoadOperation::Read, static_cast<int32_t>(SaveLoadOperation::Read), listener))
         return false;
     flags_ &= ~(kResultPending | kOverwritePending);
-    client_->LoadKind(Index(selection_), held, shell::SaveStreaming::On, shell::SaveDataClient::Silence::Off);
+    client_->LoadKind(Index(selection_), held, saves::SaveStreaming::On, saves::SaveDataClient::Silence::Off);
     return true;
 }
 
@@ -542,12 +542,9 @@ void SaveLoadState::LoadCareer(const FileEntry& entry)
     // A career is loaded by the game flow, which must first leave what runs now.
     flags_ |= kLoadRecordCopied;
     recordToLoad_ = entry;
-    if (shell::IsMainFERunning()) {
-        (void)shell::SetGroupState(shell::Group::MainFE, shell::State::FeLoadCareer);
-    } else if (shell::IsOffFieldRunning()) {
-        (void)shell::SetGroupState(shell::Group::Loading, shell::State::LoadingOfToFe);
-        (void)shell::SetGroupState(shell::Group::OffField, shell::State::OfExitToMainFeToload);
-    }
+    // The pick is kept whether or not a group took the move: the front end's load state takes it up when it next
+    // runs, so a move refused now loses nothing.
+    (void)Shell().StartCareerLoad();
 }
 
 bool SaveLoadState::ReadNewest(SaveLoadListener* listener)
@@ -557,17 +554,17 @@ bool SaveLoadState::ReadNewest(SaveLoadListener* listener)
         return false;
     const FileEntry picked = *newest;
     selection_ = FileType::Career;
-    return StartCareerRead(picked, listener, shell::SaveDataClient::Silence::Off);
+    return StartCareerRead(picked, listener, saves::SaveDataClient::Silence::Off);
 }
 
 bool SaveLoadState::StartCareerRead(const FileEntry& entry, SaveLoadListener* listener,
-                                    shell::SaveDataClient::Silence silence)
+                                    saves::SaveDataClient::Silence silence)
 {
     if (!Begin(SaveLoadOperation::Read, static_cast<int32_t>(SaveLoadOperation::Read), listener))
         return false;
     flags_ &= ~(kResultPending | kOverwritePending);
     currentFile_ = entry.index;
-    client_->LoadKind(Index(FileType::Career), entry.name, shell::SaveStreaming::On, silence);
+    client_->LoadKind(Index(FileType::Career), entry.name, saves::SaveStreaming::On, silence);
     return true;
 }
 
@@ -583,7 +580,7 @@ bool SaveLoadState::BeginPendingLoad(SaveLoadListener* listener)
     if (!picked)
         return false;
     selection_ = FileType::Career;
-    if (!StartCareerRead(*picked, listener, shell::SaveDataClient::Silence::On))
+    if (!StartCareerRead(*picked, listener, saves::SaveDataClient::Silence::On))
         return true;
     // The pick is taken: a failed load must not be tried again on the next pass through the front end.
     flags_ &= ~kLoadRecordCopied;
@@ -686,14 +683,14 @@ void SaveLoadState::KeepCareerRecord()
     savedChecksum_ = client_->DescriptorChecksum(Index(FileType::Career));
 }
 
-void SaveLoadState::SilentModeSet(shell::SaveStatus status, shell::SaveError error, bool)
+void SaveLoadState::SilentModeSet(saves::SaveStatus status, saves::SaveError error, bool)
 {
     if (operation_ != SaveLoadOperation::ListRequest)
         return;
     int32_t code = static_cast<int32_t>(error);
-    if (status == shell::SaveStatus::Cancelled)
+    if (status == saves::SaveStatus::Cancelled)
         code = static_cast<int32_t>(SaveLoadCode::Cancelled);
-    else if (status != shell::SaveStatus::Ok && code <= 0)
+    else if (status != saves::SaveStatus::Ok && code <= 0)
         code = static_cast<int32_t>(SaveLoadCode::Failed);
     EndOperation(code);
 }
@@ -707,15 +704,15 @@ void SaveLoadState::Deleted()
     EndOperation(0);
 }
 
-void SaveLoadState::Failed(shell::SaveOperation operation, shell::SaveStatus status, shell::SaveError error)
+void SaveLoadState::Failed(saves::SaveOperation operation, saves::SaveStatus status, saves::SaveError error)
 {
     // An enumeration that finds nothing reports it as a failure; for the lists it is an empty folder.
-    if (operation == shell::SaveOperation::Enumerate && error == shell::SaveError::NotFound) {
-        EnumerationCompleted(shell::SaveError::None);
+    if (operation == saves::SaveOperation::Enumerate && error == saves::SaveError::NotFound) {
+        EnumerationCompleted(saves::SaveError::None);
         return;
     }
     int32_t code = static_cast<int32_t>(error);
-    if (status == shell::SaveStatus::Cancelled)
+    if (status == saves::SaveStatus::Cancelled)
         code = static_cast<int32_t>(SaveLoadCode::Cancelled);
     else if (code <= 0)
         code = static_cast<int32_t>(SaveLoadCode::Failed);
@@ -728,13 +725,13 @@ void SaveLoadState::Failed(shell::SaveOperation operation, shell::SaveStatus sta
         screenListener_->StorageNotice(code);
 }
 
-void SaveLoadState::EntryFound(size_t kind, const shell::SaveEntry& entry)
+void SaveLoadState::EntryFound(size_t kind, const saves::SaveEntry& entry)
 {
     if (kind >= static_cast<size_t>(kFileTypeCount))
         return;
     const auto type = static_cast<FileType>(kind);
-    static constexpr const shell::SaveKindDescriptor* kDescriptors[] = {
-        &shell::kCareerSaveKind, &shell::kRosterSaveKind, &shell::kExportSaveKind};
+    static constexpr const saves::SaveKindDescriptor* kDescriptors[] = {
+        &saves::kCareerSaveKind, &saves::kRosterSaveKind, &saves::kExportSaveKind};
     const std::string_view prefix = kDescriptors[kind]->namePrefix;
     const std::string_view digits = std::string_view(entry.name).substr(std::min(prefix.size(), entry.name.size()));
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
@@ -743,7 +740,7 @@ void SaveLoadState::EntryFound(size_t kind, const shell::SaveEntry& entry)
     (void)FileFound(type, slot, entry);
 }
 
-FileEntry* SaveLoadState::FileFound(FileType type, int32_t slot, const shell::SaveEntry& entry)
+FileEntry* SaveLoadState::FileFound(FileType type, int32_t slot, const saves::SaveEntry& entry)
 {
     if (Index(type) >= static_cast<size_t>(kFileTypeCount) || slot < 0 || slot >= kFileListSlots)
         return nullptr;
@@ -767,8 +764,8 @@ void SaveLoadState::BatchStep()
         for (auto& entry : list.entries) {
             if (!readSummaries || !entry || entry->done || entry->extraSize == 0)
                 continue;
-            shell::SaveParts parts;
-            if (shell::ReadSave(client_->Manager().RootDirectory(), entry->name, parts) != shell::SaveResult::Ok)
+            saves::SaveParts parts;
+            if (saves::ReadSave(client_->Manager().RootDirectory(), entry->name, parts) != saves::SaveResult::Ok)
                 continue;  // a damaged file stays unmarked and shows as such
             std::memcpy(entry->extra.data(), parts.first.data(), std::min(entry->extraSize, parts.first.size()));
             entry->done = true;
@@ -778,12 +775,12 @@ void SaveLoadState::BatchStep()
     }
 }
 
-void SaveLoadState::EnumerationCompleted(shell::SaveError error)
+void SaveLoadState::EnumerationCompleted(saves::SaveError error)
 {
     if (operation_ != SaveLoadOperation::ListFiles)
         return;
     // Nothing found is an empty folder, not a failure.
-    const bool empty = error == shell::SaveError::None || error == shell::SaveError::NotFound;
+    const bool empty = error == saves::SaveError::None || error == saves::SaveError::NotFound;
     const int32_t code = empty ? 0 : static_cast<int32_t>(error);
     if (code == 0) {
         BatchStep();

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/saves/save_client.h"
+#include "saves/save_client.h"
 #include "ui/overlay_bridge.h"
 
 namespace ui {
@@ -140,12 +140,12 @@ private:
     bool armed_ = false;
 };
 
-class SaveLoadState final : public shell::SaveEventListener,
-                            public shell::SavePromptListener,
+class SaveLoadState final : public saves::SaveEventListener,
+                            public saves::SavePromptListener,
                             public GenPopResultListener {
 public:
     /// Storage set up, lists empty; becomes the save-data client's event listener when one is given.
-    void Init(shell::SaveDataClient* client);
+    void Init(saves::SaveDataClient* client);
     /// Deletes the lists and leaves the client.
     void Shutdown();
 
@@ -241,22 +241,22 @@ public:
     void Saved() override;
     void Loaded() override;
     void Deleted() override;
-    void Failed(shell::SaveOperation operation, shell::SaveStatus status, shell::SaveError error) override;
-    void EntryFound(size_t kind, const shell::SaveEntry& entry) override;
-    void EnumerationCompleted(shell::SaveError error) override;
-    void SilentModeSet(shell::SaveStatus status, shell::SaveError error, bool silent) override;
+    void Failed(saves::SaveOperation operation, saves::SaveStatus status, saves::SaveError error) override;
+    void EntryFound(size_t kind, const saves::SaveEntry& entry) override;
+    void EnumerationCompleted(saves::SaveError error) override;
+    void SilentModeSet(saves::SaveStatus status, saves::SaveError error, bool silent) override;
 
     /// Makes an entry of a found file in the slot its name gives; none for a type or slot out of range. A slot that
     /// holds an entry keeps it.
-    FileEntry* FileFound(FileType type, int32_t slot, const shell::SaveEntry& entry);
+    FileEntry* FileFound(FileType type, int32_t slot, const saves::SaveEntry& entry);
     /// Reads the summaries that are still unread (in a listing that reads them), compacts and orders every list.
     void BatchStep();
 
 private:
     static size_t Index(FileType type) { return static_cast<size_t>(type); }
     bool Begin(SaveLoadOperation operation, int32_t stepCode, SaveLoadListener* listener);
-    bool StartWrite(int32_t slot, SaveLoadListener* listener, shell::SaveDataClient::Overwrite overwrite);
-    bool StartCareerRead(const FileEntry& entry, SaveLoadListener* listener, shell::SaveDataClient::Silence silence);
+    bool StartWrite(int32_t slot, SaveLoadListener* listener, saves::SaveDataClient::Overwrite overwrite);
+    bool StartCareerRead(const FileEntry& entry, SaveLoadListener* listener, saves::SaveDataClient::Silence silence);
     static void Tell(SaveLoadListener* listener, SaveLoadOperation operation, int32_t code, int32_t detail);
     void RecordResult(int32_t code);
     void EndOperation(int32_t code);
@@ -264,7 +264,7 @@ private:
     void KeepCareerRecord();
     [[nodiscard]] FileList& MutableList(FileType type) { return lists_[Index(type)]; }
 
-    shell::SaveDataClient* client_ = nullptr;
+    saves::SaveDataClient* client_ = nullptr;
     FileType selection_ = FileType::Career;
     StorageState storage_ = StorageState::SetUp;
     StepState step_ = StepState::Idle;

@@ -10,8 +10,8 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "office/hotspot_handlers.h"
-#include "shell/flow/groups.h"
 #include "ui/game_script_object.h"
+#include "ui/shell_hooks.h"
 #include "ui/trade/trade_flow.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -32,8 +32,8 @@ constexpr auto kFirstSkivorRole = franchise::StaffPost::Quarterbacks;
 constexpr auto kLastSkivorRole = franchise::StaffPost::DefensiveBacks;
 constexpr int32_t kCreationTradeStep = 6;
 
-constexpr auto kSignTask = static_cast<franchise::TaskType>(16);
-constexpr auto kTalkTask = static_cast<franchise::TaskType>(17);
+constexpr auto kSignTask = franchise::TaskType::ResignPlayers;
+constexpr auto kTalkTask = franchise::TaskType::SignPlayers;
 
 kiv::KivValue* TrueArray()
 {
@@ -60,7 +60,7 @@ std::string Titled(std::string_view format, const std::string& name, std::string
 
 std::string ConversationPaneTitle()
 {
-    if (!shell::IsOffFieldRunning())
+    if (!Shell().IsOffFieldRunning())
         return "CONVERSATION:";
     const franchise::ConversationSession& session = franchise::TheConversation();
     const franchise::ConversationSession::Speaker speaker = session.CurrentSpeaker();

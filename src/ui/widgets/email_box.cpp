@@ -15,13 +15,13 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
-#include "shell/input/input_contexts.h"
 #include "tdb/query.h"
 #include "ui/frame_listeners.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/widget_controller.h"
 #include "ui/widgets/widget_factories.h"
 #include "ui/widgets/widget_natives.h"
@@ -475,9 +475,9 @@ kiv::KivValue* BackToComputer(kiv::KivValue*, int32_t)
     CloseInbox();
     if (franchise::InSkivorCreation()) {
         // The creation's computer took the pads' callbacks; they go back to the current context first.
-        shell::ReinstallInputContext();
+        Shell().ReinstallInputContext();
         OfficeActivateFocusedView();
-        shell::SetInputContext(shell::InputContext::OfficeComputer);
+        Shell().SetInputContext(InputContext::OfficeComputer);
     } else if (ScreenLevelsIdle()) {
         (void)OfficeRestoreViewScreen();
     }

@@ -9,15 +9,13 @@
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
-#include "shell/flow/group_updates.h"
-#include "shell/flow/groups.h"
-#include "shell/input/input_contexts.h"
-#include "shell/saves/career_save.h"
+#include "saves/career_summary.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/overlay_bridge.h"
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/widget_registry.h"
 
 namespace ui {
@@ -215,9 +213,8 @@ FileSlotListController::FileSlotListController(ControllerKind kind, std::string 
 {
     SaveLoadState& flow = GetSaveLoadState();
     flow.SetScreenListener(this);
-    const shell::GameModeType mode = shell::GetGameModeType();
-    if (mode == shell::GameModeType::Exhibition || mode == shell::GameModeType::Franchise ||
-        mode == shell::GameModeType::OwnerMatch)
+    const GameModeType mode = Shell().GetGameModeType();
+    if (mode == GameModeType::Exhibition || mode == GameModeType::Franchise || mode == GameModeType::OwnerMatch)
         flow.SetSelection(FileType::Career);
 }
 
@@ -235,7 +232,7 @@ std::vector<bool> FileSlotListController::Init()
     // The screen decides what it shows: careers always, and a new career file only on the save screen while a
     // career runs to be saved.
     constexpr uint32_t kCareerBit = 1u << static_cast<uint32_t>(FileType::Career);
-    const bool newFile = purpose_ == FileSlotPurpose::Save && shell::IsOffFieldRunning();
+    const bool newFile = purpose_ == FileSlotPurpose::Save && Shell().IsOffFieldRunning();
     flow.SetScreenTypes(kCareerBit, newFile ? kCareerBit : 0u);
     slots_.clear();
     CallWidget("OnBeginProcessing");
@@ -281,7 +278,7 @@ FileSlotRow FileSlotListController::Row(int32_t slot) const
         if (!entry) {
             row.lines[0] = franchise::LookupUiText("SL10");
         } else if (entry->done) {
-            const shell::CareerSummary summary = shell::CareerSummary::Read(entry->extra);
+            const saves::CareerSummary summary = saves::CareerSummary::Read(entry->extra);
             row.lines[0] = franchise::InitialAndName(summary.firstName, summary.lastName);
             row.lines[1] = Labelled("SL12", PlayTime(summary.playSeconds));
             row.lines[2] = Labelled("SL16", name);
@@ -391,7 +388,7 @@ void FileSlotListController::ListAgain()
 void FileSlotListController::ListingFinished(int32_t code, int32_t)
 {
     // The pads may have been left with a stand-in while the storage was read; the screen's own keys come back.
-    shell::ReinstallInputContext();
+    Shell().ReinstallInputContext();
     Rebuild();
     CallWidget("OnEndProcessing");
     if (code == 1 && GetSaveLoadState().StorageReady())

@@ -20,12 +20,12 @@
 #include "office/hotspot_handlers.h"
 #include "office/office_views.h"
 #include "office/team_colours.h"
-#include "shell/flow/career_start.h"
 #include "tdb/query.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 
 namespace ui {
 
@@ -250,7 +250,7 @@ kiv::KivValue* SecurityShutdown(kiv::KivValue*, int32_t)
 
 void Accept(const ChosenOffer& chosen)
 {
-    shell::ChosenJobOfferStore({chosen.flag, chosen.id});
+    Shell().ChosenJobOfferStore({chosen.flag, chosen.id});
     if (franchise::InSkivorCreation()) {
         // The first day signs the kept offer once the mail is read and the in-tray asked; taken before that, the
         // user is told so, and the letters give way to the room, where the computer waits.

@@ -96,8 +96,8 @@ constexpr std::array<StatusCategory, 4> kStatusCategories{{
 
 constexpr std::string_view kTaskTransition = "TaskTransition";
 constexpr std::string_view kErrorLine = "ERROR";
-constexpr franchise::TaskType kMorningTask = static_cast<franchise::TaskType>(15);
-constexpr franchise::TaskType kUndatedTask = static_cast<franchise::TaskType>(73);
+constexpr franchise::TaskType kMorningTask = franchise::TaskType::DraftDay;
+constexpr franchise::TaskType kUndatedTask = franchise::TaskType::NextSeason;
 constexpr std::string_view kMorningTime = "10:00 AM";
 
 RankColumn ColumnOf(int32_t category)

@@ -15,15 +15,12 @@
 #include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
-#include "shell/flow/career_start.h"
-#include "shell/flow/game_flow.h"
-#include "shell/flow/groups.h"
-#include "shell/flow/loading.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/pause_state.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/email_box.h"
 
 namespace ui {
@@ -66,11 +63,11 @@ public:
             return "ERROR";
         return franchise::LookupUiText(kTexts[static_cast<size_t>(index)]);
     }
-    void SelectButton(int32_t index) override { (void)shell::MainMenuChoose(index); }
+    void SelectButton(int32_t index) override { (void)Shell().MainMenuChoose(index); }
 
 private:
-    static constexpr std::array<std::string_view, shell::kMainMenuChoiceCount> kTexts{"MN01", "MN02", "MN03", "MN04",
-                                                                                      "MN05", "MN06", "MN07"};
+    static constexpr std::array<std::string_view, kMainMenuChoiceCount> kTexts{"MN01", "MN02", "MN03", "MN04",
+                                                                               "MN05", "MN06", "MN07"};
 };
 
 /// The action menu of the weekly calendar's chosen entry: go to the task (or simulate up to it), replace it, or
@@ -297,7 +294,7 @@ private:
     static void QuitAnswer(uint8_t answer)
     {
         if (answer == kYesAnswer)
-            shell::LeaveOfficeToFrontEnd();
+            Shell().LeaveOfficeToFrontEnd();
         else if (answer == kNoAnswer)
             (void)ScreenRequestSubmit(kPauseScreen, kMenuLevel, RequestMode::CloseOthers, kOrdinaryRequest, nullptr);
     }
@@ -316,7 +313,7 @@ public:
     void WriteFinished(int32_t code, int32_t) override
     {
         if (code == static_cast<int32_t>(SaveLoadCode::Ok))
-            shell::LeaveOfficeToFrontEnd();
+            Shell().LeaveOfficeToFrontEnd();
         else
             GenPopShowInfo("MC38");
     }
@@ -392,7 +389,7 @@ public:
     /// the way back is the computer's menu.
     void BackButton() override
     {
-        if (ScreenGoBack(RequestMode::CloseOthers) || !shell::IsOffFieldRunning())
+        if (ScreenGoBack(RequestMode::CloseOthers) || !Shell().IsOffFieldRunning())
             return;
         (void)ScreenRequestSubmit(kComputerScreen, kMenuLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
     }
@@ -454,7 +451,7 @@ public:
     void SelectButtonUp(int32_t index) override
     {
         if (const ScreenButton* button = At(index); button && button->movie >= 0)
-            (void)shell::PlayMovie(kCrossSellFile, button->movie, shell::MovieSkip::Skippable);
+            (void)Shell().PlayMovie(kCrossSellFile, button->movie, MovieSkip::Skippable);
     }
     std::string MenuTitle() const override { return title_.empty() ? std::string{} : franchise::LookupUiText(title_); }
 

@@ -18,11 +18,10 @@
 #include "office/help_texts.h"
 #include "office/todo_tree.h"
 #include "pending/match.h"
-#include "shell/flow/groups.h"
-#include "shell/input/input_contexts.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 
 namespace ui {
 
@@ -109,7 +108,7 @@ std::string Digit(int32_t value)
 
 bool InMatch()
 {
-    return shell::IsInGameRunning();
+    return Shell().IsInGameRunning();
 }
 
 bool InCreation()
@@ -436,7 +435,7 @@ std::array<std::string, 3> OfficeHudInitialLabels()
 void OfficeHudHelpReleased()
 {
     const float value = OfficeHelpExpanded() ? kHelpReleased : kHelpHeld;
-    if (const shell::InputCallback handler = shell::InputContextCallback(shell::GetInputContext()))
+    if (const InputCallback handler = Shell().InputContextCallback(Shell().GetInputContext()))
         handler(kHelpPort, kHelpEvent, value);
 }
 
@@ -444,7 +443,7 @@ void OfficeHudPauseReleased()
 {
     // The callback is looked up for each half: the press may hand the pads another context.
     for (const float value : {kKeyPressed, kKeyLetGo})
-        if (const shell::InputCallback handler = shell::InputContextCallback(shell::GetInputContext()))
+        if (const InputCallback handler = Shell().InputContextCallback(Shell().GetInputContext()))
             handler(kPausePort, kPauseEvent, value);
 }
 

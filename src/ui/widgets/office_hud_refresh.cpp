@@ -22,9 +22,9 @@
 #include "office/environment.h"
 #include "office/help_hints.h"
 #include "office/todo_tree.h"
-#include "shell/flow/groups.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/qai_popups.h"
 
@@ -69,7 +69,7 @@ bool Creating()
 
 bool InMatch()
 {
-    return shell::IsInGameRunning();
+    return Shell().IsInGameRunning();
 }
 
 int32_t RootCount(const ActionIcon& icon)
@@ -307,7 +307,7 @@ void OfficeHudRefresh(HudRefresh kind)
             if (InMatch()) {
                 UpdateDate(*bar);
                 bar->UpdateSelection(HudSelection::None, 0, 0);
-            } else if (shell::IsOffFieldRunning()) {
+            } else if (Shell().IsOffFieldRunning()) {
                 UpdateDate(*bar);
                 if (Creating()) {
                     bar->UpdateClock(std::nullopt);

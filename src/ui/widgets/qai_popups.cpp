@@ -17,11 +17,11 @@
 #include "kiv/value.h"
 #include "pending/match.h"
 #include "pending/playbooks.h"
-#include "shell/flow/groups.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_refresh.h"
 
@@ -77,9 +77,9 @@ std::optional<TaskRow> FirstRealTaskFrom(Slot slot)
 /// The fly-out belongs to the HUD of the part that runs: the office's, else the match's; with neither, nothing changes.
 void SetFlyOut(bool shown)
 {
-    if (shell::IsOffFieldRunning())
+    if (Shell().IsOffFieldRunning())
         OfficeHudSetFlyOut(shown);
-    else if (shell::IsInGameRunning()) {
+    else if (Shell().IsInGameRunning()) {
         pending::MatchHudSetFlyOut(shown);
         UiSetQaiClosed(!shown);
     }

@@ -17,7 +17,6 @@
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/season/calendar.h"
 #include "kiv/extension.h"
-#include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/game_script_object.h"
 #include "ui/roster/depth_chart.h"
@@ -27,6 +26,7 @@
 #include "ui/roster/roster_selectors.h"
 #include "ui/screen_flows.h"
 #include "ui/script_params.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/widget_registry.h"
 
 namespace ui {
@@ -339,7 +339,7 @@ std::string DisplayName(PlayerId player)
 
 bool OnInjuredReserve(PlayerId player)
 {
-    if (!shell::IsOffFieldRunning() || player == kNoPlayer)
+    if (!Shell().IsOffFieldRunning() || player == kNoPlayer)
         return false;
     int32_t reserve = 0;
     if (tdb::DbExec("select INIR into ? from INJY where PGID = ?"_q, &reserve, player) != tdb::DbResult::Ok)

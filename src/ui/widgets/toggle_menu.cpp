@@ -17,10 +17,9 @@
 #include "match/setup/game_options.h"
 #include "pending/match.h"
 #include "render/graphics_settings.h"
-#include "shell/app/game_app.h"
-#include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/game_script_object.h"
+#include "ui/shell_hooks.h"
 #include "ui/widgets/widget_registry.h"
 
 namespace ui {
@@ -155,7 +154,7 @@ std::string UniformText(int32_t value)
 class UniformToggle final : public ListToggle {
 public:
     UniformToggle(const char* title, UniformSide side) : ListToggle(Text(title), Uniforms(side)), side_(side) {}
-    bool Enabled() const override { return !shell::IsInGameRunning() && UserHasLeagueTeam(); }
+    bool Enabled() const override { return !Shell().IsInGameRunning() && UserHasLeagueTeam(); }
     void Refresh() override
     {
         if (const std::optional<int32_t> choice = ChoiceOf(StoredValue()))
@@ -166,7 +165,7 @@ private:
     static std::vector<Choice> Uniforms(UniformSide side)
     {
         std::vector<Choice> choices;
-        if (shell::IsInGameRunning()) {
+        if (Shell().IsInGameRunning()) {
             const int32_t worn = MatchUniform(side);
             choices.push_back({UniformText(worn), worn});
         } else if (franchise::FranHasUserSkivor()) {
@@ -199,7 +198,7 @@ private:
     }
     int32_t StoredValue() const
     {
-        if (shell::IsInGameRunning())
+        if (Shell().IsInGameRunning())
             return MatchUniform(side_);
         const int32_t fallback = side_ == UniformSide::Home ? 0 : 1;
         if (!franchise::FranHasUserSkivor())
@@ -235,7 +234,7 @@ public:
         if (choice < 0 || choice >= ChoiceCount())
             return;
         current_ = choice;
-        if (!shell::SetDisplayModeByIndex(render::DisplayModeIndex(choice)))
+        if (!Shell().SetDisplayModeByIndex(render::DisplayModeIndex(choice)))
             std::fprintf(stderr, "The screen resolution could not be applied.\n");
     }
 
@@ -415,7 +414,7 @@ ToggleMenuController::ToggleMenuController(std::string path)
     : WidgetController(ControllerKind::VideoOptionsToggle, std::move(path))
 {
     menus_.push_back(PresentationMenu());
-    if (!shell::IsInGameRunning())
+    if (!Shell().IsInGameRunning())
         menus_.push_back(DetailMenu());
     for (ToggleMenuPage& menu : menus_)
         for (const std::unique_ptr<MenuToggle>& toggle : menu.toggles)

@@ -18,7 +18,7 @@
 #include "office/game_prep.h"
 #include "office/hall_tour.h"
 #include "pending/match.h"
-#include "shell/flow/groups.h"
+#include "ui/shell_hooks.h"
 #include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/breakdown_screens.h"
@@ -34,6 +34,7 @@
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
+#include "ui/widgets/strategy_popup.h"
 #include "ui/widgets/team_select.h"
 #include "ui/widgets/team_summary.h"
 #include "ui/widgets/tutorial_viewer.h"
@@ -245,9 +246,9 @@ Built BuildMenu(const SpawnRequest& request)
         return {nullptr, true};
     ControllerKind kind = MenuKindNow(entry->builds);
     if (kind == InGamePauseMenu) {
-        if (shell::IsInGameRunning())
+        if (Shell().IsInGameRunning())
             kind = InGamePauseMenu;
-        else if (shell::IsOffFieldRunning())
+        else if (Shell().IsOffFieldRunning())
             kind = OffFieldPauseMenu;
         else
             return {};
@@ -353,6 +354,11 @@ Built BuildWebNav(const SpawnRequest&)
 Built BuildTradeScreen(const SpawnRequest& request)
 {
     return {Make<TradeScreenController>(ControllerKind::TradePlayer, request.path)};
+}
+
+Built BuildStrategyPopup(const SpawnRequest& request)
+{
+    return {Make<StrategyController>(Strategy, request.path)};
 }
 
 Built BuildTutorialViewer(const SpawnRequest& request)
@@ -610,7 +616,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorRosterPlayerModule, Placeholder, false, BuildRosterPlayerModule, Teardown::ClearCurrentAfter},
     {W::SkivorDepthLineup, DepthLineup, true, BuildDepthLineup},
     {W::SkivorDepthPosition, DepthPosition, true, BuildDepthPosition},
-    {W::SkivorStrategy, Strategy, true},
+    {W::SkivorStrategy, Strategy, true, BuildStrategyPopup},
     {W::SkivorPlayDesignerBox, Placeholder, false, nullptr},
     {W::SkivorSidelineNav, SidelineNav, true},
     {W::SkivorToggleMenu, Placeholder, false, nullptr},

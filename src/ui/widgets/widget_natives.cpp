@@ -15,10 +15,10 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
 #include "pending/match.h"
-#include "shell/input/input_contexts.h"
 #include "ui/game_script_object.h"
 #include "ui/roster/roster_selectors.h"
 #include "ui/screen_manager.h"
+#include "ui/shell_hooks.h"
 #include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/audio_sliders.h"
@@ -41,6 +41,7 @@
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
+#include "ui/widgets/strategy_popup.h"
 #include "ui/widgets/team_select.h"
 #include "ui/widgets/team_summary.h"
 #include "ui/widgets/toggle_menu.h"
@@ -61,12 +62,9 @@ constexpr int32_t kOfficeScreen = 41;
 constexpr int32_t kGamePrepScreen = 76;
 constexpr int32_t kMonthlyCalendarScreen = 28;
 constexpr int32_t kWeeklyCalendarScreen = 27;
-constexpr shell::InputContext kOfficeInputContext = shell::InputContext::Office;
+constexpr InputContext kOfficeInputContext = InputContext::Office;
 constexpr Slot kTenInTheMorning = 20;  ///< two slots an hour
-constexpr size_t kLabelLimit = 127;    ///< strategy texts go through 127-byte buffers
-constexpr size_t kResetLimit = 8;      ///< the reset entry of the bucket list through an 8-byte one
-constexpr size_t kBucketEntries = 12;
-constexpr size_t kBucketItems = 11;
+constexpr size_t kLabelLimit = 127;    ///< the trade screen's label kind goes through a 128-byte buffer
 constexpr size_t kCapLabelLimit = 32;
 constexpr size_t kTeamNameLimit = 17;
 constexpr size_t kSortTextLimit = 32;
@@ -130,7 +128,7 @@ kiv::KivValue* TextArray(std::span<const std::string> texts)
 kiv::KivValue* BackToOffice()
 {
     RequestOnScreenLevel(kOfficeScreen);
-    shell::SetInputContext(kOfficeInputContext);
+    Shell().SetInputContext(kOfficeInputContext);
     return True();
 }
 
@@ -262,43 +260,6 @@ kiv::KivValue* NativeRetrievePage(kiv::KivValue*, int32_t)
     const std::array<std::string, 2> texts{knownKind ? kPageKindTitles[static_cast<size_t>(shown.kind)] : "",
                                            shown.title};
     return TextArray(texts);
-}
-
-kiv::KivValue* NativeIsPracticeActive(kiv::KivValue*, int32_t)
-{
-    return kiv::KivNewBoolean(pending::PracticeDrillActive());
-}
-
-kiv::KivValue* NativeGetNumBuckets(kiv::KivValue*, int32_t)
-{
-    const std::optional<std::vector<pending::StrategyMenuItem>> model = pending::StrategyMenuModel();
-    return model ? kiv::KivNewInteger(static_cast<int32_t>(model->size())) : Undefined();
-}
-
-kiv::KivValue* NativeGetBucketStrings(kiv::KivValue*, int32_t)
-{
-    const std::optional<std::vector<pending::StrategyMenuItem>> model = pending::StrategyMenuModel();
-    if (!model)
-        return Undefined();
-    std::array<std::string, kBucketEntries> texts;
-    // Room for eleven items; a model with more shows its first eleven.
-    for (size_t i = 0; i < std::min(model->size(), kBucketItems); ++i)
-        texts[i] = franchise::LookupUiText((*model)[i].shortLabel, kLabelLimit - 1);
-    texts[kBucketItems] = franchise::LookupUiText("RSET", kResetLimit - 1);
-    return TextArray(texts);
-}
-
-kiv::KivValue* NativeGetExpandedTitle(kiv::KivValue*, int32_t)
-{
-    const std::optional<std::vector<pending::StrategyMenuItem>> model = pending::StrategyMenuModel();
-    if (!model || !Present(1))
-        return Undefined();
-    const size_t index = static_cast<uint8_t>(GameScriptObject::GetParamInt(1));
-    if (index < model->size())
-        return kiv::KivNewString(franchise::LookupUiText((*model)[index].expandedTitle, kLabelLimit - 1));
-    if (index == model->size())
-        return kiv::KivNewString(franchise::LookupUiText("RSET", kLabelLimit - 1));
-    return kiv::KivNewString("UNDEFINED");
 }
 
 kiv::KivValue* NativeTrue(kiv::KivValue*, int32_t)
@@ -536,10 +497,6 @@ constexpr OwnHandler kOwnHandlers[] = {
     {W::SkivorEmailBox, "DeleteEmail", NativeDeleteEmail},
     {W::SkivorTeamSummary, "SetPageLayout", NativeSetPageLayout},
     {W::SkivorTeamSummary, "RetrievePage", NativeRetrievePage},
-    {W::SkivorStrategy, "IsPracticeActive", NativeIsPracticeActive},
-    {W::SkivorStrategy, "GetNumBuckets", NativeGetNumBuckets},
-    {W::SkivorStrategy, "GetBucketStrings", NativeGetBucketStrings},
-    {W::SkivorStrategy, "GetExpandedTitle", NativeGetExpandedTitle},
     {W::SkivorSidelineNav, "InGame", NativeTrue},
     {W::SkivorSeasonStatsService, "RetrieveSeasonStats", NativeUndefined},
     {W::SkivorSalaryYearCap, "RetrieveBaseYear", NativeCalendarYear},
@@ -580,9 +537,9 @@ void CalendarCaptureBoundsNow()
 
 /// The widgets of the match, of its play calling and of play design, whose controllers wait with the match.
 constexpr std::array kMatchWidgetClasses{
-    W::SkivorPauseService,    W::SkivorPlayCallClock, W::SkivorPlayCallGroup, W::SkivorPlayCallMenu,
-    W::SkivorGamePlanMenu,    W::SkivorScoreboard,    W::SkivorVoiceControl,  W::SkivorStrategy,
-    W::SkivorPlayDesignerBox, W::SkivorSidelineNav,   W::SkivorGrid,          W::SkivorQAIGamedayPopup,
+    W::SkivorPauseService, W::SkivorPlayCallClock, W::SkivorPlayCallGroup,   W::SkivorPlayCallMenu,
+    W::SkivorGamePlanMenu, W::SkivorScoreboard,    W::SkivorVoiceControl,    W::SkivorPlayDesignerBox,
+    W::SkivorSidelineNav,  W::SkivorGrid,          W::SkivorQAIGamedayPopup,
 };
 
 kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)
@@ -596,6 +553,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return slots;
     if (const kiv::KivHostFunction sheet = SpreadsheetNative(widgetClass, native))
         return sheet;
+    if (const kiv::KivHostFunction strategy = StrategyNative(widgetClass, native))
+        return strategy;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))
         return rookie;
     if (const kiv::KivHostFunction legend = LegendWidgetNative(widgetClass, native))

@@ -16,7 +16,7 @@ uint32_t Read32(const std::vector<uint8_t>& bytes, size_t at)
 TEST(Screenshots, BitmapRowsRunFromTheBottomInBlueGreenRedPaddedToFourBytes)
 {
     // Two rows of three pixels: red, green, blue on top; white, black, grey below.
-    render::CapturedPicture picture{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128}};
+    FramePicture picture{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128}};
     const std::vector<uint8_t> file = BmpExportImage(picture);
     const size_t stride = 12;  // nine bytes of pixels, three of padding
     ASSERT_EQ(file.size(), 54 + 2 * stride);
@@ -60,7 +60,7 @@ TEST(Screenshots, EachSaveTakesTheNextNumberedNameAndReportsTheFileManagersResul
     SavedFiles files;
     ShellHooks* previous = BoundHooks().shell;
     BoundHooks().shell = &files;
-    const render::CapturedPicture picture{1, 1, {1, 2, 3}};
+    const FramePicture picture{1, 1, {1, 2, 3}};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(ScreenshotSave(picture), 0);
     files.result = 7;  // no room left on the disk

@@ -5,6 +5,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/records/stats/game_stats.h"
+#include "match/engine/play_kind.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
@@ -12,6 +13,7 @@
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <set>
 #include <vector>
@@ -166,6 +169,53 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
     EXPECT_TRUE(idleOfficials.empty()) << "official " << idleOfficials.front() << " never took his position";
     EXPECT_GE(outcome.plays, 2) << "the play after the kick-off was never snapped; " << outcome.frames << " frames, "
                                 << outcome.stopReason;
+}
+
+TEST_F(HeadlessMatchTest, TheStarterKickOffLeavesTheTeeAsAKickOffAndCarriesAsFarAsBallisticsSays)
+{
+    // The call script picks the starter book's kick-off; the kicker's assignment in it makes the play a kick-off, not
+    // one of the other kicks of command 45, so the ball leaves at about 50 degrees and flies deep into the other half.
+    HeadlessMatchOptions options = ShortMatch(5, 2000);
+    constexpr float kG = 1.0f / 335.4037f;
+    constexpr float kKickOffElevation = 50.0f;
+    constexpr float kMostAimElevation = 1.5f;  // the planned height aim, at most 0.1, turns the kick 15 degrees each
+    bool launched = false;
+    bool cameDown = false;
+    PlayKind kindInFlight = PlayKind::Scrimmage;
+    Vec3T from{};
+    Vec3T velocity{};
+    float downAtY = 0;
+    options.observer = [&](int64_t) {
+        const BallRecord* ball = CurrentBall();
+        if (ball == nullptr || cameDown || ball->state != static_cast<int32_t>(BallState::FreeKick))
+            return;
+        if (!launched) {
+            launched = true;
+            kindInFlight = CurrentPlayKind();
+            from = ball->position;
+            velocity = ball->velocity;
+            return;
+        }
+        if (ball->velocity.z < 0 && ball->position.z <= kBallLandingHeight) {
+            cameDown = true;
+            // Once the kick is away the field is seen from the receiving side, turned half round.
+            const bool turned = ball->velocity.y * velocity.y < 0;
+            downAtY = turned ? -ball->position.y : ball->position.y;
+        }
+    };
+    static_cast<void>(PlayHeadlessMatch(options));
+    ASSERT_TRUE(launched) << "the opening kick-off never left the tee";
+    EXPECT_EQ(kindInFlight, PlayKind::KickOff);
+    const float elevation = std::atan2(velocity.z, std::hypot(velocity.x, velocity.y)) * 180.0f / 3.14159265f;
+    EXPECT_NEAR(elevation, kKickOffElevation, kMostAimElevation + 0.5f);
+    // z(t) = z0 + vz t - g t^2 / 2 comes down to the landing height at t, by which the ball has gone vy t.
+    const float dz = from.z - kBallLandingHeight;
+    const float t = (velocity.z + std::sqrt(velocity.z * velocity.z + 2 * kG * dz)) / kG;
+    const float reach = velocity.y * t;
+    EXPECT_GT(std::fabs(reach), 50.0f) << "a kick-off from the 30 lands inside the other side's 20";
+    if (cameDown) {
+        EXPECT_NEAR(downAtY - from.y, reach, 2.0f);
+    }
 }
 
 TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScoresAreCreditedToThem)

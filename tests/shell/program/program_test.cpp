@@ -28,6 +28,7 @@
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_pairs.h"
 #include "render/graphics_settings.h"
+#include "saves/save_client.h"
 #include "shell/app/entry.h"
 #include "shell/app/game_app.h"
 #include "shell/app/glue_services.h"
@@ -38,7 +39,6 @@
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
-#include "shell/saves/save_client.h"
 #include "tdb/result.h"
 #include "ui/generic_popup.h"
 #include "ui/keyboard_popup.h"
@@ -183,7 +183,7 @@ TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
         EXPECT_FALSE(shell::SetDisplayModeByIndex(kDisplayMode1280x1024x32)) << "stored, but the default is applied";
         EXPECT_FALSE(shell::SetDisplayModeByIndex(render::kDisplayModeEntries)) << "no such entry";
         EXPECT_TRUE(shell::SetDisplayModeByIndex(kDisplayMode800x600x32));
-        saveMessage = shell::LookupMessageText(shell::SaveMessage::SaveSucceeded);
+        saveMessage = saves::LookupMessageText(saves::SaveMessage::SaveSucceeded);
     };
     ASSERT_EQ(Run(first), shell::kExitNormal) << shell::FatalMessage().value_or("");
     ASSERT_FALSE(first.hung) << "the front end never left its menu";

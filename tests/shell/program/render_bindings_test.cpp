@@ -46,9 +46,11 @@ constexpr uint64_t kSettleTicks = 10;
 constexpr auto kMostTime = std::chrono::seconds(30);
 
 /// What the texture-resolution option asks of the level bias: low drops two levels, high none, medium one.
-int32_t BiasForResolution(int32_t resolution)
+/// The texture level that the menus draw at: the stored option's level, made one finer by the front end's load.
+int32_t MenuBiasForResolution(int32_t resolution)
 {
-    return resolution == 0 ? 2 : resolution == 2 ? 0 : 1;
+    const int32_t stored = resolution == 0 ? 2 : resolution == 2 ? 0 : 1;
+    return std::max(stored - 1, 0);
 }
 
 struct AtTheMenu {
@@ -106,7 +108,7 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
             if (const render::AdapterGuid* guid = render::D3DAppAdapterGuid(*app, -1))
                 seen.current = *guid;
         seen.levelBias = render::TextureLevelBias();
-        seen.expectedBias = BiasForResolution(franchise::SettingsReadInt("SOPT"_cc, "OVTR"_cc));
+        seen.expectedBias = MenuBiasForResolution(franchise::SettingsReadInt("SOPT"_cc, "OVTR"_cc));
         seen.skin = franchise::FranSkinPalette(0);
         seen.team = franchise::FranTeamPalette(0);
         seen.images = core::ImgInit(core::MemHeapId::Main, 1);

@@ -23,6 +23,10 @@ using match::DesignerScript;
 constexpr uint8_t kEndMark = 0x80;
 constexpr int32_t kMaxListId = 2047;
 constexpr int32_t kMaxDesignId = 4095;
+/// How far from the ball a set may place a player: across, behind it and beyond it.
+constexpr float kMostSetX = 26.0f;
+constexpr float kMostSetDepth = 40.0f;
+constexpr float kMostSetReach = 70.0f;
 
 struct RoleName {
     const char* name;
@@ -770,7 +774,8 @@ std::map<int32_t, FormationSet> ReadSets(const std::filesystem::path& file)
             else
                 line.Fail("unknown player option `" + line.Word("") + "`");
         }
-        if (std::fabs(p.x) > 26.0f || p.y < -40.0f || p.y > 50.0f)
+        // Spots are taken from the ball; a kick-off's returners wait some 60 yards beyond the tee.
+        if (std::fabs(p.x) > kMostSetX || p.y < -kMostSetDepth || p.y > kMostSetReach)
             line.Fail("the player stands off the field");
         ++filled;
     }

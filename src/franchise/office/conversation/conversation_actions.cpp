@@ -343,8 +343,8 @@ void SetPhilosophy(int32_t philosophy)
     pending::PlaybookPhilosophyReapply(user);
 }
 
-constexpr auto kStaffMeetingTask = static_cast<TaskType>(6);
-constexpr auto kOpenTimeTask = static_cast<TaskType>(2);
+constexpr auto kStaffMeetingTask = TaskType::WeeklyStaffMeeting;
+constexpr auto kOpenTimeTask = TaskType::OpenTime;
 constexpr int32_t kInterviewLength = 0;  // the type's own
 constexpr int32_t kFirstRoleDetail = 27;
 // The kinds of a booked interview, as the staff's list of meetings keeps them: a staff member's promotion talk, a

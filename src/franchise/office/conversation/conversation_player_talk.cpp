@@ -28,9 +28,9 @@ constexpr int32_t kOfferTakenElsewhere = 10;
 constexpr int32_t kFullRoster = 54;
 constexpr int32_t kRookieYears = 3;
 
-constexpr auto kClosedTask = static_cast<TaskType>(69);
-constexpr auto kSignTask = static_cast<TaskType>(16);
-constexpr auto kTalkTask = static_cast<TaskType>(17);
+constexpr auto kClosedTask = TaskType::AgentCallback;
+constexpr auto kSignTask = TaskType::ResignPlayers;
+constexpr auto kTalkTask = TaskType::SignPlayers;
 
 bool InPeriod(Period period)
 {

@@ -612,7 +612,7 @@ void ConversationSession::TryStartPendingCall()
 
 bool AgentCallPossible(PlayerId player)
 {
-    constexpr std::array kCallTasks = {static_cast<TaskType>(16), static_cast<TaskType>(17)};
+    constexpr std::array kCallTasks = {TaskType::ResignPlayers, TaskType::SignPlayers};
     const TaskType task = Season().GetTaskType();
     if (task != TaskType::None && std::ranges::find(kCallTasks, task) == kCallTasks.end())
         return false;

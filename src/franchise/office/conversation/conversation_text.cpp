@@ -264,7 +264,7 @@ std::optional<std::string> ConversationSession::TokenValue(std::string_view toke
         return std::string(PosAbbrev(PosRef(static_cast<Position>(proposal ? proposal->depthSlot : kNoDepthSlot))));
     }
     // During an agent's callback the offer in hand is told; the contract talks' own texts are theirs to give.
-    constexpr auto kCallbackTask = static_cast<TaskType>(80);
+    constexpr auto kCallbackTask = TaskType::EndOfYearMeeting;
     if ((token == "%SALARY" || token == "%YEARS") && Season().GetTaskType() == kCallbackTask) {
         if (token == "%SALARY")
             return FormatMoney(offer_.first);

@@ -77,7 +77,7 @@ std::vector<uint8_t> BmpImageCreate(uint32_t width, uint32_t height)
     return file;
 }
 
-std::vector<uint8_t> BmpExportImage(const render::CapturedPicture& picture)
+std::vector<uint8_t> BmpExportImage(const FramePicture& picture)
 {
     const size_t rowBytes = size_t{picture.width} * kBytesPerPixel;
     if (picture.rgb.size() != rowBytes * picture.height)
@@ -119,12 +119,11 @@ int32_t ScreenshotCapture(const ScreenshotRequestData& request)
 {
     const uint32_t width = request.scale ? request.width : 0;
     const uint32_t height = request.scale ? request.height : 0;
-    const std::optional<render::CapturedPicture> picture =
-        render::CaptureBackBufferPicture(width, height, request.filtered);
+    const std::optional<FramePicture> picture = Shell().CaptureFrame(width, height, request.filtered);
     return picture ? ScreenshotSave(*picture) : kNoPicture;
 }
 
-int32_t ScreenshotSave(const render::CapturedPicture& picture)
+int32_t ScreenshotSave(const FramePicture& picture)
 {
     const std::vector<uint8_t> file = BmpExportImage(picture);
     if (file.empty())

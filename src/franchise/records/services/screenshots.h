@@ -2,7 +2,7 @@
 // numbered name. The key only asks; the picture is taken later, outside message handling, from a finished frame.
 #pragma once
 
-#include "render/surface_capture.h"
+#include "franchise/season/hooks.h"
 
 #include <cstdint>
 #include <span>
@@ -34,13 +34,13 @@ int32_t ScreenshotRunPending();
 /// Takes one picture and saves it; the file manager's result, 0 when saved, -1 when no picture could be had.
 int32_t ScreenshotCapture(const ScreenshotRequestData& request);
 /// Saves a picture as a bitmap file under the next free screenshot name.
-int32_t ScreenshotSave(const render::CapturedPicture& picture);
+int32_t ScreenshotSave(const FramePicture& picture);
 
 /// A 24-bit bitmap file of that size with its headers filled and its pixels black, each row padded to four bytes;
 /// empty for a size of 0 or one too large for the file's 32-bit sizes.
 [[nodiscard]] std::vector<uint8_t> BmpImageCreate(uint32_t width, uint32_t height);
 /// The picture as a 24-bit bitmap file: rows from the bottom, blue, green, red, each row padded to four bytes.
 /// Empty for a picture whose bytes do not match its size.
-[[nodiscard]] std::vector<uint8_t> BmpExportImage(const render::CapturedPicture& picture);
+[[nodiscard]] std::vector<uint8_t> BmpExportImage(const FramePicture& picture);
 
 }  // namespace franchise

@@ -127,7 +127,12 @@ void AwardsPage::AddSkivorAwards()
                 continue;
             std::string first;
             std::string last;
-            (void)tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &first, &last, skivor);
+            // A winner who has gone from the skivors' table is shown as the players' page shows a lost player.
+            if (tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &first, &last, skivor) !=
+                tdb::DbResult::Ok) {
+                rows_.push_back({"-", franchise::LookupUiText(text, kSheetTextLimit)});
+                continue;
+            }
             int32_t team = -1;
             // The team he led that season, as the history keeps it: the history takes a season at its end.
             if (tdb::DbExec("select TGID into ? from OCIS where CCID = ? and SEYR = ?"_q, &team, skivor, year) !=

@@ -409,7 +409,7 @@ std::string TeamStatsPage::GameCell(const Game& game, int32_t column) const
     case 0:
         return franchise::CalFormatSlot(game.slot, franchise::ClockStyle::AmPm).date;
     case 1: {
-        const std::string opponent = franchise::TeamRow().DisplayName(home ? game.away : game.home);
+        const std::string opponent = franchise::TeamRow().ShortName(home ? game.away : game.home);
         return home ? opponent : Format("at %s", opponent.c_str());
     }
     case 2: {
@@ -482,7 +482,7 @@ std::string TeamStatsPage::CellText(int32_t row, int32_t column)
     }
     const PlayerCategory& category = *PlayerCategoryOf(category_);
     if (row == 0)
-        return column == 0 ? Text("NC13") : Text(category.columns[static_cast<size_t>(column - 1)].heading);
+        return column == 0 ? Text("TE10") : Text(category.columns[static_cast<size_t>(column - 1)].heading);
     if (row == 1)
         return column == 0 ? franchise::TeamRow().DisplayName(Team()) : TotalCell(column);
     const PlayerLine& line = players_[static_cast<size_t>(row - 2)];

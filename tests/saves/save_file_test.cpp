@@ -1,4 +1,4 @@
-#include "shell/saves/save_file.h"
+#include "saves/save_file.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace shell {
+namespace saves {
 namespace {
 
 std::vector<std::byte> Bytes(std::string_view text)
@@ -211,4 +211,4 @@ TEST_F(SaveFiles, AProcessKilledAnywhereInASaveOrAFullDiskLeavesTheOldSaveWhole)
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace saves

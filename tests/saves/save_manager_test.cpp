@@ -1,7 +1,7 @@
-#include "shell/saves/save_client.h"
-#include "shell/saves/save_file.h"
-#include "shell/saves/save_kinds.h"
-#include "shell/saves/save_manager.h"
+#include "saves/save_client.h"
+#include "saves/save_file.h"
+#include "saves/save_kinds.h"
+#include "saves/save_manager.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"
@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-namespace shell {
+namespace saves {
 namespace {
 
 std::vector<std::byte> Bytes(std::string_view text)
@@ -398,4 +398,4 @@ TEST(PromptText, TakesArgumentsAndDropsQuotes)
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace saves

@@ -1,8 +1,8 @@
-#include "shell/saves/save_manager.h"
+#include "saves/save_manager.h"
 
 #include "platform/files.h"
 #include "platform/paths.h"
-#include "shell/saves/save_file.h"
+#include "saves/save_file.h"
 
 #include <algorithm>
 #include <array>
@@ -10,7 +10,7 @@
 #include <deque>
 #include <optional>
 
-namespace shell {
+namespace saves {
 namespace {
 
 /// How the free space is counted for the device information.
@@ -769,4 +769,4 @@ std::u16string FillPromptText(std::u16string_view format, std::span<const std::u
     return text;
 }
 
-}  // namespace shell
+}  // namespace saves

@@ -5,7 +5,7 @@
 // which the save and load screens tell whether the career has changed since the checksum was recorded.
 #pragma once
 
-#include "shell/saves/save_file.h"
+#include "saves/save_file.h"
 #include "tdb/image.h"
 #include "tdb/value.h"
 
@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace saves {
 
 /// The fixed facts of one kind of save.
 struct SaveKindDescriptor {
@@ -225,4 +225,4 @@ size_t SaveFilePrepare(StreamingSaveKind& kind);
 /// lowest first. A kind without parts answers the seed; nothing when a part's bytes could not be made.
 [[nodiscard]] std::optional<uint32_t> SaveFileChecksum(const SaveKind& kind);
 
-}  // namespace shell
+}  // namespace saves

@@ -1,11 +1,11 @@
-#include "shell/saves/save_file.h"
+#include "saves/save_file.h"
 
 #include "platform/files.h"
 
 #include <array>
 #include <optional>
 
-namespace shell {
+namespace saves {
 namespace {
 
 constexpr uint32_t kPolynomial = 0x04C11DB7;
@@ -161,4 +161,4 @@ SaveResult ReadSaveAt(std::string_view path, SaveParts& parts)
     return SaveResult::Ok;
 }
 
-}  // namespace shell
+}  // namespace saves

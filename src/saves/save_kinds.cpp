@@ -1,8 +1,8 @@
-#include "shell/saves/save_kinds.h"
+#include "saves/save_kinds.h"
 
 #include "core/resource/item_codec.h"
-#include "shell/saves/image_worker.h"
-#include "shell/saves/save_file.h"
+#include "saves/image_worker.h"
+#include "saves/save_file.h"
 #include "tdb/database.h"
 #include "tdb/image.h"
 
@@ -11,7 +11,7 @@
 #include <charconv>
 #include <cstring>
 
-namespace shell {
+namespace saves {
 namespace {
 
 /// A database part's chunks: the packed and the unpacked length of the image, then the packed image.
@@ -379,4 +379,4 @@ void StreamingSaveKind::ChunkConsumed()
     }
 }
 
-}  // namespace shell
+}  // namespace saves

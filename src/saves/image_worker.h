@@ -20,7 +20,7 @@
 #include <span>
 #include <vector>
 
-namespace shell {
+namespace saves {
 
 /// The most bytes that one piece of a save gathers, and the largest buffer that a load hands out to be filled.
 inline constexpr size_t kWorkerPieceSize = 40960;
@@ -62,4 +62,4 @@ tdb::DbResult WorkerSaveImage(core::FourCc database, std::vector<std::byte>& ima
 /// image; the first failure of the start or the job.
 tdb::DbResult WorkerLoadImage(core::FourCc database, std::span<const std::byte> image, tdb::DbLoadMode target);
 
-}  // namespace shell
+}  // namespace saves

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace saves {
 
 inline constexpr uint32_t kSaveMagic = 0x4D433032;  ///< the bytes "20CM"
 inline constexpr size_t kSaveHeaderSize = 28;
@@ -54,4 +54,4 @@ SaveResult ReadSaveAt(std::string_view path, SaveParts& parts);
 /// A file without a header, whole; NotFound or Damaged (it could not be read to its end) otherwise.
 SaveResult ReadRawFile(std::string_view path, std::vector<std::byte>& bytes);
 
-}  // namespace shell
+}  // namespace saves

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace saves {
 
 enum class SaveOperation : uint32_t {
     None = 0,
@@ -164,4 +164,4 @@ uint32_t SaveManagerTick();
 /// Puts the prompt's arguments into a template: %N takes the N-th argument, '"' is dropped.
 [[nodiscard]] std::u16string FillPromptText(std::u16string_view format, std::span<const std::u16string> arguments);
 
-}  // namespace shell
+}  // namespace saves

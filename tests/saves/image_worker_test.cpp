@@ -1,9 +1,9 @@
 // A database image moved between the engine on the worker's thread and the main thread: how a save is cut into
 // pieces, how a save is padded and a load drained to the image's size, and a real database saved and loaded back.
-#include "shell/saves/image_worker.h"
+#include "saves/image_worker.h"
 
 #include "content/database/builder.h"
-#include "shell/saves/save_file.h"
+#include "saves/save_file.h"
 #include "support/source_tree.h"
 #include "tdb/database.h"
 #include "tdb/image.h"
@@ -14,7 +14,7 @@
 #include <numeric>
 #include <vector>
 
-namespace shell {
+namespace saves {
 namespace {
 
 using tdb::DbResult;
@@ -220,4 +220,4 @@ TEST_F(ImageWorkerDatabase, AJobOnADatabaseThatIsNotOpenDoesNotStart)
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace saves

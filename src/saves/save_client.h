@@ -4,8 +4,8 @@
 // of the client runs.
 #pragma once
 
-#include "shell/saves/save_kinds.h"
-#include "shell/saves/save_manager.h"
+#include "saves/save_kinds.h"
+#include "saves/save_manager.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace shell {
+namespace saves {
 
 /// The texts of the prompts: item 0 of the message table file, one block of wide strings per language.
 class MessageTable {
@@ -154,4 +154,4 @@ private:
 SaveDataClient& SaveDataClientCreate();
 void SaveDataClientDestroy();
 
-}  // namespace shell
+}  // namespace saves

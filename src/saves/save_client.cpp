@@ -1,14 +1,14 @@
-#include "shell/saves/save_client.h"
+#include "saves/save_client.h"
 
 #include "core/file/file_system.h"
 #include "core/resource/resource_file.h"
 #include "platform/paths.h"
-#include "shell/saves/save_file.h"
+#include "saves/save_file.h"
 
 #include <algorithm>
 #include <cstdio>
 
-namespace shell {
+namespace saves {
 namespace {
 
 // The message table item's layout.
@@ -506,4 +506,4 @@ void SaveDataClientDestroy()
     clientState.client.reset();
 }
 
-}  // namespace shell
+}  // namespace saves

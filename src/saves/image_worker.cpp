@@ -1,7 +1,7 @@
-#include "shell/saves/image_worker.h"
+#include "saves/image_worker.h"
 
 #include "platform/threads.h"
-#include "shell/saves/save_file.h"
+#include "saves/save_file.h"
 #include "tdb/image.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace shell {
+namespace saves {
 namespace {
 
 using tdb::DbAccess;
@@ -444,4 +444,4 @@ DbResult WorkerLoadImage(core::FourCc database, std::span<const std::byte> image
     return Started(started) ? result : started;
 }
 
-}  // namespace shell
+}  // namespace saves
