@@ -107,7 +107,7 @@ TEST_F(Helmet, EachBodyPartHasItsBounceAndItsBlend)
     const Case cases[] = {{0, 0.12f, 0.2f}, {2, 0.05f, 0.5f},  {5, 0.09f, 0.25f}, {6, 0.08f, 0.35f},
                           {9, 0.05f, 0.5f}, {3, 0.08f, 0.25f}, {8, 0.08f, 0.35f}};
     for (const Case& c : cases) {
-        EXPECT_FLOAT_EQ(HelmetPartRestitution(c.part), c.restitution) << +c.part;
+        EXPECT_FLOAT_EQ(BodyPartRestitution(c.part), c.restitution) << +c.part;
         EXPECT_FLOAT_EQ(HelmetPartBlend(c.part), c.blend) << +c.part;
     }
 }

@@ -8,7 +8,7 @@
 #include "match/world/ball/ball_flight.h"
 #include "pending/match_people.h"
 
-#include "world_fixture.h"
+#include "officials_fixture.h"
 
 #include <array>
 #include <cmath>
@@ -16,24 +16,8 @@
 namespace match {
 namespace {
 
-class RefereeFetch : public WorldFixture {
+class RefereeFetch : public OfficialsFixture {
 protected:
-    void SetUp() override
-    {
-        WorldFixture::SetUp();
-        pending::FiguresReset();
-        AssignTablesCreate(kAssignKindCount);
-        AssignInstallRefereeTable(AssignKind::Referee);
-        ASSERT_TRUE(RegisterReferees(kRefereeCount));
-        ASSERT_TRUE(BallArrayRegister(kBallCount));
-        BallModuleStart();
-    }
-    void TearDown() override
-    {
-        ForgetReferees();
-        AssignTablesDestroy();
-        WorldFixture::TearDown();
-    }
     /// One frame of the officials' commands. The field's walking and the officials' clips are stood in for: an
     /// official walks 0.3 yard a frame the way he asks, and an action started in a command plays its event and ends
     /// within the frame.

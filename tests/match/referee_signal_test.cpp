@@ -9,30 +9,12 @@
 #include "match/world/ball/ball.h"
 #include "pending/match_people.h"
 
-#include "world_fixture.h"
+#include "officials_fixture.h"
 
 namespace match {
 namespace {
 
-class RefereeSignal : public WorldFixture {
-protected:
-    void SetUp() override
-    {
-        WorldFixture::SetUp();
-        pending::FiguresReset();
-        AssignTablesCreate(kAssignKindCount);
-        AssignInstallRefereeTable(AssignKind::Referee);
-        ASSERT_TRUE(RegisterReferees(kRefereeCount));
-        ASSERT_TRUE(BallArrayRegister(kBallCount));
-        BallModuleStart();
-    }
-    void TearDown() override
-    {
-        ForgetReferees();
-        AssignTablesDestroy();
-        WorldFixture::TearDown();
-    }
-};
+class RefereeSignal : public OfficialsFixture {};
 
 TEST_F(RefereeSignal, TheAnnouncingRefereeWalksToTheHashTurnsAndIsDone)
 {

@@ -42,14 +42,29 @@ const anim::ClipData& DataAt(const anim::BlendSourceList& sources, uint16_t i)
     return VariantData(sources.entries[i].slot, sources.entries[i].entry);
 }
 
+/// Starts the chosen variant and gives its track, -1 when none. A player's clip that finds no free track or no bank
+/// entry counts as played out: these handlers are asked only once, so without the end signal a command that waits on
+/// the clip would wait for ever.
 int32_t Start(const anim::BlendSourceList& sources, uint16_t variant, uint16_t animId, anim::AnimTrackList& list,
               anim::AnimTracks tracks, void* owner)
 {
     if (variant >= sources.count)
         variant = 0;
     const auto& e = sources.entries[variant];
-    return anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(e.slot), static_cast<int16_t>(e.entry), 1.0f, animId,
-                                owner);
+    const int32_t track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(e.slot),
+                                               static_cast<int16_t>(e.entry), 1.0f, animId, owner);
+    FieldEntity* person = PersonOf(owner);
+    if (track < 0 && person != nullptr && person->kind == EntityKind::Player)
+        person->flags |= kPlayerAnimDone;
+    return track;
+}
+
+/// Starts the chosen variant where nothing more is done with its track.
+void StartVariant(const anim::BlendSourceList& sources, uint16_t variant, uint16_t animId, anim::AnimTrackList& list,
+                  anim::AnimTracks tracks, void* owner)
+{
+    if (Start(sources, variant, animId, list, tracks, owner) < 0)
+        return;  // Start has marked the clip as played out
 }
 
 uint16_t BestOf(const anim::BlendSourceList& sources, const std::array<uint8_t, 4>& key)
@@ -114,7 +129,7 @@ void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTra
     if (person == nullptr || code != anim::HandlerCode::Queued || sources.count == 0)
         return;
     if (animId == kAnimGetUpSlow) {
-        (void)Start(sources, GetUpMatch(sources, person->links), animId, list, tracks, owner);
+        StartVariant(sources, GetUpMatch(sources, person->links), animId, list, tracks, owner);
         return;
     }
     int32_t best = -1;
@@ -130,7 +145,7 @@ void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTra
         }
     }
     if (best >= 0) {
-        (void)Start(sources, static_cast<uint16_t>(best), animId, list, tracks, owner);
+        StartVariant(sources, static_cast<uint16_t>(best), animId, list, tracks, owner);
         return;
     }
     // No exact variant: the slow get-up's variants and rule, with no direction or ball byte.
@@ -139,7 +154,7 @@ void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTra
     person->links[2] = 0;
     person->links[3] = 0;
     if (slow.count == 0) {
-        (void)Start(sources, 0, animId, list, tracks, owner);
+        StartVariant(sources, 0, animId, list, tracks, owner);
         return;
     }
     const auto& e = slow.entries[GetUpMatch(slow, person->links)];
@@ -192,7 +207,7 @@ void StaggerVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
         }
     }
     head.bytes[2] = handTwo ? 1 : 0;
-    (void)Start(sources, static_cast<uint16_t>(bestScore > 0 ? best : 0), animId, list, tracks, owner);
+    StartVariant(sources, static_cast<uint16_t>(bestScore > 0 ? best : 0), animId, list, tracks, owner);
 }
 
 namespace {
@@ -337,7 +352,7 @@ void IdleReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
         return;
     person->links[1] = IdleSetOf(*person);
     person->links[0] = TauntPairFind(*person) ? 4 : 1;
-    (void)Start(sources, BestOf(sources, person->links), animId, list, tracks, owner);
+    StartVariant(sources, BestOf(sources, person->links), animId, list, tracks, owner);
 }
 
 void PlaybookSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
@@ -350,7 +365,7 @@ void PlaybookSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
         !(code == anim::HandlerCode::Due && anim::AnimTrackCount(list, tracks, animId) == 0))
         return;
     person->links[0] = pending::SidePlayFlipped(person->team) ? 2 : 1;
-    (void)Start(sources, BestOf(sources, person->links), animId, list, tracks, owner);
+    StartVariant(sources, BestOf(sources, person->links), animId, list, tracks, owner);
 }
 
 void BallSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
@@ -402,7 +417,7 @@ void OffsetMoveCallback(anim::BlendSourceList& sources, uint16_t animId, anim::A
     if (code == anim::HandlerCode::Queued) {
         anim::AnimLayersSetFlags(*layers, animId, anim::kLayerTickHandler);
         const uint16_t chosen = BestOf(sources, person->links);
-        (void)Start(sources, chosen, animId, list, tracks, owner);
+        StartVariant(sources, chosen, animId, list, tracks, owner);
         person->flags |= kPlacing;
         const anim::ClipData& data = DataAt(sources, chosen);
         const auto& e = sources.entries[chosen];

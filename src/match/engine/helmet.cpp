@@ -140,7 +140,7 @@ void HitBodyPart(PropRecord& prop, const BodyCapsule& capsule, uint8_t part)
     core::Vec3T v = prop.velocity;
     const float into = core::Vec3Dot(v, normal);
     if (into < 0)
-        v = core::Vec3Sub(v, core::Vec3Scale(normal, into * (1 + HelmetPartRestitution(part))));
+        v = core::Vec3Sub(v, core::Vec3Scale(normal, into * (1 + BodyPartRestitution(part))));
     const float speed = std::sqrt(core::Vec3LengthSq(v));
     if (speed > kBodyBounceMax)
         v = core::Vec3Scale(v, kBodyBounceMax / speed);
@@ -166,7 +166,7 @@ void HitBodies(PropRecord& prop)
 
 }  // namespace
 
-float HelmetPartRestitution(uint8_t part)
+float BodyPartRestitution(uint8_t part)
 {
     switch (part) {
     case 0:

@@ -43,8 +43,9 @@ void HelmetTick();
 [[nodiscard]] PropRecord* HelmetProp();
 void HelmetCameraTarget(HelmetCameraBounds& target);
 
-/// The restitution and the downward blend of the normal by the body part (capsule) of a player the helmet hits.
-[[nodiscard]] float HelmetPartRestitution(uint8_t part);
+/// The restitution of a player's body part (capsule) that a ball or a loose helmet hits.
+[[nodiscard]] float BodyPartRestitution(uint8_t part);
+/// The downward blend of the normal by the body part a loose helmet hits.
 [[nodiscard]] float HelmetPartBlend(uint8_t part);
 
 }  // namespace match

@@ -72,9 +72,11 @@ std::string TimeOfDayDigits()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    (void)localtime_r(&now, &local);
+    if (localtime_r(&now, &local) == nullptr)
+        return "0000";  // the clock could not be read as a time of day
     std::array<char, 8> text{};
-    (void)std::strftime(text.data(), text.size(), "%H%M", &local);
+    if (std::strftime(text.data(), text.size(), "%H%M", &local) == 0)
+        return "0000";  // the clock could not be read as a time of day
     return text.data();
 }
 
@@ -82,9 +84,11 @@ std::string GameTimeText()
 {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
-    (void)localtime_r(&now, &local);
+    if (localtime_r(&now, &local) == nullptr)
+        return "unknown time";
     std::array<char, 32> text{};
-    (void)std::strftime(text.data(), text.size(), "%a %b %e %H:%M:%S %Y", &local);
+    if (std::strftime(text.data(), text.size(), "%a %b %e %H:%M:%S %Y", &local) == 0)
+        return "unknown time";  // the date did not fit: better no time than a cut one
     return text.data();
 }
 

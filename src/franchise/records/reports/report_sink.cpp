@@ -82,7 +82,8 @@ std::string Format(const char* format, va_list arguments)
     if (needed <= 0)
         return {};
     std::string text(static_cast<size_t>(needed) + 1, '\0');
-    (void)std::vsnprintf(text.data(), text.size(), format, arguments);  // the same text that was just measured
+    if (std::vsnprintf(text.data(), text.size(), format, arguments) != needed)
+        return {};  // the text changed between measuring and writing it: write none rather than a cut one
     text.resize(static_cast<size_t>(needed));
     return text;
 }

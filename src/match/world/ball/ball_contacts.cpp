@@ -3,6 +3,7 @@
 // deflection that follows when no rule takes the contact.
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/engine/helmet.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/world/ball/ball.h"
@@ -69,24 +70,6 @@ float BendWeight(uint8_t part)
         return 0.35f;
     default:
         return 0.5f;
-    }
-}
-
-float RestitutionOfPart(uint8_t part)
-{
-    switch (part) {
-    case 0:
-        return 0.12f;
-    case 2:
-    case 4:
-    case 9:
-    case 10:
-        return 0.05f;
-    case 5:
-    case 7:
-        return 0.09f;
-    default:
-        return 0.08f;
     }
 }
 
@@ -269,7 +252,7 @@ void BallPersonTouch(BallRecord& ball, FieldEntity& person, CldWorld world, cons
     ball.lastToucher = person.Handle();
     const Vec3T normal = ContactNormal(ball, person, partBefore, bodyPart);
     ball.position = point != nullptr ? *point : ball.prevPosition;
-    Deflect(ball, normal, Vec3Sub(partNow.boundCentre, partBefore.boundCentre), RestitutionOfPart(bodyPart), true);
+    Deflect(ball, normal, Vec3Sub(partNow.boundCentre, partBefore.boundCentre), BodyPartRestitution(bodyPart), true);
 }
 
 void BallSurfaceContact(BallRecord& ball, Vec3T surfacePoint, Vec3T surfaceMotion, float restitution, bool putBack,
