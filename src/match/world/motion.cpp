@@ -186,10 +186,13 @@ constexpr MotionHandler kOtherTable[kSteerModeCount] = {
 
 }  // namespace
 
+// The steer request is the mode byte of the person's motion request, which the command handlers write and the
+// locomotion table reads; the motion word keeps a copy beside the applied mode and style, so that the two can never
+// disagree about what a handler asked for.
 MotionBytes MotionBytesOf(const FieldEntity& person)
 {
     const uint32_t word = person.motion.word2;
-    return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word >> 16),
+    return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), person.request.mode,
             static_cast<uint8_t>(word >> 24)};
 }
 
@@ -198,6 +201,7 @@ void SetMotionBytes(FieldEntity& person, const MotionBytes& bytes)
     person.motion.word2 = static_cast<uint32_t>(bytes.steerMode) | static_cast<uint32_t>(bytes.motionStyle) << 8 |
                           static_cast<uint32_t>(bytes.steerRequest) << 16 |
                           static_cast<uint32_t>(bytes.styleRequest) << 24;
+    person.request.mode = bytes.steerRequest;
 }
 
 uint8_t MotionStyleOf(const FieldEntity& person)
@@ -446,9 +450,11 @@ void MotionStyleRun(FieldEntity& person, float ticks)
 void MotionTurnToDirection(FieldEntity& person, float)
 {
     if (!AnimDriven(person)) {
-        person.movementDirection =
-            TurnToward(person.movementDirection, MotionDesiredDirection(person), TurnRate(person));
-        person.heading = person.movementDirection;
+        // He moves one way and faces another: a passer backpedalling in his drop, a blocker shuffling in his set,
+        // an official walking to his spot while he watches the play. Both turn by the same step.
+        const Angle step = TurnRate(person);
+        person.movementDirection = TurnToward(person.movementDirection, MotionDesiredDirection(person), step);
+        person.heading = TurnToward(person.heading, person.request.facing, step);
         person.motion.velocityDirection = MotionDesiredDirection(person);
     }
     RampSpeedFactor(person);

@@ -259,10 +259,11 @@ TEST_F(HeadlessMatchTest, TheRefereesSignalSceneWalksToItsMarkTurnsAndEndsSoTheP
 
 TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
 {
-    // Seed 4's kick-off returner spins away from a tackler: the spin finds a clip of its way round, plays it to its
-    // end and hands the carrier back to his run, and the return is brought down and the next play snapped.
+    // A carrier of this seed spins away from a tackler early in the match: the spin finds a clip of its way round,
+    // plays it to its end and hands the carrier back to his run, and the run is brought down and the next play
+    // snapped.
     constexpr uint8_t kSpinCommand = 35;
-    HeadlessMatchOptions options = ShortMatch(4, 4000);
+    HeadlessMatchOptions options = ShortMatch(13, 4000);
     bool spun = false;
     bool cameOut = false;
     const FieldPlayer* spinner = nullptr;
