@@ -204,6 +204,7 @@ void ContextClear()
     c.pass = nullptr;
     c.blend = BlendMode::None;
     c.flag = 0;
+    ShadersForgetCurrent();
 }
 
 void ContextBeginScene()
