@@ -26,6 +26,7 @@ constexpr float kTicksToFrames = 1.0f / 0.9174312f;
 constexpr uint32_t kCatchKey = 16;
 constexpr uint32_t kKickCatchKey = 20;
 constexpr uint32_t kFollowThroughKeys = 8;
+constexpr uint8_t kBothHands = 2;
 constexpr float kStandHeight = 0.98f;
 /// Yards a second through a running catch: a receiver easing under the ball and one at full stride.
 constexpr std::array<float, 2> kRunSpeeds = {5.5f, 9.0f};
@@ -329,7 +330,8 @@ match::CatchMoveRecord RecordOf(const BankMove& move, const ClipVariant& v)
     const uint32_t catchKey = move.shape.kick ? kKickCatchKey : kCatchKey;
     match::CatchMoveRecord r{};
     r.type = TypeOf(move.shape);
-    r.handCode = 0;
+    // A pass is taken in both hands, so either hand's touch makes the catch; a kick is fielded as any catch is.
+    r.handCode = move.shape.kick ? 0 : kBothHands;
     r.diveFlag = 0;
     r.heightClass = move.heightClass;
     const core::Vec3T catchAt = BallPointAtKey(v, catchKey, nullptr);
