@@ -24,6 +24,7 @@
 #include "ui/mode_objects.h"
 #include "ui/negotiation_natives.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/pause_service.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sideline_nav.h"
 #include "ui/widgets/widget_classes.h"
@@ -551,6 +552,24 @@ TEST(SidelineChoices, AWholeGroupOrAPlayerMayBeChosenAsTheRuleSays)
     for (const Case& c : kCases)
         EXPECT_EQ(ui::SidelineChoiceValid(c.group, c.index, c.kind), c.valid)
             << c.group << " " << c.index << " " << c.kind;
+}
+
+TEST_F(Widgets, ThePauseServiceTellsTheClockOnceAndNamesNoPausedPartInTheFrontEnd)
+{
+    (void)Spawn("pause", "SkivorPauseService");
+    auto* service = dynamic_cast<ui::PauseServiceController*>(Controller(WidgetClass::SkivorPauseService, "pause"));
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->OnlineClock(), 0);
+    ASSERT_TRUE(service->WantsUpdate()) << "a new service has the clock to tell";
+    service->Update();
+    EXPECT_EQ(service->OnlineClock(), ui::kPauseOnlineClockSeconds);
+    EXPECT_FALSE(service->WantsUpdate()) << "and tells it once";
+    const char* object = "SkvUISkivorPauseService_GS";
+    EXPECT_EQ(Call(object, "RetrieveGameMode", {Text("pause")}), "-1") << "neither the match nor the office runs";
+    EXPECT_EQ(Call(object, "RetrieveIsGameOnline", {Text("pause")}), "false");
+    EXPECT_EQ(Call(object, "RetrieveControllerPort", {Text("pause")}), "");
+    EXPECT_EQ(Call(object, "RetrieveOnlineClockSeconds", {Text("pause")}), "99");
+    (void)Kill("pause", "SkivorPauseService");
 }
 
 TEST_F(Widgets, TheSidelineBarListsAllFirstAndRefusesAChoiceWithoutAGroup)

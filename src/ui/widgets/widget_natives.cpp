@@ -34,6 +34,7 @@
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/pause_service.h"
 #include "ui/widgets/play_grid.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
@@ -551,9 +552,8 @@ void CalendarCaptureBoundsNow()
 
 /// The widgets of the match, of its play calling and of play design, whose controllers wait with the match.
 constexpr std::array kMatchWidgetClasses{
-    W::SkivorPauseService,    W::SkivorPlayCallClock, W::SkivorPlayCallGroup,
-    W::SkivorPlayCallMenu,    W::SkivorGamePlanMenu,  W::SkivorScoreboard,
-    W::SkivorPlayDesignerBox, W::SkivorGrid,          W::SkivorQAIGamedayPopup,
+    W::SkivorPlayCallClock, W::SkivorPlayCallGroup,   W::SkivorPlayCallMenu, W::SkivorGamePlanMenu,
+    W::SkivorScoreboard,    W::SkivorPlayDesignerBox, W::SkivorGrid,         W::SkivorQAIGamedayPopup,
 };
 
 kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)
@@ -571,6 +571,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return strategy;
     if (const kiv::KivHostFunction voice = VoiceControlNative(widgetClass, native))
         return voice;
+    if (const kiv::KivHostFunction pause = PauseServiceNative(widgetClass, native))
+        return pause;
     if (const kiv::KivHostFunction sideline = SidelineNavNative(widgetClass, native))
         return sideline;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))
