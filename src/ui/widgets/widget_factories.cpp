@@ -31,6 +31,7 @@
 #include "ui/widgets/play_now_options.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
+#include "ui/widgets/scoreboard.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/sideline_nav.h"
@@ -280,6 +281,11 @@ Built BuildCredits(const SpawnRequest&)
 Built BuildPauseService(const SpawnRequest& request)
 {
     return {Make<PauseServiceController>(PauseService, request.path)};
+}
+
+Built BuildScoreboard(const SpawnRequest& request)
+{
+    return {Make<ScoreboardController>(Scoreboard, request.path)};
 }
 
 Built BuildInputText(const SpawnRequest& request)
@@ -584,7 +590,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorPlayCallGroup, Placeholder, false, nullptr},
     {W::SkivorPlayCallMenu, Placeholder, false, nullptr},
     {W::SkivorGamePlanMenu, Placeholder, false, nullptr},
-    {W::SkivorScoreboard, Scoreboard, true},
+    {W::SkivorScoreboard, Scoreboard, true, BuildScoreboard},
     {W::SkivorVoiceControl, Placeholder, false, BuildVoiceControl},
     {W::SkivorToggle, Placeholder, false},
     {W::SkivorPhoneCallerInfo, ControllerKind::PhoneCallerInfo, false, BuildPhoneCallerInfo,

@@ -39,6 +39,7 @@
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
+#include "ui/widgets/scoreboard.h"
 #include "ui/widgets/setting_toggles.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/sideline_nav.h"
@@ -573,6 +574,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return voice;
     if (const kiv::KivHostFunction pause = PauseServiceNative(widgetClass, native))
         return pause;
+    if (const kiv::KivHostFunction scoreboard = ScoreboardNative(widgetClass, native))
+        return scoreboard;
     if (const kiv::KivHostFunction sideline = SidelineNavNative(widgetClass, native))
         return sideline;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))
