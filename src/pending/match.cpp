@@ -512,4 +512,37 @@ uint8_t PlayerControlFirstController(int32_t side)
     return MatchField().firstController[side == 0 ? 0 : 1];
 }
 
+namespace {
+std::string matchHudTarget;
+}  // namespace
+
+int32_t MatchClockMode()
+{
+    return 0;
+}
+
+std::string MatchTickerNext()
+{
+    return {};
+}
+
+bool MatchHudTargetRegister(std::string_view path)
+{
+    if (!matchHudTarget.empty())
+        return false;
+    matchHudTarget = std::string(path);
+    return true;
+}
+
+void MatchHudTargetUnregister(std::string_view path)
+{
+    if (matchHudTarget == path)
+        matchHudTarget.clear();
+}
+
+std::string MatchHudTarget()
+{
+    return matchHudTarget;
+}
+
 }  // namespace pending

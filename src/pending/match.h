@@ -351,4 +351,16 @@ struct MatchFieldState {
 [[nodiscard]] bool PlayerControlBlockExists();
 [[nodiscard]] uint8_t PlayerControlFirstController(int32_t side);
 
+/// The game clock's mode, which chooses the timer that the scoreboard shows: 0 the quarter's time left, 1 the break
+/// between quarters, any other none. The clock module does not keep a mode yet, so the quarter's time is shown.
+[[nodiscard]] int32_t MatchClockMode();
+/// The match's next ticker text; the ticker is not built, so there is none.
+[[nodiscard]] std::string MatchTickerNext();
+/// The widget (by its clip path) on which the match flow shows its presentation interrupts: a second target is
+/// refused while one is registered, and only the registered one may leave. The interrupts are not built, so the
+/// path is only kept.
+bool MatchHudTargetRegister(std::string_view path);
+void MatchHudTargetUnregister(std::string_view path);
+[[nodiscard]] std::string MatchHudTarget();
+
 }  // namespace pending
