@@ -5,6 +5,7 @@
 #include "pending/render.h"
 #include "render/device_layer.h"
 #include "render/game_objects.h"
+#include "render/graphics.h"
 #include "render/render_context.h"
 #include "render/scene_lights.h"
 #include "render/shader_registry.h"
@@ -130,7 +131,15 @@ void DrawFaces(void* view, GameObjList* list, gfx::Surface* depth)
             gfx::Surface* surface = CubeFaceSurface(Env().sharp.target, static_cast<gfx::CubeFace>(face), level);
             if (surface == nullptr)
                 continue;
+            // A face that cannot be made the target, cleared or begun is drawn where the device allows; the copy
+            // kept for a lost device is what the next render replaces.
             (void)SetRenderTargetPair(surface, depth);
+            // What sizes itself by the screen sizes itself by the face while it is drawn.
+            const int32_t screenWidth = GfxScreenWidth();
+            const int32_t screenHeight = GfxScreenHeight();
+            const gfx::SurfaceDesc size = surface->Desc();
+            GfxSetScreenWidth(static_cast<int32_t>(size.width));
+            GfxSetScreenHeight(static_cast<int32_t>(size.height));
             VSSetWorldMatrix(nullptr);
             (void)DeviceClear();
             (void)DeviceBeginScene(true);
@@ -139,6 +148,8 @@ void DrawFaces(void* view, GameObjList* list, gfx::Surface* depth)
             SetFrameShaderConstants(pending::SceneMatrix(0), nullptr);
             GameObjListRunStage(list, kFrameValue, static_cast<ViewT*>(view)->listStage);
             (void)DeviceEndScene();
+            GfxSetScreenWidth(screenWidth);
+            GfxSetScreenHeight(screenHeight);
             surface->Release();
         }
 }
