@@ -62,6 +62,7 @@ struct EnvMapState {
     bool enabled = false;
     bool started = false;
     bool rendered = false;
+    bool copiesKept = false;  // the system-memory copies hold the last picture drawn
     bool rendering = false;
 };
 
@@ -250,10 +251,14 @@ void EnvMapOnReset(bool lost)
         ReleaseAndClear(e.blurry.target);
         return;
     }
+    bool refilled = e.copiesKept;
     if (CreateCubemap())
-        (void)CopyCubeTexture(e.sharp.target, e.sharp.copy, true);
+        refilled = CopyCubeTexture(e.sharp.target, e.sharp.copy, true) && refilled;
     if (CreateBlurryCubemap())
-        (void)CopyCubeTexture(e.blurry.target, e.blurry.copy, true);
+        refilled = CopyCubeTexture(e.blurry.target, e.blurry.copy, true) && refilled;
+    // Cubes that the copies could not refill are drawn again at the next request.
+    if (!refilled)
+        e.rendered = false;
 }
 
 void EnvMapRenderIfNeeded(void* view)
@@ -291,10 +296,14 @@ void EnvMapRender(void* view)
         DrawFaces(view, copy, depth);
     core::MatSlotSet(kProjectionSlot, projection);
     core::MatSlotSet(kViewSlot, sceneView);
-    (void)CopyCubeTexture(e.sharp.copy, e.sharp.target, false);
+    // The copies in system memory refill the cubes after a lost device; when one could not be made, the restore
+    // asks for the cubes to be drawn again instead.
+    e.copiesKept = CopyCubeTexture(e.sharp.copy, e.sharp.target, false);
     if (e.blurry.copy != nullptr && e.blurry.target != nullptr) {
-        (void)CopyCubeTexture(e.blurry.copy, e.sharp.target, false);
-        (void)CubeTextureBlur(e.blurry.copy, kEnvMapBlurTaps, kBlurBoost);
+        const bool blurred = CopyCubeTexture(e.blurry.copy, e.sharp.target, false) &&
+                             CubeTextureBlur(e.blurry.copy, kEnvMapBlurTaps, kBlurBoost);
+        e.copiesKept = e.copiesKept && blurred;
+        // A blurred cube that cannot take its copy shows its last picture until the next render.
         (void)CopyCubeTexture(e.blurry.target, e.blurry.copy, true);
     }
     e.rendered = true;
