@@ -98,11 +98,6 @@ void MatchFlowStop(int32_t) {}
 
 void MatchFlowReset() {}
 
-uint16_t MatchSideSetting(int32_t, int32_t)
-{
-    return 0;
-}
-
 namespace {
 struct MenuSwitches {
     bool playbook = false;

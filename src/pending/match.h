@@ -113,9 +113,6 @@ void MatchModuleWork(std::string_view module, bool start);
 /// nothing is stopped.
 void MatchFlowStop(int32_t code);
 void MatchFlowReset();
-/// A side's setting of the match's option cache (side 0 the home team's); the cache is not built, so every setting
-/// reads 0 (for the vibration setting, index 1: off).
-[[nodiscard]] uint16_t MatchSideSetting(int32_t side, int32_t index);
 
 /// Switches of the match that its menus set: the playbook in use by the play-calling screens, and the sideline
 /// screen being open. The match keeps them once it exists; here they are only kept.
