@@ -89,6 +89,12 @@ namespace pending {
 
 void MatchModuleWork(std::string_view, bool) {}
 
+void AnimDataPreload() {}
+
+void CharacterAnimItemsLoad() {}
+
+void StaDataPreload() {}
+
 bool MatchServicesSetUp()
 {
     return false;

@@ -106,6 +106,12 @@ void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 /// players', officials' and sideline crews', with their reach tables). Nothing of the match is brought up while there
 /// is no match engine.
 void MatchModuleWork(std::string_view module, bool start);
+/// The match's data preloads at the start of the run: the resident items of the animation and stadium files, and the
+/// animation items that the characters use. The shell keeps the files themselves open; nothing is loaded while there
+/// is no match engine.
+void AnimDataPreload();
+void CharacterAnimItemsLoad();
+void StaDataPreload();
 /// The set-up of the match's services, in their order, as the match module starts; false, no match being ready,
 /// while there is no match engine.
 [[nodiscard]] bool MatchServicesSetUp();
