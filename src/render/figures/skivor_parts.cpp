@@ -617,12 +617,12 @@ void Release(SharedModel& model)
 // their drawing; the whole model and the hands load as plain models.
 constexpr std::string_view kBodySetName = "SKIVOR_BODY";
 constexpr std::string_view kBaseHeadSetName = "SKIVOR_BASE_HEAD";
-constexpr std::string_view kModelSetName = "SKIVORMODEL";
+constexpr std::string_view kSkivorModelSetName = "SKIVORMODEL";
 constexpr uint32_t kSharedSetFlags = 6;
 constexpr uint32_t kModelSetFlags = 0;
 
 /// Loads the item of the shared file as a set of one level; false when it is missing or refused.
-bool LoadShared(SharedModel& model, uint16_t item, std::string_view name = kModelSetName,
+bool LoadShared(SharedModel& model, uint16_t item, std::string_view name = kSkivorModelSetName,
                 uint32_t flags = kModelSetFlags)
 {
     Release(model);
@@ -648,7 +648,7 @@ void BindOnDemand()
     s.onDemand.entries[0].item = s.onDemandItem;
     s.onDemand.entries[1].item = kLodListEndItem;
     std::array<std::vector<std::byte>, 1> image{s.onDemandBuffer};
-    (void)LodSetLoadFrom(s.onDemand.set, s.onDemand.entries, kModelSetName, kModelSetFlags,
+    (void)LodSetLoadFrom(s.onDemand.set, s.onDemand.entries, kSkivorModelSetName, kModelSetFlags,
                          SkivorModelFile(SkivorPartKind::Hair), s.skeleton, image, false);
     s.onDemand.loaded = s.onDemand.entries[0].hasView;
 }
@@ -832,7 +832,7 @@ void SkivorBodyShareBaseHead()
     s.onDemand.entries[1].item = kLodListEndItem;
     // No file: releasing the shared set must never give the base head's item back to it.
     s.onDemand.set = LodSet{};
-    s.onDemand.set.name = kModelSetName;
+    s.onDemand.set.name = kSkivorModelSetName;
     s.onDemand.set.count = 1;
     s.onDemand.set.entries = s.onDemand.entries;
     s.onDemand.loaded = true;
