@@ -202,6 +202,28 @@ TEST(QvString, EditingFollowsTheStatedEdges)
     EXPECT_EQ(RecordingHost::outstanding, 0);
 }
 
+TEST(QvString, APoolWithoutRoomLeavesTheTextAsItWas)
+{
+    ASSERT_TRUE(kiv::KivCreatePools(RecordingHost::Functions(), 65536, 16384, 65536, 16384));
+    {
+        QvStringC text("abc");
+        const std::string large(60000, 'x');
+        RecordingHost::refuseMemory = true;
+        text.Append(large);
+        QvStringC repeated('y', 60000);
+        QvStringC copied(large);
+        QvStringC formatted;
+        formatted.Format("%s", large.c_str());
+        RecordingHost::refuseMemory = false;
+        EXPECT_STREQ(text.c_str(), "abc");
+        EXPECT_TRUE(repeated.IsEmpty());
+        EXPECT_TRUE(copied.IsEmpty());
+        EXPECT_TRUE(formatted.IsEmpty());
+    }
+    kiv::KivFreePools();
+    EXPECT_EQ(RecordingHost::outstanding, 0);
+}
+
 TEST(QvString, AFullReferenceCountCopiesInsteadOfWrapping)
 {
     ASSERT_TRUE(kiv::KivCreatePools(RecordingHost::Functions(), 65536, 16384, 65536, 16384));
