@@ -252,7 +252,8 @@ TEST_F(DisplayList, ClipActionsRunOnTheirEvents)
     place.clipActions = {action(kiv::kInitializeActions, 0, "initialize"), action(0x2, 0, "enterFrame"),
                          action(0x40, 0, "keyDown"), action(kiv::kKeyPressActions, 'x', "pressed x")};
     Frames() = {{place}};
-    EXPECT_EQ(Tick(), (Trace{"initialize", "enterFrame"}));
+    // The tick that places the clip is its load: it enters no frame until the next one.
+    EXPECT_EQ(Tick(), (Trace{"initialize"}));
     EXPECT_EQ(Tick(), Trace{"enterFrame"});
     kiv::KivPoolData()->PostButtonEvent('y', 0, 2);
     kiv::KivPoolData()->PostButtonEvent('x', 0, 2);

@@ -190,6 +190,10 @@ TEST_F(TextFields, ABoundVariableGivesTheTextAndTakesItsWrites)
     EXPECT_EQ(in.GetVariable(main_, nullptr, QvStringC("fresh"))->ToString().View(), "initial");
     Write(field, "variable", S("$label"));
     EXPECT_EQ(Read(field, "text"), "$label");
+    // A field whose definition names a variable is bound when it is placed.
+    movie_->characters[kField]->text.variable = QvStringC("placed");
+    (void)PlaceField("g");
+    EXPECT_EQ(in.GetVariable(main_, nullptr, QvStringC("placed"))->ToString().View(), "initial");
     KivUnref(main_);
 }
 

@@ -249,8 +249,14 @@ KivCIH* KivSpriteData::Insert(KivCIH& sprite, KivCIH& placed, uint32_t character
         if (!holder || !holder->isCIH() || holder == instance)
             sprite.Set(name, instance);
     }
-    if (instance->getVtblIndex() == KivValueType::EditTextInstance && KivParameters().textFieldsListenToMouse == 1)
-        KivTextFieldJoinMouseLists(*instance);
+    if (KivTextFieldData* field = KivTextFieldOf(instance)) {
+        // A bound field shows its variable, or gives the variable its initial text when the variable is unset.
+        if (field->variable.GetLength() != 0)
+            field->SetVariable(*instance, QvStringC(field->variable));
+        field->change = kiv_change::kPlaced;
+        if (KivParameters().textFieldsListenToMouse == 1)
+            KivTextFieldJoinMouseLists(*instance);
+    }
     return instance;
 }
 
@@ -261,6 +267,7 @@ void KivSpriteData::Remove(KivCIH& sprite, size_t slot)
     if (instance->Name().GetLength() != 0 && sprite.Lookup(instance->Name()) == instance)
         sprite.Hash().Remove(instance->Name());
     Unlist(instance);
+    KivLoadManager::CancelLoadsFor(instance);
     if (KivInstanceData* data = instance->KivCIHGetCharacterData())
         data->Unload(*instance);
     if (instance->getRefCount() > 1)
@@ -514,7 +521,9 @@ void KivSpriteData::Advance(KivCIH& sprite)
         else if (count > 1)
             Rebuild(sprite, 0);
     }
-    KivFireClipEvent(sprite, kiv_clip_event::kEnterFrame, 0);
+    // A clip's first advance is its load, not a frame entered; a movie's root enters its first frame as well.
+    if (!justLoaded_ || sprite.getVtblIndex() == KivValueType::MovieRoot)
+        KivFireClipEvent(sprite, kiv_clip_event::kEnterFrame, 0);
     if (justLoaded_) {
         justLoaded_ = false;
         KivFireClipEvent(sprite, kiv_clip_event::kLoad, 0);
