@@ -499,8 +499,12 @@ TEST_F(Builtins, ErrorAnswersMessageNameAndToString)
     script.Push({Str("f")}).Op(kGetVariable).Push({Str("code"), Int(7)}).Op(kSetMember);
     TraceMember(script, V("f"), "message");
     Call(script, V("f"), "toString", {});
-    script.Op(kTrace).End();
-    EXPECT_EQ(RunScript(script), (Trace{"boom", "Error", "Error", "Error", "", "42", "code=7"}));
+    script.Op(kTrace);
+    // The message is a field of the error: deleting it leaves it.
+    script.Push({Str("f")}).Op(kGetVariable).Push({Str("message")}).Op(0x3A).Op(kPop);
+    TraceMember(script, V("f"), "message");
+    script.End();
+    EXPECT_EQ(RunScript(script), (Trace{"boom", "Error", "Error", "Error", "", "42", "code=7", "42"}));
 }
 
 TEST_F(Builtins, TextFormatKeepsOnlyWhatWasGiven)
@@ -561,8 +565,13 @@ TEST_F(Builtins, RegisterClassIsAnExactMemberOfPlainObjects)
     New(script, "o", "Object", {});
     script.Push({Str("o")}).Op(kGetVariable).Push({Str("registerClass")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
     script.Push({Str("o")}).Op(kGetVariable).Push({Str("registerclass")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
+    // Other kinds without members of their own answer it too: a Date and a prototype.
+    New(script, "d", "Date", {});
+    script.Push({Str("d")}).Op(kGetVariable).Push({Str("registerClass")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
+    script.Push({Str("o")}).Op(kGetVariable).Push({Str("__proto__")}).Op(kGetMember);
+    script.Push({Str("registerClass")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
     script.End();
-    EXPECT_EQ(RunScript(script), (Trace{"function", "undefined"}));
+    EXPECT_EQ(RunScript(script), (Trace{"function", "undefined", "function", "function"}));
 }
 
 }  // namespace
