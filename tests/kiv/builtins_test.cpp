@@ -335,6 +335,13 @@ TEST_F(Builtins, ArrayMethodsGiveTheStatedResults)
              b.Op(kPop);
          },
          {"1|z|2|3", "4"}},
+        {"splice past the end leaves empty slots before what it inserts",
+         oneTwoThree,
+         [](ActionBuilder& b) {
+             Call(b, V("a"), "splice", {L(Int(5)), L(Int(0)), L(Str("x"))});
+             b.Op(kPop);
+         },
+         {"1|2|3|||x", "6"}},
         {"splice from a negative start",
          oneTwoThree,
          [](ActionBuilder& b) {
@@ -482,6 +489,25 @@ TEST_F(Builtins, SortOnComparesTheNamedField)
     }
     script.End();
     EXPECT_EQ(RunScript(script), (Trace{"undefined", "Ann", "bob", "carl"}));
+}
+
+TEST_F(Builtins, ReorderingAnArrayKeepsItsEmptySlotsEmpty)
+{
+    // In version 7 the undefined value prints as "undefined", while an empty slot prints as nothing.
+    kiv::KivSetMovieVersion(7);
+    ActionBuilder script;
+    script.Push({Str("a"), Int(0)}).Op(0x42).Op(kSetVariable);
+    script.Push({Str("a")}).Op(kGetVariable).Push({Str("2"), Int(1)}).Op(kSetMember);
+    Call(script, V("a"), "reverse", {});
+    script.Op(kPop);
+    Call(script, V("a"), "join", {});
+    script.Op(kTrace);
+    Call(script, V("a"), "shift", {});
+    script.Op(kPop);
+    Call(script, V("a"), "join", {});
+    script.Op(kTrace).End();
+    EXPECT_EQ(RunScript(script), (Trace{"1,,", ","}));
+    kiv::KivSetMovieVersion(0);
 }
 
 TEST_F(Builtins, ErrorAnswersMessageNameAndToString)
