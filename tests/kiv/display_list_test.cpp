@@ -333,6 +333,37 @@ TEST_F(DisplayList, AttachedAndEmptyClipsLiveAtScriptDepths)
     EXPECT_EQ(Main().ChildAt(kiv::kScriptDepthBase + 5), nullptr);
 }
 
+TEST_F(DisplayList, AttachMovieFindsALinkageAmongTheImportsToo)
+{
+    movie_->imports = {{kiv::QvStringC("library"), kiv::QvStringC("Widget"), kSprite}};
+    Frames() = {{}};
+    (void)Tick();
+    ActionBuilder script;
+    CallOnMain(script, "main", "attachMovie", {Str("widget"), Str("w"), Int(3)}, false);
+    CallOnMain(script, "main.w", "getDepth", {}, true);
+    script.End();
+    EXPECT_EQ(RunScript(script), Trace{"3"});
+}
+
+TEST_F(DisplayList, AnAttachedClipOfARegisteredClassTakesItsPrototypeAndRunsItsConstructor)
+{
+    movie_->exports = {{kiv::QvStringC("Thing"), kSprite}};
+    Frames() = {{}};
+    (void)Tick();
+    ActionBuilder script;
+    script.Function("Pad", {}, [](ActionBuilder& body) {
+        body.Push({Str("this")}).Op(0x1C).Push({Str("_name")}).Op(0x4E).Op(0x26);
+    });
+    script.Push({Str("Pad")}).Op(0x1C).Push({Str("prototype")}).Op(0x4E).Push({Str("kind"), Str("pad")}).Op(0x4F);
+    script.Push({Str("Pad")}).Op(0x1C).Push({Str("Thing"), Int(2), Str("Object")}).Op(0x1C);
+    script.Push({Str("registerClass")}).Op(0x52).Op(0x17);
+    CallOnMain(script, "main", "attachMovie", {Str("Thing"), Str("t"), Int(1)}, false);
+    TraceOf(script, "main.t", "kind");
+    CallOnMain(script, "main", "attachMovie", {Str("Thing"), Str("u"), Int(2)}, false);
+    script.End();
+    EXPECT_EQ(RunScript(script), (Trace{"t", "pad", "u"}));
+}
+
 TEST_F(DisplayList, StartDragKeepsTheClipInsideItsBounds)
 {
     movie_->exports = {{kiv::QvStringC("Thing"), kSprite}};

@@ -7,6 +7,7 @@
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/input_dispatch.h"
 #include "kiv/display/text_field.h"
+#include "kiv/interpreter.h"
 #include "kiv/movie_links.h"
 #include "kiv/movie_registry.h"
 #include "kiv/pool_data.h"
@@ -199,6 +200,27 @@ KivCIH* KivSpriteData::PlaceCharacter(KivCIH& sprite, uint32_t character, int32_
 {
     const bool empty = character == kEmptySpriteCharacter;
     const KivImportLink from = empty ? KivImportLink{&movie_, character} : movie_.Resolve(character);
+    return PlaceFrom(sprite, from, character, depth, name, frame);
+}
+
+KivCIH* KivSpriteData::PlaceLinked(KivCIH& sprite, KivImportLink from, int32_t depth, const QvStringC& name,
+                                   int32_t frame)
+{
+    const bool known =
+        from.source && from.character < from.source->characters.size() && from.source->characters[from.character];
+    return known ? PlaceFrom(sprite, from, from.character, depth, name, frame) : nullptr;
+}
+
+KivImportLink KivSpriteData::LinkOf(const KivCIH* child) const
+{
+    const size_t slot = Slot(child);
+    return slot < children_.size() ? children_[slot].from : KivImportLink{};
+}
+
+KivCIH* KivSpriteData::PlaceFrom(KivCIH& sprite, KivImportLink from, uint32_t character, int32_t depth,
+                                 const QvStringC& name, int32_t frame)
+{
+    const bool empty = character == kEmptySpriteCharacter && from.source == &movie_;
     if (!from.source)
         return nullptr;
     const KivMovieImage& movie = *from.source;
@@ -316,15 +338,20 @@ KivCIH* KivPlaceCopy(KivCIH& source, int32_t depth, const QvStringC& name, KivVa
     if (!list || list->ChildAt(source.Depth()) != &source)
         return nullptr;
     const uint32_t character = list->CharacterOf(&source);
+    const KivImportLink from = list->LinkOf(&source);
     const KivMatrix matrix = source.matrix;
     const KivColourTransform colour = source.colour;
-    // A copy placed at the source's own depth replaces it, so the source's values are taken first.
-    KivCIH* copy = list->PlaceCharacter(*parent, character, depth, name, static_cast<int32_t>(kCihPlacedByScript));
+    // A copy placed at the source's own depth replaces it, so the source's values are taken first. A copy is made
+    // of the definition the source came from, which may lie in another movie.
+    constexpr auto kByScript = static_cast<int32_t>(kCihPlacedByScript);
+    KivCIH* copy = from.source ? list->PlaceLinked(*parent, from, depth, name, kByScript)
+                               : list->PlaceCharacter(*parent, character, depth, name, kByScript);
     if (!copy)
         return nullptr;
     copy->matrix = matrix;
     copy->colour = colour;
     KivCopyInitObject(*copy, init);
+    list->ApplyRegisteredClass(*parent, *copy);
     if (copy->getVtblIndex() == KivValueType::SpriteInstance)
         if (KivAnimationPoolData* data = KivPoolData())
             data->AddNewClip(copy);
@@ -380,8 +407,54 @@ void KivSpriteData::Place(KivCIH& sprite, const KivFrameRecord& record, int32_t 
         if ((record.flags & kiv_place::kHasColour) != 0)
             instance->colour = record.colour;
     }
-    if (placesNew)
+    if (placesNew) {
         RegisterClipActions(*instance, record);
+        ApplyRegisteredClass(sprite, *instance);
+    }
+}
+
+void KivSpriteData::ApplyRegisteredClass(KivCIH& sprite, KivCIH& child)
+{
+    KivNativeHash* classes = KivRegisteredClasses();
+    const size_t slot = Slot(&child);
+    if (!classes || child.getVtblIndex() != KivValueType::SpriteInstance || slot >= children_.size() ||
+        !children_[slot].from.source)
+        return;
+    const KivImportLink from = children_[slot].from;
+    KivValue* constructor = nullptr;
+    for (const KivImageExport& entry : from.source->exports) {
+        if (entry.character != from.character)
+            continue;
+        if (KivValue* registered = classes->Lookup(entry.name); registered && registered->isScriptFunction()) {
+            constructor = registered;
+            break;
+        }
+    }
+    if (!constructor)
+        return;
+    KivRef(constructor);
+    KivValue* prototype = constructor->GetNativeHash()->GetPrototype();
+    if (prototype)
+        child.Hash().Set__Proto__(prototype);
+    // The class's init-clip actions belong to the movie that holds the definition; only this movie's are reached.
+    KivInstanceData* rootData = sprite.Root() ? sprite.Root()->KivCIHGetCharacterData() : nullptr;
+    KivMovieEntry* entry = rootData ? rootData->MovieEntry() : nullptr;
+    if (from.source == &movie_ && entry && entry->Movie())
+        RunInitActions(*entry->Movie(), &sprite, static_cast<int32_t>(from.character));
+    KivActionInterpreter& interpreter = KivInterpreter();
+    child.SetInCtor(true);
+    const int32_t token = interpreter.ProtectedEnter();
+    const uint32_t base = interpreter.StackCount();
+    interpreter.CallFunctionValue(&child, constructor, 0);
+    interpreter.PopTo(base);
+    interpreter.ProtectedExit(token);
+    child.SetInCtor(false);
+    KivNativeHash* inherited = prototype ? prototype->GetNativeHash() : nullptr;
+    const bool mouseEvents = child.Hash().HasEventHandler(kMouseAndKeyEventMask) != 0 ||
+                             (inherited && inherited->HasEventHandler(kMouseAndKeyEventMask) != 0);
+    if (mouseEvents && child.getIsDefined() && !KivMouseEventClips().Contains(&child))
+        (void)KivMouseEventClips().Add(&child);
+    KivUnref(constructor);
 }
 
 void KivSpriteData::RegisterClipActions(KivCIH& instance, const KivFrameRecord& record)
