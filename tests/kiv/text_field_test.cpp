@@ -209,6 +209,11 @@ TEST_F(TextFields, AutoSizeMovesTheFieldByTheWidthItGained)
     Write(field, "text", S(""));
     EXPECT_EQ(Read(field, "textWidth"), "0");
     EXPECT_EQ(Read(field, "_width"), "4");
+    // Reading _x of a field sized from the right lays it out first, so the read sees where it moved.
+    kiv::KivCIH* right = PlaceField("g");
+    right->matrix.tx = 200;
+    Write(right, "autoSize", S("right"));
+    EXPECT_EQ(Read(right, "_x"), "240");
 }
 
 /// fmt = new TextFormat(); fmt.<member> = <value> for each pair; main.f.setTextFormat(fmt).
