@@ -7,9 +7,11 @@
 
 #include "kiv/builtins/text_format.h"
 #include "kiv/display/display_list.h"
+#include "kiv/display/input_dispatch.h"
 #include "kiv/display/render.h"
 #include "kiv/display/text_field.h"
 #include "kiv/interpreter.h"
+#include "kiv/pool_data.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {
@@ -227,6 +229,21 @@ void ApplyFormat(ActionBuilder& b, const std::vector<std::pair<std::string, Push
         b.Push({Str("fmt")}).Op(kGetVariable).Push({Str(member), value}).Op(kSetMember);
     b.Push({Str("fmt")}).Op(kGetVariable).Push({Int(1), Str("main")}).Op(kGetVariable);
     b.Push({Str("f")}).Op(kGetMember).Push({Str("setTextFormat")}).Op(kCallMethod).Op(kPop);
+}
+
+TEST_F(TextFields, TheWheelOverAFieldThatListensSetsItsScroll)
+{
+    kiv::KivCIH* field = PlaceField("f");
+    Write(field, "mouseWheelEnabled", I(1));
+    // A press handler makes the field a clip that the pointer can be over.
+    Write(field, "onPress", I(1));
+    kiv::KivAnimationPoolData* data = kiv::KivPoolData();
+    constexpr int32_t kWheelForward = 3;
+    constexpr int32_t kMouse = 1;
+    data->PostPointerEvent(5, 5);
+    data->PostButtonEvent(2, kWheelForward, kMouse);
+    kiv::KivProcessInput();
+    EXPECT_EQ(Read(field, "scroll"), "2");
 }
 
 TEST_F(TextFields, SetTextFormatMergesSetMembersAndOrsStyles)

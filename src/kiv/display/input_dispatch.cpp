@@ -8,6 +8,7 @@
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
+#include "kiv/display/text_field.h"
 #include "kiv/interpreter.h"
 #include "kiv/objects.h"
 #include "kiv/pool_data.h"
@@ -307,6 +308,19 @@ bool IsMouseListenerEvent(const Event& event)
            event.state == kStateWheelForward || event.state == kStateWheelBack;
 }
 
+/// The wheel over a field that listens to the mouse sets its scroll to the wheel's amount, negated backwards.
+void ScrollByWheel(KivCIH& field, const Event& event)
+{
+    const auto amount = static_cast<int32_t>(event.code);
+    KivValue* scroll = KivRef(KivInteger::Create(event.state == kStateWheelBack ? -amount : amount));
+    if (!scroll)
+        return;
+    // The field reports the write not handled, so that its ordinary table keeps the value as well.
+    if (!KivTextFieldSetMember(&field, QvStringC("scroll"), scroll))
+        field.Set(QvStringC("scroll"), scroll);
+    KivUnref(scroll);
+}
+
 void ListenerPass(const Event& event)
 {
     uint32_t bit = 0;
@@ -335,8 +349,12 @@ void ListenerPass(const Event& event)
         if (listener)
             listeners.push_back(KivRef(listener));
     }
+    KivCIH* topmost = KivPoolData() ? KivPoolData()->PointerState().topmost : nullptr;
     for (KivValue* listener : listeners) {
-        DeliverToListener(listener, bit, event.word);
+        if (bit == kMouseWheel && listener == topmost && KivTextFieldOf(listener))
+            ScrollByWheel(*topmost, event);
+        else
+            DeliverToListener(listener, bit, event.word);
         KivUnref(listener);
     }
 }
