@@ -333,6 +333,20 @@ TEST_F(DisplayList, AttachedAndEmptyClipsLiveAtScriptDepths)
     EXPECT_EQ(Main().ChildAt(kiv::kScriptDepthBase + 5), nullptr);
 }
 
+TEST_F(DisplayList, AFramesQueuedActionsAreSkippedOnceAGotoHasLeftTheFrame)
+{
+    ActionBuilder first;
+    first.Push({Str("a1")}).Op(0x26);
+    CallOnMain(first, "_root.main", "gotoAndStop", {Int(3)}, false);
+    first.End();
+    ActionBuilder second;
+    second.Push({Str("a2")}).Op(0x26).End();
+    ActionBuilder third;
+    third.Push({Str("c")}).Op(0x26).End();
+    Frames() = {{Actions(first), Actions(second)}, {}, {Actions(third)}};
+    EXPECT_EQ(Tick(), (Trace{"a1", "c"}));
+}
+
 TEST_F(DisplayList, AttachMovieFindsALinkageAmongTheImportsToo)
 {
     movie_->imports = {{kiv::QvStringC("library"), kiv::QvStringC("Widget"), kSprite}};

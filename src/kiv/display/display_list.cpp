@@ -511,7 +511,7 @@ void KivSpriteData::QueueFrameActions(KivCIH& sprite, int32_t frame)
         return;
     for (const KivFrameRecord& record : timeline->frames[static_cast<size_t>(frame)]) {
         if (record.kind == KivFrameRecordKind::Actions && record.block.program)
-            data->addActionBack(record.block, &sprite, 0);
+            data->addActionBack(record.block, &sprite, 0, KivFrameActionId(frame));
     }
 }
 

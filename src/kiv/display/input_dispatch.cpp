@@ -385,7 +385,12 @@ void RunEntry(KivActionInterpreter& interpreter, const KivActionPool& entry)
     KivValue* target = entry.instance;
     const int32_t token = interpreter.ProtectedEnter();
     if (entry.kind == KivQueueEntryKind::ActionBlock) {
-        const bool runnable = target && target->getIsDefined() && target->getVtblIndex() != KivValueType::WaitingRoot;
+        bool runnable = target && target->getIsDefined() && target->getVtblIndex() != KivValueType::WaitingRoot;
+        // A frame's actions run only while their sprite is still on that frame: a goto in between skips them.
+        if (runnable && entry.loadId != kNotFrameActions) {
+            const KivInstanceData* data = static_cast<KivCIH*>(target)->KivCIHGetCharacterData();
+            runnable = data && KivFrameActionId(data->CurrentFrame()) == entry.loadId;
+        }
         if (runnable && entry.block.program)
             interpreter.Run(entry.block, target, kOpenRun, entry.block.program);
     } else if (entry.kind == KivQueueEntryKind::FunctionCall && entry.function) {
