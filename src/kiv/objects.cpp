@@ -16,10 +16,7 @@ constexpr uint32_t kObjectFlagsCleared = 0x3FF;
 
 void MarkOne(KivValue* value)
 {
-    if (value && !value->getGCMark()) {
-        value->setGCMark(true);
-        value->MarkChildren();
-    }
+    KivMark(value);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kiv/builtins/members.h"
 #include "kiv/cih.h"
@@ -27,6 +28,9 @@ struct ValueState {
     KivNone* undefinedValue = nullptr;
     KivNone* nullValue = nullptr;
     KivExtern* externValue = nullptr;
+    /// The values marked whose children are still to be marked, and whether a walk is draining them.
+    std::vector<KivValue*> markWork;
+    bool marking = false;
 };
 ValueState state;
 
@@ -685,6 +689,24 @@ void KivDestroyReleaseList()
 {
     delete state.releaseList;
     state.releaseList = nullptr;
+}
+
+void KivMark(KivValue* value)
+{
+    if (!value || value->getGCMark())
+        return;
+    value->setGCMark(true);
+    state.markWork.push_back(value);
+    // The outermost call drains the list; a value's MarkChildren only adds to it.
+    if (state.marking)
+        return;
+    state.marking = true;
+    while (!state.markWork.empty()) {
+        KivValue* next = state.markWork.back();
+        state.markWork.pop_back();
+        next->MarkChildren();
+    }
+    state.marking = false;
 }
 
 void KivReleasePass()

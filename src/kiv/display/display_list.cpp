@@ -382,12 +382,8 @@ void KivSpriteData::ReleaseValues()
 
 void KivSpriteData::MarkValues() const
 {
-    for (const Child& child : children_) {
-        if (!child.instance->getGCMark()) {
-            child.instance->setGCMark(true);
-            child.instance->MarkChildren();
-        }
-    }
+    for (const Child& child : children_)
+        KivMark(child.instance);
 }
 
 void KivSpriteData::Place(KivCIH& sprite, const KivFrameRecord& record, int32_t frame)
