@@ -31,6 +31,9 @@ struct ValueState {
     /// The values marked whose children are still to be marked, and whether a walk is draining them.
     std::vector<KivValue*> markWork;
     bool marking = false;
+    /// The arrays whose text is being made: an array met again inside itself, directly or through others, adds
+    /// nothing, so that a cycle of arrays cannot recurse without end.
+    std::vector<const KivArray*> arraysInText;
 };
 ValueState state;
 
@@ -421,12 +424,18 @@ void FloatText(float value, QvStringC& out)
 void ArrayText(const KivArray* array, QvStringC& out)
 {
     QvStringC text;
+    state.arraysInText.push_back(array);
     for (uint32_t i = 0; i < array->length(); ++i) {
         if (i != 0)
             text.Append(",");
-        if (KivValue* element = array->GetAt(i); !array->IsEmptyAt(i) && element != array)
+        KivValue* element = array->GetAt(i);
+        const bool inside =
+            element && element->isArray() &&
+            std::find(state.arraysInText.begin(), state.arraysInText.end(), element) != state.arraysInText.end();
+        if (!array->IsEmptyAt(i) && !inside)
             text.Append(element->ToString());
     }
+    state.arraysInText.pop_back();
     out = text;
 }
 

@@ -92,6 +92,22 @@ TEST_F(Values, ConversionsFollowTheTables)
     }
 }
 
+TEST_F(Values, ArraysThatHoldEachOtherPrintWithoutEndlessRecursion)
+{
+    auto* outer = new kiv::KivArray();
+    auto* inner = new kiv::KivArray();
+    outer->AddRef();
+    inner->AddRef();
+    inner->Push(kiv::KivNewInteger(1));
+    inner->Push(outer);
+    outer->Push(inner);
+    outer->Push(kiv::KivNewInteger(2));
+    EXPECT_STREQ(outer->ToString().c_str(), "1,,2");
+    outer->Resize(0);
+    inner->Release();
+    outer->Release();
+}
+
 TEST_F(Values, VersionSevenChangesTextTruthAndUndefinedText)
 {
     kiv::KivSetMovieVersion(7);
