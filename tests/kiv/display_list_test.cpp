@@ -347,6 +347,17 @@ TEST_F(DisplayList, AFramesQueuedActionsAreSkippedOnceAGotoHasLeftTheFrame)
     EXPECT_EQ(Tick(), (Trace{"a1", "c"}));
 }
 
+TEST_F(DisplayList, CallFrameRunsAnotherFramesActionsAtOnceWithoutMoving)
+{
+    ActionBuilder first;
+    first.Push({Int(2)}).Op(0x9E).Push({Str("after")}).Op(0x26).End();
+    ActionBuilder third;
+    third.Push({Str("c")}).Op(0x26).End();
+    Frames() = {{Actions(first)}, {}, {Actions(third)}};
+    EXPECT_EQ(Tick(), (Trace{"c", "after"}));
+    EXPECT_EQ(Main().CurrentFrame(), 0);
+}
+
 TEST_F(DisplayList, AttachMovieFindsALinkageAmongTheImportsToo)
 {
     movie_->imports = {{kiv::QvStringC("library"), kiv::QvStringC("Widget"), kSprite}};

@@ -569,6 +569,26 @@ void KivSpriteData::Rebuild(KivCIH& sprite, int32_t frame)
     QueueFrameActions(sprite, frame);
 }
 
+void KivSpriteData::RunFrameActions(KivCIH& sprite, int32_t frame)
+{
+    const KivTimeline* timeline = Timeline();
+    if (!timeline || frame < 0 || frame >= FrameCount())
+        return;
+    std::vector<KivActionBlock> blocks;
+    for (const KivFrameRecord& record : timeline->frames[static_cast<size_t>(frame)]) {
+        if (record.kind == KivFrameRecordKind::Actions && record.block.program)
+            blocks.push_back(record.block);
+    }
+    // A block may remove the sprite or load a movie into it; the rest then no longer belong to it.
+    KivRef(&sprite);
+    for (const KivActionBlock& block : blocks) {
+        if (!sprite.getIsDefined() || sprite.KivCIHGetCharacterData() != this)
+            break;
+        KivInterpreter().Run(block, &sprite, kOpenRun, block.program);
+    }
+    KivUnref(&sprite);
+}
+
 void KivSpriteData::GotoFrame(KivCIH& sprite, int32_t frame, bool play)
 {
     playing_ = play;

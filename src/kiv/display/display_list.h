@@ -47,6 +47,9 @@ public:
     [[nodiscard]] int32_t FrameCount() const override;
     [[nodiscard]] int32_t FrameOfLabel(const QvStringC& label) const override;
     void GotoFrame(KivCIH& sprite, int32_t frame, bool play) override;
+    /// Runs the action blocks of one frame of the timeline at once, with the sprite as this clip; the frame the
+    /// sprite shows does not change.
+    void RunFrameActions(KivCIH& sprite, int32_t frame) override;
     void SetPlaying(bool playing) override { playing_ = playing; }
     [[nodiscard]] bool Playing() const { return playing_; }
     void MarkValues() const override;
