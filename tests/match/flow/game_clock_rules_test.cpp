@@ -245,6 +245,21 @@ TEST_F(GameClockRules, TheComputersRunOffTakesFifteenSecondsOffARunningClockBetw
     OptgSet(kAcceleratedClockOption, 0);
 }
 
+// The play call starts the play clock where it stopped, but one that ran out before the snap starts afresh: at 0 it
+// would never run out again, and the offense never snapped.
+TEST_F(GameClockRules, ThePlayCallStartsAPlayClockThatRanOutAfresh)
+{
+    RulesSetDown(2);
+    for (const int32_t stoppedAt : {0, 23}) {
+        ClockSetTimer(ClockTimer::PlayClock, stoppedAt);
+        ClockStopTimer(ClockTimer::PlayClock);
+        InPhase(PlayPhase::PostPlay);
+        InPhase(PlayPhase::PlayCall);
+        EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::PlayClock)) << "stopped at " << stoppedAt;
+        EXPECT_EQ(ClockTimerCount(ClockTimer::PlayClock), stoppedAt == 0 ? kPlayClockNormal : stoppedAt);
+    }
+}
+
 TEST_F(GameClockRules, TheElapsedTimeWrapsAfterADay)
 {
     ClockSetTimer(ClockTimer::Elapsed, 86399);
