@@ -56,6 +56,7 @@
 #include "render/loading_screen.h"
 #include "render/palette_table.h"
 #include "render/primitive_batcher.h"
+#include "render/vibration.h"
 #include "render/vertex_formats.h"
 #include "saves/save_client.h"
 #include "shell/app/custom_music.h"
@@ -882,7 +883,15 @@ const ModuleBody kBodies[] = {
     {M::IGStateActivate, StartIgStateActivate, Nothing},
     {M::MemAudit, StartAudit, [] { work.auditLabel = "unknown"; }},
     {M::PlaData, [] { (void)DataFileModuleStart(M::PlaData); }, [] { (void)DataFileModuleStop(M::PlaData); }},
-    {M::Rumble, Nothing, Nothing},
+    // The menus let every controller vibrate; a match and the office take each controller's own setting.
+    {M::Rumble,
+     [] {
+         if (IsMainFERunning())
+             render::VibrationEnableAll();
+         else
+             render::VibrationSetupFromMatch();
+     },
+     render::VibrationDisableAll},
     {M::StaData, [] { (void)DataFileModuleStart(M::StaData); }, [] { (void)DataFileModuleStop(M::StaData); }},
 };
 
