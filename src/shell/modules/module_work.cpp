@@ -32,6 +32,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/quick_sim/quick_sim.h"
+#include "franchise/records/news/news_run.h"
 #include "franchise/records/reports/report_sink.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
@@ -56,8 +57,8 @@
 #include "render/loading_screen.h"
 #include "render/palette_table.h"
 #include "render/primitive_batcher.h"
-#include "render/vibration.h"
 #include "render/vertex_formats.h"
+#include "render/vibration.h"
 #include "saves/save_client.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
@@ -149,6 +150,7 @@ constexpr int32_t kLoadingCreationToOffice = 21;
 /// The match clock's quarter once the game is over.
 constexpr int32_t kGameOverQuarter = 6;
 
+constexpr std::string_view kStoryDataFile = "strydata.dat";
 constexpr std::string_view kRequiredFiles[] = {"db_templates.dat", "strmdata.db", "convdata.db", "progdata.db",
                                                "db_teams.dat"};
 
@@ -379,7 +381,10 @@ void StartDbGame()
         for (std::string_view name : kRequiredFiles)
             files = files.empty() ? std::string(name) : Joined({files, ", ", name});
         ReportFatal(Joined({"the game's data is damaged (", files, "): ", tdb::ToString(result)}));
+        return;
     }
+    pending::MatchDataSetupOnce();
+    franchise::StoryDefsSetSource(kStoryDataFile);
 }
 
 void StopDbGame()
@@ -553,45 +558,51 @@ bool IsHallOrCorridor(int environment)
 }
 
 /// Back from the field: a drill, an ordinary game, or the championship once it is over, won or lost.
-int32_t MatchToOfficeLoadingKind()
+int32_t MatchToOfficeLoadingKind(const OfficeLoadingFacts& facts)
 {
-    if (IsPracticeDrillActive())
+    if (facts.drillActive)
         return kLoadingDrillToOffice;
-    if (franchise::GetSeasonWeekType() != franchise::WeekType::Championship ||
-        match::ClockQuarter() != kGameOverQuarter)
+    if (!facts.championship || facts.quarter != kGameOverQuarter)
         return kLoadingMatchToOffice;
-    const int32_t user = pending::GetUserSide();
-    const int32_t other = 1 - user;
-    const bool won = (user == 0 || user == 1) && match::ScrimScore(user) > match::ScrimScore(other);
-    return won ? kLoadingChampionshipWon : kLoadingChampionshipLost;
+    return facts.userScore > facts.otherScore ? kLoadingChampionshipWon : kLoadingChampionshipLost;
 }
 
 /// From one office room to another: skivor creation, the staff meeting, the hall or the corridor, or the office.
-int32_t OfficeToOfficeLoadingKind()
+int32_t OfficeToOfficeLoadingKind(const OfficeLoadingFacts& facts)
 {
-    if (InSkivorCreation())
+    if (facts.skivorCreation)
         return kLoadingCreationToOffice;
-    if (franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::WeeklyStaffMeeting)
+    if (facts.staffMeeting)
         return kLoadingToStaffMeeting;
-    if (IsHallOrCorridor(OfficeEnvCurrent()))
+    if (IsHallOrCorridor(facts.currentEnvironment))
         return kLoadingToHall;
-    if (!IsHallOrCorridor(OfficeEnvPrevious()))
+    if (!IsHallOrCorridor(facts.previousEnvironment))
         return kLoadingOfficeToOffice;
     return kLoadingHallToOffice;
 }
 
+OfficeLoadingFacts OfficeLoadingFactsNow()
+{
+    OfficeLoadingFacts facts;
+    facts.drillActive = IsPracticeDrillActive();
+    facts.championship = franchise::GetSeasonWeekType() == franchise::WeekType::Championship;
+    facts.quarter = match::ClockQuarter();
+    // Without a side of the user's (no match, or no human side) the user has not won.
+    if (const int32_t user = pending::GetUserSide(); user == 0 || user == 1) {
+        facts.userScore = match::ScrimScore(user);
+        facts.otherScore = match::ScrimScore(1 - user);
+    }
+    facts.skivorCreation = InSkivorCreation();
+    facts.staffMeeting =
+        franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::WeeklyStaffMeeting;
+    facts.currentEnvironment = OfficeEnvCurrent();
+    facts.previousEnvironment = OfficeEnvPrevious();
+    return facts;
+}
+
 int32_t OfficeLoadingKind()
 {
-    switch (GetGroupState(Group::Loading)) {
-    case State::LoadingFeToOf:
-        return kLoadingFrontEndToOffice;
-    case State::LoadingIgToOf:
-        return MatchToOfficeLoadingKind();
-    case State::LoadingOfToOf:
-        return OfficeToOfficeLoadingKind();
-    default:
-        return kLoadingMatchToOffice;
-    }
+    return OfficeLoadingKindFor(GetGroupState(Group::Loading), OfficeLoadingFactsNow());
 }
 
 /// Between two module starts of a long load into a match or the office, an online match's link is kept serviced.
@@ -902,6 +913,20 @@ const ModuleBody* FindBody(ModuleId id)
 }
 
 }  // namespace
+
+int32_t OfficeLoadingKindFor(State loadingState, const OfficeLoadingFacts& facts)
+{
+    switch (loadingState) {
+    case State::LoadingFeToOf:
+        return kLoadingFrontEndToOffice;
+    case State::LoadingIgToOf:
+        return MatchToOfficeLoadingKind(facts);
+    case State::LoadingOfToOf:
+        return OfficeToOfficeLoadingKind(facts);
+    default:
+        return kLoadingMatchToOffice;
+    }
+}
 
 void RunShellModuleWork(ModuleId id, ModulePhase phase)
 {
