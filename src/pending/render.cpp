@@ -42,6 +42,8 @@ void HoldPlayerRender(int32_t) {}
 
 namespace pending {
 
+void RenderOptionsClear() {}
+
 void RenderModuleWork(std::string_view, bool) {}
 
 namespace {

@@ -50,6 +50,7 @@
 #include "office/todo_tree.h"
 #include "pending/match.h"
 #include "pending/online.h"
+#include "pending/render.h"
 #include "platform/paths.h"
 #include "render/device_layer.h"
 #include "render/figures/skivor_parts.h"
@@ -851,8 +852,9 @@ const ModuleBody kBodies[] = {
     {M::Periph, StartPeriph, [] { InputDevicesShutdown(); }},
     {M::Pic, Nothing, Nothing},
     {M::FileCache, Nothing, Nothing},
-    {M::LLSysOpt, ApplyDefaultDisplayMode, Nothing},
+    {M::LLSysOpt, ApplyDefaultDisplayMode, pending::RenderOptionsClear},
     {M::MemCard, StartMemCard, StopMemCard},
+    // A data-file module answers false only when it holds no file; its missing or damaged files report themselves.
     {M::FEQuickLoad, [] { (void)DataFileModuleStart(M::FEQuickLoad); },
      [] { (void)DataFileModuleStop(M::FEQuickLoad); }},
     {M::SystemPreload, StartSystemPreload, StopSystemPreload},
@@ -875,6 +877,7 @@ const ModuleBody kBodies[] = {
     {M::LoadingFE, [] { StartLoadingScreen(FrontEndLoadingKind()); }, StopLoadingScreen},
     {M::LoadingFEToInGame, [] { StartLoadingWithService(MatchLoadingKind()); }, StopLoadingWithService},
     {M::LoadingOffField, [] { StartLoadingWithService(OfficeLoadingKind()); }, StopLoadingWithService},
+    // The start's answer is only whether the front end runs, which the group asks of it itself.
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
     {M::Adapt, StartAdapt, StopAdapt},
     {M::MemCardResources, StartMemCardResources, saves::FreeMessageTable},
