@@ -682,9 +682,10 @@ struct KivActionHandlers {
         in.Run(block, c.thisClip, static_cast<int32_t>(def.tryLength), c.owningMovie);
         if (in.PendingException() && (def.flags & kTryHasCatch) != 0 && in.CurrentFault() == KivRunFault::None) {
             KivValue* caught = in.TakePendingException();
-            if ((def.flags & kTryCatchInRegister) != 0)
-                KivRegisterSet(def.flags >> kTryRegisterShift, caught);
-            else if (KivScriptFunctionBase* function = in.CurrentFunction())
+            if ((def.flags & kTryCatchInRegister) != 0) {
+                if (!KivRegisterSet(def.flags >> kTryRegisterShift, caught))
+                    in.Fault(KivRunFault::BadRegister);
+            } else if (KivScriptFunctionBase* function = in.CurrentFunction())
                 function->SetInLocalScope(def.catchName, caught);
             else
                 in.SetVariable(c.thisClip, nullptr, def.catchName, caught);
@@ -715,7 +716,8 @@ struct KivActionHandlers {
     static void GetTime(I& in, C&, const R&) { in.stackPush(KivInteger::Create(static_cast<int32_t>(KivClock()))); }
     static bool IsMovieUrl(const QvStringC& url)
     {
-        return url.GetLength() > kMovieSuffixLength &&
+        // ".kvm" alone names the empty movie, which unloads the target.
+        return url.GetLength() >= kMovieSuffixLength &&
                QvStringC(url.Right(kMovieSuffixLength)).EqualNoCase(QvStringC(kMovieSuffix));
     }
     static void GetUrl(I&, C& c, const R& r)

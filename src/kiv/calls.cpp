@@ -389,7 +389,8 @@ void CallMethodCore(I& in, C& c)
         in.stackPush(KivUndefinedValue());
         return;
     }
-    in.PushThis(c.thisClip);
+    // A full context stack has already ended the runs; the entry that was not pushed must not be popped below.
+    const bool pushedThis = in.PushThis(c.thisClip);
     in.stackPop();
     o = in.stackGetPop();
     countValue = in.stackGetPop();
@@ -481,7 +482,8 @@ void CallMethodCore(I& in, C& c)
         in.stackAt(0)->Release();
     KivUnref(function);
     KivUnref(receiver);
-    in.PopThis();
+    if (pushedThis)
+        in.PopThis();
     KivUnref(o);
     KivUnref(countValue);
 }

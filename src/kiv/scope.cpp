@@ -288,8 +288,8 @@ void KivScriptFunctionBase::PreloadRegisters(KivValue* receiver)
     const uint16_t flags = definition_->preloadFlags;
     uint32_t next = 1;
     auto preload = [&](uint16_t flag, KivValue* value) {
-        if ((flags & flag) != 0)
-            KivRegisterSet(next++, value ? value : KivUndefinedValue());
+        if ((flags & flag) != 0 && !KivRegisterSet(next++, value ? value : KivUndefinedValue()))
+            KivInterpreter().Fault(KivRunFault::RegisterFileFull);
     };
     preload(kPreloadThis, KivResolveName(target_, StringPool::GetString(StringCode::This)));
     preload(kPreloadArguments, KivUndefinedValue());

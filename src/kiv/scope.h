@@ -43,7 +43,7 @@ void KivRegisterFileDestroy();
 /// The undefined value for a register outside the file.
 [[nodiscard]] KivValue* KivRegisterGet(uint32_t index);
 /// False when the register lies outside the file.
-bool KivRegisterSet(uint32_t index, KivValue* value);
+[[nodiscard]] bool KivRegisterSet(uint32_t index, KivValue* value);
 /// A new window just above the used part of the current one; the previous base, or -1 when the file is full.
 [[nodiscard]] int32_t KivRegisterOpenWindow();
 void KivRegisterCloseWindow(int32_t previousBase);

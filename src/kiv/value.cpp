@@ -1,5 +1,6 @@
 #include "kiv/value.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -39,9 +40,52 @@ bool StartsWithHex(const QvStringC& text)
     return text.GetLength() > 2 && text[0] == '0' && text[1] == 'x';
 }
 
+constexpr uint32_t kHexBase = 16;
+constexpr uint32_t kDecimalBase = 10;
+constexpr uint32_t kHexLetterBase = 10;
+
+/// The hexadecimal digits after "0x", up to the first other character, in wrapping unsigned arithmetic and read as
+/// signed, so that 0xFFFFFFFF is -1. Nothing else is skipped: "0x 1F" is 0.
 int32_t HexValue(const QvStringC& text)
 {
-    return static_cast<int32_t>(ParseIntegerText(text.c_str() + 2, nullptr, 16));
+    uint32_t value = 0;
+    for (const char* p = text.c_str() + 2;; ++p) {
+        uint32_t digit = 0;
+        if (*p >= '0' && *p <= '9')
+            digit = static_cast<uint32_t>(*p - '0');
+        else if (*p >= 'a' && *p <= 'f')
+            digit = static_cast<uint32_t>(*p - 'a') + kHexLetterBase;
+        else if (*p >= 'A' && *p <= 'F')
+            digit = static_cast<uint32_t>(*p - 'A') + kHexLetterBase;
+        else
+            break;
+        value = value * kHexBase + digit;
+    }
+    return static_cast<int32_t>(value);
+}
+
+bool IsSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+/// The leading decimal integer of a text: white space, a sign, digits; 0 when there are none. A value past the 32-bit
+/// range stops at its limit, as the movies' own 32-bit conversion does, rather than wrapping.
+int32_t LeadingInteger(const char* text)
+{
+    const char* p = text;
+    while (IsSpace(*p))
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '+' || *p == '-')
+        ++p;
+    constexpr int64_t kLimit = int64_t{INT32_MAX} + 1;
+    int64_t value = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        value = std::min<int64_t>(value * kDecimalBase + (*p - '0'), kLimit);
+    if (negative)
+        return static_cast<int32_t>(-value);
+    return static_cast<int32_t>(std::min<int64_t>(value, INT32_MAX));
 }
 
 // Floats become integers through a 64-bit truncation whose low word is kept; out of the 64-bit range the result is
@@ -65,7 +109,7 @@ int32_t LowWord(int64_t value)
 double LeadingNumber(const char* text)
 {
     const char* p = text;
-    while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
+    while (IsSpace(*p))
         ++p;
     const char* start = p;
     if (*p == '+' || *p == '-')
@@ -294,7 +338,7 @@ const KivString* c_string(const KivValue* value)
 
 int32_t KivValue::ToInteger() const
 {
-    if (!getIsDefined() && getVtblIndex() == KivValueType::None)
+    if (!getIsDefined())
         return 0;
     switch (getVtblIndex()) {
     case KivValueType::String:
@@ -302,7 +346,7 @@ int32_t KivValue::ToInteger() const
         const QvStringC& text = c_string(this)->GetString();
         if (StartsWithHex(text))
             return HexValue(text);
-        return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+        return LeadingInteger(text.c_str());
     }
     case KivValueType::Boolean:
         return static_cast<const KivBoolean*>(this)->GetBool() ? 1 : 0;
@@ -318,7 +362,7 @@ int32_t KivValue::ToInteger() const
 
 double KivValue::ToNumber() const
 {
-    if (!getIsDefined() && getVtblIndex() == KivValueType::None)
+    if (!getIsDefined())
         return 0;
     switch (getVtblIndex()) {
     case KivValueType::String:
@@ -387,7 +431,7 @@ void ArrayText(const KivArray* array, QvStringC& out)
 void KivValue::ToString(QvStringC& out) const
 {
     const KivValueType type = getVtblIndex();
-    if (!getIsDefined() && !IsCIHType(type)) {
+    if (!getIsDefined()) {
         out = state.movieVersion == kVersion7 ? StringPool::GetString(StringCode::Undefined) : QvStringC();
         return;
     }

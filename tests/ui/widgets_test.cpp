@@ -324,12 +324,23 @@ TEST_F(Widgets, ClassStateFollowsTheNewestInstanceAndItsKind)
     (void)Spawn("other", "SkivorEmailBox", "Other");
     EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Calendar) << "another kind keeps the mode";
 
-    (void)Spawn("bar1", "SkivorHUDTaskbar");
-    (void)Spawn("bar2", "SkivorHUDTaskbar");
-    EXPECT_EQ(ui::CurrentWidgetInstance(WidgetClass::SkivorHUDTaskbar),
-              Controller(WidgetClass::SkivorHUDTaskbar, "bar2"));
-    (void)Kill("bar1", "SkivorHUDTaskbar");
-    EXPECT_EQ(ui::CurrentWidgetInstance(WidgetClass::SkivorHUDTaskbar), nullptr) << "destroying either clears it";
+    // Every class that keeps its newest instance forgets it when an instance ends, so nothing is left pointing at
+    // a controller that is gone.
+    const std::pair<WidgetClass, const char*> current[] = {
+        {WidgetClass::SkivorHUDTaskbar, "SkivorHUDTaskbar"},
+        {WidgetClass::SkivorScrollableTextBox, "SkivorScrollableTextBox"},
+        {WidgetClass::SkivorAttributeFields, "SkivorAttributeFields"},
+        {WidgetClass::SkivorEmailBox, "SkivorEmailBox"},
+        {WidgetClass::SkivorRosterPlayerModule, "SkivorRosterPlayerModule"},
+    };
+    for (const auto& [widgetClass, name] : current) {
+        (void)Spawn("first", name);
+        (void)Spawn("second", name);
+        EXPECT_EQ(ui::CurrentWidgetInstance(widgetClass), Controller(widgetClass, "second")) << name;
+        (void)Kill("first", name);
+        EXPECT_EQ(ui::CurrentWidgetInstance(widgetClass), nullptr) << name << ": destroying either clears it";
+        (void)Kill("second", name);
+    }
 
     (void)Spawn("msg", "SkivorPhoneCallerInfo", "Message");
     (void)Spawn("name", "SkivorPhoneCallerInfo", "Name");

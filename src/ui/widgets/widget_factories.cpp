@@ -591,7 +591,7 @@ constexpr FactoryRow kFactories[] = {
     {W::QAILegendStatus, Placeholder, false},
     {W::SkivorQAIAttributesStatus, QaiAttributesStatus, false, BuildQaiAttributesStatus},
     {W::SkivorQAIHub, Placeholder, false},
-    {W::SkivorScrollableTextBox, ScrollableTextBox, true, BuildScrollableTextBox},
+    {W::SkivorScrollableTextBox, ScrollableTextBox, true, BuildScrollableTextBox, Teardown::ClearCurrentAfter},
     {W::SkivorHOFStatusPanel, HofStatusPanelHall, false, BuildHofStatusPanel},
     {W::SkivorBiographyService, BiographyService, false, BuildBiography},
     {W::SkivorSeasonStatsService, Placeholder, false},
