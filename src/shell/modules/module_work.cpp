@@ -48,10 +48,12 @@
 #include "office/environment.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
+#include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
 #include "platform/paths.h"
+#include "platform/window/window_events.h"
 #include "render/device_layer.h"
 #include "render/figures/skivor_parts.h"
 #include "render/graphics.h"
@@ -168,6 +170,8 @@ struct Work {
     bool attractShuffled = false;
     bool uiHeap = false;
     bool fmvHeap = false;
+    /// The sound failed to start once in this run; it is not tried, nor asked about, again.
+    bool soundFailed = false;
     std::vector<DataFile> openFiles;
 };
 Work work;
@@ -467,6 +471,34 @@ void StartMemCardResources()
         Note(saves::kMessageTableFile, "missing: save messages show their codes");
     else if (!saves::LoadMessageTable(kMessagesItem))
         ReportFatal(Joined({saves::kMessageTableFile, " is damaged and cannot be read"}));
+}
+
+// Sound. The one start that asks the user: without sound the game may go on silent, or end.
+constexpr const char* kSoundErrorCaption = "VELMORANT  Error";
+constexpr const char* kSoundErrorText =
+    "Error initializing sound.  Please make sure the correct sound drivers are installed.\nContinue without sound?";
+
+void StartSound()
+{
+    if (work.soundFailed)
+        return;
+    if (pending::AudioSystemStart())
+        return;
+    // A host that cannot ask (no window, or a test) goes on without sound, as a Yes would.
+    const std::optional<bool> goOn = platform::AskYesNo(kSoundErrorCaption, kSoundErrorText);
+    if (goOn.value_or(true)) {
+        work.soundFailed = true;
+        LogNote("the sound could not start, and the game runs without it");
+        return;
+    }
+    ReportFatal("the sound could not start", FatalShown::Already);
+}
+
+void StopSound()
+{
+    if (CustomMusicStarted())
+        CustomMusicStop();
+    pending::AudioSystemStop();
 }
 
 // Data files that a part of the game keeps open.
@@ -854,6 +886,7 @@ const ModuleBody kBodies[] = {
     {M::FileCache, Nothing, Nothing},
     {M::LLSysOpt, ApplyDefaultDisplayMode, pending::RenderOptionsClear},
     {M::MemCard, StartMemCard, StopMemCard},
+    {M::Sound, StartSound, StopSound},
     // A data-file module answers false only when it holds no file; its missing or damaged files report themselves.
     {M::FEQuickLoad, [] { (void)DataFileModuleStart(M::FEQuickLoad); },
      [] { (void)DataFileModuleStop(M::FEQuickLoad); }},
