@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace anim {
@@ -550,8 +551,9 @@ bool FillRecordLists(std::span<const std::byte> image, uint32_t areaBytes, Conta
     return true;
 }
 
+/// keepLookup, when given, sets or clears the sub-bank's keep-lookup flag; a plain container leaves the image's own.
 bool EnterSubBank(uint32_t container, std::span<const std::byte> image, uint16_t setKey, uint16_t extraFlags,
-                  bool keepLookup)
+                  std::optional<bool> keepLookup)
 {
     const uint16_t slot = AnimBankFindFreeDynamic();
     if (slot == kNoDynamicSlot || image.size() < kBankHeaderBytes)
@@ -560,8 +562,9 @@ bool EnterSubBank(uint32_t container, std::span<const std::byte> image, uint16_t
     core::ByteView view(bytes);
     view.SetU16(0, setKey);
     auto flags = static_cast<uint16_t>(view.U16(6) | kBankFromContainer | extraFlags);
-    flags =
-        keepLookup ? static_cast<uint16_t>(flags | kBankKeepLookup) : static_cast<uint16_t>(flags & ~kBankKeepLookup);
+    if (keepLookup)
+        flags = *keepLookup ? static_cast<uint16_t>(flags | kBankKeepLookup)
+                            : static_cast<uint16_t>(flags & ~kBankKeepLookup);
     view.SetU16(6, flags);
     state.slots[slot].resourceId = state.slots[container].resourceId;
     state.slots[slot].parent = static_cast<int16_t>(container);
@@ -584,7 +587,7 @@ bool AnimUnpackContainerPlain(uint32_t slot, std::span<const std::byte> image, C
         const uint32_t size = view.U32(at + 4);
         if (view.Failed() || !view.Holds(at + kPlainRecordHeader, size))
             return false;
-        if (!EnterSubBank(slot, image.subspan(at + kPlainRecordHeader, size), key, 0, false))
+        if (!EnterSubBank(slot, image.subspan(at + kPlainRecordHeader, size), key, 0, std::nullopt))
             return false;
         at += kPlainRecordHeader + size;
     }

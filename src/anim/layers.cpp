@@ -52,7 +52,7 @@ uint16_t FreshId(const AnimLayers& set)
     for (uint16_t id = kFirstFreshId;; --id) {
         bool taken = false;
         for (const AnimLayer& layer : set.layers)
-            taken = taken || (Used(layer) && layer.animId == id);
+            taken = taken || layer.animId == id;
         if (!taken)
             return id;
     }

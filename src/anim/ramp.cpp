@@ -47,6 +47,10 @@ void StepLinear(AnimRamp& ramp, float ticks)
     if (ramp.value == ramp.target)
         return;
     const auto payload = PayloadOf<LinearPayload>(ramp);
+    if (payload.ticks == 0) {
+        ramp.value = ramp.target;  // a ramp of no length is at its target at once, never a NaN weight
+        return;
+    }
     MoveClamped(ramp.value, payload.start, ramp.target,
                 ticks * (ramp.target - payload.start) / static_cast<float>(payload.ticks));
 }
@@ -89,7 +93,10 @@ void StepPulse(AnimRamp& ramp, float ticks)
                 more = true;
             }
         } else if (p.phase == kFall) {
-            if (p.riseTicks != 0)
+            // A fall of no length drops to the start at once, as the step's unbounded move clamped there would.
+            if (p.riseTicks == 0)
+                ramp.value = p.start;
+            else
                 MoveClamped(ramp.value, ramp.target, p.start, dt * (p.start - ramp.target) / rise);
         }
     }

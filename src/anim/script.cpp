@@ -369,6 +369,8 @@ bool AnimEventSeek(AnimCursor& cursor, const AnimScript* script, int32_t code)
     cursor.wordIndex = 0;
     for (;;) {
         const uint16_t word = NextWord(cursor);
+        if (word < kWordKeyLimit)
+            continue;  // key frames are passed over, even one whose number equals the code
         if (word == code)
             return true;
         if (word == kWordEnd || word == kWordRestart)

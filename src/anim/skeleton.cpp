@@ -12,7 +12,6 @@ namespace {
 
 constexpr int kWiden = 8;  // a 16-bit angle shifted left by this is a binary angle
 constexpr int32_t kRestToBinary = 4096;
-constexpr float kAlignedDot = 0.999999f;  // closer to 1 the rotation is lost in rounding
 constexpr float kAimMinForward = 0.2f;
 constexpr float kAimSideThreshold = 1.5f;
 constexpr float kAimMaxUp = 0.5f;
@@ -221,9 +220,13 @@ struct Solver {
         const core::Vec3T u = core::Vec3Normalize(IntoFrame(parent, core::Vec3Sub(End(), pivot)));
         const core::Vec3T v = core::Vec3Normalize(IntoFrame(parent, core::Vec3Sub(target, pivot)));
         const float dot = core::Vec3Dot(u, v);
-        if (core::Vec3LengthSq(u) == 0 || core::Vec3LengthSq(v) == 0 || !(dot < kAlignedDot))
+        if (core::Vec3LengthSq(u) == 0 || core::Vec3LengthSq(v) == 0 || !(dot < 1))
             return;
-        const core::Vec3T axis = core::Vec3Normalize(core::Vec3Cross(v, u));
+        // Two directions a rounding apart have no axis between them: there is nothing to turn.
+        const core::Vec3T cross = core::Vec3Cross(v, u);
+        if (core::Vec3LengthSq(cross) == 0)
+            return;
+        const core::Vec3T axis = core::Vec3Normalize(cross);
         const core::QuatT turn = core::QuatFromAxisAngle(axis, -core::AngleAcos(dot));
         const uint8_t bone = chain.bones[element];
         const Angles24 solved = AnglesOf(core::QuatMul(turn, QuatOf(AnglesOfBone(bone))));

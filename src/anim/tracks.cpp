@@ -117,10 +117,8 @@ int32_t AnimTrackStartAt(const AnimTrackList& list, AnimTracks tracks, uint8_t s
     track.rootPosition = {};
     track.positionScale = 1.0f;
     track.delay = 0;
-    if (StartCursor(track, script, owner) == 0)
-        track.state = TrackState::Active;
-    else
-        MakeFree(track);
+    // A script that ends at once leaves the track free, but what it was started on stays for the caller to read.
+    track.state = StartCursor(track, script, owner) == 0 ? TrackState::Active : TrackState::Free;
     return index;
 }
 

@@ -64,12 +64,20 @@ TEST_F(RampTest, PulseRisesHoldsAndFalls)
     EXPECT_FLOAT_EQ(once.value, 0.0f);  // all of rise, hold and fall in one step
 }
 
-TEST_F(RampTest, PulseWithoutRiseTicksLeavesTheValue)
+TEST_F(RampTest, PulseWithoutRiseTicksLeavesTheValueThenDropsToItsStart)
 {
     AnimRamp ramp;
     RampPulse(ramp, 0.2f, 1, 0, 3);
     RampStep(ramp, 1.0f);
     EXPECT_FLOAT_EQ(ramp.value, 0.2f);
+    ramp.value = 0.7f;  // wherever the weight stands when the hold runs out
+    RampStep(ramp, 4.0f);
+    EXPECT_FLOAT_EQ(ramp.value, 0.2f);
+    AnimRamp still;
+    RampLinear(still, 0.5f, 0.5f, 0);
+    still.value = 0.1f;
+    RampStep(still, 1.0f);
+    EXPECT_FLOAT_EQ(still.value, 0.5f);  // a ramp of no length is at its target, not a NaN
 }
 
 TEST_F(RampTest, TimedCutDropsToZeroWhenItsTimeIsUp)

@@ -178,6 +178,7 @@ TEST_F(ScriptTest, SeekFindsTheEndOfEveryScriptAndMissesAbsentEvents)
     EXPECT_TRUE(AnimEventSeek(cursor, &ending, kEvent | 5));
     EXPECT_FALSE(AnimEventSeek(cursor, &ending, kEvent | 6));
     EXPECT_FALSE(AnimEventSeek(cursor, &looping, kEvent | 6));
+    EXPECT_FALSE(AnimEventSeek(cursor, &ending, 1));  // key frames are passed over, whatever their number
     const AnimScript timed = Script({0, 1, 2, kEvent | 9, 3, kWordEnd});
     EXPECT_FLOAT_EQ(AnimEventTime(&timed, kEvent | 9), 3.0f);  // a key period for each key before it
 }

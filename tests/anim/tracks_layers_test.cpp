@@ -78,7 +78,12 @@ TEST_F(TracksTest, ATrackOnASingleKeyScriptStaysFree)
 {
     const int32_t index = Start(2, kWalk);
     ASSERT_GE(index, 0);
-    EXPECT_EQ(tracks_[static_cast<size_t>(index)].state, TrackState::Free);
+    const AnimTrack& track = tracks_[static_cast<size_t>(index)];
+    EXPECT_EQ(track.state, TrackState::Free);
+    // What it was started on stays readable: a transition animation times itself by that script.
+    EXPECT_EQ(track.bankSlot, slot_);
+    ASSERT_NE(track.cursor.script, nullptr);
+    EXPECT_FLOAT_EQ(AnimScriptDuration(track.cursor.script), 0.0f);
     EXPECT_EQ(AnimTrackStart(list_, tracks_, slot_, 9, 1.0f, kWalk, this), -1);  // no such entry
 }
 

@@ -1,5 +1,7 @@
 #include "core/image/image_record.h"
 
+#include "core/codec/codec_registry.h"
+
 #include "core/image/memory_image.h"
 
 #include <gtest/gtest.h>
@@ -259,6 +261,38 @@ TEST_F(MemoryImageTest, ImagesAreMadeFromPackagesAndRawRecords)
     std::memcpy(lookalike.data(), "RAW1", 4);
     ImageT none;
     EXPECT_EQ(ImgCreate(ByteView(lookalike), none), ErrorCode::ImgNoHandler) << "bytes are not a raw image record";
+}
+
+TEST_F(MemoryImageTest, AnIntraCodedLevelIsTakenAsSixteenBitPixels)
+{
+    const bool ownRegistry = !GcmpIsInitialised();
+    if (ownRegistry) {
+        ASSERT_EQ(GcmpInit(), ErrorCode::Ok);
+    }
+    std::vector<uint8_t> pixels = std::vector<uint8_t>(64 * 32 * 4, 0x80);
+    GcmpBuffer input{.data = pixels.data(), .size = static_cast<uint32_t>(pixels.size()), .width = 64, .height = 32};
+    input.quantiser = 4;
+    GcmpBuffer output{};
+    ASSERT_EQ(GcmpCompressAll(static_cast<uint8_t>(GcmpCodecId::Ipu1), input, output), ErrorCode::Ok);
+    const MemPtr<std::byte[]> stream(reinterpret_cast<std::byte*>(output.data));
+    const std::byte* compressed = stream.get();
+    PackageBuilder builder(kTagMemoryImage, 2);
+    builder.AddTexture({{64, 32, static_cast<uint16_t>(PixelFormat::Rgba32),
+                         std::vector<std::byte>(compressed, compressed + output.size)}});
+    std::vector<std::byte> bytes = builder.Build();
+    ByteView(bytes).SetU16(ByteView(bytes).U32(kMemImageEntriesAt) + kEntryCodecAt, kImageCodecIntra);
+
+    ImageT image;
+    ASSERT_EQ(ImgCreate(ByteView(bytes), image), ErrorCode::Ok);
+    EXPECT_EQ(image.pixelFormat, static_cast<uint16_t>(PixelFormat::Rgb16));
+    EXPECT_EQ(image.pixelBytes, 4096u);
+    const std::optional<MemoryImage> package = MemoryImage::Open(ByteView(bytes));
+    ASSERT_TRUE(package);
+    EXPECT_EQ(package->Entry(0)->pixelFormat, static_cast<uint16_t>(PixelFormat::Rgb16));
+    EXPECT_EQ(package->Entry(0)->storedLength, output.size) << "the stored length still measures the stored bytes";
+    if (ownRegistry) {
+        EXPECT_EQ(GcmpShutdown(), ErrorCode::Ok);
+    }
 }
 
 TEST_F(MemoryImageTest, PaddingToPowersOfTwoKeepsEachRowAtItsStart)

@@ -614,26 +614,27 @@ TEST_F(ResourceFileTest, StartsOfResidentItemsAndQueriesNeverWait)
     EXPECT_EQ(ResWaitIdle(ResWaitMode::Wait), 0u);
 }
 
-TEST_F(ResourceFileTest, AnExpandedCodecTableReadsAsTheStoredOne)
+TEST_F(ResourceFileTest, TheFirstOpenOfAnImageExpandsItsCodecTableAndLaterOpensTakeItAsItStands)
 {
     std::vector<std::byte> image = BuildPack();
     size_t at = 0;
     while (std::memcmp(image.data() + at, kTagCodecs.data(), 4) != 0)
         ++at;
-    // Rewrite "COMP" in place as "XPMC": every unpacked length, then every codec byte; the rest stays as padding.
-    const ByteView chunk = ByteView(image).Sub(at, ByteView(image).U32(at + 4));
-    std::vector<uint32_t> lengths;
-    std::vector<uint8_t> codecs;
+    // The expected form, made by hand: "XPMC", every unpacked length, then every codec byte; the rest as it was.
+    std::vector<std::byte> expanded = image;
+    const ByteView stored = ByteView(image).Sub(at, ByteView(image).U32(at + 4));
+    const ByteView chunk = ByteView(expanded).Sub(at, ByteView(image).U32(at + 4));
+    std::memcpy(expanded.data() + at, kTagCodecsExpanded.data(), 4);
     for (uint32_t i = 0; i < spec_.count; ++i) {
-        codecs.push_back(static_cast<uint8_t>(chunk.U32(8 + 8 * i)));
-        lengths.push_back(chunk.U32(12 + 8 * i));
-    }
-    std::memcpy(image.data() + at, kTagCodecsExpanded.data(), 4);
-    for (uint32_t i = 0; i < spec_.count; ++i) {
-        chunk.SetU32(8 + 4 * i, lengths[i]);
-        chunk.SetU8(8 + 4 * spec_.count + i, codecs[i]);
+        chunk.SetU32(8 + 4 * i, stored.U32(12 + 8 * i));
+        chunk.SetU8(8 + 4 * spec_.count + i, static_cast<uint8_t>(stored.U32(8 + 8 * i)));
     }
     ResFileT* file = ResOpenMemory(image, "expanded");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(image, expanded) << "the first open rewrites the table in place";
+    ASSERT_EQ(ResClose(file), ErrorCode::Ok);
+    file = ResOpenMemory(image, "expanded");
+    EXPECT_EQ(image, expanded) << "a second open leaves it as it is";
     ExpectEveryItem(file, [&](uint32_t i) { return Copy(ResGetItem(file, i, MemHeapId::Main), Expected(i).size()); });
 }
 

@@ -134,6 +134,29 @@ TEST(StreamRing, AFlushDropsWhatWasQueued)
     EXPECT_EQ(ring.Drain(1), (std::vector<uint32_t>{6, kEnd})) << "nothing of the flushed streams is left";
 }
 
+TEST(StreamRing, AFlushOfAnIdleRingKeepsTheNextStreamClearOfAChunkStillHeld)
+{
+    Ring ring(20000);
+    const std::vector<std::byte> first = Stream({1, 2}, 100, 10);
+    ASSERT_NE(StreamQueueMemory(ring.channel, first, kEnd), 0u);
+    ASSERT_EQ(StreamRingState(ring.channel), StreamState::Idle);
+    StreamChannelT* channel = StreamChannel(ring.channel, 1);
+    std::byte* held = StreamChannelNext(channel);
+    ASSERT_NE(held, nullptr);
+    StreamFlush(ring.channel);
+    const std::vector<std::byte> next = Stream({6}, 100, 40);
+    ASSERT_NE(StreamQueueMemory(ring.channel, next, kEnd), 0u);
+    std::byte* fresh = StreamChannelNext(channel);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(ByteView(std::span(fresh, 8)).U32(0), 6u) << "nothing of the flushed stream is left";
+    EXPECT_EQ(static_cast<uint8_t>(held[8]), 10) << "the held chunk is not written over";
+    EXPECT_GT(fresh, held);
+    EXPECT_EQ((fresh - held) % 64, 0);
+    StreamChunkRelease(channel, held);
+    StreamChunkRelease(channel, fresh);
+    EXPECT_EQ(ring.Drain(1), (std::vector<uint32_t>{kEnd}));
+}
+
 TEST(StreamRing, DamagedLengthsEndTheStream)
 {
     Ring ring(20000);

@@ -422,7 +422,7 @@ GcmpStatus DecompressStep(GcmpBuffer& input, GcmpBuffer& output, GcmpContext)
         break;
     }
     input.pos = input.size;
-    output.size = std::max(output.size, output.pos);
+    output.size = output.pos;
     return status;
 }
 

@@ -118,7 +118,7 @@ ErrorCode PackageFill(ImageT& image, const ImageSource& source, uint32_t texture
         return GetLastErrorCode();
     const MemImageEntry level = *package->Entry(found->firstEntry);
     if (intra) {
-        image.pixelFormat = level.pixelFormat;
+        image.pixelFormat = static_cast<uint16_t>(PixelFormat::Rgb16);
         image.width = level.width;
         image.height = level.height;
     }
@@ -321,14 +321,21 @@ std::optional<std::span<std::byte>> ImgDecodeEntry(const MemoryImage& package, u
         output.size = static_cast<uint32_t>(length);
         const ErrorCode decoded = GcmpDecompressAll(static_cast<uint8_t>(entry->codec), input, output);
         const MemPtr<std::byte[]> result(reinterpret_cast<std::byte*>(output.data));
-        if (decoded != ErrorCode::Ok || output.size != length) {
+        // The intra-coded codec's decompression reports the image's size and gives no pixels, so its level is
+        // taken as that many 16-bit pixels, all zero.
+        if (decoded != ErrorCode::Ok || (!intra && output.size != length)) {
             SetLastErrorCode(decoded != ErrorCode::Ok ? decoded : ErrorCode::GcmpCorruptData);
             return std::nullopt;
         }
-        std::memcpy(destination.data(), result.get(), length);
+        if (intra)
+            std::memset(destination.data(), 0, length);
+        else
+            std::memcpy(destination.data(), result.get(), length);
     }
+    // A package read only keeps its entry as it was; the decode itself has been done, and its reader takes the
+    // intra-coded level's format from the codec.
     if (intra)
-        (void)package.SetEntryFormat(index, static_cast<uint16_t>(PixelFormat::Rgb16), static_cast<uint32_t>(length));
+        (void)package.SetEntryFormat(index, static_cast<uint16_t>(PixelFormat::Rgb16));
     if (allocated)
         *allocated = std::move(owned);
     else if (owned)

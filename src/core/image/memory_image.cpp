@@ -246,12 +246,11 @@ std::optional<ByteView> MemoryImage::SubTableTarget(uint32_t entry, uint32_t ind
     return block_.From(table.U32(kSubTableFirstOffsetAt + uint64_t{index} * kSubTableStep));
 }
 
-bool MemoryImage::SetEntryFormat(uint32_t entry, uint16_t pixelFormat, uint32_t storedLength) const
+bool MemoryImage::SetEntryFormat(uint32_t entry, uint16_t pixelFormat) const
 {
     if (entry >= entryAt_.size())
         return false;
-    const ByteView record = block_.Sub(entryAt_[entry], kMemImageEntrySize);
-    return record.SetU16(kEntryFormatAt, pixelFormat) && record.SetU32(kEntryStoredAt, storedLength);
+    return block_.Sub(entryAt_[entry], kMemImageEntrySize).SetU16(kEntryFormatAt, pixelFormat);
 }
 
 ErrorCode RelocateMemoryImage(ByteView block)

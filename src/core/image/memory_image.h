@@ -129,8 +129,10 @@ public:
     /// The first texture whose name matches, ignoring case.
     [[nodiscard]] std::optional<uint32_t> FindTexture(std::string_view name) const;
 
-    /// After a decode the entry describes the decoded pixels.
-    bool SetEntryFormat(uint32_t entry, uint16_t pixelFormat, uint32_t storedLength) const;
+    /// After a decode the entry takes the decoded pixels' format. Its stored length keeps measuring the bytes at its
+    /// data offset, as every check of the package relies on it; the pixels themselves lie in the caller's memory.
+    /// False for a block that is read only.
+    bool SetEntryFormat(uint32_t entry, uint16_t pixelFormat) const;
 
     [[nodiscard]] const ByteView& Bytes() const { return block_; }
 

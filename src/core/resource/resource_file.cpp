@@ -81,6 +81,20 @@ ErrorCode TakeCodecChunk(ResFileT& file, const ByteView& payload, ByteOrder orde
     return ErrorCode::Ok;
 }
 
+/// The first open of an image rewrites its codec table in place as "XPMC": every unpacked length, then one codec
+/// byte per item, so that a later open of the same image takes it as it stands. The table just read fits, as the
+/// stored form is eight bytes an item.
+void ExpandCodecChunk(ResFileT& file, uint64_t at)
+{
+    const ByteView payload(file.image.subspan(at + kChunkHeaderSize));
+    const uint32_t count = file.itemCount;
+    for (uint32_t i = 0; i < count; ++i)
+        payload.SetU32(uint64_t{i} * sizeof(uint32_t), file.unpackedLengths[i]);
+    for (uint32_t i = 0; i < count; ++i)
+        payload.SetU8(uint64_t{count} * sizeof(uint32_t) + i, file.codecs[i]);
+    std::memcpy(file.image.data() + at, kTagCodecsExpanded.data(), kTagCodecsExpanded.size());
+}
+
 /// Disk files keep the stored lengths and the offset of every 20th item; the rest follow from the layout.
 ErrorCode TakeDiskDirectory(ResFileT& file, const ByteView& payload, ByteOrder order)
 {
@@ -254,8 +268,10 @@ ErrorCode ReadMemoryFile(ResFileT& file)
                 taken = TakeMemoryDirectory(file, payload);
             haveDirectory = true;
         } else if (TagIs(tag, kTagCodecs) || TagIs(tag, kTagCodecsExpanded)) {
-            if (!file.hasCodecs)
-                taken = TakeCodecChunk(file, payload, ByteOrder::Little, TagIs(tag, kTagCodecsExpanded));
+            const bool expanded = TagIs(tag, kTagCodecsExpanded);
+            if (!file.hasCodecs &&
+                (taken = TakeCodecChunk(file, payload, ByteOrder::Little, expanded)) == ErrorCode::Ok && !expanded)
+                ExpandCodecChunk(file, at);
         } else if (!TagIs(tag, kTagHeader)) {
             return ErrorCode::ResRefused;
         }

@@ -404,15 +404,18 @@ void BeginIfIdle(StreamRing& ring)
         StartNext(ring, ring.urgent ? kStreamUrgentPriority : kStreamNormalPriority);
 }
 
+struct FlushWalk {
+    uint32_t end = 0;       ///< where the walk stopped
+    uint32_t last = kNone;  ///< the last chunk it released
+};
+
 /// Marks the chunks of the ring from the read position up to the parse position released, for a flush.
-uint32_t ReleaseAllParsed(StreamRing& ring)
+FlushWalk ReleaseAllParsed(StreamRing& ring)
 {
+    FlushWalk walk;
     uint32_t at = ring.readPos;
-    uint32_t last = at;
-    while (at != ring.parsePos) {
-        const uint32_t id = IdAt(ring, at);
-        if (id == kWrapId) {
-            last = at;
+    while (at != ring.parsePos && at + kChunkHeader <= ring.size) {
+        if (IdAt(ring, at) == kWrapId) {
             at = ring.start;
             continue;
         }
@@ -420,10 +423,32 @@ uint32_t ReleaseAllParsed(StreamRing& ring)
         if (length == 0)
             break;
         SetChunk(ring, at, kReleasedId, length);
-        last = at;
+        walk.last = at;
         at += length;
     }
-    return last;
+    walk.end = at;
+    return walk;
+}
+
+/// A stalled ring that was flushed goes idle with its parse position where a new stream may begin: back at the
+/// base when the walk ended at the ring's start, else on the next boundary, the last chunk lengthened up to it.
+void SettleStalledFlush(StreamRing& ring, const FlushWalk& walk)
+{
+    ring.state = StreamState::Idle;
+    if (walk.end == ring.start) {
+        ring.start = 0;
+        ring.readPos = 0;
+        ring.parsePos = 0;
+        ring.writePos = 0;
+        return;
+    }
+    const uint32_t boundary = (ring.parsePos + kBoundary - 1) / kBoundary * kBoundary;
+    if (walk.last != kNone && walk.end == ring.parsePos && walk.last + LengthAt(ring, walk.last) == ring.parsePos)
+        SetChunk(ring, walk.last, kReleasedId, boundary - walk.last);
+    // Everything between the read and the parse position is released, so the reader may stand at the boundary.
+    ring.readPos = boundary;
+    ring.parsePos = boundary;
+    ring.writePos = boundary;
 }
 
 }  // namespace
@@ -604,14 +629,12 @@ void StreamFlush(StreamChannelT* handle)
     ring->buffered = 0;
     if (hadReached)
         ring->urgent = true;
-    (void)ReleaseAllParsed(*ring);
-    if (!ring->readInFlight) {
-        ring->readPos = ring->parsePos = ring->writePos = ring->start = 0;
-        ring->current = kNone;
-        ring->state = StreamState::Idle;
-    } else {
-        ring->readPos = ring->parsePos;
-    }
+    const FlushWalk walk = ReleaseAllParsed(*ring);
+    if (ring->readInFlight)
+        ring->readPos = ring->parsePos;  // the read's completion finds its request cancelled and starts no other
+    else if (ring->state != StreamState::Idle)
+        SettleStalledFlush(*ring, walk);
+    // An idle ring keeps its positions: the reader passes the released chunks when the next stream begins.
 }
 
 std::byte* StreamChannelNext(StreamChannelT* handle)

@@ -149,6 +149,28 @@ FieldPlayer* Teammate(const FieldPlayer& player, uint8_t index)
     return index < kPlayersPerSide ? PlayerRecordAt(player.team, index) : nullptr;
 }
 
+/// The exchange's pair animations: one catalogue class, whose entries carry the exchange's kind (a real hand-off or a
+/// fake) and, in the place of a tackle's speed class, the pair that the exchange type asks for.
+constexpr uint16_t kExchangeClass = 30;
+constexpr int32_t kExchangeReal = 1;
+constexpr int32_t kExchangeFake = 2;
+/// The side-by-side exchange reaches farther than a hand to hand one.
+constexpr uint8_t kLongExchangeType = 6;
+constexpr float kLongExchangeReach = 6.0f;
+
+/// The pair of the exchange type: the two plain types by the hand, the others one pair each, and any later type the
+/// normal hand-off's.
+int32_t ExchangePair(uint8_t type, bool leftHand)
+{
+    constexpr uint8_t kLastOwnPair = 6;
+    constexpr int32_t kNormalPair = 3;
+    if (type == 0)
+        return leftHand ? 2 : 1;
+    if (type == 1)
+        return leftHand ? 1 : 2;
+    return type <= kLastOwnPair ? type + 1 : kNormalPair;
+}
+
 /// What a mirrored play writes for a teammate named by a formation role that no offense player holds: no index, so
 /// that the command finds no teammate and ends.
 constexpr uint8_t kNoTeammateIndex = 0xFF;
@@ -539,36 +561,32 @@ bool TryExchangeContact(FieldPlayer& receiver, FieldPlayer& giver, uint8_t armCo
     if (head != kTakeHandOffCommand && head != kStanceTurnCommand)
         return false;
     const bool leftHand = type == 4 ? giver.handedness != 0 : armCode == 0;
-    uint8_t pair = 3;
-    switch (type) {
-    case 0:
-        pair = leftHand ? 2 : 1;
-        break;
-    case 1:
-        pair = leftHand ? 1 : 2;
-        break;
-    default:
-        pair = type <= 6 ? static_cast<uint8_t>(type + 1) : 3;
-        break;
-    }
     InteractionRequest request;
     InteractionRequestInit(request);
     request.initiator = receiver.Handle();
-    request.participants[0] = receiver.Handle();
-    request.participants[1] = giver.Handle();
-    request.classId = static_cast<uint16_t>(fake ? 2 : 1);
-    request.variant = pair;
-    if (type == 6)
-        request.reach = 6.0f;
+    request.participants[0] = giver.Handle();
+    request.classId = kExchangeClass;
+    // The hand decides the side of the pair: the step says whether it plays mirrored, not the runner's own hand.
+    request.mayMirror = 1;
+    request.mirrored = leftHand ? 1 : 0;
+    if (type == kLongExchangeType)
+        request.reach = kLongExchangeReach;
     InteractionOption option;
     InteractionOptionInit(option);
     option.angleTolerance = Degrees(45);
     option.spotTolerance = type == 4 ? 1.5f : 1.0f;
+    option.filters[static_cast<size_t>(PairCategory::Kind)] = fake ? kExchangeFake : kExchangeReal;
+    option.filters[static_cast<size_t>(PairCategory::SpeedClass)] = ExchangePair(type, leftHand);
     InteractionAddOption(request, option);
-    if (!InteractionStart(request))
+    InteractionAction receiverAction;
+    InteractionAction giverAction;
+    if (!InteractionPreview(request, receiverAction, giverAction))
         return false;
     PlayerLinkPartner(receiver, giver);
     PlayerLinkPartner(giver, receiver);
+    const bool mirrored = request.mirrored != 0;
+    InteractionSetPendingAction(receiver, receiverAction, mirrored);
+    InteractionSetPendingAction(giver, giverAction, mirrored);
     for (FieldPlayer* player : {&receiver, &giver}) {
         player->flags &= ~kPlayerAnimDone;
         player->request.mode = static_cast<uint8_t>(RequestMode::Stand);

@@ -2,6 +2,7 @@
 // and a file of its own in templates/; the rows run in order, and the book refuses a second clip of one id in one set.
 #include "content/anim/clip_template.h"
 #include "content/anim/templates/catch_clips.h"
+#include "content/anim/templates/exchange_clips.h"
 #include "content/anim/templates/fallback_clips.h"
 #include "content/anim/templates/kick_clips.h"
 #include "content/anim/templates/locomotion_clips.h"
@@ -16,10 +17,11 @@ namespace content {
 namespace {
 
 // The fallbacks stay last: they fill only the clips that no template above gave.
-constexpr std::array<ClipTemplateEntry, 8> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 9> kTemplates = {{
     {"locomotion", AddLocomotionClips},
     {"people", AddPeopleClips},
     {"pairs", AddPairClips},
+    {"the exchange", AddExchangeClips},
     {"throw", AddThrowClips},
     {"catches and route cuts", AddCatchClips},
     {"kicks", AddKickClips},

@@ -21,9 +21,6 @@ constexpr std::array<Approach, 8> kTackles = {
 constexpr std::array<uint16_t, 5> kOtherTackles = {25, 66, 79, 107, 108};
 constexpr std::array<uint16_t, 10> kBlocks = {146, 147, 148, 149, 150, 151, 168, 169, 170, 173};
 constexpr std::array<uint16_t, 3> kSheds = {158, 161, 164};
-/// The hand-off: the quarterback's wait (30) and the runner's take (78).
-constexpr uint16_t kHandOffGive = 30;
-constexpr uint16_t kHandOffTake = 78;
 
 /// The catalogue classes of tackles, with the kind code their entries carry.
 struct TackleClass {
@@ -114,26 +111,6 @@ void AddLocks(ClipBook& book)
         book.Add(ClipSet::Players, id, "shed").variants.push_back(LockVariant(id, 24));
 }
 
-void AddHandOff(ClipBook& book)
-{
-    ClipVariant give;
-    give.keys = 30;
-    give.curves.push_back({"rshoulder", 0, CurveShape::Wave, -50, 0, 0.5f, 0});
-    give.events.push_back(Event(14, kClipActNow));
-    give.events.push_back(Event(29, kClipEnd));
-    give.data.align.push_back({kHandOffTake, {PartnerAt(90)}});
-    book.Add(ClipSet::Players, kHandOffGive, "hand the ball off").variants.push_back(give);
-    ClipVariant take;
-    take.keys = 30;
-    take.forward = 3.0f;
-    AddStride(take, 1, 28);
-    take.events.push_back(Event(14, kClipActNow));
-    take.events.push_back(Event(14, kClipCarryArm, {3}));
-    take.events.push_back(Event(29, kClipEnd));
-    take.data.align.push_back({kHandOffGive, {PartnerAt(-90)}});
-    book.Add(ClipSet::Players, kHandOffTake, "take the hand-off").variants.push_back(take);
-}
-
 /// A catalogue class row: each variant is one pair entry, the initiator at the origin and the partner placed by
 /// the approach side.
 ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bearing)
@@ -180,7 +157,6 @@ void AddPairClips(ClipBook& book)
 {
     AddTackles(book);
     AddLocks(book);
-    AddHandOff(book);
     AddCatalogue(book);
 }
 
