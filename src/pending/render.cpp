@@ -38,6 +38,11 @@ core::Mat4 SceneMatrix(uint32_t)
 
 void HoldPlayerRender(int32_t) {}
 
+platform::gfx::BaseTexture* StadiumShadowTexture()
+{
+    return nullptr;
+}
+
 }  // namespace pending
 
 namespace pending {

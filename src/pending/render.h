@@ -29,6 +29,8 @@ void DrawTransparentSurfaces();
 [[nodiscard]] core::Mat4 SceneMatrix(uint32_t index);
 /// Holds the player render for the frames given; nothing holds it while there is no player render.
 void HoldPlayerRender(int32_t frames);
+/// The scene code's stadium shadow texture, which the lit programs sample on stage 5 (none until it exists).
+[[nodiscard]] platform::gfx::BaseTexture* StadiumShadowTexture();
 
 /// The match's player draw switch, which hides flagged players while on; the player render is not built, so the
 /// value is only kept. Returns the previous value.

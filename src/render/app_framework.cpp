@@ -1,11 +1,10 @@
 #include "render/app_framework.h"
 
 #include "platform/clock.h"
+#include "platform/window/window_events.h"
 #include "render/device_dialog.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
-
-#include <SDL2/SDL.h>
 
 #include <cstdio>
 
@@ -169,6 +168,7 @@ platform::gfx::Result SetUpDevice(D3DApp& app)
 uint32_t ReleaseAndRecreate(D3DApp& app)
 {
     app.ready = false;
+    // The device is made again whatever the release steps answer: what they could not free goes with the old set-up.
     (void)app.ReleaseDeviceResources();
     (void)app.DestroyDeviceObjects();
     app.deviceReady = false;
@@ -177,6 +177,16 @@ uint32_t ReleaseAndRecreate(D3DApp& app)
         return D3DAppShowError(app, result, ErrorKind::Fatal);
     app.ready = true;
     return kAppOk;
+}
+
+// The window must fit the monitor of the current adapter; a table without that monitor uses the first.
+void D3DAppClampToMonitor(const D3DApp& app, uint32_t& width, uint32_t& height)
+{
+    if (app.monitorCount == 0)
+        return;
+    const MonitorInfo& monitor = app.monitors[app.currentAdapter < app.monitorCount ? app.currentAdapter : 0];
+    width = std::min(width, static_cast<uint32_t>(std::max(monitor.rect.right - monitor.rect.left, 0)));
+    height = std::min(height, static_cast<uint32_t>(std::max(monitor.rect.bottom - monitor.rect.top, 0)));
 }
 
 void ClearAndPresentBlack()
@@ -245,7 +255,7 @@ void D3DApp::ShowMessage(const std::string& text, const std::string& caption)
 {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     // With no display there is no box to show; the error stream has it.
-    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    (void)platform::ShowMessageBox(platform::MessageKind::Error, caption.c_str(), text.c_str());
 }
 
 D3DApp* D3DAppInstance()
@@ -418,6 +428,7 @@ uint32_t D3DAppCheckDevice(D3DApp& app)
             D3DAppShowError(app, result, ErrorKind::Fatal, kResetFailedText);
             return result;
         }
+        // The reset's result is the answer; a resolution that cannot be applied has shown its own fatal message.
         (void)D3DAppApplyResolution(app);
         return result;
     }
@@ -426,9 +437,14 @@ uint32_t D3DAppCheckDevice(D3DApp& app)
 
 uint32_t D3DAppToggleFullscreen(D3DApp& app)
 {
-    if (!app.windowed && !app.windowingAllowed)
-        return kAppFailed;
-    int32_t found = D3DAppFindMode(app, static_cast<int32_t>(app.desiredWidth), static_cast<int32_t>(app.desiredHeight),
+    uint32_t width = app.desiredWidth;
+    uint32_t height = app.desiredHeight;
+    if (!app.windowed) {
+        if (!app.windowingAllowed)
+            return kAppFailed;
+        D3DAppClampToMonitor(app, width, height);
+    }
+    int32_t found = D3DAppFindMode(app, static_cast<int32_t>(width), static_cast<int32_t>(height),
                                    static_cast<int32_t>(app.desiredBits), 0, static_cast<int32_t>(app.desiredRefresh));
     D3DDeviceInfo* device = CurrentDevice(app);
     if (device == nullptr)
@@ -492,8 +508,7 @@ uint32_t D3DAppApplyResolution(D3DApp& app)
     uint32_t height = app.desiredHeight;
     if (app.windowed) {
         bits = static_cast<int32_t>(FormatBitsPerPixel(app.adapters[app.currentAdapter].desktop.format));
-        width = std::min(width, app.adapters[app.currentAdapter].desktop.width);
-        height = std::min(height, app.adapters[app.currentAdapter].desktop.height);
+        D3DAppClampToMonitor(app, width, height);
     }
     int32_t found = D3DAppFindMode(app, static_cast<int32_t>(width), static_cast<int32_t>(height), bits, 0,
                                    static_cast<int32_t>(app.desiredRefresh));
@@ -565,8 +580,11 @@ uint32_t D3DAppSelectDevice(D3DApp& app, bool& changed)
     uint32_t result = ReleaseAndRecreate(app);
     if (result != kAppOk)
         return result;
-    if (!app.frameMoving)
+    if (!app.frameMoving) {
         app.singleStep = true;
+        D3DAppTimer(TimerCommand::Start);
+        D3DAppTimer(TimerCommand::Stop);
+    }
     changed = app.selectionChanged;
     return kAppOk;
 }
@@ -730,10 +748,8 @@ double D3DAppTimer(TimerCommand command)
         s.timerLast = now;
         return 0;
     case TimerCommand::Stop:
-        if (s.timerStop == 0) {
-            s.timerStop = now;
-            s.timerLast = now;
-        }
+        s.timerStop = now;
+        s.timerLast = now;
         return 0;
     case TimerCommand::Advance:
         s.timerStop += kTimerStep;

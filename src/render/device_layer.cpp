@@ -5,6 +5,8 @@
 #include "render/pixel_formats.h"
 #include "render/shader_registry.h"
 
+#include "core/real24.h"
+
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -473,6 +475,8 @@ gfx::Result DeviceBeginScene(bool clear)
     if (s.device == nullptr)
         return gfx::Result::InvalidCall;
     if (clear) {
+        // A depth clear fails only on a lost device, which the frame's device check has already let through or
+        // will catch at the next frame; the scene itself still begins, so that its end stays paired.
         (void)DeviceClearDepth();
         ResetViewportDepthRange();
     }
@@ -492,6 +496,8 @@ gfx::Result DeviceEndScene()
 uint8_t DevicePresent()
 {
     LayerState& s = Layer();
+    // A present fails only on a lost device; the framework's device check before the next frame finds the loss and
+    // waits or resets, so the parity still turns with the frame that was drawn.
     if (s.device != nullptr)
         (void)s.device->Present();
     uint8_t before = s.frameParity;
@@ -513,6 +519,7 @@ void ChangeViewport(Change change)
         return;
     gfx::Viewport viewport = device->GetViewport();
     change(viewport);
+    // Callers rely on no result here: a viewport the device refuses leaves the one it had.
     (void)device->SetViewport(viewport);
 }
 }  // namespace
@@ -520,10 +527,10 @@ void ChangeViewport(Change change)
 void SetViewportRect(float x, float y, float width, float height)
 {
     ChangeViewport([&](gfx::Viewport& v) {
-        v.x = static_cast<uint32_t>(x);
-        v.y = static_cast<uint32_t>(y);
-        v.width = static_cast<uint32_t>(width);
-        v.height = static_cast<uint32_t>(height);
+        v.x = core::TruncateTo<uint32_t>(x);
+        v.y = core::TruncateTo<uint32_t>(y);
+        v.width = core::TruncateTo<uint32_t>(width);
+        v.height = core::TruncateTo<uint32_t>(height);
     });
 }
 

@@ -55,6 +55,8 @@ void DynamicBufferCreate(const BufferRingDesc& desc, DynamicBuffer& ring)
     if (DeviceCapFlag(kCapNPatches))
         usage |= gfx::kUsageNPatches;
     uint32_t type = (desc.kind & kRingTypeMask) >> kRingTypeShift;
+    // A ring whose buffer cannot be made keeps a null buffer: DynamicBufferLock gives null for it, and its callers
+    // skip that geometry.
     if (type == kRingTypeVertex)
         (void)device->CreateVertexBuffer(desc.size, usage, desc.fvf, gfx::Pool::Default, ring.vertex);
     else if (type == kRingTypeIndex)
@@ -127,6 +129,7 @@ void DynamicBufferUnlock(DynamicBuffer* ring)
 {
     if (ring == nullptr || !(ring->flags & kRingLocked))
         return;
+    // An unlock fails only for a buffer that is not locked, which the flag rules out.
     if (ring->vertex)
         (void)ring->vertex->Unlock();
     else if (ring->index)

@@ -120,6 +120,8 @@ void GfxLockAndBeginScene()
     if (s.renderLock == nullptr)
         return;
     s.renderLock->lock();
+    // The device check has just passed, so the scene begins; a refusal (a scene already open) changes nothing that
+    // the frame draws.
     (void)DeviceBeginScene(true);
     ContextBeginScene();
 }
@@ -138,6 +140,7 @@ void GfxEndFrame()
     if (!GlibReady() || s.renderLock == nullptr)
         return;
     s.frameDrawn = true;
+    // Ending a scene fails only when none is open; the lock is left either way, so that no thread waits forever.
     (void)DeviceEndScene();
     // The calls held back while the frame was open run now, in the order they came, then the frame-end callback.
     std::vector<Deferred> deferred;
@@ -214,6 +217,7 @@ void RenderUnlock()
 
 void GfxQueueDepthClear()
 {
+    // A depth clear fails only on a lost device, and the frame's device check deals with that.
     GlibRunOrDefer([](int32_t) { (void)DeviceClearDepth(); }, 0);
 }
 

@@ -3,8 +3,12 @@
 #include "pending/render.h"
 #include "platform/clock.h"
 #include "platform/threads.h"
+#include "platform/window/window_events.h"
 #include "render/device_layer.h"
 #include "render/primitive_batcher.h"
+#include "render/render_context.h"
+#include "render/shader_registry.h"
+#include "render/textures.h"
 
 #include <atomic>
 #include <memory>
@@ -20,6 +24,8 @@ constexpr float kVerticalScale = 2.1f;
 constexpr uint32_t kOpaque = 255;
 constexpr uint32_t kWhite = 0x00FFFFFF;
 constexpr uint32_t kAlphaShift = 24;
+/// The player render waits this many frames after a loading frame, so that no figure is drawn half set up.
+constexpr int32_t kPlayerRenderHoldFrames = 50;
 
 uint32_t Rs(gfx::RenderState s)
 {
@@ -170,35 +176,45 @@ void LoadingScreenDrawFrame(uint8_t alpha)
     gfx::Device* device = LayerDevice();
     if (device == nullptr || device->TestCooperativeLevel() != gfx::Result::Ok)
         return;
+    // The device test has just passed, so the scene begins; its end below stays paired either way.
     (void)DeviceBeginScene(true);
     ApplyDefaultsAndDepthBits();
-    uint32_t fog = RenderStateShadow(Rs(gfx::RenderState::FogEnable));
-    // The blend mode in use is put back after the frame, as the menus drawn next rely on theirs.
-    const uint32_t blend = RenderStateShadow(Rs(gfx::RenderState::AlphaBlendEnable));
+    const bool fog = FogEnable(false);
+    const BlendMode blend = CurrentBlendMode();
+    // A mode that sets no states (none chosen yet) would leave this frame's blending on, and the menus drawn next
+    // rely on theirs: the states themselves are put back as well.
+    const uint32_t blending = RenderStateShadow(Rs(gfx::RenderState::AlphaBlendEnable));
     const uint32_t source = RenderStateShadow(Rs(gfx::RenderState::SrcBlend));
     const uint32_t destination = RenderStateShadow(Rs(gfx::RenderState::DestBlend));
-    SetRenderStateCached(Rs(gfx::RenderState::FogEnable), 0);
+    // The picture's own slot records are taken from the state heap, out of the way of the loads it covers.
+    const std::optional<core::MemHeapId> heap = TextureSlotHeap(core::MemHeapId::State);
     SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 0);
     SetRenderStateCached(Rs(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::None));
     SetStageZeroModulate();
-    // Blend mode 2: the picture over what is there by its alpha.
-    SetRenderStateCached(Rs(gfx::RenderState::AlphaBlendEnable), 1);
-    SetRenderStateCached(Rs(gfx::RenderState::SrcBlend), static_cast<uint32_t>(gfx::Blend::SrcAlpha));
-    SetRenderStateCached(Rs(gfx::RenderState::DestBlend), static_cast<uint32_t>(gfx::Blend::InvSrcAlpha));
-    PrimBatchSetShader(s.mode == kLoadingModeStock ? "stock" : "screenspace");
+    SetBlendMode(BlendMode::Alpha);
+    const char* pipeline = s.mode == kLoadingModeStock ? "stock" : "screenspace";
+    VertexShaderPush(pipeline);
+    PrimBatchSetShader(pipeline);
     LoadingScreenDrawQuad(alpha, s.background);
     if (s.currentFrame < s.frames.size())
         LoadingScreenDrawQuad(alpha, s.frames[s.currentFrame]);
+    // Ending the scene fails only when none is open, and a failed present is a lost device, which the next frame's
+    // device test skips.
     (void)DeviceEndScene();
     (void)DevicePresent();
+    VertexShaderPop();
+    VertexShaderSetTop("stock");
     PrimBatchSetShader("stock");
+    (void)TextureSlotHeap(heap);  // the heap chosen here, handed back
+    SetBlendMode(blend);
     SetRenderStateCached(Rs(gfx::RenderState::DestBlend), destination);
     SetRenderStateCached(Rs(gfx::RenderState::SrcBlend), source);
-    SetRenderStateCached(Rs(gfx::RenderState::AlphaBlendEnable), blend);
+    SetRenderStateCached(Rs(gfx::RenderState::AlphaBlendEnable), blending);
     SetStageZeroModulate();
     SetRenderStateCached(Rs(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::CounterClockwise));
     SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 1);
-    SetRenderStateCached(Rs(gfx::RenderState::FogEnable), fog);
+    (void)FogEnable(fog);  // the setting from before the frame, put back
+    pending::HoldPlayerRender(kPlayerRenderHoldFrames);
     SetTextureCached(0, nullptr);
 }
 
@@ -233,7 +249,45 @@ void LoadingScreenStart(int32_t mode, bool fadeIn, uint16_t ticksPerFrame)
     s.thread = platform::ThreadStart("loading screen", ThreadLoop);
 }
 
-void LoadingScreenStop()
+namespace {
+bool IsInput(platform::WindowMessage message)
+{
+    using platform::WindowMessage;
+    switch (message) {
+    case WindowMessage::KeyDown:
+    case WindowMessage::KeyUp:
+    case WindowMessage::MouseMove:
+    case WindowMessage::LeftDown:
+    case WindowMessage::LeftUp:
+    case WindowMessage::LeftDoubleClick:
+    case WindowMessage::RightDown:
+    case WindowMessage::RightUp:
+    case WindowMessage::RightDoubleClick:
+    case WindowMessage::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// What was typed or clicked at a picture that could not answer is not meant for the screen that follows it.
+uint32_t DropLoadingInput()
+{
+    std::vector<platform::WindowEvent> kept;
+    uint32_t dropped = 0;
+    while (const std::optional<platform::WindowEvent> event = platform::PollWindowEvent()) {
+        if (IsInput(event->message))
+            ++dropped;
+        else
+            kept.push_back(*event);
+    }
+    for (const platform::WindowEvent& event : kept)
+        platform::PostWindowEvent(event);
+    return dropped;
+}
+}  // namespace
+
+uint32_t LoadingScreenStop()
 {
     LoadingState& s = Loading();
     if (s.running) {
@@ -246,7 +300,9 @@ void LoadingScreenStop()
     }
     s.frames.clear();
     s.background = {};
+    const uint32_t dropped = DropLoadingInput();
     s.mode = kLoadingModeNone;
+    return dropped;
 }
 
 void LoadingScreenReset()

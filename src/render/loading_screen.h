@@ -54,8 +54,10 @@ void LoadingScreenDrawFrame(uint8_t alpha);
 /// Draws every frame once transparent, fades in when asked, then starts the thread; it advances the animation
 /// every ticksPerFrame ticks of kLoadingTickMs.
 void LoadingScreenStart(int32_t mode, bool fadeIn, uint16_t ticksPerFrame);
-/// Stops and joins the thread, frees the lock and forgets the pictures; the mode goes back to none.
-void LoadingScreenStop();
+/// Stops and joins the thread, frees the lock and forgets the pictures; the mode goes back to none. The keys and
+/// mouse messages that came during the loading are dropped, and the number dropped is the answer; every other
+/// window message stays for the game.
+uint32_t LoadingScreenStop();
 void LoadingScreenReset();
 /// Enter and leave the lock when a loading screen runs, else nothing.
 void LoadingScreenLock();

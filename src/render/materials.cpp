@@ -17,7 +17,6 @@ struct SlotClass {
 };
 
 /// The directory's name of the set that a model's materials look their textures up in.
-constexpr const char* kModelSetName = "model";
 
 struct MaterialState {
     std::vector<Material> pool;

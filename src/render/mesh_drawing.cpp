@@ -305,6 +305,10 @@ bool GeomCacheUse(uint64_t source, std::span<const std::byte> vertices, std::spa
         (indexRing != nullptr && indices.size() >= DynamicBufferCapacity(indexRing)))
         return false;  // could never be placed
 
+    // A ring that this piece would reach the end of starts the cache again, before the piece is looked up; what is
+    // placed from then on starts at offset 0.
+    if (RingFull(vertexRing, vertices.size()) || (indexRing != nullptr && RingFull(indexRing, indices.size())))
+        RebuildCache();
     const uint64_t sizeKey = uint64_t{vertices.size()} << 32 | indices.size();
     auto found = c.entries.find(source);
     if (found != c.entries.end() && found->second.sizeKey != sizeKey) {
@@ -312,9 +316,8 @@ bool GeomCacheUse(uint64_t source, std::span<const std::byte> vertices, std::spa
         found = c.entries.end();
     }
     if (found == c.entries.end()) {
-        // A full ring or a full table starts the cache again; what is placed from then on starts at offset 0.
-        if (RingFull(vertexRing, vertices.size()) || (indexRing != nullptr && RingFull(indexRing, indices.size())) ||
-            c.entries.size() >= kGeomCacheCapacity)
+        // A full table starts the cache again too.
+        if (c.entries.size() >= kGeomCacheCapacity)
             RebuildCache();
         // Vertices start on a whole vertex, so that a base vertex can name them.
         uint32_t at = DynamicBufferOffset(vertexRing);

@@ -2,6 +2,7 @@
 
 #include "core/byte_view.h"
 #include "core/math/matrix_stack.h"
+#include "render/textures.h"
 
 #include <algorithm>
 #include <atomic>
@@ -1010,12 +1011,16 @@ void ModelLodSetRemapMaterials(ModelLodSet& set, const MaterialTable& table)
             ModelRemapMaterials(entry.context, table);
 }
 
-uint32_t ModelLodSetBuildMaterials(ModelLodSet& set, MaterialTable& shared)
+uint32_t ModelLodSetBuildMaterials(ModelLodSet& set, Model& textures, MaterialTable& shared)
 {
     if (set.count == 0)
         return 0;
     const ModelContext& first = set.levels[0].context;
     shared = first.materials != nullptr ? *first.materials : MaterialTable{};
+    // The materials find their textures by paths into the set named "model"; a full directory leaves them to the
+    // sets it already names.
+    if (first.materials != nullptr)
+        (void)ModelDirectoryAdd(kModelSetName, &textures);
     ModelLodSetRemapMaterials(set, shared);
     return set.count;
 }

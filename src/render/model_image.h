@@ -285,7 +285,7 @@ struct ScreenBox {
     float max[3];
 };
 
-/// Null takes the projection of the matrix slot, or the top of the matrix stack, as the Part of the view says.
+/// Null takes the projection of the matrix slot, or the top of the matrix stack, as the view code keeps them.
 void ClipSetProjection(const core::Mat4* matrix);
 void ClipSetModelView(const core::Mat4* matrix);
 void ClipRotateModelViewY(core::Angle angle);
@@ -338,8 +338,10 @@ void ModelLodInstanceInit(ModelLodInstance& instance, ModelLodSet* set);
 /// True when culled; otherwise the level for the coverage is chosen (one past the last draws nothing).
 bool ModelLodSetPick(ModelLodInstance& instance, uint32_t* codes);
 [[nodiscard]] uint32_t ModelLodPickByCoverage(const ModelLodSet& set, float coverage);
-/// The first level's materials become the shared list, onto which every loaded level is remapped; the count.
-uint32_t ModelLodSetBuildMaterials(ModelLodSet& set, MaterialTable& shared);
+struct Model;
+/// The first level's materials become the shared list, onto which every loaded level is remapped, and the texture
+/// set that the materials name is entered into the directory as "model"; the count.
+uint32_t ModelLodSetBuildMaterials(ModelLodSet& set, Model& textures, MaterialTable& shared);
 void ModelLodSetRemapMaterials(ModelLodSet& set, const MaterialTable& table);
 
 /// Material indices of the geometry follow the names into the table (-1 for names it lacks).

@@ -76,7 +76,6 @@ struct Context {
     uintptr_t userValue = 0;
     const MaterialList* list = nullptr;
     const Material* material = nullptr;
-    bool materialApplied = false;  // a null material counts as applied once the default pass went on
     PassObject* pass = nullptr;
     BlendMode blend = BlendMode::None;
     uint8_t flag = 0;
@@ -202,10 +201,10 @@ void ContextClear()
     c.userValue = 0;
     c.list = nullptr;
     c.material = nullptr;
-    c.materialApplied = false;
     c.pass = nullptr;
     c.blend = BlendMode::None;
     c.flag = 0;
+    ShadersForgetCurrent();
 }
 
 void ContextBeginScene()
@@ -224,7 +223,6 @@ void ContextResetBlend()
     Context& c = Ctx();
     c.blend = BlendMode::Opaque;
     c.material = nullptr;
-    c.materialApplied = false;
     RenderStateDefaults();
 }
 
@@ -290,12 +288,12 @@ const Material* ContextMaterial()
 void MaterialApply(const Material* material)
 {
     Context& c = Ctx();
-    if (c.materialApplied && material == c.material)
+    // A cleared context has no applied material, so a null material right after a clear keeps the pass in force.
+    if (material == c.material)
         return;
     if (material == nullptr) {
         ContextSetPass(nullptr);
         c.material = nullptr;
-        c.materialApplied = true;
         return;
     }
     ContextSetPass(material->pass);
@@ -325,7 +323,6 @@ void MaterialApply(const Material* material)
         SetTextureTransform(word(0), word(1), word(2), word(3));
     }
     c.material = material;
-    c.materialApplied = true;
 }
 
 void MaterialApplyIndex(int32_t index)
@@ -504,6 +501,8 @@ void RenderStart()
 {
     const int32_t pixelVersion = HardwareVertexShaders() ? static_cast<int32_t>(kContextPixelShaderVersion) : 0;
     ContextInit();
+    // The pools and the handler registry are made empty here with room for exactly what the start-up puts in them;
+    // a refusal would mean a second start, which the module's own guard rules out.
     (void)PalettePoolsCreate(kPaletteRecords, kLargePaletteBuffers, kSmallPaletteBuffers);
     (void)RegisterStockChunkHandlers(kStockChunkCapacity);
     ModelDirectoryInit(kModelDirectoryCapacity);

@@ -1,6 +1,7 @@
 #include "render/scene_lights.h"
 
 #include "core/math/matrix_stack.h"
+#include "pending/render.h"
 #include "render/device_layer.h"
 #include "render/shader_registry.h"
 #include "render/stock_pipelines.h"
@@ -61,6 +62,8 @@ constexpr uint32_t kProjectionSlot = 2;
 constexpr uint32_t kViewSlot = 3;
 constexpr uint32_t kOpaqueAlpha = 0xFF000000;
 constexpr int32_t kClearWeather = 5;
+/// The stage the lit programs read the stadium's shadow from, through registers 31 and 32.
+constexpr uint32_t kStadiumShadowStage = 5;
 
 bool ShaderMode()
 {
@@ -426,6 +429,7 @@ void SetFrameShaderConstants(const core::Mat4& sceneMatrix, const LightColour* v
     // Field x and y into the stadium shadow map: u = x / 126 + 0.5, v = -y / 204 + 0.5.
     Register(31, 1.0f / 126.0f, -1.0f / 204.0f, 0, 0);
     Register(32, 0.5f, 0.5f, 0, 0);
+    SetTextureCached(kStadiumShadowStage, pending::StadiumShadowTexture());
 }
 
 bool DaylightTintColour(int32_t objectKind, const DaylightWeather& weather, LightColour& colour)

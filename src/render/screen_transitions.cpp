@@ -4,6 +4,8 @@
 #include "pending/render.h"
 #include "render/device_layer.h"
 #include "render/primitive_batcher.h"
+#include "render/render_context.h"
+#include "render/shader_registry.h"
 #include "render/surface_capture.h"
 #include "render/views.h"
 
@@ -29,6 +31,7 @@ constexpr uint32_t kColourMask = 0x00FFFFFF;
 constexpr uint32_t kAlphaShift = 24;
 constexpr float kImageScreenWidth = 800.0f;
 constexpr float kImageScreenHeight = 600.0f;
+constexpr uint32_t kImageMatrixRegisters = 4;
 
 struct TransitionState {
     TransitionType type = TransitionType::None;
@@ -90,19 +93,17 @@ void GrabScreen()
 
 // States of a full-screen pass; restored by EndPass.
 struct Pass {
-    uint32_t fog;
+    bool fog;
 };
 
 Pass BeginPass(bool textured)
 {
-    Pass pass{RenderStateShadow(Rs(gfx::RenderState::FogEnable))};
-    SetRenderStateCached(Rs(gfx::RenderState::FogEnable), 0);
+    Pass pass{FogEnable(false)};
     SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 0);
     SetRenderStateCached(Rs(gfx::RenderState::ZWriteEnable), 0);
     SetRenderStateCached(Rs(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::None));
     SetRenderStateCached(Rs(gfx::RenderState::AlphaBlendEnable), 1);
-    SetRenderStateCached(Rs(gfx::RenderState::SrcBlend), static_cast<uint32_t>(gfx::Blend::SrcAlpha));
-    SetRenderStateCached(Rs(gfx::RenderState::DestBlend), static_cast<uint32_t>(gfx::Blend::InvSrcAlpha));
+    SetBlendMode(BlendMode::Alpha);
     if (textured) {
         SetTextureStageStateCached(0, static_cast<uint32_t>(gfx::StageState::ColorOp),
                                    static_cast<uint32_t>(gfx::TextureOp::Modulate));
@@ -129,11 +130,12 @@ void EndPass(const Pass& pass, bool textured)
         SetTextureStageStateCached(0, static_cast<uint32_t>(gfx::StageState::AlphaOp),
                                    static_cast<uint32_t>(gfx::TextureOp::Modulate));
     }
-    SetRenderStateCached(Rs(gfx::RenderState::AlphaBlendEnable), 0);
+    SetBlendMode(BlendMode::Opaque);
     SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 1);
     SetRenderStateCached(Rs(gfx::RenderState::ZWriteEnable), 1);
     SetRenderStateCached(Rs(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::CounterClockwise));
-    SetRenderStateCached(Rs(gfx::RenderState::FogEnable), pass.fog);
+    SetRenderStateCached(Rs(gfx::RenderState::AlphaBlendEnable), 0);
+    (void)FogEnable(pass.fog);  // the switch from before the pass, put back
 }
 
 // The copy on a clip-space rectangle, with the alpha given.
@@ -285,6 +287,7 @@ void ScreenTransitionTick()
             return;
         }
         Tell(TransitionPhase::Start, 0.0f);
+        // A view whose callback list is full draws no transition; the transition still runs and reports its end.
         (void)ViewAddRenderCallback(static_cast<ViewT*>(s.view), kTransitionStage, DrawOnView, 0);
     }
     if (s.counter < s.frames) {
@@ -382,6 +385,11 @@ void ScreenImageFrame()
     if (!s.imageLoaded || !s.imageVisible)
         return;
     PrimBatchSetShader("stock");
+    // The image is placed in clip space: the view and projection that the stock pipeline mirrors are identities.
+    for (uint32_t reg : {kRegView, kRegProjection}) {
+        VSConstantIdentity(reg);
+        VSConstantsCommit(reg, kImageMatrixRegisters);
+    }
     SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 0);
     SetRenderStateCached(Rs(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::None));
     SetRenderStateCached(Rs(gfx::RenderState::AlphaBlendEnable), 1);

@@ -520,6 +520,12 @@ void VertexShaderReset()
     Registry().vertexStack.current = nullptr;
 }
 
+void ShadersForgetCurrent()
+{
+    Registry().vertexStack.current = nullptr;
+    Registry().pixelStack.current = nullptr;
+}
+
 void VSConstantsSet(uint32_t reg, std::span<const float> values)
 {
     RegistryState& r = Registry();

@@ -123,6 +123,9 @@ PassObject* VertexShaderCurrent();
 void VertexShaderApply();
 /// Every register is sent again at its next commit, and the current object is forgotten.
 void VertexShaderReset();
+/// Forgets the vertex and pixel shader objects believed applied, so that the next apply binds the tops again; the
+/// render context's clear runs it, the stacks and the constant shadows stay.
+void ShadersForgetCurrent();
 void VSConstantsSet(uint32_t reg, std::span<const float> values);
 void VSConstantsCommit(uint32_t reg, uint32_t count);
 void VSConstantsSetCommit(uint32_t reg, std::span<const float> values);

@@ -379,9 +379,10 @@ gfx::Result TextureMakeNormalMap(TextureRecord& record, float amplitude)
     }
     TextureReleaseSlot(record);
     record.type = static_cast<uint32_t>(TextureType::Argb32);
-    (void)StoreVariant(record, normals, kNoPaletteKey, static_cast<uint16_t>(TextureType::Argb32));
-    (void)ReleaseTextureCounted(normals);  // the slot holds the only reference now
-    return gfx::Result::Ok;
+    const TextureVariant* stored =
+        StoreVariant(record, normals, kNoPaletteKey, static_cast<uint16_t>(TextureType::Argb32));
+    (void)ReleaseTextureCounted(normals);  // the slot holds the only reference now, or none when it could not be had
+    return stored != nullptr ? gfx::Result::Ok : gfx::Result::Failed;
 }
 
 // --- binding ---
@@ -506,6 +507,7 @@ int32_t ClutFormatOf(uint16_t packageFormat)
 bool ReadPackage(Model& model, std::span<std::byte> package, bool allocate)
 {
     const core::ByteView block(package);
+    // A package that fails its check is refused by the opening below, which checks every offset again.
     (void)core::RelocateMemoryImage(block);
     const std::optional<core::MemoryImage> image = core::MemoryImage::Open(block);
     if (!image)

@@ -20,6 +20,9 @@
 
 namespace render {
 
+/// The directory name of the texture set that a model's materials find their textures in.
+inline constexpr const char* kModelSetName = "model";
+
 /// Stored pixel type codes; odd codes are palettized and need a palette record to be built.
 enum class TextureType : uint32_t {
     None = 0,

@@ -5,6 +5,7 @@
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "platform/clock.h"
+#include "platform/window/window_events.h"
 #include "render/app_framework.h"
 #include "render/device_layer.h"
 #include "render/loading_pictures.h"
@@ -97,8 +98,16 @@ TEST(LoadingScreenTest, TheThreadDrawsWhileTheMainThreadWorksUnderTheLock)
     while (LoadingFramesDrawn() < 6 && platform::Milliseconds() - start < kWaitMs)
         platform::Sleep(5);
     EXPECT_GE(LoadingFramesDrawn(), 6u);
-    LoadingScreenStop();
+    // Typed and clicked at the picture: dropped when it goes; the loss of focus stays for the game.
+    platform::PostWindowEvent({platform::WindowMessage::KeyDown, platform::kKeyEnter});
+    platform::PostWindowEvent({platform::WindowMessage::FocusLost});
+    platform::PostWindowEvent({platform::WindowMessage::LeftDown});
+    EXPECT_EQ(LoadingScreenStop(), 2u);
     EXPECT_EQ(LoadingMode(), kLoadingModeNone);
+    const std::optional<platform::WindowEvent> left = platform::PollWindowEvent();
+    ASSERT_TRUE(left.has_value());
+    EXPECT_EQ(left->message, platform::WindowMessage::FocusLost);
+    EXPECT_FALSE(platform::PollWindowEvent().has_value());
 
     // The last frame the thread presented is still in the back buffer.
     std::vector<uint32_t> pixels = test::ReadBack(*app.device);

@@ -7,6 +7,7 @@
 #include "core/resource/resource_file.h"
 #include "render/bitmap_font.h"
 #include "render/model_image.h"
+#include "render/textures.h"
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -91,8 +92,15 @@ TEST_F(ResourceLoadingTest, ALevelSetLoadsItsLevelsSharesTheirMaterialsAndPicksB
     EXPECT_EQ(entries[2].image, nullptr) << "the damaged level stays without an image";
     ASSERT_NE(set.box, nullptr);
     MaterialTable shared;
-    EXPECT_EQ(ModelLodSetBuildMaterials(set, shared), 4u);
+    Model textures;
+    ModelAlloc(textures, 1, 1, 0);
+    NameTableSetAt(textures.names, 0, "pic", &textures.parts[0]);
+    ModelDirectoryInit(kModelDirectoryCapacity);
+    EXPECT_EQ(ModelLodSetBuildMaterials(set, textures, shared), 4u);
     ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(ModelFindPart(nullptr, "model/pic"), &textures.parts[0])
+        << "the materials find their textures in the set named \"model\"";
+    ModelDirectoryFree();
     EXPECT_EQ(entries[3].context.materials, &shared);
 
     // The box straddles the middle of the screen half a unit in front: it covers all of it.

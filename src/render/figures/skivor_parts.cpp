@@ -613,8 +613,17 @@ void Release(SharedModel& model)
     model.loaded = false;
 }
 
+// The shared body and base head are loaded as sets of their own names with these flags, which the sets keep for
+// their drawing; the whole model and the hands load as plain models.
+constexpr std::string_view kBodySetName = "SKIVOR_BODY";
+constexpr std::string_view kBaseHeadSetName = "SKIVOR_BASE_HEAD";
+constexpr std::string_view kSkivorModelSetName = "SKIVORMODEL";
+constexpr uint32_t kSharedSetFlags = 6;
+constexpr uint32_t kModelSetFlags = 0;
+
 /// Loads the item of the shared file as a set of one level; false when it is missing or refused.
-bool LoadShared(SharedModel& model, uint16_t item)
+bool LoadShared(SharedModel& model, uint16_t item, std::string_view name = kSkivorModelSetName,
+                uint32_t flags = kModelSetFlags)
 {
     Release(model);
     model.entries = {};
@@ -624,7 +633,7 @@ bool LoadShared(SharedModel& model, uint16_t item)
     core::ResFileT* file = SkivorModelFile(SkivorPartKind::Hair);
     if (file == nullptr)
         return false;
-    (void)LodSetLoad(model.set, model.entries, "SKIVORMODEL", 0, file, Shared().skeleton);
+    (void)LodSetLoad(model.set, model.entries, name, flags, file, Shared().skeleton);
     model.loaded = model.entries[0].hasView;
     return model.loaded;
 }
@@ -639,8 +648,8 @@ void BindOnDemand()
     s.onDemand.entries[0].item = s.onDemandItem;
     s.onDemand.entries[1].item = kLodListEndItem;
     std::array<std::vector<std::byte>, 1> image{s.onDemandBuffer};
-    (void)LodSetLoadFrom(s.onDemand.set, s.onDemand.entries, "SKIVORMODEL", 0, SkivorModelFile(SkivorPartKind::Hair),
-                         s.skeleton, image, false);
+    (void)LodSetLoadFrom(s.onDemand.set, s.onDemand.entries, kSkivorModelSetName, kModelSetFlags,
+                         SkivorModelFile(SkivorPartKind::Hair), s.skeleton, image, false);
     s.onDemand.loaded = s.onDemand.entries[0].hasView;
 }
 
@@ -697,8 +706,8 @@ bool SkivorModelFilesLoad(const SkeletonChunk* skeleton)
         return false;
     const SkivorScene previous = s.table;
     SkivorMaterialTableSelect(SkivorScene::Sideline);
-    const bool body = LoadShared(s.body, kSkivorBodyItem);
-    const bool head = LoadShared(s.baseHead, kSkivorBaseHeadItem);
+    const bool body = LoadShared(s.body, kSkivorBodyItem, kBodySetName, kSharedSetFlags);
+    const bool head = LoadShared(s.baseHead, kSkivorBaseHeadItem, kBaseHeadSetName, kSharedSetFlags);
     // Without a hand model a figure keeps its body's own hands: the hands are not needed to draw him.
     for (size_t hand = 0; hand < kSkivorHands; ++hand) {
         const int32_t item = core::ResFindItem(SkivorModelFile(SkivorPartKind::Hair), kSkivorHandNames[hand]);
@@ -823,7 +832,7 @@ void SkivorBodyShareBaseHead()
     s.onDemand.entries[1].item = kLodListEndItem;
     // No file: releasing the shared set must never give the base head's item back to it.
     s.onDemand.set = LodSet{};
-    s.onDemand.set.name = "SKIVORMODEL";
+    s.onDemand.set.name = kSkivorModelSetName;
     s.onDemand.set.count = 1;
     s.onDemand.set.entries = s.onDemand.entries;
     s.onDemand.loaded = true;

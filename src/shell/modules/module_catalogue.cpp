@@ -1,5 +1,6 @@
 #include "shell/modules/module_catalogue.h"
 
+#include "match/flow/game_messages.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
@@ -353,7 +354,13 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         RunUiModuleWork(id, phase);
         return;
     case Owner::Online:
+        // The match's message objects are registered with its router as an online match starts; the link and the
+        // online kit around them are the online play's own.
+        if (id == ModuleId::IGOnline && phase == ModulePhase::Start)
+            match::GameMessagesStart();
         pending::OnlineModuleWork(name, phase == ModulePhase::Start);
+        if (id == ModuleId::IGOnline && phase == ModulePhase::Stop)
+            match::GameMessagesStop();
         return;
     case Owner::Office:
         // The office's objects, rooms and task list are started by the shell's own table.

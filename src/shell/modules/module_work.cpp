@@ -18,36 +18,47 @@
 #include "core/math/vector.h"
 #include "core/memory/heap.h"
 #include "core/memory/named_heaps.h"
+#include "core/module/module_base.h"
 #include "core/random/rand_gen.h"
 #include "core/random/random_streams.h"
+#include "core/real24.h"
 #include "core/resource/resource_file.h"
 #include "core/state/state_blocks.h"
 #include "core/system.h"
 #include "core/task_scheduler.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/records/reports/report_sink.h"
+#include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/manager/career_state.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/season_manager.h"
 #include "match/flow/front_end_db.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/scrimmage.h"
 #include "office/career_start.h"
 #include "office/draw_layers.h"
+#include "office/environment.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
+#include "pending/match.h"
+#include "pending/online.h"
 #include "platform/paths.h"
 #include "render/device_layer.h"
+#include "render/figures/skivor_parts.h"
 #include "render/graphics.h"
 #include "render/loading_screen.h"
 #include "render/palette_table.h"
 #include "render/primitive_batcher.h"
 #include "render/vertex_formats.h"
 #include "saves/save_client.h"
+#include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -88,7 +99,11 @@ constexpr uint32_t kQuickLoadPacks = 1;
 constexpr int32_t kReportSinks = 4;
 constexpr uint32_t kFileHandles = 84;
 constexpr size_t kInstallRoot = 0;
+constexpr size_t kDiscRoot = 1;
 constexpr size_t kExecutableRoot = 5;
+constexpr size_t kLongestRoot = 259;
+constexpr core::FsDevice kGameSearchDevice = 0;
+constexpr std::string_view kVolumeLabel = "VELMORANT";
 constexpr size_t kMatrixStacks = 4;
 constexpr size_t kMatrixStackDepth = 8;
 constexpr size_t kMatrixStackOrder[] = {3, 1, 2};
@@ -122,6 +137,16 @@ constexpr int32_t kLoadingOtherMatch = 23;
 constexpr int32_t kLoadingFrontEndToOffice = 6;
 constexpr int32_t kLoadingMatchToOffice = 9;
 constexpr int32_t kLoadingOfficeToOffice = 22;
+constexpr int32_t kLoadingChampionshipMatch = 14;
+constexpr int32_t kLoadingDrillToOffice = 11;
+constexpr int32_t kLoadingChampionshipWon = 15;
+constexpr int32_t kLoadingChampionshipLost = 16;
+constexpr int32_t kLoadingToStaffMeeting = 17;
+constexpr int32_t kLoadingToHall = 19;
+constexpr int32_t kLoadingHallToOffice = 20;
+constexpr int32_t kLoadingCreationToOffice = 21;
+/// The match clock's quarter once the game is over.
+constexpr int32_t kGameOverQuarter = 6;
 
 constexpr std::string_view kRequiredFiles[] = {"db_templates.dat", "strmdata.db", "convdata.db", "progdata.db",
                                                "db_teams.dat"};
@@ -157,6 +182,13 @@ void Check(core::ErrorCode code, std::string_view what)
 // The menus' host, with the texts of the half of the game that runs when it comes up.
 void StartAdapt()
 {
+    // The movie heap is sized for the half of the game that comes up: the office, a match, or the menus.
+    if (std::optional<core::MemHeapDesc> heap = core::NamedHeap(core::MemHeapId::KivPool)) {
+        heap->size = IsOffFieldRunning() ? kOfficeUiHeap : IsInGameRunning() ? kMatchUiHeap : kFrontEndUiHeap;
+        work.uiHeap = core::MemHeapCreate(*heap) == core::ErrorCode::Ok;
+        if (!work.uiHeap)
+            Note("the movie heap", "could not be made");
+    }
     tdb::DbResult texts = tdb::DbResult::Ok;
     if (IsMainFERunning() || IsOffFieldRunning())
         texts = franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd);
@@ -172,6 +204,9 @@ void StopAdapt()
 {
     (void)franchise::UnloadUiTextTable();  // a table that was never loaded has nothing to unload
     MenusStop();
+    if (work.uiHeap)
+        core::MemHeapDestroy(core::MemHeapId::KivPool);
+    work.uiHeap = false;
 }
 
 // Memory, System and the core library's services.
@@ -188,15 +223,39 @@ void StopMemory()
     core::MemShutdown();
 }
 
+/// The one search list of the game's files: the executable's folder, the install folder and its data folders, then
+/// the disc's data folders and its root. Without a disc its entries are left out, as an empty root would read from
+/// whatever folder the game was started in.
+core::FsSearchList GameSearchList(bool disc)
+{
+    const core::FsDevice program = core::FsDeviceOf(core::FsKind::Program);
+    const core::FsDevice install = core::FsDeviceOf(core::FsKind::Install);
+    const core::FsDevice cd = core::FsDeviceOf(core::FsKind::Cd);
+    core::FsSearchList list = {
+        {program, ""}, {install, ""}, {install, "data0\\"}, {install, "data1\\"}, {install, "data2\\"}};
+    if (disc)
+        list.insert(list.end(), {{cd, "data2\\"}, {cd, "data1\\"}, {cd, "data0\\"}, {cd, ""}});
+    return list;
+}
+
 void StartFileIo()
 {
     core::FsConfig config;
-    const std::string executable = platform::ExecutableDir();
-    config.roots[kInstallRoot] = executable;
-    config.roots[kExecutableRoot] = executable;
     config.handleCount = kFileHandles;
     config.spareCount = kFileHandles;
+    // No disc carries the title on most machines; its root then stays empty and the disc's entries find nothing.
+    std::string discRoot;
+    (void)core::FsFindVolume(kVolumeLabel, discRoot);
+    config.roots[kInstallRoot] = GetInstallDir().substr(0, kLongestRoot);
+    config.roots[kDiscRoot] = discRoot.substr(0, kLongestRoot);
+    config.roots[kExecutableRoot] = platform::ExecutableDir().substr(0, kLongestRoot);
     Check(core::FsInit(config), "the file system");
+    Check(core::FsSetSearchLists({GameSearchList(!discRoot.empty())}), "the file search list");
+    Check(core::FsSetDefaultDevice(kGameSearchDevice), "the default file device");
+    // The executable's folder exists, so the answer is that it does; anything else is worth a note.
+    if (const core::ErrorCode made = core::FsCreateDir(".", core::FsDeviceOf(core::FsKind::Program));
+        made != core::ErrorCode::FsDirExists)
+        Check(made, "the program folder");
     FileMgrInit();
 }
 
@@ -313,9 +372,6 @@ void StartDbGame()
         return;
     }
     BindRenderServices();
-    // Every simulated game draws from the quick simulation's own generator: the office's calendar settles the
-    // league's games, the user's among them, for as long as the game's databases are up.
-    franchise::QuickSimRandomOpen();
     const tdb::DbResult result = franchise::GameDatabasesStart(DatabaseHooks());
     if (result != tdb::DbResult::Ok) {
         std::string files;
@@ -337,7 +393,6 @@ void StopDbGame()
     if (const franchise::DbResult stopped = franchise::GameDatabasesStop(DatabaseHooks());
         stopped != franchise::DbResult::Ok)
         Note("the game's databases could not all be closed", tdb::ToString(stopped));
-    franchise::QuickSimRandomClose();
     UnbindRenderServices();
 }
 
@@ -431,6 +486,30 @@ void CloseDataFile(std::string_view name)
     work.openFiles.erase(open);
 }
 
+// The files that stay open for the whole run: the animations with the items the characters use, the stadium, and
+// the characters' part models.
+constexpr std::string_view kCharacterFiles[] = {render::kSkivorModelFile, render::kHeadsetModelFile,
+                                                render::kHatModelFile, render::kGlassesModelFile};
+
+void StartSystemPreload()
+{
+    OpenDataFile("animdata.dat");
+    pending::AnimDataPreload();
+    pending::CharacterAnimItemsLoad();
+    OpenDataFile("stadata.dat");
+    pending::StaDataPreload();
+    for (std::string_view name : kCharacterFiles)
+        OpenDataFile(name);
+}
+
+void StopSystemPreload()
+{
+    for (std::string_view name : kCharacterFiles)
+        CloseDataFile(name);
+    CloseDataFile("stadata.dat");
+    CloseDataFile("animdata.dat");
+}
+
 // Loading screens.
 int32_t FrontEndLoadingKind()
 {
@@ -456,7 +535,8 @@ int32_t MatchLoadingKind()
     case GameModeType::Exhibition:
         return kLoadingExhibition;
     case GameModeType::Franchise:
-        return kLoadingFranchiseMatch;
+        return franchise::GetSeasonWeekType() == franchise::WeekType::Championship ? kLoadingChampionshipMatch
+                                                                                   : kLoadingFranchiseMatch;
     case GameModeType::OnlineMatch:
         return kLoadingOnlineMatch;
     case GameModeType::OwnerMatch:
@@ -466,16 +546,70 @@ int32_t MatchLoadingKind()
     }
 }
 
+bool IsHallOrCorridor(int environment)
+{
+    return environment == static_cast<int>(office::kEnvHall) || environment == static_cast<int>(office::kEnvCorridor);
+}
+
+/// Back from the field: a drill, an ordinary game, or the championship once it is over, won or lost.
+int32_t MatchToOfficeLoadingKind()
+{
+    if (IsPracticeDrillActive())
+        return kLoadingDrillToOffice;
+    if (franchise::GetSeasonWeekType() != franchise::WeekType::Championship ||
+        match::ClockQuarter() != kGameOverQuarter)
+        return kLoadingMatchToOffice;
+    const int32_t user = pending::GetUserSide();
+    const int32_t other = 1 - user;
+    const bool won = (user == 0 || user == 1) && match::ScrimScore(user) > match::ScrimScore(other);
+    return won ? kLoadingChampionshipWon : kLoadingChampionshipLost;
+}
+
+/// From one office room to another: skivor creation, the staff meeting, the hall or the corridor, or the office.
+int32_t OfficeToOfficeLoadingKind()
+{
+    if (InSkivorCreation())
+        return kLoadingCreationToOffice;
+    if (franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::WeeklyStaffMeeting)
+        return kLoadingToStaffMeeting;
+    if (IsHallOrCorridor(OfficeEnvCurrent()))
+        return kLoadingToHall;
+    if (!IsHallOrCorridor(OfficeEnvPrevious()))
+        return kLoadingOfficeToOffice;
+    return kLoadingHallToOffice;
+}
+
 int32_t OfficeLoadingKind()
 {
     switch (GetGroupState(Group::Loading)) {
     case State::LoadingFeToOf:
         return kLoadingFrontEndToOffice;
+    case State::LoadingIgToOf:
+        return MatchToOfficeLoadingKind();
     case State::LoadingOfToOf:
-        return kLoadingOfficeToOffice;
+        return OfficeToOfficeLoadingKind();
     default:
         return kLoadingMatchToOffice;
     }
+}
+
+/// Between two module starts of a long load into a match or the office, an online match's link is kept serviced.
+void ServiceOnlineLink(core::ModuleBase&)
+{
+    if (franchise::IsOnlineMatchMode())
+        pending::OnlineKitUpdate();
+}
+
+void StartLoadingWithService(int32_t kind)
+{
+    core::SetModuleStartCallback(ServiceOnlineLink);
+    StartLoadingScreen(kind);
+}
+
+void StopLoadingWithService()
+{
+    StopLoadingScreen();
+    core::SetModuleStartCallback(nullptr);
 }
 
 // The game's state blocks, and the streams and heaps that depend on the running group.
@@ -523,11 +657,17 @@ void StartGRand()
 {
     if (work.stateGroup == nullptr)
         return;
-    work.randomStreams = core::CreateRandomStreams(kRandomStreams, core::CpuCycleSeed()) != nullptr;
+    // Both players of an online match draw the same streams from the seed they agreed on, and the franchise's own
+    // stream follows the first draw of the game stream, so that it too is the same on both sides.
+    const bool online = !IsMainFERunning() && franchise::IsOnlineMatchMode();
+    work.randomStreams = core::CreateRandomStreams(kRandomStreams, online ? pending::OnlineSharedSeed()
+                                                                          : core::CpuCycleSeed()) != nullptr;
     if (!work.randomStreams) {
         Note("the random streams", "could not be made");
         return;
     }
+    if (online)
+        franchise::FranRandomReseed(core::TruncateTo<uint32_t>(core::RandomUnit(core::RandomStream::Game)));
     // The attract playlist is shuffled once a run, on the first streams there are to draw from.
     if (!work.attractShuffled) {
         ui::AttractReset();
@@ -703,15 +843,7 @@ const ModuleBody kBodies[] = {
     {M::MemCard, StartMemCard, StopMemCard},
     {M::FEQuickLoad, [] { (void)DataFileModuleStart(M::FEQuickLoad); },
      [] { (void)DataFileModuleStop(M::FEQuickLoad); }},
-    {M::SystemPreload,
-     [] {
-         OpenDataFile("animdata.dat");
-         OpenDataFile("stadata.dat");
-     },
-     [] {
-         CloseDataFile("stadata.dat");
-         CloseDataFile("animdata.dat");
-     }},
+    {M::SystemPreload, StartSystemPreload, StopSystemPreload},
     {M::TextBuf, [] { franchise::ReportSinksInit(kReportSinks); }, [] { franchise::ReportSinksShutdown(); }},
     {M::Prof, Nothing, Nothing},
     {M::DbgPrint, Nothing, Nothing},
@@ -729,8 +861,8 @@ const ModuleBody kBodies[] = {
     {M::FMVHeap, StartFmvHeap, StopFmvHeap},
     {M::Loading, [] { render::LoadingScreenReset(); }, Nothing},
     {M::LoadingFE, [] { StartLoadingScreen(FrontEndLoadingKind()); }, StopLoadingScreen},
-    {M::LoadingFEToInGame, [] { StartLoadingScreen(MatchLoadingKind()); }, StopLoadingScreen},
-    {M::LoadingOffField, [] { StartLoadingScreen(OfficeLoadingKind()); }, StopLoadingScreen},
+    {M::LoadingFEToInGame, [] { StartLoadingWithService(MatchLoadingKind()); }, StopLoadingWithService},
+    {M::LoadingOffField, [] { StartLoadingWithService(OfficeLoadingKind()); }, StopLoadingWithService},
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
     {M::Adapt, StartAdapt, StopAdapt},
     {M::MemCardResources, StartMemCardResources, saves::FreeMessageTable},
@@ -739,7 +871,9 @@ const ModuleBody kBodies[] = {
     {M::IGQuickLoad, [] { (void)DataFileModuleStart(M::IGQuickLoad); },
      [] { (void)DataFileModuleStop(M::IGQuickLoad); }},
     {M::ScheduleMan, Nothing, Nothing},
-    {M::StatGen, Nothing, Nothing},
+    // Every simulated game draws from the quick simulation's own generator, which lives while the office runs: the
+    // office's calendar settles the league's games, the user's among them.
+    {M::StatGen, franchise::QuickSimRandomOpen, franchise::QuickSimRandomClose},
     {M::AnimData, [] { (void)DataFileModuleStart(M::AnimData); }, [] { (void)DataFileModuleStop(M::AnimData); }},
     {M::BitStream, Nothing, Nothing},
     {M::GRand, StartGRand, Nothing},

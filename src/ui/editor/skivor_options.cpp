@@ -1133,9 +1133,10 @@ void SkivorOptionItem::Focus()
     editor.focused = this;
     if (view == editor.view)
         return;
-    // The editor's views are always shown at once, whether the camera has come to rest or not.
-    (void)office::OfficeCameraToView(view, true);
-    editor.view = view;
+    // The editor's views are always shown at once, whether the camera has come to rest or not. A room that lacks
+    // the view keeps the one it shows, and the next focus asks again.
+    if (office::OfficeCameraToView(view, true))
+        editor.view = view;
 }
 
 bool SkivorEditorDefenseShown()

@@ -16,6 +16,7 @@
 #include "franchise/season/milestones.h"
 #include "pending/match.h"
 #include "ui/game_script_object.h"
+#include "ui/help_topics.h"
 #include "ui/roster/roster_selectors.h"
 #include "ui/screen_manager.h"
 #include "ui/shell_hooks.h"
@@ -33,10 +34,12 @@
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/pause_service.h"
 #include "ui/widgets/play_grid.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
+#include "ui/widgets/scoreboard.h"
 #include "ui/widgets/setting_toggles.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/sideline_nav.h"
@@ -195,14 +198,16 @@ kiv::KivValue* NativeCalendarWeekSelect(kiv::KivValue*, int32_t)
     const std::optional<CalendarDate> date = CalendarDateParams("OnSelect", kYearAt, kMonthAt, kDayAt);
     if (!date)
         return Undefined();
-    natives.calendar.remembered = franchise::CalDateToSlot(date->year, date->month, date->day);
+    constexpr int32_t kDayMask = 0xFF;  // the movie's day is a byte
+    natives.calendar.remembered = franchise::CalDateToSlot(date->year, date->month, date->day & kDayMask);
     RequestOnScreenLevel(kWeeklyCalendarScreen);
     return Undefined();
 }
 
 kiv::KivValue* NativeExitCredits(kiv::KivValue*, int32_t)
 {
-    (void)ScreenGoBack(RequestMode::CloseOthers);
+    if (!ScreenGoBack(RequestMode::CloseOthers))
+        std::fprintf(stderr, "The credits found no screen to go back to.\n");
     return Undefined();
 }
 
@@ -320,12 +325,20 @@ kiv::KivValue* NativeCurrentSortYear(kiv::KivValue*, int32_t)
     return kiv::KivNewInteger(offset >= 0 && offset <= kSortYearSpan ? offset : 0);
 }
 
-/// The save kinds the file screens offer; the third kind has no label of its own and reads as the roster's.
-constexpr std::array<const char*, 3> kFileTypeLabels{"CAREER", "ROSTER", "ROSTER"};
+constexpr int32_t kFileTypes = 3;
+constexpr size_t kFileTypeLabelBytes = 32;
 
+/// The save kinds the file screens offer. One buffer serves all three, so the third kind, which has no label of its
+/// own, reads as the one before it.
 kiv::KivValue* NativeFileTypeStrings(kiv::KivValue*, int32_t)
 {
-    const std::array<std::string, 3> texts{kFileTypeLabels[0], kFileTypeLabels[1], kFileTypeLabels[2]};
+    std::array<char, kFileTypeLabelBytes> buffer{};
+    std::array<std::string, kFileTypes> texts;
+    for (int32_t type = 0; type < kFileTypes; ++type) {
+        // A kind without a label leaves the buffer as it was, which is what it then shows.
+        (void)FileTypeLabel(type, buffer);
+        texts[static_cast<size_t>(type)] = buffer.data();
+    }
     return TextArray(texts);
 }
 
@@ -540,9 +553,8 @@ void CalendarCaptureBoundsNow()
 
 /// The widgets of the match, of its play calling and of play design, whose controllers wait with the match.
 constexpr std::array kMatchWidgetClasses{
-    W::SkivorPauseService,    W::SkivorPlayCallClock, W::SkivorPlayCallGroup,
-    W::SkivorPlayCallMenu,    W::SkivorGamePlanMenu,  W::SkivorScoreboard,
-    W::SkivorPlayDesignerBox, W::SkivorGrid,          W::SkivorQAIGamedayPopup,
+    W::SkivorPlayCallClock, W::SkivorPlayCallGroup,   W::SkivorPlayCallMenu, W::SkivorGamePlanMenu,
+    W::SkivorScoreboard,    W::SkivorPlayDesignerBox, W::SkivorGrid,         W::SkivorQAIGamedayPopup,
 };
 
 kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)
@@ -560,6 +572,10 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return strategy;
     if (const kiv::KivHostFunction voice = VoiceControlNative(widgetClass, native))
         return voice;
+    if (const kiv::KivHostFunction pause = PauseServiceNative(widgetClass, native))
+        return pause;
+    if (const kiv::KivHostFunction scoreboard = ScoreboardNative(widgetClass, native))
+        return scoreboard;
     if (const kiv::KivHostFunction sideline = SidelineNavNative(widgetClass, native))
         return sideline;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <tuple>
 
 #include <unistd.h>
 
@@ -250,8 +251,18 @@ TEST_F(SkivorPartsTest, SharedModelsLoadAndTheOnDemandBodyArrivesInTheServiceSte
     EXPECT_EQ(SkivorModelItem(SkivorModelKind::Body, 0, 0), kSkivorBodyItem);
     EXPECT_EQ(SkivorModelItem(SkivorModelKind::BaseHead, 0, 0), kSkivorBaseHeadItem);
     EXPECT_EQ(SkivorModelItem(SkivorModelKind::Body, 0, 1), kNoSkivorItem);
+    // The shared sets carry their own names and the flags their drawing reads; the whole model is a plain one.
+    for (const auto& [kind, name, flags] : {std::tuple{SkivorModelKind::Body, "SKIVOR_BODY", 6u},
+                                            std::tuple{SkivorModelKind::BaseHead, "SKIVOR_BASE_HEAD", 6u}}) {
+        const LodSet* set = SkivorModelSet(kind, 0);
+        ASSERT_NE(set, nullptr);
+        EXPECT_EQ(set->name, name);
+        EXPECT_EQ(set->flags, flags);
+    }
     EXPECT_EQ(SkivorModelSet(SkivorModelKind::WholeModel, 0), nullptr);
     ASSERT_TRUE(SkivorWholeModelLoad());
+    EXPECT_EQ(SkivorModelSet(SkivorModelKind::WholeModel, 0)->name, "SKIVORMODEL");
+    EXPECT_EQ(SkivorModelSet(SkivorModelKind::WholeModel, 0)->flags, 0u);
     EXPECT_EQ(SkivorModelItem(SkivorModelKind::WholeModel, 0, 0), kSkivorWholeModelItem);
     SkivorWholeModelFree();
     EXPECT_EQ(SkivorModelSet(SkivorModelKind::WholeModel, 0), nullptr);
