@@ -87,6 +87,9 @@ uint8_t RefereeDelayedAnimation(AssignEntity& entity)
         }
         official.links = {command.bytes[2], 0xFF, 0xFF, 0xFF};
         official.flags &= ~kFlagAnimEnded;
+        // He stops walking for it, as the walk and gesture does: a walk still asked for would bring back the run
+        // cycle over the animation, whose end this command waits for.
+        RequestSteer(official, 0, official.heading, official.heading, 0.0f);
         StartAnim(official, command.bytes[1]);
         state.animationStarted = 1;
         return 0;
@@ -601,10 +604,9 @@ uint8_t RefereeFlagUpdate(AssignEntity& entity)
     const core::Vec2T point = {state.target[0], state.target[1]};
     if (state.stage == 0) {
         const core::Angle toward = Toward(official, point);
-        if (core::AngleDistance(toward, official.heading) > kTwentyDegrees) {
-            (void)Walk(official, point, toward);
+        // Standing on the point he has nothing to turn to, and the walk, arrived, turns him no more.
+        if (core::AngleDistance(toward, official.heading) > kTwentyDegrees && !Walk(official, point, toward))
             return 0;
-        }
         official.flags &= ~kFlagThrowFlag;
         PlayAction(official, kAnimThrow, 2);
         state.stage = 1;
@@ -696,14 +698,20 @@ uint8_t RefereeWalkGesture(AssignEntity& entity)
         if (!Walk(official, {state.target[0], state.target[1]}, state.heading))
             return 0;
         if (core::AngleDistance(official.heading, state.heading) > kTenDegrees) {
+            official.flags &= ~kFlagAnimEnded;
             RequestSteer(official, 6, state.heading, state.heading, 1.0f);
             state.stage = 1;
             return 0;
         }
         [[fallthrough]];
     case 1:
-        if (state.stage == 1 && core::AngleDistance(official.heading, state.heading) > kOneDegree)
+        // The motion spends his steer request every tick, so the turn is asked for until he faces the point; once
+        // the turn clip has played out he gestures as he stands, for the clip that ended is not started again.
+        if (state.stage == 1 && core::AngleDistance(official.heading, state.heading) > kOneDegree &&
+            !AnimEnded(official)) {
+            RequestSteer(official, 6, state.heading, state.heading, 1.0f);
             return 0;
+        }
         official.flags &= ~kFlagAnimEnded;
         official.links = {state.flags, 0xFF, 0xFF, 0xFF};
         StartAnim(official, kAnimGesture);

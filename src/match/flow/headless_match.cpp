@@ -68,6 +68,7 @@ FieldGames fieldGames;
 struct MatchRun {
     /// The quarter length that the clock starts with, from the game option of the match.
     int32_t quarterLength = kModuleQuarterLength;
+    BetweenPlaysClock betweenPlays = BetweenPlaysClock::AsGameOption;
     /// The play-by-play lines of the match, as they are written.
     std::vector<std::string>* playByPlayLines = nullptr;
     /// Whether the match made the angle tables (a program that made them already keeps them).
@@ -107,6 +108,8 @@ const StartStep kStartSteps[] = {
     {"the game options",
      [] {
          OptgTableBuild();
+         if (run.betweenPlays == BetweenPlaysClock::RunsOn)
+             OptgSet(kAcceleratedClockOption, 1);
          return OptgReady();
      }},
     {"the command tables",
@@ -302,6 +305,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             return fail("the franchise could not set the match up");
     }
     run.quarterLength = QuarterLengthFromOption(options.quarterOption);
+    run.betweenPlays = options.betweenPlays;
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
     run.playByPlayLines = &outcome.playByPlay;
