@@ -41,6 +41,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "core/state/tick_clock.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/player_records.h"
@@ -86,6 +87,9 @@ void KeepPlayByPlayLine(std::string_view line)
     if (run.playByPlayLines != nullptr && line.find_first_not_of(' ') != std::string_view::npos)
         run.playByPlayLines->emplace_back(line);
 }
+
+/// The tick clock counts frames: each frame feeds it one tick and takes one step.
+constexpr int32_t kFrameTicksPerStep = 1;
 
 bool StartRandom(uint32_t seed)
 {
@@ -195,6 +199,8 @@ const StartStep kStartSteps[] = {
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
     {"the play phases", [] { return GamePlayPhasesStart(); }},
+    // The frame count that stamps a ball's release and alternates the blocking passes: one step a frame.
+    {"the tick clock", [] { return core::TickClockRegister(kFrameTicksPerStep) != nullptr; }},
 };
 
 /// What tells a match that moves from one that stands still: its phase, quarter, game-clock second and plays.
@@ -319,6 +325,8 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         const PlayPhase before = CurrentPlayPhase();
         // A headless frame is one tick of the frame clock; the match's step makes it two ticks of a sixtieth of a
         // second, or one in a critical play's slow motion.
+        core::TickClockAddTime(kFrameTicksPerStep);
+        (void)core::TickClockStep();
         (void)UpdatePlayPhaseFrame(MatchTimeStep());
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
