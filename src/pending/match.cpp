@@ -89,6 +89,8 @@ namespace pending {
 
 void MatchModuleWork(std::string_view, bool) {}
 
+void MatchDataSetupOnce() {}
+
 void AnimDataPreload() {}
 
 void CharacterAnimItemsLoad() {}

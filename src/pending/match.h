@@ -106,6 +106,9 @@ void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 /// players', officials' and sideline crews', with their reach tables). Nothing of the match is brought up while there
 /// is no match engine.
 void MatchModuleWork(std::string_view module, bool start);
+/// The match layer's one-time data set-up, run as the game's databases come up; nothing to set up while there is no
+/// match engine.
+void MatchDataSetupOnce();
 /// The match's data preloads at the start of the run: the resident items of the animation and stadium files, and the
 /// animation items that the characters use. The shell keeps the files themselves open; nothing is loaded while there
 /// is no match engine.

@@ -698,14 +698,17 @@ uint8_t RefereeWalkGesture(AssignEntity& entity)
         if (!Walk(official, {state.target[0], state.target[1]}, state.heading))
             return 0;
         if (core::AngleDistance(official.heading, state.heading) > kTenDegrees) {
+            official.flags &= ~kFlagAnimEnded;
             RequestSteer(official, 6, state.heading, state.heading, 1.0f);
             state.stage = 1;
             return 0;
         }
         [[fallthrough]];
     case 1:
-        // The motion spends his steer request every tick, so the turn is asked for until he faces the point.
-        if (state.stage == 1 && core::AngleDistance(official.heading, state.heading) > kOneDegree) {
+        // The motion spends his steer request every tick, so the turn is asked for until he faces the point; once
+        // the turn clip has played out he gestures as he stands, for the clip that ended is not started again.
+        if (state.stage == 1 && core::AngleDistance(official.heading, state.heading) > kOneDegree &&
+            !AnimEnded(official)) {
             RequestSteer(official, 6, state.heading, state.heading, 1.0f);
             return 0;
         }

@@ -301,6 +301,9 @@ public:
         else
             b.steps.count = 0;
         ClearPlayerFlags();
+        // The next play starts from the players' per-play reset, whichever way it is reached: without it a
+        // quarterback who knelt stayed down in his flags through the plays after, where no defender could tackle him.
+        ResetPlayersForPlay();
         // A foul called between plays (a false start, a delay) has been told and enforced by now; left flagged, it
         // would hold the next play's result from being applied for ever.
         PenaltyClearFlags();

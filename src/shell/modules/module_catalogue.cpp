@@ -83,7 +83,7 @@ constexpr ModuleRow kModules[] = {
     {"Resource", Owner::Shell, Deps(M::Memory, M::System, M::FileIO)},
     {"SkivorGamePlan", Owner::Match, Deps(M::Memory, M::DbGame)},
     {"Sort", Owner::Shell, Deps(M::System)},
-    {"Sound", Owner::Audio, Deps(M::Memory, M::System, M::Resource, M::DS)},
+    {"Sound", Owner::Shell, Deps(M::Memory, M::System, M::Resource, M::DS)},
     {"System", Owner::Shell, Deps(M::Memory, M::DS)},
     {"SystemPreload", Owner::Shell, Deps(M::System, M::Resource)},
     {"TD3D", Owner::Shell, Deps(M::Memory, M::System)},

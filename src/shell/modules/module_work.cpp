@@ -32,6 +32,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/quick_sim/quick_sim.h"
+#include "franchise/records/news/news_run.h"
 #include "franchise/records/reports/report_sink.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
@@ -47,9 +48,12 @@
 #include "office/environment.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
+#include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
+#include "pending/render.h"
 #include "platform/paths.h"
+#include "platform/window/window_events.h"
 #include "render/device_layer.h"
 #include "render/figures/skivor_parts.h"
 #include "render/graphics.h"
@@ -57,6 +61,7 @@
 #include "render/palette_table.h"
 #include "render/primitive_batcher.h"
 #include "render/vertex_formats.h"
+#include "render/vibration.h"
 #include "saves/save_client.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
@@ -148,6 +153,7 @@ constexpr int32_t kLoadingCreationToOffice = 21;
 /// The match clock's quarter once the game is over.
 constexpr int32_t kGameOverQuarter = 6;
 
+constexpr std::string_view kStoryDataFile = "strydata.dat";
 constexpr std::string_view kRequiredFiles[] = {"db_templates.dat", "strmdata.db", "convdata.db", "progdata.db",
                                                "db_teams.dat"};
 
@@ -164,6 +170,8 @@ struct Work {
     bool attractShuffled = false;
     bool uiHeap = false;
     bool fmvHeap = false;
+    /// The sound failed to start once in this run; it is not tried, nor asked about, again.
+    bool soundFailed = false;
     std::vector<DataFile> openFiles;
 };
 Work work;
@@ -378,7 +386,10 @@ void StartDbGame()
         for (std::string_view name : kRequiredFiles)
             files = files.empty() ? std::string(name) : Joined({files, ", ", name});
         ReportFatal(Joined({"the game's data is damaged (", files, "): ", tdb::ToString(result)}));
+        return;
     }
+    pending::MatchDataSetupOnce();
+    franchise::StoryDefsSetSource(kStoryDataFile);
 }
 
 void StopDbGame()
@@ -460,6 +471,34 @@ void StartMemCardResources()
         Note(saves::kMessageTableFile, "missing: save messages show their codes");
     else if (!saves::LoadMessageTable(kMessagesItem))
         ReportFatal(Joined({saves::kMessageTableFile, " is damaged and cannot be read"}));
+}
+
+// Sound. The one start that asks the user: without sound the game may go on silent, or end.
+constexpr const char* kSoundErrorCaption = "VELMORANT  Error";
+constexpr const char* kSoundErrorText =
+    "Error initializing sound.  Please make sure the correct sound drivers are installed.\nContinue without sound?";
+
+void StartSound()
+{
+    if (work.soundFailed)
+        return;
+    if (pending::AudioSystemStart())
+        return;
+    // A host that cannot ask (no window, or a test) goes on without sound, as a Yes would.
+    const std::optional<bool> goOn = platform::AskYesNo(kSoundErrorCaption, kSoundErrorText);
+    if (goOn.value_or(true)) {
+        work.soundFailed = true;
+        LogNote("the sound could not start, and the game runs without it");
+        return;
+    }
+    ReportFatal("the sound could not start", FatalShown::Already);
+}
+
+void StopSound()
+{
+    if (CustomMusicStarted())
+        CustomMusicStop();
+    pending::AudioSystemStop();
 }
 
 // Data files that a part of the game keeps open.
@@ -552,45 +591,51 @@ bool IsHallOrCorridor(int environment)
 }
 
 /// Back from the field: a drill, an ordinary game, or the championship once it is over, won or lost.
-int32_t MatchToOfficeLoadingKind()
+int32_t MatchToOfficeLoadingKind(const OfficeLoadingFacts& facts)
 {
-    if (IsPracticeDrillActive())
+    if (facts.drillActive)
         return kLoadingDrillToOffice;
-    if (franchise::GetSeasonWeekType() != franchise::WeekType::Championship ||
-        match::ClockQuarter() != kGameOverQuarter)
+    if (!facts.championship || facts.quarter != kGameOverQuarter)
         return kLoadingMatchToOffice;
-    const int32_t user = pending::GetUserSide();
-    const int32_t other = 1 - user;
-    const bool won = (user == 0 || user == 1) && match::ScrimScore(user) > match::ScrimScore(other);
-    return won ? kLoadingChampionshipWon : kLoadingChampionshipLost;
+    return facts.userScore > facts.otherScore ? kLoadingChampionshipWon : kLoadingChampionshipLost;
 }
 
 /// From one office room to another: skivor creation, the staff meeting, the hall or the corridor, or the office.
-int32_t OfficeToOfficeLoadingKind()
+int32_t OfficeToOfficeLoadingKind(const OfficeLoadingFacts& facts)
 {
-    if (InSkivorCreation())
+    if (facts.skivorCreation)
         return kLoadingCreationToOffice;
-    if (franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::WeeklyStaffMeeting)
+    if (facts.staffMeeting)
         return kLoadingToStaffMeeting;
-    if (IsHallOrCorridor(OfficeEnvCurrent()))
+    if (IsHallOrCorridor(facts.currentEnvironment))
         return kLoadingToHall;
-    if (!IsHallOrCorridor(OfficeEnvPrevious()))
+    if (!IsHallOrCorridor(facts.previousEnvironment))
         return kLoadingOfficeToOffice;
     return kLoadingHallToOffice;
 }
 
+OfficeLoadingFacts OfficeLoadingFactsNow()
+{
+    OfficeLoadingFacts facts;
+    facts.drillActive = IsPracticeDrillActive();
+    facts.championship = franchise::GetSeasonWeekType() == franchise::WeekType::Championship;
+    facts.quarter = match::ClockQuarter();
+    // Without a side of the user's (no match, or no human side) the user has not won.
+    if (const int32_t user = pending::GetUserSide(); user == 0 || user == 1) {
+        facts.userScore = match::ScrimScore(user);
+        facts.otherScore = match::ScrimScore(1 - user);
+    }
+    facts.skivorCreation = InSkivorCreation();
+    facts.staffMeeting =
+        franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::WeeklyStaffMeeting;
+    facts.currentEnvironment = OfficeEnvCurrent();
+    facts.previousEnvironment = OfficeEnvPrevious();
+    return facts;
+}
+
 int32_t OfficeLoadingKind()
 {
-    switch (GetGroupState(Group::Loading)) {
-    case State::LoadingFeToOf:
-        return kLoadingFrontEndToOffice;
-    case State::LoadingIgToOf:
-        return MatchToOfficeLoadingKind();
-    case State::LoadingOfToOf:
-        return OfficeToOfficeLoadingKind();
-    default:
-        return kLoadingMatchToOffice;
-    }
+    return OfficeLoadingKindFor(GetGroupState(Group::Loading), OfficeLoadingFactsNow());
 }
 
 /// Between two module starts of a long load into a match or the office, an online match's link is kept serviced.
@@ -839,8 +884,10 @@ const ModuleBody kBodies[] = {
     {M::Periph, StartPeriph, [] { InputDevicesShutdown(); }},
     {M::Pic, Nothing, Nothing},
     {M::FileCache, Nothing, Nothing},
-    {M::LLSysOpt, ApplyDefaultDisplayMode, Nothing},
+    {M::LLSysOpt, ApplyDefaultDisplayMode, pending::RenderOptionsClear},
     {M::MemCard, StartMemCard, StopMemCard},
+    {M::Sound, StartSound, StopSound},
+    // A data-file module answers false only when it holds no file; its missing or damaged files report themselves.
     {M::FEQuickLoad, [] { (void)DataFileModuleStart(M::FEQuickLoad); },
      [] { (void)DataFileModuleStop(M::FEQuickLoad); }},
     {M::SystemPreload, StartSystemPreload, StopSystemPreload},
@@ -863,6 +910,7 @@ const ModuleBody kBodies[] = {
     {M::LoadingFE, [] { StartLoadingScreen(FrontEndLoadingKind()); }, StopLoadingScreen},
     {M::LoadingFEToInGame, [] { StartLoadingWithService(MatchLoadingKind()); }, StopLoadingWithService},
     {M::LoadingOffField, [] { StartLoadingWithService(OfficeLoadingKind()); }, StopLoadingWithService},
+    // The start's answer is only whether the front end runs, which the group asks of it itself.
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
     {M::Adapt, StartAdapt, StopAdapt},
     {M::MemCardResources, StartMemCardResources, saves::FreeMessageTable},
@@ -882,7 +930,15 @@ const ModuleBody kBodies[] = {
     {M::IGStateActivate, StartIgStateActivate, Nothing},
     {M::MemAudit, StartAudit, [] { work.auditLabel = "unknown"; }},
     {M::PlaData, [] { (void)DataFileModuleStart(M::PlaData); }, [] { (void)DataFileModuleStop(M::PlaData); }},
-    {M::Rumble, Nothing, Nothing},
+    // The menus let every controller vibrate; a match and the office take each controller's own setting.
+    {M::Rumble,
+     [] {
+         if (IsMainFERunning())
+             render::VibrationEnableAll();
+         else
+             render::VibrationSetupFromMatch();
+     },
+     render::VibrationDisableAll},
     {M::StaData, [] { (void)DataFileModuleStart(M::StaData); }, [] { (void)DataFileModuleStop(M::StaData); }},
 };
 
@@ -893,6 +949,20 @@ const ModuleBody* FindBody(ModuleId id)
 }
 
 }  // namespace
+
+int32_t OfficeLoadingKindFor(State loadingState, const OfficeLoadingFacts& facts)
+{
+    switch (loadingState) {
+    case State::LoadingFeToOf:
+        return kLoadingFrontEndToOffice;
+    case State::LoadingIgToOf:
+        return MatchToOfficeLoadingKind(facts);
+    case State::LoadingOfToOf:
+        return OfficeToOfficeLoadingKind(facts);
+    default:
+        return kLoadingMatchToOffice;
+    }
+}
 
 void RunShellModuleWork(ModuleId id, ModulePhase phase)
 {

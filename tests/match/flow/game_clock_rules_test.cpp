@@ -2,7 +2,10 @@
 // warning, a timeout's stoppage, the end of regulation with a tie, and the quarter length of the game option.
 #include "match/flow/live_play.h"
 
+#include "match/engine/player_flags.h"
 #include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "match/world/event_list.h"
 
@@ -258,6 +261,23 @@ TEST_F(GameClockRules, ThePlayCallStartsAPlayClockThatRanOutAfresh)
         EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::PlayClock)) << "stopped at " << stoppedAt;
         EXPECT_EQ(ClockTimerCount(ClockTimer::PlayClock), stoppedAt == 0 ? kPlayClockNormal : stoppedAt);
     }
+}
+
+// The next play starts from the players' per-play reset, whether the play call comes next or a hurry-up goes
+// straight to the line: a player taken down is on his feet in his flags, and his contact record is his still.
+TEST_F(GameClockRules, ThePostPlayLeavesEveryPlayerResetForTheNextPlay)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    FieldPlayer& kneeler = *PlayerRecordAt(0, 0);
+    kneeler.flags |= kPlayerDown;
+    kneeler.engagement.state = 3;
+    kneeler.contact.word = 0x00050000;
+    InPhase(PlayPhase::PostPlay);
+    InPhase(PlayPhase::PlayCall);
+    EXPECT_EQ(kneeler.flags & kPlayerDown, 0u) << "he stays down into the next play";
+    EXPECT_EQ(kneeler.engagement.state, 0);
+    EXPECT_EQ(kneeler.contact.word, 0x00050000u);
+    ForgetPlayers();
 }
 
 TEST_F(GameClockRules, TheElapsedTimeWrapsAfterADay)
