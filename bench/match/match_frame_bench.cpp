@@ -88,8 +88,8 @@ size_t PhaseSlot(PlayPhase phase)
 }
 
 /// One whole match of 15-minute quarters: the frames it takes, the time of a frame, the share of the time spent in
-/// each phase of play, and the program's peak memory. A match that cannot be played to its end yet still reports how
-/// far it went, with the reason as its label.
+/// each phase of play, the program's processor time and its peak memory. A match that cannot be played to its end yet
+/// still reports how far it went, with the reason as its label.
 void HeadlessMatch(benchmark::State& state)
 {
     const test::StarterFranchise franchise;
@@ -103,6 +103,8 @@ void HeadlessMatch(benchmark::State& state)
         PlayPhase phase = PlayPhase::None;
         auto last = std::chrono::steady_clock::now();
         HeadlessMatchOptions options{.homeTeam = 1, .awayTeam = 2, .seed = 1};
+        // As strandel-sim plays one: the clock runs on while the computers' teams huddle.
+        options.betweenPlays = BetweenPlaysClock::RunsOn;
         options.observer = [&](int64_t) {
             const auto now = std::chrono::steady_clock::now();
             phaseSeconds[PhaseSlot(phase)] += std::chrono::duration<double>(now - last).count();
@@ -123,6 +125,8 @@ void HeadlessMatch(benchmark::State& state)
                 state.counters[std::string("share_") + kPhaseNames[slot]] = phaseSeconds[slot] / framed;
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
+        const auto cpuSeconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec * 1e-6; };
+        state.counters["cpu_s"] = cpuSeconds(usage.ru_utime) + cpuSeconds(usage.ru_stime);
         state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
         if (!outcome.finished)
             state.SetLabel("unfinished: " + outcome.stopReason);

@@ -2,7 +2,9 @@
 
 #include "core/resource/resource_loading.h"
 
+#include <algorithm>
 #include <mutex>
+#include <new>
 #include <thread>
 
 namespace anim {
@@ -24,7 +26,7 @@ struct Request {
 struct Pool {
     uint8_t flags = 0;
     std::vector<uint8_t> states;
-    std::vector<std::unique_ptr<std::byte[]>> buffers;
+    std::vector<StreamBufferBytes> buffers;
     std::vector<Request> queue;  // the first request is the one that loads; later ones move up as it completes
     uint32_t bufferBytes = 0;
     uint32_t loadValue = 0;
@@ -37,6 +39,15 @@ struct {
     bool shuttingDown = false;
     uint32_t outstanding = 0;  // queued requests and running loads at once
 } state;
+
+/// A buffer of the heap while it is up, else of the system's memory; null when it cannot be had.
+StreamBufferBytes TakeBuffer(core::MemHeapId heap, uint32_t bytes)
+{
+    const size_t size = std::max<size_t>(bytes, 1);
+    if (core::MemFindHeap(heap))
+        return StreamBufferBytes(static_cast<std::byte*>(core::MemAllocInHeap(heap, size)), {true});
+    return StreamBufferBytes(new (std::nothrow) std::byte[size](), {false});
+}
 
 Pool* PoolAt(int32_t pool)
 {
@@ -228,18 +239,32 @@ void StreamPoolsShutdown()
     state.pools.clear();
 }
 
-int32_t StreamPoolAlloc(uint32_t bufferCount, uint32_t bufferBytes, uint32_t loadValue, StreamCallback callback)
+void StreamBufferFree::operator()(std::byte* bytes) const
+{
+    if (fromHeap)
+        core::MemFree(bytes);
+    else
+        delete[] bytes;
+}
+
+int32_t StreamPoolAlloc(core::MemHeapId heap, uint32_t bufferCount, uint32_t bufferBytes, uint32_t loadValue,
+                        StreamCallback callback)
 {
     std::lock_guard guard(state.lock);
     for (size_t i = 0; i < state.pools.size(); ++i) {
         Pool& pool = state.pools[i];
         if ((pool.flags & kPoolInUse) != 0)
             continue;
+        std::vector<StreamBufferBytes> buffers;
+        for (uint32_t b = 0; b < bufferCount; ++b) {
+            buffers.push_back(TakeBuffer(heap, bufferBytes));
+            if (buffers.back() == nullptr)
+                return -1;  // what was had goes back with the vector
+        }
         pool = Pool{};
         pool.flags = kPoolInUse;
         pool.states.assign(bufferCount, 0);
-        for (uint32_t b = 0; b < bufferCount; ++b)
-            pool.buffers.push_back(std::make_unique<std::byte[]>(bufferBytes));
+        pool.buffers = std::move(buffers);
         pool.queue.resize(static_cast<size_t>(bufferCount) * kQueuePerBuffer);
         pool.bufferBytes = bufferBytes;
         pool.loadValue = loadValue;

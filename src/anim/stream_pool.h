@@ -5,6 +5,7 @@
 // buffers, or a load that fails, fills nothing and calls nobody.
 #pragma once
 
+#include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 
 #include <cstddef>
@@ -21,18 +22,26 @@ using StreamCallback = void (*)(int32_t pool, std::span<std::byte> buffer, uint3
 /// Buffer state bits.
 enum StreamBufferBit : uint8_t { kBufferFilled = 0x01, kBufferLoading = 0x02, kBufferHeld = 0x04 };
 
+/// Gives a pool buffer back where it came from: its pool's heap, or the system's memory when that heap was not up.
+struct StreamBufferFree {
+    bool fromHeap = false;
+    void operator()(std::byte* bytes) const;
+};
+using StreamBufferBytes = std::unique_ptr<std::byte[], StreamBufferFree>;
+
 /// A buffer a detached pool leaves to its client.
 struct DetachedBuffer {
     uint32_t index = 0;
-    std::unique_ptr<std::byte[]> bytes;
+    StreamBufferBytes bytes;
 };
 
 void StreamPoolsStart(uint32_t poolCount);
 /// Waits until no load is outstanding, then frees every pool.
 void StreamPoolsShutdown();
-/// The pool's index, or -1 when no pool is free.
-[[nodiscard]] int32_t StreamPoolAlloc(uint32_t bufferCount, uint32_t bufferBytes, uint32_t loadValue,
-                                      StreamCallback callback);
+/// The pool's index, or -1 when no pool is free or its buffers cannot all be had (then none is kept). The buffers
+/// come from the heap while it is up, else from the system's memory.
+[[nodiscard]] int32_t StreamPoolAlloc(core::MemHeapId heap, uint32_t bufferCount, uint32_t bufferBytes,
+                                      uint32_t loadValue, StreamCallback callback);
 /// Queues a load of the item; nothing when the queue (twice the buffers) is full or shutdown has begun.
 void StreamPoolRequest(int32_t pool, core::ResFileT* file, uint32_t item, uint32_t client);
 /// Loads at once into a buffer that is neither loading nor held; nothing when there is none.

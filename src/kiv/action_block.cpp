@@ -116,6 +116,8 @@ const char* KivLoadErrorText(KivLoadError error)
         return "a block length does not end on a record";
     case KivLoadError::TooLarge:
         return "the action code is too large";
+    case KivLoadError::NoRoom:
+        return "the pool has no room for the action code's values";
     }
     return "unknown";
 }
@@ -174,7 +176,7 @@ struct KivActionProgram::Decoder {
             if (payload == 0)
                 return KivLoadError::OffsetOutOfRange;
             value = InternConstantString(text.View());
-            return KivLoadError::Ok;
+            return value ? KivLoadError::Ok : KivLoadError::NoRoom;
         }
         case KivValueTableKind::Undefined:
             value = KivUndefinedValue();
@@ -197,6 +199,8 @@ struct KivActionProgram::Decoder {
         default:
             return KivLoadError::BadValueKind;
         }
+        if (!value)
+            return KivLoadError::NoRoom;
         KivRef(value);
         return KivLoadError::Ok;
     }

@@ -253,6 +253,7 @@ enum class KivLoadError : uint8_t {
     BadBranch,
     BadLength,
     TooLarge,
+    NoRoom,
 };
 [[nodiscard]] const char* KivLoadErrorText(KivLoadError error);
 

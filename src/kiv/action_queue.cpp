@@ -10,10 +10,7 @@ namespace {
 
 void MarkOne(KivValue* value)
 {
-    if (value && !value->getGCMark()) {
-        value->setGCMark(true);
-        value->MarkChildren();
-    }
+    KivMark(value);
 }
 
 void ReleaseEntry(KivActionPool& entry)

@@ -13,6 +13,14 @@ class KivValue;
 
 enum class KivQueueEntryKind : uint8_t { Empty = 0, ActionBlock = 1, FunctionCall = 2 };
 
+/// The load id of an action block that no frame queued.
+inline constexpr uint32_t kNotFrameActions = 0;
+/// The load id of the action blocks a sprite's frame queues: the frame's number, counted from 1.
+[[nodiscard]] constexpr uint32_t KivFrameActionId(int32_t frame)
+{
+    return static_cast<uint32_t>(frame) + 1;
+}
+
 struct KivActionPool {
     KivQueueEntryKind kind = KivQueueEntryKind::Empty;
     uint32_t eventWord = 0;

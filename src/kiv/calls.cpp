@@ -215,7 +215,8 @@ KivValue* KivActionInterpreter::ConstructByName(KivValue* thisClip, KivValue* ta
     } else if (is("MovieClip")) {
         object = new KivBuiltinObject(KivValueType::MovieClip);
     } else if (is("XML")) {
-        object = new KivBuiltinObject(KivValueType::Xml);
+        // An XML object is a node; no document is ever made, and there is no parser behind it.
+        object = new KivBuiltinObject(KivValueType::XmlNode);
     } else if (is("Sound")) {
         object = KivNewSound(thisClip);
     } else if (is("Color")) {

@@ -203,13 +203,9 @@ bool KivStrictEquals(KivValue* a, KivValue* b)
     if (KivIsVersion7() && (aUndefined || bUndefined))
         return aUndefined && bUndefined;
     const bool bothNumbers = IsNumber(a) && IsNumber(b);
-    if (!bothNumbers) {
-        const auto kindOf = [](KivValue* v) {
-            return v->getVtblIndex() == KivValueType::StringObject ? KivValueType::String : v->getVtblIndex();
-        };
-        if (kindOf(a) != kindOf(b) || aUndefined != bUndefined)
-            return false;
-    }
+    // A string and a String object are of different kinds, so they are never strictly equal.
+    if (!bothNumbers && (a->getVtblIndex() != b->getVtblIndex() || aUndefined != bUndefined))
+        return false;
     switch (b->getVtblIndex()) {
     case KivValueType::Integer:
     case KivValueType::Boolean:

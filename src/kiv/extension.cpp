@@ -246,8 +246,11 @@ bool CallByName(const char* functionName, std::span<char> result, const char* ta
     const int32_t token = interpreter.ProtectedEnter();
     interpreter.CallFunctionValue(target, function, static_cast<int32_t>(arguments.size()));
     interpreter.ProtectedExit(token);
-    if (!result.empty())
-        interpreter.stackAt(0)->ToCString(result);
+    // A call that threw or faulted leaves no result; what lies below the call's base is not its answer.
+    if (!result.empty()) {
+        KivValue* answer = interpreter.StackCount() > base ? interpreter.stackAt(0) : KivUndefinedValue();
+        answer->ToCString(result);
+    }
     interpreter.PopTo(base);
     KivUnref(function);
     KivUnref(target);

@@ -84,12 +84,7 @@ void KivActionInterpreter::Fault(KivRunFault fault)
 
 void KivActionInterpreter::MarkStacks() const
 {
-    auto mark = [](KivValue* value) {
-        if (value && !value->getGCMark()) {
-            value->setGCMark(true);
-            value->MarkChildren();
-        }
-    };
+    auto mark = [](KivValue* value) { KivMark(value); };
     for (uint32_t i = 0; i < count_; ++i)
         mark(stack_[i]);
     for (uint32_t i = 0; i < thisCount_; ++i)

@@ -331,6 +331,12 @@ void KivLoadManager::AddReady(KivMovieEntry* entry)
     state.readyChanged = true;
 }
 
+void KivLoadManager::CancelLoadsFor(KivCIH* target)
+{
+    // A record already attached has done its work; it goes too, so that it no longer holds the leaving clip.
+    DropPendingFor(target);
+}
+
 bool KivLoadManager::IsImportedByPending(const KivMovieEntry* entry)
 {
     for (const PendingLoad& record : state.pending) {

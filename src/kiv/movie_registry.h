@@ -80,6 +80,8 @@ public:
     static void AddReady(KivMovieEntry* entry);
     [[nodiscard]] static bool IsImportedByPending(const KivMovieEntry* entry);
     static void Replace(KivMovieEntry* entry, KivCIH* target);
+    /// Drops every load record of the target, which is leaving its display list, so that no movie attaches to it.
+    static void CancelLoadsFor(KivCIH* target);
     static void Create();
     static void Destroy();
     /// Builds a loaded movie's root instance data; installed by the display-list code.

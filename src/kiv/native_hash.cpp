@@ -384,10 +384,7 @@ namespace {
 
 void MarkOne(KivValue* value)
 {
-    if (value && !value->getGCMark()) {
-        value->setGCMark(true);
-        value->MarkChildren();
-    }
+    KivMark(value);
 }
 
 }  // namespace

@@ -16,10 +16,7 @@ constexpr uint32_t kObjectFlagsCleared = 0x3FF;
 
 void MarkOne(KivValue* value)
 {
-    if (value && !value->getGCMark()) {
-        value->setGCMark(true);
-        value->MarkChildren();
-    }
+    KivMark(value);
 }
 
 }  // namespace
@@ -40,9 +37,10 @@ KivValue* KivObjectBase::GetSpecialMember(const QvStringC& name)
 {
     if (KivValue* member = KivBuiltinGetMember(this, name))
         return member;
-    // Scripts write Object.registerClass, so the built-in constructors answer it as the plain objects do.
+    // Every object kind without a member table of its own answers registerClass, so that scripts can write
+    // Object.registerClass; a scope is no object a script names, so it answers nothing.
     const KivValueType type = getVtblIndex();
-    if ((type == KivValueType::Object || type == KivValueType::NativeFunction) && name == "registerClass")
+    if (type != KivValueType::FrameStack && !KivHasBuiltinMembers(type) && name == "registerClass")
         return KivRegisterClassNative();
     return nullptr;
 }
@@ -66,7 +64,9 @@ KivPrototype::KivPrototype() : KivObjectBase(KivValueType::Prototype, kPrototype
 
 KivValue* KivPrototype::GetSpecialMember(const QvStringC& name)
 {
-    return name == "__constructor__" ? superConstructor_ : nullptr;
+    if (name == "__constructor__")
+        return superConstructor_;
+    return KivObjectBase::GetSpecialMember(name);
 }
 
 bool KivPrototype::SetSpecialMember(const QvStringC& name, KivValue* value)

@@ -28,10 +28,7 @@ PoolDataState state;
 
 void MarkOne(KivValue* value)
 {
-    if (value && !value->getGCMark()) {
-        value->setGCMark(true);
-        value->MarkChildren();
-    }
+    KivMark(value);
 }
 
 bool IsLoadingPlaceholder(const KivValue* value)

@@ -121,14 +121,30 @@ QvStringC::QvStringC(const char* text) : QvStringC(std::string_view(text ? text 
 
 QvStringC::QvStringC(std::string_view text) : QvStringC(EmptyString::Tag)
 {
-    if (!text.empty())
-        Append(text);
+    // A copy of a text gets a buffer of just its size; only growth adds an eighth.
+    const uint32_t n = Clamp(text.size());
+    if (n == 0)
+        return;
+    StringDataC* fresh = AllocateBuffer(n);
+    if (!fresh)
+        return;
+    std::memcpy(fresh->Text(), text.data(), n);
+    fresh->length = static_cast<uint16_t>(n);
+    fresh->Text()[n] = '\0';
+    DecreaseInternalRefCount(data_);
+    data_ = fresh;
 }
 
 QvStringC::QvStringC(size_t capacity) : QvStringC(EmptyString::Tag)
 {
-    if (capacity != 0)
-        MakeOwn(capacity, 0, 0, 0);
+    // Without room in the pool the string stays the shared empty one.
+    if (capacity == 0)
+        return;
+    StringDataC* fresh = AllocateBuffer(Clamp(capacity));
+    if (!fresh)
+        return;
+    DecreaseInternalRefCount(data_);
+    data_ = fresh;
 }
 
 QvStringC::QvStringC(char byte, size_t count) : QvStringC(EmptyString::Tag)
@@ -136,7 +152,8 @@ QvStringC::QvStringC(char byte, size_t count) : QvStringC(EmptyString::Tag)
     const uint32_t n = Clamp(count);
     if (n == 0)
         return;
-    MakeOwn(n, 0, 0, n);
+    if (!MakeOwn(n, 0, 0, n))
+        return;
     std::memset(data_->Text(), byte, n);
 }
 
@@ -245,7 +262,7 @@ void QvStringC::Validate(const QvStringC& other)
     data_ = taken;
 }
 
-void QvStringC::MakeOwn(size_t needed, size_t sourceOffset, size_t keep, size_t newLength)
+bool QvStringC::MakeOwn(size_t needed, size_t sourceOffset, size_t keep, size_t newLength)
 {
     needed = Clamp(needed);
     keep = std::min<size_t>(keep, needed);
@@ -255,11 +272,11 @@ void QvStringC::MakeOwn(size_t needed, size_t sourceOffset, size_t keep, size_t 
             std::memmove(data_->Text(), data_->Text() + sourceOffset, keep);
     } else if (needed == 0) {
         Clear();
-        return;
+        return true;
     } else {
         StringDataC* fresh = AllocateBuffer(std::min<size_t>(needed + needed / 8, kMaxStringLength));
         if (!fresh)
-            return;
+            return false;
         if (keep != 0)
             std::memcpy(fresh->Text(), data_->Text() + sourceOffset, keep);
         DecreaseInternalRefCount(data_);
@@ -268,16 +285,17 @@ void QvStringC::MakeOwn(size_t needed, size_t sourceOffset, size_t keep, size_t 
     data_->length = static_cast<uint16_t>(newLength);
     data_->hash = kUncomputedHash;
     data_->Text()[newLength] = '\0';
+    return true;
 }
 
-void QvStringC::Reserve(size_t n)
+bool QvStringC::Reserve(size_t n)
 {
-    MakeOwn(n, 0, std::min<size_t>(data_->length, n), std::min<size_t>(data_->length, n));
+    return MakeOwn(n, 0, std::min<size_t>(data_->length, n), std::min<size_t>(data_->length, n));
 }
 
-void QvStringC::Resize(size_t n)
+bool QvStringC::Resize(size_t n)
 {
-    Reserve(n);
+    return Reserve(n);
 }
 
 uint16_t QvStringC::UpdateHashValue() const
@@ -366,11 +384,13 @@ void QvStringC::Append(std::string_view text)
     const size_t total = std::min<size_t>(length + text.size(), kMaxStringLength);
     if (text.data() >= c_str() && text.data() <= c_str() + length) {
         const QvStringC keep(*this);
-        MakeOwn(total, 0, length, total);
+        if (!MakeOwn(total, 0, length, total))
+            return;
         std::memcpy(data_->Text() + length, keep.c_str() + (text.data() - keep.c_str()), total - length);
         return;
     }
-    MakeOwn(total, 0, length, total);
+    if (!MakeOwn(total, 0, length, total))
+        return;
     std::memcpy(data_->Text() + length, text.data(), total - length);
 }
 
@@ -388,7 +408,8 @@ void QvStringC::FormatV(const char* format, va_list arguments)
         va_copy(copy, arguments);
         const int written = std::vsnprintf(buffer.data_->Text(), buffer.data_->capacity + 1u, format, copy);
         va_end(copy);
-        if (written < 0) {
+        // A failed formatter, or a pool without room for the buffer, leaves the empty text.
+        if (written < 0 || buffer.IsEmpty()) {
             Clear();
             return;
         }
@@ -469,7 +490,8 @@ void QvStringC::ReplaceChar(char from, char to)
 {
     if (FindChar(from) < 0)
         return;
-    MakeOwn(data_->length, 0, data_->length, data_->length);
+    if (!MakeOwn(data_->length, 0, data_->length, data_->length))
+        return;
     std::replace(data_->Text(), data_->Text() + data_->length, from, to);
 }
 
@@ -559,7 +581,7 @@ int32_t QvStringC::Delete(int32_t start, int32_t count)
         QvStringC result(std::string_view(c_str(), first));
         result.Append(std::string_view(c_str() + last, length - last));
         if (result.IsEmpty())
-            result.MakeOwn(1, 0, 0, 0);
+            (void)result.MakeOwn(1, 0, 0, 0);  // without room the result is the shared empty text, still empty
         *this = result;
     }
     return newLength;
@@ -591,7 +613,8 @@ void QvStringC::MakeLower()
 {
     if (data_->length == 0)
         return;
-    MakeOwn(data_->length, 0, data_->length, data_->length);
+    if (!MakeOwn(data_->length, 0, data_->length, data_->length))
+        return;
     std::transform(data_->Text(), data_->Text() + data_->length, data_->Text(), FoldCase);
 }
 
@@ -599,7 +622,8 @@ void QvStringC::MakeUpper()
 {
     if (data_->length == 0)
         return;
-    MakeOwn(data_->length, 0, data_->length, data_->length);
+    if (!MakeOwn(data_->length, 0, data_->length, data_->length))
+        return;
     std::transform(data_->Text(), data_->Text() + data_->length, data_->Text(), UpperCase);
 }
 
@@ -607,7 +631,8 @@ void QvStringC::Reverse()
 {
     if (data_->length <= 1)
         return;
-    MakeOwn(data_->length, 0, data_->length, data_->length);
+    if (!MakeOwn(data_->length, 0, data_->length, data_->length))
+        return;
     std::reverse(data_->Text(), data_->Text() + data_->length);
 }
 
@@ -746,8 +771,7 @@ void QvStringC::UTF8_SetOneCharacter(uint32_t codePoint)
 void QvStringC::UTF8_Assign(uint32_t codePoint)
 {
     Clear();
-    MakeOwn(UTF8_GetCharacterSize(codePoint), 0, 0, 0);
-    if (!IsEmpty())
+    if (MakeOwn(UTF8_GetCharacterSize(codePoint), 0, 0, 0) && !IsEmpty())
         UTF8_SetOneCharacter(codePoint);
 }
 

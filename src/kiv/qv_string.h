@@ -52,8 +52,9 @@ public:
     [[nodiscard]] bool IsValid() const { return data_ != nullptr; }
     void Validate();
     void Validate(const QvStringC& other);
-    void Reserve(size_t n);
-    void Resize(size_t n);
+    /// Makes the buffer its own with room for n bytes; false, with the text unchanged, when the pool has no room.
+    [[nodiscard]] bool Reserve(size_t n);
+    [[nodiscard]] bool Resize(size_t n);
 
     [[nodiscard]] const char* c_str() const { return data_->Text(); }
     [[nodiscard]] const char* GetBuffer() const { return data_->Text(); }
@@ -148,7 +149,8 @@ public:
 
 private:
     explicit QvStringC(EmptyString);
-    void MakeOwn(size_t needed, size_t sourceOffset, size_t keep, size_t newLength);
+    /// False when the pool has no room for the buffer; the text is then left as it was.
+    [[nodiscard]] bool MakeOwn(size_t needed, size_t sourceOffset, size_t keep, size_t newLength);
     void SetInternalRefCount(uint16_t count) { data_->refCount = count; }
     void SetInternalSize(uint32_t length) { data_->length = static_cast<uint16_t>(length); }
     void SetInternalMaxSize(uint32_t capacity) { data_->capacity = static_cast<uint16_t>(capacity); }

@@ -150,7 +150,7 @@ void ReleasePermanentObjects()
 
 void BuildWorld()
 {
-    (void)KivRegisterFileCreate(state.parameters.registerCount);
+    (void)KivRegisterFileCreate(state.parameters.registerCount);  // cannot fail: the file is a vector of the heap
     BuildPermanentObjects();
     KivLevelListEnable(true);
     KivMovieRegistry::Create();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kiv/builtins/members.h"
 #include "kiv/cih.h"
@@ -27,6 +28,12 @@ struct ValueState {
     KivNone* undefinedValue = nullptr;
     KivNone* nullValue = nullptr;
     KivExtern* externValue = nullptr;
+    /// The values marked whose children are still to be marked, and whether a walk is draining them.
+    std::vector<KivValue*> markWork;
+    bool marking = false;
+    /// The arrays whose text is being made: an array met again inside itself, directly or through others, adds
+    /// nothing, so that a cycle of arrays cannot recurse without end.
+    std::vector<const KivArray*> arraysInText;
 };
 ValueState state;
 
@@ -417,12 +424,18 @@ void FloatText(float value, QvStringC& out)
 void ArrayText(const KivArray* array, QvStringC& out)
 {
     QvStringC text;
+    state.arraysInText.push_back(array);
     for (uint32_t i = 0; i < array->length(); ++i) {
         if (i != 0)
             text.Append(",");
-        if (KivValue* element = array->GetAt(i); !array->IsEmptyAt(i) && element != array)
+        KivValue* element = array->GetAt(i);
+        const bool inside =
+            element && element->isArray() &&
+            std::find(state.arraysInText.begin(), state.arraysInText.end(), element) != state.arraysInText.end();
+        if (!array->IsEmptyAt(i) && !inside)
             text.Append(element->ToString());
     }
+    state.arraysInText.pop_back();
     out = text;
 }
 
@@ -685,6 +698,24 @@ void KivDestroyReleaseList()
 {
     delete state.releaseList;
     state.releaseList = nullptr;
+}
+
+void KivMark(KivValue* value)
+{
+    if (!value || value->getGCMark())
+        return;
+    value->setGCMark(true);
+    state.markWork.push_back(value);
+    // The outermost call drains the list; a value's MarkChildren only adds to it.
+    if (state.marking)
+        return;
+    state.marking = true;
+    while (!state.markWork.empty()) {
+        KivValue* next = state.markWork.back();
+        state.markWork.pop_back();
+        next->MarkChildren();
+    }
+    state.marking = false;
 }
 
 void KivReleasePass()

@@ -332,6 +332,9 @@ private:
 void KivCreateReleaseList(uint32_t capacity);
 void KivDestroyReleaseList();
 /// Destroys every listed value whose count is 0; values listed meanwhile are handled by the same pass.
+/// Marks a value for the collector and, through a work list, every value it refers to. However long a chain of
+/// references a script builds, the walk takes no native stack of its own.
+void KivMark(KivValue* value);
 void KivReleasePass();
 [[nodiscard]] uint32_t KivReleaseListCount();
 void KivSetMovieVersion(int32_t version);

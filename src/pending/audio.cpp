@@ -4,6 +4,13 @@ namespace pending {
 
 void AudioModuleWork(std::string_view, bool) {}
 
+bool AudioSystemStart()
+{
+    return true;
+}
+
+void AudioSystemStop() {}
+
 namespace {
 UiSoundRequest lastUiSound;
 }  // namespace

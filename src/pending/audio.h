@@ -9,6 +9,11 @@ namespace pending {
 
 void AudioModuleWork(std::string_view module, bool start);
 
+/// Starts the audio system with the game's configuration: its memory, streams, voices and sound table. There is no
+/// audio system yet, and the silent one it stands for always starts.
+[[nodiscard]] bool AudioSystemStart();
+void AudioSystemStop();
+
 /// Plays a sound of the menus from the bank of a sound context, at a volume from 0 to 127. Nothing is heard until
 /// the sound system exists; the last request is kept so that the menus' choices can be seen.
 struct UiSoundRequest {

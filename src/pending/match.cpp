@@ -89,6 +89,14 @@ namespace pending {
 
 void MatchModuleWork(std::string_view, bool) {}
 
+void MatchDataSetupOnce() {}
+
+void AnimDataPreload() {}
+
+void CharacterAnimItemsLoad() {}
+
+void StaDataPreload() {}
+
 bool MatchServicesSetUp()
 {
     return false;
@@ -97,11 +105,6 @@ bool MatchServicesSetUp()
 void MatchFlowStop(int32_t) {}
 
 void MatchFlowReset() {}
-
-uint16_t MatchSideSetting(int32_t, int32_t)
-{
-    return 0;
-}
 
 namespace {
 struct MenuSwitches {
@@ -510,6 +513,39 @@ bool PlayerControlBlockExists()
 uint8_t PlayerControlFirstController(int32_t side)
 {
     return MatchField().firstController[side == 0 ? 0 : 1];
+}
+
+namespace {
+std::string matchHudTarget;
+}  // namespace
+
+int32_t MatchClockMode()
+{
+    return 0;
+}
+
+std::string MatchTickerNext()
+{
+    return {};
+}
+
+bool MatchHudTargetRegister(std::string_view path)
+{
+    if (!matchHudTarget.empty())
+        return false;
+    matchHudTarget = std::string(path);
+    return true;
+}
+
+void MatchHudTargetUnregister(std::string_view path)
+{
+    if (matchHudTarget == path)
+        matchHudTarget.clear();
+}
+
+std::string MatchHudTarget()
+{
+    return matchHudTarget;
 }
 
 }  // namespace pending

@@ -106,6 +106,15 @@ void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 /// players', officials' and sideline crews', with their reach tables). Nothing of the match is brought up while there
 /// is no match engine.
 void MatchModuleWork(std::string_view module, bool start);
+/// The match layer's one-time data set-up, run as the game's databases come up; nothing to set up while there is no
+/// match engine.
+void MatchDataSetupOnce();
+/// The match's data preloads at the start of the run: the resident items of the animation and stadium files, and the
+/// animation items that the characters use. The shell keeps the files themselves open; nothing is loaded while there
+/// is no match engine.
+void AnimDataPreload();
+void CharacterAnimItemsLoad();
+void StaDataPreload();
 /// The set-up of the match's services, in their order, as the match module starts; false, no match being ready,
 /// while there is no match engine.
 [[nodiscard]] bool MatchServicesSetUp();
@@ -113,9 +122,6 @@ void MatchModuleWork(std::string_view module, bool start);
 /// nothing is stopped.
 void MatchFlowStop(int32_t code);
 void MatchFlowReset();
-/// A side's setting of the match's option cache (side 0 the home team's); the cache is not built, so every setting
-/// reads 0 (for the vibration setting, index 1: off).
-[[nodiscard]] uint16_t MatchSideSetting(int32_t side, int32_t index);
 
 /// Switches of the match that its menus set: the playbook in use by the play-calling screens, and the sideline
 /// screen being open. The match keeps them once it exists; here they are only kept.
@@ -350,5 +356,17 @@ struct MatchFieldState {
 [[nodiscard]] bool NetNotLiveOnline();
 [[nodiscard]] bool PlayerControlBlockExists();
 [[nodiscard]] uint8_t PlayerControlFirstController(int32_t side);
+
+/// The game clock's mode, which chooses the timer that the scoreboard shows: 0 the quarter's time left, 1 the break
+/// between quarters, any other none. The clock module does not keep a mode yet, so the quarter's time is shown.
+[[nodiscard]] int32_t MatchClockMode();
+/// The match's next ticker text; the ticker is not built, so there is none.
+[[nodiscard]] std::string MatchTickerNext();
+/// The widget (by its clip path) on which the match flow shows its presentation interrupts: a second target is
+/// refused while one is registered, and only the registered one may leave. The interrupts are not built, so the
+/// path is only kept.
+bool MatchHudTargetRegister(std::string_view path);
+void MatchHudTargetUnregister(std::string_view path);
+[[nodiscard]] std::string MatchHudTarget();
 
 }  // namespace pending

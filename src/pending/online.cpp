@@ -30,6 +30,11 @@ void OnlineMatchFrameService() {}
 
 namespace pending {
 
+uint32_t OnlineSharedSeed()
+{
+    return 0;
+}
+
 int32_t PeerLinkState()
 {
     return -1;

@@ -20,6 +20,9 @@ void PeerLinkClose();
 /// while no link is up, which is always yet.
 [[nodiscard]] bool NetGameMessageQueue(std::span<const uint8_t> message);
 
+/// The random seed that both players of an online match agreed on; 0 while there are no online matches.
+[[nodiscard]] uint32_t OnlineSharedSeed();
+
 /// The network library's pump and the online match's per-frame service; nothing to service while offline.
 void OnlineNetworkPump();
 void OnlineMatchFrameService();

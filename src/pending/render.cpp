@@ -47,6 +47,8 @@ platform::gfx::BaseTexture* StadiumShadowTexture()
 
 namespace pending {
 
+void RenderOptionsClear() {}
+
 void RenderModuleWork(std::string_view, bool) {}
 
 namespace {

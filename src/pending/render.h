@@ -36,6 +36,9 @@ void HoldPlayerRender(int32_t frames);
 /// value is only kept. Returns the previous value.
 bool SetPlayerDrawSwitch(bool on);
 
+/// Clears the renderer's option table as the display settings' module stops; the renderer keeps no such table yet.
+void RenderOptionsClear();
+
 /// The start or stop of a renderer module whose subsystem is not written yet: nothing is brought up.
 void RenderModuleWork(std::string_view module, bool start);
 

@@ -1,11 +1,10 @@
 #include "render/app_framework.h"
 
 #include "platform/clock.h"
+#include "platform/window/window_events.h"
 #include "render/device_dialog.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
-
-#include <SDL2/SDL.h>
 
 #include <cstdio>
 
@@ -256,7 +255,7 @@ void D3DApp::ShowMessage(const std::string& text, const std::string& caption)
 {
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     // With no display there is no box to show; the error stream has it.
-    (void)SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr);
+    (void)platform::ShowMessageBox(platform::MessageKind::Error, caption.c_str(), text.c_str());
 }
 
 D3DApp* D3DAppInstance()

@@ -18,7 +18,9 @@ constexpr uint32_t kFewestSamples = 2;
 
 uint32_t ModeBits(gfx::Format format)
 {
-    const bool wide = format == gfx::Format::A8R8G8B8 || format == gfx::Format::X8R8G8B8;
+    // The 24- and 32-bit layouts are listed as 32 bits, every other one as 16.
+    const bool wide =
+        format == gfx::Format::R8G8B8 || format == gfx::Format::A8R8G8B8 || format == gfx::Format::X8R8G8B8;
     return wide ? kWideBits : kNarrowBits;
 }
 

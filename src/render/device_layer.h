@@ -146,9 +146,6 @@ void SetTextureStageStateCached(uint32_t stage, uint32_t type, uint32_t value);
 void SetSamplerStateCached(uint32_t sampler, uint32_t type, uint32_t value);
 /// While on, no state reaches the device, and the shadows keep their old values.
 void SuppressStateChanges(bool on);
-/// What the office, the front end and a match start from: local viewer, specular, normal normalising, lighting and
-/// ambient all 0 through the cache. The answer is the note of whether there is a device to draw with.
-bool MatchRenderStatesReset();
 void SetTextureCached(uint32_t stage, gfx::BaseTexture* texture);
 void SetPixelShaderCached(gfx::Shader* shader);
 void SetVertexDeclarationCached(gfx::VertexDeclaration* declaration);

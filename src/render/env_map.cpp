@@ -5,6 +5,7 @@
 #include "pending/render.h"
 #include "render/device_layer.h"
 #include "render/game_objects.h"
+#include "render/graphics.h"
 #include "render/render_context.h"
 #include "render/scene_lights.h"
 #include "render/shader_registry.h"
@@ -61,6 +62,7 @@ struct EnvMapState {
     bool enabled = false;
     bool started = false;
     bool rendered = false;
+    bool copiesKept = false;  // the system-memory copies hold the last picture drawn
     bool rendering = false;
 };
 
@@ -130,7 +132,15 @@ void DrawFaces(void* view, GameObjList* list, gfx::Surface* depth)
             gfx::Surface* surface = CubeFaceSurface(Env().sharp.target, static_cast<gfx::CubeFace>(face), level);
             if (surface == nullptr)
                 continue;
+            // A face that cannot be made the target, cleared or begun is drawn where the device allows; the copy
+            // kept for a lost device is what the next render replaces.
             (void)SetRenderTargetPair(surface, depth);
+            // What sizes itself by the screen sizes itself by the face while it is drawn.
+            const int32_t screenWidth = GfxScreenWidth();
+            const int32_t screenHeight = GfxScreenHeight();
+            const gfx::SurfaceDesc size = surface->Desc();
+            GfxSetScreenWidth(static_cast<int32_t>(size.width));
+            GfxSetScreenHeight(static_cast<int32_t>(size.height));
             VSSetWorldMatrix(nullptr);
             (void)DeviceClear();
             (void)DeviceBeginScene(true);
@@ -139,6 +149,8 @@ void DrawFaces(void* view, GameObjList* list, gfx::Surface* depth)
             SetFrameShaderConstants(pending::SceneMatrix(0), nullptr);
             GameObjListRunStage(list, kFrameValue, static_cast<ViewT*>(view)->listStage);
             (void)DeviceEndScene();
+            GfxSetScreenWidth(screenWidth);
+            GfxSetScreenHeight(screenHeight);
             surface->Release();
         }
 }
@@ -239,10 +251,14 @@ void EnvMapOnReset(bool lost)
         ReleaseAndClear(e.blurry.target);
         return;
     }
+    bool refilled = e.copiesKept;
     if (CreateCubemap())
-        (void)CopyCubeTexture(e.sharp.target, e.sharp.copy, true);
+        refilled = CopyCubeTexture(e.sharp.target, e.sharp.copy, true) && refilled;
     if (CreateBlurryCubemap())
-        (void)CopyCubeTexture(e.blurry.target, e.blurry.copy, true);
+        refilled = CopyCubeTexture(e.blurry.target, e.blurry.copy, true) && refilled;
+    // Cubes that the copies could not refill are drawn again at the next request.
+    if (!refilled)
+        e.rendered = false;
 }
 
 void EnvMapRenderIfNeeded(void* view)
@@ -280,10 +296,14 @@ void EnvMapRender(void* view)
         DrawFaces(view, copy, depth);
     core::MatSlotSet(kProjectionSlot, projection);
     core::MatSlotSet(kViewSlot, sceneView);
-    (void)CopyCubeTexture(e.sharp.copy, e.sharp.target, false);
+    // The copies in system memory refill the cubes after a lost device; when one could not be made, the restore
+    // asks for the cubes to be drawn again instead.
+    e.copiesKept = CopyCubeTexture(e.sharp.copy, e.sharp.target, false);
     if (e.blurry.copy != nullptr && e.blurry.target != nullptr) {
-        (void)CopyCubeTexture(e.blurry.copy, e.sharp.target, false);
-        (void)CubeTextureBlur(e.blurry.copy, kEnvMapBlurTaps, kBlurBoost);
+        const bool blurred = CopyCubeTexture(e.blurry.copy, e.sharp.target, false) &&
+                             CubeTextureBlur(e.blurry.copy, kEnvMapBlurTaps, kBlurBoost);
+        e.copiesKept = e.copiesKept && blurred;
+        // A blurred cube that cannot take its copy shows its last picture until the next render.
         (void)CopyCubeTexture(e.blurry.target, e.blurry.copy, true);
     }
     e.rendered = true;

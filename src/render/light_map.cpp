@@ -96,7 +96,8 @@ void AboveStates()
     Stage(gfx::StageState::AlphaArg1, static_cast<uint32_t>(gfx::TextureArg::Texture));
 }
 
-// Draws the stadium's static geometry from above into the target; false when there is none to draw.
+// Draws the stadium's static geometry from above into the target; false when there is none to draw or the picture
+// could not be copied into the target.
 bool DrawFromAbove(void* view, gfx::Texture* target)
 {
     VSConstantSet4(kColormulRegister, 0, 0, 0, 1);
@@ -108,6 +109,7 @@ bool DrawFromAbove(void* view, gfx::Texture* target)
         return false;
     }
     ViewAttachList(static_cast<ViewT*>(view), copy, static_cast<ViewT*>(view)->listStage);
+    // A clear or a scene start fails only on a lost device, and then the capture below fails and no map is kept.
     const uint32_t clear = SetClearColor(kWhite);
     (void)DeviceClear();
     (void)SetClearColor(clear);
@@ -125,8 +127,8 @@ bool DrawFromAbove(void* view, gfx::Texture* target)
     ResetClearDepth();
     // A view draws by running its stage of its list, with the frame value of one.
     GameObjListRunStage(copy, kFrameValue, static_cast<ViewT*>(view)->listStage);
-    (void)CaptureBackBufferToTexture(target, true);
-    (void)DeviceEndScene();
+    const bool captured = CaptureBackBufferToTexture(target, true);
+    (void)DeviceEndScene();  // fails only when no scene is open, and the picture is taken either way
     Stage(gfx::StageState::ColorOp, static_cast<uint32_t>(gfx::TextureOp::Modulate));
     Stage(gfx::StageState::ColorArg1, static_cast<uint32_t>(gfx::TextureArg::Texture));
     ViewAttachList(static_cast<ViewT*>(view), own, static_cast<ViewT*>(view)->listStage);
@@ -139,7 +141,7 @@ bool DrawFromAbove(void* view, gfx::Texture* target)
         },
         copy, nullptr);
     GameObjListDestroy(copy);
-    return true;
+    return captured;
 }
 
 // Locks the square target, applies the steps and unlocks it.

@@ -285,7 +285,7 @@ struct ScreenBox {
     float max[3];
 };
 
-/// Null takes the projection of the matrix slot, or the top of the matrix stack, as the Part of the view says.
+/// Null takes the projection of the matrix slot, or the top of the matrix stack, as the view code keeps them.
 void ClipSetProjection(const core::Mat4* matrix);
 void ClipSetModelView(const core::Mat4* matrix);
 void ClipRotateModelViewY(core::Angle angle);

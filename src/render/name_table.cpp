@@ -127,8 +127,8 @@ void NameTableReset(NameTable& table)
 {
     for (NameTableEntry& entry : table.entries)
         entry = {};
-    if (table.compact)
-        table.count = 0;
+    // A compacting table is empty again; a flat one keeps every place, now nulled, as its entries are set by index.
+    table.count = table.compact ? 0 : table.capacity;
 }
 
 void NameTableFree(NameTable& table)

@@ -419,14 +419,4 @@ void ReadBackAllStates()
     s.samplerDefaults = nullptr;
 }
 
-bool MatchRenderStatesReset()
-{
-    constexpr std::array kOff{gfx::RenderState::LocalViewer, gfx::RenderState::SpecularEnable,
-                              gfx::RenderState::NormalizeNormals, gfx::RenderState::Lighting,
-                              gfx::RenderState::Ambient};
-    for (const gfx::RenderState state : kOff)
-        SetRenderStateCached(static_cast<uint32_t>(state), 0);
-    return LayerDevice() != nullptr;
-}
-
 }  // namespace render

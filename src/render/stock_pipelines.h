@@ -17,7 +17,8 @@ void RegisterPixelShaderNames(PassTable& pixel);
 /// The stock pipelines with their formats for the device's capabilities and their stream-outs: copy, lit stock,
 /// cluster, bump cluster and shadow cluster.
 void RegisterStockPipelines(PassTable& vertex);
-/// Light mode by vertex-program support; lights, specular, local viewer and renormalisation off, ambient black.
+/// Light mode by vertex-program support; lights, specular, local viewer and renormalisation off, ambient black. The
+/// office, the front end and a match start from here.
 void SelectLightMode();
 [[nodiscard]] LightMode CurrentLightMode();
 void SetLightMode(LightMode mode);

@@ -10,7 +10,6 @@ namespace {
 constexpr size_t kSmallPaletteBytes = 128;
 constexpr size_t kSmallPalette = 16;
 constexpr size_t kLargePalette = 256;
-constexpr size_t kBytesPerEntry = 4;
 constexpr char kLineFeed = '\n';
 constexpr uint32_t kHalfScale = 2;
 
@@ -121,7 +120,6 @@ void FontInit(TextFont& font, const TextFontDescription& description, std::span<
     ScanAtlas(font, wanted, description.rowHeight, atlas);
     for (size_t i = 0; i < font.glyphs.size(); ++i)
         font.characterMap[static_cast<uint8_t>(description.characters[i])] = static_cast<uint8_t>(i);
-    (void)kBytesPerEntry;
 }
 
 bool FontByName(TextFont& font, const TextFontDescription& description, const core::MemoryImage& image,

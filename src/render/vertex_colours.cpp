@@ -150,9 +150,11 @@ bool Holds(size_t size, size_t count, size_t stride)
 /// back exactly the channel it was given.
 std::byte Scale(std::byte channel, float component)
 {
-    const float scaled =
-        std::clamp(static_cast<float>(std::to_integer<uint8_t>(channel)) * component, 0.0f, kChannelMax);
-    return static_cast<std::byte>(static_cast<uint8_t>(scaled));
+    // In the order the tint is defined: the channel as a share of full, times the component, kept to 0..1, then
+    // back to a byte by truncation; the single-precision steps decide where a value falls.
+    const float share =
+        std::clamp(static_cast<float>(std::to_integer<uint8_t>(channel)) / kChannelMax * component, 0.0f, 1.0f);
+    return static_cast<std::byte>(static_cast<uint8_t>(share * kChannelMax));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "render/vibration.h"
 
-#include "pending/match.h"
 #include "tdb/query.h"
 
 namespace render {
@@ -19,6 +18,7 @@ struct VibrationState {
     std::array<bool, kVibrationDevices> enabled{};
     bool active = false;
     PadDeviceQuery padDevice = nullptr;
+    SideSettingQuery sideSetting = nullptr;
 };
 
 VibrationState& Vibration()
@@ -31,6 +31,11 @@ int32_t PadDevice(int32_t pad)
 {
     constexpr int32_t kNoDevice = -1;
     return Vibration().padDevice != nullptr ? Vibration().padDevice(pad) : kNoDevice;
+}
+
+uint16_t SideSetting(int32_t side, int32_t index)
+{
+    return Vibration().sideSetting != nullptr ? Vibration().sideSetting(side, index) : 0;
 }
 
 // The device of a pad when vibration may reach it.
@@ -71,7 +76,7 @@ void VibrationSetupFromMatch()
         const int32_t device = PadDevice(controller);
         if (device >= 0 && static_cast<uint32_t>(device) < kVibrationDevices)
             v.enabled[static_cast<size_t>(device)] =
-                pending::MatchSideSetting(team == home ? kHomeSide : kAwaySide, kVibrationSetting) != 0;
+                SideSetting(team == home ? kHomeSide : kAwaySide, kVibrationSetting) != 0;
     }
     v.active = false;
     VibrationReset();
@@ -146,6 +151,11 @@ VibrationDevice& VibrationRecord(uint32_t device)
 void VibrationSetPadDeviceQuery(PadDeviceQuery query)
 {
     Vibration().padDevice = query;
+}
+
+void VibrationSetSideSettingQuery(SideSettingQuery query)
+{
+    Vibration().sideSetting = query;
 }
 
 }  // namespace render

@@ -44,5 +44,9 @@ void VibrationStopAll();
 /// bound no pad has a device, so no request reaches a motor.
 using PadDeviceQuery = int32_t (*)(int32_t pad);
 void VibrationSetPadDeviceQuery(PadDeviceQuery query);
+/// A side's match setting of that index (0 home, 1 away), kept by the match's set-up, which the shell binds; while
+/// nothing is bound every setting reads 0, so no device is switched on from the match.
+using SideSettingQuery = uint16_t (*)(int32_t side, int32_t index);
+void VibrationSetSideSettingQuery(SideSettingQuery query);
 
 }  // namespace render

@@ -137,7 +137,7 @@ bool LoadMessageTable(uint32_t item)
         return false;
     std::vector<std::byte> bytes(core::ResGetItemSize(file, item));
     const bool read = !bytes.empty() && core::ResReadItem(file, item, bytes) == core::ErrorCode::Ok;
-    (void)core::ResClose(file);
+    (void)core::ResClose(file);  // the item is copied out already: the handle goes back whatever the close reports
     if (!read)
         return false;
     messages.table = MessageTable::Parse(std::move(bytes));
@@ -221,7 +221,7 @@ void SaveDataClient::Tick()
 {
     if (paused_ || !manager_)
         return;
-    (void)SaveManagerTick();
+    (void)SaveManagerTick();  // its answer names the running operation, which the client reads from the callbacks
     if (enablePending_) {
         manager_->SetMonitoring(true);
         enablePending_ = false;

@@ -4,6 +4,7 @@
 #include "anim/stream_pool.h"
 #include "anim_data.h"
 
+#include "core/memory/heap.h"
 #include "core/resource/resource_loading.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@ protected:
         AnimDataFileTest::SetUp();
         filled.clear();
         StreamPoolsStart(2);
-        pool_ = StreamPoolAlloc(2, kBufferBytes, 0, Heard);
+        pool_ = StreamPoolAlloc(core::MemHeapId::Main, 2, kBufferBytes, 0, Heard);
         ASSERT_GE(pool_, 0);
     }
     void TearDown() override
@@ -115,8 +116,22 @@ TEST_F(StreamPoolTest, ADetachedPoolLeavesItsHeldBuffersToTheClient)
     ASSERT_EQ(kept.size(), 1u);
     EXPECT_EQ(kept[0].index, 0u);
     EXPECT_TRUE(std::equal(expected.begin(), expected.end(), kept[0].bytes.get()));
-    EXPECT_FALSE(StreamPoolIsHeld(pool_, 0));            // the pool is gone
-    EXPECT_EQ(StreamPoolAlloc(1, 16, 0, Heard), pool_);  // and free again
+    EXPECT_FALSE(StreamPoolIsHeld(pool_, 0));                                   // the pool is gone
+    EXPECT_EQ(StreamPoolAlloc(core::MemHeapId::Main, 1, 16, 0, Heard), pool_);  // and free again
+}
+
+TEST_F(StreamPoolTest, BuffersComeFromThePoolsHeapAndAPoolItCannotHoldIsNotMade)
+{
+    const uint32_t usedBefore = core::MemStats(core::MemHeapId::Main).usedBlocks;
+    const int32_t second = StreamPoolAlloc(core::MemHeapId::Main, 3, 64, 0, Heard);
+    ASSERT_GE(second, 0);
+    EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBlocks, usedBefore + 3);
+    StreamPoolDestroy(second);
+    EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBlocks, usedBefore);
+    // Two buffers of 3 MB cannot both come from a 4 MB heap: no pool, and the first buffer goes back.
+    EXPECT_EQ(StreamPoolAlloc(core::MemHeapId::Main, 2, 3 << 20, 0, Heard), -1);
+    EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBlocks, usedBefore);
+    EXPECT_EQ(StreamPoolAlloc(core::MemHeapId::Main, 1, 16, 0, Heard), second);  // the slot is still free
 }
 
 }  // namespace

@@ -318,7 +318,8 @@ frame {
     EXPECT_EQ(place.clipActions[0].events, 0x40000u);
     EXPECT_EQ(place.clipActions[1].events, 0x2u);
     EXPECT_EQ(place.clipActions[2].events, 0x400u | 0x800u);
-    EXPECT_EQ(Run(2), (Trace{"made t", "tick", "tick"}));
+    // The frame that places the clip is its load: it enters a frame from the next one on.
+    EXPECT_EQ(Run(2), (Trace{"made t", "tick"}));
     EXPECT_THROW(CompileMovieText("clip c { frame { } }\nframe { place c at 1 on (wobble) { }; }\n", "bad.movie"),
                  std::exception);
 }

@@ -335,6 +335,13 @@ TEST_F(Builtins, ArrayMethodsGiveTheStatedResults)
              b.Op(kPop);
          },
          {"1|z|2|3", "4"}},
+        {"splice past the end leaves empty slots before what it inserts",
+         oneTwoThree,
+         [](ActionBuilder& b) {
+             Call(b, V("a"), "splice", {L(Int(5)), L(Int(0)), L(Str("x"))});
+             b.Op(kPop);
+         },
+         {"1|2|3|||x", "6"}},
         {"splice from a negative start",
          oneTwoThree,
          [](ActionBuilder& b) {
@@ -484,6 +491,25 @@ TEST_F(Builtins, SortOnComparesTheNamedField)
     EXPECT_EQ(RunScript(script), (Trace{"undefined", "Ann", "bob", "carl"}));
 }
 
+TEST_F(Builtins, ReorderingAnArrayKeepsItsEmptySlotsEmpty)
+{
+    // In version 7 the undefined value prints as "undefined", while an empty slot prints as nothing.
+    kiv::KivSetMovieVersion(7);
+    ActionBuilder script;
+    script.Push({Str("a"), Int(0)}).Op(0x42).Op(kSetVariable);
+    script.Push({Str("a")}).Op(kGetVariable).Push({Str("2"), Int(1)}).Op(kSetMember);
+    Call(script, V("a"), "reverse", {});
+    script.Op(kPop);
+    Call(script, V("a"), "join", {});
+    script.Op(kTrace);
+    Call(script, V("a"), "shift", {});
+    script.Op(kPop);
+    Call(script, V("a"), "join", {});
+    script.Op(kTrace).End();
+    EXPECT_EQ(RunScript(script), (Trace{"1,,", ","}));
+    kiv::KivSetMovieVersion(0);
+}
+
 TEST_F(Builtins, ErrorAnswersMessageNameAndToString)
 {
     ActionBuilder script;
@@ -499,8 +525,12 @@ TEST_F(Builtins, ErrorAnswersMessageNameAndToString)
     script.Push({Str("f")}).Op(kGetVariable).Push({Str("code"), Int(7)}).Op(kSetMember);
     TraceMember(script, V("f"), "message");
     Call(script, V("f"), "toString", {});
-    script.Op(kTrace).End();
-    EXPECT_EQ(RunScript(script), (Trace{"boom", "Error", "Error", "Error", "", "42", "code=7"}));
+    script.Op(kTrace);
+    // The message is a field of the error: deleting it leaves it.
+    script.Push({Str("f")}).Op(kGetVariable).Push({Str("message")}).Op(0x3A).Op(kPop);
+    TraceMember(script, V("f"), "message");
+    script.End();
+    EXPECT_EQ(RunScript(script), (Trace{"boom", "Error", "Error", "Error", "", "42", "code=7", "42"}));
 }
 
 TEST_F(Builtins, TextFormatKeepsOnlyWhatWasGiven)
@@ -561,8 +591,13 @@ TEST_F(Builtins, RegisterClassIsAnExactMemberOfPlainObjects)
     New(script, "o", "Object", {});
     script.Push({Str("o")}).Op(kGetVariable).Push({Str("registerClass")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
     script.Push({Str("o")}).Op(kGetVariable).Push({Str("registerclass")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
+    // Other kinds without members of their own answer it too: a Date and a prototype.
+    New(script, "d", "Date", {});
+    script.Push({Str("d")}).Op(kGetVariable).Push({Str("registerClass")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
+    script.Push({Str("o")}).Op(kGetVariable).Push({Str("__proto__")}).Op(kGetMember);
+    script.Push({Str("registerClass")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
     script.End();
-    EXPECT_EQ(RunScript(script), (Trace{"function", "undefined"}));
+    EXPECT_EQ(RunScript(script), (Trace{"function", "undefined", "function", "function"}));
 }
 
 }  // namespace

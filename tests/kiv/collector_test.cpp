@@ -2,6 +2,8 @@
 // alive and every other one is gone.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <random>
 #include <set>
 
@@ -25,6 +27,47 @@ std::set<const void*> LiveBlocks()
 }
 
 class Collector : public KivRuntimeTest {};
+
+/// Runs a collection on a thread with a small native stack, and answers the objects it deleted.
+uint32_t CollectOnASmallStack()
+{
+    constexpr size_t kStackBytes = 256 * 1024;
+    struct Run {
+        uint32_t deleted = 0;
+    } run;
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setstacksize(&attributes, kStackBytes);
+    pthread_t thread;
+    auto body = [](void* argument) -> void* {
+        static_cast<Run*>(argument)->deleted = kiv::KivCollectGarbage();
+        return nullptr;
+    };
+    EXPECT_EQ(pthread_create(&thread, &attributes, body, &run), 0);
+    pthread_join(thread, nullptr);
+    pthread_attr_destroy(&attributes);
+    return run.deleted;
+}
+
+TEST_F(Collector, ALongChainOfReferencesIsMarkedWithoutDeepRecursion)
+{
+    // Far deeper than a quarter of a megabyte of stack could follow by recursion.
+    constexpr int kLinks = 20000;
+    kiv::KivObject* head = new kiv::KivObject();
+    head->AddRef();
+    head->incGCRoot();
+    kiv::KivObject* tail = head;
+    for (int i = 0; i < kLinks; ++i) {
+        auto* next = new kiv::KivObject();
+        tail->Set(kiv::QvStringC("next"), next);
+        tail = next;
+    }
+    kiv::KivReleasePass();
+    EXPECT_EQ(CollectOnASmallStack(), 0u);
+    head->decGCRoot();
+    head->Release();
+    kiv::KivReleasePass();
+}
 
 TEST_F(Collector, FreesExactlyWhatNoRootReaches)
 {

@@ -252,7 +252,8 @@ TEST_F(DisplayList, ClipActionsRunOnTheirEvents)
     place.clipActions = {action(kiv::kInitializeActions, 0, "initialize"), action(0x2, 0, "enterFrame"),
                          action(0x40, 0, "keyDown"), action(kiv::kKeyPressActions, 'x', "pressed x")};
     Frames() = {{place}};
-    EXPECT_EQ(Tick(), (Trace{"initialize", "enterFrame"}));
+    // The tick that places the clip is its load: it enters no frame until the next one.
+    EXPECT_EQ(Tick(), (Trace{"initialize"}));
     EXPECT_EQ(Tick(), Trace{"enterFrame"});
     kiv::KivPoolData()->PostButtonEvent('y', 0, 2);
     kiv::KivPoolData()->PostButtonEvent('x', 0, 2);
@@ -330,6 +331,62 @@ TEST_F(DisplayList, AttachedAndEmptyClipsLiveAtScriptDepths)
     removal.Push({Str("main.t")}).Op(0x1C).Op(0x44).Op(0x26).End();
     EXPECT_EQ(RunScript(removal), Trace{"undefined"});
     EXPECT_EQ(Main().ChildAt(kiv::kScriptDepthBase + 5), nullptr);
+}
+
+TEST_F(DisplayList, AFramesQueuedActionsAreSkippedOnceAGotoHasLeftTheFrame)
+{
+    ActionBuilder first;
+    first.Push({Str("a1")}).Op(0x26);
+    CallOnMain(first, "_root.main", "gotoAndStop", {Int(3)}, false);
+    first.End();
+    ActionBuilder second;
+    second.Push({Str("a2")}).Op(0x26).End();
+    ActionBuilder third;
+    third.Push({Str("c")}).Op(0x26).End();
+    Frames() = {{Actions(first), Actions(second)}, {}, {Actions(third)}};
+    EXPECT_EQ(Tick(), (Trace{"a1", "c"}));
+}
+
+TEST_F(DisplayList, CallFrameRunsAnotherFramesActionsAtOnceWithoutMoving)
+{
+    ActionBuilder first;
+    first.Push({Int(2)}).Op(0x9E).Push({Str("after")}).Op(0x26).End();
+    ActionBuilder third;
+    third.Push({Str("c")}).Op(0x26).End();
+    Frames() = {{Actions(first)}, {}, {Actions(third)}};
+    EXPECT_EQ(Tick(), (Trace{"c", "after"}));
+    EXPECT_EQ(Main().CurrentFrame(), 0);
+}
+
+TEST_F(DisplayList, AttachMovieFindsALinkageAmongTheImportsToo)
+{
+    movie_->imports = {{kiv::QvStringC("library"), kiv::QvStringC("Widget"), kSprite}};
+    Frames() = {{}};
+    (void)Tick();
+    ActionBuilder script;
+    CallOnMain(script, "main", "attachMovie", {Str("widget"), Str("w"), Int(3)}, false);
+    CallOnMain(script, "main.w", "getDepth", {}, true);
+    script.End();
+    EXPECT_EQ(RunScript(script), Trace{"3"});
+}
+
+TEST_F(DisplayList, AnAttachedClipOfARegisteredClassTakesItsPrototypeAndRunsItsConstructor)
+{
+    movie_->exports = {{kiv::QvStringC("Thing"), kSprite}};
+    Frames() = {{}};
+    (void)Tick();
+    ActionBuilder script;
+    script.Function("Pad", {}, [](ActionBuilder& body) {
+        body.Push({Str("this")}).Op(0x1C).Push({Str("_name")}).Op(0x4E).Op(0x26);
+    });
+    script.Push({Str("Pad")}).Op(0x1C).Push({Str("prototype")}).Op(0x4E).Push({Str("kind"), Str("pad")}).Op(0x4F);
+    script.Push({Str("Pad")}).Op(0x1C).Push({Str("Thing"), Int(2), Str("Object")}).Op(0x1C);
+    script.Push({Str("registerClass")}).Op(0x52).Op(0x17);
+    CallOnMain(script, "main", "attachMovie", {Str("Thing"), Str("t"), Int(1)}, false);
+    TraceOf(script, "main.t", "kind");
+    CallOnMain(script, "main", "attachMovie", {Str("Thing"), Str("u"), Int(2)}, false);
+    script.End();
+    EXPECT_EQ(RunScript(script), (Trace{"t", "pad", "u"}));
 }
 
 TEST_F(DisplayList, StartDragKeepsTheClipInsideItsBounds)

@@ -75,6 +75,19 @@ TEST_F(Interpreter, BinaryOperationsGiveTheStatedResults)
     }
 }
 
+TEST_F(Interpreter, AStringObjectIsLooselyButNotStrictlyEqualToItsText)
+{
+    ActionBuilder script;
+    for (uint8_t code : {kEquals, kStrictEquals}) {
+        script.Push({Str("abc"), Str("abc"), Int(1), Str("String")}).Op(0x40).Op(code).Op(kTrace);
+        script.Push({Str("abc"), Int(1), Str("String")}).Op(0x40).Push({Str("abc"), Int(1), Str("String")});
+        script.Op(0x40).Op(code).Op(kTrace);
+    }
+    script.End();
+    // Text against a String object: loosely equal, strictly of two kinds; two String objects compare their texts.
+    EXPECT_EQ(RunScript(script), (Trace{"true", "true", "false", "true"}));
+}
+
 TEST_F(Interpreter, TypeOfNamesEveryKind)
 {
     ActionBuilder script;

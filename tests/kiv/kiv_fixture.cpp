@@ -20,6 +20,8 @@ std::map<void*, size_t>& Blocks()
 
 void* Alloc(size_t size)
 {
+    if (RecordingHost::refuseMemory)
+        return nullptr;
     void* block = std::malloc(size);
     if (block) {
         Blocks()[block] = size;

@@ -60,6 +60,8 @@ private:
 
 struct RecordingHost {
     static inline int64_t outstanding = 0;
+    /// While set, the host has no memory to give.
+    static inline bool refuseMemory = false;
     static inline std::vector<std::string> traces;
     static inline std::vector<std::string> calls;
 

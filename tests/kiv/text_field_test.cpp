@@ -7,9 +7,11 @@
 
 #include "kiv/builtins/text_format.h"
 #include "kiv/display/display_list.h"
+#include "kiv/display/input_dispatch.h"
 #include "kiv/display/render.h"
 #include "kiv/display/text_field.h"
 #include "kiv/interpreter.h"
+#include "kiv/pool_data.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {
@@ -190,6 +192,10 @@ TEST_F(TextFields, ABoundVariableGivesTheTextAndTakesItsWrites)
     EXPECT_EQ(in.GetVariable(main_, nullptr, QvStringC("fresh"))->ToString().View(), "initial");
     Write(field, "variable", S("$label"));
     EXPECT_EQ(Read(field, "text"), "$label");
+    // A field whose definition names a variable is bound when it is placed.
+    movie_->characters[kField]->text.variable = QvStringC("placed");
+    (void)PlaceField("g");
+    EXPECT_EQ(in.GetVariable(main_, nullptr, QvStringC("placed"))->ToString().View(), "initial");
     KivUnref(main_);
 }
 
@@ -205,6 +211,11 @@ TEST_F(TextFields, AutoSizeMovesTheFieldByTheWidthItGained)
     Write(field, "text", S(""));
     EXPECT_EQ(Read(field, "textWidth"), "0");
     EXPECT_EQ(Read(field, "_width"), "4");
+    // Reading _x of a field sized from the right lays it out first, so the read sees where it moved.
+    kiv::KivCIH* right = PlaceField("g");
+    right->matrix.tx = 200;
+    Write(right, "autoSize", S("right"));
+    EXPECT_EQ(Read(right, "_x"), "240");
 }
 
 /// fmt = new TextFormat(); fmt.<member> = <value> for each pair; main.f.setTextFormat(fmt).
@@ -218,6 +229,21 @@ void ApplyFormat(ActionBuilder& b, const std::vector<std::pair<std::string, Push
         b.Push({Str("fmt")}).Op(kGetVariable).Push({Str(member), value}).Op(kSetMember);
     b.Push({Str("fmt")}).Op(kGetVariable).Push({Int(1), Str("main")}).Op(kGetVariable);
     b.Push({Str("f")}).Op(kGetMember).Push({Str("setTextFormat")}).Op(kCallMethod).Op(kPop);
+}
+
+TEST_F(TextFields, TheWheelOverAFieldThatListensSetsItsScroll)
+{
+    kiv::KivCIH* field = PlaceField("f");
+    Write(field, "mouseWheelEnabled", I(1));
+    // A press handler makes the field a clip that the pointer can be over.
+    Write(field, "onPress", I(1));
+    kiv::KivAnimationPoolData* data = kiv::KivPoolData();
+    constexpr int32_t kWheelForward = 3;
+    constexpr int32_t kMouse = 1;
+    data->PostPointerEvent(5, 5);
+    data->PostButtonEvent(2, kWheelForward, kMouse);
+    kiv::KivProcessInput();
+    EXPECT_EQ(Read(field, "scroll"), "2");
 }
 
 TEST_F(TextFields, SetTextFormatMergesSetMembersAndOrsStyles)

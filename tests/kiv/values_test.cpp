@@ -92,6 +92,22 @@ TEST_F(Values, ConversionsFollowTheTables)
     }
 }
 
+TEST_F(Values, ArraysThatHoldEachOtherPrintWithoutEndlessRecursion)
+{
+    auto* outer = new kiv::KivArray();
+    auto* inner = new kiv::KivArray();
+    outer->AddRef();
+    inner->AddRef();
+    inner->Push(kiv::KivNewInteger(1));
+    inner->Push(outer);
+    outer->Push(inner);
+    outer->Push(kiv::KivNewInteger(2));
+    EXPECT_STREQ(outer->ToString().c_str(), "1,,2");
+    outer->Resize(0);
+    inner->Release();
+    outer->Release();
+}
+
 TEST_F(Values, VersionSevenChangesTextTruthAndUndefinedText)
 {
     kiv::KivSetMovieVersion(7);
@@ -197,6 +213,28 @@ TEST(QvString, EditingFollowsTheStatedEdges)
         // Text past 16 bits of length is cut rather than wrapped.
         QvStringC longText(std::string(70000, 'z'));
         EXPECT_EQ(longText.GetLength(), kiv::kMaxStringLength);
+    }
+    kiv::KivFreePools();
+    EXPECT_EQ(RecordingHost::outstanding, 0);
+}
+
+TEST(QvString, APoolWithoutRoomLeavesTheTextAsItWas)
+{
+    ASSERT_TRUE(kiv::KivCreatePools(RecordingHost::Functions(), 65536, 16384, 65536, 16384));
+    {
+        QvStringC text("abc");
+        const std::string large(60000, 'x');
+        RecordingHost::refuseMemory = true;
+        text.Append(large);
+        QvStringC repeated('y', 60000);
+        QvStringC copied(large);
+        QvStringC formatted;
+        formatted.Format("%s", large.c_str());
+        RecordingHost::refuseMemory = false;
+        EXPECT_STREQ(text.c_str(), "abc");
+        EXPECT_TRUE(repeated.IsEmpty());
+        EXPECT_TRUE(copied.IsEmpty());
+        EXPECT_TRUE(formatted.IsEmpty());
     }
     kiv::KivFreePools();
     EXPECT_EQ(RecordingHost::outstanding, 0);

@@ -2,10 +2,11 @@
 // the target never leaves the field.
 #include "match/assign/player_routines.h"
 
+#include "content/anim/clip_template.h"
 #include "core/math/angle.h"
+#include "match/assign/anim_banks.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_run.h"
 
 #include "engine_fixture.h"
 
@@ -44,7 +45,9 @@ TEST(BallPickup, ApproachSlowsNearTheBallAndStopsOnIt)
         (void)core::AngleMathShutdown();
 }
 
-/// A player facing +x at the origin, in live play, and a ball lying still on the ground.
+constexpr uint16_t kScoop = 48;
+
+/// A player facing +x at the origin, in live play, a ball lying still on the ground, and the generated scoop.
 class ScoopPlan : public EngineStateTest {
 protected:
     void SetUp() override
@@ -54,22 +57,36 @@ protected:
         StartLivePlay();
         player_.kind = EntityKind::Player;
         ball_.state = static_cast<int32_t>(BallState::Free);
+        // The scoop's variants as the generated clips give them, which is what the banks' check reads.
+        const content::ClipBook book = content::BuildMatchClips();
+        const content::ClipDef* scoop = book.Find(content::ClipSet::Players, kScoop);
+        ASSERT_NE(scoop, nullptr);
+        std::vector<anim::ClipData> records;
+        for (const content::ClipVariant& variant : scoop->variants)
+            records.push_back(variant.data);
+        ASSERT_TRUE(ScoopVariantsRead(records));
+        records.front().points.pop_back();
+        EXPECT_FALSE(ScoopVariantsRead(records)) << "a scoop without its contact is refused";
+        EXPECT_TRUE(ScoopVariants().empty());
+        records.front() = scoop->variants.front().data;
+        ASSERT_TRUE(ScoopVariantsRead(records));
     }
     void TearDown() override
     {
+        (void)ScoopVariantsRead({});
         StopLivePlay();
         if (ownsAngleMath_)
             (void)core::AngleMathShutdown();
         EngineStateTest::TearDown();
     }
     /// The first variant of the hand, and where its hands meet the ball in front of the player.
-    static const pending::ScoopVariant& VariantOf(uint8_t hand)
+    static const ScoopVariant& VariantOf(uint8_t hand)
     {
-        for (const pending::ScoopVariant& variant : pending::ScoopVariants())
+        for (const ScoopVariant& variant : ScoopVariants())
             if (variant.hand == hand)
                 return variant;
         ADD_FAILURE() << "no scoop variant for hand " << int{hand};
-        return pending::ScoopVariants().front();
+        return ScoopVariants().front();
     }
 
     bool ownsAngleMath_ = false;
@@ -79,7 +96,7 @@ protected:
 
 TEST_F(ScoopPlan, ABallJustOutOfTheHandsIsMetThreeTenthsOfAYardFromThem)
 {
-    const pending::ScoopVariant& variant = VariantOf(2);
+    const ScoopVariant& variant = VariantOf(2);
     const core::Vec3T hands{variant.contactOffset.x, variant.contactOffset.y, variant.contactOffset.z};
     ball_.position = {hands.x + 0.2f, hands.y, hands.z};  // within the two-handed reach of about 0.3 yards
     PickupPlan plan{};
@@ -94,7 +111,7 @@ TEST_F(ScoopPlan, ABallJustOutOfTheHandsIsMetThreeTenthsOfAYardFromThem)
 
 TEST_F(ScoopPlan, NoPlanOutOfReachInTheAirOnTheHandsOrOutsideLivePlay)
 {
-    const pending::ScoopVariant& variant = VariantOf(2);
+    const ScoopVariant& variant = VariantOf(2);
     const core::Vec3T hands{variant.contactOffset.x, variant.contactOffset.y, variant.contactOffset.z};
     PickupPlan plan{};
     ball_.position = {hands.x + 0.7f, hands.y, 0};

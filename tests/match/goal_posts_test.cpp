@@ -22,19 +22,23 @@ protected:
         ASSERT_TRUE(BallArrayRegister(kBallCount));
         BallModuleStart();
     }
-    /// Flies the current ball from the point at the velocity for a second and a half.
-    static BallRecord& Fly(Vec3T from, Vec3T velocity)
+    static void Step(int32_t frames)
     {
-        BallRecord& ball = *CurrentBall();
-        BallPutStateNumber(&ball, static_cast<int32_t>(BallState::Free));
-        ball.position = from;
-        ball.prevPosition = from;
-        BallLaunch(ball, velocity, static_cast<int32_t>(BallFlightMode::EndOverEnd), 0.2f, 1.0f);
-        for (int32_t frame = 0; frame < 45; ++frame) {
+        for (int32_t frame = 0; frame < frames; ++frame) {
             BallsApplyForces(2);
             BallsStep(2);
             BallsResolveContacts(2);
         }
+    }
+    /// Flies the current ball from the point at the velocity for a second and a half.
+    static BallRecord& Fly(Vec3T from, Vec3T velocity, BallState state = BallState::Free)
+    {
+        BallRecord& ball = *CurrentBall();
+        BallPutStateNumber(&ball, static_cast<int32_t>(state));
+        ball.position = from;
+        ball.prevPosition = from;
+        BallLaunch(ball, velocity, static_cast<int32_t>(BallFlightMode::EndOverEnd), 0.2f, 1.0f);
+        Step(45);
         return ball;
     }
 };
@@ -75,6 +79,34 @@ TEST_F(GoalPosts, AKickIntoAnUprightOrTheBarBouncesBackOneBetweenThemDropsIntoTh
             EXPECT_GT(depth, kNetFoot) << c.name << " was stopped";
             break;
         }
+    }
+}
+
+// A ball that the net stops, high or low, slides down its face to the ground at its foot, where an official can
+// pick it up: held up on the net, it was never fetched and the next play never snapped.
+TEST_F(GoalPosts, ABallStoppedByTheNetDropsToRestAtItsFoot)
+{
+    constexpr float kPostsPlane = 60.1f;
+    constexpr float kNetFoot = kPostsPlane + kNetBehind + 0.5f;
+    struct Case {
+        Vec3T from;
+        Vec3T velocity;
+    };
+    const Case cases[] = {
+        {{0.0f, 52.0f, 5.0f}, {0, 0.4f, 0.13f}},
+        {{0.0f, 52.0f, 9.0f}, {0, 0.4f, 0.13f}},
+        {{1.0f, 58.3f, 12.0f}, {0, 0.26f, -0.2f}},  // a long kick coming down on the net's upper half
+    };
+    for (const Case& c : cases) {
+        const float height = c.from.z;
+        BallRecord& ball = Fly(c.from, c.velocity, BallState::GoalKick);
+        // The whistle has blown by the time the ball meets the net: it falls as a dead ball.
+        BallSetState(ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::Dead));
+        Step(300);
+        EXPECT_GT(ball.position.y, kPostsPlane) << "from " << height;
+        EXPECT_LT(ball.position.y, kNetFoot) << "from " << height;
+        EXPECT_LT(ball.position.z, 2 * kBallRadius) << "from " << height << " it hangs on the net";
+        EXPECT_TRUE(BallIsAtRest(ball)) << "from " << height;
     }
 }
 

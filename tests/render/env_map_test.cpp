@@ -115,6 +115,7 @@ TEST_F(EnvMapTest, TheCubeIsDrawnOnceUntilInvalidatedAndSurvivesALostDevice)
     EXPECT_EQ(FirstTexel(EnvTexture("Cubemap")), kPainted) << "refilled from the copy";
     EXPECT_NE(FirstTexel(EnvTexture("BlurryCubemap")), 0u) << "the blurred cube comes back as well";
     EXPECT_EQ(gFaceDraws, static_cast<int32_t>(6 * levels)) << "without drawing again";
+    EXPECT_TRUE(EnvMapRendered()) << "the copies refilled both cubes, so none is asked for again";
 
     EnvMapInvalidate();
     EnvMapRenderIfNeeded(&view);

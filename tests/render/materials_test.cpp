@@ -95,6 +95,12 @@ TEST_F(MaterialsTest, ApplyingTheAppliedMaterialSendsNothing)
     MaterialApplyIndex(7);
     EXPECT_EQ(ContextMaterial(), nullptr) << "past the list is no material";
     EXPECT_EQ(ContextPass(), PassFind(nullptr));
+    MaterialApplyIndex(1);
+    ContextResetBlend();
+    device().ClearCalls();
+    MaterialApply(nullptr);
+    EXPECT_EQ(ContextPass(), MaterialListAt(list, 1)->pass) << "no material after a reset is the applied one";
+    EXPECT_EQ(device().Count("SetStageState"), 0u);
     ContextSetMaterialList(nullptr);
     MaterialListFree(list);
 }

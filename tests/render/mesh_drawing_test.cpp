@@ -129,6 +129,10 @@ TEST_F(MeshTest, ASourceOfAnotherSizeGetsANewPlaceAndFullRingsStartAgain)
     ASSERT_EQ(GeomCacheDraw(1, 1), gfx::Result::Ok);
     EXPECT_EQ(Draws().back(), "DrawIndexedPrimitive 4 0 1 0 1") << "a full ring starts the cache again at 0";
     EXPECT_EQ(GeomCacheEntries(), 1u);
+    const uint64_t copied = GeomCacheBytesCopied();
+    ASSERT_TRUE(GeomCacheUse(44, most, indexBytes));
+    EXPECT_EQ(GeomCacheBytesCopied(), copied + most.size())
+        << "a piece that would reach the ring's end starts the cache again, even one already placed";
     GeomCacheEnd();
 }
 

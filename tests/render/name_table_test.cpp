@@ -63,6 +63,14 @@ TEST(NameTableTest, CompactingTablesMoveTheLastEntryIntoTheHole)
     EXPECT_EQ(NameTableFind(plain, "c"), 2);
     std::array<void*, 4> found{};
     EXPECT_EQ(NameTableCollect(compact, "*", found), 2u);
+    NameTableReset(compact);
+    EXPECT_EQ(NameTableCount(compact), 0);
+    NameTable wide;
+    NameTableInit(wide, 5, false, false);
+    ASSERT_TRUE(NameTableAdd(wide, "a", &values[0]));
+    NameTableReset(wide);
+    EXPECT_EQ(NameTableCount(wide), 5) << "a flat table keeps all its places, nulled";
+    EXPECT_EQ(NameTableFind(wide, "a"), -1);
 }
 
 }  // namespace

@@ -24,6 +24,8 @@
 #include "ui/mode_objects.h"
 #include "ui/negotiation_natives.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/pause_service.h"
+#include "ui/widgets/scoreboard.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sideline_nav.h"
 #include "ui/widgets/widget_classes.h"
@@ -551,6 +553,94 @@ TEST(SidelineChoices, AWholeGroupOrAPlayerMayBeChosenAsTheRuleSays)
     for (const Case& c : kCases)
         EXPECT_EQ(ui::SidelineChoiceValid(c.group, c.index, c.kind), c.valid)
             << c.group << " " << c.index << " " << c.kind;
+}
+
+TEST_F(Widgets, ThePauseServiceTellsTheClockOnceAndNamesNoPausedPartInTheFrontEnd)
+{
+    (void)Spawn("pause", "SkivorPauseService");
+    auto* service = dynamic_cast<ui::PauseServiceController*>(Controller(WidgetClass::SkivorPauseService, "pause"));
+    ASSERT_NE(service, nullptr);
+    EXPECT_EQ(service->OnlineClock(), 0);
+    ASSERT_TRUE(service->WantsUpdate()) << "a new service has the clock to tell";
+    service->Update();
+    EXPECT_EQ(service->OnlineClock(), ui::kPauseOnlineClockSeconds);
+    EXPECT_FALSE(service->WantsUpdate()) << "and tells it once";
+    const char* object = "SkvUISkivorPauseService_GS";
+    EXPECT_EQ(Call(object, "RetrieveGameMode", {Text("pause")}), "-1") << "neither the match nor the office runs";
+    EXPECT_EQ(Call(object, "RetrieveIsGameOnline", {Text("pause")}), "false");
+    EXPECT_EQ(Call(object, "RetrieveControllerPort", {Text("pause")}), "");
+    EXPECT_EQ(Call(object, "RetrieveOnlineClockSeconds", {Text("pause")}), "99");
+    (void)Kill("pause", "SkivorPauseService");
+}
+
+TEST(Scoreboard, OnlyTheFieldsWhoseBitsChangeArePushedInTheirOrder)
+{
+    using ui::ScoreboardPush;
+    ui::ScoreboardValues before;
+    before.yardsToGo = 10;
+    before.down = 1;
+    before.quarter = 2;
+    before.timeouts = {3, 3};
+    before.challenges = {2, 2};
+    before.gameClock = 300;
+    before.playClock = 25;
+    const ui::ScoreboardSnapshot shown = ui::ScoreboardPack(before);
+    struct Case {
+        const char* what;
+        void (*change)(ui::ScoreboardValues&);
+        bool playSetUp;
+        std::vector<ScoreboardPush> pushes;
+    };
+    const Case cases[] = {
+        {"nothing", [](ui::ScoreboardValues&) {}, false, {}},
+        {"a touchdown", [](ui::ScoreboardValues& v) { v.score[0] = 6; }, false, {ScoreboardPush::HomeScore}},
+        {"a score up by 16 keeps its four bits", [](ui::ScoreboardValues& v) { v.score[1] = 16; }, false, {}},
+        {"a clock 16 seconds on keeps its four bits", [](ui::ScoreboardValues& v) { v.gameClock -= 16; }, false, {}},
+        {"the clock's mode", [](ui::ScoreboardValues& v) { v.clockMode = 1; }, false, {ScoreboardPush::GameClock}},
+        {"a time-out and the next down",
+         [](ui::ScoreboardValues& v) {
+             v.timeouts[1] = 2;
+             v.down = 2;
+             v.playClock = 24;
+         },
+         false,
+         {ScoreboardPush::PlayClock, ScoreboardPush::AwayTimeouts, ScoreboardPush::DownDistance}},
+        {"possession outside the play's set-up", [](ui::ScoreboardValues& v) { v.possession = 1; }, false, {}},
+        {"possession while the play is set up",
+         [](ui::ScoreboardValues& v) { v.possession = 1; },
+         true,
+         {ScoreboardPush::Possession, ScoreboardPush::LineOfScrimmage}},
+        {"the quarter while the play is called",
+         [](ui::ScoreboardValues& v) { v.quarter = 3; },
+         true,
+         {ScoreboardPush::Quarter, ScoreboardPush::LineOfScrimmage}},
+    };
+    for (const Case& c : cases) {
+        ui::ScoreboardValues now = before;
+        c.change(now);
+        EXPECT_EQ(ui::ScoreboardPushes(shown, ui::ScoreboardPack(now), c.playSetUp), c.pushes) << c.what;
+    }
+    ui::ScoreboardValues packed;
+    packed.yardsToGo = 0x3F;
+    packed.clockMode = 3;
+    packed.ballSpot = -1;
+    EXPECT_EQ(ui::ScoreboardPack(packed).word0, 0x3Fu | 3u << 30) << "yards in bits 0-5, the mode in 30-31";
+    EXPECT_EQ(ui::ScoreboardPack(packed).word1, 0xFu << 20) << "the spot's low four bits in 20-23";
+}
+
+TEST_F(Widgets, AScoreboardIsTheMatchsInterruptTargetWhileItLivesAndReadsNothingWithoutAMatch)
+{
+    (void)Spawn("board", "SkivorScoreboard");
+    ASSERT_NE(dynamic_cast<ui::ScoreboardController*>(Controller(WidgetClass::SkivorScoreboard, "board")), nullptr);
+    EXPECT_EQ(pending::MatchHudTarget(), "board");
+    (void)Spawn("second", "SkivorScoreboard");
+    EXPECT_EQ(pending::MatchHudTarget(), "board") << "a second board leaves the target as it is";
+    (void)Kill("second", "SkivorScoreboard");
+    EXPECT_EQ(pending::MatchHudTarget(), "board") << "and does not take it away";
+    EXPECT_EQ(Call("SkvUISkivorScoreboard_GS", "RetrieveData", {Text("board")}).substr(0, 13), "0,,undefined,")
+        << "the quarter, an empty down and the undefined third element";
+    (void)Kill("board", "SkivorScoreboard");
+    EXPECT_EQ(pending::MatchHudTarget(), "");
 }
 
 TEST_F(Widgets, TheSidelineBarListsAllFirstAndRefusesAChoiceWithoutAGroup)

@@ -88,6 +88,8 @@ struct Options {
     std::vector<int32_t> match;
     /// Which of a career's games the match plays on the field: none, the user's, or all.
     std::string field = "none";
+    /// The quarters of the one match, in minutes; a professional game's by default, whatever the game options say.
+    int32_t quarterMinutes = 15;
     int years = 1;
     std::string out;
     std::optional<franchise::TeamId> team;
@@ -607,17 +609,6 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
     }
 }
 
-/// The quarter-length option that a match is played with: OQLN of the game options (minutes less one).
-int32_t QuarterOption()
-{
-    using namespace tdb::literals;
-    constexpr int32_t kDefaultQuarterOption = 14;
-    int32_t value = kDefaultQuarterOption;
-    if (tdb::DbExec("select OQLN into ? from GOPT"_q, &value) != DbResult::Ok)
-        value = kDefaultQuarterOption;
-    return value;
-}
-
 /// A player of the match by the name of his match copy, or his id when the copy has none.
 std::string MatchPlayerName(uint16_t player)
 {
@@ -669,7 +660,9 @@ int PlayOneMatch(const Options& options)
     setup.homeTeam = options.match[0];
     setup.awayTeam = options.match[1];
     setup.seed = static_cast<uint32_t>(options.seed);
-    setup.quarterOption = QuarterOption();
+    setup.quarterOption = options.quarterMinutes - 1;
+    // A match that stands for a professional game lets the clock run on while the computer's teams huddle.
+    setup.betweenPlays = match::BetweenPlaysClock::RunsOn;
     // The match's own texts name the fouls in the play-by-play.
     Check("loading the match's texts", franchise::SetUiTextTable(franchise::UiTextTable::InGame));
     const match::HeadlessMatchOutcome outcome = match::PlayHeadlessMatch(setup);
@@ -697,6 +690,8 @@ int main(int argc, char** argv)
     app.add_option("--resume", options.resume, "A user folder whose saved career goes on")
         ->check(CLI::ExistingDirectory);
     app.add_option("--match", options.match, "Plays one match of two teams (home, away) on the field")->expected(2);
+    app.add_option("--quarter-minutes", options.quarterMinutes, "The length of the match's quarters")
+        ->check(CLI::Range(1, 15));
     app.add_option("--field", options.field, "Plays the user's games (user) or every game (all) on the field")
         ->check(CLI::IsMember({"none", "user", "all"}));
     CLI11_PARSE(app, argc, argv);

@@ -42,10 +42,17 @@ void StepCounterAdd(StepCounter& counter, int32_t ticks)
 
 int32_t StepCounterTake(StepCounter& counter)
 {
-    if (counter.mode == StepMode::AllAtOnce)
+    switch (counter.mode) {
+    case StepMode::AllAtOnce:
         counter.last = counter.pending;
-    else
+        break;
+    case StepMode::Fixed:
         counter.last = counter.pending >= counter.step ? counter.step : 0;
+        break;
+    default:  // a mode that no counter is made with (a damaged snapshot) hands out nothing
+        counter.last = 0;
+        break;
+    }
     counter.pending -= counter.last;
     return counter.last;
 }

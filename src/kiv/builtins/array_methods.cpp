@@ -54,22 +54,28 @@ KivValue* Element(const KivArray* array, uint32_t index)
     return element ? element : KivUndefinedValue();
 }
 
+/// Whether an empty slot stays empty (null) when the elements are taken, or reads as the undefined value.
+enum class EmptySlots : uint8_t { Keep, AsUndefined };
+
 /// The elements with a reference each.
-Elements Take(const KivArray* array)
+Elements Take(const KivArray* array, EmptySlots empty = EmptySlots::Keep)
 {
     Elements elements;
     elements.reserve(array->length());
     for (uint32_t i = 0; i < array->length(); ++i)
-        elements.push_back(KivRef(Element(array, i)));
+        elements.push_back(KivRef(empty == EmptySlots::Keep && array->IsEmptyAt(i) ? nullptr : Element(array, i)));
     return elements;
 }
 
-/// Makes the array hold exactly these elements and gives back their extra references.
+/// Makes the array hold exactly these elements, empty slots staying empty, and gives back their extra references.
 void Put(KivArray* array, Elements& elements)
 {
     array->Resize(0);
-    for (KivValue* element : elements)
-        array->Push(element);
+    array->Resize(static_cast<uint32_t>(elements.size()));
+    for (size_t i = 0; i < elements.size(); ++i) {
+        if (elements[i])
+            array->SetAt(static_cast<uint32_t>(i), elements[i]);
+    }
     for (KivValue* element : elements)
         KivUnref(element);
     elements.clear();
@@ -140,7 +146,8 @@ void QuickSort(Elements& items, int64_t low, int64_t high, Comparison compare, c
 
 void SortElements(KivArray* array, Comparison compare, const void* context)
 {
-    Elements items = Take(array);
+    // The comparisons see an empty slot as the undefined value.
+    Elements items = Take(array, EmptySlots::AsUndefined);
     if (items.size() > 1)
         QuickSort(items, 0, static_cast<int64_t>(items.size()) - 1, compare, context);
     Put(array, items);
@@ -214,7 +221,7 @@ KivValue* Shift(KivValue* self, int32_t)
     items.erase(items.begin());
     Put(array, items);
     // The caller gets the reference the array held.
-    return first;
+    return first ? first : KivUndefinedValue();
 }
 
 KivValue* Unshift(KivValue* self, int32_t count)
@@ -326,7 +333,11 @@ KivValue* Splice(KivValue* self, int32_t count)
     Elements inserted;
     for (int32_t k = 3; k <= count; ++k)
         inserted.push_back(KivRef(KivArg(k)));
-    items.insert(items.begin() + static_cast<ptrdiff_t>(at), inserted.begin(), inserted.end());
+    // Values inserted past the end land at the start given, the slots between them and the end left empty.
+    if (!inserted.empty() && start > length)
+        items.resize(static_cast<size_t>(std::min<int64_t>(start, kMaxArrayLength)), nullptr);
+    const auto insertAt = static_cast<ptrdiff_t>(std::min<int64_t>(start, static_cast<int64_t>(items.size())));
+    items.insert(items.begin() + insertAt, inserted.begin(), inserted.end());
     Put(array, items);
     return array;
 }

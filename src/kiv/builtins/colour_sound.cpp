@@ -47,10 +47,7 @@ constexpr std::array<TransformMember, 8> kTransformMembers{{
 
 void MarkOne(KivValue* value)
 {
-    if (value && !value->getGCMark()) {
-        value->setGCMark(true);
-        value->MarkChildren();
-    }
+    KivMark(value);
 }
 
 KivCIH* ColourTarget(KivValue* self)

@@ -239,10 +239,7 @@ KivNativeCache mouseRemove;
 
 void MarkOne(KivValue* value)
 {
-    if (value && !value->getGCMark()) {
-        value->setGCMark(true);
-        value->MarkChildren();
-    }
+    KivMark(value);
 }
 
 }  // namespace

@@ -229,6 +229,9 @@ KivValue* KivErrorGetMember(KivValue* self, const QvStringC& name)
 bool KivErrorSetMember(KivValue* self, const QvStringC& name, KivValue* value)
 {
     auto* error = static_cast<KivErrorObject*>(self);
+    // A delete of the message or the name leaves it: they are fields of the error, not properties.
+    if (!value)
+        return name.Equal("message") || name.Equal("name");
     if (name.Equal("message")) {
         error->SetMessage(value->ToString());
         return true;

@@ -82,9 +82,8 @@ KivValue* FromCharCode(KivValue*, int32_t count)
 {
     QvStringC text;
     for (int32_t k = 1; k <= count; ++k) {
+        // Every code is encoded, one past the Unicode range too: its four-byte form keeps the low 21 bits.
         const auto codePoint = static_cast<uint32_t>(KivArg(k)->ToInteger());
-        if (!UTF8_IsValid(codePoint))
-            continue;
         QvStringC one;
         one.UTF8_Assign(codePoint);
         text.Append(one);

@@ -8,6 +8,7 @@
 #include "kiv/display/display_list.h"
 #include "kiv/display/text_field.h"
 #include "kiv/interpreter.h"
+#include "kiv/movie_registry.h"
 #include "kiv/objects.h"
 #include "kiv/pool.h"
 #include "kiv/pool_data.h"
@@ -118,25 +119,49 @@ KivValue* Placed(KivCIH* clip)
     return clip;
 }
 
+/// The definition a linkage name gives a clip: an export of the clip's own movie, then one of that movie's
+/// imports, then an export of the movie of a clip above it; no source when none has the name.
+KivImportLink FindLinkage(KivCIH& clip, const KivSpriteData& sprite, const QvStringC& linkage)
+{
+    const KivMovieImage& own = sprite.Movie();
+    for (const KivImageExport& entry : own.exports) {
+        if (entry.name.EqualNoCase(linkage))
+            return own.Resolve(entry.character);
+    }
+    for (const KivImageImport& entry : own.imports) {
+        if (entry.symbol.EqualNoCase(linkage))
+            return own.Resolve(entry.character);
+    }
+    for (KivCIH* above = clip.Parent(); above; above = above->Parent()) {
+        const KivSpriteData* data = SpriteOf(above);
+        if (!data || &data->Movie() == &own)
+            continue;
+        for (const KivImageExport& entry : data->Movie().exports) {
+            if (entry.name.EqualNoCase(linkage))
+                return data->Movie().Resolve(entry.character);
+        }
+    }
+    return {};
+}
+
 KivValue* AttachMovie(KivValue* self, int32_t count)
 {
     KivSpriteData* sprite = SpriteOf(self);
     if (!sprite || count < 3)
         return KivUndefinedValue();
-    const QvStringC linkage = KivArg(1)->ToString();
-    for (const KivImageExport& entry : sprite->Movie().exports) {
-        if (!entry.name.EqualNoCase(linkage))
-            continue;
-        KivCIH* clip =
-            sprite->PlaceCharacter(*Receiver(self), entry.character, KivArg(3)->ToInteger() + kScriptDepthBase,
-                                   KivArg(2)->ToString(), static_cast<int32_t>(kCihPlacedByScript));
-        if (clip && count >= 4)
-            KivCopyInitObject(*clip, KivArg(4));
-        if (clip && clip->getVtblIndex() == KivValueType::SpriteInstance && KivPoolData())
-            KivPoolData()->AddNewClip(clip);
-        return Placed(clip);
-    }
-    return KivUndefinedValue();
+    KivCIH& receiver = *Receiver(self);
+    const KivImportLink from = FindLinkage(receiver, *sprite, KivArg(1)->ToString());
+    if (!from.source)
+        return KivUndefinedValue();
+    KivCIH* clip = sprite->PlaceLinked(receiver, from, KivArg(3)->ToInteger() + kScriptDepthBase, KivArg(2)->ToString(),
+                                       static_cast<int32_t>(kCihPlacedByScript));
+    if (clip && count >= 4)
+        KivCopyInitObject(*clip, KivArg(4));
+    if (clip)
+        sprite->ApplyRegisteredClass(receiver, *clip);
+    if (clip && clip->getVtblIndex() == KivValueType::SpriteInstance && KivPoolData())
+        KivPoolData()->AddNewClip(clip);
+    return Placed(clip);
 }
 
 KivValue* CreateEmptyMovieClip(KivValue* self, int32_t count)
@@ -351,11 +376,11 @@ KivValue* BytesOf(KivValue* self, double (*query)(const char*, int32_t))
 {
     KivCIH* clip = Receiver(self);
     double bytes = 0;
-    if (clip && clip->getVtblIndex() == KivValueType::MovieRoot && query) {
-        QvStringC url;
-        KivGetDotPath(clip, url);
-        bytes = query(url.c_str(), 0);
-    }
+    KivInstanceData* data =
+        clip && clip->getVtblIndex() == KivValueType::MovieRoot ? clip->KivCIHGetCharacterData() : nullptr;
+    // The host knows a movie by the name it was loaded under.
+    if (KivMovieEntry* entry = data ? data->MovieEntry() : nullptr; entry && query)
+        bytes = query(entry->FileName().c_str(), 0);
     KivFloat* result = KivFloat::Create(static_cast<float>(bytes));
     return result ? static_cast<KivValue*>(result) : KivUndefinedValue();
 }

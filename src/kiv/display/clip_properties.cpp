@@ -495,6 +495,10 @@ KivValue* KivClipGetMember(KivValue* self, const QvStringC& name)
             KivBoolean* visible = KivBoolean::Create(instance.visible);
             return visible ? static_cast<KivValue*>(visible) : KivUndefinedValue();
         }
+        // A field that sizes itself from the right or the centre moves when it is laid out again.
+        if (KivTextFieldData* field = id == ClipMember::X ? KivTextFieldOf(&instance) : nullptr;
+            field && (field->autoSize == KivAutoSize::Right || field->autoSize == KivAutoSize::Center))
+            field->Relayout(instance);
         return Float(KivGetProperty(instance, kPropertyOfMember[index]));
     }
     const KivInstanceData* data = instance.KivCIHGetCharacterData();
@@ -542,9 +546,16 @@ bool KivClipSetMember(KivValue* self, const QvStringC& name, KivValue* value)
                        KivPlacementMark::Override);
         return true;
     }
-    if (instance.getVtblIndex() == KivValueType::ShapeInstance)
+    // Handlers are taken by the clips that run scripts: sprites, movie roots, fields and level roots.
+    switch (instance.getVtblIndex()) {
+    case KivValueType::SpriteInstance:
+    case KivValueType::MovieRoot:
+    case KivValueType::EditTextInstance:
+    case KivValueType::WaitingRoot:
+        return SetHandler(instance, name, value);
+    default:
         return false;
-    return SetHandler(instance, name, value);
+    }
 }
 
 }  // namespace kiv

@@ -7,6 +7,7 @@
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/input_dispatch.h"
 #include "kiv/display/text_field.h"
+#include "kiv/interpreter.h"
 #include "kiv/movie_links.h"
 #include "kiv/movie_registry.h"
 #include "kiv/pool_data.h"
@@ -199,6 +200,27 @@ KivCIH* KivSpriteData::PlaceCharacter(KivCIH& sprite, uint32_t character, int32_
 {
     const bool empty = character == kEmptySpriteCharacter;
     const KivImportLink from = empty ? KivImportLink{&movie_, character} : movie_.Resolve(character);
+    return PlaceFrom(sprite, from, character, depth, name, frame);
+}
+
+KivCIH* KivSpriteData::PlaceLinked(KivCIH& sprite, KivImportLink from, int32_t depth, const QvStringC& name,
+                                   int32_t frame)
+{
+    const bool known =
+        from.source && from.character < from.source->characters.size() && from.source->characters[from.character];
+    return known ? PlaceFrom(sprite, from, from.character, depth, name, frame) : nullptr;
+}
+
+KivImportLink KivSpriteData::LinkOf(const KivCIH* child) const
+{
+    const size_t slot = Slot(child);
+    return slot < children_.size() ? children_[slot].from : KivImportLink{};
+}
+
+KivCIH* KivSpriteData::PlaceFrom(KivCIH& sprite, KivImportLink from, uint32_t character, int32_t depth,
+                                 const QvStringC& name, int32_t frame)
+{
+    const bool empty = character == kEmptySpriteCharacter && from.source == &movie_;
     if (!from.source)
         return nullptr;
     const KivMovieImage& movie = *from.source;
@@ -249,8 +271,14 @@ KivCIH* KivSpriteData::Insert(KivCIH& sprite, KivCIH& placed, uint32_t character
         if (!holder || !holder->isCIH() || holder == instance)
             sprite.Set(name, instance);
     }
-    if (instance->getVtblIndex() == KivValueType::EditTextInstance && KivParameters().textFieldsListenToMouse == 1)
-        KivTextFieldJoinMouseLists(*instance);
+    if (KivTextFieldData* field = KivTextFieldOf(instance)) {
+        // A bound field shows its variable, or gives the variable its initial text when the variable is unset.
+        if (field->variable.GetLength() != 0)
+            field->SetVariable(*instance, QvStringC(field->variable));
+        field->change = kiv_change::kPlaced;
+        if (KivParameters().textFieldsListenToMouse == 1)
+            KivTextFieldJoinMouseLists(*instance);
+    }
     return instance;
 }
 
@@ -261,6 +289,7 @@ void KivSpriteData::Remove(KivCIH& sprite, size_t slot)
     if (instance->Name().GetLength() != 0 && sprite.Lookup(instance->Name()) == instance)
         sprite.Hash().Remove(instance->Name());
     Unlist(instance);
+    KivLoadManager::CancelLoadsFor(instance);
     if (KivInstanceData* data = instance->KivCIHGetCharacterData())
         data->Unload(*instance);
     if (instance->getRefCount() > 1)
@@ -309,15 +338,20 @@ KivCIH* KivPlaceCopy(KivCIH& source, int32_t depth, const QvStringC& name, KivVa
     if (!list || list->ChildAt(source.Depth()) != &source)
         return nullptr;
     const uint32_t character = list->CharacterOf(&source);
+    const KivImportLink from = list->LinkOf(&source);
     const KivMatrix matrix = source.matrix;
     const KivColourTransform colour = source.colour;
-    // A copy placed at the source's own depth replaces it, so the source's values are taken first.
-    KivCIH* copy = list->PlaceCharacter(*parent, character, depth, name, static_cast<int32_t>(kCihPlacedByScript));
+    // A copy placed at the source's own depth replaces it, so the source's values are taken first. A copy is made
+    // of the definition the source came from, which may lie in another movie.
+    constexpr auto kByScript = static_cast<int32_t>(kCihPlacedByScript);
+    KivCIH* copy = from.source ? list->PlaceLinked(*parent, from, depth, name, kByScript)
+                               : list->PlaceCharacter(*parent, character, depth, name, kByScript);
     if (!copy)
         return nullptr;
     copy->matrix = matrix;
     copy->colour = colour;
     KivCopyInitObject(*copy, init);
+    list->ApplyRegisteredClass(*parent, *copy);
     if (copy->getVtblIndex() == KivValueType::SpriteInstance)
         if (KivAnimationPoolData* data = KivPoolData())
             data->AddNewClip(copy);
@@ -348,12 +382,8 @@ void KivSpriteData::ReleaseValues()
 
 void KivSpriteData::MarkValues() const
 {
-    for (const Child& child : children_) {
-        if (!child.instance->getGCMark()) {
-            child.instance->setGCMark(true);
-            child.instance->MarkChildren();
-        }
-    }
+    for (const Child& child : children_)
+        KivMark(child.instance);
 }
 
 void KivSpriteData::Place(KivCIH& sprite, const KivFrameRecord& record, int32_t frame)
@@ -373,8 +403,54 @@ void KivSpriteData::Place(KivCIH& sprite, const KivFrameRecord& record, int32_t 
         if ((record.flags & kiv_place::kHasColour) != 0)
             instance->colour = record.colour;
     }
-    if (placesNew)
+    if (placesNew) {
         RegisterClipActions(*instance, record);
+        ApplyRegisteredClass(sprite, *instance);
+    }
+}
+
+void KivSpriteData::ApplyRegisteredClass(KivCIH& sprite, KivCIH& child)
+{
+    KivNativeHash* classes = KivRegisteredClasses();
+    const size_t slot = Slot(&child);
+    if (!classes || child.getVtblIndex() != KivValueType::SpriteInstance || slot >= children_.size() ||
+        !children_[slot].from.source)
+        return;
+    const KivImportLink from = children_[slot].from;
+    KivValue* constructor = nullptr;
+    for (const KivImageExport& entry : from.source->exports) {
+        if (entry.character != from.character)
+            continue;
+        if (KivValue* registered = classes->Lookup(entry.name); registered && registered->isScriptFunction()) {
+            constructor = registered;
+            break;
+        }
+    }
+    if (!constructor)
+        return;
+    KivRef(constructor);
+    KivValue* prototype = constructor->GetNativeHash()->GetPrototype();
+    if (prototype)
+        child.Hash().Set__Proto__(prototype);
+    // The class's init-clip actions belong to the movie that holds the definition; only this movie's are reached.
+    KivInstanceData* rootData = sprite.Root() ? sprite.Root()->KivCIHGetCharacterData() : nullptr;
+    KivMovieEntry* entry = rootData ? rootData->MovieEntry() : nullptr;
+    if (from.source == &movie_ && entry && entry->Movie())
+        RunInitActions(*entry->Movie(), &sprite, static_cast<int32_t>(from.character));
+    KivActionInterpreter& interpreter = KivInterpreter();
+    child.SetInCtor(true);
+    const int32_t token = interpreter.ProtectedEnter();
+    const uint32_t base = interpreter.StackCount();
+    interpreter.CallFunctionValue(&child, constructor, 0);
+    interpreter.PopTo(base);
+    interpreter.ProtectedExit(token);
+    child.SetInCtor(false);
+    KivNativeHash* inherited = prototype ? prototype->GetNativeHash() : nullptr;
+    const bool mouseEvents = child.Hash().HasEventHandler(kMouseAndKeyEventMask) != 0 ||
+                             (inherited && inherited->HasEventHandler(kMouseAndKeyEventMask) != 0);
+    if (mouseEvents && child.getIsDefined() && !KivMouseEventClips().Contains(&child))
+        (void)KivMouseEventClips().Add(&child);
+    KivUnref(constructor);
 }
 
 void KivSpriteData::RegisterClipActions(KivCIH& instance, const KivFrameRecord& record)
@@ -431,7 +507,7 @@ void KivSpriteData::QueueFrameActions(KivCIH& sprite, int32_t frame)
         return;
     for (const KivFrameRecord& record : timeline->frames[static_cast<size_t>(frame)]) {
         if (record.kind == KivFrameRecordKind::Actions && record.block.program)
-            data->addActionBack(record.block, &sprite, 0);
+            data->addActionBack(record.block, &sprite, 0, KivFrameActionId(frame));
     }
 }
 
@@ -493,6 +569,26 @@ void KivSpriteData::Rebuild(KivCIH& sprite, int32_t frame)
     QueueFrameActions(sprite, frame);
 }
 
+void KivSpriteData::RunFrameActions(KivCIH& sprite, int32_t frame)
+{
+    const KivTimeline* timeline = Timeline();
+    if (!timeline || frame < 0 || frame >= FrameCount())
+        return;
+    std::vector<KivActionBlock> blocks;
+    for (const KivFrameRecord& record : timeline->frames[static_cast<size_t>(frame)]) {
+        if (record.kind == KivFrameRecordKind::Actions && record.block.program)
+            blocks.push_back(record.block);
+    }
+    // A block may remove the sprite or load a movie into it; the rest then no longer belong to it.
+    KivRef(&sprite);
+    for (const KivActionBlock& block : blocks) {
+        if (!sprite.getIsDefined() || sprite.KivCIHGetCharacterData() != this)
+            break;
+        KivInterpreter().Run(block, &sprite, kOpenRun, block.program);
+    }
+    KivUnref(&sprite);
+}
+
 void KivSpriteData::GotoFrame(KivCIH& sprite, int32_t frame, bool play)
 {
     playing_ = play;
@@ -514,7 +610,9 @@ void KivSpriteData::Advance(KivCIH& sprite)
         else if (count > 1)
             Rebuild(sprite, 0);
     }
-    KivFireClipEvent(sprite, kiv_clip_event::kEnterFrame, 0);
+    // A clip's first advance is its load, not a frame entered; a movie's root enters its first frame as well.
+    if (!justLoaded_ || sprite.getVtblIndex() == KivValueType::MovieRoot)
+        KivFireClipEvent(sprite, kiv_clip_event::kEnterFrame, 0);
     if (justLoaded_) {
         justLoaded_ = false;
         KivFireClipEvent(sprite, kiv_clip_event::kLoad, 0);

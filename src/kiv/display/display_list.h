@@ -47,6 +47,9 @@ public:
     [[nodiscard]] int32_t FrameCount() const override;
     [[nodiscard]] int32_t FrameOfLabel(const QvStringC& label) const override;
     void GotoFrame(KivCIH& sprite, int32_t frame, bool play) override;
+    /// Runs the action blocks of one frame of the timeline at once, with the sprite as this clip; the frame the
+    /// sprite shows does not change.
+    void RunFrameActions(KivCIH& sprite, int32_t frame) override;
     void SetPlaying(bool playing) override { playing_ = playing; }
     [[nodiscard]] bool Playing() const { return playing_; }
     void MarkValues() const override;
@@ -74,6 +77,10 @@ public:
     /// Places a new instance of a character at a depth (replacing what is there); null for a kind that makes no
     /// instance or an index without a character.
     KivCIH* PlaceCharacter(KivCIH& sprite, uint32_t character, int32_t depth, const QvStringC& name, int32_t frame);
+    /// Places a new instance of a character of any movie (a linkage found in a movie above this one).
+    KivCIH* PlaceLinked(KivCIH& sprite, KivImportLink from, int32_t depth, const QvStringC& name, int32_t frame);
+    /// Where a child's definition was found: its movie and index there; no source for a sprite made by a script.
+    [[nodiscard]] KivImportLink LinkOf(const KivCIH* child) const;
     /// Places a text field of a definition of its own (made by a script), replacing what is at the depth.
     KivCIH* PlaceTextField(KivCIH& sprite, std::unique_ptr<KivEditTextDefinition> definition, int32_t depth,
                            const QvStringC& name);
@@ -83,6 +90,10 @@ public:
     void RemoveAt(KivCIH& sprite, int32_t depth);
     /// One tick: the next frame while playing, enterFrame and onLoad, then every child sprite.
     void Advance(KivCIH& sprite);
+    /// Gives a newly placed child sprite the class registered for the linkage name its definition is exported
+    /// under: the class's prototype, the definition's init-clip actions once, then the constructor with the child
+    /// as this. Nothing for a child without a registered class.
+    void ApplyRegisteredClass(KivCIH& sprite, KivCIH& child);
 
 private:
     struct Child {
@@ -96,6 +107,8 @@ private:
     [[nodiscard]] const KivTimeline* Timeline() const;
     KivCIH* Insert(KivCIH& sprite, KivCIH& placed, uint32_t character, int32_t depth, const QvStringC& name,
                    int32_t frame);
+    KivCIH* PlaceFrom(KivCIH& sprite, KivImportLink from, uint32_t character, int32_t depth, const QvStringC& name,
+                      int32_t frame);
     void ExecuteFrame(KivCIH& sprite, int32_t frame);
     void QueueFrameActions(KivCIH& sprite, int32_t frame);
     void RunInitClipActions(KivCIH& sprite, const KivFrameRecord& record);

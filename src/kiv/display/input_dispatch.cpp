@@ -8,6 +8,7 @@
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
+#include "kiv/display/text_field.h"
 #include "kiv/interpreter.h"
 #include "kiv/objects.h"
 #include "kiv/pool_data.h"
@@ -307,6 +308,19 @@ bool IsMouseListenerEvent(const Event& event)
            event.state == kStateWheelForward || event.state == kStateWheelBack;
 }
 
+/// The wheel over a field that listens to the mouse sets its scroll to the wheel's amount, negated backwards.
+void ScrollByWheel(KivCIH& field, const Event& event)
+{
+    const auto amount = static_cast<int32_t>(event.code);
+    KivValue* scroll = KivRef(KivInteger::Create(event.state == kStateWheelBack ? -amount : amount));
+    if (!scroll)
+        return;
+    // The field reports the write not handled, so that its ordinary table keeps the value as well.
+    if (!KivTextFieldSetMember(&field, QvStringC("scroll"), scroll))
+        field.Set(QvStringC("scroll"), scroll);
+    KivUnref(scroll);
+}
+
 void ListenerPass(const Event& event)
 {
     uint32_t bit = 0;
@@ -335,8 +349,12 @@ void ListenerPass(const Event& event)
         if (listener)
             listeners.push_back(KivRef(listener));
     }
+    KivCIH* topmost = KivPoolData() ? KivPoolData()->PointerState().topmost : nullptr;
     for (KivValue* listener : listeners) {
-        DeliverToListener(listener, bit, event.word);
+        if (bit == kMouseWheel && listener == topmost && KivTextFieldOf(listener))
+            ScrollByWheel(*topmost, event);
+        else
+            DeliverToListener(listener, bit, event.word);
         KivUnref(listener);
     }
 }
@@ -367,7 +385,12 @@ void RunEntry(KivActionInterpreter& interpreter, const KivActionPool& entry)
     KivValue* target = entry.instance;
     const int32_t token = interpreter.ProtectedEnter();
     if (entry.kind == KivQueueEntryKind::ActionBlock) {
-        const bool runnable = target && target->getIsDefined() && target->getVtblIndex() != KivValueType::WaitingRoot;
+        bool runnable = target && target->getIsDefined() && target->getVtblIndex() != KivValueType::WaitingRoot;
+        // A frame's actions run only while their sprite is still on that frame: a goto in between skips them.
+        if (runnable && entry.loadId != kNotFrameActions) {
+            const KivInstanceData* data = static_cast<KivCIH*>(target)->KivCIHGetCharacterData();
+            runnable = data && KivFrameActionId(data->CurrentFrame()) == entry.loadId;
+        }
         if (runnable && entry.block.program)
             interpreter.Run(entry.block, target, kOpenRun, entry.block.program);
     } else if (entry.kind == KivQueueEntryKind::FunctionCall && entry.function) {

@@ -32,10 +32,8 @@ std::vector<KivValue*> LiveObjects()
 void MarkRoots(const std::vector<KivValue*>& objects)
 {
     for (KivValue* object : objects) {
-        if (object->getGCRoot() != 0 && !object->getGCMark()) {
-            object->setGCMark(true);
-            object->MarkChildren();
-        }
+        if (object->getGCRoot() != 0)
+            KivMark(object);
     }
     KivInterpreter().MarkStacks();
     KivMarkRegisters();

@@ -39,6 +39,7 @@ struct {
     std::vector<std::vector<anim::ClipData>> records;
     std::vector<CatalogueClass> classes;
     std::vector<std::vector<PairAnimRole>> variants;  ///< by variant id
+    std::vector<ScoopVariant> scoops;
     std::string fault;
 } state;
 
@@ -81,6 +82,24 @@ void BuildCatalogue(const anim::AnimBank& bank, uint32_t slot)
 }
 
 const anim::ClipData kNoRecord{};
+
+constexpr uint16_t kScoopClip = 48;
+/// The scoop's rule record: points (forward, left) and (height, contact tick).
+constexpr size_t kScoopPoints = 2;
+
+/// Reads the scoop's variants from the loaded banks; false with the fault when one lacks its contact record.
+bool ReadScoops()
+{
+    anim::BlendSourceList sources;
+    anim::AnimResolveEntry(kPlayerAnimSet, kScoopClip, sources);
+    std::vector<anim::ClipData> records;
+    for (uint16_t i = 0; i < sources.count; ++i)
+        records.push_back(VariantData(sources.entries[i].slot, sources.entries[i].entry));
+    if (ScoopVariantsRead(records))
+        return true;
+    state.fault = "the scoop (animation " + std::to_string(kScoopClip) + ") has a variant without its contact";
+    return false;
+}
 
 bool MatchSet(uint16_t set)
 {
@@ -139,7 +158,7 @@ bool AnimBanksCheck()
             return false;
         }
     }
-    return true;
+    return ReadScoops();
 }
 
 void AnimBanksForget()
@@ -147,6 +166,7 @@ void AnimBanksForget()
     state.records.clear();
     state.classes.clear();
     state.variants.clear();
+    state.scoops.clear();
 }
 
 const std::string& AnimBanksFault()
@@ -164,6 +184,25 @@ const anim::ClipData& VariantData(uint16_t slot, uint16_t entry)
 std::array<uint8_t, 4> VariantAttributes(uint16_t slot, uint16_t entry)
 {
     return VariantData(slot, entry).attributes;
+}
+
+bool ScoopVariantsRead(std::span<const anim::ClipData> records)
+{
+    state.scoops.clear();
+    for (const anim::ClipData& data : records) {
+        if (data.points.size() < kScoopPoints) {
+            state.scoops.clear();
+            return false;
+        }
+        state.scoops.push_back(
+            {data.attributes[0], data.points[1].y, {data.points[0].x, data.points[0].y, data.points[1].x}});
+    }
+    return true;
+}
+
+std::span<const ScoopVariant> ScoopVariants()
+{
+    return state.scoops;
 }
 
 std::span<const PairAnimEntry> PairAnimClassList(uint16_t, uint16_t classId)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "anim/clip_data.h"
+#include "core/math/vector.h"
 #include "match/world/interaction.h"
 
 #include <cstdint>
@@ -38,6 +39,20 @@ void AnimBanksForget();
 [[nodiscard]] const anim::ClipData& VariantData(uint16_t slot, uint16_t entry);
 /// The variant's four attribute bytes.
 [[nodiscard]] std::array<uint8_t, 4> VariantAttributes(uint16_t slot, uint16_t entry);
+
+/// One variant of the scoop (48) as the pick-up plan reads it from the variant's rule record: the hand it scoops
+/// with (1 left, 2 both, 3 right), the tick of its contact, and where the forearms meet the ball then, from where
+/// the player stood as it started, facing along +x with his left at +y.
+struct ScoopVariant {
+    uint8_t hand = 0;
+    float contactTime = 0;
+    core::Vec3T contactOffset;
+};
+/// Takes the scoop's variants from their rule records, whose two points are (forward, left) and (height, contact
+/// tick); false, with none kept, when a record lacks them. The bank check reads the loaded banks' scoop with it.
+[[nodiscard]] bool ScoopVariantsRead(std::span<const anim::ClipData> records);
+/// The scoop's variants in the banks' order.
+[[nodiscard]] std::span<const ScoopVariant> ScoopVariants();
 
 /// The pair catalogue of the loaded banks: the entries of a catalogue class (any animation set of the people reads
 /// the one catalogue); empty for a class the catalogue does not have.

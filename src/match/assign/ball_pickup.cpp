@@ -4,6 +4,8 @@
 #include "match/engine/interaction_update.h"
 
 #include "core/math/angle.h"
+#include "match/assign/anim_banks.h"
+#include "match/assign/assign_person.h"
 #include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
@@ -12,7 +14,6 @@
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
-#include "pending/match_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,9 +90,9 @@ bool PlanBallPickup(bool forced, PickupPlan& plan, FieldPlayer& player, const Ba
     if (!forced &&
         (ball.position.z >= kLowBall || ballSpeedSquared >= kSlowBallSquared || !NoOtherScooper(ball, player)))
         return false;
-    const std::span<const pending::ScoopVariant> variants = pending::ScoopVariants();
+    const std::span<const ScoopVariant> variants = ScoopVariants();
     for (size_t index = 0; index < variants.size() && index < kNoVariant; ++index) {
-        const pending::ScoopVariant& variant = variants[index];
+        const ScoopVariant& variant = variants[index];
         if (variant.hand != hand)
             continue;
         const float t = variant.contactTime;
@@ -188,6 +189,9 @@ uint16_t StartScoop(FieldPlayer& player, PickupPlan& plan, uint8_t link0, uint8_
     RequestSteerMode(player, 0);
     player.flags &= ~kFlagAnimEnded;
     player.posture = 1;
+    // The scoop is the player's action animation while it runs: the fielding waits on action byte 1, and a contact
+    // that changes it calls the scoop off.
+    SetActionByte(player, 1);
     return anim::AnimTrackFind(player.trackList, player.Tracks(), kAnimScoop, 0);
 }
 

@@ -87,6 +87,9 @@ uint8_t RefereeDelayedAnimation(AssignEntity& entity)
         }
         official.links = {command.bytes[2], 0xFF, 0xFF, 0xFF};
         official.flags &= ~kFlagAnimEnded;
+        // He stops walking for it, as the walk and gesture does: a walk still asked for would bring back the run
+        // cycle over the animation, whose end this command waits for.
+        RequestSteer(official, 0, official.heading, official.heading, 0.0f);
         StartAnim(official, command.bytes[1]);
         state.animationStarted = 1;
         return 0;
@@ -601,10 +604,9 @@ uint8_t RefereeFlagUpdate(AssignEntity& entity)
     const core::Vec2T point = {state.target[0], state.target[1]};
     if (state.stage == 0) {
         const core::Angle toward = Toward(official, point);
-        if (core::AngleDistance(toward, official.heading) > kTwentyDegrees) {
-            (void)Walk(official, point, toward);
+        // Standing on the point he has nothing to turn to, and the walk, arrived, turns him no more.
+        if (core::AngleDistance(toward, official.heading) > kTwentyDegrees && !Walk(official, point, toward))
             return 0;
-        }
         official.flags &= ~kFlagThrowFlag;
         PlayAction(official, kAnimThrow, 2);
         state.stage = 1;
@@ -696,14 +698,20 @@ uint8_t RefereeWalkGesture(AssignEntity& entity)
         if (!Walk(official, {state.target[0], state.target[1]}, state.heading))
             return 0;
         if (core::AngleDistance(official.heading, state.heading) > kTenDegrees) {
+            official.flags &= ~kFlagAnimEnded;
             RequestSteer(official, 6, state.heading, state.heading, 1.0f);
             state.stage = 1;
             return 0;
         }
         [[fallthrough]];
     case 1:
-        if (state.stage == 1 && core::AngleDistance(official.heading, state.heading) > kOneDegree)
+        // The motion spends his steer request every tick, so the turn is asked for until he faces the point; once
+        // the turn clip has played out he gestures as he stands, for the clip that ended is not started again.
+        if (state.stage == 1 && core::AngleDistance(official.heading, state.heading) > kOneDegree &&
+            !AnimEnded(official)) {
+            RequestSteer(official, 6, state.heading, state.heading, 1.0f);
             return 0;
+        }
         official.flags &= ~kFlagAnimEnded;
         official.links = {state.flags, 0xFF, 0xFF, 0xFF};
         StartAnim(official, kAnimGesture);
@@ -895,7 +903,8 @@ Spot FieldSpotRule(const FieldEntity& official, const BallRecord& ball)
     if (b.y > s.y && std::fabs(b.x) <= 5.0f)
         return Facing({b.x < official.position.x ? b.x + 5.0f : b.x - 5.0f, b.y - 2.0f}, {s.x, s.y});
     core::Vec2T at = {s.x, s.y + (PlanCachePass() ? 4.0f : 8.0f)};
-    // Step aside for the last player near the spot, or heading toward it.
+    // Step aside, once, for the last player standing on the spot or moving off it toward the official's side.
+    const FieldPlayer* crowding = nullptr;
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
             const FieldPlayer* player = PlayerRecordAt(side, index);
@@ -904,8 +913,10 @@ Spot FieldSpotRule(const FieldEntity& official, const BallRecord& ball)
             const float d = core::Vec2Distance({player->position.x, player->position.y}, at);
             const core::Angle toward = core::AngleAtan2(player->position.y - at.y, player->position.x - at.x);
             if (d < 2.0f || (d < 5.0f && core::AngleDistance(player->movementDirection, toward) < 1165084))
-                at.x = official.position.x > player->position.x ? at.x + 3.5f : at.x - 3.5f;
+                crowding = player;
         }
+    if (crowding != nullptr)
+        at.x = official.position.x > crowding->position.x ? at.x + 3.5f : at.x - 3.5f;
     return Facing(at, {s.x, s.y});
 }
 
@@ -929,8 +940,10 @@ Spot SidelineSpotRule(const FieldEntity& official, const BallRecord& ball, float
                 y = ScrimEndsChangedThisPlay() ? std::max(y, 0.0f) : std::min(y, 0.0f);
             return Facing({x, y}, look);
         }
-        if (sign < 0.0f)
-            return Facing({x, s.y}, {0, s.y});
+        if (sign < 0.0f) {
+            const float y = ScrimEndsChangedThisPlay() ? std::max(s.y, 0.0f) : std::min(s.y, 0.0f);
+            return Facing({x, y}, {0, s.y});
+        }
         return Facing({x, 40.0f}, {0, -x});
     }
     if (!Live())

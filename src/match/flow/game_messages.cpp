@@ -26,6 +26,8 @@ constexpr int32_t kNoControlType = 255;
 
 /// The payload size of each kind; a message of another size is damaged.
 constexpr std::array<int32_t, kGameMessageKinds> kPayloadSizes = {1, 4, 4, 4, 48, 12, 12, 4, 2, 0, 4, 28, 4, 20, 1, 1};
+/// How many messages of a kind may be on their way at once.
+constexpr std::array<int32_t, kGameMessageKinds> kPendingLimits = {1, 1, 1, 1, 1, 1, 2, 1, 1, 0, 1, 1, 1, 1, 1, 1};
 
 struct FrameBlock {
     std::array<std::byte, kFrameMessageBytes> bytes{};
@@ -216,7 +218,9 @@ bool NetGameMessage::Send()
         Apply(MessageOrigin::Local);
         return true;
     }
-    if (!Prepare())
+    // A kind waits for its messages in flight to come back before it sends another: one at a time, two of the data
+    // messages.
+    if (messages.pending[static_cast<size_t>(Kind())] >= kPendingLimits[static_cast<size_t>(Kind())] || !Prepare())
         return false;
     StampSender(messages.router->LocalSenderId());
     FrameBlock& frame = messages.frame;

@@ -70,6 +70,7 @@ FieldGames fieldGames;
 struct MatchRun {
     /// The quarter length that the clock starts with, from the game option of the match.
     int32_t quarterLength = kModuleQuarterLength;
+    BetweenPlaysClock betweenPlays = BetweenPlaysClock::AsGameOption;
     /// The play-by-play lines of the match, as they are written.
     std::vector<std::string>* playByPlayLines = nullptr;
     /// Whether the match made the angle tables (a program that made them already keeps them).
@@ -89,6 +90,9 @@ void KeepPlayByPlayLine(std::string_view line)
         run.playByPlayLines->emplace_back(line);
 }
 
+/// The tick clock counts the frames of live play: each feeds it one tick and takes one step.
+constexpr int32_t kFrameTicksPerStep = 1;
+
 bool StartRandom(uint32_t seed)
 {
     return core::CreateRandomStreams(core::kRandomStreamCount, seed) != nullptr;
@@ -106,6 +110,8 @@ const StartStep kStartSteps[] = {
     {"the game options",
      [] {
          OptgTableBuild();
+         if (run.betweenPlays == BetweenPlaysClock::RunsOn)
+             OptgSet(kAcceleratedClockOption, 1);
          return OptgReady();
      }},
     {"the command tables",
@@ -198,6 +204,8 @@ const StartStep kStartSteps[] = {
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
     {"the play phases", [] { return GamePlayPhasesStart(); }},
+    // The count of live frames that stamps a ball's release and alternates the blocking passes.
+    {"the tick clock", [] { return core::TickClockRegister(kFrameTicksPerStep) != nullptr; }},
 };
 
 /// What tells a match that moves from one that stands still: its phase, quarter, game-clock second and plays.
@@ -302,6 +310,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             return fail("the franchise could not set the match up");
     }
     run.quarterLength = QuarterLengthFromOption(options.quarterOption);
+    run.betweenPlays = options.betweenPlays;
     if (MatchStateCreate() == nullptr)
         return fail("the match's state arena could not be made");
     run.playByPlayLines = &outcome.playByPlay;
@@ -321,6 +330,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         const PlayPhase before = CurrentPlayPhase();
         // A headless frame is one tick of the frame clock; the match's step makes it two ticks of a sixtieth of a
         // second, or one in a critical play's slow motion.
+        if (before == PlayPhase::DuringPlay) {
+            core::TickClockAddTime(kFrameTicksPerStep);
+            (void)core::TickClockStep();
+        }
         (void)UpdatePlayPhaseFrame(MatchTimeStep());
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;

@@ -21,6 +21,10 @@ namespace match {
 /// franchise's match-start hooks), or is a game that the season has set up already.
 enum class MatchSetUpBy { Match, Season };
 
+/// Whether the clock runs on between the plays of the two computers as the game option OFAC says, or runs on in any
+/// case: without it a quarter lasts as long as the plays and the walks to the line take, twice the plays of a real one.
+enum class BetweenPlaysClock { AsGameOption, RunsOn };
+
 struct HeadlessMatchOptions {
     int32_t homeTeam = 0;
     int32_t awayTeam = 0;
@@ -28,6 +32,7 @@ struct HeadlessMatchOptions {
     /// The quarter length option OQLN: minutes less one.
     int32_t quarterOption = 14;
     MatchSetUpBy setUpBy = MatchSetUpBy::Match;
+    BetweenPlaysClock betweenPlays = BetweenPlaysClock::AsGameOption;
     /// A frame limit beyond which the match is called stuck.
     int64_t frameLimit = 2'000'000;
     /// Frames without a change of phase, quarter, game-clock second or play after which the match is called stuck:

@@ -50,7 +50,6 @@ constexpr int32_t kShortenedInputDelay = 30;
 constexpr int32_t kControllersReleasedAt = 30;
 constexpr int32_t kUnder2SecondsElapsed = 120;
 /// Option 5 of the option cache: a game of two computers runs off time between plays.
-constexpr int32_t kComputerRunoffOption = 5;
 constexpr int32_t kRunoffLateSeconds = 120;
 constexpr int32_t kNoPlayer = -1;
 constexpr int32_t kRegistrationDrawRange = 12000;
@@ -102,7 +101,7 @@ bool NeitherSideControlled()
 /// Between the plays of a game of two computers the clock runs on, as it would while the teams huddle.
 void ComputerGameRunoff()
 {
-    if (OptgGet(kComputerRunoffOption) == 0)
+    if (OptgGet(kAcceleratedClockOption) == 0)
         return;
     const int32_t quarter = ClockQuarter();
     const int32_t left = ClockTimerCount(ClockTimer::GameClock);
@@ -302,6 +301,9 @@ public:
         else
             b.steps.count = 0;
         ClearPlayerFlags();
+        // The next play starts from the players' per-play reset, whichever way it is reached: without it a
+        // quarterback who knelt stayed down in his flags through the plays after, where no defender could tackle him.
+        ResetPlayersForPlay();
         // A foul called between plays (a false start, a delay) has been told and enforced by now; left flagged, it
         // would hold the next play's result from being applied for ever.
         PenaltyClearFlags();

@@ -226,8 +226,12 @@ public:
         Clear(CallFlag::LinedUp);
         Clear(CallFlag::PresentationAtExit);
         call.block->hurryAllowed = ScrimDown() != kDownKickOff ? 1 : 0;
+        // The play clock goes on where it stopped; one that ran out (its delay called before the snap) starts afresh,
+        // as the ready signal would start it, for at 0 it would never run out again and nobody would snap.
         if (!ClockTimerIsRunning(ClockTimer::PlayClock) && ScrimDown() != kDownKickOff)
-            ClockStartTimer(ClockTimer::PlayClock, 0);
+            ClockStartTimer(ClockTimer::PlayClock, ClockTimerCount(ClockTimer::PlayClock) != 0 ? 0
+                                                   : ClockRunoffHas(RunoffBit::TimeoutCalled)  ? kPlayClockAfterTimeout
+                                                                                               : kPlayClockNormal);
     }
 
     void Update(float steps) override

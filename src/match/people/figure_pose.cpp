@@ -53,6 +53,30 @@ std::vector<std::byte> PoseSource(FieldEntity& person)
     return source;
 }
 
+/// Whether the person's animation state is, byte for byte, the one the cached pose was worked out from: the test of
+/// PoseSource without building its bytes, which the rules ask for many times a frame and which mostly holds.
+bool SameSource(FieldEntity& person, const std::vector<std::byte>& cached)
+{
+    const anim::AnimTrackList* list = person.TrackList();
+    const anim::AnimLayers* layers = person.Layers();
+    if (list == nullptr || layers == nullptr)
+        return false;
+    size_t at = 0;
+    const auto same = [&](const auto& value) {
+        constexpr size_t kSize = sizeof(value);
+        if (at + kSize > cached.size() || std::memcmp(cached.data() + at, &value, kSize) != 0)
+            return false;
+        at += kSize;
+        return true;
+    };
+    if (!same(*list))
+        return false;
+    for (const anim::AnimTrack& track : person.Tracks())
+        if (!same(track))
+            return false;
+    return same(*layers) && at == cached.size();
+}
+
 bool Evaluate(FieldEntity& person, CachedPose& cached)
 {
     const anim::AnimTrackList* list = person.TrackList();
@@ -106,16 +130,16 @@ std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_
     // Reading a pose changes nothing of the person: his parts are only read.
     FieldEntity& person = const_cast<FieldEntity&>(entity);
     CachedPose& cached = poses.cache[entity.Handle()];
+    if (!cached.matrices.empty() && SameSource(person, cached.source))
+        return cached.matrices[static_cast<size_t>(bone)];
     std::vector<std::byte> source = PoseSource(person);
     if (source.empty())
         return std::nullopt;
-    if (cached.matrices.empty() || source != cached.source) {
-        if (!Evaluate(person, cached)) {
-            cached = {};
-            return std::nullopt;
-        }
-        cached.source = std::move(source);
+    if (!Evaluate(person, cached)) {
+        cached = {};
+        return std::nullopt;
     }
+    cached.source = std::move(source);
     return cached.matrices[static_cast<size_t>(bone)];
 }
 

@@ -425,7 +425,8 @@ void ResetPlayersForPlay()
         player.engagement.work = {};
         player.flags &= kFlagsKeptForPlay;
         player.partners = {kNoEntity, kNoEntity};
-        player.contact = {};
+        // The contact record stays: zeroed between plays, it left the players passing through one another, the
+        // tacklers through the carrier and all 22 onto one loose ball, where the play stood still.
         player.interaction = InteractionRecord{};
         player.secondScale = 1.0f;
         StrategyRecordInit(player.strategy);

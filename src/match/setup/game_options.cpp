@@ -56,8 +56,8 @@ constexpr std::array<FourCc, kGameOptionCount> kOptionCodes = {
 
 // The options that the fill's rules work on, by index.
 enum Option : int32_t {
-    kAssistPlayClock = 4,     // OFPC
-    kQuarterEndClock = 5,     // OFAC
+    kAssistPlayClock = 4,  // OFPC
+    kQuarterEndClock = kAcceleratedClockOption,
     kAssistPenalties = 11,    // OFPN
     kAssistsOn = 61,          // EPON
     kAssistPlayCall = 62,     // EPPC

@@ -47,15 +47,23 @@ Vec3T ClosestOnSegment(Vec3T a, Vec3T b, Vec3T point)
     return Vec3Add(a, Vec3Scale(axis, t));
 }
 
+constexpr float kNetBarStep = (kNetTop - kCrossbarHeight) / kGoalNetShapes;
+/// Half the net's thickness: the radius of its bars, which close the gaps between them.
+constexpr float kNetHalfThickness = kNetBarStep / 2;
+
+float NetPlaneY(uint32_t net)
+{
+    return (net == 0 ? 1.0f : -1.0f) * (kGoalPostPlaneY + kNetBehind);
+}
+
 /// The net as six bars across, stacked from the crossbar to its top, each thick enough to close the gap to the next.
 std::array<Shape, kGoalNetShapes> NetShapesOf(uint32_t net)
 {
-    const float y = (net == 0 ? 1.0f : -1.0f) * (kGoalPostPlaneY + kNetBehind);
-    constexpr float kStep = (kNetTop - kCrossbarHeight) / kGoalNetShapes;
+    const float y = NetPlaneY(net);
     std::array<Shape, kGoalNetShapes> shapes{};
     for (uint8_t i = 0; i < kGoalNetShapes; ++i) {
-        const float z = kCrossbarHeight + kStep * (static_cast<float>(i) + 0.5f);
-        shapes[i] = {{-kNetHalfWidth, y, z}, {kNetHalfWidth, y, z}, kStep / 2};
+        const float z = kCrossbarHeight + kNetBarStep * (static_cast<float>(i) + 0.5f);
+        shapes[i] = {{-kNetHalfWidth, y, z}, {kNetHalfWidth, y, z}, kNetHalfThickness};
     }
     return shapes;
 }
@@ -113,19 +121,20 @@ void BallHitsGoalNet(CldWorld, CldObject& a, CldWorld, CldObject& b, std::span<c
     BallRecord* ball = BallOfPair(a, b);
     if (ball == nullptr)
         return;
-    for (const Shape& shape : NetShapesOf(net.value)) {
-        const Vec3T axisPoint = ClosestOnSegment(shape.a, shape.b, ball->position);
-        const Vec3T out = Vec3Sub(ball->position, axisPoint);
-        const float distance = std::sqrt(Vec3Dot(out, out));
-        if (distance >= shape.radius + kBallRadius)
-            continue;
-        // The net gives: the ball keeps none of its pace across it and falls at its foot, behind the goal.
-        const Vec3T surface = distance > 0 ? Vec3Add(axisPoint, Vec3Scale(out, shape.radius / distance)) : axisPoint;
-        BallSurfaceContact(*ball, surface, {0, 0, 0}, kNetRestitution, true, nullptr);
-        ball->velocity.x *= kNetRestitution;
-        ball->velocity.y *= kNetRestitution;
+    // The bars only give the net its reach in the collision set; the ball meets it as a hanging sheet, which takes
+    // its pace across the plane and leaves its fall alone. Met on a bar's round face, it would be held up there
+    // against its weight, out of every official's reach.
+    const float netY = NetPlaneY(net.value);
+    const float reach = kNetHalfThickness + kBallRadius;
+    const Vec3T& at = ball->position;
+    if (std::fabs(at.x) > kNetHalfWidth + kBallRadius || at.z < kCrossbarHeight - kBallRadius ||
+        at.z > kNetTop + kBallRadius || std::fabs(at.y - netY) >= reach)
         return;
-    }
+    const float side = ball->prevPosition.y < netY ? -1.0f : 1.0f;
+    ball->position.y = netY + side * reach;
+    ball->velocity.x *= kNetRestitution;
+    if (ball->velocity.y * side < 0)
+        ball->velocity.y = 0;
 }
 
 void GoalPostShapes(CldWorld world, CldObject& object)

@@ -6,29 +6,31 @@
 #include "anim/layers.h"
 #include "anim/people_clips.h"
 #include "anim/pose.h"
-#include "anim/ramp.h"
 #include "anim/script.h"
 #include "anim/skeleton.h"
 #include "anim/tracks.h"
 #include "core/math/matrix.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
 namespace render {
 namespace {
 
-constexpr size_t kTracksPerFigure = 2;
+// One track for the clip playing and room for those still fading out behind it.
+constexpr size_t kTracksPerFigure = anim::kLayerCount;
 constexpr int16_t kPlainTracks = 0;
 constexpr float kFullWeight = 1.0f;
 
-/// One figure's clip: its tracks and layers and the pose they give.
+/// One figure's animation: its layers, their tracks and the pose they give.
 struct Motion {
     uint16_t clip = 0;
     anim::AnimTrackList list;
     std::array<anim::AnimTrack, kTracksPerFigure> tracks{};
     anim::AnimLayers layers;
     anim::PoseContext context;
+    bool made = false;
     bool playing = false;
 };
 
@@ -43,39 +45,58 @@ Motion& MotionOf(uint32_t record)
     std::unique_ptr<Motion>& slot = m.motions[record];
     if (slot == nullptr)
         slot = std::make_unique<Motion>();
-    return *slot;
+    Motion& motion = *slot;
+    if (!motion.made) {
+        anim::AnimTrackListSet(motion.list, kPlainTracks, anim::kPeopleSet, kTracksPerFigure);
+        anim::AnimTrackListInit(motion.list, motion.tracks);
+        anim::AnimLayersInit(motion.layers);
+        motion.made = true;
+    }
+    return motion;
 }
 
-/// Starts the first source of the clip's row of the bank in that slot on a fresh track; false when there is none.
-bool StartFrom(Motion& motion, uint32_t slot, int32_t row, uint16_t clip)
+bool ShowsAnything(const anim::AnimLayers& layers)
+{
+    return std::ranges::any_of(layers.layers,
+                               [](const anim::AnimLayer& layer) { return layer.state != anim::LayerState::Empty; });
+}
+
+/// Plays the clip on the figure's layers, which fade the clip before it out as this one comes in. The set's handler
+/// starts its track where the game registered one; otherwise, and for a scene's own bank, the first source of the
+/// clip's row in the bank of that slot is started here. A figure that shows nothing yet takes the clip at once.
+bool Play(Motion& motion, uint16_t set, uint32_t slot, int32_t row, uint16_t clip)
 {
     const anim::AnimBank* bank = anim::AnimBankAt(slot);
     if (bank == nullptr || row < 0 || static_cast<size_t>(row) >= bank->rows.size() ||
         bank->rows[static_cast<size_t>(row)].sources.empty())
         return false;
     const uint16_t entry = bank->rows[static_cast<size_t>(row)].sources[0].entry;
-    motion.tracks = {};
-    anim::AnimTrackListSet(motion.list, kPlainTracks, anim::kPeopleSet, kTracksPerFigure);
-    anim::AnimTrackListInit(motion.list, motion.tracks);
-    anim::AnimLayersInit(motion.layers);
-    motion.layers.layers[0] = {clip, anim::LayerState::Playing};
-    (void)anim::RampSet(motion.layers.layers[0].ramp, kFullWeight, kFullWeight,
-                        static_cast<int32_t>(anim::RampKind::Constant), nullptr);
-    if (anim::AnimTrackStart(motion.list, motion.tracks, static_cast<uint8_t>(slot), static_cast<int16_t>(entry),
+    const bool fresh = !ShowsAnything(motion.layers);
+    motion.list.set = set;
+    (void)anim::AnimLayersPlay(motion.layers, motion.list, motion.tracks, clip, kFullWeight, nullptr);  // always 0
+    if (anim::AnimTrackCount(motion.list, motion.tracks, clip) == 0 &&
+        anim::AnimTrackStart(motion.list, motion.tracks, static_cast<uint8_t>(slot), static_cast<int16_t>(entry),
                              kFullWeight, clip, nullptr) < 0)
         return false;
+    // A clip of another bank is let go at once rather than faded: a scene's own bank goes back as soon as its part
+    // is over, and no track may play on from it.
+    const bool oneBank = std::ranges::all_of(motion.tracks, [&](const anim::AnimTrack& track) {
+        return track.state == anim::TrackState::Free || track.bankSlot == slot;
+    });
+    if (fresh || !oneBank)
+        anim::AnimLayersStopAll(motion.layers, motion.list, motion.tracks, nullptr);
     motion.clip = clip;
     motion.playing = true;
     return true;
 }
 
-/// Starts the clip of the people bank; false when the bank has none.
+/// Plays the clip of the people bank; false when the bank has none.
 bool Start(Motion& motion, uint16_t clip)
 {
     std::array<anim::AnimSourcePair, anim::kMaxSources> sources;
     if (anim::AnimCollectSources(sources, clip, anim::kPeopleSet) == 0 || sources[0].slot < 0 || sources[0].row < 0)
         return false;
-    return StartFrom(motion, static_cast<uint32_t>(sources[0].slot), sources[0].row, clip);
+    return Play(motion, anim::kPeopleSet, static_cast<uint32_t>(sources[0].slot), sources[0].row, clip);
 }
 
 }  // namespace
@@ -109,14 +130,16 @@ bool FigureMotionPlayFrom(uint32_t record, uint32_t bankSlot, uint16_t clip)
     Motion& motion = MotionOf(record);
     motion.playing = false;
     const anim::AnimBank* bank = anim::AnimBankAt(bankSlot);
-    return bank != nullptr && StartFrom(motion, bankSlot, anim::AnimBankRowOf(*bank, clip), clip);
+    return bank != nullptr && Play(motion, bank->setKey, bankSlot, anim::AnimBankRowOf(*bank, clip), clip);
 }
 
 void FigureMotionReset(uint32_t record)
 {
     Motion& motion = MotionOf(record);
     motion.playing = false;
-    (void)Start(motion, anim::kAnimIdle);
+    // Whatever played is let go at once, and the idle clip takes the whole weight from its first frame.
+    if (Start(motion, anim::kAnimIdle))
+        anim::AnimLayersStopAll(motion.layers, motion.list, motion.tracks, nullptr);
 }
 
 uint16_t FigureMotionClip(uint32_t record)
@@ -132,8 +155,21 @@ const anim::AnimCursor* PlayingCursor(uint32_t record)
     const auto found = m.motions.find(record);
     if (found == m.motions.end() || !found->second->playing)
         return nullptr;
-    const anim::AnimCursor& cursor = found->second->tracks[0].cursor;
-    return cursor.script == nullptr ? nullptr : &cursor;
+    // The clip's track while it plays; once a clip that plays once has ended, the freed track it played on.
+    const Motion& motion = *found->second;
+    const anim::AnimTrack* played = nullptr;
+    for (const anim::AnimTrack& track : motion.tracks) {
+        if (track.animId != motion.clip || track.cursor.script == nullptr)
+            continue;
+        // A freed track is read only while its bank still holds the script it played.
+        const anim::AnimBank* bank = anim::AnimBankAt(track.bankSlot);
+        if (bank == nullptr || anim::AnimBankScript(*bank, static_cast<uint16_t>(track.entry)) != track.cursor.script)
+            continue;
+        if (track.state == anim::TrackState::Active)
+            return &track.cursor;
+        played = &track;
+    }
+    return played != nullptr ? &played->cursor : nullptr;
 }
 
 }  // namespace
@@ -157,6 +193,7 @@ void FigureMotionStep(uint32_t record, Character& character, float ticks)
     Motion& motion = MotionOf(record);
     if (!motion.playing && !Start(motion, anim::kAnimIdle))
         return;
+    anim::AnimLayersAdvance(motion.layers, motion.list, motion.tracks, nullptr, ticks);
     anim::AnimTracksAdvance(motion.list, motion.tracks, ticks, nullptr);
     anim::PoseBlendList& blend = anim::AnimBuildBlendList(motion.list, motion.tracks, motion.layers);
     anim::PoseEvaluate(motion.context, blend);

@@ -1,8 +1,8 @@
 // The motion of the skivor figures and head skivor characters: each plays one of the people's clips (idle, sit, talk,
-// walk) on the figure skeleton, looped or held at its end as the clip says, and each step its pose becomes its
-// character's bone matrices, which the figure draw skins the figure models by. A figure that was given no clip plays
-// the idle clip. The skeleton is the figure skeleton of the animation data; without it, or without the people bank,
-// figures keep their rest pose.
+// walk) on the figure skeleton through its own animation layers, which fade the clip before out as the next comes
+// in, looped or held at its end as the clip says, and each step its pose becomes its character's bone matrices,
+// which the figure draw skins the figure models by. A figure that was given no clip plays the idle clip. The skeleton
+// is the figure skeleton of the animation data; without it, or without the people bank, figures keep their rest pose.
 #pragma once
 
 #include "render/figures/character.h"

@@ -439,7 +439,7 @@ SkivorTextureResult SkivorTexturesCreate(SkivorTextureScene scene)
             return result;
     for (Extra extra : {Extra::Headset, Extra::Decal2, Extra::Glasses, Extra::EnvMap, Extra::WetTorso})
         AttachExtra(extra);
-    s.pool = anim::StreamPoolAlloc(1, s.largest, kStreamPriority, StreamDone);
+    s.pool = anim::StreamPoolAlloc(core::MemHeapId::Main, 1, s.largest, kStreamPriority, StreamDone);
     if (s.pool < 0)
         return SkivorTextureResult::NoFile;
     s.created = true;

@@ -19,6 +19,7 @@
 #include "render/loading_screen.h"
 #include "render/screen_meters.h"
 #include "render/screen_transitions.h"
+#include "render/stock_pipelines.h"
 #include "render/textures.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
@@ -352,7 +353,7 @@ void FrontEndPrepare()
     frames.frameRateLimit = static_cast<uint8_t>(franchise::SettingsReadInt(franchise::kSystemOptions, "OFRL"_cc));
     frames.pendingSteps = 0;
     render::SetFpuControlWord(kFpuWord);
-    (void)render::MatchRenderStatesReset();  // the front end draws whether or not a device is there to note
+    render::SelectLightMode();
 }
 
 void OfficeStartHook()
@@ -361,7 +362,7 @@ void OfficeStartHook()
     (void)render::ReadTextureOptions();
     frames.lastOfficeTick = core::SysTicks60();
     render::SetFpuControlWord(kFpuWord);
-    (void)render::MatchRenderStatesReset();  // the office's frame checks its device itself before it draws
+    render::SelectLightMode();
 }
 
 void FrontEndUiStarted()

@@ -196,6 +196,8 @@ struct Slots {
     std::array<std::optional<MapRow>, kPadCount> rows;
     std::array<uint16_t, kPadCount> forced{};
     std::array<bool, kPadCount> enabled{};
+    /// The one row put aside while a slot is suspended; a row that maps nothing until a first suspension.
+    MapRow suspended{};
 };
 Slots slots;
 
@@ -288,6 +290,42 @@ void BindControllerRow(int32_t slot)
     if (const core::ErrorCode mapped = core::RemapSet(static_cast<size_t>(slot), 0, table);
         mapped != core::ErrorCode::Ok)
         LogNote(Joined({"the controls of slot ", std::to_string(slot), " could not be mapped"}));
+}
+
+void ReloadControllerRows()
+{
+    for (int32_t slot = 0; slot < kPadCount; ++slot) {
+        const int32_t type = ControllerSlotType(slot);
+        if (type != kSlotTypeNone)
+            slots.rows[static_cast<size_t>(slot)] =
+                DefaultMappingRow(type, PadGetProperty(slot, PadProperty::Device).number);
+    }
+}
+
+void SuspendControllerRow(int32_t slot, RowSuspension suspension)
+{
+    if (!IsSlot(slot))
+        return;
+    std::optional<MapRow>& row = slots.rows[static_cast<size_t>(slot)];
+    if (suspension == RowSuspension::Suspend) {
+        // A slot without a row puts aside a row that maps nothing, as an empty row is what it gets back.
+        slots.suspended = row.value_or(MapRow{});
+        row = MapRow{};
+        return;
+    }
+    row = slots.suspended;
+}
+
+void RemapControllerButton(int32_t slot, uint16_t code, int32_t entry)
+{
+    if (!IsSlot(slot) || !slots.rows[static_cast<size_t>(slot)])
+        return;
+    MapRow& row = *slots.rows[static_cast<size_t>(slot)];
+    for (size_t button = 0; button < kLogicalButtons; ++button)
+        if (row[button].code == code)
+            row[button] = kUnmapped;
+    if (entry >= 0 && static_cast<size_t>(entry) < kLogicalButtons)
+        row[static_cast<size_t>(entry)] = Button(code);
 }
 
 void SetForcedButtons(int32_t slot, uint16_t mask)

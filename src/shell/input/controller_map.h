@@ -26,11 +26,20 @@ void InitControllerRows();
 void FreeControllerRows();
 /// A fresh copy of the default row of the slot's type, and the standard control table for its 30 controls.
 void BindControllerRow(int32_t slot);
+/// Every slot with a device gets a fresh copy of its default row again.
+void ReloadControllerRows();
+enum class RowSuspension : uint8_t { Suspend, Resume };
+/// While suspended a slot's row maps nothing, so its controller drives nothing; its row waits in one shared place,
+/// and a resume puts back what waits there (a row that maps nothing, before any suspension).
+void SuspendControllerRow(int32_t slot, RowSuspension suspension);
+/// Frees the raw button `code` from every logical button that it drives, then, unless `entry` is -1, lets it drive
+/// logical button `entry`.
+void RemapControllerButton(int32_t slot, uint16_t code, int32_t entry);
 void SetForcedButtons(int32_t slot, uint16_t mask);
 [[nodiscard]] int32_t PadIndexForDevice(int32_t device);
 
 /// The output block that the vibration of one device is sent in: the weak and the strong motor's strengths.
-inline constexpr size_t kRumbleBlockSize = 16;
+inline constexpr size_t kRumbleBlockSize = 12;
 inline constexpr size_t kRumbleWeakByte = 8;
 inline constexpr size_t kRumbleStrongByte = 9;
 /// Once a frame: every device that may vibrate counts its motors down a frame, a motor whose frames are spent

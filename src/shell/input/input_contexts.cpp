@@ -360,8 +360,13 @@ void MenuInputEvent(int32_t port, uint32_t type, float value)
     if (type != kRawAxis)
         ui::AttractIdleReset();
 }
+/// The title's prompt: any button or stick of the pads counts as the user's and restarts the attract mode's idle
+/// count; the pointer's events do not.
 void OnTitle(int32_t port, uint32_t type, float value)
 {
+    constexpr uint32_t kFirstNonPadEvent = 20;
+    if (type < kFirstNonPadEvent)
+        ui::AttractIdleReset();
     if (contexts.title)
         contexts.title->Dispatch(port, type, value);
 }

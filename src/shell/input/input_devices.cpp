@@ -238,6 +238,9 @@ DeviceStatus InputDeviceRead(int32_t device, std::span<uint8_t> destination)
         return Report(DeviceStatus::NotStarted);
     if (destination.empty())
         return Report(DeviceStatus::NoDestination);
+    // A slot that no device fills reads as nothing; an index past every slot is no device at all.
+    if (device < 0 || device >= library.config.maxDevices)
+        return Report(DeviceStatus::NoDevice);
     if (!IsDevice(device))
         return Report(DeviceStatus::Ok);
     if (destination.size() < library.stride)

@@ -1,5 +1,6 @@
 #include "shell/modules/module_catalogue.h"
 
+#include "match/flow/game_messages.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
@@ -82,7 +83,7 @@ constexpr ModuleRow kModules[] = {
     {"Resource", Owner::Shell, Deps(M::Memory, M::System, M::FileIO)},
     {"SkivorGamePlan", Owner::Match, Deps(M::Memory, M::DbGame)},
     {"Sort", Owner::Shell, Deps(M::System)},
-    {"Sound", Owner::Audio, Deps(M::Memory, M::System, M::Resource, M::DS)},
+    {"Sound", Owner::Shell, Deps(M::Memory, M::System, M::Resource, M::DS)},
     {"System", Owner::Shell, Deps(M::Memory, M::DS)},
     {"SystemPreload", Owner::Shell, Deps(M::System, M::Resource)},
     {"TD3D", Owner::Shell, Deps(M::Memory, M::System)},
@@ -353,7 +354,13 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         RunUiModuleWork(id, phase);
         return;
     case Owner::Online:
+        // The match's message objects are registered with its router as an online match starts; the link and the
+        // online kit around them are the online play's own.
+        if (id == ModuleId::IGOnline && phase == ModulePhase::Start)
+            match::GameMessagesStart();
         pending::OnlineModuleWork(name, phase == ModulePhase::Start);
+        if (id == ModuleId::IGOnline && phase == ModulePhase::Stop)
+            match::GameMessagesStop();
         return;
     case Owner::Office:
         // The office's objects, rooms and task list are started by the shell's own table.

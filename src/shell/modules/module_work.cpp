@@ -18,36 +18,52 @@
 #include "core/math/vector.h"
 #include "core/memory/heap.h"
 #include "core/memory/named_heaps.h"
+#include "core/module/module_base.h"
 #include "core/random/rand_gen.h"
 #include "core/random/random_streams.h"
+#include "core/real24.h"
 #include "core/resource/resource_file.h"
 #include "core/state/state_blocks.h"
 #include "core/system.h"
 #include "core/task_scheduler.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/quick_sim/quick_sim.h"
+#include "franchise/records/news/news_run.h"
 #include "franchise/records/reports/report_sink.h"
+#include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/manager/career_state.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/season_manager.h"
 #include "match/flow/front_end_db.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/scrimmage.h"
 #include "office/career_start.h"
 #include "office/draw_layers.h"
+#include "office/environment.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
+#include "pending/audio.h"
+#include "pending/match.h"
+#include "pending/online.h"
+#include "pending/render.h"
 #include "platform/paths.h"
+#include "platform/window/window_events.h"
 #include "render/device_layer.h"
+#include "render/figures/skivor_parts.h"
 #include "render/graphics.h"
 #include "render/loading_screen.h"
 #include "render/palette_table.h"
 #include "render/primitive_batcher.h"
 #include "render/vertex_formats.h"
+#include "render/vibration.h"
 #include "saves/save_client.h"
+#include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -88,7 +104,11 @@ constexpr uint32_t kQuickLoadPacks = 1;
 constexpr int32_t kReportSinks = 4;
 constexpr uint32_t kFileHandles = 84;
 constexpr size_t kInstallRoot = 0;
+constexpr size_t kDiscRoot = 1;
 constexpr size_t kExecutableRoot = 5;
+constexpr size_t kLongestRoot = 259;
+constexpr core::FsDevice kGameSearchDevice = 0;
+constexpr std::string_view kVolumeLabel = "VELMORANT";
 constexpr size_t kMatrixStacks = 4;
 constexpr size_t kMatrixStackDepth = 8;
 constexpr size_t kMatrixStackOrder[] = {3, 1, 2};
@@ -122,7 +142,18 @@ constexpr int32_t kLoadingOtherMatch = 23;
 constexpr int32_t kLoadingFrontEndToOffice = 6;
 constexpr int32_t kLoadingMatchToOffice = 9;
 constexpr int32_t kLoadingOfficeToOffice = 22;
+constexpr int32_t kLoadingChampionshipMatch = 14;
+constexpr int32_t kLoadingDrillToOffice = 11;
+constexpr int32_t kLoadingChampionshipWon = 15;
+constexpr int32_t kLoadingChampionshipLost = 16;
+constexpr int32_t kLoadingToStaffMeeting = 17;
+constexpr int32_t kLoadingToHall = 19;
+constexpr int32_t kLoadingHallToOffice = 20;
+constexpr int32_t kLoadingCreationToOffice = 21;
+/// The match clock's quarter once the game is over.
+constexpr int32_t kGameOverQuarter = 6;
 
+constexpr std::string_view kStoryDataFile = "strydata.dat";
 constexpr std::string_view kRequiredFiles[] = {"db_templates.dat", "strmdata.db", "convdata.db", "progdata.db",
                                                "db_teams.dat"};
 
@@ -139,6 +170,8 @@ struct Work {
     bool attractShuffled = false;
     bool uiHeap = false;
     bool fmvHeap = false;
+    /// The sound failed to start once in this run; it is not tried, nor asked about, again.
+    bool soundFailed = false;
     std::vector<DataFile> openFiles;
 };
 Work work;
@@ -157,6 +190,13 @@ void Check(core::ErrorCode code, std::string_view what)
 // The menus' host, with the texts of the half of the game that runs when it comes up.
 void StartAdapt()
 {
+    // The movie heap is sized for the half of the game that comes up: the office, a match, or the menus.
+    if (std::optional<core::MemHeapDesc> heap = core::NamedHeap(core::MemHeapId::KivPool)) {
+        heap->size = IsOffFieldRunning() ? kOfficeUiHeap : IsInGameRunning() ? kMatchUiHeap : kFrontEndUiHeap;
+        work.uiHeap = core::MemHeapCreate(*heap) == core::ErrorCode::Ok;
+        if (!work.uiHeap)
+            Note("the movie heap", "could not be made");
+    }
     tdb::DbResult texts = tdb::DbResult::Ok;
     if (IsMainFERunning() || IsOffFieldRunning())
         texts = franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd);
@@ -172,6 +212,9 @@ void StopAdapt()
 {
     (void)franchise::UnloadUiTextTable();  // a table that was never loaded has nothing to unload
     MenusStop();
+    if (work.uiHeap)
+        core::MemHeapDestroy(core::MemHeapId::KivPool);
+    work.uiHeap = false;
 }
 
 // Memory, System and the core library's services.
@@ -188,15 +231,39 @@ void StopMemory()
     core::MemShutdown();
 }
 
+/// The one search list of the game's files: the executable's folder, the install folder and its data folders, then
+/// the disc's data folders and its root. Without a disc its entries are left out, as an empty root would read from
+/// whatever folder the game was started in.
+core::FsSearchList GameSearchList(bool disc)
+{
+    const core::FsDevice program = core::FsDeviceOf(core::FsKind::Program);
+    const core::FsDevice install = core::FsDeviceOf(core::FsKind::Install);
+    const core::FsDevice cd = core::FsDeviceOf(core::FsKind::Cd);
+    core::FsSearchList list = {
+        {program, ""}, {install, ""}, {install, "data0\\"}, {install, "data1\\"}, {install, "data2\\"}};
+    if (disc)
+        list.insert(list.end(), {{cd, "data2\\"}, {cd, "data1\\"}, {cd, "data0\\"}, {cd, ""}});
+    return list;
+}
+
 void StartFileIo()
 {
     core::FsConfig config;
-    const std::string executable = platform::ExecutableDir();
-    config.roots[kInstallRoot] = executable;
-    config.roots[kExecutableRoot] = executable;
     config.handleCount = kFileHandles;
     config.spareCount = kFileHandles;
+    // No disc carries the title on most machines; its root then stays empty and the disc's entries find nothing.
+    std::string discRoot;
+    (void)core::FsFindVolume(kVolumeLabel, discRoot);
+    config.roots[kInstallRoot] = GetInstallDir().substr(0, kLongestRoot);
+    config.roots[kDiscRoot] = discRoot.substr(0, kLongestRoot);
+    config.roots[kExecutableRoot] = platform::ExecutableDir().substr(0, kLongestRoot);
     Check(core::FsInit(config), "the file system");
+    Check(core::FsSetSearchLists({GameSearchList(!discRoot.empty())}), "the file search list");
+    Check(core::FsSetDefaultDevice(kGameSearchDevice), "the default file device");
+    // The executable's folder exists, so the answer is that it does; anything else is worth a note.
+    if (const core::ErrorCode made = core::FsCreateDir(".", core::FsDeviceOf(core::FsKind::Program));
+        made != core::ErrorCode::FsDirExists)
+        Check(made, "the program folder");
     FileMgrInit();
 }
 
@@ -313,16 +380,16 @@ void StartDbGame()
         return;
     }
     BindRenderServices();
-    // Every simulated game draws from the quick simulation's own generator: the office's calendar settles the
-    // league's games, the user's among them, for as long as the game's databases are up.
-    franchise::QuickSimRandomOpen();
     const tdb::DbResult result = franchise::GameDatabasesStart(DatabaseHooks());
     if (result != tdb::DbResult::Ok) {
         std::string files;
         for (std::string_view name : kRequiredFiles)
             files = files.empty() ? std::string(name) : Joined({files, ", ", name});
         ReportFatal(Joined({"the game's data is damaged (", files, "): ", tdb::ToString(result)}));
+        return;
     }
+    pending::MatchDataSetupOnce();
+    franchise::StoryDefsSetSource(kStoryDataFile);
 }
 
 void StopDbGame()
@@ -337,7 +404,6 @@ void StopDbGame()
     if (const franchise::DbResult stopped = franchise::GameDatabasesStop(DatabaseHooks());
         stopped != franchise::DbResult::Ok)
         Note("the game's databases could not all be closed", tdb::ToString(stopped));
-    franchise::QuickSimRandomClose();
     UnbindRenderServices();
 }
 
@@ -407,6 +473,34 @@ void StartMemCardResources()
         ReportFatal(Joined({saves::kMessageTableFile, " is damaged and cannot be read"}));
 }
 
+// Sound. The one start that asks the user: without sound the game may go on silent, or end.
+constexpr const char* kSoundErrorCaption = "VELMORANT  Error";
+constexpr const char* kSoundErrorText =
+    "Error initializing sound.  Please make sure the correct sound drivers are installed.\nContinue without sound?";
+
+void StartSound()
+{
+    if (work.soundFailed)
+        return;
+    if (pending::AudioSystemStart())
+        return;
+    // A host that cannot ask (no window, or a test) goes on without sound, as a Yes would.
+    const std::optional<bool> goOn = platform::AskYesNo(kSoundErrorCaption, kSoundErrorText);
+    if (goOn.value_or(true)) {
+        work.soundFailed = true;
+        LogNote("the sound could not start, and the game runs without it");
+        return;
+    }
+    ReportFatal("the sound could not start", FatalShown::Already);
+}
+
+void StopSound()
+{
+    if (CustomMusicStarted())
+        CustomMusicStop();
+    pending::AudioSystemStop();
+}
+
 // Data files that a part of the game keeps open.
 void OpenDataFile(std::string_view name)
 {
@@ -429,6 +523,30 @@ void CloseDataFile(std::string_view name)
         return;
     (void)core::ResClose(open->file);  // the handle is given back whatever the close reports
     work.openFiles.erase(open);
+}
+
+// The files that stay open for the whole run: the animations with the items the characters use, the stadium, and
+// the characters' part models.
+constexpr std::string_view kCharacterFiles[] = {render::kSkivorModelFile, render::kHeadsetModelFile,
+                                                render::kHatModelFile, render::kGlassesModelFile};
+
+void StartSystemPreload()
+{
+    OpenDataFile("animdata.dat");
+    pending::AnimDataPreload();
+    pending::CharacterAnimItemsLoad();
+    OpenDataFile("stadata.dat");
+    pending::StaDataPreload();
+    for (std::string_view name : kCharacterFiles)
+        OpenDataFile(name);
+}
+
+void StopSystemPreload()
+{
+    for (std::string_view name : kCharacterFiles)
+        CloseDataFile(name);
+    CloseDataFile("stadata.dat");
+    CloseDataFile("animdata.dat");
 }
 
 // Loading screens.
@@ -456,7 +574,8 @@ int32_t MatchLoadingKind()
     case GameModeType::Exhibition:
         return kLoadingExhibition;
     case GameModeType::Franchise:
-        return kLoadingFranchiseMatch;
+        return franchise::GetSeasonWeekType() == franchise::WeekType::Championship ? kLoadingChampionshipMatch
+                                                                                   : kLoadingFranchiseMatch;
     case GameModeType::OnlineMatch:
         return kLoadingOnlineMatch;
     case GameModeType::OwnerMatch:
@@ -466,16 +585,76 @@ int32_t MatchLoadingKind()
     }
 }
 
+bool IsHallOrCorridor(int environment)
+{
+    return environment == static_cast<int>(office::kEnvHall) || environment == static_cast<int>(office::kEnvCorridor);
+}
+
+/// Back from the field: a drill, an ordinary game, or the championship once it is over, won or lost.
+int32_t MatchToOfficeLoadingKind(const OfficeLoadingFacts& facts)
+{
+    if (facts.drillActive)
+        return kLoadingDrillToOffice;
+    if (!facts.championship || facts.quarter != kGameOverQuarter)
+        return kLoadingMatchToOffice;
+    return facts.userScore > facts.otherScore ? kLoadingChampionshipWon : kLoadingChampionshipLost;
+}
+
+/// From one office room to another: skivor creation, the staff meeting, the hall or the corridor, or the office.
+int32_t OfficeToOfficeLoadingKind(const OfficeLoadingFacts& facts)
+{
+    if (facts.skivorCreation)
+        return kLoadingCreationToOffice;
+    if (facts.staffMeeting)
+        return kLoadingToStaffMeeting;
+    if (IsHallOrCorridor(facts.currentEnvironment))
+        return kLoadingToHall;
+    if (!IsHallOrCorridor(facts.previousEnvironment))
+        return kLoadingOfficeToOffice;
+    return kLoadingHallToOffice;
+}
+
+OfficeLoadingFacts OfficeLoadingFactsNow()
+{
+    OfficeLoadingFacts facts;
+    facts.drillActive = IsPracticeDrillActive();
+    facts.championship = franchise::GetSeasonWeekType() == franchise::WeekType::Championship;
+    facts.quarter = match::ClockQuarter();
+    // Without a side of the user's (no match, or no human side) the user has not won.
+    if (const int32_t user = pending::GetUserSide(); user == 0 || user == 1) {
+        facts.userScore = match::ScrimScore(user);
+        facts.otherScore = match::ScrimScore(1 - user);
+    }
+    facts.skivorCreation = InSkivorCreation();
+    facts.staffMeeting =
+        franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::WeeklyStaffMeeting;
+    facts.currentEnvironment = OfficeEnvCurrent();
+    facts.previousEnvironment = OfficeEnvPrevious();
+    return facts;
+}
+
 int32_t OfficeLoadingKind()
 {
-    switch (GetGroupState(Group::Loading)) {
-    case State::LoadingFeToOf:
-        return kLoadingFrontEndToOffice;
-    case State::LoadingOfToOf:
-        return kLoadingOfficeToOffice;
-    default:
-        return kLoadingMatchToOffice;
-    }
+    return OfficeLoadingKindFor(GetGroupState(Group::Loading), OfficeLoadingFactsNow());
+}
+
+/// Between two module starts of a long load into a match or the office, an online match's link is kept serviced.
+void ServiceOnlineLink(core::ModuleBase&)
+{
+    if (franchise::IsOnlineMatchMode())
+        pending::OnlineKitUpdate();
+}
+
+void StartLoadingWithService(int32_t kind)
+{
+    core::SetModuleStartCallback(ServiceOnlineLink);
+    StartLoadingScreen(kind);
+}
+
+void StopLoadingWithService()
+{
+    StopLoadingScreen();
+    core::SetModuleStartCallback(nullptr);
 }
 
 // The game's state blocks, and the streams and heaps that depend on the running group.
@@ -523,11 +702,17 @@ void StartGRand()
 {
     if (work.stateGroup == nullptr)
         return;
-    work.randomStreams = core::CreateRandomStreams(kRandomStreams, core::CpuCycleSeed()) != nullptr;
+    // Both players of an online match draw the same streams from the seed they agreed on, and the franchise's own
+    // stream follows the first draw of the game stream, so that it too is the same on both sides.
+    const bool online = !IsMainFERunning() && franchise::IsOnlineMatchMode();
+    work.randomStreams = core::CreateRandomStreams(kRandomStreams, online ? pending::OnlineSharedSeed()
+                                                                          : core::CpuCycleSeed()) != nullptr;
     if (!work.randomStreams) {
         Note("the random streams", "could not be made");
         return;
     }
+    if (online)
+        franchise::FranRandomReseed(core::TruncateTo<uint32_t>(core::RandomUnit(core::RandomStream::Game)));
     // The attract playlist is shuffled once a run, on the first streams there are to draw from.
     if (!work.attractShuffled) {
         ui::AttractReset();
@@ -699,19 +884,13 @@ const ModuleBody kBodies[] = {
     {M::Periph, StartPeriph, [] { InputDevicesShutdown(); }},
     {M::Pic, Nothing, Nothing},
     {M::FileCache, Nothing, Nothing},
-    {M::LLSysOpt, ApplyDefaultDisplayMode, Nothing},
+    {M::LLSysOpt, ApplyDefaultDisplayMode, pending::RenderOptionsClear},
     {M::MemCard, StartMemCard, StopMemCard},
+    {M::Sound, StartSound, StopSound},
+    // A data-file module answers false only when it holds no file; its missing or damaged files report themselves.
     {M::FEQuickLoad, [] { (void)DataFileModuleStart(M::FEQuickLoad); },
      [] { (void)DataFileModuleStop(M::FEQuickLoad); }},
-    {M::SystemPreload,
-     [] {
-         OpenDataFile("animdata.dat");
-         OpenDataFile("stadata.dat");
-     },
-     [] {
-         CloseDataFile("stadata.dat");
-         CloseDataFile("animdata.dat");
-     }},
+    {M::SystemPreload, StartSystemPreload, StopSystemPreload},
     {M::TextBuf, [] { franchise::ReportSinksInit(kReportSinks); }, [] { franchise::ReportSinksShutdown(); }},
     {M::Prof, Nothing, Nothing},
     {M::DbgPrint, Nothing, Nothing},
@@ -729,8 +908,9 @@ const ModuleBody kBodies[] = {
     {M::FMVHeap, StartFmvHeap, StopFmvHeap},
     {M::Loading, [] { render::LoadingScreenReset(); }, Nothing},
     {M::LoadingFE, [] { StartLoadingScreen(FrontEndLoadingKind()); }, StopLoadingScreen},
-    {M::LoadingFEToInGame, [] { StartLoadingScreen(MatchLoadingKind()); }, StopLoadingScreen},
-    {M::LoadingOffField, [] { StartLoadingScreen(OfficeLoadingKind()); }, StopLoadingScreen},
+    {M::LoadingFEToInGame, [] { StartLoadingWithService(MatchLoadingKind()); }, StopLoadingWithService},
+    {M::LoadingOffField, [] { StartLoadingWithService(OfficeLoadingKind()); }, StopLoadingWithService},
+    // The start's answer is only whether the front end runs, which the group asks of it itself.
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
     {M::Adapt, StartAdapt, StopAdapt},
     {M::MemCardResources, StartMemCardResources, saves::FreeMessageTable},
@@ -739,7 +919,9 @@ const ModuleBody kBodies[] = {
     {M::IGQuickLoad, [] { (void)DataFileModuleStart(M::IGQuickLoad); },
      [] { (void)DataFileModuleStop(M::IGQuickLoad); }},
     {M::ScheduleMan, Nothing, Nothing},
-    {M::StatGen, Nothing, Nothing},
+    // Every simulated game draws from the quick simulation's own generator, which lives while the office runs: the
+    // office's calendar settles the league's games, the user's among them.
+    {M::StatGen, franchise::QuickSimRandomOpen, franchise::QuickSimRandomClose},
     {M::AnimData, [] { (void)DataFileModuleStart(M::AnimData); }, [] { (void)DataFileModuleStop(M::AnimData); }},
     {M::BitStream, Nothing, Nothing},
     {M::GRand, StartGRand, Nothing},
@@ -748,7 +930,15 @@ const ModuleBody kBodies[] = {
     {M::IGStateActivate, StartIgStateActivate, Nothing},
     {M::MemAudit, StartAudit, [] { work.auditLabel = "unknown"; }},
     {M::PlaData, [] { (void)DataFileModuleStart(M::PlaData); }, [] { (void)DataFileModuleStop(M::PlaData); }},
-    {M::Rumble, Nothing, Nothing},
+    // The menus let every controller vibrate; a match and the office take each controller's own setting.
+    {M::Rumble,
+     [] {
+         if (IsMainFERunning())
+             render::VibrationEnableAll();
+         else
+             render::VibrationSetupFromMatch();
+     },
+     render::VibrationDisableAll},
     {M::StaData, [] { (void)DataFileModuleStart(M::StaData); }, [] { (void)DataFileModuleStop(M::StaData); }},
 };
 
@@ -759,6 +949,20 @@ const ModuleBody* FindBody(ModuleId id)
 }
 
 }  // namespace
+
+int32_t OfficeLoadingKindFor(State loadingState, const OfficeLoadingFacts& facts)
+{
+    switch (loadingState) {
+    case State::LoadingFeToOf:
+        return kLoadingFrontEndToOffice;
+    case State::LoadingIgToOf:
+        return MatchToOfficeLoadingKind(facts);
+    case State::LoadingOfToOf:
+        return OfficeToOfficeLoadingKind(facts);
+    default:
+        return kLoadingMatchToOffice;
+    }
+}
 
 void RunShellModuleWork(ModuleId id, ModulePhase phase)
 {

@@ -12,6 +12,7 @@
 namespace shell {
 
 enum class ModulePhase : uint8_t { Start, Stop };
+enum class State : int32_t;
 
 void RunShellModuleWork(ModuleId id, ModulePhase phase);
 /// Whether the shell does a module's work itself; for the test that every module has an owner.
@@ -22,6 +23,22 @@ void RunShellModuleWork(ModuleId id, ModulePhase phase);
 
 /// The label under which memory is audited: "GameLoop", "FELoop", "OffField", "OnlineFE" or "unknown".
 [[nodiscard]] const char* MemoryAuditLabel();
+
+/// What the office's loading screen is chosen by, as it stands when the office loads.
+struct OfficeLoadingFacts {
+    bool drillActive = false;
+    bool championship = false;  ///< the season's week is the championship's
+    int32_t quarter = 0;        ///< the match clock's, 6 once the game is over
+    int32_t userScore = 0;
+    int32_t otherScore = 0;
+    bool skivorCreation = false;
+    bool staffMeeting = false;  ///< the task in hand is the weekly staff meeting
+    int currentEnvironment = 0;
+    int previousEnvironment = 0;
+};
+/// The kind of loading screen shown on the way into the office from the Loading group's state: the front end, a
+/// match or a drill (the championship's end won or lost apart), or another office room.
+[[nodiscard]] int32_t OfficeLoadingKindFor(State loadingState, const OfficeLoadingFacts& facts);
 
 /// The data files that the run cannot go on without, and whose absence or damage ends it with their name.
 [[nodiscard]] std::span<const std::string_view> RequiredDataFiles();

@@ -93,7 +93,7 @@ float Dot(const Axis& a, const Axis& b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-void State(platform::gfx::RenderState state, uint32_t value)
+void SetState(platform::gfx::RenderState state, uint32_t value)
 {
     render::SetRenderStateCached(static_cast<uint32_t>(state), value);
 }
@@ -180,13 +180,13 @@ public:
             return;
         for (size_t i = 0; i < kStates.size(); ++i)
             previous_[i] = render::RenderStateShadow(Rs(kStates[i]));
-        State(platform::gfx::RenderState::FogEnable, 1);
-        State(platform::gfx::RenderState::FogTableMode, static_cast<uint32_t>(platform::gfx::FogMode::None));
-        State(platform::gfx::RenderState::FogVertexMode, static_cast<uint32_t>(platform::gfx::FogMode::Linear));
-        State(platform::gfx::RenderState::RangeFogEnable, 0);
-        State(platform::gfx::RenderState::FogColor, kHighlightColour);
-        State(platform::gfx::RenderState::FogStart, FloatBits(HighlightFogStart(kHighlightTint)));
-        State(platform::gfx::RenderState::FogEnd, FloatBits(kHighlightFogEnd));
+        SetState(platform::gfx::RenderState::FogEnable, 1);
+        SetState(platform::gfx::RenderState::FogTableMode, static_cast<uint32_t>(platform::gfx::FogMode::None));
+        SetState(platform::gfx::RenderState::FogVertexMode, static_cast<uint32_t>(platform::gfx::FogMode::Linear));
+        SetState(platform::gfx::RenderState::RangeFogEnable, 0);
+        SetState(platform::gfx::RenderState::FogColor, kHighlightColour);
+        SetState(platform::gfx::RenderState::FogStart, FloatBits(HighlightFogStart(kHighlightTint)));
+        SetState(platform::gfx::RenderState::FogEnd, FloatBits(kHighlightFogEnd));
     }
     ~HighlightScope()
     {
@@ -296,10 +296,10 @@ void SetOfficeRoomStates()
 {
     render::RevertNeutralRenderState();
     LightOfficeScene();
-    State(platform::gfx::RenderState::ZEnable, 1);
-    State(platform::gfx::RenderState::ZWriteEnable, 1);
-    State(platform::gfx::RenderState::ZFunc, static_cast<uint32_t>(platform::gfx::Compare::LessEqual));
-    State(platform::gfx::RenderState::CullMode, static_cast<uint32_t>(platform::gfx::Cull::None));
+    SetState(platform::gfx::RenderState::ZEnable, 1);
+    SetState(platform::gfx::RenderState::ZWriteEnable, 1);
+    SetState(platform::gfx::RenderState::ZFunc, static_cast<uint32_t>(platform::gfx::Compare::LessEqual));
+    SetState(platform::gfx::RenderState::CullMode, static_cast<uint32_t>(platform::gfx::Cull::None));
 }
 
 void LightOfficeScene()
@@ -307,8 +307,8 @@ void LightOfficeScene()
     // The scene's lights: the office's lamps, or the set of the room entered last.
     render::SceneLightsRefresh();
     // The ambient light lifts the vertices' own colour, so that surfaces turned from the light are dim, not black.
-    State(platform::gfx::RenderState::AmbientMaterialSource,
-          static_cast<uint32_t>(platform::gfx::MaterialSource::Diffuse));
+    SetState(platform::gfx::RenderState::AmbientMaterialSource,
+             static_cast<uint32_t>(platform::gfx::MaterialSource::Diffuse));
 }
 
 namespace {

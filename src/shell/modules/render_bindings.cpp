@@ -12,6 +12,7 @@
 #include "franchise/data/settings/ini_file.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "match/setup/game_options.h"
 #include "platform/processor.h"
 #include "render/app_framework.h"
 #include "render/bitmap_font.h"
@@ -489,6 +490,7 @@ void BindRenderServices()
     render::BindGraphicsSettings(&bindings.host);
     render::EnvMapSetOptionQuery(EnvMapsWanted);
     render::VibrationSetPadDeviceQuery(PadDeviceOf);
+    render::VibrationSetSideSettingQuery(match::SideSettingGet);
 }
 
 void UnbindRenderServices()
@@ -496,6 +498,7 @@ void UnbindRenderServices()
     render::BindGraphicsSettings(nullptr);
     render::EnvMapSetOptionQuery(nullptr);
     render::VibrationSetPadDeviceQuery(nullptr);
+    render::VibrationSetSideSettingQuery(nullptr);
 }
 
 /// A settings step that fails leaves the device on what it had; the run goes on, and the log says which step.

@@ -205,7 +205,8 @@ kiv::KivValue* FillSlot(kiv::KivValue*, int32_t)
         return Undefined();
     TradeProposalSelectSlot(*slot & kSlotMask);
     RosterSetExitState(kFromTradeExit);
-    (void)ScreenRequestSubmit(kRosterScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    if (!ScreenRequestSubmit(kRosterScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr))
+        std::fprintf(stderr, "The roster could not be opened to fill a place of the trade.\n");
     return kiv::KivNewBoolean(true);
 }
 
@@ -241,6 +242,7 @@ kiv::KivValue* SelDraftPick(kiv::KivValue*, int32_t)
     if (!trade || !slot || !value)
         return Undefined();
     const int32_t pick = *value - kTradePickBase;
+    // A refused pick (a full side, a pick offered already) has told the user why; the choice ends either way.
     if (*slot >= kTradeEntriesPerSide)
         (void)TradeProposalAddOtherPick(*slot, pick);
     else

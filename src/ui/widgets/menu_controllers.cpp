@@ -433,15 +433,18 @@ struct ScreenButton {
 template <size_t kCount>
 class ScreenButtonMenu final : public MenuActions {
 public:
+    /// `outside` is what a button index beyond the menu reads: a text as it stands, or a text id.
     ScreenButtonMenu(ControllerKind kind, const std::array<ScreenButton, kCount>& buttons, std::string_view outside,
-                     std::string_view title = {})
-        : MenuActions(kind, {}), buttons_(buttons), outside_(outside), title_(title)
+                     ButtonTexts outsideForm, std::string_view title = {})
+        : MenuActions(kind, {}), buttons_(buttons), outside_(outside), outsideForm_(outsideForm), title_(title)
     {}
     int32_t ButtonCount() const override { return static_cast<int32_t>(kCount); }
     std::string ButtonText(int32_t index) const override
     {
         const ScreenButton* button = At(index);
-        return button ? franchise::LookupUiText(button->textId) : std::string(outside_);
+        if (button)
+            return franchise::LookupUiText(button->textId);
+        return outsideForm_ == ButtonTexts::TextIds ? franchise::LookupUiText(outside_) : std::string(outside_);
     }
     void SelectButton(int32_t index) override
     {
@@ -462,6 +465,7 @@ private:
     }
     std::array<ScreenButton, kCount> buttons_;
     std::string_view outside_;
+    ButtonTexts outsideForm_;
     std::string_view title_;
 };
 
@@ -544,11 +548,12 @@ MenuActions* MakeMenuActions(ControllerKind kind)
     case ControllerKind::SaveLoadMenu:
         return new (std::nothrow) SaveLoadActions();
     case ControllerKind::OptionsRootMenu:
-        return new (std::nothrow) ScreenButtonMenu<4>(kind, kOptionsRootButtons, "ERROR");
+        return new (std::nothrow) ScreenButtonMenu<4>(kind, kOptionsRootButtons, "ERROR", ButtonTexts::Literal);
     case ControllerKind::SettingsRootMenu:
-        return new (std::nothrow) ScreenButtonMenu<3>(kind, kSettingsRootButtons, "ERROR", "MM07");
+        return new (std::nothrow)
+            ScreenButtonMenu<3>(kind, kSettingsRootButtons, "ERROR", ButtonTexts::TextIds, "MM07");
     case ControllerKind::SeasonPreviewMenu:
-        return new (std::nothrow) ScreenButtonMenu<2>(kind, kSeasonPreviewButtons, "None");
+        return new (std::nothrow) ScreenButtonMenu<2>(kind, kSeasonPreviewButtons, "None", ButtonTexts::Literal);
     case ControllerKind::QuarlMenu:
         return new (std::nothrow) FilmArchiveMenu();
     default:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/mail/mail_inbox.h"
@@ -335,7 +336,7 @@ kiv::KivValue* CallerInfoInit(kiv::KivValue*, int32_t)
     switch (info ? info->field : CallerField::Unknown) {
     case CallerField::Name:
         label = franchise::LookupUiText("PHN1", kCallerTextLimit);
-        value = franchise::TheConversation().CallerText();
+        value = franchise::UpperCased(franchise::TheConversation().CallerText());
         break;
     case CallerField::Date:
         label = franchise::LookupUiText("PHN2", kCallerTextLimit);

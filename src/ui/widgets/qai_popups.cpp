@@ -2,6 +2,7 @@
 
 #include "ui/skivor_report_card.h"
 
+#include <cstdio>
 #include <vector>
 
 #include "franchise/data/text/text_format.h"
@@ -178,7 +179,8 @@ kiv::KivValue* StatusData(kiv::KivValue*, int32_t)
 
 kiv::KivValue* StatusExpand(kiv::KivValue* self, int32_t count)
 {
-    (void)ScreenRequestSubmit(kStatusScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    if (!ScreenRequestSubmit(kStatusScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr))
+        std::fprintf(stderr, "The skivor's status screen could not be requested.\n");
     return TrueList(self, count);
 }
 

@@ -27,9 +27,11 @@
 #include "ui/widgets/legend_status.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
+#include "ui/widgets/pause_service.h"
 #include "ui/widgets/play_now_options.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
+#include "ui/widgets/scoreboard.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/sideline_nav.h"
@@ -274,6 +276,16 @@ Built BuildCredits(const SpawnRequest&)
             ReportFailure("The credits cannot be read from table CRDT", loaded);
     }
     return {credits};
+}
+
+Built BuildPauseService(const SpawnRequest& request)
+{
+    return {Make<PauseServiceController>(PauseService, request.path)};
+}
+
+Built BuildScoreboard(const SpawnRequest& request)
+{
+    return {Make<ScoreboardController>(Scoreboard, request.path)};
 }
 
 Built BuildInputText(const SpawnRequest& request)
@@ -573,12 +585,12 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorConvDirectoryScrollItem, Placeholder, false},
     {W::SkivorConversationPane, Placeholder, true},  // the reply list refreshes the pane by its path
     {W::SkivorHUDIconButton, Placeholder, false},
-    {W::SkivorPauseService, PauseService, true},
+    {W::SkivorPauseService, PauseService, true, BuildPauseService},
     {W::SkivorPlayCallClock, Placeholder, false, nullptr},
     {W::SkivorPlayCallGroup, Placeholder, false, nullptr},
     {W::SkivorPlayCallMenu, Placeholder, false, nullptr},
     {W::SkivorGamePlanMenu, Placeholder, false, nullptr},
-    {W::SkivorScoreboard, Scoreboard, true},
+    {W::SkivorScoreboard, Scoreboard, true, BuildScoreboard},
     {W::SkivorVoiceControl, Placeholder, false, BuildVoiceControl},
     {W::SkivorToggle, Placeholder, false},
     {W::SkivorPhoneCallerInfo, ControllerKind::PhoneCallerInfo, false, BuildPhoneCallerInfo,

@@ -34,10 +34,12 @@
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/pause_service.h"
 #include "ui/widgets/play_grid.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
+#include "ui/widgets/scoreboard.h"
 #include "ui/widgets/setting_toggles.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/sideline_nav.h"
@@ -551,9 +553,8 @@ void CalendarCaptureBoundsNow()
 
 /// The widgets of the match, of its play calling and of play design, whose controllers wait with the match.
 constexpr std::array kMatchWidgetClasses{
-    W::SkivorPauseService,    W::SkivorPlayCallClock, W::SkivorPlayCallGroup,
-    W::SkivorPlayCallMenu,    W::SkivorGamePlanMenu,  W::SkivorScoreboard,
-    W::SkivorPlayDesignerBox, W::SkivorGrid,          W::SkivorQAIGamedayPopup,
+    W::SkivorPlayCallClock, W::SkivorPlayCallGroup,   W::SkivorPlayCallMenu, W::SkivorGamePlanMenu,
+    W::SkivorScoreboard,    W::SkivorPlayDesignerBox, W::SkivorGrid,         W::SkivorQAIGamedayPopup,
 };
 
 kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)
@@ -571,6 +572,10 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return strategy;
     if (const kiv::KivHostFunction voice = VoiceControlNative(widgetClass, native))
         return voice;
+    if (const kiv::KivHostFunction pause = PauseServiceNative(widgetClass, native))
+        return pause;
+    if (const kiv::KivHostFunction scoreboard = ScoreboardNative(widgetClass, native))
+        return scoreboard;
     if (const kiv::KivHostFunction sideline = SidelineNavNative(widgetClass, native))
         return sideline;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))

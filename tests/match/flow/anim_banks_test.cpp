@@ -16,7 +16,6 @@
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
 #include "match/steps/pass_release.h"
-#include "pending/match_run.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -225,7 +224,7 @@ TEST_F(ClipEvents, AScoopsForearmsMeetTheBallWhereThePickupPlanPutsIt)
     player_.position = {0.0f, 0.0f, 0.0f};
     player_.heading = core::kQuarterTurn;
     EntityUpdateMatrices(player_);
-    for (const pending::ScoopVariant& variant : pending::ScoopVariants()) {
+    for (const ScoopVariant& variant : ScoopVariants()) {
         player_.links = {variant.hand, 0xFF, 0xFF, 0xFF};
         anim::AnimLayersInit(player_.layers);
         anim::AnimTrackListInit(player_.trackList, player_.tracks);

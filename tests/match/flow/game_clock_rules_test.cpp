@@ -2,7 +2,12 @@
 // warning, a timeout's stoppage, the end of regulation with a tie, and the quarter length of the game option.
 #include "match/flow/live_play.h"
 
+#include "match/engine/player_flags.h"
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
 #include "match/setup/game_options.h"
+#include "match/world/event_list.h"
 
 #include "match_fixture.h"
 
@@ -155,6 +160,124 @@ TEST_F(GameClockRules, AScoreInOvertimeEndsItAtOnce)
     ScrimSetScore(0, 23, ScoreNotify::No);
     ScrimSetScore(1, 20, ScoreNotify::No);
     EXPECT_NE(ClockAdvance(2) & kClockGameOut, 0);
+}
+
+// What each way a play ends does to the clock: the play's events stop it until the snap, let it start again at the
+// ready signal, or leave it running, by the quarter and the time left.
+TEST_F(GameClockRules, APlaysEndStopsTheClockOrRestartsItAtTheReadySignalByItsKindAndTheTimeLeft)
+{
+    constexpr EntityHandle kCarrier = 0x0101;
+    enum class After { Runs, RestartsAtReady, StoppedUntilSnap };
+    struct Case {
+        const char* name;
+        int32_t quarter;
+        int32_t secondsLeft;
+        EventCode end;
+        EntityHandle subject;
+        After after;
+    };
+    const Case cases[] = {
+        {"a tackle in bounds", 1, 600, EventCode::Tackled, kCarrier, After::Runs},
+        {"a tackle in bounds late in the game", 4, 60, EventCode::Tackled, kCarrier, After::Runs},
+        {"an incompletion", 1, 600, EventCode::Incomplete, kNoEntity, After::StoppedUntilSnap},
+        {"an interception", 3, 600, EventCode::Interception, kNoEntity, After::StoppedUntilSnap},
+        {"a kick-off fielded", 1, 900, EventCode::KickOffGained, kNoEntity, After::StoppedUntilSnap},
+        {"a punt downed", 3, 400, EventCode::PuntDowned, kNoEntity, After::StoppedUntilSnap},
+        {"the carrier out of bounds early", 1, 600, EventCode::BallDead, kCarrier, After::RestartsAtReady},
+        {"the carrier out of bounds before the warning", 2, 300, EventCode::BallDead, kCarrier, After::RestartsAtReady},
+        {"the carrier out of bounds after the warning", 2, 100, EventCode::BallDead, kCarrier, After::StoppedUntilSnap},
+        {"the carrier out of bounds with six minutes left", 4, 360, EventCode::BallDead, kCarrier,
+         After::RestartsAtReady},
+        {"the carrier out of bounds with four minutes left", 4, 240, EventCode::BallDead, kCarrier,
+         After::StoppedUntilSnap},
+        {"a loose ball out of bounds", 1, 600, EventCode::BallDead, kNoEntity, After::StoppedUntilSnap},
+    };
+    ASSERT_TRUE(IGStateCreateList());
+    RulesSetDown(2);
+    for (const Case& c : cases) {
+        ClockRunoffClearFlags(~0u);
+        IGStateClearEvents();
+        StartQuarter(c.quarter, c.secondsLeft);
+        InPhase(PlayPhase::DuringPlay);
+        IGStatePostAt(static_cast<uint16_t>(EventCode::Snap), nullptr, 0, 0, kNoEntity);
+        IGStatePostAt(static_cast<uint16_t>(c.end), nullptr, 0, 0, c.subject);
+        ClockStopRulesFromEvents();
+        EXPECT_EQ(ClockTimerIsRunning(ClockTimer::GameClock), c.after == After::Runs) << c.name << ", after the play";
+        EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::PlayClock)) << c.name;
+        InPhase(PlayPhase::PrePlay);
+        ClockAtReady();
+        EXPECT_EQ(ClockTimerIsRunning(ClockTimer::GameClock), c.after != After::StoppedUntilSnap)
+            << c.name << ", at the ready signal";
+        EXPECT_EQ(ClockTimerCount(ClockTimer::PlayClock), kPlayClockNormal) << c.name;
+    }
+    IGStateFreeList();
+}
+
+// Between the plays of two computers the clock runs on as it would while the teams huddle, with the accelerated
+// clock's option: 15 seconds off a running clock and the play clock at 25, nothing off a stopped one, and no run-off
+// inside the last two minutes of a half.
+TEST_F(GameClockRules, TheComputersRunOffTakesFifteenSecondsOffARunningClockBetweenPlays)
+{
+    struct Case {
+        const char* name;
+        uint16_t option;
+        int32_t quarter;
+        int32_t secondsLeft;
+        bool running;
+        int32_t afterwards;
+        int32_t playClock;
+    };
+    const Case cases[] = {
+        {"a running clock", 1, 1, 600, true, 585, kPlayClockRunoff},
+        {"a running clock with 14 seconds left in the first quarter", 1, 1, 14, true, 1, kPlayClockRunoff},
+        {"a running clock inside the last two minutes of the half", 1, 2, 100, true, 100, kPlayClockNormal},
+        {"a stopped clock", 1, 3, 600, false, 600, kPlayClockRunoff},
+        {"without the option", 0, 1, 600, true, 600, kPlayClockNormal},
+    };
+    for (const Case& c : cases) {
+        OptgSet(kAcceleratedClockOption, c.option);
+        StartQuarter(c.quarter, c.secondsLeft);
+        if (!c.running)
+            ClockStopTimer(ClockTimer::GameClock);
+        ClockSetTimer(ClockTimer::PlayClock, kPlayClockNormal);
+        InPhase(PlayPhase::PostPlay);
+        InPhase(PlayPhase::PlayCall);
+        EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), c.afterwards) << c.name;
+        EXPECT_EQ(ClockTimerCount(ClockTimer::PlayClock), c.playClock) << c.name;
+    }
+    OptgSet(kAcceleratedClockOption, 0);
+}
+
+// The play call starts the play clock where it stopped, but one that ran out before the snap starts afresh: at 0 it
+// would never run out again, and the offense never snapped.
+TEST_F(GameClockRules, ThePlayCallStartsAPlayClockThatRanOutAfresh)
+{
+    RulesSetDown(2);
+    for (const int32_t stoppedAt : {0, 23}) {
+        ClockSetTimer(ClockTimer::PlayClock, stoppedAt);
+        ClockStopTimer(ClockTimer::PlayClock);
+        InPhase(PlayPhase::PostPlay);
+        InPhase(PlayPhase::PlayCall);
+        EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::PlayClock)) << "stopped at " << stoppedAt;
+        EXPECT_EQ(ClockTimerCount(ClockTimer::PlayClock), stoppedAt == 0 ? kPlayClockNormal : stoppedAt);
+    }
+}
+
+// The next play starts from the players' per-play reset, whether the play call comes next or a hurry-up goes
+// straight to the line: a player taken down is on his feet in his flags, and his contact record is his still.
+TEST_F(GameClockRules, ThePostPlayLeavesEveryPlayerResetForTheNextPlay)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    FieldPlayer& kneeler = *PlayerRecordAt(0, 0);
+    kneeler.flags |= kPlayerDown;
+    kneeler.engagement.state = 3;
+    kneeler.contact.word = 0x00050000;
+    InPhase(PlayPhase::PostPlay);
+    InPhase(PlayPhase::PlayCall);
+    EXPECT_EQ(kneeler.flags & kPlayerDown, 0u) << "he stays down into the next play";
+    EXPECT_EQ(kneeler.engagement.state, 0);
+    EXPECT_EQ(kneeler.contact.word, 0x00050000u);
+    ForgetPlayers();
 }
 
 TEST_F(GameClockRules, TheElapsedTimeWrapsAfterADay)

@@ -222,8 +222,8 @@ TEST_F(HeadlessMatchTest, TheRefereesSignalSceneWalksToItsMarkTurnsAndEndsSoTheP
 {
     // A foul announced once the opening kick-off is dead: the referee walks to his mark, 11.67 yards off the middle on
     // his own side, turns to face along the field, gives his signal and goes back to his work, and the next play is
-    // lined up and snapped.
-    HeadlessMatchOptions options = ShortMatch(5, 3500);
+    // lined up and snapped. The frames allow for a long return of the kick-off.
+    HeadlessMatchOptions options = ShortMatch(5, 5000);
     constexpr float kMarkX = 11.666666f;
     constexpr float kArrival = 0.75f;
     constexpr core::Angle kFacingSlack = core::kFullTurn / 36;

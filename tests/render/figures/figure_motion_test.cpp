@@ -134,6 +134,34 @@ TEST_F(FigureMotionTest, AResetFigureIdlesAgainFromTheIdleClipsFirstFrame)
     }
 }
 
+TEST_F(FigureMotionTest, ANewClipFadesInOverTenTicksWhileTheOldOneFadesOut)
+{
+    const auto apart = [](const Character& a, const Character& b) {
+        float most = 0;
+        for (size_t bone = 0; bone < a.boneMatrices.size(); ++bone)
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column)
+                    most =
+                        std::max(most, std::abs(a.boneMatrices[bone][row][column] - b.boneMatrices[bone][row][column]));
+        return most;
+    };
+    // One figure idles a while before it sits; the other sits from nothing, and takes the clip at once.
+    Character idled;
+    for (int tick = 0; tick < 30; ++tick)
+        FigureMotionStep(1, idled, 1.0f);
+    ASSERT_TRUE(FigureMotionPlay(1, anim::kAnimSit));
+    ASSERT_TRUE(FigureMotionPlay(2, anim::kAnimSit));
+    Character fresh;
+    for (int tick = 1; tick <= 10; ++tick) {
+        FigureMotionStep(1, idled, 1.0f);
+        FigureMotionStep(2, fresh, 1.0f);
+        if (tick == 5) {
+            EXPECT_GT(apart(idled, fresh), 1e-3f) << "half way the idle still shows";
+        }
+    }
+    EXPECT_LT(apart(idled, fresh), 1e-5f) << "after ten ticks only the sit is left";
+}
+
 TEST_F(FigureMotionTest, AScenesOwnBankPlaysItsClipForTheClipsLength)
 {
     // The first scene of the office's seating row: a bank of its own that holds the people's clips.

@@ -4,6 +4,7 @@
 #include "anim/pose.h"
 #include "anim/skeleton.h"
 #include "content/anim/bank_writer.h"
+#include "content/anim/pose_measure.h"
 #include "core/math/angle.h"
 
 #include <algorithm>
@@ -21,7 +22,6 @@ namespace {
 constexpr uint16_t kCatchClip = 67;
 constexpr uint16_t kAlternateCatchClip = 40;
 constexpr uint16_t kRouteCutClip = 153;
-constexpr float kUnitsPerDegree16 = 65536.0f / 360;
 constexpr float kTicksToFrames = 1.0f / 0.9174312f;
 constexpr uint32_t kCatchKey = 16;
 constexpr uint32_t kKickCatchKey = 20;
@@ -106,103 +106,6 @@ uint8_t TypeOf(const CatchShape& shape)
 int32_t Binary(float degrees)
 {
     return static_cast<int32_t>(degrees * 46603.38f) & 0xFFFFFF;
-}
-
-/// The angle tables that the pose's matrices read, up for the length of a measuring call when nobody else has them.
-class AngleTables {
-public:
-    AngleTables() : started_(core::AngleMathInit() == core::ErrorCode::Ok) {}
-    ~AngleTables()
-    {
-        if (started_)
-            (void)core::AngleMathShutdown();
-    }
-    AngleTables(const AngleTables&) = delete;
-    AngleTables& operator=(const AngleTables&) = delete;
-
-private:
-    bool started_;
-};
-
-/// The shared figure skeleton, decoded once from the image the content writes.
-const anim::Skeleton& FigureSkeleton()
-{
-    static const std::unique_ptr<anim::Skeleton> skeleton = [] {
-        const std::vector<std::byte> image = WriteFigureSkeleton();
-        std::unique_ptr<anim::Skeleton> loaded = anim::SkelLoad(image);
-        if (loaded == nullptr)
-            throw std::runtime_error("the figure skeleton does not decode");
-        return loaded;
-    }();
-    return *skeleton;
-}
-
-float CurveAt(const BoneCurve& c, float t)
-{
-    switch (c.shape) {
-    case CurveShape::Hold:
-        return c.degrees;
-    case CurveShape::Wave:
-        return c.degrees * std::sin(2 * std::numbers::pi_v<float> * (c.cycles * t + c.phase));
-    case CurveShape::Ease:
-        return c.degrees + (c.to - c.degrees) * (1 - std::cos(std::numbers::pi_v<float> * t)) / 2;
-    }
-    return 0;
-}
-
-uint8_t BoneOf(std::string_view name)
-{
-    for (size_t b = 0; b < anim::kFigureBones.size(); ++b) {
-        if (anim::kFigureBones[b].name == name)
-            return static_cast<uint8_t>(b);
-    }
-    throw std::runtime_error("no bone \"" + std::string(name) + "\" in the figure skeleton");
-}
-
-/// The root's place at a key: the clip's travel integrated as the bank writer does (forward along the turning
-/// facing), and the pelvis height eased between the first and last key.
-core::Vec3T RootAt(const ClipVariant& v, uint32_t key)
-{
-    const float stepSeconds = static_cast<float>(v.period) / 16.0f / 60.0f;
-    const float turnPerKey = v.turnDegrees / static_cast<float>(v.keys - 1);
-    float left = 0;
-    float forward = 0;
-    for (uint32_t i = 1; i <= key; ++i) {
-        const float mid = (turnPerKey * static_cast<float>(i) - turnPerKey / 2) * std::numbers::pi_v<float> / 180;
-        forward += (v.forward * std::cos(mid) - v.side * std::sin(mid)) * stepSeconds;
-        left += (v.forward * std::sin(mid) + v.side * std::cos(mid)) * stepSeconds;
-    }
-    const float t = static_cast<float>(key) / static_cast<float>(v.keys - 1);
-    const float height = v.height + (v.heightTo - v.height) * (1 - std::cos(std::numbers::pi_v<float> * t)) / 2;
-    return {left, height, forward};
-}
-
-/// The world points of every bone at a key, with the figure facing +Z and its left at +X.
-std::array<core::Vec3T, anim::kFigureBoneCount> BonePointsAt(const ClipVariant& v, uint32_t key)
-{
-    anim::PoseRecord pose;
-    pose.rotations.fill(0);
-    const float t = static_cast<float>(key) / static_cast<float>(v.keys - 1);
-    for (const BoneCurve& c : v.curves) {
-        int16_t& value = pose.rotations[BoneOf(c.bone) * 3u + c.axis];
-        value = static_cast<int16_t>(value + std::lround(CurveAt(c, t) * kUnitsPerDegree16));
-    }
-    const core::Vec3T root = RootAt(v, key);
-    core::Mat4 transform = core::Mat4Identity();
-    const float turn = v.turnDegrees * t * std::numbers::pi_v<float> / 180;
-    const float c = std::cos(turn);
-    const float s = std::sin(turn);
-    transform[0][0] = c;
-    transform[0][2] = -s;
-    transform[2][0] = s;
-    transform[2][2] = c;
-    core::Mat4SetRow(transform, core::kRowPosition, root);
-    std::array<core::Mat4, anim::kFigureBoneCount * 2> matrices{};
-    anim::BoneMatricesFromPose(matrices, FigureSkeleton(), pose, transform);
-    std::array<core::Vec3T, anim::kFigureBoneCount> points{};
-    for (size_t b = 0; b < points.size(); ++b)
-        points[b] = core::Mat4Row(matrices[b], core::kRowPosition);
-    return points;
 }
 
 /// The arms' swing and spread at the shoulders, with the elbows' bend.
@@ -338,7 +241,7 @@ match::CatchMoveRecord RecordOf(const BankMove& move, const ClipVariant& v)
     const core::Vec3T startAt = BallPointAtKey(v, 0, nullptr);
     r.catchOffset = {catchAt.z, catchAt.x, catchAt.y};
     r.startOffset = {startAt.z, startAt.x};
-    r.jumpHeight = RootAt(v, catchKey).y;
+    r.jumpHeight = VariantRootAt(v, catchKey).y;
     r.catchTime = static_cast<float>(catchKey) * static_cast<float>(v.period) / 16.0f * kTicksToFrames;
     const DirectionShape direction = ShapeOf(move.shape.direction);
     const bool twoSided = move.shape.direction == Direction::Front || move.shape.direction == Direction::Behind;
@@ -396,8 +299,8 @@ ClipVariant CutVariant(const CutShape& cut, uint8_t side)
 
 core::Vec3T BallPointAtKey(const ClipVariant& variant, uint32_t key, float* handGap)
 {
-    const AngleTables tables;
-    const std::array<core::Vec3T, anim::kFigureBoneCount> points = BonePointsAt(variant, key);
+    const AngleTablesHeld tables;
+    const std::array<core::Vec3T, anim::kFigureBoneCount> points = VariantBonePointsAt(variant, key);
     const core::Vec3T l = points[anim::kBoneLeftHold];
     const core::Vec3T r = points[anim::kBoneRightHold];
     if (handGap != nullptr)
@@ -407,7 +310,7 @@ core::Vec3T BallPointAtKey(const ClipVariant& variant, uint32_t key, float* hand
 
 void AddCatchClips(ClipBook& book)
 {
-    const AngleTables tables;
+    const AngleTablesHeld tables;
     AddCatchBank(book, kCatchClip, "catch moves", true);
     AddCatchBank(book, kAlternateCatchClip, "catch moves of the kicking drill", false);
     ClipDef& cuts = book.Add(ClipSet::Players, kRouteCutClip, "route cuts");
@@ -419,7 +322,7 @@ void AddCatchClips(ClipBook& book)
 
 std::vector<CatchMoveDesc> CatchMovesOf(const ClipBook& book, uint16_t clip)
 {
-    const AngleTables tables;
+    const AngleTablesHeld tables;
     const ClipDef* def = book.Find(ClipSet::Players, clip);
     if (def == nullptr)
         return {};
@@ -464,7 +367,7 @@ std::vector<match::RouteCutMove> RouteCutMovesOf(const ClipBook& book)
     for (const CutShape& cut : kCuts) {
         for (const uint8_t side : {kClockwise, kCounterClockwise}) {
             const ClipVariant& v = def->variants[at++];
-            const core::Vec3T end = RootAt(v, v.keys - 1);
+            const core::Vec3T end = VariantRootAt(v, v.keys - 1);
             match::RouteCutMove move{};
             move.side = side;
             move.kind = cut.kind;

@@ -1,0 +1,91 @@
+// Whole matches as strandel-sim plays them: the starter league's first two teams, 15-minute quarters, the clock
+// running on while the computers huddle. Each seeded match must reach its final whistle, its score must be the sum
+// of its quarters and the last line of its scoring log, and its plays must number as many as a professional game's
+// (two teams' plays from scrimmage and their kicks); the same seed must give the same match. STRANDEL_SOAK_SEEDS
+// sets how many seeds are played, STRANDEL_SOAK_SEED the first.
+#include "match/flow/headless_match.h"
+
+#include "core/state/state_blocks.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <numeric>
+
+namespace match {
+namespace {
+
+constexpr int32_t kDefaultSeeds = 5;
+/// Both teams' plays of a professional game, kicks and tries included: some 110 to 145 from scrimmage, and a
+/// score of kick-offs, punts, field goals and tries.
+constexpr int32_t kFewestPlays = 100;
+constexpr int32_t kMostPlays = 190;
+
+int32_t EnvOr(const char* name, int32_t fallback)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atoi(value) : fallback;
+}
+
+class WholeMatchSoak : public test::FranchiseTest {
+protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+    }
+    void TearDown() override
+    {
+        core::DestroyStateBlockRegistry();
+        FranchiseTest::TearDown();
+    }
+
+    static HeadlessMatchOutcome Play(uint32_t seed)
+    {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = seed;
+        options.betweenPlays = BetweenPlaysClock::RunsOn;
+        return PlayHeadlessMatch(options);
+    }
+};
+
+TEST_F(WholeMatchSoak, MatchesOfFifteenMinuteQuartersReachTheFinalWhistleInTheirPlaysAndRepeat)
+{
+    const auto first = static_cast<uint32_t>(EnvOr("STRANDEL_SOAK_SEED", 1));
+    const auto seeds = static_cast<uint32_t>(EnvOr("STRANDEL_SOAK_SEEDS", kDefaultSeeds));
+    HeadlessMatchOutcome firstOutcome;
+    for (uint32_t seed = first; seed < first + seeds; ++seed) {
+        const HeadlessMatchOutcome outcome = Play(seed);
+        std::printf("seed %u: %d plays, %lld frames, %d-%d%s\n", seed, outcome.plays,
+                    static_cast<long long>(outcome.frames), outcome.finalScore[0], outcome.finalScore[1],
+                    outcome.finished ? "" : (" (" + outcome.stopReason + ")").c_str());
+        if (seed == first)
+            firstOutcome = outcome;
+        if (!outcome.finished) {
+            ADD_FAILURE() << "seed " << seed << ": " << outcome.stopReason;
+            continue;
+        }
+        EXPECT_GE(outcome.plays, kFewestPlays) << "seed " << seed;
+        EXPECT_LE(outcome.plays, kMostPlays) << "seed " << seed;
+        for (size_t side = 0; side < 2; ++side) {
+            const auto& quarters = outcome.quarterPoints[side];
+            EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side])
+                << "seed " << seed << ", side " << side;
+        }
+        if (!outcome.scoring.empty()) {
+            EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]) << "seed " << seed;
+            EXPECT_EQ(outcome.scoring.back().scoreSide1, outcome.finalScore[1]) << "seed " << seed;
+        }
+    }
+    const HeadlessMatchOutcome again = Play(first);
+    EXPECT_EQ(again.checksum, firstOutcome.checksum) << "seed " << first << " gave another match when played again";
+    EXPECT_EQ(again.frames, firstOutcome.frames);
+}
+
+}  // namespace
+}  // namespace match
