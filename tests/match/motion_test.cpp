@@ -1,8 +1,8 @@
 // The motion updaters' limits: a sprinter's speed limit follows his speed rating and his motion style's cap, a
 // reversal gets the turning limit, and a standing turn follows agility. A player asked to move one way while facing
-// another, as a step handler asks with its request mode alone, backpedals: he goes where he is sent and keeps his
-// eyes where he is told.
+// another backpedals: he goes where he is sent and keeps his eyes where he is told.
 #include "match/assign/anim_interface.h"
+#include "match/assign/steer_requests.h"
 #include "match/people/field_player.h"
 #include "match/world/motion.h"
 
@@ -91,11 +91,8 @@ TEST_F(Motion, ARequestToMoveOneWayAndFaceAnotherBackpedals)
     player_.heading = kDownfield;
     player_.movementDirection = kDownfield;
     for (int tick = 0; tick < 60; ++tick) {
-        // What a pass blocker's or a passer's step writes: the request's mode, headings and speed, nothing more.
-        player_.request.mode = static_cast<uint8_t>(SteerMode::TurnToDirection);
-        player_.request.direction = kBack;
-        player_.request.facing = kDownfield;
-        player_.request.speed = 1;
+        // What the passer's pocket steering asks of him in his drop.
+        RequestSteer(player_, static_cast<uint8_t>(SteerMode::TurnToDirection), kBack, kDownfield, 1.0f);
         MotionTickPlayer(player_);
     }
     EXPECT_LT(player_.position.y, -0.2f) << "he moves back";

@@ -105,14 +105,9 @@ void ApplyRequests(FieldEntity& person)
 
 /// The running updaters drive the person at his target speed (within the style's cap, which the style step put on
 /// the target): their speed factor takes it before the limits are set; the turning updaters ramp it themselves.
-/// A player who moves one way and faces another runs at his target speed too: ramped by a two-hundredth a tick, a
-/// passer in his drop, a blocker in his set and a receiver sent to the ball would walk for seconds while the rest of
-/// the field runs, and his acceleration already brings him up to speed.
 void RunAtTargetSpeed(FieldEntity& person, MotionHandler handler)
 {
-    const bool running = handler == MotionByStyle || handler == MotionRunTurning || handler == MotionRunTurningPostPlay;
-    const bool playerMovingAside = person.kind == EntityKind::Player && handler == MotionTurnToDirection;
-    if (running || playerMovingAside)
+    if (handler == MotionByStyle || handler == MotionRunTurning || handler == MotionRunTurningPostPlay)
         MotionSpeedFactor(person) = person.request.speed;
 }
 

@@ -56,8 +56,6 @@ namespace {
 constexpr uint16_t kFieldPlayers = 22;
 constexpr uint16_t kReferees = 5;
 constexpr uint8_t kBalls = 3;
-/// The frame clock hands out one step for every tick it is fed, so that it counts ticks.
-constexpr int32_t kFrameClockTicksPerStep = 1;
 
 /// A season's games on the field: their seeds' base, and why the last one could not be played.
 struct FieldGames {
@@ -120,9 +118,6 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the in-play event list", [] { return IGStateCreateList(); }},
-    // The frame clock counts the match's ticks; a ball's release is stamped with it, and the grace in which the
-    // passer's own side lets a pass go by, and the delay before a loose ball is picked up, are measured against it.
-    {"the frame clock", [] { return core::TickClockRegister(kFrameClockTicksPerStep) != nullptr; }},
     {"the play-by-play",
      [] {
          SetPlayByPlaySink(KeepPlayByPlayLine);

@@ -19,7 +19,6 @@
 
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
-#include "core/state/tick_clock.h"
 #include "pending/match.h"
 
 #include <array>
@@ -270,11 +269,6 @@ void PausePlayPhase(float steps)
 
 uint8_t UpdatePlayPhaseFrame(float steps)
 {
-    // The frame's ticks go to the frame clock, which counts them all: what is stamped with it (a ball's release, a
-    // replay event) and what waits on it (the grace of a pass, the pick-up of a loose ball) reads the match's ticks.
-    core::TickClockAddTime(static_cast<int32_t>(steps));
-    while (core::TickClockStep() != 0) {
-    }
     if (phases.block != nullptr && phases.block->paused != 0) {
         GameCameraUpdateAll();
         if (static_cast<int32_t>(phases.block->pauseSteps) == 0) {

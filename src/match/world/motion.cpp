@@ -186,13 +186,10 @@ constexpr MotionHandler kOtherTable[kSteerModeCount] = {
 
 }  // namespace
 
-// The steer request is the mode byte of the person's motion request, which the command handlers write and the
-// locomotion table reads; the motion word keeps a copy beside the applied mode and style, so that the two can never
-// disagree about what a handler asked for.
 MotionBytes MotionBytesOf(const FieldEntity& person)
 {
     const uint32_t word = person.motion.word2;
-    return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), person.request.mode,
+    return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8), static_cast<uint8_t>(word >> 16),
             static_cast<uint8_t>(word >> 24)};
 }
 
@@ -201,7 +198,6 @@ void SetMotionBytes(FieldEntity& person, const MotionBytes& bytes)
     person.motion.word2 = static_cast<uint32_t>(bytes.steerMode) | static_cast<uint32_t>(bytes.motionStyle) << 8 |
                           static_cast<uint32_t>(bytes.steerRequest) << 16 |
                           static_cast<uint32_t>(bytes.styleRequest) << 24;
-    person.request.mode = bytes.steerRequest;
 }
 
 uint8_t MotionStyleOf(const FieldEntity& person)

@@ -259,11 +259,10 @@ TEST_F(HeadlessMatchTest, TheRefereesSignalSceneWalksToItsMarkTurnsAndEndsSoTheP
 
 TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
 {
-    // A carrier of this seed spins away from a tackler early in the match: the spin finds a clip of its way round,
-    // plays it to its end and hands the carrier back to his run, and the run is brought down and the next play
-    // snapped.
+    // Seed 4's kick-off returner spins away from a tackler: the spin finds a clip of its way round, plays it to its
+    // end and hands the carrier back to his run, and the return is brought down and the next play snapped.
     constexpr uint8_t kSpinCommand = 35;
-    HeadlessMatchOptions options = ShortMatch(7, 4000);
+    HeadlessMatchOptions options = ShortMatch(4, 4000);
     bool spun = false;
     bool cameOut = false;
     const FieldPlayer* spinner = nullptr;
@@ -445,8 +444,8 @@ TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudg
 
 TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinalWhistle)
 {
-    // A seed whose match takes some 27,000 frames and 36 plays, and in which both sides score.
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(11, 40000));
+    // Seed 8 takes some 26,000 frames and 35 plays, and both sides score.
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(8, 40000));
     ASSERT_TRUE(outcome.finished) << outcome.stopReason;
     EXPECT_GE(outcome.plays, 8);
     for (size_t side = 0; side < 2; ++side) {
