@@ -1,6 +1,6 @@
-// The passing game on the real engine: starter teams whose offense calls a pass play on every down. A pass is caught
-// by the man it was thrown to, his side is credited with the attempt and the completion, and a passer brought down
-// behind his line before he throws is sacked and the defense credited with it.
+// The passing game on the real engine: starter teams whose offense calls a pass play on every down. A pass flies at
+// least its 30 ticks and is caught by the man it was thrown to, his side is credited with the attempt and the
+// completion, and a passer brought down behind his line before he throws is sacked and the defense credited with it.
 #include "core/state/state_blocks.h"
 #include "franchise/records/stats/game_stats.h"
 #include "match/flow/headless_match.h"
@@ -48,6 +48,7 @@ struct PassWatch {
     int32_t completions = 0;
     int32_t caughtByTarget = 0;  ///< the catcher was the man the pass was thrown to, not a teammate near him
     int32_t sacks = 0;           ///< the passer held the ball behind his line at the end of a play with no throw
+    int32_t shortestFlight = 0;  ///< frames from the throw to the catch of the quickest caught pass
     std::array<int32_t, 2> completionsBySide{};
     std::array<int32_t, 2> sacksOfSide{};  ///< by the side that was sacked
     int32_t seen = 0;
@@ -56,11 +57,14 @@ struct PassWatch {
     uint8_t offense = 0;
     float line = 0;
     uint32_t target = 0;
+    int32_t frame = 0;
+    int32_t thrownAt = 0;
     bool passerHeld = false;
     float ballY = 0;
 
     void Frame()
     {
+        ++frame;
         const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
         if (nowLive && !live)
             Snap();
@@ -73,12 +77,15 @@ struct PassWatch {
             if (event.code == static_cast<uint16_t>(EventCode::PassThrown)) {
                 threw = true;
                 ++thrown;
+                thrownAt = frame;
                 target = CurrentBall() != nullptr ? CurrentBall()->target : 0;
             }
             if (event.code == static_cast<uint16_t>(EventCode::Completion)) {
                 ++completions;
                 ++completionsBySide[offense];
                 caughtByTarget += event.subject == target;
+                const int32_t flight = frame - thrownAt;
+                shortestFlight = completions == 1 ? flight : std::min(shortestFlight, flight);
             }
         }
         if (!live)
@@ -127,6 +134,8 @@ TEST_F(PassingGame, APassIsCaughtByItsTargetAndASackedPasserIsCreditedToTheDefen
     ASSERT_GE(watch.thrown, 10) << "too few passes in " << outcome.plays << " plays";
     ASSERT_GE(watch.completions, 1) << "no pass of " << watch.thrown << " was caught";
     EXPECT_GE(watch.caughtByTarget, 1) << "a pass is caught by the man it was thrown to";
+    // A frame is two ticks; no pass reaches its man in fewer than 30.
+    EXPECT_GE(watch.shortestFlight * 2, 30) << "a pass flew " << watch.shortestFlight << " frames";
     ASSERT_GE(watch.sacks, 1);
     // Side 0 is the home team. The game tables hold what the plays were credited with.
     const std::array<int32_t, 2> teams = {options.homeTeam, options.awayTeam};
