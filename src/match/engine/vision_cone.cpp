@@ -319,7 +319,7 @@ void ShuffleLookOrder()
     for (int32_t j = 0; j < kSlots; ++j) {
         if (!present[static_cast<size_t>(j)])
             continue;
-        int32_t skip = remaining >= 2 ? core::RandomBetween(core::RandomStream::Game, 0, remaining - 1) : 0;
+        int32_t skip = remaining >= 2 ? core::RandomBetween(core::RandomStream::Game, 1, remaining - 1) : 0;
         for (int32_t step = 0; step < kSlots; ++step) {
             const auto k = static_cast<size_t>((j + step) % kSlots);
             if (!present[k] || given[k])
