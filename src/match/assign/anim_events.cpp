@@ -42,6 +42,7 @@ enum EventFlag : uint32_t {
     kFlagCatchOn = 0x100000,
     kFlagDown = 0x200800,
     kFlagUp = 0x10800,
+    kFlagHoldPosition = 0x800000,  ///< kneeling where he is
 };
 
 /// Events that set a flag bit and take no operand.
@@ -119,9 +120,11 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
     for (const FlagEvent& e : kFlagEvents)
         if (e.code == code) {
             person.flags |= e.bits;
-            // Set in his stance, a player takes part in contacts again: the huddle took him out of them.
+            // Set in his stance, a player takes part in contacts again: the huddle took him out of them. He is on his
+            // feet too: a knee taken in the play before, with no huddle since, would leave him down and kneeling,
+            // a carrier whom nobody may tackle and who never runs.
             if (e.bits == kFlagReady && player != nullptr)
-                person.flags &= ~kFlagNoContact;
+                person.flags &= ~(kFlagNoContact | kFlagUp | kFlagHoldPosition);
             return 1;
         }
     switch (code) {

@@ -88,7 +88,7 @@ void KeepPlayByPlayLine(std::string_view line)
         run.playByPlayLines->emplace_back(line);
 }
 
-/// The tick clock counts frames: each frame feeds it one tick and takes one step.
+/// The tick clock counts the frames of live play: each feeds it one tick and takes one step.
 constexpr int32_t kFrameTicksPerStep = 1;
 
 bool StartRandom(uint32_t seed)
@@ -199,7 +199,7 @@ const StartStep kStartSteps[] = {
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
     {"the play phases", [] { return GamePlayPhasesStart(); }},
-    // The frame count that stamps a ball's release and alternates the blocking passes: one step a frame.
+    // The count of live frames that stamps a ball's release and alternates the blocking passes.
     {"the tick clock", [] { return core::TickClockRegister(kFrameTicksPerStep) != nullptr; }},
 };
 
@@ -325,8 +325,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         const PlayPhase before = CurrentPlayPhase();
         // A headless frame is one tick of the frame clock; the match's step makes it two ticks of a sixtieth of a
         // second, or one in a critical play's slow motion.
-        core::TickClockAddTime(kFrameTicksPerStep);
-        (void)core::TickClockStep();
+        if (before == PlayPhase::DuringPlay) {
+            core::TickClockAddTime(kFrameTicksPerStep);
+            (void)core::TickClockStep();
+        }
         (void)UpdatePlayPhaseFrame(MatchTimeStep());
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;

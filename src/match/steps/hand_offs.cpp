@@ -770,6 +770,10 @@ uint8_t PitchUpdate(AssignEntity& entity)
                                    wrist, nullptr);
                 core::Vec3T target{};
                 TossTarget(wrist, *ball, *receiver, kTossSpeed, target);
+                // The toss leads him at the speed he has now: on his carrying-pose path he keeps it, so that he is
+                // where the ball comes down.
+                if (receiver->script[0].Opcode() == kCarryPathCommand)
+                    receiver->work.moveBy.speed = receiver->speed * kSpeedToFraction;
                 if (PlayTypeOffenseIs2or6())
                     TriggerReaction(kReactionHandOffPass, giver, receiver);
                 CurrentBallSetTarget(receiver);
@@ -952,8 +956,12 @@ uint8_t CarryPathUpdate(AssignEntity& entity)
     FieldPlayer* player = PlayerOf(entity);
     if (player == nullptr)
         return 1;
-    if (BallHeldBy(player) == nullptr)
-        return MoveByUpdate(entity);
+    // Without the ball he runs his path until the toss reaches him: the path's end does not end the command, or he
+    // would turn away from a toss already in the air.
+    if (BallHeldBy(player) == nullptr) {
+        static_cast<void>(MoveByUpdate(entity));
+        return 0;
+    }
     const bool passes = Has(*player, kHandOffPlanCommand) || Has(*player, kPivotCommand) ||
                         Has(*player, kHandOffCommand) || Has(*player, kFakeCommand) || Has(*player, kPassPlayCommand);
     if (!passes)

@@ -1,6 +1,7 @@
-// The running game on the real engine: starter teams whose offense calls one run on every down. On a dive the
+// The running game on the real engine, with starter teams whose offense calls one run on every down. On a dive the
 // quarterback hands the ball to his back, the hand-off is in the play's event list, and the back runs with it or is
-// brought down holding it. A ball that comes loose is scooped up by somebody.
+// brought down holding it; on a toss he catches the pitch. A ball left lying on the field is taken up, or its play
+// ends.
 #include "core/state/state_blocks.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace match {
@@ -101,53 +103,99 @@ TEST_F(RunningGame, OnADiveTheQuarterbackHandsTheBallToHisBackWhoRunsWithIt)
     EXPECT_GE(watch.runnerRan, watch.handOffs / 2) << "most runners went on with the ball in their own run";
 }
 
-/// What became of the balls that came loose in the watched plays.
-struct LooseBallWatch {
-    int32_t loose = 0;      ///< plays in which the ball came loose on the field
-    int32_t recovered = 0;  ///< of them, plays in which a player then took it up with the recovery posted
+/// What became of the pitches of the watched plays.
+struct PitchWatch {
+    int32_t pitched = 0;
+    int32_t caught = 0;  ///< the back took the pitch and ran with it
     int32_t seen = 0;
-    bool looseNow = false;
-    bool recoveredNow = false;
+    bool pitchedNow = false;
+    bool caughtNow = false;
 
     void Frame()
     {
         if (CurrentPlayPhase() != PlayPhase::DuringPlay) {
-            loose += looseNow;
-            recovered += looseNow && recoveredNow;
-            looseNow = false;
-            recoveredNow = false;
+            pitched += pitchedNow;
+            caught += pitchedNow && caughtNow;
+            pitchedNow = false;
+            caughtNow = false;
             seen = 0;
             return;
         }
-        const BallRecord* ball = CurrentBall();
-        if (ball != nullptr && ball->state == static_cast<int32_t>(BallState::Dead) &&
-            (ball->subState == static_cast<int32_t>(BallDeadSub::LooseRule1) ||
-             ball->subState == static_cast<int32_t>(BallDeadSub::LooseRule2)))
-            looseNow = true;
         for (; seen < IGStateEventCount(); ++seen)
-            if (IGStateEventAt(seen)->code == static_cast<uint16_t>(EventCode::Recovery) && looseNow)
-                recoveredNow = AsPlayer(CurrentBallHolder()) != nullptr;
+            pitchedNow |= IGStateEventAt(seen)->code == kPitchEvent;
+        const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+        caughtNow |= pitchedNow && holder != nullptr &&
+                     holder->playingPosition == static_cast<uint8_t>(PositionCode::HB) &&
+                     (holder->script[0].Opcode() & kAssignOpcodeMask) == kRunWithBall;
     }
+    static constexpr uint16_t kPitchEvent = 7;
 };
 
-TEST_F(RunningGame, ABallThatComesLooseOnATossIsScoopedUpBySomebody)
+TEST_F(RunningGame, OnATossTheHalfbackCatchesThePitchOnHisWayWideAndRunsWithIt)
 {
-    // The toss is the run whose ball is in the air behind the line, where it comes loose when the back misses it;
-    // the pick-up of a lying ball and its recovery are what is watched.
+    // The pitch leads the back on his path at the speed he has as it leaves the hand, and he keeps running his path
+    // until it reaches him.
     HeadlessMatchOptions options;
     options.homeTeam = 1;
     options.awayTeam = 2;
-    options.seed = 1;
+    options.seed = 3;
     options.quarterOption = 0;
     options.frameLimit = 12'000;
     options.offenseCall = [](int32_t down) { return down >= 1 && down <= 4 ? std::string("HB Toss") : std::string(); };
-    LooseBallWatch watch;
+    PitchWatch watch;
     options.observer = [&watch](int64_t) { watch.Frame(); };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    ASSERT_GE(watch.loose, 2) << "too few loose balls in " << outcome.plays << " plays to judge";
-    // A loose ball may also roll out of play; most are taken up.
-    EXPECT_GE(watch.recovered * 2, watch.loose) << watch.recovered << " of " << watch.loose << " loose balls taken up";
+    ASSERT_GE(watch.pitched, 3) << "too few pitches in " << outcome.plays << " plays";
+    EXPECT_GE(watch.caught, watch.pitched - 1) << watch.caught << " of " << watch.pitched << " pitches caught";
+}
+
+/// What became of the balls left lying on the field in the watched plays: a fumble, a muffed or blocked kick, a kick
+/// that came down untouched. A dead ball lying after an incompletion does not count.
+struct LooseBallWatch {
+    int32_t loose = 0;    ///< balls left lying
+    int32_t takenUp = 0;  ///< of them, balls that a player then held
+    int64_t longest = 0;  ///< the most frames a ball lay before it was taken up or its play ended
+    int64_t lyingSince = -1;
+
+    void Frame(int64_t frame)
+    {
+        const BallRecord* ball = CurrentBall();
+        const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        const bool lying = live && ball != nullptr && ball->state == static_cast<int32_t>(BallState::Dead) &&
+                           ball->subState != static_cast<int32_t>(BallDeadSub::Dead);
+        if (lying && lyingSince < 0) {
+            lyingSince = frame;
+            ++loose;
+        }
+        if (lyingSince < 0 || lying)
+            return;
+        longest = std::max(longest, frame - lyingSince);
+        takenUp += live && AsPlayer(CurrentBallHolder()) != nullptr;
+        lyingSince = -1;
+    }
+};
+
+TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
+{
+    // The players run to a lying ball and scoop it up: its scoop reaches the ball where the pick-up plan puts it, and
+    // a fumble may be taken up once its short delay has run. Nobody stands around a ball that lies for ever.
+    constexpr int64_t kMostLyingFrames = 900;  // half a minute of live play
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 5;  // its opening kick-off comes down in the end zone untouched
+    options.quarterOption = 0;
+    options.frameLimit = 12'000;
+    LooseBallWatch watch;
+    options.observer = [&watch](int64_t frame) { watch.Frame(frame); };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    ASSERT_GE(watch.loose, 1) << "no ball was left lying in " << outcome.plays << " plays";
+    EXPECT_GE(watch.takenUp, 1) << "no lying ball was taken up";
+    EXPECT_LT(watch.longest, kMostLyingFrames) << "a ball lay " << watch.longest << " frames";
+    if (watch.lyingSince >= 0)
+        ADD_FAILURE() << "a ball still lies since frame " << watch.lyingSince << "; " << outcome.stopReason;
 }
 
 }  // namespace
