@@ -323,6 +323,11 @@ TEST_F(DisplayList, AttachedAndEmptyClipsLiveAtScriptDepths)
     EXPECT_EQ(RunScript(script), (Trace{"5", "object", "0", "", ""}));
     Main().GotoFrame(*main_, 0, false);
     (void)Tick();
+    // An empty clip stays on its first frame once it has advanced.
+    ActionBuilder frame;
+    TraceOf(frame, "main.e", "_currentframe");
+    frame.End();
+    EXPECT_EQ(RunScript(frame), Trace{"1"});
     EXPECT_NE(Main().ChildAt(kiv::kScriptDepthBase + 5), nullptr);
     EXPECT_NE(Main().ChildAt(kiv::kScriptDepthBase + 2), nullptr);
     EXPECT_EQ(Main().ChildAt(2), nullptr);

@@ -609,6 +609,8 @@ void KivSpriteData::Advance(KivCIH& sprite)
             ExecuteFrame(sprite, next);
         else if (count > 1)
             Rebuild(sprite, 0);
+        else if (count == 0)
+            current_ = 0;  // a clip made empty by a script shows its one frame, which holds nothing
     }
     // A clip's first advance is its load, not a frame entered; a movie's root enters its first frame as well.
     if (!justLoaded_ || sprite.getVtblIndex() == KivValueType::MovieRoot)
