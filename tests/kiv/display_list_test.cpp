@@ -352,6 +352,18 @@ TEST_F(DisplayList, AFramesQueuedActionsAreSkippedOnceAGotoHasLeftTheFrame)
     EXPECT_EQ(Tick(), (Trace{"a1", "c"}));
 }
 
+TEST_F(DisplayList, ASpriteThatAGotoPlacesRunsItsFirstFrameWhenTheQueueEnds)
+{
+    ActionBuilder jump;
+    CallOnMain(jump, "_root.main", "gotoAndStop", {Int(3)}, false);
+    jump.End();
+    Frames() = {{Actions(jump)}, {PlaceRecord(kSprite, 3, "s")}, {}};
+    (void)Tick();
+    kiv::KivCIH* placed = Main().ChildAt(3);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->KivCIHGetCharacterData()->CurrentFrame(), 0);
+}
+
 TEST_F(DisplayList, CallFrameRunsAnotherFramesActionsAtOnceWithoutMoving)
 {
     ActionBuilder first;

@@ -558,6 +558,11 @@ void KivSpriteData::Rebuild(KivCIH& sprite, int32_t frame)
             record.flags &= ~kiv_place::kMove;
             record.character = placement.character;
             Place(sprite, record, placement.frame);
+            // A sprite that a goto brings back runs its first frame when the new clips are processed.
+            KivCIH* placed = ChildAt(depth);
+            if (placed && placed->getVtblIndex() == KivValueType::SpriteInstance)
+                if (KivAnimationPoolData* data = KivPoolData())
+                    data->AddNewClip(placed);
         } else if (instance && placement.record && !instance->placementOverridden) {
             if ((placement.record->flags & kiv_place::kHasMatrix) != 0)
                 instance->matrix = placement.record->matrix;
