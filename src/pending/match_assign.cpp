@@ -597,11 +597,6 @@ float PreviousMaxSpeed(const match::FieldEntity& person)
     return person.previous.speed;
 }
 
-uint8_t SharpTurnPlayingClass(const match::FieldEntity&)
-{
-    return 0;
-}
-
 int32_t StartRunDirection(const match::FieldEntity& person)
 {
     return person.movementDirection;

@@ -348,8 +348,6 @@ void StaffLookAtStep(match::FieldEntity& staff);
 void EndLookRequest(match::FieldEntity& person);
 /// The person's largest speed of the previous motion step.
 [[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
-/// The direction class that the playing sharp-turn animation (218) stored when it started; 0 when none plays.
-[[nodiscard]] uint8_t SharpTurnPlayingClass(const match::FieldEntity& person);
 /// The direction that the pending start-to-run animation (33) stored when it started.
 [[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
 /// The defense's playbook runs flipped this play (its flip byte is 1).

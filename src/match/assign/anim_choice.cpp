@@ -568,6 +568,14 @@ void StopBlendCallback(anim::BlendSourceList& sources, uint16_t animId, anim::An
     BlendSetUpdate(*work, work->setSlot, work->setEntry, 1, 1.0f, person->speed, *person, list, tracks, animId, start);
 }
 
+uint8_t SharpTurnPlayingClass(FieldEntity& person)
+{
+    constexpr uint16_t kSharpTurn = 218;
+    const anim::AnimTrackList* list = person.TrackList();
+    const BlendSetWork* work = list != nullptr ? WorkOf<BlendSetWork>(person, *list, kSharpTurn) : nullptr;
+    return work != nullptr ? work->keyClass : 0;
+}
+
 std::array<uint8_t, 4> StopBlendKey(FieldEntity& person, uint16_t animId)
 {
     constexpr uint16_t kStop = 208;

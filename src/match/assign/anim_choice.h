@@ -34,6 +34,8 @@ void PlayerLookCallbacksInstall();
 [[nodiscard]] std::array<uint8_t, 4> StartRunKey(FieldEntity& person);
 /// The key of a stop blend: ball, direction class, 1, agility class.
 [[nodiscard]] std::array<uint8_t, 4> StopBlendKey(FieldEntity& person, uint16_t animId);
+/// The direction class that the sharp turn (218) playing on the person chose its variant by; 0 when none plays.
+[[nodiscard]] uint8_t SharpTurnPlayingClass(FieldEntity& person);
 void DefaultVariantCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                             std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 

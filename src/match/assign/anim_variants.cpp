@@ -11,6 +11,7 @@
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
 #include "match/assign/player_commands.h"
+#include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -175,16 +176,20 @@ void StaggerVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
         return;
     const uint8_t speedClass = player->speed > kFastStagger ? 2 : 1;
     uint8_t ballSide = 1;
-    int32_t bearing = player->heading;
     if (const FieldEntity* holder = CurrentBallHolder()) {
         const float dx = holder->position.x - player->position.x;
         const float dy = holder->position.y - player->position.y;
-        bearing = core::AngleAtan2(dy, dx) & core::kAngleMask;
+        const core::Angle toHolder = core::AngleAtan2(dy, dx) & core::kAngleMask;
         const bool near = dx * dx + dy * dy < kBallNear * kBallNear;
-        if (core::AngleDistance(static_cast<core::Angle>(bearing), player->heading) < kBallCone && near &&
-            !ScrimFlag(0) && !ScrimFlag(21) && !ScrimFlag(17))
+        if (core::AngleDistance(toHolder, player->heading) < kBallCone && near &&
+            CurrentPlayKind() != PlayKind::Scrimmage && !ScrimFlag(0) && !ScrimFlag(21) && !ScrimFlag(17))
             ballSide = 2;
     }
+    // The direction code reads the ball itself, held or not.
+    int32_t bearing = player->heading;
+    if (const BallRecord* ball = CurrentBall())
+        bearing = core::AngleAtan2(ball->position.y - player->position.y, ball->position.x - player->position.x) &
+                  core::kAngleMask;
     const uint8_t direction = kDirections[static_cast<size_t>(((bearing - player->heading) & core::kAngleMask) >> 21)];
     AssignmentCommand& head = player->script[0];
     int32_t best = -1;

@@ -141,10 +141,12 @@ float DeepThreatScore(FieldPlayer& receiver, FieldPlayer& defender, int32_t list
                 const FieldPlayer* other = ZoneReceiverByDepth(i, nullptr);
                 if (other == nullptr || other == &receiver || !Fast(*other))
                     continue;
-                if (ManDefenderWithin(receiver, 10.0f)) {
-                    score += 500.0f;
-                    flag = true;
-                }
+                // A fast receiver whose man defender is drawn near this one leaves this one to the deep defender.
+                const FieldPlayer* man = NearestDefenderAssignedTo(*other);
+                if (man == nullptr || Distance(*man, receiver) > 10.0f)
+                    continue;
+                score += 500.0f;
+                flag = true;
                 break;
             }
         }

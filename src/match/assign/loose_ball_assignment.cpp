@@ -23,15 +23,14 @@ namespace {
 constexpr uint8_t kOpFieldBall = 57;
 constexpr uint8_t kOpRecoverBall = 46;
 constexpr uint8_t kOpCatchMove = 28;
-constexpr int32_t kBallInPass = 4;
-constexpr int32_t kBallKicked = 6;
 constexpr int32_t kBallGrounded = 5;
 constexpr int32_t kScrimFlagKickTouched = 11;
 constexpr core::Angle kLooksAtBall = 3961287;  // 85 degrees
 
+/// In flight is the ball's own mark that its landing data are valid, whatever its state: a bouncing loose ball has one.
 bool InFlight(const BallRecord& ball)
 {
-    return ball.state == kBallInPass || ball.state == kBallKicked;
+    return (ball.flags & kBallInFlight) != 0;
 }
 
 /// Whether the player's facing points within 85 degrees of the current ball.

@@ -10,6 +10,7 @@
 #include "match/engine/fatigue.h"
 #include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/steering.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -21,6 +22,7 @@
 #include "pending/match_assign.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace match {
 namespace {
@@ -258,9 +260,15 @@ uint8_t GetUpDirection(FieldPlayer& player, bool mirrored)
         PushApartVector(player, push);
         d = core::AngleAtan2(push.y, push.x);
     } else if (player.team != ScrimOffenseSide()) {
-        if (const FieldEntity* holder = CurrentBallHolder())
-            d = core::AngleAtan2(holder->position.y - player.position.y, holder->position.x - player.position.x);
-        else if (const BallRecord* ball = CurrentBall())
+        constexpr float kGetUpSpeed = 0.46f;
+        if (const FieldEntity* holder = CurrentBallHolder()) {
+            // He gets up toward where he would meet the carrier, not where the carrier stands now.
+            const float apart =
+                std::hypot(holder->position.x - player.position.x, holder->position.y - player.position.y);
+            d = InterceptHeading({player.position.x, player.position.y}, kGetUpSpeed,
+                                 {holder->position.x, holder->position.y}, 0, holder->speed, holder->movementDirection,
+                                 apart);
+        } else if (const BallRecord* ball = CurrentBall())
             d = core::AngleAtan2(ball->position.y - player.position.y, ball->position.x - player.position.x);
     } else {
         return 2;

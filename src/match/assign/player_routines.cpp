@@ -657,7 +657,8 @@ int32_t TackleHitDelay(FieldPlayer& player, TackleTiming& timing)
                                         : events.length - 5.0f * static_cast<float>(step);
     const int32_t k = core::RandomInRange(core::RandomStream::Game, 7);
     const int32_t third = w / 3;
-    int32_t r = third > 0 ? core::RandomInRange(core::RandomStream::Game, third) : 0;
+    // Both draws are taken whatever the window: a window under 3 ticks still advances the stream twice.
+    int32_t r = core::RandomInRange(core::RandomStream::Game, third);
     if (k == 1 || k == 2) {
         r += third;
     } else if (k >= 3) {

@@ -903,7 +903,8 @@ Spot FieldSpotRule(const FieldEntity& official, const BallRecord& ball)
     if (b.y > s.y && std::fabs(b.x) <= 5.0f)
         return Facing({b.x < official.position.x ? b.x + 5.0f : b.x - 5.0f, b.y - 2.0f}, {s.x, s.y});
     core::Vec2T at = {s.x, s.y + (PlanCachePass() ? 4.0f : 8.0f)};
-    // Step aside for the last player near the spot, or heading toward it.
+    // Step aside, once, for the last player standing on the spot or moving off it toward the official's side.
+    const FieldPlayer* crowding = nullptr;
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
             const FieldPlayer* player = PlayerRecordAt(side, index);
@@ -912,8 +913,10 @@ Spot FieldSpotRule(const FieldEntity& official, const BallRecord& ball)
             const float d = core::Vec2Distance({player->position.x, player->position.y}, at);
             const core::Angle toward = core::AngleAtan2(player->position.y - at.y, player->position.x - at.x);
             if (d < 2.0f || (d < 5.0f && core::AngleDistance(player->movementDirection, toward) < 1165084))
-                at.x = official.position.x > player->position.x ? at.x + 3.5f : at.x - 3.5f;
+                crowding = player;
         }
+    if (crowding != nullptr)
+        at.x = official.position.x > crowding->position.x ? at.x + 3.5f : at.x - 3.5f;
     return Facing(at, {s.x, s.y});
 }
 
@@ -937,8 +940,10 @@ Spot SidelineSpotRule(const FieldEntity& official, const BallRecord& ball, float
                 y = ScrimEndsChangedThisPlay() ? std::max(y, 0.0f) : std::min(y, 0.0f);
             return Facing({x, y}, look);
         }
-        if (sign < 0.0f)
-            return Facing({x, s.y}, {0, s.y});
+        if (sign < 0.0f) {
+            const float y = ScrimEndsChangedThisPlay() ? std::max(s.y, 0.0f) : std::min(s.y, 0.0f);
+            return Facing({x, y}, {0, s.y});
+        }
         return Facing({x, 40.0f}, {0, -x});
     }
     if (!Live())

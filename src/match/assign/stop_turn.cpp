@@ -3,6 +3,7 @@
 #include "match/assign/run_cycle.h"
 
 #include "core/math/angle.h"
+#include "match/assign/anim_choice.h"
 #include "match/assign/pocket.h"
 #include "match/engine/pass_zones.h"
 #include "match/flow/play_phase.h"
@@ -55,14 +56,14 @@ uint8_t TurnClass(const FieldEntity& person, bool mirrorForArm)
 
 /// The sharp turn already playing: back to the run cycle when the target comes round, kept while the turn's class
 /// still matches, else the wanted animation.
-uint16_t WhileSharpTurn(const FieldEntity& person, uint16_t wanted, bool mirrorForArm)
+uint16_t WhileSharpTurn(FieldEntity& person, uint16_t wanted, bool mirrorForArm)
 {
     const core::Angle e1 = core::AngleDistance(person.request.direction, person.heading);
     if (e1 >= kOneThirtyFive || e1 <= kTwentyDegrees)
         return kAnimRunCycle;
     if (person.speed <= 0 || !SharpTurnAllowedFor(person))
         return wanted;
-    return TurnClass(person, mirrorForArm) == pending::SharpTurnPlayingClass(person) ? kAnimSharpTurn : wanted;
+    return TurnClass(person, mirrorForArm) == SharpTurnPlayingClass(person) ? kAnimSharpTurn : wanted;
 }
 
 }  // namespace
