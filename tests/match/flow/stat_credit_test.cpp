@@ -418,6 +418,20 @@ TEST_F(StatCredit, TheBoxScoreReadsThePlaysBackFromTheGameTables)
     EXPECT_NE(std::ranges::find(lines, runner), lines.end()) << "no rushing line " << runner;
     const auto defense = std::ranges::find(lines, "  defense: tkl sacks int ff pd");
     EXPECT_NE(defense, lines.end()) << "the tackler has a defensive line";
+
+    // A kicker who only kicked the try after a touchdown still has his kicking line.
+    ASSERT_EQ(tdb::DbExec("select PFNA into ?, PLNA into ? from PLGA where PGID = ?"_q, &first, &last, Id(kKicker)),
+              tdb::DbResult::Ok);
+    ScrimSetPreviousDown(kDownTry);
+    Play({"a kicked try",
+          false,
+          {{EventCode::Snap, {255, 0}, 48.0f},
+           {EventCode::PlaceKickAttempt, kKicker, 41.0f},
+           {EventCode::KickGood, kKicker, 55.0f}},
+          {}});
+    const std::vector<std::string> withTry = BoxScoreLines(1, 2);
+    const std::string kicker = "    " + first + " " + last + " 0 0 0 1 1";
+    EXPECT_NE(std::ranges::find(withTry, kicker), withTry.end()) << "no kicking line " << kicker;
 }
 
 TEST_F(StatCredit, TheTryAfterATouchdownIsAddedToTheTouchdownsEntry)
