@@ -85,9 +85,11 @@ constexpr int32_t kBlitzPlayKind = 31;
 struct StatCreditModule {
     /// While the challenge review recredits an overturned play, its challengeable events stand for their rulings.
     bool stopping = false;
-    /// Whether the play being credited was ruled a touchdown. A carrier can reach the end zone on a play whose
-    /// result is another (a foul during the return is enforced), and only a ruled score may be logged as one.
+    /// Whether the play being credited was ruled a touchdown, or a field goal. A carrier can reach the end zone, and
+    /// a kick can pass the posts, on a play whose result is another (a foul is enforced), and only a ruled score may
+    /// be logged as one.
     bool touchdownRuled = true;
+    bool fieldGoalRuled = true;
 };
 StatCreditModule credit;
 
@@ -234,6 +236,8 @@ void CreditKicking(Walk& w, float y)
 
 void KickGood(Walk& w)
 {
+    if (!credit.fieldGoalRuled)
+        return;
     Team(w.kicker, "tsfm"_cc);
     if (w.distance > 39)
         Team(w.kicker, "ts4f"_cc);
@@ -837,6 +841,7 @@ int32_t CreditPlay(const PlayResult& result)
     StatLogClear();
     // A review's recrediting ends at the ruled event and rules on the score itself.
     credit.touchdownRuled = credit.stopping || result.resultType == static_cast<int8_t>(PlayResultType::Touchdown);
+    credit.fieldGoalRuled = credit.stopping || result.resultType == static_cast<int8_t>(PlayResultType::Event15);
     int32_t type = 0;
     if (ScrimPreviousDown() == kDownTry)
         type = ScoringLogTry();
@@ -844,6 +849,7 @@ int32_t CreditPlay(const PlayResult& result)
         type = static_cast<int32_t>(PlayStatsCredit());
     DownStatsCredit(result, type);
     credit.touchdownRuled = true;
+    credit.fieldGoalRuled = true;
     return type;
 }
 

@@ -215,7 +215,8 @@ const std::vector<Case>& Cases()
           {kKicker, "gkmc"_cc, 1},
           {kKicker, "gkfL"_cc, 33},
           {kKicker, "tsfa"_cc, 1, true},
-          {kKicker, "tsfm"_cc, 1, true}}},
+          {kKicker, "tsfm"_cc, 1, true}},
+         3},
         {"a touchdown pass caught at y 40",
          true,
          {{EventCode::Snap, {255, 0}, 20.0f},
@@ -310,6 +311,9 @@ TEST_F(StatCredit, EventListsBecomeTheStatisticsOfTheirPlayersAndTeams)
 
 TEST_F(StatCredit, AFieldGoalIsLoggedAsAScoreOfItsKickerWithItsDistance)
 {
+    Play(Cases()[2], 0);
+    EXPECT_EQ(ScoringLogCount(), 0) << "a kick through the posts on a play ruled otherwise scores nothing";
+    EXPECT_EQ(Value({kKicker, "gkfm"_cc, 0}), 0);
     Play(Cases()[2]);
     ASSERT_EQ(ScoringLogCount(), 1);
     EXPECT_EQ(ScoringLogEntries()[0].kind, static_cast<uint8_t>(PlayKindCode::FieldGoal));
