@@ -454,6 +454,7 @@ TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinal
         const auto& quarters = outcome.quarterPoints[side];
         EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side]) << "side " << side;
     }
+    EXPECT_EQ(score_check::ScoringLogMismatch(outcome), "");
     if (outcome.finalScore[0] != outcome.finalScore[1]) {
         ASSERT_FALSE(outcome.scoring.empty());
         EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]);

@@ -78,7 +78,7 @@ TEST_F(WholeMatchSoak, MatchesOfFifteenMinuteQuartersReachTheFinalWhistleInTheir
             EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side])
                 << "seed " << seed << ", side " << side;
         }
-        EXPECT_EQ(score_check::ScoringLogMismatch(outcome), "") << "seed " << seed;
+        EXPECT_EQ(score_check::ScoringLogMismatch(outcome, score_check::SideByMatchCopy(1, 2)), "") << "seed " << seed;
         if (!outcome.scoring.empty()) {
             EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]) << "seed " << seed;
             EXPECT_EQ(outcome.scoring.back().scoreSide1, outcome.finalScore[1]) << "seed " << seed;
