@@ -16,6 +16,7 @@
 #include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
+#include "support/match/scoring_log_check.h"
 #include "tdb/query.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,7 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
         const auto& quarters = outcome.quarterPoints[side];
         EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side]) << "side " << side;
     }
+    EXPECT_EQ(score_check::ScoringLogMismatch(outcome), "");
     if (!outcome.scoring.empty()) {
         EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]);
         EXPECT_EQ(outcome.scoring.back().scoreSide1, outcome.finalScore[1]);
@@ -452,6 +454,7 @@ TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinal
         const auto& quarters = outcome.quarterPoints[side];
         EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side]) << "side " << side;
     }
+    EXPECT_EQ(score_check::ScoringLogMismatch(outcome), "");
     if (outcome.finalScore[0] != outcome.finalScore[1]) {
         ASSERT_FALSE(outcome.scoring.empty());
         EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]);
