@@ -15,6 +15,8 @@
 #include "match/engine/defense_presnap.h"
 #include "match/engine/kick_launch.h"
 #include "match/engine/kick_meter.h"
+#include "match/engine/motivation.h"
+#include "match/engine/pass_targets.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/player_play_state.h"
 #include "match/engine/reactions.h"
@@ -191,6 +193,12 @@ const StartStep kStartSteps[] = {
     // The kick meter's power and aim are the kicking play's; without its block a kick reads the meter that the last
     // kick of the match before left behind.
     {"the kick meter", [] { return KickMeterBlockRegister(); }},
+    // The players' motivation, loaded from their rows, fades through the match and goes on their ratings each play.
+    {"the motivation",
+     [] {
+         RegisterMotivationState();
+         return GetMotivationState() != nullptr;
+     }},
     {"the critical moments", [] { return CritInit(); }},
     {"the substitutions",
      [] {
@@ -228,6 +236,7 @@ const StartStep kStartSteps[] = {
          SceneHistoryReset();
          MarkDefenseReadDirty();
          MarkPlayClassCacheDirty();
+         ClearPassTargetSetup();
          return true;
      }},
     {"the play phases", [] { return GamePlayPhasesStart(); }},
