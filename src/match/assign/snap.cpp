@@ -13,6 +13,8 @@
 #include "match/engine/blocker_assignment.h"
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_list.h"
+#include "match/engine/coverage_matchups.h"
+#include "match/engine/pass_targets.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/vision_cone.h"
 #include "match/flow/game_clock.h"
@@ -192,9 +194,12 @@ void SnapStart()
     TeamToHuddleReset();  // each side goes to its huddle once a play
     // 3. The per-play engine state.
     const PlayKind kind = CurrentPlayKind();
-    if (kind == PlayKind::Scrimmage)
+    if (kind == PlayKind::Scrimmage) {
         (void)BuildCoverageList();  // the list itself is what is read; its count is not
-    else if (kind == PlayKind::SafetyFreeKick)
+        // The receivers' reads and the preset man matchups are those of the play now snapped.
+        ResetPassTargetsForPlay();
+        (void)LoadPresetMatchups();  // false only without the matchup block, which then has nothing to load
+    } else if (kind == PlayKind::SafetyFreeKick)
         ScrimSetFlag(kScrimFlagSafetyKick, true);
     ResetVisionCone(nullptr, nullptr);
     AssignCoverageAtSnap();

@@ -167,6 +167,11 @@ int32_t TackleAngleFactor(int32_t s, const CarrierSpot& carrier, core::Vec2T tac
     return static_cast<int32_t>(core::AngleCos(d1 / 2) * static_cast<float>(s / 4));
 }
 
+void TackleMeasuresReset()
+{
+    measures = {};
+}
+
 bool MayBeTackled(const FieldPlayer& player, int32_t roleKind)
 {
     if (IsPlayerEngaged(&player))

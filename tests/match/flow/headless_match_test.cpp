@@ -437,10 +437,14 @@ TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForThe
     EXPECT_NE(outcome.stopReason.find("phase 1"), std::string::npos) << outcome.stopReason;
 }
 
+// The second match runs in the process that the first has played in: what a module keeps outside the match's blocks
+// (the first dive's variant, the players' momentum samples, the post-play actions) must not carry over. The frames
+// reach past the first dives and tackles of a match, where a leftover first shows.
 TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
 {
-    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(11));
-    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(11));
+    constexpr int64_t kPastTheFirstDives = 16000;
+    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(1, kPastTheFirstDives));
+    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(1, kPastTheFirstDives));
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.plays, second.plays);
     EXPECT_EQ(first.checksum, second.checksum);
