@@ -43,7 +43,10 @@ void DrainRing(void* user, Uint8* stream, int length)
 }  // namespace
 
 SoundRing::SoundRing() : state_(std::make_unique<State>()) {}
-SoundRing::~SoundRing() { Close(); }
+SoundRing::~SoundRing()
+{
+    Close();
+}
 
 SoundOpenResult SoundRing::Open(int channels, uint32_t rate, uint32_t frames)
 {
@@ -92,7 +95,10 @@ void SoundRing::Close()
     }
 }
 
-bool SoundRing::IsOpen() const { return state_->device != 0; }
+bool SoundRing::IsOpen() const
+{
+    return state_->device != 0;
+}
 
 bool SoundRing::Playing() const
 {
@@ -107,8 +113,14 @@ bool SoundRing::Resume()
     return Playing();
 }
 
-uint32_t SoundRing::ReadCursor() const { return state_->readCursor.load(std::memory_order_relaxed); }
-std::span<int16_t> SoundRing::Frames() { return state_->ring; }
+uint32_t SoundRing::ReadCursor() const
+{
+    return state_->readCursor.load(std::memory_order_relaxed);
+}
+std::span<int16_t> SoundRing::Frames()
+{
+    return state_->ring;
+}
 
 void SoundRing::Lock()
 {
@@ -122,6 +134,9 @@ void SoundRing::Unlock()
         SDL_UnlockAudioDevice(state_->device);
 }
 
-std::string SoundRing::LastError() const { return state_->lastError; }
+std::string SoundRing::LastError() const
+{
+    return state_->lastError;
+}
 
 }  // namespace platform
