@@ -41,7 +41,7 @@ public:
 [[nodiscard]] uint32_t SndAllPassDelayLength(uint32_t rate, uint32_t milliseconds);
 /// Makes a unit from its record's type and parameters (p2, p4, p6); null for an unknown type.
 [[nodiscard]] std::unique_ptr<SndEffectUnit> SndMakeUnit(SndUnitType type, uint16_t p2, uint16_t p4, uint16_t p6,
-                                                         uint32_t rate, const float* sendBus);
+                                                         uint32_t rate, const float* const* sendBus);
 
 struct SndEffectBus;
 [[nodiscard]] int SndSetSendCount(int count);

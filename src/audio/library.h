@@ -114,6 +114,8 @@ void SndRemoveTickCallback(SndCallback callback);
 [[nodiscard]] int SndAddUpdateCallback(SndCallback callback);
 void SndRemoveUpdateCallback(SndCallback callback);
 void SndUpdate();
+/// Runs the tick list; the voice tick calls it first.
+void SndRunTickCallbacks();
 
 /// A node of the periodic list, run on the audio thread each time the callback counter advances.
 struct SndPeriodicNode {

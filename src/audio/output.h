@@ -73,10 +73,16 @@ public:
     [[nodiscard]] bool Append(std::span<const int16_t> samples);
     [[nodiscard]] bool Close();
     [[nodiscard]] bool IsOpen() const;
+    SndWaveFile();
     ~SndWaveFile();
+    SndWaveFile(const SndWaveFile&) = delete;
+    SndWaveFile& operator=(const SndWaveFile&) = delete;
 
 private:
+public:
     struct File;
+
+private:
     std::unique_ptr<File> file_;
 };
 

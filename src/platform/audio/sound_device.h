@@ -36,8 +36,9 @@ public:
     /// The last error the host gave, for a log line.
     [[nodiscard]] std::string LastError() const;
 
-private:
     struct State;
+
+private:
     std::unique_ptr<State> state_;
 };
 
