@@ -467,6 +467,8 @@ std::span<const uint8_t> SndBankImage(int slot, bool* registering)
 void SndBanksInit(uint16_t slots)
 {
     B().slots.assign(slots, {});
+    B().loaders = {};
+    B().loaderCount = 0;
 }
 void SndBanksFree()
 {

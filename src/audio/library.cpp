@@ -161,12 +161,13 @@ void StoreConfig(const SndConfig& in)
         config = s.saved;
         config.qualityPercent = quality;
     } else {
-        config.channels =
-            std::clamp(config.channels, config.minChannels, std::max(config.minChannels, config.maxChannels));
+        // Six channels are five and the LFE; the device's largest count, 5, already stands for that pair.
         if (config.channels == 6) {
             config.channels = 5;
             config.lfe = 1;
         }
+        config.channels =
+            std::clamp(config.channels, config.minChannels, std::max(config.minChannels, config.maxChannels));
         if (config.channels == 2 || config.channels == 4)
             config.lfe = 0;
         config.rate = std::clamp(config.rate, config.minRate, config.maxRate);
