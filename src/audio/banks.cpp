@@ -1,5 +1,7 @@
 #include "audio/banks.h"
 
+#include "audio/mixer.h"
+
 #include "audio/panning.h"
 #include "audio/voices.h"
 
@@ -422,9 +424,18 @@ int SndUnregisterBank(int slot)
     if (slot < 0 || slot >= static_cast<int>(b.slots.size()) || b.slots[slot].image.empty())
         return kSndBadHandle;
     SndLock();
-    for (SndVoice& voice : SndVoices())
-        if (voice.active != SndVoiceActive::Free && voice.bankSlot == slot && voice.handle >= 0)
-            (void)SndLibVoiceStop(voice.handle);
+    // Every voice that reads this image stops, also a channel voice that outlived the head of its sound.
+    auto voices = SndVoices();
+    for (int v = 0; v < static_cast<int>(voices.size()); ++v) {
+        if (voices[v].active == SndVoiceActive::Free || voices[v].bankSlot != slot)
+            continue;
+        if (voices[v].handle >= 0) {
+            (void)SndLibVoiceStop(voices[v].handle);
+            continue;
+        }
+        SndFinishVoiceMix(v);
+        SndVoiceFree(v);
+    }
     const auto image = b.slots[slot].image;
     AnnounceBank(image, SndLoaderEventKind::Removed);
     b.slots[slot] = {};
