@@ -15,7 +15,7 @@ inline constexpr int kSndNoteEntries = 24;
 inline constexpr uint8_t kSndDrumChannel = 9;
 inline constexpr uint32_t kSndNoDrumBank = 0x80000000u;
 
-enum class SndSeqState : uint8_t { Stopped = 2, Playing = 3, Paused = 5, PlayingEnd = 6 };
+enum class SndSeqStatus : uint8_t { Stopped = 2, Playing = 3, Paused = 5, PlayingEnd = 6 };
 
 void SndSeqInit();
 void SndSeqShutdown();
@@ -26,7 +26,7 @@ void SndSeqShutdown();
 void SndSeqStopAll();
 [[nodiscard]] int SndSeqPause(int id);
 [[nodiscard]] int SndSeqResume(int id);
-/// A code of SndSeqState, or a negative code.
+/// A code of SndSeqStatus, or a negative code.
 [[nodiscard]] int SndSeqState(int id);
 [[nodiscard]] int SndSeqSetVolume(int id, int volume);
 [[nodiscard]] int SndSeqGetVolume(int id);
