@@ -1,6 +1,7 @@
 #include "audio/decoders.h"
 
 #include "audio/banks.h"
+#include "audio/speech_decoder.h"
 #include "audio/streams.h"
 
 #include <algorithm>
@@ -256,6 +257,34 @@ private:
     float savedS1_ = 0, savedS2_ = 0;
 };
 
+class SpeechNode final : public DecoderNode {
+public:
+    SpeechNode(SndDecoderVariant variant, const SndDecoderStart& start) : DecoderNode(variant, start)
+    {
+        if (variant_ != SndDecoderVariant::Streamed)
+            (void)decoder_.Start({source_.data, static_cast<size_t>(source_.end - source_.data)});
+    }
+
+private:
+    int Read(int frames, float* output) override { return decoder_.Decode(frames, output); }
+    void Restart(Source source, bool continues) override
+    {
+        const std::span<const uint8_t> data(source.data, static_cast<size_t>(source.end - source.data));
+        if (continues && start_.channels == 1)
+            decoder_.SetInput(data);
+        else
+            (void)decoder_.Start(data);
+    }
+    // A loop starts again at the loop data, header and all.
+    void Rewind() override
+    {
+        const uint8_t* loop = start_.secondData ? start_.secondData : start_.data;
+        (void)decoder_.Start({loop, static_cast<size_t>(start_.dataEnd - loop)});
+    }
+
+    SndSpeechDecoder decoder_;
+};
+
 }  // namespace
 
 int SndXaDecoder::DecodeBlock(const uint8_t* data, const uint8_t* end, float* out)
@@ -297,6 +326,8 @@ bool SndCodecDecodable(uint8_t codec)
     case SndCodec::Pcm8:
     case SndCodec::Pcm16:
     case SndCodec::Adpcm:
+    case SndCodec::Speech:
+    case SndCodec::Speech2:
         return true;
     default:
         return false;
@@ -314,6 +345,9 @@ std::unique_ptr<SndNode> SndMakeDecoder(uint8_t codec, SndDecoderVariant variant
         return std::make_unique<PcmNode>(true, variant, start);
     case SndCodec::Adpcm:
         return std::make_unique<AdpcmNode>(variant, start);
+    case SndCodec::Speech:
+    case SndCodec::Speech2:
+        return std::make_unique<SpeechNode>(variant, start);
     default:
         return nullptr;
     }
