@@ -130,6 +130,7 @@ TEST(SndPanTables, GainsFollowTheSpeakerLayout)
 
 TEST(SndPanTables, ThePanCurveAndModeNames)
 {
+    SndSetOutputKind(SndOutputKind::File, "unused.wav");  // mode availability comes from the probe of the output
     EXPECT_EQ(SndPanCurve(0), 0xC000);
     EXPECT_EQ(SndPanCurve(64), 0);
     EXPECT_EQ(SndPanCurve(65), 408);

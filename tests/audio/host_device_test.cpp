@@ -14,6 +14,9 @@ TEST(HostSoundDevice, TheServiceThreadKeepsTheDeviceFed)
     const std::string file =
         (std::filesystem::temp_directory_path() / ("strandel-disk-audio-" + std::to_string(::getpid()) + ".raw"))
             .string();
+    SndSetOutputKind(SndOutputKind::File, "unused.wav");
+    SndConfig probed;
+    ASSERT_EQ(SndGetConfig(probed), 0);  // the probe runs once a process; the disk driver is not probed
     ::setenv("SDL_AUDIODRIVER", "disk", 1);
     ::setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
     SndSetDevice(nullptr);

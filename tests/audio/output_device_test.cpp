@@ -13,6 +13,15 @@ namespace {
 
 constexpr uint32_t kRate = 44100;
 
+// The device probe runs once a process; it is made on the file output, so that the driven device below only ever
+// answers the opens of a start.
+void ProbeOnTheFileOutput()
+{
+    SndSetOutputKind(SndOutputKind::File, "unused.wav");
+    SndConfig config;
+    ASSERT_EQ(SndGetConfig(config), 0);
+}
+
 struct FakeDevice final : SndDevice {
     int openResult = kSndOk;
     uint32_t cursor = 0;
@@ -36,6 +45,7 @@ struct FakeDevice final : SndDevice {
 
 TEST(SndDeviceOutput, WithoutADeviceTheLibraryStaysStopped)
 {
+    ProbeOnTheFileOutput();
     auto device = std::make_unique<FakeDevice>();
     device->openResult = kSndNotRunning;
     SndSetDevice(std::move(device));
@@ -48,6 +58,7 @@ TEST(SndDeviceOutput, WithoutADeviceTheLibraryStaysStopped)
 
 TEST(SndDeviceOutput, TheRefillWritesAheadOfTheCursorAndWrapsInTwoPieces)
 {
+    ProbeOnTheFileOutput();
     auto owned = std::make_unique<FakeDevice>();
     FakeDevice* device = owned.get();
     SndSetDevice(std::move(owned));
@@ -88,6 +99,7 @@ TEST(SndDeviceOutput, TheRefillWritesAheadOfTheCursorAndWrapsInTwoPieces)
 
 TEST(SndDeviceOutput, AStalledCursorReopensTheDevice)
 {
+    ProbeOnTheFileOutput();
     auto owned = std::make_unique<FakeDevice>();
     FakeDevice* device = owned.get();
     SndSetDevice(std::move(owned));
