@@ -47,6 +47,7 @@ TEST(SndConfiguration, StoredValuesAreValidated)
 
 TEST(SndConfiguration, TheCallbackPeriodIsClampedToTenToAHundred)
 {
+    SndSetOutputKind(SndOutputKind::File, "unused.wav");
     const std::pair<float, float> cases[] = {{-1.0f, 20.0f}, {5.0f, 10.0f}, {250.0f, 100.0f}, {40.0f, 40.0f}};
     for (auto [set, want] : cases) {
         SndConfig config;
