@@ -171,6 +171,49 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
                                 << outcome.stopReason;
 }
 
+TEST_F(HeadlessMatchTest, TheKickingSideCoversItsKickOffsAndAPlayerOfItTacklesTheReturner)
+{
+    // The kicking side runs down the field after the ball; once the returner has it, a coverage player who reaches
+    // him tries his tackle and brings him down with a pair tackle: the returner on the tackled command, naming a
+    // player of the kicking side, who is on the tackler's command naming him. Returns on these short quarters are
+    // seldom more than a few, so this watches every kick-off of the match.
+    constexpr uint8_t kTackledCommand = 16;
+    constexpr uint8_t kTacklerCommand = 17;
+    HeadlessMatchOptions options = ShortMatch(5, 8000);
+    int32_t kickingSide = -1;
+    bool kickOff = false;
+    int32_t returns = 0;
+    int32_t coverageTackles = 0;
+    const FieldPlayer* returner = nullptr;
+    options.observer = [&](int64_t) {
+        if (CurrentPlayPhase() == PlayPhase::PrePlay) {
+            kickOff = ScrimDown() == 0;
+            kickingSide = ScrimOffenseSide();
+            returner = nullptr;
+            return;
+        }
+        if (!kickOff || CurrentPlayPhase() != PlayPhase::DuringPlay)
+            return;
+        const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+        if (returner == nullptr && holder != nullptr && static_cast<int32_t>(holder->team) != kickingSide) {
+            returner = holder;
+            ++returns;
+        }
+        if (returner == nullptr || returner->script[0].Opcode() != kTackledCommand)
+            return;
+        const FieldPlayer* tackler = PlayerRecordAt(static_cast<uint8_t>(kickingSide), returner->script[0].bytes[3]);
+        if (tackler != nullptr && tackler->script[0].Opcode() == kTacklerCommand &&
+            tackler->script[0].bytes[3] == returner->index) {
+            ++coverageTackles;
+            kickOff = false;  // one tackle a return
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GE(returns, 1) << "no kick-off was returned; " << outcome.stopReason;
+    EXPECT_GE(coverageTackles, 1) << "no returner of " << returns << " was tackled by a coverage player; "
+                                  << outcome.stopReason;
+}
+
 TEST_F(HeadlessMatchTest, TheStarterKickOffLeavesTheTeeAsAKickOffAndCarriesAsFarAsBallisticsSays)
 {
     // The call script picks the starter book's kick-off; the kicker's assignment in it makes the play a kick-off, not
