@@ -119,6 +119,16 @@ void KivAnimationPoolData::ForgetClip(const KivCIH* clip)
         if (*slot == clip)
             *slot = nullptr;
     }
+    // A clip that leaves before it has run a frame must not be sent to one afterwards.
+    for (auto it = newClips_.begin(); it != newClips_.end();) {
+        if (*it != clip) {
+            ++it;
+            continue;
+        }
+        KivCIH* leaving = *it;
+        it = newClips_.erase(it);
+        leaving->Release();
+    }
 }
 
 void KivAnimationPoolData::SetDrag(const KivDragState& drag)

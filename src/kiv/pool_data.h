@@ -101,7 +101,7 @@ public:
         KivCIH* topmost = nullptr;
     };
     [[nodiscard]] Pointer& PointerState() { return pointer_; }
-    /// A clip leaving its display list is no longer pressed, hovered or topmost.
+    /// A clip leaving its display list is no longer pressed, hovered or topmost, nor waiting for its first frame.
     void ForgetClip(const KivCIH* clip);
 
     std::vector<KivValue*>& KeptValues(uint32_t list) { return keptValues_[list]; }

@@ -323,6 +323,11 @@ TEST_F(DisplayList, AttachedAndEmptyClipsLiveAtScriptDepths)
     EXPECT_EQ(RunScript(script), (Trace{"5", "object", "0", "", ""}));
     Main().GotoFrame(*main_, 0, false);
     (void)Tick();
+    // An empty clip stays on its first frame once it has advanced.
+    ActionBuilder frame;
+    TraceOf(frame, "main.e", "_currentframe");
+    frame.End();
+    EXPECT_EQ(RunScript(frame), Trace{"1"});
     EXPECT_NE(Main().ChildAt(kiv::kScriptDepthBase + 5), nullptr);
     EXPECT_NE(Main().ChildAt(kiv::kScriptDepthBase + 2), nullptr);
     EXPECT_EQ(Main().ChildAt(2), nullptr);
@@ -345,6 +350,18 @@ TEST_F(DisplayList, AFramesQueuedActionsAreSkippedOnceAGotoHasLeftTheFrame)
     third.Push({Str("c")}).Op(0x26).End();
     Frames() = {{Actions(first), Actions(second)}, {}, {Actions(third)}};
     EXPECT_EQ(Tick(), (Trace{"a1", "c"}));
+}
+
+TEST_F(DisplayList, ASpriteThatAGotoPlacesRunsItsFirstFrameWhenTheQueueEnds)
+{
+    ActionBuilder jump;
+    CallOnMain(jump, "_root.main", "gotoAndStop", {Int(3)}, false);
+    jump.End();
+    Frames() = {{Actions(jump)}, {PlaceRecord(kSprite, 3, "s")}, {}};
+    (void)Tick();
+    kiv::KivCIH* placed = Main().ChildAt(3);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->KivCIHGetCharacterData()->CurrentFrame(), 0);
 }
 
 TEST_F(DisplayList, CallFrameRunsAnotherFramesActionsAtOnceWithoutMoving)

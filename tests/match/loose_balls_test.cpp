@@ -4,6 +4,7 @@
 
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
+#include "match/assign/player_routines.h"
 #include "match/flow/play_end.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -93,6 +94,23 @@ TEST_F(FieldBall, ALooseBallLyingPastTheSidelineIsDeadThereEvenWhileItIsNudged)
     EXPECT_GT(IGStateCountCode(static_cast<int16_t>(EventCode::BallDead)), 0);
     IGStateFreeList();
     IGStateReleaseRegistry();
+}
+
+TEST_F(FieldBall, ABouncingBallStillInFlightSendsTheDefenderNearestItsLandingToRecoverIt)
+{
+    // Loose and bouncing, the ball keeps its landing data: the snap defense's player nearest where it comes down
+    // recovers it, his teammates field it at once.
+    BallRecord& ball = *CurrentBall();
+    BallLooseToState(ball, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::LooseRule1));
+    ball.position = {0.0f, 0.0f, 2.0f};
+    ball.flags |= kBallInFlight;
+    ball.aimPoint = {8.0f, 10.0f, 1.25f};  // where defender 7 stands
+    AssignFieldLooseBall(CurrentBallIndex());
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer& defender = *PlayerRecordAt(1, index);
+        EXPECT_EQ(defender.pendingAction.Opcode(), index == 7 ? 46 : 57) << "defender " << int{index};
+        EXPECT_EQ(defender.pendingTimer, 0) << "defender " << int{index};
+    }
 }
 
 }  // namespace

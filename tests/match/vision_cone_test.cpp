@@ -103,5 +103,27 @@ TEST_F(VisionConeTest, TheLookTurnsOneStepAtATimeTowardItsAngle)
     EXPECT_EQ(cone.facing, core::kQuarterTurn + 3 * cone.turnStep + 5);
 }
 
+TEST_F(VisionConeTest, AZoneIsHeldAfterMoreThan120TicksInItAndTheHoldLasts100Ticks)
+{
+    // The cone is updated once a frame, and a frame is two ticks.
+    (void)WidthFor(255, 0);
+    VisionCone& cone = *GetVisionCone();
+    cone.facing = static_cast<int32_t>(90.0f * kUnitsPerDegree);
+    cone.currentZone = 1;
+    for (int32_t frame = 0; frame < 60; ++frame)
+        ZoneHoldTick();
+    EXPECT_EQ(cone.zoneHeld, 0) << "120 ticks in the zone do not pass 120";
+    ZoneHoldTick();
+    ASSERT_EQ(cone.zoneHeld, 1);
+    EXPECT_EQ(cone.heldZone, 1);
+    cone.facing = static_cast<int32_t>(150.0f * kUnitsPerDegree);
+    for (int32_t frame = 0; frame < 49; ++frame)
+        ZoneHoldTick();
+    EXPECT_EQ(cone.zoneHeld, 1) << "98 ticks into the hold";
+    ZoneHoldTick();
+    EXPECT_EQ(cone.zoneHeld, 0) << "the hold ends after 100 ticks";
+    EXPECT_EQ(cone.heldZone, 4);
+}
+
 }  // namespace
 }  // namespace match

@@ -62,7 +62,8 @@ StateBlock* TickClockRegister(int32_t ticksPerStep)
     StateBlock* block = ticksPerStep > 0 ? RegisterStateBlock(kMatchGroup, tickClock, "timg"_cc) : nullptr;
     if (!block)
         return nullptr;
-    static_cast<TickClock*>(StateBlockData(*block))->counter = {.step = ticksPerStep};
+    // A clock registered for a new match starts at zero, whatever the block's memory held before.
+    *static_cast<TickClock*>(StateBlockData(*block)) = {.counter = {.step = ticksPerStep}};
     StateBlockSetCallbacks(*block, {.compareOrChecksum = CompareOrChecksum});
     StateBlockSetSaveCallbacks(*block, kSaveCallbacks);
     CommitStateBlock(*block);

@@ -558,6 +558,11 @@ void KivSpriteData::Rebuild(KivCIH& sprite, int32_t frame)
             record.flags &= ~kiv_place::kMove;
             record.character = placement.character;
             Place(sprite, record, placement.frame);
+            // A sprite that a goto brings back runs its first frame when the new clips are processed.
+            KivCIH* placed = ChildAt(depth);
+            if (placed && placed->getVtblIndex() == KivValueType::SpriteInstance)
+                if (KivAnimationPoolData* data = KivPoolData())
+                    data->AddNewClip(placed);
         } else if (instance && placement.record && !instance->placementOverridden) {
             if ((placement.record->flags & kiv_place::kHasMatrix) != 0)
                 instance->matrix = placement.record->matrix;
@@ -609,6 +614,8 @@ void KivSpriteData::Advance(KivCIH& sprite)
             ExecuteFrame(sprite, next);
         else if (count > 1)
             Rebuild(sprite, 0);
+        else if (count == 0)
+            current_ = 0;  // a clip made empty by a script shows its one frame, which holds nothing
     }
     // A clip's first advance is its load, not a frame entered; a movie's root enters its first frame as well.
     if (!justLoaded_ || sprite.getVtblIndex() == KivValueType::MovieRoot)

@@ -203,7 +203,8 @@ uint8_t MoveByUpdate(AssignEntity& entity)
                       kind == PlayKind::OnsideKick;
     if (kick) {
         const BallRecord* ball = CurrentBall();
-        if (ball != nullptr && ball->holder == kNoEntity && player->team == ScrimSnapDefenseSide() &&
+        // In flight is the ball's landing data being valid, which is what gives it an aim point.
+        if (ball != nullptr && (ball->flags & kBallInFlight) != 0 && player->team == ScrimSnapDefenseSide() &&
             ScrimState() == 1 && move.target[1] < ball->aimPoint.y + 1.0f)
             move.target[1] = ball->aimPoint.y + 3.5f;
         RequestStyle(*player, player->team == ScrimSnapOffenseSide() && move.speed > 0.8f ? 1 : 0);

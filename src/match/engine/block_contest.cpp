@@ -50,10 +50,9 @@ float RatingValue(const FieldPlayer& player, Rating rating)
 /// A random term of a score: an integer in [0, score x 0.33).
 float RandomTerm(float score)
 {
+    // A score too small for a range still takes its draw (which gives 0), so that the draws keep their count.
     const auto n = static_cast<int32_t>(score * kRandomShare);
-    if (n <= 0)
-        return 0.0f;
-    return static_cast<float>(core::RandomInRange(core::RandomStream::Game, n));
+    return static_cast<float>(core::RandomInRange(core::RandomStream::Game, std::max(n, 0)));
 }
 
 void AddRandomTerms(ContestScores& scores)

@@ -438,7 +438,8 @@ ReceiverRead ReadReceiver(const FieldPlayer& receiver)
         const auto direction = static_cast<core::Angle>(
             core::RandomInRange(core::RandomStream::Game, static_cast<int32_t>(core::kFullTurn)));
         const core::SinCos unit = core::AngleSinCos(direction);
-        k = {std::clamp(k.x + error * unit.cos, -25.666666f, 25.666666f), std::min(k.y + error * unit.sin, 59.0f)};
+        k = {std::clamp(k.x + error * unit.cos, -25.666666f, 25.666666f),
+             std::clamp(k.y + error * unit.sin, -59.0f, 59.0f)};
     }
     const core::Vec2T r = Flat(receiver);
     const core::Vec2T q = Flat(*passer);

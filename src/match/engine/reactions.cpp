@@ -416,8 +416,10 @@ bool StartReaction(FieldPlayer& first, FieldPlayer& defender, int32_t kind, Fiel
     const int32_t spread = std::max(0, window.maxTicks - window.minTicks);
     const int32_t divisor = std::max(1, window.divisor);
     const int32_t awarenessSpread = std::max(0, (255 - defender.RatingOf(Rating::Awareness)) / divisor);
-    const int32_t a = spread > 0 ? core::RandomInRange(core::RandomStream::Game, spread) : 0;
-    const int32_t b = awarenessSpread > 0 ? core::RandomInRange(core::RandomStream::Game, awarenessSpread) : 0;
+    // Both draws are taken even over an empty range, which gives 0: the count of stream 0's draws must not depend on
+    // the window.
+    const int32_t a = core::RandomInRange(core::RandomStream::Game, spread);
+    const int32_t b = core::RandomInRange(core::RandomStream::Game, awarenessSpread);
     state.reactionDuration = static_cast<int16_t>(std::min(window.maxTicks, a + b + window.minTicks));
     state.reactionTimer = state.reactionDuration;
     defender.flags |= kPlayerReactionDelay;

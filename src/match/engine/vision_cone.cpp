@@ -49,6 +49,8 @@ constexpr uint8_t kNoSideControl = 255;
 constexpr int32_t kSlots = 5;
 constexpr int32_t kZoneHoldAt = 120;
 constexpr int32_t kZoneHoldTicks = 100;
+/// The cone is updated once a frame, and a frame is two ticks: the zone count and the hold count in ticks.
+constexpr int32_t kFrameTicks = 2;
 constexpr uint32_t kReleasedBlockTicks = 90;
 constexpr uint32_t kClearTargetBlockTicks = 120;
 constexpr Angle kStickStep = 233016;  ///< 5 degrees
@@ -319,7 +321,7 @@ void ShuffleLookOrder()
     for (int32_t j = 0; j < kSlots; ++j) {
         if (!present[static_cast<size_t>(j)])
             continue;
-        int32_t skip = remaining >= 2 ? core::RandomBetween(core::RandomStream::Game, 0, remaining - 1) : 0;
+        int32_t skip = remaining >= 2 ? core::RandomBetween(core::RandomStream::Game, 1, remaining - 1) : 0;
         for (int32_t step = 0; step < kSlots; ++step) {
             const auto k = static_cast<size_t>((j + step) % kSlots);
             if (!present[k] || given[k])
@@ -525,7 +527,7 @@ void ZoneHoldTick()
     if (cone.target == 0)
         cone.lookPending = 0;
     if (z == cone.currentZone) {
-        cone.zoneCount = std::min(cone.zoneCount + 1, kZoneHoldAt + 1);
+        cone.zoneCount = std::min(cone.zoneCount + kFrameTicks, kZoneHoldAt + 1);
         if (cone.zoneCount > kZoneHoldAt) {
             cone.zoneHeld = 1;
             cone.heldZone = z;
@@ -536,9 +538,12 @@ void ZoneHoldTick()
         if (cone.zoneHeld != 0 && cone.holdCountdown == 0)
             cone.holdCountdown = kZoneHoldTicks;
     }
-    if (cone.holdCountdown > 0 && --cone.holdCountdown == 0) {
-        cone.zoneHeld = 0;
-        cone.heldZone = kNoLookZone;
+    if (cone.holdCountdown > 0) {
+        cone.holdCountdown = std::max(0, cone.holdCountdown - kFrameTicks);
+        if (cone.holdCountdown == 0) {
+            cone.zoneHeld = 0;
+            cone.heldZone = kNoLookZone;
+        }
     }
     cone.currentZone = z;
 }

@@ -98,6 +98,9 @@ bool StartRandom(uint32_t seed)
 
 /// The match's own blocks and the on-field world's, in the order in which the match's modules start.
 const StartStep kStartSteps[] = {
+    // The count of live frames that stamps a ball's release and alternates the blocking passes; first, so that no
+    // module reads a clock left from a match before.
+    {"the tick clock", [] { return core::TickClockRegister(kFrameTicksPerStep) != nullptr; }},
     // The motion and the animation turn through the angle tables; a second start (the program made them already)
     // only reports that they are there.
     {"the angle tables",
@@ -199,8 +202,6 @@ const StartStep kStartSteps[] = {
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
     {"the play phases", [] { return GamePlayPhasesStart(); }},
-    // The count of live frames that stamps a ball's release and alternates the blocking passes.
-    {"the tick clock", [] { return core::TickClockRegister(kFrameTicksPerStep) != nullptr; }},
 };
 
 /// What tells a match that moves from one that stands still: its phase, quarter, game-clock second and plays.

@@ -7,7 +7,6 @@
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/fatigue.h"
-#include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/pursuit.h"
 #include "match/flow/call_scripts.h"
@@ -197,7 +196,6 @@ public:
 
     void Update(float steps) override
     {
-        InteractionFrameUpdate();
         UpdatePursuitRoles(static_cast<int32_t>(steps));
         UpdateCoverageSwitches();
         PassDefenseFrame();

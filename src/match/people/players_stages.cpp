@@ -6,6 +6,8 @@
 #include "match/assign/static_collision.h"
 #include "match/engine/engine_services.h"
 #include "match/engine/interaction_update.h"
+#include "match/engine/pass_zones.h"
+#include "match/engine/vision_cone.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -74,6 +76,8 @@ void PlayersThinkStage()
 {
     const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay && !IsBallNotLive();
     const int32_t defense = ScrimDefenseSide();
+    // The passer's reads of his receivers are fresh when the step handlers ask for them.
+    UpdateReceiverReads();
     ForEachPlayer([&](FieldPlayer& player) {
         // A defender near the ball carrier tries his tackle before his own command runs.
         if (live && player.team == defense)
@@ -88,6 +92,8 @@ void PlayersThinkStage()
         carrier != nullptr && live && ContactRecordOf(*carrier).touched != 0)
         CarrierContactTry(*carrier);
     InteractionFrameUpdate();
+    if (VisionConeIsEnabled(ScrimOffenseSide()) != 0)
+        VisionConeFrame();
 }
 
 void PlayersMotionStage()
