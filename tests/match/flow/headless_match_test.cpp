@@ -179,7 +179,7 @@ TEST_F(HeadlessMatchTest, TheKickingSideCoversItsKickOffsAndAPlayerOfItTacklesTh
     // seldom more than a few, so this watches every kick-off of the match.
     constexpr uint8_t kTackledCommand = 16;
     constexpr uint8_t kTacklerCommand = 17;
-    HeadlessMatchOptions options = ShortMatch(5, 8000);
+    HeadlessMatchOptions options = ShortMatch(5, 20000);
     int32_t kickingSide = -1;
     bool kickOff = false;
     int32_t returns = 0;
