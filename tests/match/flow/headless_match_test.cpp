@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -212,6 +213,41 @@ TEST_F(HeadlessMatchTest, TheKickingSideCoversItsKickOffsAndAPlayerOfItTacklesTh
     ASSERT_GE(returns, 1) << "no kick-off was returned; " << outcome.stopReason;
     EXPECT_GE(coverageTackles, 1) << "no returner of " << returns << " was tackled by a coverage player; "
                                   << outcome.stopReason;
+}
+
+TEST_F(HeadlessMatchTest, APuntIsSnappedToThePunterAndKickedFromBehindTheLine)
+{
+    // The punt's line-up has no passer: the long snapper snaps the ball back to the punter in the quarterback slot,
+    // and the punter kicks it from his hands well behind the line, so that it crosses the line in flight.
+    constexpr float kPunterDepth = 5.0f;  // he stands some 14 yards deep, less near his end line
+    HeadlessMatchOptions options = ShortMatch(5, 20000);
+    bool punted = false;
+    const FieldPlayer* lastHolder = nullptr;
+    std::optional<uint8_t> kickedBy;  // the roster position of the last holder; the players go with the match
+    float kickedFrom = 0;
+    float line = 0;
+    options.observer = [&](int64_t) {
+        const BallRecord* ball = CurrentBall();
+        if (punted || ball == nullptr)
+            return;
+        if (ball->state == static_cast<int32_t>(BallState::Punt)) {
+            punted = true;
+            if (lastHolder != nullptr)
+                kickedBy = lastHolder->rosterPosition;
+            kickedFrom = ball->position.y;
+            line = ScrimBallSpot().y;
+            return;
+        }
+        if (CurrentPlayPhase() == PlayPhase::DuringPlay)
+            lastHolder = AsPlayer(CurrentBallHolder()) != nullptr ? AsPlayer(CurrentBallHolder()) : lastHolder;
+        else
+            lastHolder = nullptr;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(punted) << "nobody punted; " << outcome.stopReason;
+    ASSERT_TRUE(kickedBy.has_value()) << "nobody held the ball before the punt";
+    EXPECT_EQ(*kickedBy, static_cast<uint8_t>(PositionCode::P)) << "the punter had the ball";
+    EXPECT_LT(kickedFrom, line - kPunterDepth) << "the punt left from behind the line";
 }
 
 TEST_F(HeadlessMatchTest, TheStarterKickOffLeavesTheTeeAsAKickOffAndCarriesAsFarAsBallisticsSays)
