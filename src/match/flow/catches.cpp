@@ -1,4 +1,5 @@
 #include "match/flow/catches.h"
+#include "match/engine/player_flags.h"
 
 #include "match/assign/command_state.h"
 #include "match/engine/block_state.h"
@@ -491,7 +492,7 @@ void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32
             DropBall(carrier, *ball);
         return;
     }
-    if ((carrier.flags & (1u << 16)) != 0 && (carrier.flags & (1u << 11)) == 0) {
+    if ((carrier.flags & (1u << 16)) != 0 && (carrier.flags & kPlayerDown) == 0) {
         if (ScrimTacklerRef() == kNoEntity && CurrentBall() == ball)
             ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
         const float at[3] = {carrier.position.x, ForwardProgressY(), carrier.position.z};
