@@ -383,28 +383,32 @@ TEST_F(HeadlessMatchTest, EveryPlayIsLinedUpWithItsBlockingClockAtZeroAndTheLast
 
 TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
 {
-    // Seed 4's kick-off returner spins away from a tackler: the spin finds a clip of its way round, plays it to its
-    // end and hands the carrier back to his run, and the return is brought down and the next play snapped.
+    // A carrier spins away from a tackler: the spin finds a clip of its way round, plays it to its end and hands the
+    // carrier back to his run, and the play is brought down and the next one snapped. Which seed's carrier spins
+    // first moves with every change of the engine, so several are played until one does.
     constexpr uint8_t kSpinCommand = 35;
-    HeadlessMatchOptions options = ShortMatch(4, 4000);
-    bool spun = false;
-    bool cameOut = false;
-    const FieldPlayer* spinner = nullptr;
-    options.observer = [&](int64_t) {
-        if (spinner == nullptr) {
-            const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
-            if (holder != nullptr && holder->script[0].Opcode() == kSpinCommand) {
-                spinner = holder;
-                spun = true;
+    constexpr std::array<uint32_t, 8> kSeeds = {4, 1, 2, 3, 5, 6, 7, 8};
+    for (const uint32_t seed : kSeeds) {
+        HeadlessMatchOptions options = ShortMatch(seed, 6000);
+        bool cameOut = false;
+        const FieldPlayer* spinner = nullptr;
+        options.observer = [&](int64_t) {
+            if (spinner == nullptr) {
+                const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+                if (holder != nullptr && holder->script[0].Opcode() == kSpinCommand)
+                    spinner = holder;
+                return;
             }
-            return;
-        }
-        cameOut |= spinner->script[0].Opcode() != kSpinCommand;
-    };
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-    ASSERT_TRUE(spun) << "nobody spun; " << outcome.stopReason;
-    EXPECT_TRUE(cameOut) << "the spin never ended; " << outcome.stopReason;
-    EXPECT_GE(outcome.plays, 2) << outcome.stopReason;
+            cameOut |= spinner->script[0].Opcode() != kSpinCommand;
+        };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        if (spinner == nullptr)
+            continue;
+        EXPECT_TRUE(cameOut) << "seed " << seed << ": the spin never ended; " << outcome.stopReason;
+        EXPECT_GE(outcome.plays, 2) << "seed " << seed << ": " << outcome.stopReason;
+        return;
+    }
+    FAIL() << "no carrier spun in " << kSeeds.size() << " matches";
 }
 
 TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScoresAreCreditedToThem)

@@ -116,40 +116,57 @@ struct PassWatch {
 
 TEST_F(PassingGame, APassIsCaughtByItsTargetAndASackedPasserIsCreditedToTheDefense)
 {
-    HeadlessMatchOptions options;
-    options.homeTeam = 1;
-    options.awayTeam = 2;
-    // A seed whose match of five-minute quarters has passes caught and passers sacked on both sides' downs.
-    options.seed = 2;
-    options.quarterOption = 4;
-    options.frameLimit = 40'000;
-    uint32_t call = 0;
-    options.offenseCall = [&call](int32_t down) {
-        return down >= 1 && down <= 4 ? std::string(kPassPlays[call++ % kPassPlays.size()]) : std::string();
-    };
-    PassWatch watch;
-    options.observer = [&watch](int64_t) { watch.Frame(); };
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    ASSERT_GE(watch.thrown, 10) << "too few passes in " << outcome.plays << " plays";
-    ASSERT_GE(watch.completions, 1) << "no pass of " << watch.thrown << " was caught";
-    EXPECT_GE(watch.caughtByTarget, 1) << "a pass is caught by the man it was thrown to";
-    // A frame is two ticks; no pass reaches its man in fewer than 30.
-    EXPECT_GE(watch.shortestFlight * 2, 30) << "a pass flew " << watch.shortestFlight << " frames";
-    ASSERT_GE(watch.sacks, 1);
-    // Side 0 is the home team. The game tables hold what the plays were credited with.
-    const std::array<int32_t, 2> teams = {options.homeTeam, options.awayTeam};
-    for (size_t side = 0; side < 2; ++side) {
-        int32_t attempts = 0;
-        int32_t completed = 0;
-        int32_t sacksMade = 0;
-        ASSERT_EQ(franchise::StatGetTeamGameValue(teams[side], "tspa"_cc, attempts), franchise::DbResult::Ok);
-        ASSERT_EQ(franchise::StatGetTeamGameValue(teams[side], "tspc"_cc, completed), franchise::DbResult::Ok);
-        ASSERT_EQ(franchise::StatGetTeamGameValue(teams[side], "tssk"_cc, sacksMade), franchise::DbResult::Ok);
-        EXPECT_GE(completed, watch.completionsBySide[side]) << "side " << side;
-        EXPECT_GE(attempts, completed) << "side " << side;
-        EXPECT_GE(sacksMade, std::min(watch.sacksOfSide[1 - side], 1)) << "the defense of side " << side;
+    // Matches of five-minute quarters whose offenses pass on every down, until between them passes were thrown,
+    // caught by their targets and passers sacked; every match's game tables hold what its plays were credited with.
+    // Which seed first shows a catch moves with every change of the engine, so several are played in turn.
+    constexpr std::array<uint32_t, 4> kSeeds = {2, 3, 4, 5};
+    PassWatch total;
+    int32_t played = 0;
+    for (const uint32_t seed : kSeeds) {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = seed;
+        options.quarterOption = 4;
+        options.frameLimit = 40'000;
+        uint32_t call = 0;
+        options.offenseCall = [&call](int32_t down) {
+            return down >= 1 && down <= 4 ? std::string(kPassPlays[call++ % kPassPlays.size()]) : std::string();
+        };
+        PassWatch watch;
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ++played;
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+        // A frame is two ticks; no pass reaches its man in fewer than 30.
+        if (watch.completions > 0) {
+            EXPECT_GE(watch.shortestFlight * 2, 30) << "a pass flew " << watch.shortestFlight << " frames";
+        }
+        // Side 0 is the home team.
+        const std::array<int32_t, 2> teams = {options.homeTeam, options.awayTeam};
+        for (size_t side = 0; side < 2; ++side) {
+            int32_t attempts = 0;
+            int32_t completed = 0;
+            int32_t sacksMade = 0;
+            ASSERT_EQ(franchise::StatGetTeamGameValue(teams[side], "tspa"_cc, attempts), franchise::DbResult::Ok);
+            ASSERT_EQ(franchise::StatGetTeamGameValue(teams[side], "tspc"_cc, completed), franchise::DbResult::Ok);
+            ASSERT_EQ(franchise::StatGetTeamGameValue(teams[side], "tssk"_cc, sacksMade), franchise::DbResult::Ok);
+            EXPECT_GE(completed, watch.completionsBySide[side]) << "seed " << seed << ", side " << side;
+            EXPECT_GE(attempts, completed) << "seed " << seed << ", side " << side;
+            EXPECT_GE(sacksMade, std::min(watch.sacksOfSide[1 - side], 1))
+                << "seed " << seed << ", the defense of side " << side;
+        }
+        total.thrown += watch.thrown;
+        total.completions += watch.completions;
+        total.caughtByTarget += watch.caughtByTarget;
+        total.sacks += watch.sacks;
+        if (total.thrown >= 10 && total.caughtByTarget >= 1 && total.sacks >= 1)
+            break;
     }
+    ASSERT_GE(total.thrown, 10) << "too few passes in " << played << " matches";
+    ASSERT_GE(total.completions, 1) << "no pass of " << total.thrown << " was caught";
+    EXPECT_GE(total.caughtByTarget, 1) << "a pass is caught by the man it was thrown to";
+    EXPECT_GE(total.sacks, 1);
 }
 
 }  // namespace

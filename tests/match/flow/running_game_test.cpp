@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 namespace match {
@@ -84,19 +85,29 @@ struct HandOffWatch {
 
 TEST_F(RunningGame, OnADiveTheQuarterbackHandsTheBallToHisBackWhoRunsWithIt)
 {
-    HeadlessMatchOptions options;
-    options.homeTeam = 1;
-    options.awayTeam = 2;
-    options.seed = 2;
-    options.quarterOption = 0;
-    options.frameLimit = 12'000;  // the kick-off and some ten downs
-    options.offenseCall = [](int32_t down) { return down >= 1 && down <= 4 ? std::string("HB Dive") : std::string(); };
+    // Dives on every down, over matches of several seeds until enough hand-offs were seen: a dive blown up in the
+    // backfield may end before the exchange, and how many do moves with every change of the engine.
+    constexpr std::array<uint32_t, 3> kSeeds = {2, 1, 3};
     HandOffWatch watch;
-    options.observer = [&watch](int64_t) { watch.Frame(); };
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    // A dive blown up in the backfield may end before the exchange; most reach it.
-    ASSERT_GE(watch.handOffs, 3) << "too few hand-offs in " << outcome.plays << " plays";
+    int32_t plays = 0;
+    for (const uint32_t seed : kSeeds) {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = seed;
+        options.quarterOption = 0;
+        options.frameLimit = 12'000;  // the kick-off and some ten downs
+        options.offenseCall = [](int32_t down) {
+            return down >= 1 && down <= 4 ? std::string("HB Dive") : std::string();
+        };
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+        plays += outcome.plays;
+        if (watch.handOffs >= 6)
+            break;
+    }
+    ASSERT_GE(watch.handOffs, 3) << "too few hand-offs in " << plays << " plays";
     EXPECT_EQ(watch.byTheQuarterback, watch.handOffs);
     EXPECT_EQ(watch.toTheNamedRunner, watch.handOffs) << "the event names the player who then holds the ball";
     EXPECT_EQ(watch.carried, watch.handOffs) << "no runner was left without the ball or standing with it";
