@@ -128,6 +128,112 @@ private:
     SndFir9 fir_;
 };
 
+// Changes a sound's duration and keeps its pitch: segments are kept, spliced shorter or spliced longer by the
+// analysis block's best splice offsets, whichever keeps the running timing error smallest; splices cross-fade.
+class TimeScaleNode final : public SndNode {
+public:
+    TimeScaleNode(std::span<const uint8_t> table, uint16_t speed) : table_(table)
+    {
+        priority = static_cast<uint16_t>(SndNodePriority::TimeScale);
+        if (table.size() >= 5)
+            segment_ = table[0] * 2;
+        SetSpeed(speed);
+    }
+    void SetSpeed(uint16_t speed) { speed_ = std::clamp<float>(speed, 2048, 8192) / 4096.0f; }
+
+    int Process(int frames, float* output) override
+    {
+        while (static_cast<int>(queue_.size()) < frames && !ended_)
+            Produce();
+        if (queue_.empty())
+            return -1;
+        const int n = std::min<int>(frames, static_cast<int>(queue_.size()));
+        std::copy_n(queue_.begin(), n, output);
+        std::fill(output + n, output + frames, 0.0f);
+        queue_.erase(queue_.begin(), queue_.begin() + n);
+        return frames;
+    }
+
+private:
+    // Pulls one segment; false at the end of the data.
+    bool PullSegment(std::vector<float>& into)
+    {
+        into.assign(segment_, 0.0f);
+        return segment_ > 0 && Pull(segment_, into.data()) > 0;
+    }
+
+    void Append(std::span<const float> samples) { queue_.insert(queue_.end(), samples.begin(), samples.end()); }
+
+    // Appends `b` after `a`, their joint `overlap` frames cross-faded.
+    void Splice(const std::vector<float>& a, const std::vector<float>& b, int overlap)
+    {
+        const int l = static_cast<int>(a.size());
+        Append(std::span(a).first(l - overlap));
+        for (int k = 0; k < overlap; ++k) {
+            const float t = static_cast<float>(k + 1) / static_cast<float>(overlap + 1);
+            queue_.push_back(a[l - overlap + k] * (1 - t) + b[k] * t);
+        }
+        Append(std::span(b).subspan(overlap));
+    }
+
+    void Produce()
+    {
+        std::vector<float> a;
+        if (!PullSegment(a)) {
+            ended_ = true;
+            return;
+        }
+        const size_t byteAt = 5 + index_;
+        if (speed_ == 1.0f || byteAt >= table_.size()) {
+            Append(a);  // past the analysis, or unchanged speed: the data passes as it is
+            return;
+        }
+        const float l = static_cast<float>(segment_);
+        const int shift = std::clamp<int>(table_[byteAt] + segment_ / 2, 0, segment_);
+        const float keep = l + error_ - speed_ * l;
+        if (speed_ < 1.0f) {
+            const float shorter = error_ + (2 * l - shift) - 2 * speed_ * l;
+            if (std::abs(keep) <= std::abs(shorter)) {
+                Append(a);
+                error_ = keep;
+                index_ += 1;
+                return;
+            }
+            std::vector<float> b;
+            if (!PullSegment(b)) {
+                Append(a);
+                ended_ = true;
+                return;
+            }
+            Splice(a, b, shift);
+            error_ = shorter;
+            index_ += 2;
+            return;
+        }
+        const float longer = error_ + (shift + l) - speed_ * l;
+        if (std::abs(keep) <= std::abs(longer)) {
+            Append(a);
+            error_ = keep;
+        } else {
+            // The segment, then its last `shift` frames again: the repeat begins `overlap` frames early so that
+            // the join cross-fades between like samples.
+            const int overlap = std::min(shift, segment_ - shift);
+            std::vector<float> repeat(a.end() - shift - overlap, a.end());
+            Splice(a, repeat, overlap);
+            error_ = longer;
+        }
+        index_ += 1;
+    }
+
+    std::span<const uint8_t> table_;
+    int segment_ = 0;
+    float speed_ = 1.0f;
+    float error_ = 0;
+    size_t index_ = 0;
+    bool ended_ = false;
+    std::vector<float> queue_;
+};
+
 void Relink(SndVoiceMix& mix)
 {
     std::stable_sort(mix.chain.begin(), mix.chain.end(),
@@ -348,7 +454,7 @@ int SndBuildChain(const SndChainRequest& request)
         return kSndBadHandle;
     SndVoiceMix& mix = m.voices[request.voice];
     mix.chain.clear();
-    mix.decoder = mix.resampler = mix.lowPass = mix.highPass = nullptr;
+    mix.decoder = mix.resampler = mix.lowPass = mix.highPass = mix.timeScale = nullptr;
     SndDecoderVariant variant = SndDecoderVariant::Streamed;
     if (request.start.frames > 0)
         variant = request.start.loopStart > 0 ? SndDecoderVariant::Looped : SndDecoderVariant::OneShot;
@@ -360,6 +466,11 @@ int SndBuildChain(const SndChainRequest& request)
         decoder->argument = static_cast<uint8_t>(request.start.channel);
         mix.decoder = decoder.get();
         mix.chain.push_back(std::move(decoder));
+        if (request.timeScaleTable.size() >= 5) {
+            auto timeScale = std::make_unique<TimeScaleNode>(request.timeScaleTable, request.speed);
+            mix.timeScale = timeScale.get();
+            mix.chain.push_back(std::move(timeScale));
+        }
     }
     Relink(mix);
     mix.state = SndMixState::Built;
@@ -468,6 +579,12 @@ void SndSetHighPass(int voice, uint32_t hz)
     SndInsertNode(voice, std::move(node));
 }
 
+void SndSetSpeed(int voice, uint16_t speed)
+{
+    if (auto* node = static_cast<TimeScaleNode*>(M().voices[voice].timeScale))
+        node->SetSpeed(speed);
+}
+
 void SndFinishVoiceMix(int voice)
 {
     MixerState& m = M();
@@ -481,7 +598,7 @@ void SndFinishVoiceMix(int voice)
             m.sendTail[s] += mix.lastSample * mix.sendGain[s];
     }
     mix.chain.clear();
-    mix.decoder = mix.resampler = mix.lowPass = mix.highPass = nullptr;
+    mix.decoder = mix.resampler = mix.lowPass = mix.highPass = mix.timeScale = nullptr;
     mix.state = SndMixState::Idle;
     mix.gain = {};
     mix.targetGain = {};

@@ -59,6 +59,8 @@ struct SndChainRequest {
     uint16_t lowPassHz = 0xFFFF;
     uint16_t highPassHz = 0;
     uint16_t speed = 4096;
+    /// The channel's time-scale analysis block: segment length / 2, big-endian frame count, a splice byte a segment.
+    std::span<const uint8_t> timeScaleTable;
 };
 
 enum class SndMixState : uint8_t { Idle = 0, Built = 1, Playing = 2 };
@@ -74,6 +76,7 @@ struct SndVoiceMix {
     SndNode* resampler = nullptr;
     SndNode* lowPass = nullptr;
     SndNode* highPass = nullptr;
+    SndNode* timeScale = nullptr;
 };
 
 /// Prepares per-voice records and buses for a voice count and channel count.
@@ -92,6 +95,8 @@ void SndApplyPitch(int voice, uint32_t sourceRate, uint16_t ratio);
 [[nodiscard]] uint32_t SndPitchStep(uint32_t sourceRate, uint32_t outputRate, uint16_t ratio);
 void SndSetLowPass(int voice, uint32_t hz);
 void SndSetHighPass(int voice, uint32_t hz);
+/// Sets the time-scale node's speed (4.12, 2048..8192) when the voice has one.
+void SndSetSpeed(int voice, uint16_t speed);
 /// Mixes interleaved 16-bit output in blocks of at most 256 frames.
 void SndMixOutput(int16_t* output, uint32_t frames);
 /// Ends a voice's mix: its last sample becomes a tail and the chain goes.

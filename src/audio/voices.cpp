@@ -230,6 +230,8 @@ int BuildChannelChain(int voice, int channel, const RegionPlay& play)
     request.lowPassHz = play.params.lowPassHz;
     request.highPassHz = play.params.highPassHz;
     request.speed = v.speed;
+    if (const SndTableRef& table = r.decoderTables[channel]; table.data)
+        request.timeScaleTable = {table.data, table.size};
     return SndBuildChain(request);
 }
 
@@ -768,6 +770,7 @@ int SndSetVoiceParam(int index, SndVoiceParam param, int32_t value)
         break;
     case SndVoiceParam::Speed:
         v.speed = static_cast<uint16_t>(std::clamp<int32_t>(value, kSndSpeedMin, kSndSpeedMax));
+        SndSetSpeed(index, v.speed);
         break;
     case SndVoiceParam::Direction:
         if (v.channelCount == 1)

@@ -48,6 +48,7 @@ inline void PutLe32(std::vector<uint8_t>& out, uint32_t at, uint32_t value)
 struct RegionSpec {
     std::vector<Tag> tags;
     std::vector<uint8_t> samples;
+    std::vector<uint8_t> timeScaleTable;  // channel 0's decoder table (tag 152), placed after the samples
 };
 
 /// A bank of one patch per entry; an empty patch leaves its offset 0.
@@ -75,6 +76,12 @@ inline std::vector<uint8_t> BuildBank(const std::vector<std::vector<RegionSpec>>
                 bank.push_back(138);
                 bank.push_back(4);
                 fixups.emplace_back(static_cast<uint32_t>(bank.size()), &region.samples);
+                PutBe(bank, 0, 4);
+            }
+            if (!region.timeScaleTable.empty()) {
+                bank.push_back(152);
+                bank.push_back(4);
+                fixups.emplace_back(static_cast<uint32_t>(bank.size()), &region.timeScaleTable);
                 PutBe(bank, 0, 4);
             }
             bank.push_back(r + 1 == patches[p].size() ? kSndTagEnd : kSndTagNextRegion);
@@ -107,9 +114,10 @@ class AudioLibrary : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');  // parameterised tests have a slash in their name
         path_ = (std::filesystem::temp_directory_path() /
-                 ("strandel-audio-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".wav"))
+                 ("strandel-audio-" + std::to_string(::getpid()) + "-" + name + ".wav"))
                     .string();
         SndSetOutputKind(SndOutputKind::File, path_);
         SndConfig config;

@@ -185,3 +185,46 @@ TEST_F(AudioLibrary, EqualPriorityCannotStealWhenTheFlagIsClear)
 
 }  // namespace
 }  // namespace audio::testing
+
+namespace audio::testing {
+namespace {
+
+// The last frame of the right channel that is not silent.
+size_t LastSoundingFrame(const std::vector<int16_t>& interleaved)
+{
+    size_t last = 0;
+    for (size_t f = 0; 2 * f + 1 < interleaved.size(); ++f)
+        if (interleaved[2 * f + 1] != 0)
+            last = f;
+    return last;
+}
+
+class TimeScale : public AudioLibrary, public ::testing::WithParamInterface<std::pair<uint16_t, size_t>> {};
+
+TEST_P(TimeScale, TheSpeedScalesTheSoundsLength)
+{
+    constexpr uint32_t kFrames = 8000;
+    constexpr uint8_t kHalfSegment = 100;  // segments of 200 frames
+    RegionSpec region;
+    region.tags = {{130, 1}, {132, 44100}, {133, kFrames}, {160, 8, 1}};
+    region.samples = SineBytes(441, 44100, kFrames, 8000);
+    region.timeScaleTable = {kHalfSegment, 0, 0, 0x1F, 0x40};             // the frame count, 8000, big-endian
+    region.timeScaleTable.resize(5 + kFrames / (2 * kHalfSegment), 100);  // splices of a whole segment
+    const auto bank = BuildBank({{region}});
+    int slot = -1;
+    ASSERT_EQ(SndRegisterBank(slot, bank), 0);
+    SndPlayParams params;
+    params.azimuth = kSndAngleRight;
+    params.speed = GetParam().first;
+    ASSERT_GE(SndPlay(slot, 0, params), 0);
+    const auto samples = Render(20000);
+    EXPECT_NEAR(static_cast<double>(LastSoundingFrame(samples)), static_cast<double>(GetParam().second), 300.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, TimeScale,
+                         ::testing::Values(std::pair<uint16_t, size_t>{4096, 8000},
+                                           std::pair<uint16_t, size_t>{8192, 16000},
+                                           std::pair<uint16_t, size_t>{2048, 4000}));
+
+}  // namespace
+}  // namespace audio::testing
