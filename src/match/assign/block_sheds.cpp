@@ -3,6 +3,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/engine/block_state.h"
+#include "match/engine/player_flags.h"
 #include "match/engine/skill_levels.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
@@ -23,7 +24,6 @@ constexpr core::Angle kNinetyDegrees = core::kQuarterTurn;
 constexpr uint8_t kEngagedWithBlocker = 4;
 constexpr uint8_t kEngagementLost = 6;
 constexpr uint8_t kOpLooseEnd = 32;
-constexpr uint32_t kFlagDown = 1u << 11;
 constexpr uint32_t kFlagOutOfPocket = 1u << 15;
 constexpr uint8_t kStraightMove = 4;
 constexpr uint16_t kListEnd = 0xFFFF;
@@ -150,7 +150,7 @@ bool OutermostOnLine(FieldPlayer& rusher)
     const float x = rusher.position.x;
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
         const FieldPlayer* mate = PlayerRecordAt(rusher.team, index);
-        if (mate == nullptr || mate == &rusher || (mate->flags & kFlagDown) != 0)
+        if (mate == nullptr || mate == &rusher || (mate->flags & kPlayerDown) != 0)
             continue;
         const uint8_t op = mate->script[0].Opcode();
         if (op != 2 && op != 3 && op != 30 && op != 32 && op != 60)

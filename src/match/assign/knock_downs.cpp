@@ -13,6 +13,7 @@
 #include "match/engine/fatigue.h"
 #include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -35,7 +36,6 @@ constexpr float kSpeedFraction = 5.6422014f;
 constexpr float kForcePerImpulse = 0.00005607373f;
 constexpr uint32_t kFlagAnimEnded = 0x4;
 constexpr uint32_t kFlagPaired3 = 1u << 3;
-constexpr uint32_t kFlagDown = 1u << 11;
 constexpr uint32_t kFlagReleaseBall = 1u << 12;
 constexpr uint32_t kFlagPaired13 = 1u << 13;
 constexpr uint32_t kFlagHolderPaired = 1u << 20;
@@ -127,7 +127,7 @@ bool UserSteered(const FieldPlayer& player)
 
 bool Down(const FieldPlayer& player)
 {
-    return (player.flags & kFlagDown) != 0;
+    return (player.flags & kPlayerDown) != 0;
 }
 
 bool IsHolder(FieldPlayer& player)
@@ -570,7 +570,7 @@ uint8_t KnockDownUpdate(AssignEntity& entity)
     if (Action(*player) == kActionOwnAnimation) {
         if ((player->flags & kFlagAnimEnded) == 0)
             return 0;
-        player->flags &= ~(kFlagAnimEnded | kFlagDown | kFlagHolderPaired);
+        player->flags &= ~(kFlagAnimEnded | kPlayerDown | kFlagHolderPaired);
         Request(*player, 1, player->heading, player->heading, kRecoverSpeed);
         return 1;
     }

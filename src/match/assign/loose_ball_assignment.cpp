@@ -7,6 +7,7 @@
 #include "match/assign/loose_balls.h"
 #include "match/assign/player_routines.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -136,11 +137,10 @@ uint8_t FieldingByteGet(FieldPlayer& player)
 bool FieldingDone(FieldPlayer& player)
 {
     constexpr uint8_t kOpFieldBall = 57;
-    constexpr uint32_t kFlagDown = 1u << 11;
     if (player.script[0].Opcode() != kOpFieldBall)
         return true;
     const FieldBallState& state = player.work.fieldBall;
-    return state.track == 0xFFFF || (state.firstFielder == 2 && (player.flags & kFlagDown) == 0);
+    return state.track == 0xFFFF || (state.firstFielder == 2 && (player.flags & kPlayerDown) == 0);
 }
 
 }  // namespace match

@@ -10,6 +10,7 @@
 #include "match/engine/fatigue.h"
 #include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
 #include "match/engine/steering.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -31,7 +32,6 @@ constexpr float kSpeedFraction = 5.6422014f;
 constexpr uint32_t kFlagAnimEvent = 0x1;
 constexpr uint32_t kFlagAnimEnded = 0x4;
 constexpr uint32_t kFlagLinedUp = 0x10;
-constexpr uint32_t kFlagEngaged = 1u << 11;
 constexpr uint32_t kFlagDropBall = 1u << 12;
 constexpr uint32_t kFlagUserSteered = 1u << 14;
 constexpr uint32_t kFlagSixteen = 1u << 16;
@@ -335,7 +335,7 @@ uint8_t GetUpUpdate(AssignEntity& entity)
     }
     if (player->posture == kPoseMovingOn) {
         Request(*player, 1, player->movementDirection, player->movementDirection, player->speed * kSpeedFraction);
-        player->flags &= ~(kFlagEngaged | kFlagSixteen);
+        player->flags &= ~(kPlayerDown | kFlagSixteen);
         AddPlayerFatigue(*player, FatigueEvent::Block);
     } else if (player->posture == kPoseStanding) {
         if ((player->flags & kFlagAnimEnded) == 0)
@@ -387,7 +387,7 @@ uint8_t DropFallUpdate(AssignEntity& entity)
 
 void AssignPushFall(FieldPlayer& player)
 {
-    if (player.kind != EntityKind::Player || (player.flags & (kFlagEngaged | kFlagNoFall)) != 0 ||
+    if (player.kind != EntityKind::Player || (player.flags & (kPlayerDown | kFlagNoFall)) != 0 ||
         player.script[0].Opcode() == kOpScriptedAnim)
         return;
     AssignEntity entity = AssignEntityOf(player);

@@ -16,6 +16,7 @@
 #include "match/engine/fatigue.h"
 #include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
 #include "match/engine/steering.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_play.h"
@@ -58,7 +59,6 @@ constexpr uint8_t kOpAfterPlay = 62;
 constexpr uint8_t kOpRunWithBall = 1;
 constexpr uint8_t kOpPassRush = 2;
 constexpr uint8_t kOpHoldBeforeGetUp = 89;
-constexpr uint32_t kFlagEngaged = 1u << 11;
 constexpr uint32_t kFlagSceneHold = 1u << 27;
 constexpr uint32_t kFlagHolderHit = 1u << 20;
 constexpr uint16_t kAnimHuddleStance = 82;
@@ -215,7 +215,7 @@ bool QueueAfterPlayReactionWith(FieldPlayer& player, int32_t mode, bool scriptTe
     const FieldPlayer* near = NearestAhead(player, kAfterPlayCone, kAfterPlayReach);
     const uint8_t head = HeadOpcode(player);
     const bool busyHead = head == kOpRunWithBall || head == kOpPassRush || head == kOpRunBlock;
-    if (busyHead && near != nullptr && (near->flags & kFlagEngaged) != 0)
+    if (busyHead && near != nullptr && (near->flags & kPlayerDown) != 0)
         return false;
     QueueDelayedReaction(mode, player);
     return true;
@@ -523,11 +523,10 @@ bool IsPancake(FieldPlayer& blocker, FieldPlayer& defender)
 {
     constexpr uint16_t kPancakeAnimA = 149;
     constexpr uint16_t kPancakeAnimB = 168;
-    constexpr uint32_t kFlagDown = 1u << 11;
     if (blocker.team != ScrimOffenseSide())
         return false;
     const uint16_t pending = PendingAnim(blocker);
-    if (pending != kPancakeAnimA && pending != kPancakeAnimB && (defender.flags & kFlagDown) == 0)
+    if (pending != kPancakeAnimA && pending != kPancakeAnimB && (defender.flags & kPlayerDown) == 0)
         return false;
     (void)core::RandomInRange(core::RandomStream::Game, 100);
     return IGStateCountCode(kEventPancake) < kPancakeLimit;

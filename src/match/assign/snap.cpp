@@ -13,6 +13,8 @@
 #include "match/engine/blocker_assignment.h"
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_list.h"
+#include "match/engine/coverage_matchups.h"
+#include "match/engine/pass_targets.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/vision_cone.h"
 #include "match/flow/game_clock.h"
@@ -116,6 +118,18 @@ FieldPlayer* Quarterback(int32_t offense)
     return PlayerFindByRole(static_cast<uint8_t>(offense), kQuarterback, 0);
 }
 
+/// The player in the line-up's quarterback slot, who takes the snap: the passer, or on a punt, whose line-up has no
+/// passer, the punter standing deep in that slot.
+FieldPlayer* SnapTaker(int32_t offense)
+{
+    if (FieldPlayer* quarterback = Quarterback(offense))
+        return quarterback;
+    FieldPlayer* kicker = BallRolePlayer();
+    const bool punter =
+        kicker != nullptr && static_cast<int32_t>(kicker->team) == offense && PlayerBallRole(*kicker) == PlayKind::Punt;
+    return punter ? kicker : nullptr;
+}
+
 /// Step 9: receivers on routes beside deep defenders are remembered for the play, and the defenders' coverage set.
 void NoteRouteMemory(int32_t offense, int32_t defense, float ballX)
 {
@@ -192,9 +206,12 @@ void SnapStart()
     TeamToHuddleReset();  // each side goes to its huddle once a play
     // 3. The per-play engine state.
     const PlayKind kind = CurrentPlayKind();
-    if (kind == PlayKind::Scrimmage)
+    if (kind == PlayKind::Scrimmage) {
         (void)BuildCoverageList();  // the list itself is what is read; its count is not
-    else if (kind == PlayKind::SafetyFreeKick)
+        // The receivers' reads and the preset man matchups are those of the play now snapped.
+        ResetPassTargetsForPlay();
+        (void)LoadPresetMatchups();  // false only without the matchup block, which then has nothing to load
+    } else if (kind == PlayKind::SafetyFreeKick)
         ScrimSetFlag(kScrimFlagSafetyKick, true);
     ResetVisionCone(nullptr, nullptr);
     AssignCoverageAtSnap();
@@ -269,7 +286,7 @@ void SnapHandOff()
     if (snapper == nullptr)
         return;
     BallGiveTo(*ball, *snapper);
-    FieldPlayer* quarterback = Quarterback(offense);
+    FieldPlayer* quarterback = SnapTaker(offense);
     FieldPlayer* second = nullptr;
     if (quarterback != nullptr && !(DrillActive() && quarterback == snapper)) {
         // These are the first commands of the play, run before the play's own: the snapper blocks and the

@@ -15,6 +15,7 @@
 #include "match/engine/engagements.h"
 #include "match/engine/engine_services.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/player_flags.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -44,7 +45,6 @@ constexpr float kHeavierTacklerInjury = 1783.3662f;
 constexpr float kPocketFumbleChance = 0.3f;
 constexpr uint32_t kFlagAnimEnded = 0x4;
 constexpr uint32_t kFlagPaired = 1u << 3;
-constexpr uint32_t kFlagDown = 1u << 11;
 constexpr uint32_t kFlagReleaseBall = 1u << 12;
 constexpr uint32_t kFlagPaired13 = 1u << 13;
 constexpr uint32_t kFlagSixteen = 1u << 16;
@@ -341,7 +341,8 @@ uint8_t TackledUpdate(AssignEntity& entity)
         return 0;
     }
     if ((player->flags & kFlagAnimEnded) != 0) {
-        player->flags &= ~(kFlagAnimEnded | kFlagPaired | kFlagDown | kFlagPaired13 | kFlagSixteen | kFlagHolderPaired);
+        player->flags &=
+            ~(kFlagAnimEnded | kFlagPaired | kPlayerDown | kFlagPaired13 | kFlagSixteen | kFlagHolderPaired);
         Unlink(*player, state.partner);
         Request(*player, 1, player->heading, player->speed * kSpeedFraction);
         return 1;
@@ -454,7 +455,7 @@ uint8_t TacklerUpdate(AssignEntity& entity)
         return 0;
     }
     if ((player->flags & kFlagAnimEnded) != 0) {
-        player->flags &= ~(kFlagAnimEnded | kFlagPaired | kFlagDown);
+        player->flags &= ~(kFlagAnimEnded | kFlagPaired | kPlayerDown);
         Unlink(*player, state.partner);
         Request(*player, 1, player->heading, player->speed * kSpeedFraction);
         PlayerSettleAnimation(*player);
@@ -499,7 +500,7 @@ void PairedBlockPancake(FieldPlayer& player)
     if (blocker.script[0].Opcode() != kOpPairedBlock || defender.script[0].Opcode() != kOpPairedBlock)
         return;
     PairedBlockState& blockerState = blocker.work.pairedBlock;
-    if ((defender.flags & kFlagDown) != 0 && blockerState.pancake == 0 && IsPancake(blocker, defender)) {
+    if ((defender.flags & kPlayerDown) != 0 && blockerState.pancake == 0 && IsPancake(blocker, defender)) {
         blockerState.pancake = 1;
         blockerState.finishPending = 1;
     }
@@ -575,7 +576,7 @@ uint8_t PairedBlockUpdate(AssignEntity& entity)
     if (player->engagement.state == 6)
         state.done = 1;
     PairedBlockPancake(*player);
-    if ((player->flags & kFlagDown) != 0) {
+    if ((player->flags & kPlayerDown) != 0) {
         state.done = 0;
         EndBlockingAction(*player);
     }
@@ -597,7 +598,7 @@ uint8_t PairedBlockUpdate(AssignEntity& entity)
     player->flags &= ~kFlagAnimEnded;
     player->motion.rateLimit = 1.0f;
     ChargeBlockTime(static_cast<uint8_t>(std::clamp<int32_t>(state.contactTime, 0, 255)), *player);
-    player->flags &= ~kFlagDown;
+    player->flags &= ~kPlayerDown;
     Unlink(*player, state.partner);
     if (player->engagement.state == 5) {
         player->engagement.state = 6;

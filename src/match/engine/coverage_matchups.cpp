@@ -214,7 +214,7 @@ bool LoadPresetMatchups()
     const auto defence = static_cast<uint8_t>(ScrimDefenseSide());
     int32_t defender = 0;
     int32_t matched = 0;
-    tdb::DbScan rows("select PGID, PMID into ?, ? from MLAS where TGID = ? and MLTP = 1 order by PGID, PMID"_q,
+    tdb::DbScan rows("select PGID into ?, PMID into ? from MLAS where TGID = ? and MLTP = 1 order by PGID, PMID"_q,
                      &defender, &matched, TeamDbTeamId(defence));
     size_t kept = 0;
     while (kept < matchups->presets.size() && rows.Next()) {

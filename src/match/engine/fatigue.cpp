@@ -142,7 +142,8 @@ void LoadFatigueRecords(FatigueState& state)
     int16_t playerId = 0;
     int32_t team = 0;
     int32_t position = 0;
-    tdb::DbScan players("select PGID, TGID, PPOS into ?, ?, ? from PLGA order by PGID"_q, &playerId, &team, &position);
+    tdb::DbScan players("select PGID into ?, TGID into ?, PPOS into ? from PLGA order by PGID"_q, &playerId, &team,
+                        &position);
     const int32_t firstTeam = TeamDbTeamId0();
     while (state.count < kFatigueRecordCount && players.Next()) {
         FatigueRecord& record = state.records[state.count++];

@@ -130,6 +130,15 @@ struct KickLaunchModule {
 };
 KickLaunchModule module;
 
+}  // namespace
+
+void KickLaunchReset()
+{
+    module = {};
+}
+
+namespace {
+
 void PlanPowerAndAim(PlayKind kind, const FieldPlayer& kicker, float& power, float& aimX, float& aimY)
 {
     switch (kind) {

@@ -21,6 +21,8 @@ void PlanKickInputs(PlayKind kind, const FieldPlayer& kicker);
 [[nodiscard]] float KickAccuracyError(const FieldPlayer& kicker, PlayKind kind);
 void ApplyKickError(PlayKind kind, const FieldPlayer& kicker, float& hook, float& aimX, float& aimY, float& spin);
 void KickPlaySetup();
+/// Puts the onside aim's alternating offset back to its first side, as a match starts.
+void KickLaunchReset();
 
 void KickLaunchVelocity(const FieldPlayer* kicker, PlayKind kind, float power, core::Vec3T& velocity, float aimX,
                         float aimY);

@@ -101,8 +101,8 @@ void LoadMotivation(MotivationState& state)
     int32_t team = 0;
     int32_t position = 0;
     int32_t poise = 0;
-    tdb::DbScan players("select PGID, TGID, PPOS, IQZF into ?, ?, ?, ? from PLGA order by PGID"_q, &playerId, &team,
-                        &position, &poise);
+    tdb::DbScan players("select PGID into ?, TGID into ?, PPOS into ?, IQZF into ? from PLGA order by PGID"_q,
+                        &playerId, &team, &position, &poise);
     const int32_t firstTeam = TeamDbTeamId0();
     while (state.count < kMotivationRecordCount && players.Next()) {
         MotivationRecord& record = state.records[state.count++];

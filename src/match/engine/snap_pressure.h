@@ -8,8 +8,11 @@ namespace match {
 
 /// Pressure added by each pre-snap event.
 inline constexpr uint8_t kSnapPressureIncrements[] = {75, 5, 10, 4, 25};
+/// The event that the pre-play passes as the ball is snapped.
+inline constexpr int32_t kSnapPressureAtSnap = 0;
 
 [[nodiscard]] bool IsFalseStartOptionOn(int32_t variant);
+/// No pressure and no lineman chosen: the pre-play does it for every new play.
 void ResetSnapPressure();
 void AddSnapPressure(int32_t eventIndex);
 [[nodiscard]] uint8_t SnapPressure();

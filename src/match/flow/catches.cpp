@@ -1,4 +1,5 @@
 #include "match/flow/catches.h"
+#include "match/engine/player_flags.h"
 
 #include "match/assign/command_state.h"
 #include "match/engine/block_state.h"
@@ -357,7 +358,9 @@ bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
     }
     int32_t angle = 0;
     int32_t difficulty = kNoCatch;
-    CatchDifficulty(angle, difficulty, player, contestKind, player.CurrentAnimId());
+    // A catch to the other side plays the same clip mirrored; it is the same catch.
+    const auto playing = static_cast<int32_t>(player.CurrentAnimId() & ~kAnimMirroredBit);
+    CatchDifficulty(angle, difficulty, player, contestKind, playing);
     FieldPlayer* passer = nullptr;
     if (ball.state == static_cast<int32_t>(BallState::Pass) && PassUnresolved())
         passer = AsPlayer(BallLastHolder(&ball));
@@ -371,6 +374,7 @@ bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
     }
     const float chance = CatchChance(player, passer, difficulty, angle);
     const float draw = core::RandomUnit(core::RandomStream::Game);
+
     if (own) {
         if (!(draw < chance) && PassUnresolved()) {
             ScrimSetFlag(ScrimBit::PassCaught, true);
@@ -488,7 +492,7 @@ void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32
             DropBall(carrier, *ball);
         return;
     }
-    if ((carrier.flags & (1u << 16)) != 0 && (carrier.flags & (1u << 11)) == 0) {
+    if ((carrier.flags & (1u << 16)) != 0 && (carrier.flags & kPlayerDown) == 0) {
         if (ScrimTacklerRef() == kNoEntity && CurrentBall() == ball)
             ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
         const float at[3] = {carrier.position.x, ForwardProgressY(), carrier.position.z};

@@ -4,15 +4,23 @@
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/command_tables.h"
+#include "match/assign/scene_selection.h"
+#include "match/assign/snap.h"
 #include "match/assign/static_collision.h"
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/engine/block_state.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_matchups.h"
+#include "match/engine/defense_presnap.h"
+#include "match/engine/kick_launch.h"
+#include "match/engine/kick_meter.h"
+#include "match/engine/motivation.h"
+#include "match/engine/pass_targets.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/player_play_state.h"
 #include "match/engine/reactions.h"
+#include "match/engine/snap_pressure.h"
 #include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
@@ -26,6 +34,7 @@
 #include "match/people/officials.h"
 #include "match/people/play_by_play.h"
 #include "match/people/play_selection.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
@@ -36,7 +45,10 @@
 #include "match/world/event_list.h"
 #include "match/world/goal_posts.h"
 #include "match/world/man_in_motion.h"
+#include "match/world/match_services.h"
+#include "match/world/play_result.h"
 #include "match/world/substitutions.h"
+#include "match/world/tackle_measures.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -178,6 +190,15 @@ const StartStep kStartSteps[] = {
          RegisterCatchState();
          return RegisterReactionCounters() && RegisterPassZoneState() && RegisterCoverageMatchups();
      }},
+    // The kick meter's power and aim are the kicking play's; without its block a kick reads the meter that the last
+    // kick of the match before left behind.
+    {"the kick meter", [] { return KickMeterBlockRegister(); }},
+    // The players' motivation, loaded from their rows, fades through the match and goes on their ratings each play.
+    {"the motivation",
+     [] {
+         RegisterMotivationState();
+         return GetMotivationState() != nullptr;
+     }},
     {"the critical moments", [] { return CritInit(); }},
     {"the substitutions",
      [] {
@@ -201,6 +222,23 @@ const StartStep kStartSteps[] = {
     {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
+    // What the play engine's modules keep from play to play outside the blocks starts afresh with each match: the
+    // first dive of a match draws its variant, and no momentum, scene or post-play action of a match before is
+    // carried into this one.
+    {"the play engine's match-long memories",
+     [] {
+         MatchServicesReset();
+         TackleMeasuresReset();
+         PostPlayStateReset();
+         KickLaunchReset();
+         ResetSnapPressure();
+         TeamToHuddleReset();
+         SceneHistoryReset();
+         MarkDefenseReadDirty();
+         MarkPlayClassCacheDirty();
+         ClearPassTargetSetup();
+         return true;
+     }},
     {"the play phases", [] { return GamePlayPhasesStart(); }},
 };
 

@@ -6,7 +6,9 @@
 #include "match/camera/camera_block.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_assignment.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/motivation.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/pursuit.h"
 #include "match/flow/call_scripts.h"
@@ -26,6 +28,7 @@
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/game_options.h"
+#include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
 #include "match/world/play_result.h"
 
@@ -199,6 +202,7 @@ public:
         UpdatePursuitRoles(static_cast<int32_t>(steps));
         UpdateCoverageSwitches();
         PassDefenseFrame();
+        TickReceiverResort();
         FieldEntity* holder = CurrentBallHolder();
         PlayCarrierTick(AsPlayer(holder));
         CarrierSceneUpdate();
@@ -258,6 +262,11 @@ public:
         b.penaltyFlags = 0;
         b.minimum = kPostPlayMinimum;
         b.inputDelay = kInputDelayAtEnter;
+        // The computer's sidelines react to the play now and then: a talk that moves the bench's motivation.
+        if (!PlayPhasesInDrill())
+            for (int32_t side = 0; side < 2; ++side)
+                if (!pending::SideHasController(side))
+                    MotivationEvent(TeamDbTeamId(side), false);
     }
 
     void Update(float steps) override

@@ -5,6 +5,8 @@
 #include "match/control/match_control_setup.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/interaction_update.h"
+#include "match/engine/motivation.h"
+#include "match/engine/pass_targets.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/call_scripts.h"
 #include "match/flow/challenge.h"
@@ -220,6 +222,9 @@ public:
         ScrimNewPlay();
         if (PlayPhasesInDrill())
             LoadDefaultPlayLists();
+        // A new play: its pass targets are set up again, and the motivation of the last fades once.
+        ClearPassTargetSetup();
+        DecayMotivation(ScrimOffenseSide());
         // No block or link of the last play survives into the next.
         ResetInteractionLinks();
         FatigueRecoverAll(FatigueRecovery::PlayCall);
@@ -323,6 +328,8 @@ void PlayCallFinish(float)
         LoadSideMenu(1 - offense, false);
         LineUpSide(offense);
         LineUpSide(1 - offense);
+        // The ratings are the play's afresh: each player's motivation goes on top of them.
+        ApplyMotivation();
         Set(CallFlag::LinedUp);
     }
     SetPlayPhase(0, PlayPhase::PrePlay);

@@ -1,4 +1,5 @@
 #include "match/flow/play_end.h"
+#include "match/engine/player_flags.h"
 
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
@@ -61,7 +62,7 @@ constexpr int32_t kKickOffOutOfBounds = 17;
 /// Player flag bits of the rules.
 enum class PlayerBit : uint32_t {
     Controlled = 1u << 10,
-    HeldInTackle = 1u << 11,
+    Down = kPlayerDown,
     RouteMarked = 1u << 14,
     Progress = 1u << 15,
     HardHit = 1u << 16,
@@ -479,9 +480,9 @@ void PlayCarrierTick(FieldPlayer* carrier)
         return;
     if (carrier->position.z > 0 && !pending::PracticeDrillActive())
         return;
-    const bool tackled = Has(*carrier, PlayerBit::HeldInTackle) &&
-                         (pending::PracticeDrillActive() || Has(*carrier, PlayerBit::HardHit) ||
-                          carrier->interaction.state != kNoInteraction);
+    const bool tackled =
+        Has(*carrier, PlayerBit::Down) && (pending::PracticeDrillActive() || Has(*carrier, PlayerBit::HardHit) ||
+                                           carrier->interaction.state != kNoInteraction);
     if (tackled) {
         Tackle(*carrier, *ball);
         return;

@@ -6,7 +6,10 @@
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_list.h"
 #include "match/engine/interaction_update.h"
+#include "match/engine/kick_launch.h"
+#include "match/engine/pass_targets.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/snap_pressure.h"
 #include "match/flow/call_scripts.h"
 #include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
@@ -106,6 +109,8 @@ void OffenseBecomesSet()
 void Snap()
 {
     pending::MatchSoundEvent(21);
+    // The snap's pressure on the line is drawn while the linemen still stand in their stance commands.
+    AddSnapPressure(kSnapPressureAtSnap);
     SnapStart();
 }
 
@@ -318,6 +323,10 @@ public:
             (void)SidePrePlay(ScrimDefenseSide());
         }
         PlayCallClearPlaced();
+        // The play is prepared: the defence's pass-target set-up (once a play), the kicking play's ball roles.
+        InitPassTargetsForPlay();
+        KickPlaySetup();
+        ResetSnapPressure();
         ResetInteractionLinks();
         ScrimNewPlay();
         MotionManReset();

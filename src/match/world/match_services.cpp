@@ -115,6 +115,11 @@ int32_t SceneQueueAddB(const FieldEntity& person)
     return AddTo(services.queueB, person.Handle());
 }
 
+void MatchServicesReset()
+{
+    services = {};
+}
+
 void SceneQueueFillAll()
 {
     if (const StaffRoster* roster = GetStaffRoster())

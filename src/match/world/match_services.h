@@ -25,6 +25,8 @@ void FeelClear(FieldEntity& person);
 int32_t SceneQueueAdd(const FieldEntity& person);
 int32_t SceneQueueAddB(const FieldEntity& person);
 void SceneQueueFillAll();
+/// Forgets the last dive variant, the scene queues and the taunt partners: a match starts with none of them.
+void MatchServicesReset();
 [[nodiscard]] FieldEntity* SceneCandidateNext(int32_t& flag);
 [[nodiscard]] bool TauntPairTest(const FieldEntity& a, const FieldEntity& b);
 [[nodiscard]] bool TauntPairFind(const FieldEntity& person);

@@ -1,4 +1,5 @@
 #include "match/world/motion.h"
+#include "match/engine/player_flags.h"
 
 #include "core/math/angle.h"
 #include "match/engine/block_state.h"
@@ -42,7 +43,6 @@ constexpr uint8_t kDriveAnimTurn = 33;
 constexpr int32_t kSwitchSound = 62;
 constexpr float kStandingTurnDegrees = 22.0f;
 constexpr float kAirGravity = 0.005962963f;
-constexpr uint32_t kAirborneFlag = 1u << 11;
 constexpr float kStillEpsilon = 1.1920929e-7f;
 constexpr float kPairReach = 2.95f;
 constexpr float kPairSpacing = 1.25f;
@@ -393,7 +393,7 @@ void MotionCounterClear(FieldEntity& person)
 
 void PersonAirGravity(FieldEntity& person)
 {
-    if ((person.flags & kAirborneFlag) == 0 || person.position.z == 0)
+    if ((person.flags & kPlayerDown) == 0 || person.position.z == 0)
         return;
     const bool still = core::Vec3NearEqual(person.position, person.previousPosition, kStillEpsilon);
     person.motion.extra2 = kAirGravity * (still ? 0.9f : 0.7f);
@@ -446,9 +446,11 @@ void MotionStyleRun(FieldEntity& person, float ticks)
 void MotionTurnToDirection(FieldEntity& person, float)
 {
     if (!AnimDriven(person)) {
-        person.movementDirection =
-            TurnToward(person.movementDirection, MotionDesiredDirection(person), TurnRate(person));
-        person.heading = person.movementDirection;
+        // He moves one way and faces another: a passer backpedalling in his drop, a blocker shuffling in his set,
+        // an official walking to his spot while he watches the play. Both turn by the same step.
+        const Angle step = TurnRate(person);
+        person.movementDirection = TurnToward(person.movementDirection, MotionDesiredDirection(person), step);
+        person.heading = TurnToward(person.heading, person.request.facing, step);
         person.motion.velocityDirection = MotionDesiredDirection(person);
     }
     RampSpeedFactor(person);
@@ -495,7 +497,7 @@ void MotionSidestepCheck(FieldEntity& holder)
     float distance = 0;
     FieldPlayer* opponent =
         NearestPlayerAhead(*carrier, 1 - carrier->team, 0, kPlayersPerSide, Degrees(75), distance, false);
-    if (opponent == nullptr || (opponent->flags & kAirborneFlag) != 0 || !IsPlayerEngaged(opponent))
+    if (opponent == nullptr || (opponent->flags & kPlayerDown) != 0 || !IsPlayerEngaged(opponent))
         return;
     const Angle off = core::AngleDistance(EntityAngleTo(holder, *opponent), holder.heading);
     if (distance >= kSidestepReach - off * kSidestepPerAngle || !IsPathClear(*carrier, *opponent, nullptr))

@@ -550,6 +550,11 @@ const PlayResult& PostPlayResult()
     return post.stored;
 }
 
+void PostPlayStateReset()
+{
+    post = {};
+}
+
 void PostPlayActionReset()
 {
     post.actionRunning = false;

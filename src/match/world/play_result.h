@@ -104,6 +104,8 @@ void ReplayOfferExit();
 void PostPlayActionsArm(const PlayResult& result);
 [[nodiscard]] const PlayResult& PostPlayResult();
 void PostPlayActionReset();
+/// Forgets the result category, the stored result and every post-play action of a match before.
+void PostPlayStateReset();
 [[nodiscard]] bool PostPlayActionRunning(int32_t action);
 void PostPlayActionSetRunning(int32_t action, bool running);
 [[nodiscard]] bool PostPlayActionStarted();

@@ -1,5 +1,6 @@
 #include "match/world/tackle_contest.h"
 #include "match/assign/knock_downs.h"
+#include "match/engine/player_flags.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -325,9 +326,8 @@ FieldPlayer* NearestTackleTarget(const FieldPlayer& defender)
 
 bool MayJoinPile(const FieldPlayer& candidate, const FieldPlayer& carrier)
 {
-    constexpr uint32_t kDownFlag = 1u << 11;
     constexpr std::array<uint8_t, 5> kBusy = {10, 11, 17, 28, 36};
-    if (CurrentPlayPhase() != PlayPhase::DuringPlay || ((candidate.flags | carrier.flags) & kDownFlag) != 0)
+    if (CurrentPlayPhase() != PlayPhase::DuringPlay || ((candidate.flags | carrier.flags) & kPlayerDown) != 0)
         return false;
     if (carrier.team != ScrimSnapOffenseSide() || &candidate == &carrier || candidate.team == carrier.team)
         return false;

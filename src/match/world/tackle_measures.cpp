@@ -1,4 +1,5 @@
 #include "match/world/tackle_measures.h"
+#include "match/engine/player_flags.h"
 
 #include "core/math/angle.h"
 #include "match/assign/loose_balls.h"
@@ -24,7 +25,6 @@ namespace {
 
 using core::Angle;
 
-constexpr uint32_t kDownFlag = 1u << 11;
 constexpr uint32_t kTackleableFlag = 1u << 20;
 constexpr int32_t kSamples = 6;
 constexpr int32_t kPushTicks = 12;
@@ -167,6 +167,11 @@ int32_t TackleAngleFactor(int32_t s, const CarrierSpot& carrier, core::Vec2T tac
     return static_cast<int32_t>(core::AngleCos(d1 / 2) * static_cast<float>(s / 4));
 }
 
+void TackleMeasuresReset()
+{
+    measures = {};
+}
+
 bool MayBeTackled(const FieldPlayer& player, int32_t roleKind)
 {
     if (IsPlayerEngaged(&player))
@@ -189,7 +194,7 @@ bool MayBeTackled(const FieldPlayer& player, int32_t roleKind)
     case 57:
         return FieldingDone(const_cast<FieldPlayer&>(player));
     default:
-        return (player.flags & kDownFlag) == 0;
+        return (player.flags & kPlayerDown) == 0;
     }
 }
 
@@ -218,12 +223,12 @@ bool MayTackle(const FieldPlayer& tackler, const FieldPlayer& carrier)
     FieldPlayer* blocker = nullptr;
     if (IsPathClear(tackler, carrier, &blocker) || blocker == nullptr)
         return true;
-    return (blocker->flags & kDownFlag) != 0;
+    return (blocker->flags & kPlayerDown) != 0;
 }
 
 bool IsTackleAllowed(const FieldPlayer* carrier, const FieldPlayer& tackler)
 {
-    if (carrier == nullptr || ((carrier->flags | tackler.flags) & kDownFlag) != 0 ||
+    if (carrier == nullptr || ((carrier->flags | tackler.flags) & kPlayerDown) != 0 ||
         ScrimFlag(ScrimBit::PossessionEndsPlay) || CurrentPlayPhase() != PlayPhase::DuringPlay ||
         tackler.team != ScrimDefenseSide() || carrier == &tackler || carrier->kind != EntityKind::Player ||
         carrier->team == tackler.team)
@@ -250,7 +255,7 @@ bool ContactRecordValid(const TackleContact& record)
     const uint8_t second = record.secondKind;
     const auto otherDown = [&] {
         const FieldEntity* other = EntityFromHandle(record.other);
-        return other != nullptr && (other->flags & kDownFlag) != 0;
+        return other != nullptr && (other->flags & kPlayerDown) != 0;
     };
     switch (record.kind) {
     case 0:

@@ -65,6 +65,8 @@ void TackleReplayEvents(int32_t tackleClass, const FieldPlayer& tackler, const F
 [[nodiscard]] bool SidelinePushOutTest(const FieldPlayer& tackler, const FieldPlayer& carrier);
 
 void SideAvoidReset();
+/// Forgets every player's momentum samples and the sideline lists: the players of a match before are not these.
+void TackleMeasuresReset();
 /// False when the list is full or there is no such list.
 bool SideAvoidAdd(FieldEntity& person, int16_t valueA, int16_t valueB, int32_t list);
 void SideAvoidSort();

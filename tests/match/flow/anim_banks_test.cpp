@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <span>
 #include <string>
 
@@ -81,26 +82,49 @@ TEST_F(AnimationBanks, EveryClipThatPlaysOnceRaisesTheEndEvent)
     }
 }
 
-TEST_F(AnimationBanks, ATackleClassOffersAPairAnimationFromEachOfEightApproachSides)
+TEST_F(AnimationBanks, EachTackleClassFitsACarrierAtAnyBearingRangeAndFacingWithinReach)
 {
-    constexpr uint16_t kTackleByDefender = 95;
-    const std::span<const PairAnimEntry> entries = PairAnimClassList(1, kTackleByDefender);
-    ASSERT_EQ(entries.size(), 8u);
-    std::array<bool, 9> sides{};
-    for (const PairAnimEntry& entry : entries) {
-        const uint8_t side = entry.categories[static_cast<size_t>(PairCategory::Approach)];
-        ASSERT_GE(side, 1);
-        ASSERT_LE(side, 8);
-        sides[side] = true;
-        anim::BlendSourceList sources;
-        anim::AnimResolveEntry(kPlayerAnimSet, entry.animationId, sources);
-        EXPECT_GT(sources.count, 0) << "the pair animation " << entry.animationId;
-        const std::span<const PairAnimRole> roles = PairAnimVariant(entry.variantId, 1);
-        ASSERT_EQ(roles.size(), 2u);
-        EXPECT_EQ(roles[0].initiator, 1);
-        EXPECT_NEAR(std::hypot(roles[1].x, roles[1].y), 0.9f, 1e-4f) << "the partner starts beside the initiator";
+    // The tackle builders accept a partner within 0.3 yard of a role's spot on each axis and within 60 degrees of its
+    // facing, and ask for kinds of tackle by the first category. A carrier anywhere from chest to chest to an arm's
+    // length, facing any way, must find an entry in every tackle class that a defender's approach chooses, or the
+    // defender who reaches him never brings him down.
+    constexpr std::array<uint16_t, 4> kTackleClasses = {93, 94, 95, 96};
+    constexpr float kSpotTolerance = 0.3f;
+    constexpr int32_t kFacingTolerance = 0x10000 / 6;
+    const auto fits = [](const PairAnimRole& role, float x, float y, int32_t facing) {
+        const int32_t turn = (static_cast<int32_t>(role.orientations[0]) - facing) & 0xFFFF;
+        return std::fabs(x - role.x) <= kSpotTolerance && std::fabs(y - role.y) <= kSpotTolerance &&
+               std::min(turn, 0x10000 - turn) <= kFacingTolerance;
+    };
+    for (const uint16_t classId : kTackleClasses) {
+        const std::span<const PairAnimEntry> entries = PairAnimClassList(1, classId);
+        ASSERT_FALSE(entries.empty()) << "class " << classId;
+        for (const PairAnimEntry& entry : entries) {
+            EXPECT_EQ(entry.categories[static_cast<size_t>(PairCategory::Kind)], 0) << "serves every kind of tackle";
+            anim::BlendSourceList sources;
+            anim::AnimResolveEntry(kPlayerAnimSet, entry.animationId, sources);
+            EXPECT_GT(sources.count, 0) << "the pair animation " << entry.animationId;
+            const std::span<const PairAnimRole> roles = PairAnimVariant(entry.variantId, 1);
+            ASSERT_EQ(roles.size(), 2u);
+            EXPECT_EQ(roles[0].initiator, 1);
+        }
+        int32_t misses = 0;
+        std::string firstMiss;
+        for (int32_t bearing = 0; bearing < 360; bearing += 15)
+            for (float range = 0.1f; range <= 1.05f; range += 0.1f)
+                for (int32_t facing = 0; facing < 0x10000; facing += 0x10000 / 12) {
+                    const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
+                    const float x = range * std::cos(radians);
+                    const float y = range * std::sin(radians);
+                    const bool found = std::any_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
+                        return fits(PairAnimVariant(entry.variantId, 1)[1], x, y, facing);
+                    });
+                    if (!found && misses++ == 0)
+                        firstMiss = "bearing " + std::to_string(bearing) + " range " + std::to_string(range) +
+                                    " facing " + std::to_string(facing);
+                }
+        EXPECT_EQ(misses, 0) << "class " << classId << ", first at " << firstMiss;
     }
-    EXPECT_EQ(std::count(sides.begin() + 1, sides.end(), true), 8);
     EXPECT_TRUE(PairAnimClassList(1, 1).empty()) << "a class the catalogue does not have";
     EXPECT_TRUE(PairAnimVariant(0x7FFF, 1).empty());
 }

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -172,6 +173,84 @@ TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBal
     EXPECT_TRUE(idleOfficials.empty()) << "official " << idleOfficials.front() << " never took his position";
     EXPECT_GE(outcome.plays, 2) << "the play after the kick-off was never snapped; " << outcome.frames << " frames, "
                                 << outcome.stopReason;
+}
+
+TEST_F(HeadlessMatchTest, TheKickingSideCoversItsKickOffsAndAPlayerOfItTacklesTheReturner)
+{
+    // The kicking side runs down the field after the ball; once the returner has it, a coverage player who reaches
+    // him tries his tackle and brings him down with a pair tackle: the returner on the tackled command, naming a
+    // player of the kicking side, who is on the tackler's command naming him. Returns on these short quarters are
+    // seldom more than a few, so this watches every kick-off of the match.
+    constexpr uint8_t kTackledCommand = 16;
+    constexpr uint8_t kTacklerCommand = 17;
+    HeadlessMatchOptions options = ShortMatch(5, 20000);
+    int32_t kickingSide = -1;
+    bool kickOff = false;
+    int32_t returns = 0;
+    int32_t coverageTackles = 0;
+    const FieldPlayer* returner = nullptr;
+    options.observer = [&](int64_t) {
+        if (CurrentPlayPhase() == PlayPhase::PrePlay) {
+            kickOff = ScrimDown() == 0;
+            kickingSide = ScrimOffenseSide();
+            returner = nullptr;
+            return;
+        }
+        if (!kickOff || CurrentPlayPhase() != PlayPhase::DuringPlay)
+            return;
+        const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+        if (returner == nullptr && holder != nullptr && static_cast<int32_t>(holder->team) != kickingSide) {
+            returner = holder;
+            ++returns;
+        }
+        if (returner == nullptr || returner->script[0].Opcode() != kTackledCommand)
+            return;
+        const FieldPlayer* tackler = PlayerRecordAt(static_cast<uint8_t>(kickingSide), returner->script[0].bytes[3]);
+        if (tackler != nullptr && tackler->script[0].Opcode() == kTacklerCommand &&
+            tackler->script[0].bytes[3] == returner->index) {
+            ++coverageTackles;
+            kickOff = false;  // one tackle a return
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GE(returns, 1) << "no kick-off was returned; " << outcome.stopReason;
+    EXPECT_GE(coverageTackles, 1) << "no returner of " << returns << " was tackled by a coverage player; "
+                                  << outcome.stopReason;
+}
+
+TEST_F(HeadlessMatchTest, APuntIsSnappedToThePunterAndKickedFromBehindTheLine)
+{
+    // The punt's line-up has no passer: the long snapper snaps the ball back to the punter in the quarterback slot,
+    // and the punter kicks it from his hands well behind the line, so that it crosses the line in flight.
+    constexpr float kPunterDepth = 5.0f;  // he stands some 14 yards deep, less near his end line
+    HeadlessMatchOptions options = ShortMatch(5, 20000);
+    bool punted = false;
+    const FieldPlayer* lastHolder = nullptr;
+    std::optional<uint8_t> kickedBy;  // the roster position of the last holder; the players go with the match
+    float kickedFrom = 0;
+    float line = 0;
+    options.observer = [&](int64_t) {
+        const BallRecord* ball = CurrentBall();
+        if (punted || ball == nullptr)
+            return;
+        if (ball->state == static_cast<int32_t>(BallState::Punt)) {
+            punted = true;
+            if (lastHolder != nullptr)
+                kickedBy = lastHolder->rosterPosition;
+            kickedFrom = ball->position.y;
+            line = ScrimBallSpot().y;
+            return;
+        }
+        if (CurrentPlayPhase() == PlayPhase::DuringPlay)
+            lastHolder = AsPlayer(CurrentBallHolder()) != nullptr ? AsPlayer(CurrentBallHolder()) : lastHolder;
+        else
+            lastHolder = nullptr;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(punted) << "nobody punted; " << outcome.stopReason;
+    ASSERT_TRUE(kickedBy.has_value()) << "nobody held the ball before the punt";
+    EXPECT_EQ(*kickedBy, static_cast<uint8_t>(PositionCode::P)) << "the punter had the ball";
+    EXPECT_LT(kickedFrom, line - kPunterDepth) << "the punt left from behind the line";
 }
 
 TEST_F(HeadlessMatchTest, TheStarterKickOffLeavesTheTeeAsAKickOffAndCarriesAsFarAsBallisticsSays)
@@ -437,10 +516,14 @@ TEST_F(HeadlessMatchTest, AMatchThatStandsStillIsCalledStuckWithoutWaitingForThe
     EXPECT_NE(outcome.stopReason.find("phase 1"), std::string::npos) << outcome.stopReason;
 }
 
+// The second match runs in the process that the first has played in: what a module keeps outside the match's blocks
+// (the first dive's variant, the players' momentum samples, the post-play actions) must not carry over. The frames
+// reach past the first dives and tackles of a match, where a leftover first shows.
 TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
 {
-    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(11));
-    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(11));
+    constexpr int64_t kPastTheFirstDives = 16000;
+    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(1, kPastTheFirstDives));
+    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(1, kPastTheFirstDives));
     EXPECT_EQ(first.frames, second.frames);
     EXPECT_EQ(first.plays, second.plays);
     EXPECT_EQ(first.checksum, second.checksum);

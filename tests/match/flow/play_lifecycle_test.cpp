@@ -79,8 +79,8 @@ TEST_F(PlayLifecycle, ATackledCarrierGoesDownTheWhistleEndsThePlayAndBothGetUp)
         int64_t whistleAt = -1;
         int64_t upAt = -1;
     } watch;
-    // Seed 1 tackles a ball carrier within its first plays.
-    HeadlessMatchOptions options = ShortMatch(1, 4000);
+    // Seed 4 tackles a ball carrier within its first plays.
+    HeadlessMatchOptions options = ShortMatch(4, 4000);
     options.observer = [&watch](int64_t frame) {
         const PlayPhase phase = CurrentPlayPhase();
         if (watch.tackledAt < 0) {

@@ -22,23 +22,15 @@ constexpr std::array<uint16_t, 5> kOtherTackles = {25, 66, 79, 107, 108};
 constexpr std::array<uint16_t, 10> kBlocks = {146, 147, 148, 149, 150, 151, 168, 169, 170, 173};
 constexpr std::array<uint16_t, 3> kSheds = {158, 161, 164};
 
-/// The catalogue classes of tackles, with the kind code their entries carry.
-struct TackleClass {
-    uint16_t id;
-    uint8_t kind;
-};
-constexpr std::array<TackleClass, 12> kTackleClasses = {{{93, 1},
-                                                         {94, 2},
-                                                         {95, 3},
-                                                         {96, 4},
-                                                         {178, 5},
-                                                         {181, 6},
-                                                         {265, 7},
-                                                         {267, 8},
-                                                         {268, 9},
-                                                         {269, 10},
-                                                         {270, 11},
-                                                         {276, 13}}};
+/// The catalogue classes of tackles, which the tackle builders choose by the approach of the two players. Their
+/// entries carry no kind of tackle (code 0), so that each serves every kind a builder asks for: the plain, the
+/// strong, the weak and the push out of bounds alike.
+constexpr std::array<uint16_t, 12> kTackleClasses = {93, 94, 95, 96, 178, 181, 265, 267, 268, 269, 270, 276};
+constexpr uint8_t kEveryTackleKind = 0;
+/// The ranges of a tackle's partner spot (yards) and his facings, degrees from facing the tackler; the builders
+/// accept a spot within 0.3 yard and a facing within 60 degrees, so these leave no gap.
+constexpr std::array<float, 2> kTackleRanges = {0.35f, kPartnerDistance};
+constexpr std::array<float, 4> kTackleFacings = {0, 90, 180, 270};
 constexpr std::array<uint16_t, 2> kBlockClasses = {146, 273};
 constexpr std::array<uint16_t, 2> kShedClasses = {158, 161};
 constexpr uint16_t kEngagedPushClass = 66;
@@ -48,13 +40,13 @@ float Bearing(size_t side)
     return static_cast<float>(side) * 45.0f;
 }
 
-anim::ClipAlignItem PartnerAt(float bearingDegrees)
+anim::ClipAlignItem PartnerAt(float bearingDegrees, float distance = kPartnerDistance, float turn = 0)
 {
     const float radians = bearingDegrees * std::numbers::pi_v<float> / 180;
     anim::ClipAlignItem item;
-    item.x = kPartnerDistance * std::cos(radians);
-    item.y = kPartnerDistance * std::sin(radians);
-    item.angle = BinaryAngle(bearingDegrees + 180);
+    item.x = distance * std::cos(radians);
+    item.y = distance * std::sin(radians);
+    item.angle = BinaryAngle(bearingDegrees + 180 + turn);
     return item;
 }
 
@@ -112,8 +104,8 @@ void AddLocks(ClipBook& book)
 }
 
 /// A catalogue class row: each variant is one pair entry, the initiator at the origin and the partner placed by
-/// the approach side.
-ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bearing)
+/// the approach side at `distance`, his facing turned by `turn` degrees from facing the initiator.
+ClipVariant PairEntryAt(uint16_t animation, uint8_t kind, uint8_t side, float bearing, float distance, float turn)
 {
     ClipVariant v;
     v.keys = 2;
@@ -122,20 +114,29 @@ ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bear
     entry.variant = 0;
     entry.category = {kind, 1, 0, side};
     entry.roles.push_back({1, 0, 0, 0, 0});
-    const anim::ClipAlignItem at = PartnerAt(bearing);
+    const anim::ClipAlignItem at = PartnerAt(bearing, distance, turn);
     entry.roles.push_back({0, 1, at.x, at.y, at.angle});
     v.data.pairs.push_back(entry);
     v.data.attributes = {kind, kAny, kAny, side};
     return v;
 }
 
+ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bearing)
+{
+    return PairEntryAt(animation, kind, side, bearing, kPartnerDistance, 0);
+}
+
 void AddCatalogue(ClipBook& book)
 {
-    for (const TackleClass& c : kTackleClasses) {
-        ClipDef& clip = book.Add(ClipSet::PairCatalogue, c.id, "tackle class");
+    // A tackler meets the carrier at any range from chest to chest to an arm's length, and the carrier may face him,
+    // run across him or run away from him: each approach side has an entry for each range and facing.
+    for (const uint16_t id : kTackleClasses) {
+        ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "tackle class");
         for (size_t side = 0; side < kTackles.size(); ++side)
-            clip.variants.push_back(
-                PairEntry(kTackles[side].animation, c.kind, static_cast<uint8_t>(side + 1), Bearing(side)));
+            for (const float distance : kTackleRanges)
+                for (const float turn : kTackleFacings)
+                    clip.variants.push_back(PairEntryAt(kTackles[side].animation, kEveryTackleKind,
+                                                        static_cast<uint8_t>(side + 1), Bearing(side), distance, turn));
     }
     ClipDef& push = book.Add(ClipSet::PairCatalogue, kEngagedPushClass, "engaged push class");
     push.variants.push_back(PairEntry(66, 14, 1, 0));

@@ -1,0 +1,437 @@
+#include "audio/file_streams.h"
+
+#include "audio/banks.h"
+#include "audio/panning.h"
+#include "core/stream/stream_ring.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace audio {
+namespace {
+
+constexpr uint32_t kChunkHeaderBytes = 8;
+constexpr uint32_t kLengthMask = 0x00FFFFFF;
+constexpr int kChunksPerUpdate = 8;
+constexpr uint32_t kReaderRoutes = 1;
+constexpr uint32_t kReaderChannels = 1;
+constexpr uint32_t kReaderRequestSlots = 8;
+
+constexpr uint32_t FourCc(const char (&tag)[5])
+{
+    return static_cast<uint32_t>(tag[0]) | static_cast<uint32_t>(tag[1]) << 8 | static_cast<uint32_t>(tag[2]) << 16 |
+           static_cast<uint32_t>(tag[3]) << 24;
+}
+constexpr uint32_t kHeaderChunk = FourCc("SCHl");
+constexpr uint32_t kDataChunk = FourCc("SCDl");
+constexpr uint32_t kEndChunk = FourCc("SCEl");
+
+uint32_t ReadLe32(const std::byte* p)
+{
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
+           static_cast<uint32_t>(p[3]) << 24;
+}
+
+struct Fade {
+    SndPeriodicNode node;
+    float step = 0;
+    float target = 0;
+};
+
+struct QueuedChunk {
+    const uint8_t* firstData = nullptr;
+    std::byte* chunk = nullptr;
+};
+
+struct FileStream {
+    bool used = false;
+    core::StreamChannelT* reader = nullptr;
+    int slot = -1;
+    int32_t handle = -1;
+    SndFileStreamState state = SndFileStreamState::Idle;
+    SndStreamFormat format, nextFormat;
+    SndStreamDetails details, nextDetails;
+    bool haveFormat = false;
+    bool firstAfterHeader = true;
+    SndPlayParams params;
+    std::array<float, kSndMaxChannels> volume{1, 1, 1, 1, 1, 1};
+    std::array<float, kSndMaxChannels> direction{kSndDefaultDirection, kSndDefaultDirection, kSndDefaultDirection,
+                                                 kSndDefaultDirection, kSndDefaultDirection, kSndDefaultDirection};
+    std::array<bool, kSndMaxChannels> absolute{};
+    std::deque<QueuedChunk> inSlot;  // chunks whose data the slot still reads
+    std::deque<int64_t> requests;    // in reading order; the front one is current once its header arrived
+    bool frontStarted = false;
+    Fade fade;
+};
+
+struct FileStreamState {
+    std::array<FileStream, kSndMaxFileStreams> streams;
+    bool updateRegistered = false;
+};
+
+FileStreamState& F()
+{
+    static FileStreamState state;
+    return state;
+}
+
+FileStream* Find(int stream)
+{
+    if (stream < 0 || stream >= kSndMaxFileStreams || !F().streams[stream].used)
+        return nullptr;
+    return &F().streams[stream];
+}
+
+// Gives a played chunk back to the reader: the slot reports the first data pointer of the entry it finished.
+void ChunkDone(int, const uint8_t* firstData, void* user)
+{
+    auto& s = *static_cast<FileStream*>(user);
+    auto found =
+        std::find_if(s.inSlot.begin(), s.inSlot.end(), [&](const QueuedChunk& c) { return c.firstData == firstData; });
+    if (found == s.inSlot.end())
+        return;
+    core::StreamChunkRelease(s.reader, found->chunk);
+    s.inSlot.erase(found);
+}
+
+void ReleaseSlotChunks(FileStream& s)
+{
+    for (const QueuedChunk& c : s.inSlot)
+        core::StreamChunkRelease(s.reader, c.chunk);
+    s.inSlot.clear();
+}
+
+void ApplyChannel(FileStream& s, int channel)
+{
+    const int head = SndHeadOf(s.handle);
+    if (head < 0)
+        return;
+    const SndVoice& h = SndVoices()[head];
+    if (channel >= h.channelCount)
+        return;
+    const int voice = h.members[channel];
+    (void)SndSetVoiceParam(voice, SndVoiceParam::Volume, static_cast<int32_t>(s.volume[channel] * 32767.0f));
+    if (s.direction[channel] != kSndDefaultDirection) {
+        int32_t angle = static_cast<int32_t>(s.direction[channel] * kSndAnglePerDegree);
+        if (!s.absolute[channel])
+            angle += SndSpreadOffset(h.channelCount, channel);
+        SndVoices()[voice].azimuth = static_cast<uint16_t>(angle);
+    } else {
+        SndVoices()[voice].azimuth = SndPlacementAzimuth(h.channelCount, channel);
+        if (h.channelCount == 1)
+            SndVoices()[voice].azimuth = s.params.azimuth;
+    }
+    SndPushGains(voice);
+}
+
+int OpenSlotFor(FileStream& s, int channels)
+{
+    if (s.slot >= 0)
+        (void)SndStreamCloseSlot(s.slot);
+    ReleaseSlotChunks(s);
+    s.slot = SndStreamOpenSlot(ChunkDone, nullptr, &s,
+                               kSndStreamSlotOverhead + kSndFileStreamEntries * kSndStreamEntryBytes, channels);
+    return s.slot;
+}
+
+void StartVoice(FileStream& s)
+{
+    s.format = s.nextFormat;
+    s.details = s.nextDetails;
+    s.haveFormat = true;
+    if (s.slot < 0)
+        return;
+    s.handle = SndStreamStart(s.slot, s.details, s.format, s.params);
+    for (int c = 0; c < s.format.channels; ++c)
+        ApplyChannel(s, c);
+    s.state = s.handle >= 0 ? SndFileStreamState::Playing : SndFileStreamState::Idle;
+}
+
+void NewHeader(FileStream& s, std::span<const uint8_t> header)
+{
+    SndStreamOffsets offsets;
+    if (SndParseStreamHeader(header, s.nextFormat, s.nextDetails, offsets) != kSndOk)
+        return;  // a damaged header is skipped; its data then plays in the format before it
+    if (s.frontStarted && s.requests.size() > 1)
+        s.requests.pop_front();
+    s.frontStarted = true;
+    s.firstAfterHeader = true;
+    if (s.haveFormat && s.nextFormat.rate == s.format.rate && s.nextFormat.channels == s.format.channels &&
+        s.nextFormat.codec == s.format.codec && s.nextDetails == s.details)
+        return;  // the same format: the data joins the stream without a gap
+    if (s.handle >= 0 && SndLibVoiceIsDone(s.handle) == 0) {
+        s.state = SndFileStreamState::WaitingToRestart;
+        return;
+    }
+    if (OpenSlotFor(s, s.nextFormat.channels) >= 0)
+        StartVoice(s);
+}
+
+// Queues a data chunk; false when the slot's ring has no room, so the chunk waits in the reader.
+bool QueueData(FileStream& s, std::byte* chunk, uint32_t length)
+{
+    const int channels = s.state == SndFileStreamState::WaitingToRestart ? s.nextFormat.channels : s.format.channels;
+    const uint32_t offsetsEnd = kChunkHeaderBytes + 4 + 4 * static_cast<uint32_t>(channels);
+    if (length < offsetsEnd || s.slot < 0)
+        return true;  // too short to hold its own offsets, or nothing to play it: dropped
+    SndStreamChunk entry;
+    entry.frames = ReadLe32(chunk + kChunkHeaderBytes) & 0x7FFFFFFF;
+    if (!s.firstAfterHeader)
+        entry.frames |= kSndChunkContinues;
+    const auto* bytes = reinterpret_cast<const uint8_t*>(chunk);
+    for (int c = 0; c < channels; ++c) {
+        const uint64_t at = offsetsEnd + static_cast<uint64_t>(ReadLe32(chunk + kChunkHeaderBytes + 4 + 4 * c));
+        entry.channels[c] =
+            at < length ? std::span<const uint8_t>(bytes + at, length - at) : std::span<const uint8_t>{};
+    }
+    if (SndLibStreamQueue(s.slot, entry) < 0)
+        return false;
+    s.firstAfterHeader = false;
+    s.inSlot.push_back({entry.channels[0].data(), chunk});
+    return true;
+}
+
+void UpdateStream(FileStream& s)
+{
+    if (s.state == SndFileStreamState::WaitingToRestart && SndStreamQueuedFrames(s.slot) <= 0) {
+        if (s.handle >= 0)
+            (void)SndLibVoiceStop(s.handle);
+        if (OpenSlotFor(s, s.nextFormat.channels) >= 0)
+            StartVoice(s);
+    }
+    for (int n = 0; n < kChunksPerUpdate; ++n) {
+        if (s.state == SndFileStreamState::WaitingToRestart)
+            break;  // the new format's data waits until the voice restarts
+        if (s.slot >= 0 && SndStreamFreeEntries(s.slot) <= 0)
+            break;
+        std::byte* chunk = core::StreamChannelNext(s.reader);
+        if (!chunk)
+            break;
+        const uint32_t id = ReadLe32(chunk);
+        const uint32_t length = ReadLe32(chunk + 4) & kLengthMask;
+        if (id == kDataChunk) {
+            if (!QueueData(s, chunk, length))
+                break;
+            if (s.slot >= 0 && !s.inSlot.empty() && s.inSlot.back().chunk == chunk)
+                continue;
+        } else if (id == kHeaderChunk && length > kChunkHeaderBytes) {
+            NewHeader(s, {reinterpret_cast<const uint8_t*>(chunk) + kChunkHeaderBytes, length - kChunkHeaderBytes});
+        } else if (id == kEndChunk && !s.requests.empty() && s.requests.size() > 1) {
+            s.requests.pop_front();
+            s.frontStarted = false;
+        }
+        core::StreamChunkRelease(s.reader, chunk);
+    }
+}
+
+void FadeStep(SndPeriodicNode& node)
+{
+    auto& s = *static_cast<FileStream*>(node.user);
+    bool done = true;
+    for (int c = 0; c < kSndMaxChannels; ++c) {
+        float& v = s.volume[c];
+        v += s.fade.step;
+        if ((s.fade.step > 0 && v >= s.fade.target) || (s.fade.step < 0 && v <= s.fade.target))
+            v = s.fade.target;
+        else
+            done = false;
+        ApplyChannel(s, c);
+    }
+    if (done) {
+        s.fade.step = 0;
+        SndRemovePeriodic(node);
+    }
+}
+
+void DestroyAll()
+{
+    for (int stream = 0; stream < kSndMaxFileStreams; ++stream)
+        if (F().streams[stream].used)
+            (void)SndFileStreamDestroy(stream);
+    // The library's stop empties its update list; the next stream registers the update again.
+    F().updateRegistered = false;
+    SndHooks().destroyStreams = nullptr;
+}
+
+}  // namespace
+
+int SndFileStreamCreate(const SndPlayParams& params, std::span<std::byte> memory)
+{
+    if (!SndLibIsStarted())
+        return kSndNotRunning;
+    auto& streams = F().streams;
+    auto free = std::find_if(streams.begin(), streams.end(), [](const FileStream& s) { return !s.used; });
+    if (free == streams.end())
+        return kSndNoFreeVoice;
+    core::StreamChannelT* reader = core::StreamRingCreate(kReaderRequestSlots, kReaderRoutes, kReaderChannels, memory);
+    if (!reader)
+        return kSndNoFreeVoice;
+    (void)core::StreamRouteSet(reader, 0, 0, 0, 1);
+    *free = FileStream{};
+    free->used = true;
+    free->reader = reader;
+    free->params = params;
+    free->fade.node.callback = FadeStep;
+    free->fade.node.user = &*free;
+    if (!F().updateRegistered && SndAddUpdateCallback(SndFileStreamUpdate) == kSndOk)
+        F().updateRegistered = true;
+    SndHooks().destroyStreams = DestroyAll;
+    return static_cast<int>(free - streams.begin());
+}
+
+int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset)
+{
+    FileStream* s = Find(stream);
+    if (!s)
+        return kSndBadHandle;
+    const uint32_t id = core::StreamQueueFile(s->reader, {file, item}, offset, kEndChunk);
+    if (id == 0)
+        return -1;
+    s->requests.push_back(id);
+    return id;
+}
+
+int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data)
+{
+    FileStream* s = Find(stream);
+    if (!s)
+        return kSndBadHandle;
+    const uint32_t id = core::StreamQueueMemory(s->reader, data, kEndChunk);
+    if (id == 0)
+        return -1;
+    s->requests.push_back(id);
+    return id;
+}
+
+int SndFileStreamReset(int stream)
+{
+    FileStream* s = Find(stream);
+    if (!s)
+        return kSndBadHandle;
+    SndLock();
+    if (s->handle >= 0)
+        (void)SndLibVoiceStop(s->handle);
+    if (s->slot >= 0)
+        (void)SndStreamCloseSlot(s->slot);
+    ReleaseSlotChunks(*s);
+    core::StreamFlush(s->reader);
+    SndRemovePeriodic(s->fade.node);
+    s->slot = -1;
+    s->handle = -1;
+    s->state = SndFileStreamState::Idle;
+    s->haveFormat = false;
+    s->requests.clear();
+    s->frontStarted = false;
+    SndUnlock();
+    return kSndOk;
+}
+
+int SndFileStreamDestroy(int stream)
+{
+    if (const int reset = SndFileStreamReset(stream); reset != kSndOk)
+        return reset;
+    FileStream& s = F().streams[stream];
+    core::StreamRingDestroy(s.reader);
+    s = FileStream{};
+    return kSndOk;
+}
+
+SndChunkStatus SndFileStreamStatus(int stream, int64_t request)
+{
+    const FileStream* s = Find(stream);
+    if (!s)
+        return SndChunkStatus::Unknown;
+    const auto found = std::find(s->requests.begin(), s->requests.end(), request);
+    if (found == s->requests.end())
+        return SndChunkStatus::Unknown;
+    if (found == s->requests.begin())
+        return s->frontStarted ? SndChunkStatus::Playing : SndChunkStatus::NotStarted;
+    return SndChunkStatus::Queued;
+}
+
+SndFileStreamState SndFileStreamGetState(int stream)
+{
+    const FileStream* s = Find(stream);
+    return s ? s->state : SndFileStreamState::Idle;
+}
+
+int SndFileStreamSetVolume(int stream, int channel, float volume)
+{
+    FileStream* s = Find(stream);
+    if (!s || channel < -1 || channel >= kSndMaxChannels)
+        return kSndBadHandle;
+    SndLock();
+    for (int c = 0; c < kSndMaxChannels; ++c)
+        if (channel < 0 || c == channel) {
+            s->volume[c] = std::clamp(volume, 0.0f, 1.0f);
+            ApplyChannel(*s, c);
+        }
+    SndUnlock();
+    return kSndOk;
+}
+
+float SndFileStreamGetVolume(int stream)
+{
+    const FileStream* s = Find(stream);
+    return s ? s->volume[0] : 0.0f;
+}
+
+int SndFileStreamFade(int stream, uint32_t ms, int volume)
+{
+    FileStream* s = Find(stream);
+    if (!s)
+        return kSndBadHandle;
+    SndLock();
+    SndRemovePeriodic(s->fade.node);
+    s->fade.target = std::clamp(volume, 0, 127) / 127.0f;
+    const float period = SndCallbackPeriodMs();
+    s->fade.step = (s->fade.target - s->volume[0]) * period / static_cast<float>(std::max<uint32_t>(ms, 1));
+    if (ms == 0) {
+        s->fade.step = 0;
+        for (int c = 0; c < kSndMaxChannels; ++c) {
+            s->volume[c] = s->fade.target;
+            ApplyChannel(*s, c);
+        }
+    }
+    if (s->fade.step != 0)
+        SndAddPeriodic(s->fade.node);
+    SndUnlock();
+    return kSndOk;
+}
+
+int SndFileStreamSetDirection(int stream, int channel, float degrees, bool absolute)
+{
+    FileStream* s = Find(stream);
+    if (!s || channel < -1 || channel >= kSndMaxChannels)
+        return kSndBadHandle;
+    SndLock();
+    for (int c = 0; c < kSndMaxChannels; ++c)
+        if (channel < 0 || c == channel) {
+            s->direction[c] = degrees;
+            s->absolute[c] = absolute;
+            ApplyChannel(*s, c);
+        }
+    SndUnlock();
+    return kSndOk;
+}
+
+int32_t SndFileStreamHandle(int stream)
+{
+    const FileStream* s = Find(stream);
+    return s ? s->handle : -1;
+}
+
+void SndFileStreamUpdate()
+{
+    if (!SndLibIsStarted())
+        return;
+    SndLock();
+    for (FileStream& s : F().streams)
+        if (s.used)
+            UpdateStream(s);
+    SndUnlock();
+}
+
+}  // namespace audio

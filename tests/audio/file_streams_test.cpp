@@ -1,0 +1,155 @@
+// File-backed streams read from memory through the core streaming ring, rendered and compared sample by sample.
+#include "audio/file_streams.h"
+#include "audio_fixture.h"
+
+namespace audio::testing {
+namespace {
+
+void PutLe(std::vector<std::byte>& out, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::byte>(value >> (8 * i)));
+}
+
+void Chunk(std::vector<std::byte>& out, const char* tag, const std::vector<uint8_t>& body)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::byte>(tag[i]));
+    PutLe(out, static_cast<uint32_t>(8 + body.size()));
+    for (uint8_t b : body)
+        out.push_back(static_cast<std::byte>(b));
+}
+
+std::vector<uint8_t> Header(int32_t rate)
+{
+    std::vector<uint8_t> h{'P', 'T', 0, 0};
+    for (auto [id, value] : {std::pair<uint8_t, int32_t>{132, rate}, {130, 1}, {160, 8}}) {
+        h.push_back(id);
+        h.push_back(4);
+        PutBe(h, value, 4);
+    }
+    h.push_back(kSndTagEnd);
+    return h;
+}
+
+// A data chunk of mono 16-bit samples: frame count, one offset (0), then the samples.
+std::vector<uint8_t> Data(const std::vector<int16_t>& samples)
+{
+    std::vector<uint8_t> d;
+    for (uint32_t v : {static_cast<uint32_t>(samples.size()), 0u})
+        for (int i = 0; i < 4; ++i)
+            d.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int16_t s : samples) {
+        d.push_back(static_cast<uint8_t>(s & 0xFF));
+        d.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
+    }
+    return d;
+}
+
+std::vector<int16_t> Ramp(int16_t from, int count)
+{
+    std::vector<int16_t> r;
+    for (int i = 0; i < count; ++i)
+        r.push_back(static_cast<int16_t>(from + 3 * i));
+    return r;
+}
+
+class FileStreams : public AudioLibrary {
+protected:
+    std::vector<std::byte> memory_ = std::vector<std::byte>(1 << 16);
+
+    std::vector<int16_t> Play(int stream, int passes)
+    {
+        for (int i = 0; i < passes; ++i) {
+            SndFileStreamUpdate();
+            EXPECT_EQ(SndRenderToFile(256), 0);
+        }
+        auto samples = Render(0);
+        std::vector<int16_t> right;
+        for (size_t i = 1; i < samples.size(); i += 2)
+            right.push_back(samples[i]);
+        (void)stream;
+        return right;
+    }
+};
+
+TEST_F(FileStreams, StreamsOfOneFormatJoinWithoutAGap)
+{
+    const auto a = Ramp(100, 500), b = Ramp(-2000, 300), c = Ramp(5000, 400);
+    std::vector<std::byte> first, second;
+    Chunk(first, "SCHl", Header(kRate));
+    Chunk(first, "SCDl", Data(a));
+    Chunk(first, "SCDl", Data(b));
+    Chunk(first, "SCEl", {});
+    Chunk(second, "SCHl", Header(kRate));
+    Chunk(second, "SCDl", Data(c));
+    Chunk(second, "SCEl", {});
+    SndPlayParams params;
+    params.azimuth = kSndAngleRight;
+    const int stream = SndFileStreamCreate(params, memory_);
+    ASSERT_GE(stream, 0);
+    const int64_t one = SndFileStreamReadMemory(stream, first);
+    const int64_t two = SndFileStreamReadMemory(stream, second);
+    ASSERT_GT(one, 0);
+    ASSERT_GT(two, 0);
+    EXPECT_EQ(SndFileStreamStatus(stream, one + two + 100), SndChunkStatus::Unknown);
+    SndFileStreamUpdate();
+    const int32_t handle = SndFileStreamHandle(stream);
+    ASSERT_GE(handle, 0);
+    auto expected = a;
+    expected.insert(expected.end(), b.begin(), b.end());
+    expected.insert(expected.end(), c.begin(), c.end());
+    const auto right = Play(stream, 12);
+    ASSERT_GE(right.size(), expected.size() + 10);
+    for (size_t n = 0; n < expected.size(); ++n)
+        ASSERT_EQ(right[n], expected[n]) << "frame " << n;
+    EXPECT_EQ(right[expected.size()], 0);
+}
+
+TEST_F(FileStreams, ANewRateWaitsForTheOldDataAndRestartsTheVoice)
+{
+    const auto a = Ramp(100, 600), c = Ramp(7000, 300);
+    std::vector<std::byte> first, second;
+    Chunk(first, "SCHl", Header(kRate));
+    Chunk(first, "SCDl", Data(a));
+    Chunk(first, "SCEl", {});
+    Chunk(second, "SCHl", Header(kRate / 2));
+    Chunk(second, "SCDl", Data(c));
+    Chunk(second, "SCEl", {});
+    SndPlayParams params;
+    params.azimuth = kSndAngleRight;
+    const int stream = SndFileStreamCreate(params, memory_);
+    ASSERT_GE(stream, 0);
+    ASSERT_GT(SndFileStreamReadMemory(stream, first), 0);
+    ASSERT_GT(SndFileStreamReadMemory(stream, second), 0);
+    SndFileStreamUpdate();
+    const int32_t firstHandle = SndFileStreamHandle(stream);
+    SndFileStreamUpdate();
+    EXPECT_EQ(SndFileStreamGetState(stream), SndFileStreamState::WaitingToRestart);
+    for (int i = 0; i < 8; ++i) {
+        SndFileStreamUpdate();
+        ASSERT_EQ(SndRenderToFile(256), 0);
+    }
+    EXPECT_EQ(SndFileStreamGetState(stream), SndFileStreamState::Playing);
+    EXPECT_NE(SndFileStreamHandle(stream), firstHandle);
+    const auto right = Play(stream, 0);
+    for (size_t n = 0; n < a.size(); ++n)
+        ASSERT_EQ(right[n], a[n]) << "the old data plays out whole, frame " << n;
+}
+
+TEST_F(FileStreams, AFadeOfNoTimeToTheSameVolumeInstallsNothing)
+{
+    const int stream = SndFileStreamCreate(SndPlayParams{}, memory_);
+    ASSERT_GE(stream, 0);
+    ASSERT_EQ(SndFileStreamFade(stream, 0, 127), 0);
+    EXPECT_EQ(SndFileStreamGetVolume(stream), 1.0f);
+    ASSERT_EQ(SndFileStreamFade(stream, 100, 0), 0);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(SndRenderToFile(441), 0);  // 100 ms of ticks runs the fade's periodic node to its end
+    EXPECT_EQ(SndFileStreamGetVolume(stream), 0.0f);
+    EXPECT_EQ(SndFileStreamDestroy(stream), 0);
+    EXPECT_EQ(SndFileStreamDestroy(stream), kSndBadHandle);
+}
+
+}  // namespace
+}  // namespace audio::testing
