@@ -138,7 +138,8 @@ using DbArgs = std::span<const DbArg>;
 
 /// One statement of the source, and its parse once it has run.
 struct QuerySite {
-    const char* text;
+    /// Its length is known where the literal stands, so no call measures it again on every run.
+    std::string_view text;
     const ParsedStatement* parsed = nullptr;
 };
 
@@ -167,7 +168,7 @@ struct QueryText {
 };
 
 template <QueryText Text>
-inline constinit QuerySite site{Text.text};
+inline constinit QuerySite site{std::string_view(Text.text)};
 
 template <size_t Placeholders, class... Args>
 std::array<DbArg, sizeof...(Args)> Bind(const Args&... args)

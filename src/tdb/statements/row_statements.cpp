@@ -585,13 +585,25 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
     std::vector<uint8_t> live(resolved.size(), 0);
     std::vector<uint32_t> stored(resolved.size(), 0);
     std::vector<uint8_t> unchanged(resolved.size(), 0);
+    // An editor sees every row of a team or a league, each with a hundred fields or more: the table and column of
+    // each field are found once, and whether each table of the join has a row once for each combination.
+    std::vector<const DbTable*> fieldTables(resolved.size(), nullptr);
+    std::vector<const DbColumn*> fieldColumns(resolved.size(), nullptr);
+    for (size_t i = 0; i < resolved.size(); ++i) {
+        fieldTables[i] = &join.Table(resolved[i].table);
+        fieldColumns[i] = &fieldTables[i]->columns[resolved[i].column];
+    }
+    std::vector<const uint8_t*> records(join.Count(), nullptr);
     const auto compute = [&](std::span<const uint16_t> slots, bool& write) {
+        for (size_t t = 0; t < records.size(); ++t) {
+            const DbTable& table = join.Table(t);
+            records[t] = slots[t] != kNoSlot && table.IsLive(slots[t]) ? table.Record(slots[t]) : nullptr;
+        }
         for (size_t i = 0; i < resolved.size(); ++i) {
-            const DbTable& table = join.Table(resolved[i].table);
-            const uint16_t slot = slots[resolved[i].table];
-            live[i] = slot != kNoSlot && table.IsLive(slot);
+            const uint8_t* record = records[resolved[i].table];
+            live[i] = record != nullptr;
             if (live[i]) {
-                DbReadValueInto(table, resolved[i].column, table.Record(slot), fields[i]);
+                DbReadValueInto(*fieldTables[i], resolved[i].column, record, fields[i]);
                 stored[i] = fields[i].Bits();
             } else {
                 fields[i].Assign(fields[i].Type(), 0, {});
@@ -603,8 +615,7 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
         if (write) {
             write = false;
             for (size_t i = 0; i < resolved.size(); ++i) {
-                const DbColumn& column = join.Table(resolved[i].table).columns[resolved[i].column];
-                unchanged[i] = live[i] == 0 || WritesNothing(column, stored[i], fields[i]) ? 1 : 0;
+                unchanged[i] = live[i] == 0 || WritesNothing(*fieldColumns[i], stored[i], fields[i]) ? 1 : 0;
                 write = write || unchanged[i] == 0;
             }
         }
