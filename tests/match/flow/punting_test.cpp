@@ -1,6 +1,7 @@
 // Punts on the real engine, with starter teams whose offense punts on every down: the long snapper snaps the ball
 // back to the punter, the ball crosses the line only once it is kicked, and the receiving side has it after the
-// play unless the kicking side got it back from a muff or a loose ball.
+// play unless the kicking side got it back from a muff or a loose ball; one that dies in their end zone is a
+// touchback.
 #include "core/state/state_blocks.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace match {
@@ -39,6 +41,7 @@ struct PuntWatch {
     int32_t snapperCarried = 0;     ///< the crossing named the long snapper as its carrier
     int32_t changed = 0;            ///< the receiving side had the ball when the play was over
     int32_t regained = 0;           ///< a muff, a fumble or a flag may leave the ball with the kickers
+    int32_t wrongWayScores = 0;     ///< touchdowns in the end zone that the side with the ball defends
     int32_t seen = 0;
     int32_t kickingSide = 0;
     bool kicked = false;
@@ -57,7 +60,7 @@ struct PuntWatch {
                 crossedBeforeKick += crossedEarly;
                 snapperCarried += snapperEarly;
             }
-            *this = PuntWatch{punts, crossedBeforeKick, snapperCarried, changed, regained};
+            *this = PuntWatch{punts, crossedBeforeKick, snapperCarried, changed, regained, wrongWayScores};
             return;
         }
         for (; seen < IGStateEventCount(); ++seen)
@@ -81,6 +84,9 @@ struct PuntWatch {
             }
             crossed = true;
             break;
+        case EventCode::Touchdown:
+            wrongWayScores += event.y < 0;
+            break;
         case EventCode::PuntMuffed:
         case EventCode::Fumble:
         case EventCode::Penalty:
@@ -93,7 +99,7 @@ struct PuntWatch {
     }
 };
 
-TEST_F(Punting, ThePuntCrossesTheLineOnlyOnceKickedAndTheReceiversHaveTheBallAfterIt)
+TEST_F(Punting, ThePuntCrossesTheLineOnlyOnceKickedAndTheReceiversHaveTheBallAfterItOrATouchback)
 {
     HeadlessMatchOptions options;
     options.homeTeam = 1;
@@ -112,6 +118,11 @@ TEST_F(Punting, ThePuntCrossesTheLineOnlyOnceKickedAndTheReceiversHaveTheBallAft
     EXPECT_EQ(watch.snapperCarried, 0);
     EXPECT_GE(watch.changed, watch.punts - watch.regained) << "every punt the kickers did not get back changed ends";
     EXPECT_GT(watch.changed, 0);
+    EXPECT_EQ(watch.wrongWayScores, 0) << "a punt that dies in the receivers' end zone is a touchback, not a score";
+    const auto touchbacks =
+        std::count_if(outcome.playByPlay.begin(), outcome.playByPlay.end(),
+                      [](const std::string& line) { return line.find("touchback") != std::string::npos; });
+    EXPECT_GT(touchbacks, 0) << "some of the punts die in the end zone";
 }
 
 }  // namespace
