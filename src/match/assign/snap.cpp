@@ -113,9 +113,14 @@ void ForEachPlayer(int32_t side, Visit visit)
             visit(*player);
 }
 
+/// The player in the line-up's quarterback slot: the quarterback, or in a punt formation, which has none, the punter,
+/// who takes the long snap there. Without him the snapper would keep the ball and run it over the line.
 FieldPlayer* Quarterback(int32_t offense)
 {
-    return PlayerFindByRole(static_cast<uint8_t>(offense), kQuarterback, 0);
+    const auto side = static_cast<uint8_t>(offense);
+    if (FieldPlayer* quarterback = PlayerFindByRole(side, kQuarterback, 0))
+        return quarterback;
+    return PlayerFindByRole(side, static_cast<uint8_t>(PositionCode::P), 0);
 }
 
 /// The player in the line-up's quarterback slot, who takes the snap: the passer, or on a punt, whose line-up has no

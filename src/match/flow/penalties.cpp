@@ -219,10 +219,7 @@ void DecisionApply()
     }
     const int32_t side = PenaltySide();
     if ((b.flags & static_cast<uint8_t>(PenaltyStateFlag::Accepted)) != 0 && penalties.decision.value2 != nullptr) {
-        const PlayResult& accepted = *penalties.decision.value2;
-        const bool mirrored = (accepted.flags & kResultMirroredSpot) != 0;
-        const float yards = (mirrored ? -accepted.spotY : accepted.spotY) - ScrimBallSpot().y;
-        const int32_t whole = static_cast<int32_t>(yards);
+        const int32_t whole = PenaltyAcceptedYards(*penalties.decision.value2);
         pending::MatchSoundEventValue(kSoundPenaltySide, side);
         pending::MatchSoundEventValue(kSoundPenaltyYards, whole);
         PenaltyCreditStats(side, std::abs(whole), 0);
@@ -598,6 +595,13 @@ void ShowPenaltyDecision(PlayResult& value, PlayResult& value2)
         penalties.decision = DecisionState{&value, &value2};
         penalties.block->decisionStep = 1;
     }
+}
+
+int32_t PenaltyAcceptedYards(const PlayResult& accepted)
+{
+    const bool mirrored = (accepted.flags & kResultMirroredSpot) != 0;
+    const float spotY = ScrimEndsChangedThisPlay() ? -ScrimBallSpot().y : ScrimBallSpot().y;
+    return static_cast<int32_t>((mirrored ? -accepted.spotY : accepted.spotY) - spotY);
 }
 
 void PenaltyCreditStats(int32_t side, int32_t yards, int32_t)

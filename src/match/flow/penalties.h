@@ -84,6 +84,10 @@ bool PenaltyEnforce(int32_t count, PlayResult& result, const PenaltyRecord* reco
 /// Queues the decision of a called foul after the play: a pause, then the announcement, the enforcement into
 /// `value2`, and the benefiting side's choice. Both records must outlive the decision.
 void ShowPenaltyDecision(PlayResult& value, PlayResult& value2);
+/// The yards of an accepted foul as they are told and booked: the enforced spot less the play's spot. The enforcement
+/// works in the frame of the side that snapped, so when the ends changed during the play (a kick) the play's spot is
+/// turned back into that frame too.
+[[nodiscard]] int32_t PenaltyAcceptedYards(const PlayResult& accepted);
 /// Pass interference, every update of a live play: the receiver of a pass in the air and his covering defender,
 /// whichever of them plays the other rather than the ball.
 void PassInterferenceCheck();

@@ -1,5 +1,5 @@
 // The rule book of fouls: the half-the-distance rule, the enforcement of interference, loss of down and the short
-// kick-off, and the choice between two fouls of one play.
+// kick-off, the yards of a foul on a kick that changed the ends, and the choice between two fouls of one play.
 #include "match/flow/penalties.h"
 #include "match/flow/penalty_rules.h"
 #include "match/people/entity.h"
@@ -124,6 +124,43 @@ TEST_F(PenaltyEnforcement, TwoFoulsOfOneSideEnforceTheLongerAndOfBothSidesOffset
     std::array<PenaltyRecord, 1> one = {Foul(static_cast<int32_t>(PenaltyKind::OffensiveHolding), 0, 3)};
     EXPECT_EQ(PenaltyChoose(one, decision), 1);
     EXPECT_EQ(decision, PenaltyDecision::EnforceFirst);
+}
+
+TEST_F(PenaltyEnforcement, TheYardsOfAnAcceptedFoulAreCountedInOneFrameWhenAKickChangedTheEnds)
+{
+    struct Case {
+        const char* name;
+        int32_t down;
+        float spotY;
+        float foulY;  ///< in the frame of the side in possession when the flag is thrown
+        PenaltyKind kind;
+        uint8_t foulingSide;
+        bool kickChangesEnds;  ///< the kick crossed the line and the receivers have the ball
+        int32_t yards;
+    };
+    const Case cases[] = {
+        {"offside on the defence", 2, 10, 10, PenaltyKind::Offside, 1, false, 5},
+        {"false start", 2, 10, 10, PenaltyKind::FalseStart, 0, false, -5},
+        {"short kick-off out of play, kicked again", kDownKickOff, -20, 20, PenaltyKind::KickOffOutOfBounds, 0, true,
+         -5},
+    };
+    for (const Case& c : cases) {
+        ScrimSetOffenseSide(0);
+        RulesSetDown(c.down);
+        ScrimSetBallSpot(0, c.spotY);
+        ScrimNewPlay();
+        PenaltyRecord record = Foul(static_cast<int32_t>(c.kind), c.foulingSide, 1);
+        record.y = c.foulY;
+        record.byPossession = c.foulingSide == 0 ? 1 : 0;
+        record.phase = static_cast<int32_t>(c.kickChangesEnds ? PlayPhase::DuringPlay : PlayPhase::PrePlay);
+        if (c.kickChangesEnds) {
+            ScrimSetOffenseSide(1);
+            ScrimChangeEnds(CameraRefresh::No, NegateSituation::Yes);
+        }
+        PlayResult accepted{};
+        static_cast<void>(PenaltyEnforce(1, accepted, &record));
+        EXPECT_EQ(PenaltyAcceptedYards(accepted), c.yards) << c.name;
+    }
 }
 
 TEST_F(PenaltyEnforcement, AFoulOnAScoringPlayKeepsOrTakesAwayItsPointsByWhoFouled)
