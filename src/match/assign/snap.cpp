@@ -123,18 +123,6 @@ FieldPlayer* Quarterback(int32_t offense)
     return PlayerFindByRole(side, static_cast<uint8_t>(PositionCode::P), 0);
 }
 
-/// The player in the line-up's quarterback slot, who takes the snap: the passer, or on a punt, whose line-up has no
-/// passer, the punter standing deep in that slot.
-FieldPlayer* SnapTaker(int32_t offense)
-{
-    if (FieldPlayer* quarterback = Quarterback(offense))
-        return quarterback;
-    FieldPlayer* kicker = BallRolePlayer();
-    const bool punter =
-        kicker != nullptr && static_cast<int32_t>(kicker->team) == offense && PlayerBallRole(*kicker) == PlayKind::Punt;
-    return punter ? kicker : nullptr;
-}
-
 /// Step 9: receivers on routes beside deep defenders are remembered for the play, and the defenders' coverage set.
 void NoteRouteMemory(int32_t offense, int32_t defense, float ballX)
 {
@@ -291,7 +279,7 @@ void SnapHandOff()
     if (snapper == nullptr)
         return;
     BallGiveTo(*ball, *snapper);
-    FieldPlayer* quarterback = SnapTaker(offense);
+    FieldPlayer* quarterback = Quarterback(offense);
     FieldPlayer* second = nullptr;
     if (quarterback != nullptr && !(DrillActive() && quarterback == snapper)) {
         // These are the first commands of the play, run before the play's own: the snapper blocks and the
