@@ -139,7 +139,12 @@ CldObject* CldWorldAdd(CldWorld world, uint8_t kind, uint32_t value);
 [[nodiscard]] CldPrimitive* CldPreviousPrims(CldWorld world, const CldObject& object);
 /// Swaps each object's banks, then runs its kind's refresh.
 void CldWorldRefresh(CldWorld world);
-/// Every unordered pair of one world, or every object of a against every object of b.
+/// Whether CldWorldCollide passes over the pairs whose primitives lie apart (On), or tests every pair in full (Off).
+/// Both give the same contacts in the same order; Off is the reference that proves it.
+enum class CldBroadPhase { On, Off };
+/// Kept across CldReset: it is how the program collides, not a match's state.
+void CldSetBroadPhase(CldBroadPhase mode);
+/// Every unordered pair of one world, or every object of a against every object of b, in the order of the objects.
 void CldWorldCollide(CldWorld a, CldWorld b);
 void CldPairTest(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b);
 void CldWorldMirror(CldWorld world);

@@ -14,6 +14,7 @@
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/collision.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -72,6 +73,23 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     } else {
         EXPECT_EQ(outcome.finalScore, (std::array<int32_t, 2>{0, 0})) << "points without a scoring entry";
     }
+}
+
+TEST_F(HeadlessMatchTest, TheCollisionBroadPhaseChangesNoFrameOfAMatch)
+{
+    // The opening kick-off and the first plays from scrimmage, with the people's pairs passed over where their
+    // bodies lie apart and with every pair tested in full: tick for tick the same match.
+    const HeadlessMatchOptions options = ShortMatch(1, 9000);
+    const HeadlessMatchOutcome quick = PlayHeadlessMatch(options);
+    CldSetBroadPhase(CldBroadPhase::Off);
+    const HeadlessMatchOutcome full = PlayHeadlessMatch(options);
+    CldSetBroadPhase(CldBroadPhase::On);
+    EXPECT_GT(full.plays, 2);
+    EXPECT_EQ(quick.frames, full.frames);
+    EXPECT_EQ(quick.plays, full.plays);
+    EXPECT_EQ(quick.checksum, full.checksum);
+    EXPECT_EQ(quick.finalScore, full.finalScore);
+    EXPECT_EQ(quick.playByPlay, full.playByPlay);
 }
 
 TEST_F(HeadlessMatchTest, TheQuarterTableTheGameInfoRowAndTheScoringLogTellTheSameScore)
