@@ -21,7 +21,7 @@ namespace {
 /// One person's last pose and the animation state it was worked out from.
 struct CachedPose {
     std::vector<std::byte> source;
-    std::vector<core::Mat4> matrices;  ///< the bones' matrices in the figure frame, then their local ones
+    std::vector<core::Mat4> matrices;  ///< the bones' matrices in the figure frame
 };
 
 struct FigurePoses {
@@ -90,8 +90,10 @@ bool Evaluate(FieldEntity& person, CachedPose& cached)
     // already holds.
     core::Mat4 root = core::Mat4Identity();
     core::Mat4SetRow(root, core::kRowPosition, {0, poses.context.pose.root.y, 0});
-    cached.matrices.assign(poses.skeleton->bones.size() * 2, core::Mat4Identity());
-    anim::BoneMatricesFromPose(cached.matrices, *poses.skeleton, poses.context.pose, root);
+    // Only the bones' places in the figure frame are asked for, so their local matrices are not kept.
+    const auto bones = static_cast<uint32_t>(poses.skeleton->bones.size());
+    cached.matrices.assign(bones, core::Mat4Identity());
+    anim::BoneMatricesFromAngles({}, cached.matrices, *poses.skeleton, bones, poses.context.pose.rotations, root);
     return true;
 }
 
@@ -123,24 +125,34 @@ bool FigurePosesKnown()
     return poses.skeleton != nullptr;
 }
 
-std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone)
+std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity)
 {
-    if (poses.skeleton == nullptr || bone < 0 || static_cast<size_t>(bone) >= poses.skeleton->bones.size())
-        return std::nullopt;
+    if (poses.skeleton == nullptr)
+        return {};
     // Reading a pose changes nothing of the person: his parts are only read.
     FieldEntity& person = const_cast<FieldEntity&>(entity);
     CachedPose& cached = poses.cache[entity.Handle()];
     if (!cached.matrices.empty() && SameSource(person, cached.source))
-        return cached.matrices[static_cast<size_t>(bone)];
+        return cached.matrices;
     std::vector<std::byte> source = PoseSource(person);
     if (source.empty())
-        return std::nullopt;
+        return {};
     if (!Evaluate(person, cached)) {
         cached = {};
-        return std::nullopt;
+        return {};
     }
     cached.source = std::move(source);
-    return cached.matrices[static_cast<size_t>(bone)];
+    return cached.matrices;
+}
+
+std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone)
+{
+    if (poses.skeleton == nullptr || bone < 0 || static_cast<size_t>(bone) >= poses.skeleton->bones.size())
+        return std::nullopt;
+    const std::span<const core::Mat4> matrices = EntityPoseBoneMatrices(entity);
+    if (matrices.empty())
+        return std::nullopt;
+    return matrices[static_cast<size_t>(bone)];
 }
 
 }  // namespace match
