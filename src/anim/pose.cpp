@@ -499,6 +499,33 @@ void BoneMatricesFromAngles(std::span<core::QuatT> quaternions, std::span<core::
     }
 }
 
+void BoneMatricesFromAnglesKept(std::span<core::Mat4> world, const Skeleton& skeleton, uint32_t count,
+                                std::span<const int16_t> angles, const core::Mat4& transform, BoneLocalsKept& kept)
+{
+    const uint32_t n =
+        std::min<uint32_t>({count, static_cast<uint32_t>(skeleton.bones.size()), static_cast<uint32_t>(world.size()),
+                            static_cast<uint32_t>(angles.size() / 3)});
+    if (kept.locals.size() < n) {
+        // Room for a larger figure: every bone's matrix is made afresh.
+        kept.angles.assign(n, {});
+        kept.locals.assign(n, {});
+        for (uint32_t i = 0; i < n; ++i)
+            kept.angles[i] = {static_cast<int16_t>(~angles[i * 3]), angles[i * 3 + 1], angles[i * 3 + 2]};
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const SkeletonBone& bone = skeleton.bones[i];
+        const std::array<int16_t, 3> own = {angles[i * 3], angles[i * 3 + 1], angles[i * 3 + 2]};
+        core::Mat4& local = kept.locals[i];
+        if (own != kept.angles[i]) {
+            local = EulerToMatrix(own);
+            kept.angles[i] = own;
+        }
+        core::Mat4SetRow(local, core::kRowPosition, bone.offset);
+        const core::Mat4& parent = bone.parent < 0 ? transform : world[static_cast<size_t>(bone.parent)];
+        world[i] = core::Mat4Mul(parent, local);
+    }
+}
+
 void BoneMatricesFromAnglesQ(std::span<core::QuatT> quaternions, std::span<core::Mat4> world, const Skeleton& skeleton,
                              uint32_t count, std::span<const int16_t> angles, const core::Mat4& transform)
 {

@@ -22,6 +22,7 @@ namespace {
 struct CachedPose {
     std::vector<std::byte> source;
     std::vector<core::Mat4> matrices;  ///< the bones' matrices in the figure frame
+    anim::BoneLocalsKept locals;
 };
 
 struct FigurePoses {
@@ -39,18 +40,18 @@ void Append(std::vector<std::byte>& out, const T& value)
 }
 
 /// The bytes a pose is worked out from: the track list, every track and the layers. Equal bytes give an equal pose.
-std::vector<std::byte> PoseSource(FieldEntity& person)
+/// They are written over the old ones, whose room is kept.
+void PoseSource(FieldEntity& person, std::vector<std::byte>& source)
 {
-    std::vector<std::byte> source;
+    source.clear();
     const anim::AnimTrackList* list = person.TrackList();
     const anim::AnimLayers* layers = person.Layers();
     if (list == nullptr || layers == nullptr)
-        return source;
+        return;
     Append(source, *list);
     for (const anim::AnimTrack& track : person.Tracks())
         Append(source, track);
     Append(source, *layers);
-    return source;
 }
 
 /// Whether the person's animation state is, byte for byte, the one the cached pose was worked out from: the test of
@@ -93,7 +94,8 @@ bool Evaluate(FieldEntity& person, CachedPose& cached)
     // Only the bones' places in the figure frame are asked for, so their local matrices are not kept.
     const auto bones = static_cast<uint32_t>(poses.skeleton->bones.size());
     cached.matrices.assign(bones, core::Mat4Identity());
-    anim::BoneMatricesFromAngles({}, cached.matrices, *poses.skeleton, bones, poses.context.pose.rotations, root);
+    anim::BoneMatricesFromAnglesKept(cached.matrices, *poses.skeleton, bones, poses.context.pose.rotations, root,
+                                     cached.locals);
     return true;
 }
 
@@ -134,14 +136,13 @@ std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity)
     CachedPose& cached = poses.cache[entity.Handle()];
     if (!cached.matrices.empty() && SameSource(person, cached.source))
         return cached.matrices;
-    std::vector<std::byte> source = PoseSource(person);
-    if (source.empty())
+    PoseSource(person, cached.source);
+    if (cached.source.empty())
         return {};
     if (!Evaluate(person, cached)) {
         cached = {};
         return {};
     }
-    cached.source = std::move(source);
     return cached.matrices;
 }
 
