@@ -1,8 +1,12 @@
 // Audibles and hot routes: a stored audible keeps at most ten commands and ends after the one marked last, a hot
 // route set again only changes its kind, and a sixth user route of a play is ignored.
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
 #include "match/world/hot_routes.h"
 
+#include <vector>
+
+#include "engine_fixture.h"
 #include "world_fixture.h"
 
 namespace match {
@@ -103,6 +107,58 @@ TEST_F(HotRoutes, AManCoverageAudibleNamesItsReceiverAsTheDefendersTarget)
     EXPECT_TRUE(HotRouteManTarget(players_[3], receiver));
     EXPECT_FALSE(HotRouteManTarget(players_[4], receiver)) << "no audible, no man target";
     EXPECT_EQ(receiver, nullptr);
+}
+
+class DefenseOverload : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        EngineStateTest::TearDown();
+    }
+};
+
+TEST_F(DefenseOverload, TheCodeCountsTheLinebackersAndBacksNearTheLineOnEachSideOfTheBall)
+{
+    struct Spot {
+        PositionCode role;
+        float across;  ///< from the ball spot
+        float beyond;  ///< past the ball spot, into the defence
+    };
+    struct Case {
+        std::vector<Spot> spots;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {{}, 0},
+        {{{PositionCode::MLB, -3, 1}, {PositionCode::LOLB, -4, 1}, {PositionCode::ROLB, 3, 1}}, 1},
+        {{{PositionCode::MLB, -1, 1}, {PositionCode::ROLB, 3, 1}}, 3},
+        {{{PositionCode::MLB, 1, 1}, {PositionCode::ROLB, 1.5f, 1}}, 0},
+        {{{PositionCode::MLB, 1, 1}, {PositionCode::ROLB, 5, 1}}, 2},
+        {{{PositionCode::MLB, -1, 1}, {PositionCode::LOLB, -1.5f, 1}, {PositionCode::ROLB, 5, 1}}, 0},
+        // Too deep for a linebacker, deep enough for a back, too wide for anyone: only the corner counts.
+        {{{PositionCode::MLB, -3, 3}, {PositionCode::CB, 3, 4}, {PositionCode::SS, -8, 1}}, 2},
+    };
+    const FieldPoint spot = ScrimBallSpot();
+    const auto defense = static_cast<uint8_t>(ScrimDefenseSide());
+    for (const Case& c : cases) {
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+            FieldPlayer& player = *PlayerRecordAt(defense, i);
+            player.playingPosition = static_cast<uint8_t>(PositionCode::DT);
+            player.position = {spot.x, spot.y + 1, 0};
+        }
+        for (size_t i = 0; i < c.spots.size(); ++i) {
+            FieldPlayer& player = *PlayerRecordAt(defense, static_cast<uint8_t>(i));
+            player.playingPosition = static_cast<uint8_t>(c.spots[i].role);
+            player.position = {spot.x + c.spots[i].across, spot.y + c.spots[i].beyond, 0};
+        }
+        EXPECT_EQ(DefenseOverloadCode(), c.code) << "case with " << c.spots.size() << " counted";
+    }
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_F(Props, AMarkerInFlightStopsWhereItComesDown)
     }
     EXPECT_EQ(PropModeOf(&marker), static_cast<int32_t>(PropMode::Placed));
     EXPECT_EQ(frames, 20) << "from 1.0 down to 0.04 or below at 0.05 a frame";
-    EXPECT_NEAR(marker.position.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(marker.position.z, 0.04f, 1e-4f) << "it rests at the rest height, not where the last step took it";
     EXPECT_NEAR(marker.position.x, 5.42f, 1e-4f);
     EXPECT_FLOAT_EQ(marker.velocity.x, 0.0f);
 

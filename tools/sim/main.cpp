@@ -621,6 +621,59 @@ std::string MatchPlayerName(uint16_t player)
     return first + " " + last;
 }
 
+/// The words for a scoring-log entry's play kind.
+std::string ScoreKindName(uint8_t kind)
+{
+    struct Row {
+        match::PlayKindCode kind;
+        const char* name;
+    };
+    constexpr std::array<Row, 14> kRows = {{
+        {match::PlayKindCode::Pass, "touchdown pass"},
+        {match::PlayKindCode::Run, "touchdown run"},
+        {match::PlayKindCode::Punt, "punt"},
+        {match::PlayKindCode::FumbleReturn, "fumble return touchdown"},
+        {match::PlayKindCode::InterceptionReturn, "interception return touchdown"},
+        {match::PlayKindCode::FieldGoal, "field goal"},
+        {match::PlayKindCode::KickReturn, "kick-off return touchdown"},
+        {match::PlayKindCode::PuntReturn, "punt return touchdown"},
+        {match::PlayKindCode::Penalty, "penalty"},
+        {match::PlayKindCode::Safety, "safety"},
+        {match::PlayKindCode::MissedExtraPoint, "missed extra point"},
+        {match::PlayKindCode::FailedConversion, "failed conversion"},
+        {match::PlayKindCode::Sack, "sack"},
+        {match::PlayKindCode::OwnKickOffTouchdown, "own kick-off recovered for a touchdown"},
+    }};
+    for (const Row& row : kRows)
+        if (static_cast<uint8_t>(row.kind) == kind)
+            return row.name;
+    return "kind " + std::to_string(kind);
+}
+
+/// The words for the try that followed a touchdown; empty where none was tried.
+std::string TryKindName(uint8_t kind)
+{
+    struct Row {
+        match::TryKind kind;
+        const char* name;
+    };
+    constexpr std::array<Row, 9> kRows = {{
+        {match::TryKind::Pass, "two-point pass"},
+        {match::TryKind::Run, "two-point run"},
+        {match::TryKind::Kick, "kick"},
+        {match::TryKind::KickGood, "kick good"},
+        {match::TryKind::TwoPointConversion, "two-point conversion"},
+        {match::TryKind::Penalty, "penalty"},
+        {match::TryKind::ExtraPointFailed, "kick no good"},
+        {match::TryKind::ConversionFailed, "try failed"},
+        {match::TryKind::NotRecorded, ""},
+    }};
+    for (const Row& row : kRows)
+        if (static_cast<uint8_t>(row.kind) == kind)
+            return row.name;
+    return "try " + std::to_string(kind);
+}
+
 void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& options)
 {
     std::cout << "match " << options.match[0] << " (home) against " << options.match[1] << " (away), seed "
@@ -637,12 +690,13 @@ void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& optio
     for (const match::ScoringLogEntry& entry : outcome.scoring) {
         char clock[8];
         std::snprintf(clock, sizeof(clock), "%d:%02d", entry.clock / 60, entry.clock % 60);
-        std::cout << "  Q" << static_cast<int>(entry.quarter) << " " << clock << " kind "
-                  << static_cast<int>(entry.kind) << " yards " << entry.yards << " " << MatchPlayerName(entry.player1);
+        std::cout << "  Q" << static_cast<int>(entry.quarter) << " " << clock << " " << ScoreKindName(entry.kind)
+                  << ", " << entry.yards << " yards, " << MatchPlayerName(entry.player1);
         if (entry.player2 != match::kNoLoggedPlayer)
             std::cout << " to " << MatchPlayerName(entry.player2);
-        std::cout << ", try " << static_cast<int>(entry.tryKind) << "  " << static_cast<int>(entry.scoreSide0) << "-"
-                  << static_cast<int>(entry.scoreSide1) << "\n";
+        if (const std::string tryName = TryKindName(entry.tryKind); !tryName.empty())
+            std::cout << " (" << tryName << ")";
+        std::cout << "  " << static_cast<int>(entry.scoreSide0) << "-" << static_cast<int>(entry.scoreSide1) << "\n";
     }
     std::cout << "box score:\n";
     for (const std::string& line : match::BoxScoreLines(options.match[0], options.match[1]))

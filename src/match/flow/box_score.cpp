@@ -4,6 +4,7 @@
 #include "franchise/records/stats/game_stats.h"
 #include "tdb/query.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -30,39 +31,46 @@ int32_t PlayerValue(int32_t player, core::FourCc code)
     return value;
 }
 
-/// One kind of player line: the statistic that puts a player in it, and its columns.
+/// One kind of player line: the statistics that put a player in it (either will; None is none), and its
+/// columns.
 struct LineKind {
     const char* title;
-    core::FourCc gate;
+    std::array<core::FourCc, 2> gates;
     std::array<core::FourCc, 5> columns;
     std::array<const char*, 5> names;
 };
 
 constexpr std::array<LineKind, 8> kLineKinds = {{
-    {"passing", "gaat"_cc, {"gacm"_cc, "gaat"_cc, "gaya"_cc, "gatd"_cc, "gain"_cc}, {"cmp", "att", "yds", "td", "int"}},
+    {"passing",
+     {"gaat"_cc, core::FourCc::None},
+     {"gacm"_cc, "gaat"_cc, "gaya"_cc, "gatd"_cc, "gain"_cc},
+     {"cmp", "att", "yds", "td", "int"}},
     {"rushing",
-     "guat"_cc,
+     {"guat"_cc, core::FourCc::None},
      {"guat"_cc, "guya"_cc, "gutd"_cc, "gulN"_cc, "gufu"_cc},
      {"car", "yds", "td", "long", "fum"}},
     {"receiving",
-     "gcca"_cc,
+     {"gcca"_cc, core::FourCc::None},
      {"gcca"_cc, "gcya"_cc, "gctd"_cc, "gcrL"_cc, "gcdr"_cc},
      {"rec", "yds", "td", "long", "drops"}},
-    {"kicking", "gkfa"_cc, {"gkfm"_cc, "gkfa"_cc, "gkfL"_cc, "gkem"_cc, "gkea"_cc}, {"fg", "fga", "long", "xp", "xpa"}},
+    {"kicking",
+     {"gkfa"_cc, "gkea"_cc},
+     {"gkfm"_cc, "gkfa"_cc, "gkfL"_cc, "gkem"_cc, "gkea"_cc},
+     {"fg", "fga", "long", "xp", "xpa"}},
     {"punting",
-     "gpat"_cc,
+     {"gpat"_cc, core::FourCc::None},
      {"gpat"_cc, "gpya"_cc, "gpny"_cc, "gplN"_cc, "gptb"_cc},
      {"punts", "yds", "net", "long", "tb"}},
     {"kick returns",
-     "grka"_cc,
+     {"grka"_cc, core::FourCc::None},
      {"grka"_cc, "grky"_cc, "grkt"_cc, "grkL"_cc, "gufu"_cc},
      {"ret", "yds", "td", "long", "fum"}},
     {"punt returns",
-     "grpa"_cc,
+     {"grpa"_cc, core::FourCc::None},
      {"grpa"_cc, "grpy"_cc, "grpt"_cc, "grpL"_cc, "gufu"_cc},
      {"ret", "yds", "td", "long", "fum"}},
     {"defense",
-     "gdta"_cc,
+     {"gdta"_cc, core::FourCc::None},
      {"gdta"_cc, "glsk"_cc, "gsin"_cc, "glff"_cc, "gdpd"_cc},
      {"tkl", "sacks", "int", "ff", "pd"}},
 }};
@@ -98,7 +106,10 @@ void PlayerLines(int32_t team, std::vector<std::string>& lines)
     for (const LineKind& kind : kLineKinds) {
         bool titled = false;
         for (const Player& player : players) {
-            if (PlayerValue(player.id, kind.gate) == 0)
+            const bool listed = std::ranges::any_of(kind.gates, [&](core::FourCc gate) {
+                return gate != core::FourCc::None && PlayerValue(player.id, gate) != 0;
+            });
+            if (!listed)
                 continue;
             if (!titled) {
                 std::string title = std::string("  ") + kind.title + ":";

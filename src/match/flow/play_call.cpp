@@ -4,6 +4,7 @@
 #include "match/camera/camera_block.h"
 #include "match/control/match_control_setup.h"
 #include "match/engine/fatigue.h"
+#include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/call_scripts.h"
 #include "match/flow/challenge.h"
@@ -219,7 +220,10 @@ public:
         ScrimNewPlay();
         if (PlayPhasesInDrill())
             LoadDefaultPlayLists();
+        // No block or link of the last play survives into the next.
+        ResetInteractionLinks();
         FatigueRecoverAll(FatigueRecovery::PlayCall);
+        ResetInteractionLinks();
         pending::MatchSoundEvent(16);
         Set(CallFlag::Presentation);
         Set(CallFlag::CallClockRunning);

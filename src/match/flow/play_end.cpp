@@ -858,6 +858,11 @@ void PassIncomplete()
 
 bool FieldGoalJudge(BallRecord& ball, bool final)
 {
+    // A kick is judged once: the state's exit judges again after the flight judged it, and a second verdict would
+    // score the same kick twice.
+    if (IGStateCountCode(static_cast<int16_t>(EventCode::KickGood)) != 0 ||
+        IGStateCountCode(static_cast<int16_t>(EventCode::KickNoGood)) != 0)
+        return true;
     FieldEntity* kicker = ScrimPassTarget();
     core::Vec3T p = ball.position;
     float overshoot = 0;

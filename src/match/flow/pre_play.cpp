@@ -5,6 +5,7 @@
 #include "match/camera/camera_block.h"
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_list.h"
+#include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/call_scripts.h"
 #include "match/flow/challenge.h"
@@ -317,6 +318,7 @@ public:
             (void)SidePrePlay(ScrimDefenseSide());
         }
         PlayCallClearPlaced();
+        ResetInteractionLinks();
         ScrimNewPlay();
         MotionManReset();
         (void)BuildCoverageList();  // the list itself is what is read; its count is not

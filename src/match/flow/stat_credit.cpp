@@ -85,6 +85,11 @@ constexpr int32_t kBlitzPlayKind = 31;
 struct StatCreditModule {
     /// While the challenge review recredits an overturned play, its challengeable events stand for their rulings.
     bool stopping = false;
+    /// Whether the play being credited was ruled a touchdown, or a field goal. A carrier can reach the end zone, and
+    /// a kick can pass the posts, on a play whose result is another (a foul is enforced), and only a ruled score may
+    /// be logged as one.
+    bool touchdownRuled = true;
+    bool fieldGoalRuled = true;
 };
 StatCreditModule credit;
 
@@ -122,6 +127,12 @@ struct Walk {
 EntityRef Ref(uint32_t handle)
 {
     return EntityRef::FromHandle(handle);
+}
+
+/// The carrier's end y reached the goal line, and the play was ruled a touchdown.
+bool Scored(float endY)
+{
+    return endY > kGoal && credit.touchdownRuled;
 }
 
 /// The down of the play just ended: the previous down, or the current one while a review has restored the snap.
@@ -225,6 +236,8 @@ void CreditKicking(Walk& w, float y)
 
 void KickGood(Walk& w)
 {
+    if (!credit.fieldGoalRuled)
+        return;
     Team(w.kicker, "tsfm"_cc);
     if (w.distance > 39)
         Team(w.kicker, "ts4f"_cc);
@@ -676,7 +689,7 @@ void Finish(Walk& w)
     case StatFamily::InterceptionReturn:
         DriveEnd();
         CreditInterceptionReturn(w.carrier, w.startY, w.endY);
-        if (w.endY > kGoal) {
+        if (Scored(w.endY)) {
             Team(w.carrier, "tsdd"_cc);
             Player("gsit"_cc, w.carrier);
             TeamOfSide(ScrimOffenseSide(), "tspo"_cc);
@@ -689,7 +702,7 @@ void Finish(Walk& w)
         } else if (!w.gainEndedPlay) {
             if (!w.kickOffByKickers) {
                 CreditKickReturn(w.carrier, w.startY, w.endY);
-            } else if (w.startY > kGoal) {
+            } else if (w.startY > kGoal && credit.touchdownRuled) {
                 DriveLogAdd(static_cast<int32_t>(PlayKindCode::OwnKickOffTouchdown), Truncated(w.endY), 0, w.carrier,
                             EntityRef{});
                 ScoringLogAdd(PlayKindCode::OwnKickOffTouchdown, 0, w.carrier, EntityRef{});
@@ -705,7 +718,7 @@ void Finish(Walk& w)
     case StatFamily::FumbleReturn: {
         const int32_t gain = Truncated(w.endY - w.startY);
         if ((w.endsChanged & 1) == 0) {
-            if (w.endY > kGoal) {
+            if (Scored(w.endY)) {
                 Player("gutd"_cc, w.carrier);
                 ScoringLogAdd(PlayKindCode::FumbleReturn, gain, w.carrier, EntityRef{});
                 DriveLogAdd(static_cast<int32_t>(PlayKindCode::FumbleReturn), Truncated(w.startY), gain, w.carrier,
@@ -719,7 +732,7 @@ void Finish(Walk& w)
                         CurrentPlayKind() != PlayKind::Scrimmage ? w.carrier : EntityRef{});
             DriveLogSetStartKind(4);
             Player("glfy"_cc, w.carrier, gain);
-            if (w.endY > kGoal) {
+            if (Scored(w.endY)) {
                 Player("glft"_cc, w.carrier);
                 Team(w.carrier, "tsdd"_cc);
                 TeamOfSide(ScrimOffenseSide(), "tspo"_cc);
@@ -737,7 +750,7 @@ void Finish(Walk& w)
         PassCredit(w.receiver, w.lineY, w.catchY, w.endY, w.catchX);
         DriveLogAdd(static_cast<int32_t>(PlayKindCode::Pass), Truncated(w.lineY),
                     Truncated(std::min(w.endY, kGoal) - w.lineY), w.passer, w.receiver);
-        if (w.endY > kGoal) {
+        if (Scored(w.endY)) {
             Player("gatd"_cc, w.passer);
             Player("gctd"_cc, w.receiver);
             Team(w.passer, "tsPt"_cc);
@@ -750,7 +763,7 @@ void Finish(Walk& w)
         w.type = CreditedPlayType::Run;
         if (const ForwardProgress& f = ScrimForwardProgress(); f.contactPlayer != kNoEntity)
             Player("guyh"_cc, w.carrier, Truncated(w.endY - f.contactY));
-        if (w.endY > kGoal) {
+        if (Scored(w.endY)) {
             Player("gutd"_cc, w.carrier);
             Team(w.carrier, "tsrt"_cc);
             ScoringLogAdd(PlayKindCode::Run, Truncated(w.endY - w.lineY), w.carrier, EntityRef{});
@@ -826,12 +839,17 @@ CreditedPlayType PlayStatsCredit()
 int32_t CreditPlay(const PlayResult& result)
 {
     StatLogClear();
+    // A review's recrediting ends at the ruled event and rules on the score itself.
+    credit.touchdownRuled = credit.stopping || result.resultType == static_cast<int8_t>(PlayResultType::Touchdown);
+    credit.fieldGoalRuled = credit.stopping || result.resultType == static_cast<int8_t>(PlayResultType::Event15);
     int32_t type = 0;
     if (ScrimPreviousDown() == kDownTry)
         type = ScoringLogTry();
     else
         type = static_cast<int32_t>(PlayStatsCredit());
     DownStatsCredit(result, type);
+    credit.touchdownRuled = true;
+    credit.fieldGoalRuled = true;
     return type;
 }
 
@@ -956,7 +974,7 @@ void CreditPuntReturn(EntityRef returner, float startY, float endY)
     Team(returner, "tspr"_cc, r);
     Team(returner, "tsty"_cc, r);
     Team(returner, "tsTy"_cc, r);
-    if (endY >= kGoal) {
+    if (endY >= kGoal && credit.touchdownRuled) {
         DriveLogAdd(static_cast<int32_t>(PlayKindCode::PuntReturn), Truncated(startY), r, returner, EntityRef{});
         Player("grpt"_cc, returner);
         Team(returner, "tsst"_cc);
@@ -973,7 +991,7 @@ void CreditKickReturn(EntityRef returner, float startY, float endY)
     Team(returner, "tskr"_cc, r);
     Team(returner, "tsty"_cc, r);
     Team(returner, "tsTy"_cc, r);
-    if (endY >= kGoal) {
+    if (endY >= kGoal && credit.touchdownRuled) {
         DriveLogAdd(static_cast<int32_t>(PlayKindCode::KickReturn), Truncated(startY), r, returner, EntityRef{});
         Player("grkt"_cc, returner);
         Team(returner, "tsst"_cc);

@@ -272,6 +272,9 @@ void KickTail(const PlaySummary& s)
             Line("fair catch by %s in the endzone", holder.c_str());
         else
             Line("fair catch by %s at %s", holder.c_str(), YardLine(s.kick.catchY).c_str());
+    } else if (s.holder == kNoEntity) {
+        // A kick that died untouched has nobody to name; the end lines tell where it lies.
+        return;
     } else if (HolderOfSnapSide(s)) {
         Line("recovered by %s", holder.c_str());
     } else {

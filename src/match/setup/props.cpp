@@ -102,7 +102,8 @@ void FallStep(PropRecord& record)
     record.orientation = core::QuatNormalize(core::QuatMul(record.orientation, record.spin));
     if (record.position.z > kRestHeight)
         return;
-    // It stops where it came down, as it lies.
+    // It stops where it came down, resting on the ground at the rest height.
+    record.position.z = kRestHeight;
     record.velocity = {};
     record.spin = core::QuatIdentity();
     record.mode = static_cast<int32_t>(PropMode::Placed);

@@ -456,6 +456,20 @@ void AvoidObstacle(const RunLaneMap& lanes, FieldPlayer& player, RunWithBallStat
     const float closeness = 1.0f - std::min(1.0f, distance / radius);
     auto deflection = static_cast<core::Angle>(closeness * static_cast<float>(Degrees(75)));
     const bool aimClockwise = ((toAim - state.laneHeading) & core::kAngleMask) > core::kHalfTurn;
+    if (partner != nullptr) {
+        // A lane that points between the two of a block must clear the one on the side it turns to, not just the
+        // point between them.
+        const core::Angle toFound = EntityAngleTo(player, *found);
+        const core::Angle toPartner = EntityAngleTo(player, *partner);
+        const bool between =
+            core::AngleDistance(toFound, state.laneHeading) + core::AngleDistance(state.laneHeading, toPartner) <=
+            core::AngleDistance(toFound, toPartner);
+        if (between) {
+            const bool foundCounterclockwise = ((toFound - state.laneHeading) & core::kAngleMask) < core::kHalfTurn;
+            const core::Angle onTurningSide = foundCounterclockwise == aimClockwise ? toFound : toPartner;
+            deflection += core::AngleDistance(state.laneHeading, onTurningSide);
+        }
+    }
     const core::Angle turned = (state.laneHeading + (aimClockwise ? deflection : -deflection)) & core::kAngleMask;
     const core::Angle backLimit = found->team == player.team ? Degrees(35) : Degrees(85);
     if (core::AngleDistance(turned, 0xC00000) < backLimit && laneToAim < Degrees(65)) {
@@ -488,10 +502,15 @@ void SidelineGuard(const FieldPlayer* obstacle, FieldPlayer& player, RunWithBall
         return;
     const float x = player.position.x;
     const bool towardMinus = state.laneHeading > core::kQuarterTurn;
+    // Beyond the outer band the lane turns inward and the carrier runs cautiously.
     if (x < -inner && towardMinus) {
-        SetLane(state, state.runMode == kCautious && x < -outer ? Degrees(78) : core::kQuarterTurn);
+        SetLane(state, x < -outer ? Degrees(78) : core::kQuarterTurn);
+        if (x < -outer)
+            state.runMode = kCautious;
     } else if (x > inner && !towardMinus) {
-        SetLane(state, state.runMode == kCautious && x > outer ? Degrees(102) : core::kQuarterTurn);
+        SetLane(state, x > outer ? Degrees(102) : core::kQuarterTurn);
+        if (x > outer)
+            state.runMode = kCautious;
     }
 }
 
@@ -592,7 +611,8 @@ bool GoalLineStrut(FieldPlayer& player)
         return false;
     RunWithBallState& state = State(player);
     PlayerPlayState& play = PlayStateOf(player);
-    const bool kept = IsStrutStyle(play.appliedRunStyle);
+    // Any of the strut range is kept, 19 included, though only the others count as struts for the sound cue.
+    const bool kept = play.appliedRunStyle >= kFirstStrutStyle && play.appliedRunStyle <= kLastStrutStyle;
     uint8_t style = play.appliedRunStyle;
     float leeway = 4.0f;
     if (kept) {
@@ -680,9 +700,11 @@ bool EndZoneKneel(FieldPlayer& player, RunWithBallState& state)
     if (lateKickOff)
         return false;
     player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
+    // The countdown starts at 30 on the first frame of standing and drops from the next.
     if (state.kneeCountdown == 0)
         state.kneeCountdown = 30;
-    state.kneeCountdown = static_cast<uint8_t>(std::max(0, state.kneeCountdown - 2));
+    else
+        state.kneeCountdown = static_cast<uint8_t>(std::max(0, state.kneeCountdown - 2));
     if (state.kneeCountdown < 3) {
         Replace(player, kTakeKneeCommand);
         return true;

@@ -57,18 +57,21 @@ bool Has(const FieldPlayer& player, int32_t condition)
     return ConditionHolds(player.strategy.codes, player, condition);
 }
 
+/// The draw is made whatever the chance, a chance of 0 or less included: stream 0 counts every draw.
 bool Fires(int32_t chance)
 {
-    return chance > 0 && core::RandomInRange(core::RandomStream::Game, 100) < chance;
+    return core::RandomInRange(core::RandomStream::Game, 100) < chance;
 }
 
 /// The condition-31 bonus and the drill bonus of a chance.
 int32_t WithBonuses(const FieldPlayer& carrier, int32_t chance, bool drill)
 {
     if (Has(carrier, kConditionFastMover)) {
+        // The further share for the most agile is taken of what the chance left before the bonus.
+        const int32_t base = chance;
         chance += 5;
         if (R(carrier, Rating::Agility) == 255)
-            chance += (100 - chance) / 4 * 3;
+            chance += (100 - base) / 4 * 3;
     }
     if (drill && pending::PracticeDrillActive())
         chance += kDrillBonus;
@@ -290,8 +293,8 @@ bool EvasiveDiveTest(FieldPlayer& carrier, const EvasiveContext& context)
             break;
         }
     }
-    const core::Vec3T ahead6 = {carrier.position.x + core::AngleCos(carrier.heading) * 6.0f,
-                                carrier.position.y + core::AngleSin(carrier.heading) * 6.0f, 0.0f};
+    // Straight ahead is upfield, whichever way he faces.
+    const core::Vec3T ahead6 = {carrier.position.x, carrier.position.y + 6.0f, 0.0f};
     const bool clear = IsPathToPointClear(carrier, ahead6, nullptr, 2.0f, nullptr, 0);
     if (!(clear || quarterback) || context.distance > reach || context.offset >= Degrees(60) ||
         IsPlayerEngaged(&ahead) || !Opponent(carrier, ahead))

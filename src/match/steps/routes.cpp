@@ -67,6 +67,10 @@ constexpr uint8_t kTorsoLookPriority = 2;
 constexpr uint16_t kAnimRouteCut = 153;
 constexpr uint16_t kCutEndEvent = 0xC004;
 constexpr uint8_t kWaitCommand = 51;
+/// The ball in this angle of his look makes a route runner check it at once.
+constexpr core::Angle kRecheckView = Degrees(60);
+/// The ball in this angle of his look makes a route runner likelier to go for it.
+constexpr core::Angle kChanceView = Degrees(90);
 
 std::span<const RouteCutMove> cutTable;
 /// The table as the animation data gave it, which cutTable names once it is loaded.
@@ -222,12 +226,13 @@ bool RunningStraight(const FieldPlayer& player)
     return true;
 }
 
-bool BallInView(const FieldPlayer& player)
+/// The ball lies within the angle of where the player looks.
+bool BallInView(const FieldPlayer& player, core::Angle within)
 {
     core::Vec3T ball{};
     BallGetPosition(CurrentBall(), ball);
     const core::Angle look = (player.heading + static_cast<core::Angle>(PlayerLookValue(player, 0))) & core::kAngleMask;
-    return core::AngleDistance(Direction(Ground(player), {ball.x, ball.y}), look) < Degrees(60);
+    return core::AngleDistance(Direction(Ground(player), {ball.x, ball.y}), look) < within;
 }
 
 /// Turns a route runner into a ball follower when the ball is his to chase.
@@ -270,7 +275,7 @@ bool RouteReactToBall(FieldPlayer& player)
     } else {
         chance = static_cast<float>(player.RatingOf(Rating::Awareness)) / 255.0f;
         const FieldPlayer* targetPlayer = AsPlayer(target);
-        if (BallInView(player) ||
+        if (BallInView(player, kChanceView) ||
             (targetPlayer != nullptr && targetPlayer != &player && ScriptHolds(*targetPlayer, kFollowBallCommand)))
             chance += 0.75f;
         if (target == &player)
@@ -580,7 +585,7 @@ uint8_t RouteLegUpdate(AssignEntity& entity)
         return 1;
     }
     work.recheckCountdown -= kStepTicks;
-    if (work.recheckCountdown < 0 || BallInView(player)) {
+    if (work.recheckCountdown < 0 || BallInView(player, kRecheckView)) {
         work.recheckCountdown = RecheckTicks(player, Rating::RouteRunning);
         if (RouteReactToBall(player))
             return 1;

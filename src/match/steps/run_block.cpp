@@ -477,6 +477,10 @@ uint8_t RunBlockUpdate(AssignEntity& entity)
         return 1;
     }
     uint8_t result = 0;
+    // The player in the way is looked for along the heading he is moving on before this update's steering, and only
+    // by a blocker who steers this update.
+    float ahead = 0.0f;
+    FieldPlayer* obstacle = nullptr;
     if (p.team != ScrimOffenseSide()) {
         if (ballState == kBallStatePunt && !ScrimFlag(0)) {
             w.moveHeading = kDownfield;
@@ -494,6 +498,8 @@ uint8_t RunBlockUpdate(AssignEntity& entity)
         if (flying && (ScrimFlag(2) || aim.y - spot.y < 20.0f) && ballState == kBallStatePunt &&
             Distance(Ground(p), {aim.x, aim.y}) <= 15.0f)
             d = nullptr;
+        if (core::AngleDistance(w.moveHeading & core::kAngleMask, p.movementDirection) < Degrees(15))
+            obstacle = NearestInCorridorEitherSide(p, ahead, Degrees(15), 2.5f, 0.5f, w.moveHeading);
         RunBlockSteer(w, p, d);
         RunBlockLookAt(d, p);
         if (d != nullptr)
@@ -513,10 +519,6 @@ uint8_t RunBlockUpdate(AssignEntity& entity)
             return 1;
         }
     }
-    float ahead = 0.0f;
-    FieldPlayer* obstacle = core::AngleDistance(w.moveHeading, p.movementDirection) < Degrees(15)
-                                ? NearestInCorridorEitherSide(p, ahead, Degrees(15), 2.5f, 0.5f, w.moveHeading)
-                                : nullptr;
     if (obstacle != nullptr && (obstacle->flags & kPlayerDown) != 0 &&
         core::RandomInRange(core::RandomStream::Game, 101) > 50) {
         const float fraction = p.speed * kSpeedToFraction;

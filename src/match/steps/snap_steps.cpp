@@ -67,6 +67,8 @@ constexpr float kCrowdLoud = 0.85f;
 constexpr float kCrowdGesture = 0.765f;
 constexpr int32_t kFlinchWindowTicks = 20;
 constexpr float kUnitsPerDegree = 46603.38f;
+constexpr float kShuffleSpeed = 1.3f;
+constexpr float kHolderAnimSpeed = 1.0f / 1.1f;
 
 constexpr core::Angle Degrees(float degrees)
 {
@@ -108,14 +110,15 @@ bool LateInHalf()
 }
 
 /// Resets the variant links, sets the first three variant bytes and plays the animation.
-void PlayWithVariants(FieldPlayer& player, uint16_t animId, uint8_t v1, uint8_t v2 = 0xFF, uint8_t v3 = 0xFF)
+void PlayWithVariants(FieldPlayer& player, uint16_t animId, uint8_t v1, uint8_t v2 = 0xFF, uint8_t v3 = 0xFF,
+                      float speed = 1.0f)
 {
     EntityResetAnimation(player);
     player.links[0] = v1;
     player.links[1] = v2;
     player.links[2] = v3;
     const anim::AnimTracks tracks{player.tracks.data(), player.tracks.size()};
-    anim::AnimLayersPlay(player.layers, player.trackList, tracks, animId, 1.0f, &player);
+    anim::AnimLayersPlay(player.layers, player.trackList, tracks, animId, speed, &player);
 }
 
 void Stand(FieldPlayer& player)
@@ -158,8 +161,8 @@ void FlinchTest(FieldPlayer& player, SetStanceState& state)
         m /= static_cast<float>(hardCount);
     if (CrowdNoiseLevel() > kCrowdLoud)
         m *= 0.92f;
-    const auto range = static_cast<int32_t>(0.25f * m);
-    if (range > 0 && core::RandomInRange(core::RandomStream::Game, range) != 0)
+    // The draw is made even over an empty range, which answers 0: stream 0 counts every draw.
+    if (core::RandomInRange(core::RandomStream::Game, static_cast<int32_t>(0.25f * m)) != 0)
         return;
     if (FalseStartOptionOn() && core::RandomInRange(core::RandomStream::Game, 100) >= SnapPressure())
         return;
@@ -547,17 +550,22 @@ void PreSnapRead(FieldPlayer& player)
     PreSnapReadWork& work = player.work.preSnapRead;
     const float chance = PreSnapReadChance(player.RatingOf(Rating::Awareness));
     const bool correct = core::RandomUnit(core::RandomStream::Game) <= chance;
+    // Only a pair whose situation fails is a wrong choice; one that holds under a wrong read is simply passed over.
     std::array<uint8_t, 3> wrong{};
     size_t wrongCount = 0;
+    std::array<bool, 3> remembered{};
     int32_t chosen = -1;
     for (const uint8_t mask : kReadMasks) {
         for (size_t pair = 0; pair < work.pairs.size(); ++pair) {
             if ((work.pairs[pair][0] & mask) == 0)
                 continue;
-            if (PreSnapSituation(player, mask) && correct)
-                chosen = work.pairs[pair][1];
-            else if (wrongCount < wrong.size())
+            if (PreSnapSituation(player, mask)) {
+                if (correct)
+                    chosen = work.pairs[pair][1];
+            } else if (!remembered[pair]) {
+                remembered[pair] = true;
                 wrong[wrongCount++] = work.pairs[pair][1];
+            }
             break;
         }
         if (chosen >= 0)
@@ -736,7 +744,7 @@ uint8_t HolderUpdate(AssignEntity& entity)
     if (work.started == 0) {
         work.started = 1;
         const uint8_t second = SideSpotRemapActive(player->team) ? 2 : 1;
-        PlayWithVariants(*player, kAnimHolder, work.variant, second, 1);
+        PlayWithVariants(*player, kAnimHolder, work.variant, second, 1, kHolderAnimSpeed);
         player->flags &= ~kPlayerAnimDone;
         player->request.mode = static_cast<uint8_t>(RequestMode::Stand);
     }
@@ -908,7 +916,7 @@ uint8_t FormationWalkUpdate(AssignEntity& entity)
         walk.stage = static_cast<uint8_t>(FormationWalkStage::Walk);
         if (anim::AnimLayersPendingAnim(player->layers) == kAnimWalk && player->position.y >= spot.y - 1.5f &&
             std::fabs(player->position.x - target.x) > 1.0f) {
-            PlayWithVariants(*player, kAnimShuffle, player->position.x > target.x ? 3 : 6);
+            PlayWithVariants(*player, kAnimShuffle, player->position.x > target.x ? 3 : 6, 0xFF, 0xFF, kShuffleSpeed);
             player->flags &= ~kPlayerAnimDone;
             walk.nextStage = static_cast<uint8_t>(FormationWalkStage::Walk);
             walk.stage = static_cast<uint8_t>(FormationWalkStage::WaitAnimation);

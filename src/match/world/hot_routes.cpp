@@ -61,6 +61,14 @@ constexpr float kBlitzWide = 6.0f;
 /// The edge point that a blitzer following his earlier rush aims at.
 constexpr float kBlitzEdge = 11.0f;
 constexpr float kBlitzLane = 6.0f;
+// The defenders that the overload code counts: linebackers close to the line, backs a little deeper.
+constexpr uint8_t kFirstLinebacker = 13;
+constexpr uint8_t kLastLinebacker = 15;
+constexpr uint8_t kLastBack = 18;
+constexpr float kLinebackerDepth = 2.5f;
+constexpr float kBackDepth = 4.25f;
+constexpr float kOverloadWidth = 7.25f;
+constexpr float kMiddleWidth = 2.0f;
 
 struct HotRouteModule {
     DefensiveAudibles* audibles = nullptr;
@@ -692,6 +700,38 @@ void HotRoutesComputer()
                 writer.Add(command.bytes);
         }
     }
+}
+
+int32_t DefenseOverloadCode()
+{
+    const FieldPoint spot = ScrimBallSpot();
+    const float ballX = CurrentBallX();
+    int32_t left = 0;
+    int32_t right = 0;
+    int32_t middle = 0;
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), i);
+        if (defender == nullptr || defender->playingPosition < kFirstLinebacker ||
+            defender->playingPosition > kLastBack)
+            continue;
+        const float depth = defender->playingPosition <= kLastLinebacker ? kLinebackerDepth : kBackDepth;
+        const float across = std::abs(defender->position.x - spot.x);
+        if (defender->position.y - spot.y >= depth || across >= kOverloadWidth)
+            continue;
+        if (defender->position.x < ballX)
+            ++left;
+        else
+            ++right;
+        if (across <= kMiddleWidth)
+            ++middle;
+    }
+    if (left == 0)
+        return right == 0 || right == middle ? 0 : 2;
+    if (right == left)
+        return 3;
+    if (right < left)
+        return middle == left ? 0 : 1;
+    return right == middle ? 0 : 2;
 }
 
 }  // namespace match

@@ -226,6 +226,32 @@ int32_t DiveVariantNext()
     return services.lastDive;
 }
 
+float LineUpLean(const FieldPlayer& player, int32_t operand)
+{
+    constexpr int32_t kLowStance = 'V';
+    constexpr int32_t kHighStance = 'U';
+    const int32_t role = player.playingPosition;
+    const auto in = [role](int32_t first, int32_t last) { return role >= first && role <= last; };
+    if (operand == kLowStance) {
+        if (in(4, 6) || in(8, 9))
+            return -0.1f;
+        if (role == 7 || role == 24)
+            return -0.3f;
+        if (in(10, 15))
+            return player.team == ScrimOffenseSide() ? -0.1f : -0.45f;
+        return 0.0f;
+    }
+    if (operand == kHighStance) {
+        if (role == 0)
+            return -0.1f;
+        if (in(1, 2))
+            return -0.4f;
+        if (in(4, 9) || role == 24)
+            return -0.23f;
+    }
+    return 0.0f;
+}
+
 int32_t PlayerCurrentAnimId(const FieldEntity& person)
 {
     return person.CurrentAnimId();

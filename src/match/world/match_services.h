@@ -47,6 +47,7 @@ float SegmentsClosest(core::Vec3T a1, core::Vec3T b1, core::Vec3T a2, core::Vec3
 /// The player's alignment spot of the current play's formation, from the ball spot.
 void PlayerFormationSpot(const FieldPlayer& player, float out[2]);
 [[nodiscard]] int32_t PlayerCurrentAnimId(const FieldEntity& person);
+/// How far a player leans into his stance as he settles, by his role and the stance operand ('V' low, 'U' high).
 [[nodiscard]] float LineUpLean(const FieldPlayer& player, int32_t operand);
 
 }  // namespace match

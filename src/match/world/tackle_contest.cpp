@@ -28,7 +28,8 @@ namespace {
 
 using core::Angle;
 
-constexpr float kForceToCount = 0.00022429493f * 25;
+constexpr float kForceScale = 0.00022429493f;
+constexpr float kForceCounts = 25.0f;
 constexpr int32_t kMinCount = 5;
 constexpr int32_t kMaxCount = 25;
 constexpr int32_t kRandomCounts = 25;
@@ -122,7 +123,8 @@ int32_t CountOf(FieldPlayer& tackler, const FieldPlayer& carrier, const TackleCo
     pending::RecordTackleSpot(carrier);
     if (!ContactRecordValid(*contact) || !ContactForceOk(tackler, contact->force))
         return 0;
-    return std::clamp(static_cast<int32_t>(contact->force * kForceToCount), kMinCount, kMaxCount);
+    // Two single-precision products in this order, as the count's truncation rests on them.
+    return std::clamp(static_cast<int32_t>(contact->force * kForceScale * kForceCounts), kMinCount, kMaxCount);
 }
 
 }  // namespace

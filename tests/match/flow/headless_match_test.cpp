@@ -5,6 +5,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/records/stats/game_stats.h"
+#include "match/engine/block_state.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -17,6 +18,7 @@
 #include "match/world/collision.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
+#include "support/match/scoring_log_check.h"
 #include "tdb/query.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,7 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
         const auto& quarters = outcome.quarterPoints[side];
         EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side]) << "side " << side;
     }
+    EXPECT_EQ(score_check::ScoringLogMismatch(outcome), "");
     if (!outcome.scoring.empty()) {
         EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]);
         EXPECT_EQ(outcome.scoring.back().scoreSide1, outcome.finalScore[1]);
@@ -275,6 +278,48 @@ TEST_F(HeadlessMatchTest, TheRefereesSignalSceneWalksToItsMarkTurnsAndEndsSoTheP
     EXPECT_TRUE(snappedAfter) << "the post-play never went on to the next snap; " << outcome.stopReason;
 }
 
+TEST_F(HeadlessMatchTest, EveryPlayIsLinedUpWithItsBlockingClockAtZeroAndTheLastPlaysBlocksCleared)
+{
+    // Between the whistle and the next snap nobody blocks, and the blocking clock, which times a play's blocks from
+    // its snap, stands at 0. A pre-play with the clock still running, or with a player who still holds a partner or
+    // an engagement (or remembers a first man), carries the last play's blocks into the next one.
+    HeadlessMatchOptions options = ShortMatch(2, 8000);
+    int32_t blockedPlays = 0;
+    bool blockedThisPlay = false;
+    int32_t preplayFramesChecked = 0;
+    int32_t clockLeftOver = 0;
+    int32_t linksLeftOver = 0;
+    options.observer = [&](int64_t) {
+        const PlayPhase phase = CurrentPlayPhase();
+        const bool check = phase == PlayPhase::PrePlay && blockedPlays > 0;
+        for (uint8_t side = 0; side < 2; ++side) {
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                FieldPlayer* player = PlayerRecordAt(side, index);
+                if (player == nullptr)
+                    continue;
+                if (phase == PlayPhase::DuringPlay && PlayerEngagementState(*player) == EngagementState::Engaged)
+                    blockedThisPlay = true;
+                if (check && (PlayerEngagementState(*player) != EngagementState::None ||
+                              EngagementOf(*player).firstPartner != kNoEntity))
+                    ++linksLeftOver;
+            }
+        }
+        if (check) {
+            ++preplayFramesChecked;
+            clockLeftOver += BlockClock() != 0 ? 1 : 0;
+        }
+        if (phase == PlayPhase::PostPlay && blockedThisPlay) {
+            ++blockedPlays;
+            blockedThisPlay = false;
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GE(blockedPlays, 1) << "no play locked up a block; " << outcome.stopReason;
+    ASSERT_GT(preplayFramesChecked, 0) << "no pre-play followed a blocked play; " << outcome.stopReason;
+    EXPECT_EQ(clockLeftOver, 0) << "pre-play frames with the last play's blocking clock";
+    EXPECT_EQ(linksLeftOver, 0);
+}
+
 TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
 {
     // Seed 4's kick-off returner spins away from a tackler: the spin finds a clip of its way round, plays it to its
@@ -470,6 +515,7 @@ TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinal
         const auto& quarters = outcome.quarterPoints[side];
         EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side]) << "side " << side;
     }
+    EXPECT_EQ(score_check::ScoringLogMismatch(outcome), "");
     if (outcome.finalScore[0] != outcome.finalScore[1]) {
         ASSERT_FALSE(outcome.scoring.empty());
         EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]);

@@ -79,6 +79,7 @@ struct Case {
     bool passPlay;
     std::vector<Event> events;
     std::vector<Expected> expected;
+    int32_t points = 0;  ///< the result the play was ruled: 6 for a touchdown
 };
 
 class StatCredit : public test::FranchiseTest {
@@ -138,8 +139,10 @@ protected:
     }
     static int32_t Id(Who who) { return PlayerRecordAt(who.side, who.index)->playerId; }
 
+    void Play(const Case& c) { Play(c, c.points); }
+
     /// Posts the play's events and credits it with the result it was given.
-    void Play(const Case& c, int32_t points = 0)
+    void Play(const Case& c, int32_t points)
     {
         PlaybookSelectionOf(0, 0)->play.typeCode =
             c.passPlay ? static_cast<int32_t>(PlayType::ShortPass) : static_cast<int32_t>(PlayType::Run11);
@@ -212,7 +215,8 @@ const std::vector<Case>& Cases()
           {kKicker, "gkmc"_cc, 1},
           {kKicker, "gkfL"_cc, 33},
           {kKicker, "tsfa"_cc, 1, true},
-          {kKicker, "tsfm"_cc, 1, true}}},
+          {kKicker, "tsfm"_cc, 1, true}},
+         3},
         {"a touchdown pass caught at y 40",
          true,
          {{EventCode::Snap, {255, 0}, 20.0f},
@@ -230,7 +234,8 @@ const std::vector<Case>& Cases()
           {kReceiver, "gctd"_cc, 1},
           {kQuarterback, "tspa"_cc, 1, true},
           {kQuarterback, "tspc"_cc, 1, true},
-          {kQuarterback, "tsPt"_cc, 1, true}}},
+          {kQuarterback, "tsPt"_cc, 1, true}},
+         6},
         {"a run with a defensive hold",
          false,
          {{EventCode::Snap, {255, 0}, -20.0f},
@@ -280,6 +285,16 @@ const std::vector<Case>& Cases()
           {kQuarterback, "gasa"_cc, 1},
           {kQuarterback, "gufu"_cc, 1},
           {kQuarterback, "guat"_cc, 0}}},
+        {"a kick-off returned into the end zone behind a hold that the officials enforce",
+         false,
+         {{EventCode::Snap, {255, 0}, -20.0f},
+          {EventCode::KickOffKicked, kKicker, -20.0f},
+          {EventCode::EndsChanged, {255, 0}, 0.0f},
+          {EventCode::KickOffGained, kReturner, -45.0f},
+          {EventCode::Penalty, kReturner, -20.0f, {0, kDefensiveHolding}},
+          {EventCode::Touchdown, kReturner, 50.5f},
+          {EventCode::BallDead, kReturner, 50.5f}},
+         {{kReturner, "grka"_cc, 1}, {kReturner, "grkt"_cc, 0}, {kReturner, "tsst"_cc, 0, true}}},
     };
     return cases;
 }
@@ -296,6 +311,9 @@ TEST_F(StatCredit, EventListsBecomeTheStatisticsOfTheirPlayersAndTeams)
 
 TEST_F(StatCredit, AFieldGoalIsLoggedAsAScoreOfItsKickerWithItsDistance)
 {
+    Play(Cases()[2], 0);
+    EXPECT_EQ(ScoringLogCount(), 0) << "a kick through the posts on a play ruled otherwise scores nothing";
+    EXPECT_EQ(Value({kKicker, "gkfm"_cc, 0}), 0);
     Play(Cases()[2]);
     ASSERT_EQ(ScoringLogCount(), 1);
     EXPECT_EQ(ScoringLogEntries()[0].kind, static_cast<uint8_t>(PlayKindCode::FieldGoal));
@@ -314,6 +332,18 @@ TEST_F(StatCredit, ATouchdownPassIsLoggedWithItsPasserAndReceiverAndAnIncompleti
     Play(Cases()[5]);
     EXPECT_EQ(Value({kQuarterback, "gacc"_cc, 0}), 0) << "the completions in a row start again";
     EXPECT_EQ(Value({kQuarterback, "gaat"_cc, 0}), 2);
+}
+
+TEST_F(StatCredit, AReturnIntoTheEndZoneIsLoggedAsAScoreOnlyWhenThePlayIsRuledATouchdown)
+{
+    const Case& held = Cases().back();
+    Play(held, 0);
+    EXPECT_EQ(ScoringLogCount(), 0) << "the enforced hold took the touchdown away";
+    Play(held, 6);
+    ASSERT_EQ(ScoringLogCount(), 1);
+    EXPECT_EQ(ScoringLogEntries()[0].kind, static_cast<uint8_t>(PlayKindCode::KickReturn));
+    EXPECT_EQ(ScoringLogEntries()[0].player1, Id(kReturner));
+    EXPECT_EQ(Value({kReturner, "grkt"_cc, 0}), 1);
 }
 
 std::vector<std::string> PlayByPlayLines()
@@ -392,6 +422,20 @@ TEST_F(StatCredit, TheBoxScoreReadsThePlaysBackFromTheGameTables)
     EXPECT_NE(std::ranges::find(lines, runner), lines.end()) << "no rushing line " << runner;
     const auto defense = std::ranges::find(lines, "  defense: tkl sacks int ff pd");
     EXPECT_NE(defense, lines.end()) << "the tackler has a defensive line";
+
+    // A kicker who only kicked the try after a touchdown still has his kicking line.
+    ASSERT_EQ(tdb::DbExec("select PFNA into ?, PLNA into ? from PLGA where PGID = ?"_q, &first, &last, Id(kKicker)),
+              tdb::DbResult::Ok);
+    ScrimSetPreviousDown(kDownTry);
+    Play({"a kicked try",
+          false,
+          {{EventCode::Snap, {255, 0}, 48.0f},
+           {EventCode::PlaceKickAttempt, kKicker, 41.0f},
+           {EventCode::KickGood, kKicker, 55.0f}},
+          {}});
+    const std::vector<std::string> withTry = BoxScoreLines(1, 2);
+    const std::string kicker = "    " + first + " " + last + " 0 0 0 1 1";
+    EXPECT_NE(std::ranges::find(withTry, kicker), withTry.end()) << "no kicking line " << kicker;
 }
 
 TEST_F(StatCredit, TheTryAfterATouchdownIsAddedToTheTouchdownsEntry)

@@ -7,6 +7,7 @@
 
 #include "core/state/state_blocks.h"
 #include "support/franchise/franchise_fixture.h"
+#include "support/match/scoring_log_check.h"
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,7 @@ TEST_F(WholeMatchSoak, MatchesOfFifteenMinuteQuartersReachTheFinalWhistleInTheir
             EXPECT_EQ(std::accumulate(quarters.begin(), quarters.end(), 0), outcome.finalScore[side])
                 << "seed " << seed << ", side " << side;
         }
+        EXPECT_EQ(score_check::ScoringLogMismatch(outcome, score_check::SideByMatchCopy(1, 2)), "") << "seed " << seed;
         if (!outcome.scoring.empty()) {
             EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]) << "seed " << seed;
             EXPECT_EQ(outcome.scoring.back().scoreSide1, outcome.finalScore[1]) << "seed " << seed;

@@ -1,0 +1,63 @@
+// The ball carrier's guard against the sideline, on the players block: a lane toward a near sideline is set straight
+// upfield, and beyond the outer band it turns inward and the carrier runs cautiously.
+#include "match/steps/carrier_run.h"
+
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+
+#include "engine_fixture.h"
+
+namespace match {
+namespace {
+
+constexpr float kUnitsPerDegree = 46603.38f;
+
+core::Angle Degrees(float degrees)
+{
+    return static_cast<core::Angle>(degrees * kUnitsPerDegree);
+}
+
+class CarrierRun : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    }
+    void TearDown() override
+    {
+        ForgetPlayers();
+        EngineStateTest::TearDown();
+    }
+};
+
+TEST_F(CarrierRun, TheSidelineGuardSendsTheLaneUpfieldAndInwardBeyondTheOuterBand)
+{
+    struct Case {
+        float x;
+        float laneDegrees;
+        float expectedDegrees;
+        uint8_t expectedRunMode;
+    };
+    const Case cases[] = {
+        {23.7f, 60.0f, 90.0f, 1},    // inside the outer band: straight upfield, the run mode kept
+        {25.5f, 60.0f, 102.0f, 0},   // beyond it: 12 degrees inward, cautious
+        {-25.5f, 120.0f, 78.0f, 0},  // the same on the other sideline
+        {-23.7f, 60.0f, 60.0f, 1},   // running away from the near sideline: left alone
+        {20.0f, 60.0f, 60.0f, 1},    // away from both bands: left alone
+    };
+    for (const Case& c : cases) {
+        FieldPlayer& carrier = *PlayerRecordAt(0, 0);
+        carrier.position = {c.x, 0.0f, 0.0f};
+        RunWithBallState state{};
+        state.laneHeading = Degrees(c.laneDegrees);
+        state.runMode = 1;
+        SidelineGuard(nullptr, carrier, state);
+        EXPECT_NEAR(static_cast<double>(state.laneHeading), static_cast<double>(Degrees(c.expectedDegrees)), 2.0)
+            << c.x;
+        EXPECT_EQ(state.runMode, c.expectedRunMode) << c.x;
+    }
+}
+
+}  // namespace
+}  // namespace match
