@@ -75,6 +75,14 @@ int32_t WideRoot(uint16_t low, uint32_t high, bool negative)
     return value;
 }
 
+/// FigureMirror of every bone a pose can hold, looked up once for each of a frame's values.
+constexpr std::array<uint8_t, kMaxBones> kMirrorOf = [] {
+    std::array<uint8_t, kMaxBones> mirror{};
+    for (uint32_t bone = 0; bone < kMaxBones; ++bone)
+        mirror[bone] = FigureMirror(bone);
+    return mirror;
+}();
+
 /// What a frame's rotations are read as: the final angle of each value of the pose.
 class FrameValues {
 public:
@@ -91,7 +99,7 @@ public:
     {
         const uint32_t bone = index / 3;
         const uint32_t axis = index % 3;
-        const uint32_t source = mirrored_ && bone < kMaxBones ? FigureMirror(bone) * 3 + axis : index;
+        const uint32_t source = mirrored_ && bone < kMaxBones ? kMirrorOf[bone] * 3 + axis : index;
         if (layout_) {
             const auto& base = mirrored_ ? layout_->mirrorBase : layout_->base;
             const auto& range = mirrored_ ? layout_->mirrorRange : layout_->range;
@@ -108,7 +116,7 @@ public:
         if (!layout_)
             return Final(index);
         const uint32_t bone = index / 3;
-        const uint32_t source = mirrored_ && bone < kMaxBones ? FigureMirror(bone) * 3 + index % 3 : index;
+        const uint32_t source = mirrored_ && bone < kMaxBones ? kMirrorOf[bone] * 3 + index % 3 : index;
         return quantised_[source];
     }
 

@@ -73,6 +73,7 @@ struct CollisionState {
     std::vector<PrimBounds> boundsA;
     std::vector<PrimBounds> boundsB;
     CldBroadPhase broadPhase = CldBroadPhase::On;
+    CldBroadPhaseCounts counts;
 };
 
 /// The worlds named by number: the people's groups, which their blocks keep by number.
@@ -213,18 +214,67 @@ void FillBounds(std::vector<PrimBounds>& bounds, CldWorld world)
         bounds[i] = BoundsOf(world, world.objects[i]);
 }
 
+/// The pair test up to its handler: the handler when it is due, with the contacts in the list, or null.
+CldPairHandler PairContacts(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b)
+{
+    if ((a.flags & kCldEnabled) == 0 || (b.flags & kCldEnabled) == 0 || !KindValid(a.kind) || !KindValid(b.kind))
+        return nullptr;
+    const CldPairHandler handler = PairCell(a.kind, b.kind);
+    if (handler == nullptr)
+        return nullptr;
+    if (a.topZ < b.bottomZ || a.bottomZ > b.topZ)
+        return nullptr;
+    const float reach = a.extent + b.extent;
+    if (core::Vec2DistanceSq({a.centre.x, a.centre.y}, {b.centre.x, b.centre.y}) > reach * reach)
+        return nullptr;
+    ContactsReset();
+    const CldPrimitive* primsA = CldCurrentPrims(worldA, a);
+    const CldPrimitive* primsB = CldCurrentPrims(worldB, b);
+    if (primsA != nullptr && primsB != nullptr) {
+        Vec3T normal = Vec3Normalize(Vec3Sub(a.centre, b.centre));
+        const Vec3T middle = Vec3Scale(Vec3Add(a.centre, b.centre), 0.5f);
+        std::array<bool, 256> marked{};
+        for (uint8_t i = 0; i < a.primCount; ++i) {
+            if (!ReachesPlane(primsA[i], middle, normal))
+                continue;
+            marked[i] = true;
+            for (uint8_t j = 0; j < b.primCount; ++j)
+                if (BoundsMeet(primsA[i], primsB[j]))
+                    TestPrimitivePair(primsA[i], primsB[j], i, j);
+        }
+        for (uint8_t j = 0; j < b.primCount; ++j) {
+            if (!ReachesPlane(primsB[j], middle, Vec3Scale(normal, -1)))
+                continue;
+            for (uint8_t i = 0; i < a.primCount; ++i)
+                if (!marked[i] && BoundsMeet(primsA[i], primsB[j]))
+                    TestPrimitivePair(primsA[i], primsB[j], i, j);
+        }
+        if (state.contactCount == 0)
+            return nullptr;
+    }
+    return handler;
+}
+
 }  // namespace
 
 void CldReset(int32_t)
 {
     const CldBroadPhase broadPhase = state.broadPhase;
+    const CldBroadPhaseCounts counts = state.counts;
     state = CollisionState{};
     state.broadPhase = broadPhase;
+    state.counts = counts;
 }
 
 void CldSetBroadPhase(CldBroadPhase mode)
 {
     state.broadPhase = mode;
+    state.counts = {};
+}
+
+CldBroadPhaseCounts CldBroadPhaseCounted()
+{
+    return state.counts;
 }
 
 void CldKindsRegister()
@@ -367,53 +417,23 @@ void CldWorldCollide(CldWorld a, CldWorld b)
     const std::vector<PrimBounds>& boundsB = oneWorld ? state.boundsA : state.boundsB;
     for (uint16_t i = 0; i < a.header->count; ++i) {
         for (uint16_t j = oneWorld ? static_cast<uint16_t>(i + 1) : uint16_t{0}; j < b.header->count; ++j) {
-            const bool judged = state.broadPhase == CldBroadPhase::On && a.objects[i].primCount > 0 &&
-                                b.objects[j].primCount > 0 && a.bankA != nullptr && b.bankA != nullptr;
-            if (judged && PrimitivesApart(state.boundsA[i], boundsB[j]))
+            const bool judged =
+                a.objects[i].primCount > 0 && b.objects[j].primCount > 0 && a.bankA != nullptr && b.bankA != nullptr;
+            if (!judged || !PrimitivesApart(state.boundsA[i], boundsB[j])) {
+                CldPairTest(a, a.objects[i], b, b.objects[j]);
                 continue;
-            CldPairTest(a, a.objects[i], b, b.objects[j]);
+            }
+            ++state.counts.passedOver;
+            if (state.broadPhase == CldBroadPhase::Checked && PairContacts(a, a.objects[i], b, b.objects[j]) != nullptr)
+                ++state.counts.missed;
         }
     }
 }
 
 void CldPairTest(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b)
 {
-    if ((a.flags & kCldEnabled) == 0 || (b.flags & kCldEnabled) == 0 || !KindValid(a.kind) || !KindValid(b.kind))
-        return;
-    const CldPairHandler handler = PairCell(a.kind, b.kind);
-    if (handler == nullptr)
-        return;
-    if (a.topZ < b.bottomZ || a.bottomZ > b.topZ)
-        return;
-    const float reach = a.extent + b.extent;
-    if (core::Vec2DistanceSq({a.centre.x, a.centre.y}, {b.centre.x, b.centre.y}) > reach * reach)
-        return;
-    ContactsReset();
-    const CldPrimitive* primsA = CldCurrentPrims(worldA, a);
-    const CldPrimitive* primsB = CldCurrentPrims(worldB, b);
-    if (primsA != nullptr && primsB != nullptr) {
-        Vec3T normal = Vec3Normalize(Vec3Sub(a.centre, b.centre));
-        const Vec3T middle = Vec3Scale(Vec3Add(a.centre, b.centre), 0.5f);
-        std::array<bool, 256> marked{};
-        for (uint8_t i = 0; i < a.primCount; ++i) {
-            if (!ReachesPlane(primsA[i], middle, normal))
-                continue;
-            marked[i] = true;
-            for (uint8_t j = 0; j < b.primCount; ++j)
-                if (BoundsMeet(primsA[i], primsB[j]))
-                    TestPrimitivePair(primsA[i], primsB[j], i, j);
-        }
-        for (uint8_t j = 0; j < b.primCount; ++j) {
-            if (!ReachesPlane(primsB[j], middle, Vec3Scale(normal, -1)))
-                continue;
-            for (uint8_t i = 0; i < a.primCount; ++i)
-                if (!marked[i] && BoundsMeet(primsA[i], primsB[j]))
-                    TestPrimitivePair(primsA[i], primsB[j], i, j);
-        }
-        if (state.contactCount == 0)
-            return;
-    }
-    handler(worldA, a, worldB, b, std::span<const CldContact>(state.contacts.data(), state.contactCount));
+    if (const CldPairHandler handler = PairContacts(worldA, a, worldB, b))
+        handler(worldA, a, worldB, b, std::span<const CldContact>(state.contacts.data(), state.contactCount));
 }
 
 void CldWorldMirror(CldWorld world)

@@ -78,21 +78,17 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     }
 }
 
-TEST_F(HeadlessMatchTest, TheCollisionBroadPhaseChangesNoFrameOfAMatch)
+TEST_F(HeadlessMatchTest, TheCollisionBroadPhasePassesOverNoPairThatWouldTouch)
 {
-    // The opening kick-off and the first plays from scrimmage, with the people's pairs passed over where their
-    // bodies lie apart and with every pair tested in full: tick for tick the same match.
-    const HeadlessMatchOptions options = ShortMatch(1, 9000);
-    const HeadlessMatchOutcome quick = PlayHeadlessMatch(options);
-    CldSetBroadPhase(CldBroadPhase::Off);
-    const HeadlessMatchOutcome full = PlayHeadlessMatch(options);
+    // The opening kick-off and the first plays from scrimmage, with every pair of people that the broad phase passes
+    // over tested in full as well: not one of them would have found a contact.
+    CldSetBroadPhase(CldBroadPhase::Checked);
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(1, 9000));
+    const CldBroadPhaseCounts counts = CldBroadPhaseCounted();
     CldSetBroadPhase(CldBroadPhase::On);
-    EXPECT_GT(full.plays, 2);
-    EXPECT_EQ(quick.frames, full.frames);
-    EXPECT_EQ(quick.plays, full.plays);
-    EXPECT_EQ(quick.checksum, full.checksum);
-    EXPECT_EQ(quick.finalScore, full.finalScore);
-    EXPECT_EQ(quick.playByPlay, full.playByPlay);
+    EXPECT_GT(outcome.plays, 2);
+    EXPECT_GT(counts.passedOver, 100'000u);
+    EXPECT_EQ(counts.missed, 0u);
 }
 
 TEST_F(HeadlessMatchTest, TheQuarterTableTheGameInfoRowAndTheScoringLogTellTheSameScore)
