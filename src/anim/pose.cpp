@@ -75,6 +75,14 @@ int32_t WideRoot(uint16_t low, uint32_t high, bool negative)
     return value;
 }
 
+/// FigureMirror of every bone a pose can hold, looked up once for each of a frame's values.
+constexpr std::array<uint8_t, kMaxBones> kMirrorOf = [] {
+    std::array<uint8_t, kMaxBones> mirror{};
+    for (uint32_t bone = 0; bone < kMaxBones; ++bone)
+        mirror[bone] = FigureMirror(bone);
+    return mirror;
+}();
+
 /// What a frame's rotations are read as: the final angle of each value of the pose.
 class FrameValues {
 public:
@@ -91,7 +99,7 @@ public:
     {
         const uint32_t bone = index / 3;
         const uint32_t axis = index % 3;
-        const uint32_t source = mirrored_ && bone < kMaxBones ? FigureMirror(bone) * 3 + axis : index;
+        const uint32_t source = mirrored_ && bone < kMaxBones ? kMirrorOf[bone] * 3 + axis : index;
         if (layout_) {
             const auto& base = mirrored_ ? layout_->mirrorBase : layout_->base;
             const auto& range = mirrored_ ? layout_->mirrorRange : layout_->range;
@@ -108,7 +116,7 @@ public:
         if (!layout_)
             return Final(index);
         const uint32_t bone = index / 3;
-        const uint32_t source = mirrored_ && bone < kMaxBones ? FigureMirror(bone) * 3 + index % 3 : index;
+        const uint32_t source = mirrored_ && bone < kMaxBones ? kMirrorOf[bone] * 3 + index % 3 : index;
         return quantised_[source];
     }
 
@@ -496,6 +504,33 @@ void BoneMatricesFromAngles(std::span<core::QuatT> quaternions, std::span<core::
                 bone.parent < 0 ? core::QuatIdentity() : quaternions[static_cast<size_t>(bone.parent)];
             quaternions[i] = core::QuatNormalize(core::QuatMul(above, own));
         }
+    }
+}
+
+void BoneMatricesFromAnglesKept(std::span<core::Mat4> world, const Skeleton& skeleton, uint32_t count,
+                                std::span<const int16_t> angles, const core::Mat4& transform, BoneLocalsKept& kept)
+{
+    const uint32_t n =
+        std::min<uint32_t>({count, static_cast<uint32_t>(skeleton.bones.size()), static_cast<uint32_t>(world.size()),
+                            static_cast<uint32_t>(angles.size() / 3)});
+    if (kept.locals.size() < n) {
+        // Room for a larger figure: every bone's matrix is made afresh.
+        kept.angles.assign(n, {});
+        kept.locals.assign(n, {});
+        for (uint32_t i = 0; i < n; ++i)
+            kept.angles[i] = {static_cast<int16_t>(~angles[i * 3]), angles[i * 3 + 1], angles[i * 3 + 2]};
+    }
+    for (uint32_t i = 0; i < n; ++i) {
+        const SkeletonBone& bone = skeleton.bones[i];
+        const std::array<int16_t, 3> own = {angles[i * 3], angles[i * 3 + 1], angles[i * 3 + 2]};
+        core::Mat4& local = kept.locals[i];
+        if (own != kept.angles[i]) {
+            local = EulerToMatrix(own);
+            kept.angles[i] = own;
+        }
+        core::Mat4SetRow(local, core::kRowPosition, bone.offset);
+        const core::Mat4& parent = bone.parent < 0 ? transform : world[static_cast<size_t>(bone.parent)];
+        world[i] = core::Mat4Mul(parent, local);
     }
 }
 

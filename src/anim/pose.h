@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 namespace anim {
 
@@ -145,6 +146,15 @@ void FloatsLerp(std::span<float> values, std::span<const float> targets, float t
 /// each bone's is its parent's times its own, normalised.
 void BoneMatricesFromAngles(std::span<core::QuatT> quaternions, std::span<core::Mat4> world, const Skeleton& skeleton,
                             uint32_t count, std::span<const int16_t> angles, const core::Mat4& transform);
+/// The local matrices of one figure's bones and the angles they were made from, kept between its poses: a bone whose
+/// angles have not moved keeps its matrix, which the angles alone decide.
+struct BoneLocalsKept {
+    std::vector<std::array<int16_t, 3>> angles;
+    std::vector<core::Mat4> locals;
+};
+/// BoneMatricesFromAngles without quaternions, each local matrix made again only where its bone's angles moved.
+void BoneMatricesFromAnglesKept(std::span<core::Mat4> world, const Skeleton& skeleton, uint32_t count,
+                                std::span<const int16_t> angles, const core::Mat4& transform, BoneLocalsKept& kept);
 /// Keeps each quaternion on the side of the previous frame's, so that blends between frames stay short.
 void BoneMatricesFromAnglesQ(std::span<core::QuatT> quaternions, std::span<core::Mat4> world, const Skeleton& skeleton,
                              uint32_t count, std::span<const int16_t> angles, const core::Mat4& transform);

@@ -115,6 +115,30 @@ TEST_F(SkeletonTest, PosingInIndexOrderAgreesWithTheHierarchyWalk)
     }
 }
 
+TEST_F(SkeletonTest, KeptLocalMatricesPoseExactlyAsFreshOnes)
+{
+    // A run of poses in which every third bone holds still and the others turn about one axis at a time; the kept
+    // matrices must give the very floats that making every matrix afresh gives.
+    BoneLocalsKept kept;
+    std::vector<core::Mat4> fresh(kFigureBoneCount);
+    std::vector<core::Mat4> reused(kFigureBoneCount);
+    const core::Mat4 root = core::Mat4Identity();
+    for (uint32_t step = 0; step < 7; ++step) {
+        for (size_t i = 0; i < angles_.size(); ++i) {
+            const bool moves = (i / 3) % 3 != 0;  // every third bone holds still
+            const auto phase = static_cast<uint32_t>(moves ? (step + 3 - i % 3) / 3 : 0);
+            angles_[i] = static_cast<int16_t>(static_cast<int32_t>((i + 7 * phase) * 2654435761u >> 20) - 2048);
+        }
+        BoneMatricesFromAngles({}, fresh, *skeleton_, kFigureBoneCount, angles_, root);
+        BoneMatricesFromAnglesKept(reused, *skeleton_, kFigureBoneCount, angles_, root, kept);
+        for (uint32_t bone = 0; bone < kFigureBoneCount; ++bone)
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column)
+                    ASSERT_EQ(reused[bone][row][column], fresh[bone][row][column])
+                        << "step " << step << ", bone " << bone;
+    }
+}
+
 TEST_F(SkeletonTest, AnArmChainReachesItsTargetAndKeepsItsLengths)
 {
     std::unique_ptr<BoneChain> chain = BoneChainBuild(*skeleton_, kBoneLeftShoulder, kBoneLeftHand, 1);

@@ -74,6 +74,7 @@ std::vector<anim::ClipBlendEntry> BlendListOf(uint16_t slot, uint16_t entry, uin
 {
     const anim::ClipData& data = VariantData(slot, entry);
     std::vector<anim::ClipBlendEntry> list;
+    list.reserve(data.blend.size());
     for (const anim::ClipBlendEntry& b : data.blend)
         if (b.kind == kind)
             list.push_back(b);

@@ -4,6 +4,7 @@
 #include "core/random/random_streams.h"
 #include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
+#include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
@@ -251,6 +252,14 @@ void EntityIkClear(FieldEntity& entity)
 
 namespace {
 
+/// A bone's place on the field from the person's pose: EntityBonePosition's answer, the pose taken only once.
+core::Vec3T BonePlace(const FieldEntity& entity, std::span<const core::Mat4> pose, int32_t bone)
+{
+    const bool posed = bone >= 0 && static_cast<size_t>(bone) < pose.size();
+    const core::Mat4 world = posed ? core::Mat4Mul(entity.world, pose[static_cast<size_t>(bone)]) : entity.world;
+    return core::Mat4Row(world, core::kRowPosition);
+}
+
 void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool player,
                    const std::array<std::array<int32_t, 2>, kBodyCapsules>& pairs)
 {
@@ -276,11 +285,11 @@ void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool playe
     }
     constexpr std::array<float, kBodyCapsules> kRadii = {0.2f, 0.1f, 0.06f, 0.1f,  0.06f, 0.1f,
                                                          0.1f, 0.1f, 0.1f,  0.09f, 0.09f};
+    // The pose is read once for all the bones, as EntityBonePosition would read it for each.
+    const std::span<const core::Mat4> pose = EntityPoseBoneMatrices(entity);
     for (size_t i = 0; i < count; ++i) {
-        core::Vec3T a{};
-        core::Vec3T b{};
-        EntityBonePosition(entity, pairs[i][0], a, nullptr);
-        EntityBonePosition(entity, pairs[i][1], b, nullptr);
+        core::Vec3T a = BonePlace(entity, pose, pairs[i][0]);
+        core::Vec3T b = BonePlace(entity, pose, pairs[i][1]);
         if (player && i >= kBodyCapsulesBase)
             a = core::Vec3Add(a, core::Vec3Scale(core::Vec3Sub(b, a), kLowerLegStart));
         const float radius = i >= kBodyCapsulesBase && !player ? 0.0f : kRadii[i];

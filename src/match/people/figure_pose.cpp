@@ -21,7 +21,8 @@ namespace {
 /// One person's last pose and the animation state it was worked out from.
 struct CachedPose {
     std::vector<std::byte> source;
-    std::vector<core::Mat4> matrices;  ///< the bones' matrices in the figure frame, then their local ones
+    std::vector<core::Mat4> matrices;  ///< the bones' matrices in the figure frame
+    anim::BoneLocalsKept locals;
 };
 
 struct FigurePoses {
@@ -39,18 +40,18 @@ void Append(std::vector<std::byte>& out, const T& value)
 }
 
 /// The bytes a pose is worked out from: the track list, every track and the layers. Equal bytes give an equal pose.
-std::vector<std::byte> PoseSource(FieldEntity& person)
+/// They are written over the old ones, whose room is kept.
+void PoseSource(FieldEntity& person, std::vector<std::byte>& source)
 {
-    std::vector<std::byte> source;
+    source.clear();
     const anim::AnimTrackList* list = person.TrackList();
     const anim::AnimLayers* layers = person.Layers();
     if (list == nullptr || layers == nullptr)
-        return source;
+        return;
     Append(source, *list);
     for (const anim::AnimTrack& track : person.Tracks())
         Append(source, track);
     Append(source, *layers);
-    return source;
 }
 
 /// Whether the person's animation state is, byte for byte, the one the cached pose was worked out from: the test of
@@ -90,8 +91,11 @@ bool Evaluate(FieldEntity& person, CachedPose& cached)
     // already holds.
     core::Mat4 root = core::Mat4Identity();
     core::Mat4SetRow(root, core::kRowPosition, {0, poses.context.pose.root.y, 0});
-    cached.matrices.assign(poses.skeleton->bones.size() * 2, core::Mat4Identity());
-    anim::BoneMatricesFromPose(cached.matrices, *poses.skeleton, poses.context.pose, root);
+    // Only the bones' places in the figure frame are asked for, so their local matrices are not kept.
+    const auto bones = static_cast<uint32_t>(poses.skeleton->bones.size());
+    cached.matrices.assign(bones, core::Mat4Identity());
+    anim::BoneMatricesFromAnglesKept(cached.matrices, *poses.skeleton, bones, poses.context.pose.rotations, root,
+                                     cached.locals);
     return true;
 }
 
@@ -123,24 +127,33 @@ bool FigurePosesKnown()
     return poses.skeleton != nullptr;
 }
 
-std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone)
+std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity)
 {
-    if (poses.skeleton == nullptr || bone < 0 || static_cast<size_t>(bone) >= poses.skeleton->bones.size())
-        return std::nullopt;
+    if (poses.skeleton == nullptr)
+        return {};
     // Reading a pose changes nothing of the person: his parts are only read.
     FieldEntity& person = const_cast<FieldEntity&>(entity);
     CachedPose& cached = poses.cache[entity.Handle()];
     if (!cached.matrices.empty() && SameSource(person, cached.source))
-        return cached.matrices[static_cast<size_t>(bone)];
-    std::vector<std::byte> source = PoseSource(person);
-    if (source.empty())
-        return std::nullopt;
+        return cached.matrices;
+    PoseSource(person, cached.source);
+    if (cached.source.empty())
+        return {};
     if (!Evaluate(person, cached)) {
         cached = {};
-        return std::nullopt;
+        return {};
     }
-    cached.source = std::move(source);
-    return cached.matrices[static_cast<size_t>(bone)];
+    return cached.matrices;
+}
+
+std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone)
+{
+    if (poses.skeleton == nullptr || bone < 0 || static_cast<size_t>(bone) >= poses.skeleton->bones.size())
+        return std::nullopt;
+    const std::span<const core::Mat4> matrices = EntityPoseBoneMatrices(entity);
+    if (matrices.empty())
+        return std::nullopt;
+    return matrices[static_cast<size_t>(bone)];
 }
 
 }  // namespace match

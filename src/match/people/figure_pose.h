@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 namespace match {
 
@@ -23,5 +24,8 @@ void FigurePosesStop();
 /// The bone's matrix in the person's own frame (the figure frame that the world matrix places), from his current
 /// animation; nothing without a skeleton, for a bone the skeleton lacks or for a person with no tracks.
 [[nodiscard]] std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone);
+/// Every bone's matrix in the person's own frame, indexed by bone, for a reader of many bones at once; empty where
+/// EntityPoseBoneMatrix has nothing. The span lasts until his tracks move on or another person's pose is read.
+[[nodiscard]] std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity);
 
 }  // namespace match

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace match {
 namespace {
@@ -20,6 +21,42 @@ using core::Vec3Sub;
 constexpr float kImpulsePerVelocity = 335.40372f;
 constexpr float kImpulseCap = 17833.662f;
 constexpr uint8_t kNoKind = 11;
+/// The low corner of a box that holds nothing, so that the first primitive added sets it.
+constexpr float kEmptyBoxLow = 1e30f;
+/// Yards by which two boxes must lie apart before their primitives are judged apart: far above the rounding of
+/// coordinates of a field's size, far below any body part.
+constexpr float kBoxMargin = 1e-3f;
+
+/// The box around the bounding spheres of some of an object's primitives; empty while it holds none.
+struct PrimBox {
+    Vec3T low{kEmptyBoxLow, kEmptyBoxLow, kEmptyBoxLow};
+    Vec3T high{-kEmptyBoxLow, -kEmptyBoxLow, -kEmptyBoxLow};
+
+    void Add(const CldPrimitive& prim)
+    {
+        low = {std::min(low.x, prim.boundCentre.x - prim.boundRadius),
+               std::min(low.y, prim.boundCentre.y - prim.boundRadius),
+               std::min(low.z, prim.boundCentre.z - prim.boundRadius)};
+        high = {std::max(high.x, prim.boundCentre.x + prim.boundRadius),
+                std::max(high.y, prim.boundCentre.y + prim.boundRadius),
+                std::max(high.z, prim.boundCentre.z + prim.boundRadius)};
+    }
+};
+
+/// Whether two boxes lie apart by more than the rounding of the bounds test could bridge. A box that a NaN or an
+/// infinity reached is never apart, so such a primitive is left to the exact test.
+bool BoxesApart(const PrimBox& a, const PrimBox& b)
+{
+    return a.high.x + kBoxMargin < b.low.x || b.high.x + kBoxMargin < a.low.x || a.high.y + kBoxMargin < b.low.y ||
+           b.high.y + kBoxMargin < a.low.y || a.high.z + kBoxMargin < b.low.z || b.high.z + kBoxMargin < a.low.z;
+}
+
+/// An object's primitives as the broad phase sees them: the box of those with a radius, and the box of the bare
+/// ones, which can touch only a primitive with a radius.
+struct PrimBounds {
+    PrimBox solid;
+    PrimBox bare;
+};
 
 struct KindEntry {
     bool enabled = false;
@@ -32,6 +69,11 @@ struct CollisionState {
     std::array<std::array<CldPairHandler, kCldKindCount>, kCldKindCount> pairs{};
     std::array<CldContact, kCldContactCapacity> contacts{};
     size_t contactCount = 0;
+    /// The bounds of the objects of the worlds being collided, kept for the room they take.
+    std::vector<PrimBounds> boundsA;
+    std::vector<PrimBounds> boundsB;
+    CldBroadPhase broadPhase = CldBroadPhase::On;
+    CldBroadPhaseCounts counts;
 };
 
 /// The worlds named by number: the people's groups, which their blocks keep by number.
@@ -96,11 +138,32 @@ bool BoundsMeet(const CldPrimitive& a, const CldPrimitive& b)
 
 void TestPrimitivePair(const CldPrimitive& a, const CldPrimitive& b, uint8_t i, uint8_t j)
 {
+    const float reach = a.radius + b.radius;
+    // Two bare segments (a body without its extra parts keeps them as points) touch nothing: no squared distance
+    // is below zero, so the closest points need not be found.
+    if (reach * reach <= 0)
+        return;
     Vec3T midpoint;
     const float distanceSq = SegmentsClosest(a.endA, a.endB, b.endA, b.endB, midpoint);
-    const float reach = a.radius + b.radius;
     if (distanceSq < reach * reach)
         ContactAdd(midpoint, i, j);
+}
+
+PrimBounds BoundsOf(CldWorld world, const CldObject& object)
+{
+    PrimBounds bounds;
+    const CldPrimitive* prims = CldCurrentPrims(world, object);
+    for (uint8_t i = 0; prims != nullptr && i < object.primCount; ++i)
+        (prims[i].radius > 0 ? bounds.solid : bounds.bare).Add(prims[i]);
+    return bounds;
+}
+
+/// True when no primitive of one object can meet one of the other: the pair test would then find no contact and
+/// call no handler. Only objects that both have primitives are judged; without them the handler runs on the
+/// objects' bounds alone.
+bool PrimitivesApart(const PrimBounds& a, const PrimBounds& b)
+{
+    return BoxesApart(a.solid, b.solid) && BoxesApart(a.solid, b.bare) && BoxesApart(a.bare, b.solid);
 }
 
 /// An orthonormal frame whose third axis is the unit normal.
@@ -144,11 +207,74 @@ core::Vec2T RotateGround(core::Vec2T v, core::Angle angle)
     return core::Vec2Rotate(v, angle);
 }
 
+void FillBounds(std::vector<PrimBounds>& bounds, CldWorld world)
+{
+    bounds.resize(world.header->count);
+    for (uint16_t i = 0; i < world.header->count; ++i)
+        bounds[i] = BoundsOf(world, world.objects[i]);
+}
+
+/// The pair test up to its handler: the handler when it is due, with the contacts in the list, or null.
+CldPairHandler PairContacts(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b)
+{
+    if ((a.flags & kCldEnabled) == 0 || (b.flags & kCldEnabled) == 0 || !KindValid(a.kind) || !KindValid(b.kind))
+        return nullptr;
+    const CldPairHandler handler = PairCell(a.kind, b.kind);
+    if (handler == nullptr)
+        return nullptr;
+    if (a.topZ < b.bottomZ || a.bottomZ > b.topZ)
+        return nullptr;
+    const float reach = a.extent + b.extent;
+    if (core::Vec2DistanceSq({a.centre.x, a.centre.y}, {b.centre.x, b.centre.y}) > reach * reach)
+        return nullptr;
+    ContactsReset();
+    const CldPrimitive* primsA = CldCurrentPrims(worldA, a);
+    const CldPrimitive* primsB = CldCurrentPrims(worldB, b);
+    if (primsA != nullptr && primsB != nullptr) {
+        Vec3T normal = Vec3Normalize(Vec3Sub(a.centre, b.centre));
+        const Vec3T middle = Vec3Scale(Vec3Add(a.centre, b.centre), 0.5f);
+        std::array<bool, 256> marked{};
+        for (uint8_t i = 0; i < a.primCount; ++i) {
+            if (!ReachesPlane(primsA[i], middle, normal))
+                continue;
+            marked[i] = true;
+            for (uint8_t j = 0; j < b.primCount; ++j)
+                if (BoundsMeet(primsA[i], primsB[j]))
+                    TestPrimitivePair(primsA[i], primsB[j], i, j);
+        }
+        for (uint8_t j = 0; j < b.primCount; ++j) {
+            if (!ReachesPlane(primsB[j], middle, Vec3Scale(normal, -1)))
+                continue;
+            for (uint8_t i = 0; i < a.primCount; ++i)
+                if (!marked[i] && BoundsMeet(primsA[i], primsB[j]))
+                    TestPrimitivePair(primsA[i], primsB[j], i, j);
+        }
+        if (state.contactCount == 0)
+            return nullptr;
+    }
+    return handler;
+}
+
 }  // namespace
 
 void CldReset(int32_t)
 {
+    const CldBroadPhase broadPhase = state.broadPhase;
+    const CldBroadPhaseCounts counts = state.counts;
     state = CollisionState{};
+    state.broadPhase = broadPhase;
+    state.counts = counts;
+}
+
+void CldSetBroadPhase(CldBroadPhase mode)
+{
+    state.broadPhase = mode;
+    state.counts = {};
+}
+
+CldBroadPhaseCounts CldBroadPhaseCounted()
+{
+    return state.counts;
 }
 
 void CldKindsRegister()
@@ -282,55 +408,32 @@ void CldWorldCollide(CldWorld a, CldWorld b)
 {
     if (a.header == nullptr || b.header == nullptr)
         return;
-    if (a.objects == b.objects) {
-        for (uint16_t i = 0; i < a.header->count; ++i)
-            for (uint16_t j = static_cast<uint16_t>(i + 1); j < a.header->count; ++j)
-                CldPairTest(a, a.objects[i], a, a.objects[j]);
-        return;
+    // The pairs are taken in the order of the objects, and every pair whose primitives can meet is tested in full.
+    // The bounds are taken once: only the refreshes move primitives, never a pair's handler.
+    FillBounds(state.boundsA, a);
+    const bool oneWorld = a.objects == b.objects;
+    if (!oneWorld)
+        FillBounds(state.boundsB, b);
+    const std::vector<PrimBounds>& boundsB = oneWorld ? state.boundsA : state.boundsB;
+    for (uint16_t i = 0; i < a.header->count; ++i) {
+        for (uint16_t j = oneWorld ? static_cast<uint16_t>(i + 1) : uint16_t{0}; j < b.header->count; ++j) {
+            const bool judged =
+                a.objects[i].primCount > 0 && b.objects[j].primCount > 0 && a.bankA != nullptr && b.bankA != nullptr;
+            if (!judged || !PrimitivesApart(state.boundsA[i], boundsB[j])) {
+                CldPairTest(a, a.objects[i], b, b.objects[j]);
+                continue;
+            }
+            ++state.counts.passedOver;
+            if (state.broadPhase == CldBroadPhase::Checked && PairContacts(a, a.objects[i], b, b.objects[j]) != nullptr)
+                ++state.counts.missed;
+        }
     }
-    for (uint16_t i = 0; i < a.header->count; ++i)
-        for (uint16_t j = 0; j < b.header->count; ++j)
-            CldPairTest(a, a.objects[i], b, b.objects[j]);
 }
 
 void CldPairTest(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b)
 {
-    if ((a.flags & kCldEnabled) == 0 || (b.flags & kCldEnabled) == 0 || !KindValid(a.kind) || !KindValid(b.kind))
-        return;
-    const CldPairHandler handler = PairCell(a.kind, b.kind);
-    if (handler == nullptr)
-        return;
-    if (a.topZ < b.bottomZ || a.bottomZ > b.topZ)
-        return;
-    const float reach = a.extent + b.extent;
-    if (core::Vec2DistanceSq({a.centre.x, a.centre.y}, {b.centre.x, b.centre.y}) > reach * reach)
-        return;
-    ContactsReset();
-    const CldPrimitive* primsA = CldCurrentPrims(worldA, a);
-    const CldPrimitive* primsB = CldCurrentPrims(worldB, b);
-    if (primsA != nullptr && primsB != nullptr) {
-        Vec3T normal = Vec3Normalize(Vec3Sub(a.centre, b.centre));
-        const Vec3T middle = Vec3Scale(Vec3Add(a.centre, b.centre), 0.5f);
-        std::array<bool, 256> marked{};
-        for (uint8_t i = 0; i < a.primCount; ++i) {
-            if (!ReachesPlane(primsA[i], middle, normal))
-                continue;
-            marked[i] = true;
-            for (uint8_t j = 0; j < b.primCount; ++j)
-                if (BoundsMeet(primsA[i], primsB[j]))
-                    TestPrimitivePair(primsA[i], primsB[j], i, j);
-        }
-        for (uint8_t j = 0; j < b.primCount; ++j) {
-            if (!ReachesPlane(primsB[j], middle, Vec3Scale(normal, -1)))
-                continue;
-            for (uint8_t i = 0; i < a.primCount; ++i)
-                if (!marked[i] && BoundsMeet(primsA[i], primsB[j]))
-                    TestPrimitivePair(primsA[i], primsB[j], i, j);
-        }
-        if (state.contactCount == 0)
-            return;
-    }
-    handler(worldA, a, worldB, b, std::span<const CldContact>(state.contacts.data(), state.contactCount));
+    if (const CldPairHandler handler = PairContacts(worldA, a, worldB, b))
+        handler(worldA, a, worldB, b, std::span<const CldContact>(state.contacts.data(), state.contactCount));
 }
 
 void CldWorldMirror(CldWorld world)

@@ -139,7 +139,19 @@ CldObject* CldWorldAdd(CldWorld world, uint8_t kind, uint32_t value);
 [[nodiscard]] CldPrimitive* CldPreviousPrims(CldWorld world, const CldObject& object);
 /// Swaps each object's banks, then runs its kind's refresh.
 void CldWorldRefresh(CldWorld world);
-/// Every unordered pair of one world, or every object of a against every object of b.
+/// CldWorldCollide passes over the pairs whose primitives lie apart, which would find no contact. Checked passes
+/// over the same pairs but tests each of them in full (calling no handler) and counts those that would have found
+/// one: the proof that the passing over changes nothing, on the real engine.
+enum class CldBroadPhase { On, Checked };
+struct CldBroadPhaseCounts {
+    uint64_t passedOver = 0;
+    uint64_t missed = 0;  ///< pairs passed over that would have called their handler; Checked only
+};
+/// Sets the mode and zeroes the counts; both are kept across CldReset, being how the program collides, not a
+/// match's state.
+void CldSetBroadPhase(CldBroadPhase mode);
+[[nodiscard]] CldBroadPhaseCounts CldBroadPhaseCounted();
+/// Every unordered pair of one world, or every object of a against every object of b, in the order of the objects.
 void CldWorldCollide(CldWorld a, CldWorld b);
 void CldPairTest(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b);
 void CldWorldMirror(CldWorld world);

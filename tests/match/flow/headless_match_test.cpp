@@ -15,6 +15,7 @@
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/collision.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 #include "support/match/scoring_log_check.h"
@@ -76,6 +77,19 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     } else {
         EXPECT_EQ(outcome.finalScore, (std::array<int32_t, 2>{0, 0})) << "points without a scoring entry";
     }
+}
+
+TEST_F(HeadlessMatchTest, TheCollisionBroadPhasePassesOverNoPairThatWouldTouch)
+{
+    // The opening kick-off and the first plays from scrimmage, with every pair of people that the broad phase passes
+    // over tested in full as well: not one of them would have found a contact.
+    CldSetBroadPhase(CldBroadPhase::Checked);
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(ShortMatch(1, 9000));
+    const CldBroadPhaseCounts counts = CldBroadPhaseCounted();
+    CldSetBroadPhase(CldBroadPhase::On);
+    EXPECT_GT(outcome.plays, 2);
+    EXPECT_GT(counts.passedOver, 100'000u);
+    EXPECT_EQ(counts.missed, 0u);
 }
 
 TEST_F(HeadlessMatchTest, TheQuarterTableTheGameInfoRowAndTheScoringLogTellTheSameScore)
