@@ -304,10 +304,10 @@ TEST_F(HeadlessMatchTest, EveryPlayIsLinedUpWithItsBlockingClockAtZeroAndTheLast
 
 TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
 {
-    // Seed 4's kick-off returner spins away from a tackler: the spin finds a clip of its way round, plays it to its
+    // Seed 5's kick-off returner spins away from a tackler: the spin finds a clip of its way round, plays it to its
     // end and hands the carrier back to his run, and the return is brought down and the next play snapped.
     constexpr uint8_t kSpinCommand = 35;
-    HeadlessMatchOptions options = ShortMatch(4, 4000);
+    HeadlessMatchOptions options = ShortMatch(5, 4000);
     bool spun = false;
     bool cameOut = false;
     const FieldPlayer* spinner = nullptr;
