@@ -1,6 +1,6 @@
-// The catch moves measured on their poses: at the catch key both hands close on the point the record promises, the
-// chest catches of a pass take it at about 1.3 yards, a jump catch leaves the ground, and the route cuts turn the way
-// their side says and end where their root motion takes them.
+// The catch moves measured on their poses: at the catch key both hands close on the point the record promises and
+// the move plays on past it, the chest catches of a pass take it at about 1.3 yards, a jump catch leaves the ground,
+// and the route cuts turn the way their side says and end where their root motion takes them.
 #include "content/anim/templates/catch_clips.h"
 
 #include "anim/figure_skeleton.h"
@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace content {
@@ -31,7 +32,13 @@ TEST(CatchRecords, TheHandsCloseOnTheBallThatTheRecordPromises)
         ASSERT_EQ(moves.size(), def->variants.size());
         for (const CatchMoveDesc& move : moves) {
             const ClipVariant& variant = def->variants[move.variant];
-            const uint32_t catchKey = variant.keys - 1;
+            // The catch key is the move's moment of action; the end comes after the follow-through.
+            const auto actNow = std::ranges::find(variant.events, uint16_t{kClipActNow}, &ClipEvent::code);
+            ASSERT_NE(actNow, variant.events.end()) << "variant " << move.variant;
+            const uint32_t catchKey = actNow->key;
+            const auto end = std::ranges::find(variant.events, uint16_t{kClipEnd}, &ClipEvent::code);
+            ASSERT_NE(end, variant.events.end());
+            EXPECT_GT(end->key, catchKey) << "the move follows through past the catch, variant " << move.variant;
             float gap = 0;
             const core::Vec3T at = BallPointAtKey(variant, catchKey, &gap);
             // The ball's radius is some 0.1 yard: hands within 0.35 of each other hold it between them.

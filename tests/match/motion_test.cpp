@@ -1,5 +1,8 @@
 // The motion updaters' limits: a sprinter's speed limit follows his speed rating and his motion style's cap, a
-// reversal gets the turning limit, and a standing turn follows agility.
+// reversal gets the turning limit, and a standing turn follows agility. A player asked to move one way while facing
+// another backpedals: he goes where he is sent and keeps his eyes where he is told.
+#include "match/assign/anim_interface.h"
+#include "match/assign/steer_requests.h"
 #include "match/people/field_player.h"
 #include "match/world/motion.h"
 
@@ -79,6 +82,34 @@ TEST_F(Motion, AnAnimationThatDrivesHimKeepsHisFacing)
     MotionTurnToFacing(player_, 2);
     const float agility = 0.6f + 0.4f * 102 / 255.0f;
     EXPECT_NEAR(player_.heading, static_cast<int32_t>(agility * 22 * kDegree), 2);
+}
+
+TEST_F(Motion, ARequestToMoveOneWayAndFaceAnotherBackpedals)
+{
+    constexpr core::Angle kDownfield = core::kQuarterTurn;
+    constexpr core::Angle kBack = 3 * core::kQuarterTurn;
+    player_.heading = kDownfield;
+    player_.movementDirection = kDownfield;
+    for (int tick = 0; tick < 60; ++tick) {
+        // What the passer's pocket steering asks of him in his drop.
+        RequestSteer(player_, static_cast<uint8_t>(SteerMode::TurnToDirection), kBack, kDownfield, 1.0f);
+        MotionTickPlayer(player_);
+    }
+    EXPECT_LT(player_.position.y, -0.2f) << "he moves back";
+    EXPECT_EQ(player_.movementDirection, kBack);
+    EXPECT_LE(core::AngleDistance(player_.heading, kDownfield), 1) << "and keeps facing downfield";
+}
+
+TEST_F(Motion, ATurnToDirectionTurnsHisFacingTowardItsTargetByTheTurnStep)
+{
+    player_.heading = 0;
+    player_.movementDirection = 0;
+    MotionDesiredDirection(player_) = 3 * core::kQuarterTurn;
+    player_.request.facing = core::kQuarterTurn;
+    MotionTurnToDirection(player_, 2);
+    const auto step = static_cast<int32_t>((0.6f + 0.4f * 102 / 255.0f) * 22 * kDegree);
+    EXPECT_NEAR(player_.heading, step, 2) << "the facing turns toward the target facing";
+    EXPECT_NEAR(player_.movementDirection, core::kFullTurn - step, 2) << "the direction toward the desired one";
 }
 
 }  // namespace

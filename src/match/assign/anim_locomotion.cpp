@@ -344,10 +344,10 @@ bool LocoTurnChoice(int32_t& animation, int32_t angle, FieldEntity& person)
     if (turn < kDeg45 || person.request.speed == 0) {
         animation = kAnimRun;
     } else if (turn < kDeg122) {
-        if (Current(person) == kAnimPocketShuffle) {
+        // While the shuffle plays he keeps his facing. His speed stays with him: the shuffle's steps carry no root
+        // motion here, so a passer held at speed 0 would stand in his drop for ever.
+        if (Current(person) == kAnimPocketShuffle)
             person.request.facing = person.heading;
-            person.request.speed = 0;
-        }
         animation = kAnimPocketShuffle;
     } else {
         animation = kAnimRun;

@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/anim_choice.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/player_routines.h"
@@ -373,6 +374,9 @@ constexpr float kJumpFactor = 0.0043137255f;
 constexpr float kCatchPointRange2 = 30.25f;
 constexpr core::Angle kFacingCarrier = 0x155555;  ///< 30 degrees
 constexpr uint16_t kCatchLayerFlag = 1;
+/// Where the catch's clock sits in its layer's payload: after the catch parameters.
+constexpr size_t kCatchClockOffset = sizeof(CatchState::animParameters);
+static_assert(kCatchClockOffset + sizeof(float) <= anim::kLayerPayloadBytes);
 constexpr uint16_t kDiveAnim = 6;
 constexpr uint16_t kDiveVariant = 4;
 constexpr uint16_t kCatchVariant = 2;
@@ -389,6 +393,27 @@ float FloatParam(const CatchState& state, CatchParam param)
     float value = 0.0f;
     std::memcpy(&value, &state.animParameters[Param(param)], sizeof(float));
     return value;
+}
+
+/// The catch clip's travel, from where the hands start to where they meet the ball, scaled by the move's reach
+/// ratio and spread over the updates until the catch moment. The clips' root motion does not move the players, so a
+/// catcher who is not diving is carried along it by the move step that a dive's plan uses; held at the speed 0 of
+/// his catch command he would stop short of the ball that the move was chosen to meet.
+void SetCatchTravel(CatchState& state, const FieldPlayer& player, const CatchMoveRecord& move, float reach)
+{
+    constexpr float kTicksPerUpdate = 2.0f;
+    const int32_t ticks = state.animParameters[Param(CatchParam::TurnLimit)];
+    if (ticks <= 0)
+        return;
+    const float forward = (move.catchOffset[0] - move.startOffset[0]) * reach;
+    const float across = (move.catchOffset[1] - move.startOffset[1]) * reach;
+    const core::SinCos rot = core::AngleSinCos(player.heading);
+    const float share = kTicksPerUpdate / static_cast<float>(ticks);
+    const float stepX = (forward * rot.cos - across * rot.sin) * share;
+    const float stepY = (forward * rot.sin + across * rot.cos) * share;
+    state.animParameters[Param(CatchParam::MoveLimit)] = ticks;
+    std::memcpy(&state.animParameters[Param(CatchParam::MoveStepX)], &stepX, sizeof(float));
+    std::memcpy(&state.animParameters[Param(CatchParam::MoveStepY)], &stepY, sizeof(float));
 }
 
 /// A CPU defender's reach misjudged by his awareness: the scaled reach changes by at most 1.5 yards.
@@ -518,6 +543,8 @@ bool StartCatchAttempt(FieldPlayer& player, CatchMoveRef ref, int32_t ballIndex)
         if (changed)
             state.animParameters[Param(CatchParam::SpeedChange)] = 1;
     }
+    if (move->diveFlag != 1)
+        SetCatchTravel(state, player, *move, s);
     const std::array<uint16_t, 2> parameters = CatchMoveParameters(ref);
     player.links = {static_cast<uint8_t>(parameters[0] & 0xFF), static_cast<uint8_t>(parameters[0] >> 8),
                     static_cast<uint8_t>(parameters[1] & 0xFF), static_cast<uint8_t>(parameters[1] >> 8)};
@@ -578,28 +605,39 @@ void PassDefenseFrame()
     ZoneLookAround();
 }
 
-int32_t CatchAnimationCallback(FieldPlayer& player, int32_t code)
+void CatchAnimationCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                            anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
 {
-    if (catchState == nullptr)
-        return 0;
+    FieldPlayer* catcher = owner != nullptr ? AsPlayer(static_cast<FieldEntity*>(owner)) : nullptr;
+    if (catchState == nullptr || catcher == nullptr || animId != static_cast<uint16_t>(catchState->bankId))
+        return;
+    FieldPlayer& player = *catcher;
     CatchState& state = *catchState;
-    anim::AnimTracks tracks = player.Tracks();
-    const auto animId = static_cast<uint16_t>(state.bankId);
-    const auto handler = static_cast<anim::HandlerCode>(code);
+    const anim::HandlerCode handler = code;
     if (handler == anim::HandlerCode::Queued || handler == anim::HandlerCode::Due) {
-        if (std::byte* payload = anim::AnimLayersFindAnim(player.layers, animId))
+        if (std::byte* payload = anim::AnimLayersFindAnim(player.layers, animId)) {
             std::memcpy(payload, state.animParameters.data(), sizeof(state.animParameters));
-        const int32_t track =
-            anim::AnimTrackStart(player.trackList, tracks, player.links[0],
-                                 static_cast<int16_t>(player.links[2] | player.links[3] << 8), 1.0f, animId, &player);
-        state.animParameters[Param(CatchParam::Track)] = track;
+            const float clock = 0.0f;
+            std::memcpy(payload + kCatchClockOffset, &clock, sizeof clock);
+        }
+        // The move's two parameters are the catcher's link bytes, and the bank's variant that carries them as its
+        // attributes is the move's own: the best-variant choice starts it.
+        DefaultVariantCallback(sources, animId, list, tracks, owner, code);
+        state.animParameters[Param(CatchParam::Track)] = anim::AnimTrackStrongest(animId, tracks, list);
         anim::AnimLayersSetFlags(player.layers, animId, kCatchLayerFlag);
-        return 0;
+        return;
     }
     if (handler != anim::HandlerCode::Tick || anim::AnimLayersPendingAnim(player.layers) != animId)
-        return 0;
-    const float clock = anim::AnimLayersTimer(player.layers, animId) + 2.0f;
-    anim::AnimLayersSetTimer(player.layers, animId, clock);
+        return;
+    // The catch's clock lives in its layer's payload after the parameters: the layer's own timer is its start
+    // delay, which would hold the handler back every other tick.
+    std::byte* payload = anim::AnimLayersFindAnim(player.layers, animId);
+    if (payload == nullptr)
+        return;
+    float clock = 0.0f;
+    std::memcpy(&clock, payload + kCatchClockOffset, sizeof clock);
+    clock += 2.0f;
+    std::memcpy(payload + kCatchClockOffset, &clock, sizeof clock);
     const int32_t trackIndex = state.animParameters[Param(CatchParam::Track)];
     anim::AnimTrack* track = trackIndex >= 0 && static_cast<size_t>(trackIndex) < tracks.size()
                                  ? &tracks[static_cast<size_t>(trackIndex)]
@@ -626,7 +664,6 @@ int32_t CatchAnimationCallback(FieldPlayer& player, int32_t code)
         track->ramp.value = 1.0f;
         state.animParameters[Param(CatchParam::SpeedChange)] = 0;
     }
-    return 0;
 }
 
 }  // namespace match

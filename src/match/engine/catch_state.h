@@ -3,6 +3,9 @@
 // start of a catch attempt and the defending side's pass step.
 #pragma once
 
+#include "anim/layers.h"
+#include "anim/tracks.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -116,8 +119,10 @@ bool StartCatchAttempt(FieldPlayer& player, CatchMoveRef ref, int32_t ballIndex)
 [[nodiscard]] bool CatchReady(const FieldPlayer& player);
 /// The defending side's pass step, every frame of live play.
 void PassDefenseFrame();
-/// The catch animation's callback on the player's layers.
-int32_t CatchAnimationCallback(FieldPlayer& player, int32_t code);
+/// The catch animation's handler on the players' layers (both catch banks' ids): as it starts, the catch's
+/// parameters go to its layer and the move's variant plays; every tick it turns and carries the catcher.
+void CatchAnimationCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                            anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
 void SettleAfterCatch(FieldPlayer& player);
 
 }  // namespace match

@@ -357,7 +357,9 @@ bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
     }
     int32_t angle = 0;
     int32_t difficulty = kNoCatch;
-    CatchDifficulty(angle, difficulty, player, contestKind, player.CurrentAnimId());
+    // A catch to the other side plays the same clip mirrored; it is the same catch.
+    const auto playing = static_cast<int32_t>(player.CurrentAnimId() & ~kAnimMirroredBit);
+    CatchDifficulty(angle, difficulty, player, contestKind, playing);
     FieldPlayer* passer = nullptr;
     if (ball.state == static_cast<int32_t>(BallState::Pass) && PassUnresolved())
         passer = AsPlayer(BallLastHolder(&ball));
@@ -371,6 +373,7 @@ bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
     }
     const float chance = CatchChance(player, passer, difficulty, angle);
     const float draw = core::RandomUnit(core::RandomStream::Game);
+
     if (own) {
         if (!(draw < chance) && PassUnresolved()) {
             ScrimSetFlag(ScrimBit::PassCaught, true);

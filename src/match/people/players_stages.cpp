@@ -4,6 +4,7 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/broken_tackles.h"
 #include "match/assign/static_collision.h"
+#include "match/engine/catch_state.h"
 #include "match/engine/engine_services.h"
 #include "match/engine/interaction_update.h"
 #include "match/engine/pass_zones.h"
@@ -188,6 +189,8 @@ void InstallPlayerAnimHandlers()
     tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
     tables.players.handlers[kAnimKickId] = Anim39Handler;
     tables.players.handlers[kAnimThrowId] = ThrowAnimCallback;
+    tables.players.handlers[kCatchBank] = CatchAnimationCallback;
+    tables.players.handlers[kCatchBankMode21] = CatchAnimationCallback;
     // The turn in place of the players' command code picks its variant by the side of the turn.
     tables.players.handlers[kTurnInPlaceAnim] = TurnAnimHandler;
     anim::AnimHandlersSet(kPlayerAnimSet, &tables.players);

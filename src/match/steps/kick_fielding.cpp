@@ -5,6 +5,7 @@
 #include "match/assign/assign_script.h"
 #include "match/assign/moves.h"
 #include "match/assign/static_collision.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/catch_search.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/player_flags.h"
@@ -174,10 +175,9 @@ float RunUnderBall(FieldPlayer& player, const BallRecord& ball, const core::Vec3
         if (TurnBetween(toBall, player.heading) >= Degrees(5.0f))
             facing = toBall;
     }
-    player.request.mode = static_cast<uint8_t>(RequestMode::Strafe);
-    player.request.direction = toAim;
-    player.request.facing = facing & core::kAngleMask;
-    player.request.speed = std::max(fraction, minimum);
+    // The steer request goes with the mode: a fielder who moves one way and watches the ball another is steered by
+    // the motion step's turn-to-direction, which only a request that names it reaches.
+    RequestSteer(player, static_cast<uint8_t>(RequestMode::Strafe), toAim, facing, std::max(fraction, minimum));
     return fraction;
 }
 

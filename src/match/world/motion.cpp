@@ -446,9 +446,11 @@ void MotionStyleRun(FieldEntity& person, float ticks)
 void MotionTurnToDirection(FieldEntity& person, float)
 {
     if (!AnimDriven(person)) {
-        person.movementDirection =
-            TurnToward(person.movementDirection, MotionDesiredDirection(person), TurnRate(person));
-        person.heading = person.movementDirection;
+        // He moves one way and faces another: a passer backpedalling in his drop, a blocker shuffling in his set,
+        // an official walking to his spot while he watches the play. Both turn by the same step.
+        const Angle step = TurnRate(person);
+        person.movementDirection = TurnToward(person.movementDirection, MotionDesiredDirection(person), step);
+        person.heading = TurnToward(person.heading, person.request.facing, step);
         person.motion.velocityDirection = MotionDesiredDirection(person);
     }
     RampSpeedFactor(person);

@@ -25,18 +25,51 @@ constexpr uint16_t kRouteCutClip = 153;
 constexpr float kTicksToFrames = 1.0f / 0.9174312f;
 constexpr uint32_t kCatchKey = 16;
 constexpr uint32_t kKickCatchKey = 20;
+constexpr uint32_t kFollowThroughKeys = 8;
+constexpr uint8_t kBothHands = 2;
 constexpr float kStandHeight = 0.98f;
-constexpr float kRunSpeed = 6.0f;  ///< yards a second through a running catch
+/// Yards a second through a running catch: a receiver easing under the ball and one at full stride.
+constexpr std::array<float, 2> kRunSpeeds = {5.5f, 9.0f};
 
 enum class Reach : uint8_t { Low, Chest, Head, Jump };
-enum class Direction : uint8_t { Front, Left };
+/// Where the ball comes from, seen from the catcher: in front, from the front left, from the left, from behind on the
+/// left (the mirrored copies take the right), and straight over his shoulder as he runs away from the passer.
+enum class Direction : uint8_t { Front, Left, Side, Back, Behind };
 
-/// One geometry of a catch: how high the hands go, to which side, standing or running, and the move's type.
+/// One catch direction: the turn from the facing to where the ball comes from, how far off it may come, and where the
+/// hands meet it (forward and to the left of the chest).
+struct DirectionShape {
+    float turn;
+    float tolerance;
+    float handsForward;
+    float handsLeft;
+};
+
+constexpr DirectionShape ShapeOf(Direction direction)
+{
+    switch (direction) {
+    case Direction::Front:
+        return {0, 50, 0.45f, 0};
+    case Direction::Left:
+        return {50, 35, 0.3f, 0.4f};
+    case Direction::Side:
+        return {95, 35, 0.1f, 0.45f};
+    case Direction::Back:
+        return {140, 35, 0.1f, 0.45f};
+    case Direction::Behind:
+        return {0, 70, 0.45f, 0};
+    }
+    return {};
+}
+
+/// One geometry of a catch: how high the hands go, to which side, standing or running (and how fast), and whether it
+/// fields a kick.
 struct CatchShape {
     Reach reach;
     Direction direction;
     bool running;
     bool kick;
+    float runSpeed = 0;
 };
 
 /// Where the hands are sent, in the figure's frame (forward, left, up), before the pose is measured.
@@ -49,11 +82,8 @@ struct HandAim {
 HandAim AimOf(const CatchShape& shape)
 {
     static constexpr std::array<float, 4> kUp = {0.6f, 1.3f, 1.9f, 2.45f};
-    HandAim aim{0.45f, 0.0f, kUp[static_cast<size_t>(shape.reach)]};
-    if (shape.direction == Direction::Left) {
-        aim.forward = 0.25f;
-        aim.left = 0.45f;
-    }
+    const DirectionShape direction = ShapeOf(shape.direction);
+    HandAim aim{direction.handsForward, direction.handsLeft, kUp[static_cast<size_t>(shape.reach)]};
     if (shape.kick)
         aim = {0.35f, 0.0f, 1.1f};
     return aim;
@@ -118,6 +148,21 @@ ArmAngles AimArms(const ClipVariant& v, const HandAim& aim, uint32_t key, float 
     return chosen;
 }
 
+/// The share of an eased curve's way that it has gone at a key.
+float EaseAt(const ClipVariant& v, uint32_t key)
+{
+    const float t = static_cast<float>(key) / static_cast<float>(v.keys - 1);
+    return (1 - std::cos(std::numbers::pi_v<float> * t)) / 2;
+}
+
+/// The end of an eased curve from `from` that passes `at` when it has gone `share` of its way: the arms reach the
+/// catch at the catch key and go on in the same swing after it.
+ArmAngles EasedTo(const ArmAngles& from, const ArmAngles& at, float share)
+{
+    const auto beyond = [share](float a, float b) { return a + (b - a) / share; };
+    return {beyond(from.swing, at.swing), beyond(from.spread, at.spread), beyond(from.elbow, at.elbow)};
+}
+
 /// The hands ready in front of the chest as the move starts.
 constexpr HandAim kReadyHands{0.4f, 0.0f, 1.15f};
 
@@ -125,26 +170,30 @@ ClipVariant CatchVariant(const CatchShape& shape, uint8_t heightClass)
 {
     ClipVariant v;
     const uint32_t catchKey = shape.kick ? kKickCatchKey : kCatchKey;
-    // The move ends as the ball reaches the hands: the catch command secures it from there.
-    v.keys = catchKey + 1;
+    // The hands meet the ball at the catch key and follow through for a few keys more, so that a ball that comes a
+    // little late still finds the catch playing when it touches them; the move ends after the follow-through.
+    v.keys = catchKey + kFollowThroughKeys + 1;
     v.rootMotion = true;
     v.height = shape.reach == Reach::Low ? 0.8f : kStandHeight;
     v.heightTo = shape.reach == Reach::Jump ? 1.45f : v.height;
-    v.forward = shape.running ? kRunSpeed : 0.0f;
+    v.forward = shape.running ? shape.runSpeed : 0.0f;
     if (shape.reach == Reach::Low)
         AddCrouch(v, 0.35f);
     // The classes differ in how far the arms are bent: a secure catch into the body (class 1) to arms out (class 3).
     static constexpr std::array<float, 4> kElbows = {0.0f, -35.0f, -20.0f, -5.0f};
     const ArmAngles ready = AimArms(v, kReadyHands, 0, -35.0f);
     const ArmAngles reach = AimArms(v, AimOf(shape), catchKey, kElbows[heightClass]);
-    PushArms(v.curves, ready, reach);
+    PushArms(v.curves, ready, EasedTo(ready, reach, EaseAt(v, catchKey)));
     v.events.push_back(Event(catchKey, kClipActNow));
-    v.events.push_back(Event(catchKey, kClipEnd));
+    v.events.push_back(Event(v.keys - 1, kClipEnd));
     return v;
 }
 
 constexpr std::array<Reach, 4> kReaches = {Reach::Low, Reach::Chest, Reach::Head, Reach::Jump};
-constexpr std::array<Direction, 2> kDirections = {Direction::Front, Direction::Left};
+// Standing, he turns to a ball from behind; running, he takes it over either shoulder.
+constexpr std::array<Direction, 3> kStandingDirections = {Direction::Front, Direction::Left, Direction::Side};
+constexpr std::array<Direction, 5> kRunningDirections = {Direction::Front, Direction::Left, Direction::Side,
+                                                         Direction::Back, Direction::Behind};
 
 /// The catches of a bank in the order of their variants, with the height class of each.
 struct BankMove {
@@ -155,18 +204,24 @@ struct BankMove {
 std::vector<BankMove> BankMoves(bool withKicks)
 {
     std::vector<BankMove> moves;
-    for (const bool running : {false, true}) {
+    for (const Reach reach : kReaches) {
+        for (const Direction direction : kStandingDirections) {
+            for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
+                moves.push_back({{reach, direction, false, false}, heightClass});
+        }
+    }
+    for (const float speed : kRunSpeeds) {
         for (const Reach reach : kReaches) {
-            for (const Direction direction : kDirections) {
+            for (const Direction direction : kRunningDirections) {
                 for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
-                    moves.push_back({{reach, direction, running, false}, heightClass});
+                    moves.push_back({{reach, direction, true, false, speed}, heightClass});
             }
         }
     }
     if (withKicks) {
         for (const bool running : {false, true}) {
             for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
-                moves.push_back({{Reach::Chest, Direction::Front, running, true}, heightClass});
+                moves.push_back({{Reach::Chest, Direction::Front, running, true, kRunSpeeds[0]}, heightClass});
         }
     }
     return moves;
@@ -178,7 +233,8 @@ match::CatchMoveRecord RecordOf(const BankMove& move, const ClipVariant& v)
     const uint32_t catchKey = move.shape.kick ? kKickCatchKey : kCatchKey;
     match::CatchMoveRecord r{};
     r.type = TypeOf(move.shape);
-    r.handCode = 0;
+    // A pass is taken in both hands, so either hand's touch makes the catch; a kick is fielded as any catch is.
+    r.handCode = move.shape.kick ? 0 : kBothHands;
     r.diveFlag = 0;
     r.heightClass = move.heightClass;
     const core::Vec3T catchAt = BallPointAtKey(v, catchKey, nullptr);
@@ -187,11 +243,12 @@ match::CatchMoveRecord RecordOf(const BankMove& move, const ClipVariant& v)
     r.startOffset = {startAt.z, startAt.x};
     r.jumpHeight = VariantRootAt(v, catchKey).y;
     r.catchTime = static_cast<float>(catchKey) * static_cast<float>(v.period) / 16.0f * kTicksToFrames;
-    r.side = move.shape.direction == Direction::Front ? 2 : 0;
-    const bool behind = move.shape.running && !move.shape.kick;
-    r.turnAngle = move.shape.direction == Direction::Left ? Binary(40.0f) : 0;
-    r.extraAngle = behind ? Binary(180.0f) : 0;
-    r.tolerance = Binary(behind ? 70.0f : move.shape.direction == Direction::Left ? 50.0f : 60.0f);
+    const DirectionShape direction = ShapeOf(move.shape.direction);
+    const bool twoSided = move.shape.direction == Direction::Front || move.shape.direction == Direction::Behind;
+    r.side = twoSided ? 2 : 0;
+    r.turnAngle = Binary(direction.turn);
+    r.extraAngle = move.shape.direction == Direction::Behind ? Binary(180.0f) : 0;
+    r.tolerance = Binary(move.shape.kick ? 60.0f : direction.tolerance);
     // A pass comes in nearly level; a kick drops steeply onto the hands.
     r.descentAngle = Binary(move.shape.kick ? -55.0f : -10.0f);
     r.descentWindow = Binary(move.shape.kick ? 35.0f : 45.0f);
@@ -201,8 +258,15 @@ match::CatchMoveRecord RecordOf(const BankMove& move, const ClipVariant& v)
 void AddCatchBank(ClipBook& book, uint16_t id, std::string_view name, bool withKicks)
 {
     ClipDef& clip = book.Add(ClipSet::Players, id, name);
-    for (const BankMove& move : BankMoves(withKicks))
-        clip.variants.push_back(CatchVariant(move.shape, move.heightClass));
+    for (const BankMove& move : BankMoves(withKicks)) {
+        ClipVariant v = CatchVariant(move.shape, move.heightClass);
+        // A catch attempt names its move by the bank entry's two parameters, the clip and the variant, which become
+        // the catcher's link bytes: the variant that carries them as its attributes is the one that plays.
+        const auto index = static_cast<uint16_t>(clip.variants.size());
+        v.data.attributes = {static_cast<uint8_t>(id & 0xFF), static_cast<uint8_t>(id >> 8),
+                             static_cast<uint8_t>(index & 0xFF), static_cast<uint8_t>(index >> 8)};
+        clip.variants.push_back(v);
+    }
 }
 
 /// A cut: how far it turns, which way, and how long it takes.
