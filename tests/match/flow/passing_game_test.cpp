@@ -120,7 +120,7 @@ TEST_F(PassingGame, APassIsCaughtByItsTargetAndASackedPasserIsCreditedToTheDefen
     options.homeTeam = 1;
     options.awayTeam = 2;
     // A seed whose match of five-minute quarters has passes caught and passers sacked on both sides' downs.
-    options.seed = 2;
+    options.seed = 1;
     options.quarterOption = 4;
     options.frameLimit = 40'000;
     uint32_t call = 0;
