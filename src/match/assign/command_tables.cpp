@@ -70,13 +70,21 @@ constexpr AssignHandlerRow WithPrepare(AssignHandlerRow row, AssignPrepareHandle
 
 using Row = AssignHandlerRow;
 
+/// A handler slot of a row: the handler given, or for nullptr the shared answer of no command. Chosen by overload
+/// rather than by comparing addresses, which a sanitizing build cannot do in a constant expression.
+template <typename Handler, Handler kNoCommand>
+struct Slot {
+    Handler handler;
+    constexpr Slot(std::nullptr_t) : handler(kNoCommand) {}
+    constexpr Slot(Handler given) : handler(given) {}
+};
+
 /// A row of the players' table; the slots not given take the shared answers of no command.
-constexpr Row R(AssignHandler start, AssignHandler interrupt, AssignHandler update, AssignHandler check,
-                AssignEventHandler event = AssignEventIgnore, AssignPrepareHandler prepare = nullptr)
+constexpr Row R(Slot<AssignHandler, AssignReturnFalse> start, Slot<AssignHandler, AssignReturnTrue> interrupt,
+                Slot<AssignHandler, AssignReturnFalse> update, Slot<AssignHandler, AssignReturnFalse> check,
+                Slot<AssignEventHandler, AssignEventIgnore> event = nullptr, AssignPrepareHandler prepare = nullptr)
 {
-    return {start != nullptr ? start : AssignReturnFalse,   interrupt != nullptr ? interrupt : AssignReturnTrue,
-            update != nullptr ? update : AssignReturnFalse, check != nullptr ? check : AssignReturnFalse,
-            event != nullptr ? event : AssignEventIgnore,   prepare};
+    return {start.handler, interrupt.handler, update.handler, check.handler, event.handler, prepare};
 }
 
 // The player rows, from the command routines and the step handlers. The ball in the air (24), the scripted animation
