@@ -416,10 +416,15 @@ int SndUnregisterBank(int slot)
         return kSndNotRunning;
     BankState& b = B();
     if (slot == -1) {
-        for (int s = 0; s < static_cast<int>(b.slots.size()); ++s)
-            if (!b.slots[s].image.empty())
-                (void)SndUnregisterBank(s);
-        return kSndOk;
+        int result = kSndOk;
+        for (int s = 0; s < static_cast<int>(b.slots.size()); ++s) {
+            if (b.slots[s].image.empty())
+                continue;
+            const int removed = SndUnregisterBank(s);
+            if (result == kSndOk)
+                result = removed;  // the first failure is the one reported; the other banks still go
+        }
+        return result;
     }
     if (slot < 0 || slot >= static_cast<int>(b.slots.size()) || b.slots[slot].image.empty())
         return kSndBadHandle;
@@ -429,10 +434,10 @@ int SndUnregisterBank(int slot)
     for (int v = 0; v < static_cast<int>(voices.size()); ++v) {
         if (voices[v].active == SndVoiceActive::Free || voices[v].bankSlot != slot)
             continue;
-        if (voices[v].handle >= 0) {
-            (void)SndLibVoiceStop(voices[v].handle);
+        // A voice with a handle stops through it; one whose stop is refused is freed here all the same, so that no
+        // voice is left reading the image about to go.
+        if (voices[v].handle >= 0 && SndLibVoiceStop(voices[v].handle) == kSndOk)
             continue;
-        }
         SndFinishVoiceMix(v);
         SndVoiceFree(v);
     }

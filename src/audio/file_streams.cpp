@@ -112,6 +112,7 @@ void ApplyChannel(FileStream& s, int channel)
     if (channel >= h.channelCount)
         return;
     const int voice = h.members[channel];
+    // The member belongs to the live head just found and the volume is a valid parameter, so the set is not refused.
     (void)SndSetVoiceParam(voice, SndVoiceParam::Volume, static_cast<int32_t>(s.volume[channel] * 32767.0f));
     if (s.direction[channel] != kSndDefaultDirection) {
         int32_t angle = static_cast<int32_t>(s.direction[channel] * kSndAnglePerDegree);
@@ -129,7 +130,7 @@ void ApplyChannel(FileStream& s, int channel)
 int OpenSlotFor(FileStream& s, int channels)
 {
     if (s.slot >= 0)
-        (void)SndStreamCloseSlot(s.slot);
+        (void)SndStreamCloseSlot(s.slot);  // a slot already closed leaves nothing to close; a new one opens below
     ReleaseSlotChunks(s);
     s.slot = SndStreamOpenSlot(ChunkDone, nullptr, &s,
                                kSndStreamSlotOverhead + kSndFileStreamEntries * kSndStreamEntryBytes, channels);
@@ -197,7 +198,7 @@ void UpdateStream(FileStream& s)
 {
     if (s.state == SndFileStreamState::WaitingToRestart && SndStreamQueuedFrames(s.slot) <= 0) {
         if (s.handle >= 0)
-            (void)SndLibVoiceStop(s.handle);
+            (void)SndLibVoiceStop(s.handle);  // refused only when the voice has already ended: nothing left to stop
         if (OpenSlotFor(s, s.nextFormat.channels) >= 0)
             StartVoice(s);
     }
@@ -249,7 +250,7 @@ void DestroyAll()
 {
     for (int stream = 0; stream < kSndMaxFileStreams; ++stream)
         if (F().streams[stream].used)
-            (void)SndFileStreamDestroy(stream);
+            (void)SndFileStreamDestroy(stream);  // refused only for a stream not in use, which the test excludes
     // The library's stop empties its update list; the next stream registers the update again.
     F().updateRegistered = false;
     SndHooks().destroyStreams = nullptr;
@@ -268,7 +269,10 @@ int SndFileStreamCreate(const SndPlayParams& params, std::span<std::byte> memory
     core::StreamChannelT* reader = core::StreamRingCreate(kReaderRequestSlots, kReaderRoutes, kReaderChannels, memory);
     if (!reader)
         return kSndNoFreeVoice;
-    (void)core::StreamRouteSet(reader, 0, 0, 0, 1);
+    if (!core::StreamRouteSet(reader, kReaderRoutes, 0, 0, 1)) {  // the one route, the last, sends all to channel 1
+        core::StreamRingDestroy(reader);
+        return kSndNoFreeVoice;
+    }
     *free = FileStream{};
     free->used = true;
     free->reader = reader;
@@ -311,6 +315,7 @@ int SndFileStreamReset(int stream)
     if (!s)
         return kSndBadHandle;
     SndLock();
+    // Either refusal means the voice or the slot is already gone, which is what the reset wants.
     if (s->handle >= 0)
         (void)SndLibVoiceStop(s->handle);
     if (s->slot >= 0)

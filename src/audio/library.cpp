@@ -188,11 +188,12 @@ void StoreConfig(const SndConfig& in)
     s.saved = config;
 }
 
-int EnsureDefaults()
+/// Fills the configuration with its defaults once, probing the device; the probe's answer is kept in probeResult.
+void EnsureDefaults()
 {
     LibraryState& s = S();
     if (s.configured)
-        return s.probeResult;
+        return;
     s.configured = true;
     s.cpuFeatures = ReadCpuFeatures();
     SndConfig& c = s.config;
@@ -223,7 +224,6 @@ int EnsureDefaults()
     c.qualityPercent = 25;
     c.capability = static_cast<uint8_t>(s.cpuFeatures);
     s.saved = c;
-    return s.probeResult;
 }
 
 float LatencyAdjustment(SndLatencyClass latency)
@@ -319,9 +319,9 @@ int LibInit(std::span<std::byte> block)
         return kSndOk;
     HeapInit(block);
     if (s.config.voices == 0) {
-        const int result = EnsureDefaults();
-        if (result < 0)
-            return result;
+        EnsureDefaults();
+        if (s.probeResult < 0)
+            return s.probeResult;
     }
     SndSeedRandom(s.config.randomSeed);
     if (!s.lock) {
@@ -439,7 +439,7 @@ static int LibStop()
     SndHooks().destroyStreams ? SndHooks().destroyStreams() : void();
     SndHooks().stopSequencer ? SndHooks().stopSequencer() : void();
     SndFreePanTables();
-    (void)SndUnregisterBank(-1);
+    (void)SndUnregisterBank(-1);  // the banks' tables are freed below whatever a bank's removal answered
     StopOutput();
     SndLock();
     SndStreamsFree();
@@ -453,7 +453,7 @@ static int LibStop()
 
 int SndLibShutdown()
 {
-    (void)LibStop();
+    (void)LibStop();  // answers the heap's peak, or that it was stopped already: a shutdown wants neither
     S().callerBlock = {};
     S().ownBlock.clear();
     S().ownBlock.shrink_to_fit();
@@ -513,14 +513,14 @@ void SndSetOutputKind(SndOutputKind kind, std::string path)
 
 int SndGetConfig(SndConfig& config)
 {
-    const int probe = EnsureDefaults();
+    EnsureDefaults();
     config = S().config;
-    return SndTranslateError(probe);
+    return SndTranslateError(S().probeResult);
 }
 
 int SndSetConfig(const SndConfig& config)
 {
-    (void)EnsureDefaults();
+    EnsureDefaults();
     StoreConfig(config);
     return kSndOk;
 }
@@ -531,6 +531,7 @@ int ChangeConfig(int zero, Change change)
 {
     if (zero != 0)
         return kSndBadRequest;
+    // The settings change whether or not a device answered the probe; the start reports a missing device.
     SndConfig config;
     (void)SndGetConfig(config);
     change(config);
@@ -546,7 +547,7 @@ int SndGetBankSlots(int zero, uint16_t& slots)
 {
     if (zero != 0)
         return kSndBadRequest;
-    (void)EnsureDefaults();
+    EnsureDefaults();
     slots = S().config.bankSlots;
     return kSndOk;
 }
@@ -576,7 +577,7 @@ int SndSetCallbackRate(float rate)
 }
 float SndGetCallbackRate()
 {
-    (void)EnsureDefaults();
+    EnsureDefaults();
     const float period = S().config.callbackPeriodMs;
     return period >= 0 ? 1000.0f / period : period;
 }
@@ -601,7 +602,7 @@ int SndClampRate(int zero, uint32_t wanted, uint16_t& rate)
 {
     if (zero != 0)
         return kSndBadRequest;
-    (void)EnsureDefaults();
+    EnsureDefaults();
     rate = static_cast<uint16_t>(std::clamp<uint32_t>(wanted, S().config.minRate, S().config.maxRate));
     return kSndOk;
 }
@@ -623,7 +624,7 @@ int SndGetRateSetting(int zero, uint16_t& rate)
 {
     if (zero != 0)
         return kSndBadRequest;
-    (void)EnsureDefaults();
+    EnsureDefaults();
     rate = S().config.rate;
     return kSndOk;
 }
@@ -632,7 +633,7 @@ int SndGetMaxVoices(int zero, uint8_t& voices)
 {
     if (zero != 0)
         return kSndBadRequest;
-    (void)EnsureDefaults();
+    EnsureDefaults();
     voices = S().config.maxVoices;
     return kSndOk;
 }
@@ -653,7 +654,7 @@ int SndGetVoiceCount(int zero, uint16_t& count)
 {
     if (zero != 0)
         return kSndBadRequest;
-    (void)EnsureDefaults();
+    EnsureDefaults();
     count = S().config.voices;
     return kSndOk;
 }

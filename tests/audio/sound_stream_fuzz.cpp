@@ -3,30 +3,14 @@
 #include "audio/banks.h"
 #include "audio/library.h"
 #include "audio/streams.h"
+#include "fuzz_library.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <filesystem>
 #include <span>
-
-namespace {
-
-void StartOnce()
-{
-    static const bool started = [] {
-        audio::SndSetOutputKind(audio::SndOutputKind::File,
-                                (std::filesystem::temp_directory_path() / "strandel-fuzz.wav").string());
-        return audio::SndLibStart(0) == 0;
-    }();
-    if (!started)
-        std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    StartOnce();
+    audio::fuzz::StartOnce();
     const std::span<const uint8_t> bytes(data, size);
     audio::SndStreamFormat format;
     audio::SndStreamDetails details;
