@@ -49,7 +49,9 @@ protected:
     void Advance(uint32_t ticks)
     {
         ticks_ += ticks;
-        platform::FixMicroseconds(kStart + ticks_ * 1000000ull / core::kTicksPerSecond);
+        // The clock counts whole milliseconds: round up, so that the tick has begun.
+        const uint64_t milliseconds = (ticks_ * 1000 + core::kTicksPerSecond - 1) / core::kTicksPerSecond;
+        platform::FixMicroseconds(kStart + milliseconds * 1000);
     }
 
     /// The cues played since the last call, in order.
