@@ -30,6 +30,8 @@ struct FrontEndStandIn {
     std::vector<BankRequest> requests;
     int32_t delayedCues = 0;
     SharedObjectLog shared;
+    bool voicesDone = true;
+    int32_t lastRate = -1;
     FrontEndStandIn() { bankItems.fill(-1); }
 };
 FrontEndStandIn standIn;
@@ -115,11 +117,26 @@ int32_t SndTick()
 
 bool SndVoiceIsDone(int32_t)
 {
-    return true;
+    return standIn.voicesDone;
 }
 
 void SndVoiceFade(int32_t, int32_t, int32_t) {}
-void SndVoiceSetParam(int32_t, int32_t) {}
+
+void SndVoiceSetParam(int32_t, int32_t rate)
+{
+    standIn.lastRate = rate;
+}
+
+void SetVoicesDone(bool done)
+{
+    standIn.voicesDone = done;
+}
+
+int32_t LastVoiceRate()
+{
+    return standIn.lastRate;
+}
+
 void SndVoiceStop(int32_t) {}
 void SndStopAllSongs() {}
 

@@ -48,6 +48,10 @@ void SndVoiceFade(int32_t voice, int32_t ticks, int32_t volume);
 void SndVoiceSetParam(int32_t voice, int32_t rate);
 void SndVoiceStop(int32_t voice);
 void SndStopAllSongs();
+/// Whether the stand-in's voices report themselves done (they do unless a test holds them), and the last playback
+/// rate set on a voice.
+void SetVoicesDone(bool done);
+[[nodiscard]] int32_t LastVoiceRate();
 
 // The category streams.
 struct SndStream;
