@@ -159,7 +159,10 @@ TEST_F(MatchCommentary, TheSentenceIsHeardAsSpeechInTheRenderedOutput)
     for (const CommentaryPiece& piece : CommentaryLastSentence())
         bytes += piece.length;
     const auto spokenFrames = static_cast<uint32_t>(bytes / 2 * kRate / kSpeechRate);
-    const std::vector<int16_t> samples = Render(spokenFrames + kRate / 2);
+    const uint32_t mostOfIt = spokenFrames * 3 / 4;
+    ASSERT_EQ(SndRenderToFile(mostOfIt), 0);
+    EXPECT_TRUE(CommentarySpeaking()) << "a sentence three quarters heard is still being said";
+    const std::vector<int16_t> samples = Render(spokenFrames - mostOfIt + kRate / 2);
     const auto energy = [&](uint32_t from, uint32_t to) {
         double sum = 0;
         for (uint32_t n = from; n < to; ++n)

@@ -230,8 +230,9 @@ bool CommentarySpeaking()
 {
     if (gCommentary.slot < 0)
         return false;
+    // The slot's queued frames are those not yet played: queued, or taken by the decoder and not yet reported.
     SndLock();
-    const bool playing = SndStreamPlayedFrames(gCommentary.slot) < SndStreamQueuedFrames(gCommentary.slot);
+    const bool playing = SndStreamQueuedFrames(gCommentary.slot) > 0;
     SndUnlock();
     return playing;
 }
