@@ -16,6 +16,7 @@
 #include "content/pictures/pictures.h"
 #include "content/playbooks/books.h"
 #include "content/saves/saves.h"
+#include "content/talk/commentary.h"
 
 #include <CLI/CLI.hpp>
 
@@ -59,6 +60,8 @@ const std::initializer_list<Kind> kKinds = {
      content::CompileMusic},
     {"pictures", "The menus' picture libraries and the teams' pictures, as \"ui_all.dat\" and the three team files",
      content::CompileMenuPictures},
+    {"commentary", "The commentary's phrase banks from content/commentary/, spoken into \"speech.dat\"",
+     content::CompileCommentary},
 };
 
 }  // namespace
