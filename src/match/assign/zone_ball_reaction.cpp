@@ -728,13 +728,16 @@ void PlayDecide(FieldPlayer& player, const BallInfo& info)
                 found = FindCatchMove(player, *ball, 0, lastGroup, limit, nullptr, static_cast<CatchHeight>(height),
                                       nullptr);
         };
-        if (level == 4)
+        // Going for the ball tries a dive first, then the catch of his contest level.
+        if (level == 4) {
             search(4);
+            level = static_cast<int32_t>(CatchContestLevel(player));
+        }
         if (knockDown) {
             search(1);
             search(2);
             search(3);
-        } else if (level >= 1 && level <= 3) {
+        } else {
             search(level);
         }
         if (found != kNoCatchMove && StartCatchAttempt(player, found, CurrentBallIndex()))

@@ -402,18 +402,19 @@ float FloatParam(const CatchState& state, CatchParam param)
 /// was chosen to meet, and his hands, posed beyond the body's travel, would close on empty air.
 void SetCatchTravel(CatchState& state, const CatchMoveRecord& move, float reach)
 {
-    constexpr float kTicksPerUpdate = 2.0f;
-    const int32_t ticks = state.animParameters[Param(CatchParam::TurnLimit)];
-    if (ticks <= 0)
-        return;
+    // The travel ends on the last update that falls within the catch time, so that the body stands where the move
+    // wants it when the hands reach the ball.
+    constexpr int32_t kTicksPerUpdate = 2;
+    const float catchTicks = FloatParam(state, CatchParam::TurnLimit);
+    const int32_t updates = std::max(1, static_cast<int32_t>(catchTicks) / kTicksPerUpdate);
     const float forward = move.startOffset[0] * reach;
     const float across = move.startOffset[1] * reach;
     const auto facing = static_cast<core::Angle>(state.animParameters[Param(CatchParam::TurnTarget)]);
     const core::SinCos rot = core::AngleSinCos(facing & core::kAngleMask);
-    const float share = kTicksPerUpdate / static_cast<float>(ticks);
+    const float share = 1.0f / static_cast<float>(updates);
     const float stepX = (forward * rot.cos - across * rot.sin) * share;
     const float stepY = (forward * rot.sin + across * rot.cos) * share;
-    state.animParameters[Param(CatchParam::MoveLimit)] = ticks;
+    state.animParameters[Param(CatchParam::MoveLimit)] = updates * kTicksPerUpdate;
     std::memcpy(&state.animParameters[Param(CatchParam::MoveStepX)], &stepX, sizeof(float));
     std::memcpy(&state.animParameters[Param(CatchParam::MoveStepY)], &stepY, sizeof(float));
 }
@@ -647,7 +648,7 @@ void CatchAnimationCallback(anim::BlendSourceList& sources, uint16_t animId, ani
     anim::AnimTrack* track = trackIndex >= 0 && static_cast<size_t>(trackIndex) < tracks.size()
                                  ? &tracks[static_cast<size_t>(trackIndex)]
                                  : nullptr;
-    if (clock <= static_cast<float>(state.animParameters[Param(CatchParam::TurnLimit)])) {
+    if (clock <= FloatParam(state, CatchParam::TurnLimit)) {
         const int32_t step = state.animParameters[Param(CatchParam::TurnStep)];
         player.heading = (player.heading + step) & core::kAngleMask;
         for (anim::AnimTrack& each : tracks)
