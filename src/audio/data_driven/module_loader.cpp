@@ -116,6 +116,11 @@ bool BindingIs(const Module& module, uint16_t binding, ShrKind kind)
     return binding < module.bindings.size() && module.bindings[binding].kind == kind;
 }
 
+int PayloadWords(const Module& module, uint16_t binding)
+{
+    return SndKnownPayloadWords(module.bindings[binding].name);
+}
+
 bool DecodeInputs(Reader& r, Module& module, Program& program, uint16_t words, uint64_t at)
 {
     const uint16_t variableCount = r.U16(at + 20);
@@ -136,7 +141,7 @@ bool DecodeInputs(Reader& r, Module& module, Program& program, uint16_t words, u
         const uint64_t m = messages + uint64_t{i} * kMessageInputSize;
         const MessageInput input{r.U16(m), r.U16(m + 2), r.U16(m + 4), r.U16(m + 6)};
         if (!BindingIs(module, input.binding, ShrKind::Message) || input.flagWord >= words ||
-            input.words > kSndMaxPayloadWords || input.firstWord + input.words > words)
+            input.words > PayloadWords(module, input.binding) || input.firstWord + input.words > words)
             return false;
         program.messages.push_back(input);
     }
@@ -155,8 +160,8 @@ bool DecodeProgram(Reader& r, Module& module, uint64_t at, Program& program)
     program.heldObjects = r.U16(at + 36);
     if (r.Failed() || words == 0 || words > kSndMaxProgramWords ||
         !BindingIs(module, program.classBinding, ShrKind::Class) || program.heldObjects > kSndMaxHeldObjects ||
-        program.updateWords > kSndMaxPayloadWords || program.updateFirst + program.updateWords > words ||
-        !r.Fits(templateAt, uint64_t{words} * 4))
+        program.updateWords > PayloadWords(module, program.classBinding) ||
+        program.updateFirst + program.updateWords > words || !r.Fits(templateAt, uint64_t{words} * 4))
         return false;
     for (uint16_t i = 0; i < words; ++i)
         program.templateWords.push_back(static_cast<int32_t>(r.U32(templateAt + 4u * i)));
@@ -310,10 +315,9 @@ void CopyPayload(const void* payload, Instance& instance, uint16_t first, uint16
 {
     if (payload == nullptr)
         return;
-    const auto* given = static_cast<const SndProgramPayload*>(payload);
-    const int count = std::clamp(given->count, 0, static_cast<int>(words));
-    for (int i = 0; i < count; ++i)
-        instance.words[first + static_cast<size_t>(i)] = given->words[i];
+    const auto* given = static_cast<const int32_t*>(payload);
+    for (uint16_t i = 0; i < words; ++i)
+        instance.words[first + size_t{i}] = given[i];
 }
 
 void OnUpdate(const void* payload, void* user)
@@ -463,6 +467,21 @@ SndModuleNameResolver NameResolver()
 }
 
 }  // namespace program
+
+int SndKnownPayloadWords(std::string_view className)
+{
+    struct Known {
+        std::string_view name;
+        int words;
+    };
+    // The event objects' payloads: an intensity; the reaction's fourteen clamped words; one unused word.
+    static constexpr Known kKnown[] = {
+        {"CrowdAmbient_Event", 1}, {"Reaction_Event", 14}, {"Pause_Event", 1}, {"Whistle_Event", 1}};
+    for (const Known& known : kKnown)
+        if (known.name == className)
+            return known.words;
+    return kSndMaxPayloadWords;
+}
 
 void SndSetModuleNameResolver(SndModuleNameResolver resolver)
 {

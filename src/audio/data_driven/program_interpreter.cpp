@@ -105,8 +105,9 @@ private:
 SndProgramPayload Machine::ClampedTriples(const Instruction& in, size_t first)
 {
     SndProgramPayload payload;
-    for (size_t i = first; i + 2 < in.arguments.size() && payload.count < kSndMaxPayloadWords; i += 3)
-        payload.words[payload.count++] = std::clamp(A(in, i), A(in, i + 1), std::max(A(in, i + 1), A(in, i + 2)));
+    int count = 0;
+    for (size_t i = first; i + 2 < in.arguments.size() && count < kSndMaxPayloadWords; i += 3)
+        payload.words[count++] = std::clamp(A(in, i), A(in, i + 1), std::max(A(in, i + 1), A(in, i + 2)));
     return payload;
 }
 

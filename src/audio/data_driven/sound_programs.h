@@ -83,11 +83,14 @@ inline constexpr uint16_t kSndMaxProgramWords = 1024;
 inline constexpr uint16_t kSndMaxHeldObjects = 8;
 inline constexpr int kSndMaxPayloadWords = 16;
 
-/// The payload of the messages, updates and objects that programs exchange with the registry.
+/// The payload of the messages and objects that programs send: 32-bit words, zero past the values given, so that a
+/// receiver reading up to 16 words stays inside it. A program reads a payload's first words; the game's own event
+/// classes carry fewer, and the loader refuses a program that would read past them.
 struct SndProgramPayload {
-    int32_t count = 0;
     int32_t words[kSndMaxPayloadWords]{};
 };
+/// How many payload words the game's own event objects carry; a name not listed is taken to carry a full payload.
+[[nodiscard]] int SndKnownPayloadWords(std::string_view className);
 
 /// Told how many bytes of the image the library keeps after a load (none: a module keeps its own decoded copy).
 using SndModuleMemory = void (*)(uint32_t keptBytes, uint32_t word);
