@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace audio {
 
@@ -110,5 +111,17 @@ struct SndCatalogueRow {
     SndRecipe recipe;
     uint8_t variation;  ///< seeds the recipe's detail, so that rows of one recipe differ
 };
+
+/// The catalogue, one row per cue in cue order.
+[[nodiscard]] std::span<const SndCatalogueRow> SndCatalogue();
+
+/// Where a bank slot's bank comes from: an item of the sound data file, or of its nested match file.
+struct SndBankSource {
+    uint32_t item;
+    int32_t bankSlot;
+    bool nested;
+};
+/// Every bank item that some set or request loads, with the slot whose cues it serves.
+[[nodiscard]] std::span<const SndBankSource> SndBankSources();
 
 }  // namespace audio
