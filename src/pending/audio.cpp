@@ -132,3 +132,28 @@ int32_t LastSoundEvent()
 }
 
 }  // namespace pending
+
+namespace pending {
+
+void MusicInit() {}
+void MusicStep(float) {}
+void MusicFadeOut() {}
+void MusicShutdown() {}
+void SpeechSpeakChannel0() {}
+void WeatherAmbienceStep(float) {}
+void CrowdStep(float) {}
+void GameClockSoundStep(float) {}
+void FollowUpCheerStep(float) {}
+void ReplayVoicesStep(float) {}
+void PracticeLoopStep(float) {}
+void MatchEventsStart() {}
+void MatchEventsStop() {}
+
+int32_t VoiceInputState()
+{
+    return -1;
+}
+
+void VoiceInputUpdate() {}
+
+}  // namespace pending

@@ -16,6 +16,7 @@
 #include "content/pictures/pictures.h"
 #include "content/playbooks/books.h"
 #include "content/saves/saves.h"
+#include "content/sound/sound_data.h"
 
 #include <CLI/CLI.hpp>
 
@@ -59,6 +60,8 @@ const std::initializer_list<Kind> kKinds = {
      content::CompileMusic},
     {"pictures", "The menus' picture libraries and the teams' pictures, as \"ui_all.dat\" and the three team files",
      content::CompileMenuPictures},
+    {"sounds", "The synthesised sounds, the registry block and the crowd's programs, as \"sounddat.dat\"",
+     content::CompileSounds},
 };
 
 }  // namespace
