@@ -76,8 +76,10 @@ void SetLoops()
 {
     for (size_t loop = 0; loop < kLoops; ++loop) {
         const int32_t volume = LoopVolume(loop);
-        if (volume > 0 && SndVoiceIsDone(bed.loopVoices[loop]) != 0)
-            bed.loopVoices[loop] = SndPlayCue(LoopCue(loop), nullptr, 1);
+        if (volume > 0 && SndVoiceIsDone(bed.loopVoices[loop]) != 0) {
+            bed.loopVoices[loop] = SndPlayCue(LoopCue(loop), nullptr, volume);
+            continue;
+        }
         SndCueSetVolumeMirrored(LoopCue(loop), kLoopRamp, std::max(volume, 1));
     }
 }
@@ -130,7 +132,9 @@ void StepReaction(LiveReaction& live, int32_t ticks)
         return;
     if (!live.started) {
         live.started = true;
-        live.voice = SndPlayCue(BurstCue(live.payload), nullptr, 1);
+        // The burst starts at its first segment's level and the envelope takes it on from there.
+        const int32_t first = std::max(1, live.payload.segments[0].level * kFullVolume / kLevelMax);
+        live.voice = SndPlayCue(BurstCue(live.payload), nullptr, first);
     }
     if (live.voice == kSndNothingPlayed || live.voice < 0)
         return;

@@ -228,7 +228,7 @@ TEST_F(MatchSound, AMatchPlaysTheSameHeardAsSilentAndItsWhistlesHitsAndCrowdAreI
             continue;
         ++hits;
         EXPECT_GT(BandPower(samples, at(event.frame) - kFramesPerMatchFrame, kRate / 5, 60, 250),
-                  4 * BandPower(samples, at(event.frame) - kFramesPerMatchFrame - kRate / 5, kRate / 5, 60, 250))
+                  2 * BandPower(samples, at(event.frame) - kFramesPerMatchFrame - kRate / 5, kRate / 5, 60, 250))
             << "the hit at frame " << event.frame;
     }
     EXPECT_GE(hits, 1);
@@ -248,7 +248,7 @@ TEST_F(MatchSound, AMatchPlaysTheSameHeardAsSilentAndItsWhistlesHitsAndCrowdAreI
     }
     ASSERT_GT(loudCount, 0);
     ASSERT_GT(quietCount, 0);
-    EXPECT_GT(loud / loudCount, 1.1 * quiet / quietCount) << "the mix follows the crowd";
+    EXPECT_GT(loud / loudCount, 1.5 * quiet / quietCount) << "the mix follows the crowd";
 }
 
 }  // namespace
