@@ -108,19 +108,7 @@ bool SoundRegistryBindMessage(std::string_view, uint32_t)
 
 namespace pending {
 
-void MusicInit() {}
-void MusicStep(float) {}
-void MusicFadeOut() {}
-void MusicShutdown() {}
 void SpeechSpeakChannel0() {}
-void WeatherAmbienceStep(float) {}
-void CrowdStep(float) {}
-void GameClockSoundStep(float) {}
-void FollowUpCheerStep(float) {}
-void ReplayVoicesStep(float) {}
-void PracticeLoopStep(float) {}
-void MatchEventsStart() {}
-void MatchEventsStop() {}
 
 int32_t VoiceInputState()
 {

@@ -463,6 +463,9 @@ void SndPreconfigure(const SndFrontConfig& config)
     if (SndGetConfig(library) != kSndOk)
         return;
     library.voices = config.voices;
+    // The library registers a bank for every slot of the front end's pool: a match set holds more than the
+    // library's default of 16, and a bank it refused would leave its cues silent.
+    library.bankSlots = std::max(library.bankSlots, config.voices);
     (void)SndSetConfig(library);
     SndSetHostCallback(nullptr);
     if (config.hostWords[0] != 0)

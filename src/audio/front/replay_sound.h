@@ -57,5 +57,7 @@ void ReplayVoicesStopAll();
 /// The frame callback of the match set: frees ended voices and sets the others' rate from the replay speed.
 void ReplayVoicesStep(float timeStep);
 [[nodiscard]] const std::array<int32_t, kReplayVoiceCount>& ReplayVoices();
+/// The playback rate that the last step gave the replay voices (4096 = their own speed).
+[[nodiscard]] int32_t ReplayVoiceRate();
 
 }  // namespace audio

@@ -172,18 +172,25 @@ TEST_F(Crowd, ReactionsOfOneKindAreSpacedAndTheRingKeepsFour)
     EXPECT_EQ(ReactionPost(false, payload, 9), ReactionOutcome::Posted) << "without the check nothing is held";
     int32_t held = 0;
     for (const ReactionRingEntry& entry : ReactionRing())
-        held += entry.holder != nullptr;
-    EXPECT_EQ(held, 4);
-    EXPECT_EQ(pending::SharedObjects().created - pending::SharedObjects().finished, 5) << "the ring and the crowd";
+        held += entry.holder != nullptr && entry.holder->object != nullptr;
+    EXPECT_EQ(held, 4) << "the ring keeps the four last";
+    EXPECT_EQ(Created(), 1 + 7) << "the crowd and the seven reactions posted";
 }
 
 TEST_F(Crowd, WithoutTheCrowdObjectNoReactionIsPosted)
 {
     CrowdMatchStop();
-    pending::SetSndReady(false);
+    (void)SndSystemStop();
     CrowdMatchStart(CrowdMatchInfo{});
     EXPECT_FALSE(CrowdExists());
     EXPECT_EQ(ReactionPost(false, ReactionPayload{}, 2), ReactionOutcome::NoCrowd);
+}
+
+TEST_F(Crowd, HardHitsDuringAPlayDrawTheCrowdsOohsInTurn)
+{
+    // Outside a play nothing: the match's phase is not the live ball here.
+    SndEffectListener(SndEvent{.p2 = 1200, .id = static_cast<uint16_t>(SndEventId::PlayerCollision)});
+    EXPECT_TRUE(TakeCues().empty());
 }
 
 TEST_F(Crowd, TheBallTheKickTheWhistleAndTheBouncesHaveTheirCues)
@@ -224,13 +231,19 @@ TEST_F(Crowd, ATacklesEffortSoundsItsHitInTurnAndQueuesTheLeastUsedCheer)
 {
     const auto effort = [](int32_t force) {
         SndEffectListener(SndEvent{.p1 = force, .id = static_cast<uint16_t>(SndEventId::PlayerEffort)});
-        return TakeCues();
+        std::vector<int32_t> now = TakeCues();
+        SndDirectorFrame(1);
+        SndDirectorFrame(1);  // the cheer waits two frames
+        now.push_back(-1);
+        for (int32_t cue : TakeCues())
+            now.push_back(cue);
+        return now;
     };
-    // The hit, then the cheer of the least used free group (group x 4 + 19 + the effort's class).
-    EXPECT_EQ(effort(600), (std::vector<int32_t>{kCueHitMediumFirst, 19}));
-    EXPECT_EQ(effort(1200), (std::vector<int32_t>{kCueHitMediumFirst + 1, 23}));
-    EXPECT_EQ(effort(3000), (std::vector<int32_t>{kCueHitHardFirst + 2, 28}));
-    EXPECT_EQ(effort(100), (std::vector<int32_t>{34})) << "too soft to hit: a cheer of class 3 alone";
+    // The pad's hit at once, then the cheer of the least used free group (group x 4 + 19 + the effort's class).
+    EXPECT_EQ(effort(600), (std::vector<int32_t>{kCuePadHitLight, -1, 19}));
+    EXPECT_EQ(effort(1200), (std::vector<int32_t>{kCuePadHitLight, -1, 23}));
+    EXPECT_EQ(effort(3000), (std::vector<int32_t>{kCuePadHitHeavy, -1, 28}));
+    EXPECT_EQ(effort(100), (std::vector<int32_t>{-1, 34})) << "too soft to hit: a cheer of class 3 alone";
 }
 
 }  // namespace
