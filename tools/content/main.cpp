@@ -16,8 +16,8 @@
 #include "content/pictures/pictures.h"
 #include "content/playbooks/books.h"
 #include "content/saves/saves.h"
-#include "content/talk/commentary.h"
 #include "content/sound/sound_data.h"
+#include "content/talk/commentary.h"
 
 #include <CLI/CLI.hpp>
 
