@@ -76,7 +76,6 @@ void StaffSceneQueueAll() {}
 namespace pending {
 
 void MatchSnapBookkeeping() {}
-void PlayersPerPlayReset() {}
 void PlayHistoryPerPlayReset() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}

@@ -194,7 +194,7 @@ void SnapStart()
     OffsideAtSnapCheck();
     ScrimSetPassTarget(nullptr);
     ScrimSetTackler(nullptr);
-    pending::PlayersPerPlayReset();
+    ResetPlayersForPlay();
     pending::PlayHistoryPerPlayReset();
     TeamToHuddleReset();  // each side goes to its huddle once a play
     // 3. The per-play engine state.

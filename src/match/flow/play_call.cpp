@@ -225,8 +225,10 @@ public:
         // A new play: its pass targets are set up again, and the motivation of the last fades once.
         ClearPassTargetSetup();
         DecayMotivation(ScrimOffenseSide());
-        // No block or link of the last play survives into the next.
-        ResetInteractionLinks();
+        // Both sides walk to their huddles (not before a kick-off), which also clears every block and link of the
+        // last play.
+        SideHuddleAll(ScrimOffenseSide());
+        SideHuddleAll(ScrimDefenseSide());
         FatigueRecoverAll(FatigueRecovery::PlayCall);
         ResetInteractionLinks();
         pending::MatchSoundEvent(16);

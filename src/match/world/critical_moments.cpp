@@ -5,6 +5,7 @@
 #include "franchise/data/game_state.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/scene_selection.h"
+#include "match/engine/interaction_update.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -196,7 +197,7 @@ void SideHuddleAll(int32_t side)
             }
         }
     }
-    ResetPlayersForPlay();
+    ResetInteractionLinks();
 }
 
 void PlayerHuddle(FieldPlayer& player)
