@@ -79,4 +79,8 @@ void AudioApplyVolumeSettings();
 /// Stops the sound stream of an audio-director slot; the director's streams are not built, so nothing plays.
 void AudioStopStream(int32_t slot);
 
+/// Hangs a commentary phrase on the shared-object registry's message of that name, so that calling the message
+/// requests the phrase. The registry is not built: no message is found and nothing is bound.
+[[nodiscard]] bool SoundRegistryBindMessage(std::string_view message, uint32_t phraseId);
+
 }  // namespace pending

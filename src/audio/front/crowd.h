@@ -133,6 +133,8 @@ struct CrowdMatchInfo {
     int32_t precipitation = 0;  ///< 0..1 x 127 gives the rain loop's level
     int32_t temperature = 60;   ///< degrees
     std::span<const std::byte> ruleTable;
+    /// Whether the match's world is at rest, which silences the crowd; null for a world that always runs.
+    bool (*worldIdle)() = nullptr;
 };
 
 /// Resets every crowd state, takes the rule table and creates the crowd object with half the first target.

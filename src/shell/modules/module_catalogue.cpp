@@ -7,6 +7,7 @@
 #include "pending/render.h"
 #include "saves/save_client.h"
 #include "shell/app/program.h"
+#include "shell/modules/audio_work.h"
 #include "shell/modules/match_bindings.h"
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
@@ -335,6 +336,7 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
             pending::RenderModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Audio:
+        RunCommentaryModuleWork(id, phase);
         pending::AudioModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Match:
