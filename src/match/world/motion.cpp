@@ -469,6 +469,8 @@ void MotionPaired(FieldEntity& person, float)
     // Paired motion: the person faces his partner and keeps their spacing; the turn of both about their common point
     // while an animation drives them is the animation interface's.
     MotionSpeedFactor(person) = person.request.speed;
+    if (!AnimDriven(person))
+        person.motion.velocityDirection = MotionDesiredDirection(person);
     const FieldEntity* partner = EntityFromHandle(person.partners[0]);
     if (partner == nullptr || AnimDriven(person))
         return;
