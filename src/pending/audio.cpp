@@ -54,8 +54,6 @@ MusicStreamLog MusicStreamCalls()
     return musicStream;
 }
 
-void AudioDirectorPump(int32_t) {}
-
 }  // namespace pending
 
 namespace pending {

@@ -48,10 +48,6 @@ using MovieContinueTest = bool (*)(bool enabled);
 void MoviePlayerRun(void* channel, void* file, int32_t userValue, MovieContinueTest test);
 [[nodiscard]] int32_t MoviesPlayed();
 
-/// One service step of the game's audio director, so that its streams keep playing through a long evaluation; there
-/// is no audio director yet.
-void AudioDirectorPump(int32_t kind);
-
 }  // namespace pending
 
 namespace pending {

@@ -29,6 +29,7 @@ constexpr int kTicksPerSecond = 60;
 constexpr int kMaxLevel = 127;
 constexpr size_t kModuleNameLength = 8;
 constexpr size_t kEventQueryBytes = 8;
+constexpr uint16_t kBanksPerModule = 2;
 
 /// The heap-form allocator that the registry takes its objects from: one heap of the memory manager.
 class SndHeapAllocator final : public ShrHeapAllocator {
@@ -180,8 +181,12 @@ void RegisterLoaded(SndBankSlot& slot)
 {
     slot.state = SndBankLoadState::Registered;
     slot.size = core::ResGetItemSize(slot.file, slot.item);
-    if (RegisterSlotBank(slot) == kSndOk)
+    if (HasBankTag(slot.memory, slot.size)) {
+        // A bank that the library refuses (damaged, or no library slot left) is not read again: it would fail again.
+        if (RegisterSlotBank(slot) != kSndOk)
+            FailBackgroundLoad(slot);
         return;
+    }
     (void)core::ResReleaseItem(slot.file, slot.item);
     slot.memory = nullptr;
     if (++slot.rereads > kSndBankRereadLimit) {
@@ -463,9 +468,8 @@ void SndPreconfigure(const SndFrontConfig& config)
     if (SndGetConfig(library) != kSndOk)
         return;
     library.voices = config.voices;
-    // The library registers a bank for every slot of the front end's pool: a match set holds more than the
-    // library's default of 16, and a bank it refused would leave its cues silent.
-    library.bankSlots = std::max(library.bankSlots, config.voices);
+    // Every bank slot of the front end and both banks of each module must find a slot in the library's table.
+    library.bankSlots = static_cast<uint16_t>(config.voices + kBanksPerModule * config.modulePoolSize);
     (void)SndSetConfig(library);
     SndSetHostCallback(nullptr);
     if (config.hostWords[0] != 0)
@@ -838,13 +842,13 @@ bool SndStreamBusy(const SndStream* stream)
 
 int SndStreamSetSend(SndStream* stream, int, int)
 {
-    // File streams have no per-stream send of their own yet: their voices take the play parameters' send level.
-    return !Running() || stream == nullptr ? 1 : 0;
+    // The library's file streams have no send setter yet: their voices keep the play parameters' send level.
+    return !Running() || stream == nullptr ? 1 : kSndNotProvided;
 }
 
 int SndStreamSetParamA(SndStream* stream, int32_t)
 {
-    return !Running() || stream == nullptr ? 1 : 0;
+    return !Running() || stream == nullptr ? 1 : kSndNotProvided;
 }
 
 int SndStreamSetChunkParam(int64_t, int32_t)
@@ -854,8 +858,9 @@ int SndStreamSetChunkParam(int64_t, int32_t)
 
 int SndStreamSetParams(SndStream* stream, const SndStreamParams&)
 {
+    // The library's streams take no feed callbacks yet, so a feed stream cannot be set up: said, not pretended.
     SndLock();
-    const int result = stream == nullptr ? kSndBadHandle : 0;
+    const int result = stream == nullptr ? kSndBadHandle : kSndNotProvided;
     SndUnlock();
     return result;
 }
@@ -863,7 +868,7 @@ int SndStreamSetParams(SndStream* stream, const SndStreamParams&)
 int SndStreamCancel(SndStream* stream, int32_t)
 {
     SndLock();
-    const int result = stream == nullptr ? kSndBadHandle : 0;
+    const int result = stream == nullptr ? kSndBadHandle : kSndNotProvided;
     SndUnlock();
     return result;
 }

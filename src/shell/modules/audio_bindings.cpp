@@ -4,6 +4,7 @@
 #include "audio/front/front_end.h"
 #include "audio/front/sound_data.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/season/hooks.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
@@ -31,6 +32,12 @@ void MediaVolume(int32_t type, int32_t value)
     else if (type == kMusicVolumeType)
         CustomMusicSetVolume(MusicVolume::Music, value);
 }
+
+/// The franchise's view of the sound: the director's step through the office's long evaluations.
+class FranchiseSound final : public franchise::SoundHooks {
+public:
+    void ServiceAudio(int32_t timeStep) override { audio::SndDirectorFrame(timeStep); }
+};
 
 audio::FrontEndSoundSet ChosenFrontEndSet()
 {
@@ -69,6 +76,9 @@ void BindAudioServices()
         .mediaVolume = MediaVolume,
     });
     audio::SoundSetSetupHooks({.frontEndSet = ChosenFrontEndSet});
+    static FranchiseSound franchiseSound;
+    if (franchise::BoundHooks().sound == nullptr)
+        franchise::BoundHooks().sound = &franchiseSound;
 }
 
 bool RunAudioModuleWork(ModuleId id, ModulePhase phase)

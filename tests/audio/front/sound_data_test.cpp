@@ -8,7 +8,10 @@
 #include "audio/front/sound_catalogue.h"
 #include "audio/front/sound_data.h"
 #include "audio/front/sound_sets.h"
+#include "core/file/file_system.h"
+#include "core/resource/resource_loading.h"
 #include "front_fixture.h"
+#include "platform/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -177,6 +180,66 @@ TEST_F(SoundData, TheOfficesCuesPlayFromItsBanks)
     EXPECT_GT(Level(samples, 0, kRate / 20), 500.0) << "the focus sound";
     EXPECT_GT(Level(samples, kRate / 2, kRate), 500.0) << "the telephone rings";
     EXPECT_GT(Level(samples, kRate, kRate + kRate / 4), 100.0) << "and goes on ringing";
+}
+
+}  // namespace
+}  // namespace audio::testing
+
+namespace audio::testing {
+namespace {
+
+/// The front end with the file system's roots at the compiled data, as the game finds its files beside the program.
+class InstalledData : public FrontEnd {
+protected:
+    void SetUp() override
+    {
+        FrontEnd::SetUp();
+        constexpr const char* kData = STRANDEL_DATA_DIR "/";
+        userData_ = std::filesystem::temp_directory_path() / ("strandel-sound-user-" + std::to_string(::getpid()));
+        platform::SetHostFolders(std::filesystem::path(kData), userData_);
+        core::FsConfig config;
+        config.roots[0].assign(kData);
+        config.roots[5].assign(kData);
+        config.handleCount = 16;
+        ASSERT_EQ(core::FsInit(config), core::ErrorCode::Ok);
+    }
+    void TearDown() override
+    {
+        FrontEnd::TearDown();
+        (void)core::FsShutdown();
+        platform::SetHostFolders(std::nullopt, std::nullopt);
+        std::filesystem::remove_all(userData_);
+    }
+    std::filesystem::path userData_;
+};
+
+TEST_F(InstalledData, TheMatchsSetLoadsItsBanksModuleAndWeatherFromTheDataFile)
+{
+    Start();
+    static int32_t precipitation = 0;
+    precipitation = 1;
+    SoundSetSetupHooks({.precipitation = [] { return precipitation; }, .temperature = [] { return int32_t{20}; }});
+    MatchSoundStart();
+    ASSERT_TRUE(SndSetLoaded()) << "the data file opens beside the program";
+    EXPECT_TRUE(SndEventDataLoaded());
+    for (uint32_t slot : {0u, 1u, 2u, 12u, 24u, 13u, 21u, 22u})
+        EXPECT_EQ(SndSetBankReady(slot), 1) << "slot " << slot << " loads at once";
+    const core::ResFileT* file = SndSetFile();
+    ASSERT_NE(SndSetBank(16), nullptr);
+    const uint32_t weather = SndBankItem(SndSetBank(16));
+    EXPECT_GE(weather, static_cast<uint32_t>(SoundItem::SnowFirst));
+    EXPECT_LT(weather, static_cast<uint32_t>(SoundItem::RainFirst) + kWeatherBankChoices);
+    EXPECT_GE(SndPlayCueDefault(static_cast<int32_t>(SndCueId::Whistle), nullptr), 0);
+    for (int frame = 0; frame < 200 && SndSetBankReady(7) == 0; ++frame) {
+        SndDirectorFrame(2);
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+    }
+    EXPECT_EQ(SndSetBankReady(7), 1) << "the crowd's banks arrive in the background, one at a time";
+    EXPECT_GE(SndPlayCueDefault(static_cast<int32_t>(SndCueId::CheerLast), nullptr), 0);
+    EXPECT_NE(file, nullptr);
+    MatchSoundStop();
+    EXPECT_FALSE(SndSetLoaded());
+    SoundSetSetupHooks({});
 }
 
 }  // namespace
