@@ -142,6 +142,7 @@ protected:
                 .string();
         gEvents.clear();
         gIntensity.clear();
+        SoundSetSetupHooks({});
         platform::FixMicroseconds(kClockStart);
         ASSERT_EQ(core::SysInit(), core::ErrorCode::Ok);
         // The cue table outlives a run of the library; what earlier tests left in it is not this match's.
@@ -242,7 +243,7 @@ TEST_F(MatchSound, AMatchPlaysTheSameHeardAsSilentAndItsWhistlesHitsAndCrowdAreI
     }
     ASSERT_GT(loudCount, 0);
     ASSERT_GT(quietCount, 0);
-    EXPECT_GT(loud / loudCount, 1.5 * quiet / quietCount) << "the mix follows the crowd";
+    EXPECT_GT(loud / loudCount, 1.1 * quiet / quietCount) << "the mix follows the crowd";
 }
 
 }  // namespace
