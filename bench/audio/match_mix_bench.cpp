@@ -30,12 +30,6 @@ using namespace audio;
 constexpr uint32_t kRate = 44100;
 constexpr uint32_t kFramesPerMatchFrame = kRate / 30;
 
-void PostFromMatch(uint16_t id, const core::Vec3T* position, match::EntityHandle object, int32_t p1, int32_t p2,
-                   int32_t p3)
-{
-    SndPostEventObj(id, position, object, p1, p2, p3);
-}
-
 void MatchMix(benchmark::State& state)
 {
     const test::StarterFranchise franchise;
@@ -58,7 +52,7 @@ void MatchMix(benchmark::State& state)
         hooks.inMatch = [] { return true; };
         hooks.playPhase = [] { return static_cast<int32_t>(match::CurrentPlayPhase()); };
         SndSetDirectorHooks(hooks);
-        match::SetSoundHooks({PostFromMatch, StadiumMusicPlayType});
+        SndBindMatchHooks();
         std::vector<int16_t> block(static_cast<size_t>(kFramesPerMatchFrame) * SndOutputChannels());
         double mixSeconds = 0;
         int64_t mixedFrames = 0;
@@ -87,7 +81,7 @@ void MatchMix(benchmark::State& state)
         };
         const match::HeadlessMatchOutcome outcome = match::PlayHeadlessMatch(options);
         MatchSoundStop();
-        match::SetSoundHooks({});
+        SndUnbindMatchHooks();
         SndSetDirectorHooks({});
         (void)SndSystemStop();
         const double soundSeconds = static_cast<double>(mixedFrames) / kRate;

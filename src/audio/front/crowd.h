@@ -158,14 +158,12 @@ void CrowdStep(float timeStep);
 void SndReactionListener(const SndEvent& event);
 void SndEffectListener(const SndEvent& event);
 
-/// How the crowd's objects are heard: the loops follow the crowd's intensity, each reaction plays a burst along its
-/// envelope, the pause sets the loops low. Started once the match's event data is registered.
+/// How the crowd's reactions are heard: each plays a crowd burst along its envelope, and the pause quiets them. The
+/// crowd's bed is the crowd module's, which follows the crowd object. Started once the match's event data is in.
 void CrowdBedStart();
 void CrowdBedStop();
 /// Runs the reactions' envelopes on by that many ticks; part of the crowd step.
 void CrowdBedStep(int32_t ticks);
-/// The volume (0..127) that the intensity gives loop 0..3.
-[[nodiscard]] int32_t CrowdBedLoopVolume(size_t loop);
 
 /// Pausing sets the crowd's loops low and creates the pause object; resuming takes it away again.
 void CrowdPause();

@@ -1,7 +1,7 @@
-// How the sound data's three event classes are heard. The crowd object's intensity sets the crowd's four loops (cues
-// 2 to 5), the quieter first and the louder joining as the crowd warms; a reaction plays a crowd burst whose volume
-// follows the reaction's envelope of up to four segments; the pause object sets the loops low until it is finished.
-// The hooks hang on the classes once the match's event data is registered; each object's listeners are held here.
+// How the sound data's reaction and pause objects are heard; the crowd object's bed is the crowd module's own, a sound
+// program that follows its intensity. A reaction plays a crowd burst whose volume follows the reaction's envelope of
+// up to four segments; the pause object quiets the bursts that still sound. The hooks hang on the two classes once
+// the match's event data is registered.
 #include "audio/front/crowd.h"
 #include "audio/front/crowd_state.h"
 #include "audio/front/cues.h"
@@ -18,21 +18,16 @@ namespace audio {
 namespace {
 
 constexpr uint16_t kEventBlockId = 2911;
-constexpr std::array<ShrQuery, 3> kClasses = {{
-    {"CrowdAmbient_Event", kEventBlockId, 29379},
+constexpr std::array<ShrQuery, 2> kClasses = {{
     {"Reaction_Event", kEventBlockId, 30532},
     {"Pause_Event", kEventBlockId, 4918},
 }};
-constexpr size_t kLoops = 4;
 constexpr int32_t kFullVolume = 127;
 constexpr int32_t kPausedLevel = 1;
-constexpr int32_t kLoopRamp = 10;
 constexpr size_t kLiveReactions = 4;
 constexpr int32_t kTicksPerSecond = 60;
 constexpr int32_t kMsPerSecond = 1000;
 constexpr int32_t kLevelMax = 100;
-/// Where each loop comes in, as a share of the intensity's range: the bed first, the roar last.
-constexpr std::array<float, kLoops> kLoopThreshold = {0.0f, 0.25f, 0.5f, 0.75f};
 
 /// A reaction's burst as it plays: its voice and the envelope's segments still to come.
 struct LiveReaction {
@@ -47,56 +42,10 @@ struct CrowdBed {
     std::array<ShrHandle, kClasses.size()> handles{};
     std::array<ShrListener, kClasses.size()> hooks{};
     bool hooked = false;
-    ShrListener crowdUpdate{};
-    ShrObject* crowdObject = nullptr;
-    std::array<int32_t, kLoops> loopVoices{};
-    int32_t intensity = 0;
-    bool paused = false;
-    ShrListener pauseFinish{};
     std::array<LiveReaction, kLiveReactions> reactions{};
     size_t nextReaction = 0;
 };
 CrowdBed bed;
-
-int32_t LoopCue(size_t loop)
-{
-    return kCueCrowdLoopFirst + static_cast<int32_t>(loop);
-}
-
-int32_t LoopVolume(size_t loop)
-{
-    if (bed.paused)
-        return kPausedLevel;
-    const float share = static_cast<float>(bed.intensity) / static_cast<float>(kCrowdIntensityMax);
-    const float above = (share - kLoopThreshold[loop]) / (1.0f - kLoopThreshold[loop]);
-    return std::clamp(static_cast<int32_t>(above * kFullVolume), 0, kFullVolume);
-}
-
-void SetLoops()
-{
-    for (size_t loop = 0; loop < kLoops; ++loop) {
-        const int32_t volume = LoopVolume(loop);
-        if (volume > 0 && SndVoiceIsDone(bed.loopVoices[loop]) != 0) {
-            bed.loopVoices[loop] = SndPlayCue(LoopCue(loop), nullptr, volume);
-            continue;
-        }
-        SndCueSetVolumeMirrored(LoopCue(loop), kLoopRamp, std::max(volume, 1));
-    }
-}
-
-void CrowdUpdated(const void* payload, void*)
-{
-    std::memcpy(&bed.intensity, payload, sizeof bed.intensity);
-    SetLoops();
-}
-
-void CrowdCreated(ShrObject* object, const void*, void*)
-{
-    bed.crowdObject = object;
-    bed.crowdUpdate = ShrListener{};
-    bed.crowdUpdate.onPayload = CrowdUpdated;
-    (void)ShrAddUpdateListener(object, bed.crowdUpdate);
-}
 
 /// The burst of a reaction: a cheer for kind 1, a groan (the crowd's oohs) for kind 2, a murmur otherwise.
 int32_t BurstCue(const ReactionPayload& payload)
@@ -146,22 +95,17 @@ void StepReaction(LiveReaction& live, int32_t ticks)
         live.segment = live.payload.segments.size();
 }
 
-void PauseFinished(ShrObject*, void*)
+void PauseCreated(ShrObject*, const void*, void*)
 {
-    bed.paused = false;
-    SetLoops();
+    constexpr int32_t kPauseFadeTicks = 60;
+    for (LiveReaction& live : bed.reactions) {
+        if (live.started && live.voice >= 0 && live.voice != kSndNothingPlayed)
+            (void)SndVoiceFade(live.voice, kPauseFadeTicks, kPausedLevel);
+        live.segment = live.payload.segments.size();
+    }
 }
 
-void PauseCreated(ShrObject* object, const void*, void*)
-{
-    bed.paused = true;
-    SetLoops();
-    bed.pauseFinish = ShrListener{};
-    bed.pauseFinish.onFinish = PauseFinished;
-    (void)ShrAddFinishListener(object, bed.pauseFinish);
-}
-
-constexpr std::array<ShrHookCallback, kClasses.size()> kHooks = {CrowdCreated, ReactionCreated, PauseCreated};
+constexpr std::array<ShrHookCallback, kClasses.size()> kHooks = {ReactionCreated, PauseCreated};
 
 }  // namespace
 
@@ -169,7 +113,6 @@ void CrowdBedStart()
 {
     CrowdBedStop();
     bed = CrowdBed{};
-    bed.loopVoices.fill(kSndNothingPlayed);
     for (size_t i = 0; i < kClasses.size(); ++i) {
         if (ShrFindClassLocked(bed.handles[i], kClasses[i]) != kShrOk)
             continue;
@@ -186,19 +129,12 @@ void CrowdBedStop()
     for (size_t i = 0; i < kClasses.size(); ++i)
         if (bed.hooks[i].onCreate != nullptr)
             (void)ShrRemoveClassHookLocked(bed.handles[i], bed.hooks[i]);
-    for (size_t loop = 0; loop < kLoops; ++loop)
-        SndCueStop(LoopCue(loop));
 }
 
 void CrowdBedStep(int32_t ticks)
 {
     for (LiveReaction& live : bed.reactions)
         StepReaction(live, ticks);
-}
-
-int32_t CrowdBedLoopVolume(size_t loop)
-{
-    return loop < kLoops ? LoopVolume(loop) : 0;
 }
 
 }  // namespace audio

@@ -160,6 +160,14 @@ void ReplayRecordVolume(int32_t cue, int32_t volume)
     Capture(record);
 }
 
+void ReplayRecordFromCuePlayer(int32_t cue, const core::Vec3T* position, int32_t volume, int32_t kind)
+{
+    if (kind == static_cast<int32_t>(ReplaySoundKind::VolumeChange))
+        ReplayRecordVolume(cue, volume);
+    else
+        ReplayRecordCue(cue, position, volume);
+}
+
 int32_t ReplayCapturedCount()
 {
     return replay.count;

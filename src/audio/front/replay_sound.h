@@ -41,6 +41,9 @@ void ReplaySoundStop();
 void ReplayRecordCue(int32_t cue, const core::Vec3T* position, int32_t volume);
 /// A cue's volume change.
 void ReplayRecordVolume(int32_t cue, int32_t volume);
+/// What the cue player hands on for the replay: a cue it started (kind 0) or a cue's volume change (kind 2); the
+/// shell binds it as the cue player's replay hook.
+void ReplayRecordFromCuePlayer(int32_t cue, const core::Vec3T* position, int32_t volume, int32_t kind);
 [[nodiscard]] int32_t ReplayCapturedCount();
 [[nodiscard]] const std::array<ReplaySoundRecord, kReplaySoundsPerFrame>& ReplayCaptured();
 

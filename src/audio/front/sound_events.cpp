@@ -2,11 +2,13 @@
 
 #include "audio/front/cues.h"
 #include "audio/front/front_end.h"
+#include "audio/front/music.h"
 #include "audio/front/registry.h"
 #include "audio/front/sound_sets.h"
 #include "match/flow/game_clock.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/event_list.h"
+#include "match/world/sound_hooks.h"
 
 #include <algorithm>
 #include <new>
@@ -245,6 +247,18 @@ void SndClockStep(int32_t)
     const int32_t seconds = match::ClockTimerCount(match::ClockTimer::GameClock);
     if (std::exchange(state.lastClockSeconds, seconds) != seconds)
         SndPostEvent(static_cast<uint16_t>(SndEventId::ClockSecond), nullptr);
+}
+
+void SndBindMatchHooks()
+{
+    match::SetSoundHooks({[](uint16_t id, const core::Vec3T* position, match::EntityHandle object, int32_t p1,
+                             int32_t p2, int32_t p3) { SndPostEventObj(id, position, object, p1, p2, p3); },
+                          StadiumMusicPlayType});
+}
+
+void SndUnbindMatchHooks()
+{
+    match::SetSoundHooks({});
 }
 
 bool SndInPlayForwarderRegister()

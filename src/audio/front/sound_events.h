@@ -96,6 +96,11 @@ void SndEventCommit();
 /// The frame callback that posts event 30 whenever the game clock's seconds change.
 void SndClockStep(int32_t timeStep);
 
+/// Binds the match's sound hooks to the director: its events reach the channel, a play's track reaches the stadium
+/// music. The shell calls it as the match's sound starts, and `SndUnbindMatchHooks` as it stops.
+void SndBindMatchHooks();
+void SndUnbindMatchHooks();
+
 /// Registers the forwarder of the match's in-play events with the event list, once per match set-up: each event
 /// goes on as sound event 64 plus its code while forwarding is on.
 bool SndInPlayForwarderRegister();

@@ -186,7 +186,7 @@ TEST_F(Crowd, WithoutTheCrowdObjectNoReactionIsPosted)
     EXPECT_EQ(ReactionPost(false, ReactionPayload{}, 2), ReactionOutcome::NoCrowd);
 }
 
-TEST_F(Crowd, HardHitsDuringAPlayDrawTheCrowdsOohsInTurn)
+TEST_F(Crowd, AHitOutsideAPlayDrawsNoOoh)
 {
     // Outside a play nothing: the match's phase is not the live ball here.
     SndEffectListener(SndEvent{.p2 = 1200, .id = static_cast<uint16_t>(SndEventId::PlayerCollision)});
@@ -244,6 +244,38 @@ TEST_F(Crowd, ATacklesEffortSoundsItsHitInTurnAndQueuesTheLeastUsedCheer)
     EXPECT_EQ(effort(1200), (std::vector<int32_t>{kCuePadHitLight, -1, 23}));
     EXPECT_EQ(effort(3000), (std::vector<int32_t>{kCuePadHitHeavy, -1, 28}));
     EXPECT_EQ(effort(100), (std::vector<int32_t>{-1, 34})) << "too soft to hit: a cheer of class 3 alone";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Crowd, ASoundEventWithAReactionKindPostsTheFirstMatchingRulesReactionAndTakesItsMood)
+{
+    // Row 0 answers a snap (kind 3) on the third down; row 1 any snap; nothing answers a hand-off (no kind).
+    auto thirdDown = AlwaysKeys();
+    thirdDown[static_cast<size_t>(SituationField::ReactionKind)] = Key(RuleOperator::Equal, 3);
+    thirdDown[static_cast<size_t>(SituationField::Down)] = Key(RuleOperator::Equal, 3);
+    auto anySnap = AlwaysKeys();
+    anySnap[static_cast<size_t>(SituationField::ReactionKind)] = Key(RuleOperator::Equal, 3);
+    const std::array<int16_t, 12> roar = {0, 2, 1, 0, 300, 100, 2000, 80, 2000, 60, 1000, 3};
+    const std::array<int16_t, 12> hush = {2, 1, 0, 0, 150, 20, 3000, 15, 3000, 10, 3000, -1};
+    const std::vector<std::byte> rules = Table({{roar, thirdDown}, {hush, anySnap}});
+    CrowdMatchStop();
+    CrowdMatchStart(CrowdMatchInfo{.ruleTable = rules});
+    ASSERT_TRUE(CrowdExists());
+    const int32_t before = Created();
+    SndReactionListener(SndEvent{.id = static_cast<uint16_t>(SndEventId::BallTaken)});
+    EXPECT_EQ(Created(), before) << "a hand-off has no reaction";
+    SndReactionListener(SndEvent{.id = static_cast<uint16_t>(SndEventId::Snap)});
+    EXPECT_EQ(Created(), before + 1);
+    const ReactionRingEntry& entry = ReactionRing()[0];  // the opening waits for the first frame
+    ASSERT_NE(entry.holder, nullptr);
+    EXPECT_EQ(entry.trigger, 3);
+    EXPECT_EQ(entry.holder->payload.kind, 0) << "kind code 2 is a murmur";
+    EXPECT_EQ(entry.holder->payload.variant, 1);
+    EXPECT_EQ(entry.holder->payload.segments[1].time, 3000);
+    EXPECT_EQ(CrowdMoodType(), -1) << "off the field the down is not 3, so the second row answers";
 }
 
 }  // namespace
