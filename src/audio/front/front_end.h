@@ -15,6 +15,7 @@
 #include "core/resource/resource_file.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -70,7 +71,7 @@ struct SndBankSlot {
     int libraryBank = -1;
     SndBankReadyCallback callback = nullptr;
     uint8_t ready = 0;
-    SndBankLoadState state = SndBankLoadState::Idle;
+    std::atomic<SndBankLoadState> state = SndBankLoadState::Idle;  ///< a background read's completion sets Loaded
     uint8_t rereads = 0;
     bool inUse = false;
 };
@@ -89,6 +90,7 @@ struct SndSong {
 /// A file-backed stream of the library with its reader memory.
 struct SndStream {
     int libraryId = -1;
+    int64_t lastRequest = -1;
     std::byte* buffer = nullptr;
     uint32_t bytes = 0;
     bool inUse = false;

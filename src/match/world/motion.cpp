@@ -10,6 +10,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/sound_hooks.h"
 
 #include "pending/audio.h"
 
@@ -401,7 +402,7 @@ void PersonAirGravity(FieldEntity& person)
 
 void MotionSwitchSound()
 {
-    pending::SoundPostEvent(kSwitchSound);
+    SoundEventPost(kSwitchSound);
 }
 
 void MotionStop(FieldEntity& person, float)

@@ -23,6 +23,8 @@ void SetSoundHooks(const SoundHooks& hooks);
 
 /// Posts a sound event with no position and no person.
 void SoundEventPost(uint16_t id);
+/// Posts a sound event with no position and no person, and one value.
+void SoundEventPostValue(uint16_t id, int32_t value);
 /// Posts a sound event at a position, naming a person (kNoEntity for none), with three values.
 void SoundEventPostAt(uint16_t id, const core::Vec3T* position, EntityHandle object, int32_t p1 = 0, int32_t p2 = 0,
                       int32_t p3 = 0);

@@ -1,0 +1,204 @@
+// How the sound data's three event classes are heard. The crowd object's intensity sets the crowd's four loops (cues
+// 2 to 5), the quieter first and the louder joining as the crowd warms; a reaction plays a crowd burst whose volume
+// follows the reaction's envelope of up to four segments; the pause object sets the loops low until it is finished.
+// The hooks hang on the classes once the match's event data is registered; each object's listeners are held here.
+#include "audio/front/crowd.h"
+#include "audio/front/crowd_state.h"
+#include "audio/front/cues.h"
+#include "audio/front/front_end.h"
+#include "audio/front/registry.h"
+#include "core/random/random_streams.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace audio {
+
+namespace {
+
+constexpr uint16_t kEventBlockId = 2911;
+constexpr std::array<ShrQuery, 3> kClasses = {{
+    {"CrowdAmbient_Event", kEventBlockId, 29379},
+    {"Reaction_Event", kEventBlockId, 30532},
+    {"Pause_Event", kEventBlockId, 4918},
+}};
+constexpr size_t kLoops = 4;
+constexpr int32_t kFullVolume = 127;
+constexpr int32_t kPausedLevel = 1;
+constexpr int32_t kLoopRamp = 10;
+constexpr size_t kLiveReactions = 4;
+constexpr int32_t kTicksPerSecond = 60;
+constexpr int32_t kMsPerSecond = 1000;
+constexpr int32_t kLevelMax = 100;
+/// Where each loop comes in, as a share of the intensity's range: the bed first, the roar last.
+constexpr std::array<float, kLoops> kLoopThreshold = {0.0f, 0.25f, 0.5f, 0.75f};
+
+/// A reaction's burst as it plays: its voice and the envelope's segments still to come.
+struct LiveReaction {
+    int32_t voice = kSndNothingPlayed;
+    ReactionPayload payload{};
+    size_t segment = 0;
+    int32_t ticksLeft = 0;
+    bool started = false;
+};
+
+struct CrowdBed {
+    std::array<ShrHandle, kClasses.size()> handles{};
+    std::array<ShrListener, kClasses.size()> hooks{};
+    bool hooked = false;
+    ShrListener crowdUpdate{};
+    ShrObject* crowdObject = nullptr;
+    std::array<int32_t, kLoops> loopVoices{};
+    int32_t intensity = 0;
+    bool paused = false;
+    ShrListener pauseFinish{};
+    std::array<LiveReaction, kLiveReactions> reactions{};
+    size_t nextReaction = 0;
+};
+CrowdBed bed;
+
+int32_t LoopCue(size_t loop)
+{
+    return kCueCrowdLoopFirst + static_cast<int32_t>(loop);
+}
+
+int32_t LoopVolume(size_t loop)
+{
+    if (bed.paused)
+        return kPausedLevel;
+    const float share = static_cast<float>(bed.intensity) / static_cast<float>(kCrowdIntensityMax);
+    const float above = (share - kLoopThreshold[loop]) / (1.0f - kLoopThreshold[loop]);
+    return std::clamp(static_cast<int32_t>(above * kFullVolume), 0, kFullVolume);
+}
+
+void SetLoops()
+{
+    for (size_t loop = 0; loop < kLoops; ++loop) {
+        const int32_t volume = LoopVolume(loop);
+        if (volume > 0 && SndVoiceIsDone(bed.loopVoices[loop]) != 0) {
+            bed.loopVoices[loop] = SndPlayCue(LoopCue(loop), nullptr, volume);
+            continue;
+        }
+        SndCueSetVolumeMirrored(LoopCue(loop), kLoopRamp, std::max(volume, 1));
+    }
+}
+
+void CrowdUpdated(const void* payload, void*)
+{
+    std::memcpy(&bed.intensity, payload, sizeof bed.intensity);
+    SetLoops();
+}
+
+void CrowdCreated(ShrObject* object, const void*, void*)
+{
+    bed.crowdObject = object;
+    bed.crowdUpdate = ShrListener{};
+    bed.crowdUpdate.onPayload = CrowdUpdated;
+    (void)ShrAddUpdateListener(object, bed.crowdUpdate);
+}
+
+/// The burst of a reaction: a cheer for kind 1, a groan (the crowd's oohs) for kind 2, a murmur otherwise.
+int32_t BurstCue(const ReactionPayload& payload)
+{
+    constexpr int32_t kChoices = 3;
+    const int32_t draw = core::RandomInRange(core::RandomStream::Scene, kChoices);
+    switch (payload.kind) {
+    case 1:
+        return kCueHitHardFirst + draw;
+    case 2:
+        return kCueHitMediumFirst + draw;
+    default:
+        return kCueCheerFirst + 4 * payload.variant + draw;
+    }
+}
+
+void ReactionCreated(ShrObject*, const void* payload, void*)
+{
+    LiveReaction& live = bed.reactions[bed.nextReaction];
+    bed.nextReaction = (bed.nextReaction + 1) % kLiveReactions;
+    live = LiveReaction{};
+    std::memcpy(&live.payload, payload, sizeof live.payload);
+    live.ticksLeft = live.payload.delay * kTicksPerSecond / kMsPerSecond;
+}
+
+/// Runs a reaction's envelope one frame on: each segment ramps the burst to its level over its time.
+void StepReaction(LiveReaction& live, int32_t ticks)
+{
+    if (live.segment >= live.payload.segments.size())
+        return;
+    live.ticksLeft -= ticks;
+    if (live.ticksLeft > 0)
+        return;
+    if (!live.started) {
+        live.started = true;
+        // The burst starts at its first segment's level and the envelope takes it on from there.
+        const int32_t first = std::max(1, live.payload.segments[0].level * kFullVolume / kLevelMax);
+        live.voice = SndPlayCue(BurstCue(live.payload), nullptr, first);
+    }
+    if (live.voice == kSndNothingPlayed || live.voice < 0)
+        return;
+    const ReactionSegment& segment = live.payload.segments[live.segment++];
+    const int32_t rampTicks = std::max(1, segment.time * kTicksPerSecond / kMsPerSecond);
+    (void)SndVoiceFade(live.voice, rampTicks, std::max(1, segment.level * kFullVolume / kLevelMax));
+    live.ticksLeft = rampTicks;
+    if (live.segment == live.payload.segments.size() || segment.time == 0)
+        live.segment = live.payload.segments.size();
+}
+
+void PauseFinished(ShrObject*, void*)
+{
+    bed.paused = false;
+    SetLoops();
+}
+
+void PauseCreated(ShrObject* object, const void*, void*)
+{
+    bed.paused = true;
+    SetLoops();
+    bed.pauseFinish = ShrListener{};
+    bed.pauseFinish.onFinish = PauseFinished;
+    (void)ShrAddFinishListener(object, bed.pauseFinish);
+}
+
+constexpr std::array<ShrHookCallback, kClasses.size()> kHooks = {CrowdCreated, ReactionCreated, PauseCreated};
+
+}  // namespace
+
+void CrowdBedStart()
+{
+    CrowdBedStop();
+    bed = CrowdBed{};
+    bed.loopVoices.fill(kSndNothingPlayed);
+    for (size_t i = 0; i < kClasses.size(); ++i) {
+        if (ShrFindClassLocked(bed.handles[i], kClasses[i]) != kShrOk)
+            continue;
+        bed.hooks[i].onCreate = kHooks[i];
+        (void)ShrAddClassHookLocked(bed.handles[i], bed.hooks[i]);
+    }
+    bed.hooked = true;
+}
+
+void CrowdBedStop()
+{
+    if (!std::exchange(bed.hooked, false))
+        return;
+    for (size_t i = 0; i < kClasses.size(); ++i)
+        if (bed.hooks[i].onCreate != nullptr)
+            (void)ShrRemoveClassHookLocked(bed.handles[i], bed.hooks[i]);
+    for (size_t loop = 0; loop < kLoops; ++loop)
+        SndCueStop(LoopCue(loop));
+}
+
+void CrowdBedStep(int32_t ticks)
+{
+    for (LiveReaction& live : bed.reactions)
+        StepReaction(live, ticks);
+}
+
+int32_t CrowdBedLoopVolume(size_t loop)
+{
+    return loop < kLoops ? LoopVolume(loop) : 0;
+}
+
+}  // namespace audio
