@@ -35,6 +35,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
 
@@ -259,7 +260,7 @@ uint8_t RunGesture(FieldPlayer& player, CadenceState& state)
             CadenceGesture(player, 2, 1, setPose ? (near ? 1 : 2) : 0);
             ScrimSetFlag(24, true);
             if (player.team == 0)
-                SoundPostEventObj(kSoundSilentCount, player);
+                SoundEventPostPerson(kSoundSilentCount, player);
         }
         break;
     case 3:
@@ -373,9 +374,9 @@ void PlayerSignalEvent19(FieldPlayer& player, int32_t a, int32_t b)
 {
     if (LateInHalf()) {
         if (a == 1)
-            SoundPostEventObj(kSoundCadence, player, player.team, 1, 0);
+            SoundEventPostPerson(kSoundCadence, player, player.team, 1, 0);
         else if (a == 0)
-            SoundPostEventObj(kSoundCadence, player, player.team, 0, 1);
+            SoundEventPostPerson(kSoundCadence, player, player.team, 0, 1);
         return;
     }
     if (player.script[0].Opcode() != kCadenceCommand || (player.flags & kPlayerSetPose) == 0)
@@ -386,7 +387,7 @@ void PlayerSignalEvent19(FieldPlayer& player, int32_t a, int32_t b)
     if (a == 1)
         state.audiblePending = 1;
     if (a == 0 || a == 1)
-        SoundPostEventObj(kSoundCadence, player, player.team, a, b);
+        SoundEventPostPerson(kSoundCadence, player, player.team, a, b);
 }
 
 uint8_t SetStanceStart(AssignEntity& entity)
@@ -1037,7 +1038,7 @@ uint8_t FormationWalkStart(AssignEntity& entity)
     }
     AddWaypoint(walk, target);
     player->request.mode = static_cast<uint8_t>(RequestMode::Stand);
-    SoundPostEventObj(kSoundWalkToSpot, *player);
+    SoundEventPostPerson(kSoundWalkToSpot, *player);
     player->flags &= ~kPlayerSetPose;
     player->flags |= kEntityNoCollision;
     return 0;

@@ -7,6 +7,8 @@
 #include "pending/render.h"
 #include "saves/save_client.h"
 #include "shell/app/program.h"
+#include "shell/modules/audio_bindings.h"
+#include "shell/modules/audio_work.h"
 #include "shell/modules/match_bindings.h"
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
@@ -335,7 +337,9 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
             pending::RenderModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Audio:
-        pending::AudioModuleWork(name, phase == ModulePhase::Start);
+        RunCommentaryModuleWork(id, phase);
+        if (!RunAudioModuleWork(id, phase))
+            pending::AudioModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Match:
         if (RunMatchModuleWork(id, phase))
