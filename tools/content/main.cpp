@@ -16,6 +16,7 @@
 #include "content/pictures/pictures.h"
 #include "content/playbooks/books.h"
 #include "content/saves/saves.h"
+#include "content/sound/sound_data.h"
 #include "content/talk/commentary.h"
 
 #include <CLI/CLI.hpp>
@@ -62,6 +63,8 @@ const std::initializer_list<Kind> kKinds = {
      content::CompileMenuPictures},
     {"commentary", "The commentary's phrase banks from content/commentary/, spoken into \"speech.dat\"",
      content::CompileCommentary},
+    {"sounds", "The synthesised sounds, the registry block and the crowd's programs, as \"sounddat.dat\"",
+     content::CompileSounds},
 };
 
 }  // namespace

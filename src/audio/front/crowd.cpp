@@ -1,7 +1,12 @@
 #include "audio/front/crowd.h"
 
 #include "audio/front/crowd_state.h"
+#include "audio/front/cues.h"
+#include "audio/front/front_end.h"
 #include "audio/front/music.h"
+#include "audio/front/registry.h"
+#include "audio/front/sound_sets.h"
+#include "audio/sequencer.h"
 #include "core/system.h"
 #include "match/camera/camera_block.h"
 #include "match/flow/game_clock.h"
@@ -9,17 +14,20 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/setup/crowd.h"
+#include "match/setup/game_options.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
-#include "pending/audio_front.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
+#include "tdb/query.h"
 
 #include <algorithm>
 #include <cmath>
 #include <utility>
 
 namespace audio {
+
+using namespace tdb::literals;
 
 namespace {
 
@@ -354,7 +362,7 @@ CrowdTargetInputs TargetInputs()
     inputs.moodType = crowd.moodType;
     inputs.criticalMoment = match::CriticalMomentActive();
     inputs.playPhase = static_cast<int32_t>(match::CurrentPlayPhase());
-    inputs.categoryLevel = pending::SndCategoryLevel(kCrowdCategory);
+    inputs.categoryLevel = SndGetCategory(kCrowdCategory).level;
     inputs.practiceDrill = crowd.info.practiceDrill;
     return inputs;
 }
@@ -447,7 +455,7 @@ ReactionOutcome ReactionPost(bool check, const ReactionPayload& payload, int32_t
 {
     if (trigger == kBoostTrigger)
         crowd.boostArmed = true;
-    if (!pending::SndIsReady() || crowd.crowd == nullptr)
+    if (!SndIsReady() || crowd.crowd == nullptr)
         return ReactionOutcome::NoCrowd;
     const int32_t now = NowTicks();
     if (check && TooSoon(trigger, now))
@@ -474,19 +482,19 @@ ReactionOutcome ReactionPostOpening()
     return ReactionPost(true, payload, -1);
 }
 
-ReactionOutcome ReactionPostGameEnd(int32_t side0Score, int32_t side1Score, bool rivals)
+ReactionOutcome ReactionPostGameEnd(int32_t visitorScore, int32_t homeScore, bool rivals)
 {
     constexpr int32_t kBlowout = 17;
     ReactionPayload payload;
     payload.flagA = 1;
-    if (side1Score < side0Score || crowd.info.neutralSite) {
+    if (homeScore < visitorScore || crowd.info.neutralSite) {
         payload.kind = 2;
         payload.variant = 2;
         payload.segments[0].time = 700;
     } else {
         payload.kind = 1;
         payload.segments[0].time = 1000;
-        const int32_t margin = side1Score - side0Score;
+        const int32_t margin = homeScore - visitorScore;
         if (margin < kBlowout) {
             payload.variant = 2;
         } else {
@@ -504,6 +512,21 @@ ReactionOutcome ReactionPostGameEnd(int32_t side0Score, int32_t side1Score, bool
     return ReactionPost(false, payload, -1);
 }
 
+void CrowdGameEnd()
+{
+    if (!crowd.running || !MatchFacts())
+        return;
+    int32_t home = -1;
+    int32_t away = -1;
+    std::array<int32_t, 3> rivals{-1, -1, -1};
+    const bool known = tdb::DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away) == tdb::DbResult::Ok &&
+                       tdb::DbExec("select TRV1 into ?, TRV2 into ?, TRV3 into ? from TEAM where TGID = ?"_q,
+                                   &rivals[0], &rivals[1], &rivals[2], home) == tdb::DbResult::Ok;
+    const bool rivalry = known && std::find(rivals.begin(), rivals.end(), away) != rivals.end();
+    // The crowd is the home side's: it groans when the home side (the match's side 0) has the lower score.
+    ReactionPostGameEnd(match::ScrimScore(1), match::ScrimScore(0), rivalry);
+}
+
 const std::array<ReactionRingEntry, kReactionRingSize>& ReactionRing()
 {
     return crowd.ring;
@@ -519,10 +542,70 @@ void CrowdMatchStart(const CrowdMatchInfo& info)
     crowd.running = true;
     crowd.openingDue = true;
     FieldSoundsStart(info);
-    if (pending::SndIsReady()) {
+    if (SndIsReady()) {
         crowd.intensity = CrowdTargetCompute(TargetInputs()) * 0.5f;
         crowd.crowd = CrowdEventCreate(static_cast<int32_t>(crowd.intensity));
     }
+}
+
+namespace {
+
+/// The game option that chooses the stadium's own track.
+constexpr int32_t kStadiumTrackOption = 15;
+
+/// A neutral site: the game's stadium is neither team's. Unknown (false) when the tables cannot say.
+bool NeutralSite()
+{
+    int32_t stadium = -1;
+    int32_t home = -1;
+    int32_t away = -1;
+    if (tdb::DbExec("select SGID into ?, GHTG into ?, GATG into ? from GINF"_q, &stadium, &home, &away) !=
+        tdb::DbResult::Ok)
+        return false;
+    int32_t homeStadium = -1;
+    int32_t awayStadium = -1;
+    if (tdb::DbExec("select SGID into ? from TEAM where TGID = ?"_q, &homeStadium, home) != tdb::DbResult::Ok ||
+        tdb::DbExec("select SGID into ? from TEAM where TGID = ?"_q, &awayStadium, away) != tdb::DbResult::Ok)
+        return false;
+    return stadium != homeStadium && stadium != awayStadium;
+}
+
+int32_t GameClockTicks()
+{
+    return match::ClockTimerCount(match::ClockTimer::Elapsed);
+}
+
+}  // namespace
+
+void MatchEventsStart(const CrowdMatchInfo& info)
+{
+    if (!SndEventChannelIsOpen())
+        (void)SndEventChannelOpen();
+    SndSetEventClock(GameClockTicks);
+    (void)SndEventAddListener(SndReactionListener);
+    (void)SndEventAddListener(SndEffectListener);
+    (void)SndInPlayForwarderRegister();
+    CrowdMatchInfo facts = info;
+    facts.neutralSite = info.neutralSite || NeutralSite();
+    CrowdBedStart();
+    CrowdMatchStart(facts);
+    if (SndIsReady()) {
+        StadiumMusicInit(match::OptgGet(kStadiumTrackOption));
+        StadiumMusicSetContext({facts.neutralSite,
+                                match::PctlSideController(0) != match::kNoSideController ||
+                                    match::PctlSideController(1) == match::kNoSideController,
+                                facts.practiceDrill});
+    }
+    SndWatchHornVariables();
+}
+
+void MatchEventsStop()
+{
+    SndUnwatchHornVariables();
+    StadiumMusicDestroy();
+    CrowdMatchStop();
+    CrowdBedStop();
+    SndEventChannelClose();
 }
 
 void CrowdMatchStop()
@@ -537,10 +620,11 @@ void CrowdMatchStop()
     crowd.running = false;
 }
 
-void CrowdStep(float)
+void CrowdStep(float timeStep)
 {
     if (!crowd.running)
         return;
+    CrowdBedStep(static_cast<int32_t>(timeStep));
     const CrowdTargetInputs inputs = TargetInputs();
     const float target = CrowdTargetCompute(inputs);
     const bool gameCamera = match::ActiveCameraMode() == kGameCameraKind;
@@ -598,12 +682,12 @@ void CrowdPause()
     constexpr int32_t kLoopFadeTicks = 180;
     crowd.paused = true;
     StadiumMusicHalt();
-    pending::SndStreamFade(pending::SndGetStream(kCrowdStreamCategory), kStreamFadeTicks, 0);
+    SndStreamFade(SndGetStream(kCrowdStreamCategory), kStreamFadeTicks, 0);
     if (crowd.crowd != nullptr && crowd.pause == nullptr)
         crowd.pause = PauseEventCreate();
     for (int32_t cue = kCueCrowdLoopFirst; cue <= kCueCrowdLoopLast; ++cue)
-        pending::SndCueSetVolumeMirrored(cue, kLoopFadeTicks, 1);
-    pending::SndStopAllSongs();
+        SndCueSetVolumeMirrored(cue, kLoopFadeTicks, 1);
+    SndSeqStopAll();
 }
 
 void CrowdResume()

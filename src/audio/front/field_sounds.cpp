@@ -2,11 +2,14 @@
 // between plays, the weather's loop and the practice field's crowd.
 #include "audio/front/crowd.h"
 #include "audio/front/crowd_state.h"
+#include "audio/front/cues.h"
+#include "audio/front/front_end.h"
+#include "audio/front/registry.h"
+#include "audio/front/sound_sets.h"
 #include "core/random/random_streams.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
-#include "pending/audio_front.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -33,6 +36,23 @@ constexpr int32_t kMurmurFirst = 137;
 constexpr int32_t kMurmurCount = 5;
 constexpr int32_t kRainFootstepCue = 160;
 
+/// The item of the bank resident in a slot of the set, -1 for none.
+int32_t SlotItem(uint32_t slot)
+{
+    const SndBankSlot* bank = SndSetBank(slot);
+    return bank != nullptr ? static_cast<int32_t>(SndBankItem(bank)) : -1;
+}
+
+/// A cheer group's bank is in: the group is free again, with no cheer used.
+void CheerBankReady(SndBankSlot* bank)
+{
+    for (uint32_t slot = kCheerGroupFirstSlot; slot < kCheerGroupFirstSlot + kCheerGroups; ++slot)
+        if (SndSetBank(slot) == bank) {
+            Crowd().cheerGroups[slot - kCheerGroupFirstSlot] = CheerGroupState::Free;
+            Crowd().cheerUses[slot - kCheerGroupFirstSlot] = 0;
+        }
+}
+
 int32_t Scene(int32_t n)
 {
     return core::RandomInRange(kScene, n);
@@ -41,7 +61,7 @@ int32_t Scene(int32_t n)
 int32_t PlayAt(int32_t cue, const SndEvent& event, int32_t volume = kFullVolume)
 {
     const core::Vec3T position{event.x, event.y, event.z};
-    return pending::SndPlayCue(cue, &position, volume);
+    return SndPlayCue(cue, &position, volume);
 }
 
 bool DuringPlay()
@@ -135,7 +155,7 @@ void QueueCheer(int32_t effortClass, const SndEvent& event)
     }
     const core::Vec3T position{event.x, event.y, event.z};
     const int32_t cue = best * 4 + kCueCheerFirst + effortClass;
-    if (pending::SndDelayedCueQueue(cue, &position, kCheerDelayFrames))
+    if (SndDelayCue(cue, &position, kCheerDelayFrames))
         ++crowd.cheerUses[group];
 }
 
@@ -145,10 +165,11 @@ void EffortSound(const SndEvent& event)
     int32_t effortClass = force > kEffortHardForce ? 1 : (force > kMediumHitForce ? 0 : 3);
     if (Crowd().info.practiceDrill && effortClass == 1)
         effortClass = 0;
+    // The effort's own cue is the pads meeting; the crowd's oohs answer the collision's force (event 9).
     if (effortClass == 1)
-        PlayAt(InTurn(kCueHitHardFirst, Crowd().hitTurn), event);
+        PlayAt(kCuePadHitHeavy, event);
     else if (effortClass == 0)
-        PlayAt(InTurn(kCueHitMediumFirst, Crowd().hitTurn), event);
+        PlayAt(kCuePadHitLight, event);
     QueueCheer(effortClass, event);
 }
 
@@ -158,16 +179,16 @@ void AmbientCrowd()
     if (!Crowd().paused) {
         const int32_t draw = Scene(kAmbientDraws);
         if (draw >= 1 && draw <= 3)
-            pending::SndPlayCue(kCueCrowdLoopFirst + draw - 1, nullptr, kFullVolume);
+            (void)SndPlayCue(kCueCrowdLoopFirst + draw - 1, nullptr, kFullVolume);
     }
-    pending::SndPlayCue(kCueCrowdLoopLast, nullptr, kFullVolume);
+    (void)SndPlayCue(kCueCrowdLoopLast, nullptr, kFullVolume);
 }
 
 void WhistleSound()
 {
     constexpr int32_t kPanRange = 0x10000;
     const int32_t cue = InTurn(kCueWhistleFirst, Crowd().whistleTurn, 2);
-    pending::SndPlayCueAtPan(cue, kFullVolume, Scene(kPanRange));
+    (void)SndPlayCueAtPan(cue, kFullVolume, static_cast<uint16_t>(Scene(kPanRange)));
 }
 
 void Slot8Bank()
@@ -175,7 +196,7 @@ void Slot8Bank()
     const auto side = static_cast<size_t>(Crowd().context.offenseSide & 1);
     const bool holderClass = Crowd().context.playClass == 1 || Crowd().context.playClass == 2;
     const int32_t item = holderClass ? Crowd().slot8First[side] : Crowd().slot8Second[side];
-    pending::SndSetBankRequest(kSlot8, pending::SndSetFile(), item, nullptr);
+    (void)SndSetBankRequest(kSlot8, SndSetFile(), item, nullptr);
 }
 
 void Cheers(const SndEvent& event)
@@ -184,9 +205,9 @@ void Cheers(const SndEvent& event)
     constexpr int32_t kCheerVariantFirst = 111;
     const int32_t volume = UserControlsSide(Crowd().context.offenseSide) ? kFullVolume : kQuietCheerVolume;
     if (event.id == static_cast<uint16_t>(SndEventId::CheerStart))
-        pending::SndPlayCue(kCheerCue, nullptr, volume);
+        (void)SndPlayCue(kCheerCue, nullptr, volume);
     else
-        pending::SndPlayCue(kCheerVariantFirst + Scene(2), nullptr, volume);
+        (void)SndPlayCue(kCheerVariantFirst + Scene(2), nullptr, volume);
 }
 
 void FollowUpCheer(const SndEvent& event)
@@ -304,8 +325,8 @@ void SndEffectListener(const SndEvent& event)
         PlayAt(112, event);
         break;
     case 96:
-        pending::SndCueSetVolumeMirrored(35, 15, 0);
-        pending::SndCueSetVolumeMirrored(36, 15, 0);
+        SndCueSetVolumeMirrored(35, 15, 0);
+        SndCueSetVolumeMirrored(36, 15, 0);
         break;
     case 100:
         Murmur(event);
@@ -333,27 +354,23 @@ void CrowdBanksRefresh()
 {
     CrowdState& crowd = Crowd();
     CrowdPickers& pickers = Pickers();
-    core::ResFileT* file = pending::SndSetFile();
+    core::ResFileT* file = SndSetFile();
     constexpr int32_t kCheerBase = 119;
     for (int32_t slot : {4, 5}) {
         int32_t pick = core::NoRepeatPick(pickers.cheers);
-        for (int32_t tries = 0; tries < 6 && (kCheerBase + pick == pending::SndSetBankItem(4) ||
-                                              kCheerBase + pick == pending::SndSetBankItem(5));
+        for (int32_t tries = 0; tries < 6 && (kCheerBase + pick == SlotItem(4) || kCheerBase + pick == SlotItem(5));
              ++tries)
             pick = core::NoRepeatPick(pickers.cheers);
         crowd.cheerPicks[static_cast<size_t>(slot - kCheerGroupFirstSlot)] = pick;
         const int32_t item = kCheerBase + pick;
         crowd.cheerGroups[static_cast<size_t>(slot - kCheerGroupFirstSlot)] = CheerGroupState::Loading;
-        pending::SndSetBankRequest(slot, file, item, [](int32_t ready) {
-            Crowd().cheerGroups[static_cast<size_t>(ready - kCheerGroupFirstSlot)] = CheerGroupState::Free;
-            Crowd().cheerUses[static_cast<size_t>(ready - kCheerGroupFirstSlot)] = 0;
-        });
+        (void)SndSetBankRequest(slot, file, item, CheerBankReady);
     }
-    pending::SndSetBankRequest(3, file, 114 + Scene(5), nullptr);
-    pending::SndSetBankRequest(6, file, 177 + core::NoRepeatPick(pickers.bands), nullptr);
-    pending::SndSetBankRequest(7, file, 193 + core::NoRepeatPick(pickers.chants), nullptr);
-    pending::SndSetBankRequest(17, file, 398 + core::NoRepeatPick(pickers.firstVoice), nullptr);
-    pending::SndSetBankRequest(18, file, 398 + core::NoRepeatPick(pickers.secondVoice), nullptr);
+    (void)SndSetBankRequest(3, file, 114 + Scene(5), nullptr);
+    (void)SndSetBankRequest(6, file, 177 + core::NoRepeatPick(pickers.bands), nullptr);
+    (void)SndSetBankRequest(7, file, 193 + core::NoRepeatPick(pickers.chants), nullptr);
+    (void)SndSetBankRequest(17, file, 398 + core::NoRepeatPick(pickers.firstVoice), nullptr);
+    (void)SndSetBankRequest(18, file, 398 + core::NoRepeatPick(pickers.secondVoice), nullptr);
 }
 
 void FieldSoundsStart(const CrowdMatchInfo& info)
@@ -369,8 +386,8 @@ void FieldSoundsStart(const CrowdMatchInfo& info)
     }
     if (info.precipitation > 0 && info.temperature > kFreezing) {
         crowd.rain = true;
-        crowd.rainVoice = pending::SndPlayCue(kCueRainLoop, nullptr, 1);
-        pending::SndCueSetVolumeMirrored(kCueRainLoop, 300, std::min(kFullVolume, info.precipitation));
+        crowd.rainVoice = SndPlayCue(kCueRainLoop, nullptr, 1);
+        SndCueSetVolumeMirrored(kCueRainLoop, 300, std::min(kFullVolume, info.precipitation));
     } else if (info.precipitation > 0) {
         crowd.snow = true;
     }
@@ -379,7 +396,7 @@ void FieldSoundsStart(const CrowdMatchInfo& info)
 void FieldSoundsStop()
 {
     if (Crowd().rain)
-        pending::SndCueStop(kCueRainLoop);
+        SndCueStop(kCueRainLoop);
 }
 
 void WeatherAmbienceStep(float)
@@ -390,7 +407,7 @@ void WeatherAmbienceStep(float)
     if (!crowd.running || !crowd.rain)
         return;
     const int32_t level = crowd.paused ? 1 : std::min(kFullVolume, crowd.info.precipitation);
-    pending::SndCueSetVolumeMirrored(kCueRainLoop, 120, level);
+    SndCueSetVolumeMirrored(kCueRainLoop, 120, level);
     if (Scene(kAmbientOutOf) < kAmbientChance)
         SndPostEvent(static_cast<uint16_t>(SndEventId::AmbientCrowd), nullptr);
 }
@@ -399,10 +416,10 @@ void FollowUpCheerStep(float)
 {
     constexpr int32_t kAnswerFirst = 114;
     CrowdState& crowd = Crowd();
-    if (!crowd.followUpDue || !pending::SndVoiceIsDone(crowd.followUpVoice))
+    if (!crowd.followUpDue || !SndVoiceIsDone(crowd.followUpVoice))
         return;
     crowd.followUpDue = false;
-    pending::SndPlayCue(kAnswerFirst + Scene(4), nullptr, kFullVolume);
+    (void)SndPlayCue(kAnswerFirst + Scene(4), nullptr, kFullVolume);
 }
 
 void PracticeCrowdEnable(bool enable)
@@ -418,25 +435,25 @@ void PracticeCrowdSet(PracticeCrowdMode mode)
     if (!crowd.practiceEnabled)
         return;
     crowd.practiceMode = mode;
-    core::ResFileT* file = pending::SndSetFile();
+    core::ResFileT* file = SndSetFile();
     switch (mode) {
     case PracticeCrowdMode::Cheering:
         // The practice field has three cheering banks; the match's current picks choose among them.
-        pending::SndSetBankRequest(4, file, kPracticeCheerBase + crowd.cheerPicks[0] % kPracticeCheerBanks, nullptr);
-        pending::SndSetBankRequest(5, file, kPracticeCheerBase + crowd.cheerPicks[1] % kPracticeCheerBanks, nullptr);
+        (void)SndSetBankRequest(4, file, kPracticeCheerBase + crowd.cheerPicks[0] % kPracticeCheerBanks, nullptr);
+        (void)SndSetBankRequest(5, file, kPracticeCheerBase + crowd.cheerPicks[1] % kPracticeCheerBanks, nullptr);
         break;
     case PracticeCrowdMode::Drills:
-        pending::SndSetBankRequest(7, file, 43 + Scene(2), nullptr);
+        (void)SndSetBankRequest(7, file, 43 + Scene(2), nullptr);
         crowd.practiceCheerStep = 0;
         break;
     case PracticeCrowdMode::Whistles:
-        pending::SndSetBankRequest(7, file, 42, nullptr);
+        (void)SndSetBankRequest(7, file, 42, nullptr);
         break;
     case PracticeCrowdMode::Restored:
         break;
     }
-    pending::SndStreamStop(pending::SndGetStream(5));
-    pending::SndStreamStop(pending::SndGetStream(12));
+    SndStreamStop(SndGetStream(5));
+    SndStreamStop(SndGetStream(12));
 }
 
 void PracticeCrowdRestore()
@@ -444,21 +461,21 @@ void PracticeCrowdRestore()
     CrowdState& crowd = Crowd();
     if (!crowd.practiceEnabled)
         return;
-    core::ResFileT* file = pending::SndSetFile();
+    core::ResFileT* file = SndSetFile();
     constexpr int32_t kMostWaits = 600;
     if (crowd.practiceMode == PracticeCrowdMode::Cheering) {
         for (int32_t slot : {4, 5}) {
             int32_t item = 119 + core::NoRepeatPick(Pickers().cheers);
-            for (int32_t tries = 0; tries < 6 && item == pending::SndSetBankItem(slot); ++tries)
+            for (int32_t tries = 0; tries < 6 && item == SlotItem(slot); ++tries)
                 item = 119 + core::NoRepeatPick(Pickers().cheers);
-            for (int32_t wait = 0; wait < kMostWaits && !pending::SndSetBankReady(slot); ++wait)
-                pending::SndTick();
-            pending::SndSetBankRequest(slot, file, item, nullptr);
+            for (int32_t wait = 0; wait < kMostWaits && !SndSetBankReady(slot); ++wait)
+                SndTick();
+            (void)SndSetBankRequest(slot, file, item, nullptr);
         }
     } else if (crowd.practiceMode != PracticeCrowdMode::Restored) {
-        for (int32_t wait = 0; wait < kMostWaits && !pending::SndSetBankReady(7); ++wait)
-            pending::SndTick();
-        pending::SndSetBankRequest(7, file, 193, nullptr);
+        for (int32_t wait = 0; wait < kMostWaits && !SndSetBankReady(7); ++wait)
+            SndTick();
+        (void)SndSetBankRequest(7, file, 193, nullptr);
     }
     crowd.practiceMode = PracticeCrowdMode::Restored;
 }
@@ -468,7 +485,7 @@ void PracticeCrowdStop()
     constexpr std::array<int32_t, 3> kLastCues = {159, 157, 153};
     const auto mode = static_cast<size_t>(Crowd().practiceMode);
     if (mode < kLastCues.size())
-        pending::SndCueStop(kLastCues[mode]);
+        SndCueStop(kLastCues[mode]);
 }
 
 void PracticeCheers()
@@ -478,18 +495,18 @@ void PracticeCheers()
     case PracticeCrowdMode::Drills: {
         constexpr std::array<int32_t, 3> kSteps = {154, 155, 156};
         const int32_t step = std::min(crowd.practiceCheerStep++, 2);
-        pending::SndPlayCue(kSteps[static_cast<size_t>(step)], nullptr, kFullVolume);
+        (void)SndPlayCue(kSteps[static_cast<size_t>(step)], nullptr, kFullVolume);
         if (step == 2)
-            pending::SndPlayCue(157, nullptr, kFullVolume);
+            (void)SndPlayCue(157, nullptr, kFullVolume);
         break;
     }
     case PracticeCrowdMode::Whistles:
-        pending::SndPlayCue(152, nullptr, kFullVolume);
-        pending::SndPlayCue(153, nullptr, kFullVolume);
+        (void)SndPlayCue(152, nullptr, kFullVolume);
+        (void)SndPlayCue(153, nullptr, kFullVolume);
         break;
     case PracticeCrowdMode::Cheering:
-        pending::SndPlayCue(156, nullptr, kFullVolume);
-        pending::SndPlayCue(157, nullptr, kFullVolume);
+        (void)SndPlayCue(156, nullptr, kFullVolume);
+        (void)SndPlayCue(157, nullptr, kFullVolume);
         break;
     case PracticeCrowdMode::Restored:
         break;
@@ -498,13 +515,13 @@ void PracticeCheers()
 
 void PracticeWhistle()
 {
-    pending::SndPlayCue(151, nullptr, kFullVolume);
+    (void)SndPlayCue(151, nullptr, kFullVolume);
 }
 
 void PracticeCount(int32_t baseCue)
 {
     CrowdState& crowd = Crowd();
-    pending::SndPlayCue(baseCue + crowd.practiceCounter, nullptr, kFullVolume);
+    (void)SndPlayCue(baseCue + crowd.practiceCounter, nullptr, kFullVolume);
     crowd.practiceCounter = std::min(crowd.practiceCounter + 1, 2);
 }
 

@@ -1,9 +1,13 @@
 #include "audio/front/music.h"
 
+#include "audio/file_streams.h"
 #include "audio/front/crowd_state.h"
+#include "audio/front/cues.h"
+#include "audio/front/front_end.h"
+#include "audio/front/registry.h"
+#include "audio/front/sound_sets.h"
 #include "core/random/random_streams.h"
 #include "core/system.h"
-#include "pending/audio_front.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -58,14 +62,60 @@ uint32_t Now()
     return core::SysTicks60();
 }
 
-pending::SndStream* MenuStream()
+SndStream* MenuStream()
 {
-    return pending::SndGetStream(kMenuMusicCategory);
+    return SndGetStream(kMenuMusicCategory);
 }
 
-bool StreamIdle(const pending::SndStreamStatusInfo& status)
+/// A stream as the music reads it: idle, ending (its last data queued, a new format waiting) or playing; whether its
+/// current chunk plays; and the milliseconds left of that chunk, -1 while the stream cannot tell.
+enum class StreamPhase : int32_t { Idle = 0, Ending = 1, Playing = 2 };
+struct StreamView {
+    StreamPhase phase = StreamPhase::Idle;
+    int64_t chunk = -1;
+    bool chunkPlaying = false;
+    int32_t msLeft = -1;
+};
+
+StreamView ViewOf(const SndStream* stream)
 {
-    return status.state != pending::StreamState::Playing;
+    StreamView view;
+    SndStreamStatusInfo status;
+    if (SndStreamStatus(stream, status) != 0)
+        return view;
+    view.chunk = status.chunkId;
+    switch (static_cast<SndFileStreamState>(status.state)) {
+    case SndFileStreamState::Idle:
+        view.phase = StreamPhase::Idle;
+        break;
+    case SndFileStreamState::Playing:
+        view.phase = StreamPhase::Playing;
+        break;
+    case SndFileStreamState::WaitingToRestart:
+        view.phase = StreamPhase::Ending;
+        break;
+    }
+    SndStreamStatusInfo chunk;
+    view.chunkPlaying = SndStreamChunkState(stream, status.chunkId, chunk) == 0 &&
+                        chunk.state == static_cast<int32_t>(SndChunkStatus::Playing);
+    return view;
+}
+
+bool StreamIdle(const StreamView& view)
+{
+    return view.phase != StreamPhase::Playing;
+}
+
+bool MsLeftAtMost(const StreamView& view, int32_t ms)
+{
+    return view.msLeft >= 0 && view.msLeft <= ms;
+}
+
+/// Queues an item of a file on a stream with its start argument.
+void Queue(SndStream* stream, core::ResFileT* file, int32_t item, int32_t start)
+{
+    const SndItemRef source{file, static_cast<uint32_t>(item)};
+    (void)SndStreamQueue(stream, &source, start, 0);
 }
 
 void SetState(MusicState state)
@@ -92,11 +142,10 @@ int32_t DraftTrack()
 
 void StepDraft()
 {
-    const pending::SndStreamStatusInfo status = pending::SndStreamStatus(MenuStream());
-    if (!StreamIdle(status) || menu.status.stopped)
+    const StreamView view = ViewOf(MenuStream());
+    if (!StreamIdle(view) || menu.status.stopped)
         return;
-    const pending::SndChunkInfo chunk = pending::SndStreamChunkState(status.chunk);
-    if (status.state == pending::StreamState::Idle || (chunk.msLeft >= 0 && chunk.msLeft <= kDraftNextMs))
+    if (view.phase == StreamPhase::Idle || MsLeftAtMost(view, kDraftNextMs))
         MusicPlayTrack(DraftTrack());
 }
 
@@ -104,17 +153,15 @@ void StepMonitoring()
 {
     if (Now() - menu.status.stateTime < kMonitorDelay)
         return;
-    const pending::SndStreamStatusInfo status = pending::SndStreamStatus(MenuStream());
-    if (StreamIdle(status)) {
+    const StreamView view = ViewOf(MenuStream());
+    if (StreamIdle(view)) {
         SetState(MusicState::Playing);
         menu.status.tailFade = false;
         return;
     }
-    const pending::SndChunkInfo chunk = pending::SndStreamChunkState(status.chunk);
-    if (chunk.msLeft >= 0 && chunk.msLeft <= kTailFadeMs && !menu.status.tailFade) {
+    if (MsLeftAtMost(view, kTailFadeMs) && !menu.status.tailFade) {
         if (!menu.status.variant)
-            pending::SndStreamFade(MenuStream(), kTailFadeLength,
-                                   pending::SndCategoryVolume(kMenuMusicCategory, kTailVolume));
+            SndStreamFade(MenuStream(), kTailFadeLength, SndCategoryVolume(kMenuMusicCategory, kTailVolume));
         menu.status.tailFade = true;
     }
 }
@@ -126,14 +173,13 @@ void StepMenuState(float timeStep)
     case MusicState::Start:
         m.trackBase = static_cast<int32_t>(m.alternate ? MusicGroup::Alternate
                                                        : (m.variant ? MusicGroup::Variant : MusicGroup::Menus));
-        pending::SndStreamSetVolume(MenuStream(), pending::SndCategoryVolume(kMenuMusicCategory, kFullVolume));
+        SndStreamSetVolume(MenuStream(), SndCategoryVolume(kMenuMusicCategory, kFullVolume));
         MusicPlayTrack(0);
         m.state = MusicState::Playing;
         break;
     case MusicState::Playing:
-        if (!m.stopped && StreamIdle(pending::SndStreamStatus(MenuStream())) && pending::SndIsReady()) {
-            pending::SndStreamFade(MenuStream(), kQuickRamp,
-                                   pending::SndCategoryVolume(kMenuMusicCategory, kFullVolume));
+        if (!m.stopped && StreamIdle(ViewOf(MenuStream())) && SndIsReady()) {
+            SndStreamFade(MenuStream(), kQuickRamp, SndCategoryVolume(kMenuMusicCategory, kFullVolume));
             m.trackBase = static_cast<int32_t>(m.variant ? MusicGroup::Variant : MusicGroup::Menus);
             MusicPlayTrack(0);
             m.waitCounter = 0;
@@ -146,8 +192,8 @@ void StepMenuState(float timeStep)
             m.state = MusicState::Playing;
             break;
         }
-        const pending::SndStreamStatusInfo status = pending::SndStreamStatus(MenuStream());
-        if (status.state == pending::StreamState::Playing && pending::SndStreamChunkState(status.chunk).msLeft >= 0)
+        const StreamView view = ViewOf(MenuStream());
+        if (view.phase == StreamPhase::Playing && view.chunkPlaying)
             m.state = MusicState::Monitoring;
         break;
     }
@@ -157,7 +203,7 @@ void StepMenuState(float timeStep)
         break;
     case MusicState::FadingOut:
         if (!m.stopped && Now() - m.stateTime >= kFadeOutStopTicks) {
-            pending::SndStreamStop(MenuStream());
+            SndStreamStop(MenuStream());
             m.stopped = true;
         }
         break;
@@ -179,14 +225,14 @@ void MusicInit()
     menu.status.stopped = true;
     menu.status.enabled = false;
     SetState(MusicState::Start);
-    pending::SndStreamStop(MenuStream());
+    SndStreamStop(MenuStream());
     menu.status.stopped = true;
     menu.status.state = MusicState::Playing;
 }
 
 void MusicShutdown()
 {
-    pending::SndStreamFade(MenuStream(), 1, 0);
+    SndStreamFade(MenuStream(), 1, 0);
     if (menu.file != nullptr)
         (void)core::ResClose(std::exchange(menu.file, nullptr));
     menu.status.fileOpen = false;
@@ -204,7 +250,7 @@ void MusicReset()
 
 void MusicStop()
 {
-    pending::SndStreamStop(MenuStream());
+    SndStreamStop(MenuStream());
     menu.status.stopped = true;
     menu.status.state = MusicState::Playing;
 }
@@ -216,7 +262,7 @@ void MusicFadeOut()
         return;
     m.stateTime = Now() - kFadeOutTicksBack;
     m.state = MusicState::FadingOut;
-    pending::SndStreamFade(MenuStream(), kFadeOutLength, 0);
+    SndStreamFade(MenuStream(), kFadeOutLength, 0);
 }
 
 int32_t MusicResume()
@@ -227,7 +273,7 @@ int32_t MusicResume()
         return 1;
     menu.status.enabled = true;
     menu.status.stopped = false;
-    pending::SndStreamSetChunkParam(pending::SndStreamStatus(MenuStream()).chunk, 0);
+    (void)SndStreamSetChunkParam(ViewOf(MenuStream()).chunk, 0);
     return 0;
 }
 
@@ -264,7 +310,7 @@ void MusicWaitForStop()
     for (uint32_t frames = 0; !menu.status.stopped; ++frames) {
         if (std::max(Now() - start, frames) >= kWaitForStopTicks)
             break;
-        pending::SndDirectorFrame(1.0f);
+        SndDirectorFrame(1.0f);
     }
 }
 
@@ -273,19 +319,18 @@ void MusicPlayTrack(int32_t offset)
     if (menu.file == nullptr)
         return;
     const int32_t volume = menu.status.state == MusicState::Draft ? kDraftVolume : kFullVolume;
-    pending::SndStreamFade(MenuStream(), kQuickRamp, pending::SndCategoryVolume(kMenuMusicCategory, volume));
-    pending::SndStreamQueue(MenuStream(), menu.file, menu.status.trackBase + offset,
-                            menu.status.stopped ? kStoppedStart : 0, 0);
+    SndStreamFade(MenuStream(), kQuickRamp, SndCategoryVolume(kMenuMusicCategory, volume));
+    Queue(MenuStream(), menu.file, menu.status.trackBase + offset, menu.status.stopped ? kStoppedStart : 0);
 }
 
 void MusicStep(float timeStep)
 {
-    pending::SndTick();
+    SndTick();
     if (menu.file == nullptr)
         return;
     if (menu.officeCue) {
         if (menu.status.officeCueCountdown <= 0.0f) {
-            pending::SndPlayCueDefault(kOfficeCue, nullptr);
+            (void)SndPlayCueDefault(kOfficeCue, nullptr);
             menu.status.officeCueCountdown = kOfficeCueGap;
         } else {
             menu.status.officeCueCountdown = std::max(0.0f, menu.status.officeCueCountdown - timeStep);
@@ -326,9 +371,9 @@ struct StadiumMusic {
 };
 StadiumMusic stadium;
 
-pending::SndStream* StadiumStream()
+SndStream* StadiumStream()
 {
-    return pending::SndGetStream(kStadiumStreamCategory);
+    return SndGetStream(kStadiumStreamCategory);
 }
 
 void SetTable(bool ownFile, int32_t option)
@@ -351,9 +396,9 @@ void SetTable(bool ownFile, int32_t option)
 void PlayItem(int32_t item, int32_t volume)
 {
     stadium.status.currentItem = item;
-    pending::SndStreamFade(StadiumStream(), kStadiumRamp, volume);
-    pending::SndStreamSetSend(StadiumStream(), 0, 0);
-    pending::SndStreamQueue(StadiumStream(), stadium.file, item, 0, 0);
+    SndStreamFade(StadiumStream(), kStadiumRamp, volume);
+    SndStreamSetSend(StadiumStream(), 0, 0);
+    Queue(StadiumStream(), stadium.file, item, 0);
     stadium.status.pending = false;
 }
 
@@ -368,9 +413,9 @@ void StadiumMusicInit(int32_t option)
 {
     stadium.status = StadiumMusicStatus{};
     stadium.status.exists = true;
-    stadium.file = pending::SndSetFile();
+    stadium.file = SndSetFile();
     stadium.option = option;
-    pending::SndStreamFade(StadiumStream(), 0, pending::SndCategoryVolume(kStadiumStreamCategory, kFullVolume));
+    SndStreamFade(StadiumStream(), 0, SndCategoryVolume(kStadiumStreamCategory, kFullVolume));
     SetTable(false, option);
 }
 
@@ -393,9 +438,10 @@ void StadiumMusicResetTable()
 
 bool StadiumMusicNearEnd()
 {
-    const pending::SndStreamStatusInfo status = pending::SndStreamStatus(StadiumStream());
-    const pending::SndChunkInfo chunk = pending::SndStreamChunkState(status.chunk);
-    return status.state == pending::StreamState::Ending && chunk.msLeft < kNearEndMs;
+    // A stream that cannot tell its time left is near its end once it has played out.
+    const StreamView view = ViewOf(StadiumStream());
+    return (view.phase == StreamPhase::Ending && view.msLeft >= 0 && view.msLeft < kNearEndMs) ||
+           view.phase == StreamPhase::Idle;
 }
 
 void StadiumMusicPlayPending()
@@ -410,7 +456,7 @@ void StadiumMusicStep()
         return;
     switch (s.state) {
     case StadiumMusicState::Idle:
-        PlayItem(RandomOf(s.general), pending::SndCategoryVolume(kStadiumCategory, kFullVolume));
+        PlayItem(RandomOf(s.general), SndCategoryVolume(kStadiumCategory, kFullVolume));
         s.state = StadiumMusicState::PlayingRequested;
         break;
     case StadiumMusicState::Playing:
@@ -426,8 +472,8 @@ void StadiumMusicStep()
         }
         break;
     case StadiumMusicState::FadingOut:
-        if (pending::SndStreamGetVolume(StadiumStream()) == 0) {
-            pending::SndStreamStop(StadiumStream());
+        if (SndStreamGetVolume(StadiumStream()) == 0) {
+            SndStreamStop(StadiumStream());
             if (s.pending) {
                 StadiumMusicPlayPending();
                 s.state = StadiumMusicState::PlayingRequested;
@@ -458,17 +504,17 @@ void StadiumMusicPlayType(int32_t type, int32_t side)
     const int32_t userSide = stadium.context.side0Controlled ? 0 : 1;
     if (side != userSide)
         return;
-    pending::SndStreamFade(StadiumStream(), kStadiumRamp, 0);
+    SndStreamFade(StadiumStream(), kStadiumRamp, 0);
     stadium.status.state = StadiumMusicState::FadingOut;
     StadiumMusicRequest(RandomOf(stadium.status.types[static_cast<size_t>(type)]),
-                        pending::SndCategoryVolume(kStadiumCategory, kTypeVolume));
+                        SndCategoryVolume(kStadiumCategory, kTypeVolume));
 }
 
 void StadiumMusicFadeOutIfPlaying()
 {
     if (stadium.status.state != StadiumMusicState::PlayingRequested)
         return;
-    pending::SndStreamFade(StadiumStream(), kStadiumRamp, 0);
+    SndStreamFade(StadiumStream(), kStadiumRamp, 0);
     stadium.status.state = StadiumMusicState::FadingOut;
     stadium.status.pending = false;
 }
@@ -477,7 +523,7 @@ void StadiumMusicHalt()
 {
     if (!stadium.status.exists)
         return;
-    pending::SndStreamStop(StadiumStream());
+    SndStreamStop(StadiumStream());
     stadium.status.state = StadiumMusicState::Stopped;
 }
 
@@ -485,7 +531,7 @@ void StadiumMusicDestroy()
 {
     if (!stadium.status.exists)
         return;
-    pending::SndStreamStop(StadiumStream());
+    SndStreamStop(StadiumStream());
     if (stadium.status.ownFile && stadium.file != nullptr)
         (void)core::ResClose(stadium.file);
     stadium = StadiumMusic{};
@@ -518,14 +564,14 @@ struct PracticeLoop {
 };
 PracticeLoop practice;
 
-pending::SndStream* PracticeStream()
+SndStream* PracticeStream()
 {
-    return pending::SndGetStream(kPracticeCategory);
+    return SndGetStream(kPracticeCategory);
 }
 
 bool CategoryIdle(int32_t category)
 {
-    return pending::SndStreamStatus(pending::SndGetStream(category)).state == pending::StreamState::Idle;
+    return ViewOf(SndGetStream(category)).phase == StreamPhase::Idle;
 }
 
 }  // namespace
@@ -537,21 +583,21 @@ void PracticeLoopStart(int32_t stadiumKind)
     practice.item = stadiumKind == 0 ? 461 : 460;
     if (!CategoryIdle(kCrowdStreamCategory) || !CategoryIdle(kPaCategory) || !CategoryIdle(kPracticeCategory))
         return;
-    pending::SndStreamQueue(PracticeStream(), pending::SndSetFile(), practice.item, kPracticeStart, 0);
-    pending::SndStreamFade(PracticeStream(), 0, pending::SndCategoryVolume(kPracticeCategory, kPracticeVolume));
-    pending::SndStreamSetSend(PracticeStream(), 0, 0);
-    pending::SndStreamSetStereo(PracticeStream());
+    Queue(PracticeStream(), SndSetFile(), practice.item, kPracticeStart);
+    SndStreamFade(PracticeStream(), 0, SndCategoryVolume(kPracticeCategory, kPracticeVolume));
+    SndStreamSetSend(PracticeStream(), 0, 0);
+    SndStreamSetStereo(PracticeStream());
 }
 
 void PracticeLoopStep(float)
 {
     if (!practice.active || practice.paused)
         return;
-    const pending::SndStreamStatusInfo status = pending::SndStreamStatus(PracticeStream());
-    const pending::SndChunkInfo chunk = pending::SndStreamChunkState(status.chunk);
-    if (status.state == pending::StreamState::Ending && chunk.msLeft >= 0 && chunk.msLeft <= kPracticeRequeueMs &&
-        practice.requeue) {
-        pending::SndStreamQueue(PracticeStream(), pending::SndSetFile(), practice.item, 0, 0);
+    const StreamView view = ViewOf(PracticeStream());
+    const bool ending = (view.phase == StreamPhase::Ending && MsLeftAtMost(view, kPracticeRequeueMs)) ||
+                        view.phase == StreamPhase::Idle;
+    if (ending && practice.requeue) {
+        Queue(PracticeStream(), SndSetFile(), practice.item, 0);
         practice.requeue = false;
         return;
     }
@@ -562,7 +608,7 @@ void PracticeLoopPause()
 {
     if (!practice.active)
         return;
-    pending::SndStreamFade(PracticeStream(), kPracticePauseFade, 0);
+    SndStreamFade(PracticeStream(), kPracticePauseFade, 0);
     practice.paused = true;
 }
 
@@ -570,8 +616,8 @@ void PracticeLoopResume()
 {
     if (!practice.active)
         return;
-    pending::SndCategorySetLevel(kPracticeCategory, kPracticeVolume);
-    pending::SndStreamQueue(PracticeStream(), pending::SndSetFile(), practice.item, kPracticeStart, 0);
+    SndCategorySetLevel(kPracticeCategory, kPracticeVolume);
+    Queue(PracticeStream(), SndSetFile(), practice.item, kPracticeStart);
     practice.paused = false;
 }
 

@@ -1,10 +1,13 @@
 #include "audio/front/replay_sound.h"
 
 #include "audio/front/crowd_state.h"
+#include "audio/front/cues.h"
+#include "audio/front/front_end.h"
+#include "audio/front/registry.h"
 #include "audio/front/sound_events.h"
+#include "audio/front/sound_sets.h"
 #include "match/flow/scrimmage.h"
 #include "match/replay/replay_recorder.h"
-#include "pending/audio_front.h"
 #include "pending/match_replay.h"
 
 #include <algorithm>
@@ -32,6 +35,7 @@ struct ReplaySound {
     int32_t count = 0;
     std::array<int32_t, kReplayVoiceCount> voices{};
     int32_t lastFrame = -1;
+    int32_t rate = kReplayNormalRate;
 };
 ReplaySound replay;
 
@@ -109,7 +113,7 @@ bool SkippedOnReplay(const ReplaySoundRecord& record)
 void PlayRecord(const ReplaySoundRecord& record)
 {
     const bool positioned = record.kind == ReplaySoundKind::Positioned;
-    const int32_t voice = pending::SndPlayCue(record.cue, positioned ? &record.position : nullptr, record.volume);
+    const int32_t voice = SndPlayCue(record.cue, positioned ? &record.position : nullptr, record.volume);
     if (const std::optional<int32_t> slot = ReplayVoiceFreeSlot())
         replay.voices[static_cast<size_t>(*slot)] = voice;
 }
@@ -154,6 +158,14 @@ void ReplayRecordVolume(int32_t cue, int32_t volume)
     record.kind = ReplaySoundKind::VolumeChange;
     record.volume = static_cast<uint8_t>(std::clamp(volume, 0, 127));
     Capture(record);
+}
+
+void ReplayRecordFromCuePlayer(int32_t cue, const core::Vec3T* position, int32_t volume, int32_t kind)
+{
+    if (kind == static_cast<int32_t>(ReplaySoundKind::VolumeChange))
+        ReplayRecordVolume(cue, volume);
+    else
+        ReplayRecordCue(cue, position, volume);
 }
 
 int32_t ReplayCapturedCount()
@@ -212,7 +224,7 @@ void ReplayVoicesStopAll()
 {
     for (int32_t& voice : replay.voices) {
         if (voice != kReplayFreeVoice)
-            pending::SndVoiceStop(voice);
+            SndVoiceStop(voice);
         voice = kReplayFreeVoice;
     }
 }
@@ -237,19 +249,29 @@ void ReplayVoicesStep(float)
         return;
     const int32_t speed = Recorder()->speed;
     const int32_t rate = std::abs(speed) * kReplayNormalRate / kReplayRealTimeSpeed;
+    replay.rate = rate;
     for (int32_t& voice : replay.voices) {
         if (voice == kReplayFreeVoice)
             continue;
-        if (pending::SndVoiceIsDone(voice))
+        if (SndVoiceIsDone(voice))
             voice = kReplayFreeVoice;
         else
-            pending::SndVoiceSetParam(voice, rate);
+            (void)SndVoiceSetParam(voice, static_cast<uint16_t>(rate));
     }
 }
 
 const std::array<int32_t, kReplayVoiceCount>& ReplayVoices()
 {
     return replay.voices;
+}
+
+}  // namespace audio
+
+namespace audio {
+
+int32_t ReplayVoiceRate()
+{
+    return replay.rate;
 }
 
 }  // namespace audio

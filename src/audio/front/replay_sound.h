@@ -41,6 +41,9 @@ void ReplaySoundStop();
 void ReplayRecordCue(int32_t cue, const core::Vec3T* position, int32_t volume);
 /// A cue's volume change.
 void ReplayRecordVolume(int32_t cue, int32_t volume);
+/// What the cue player hands on for the replay: a cue it started (kind 0) or a cue's volume change (kind 2); the
+/// shell binds it as the cue player's replay hook.
+void ReplayRecordFromCuePlayer(int32_t cue, const core::Vec3T* position, int32_t volume, int32_t kind);
 [[nodiscard]] int32_t ReplayCapturedCount();
 [[nodiscard]] const std::array<ReplaySoundRecord, kReplaySoundsPerFrame>& ReplayCaptured();
 
@@ -57,5 +60,7 @@ void ReplayVoicesStopAll();
 /// The frame callback of the match set: frees ended voices and sets the others' rate from the replay speed.
 void ReplayVoicesStep(float timeStep);
 [[nodiscard]] const std::array<int32_t, kReplayVoiceCount>& ReplayVoices();
+/// The playback rate that the last step gave the replay voices (4096 = their own speed).
+[[nodiscard]] int32_t ReplayVoiceRate();
 
 }  // namespace audio

@@ -1,8 +1,15 @@
 #include "audio/front/sound_events.h"
 
+#include "audio/front/crowd.h"
+#include "audio/front/cues.h"
+#include "audio/front/front_end.h"
+#include "audio/front/music.h"
+#include "audio/front/registry.h"
+#include "audio/front/sound_sets.h"
+#include "match/flow/game_clock.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/event_list.h"
-#include "pending/audio_front.h"
+#include "match/world/sound_hooks.h"
 
 #include <algorithm>
 #include <new>
@@ -32,7 +39,7 @@ enum class Query : uint8_t {
 };
 constexpr size_t kQueryCount = 12;
 
-constexpr std::array<pending::ShrQuery, kQueryCount> kQueries = {{
+constexpr std::array<ShrQuery, kQueryCount> kQueries = {{
     {"CrowdAmbient_Event", kEventBlockId, 29379},
     {"Reaction_Event", kEventBlockId, 30532},
     {"Pause_Event", kEventBlockId, 4918},
@@ -69,20 +76,21 @@ struct SoundEventState {
     std::array<SndEventListener, kSndEventListenerSlots> listeners{};
     int32_t (*clock)() = nullptr;
     bool forwarding = false;
-    std::array<pending::ShrHandle, kQueryCount> handles{};
-    std::array<pending::ShrListener, kWatched.size()> watchers{};
+    std::array<ShrHandle, kQueryCount> handles{};
+    std::array<ShrListener, kWatched.size()> watchers{};
     bool watching = false;
+    int32_t lastClockSeconds = -1;
     int32_t hornVolume = 0;
     int32_t whistleVolume = 0;
 };
 SoundEventState state;
 
-pending::ShrHandle& HandleOf(Query query)
+ShrHandle& HandleOf(Query query)
 {
     return state.handles[static_cast<size_t>(query)];
 }
 
-const pending::ShrQuery& QueryOf(Query query)
+const ShrQuery& QueryOf(Query query)
 {
     return kQueries[static_cast<size_t>(query)];
 }
@@ -91,26 +99,34 @@ const pending::ShrQuery& QueryOf(Query query)
 /// more, as a reload of the event data leaves the handles stale.
 ShrObject* CreateShared(Query query, const void* payload)
 {
-    pending::ShrObject* object = nullptr;
-    if (pending::ShrCreateObjectLocked(HandleOf(query), payload, object) < 0) {
-        if (pending::ShrFindClassLocked(HandleOf(query), QueryOf(query)) < 0)
+    ShrObject* object = nullptr;
+    if (!ShrIsRunning())
+        return nullptr;
+    if (ShrCreateObjectLocked(HandleOf(query), payload, object) < 0) {
+        if (ShrFindClassLocked(HandleOf(query), QueryOf(query)) < 0)
             return nullptr;
-        if (pending::ShrCreateObjectLocked(HandleOf(query), payload, object) < 0)
+        if (ShrCreateObjectLocked(HandleOf(query), payload, object) < 0)
             return nullptr;
     }
-    return reinterpret_cast<ShrObject*>(object);
+    return object;
 }
 
 void FinishShared(ShrObject* object)
 {
     if (object != nullptr)
-        pending::ShrFinishLocked(reinterpret_cast<pending::ShrObject*>(object));
+        (void)ShrFinishLocked(object);
 }
 
+/// A holder comes from the registry's heap allocator, taken under the registry's lock; none without a registry.
 template <typename Holder>
 Holder* NewHolder()
 {
-    void* block = pending::ShrHolderAlloc(sizeof(Holder));
+    ShrHeapAllocator* allocator = nullptr;
+    if (!ShrIsRunning() || ShrGetHeapAllocator(allocator) != kShrOk || allocator == nullptr)
+        return nullptr;
+    (void)ShrLock();
+    void* block = allocator->Alloc(sizeof(Holder), ShrAllocHint{});
+    (void)ShrUnlock();
     return block != nullptr ? new (block) Holder{} : nullptr;
 }
 
@@ -121,7 +137,12 @@ void DeleteHolder(Holder* holder)
         return;
     FinishShared(holder->object);
     holder->~Holder();
-    pending::ShrHolderFree(holder);
+    ShrHeapAllocator* allocator = nullptr;
+    if (ShrGetHeapAllocator(allocator) != kShrOk || allocator == nullptr)
+        return;
+    (void)ShrLock();
+    allocator->Free(holder, 0);
+    (void)ShrUnlock();
 }
 
 void ForwardInPlayEvent(const match::IGStateEvent& event)
@@ -222,6 +243,25 @@ void SndEventCommit()
             listener(event);
 }
 
+void SndClockStep(int32_t)
+{
+    const int32_t seconds = match::ClockTimerCount(match::ClockTimer::GameClock);
+    if (std::exchange(state.lastClockSeconds, seconds) != seconds)
+        SndPostEvent(static_cast<uint16_t>(SndEventId::ClockSecond), nullptr);
+}
+
+void SndBindMatchHooks()
+{
+    match::SetSoundHooks({[](uint16_t id, const core::Vec3T* position, match::EntityHandle object, int32_t p1,
+                             int32_t p2, int32_t p3) { SndPostEventObj(id, position, object, p1, p2, p3); },
+                          StadiumMusicPlayType, CrowdGameEnd});
+}
+
+void SndUnbindMatchHooks()
+{
+    match::SetSoundHooks({});
+}
+
 bool SndInPlayForwarderRegister()
 {
     state.forwarding = true;
@@ -301,7 +341,7 @@ void CrowdEventUpdate(CrowdEventHolder& holder)
 {
     holder.intensity = std::clamp(holder.intensity, 0, kCrowdIntensityMax);
     if (holder.object != nullptr)
-        pending::ShrSendUpdateLocked(reinterpret_cast<pending::ShrObject*>(holder.object), &holder.intensity);
+        (void)ShrSendUpdateLocked(holder.object, &holder.intensity);
 }
 
 void SndHornWatcher(const int32_t* value, uint32_t user)
@@ -314,14 +354,14 @@ void SndHornWatcher(const int32_t* value, uint32_t user)
         break;
     case HornUser::AirhornTrigger:
         if (*value == 1)
-            pending::SndPlayCue(kCueAirhorn, nullptr, state.hornVolume * kCueVolumeMax / kVariableMax);
+            (void)SndPlayCue(kCueAirhorn, nullptr, state.hornVolume * kCueVolumeMax / kVariableMax);
         break;
     case HornUser::WhistleVolume:
         state.whistleVolume = *value;
         break;
     case HornUser::WhistleTrigger:
         if (*value == 1)
-            pending::SndPlayCue(kCueWhistleWatched, nullptr, state.whistleVolume * kCueVolumeMax / kVariableMax);
+            (void)SndPlayCue(kCueWhistleWatched, nullptr, state.whistleVolume * kCueVolumeMax / kVariableMax);
         break;
     }
 }
@@ -330,13 +370,15 @@ void SndWatchHornVariables()
 {
     SndUnwatchHornVariables();
     for (size_t i = 0; i < kWatched.size(); ++i) {
-        pending::ShrHandle& handle = HandleOf(kWatched[i].query);
-        if (pending::ShrFindVariableLocked(handle, QueryOf(kWatched[i].query)) < 0)
+        ShrHandle& handle = HandleOf(kWatched[i].query);
+        if (ShrFindVariableLocked(handle, QueryOf(kWatched[i].query)) < 0)
             continue;
-        state.watchers[i] = pending::ShrListener{};
-        state.watchers[i].callback = SndHornWatcher;
-        state.watchers[i].user = static_cast<uint32_t>(kWatched[i].user);
-        pending::ShrWatchVariableLocked(handle, state.watchers[i]);
+        state.watchers[i] = ShrListener{};
+        state.watchers[i].onChange = [](const int32_t* value, void* user) {
+            SndHornWatcher(value, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(user)));
+        };
+        state.watchers[i].user = reinterpret_cast<void*>(static_cast<uintptr_t>(kWatched[i].user));
+        (void)ShrWatchVariableLocked(handle, state.watchers[i]);
     }
     state.watching = true;
 }
@@ -346,8 +388,8 @@ void SndUnwatchHornVariables()
     if (!std::exchange(state.watching, false))
         return;
     for (size_t i = 0; i < kWatched.size(); ++i)
-        if (state.watchers[i].callback != nullptr)
-            pending::ShrUnwatchVariableLocked(HandleOf(kWatched[i].query), state.watchers[i]);
+        if (state.watchers[i].onChange != nullptr)
+            (void)ShrUnwatchVariableLocked(HandleOf(kWatched[i].query), state.watchers[i]);
     state.watchers = {};
 }
 

@@ -59,6 +59,8 @@ constexpr uint16_t kAnimFullbackReaction = 184;
 constexpr uint16_t kAnimLinemanReaction = 183;
 constexpr uint16_t kAnimStanceDown = 86;
 constexpr uint16_t kAnimStanceUp = 85;
+/// The run cycle at a standstill: a loop, which never raises the end of its clip.
+constexpr uint16_t kAnimStandLoop = 74;
 constexpr int32_t kBallStateAtRest = 9;
 constexpr int32_t kLateSeconds = 120;
 constexpr float kMovingSpeed = 0.026f;
@@ -480,7 +482,11 @@ uint8_t CadenceUpdate(AssignEntity& entity)
         state.gestureParameter = 0;
     }
     if (!setPose) {
-        if (anim::AnimLayersPendingAnim(player->layers) != kAnimCadenceSet && (player->flags & kPlayerAnimDone) != 0) {
+        // The wait is for the end of the clip he is in; the standing loop never ends, and a quarterback whom a
+        // stoppage before the snap left standing in it would wait for ever, so he takes his set from it at once.
+        const uint16_t pending = anim::AnimLayersPendingAnim(player->layers);
+        const bool ended = (player->flags & kPlayerAnimDone) != 0 || pending == kAnimStandLoop;
+        if (pending != kAnimCadenceSet && ended) {
             player->flags |= kPlayerSetPose;
             PlayWithVariants(*player, kAnimCadenceSet, 0xFF);
             if (state.audiblePending != 0) {

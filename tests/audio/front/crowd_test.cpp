@@ -172,18 +172,25 @@ TEST_F(Crowd, ReactionsOfOneKindAreSpacedAndTheRingKeepsFour)
     EXPECT_EQ(ReactionPost(false, payload, 9), ReactionOutcome::Posted) << "without the check nothing is held";
     int32_t held = 0;
     for (const ReactionRingEntry& entry : ReactionRing())
-        held += entry.holder != nullptr;
-    EXPECT_EQ(held, 4);
-    EXPECT_EQ(pending::SharedObjects().created - pending::SharedObjects().finished, 5) << "the ring and the crowd";
+        held += entry.holder != nullptr && entry.holder->object != nullptr;
+    EXPECT_EQ(held, 4) << "the ring keeps the four last";
+    EXPECT_EQ(Created(), 1 + 7) << "the crowd and the seven reactions posted";
 }
 
 TEST_F(Crowd, WithoutTheCrowdObjectNoReactionIsPosted)
 {
     CrowdMatchStop();
-    pending::SetSndReady(false);
+    (void)SndSystemStop();
     CrowdMatchStart(CrowdMatchInfo{});
     EXPECT_FALSE(CrowdExists());
     EXPECT_EQ(ReactionPost(false, ReactionPayload{}, 2), ReactionOutcome::NoCrowd);
+}
+
+TEST_F(Crowd, AHitOutsideAPlayDrawsNoOoh)
+{
+    // Outside a play nothing: the match's phase is not the live ball here.
+    SndEffectListener(SndEvent{.p2 = 1200, .id = static_cast<uint16_t>(SndEventId::PlayerCollision)});
+    EXPECT_TRUE(TakeCues().empty());
 }
 
 TEST_F(Crowd, TheBallTheKickTheWhistleAndTheBouncesHaveTheirCues)
@@ -224,13 +231,77 @@ TEST_F(Crowd, ATacklesEffortSoundsItsHitInTurnAndQueuesTheLeastUsedCheer)
 {
     const auto effort = [](int32_t force) {
         SndEffectListener(SndEvent{.p1 = force, .id = static_cast<uint16_t>(SndEventId::PlayerEffort)});
-        return TakeCues();
+        std::vector<int32_t> now = TakeCues();
+        SndDirectorFrame(1);
+        SndDirectorFrame(1);  // the cheer waits two frames
+        now.push_back(-1);
+        for (int32_t cue : TakeCues())
+            now.push_back(cue);
+        return now;
     };
-    // The hit, then the cheer of the least used free group (group x 4 + 19 + the effort's class).
-    EXPECT_EQ(effort(600), (std::vector<int32_t>{kCueHitMediumFirst, 19}));
-    EXPECT_EQ(effort(1200), (std::vector<int32_t>{kCueHitMediumFirst + 1, 23}));
-    EXPECT_EQ(effort(3000), (std::vector<int32_t>{kCueHitHardFirst + 2, 28}));
-    EXPECT_EQ(effort(100), (std::vector<int32_t>{34})) << "too soft to hit: a cheer of class 3 alone";
+    // The pad's hit at once, then the cheer of the least used free group (group x 4 + 19 + the effort's class).
+    EXPECT_EQ(effort(600), (std::vector<int32_t>{kCuePadHitLight, -1, 19}));
+    EXPECT_EQ(effort(1200), (std::vector<int32_t>{kCuePadHitLight, -1, 23}));
+    EXPECT_EQ(effort(3000), (std::vector<int32_t>{kCuePadHitHeavy, -1, 28}));
+    EXPECT_EQ(effort(100), (std::vector<int32_t>{-1, 34})) << "too soft to hit: a cheer of class 3 alone";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Crowd, ASoundEventWithAReactionKindPostsTheFirstMatchingRulesReactionAndTakesItsMood)
+{
+    // Row 0 answers a snap (kind 3) on the third down; row 1 any snap; nothing answers a hand-off (no kind).
+    auto thirdDown = AlwaysKeys();
+    thirdDown[static_cast<size_t>(SituationField::ReactionKind)] = Key(RuleOperator::Equal, 3);
+    thirdDown[static_cast<size_t>(SituationField::Down)] = Key(RuleOperator::Equal, 3);
+    auto anySnap = AlwaysKeys();
+    anySnap[static_cast<size_t>(SituationField::ReactionKind)] = Key(RuleOperator::Equal, 3);
+    const std::array<int16_t, 12> roar = {0, 2, 1, 0, 300, 100, 2000, 80, 2000, 60, 1000, 3};
+    const std::array<int16_t, 12> hush = {2, 1, 0, 0, 150, 20, 3000, 15, 3000, 10, 3000, -1};
+    const std::vector<std::byte> rules = Table({{roar, thirdDown}, {hush, anySnap}});
+    CrowdMatchStop();
+    CrowdMatchStart(CrowdMatchInfo{.ruleTable = rules});
+    ASSERT_TRUE(CrowdExists());
+    const int32_t before = Created();
+    SndReactionListener(SndEvent{.id = static_cast<uint16_t>(SndEventId::BallTaken)});
+    EXPECT_EQ(Created(), before) << "a hand-off has no reaction";
+    SndReactionListener(SndEvent{.id = static_cast<uint16_t>(SndEventId::Snap)});
+    EXPECT_EQ(Created(), before + 1);
+    const ReactionRingEntry& entry = ReactionRing()[0];  // the opening waits for the first frame
+    ASSERT_NE(entry.holder, nullptr);
+    EXPECT_EQ(entry.trigger, 3);
+    EXPECT_EQ(entry.holder->payload.kind, 0) << "kind code 2 is a murmur";
+    EXPECT_EQ(entry.holder->payload.variant, 1);
+    EXPECT_EQ(entry.holder->payload.segments[1].time, 3000);
+    EXPECT_EQ(CrowdMoodType(), -1) << "off the field the down is not 3, so the second row answers";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Crowd, TheFinalScoreGivesAGroanACheerOrALongRoar)
+{
+    ASSERT_EQ(ReactionPostGameEnd(21, 14, false), ReactionOutcome::Posted);
+    const ReactionPayload& lost = ReactionRing()[0].holder->payload;
+    EXPECT_EQ(lost.kind, 2);
+    EXPECT_EQ(lost.variant, 2);
+    EXPECT_EQ(lost.segments[0].time, 700);
+    ASSERT_EQ(ReactionPostGameEnd(14, 21, false), ReactionOutcome::Posted);
+    const ReactionPayload& won = ReactionRing()[1].holder->payload;
+    EXPECT_EQ(won.kind, 1);
+    EXPECT_EQ(won.variant, 2) << "a margin under 17";
+    EXPECT_EQ(won.segments[0].time, 1000);
+    ASSERT_EQ(ReactionPostGameEnd(3, 31, true), ReactionOutcome::Posted);
+    const ReactionPayload& rout = ReactionRing()[2].holder->payload;
+    EXPECT_EQ(rout.flagB, 1) << "a rout of the rivals";
+    EXPECT_EQ(rout.segments[2].level, 90);
+    EXPECT_EQ(rout.segments[3].time, 20000);
+    ASSERT_EQ(ReactionPostGameEnd(3, 31, false), ReactionOutcome::Posted);
+    EXPECT_EQ(ReactionRing()[3].holder->payload.variant, 1);
+    EXPECT_EQ(ReactionRing()[3].holder->payload.segments[0].level, 80);
 }
 
 }  // namespace

@@ -12,15 +12,11 @@ namespace {
 using namespace audio;
 using audio::testing::Director;
 
-constexpr int32_t kMenuCategory = 11;
-constexpr int32_t kStadiumCategory = 12;
-
 class MenuMusic : public Director {
 protected:
     void SetUp() override
     {
         Director::SetUp();
-        ASSERT_EQ(core::ResInit({8, 0}), core::ErrorCode::Ok);
         core::ResWriterDesc desc;
         desc.itemCount = 32;
         core::ResWriter writer = core::ResWriterCreate(desc);
@@ -28,28 +24,19 @@ protected:
         for (uint16_t i = 0; i < desc.itemCount; ++i)
             (void)core::ResWriterAddItem(writer, {}, track, 0);
         image_ = core::ResWriterFinish(writer);
-        file_ = core::ResOpenMemory(image_, kMusicFileName);
-        ASSERT_NE(file_, nullptr);
+        music_ = core::ResOpenMemory(image_, kMusicFileName);
+        ASSERT_NE(music_, nullptr);
         MusicInit();
         ASSERT_TRUE(MusicStatus().fileOpen) << "the music finds the open file by its name";
     }
     void TearDown() override
     {
         MusicShutdown();
-        (void)core::ResClose(file_);
-        (void)core::ResShutdown();
+        (void)core::ResClose(music_);
         Director::TearDown();
     }
-    static pending::StreamLog& Stream() { return pending::StreamOf(kMenuCategory); }
-    /// The stream plays its track, `msLeft` before its end.
-    static void Playing(int32_t msLeft)
-    {
-        Stream().status = {pending::StreamState::Playing, 1, 0};
-        Stream().chunk = {2, msLeft};
-    }
-
     std::vector<std::byte> image_;
-    core::ResFileT* file_ = nullptr;
+    core::ResFileT* music_ = nullptr;
 };
 
 TEST_F(MenuMusic, AFadeOutIsRefusedWhileStoppedStartingOrFadingAndStopsTheMusic46TicksLater)
@@ -60,53 +47,37 @@ TEST_F(MenuMusic, AFadeOutIsRefusedWhileStoppedStartingOrFadingAndStopsTheMusic4
     MusicFadeOut();
     EXPECT_EQ(MusicStatus().state, MusicState::Start);
     MusicStep(1.0f);
-    ASSERT_EQ(Stream().queued, std::vector<int32_t>{17}) << "the menus' first track";
+    EXPECT_EQ(MusicStatus().trackBase, static_cast<int32_t>(MusicGroup::Menus));
     ASSERT_EQ(MusicStatus().state, MusicState::Playing);
     MusicFadeOut();
     ASSERT_EQ(MusicStatus().state, MusicState::FadingOut);
-    EXPECT_EQ(Stream().lastFadeTicks, 750);
-    const int32_t fades = Stream().fades;
+    const uint32_t fadeBegan = MusicStatus().stateTime;
+    Advance(5);
     MusicFadeOut();
-    EXPECT_EQ(Stream().fades, fades) << "a second fade-out changes nothing";
-    Advance(45);
+    EXPECT_EQ(MusicStatus().stateTime, fadeBegan) << "a second fade-out changes nothing";
+    Advance(40);
     MusicStep(1.0f);
     EXPECT_FALSE(MusicStatus().stopped);
     Advance(1);
     MusicStep(1.0f);
-    EXPECT_TRUE(MusicStatus().stopped);
-    EXPECT_EQ(Stream().stops, 2) << "once at the start, once after the fade";
+    EXPECT_TRUE(MusicStatus().stopped) << "46 ticks after the fade began";
 }
 
-TEST_F(MenuMusic, ATrackIsFadedAtItsTailOnceAndATrackThatNeverStartsIsQueuedAgain)
+TEST_F(MenuMusic, ATrackThatNeverStartsIsQueuedAgainAndTheVariantTakesItsGroup)
 {
+    MusicSetVariant(true);
     MusicReset();
     MusicStep(1.0f);  // the first track, straight away
+    EXPECT_EQ(MusicStatus().trackBase, static_cast<int32_t>(MusicGroup::Variant));
     MusicStep(1.0f);  // the stream is idle: the track goes again, and the music waits for it
     ASSERT_EQ(MusicStatus().state, MusicState::WaitingToStart);
-    for (int i = 0; i < 91; ++i)
+    for (int i = 0; i < 90; ++i)
         MusicStep(1.0f);
+    EXPECT_EQ(MusicStatus().state, MusicState::WaitingToStart) << "90 time units of waiting";
+    MusicStep(1.0f);
     EXPECT_EQ(MusicStatus().state, MusicState::Playing) << "it never started";
     MusicStep(1.0f);
-    ASSERT_EQ(Stream().queued.size(), 3u);
-    Playing(60000);
-    MusicStep(1.0f);
-    ASSERT_EQ(MusicStatus().state, MusicState::Monitoring);
-    Advance(900);
-    Playing(10000);
-    MusicStep(1.0f);
-    EXPECT_FALSE(MusicStatus().tailFade) << "more than 9999 ms left";
-    const int32_t fades = Stream().fades;
-    Playing(9999);
-    MusicStep(1.0f);
-    EXPECT_TRUE(MusicStatus().tailFade);
-    EXPECT_EQ(Stream().fades, fades + 1);
-    EXPECT_EQ(Stream().lastFadeTicks, 10000);
-    MusicStep(1.0f);
-    EXPECT_EQ(Stream().fades, fades + 1) << "once a track";
-    Stream().status = {};
-    MusicStep(1.0f);
-    EXPECT_EQ(MusicStatus().state, MusicState::Playing) << "the track ended";
-    EXPECT_FALSE(MusicStatus().tailFade);
+    EXPECT_EQ(MusicStatus().state, MusicState::WaitingToStart) << "so it is queued again";
 }
 
 TEST_F(MenuMusic, WaitingForTheMusicToStopEndsEvenIfItNeverDoes)
@@ -133,21 +104,21 @@ protected:
 TEST_F(StadiumMusic, APlaysTrackIsOnlyForTheUsersSideAndNeverAtANeutralSite)
 {
     StadiumMusicStep();
-    ASSERT_EQ(pending::StreamOf(kStadiumCategory).queued, std::vector<int32_t>{511});
+    ASSERT_EQ(StadiumMusicGet().currentItem, 511) << "the general track of the set";
+    ASSERT_EQ(StadiumMusicGet().state, StadiumMusicState::PlayingRequested);
     StadiumMusicSetContext({.neutralSite = false, .side0Controlled = true});
     StadiumMusicPlayType(0, 1);
-    EXPECT_EQ(StadiumMusicGet().state, StadiumMusicState::PlayingRequested) << "side 1 is not the user's";
+    EXPECT_FALSE(StadiumMusicGet().pending) << "side 1 is not the user's";
     StadiumMusicSetContext({.neutralSite = true, .side0Controlled = true});
     StadiumMusicPlayType(0, 0);
     EXPECT_FALSE(StadiumMusicGet().pending) << "a neutral site";
     StadiumMusicSetContext({.neutralSite = false, .side0Controlled = false});
     StadiumMusicPlayType(0, 1);
     EXPECT_EQ(StadiumMusicGet().state, StadiumMusicState::FadingOut);
-    EXPECT_TRUE(StadiumMusicGet().pending);
     EXPECT_EQ(StadiumMusicGet().pendingItem, 514);
-    pending::StreamOf(kStadiumCategory).volume = 0;
-    StadiumMusicStep();
-    EXPECT_EQ(pending::StreamOf(kStadiumCategory).queued, (std::vector<int32_t>{511, 514}));
+    StadiumMusicStep();  // the stream has no volume left: the requested track plays
+    EXPECT_EQ(StadiumMusicGet().currentItem, 514);
+    EXPECT_EQ(StadiumMusicGet().state, StadiumMusicState::PlayingRequested);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ TEST_F(ReplaySound, AFramesSixSoundsGoThroughTheBitStreamAndASeventhIsLeftOut)
         ReplayRecordCue(cue, cue == 41 ? nullptr : &at, 100 + cue - 40);
     ReplayRecordVolume(2, 1);
     ASSERT_EQ(ReplayCapturedCount(), kReplaySoundsPerFrame);
+    EXPECT_EQ(ReplayCaptured()[0].volume, 100);
+    EXPECT_EQ(ReplayCaptured()[0].position.y, -40.0f);
+    EXPECT_EQ(ReplayCaptured()[1].kind, ReplaySoundKind::NoPosition);
 
     std::array<uint64_t, 8> words{};
     core::BitStreamT writer = core::BitStreamOpen(words);
@@ -50,16 +53,7 @@ TEST_F(ReplaySound, AFramesSixSoundsGoThroughTheBitStreamAndASeventhIsLeftOut)
     TakeCues();
     core::BitStreamT reader = core::BitStreamOpen(words);
     ReplaySoundRead(reader, 10);
-    const std::vector<pending::CuePlay> plays = pending::CuePlays();
-    ASSERT_EQ(plays.size(), 6u);
-    EXPECT_EQ(plays[0].cue, 40);
-    EXPECT_EQ(plays[0].volume, 100);
-    EXPECT_TRUE(plays[0].positioned);
-    EXPECT_EQ(plays[0].position.x, 12.0f);
-    EXPECT_EQ(plays[0].position.y, -40.0f);
-    EXPECT_FALSE(plays[1].positioned);
-    EXPECT_EQ(plays[5].cue, 45);
-    TakeCues();
+    EXPECT_EQ(TakeCues(), (std::vector<int32_t>{40, 41, 42, 43, 44, 45}));
     core::BitStreamT again = core::BitStreamOpen(words);
     ReplaySoundRead(again, 10);
     EXPECT_TRUE(TakeCues().empty()) << "a frame plays once";
@@ -82,8 +76,6 @@ TEST_F(ReplaySound, CheersDoNotSoundInAReplay)
 
 TEST_F(ReplaySound, ReplayVoicesPlayAtTheReplaysSpeed)
 {
-    recorder_.state = static_cast<int32_t>(match::ReplayState::PlayingBack);
-    pending::SetVoicesDone(false);
     std::array<uint64_t, 8> words{};
     {
         recorder_.state = static_cast<int32_t>(match::ReplayState::Recording);
@@ -97,11 +89,12 @@ TEST_F(ReplaySound, ReplayVoicesPlayAtTheReplaysSpeed)
     ASSERT_NE(ReplayVoices()[0], kReplayFreeVoice);
     recorder_.speed = 30;
     ReplayVoicesStep(2.0f);
-    EXPECT_EQ(pending::LastVoiceRate(), 2048);
+    EXPECT_EQ(ReplayVoiceRate(), 2048);
+    EXPECT_NE(ReplayVoices()[0], kReplayFreeVoice) << "a voice that plays keeps its slot";
     recorder_.speed = -60;
     ReplayVoicesStep(2.0f);
-    EXPECT_EQ(pending::LastVoiceRate(), kReplayNormalRate);
-    pending::SetVoicesDone(true);
+    EXPECT_EQ(ReplayVoiceRate(), kReplayNormalRate);
+    (void)SndVoiceStop(ReplayVoices()[0]);
     ReplayVoicesStep(2.0f);
     EXPECT_EQ(ReplayVoices()[0], kReplayFreeVoice) << "an ended voice is freed";
     recorder_.flags = match::kReplayKeepCamera;

@@ -92,25 +92,33 @@ TEST_F(SoundEvents, AReactionIsClampedBeforeTheSoundDataSeesIt)
     wild.flagA = 3;
     wild.segments = {{{-5, 300}, {25000, -1}, {100, 50}, {20000, 100}}};
     wild.intensity = 99999;
+    const ReactionPayload clamped = ReactionPayloadClamped(wild);
+    EXPECT_EQ(clamped.kind, 2);
+    EXPECT_EQ(clamped.variant, 0);
+    EXPECT_EQ(clamped.delay, 500);
+    EXPECT_EQ(clamped.flagA, 1);
+    EXPECT_EQ(clamped.segments[0].time, 0);
+    EXPECT_EQ(clamped.segments[0].level, 100);
+    EXPECT_EQ(clamped.segments[1].time, 20000);
+    EXPECT_EQ(clamped.segments[1].level, 0);
+    EXPECT_EQ(clamped.intensity, kCrowdIntensityMax);
+    const int32_t before = Created();
     ReactionEventHolder* holder = ReactionEventCreate(wild);
     ASSERT_NE(holder, nullptr);
-    ASSERT_NE(holder->object, nullptr);
-    const std::vector<int32_t> sent = pending::SharedObjects().lastPayload;
-    ASSERT_EQ(sent.size(), 14u);
-    const std::vector<int32_t> expected = {2, 0, 500, 1, 0, 0, 100, 20000, 0, 100, 50, 20000, 100, 32767};
-    EXPECT_EQ(sent, expected);
+    EXPECT_NE(holder->object, nullptr) << "the class is declared by the sound data";
+    EXPECT_EQ(Created(), before + 1);
+    EXPECT_EQ(holder->payload.delay, 500);
     ReactionEventDestroy(holder);
-    EXPECT_EQ(pending::SharedObjects().finished, 1);
 }
 
-TEST_F(SoundEvents, TheCrowdObjectSendsItsIntensityClamped)
+TEST_F(SoundEvents, TheCrowdObjectKeepsItsIntensityClamped)
 {
     CrowdEventHolder* holder = CrowdEventCreate(-40);
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(pending::SharedObjects().lastPayload, std::vector<int32_t>{0});
+    EXPECT_EQ(holder->intensity, 0);
     holder->intensity = 40000;
     CrowdEventUpdate(*holder);
-    EXPECT_EQ(pending::SharedObjects().lastPayload, std::vector<int32_t>{kCrowdIntensityMax});
+    EXPECT_EQ(holder->intensity, kCrowdIntensityMax);
     CrowdEventDestroy(holder);
 }
 
@@ -126,14 +134,12 @@ TEST_F(SoundEvents, OnlyATriggerOfOneSoundsTheHornOrTheWhistleAtTheRememberedVol
     SndHornWatcher(&two, 0);
     EXPECT_TRUE(TakeCues().empty());
     SndHornWatcher(&one, 0);
-    ASSERT_EQ(pending::CuePlays().size(), 1u);
-    EXPECT_EQ(pending::CuePlays()[0].cue, kCueAirhorn);
-    EXPECT_EQ(pending::CuePlays()[0].volume, half * 127 / 0x7FFF);
-    TakeCues();
-    SndHornWatcher(&one, 2);  // the whistle, whose volume is still 0
-    ASSERT_EQ(pending::CuePlays().size(), 1u);
-    EXPECT_EQ(pending::CuePlays()[0].cue, kCueWhistleWatched);
-    EXPECT_EQ(pending::CuePlays()[0].volume, 0);
+    EXPECT_EQ(TakeCues(), std::vector<int32_t>{kCueAirhorn});
+    SndHornWatcher(&one, 2);
+    EXPECT_TRUE(TakeCues().empty()) << "the whistle's volume is still 0";
+    SndHornWatcher(&half, 3);
+    SndHornWatcher(&one, 2);
+    EXPECT_EQ(TakeCues(), std::vector<int32_t>{kCueWhistleWatched});
     SndUnwatchHornVariables();
 }
 

@@ -1,9 +1,13 @@
 // The music generator: its ADPCM blocks decode, through the audio library's own decoder, close to what was rendered;
 // a track is a stream item whose header the library reads and whose data chunks hold every frame; one seed gives one
-// track; and a recipe's faults name the file and line.
+// track; and a recipe's faults name the file and line. And the crowd's rules: the starter table answers as the crowd
+// of the home side would, and a rule's faults name the file and line.
 #include "audio/banks.h"
 #include "audio/decoders.h"
+#include "audio/front/crowd.h"
+#include "content/crowd/crowd_rules.h"
 #include "content/music/music.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +110,52 @@ TEST(Music, ARecipesFaultsNameTheFileAndTheLine)
     low.replace(low.find("root = 50"), 9, "root = 12");
     EXPECT_NE(fault(low).find("root must be a number from 36 to 72"), std::string::npos);
     EXPECT_NE(fault("title = 1\n").find("there is no [[track]]"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace content
+
+namespace content {
+namespace {
+
+TEST(CrowdRules, TheStarterRulesCheerTheHomeSidesTouchdownAndGroanTheVisitors)
+{
+    const std::filesystem::path file = test::SourceTree() / "content/sound/crowd_rules.txt";
+    const std::vector<uint8_t> bytes = CompileCrowdRulesFile(file);
+    const std::optional<audio::CrowdRuleTable> table = audio::CrowdRuleTableOpen(std::as_bytes(std::span(bytes)));
+    ASSERT_TRUE(table);
+    audio::CrowdSituation touchdown{};
+    touchdown[static_cast<size_t>(audio::SituationField::ReactionKind)] = 29;
+    const auto kindOf = [&](int16_t side) {
+        touchdown[static_cast<size_t>(audio::SituationField::SnappingSide)] = side;
+        const std::optional<uint32_t> row = audio::CrowdRuleFind(*table, touchdown);
+        return row ? audio::CrowdRuleValue(*table, *row, audio::RuleValue::KindCode) : int16_t{-1};
+    };
+    EXPECT_EQ(kindOf(0), 0) << "a cheer";
+    EXPECT_EQ(kindOf(1), 1) << "a groan";
+}
+
+TEST(CrowdRules, ARulesFaultsNameTheFileAndTheLine)
+{
+    const auto fault = [](std::string_view text) {
+        try {
+            (void)CompileCrowdRules(text, "rules.txt");
+        } catch (const Error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no fault");
+    };
+    const std::string good = "cheer 0 0 0 300 50 0 0 0 0 0 1 | reaction = 3\n";
+    EXPECT_EQ(fault(good), "no fault");
+    EXPECT_NE(fault("# a comment\nroar 0 0 0 300 50 0 0 0 0 0 1 | reaction = 3\n").find("rules.txt:2: no kind"),
+              std::string::npos);
+    EXPECT_NE(fault("cheer 0 0 0 300 50 0 0 0 0 0 1 reaction = 3\n").find("needs a \"|\""), std::string::npos);
+    EXPECT_NE(fault("cheer 0 0 0 300 150 0 0 0 0 0 1 | reaction = 3\n").find("a level must be from 0 to 100"),
+              std::string::npos);
+    EXPECT_NE(fault("cheer 0 0 0 300 50 0 0 0 0 0 1 | weather = 3\n").find("no situation field"), std::string::npos);
+    EXPECT_NE(fault("cheer 0 0 0 300 50 0 0 0 0 0 1 | gain >= 3\n").find("no operator"), std::string::npos);
+    EXPECT_NE(fault("cheer 0 0 0 300 50 0 0 0 0 0 1 | gain > 5000\n").find("a value must be"), std::string::npos);
+    EXPECT_NE(fault("\n# nothing\n").find("there is no rule"), std::string::npos);
 }
 
 }  // namespace
