@@ -97,23 +97,16 @@ int32_t LastSoundEvent()
     return lastSoundEvent;
 }
 
+bool SoundRegistryBindMessage(std::string_view, uint32_t)
+{
+    return false;
+}
+
 }  // namespace pending
 
 namespace pending {
 
-void MusicInit() {}
-void MusicStep(float) {}
-void MusicFadeOut() {}
-void MusicShutdown() {}
 void SpeechSpeakChannel0() {}
-void WeatherAmbienceStep(float) {}
-void CrowdStep(float) {}
-void GameClockSoundStep(float) {}
-void FollowUpCheerStep(float) {}
-void ReplayVoicesStep(float) {}
-void PracticeLoopStep(float) {}
-void MatchEventsStart() {}
-void MatchEventsStop() {}
 
 int32_t VoiceInputState()
 {

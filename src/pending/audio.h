@@ -52,26 +52,16 @@ void MoviePlayerRun(void* channel, void* file, int32_t userValue, MovieContinueT
 
 namespace pending {
 
-// The audio director's music, sound events, crowd, replay sound, commentary and headset voice, which the sound
-// set-up and the sets' frame callbacks call. Not written yet: each does nothing, and the game has no music, crowd or
-// commentary.
-void MusicInit();
-void MusicStep(float timeStep);
-void MusicFadeOut();
-void MusicShutdown();
+// The audio director's commentary and headset voice, which the sets' frame callbacks call. Not written yet: each
+// does nothing, and the game has no commentary.
 /// The commentary's channel 0 is told to speak when the speech stream is idle.
 void SpeechSpeakChannel0();
-void WeatherAmbienceStep(float timeStep);
-void CrowdStep(float timeStep);
-void GameClockSoundStep(float timeStep);
-void FollowUpCheerStep(float timeStep);
-void ReplayVoicesStep(float timeStep);
-void PracticeLoopStep(float timeStep);
-/// The match's sound events: the stadium music, the crowd object, the horn and whistle watchers.
-void MatchEventsStart();
-void MatchEventsStop();
 /// The headset: its state (0 listening, 2 idle, others off) and its update; no headset exists yet.
 [[nodiscard]] int32_t VoiceInputState();
 void VoiceInputUpdate();
+
+/// Hangs a commentary phrase on the shared-object registry's message of that name, so that calling the message
+/// requests the phrase. The registry is not built: no message is found and nothing is bound.
+[[nodiscard]] bool SoundRegistryBindMessage(std::string_view message, uint32_t phraseId);
 
 }  // namespace pending

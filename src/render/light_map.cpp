@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace render {
@@ -44,6 +45,7 @@ struct LightMapState {
     float k1 = 0;
     float k2 = 0;
     bool building = false;
+    bool resetCallback = false;  ///< the targets are given up before the device resets
 };
 
 LightMapState& Map()
@@ -260,6 +262,29 @@ void LightMapKeepCpuMap(std::span<const uint32_t> mask)
         (*m.cpu)[i] = static_cast<uint8_t>(mask[i] >> kAlphaShift);
 }
 
+namespace {
+
+void ReleaseTargets()
+{
+    LightMapState& m = Map();
+    if (m.main != nullptr)
+        (void)ReleaseTextureCounted(m.main);
+    if (m.half != nullptr)
+        (void)ReleaseTextureCounted(m.half);
+    m.main = nullptr;
+    m.half = nullptr;
+}
+
+/// The targets live in the device's own memory, which a device will not reset while anything holds it: they go
+/// before a reset, and the next build draws them again. The map in main memory stays.
+void LightMapOnReset(bool lost)
+{
+    if (lost)
+        ReleaseTargets();
+}
+
+}  // namespace
+
 void LightMapBuild(void* view, uint32_t requestedSize, uint8_t strength, uint32_t mainBlurCount)
 {
     LightMapState& m = Map();
@@ -278,6 +303,10 @@ void LightMapBuild(void* view, uint32_t requestedSize, uint8_t strength, uint32_
     if (m.half == nullptr)
         BuildHalf(view, side / 2);
     m.building = false;
+    if ((m.main != nullptr || m.half != nullptr) && !m.resetCallback) {
+        DeviceResetCallbackAdd(LightMapOnReset);
+        m.resetCallback = true;
+    }
     (void)SetRenderTargetPair(colour, depth);
     ReleaseIfAny(colour);
     ReleaseIfAny(depth);
@@ -286,12 +315,9 @@ void LightMapBuild(void* view, uint32_t requestedSize, uint8_t strength, uint32_
 void LightMapFree()
 {
     LightMapState& m = Map();
-    if (m.main != nullptr)
-        (void)ReleaseTextureCounted(m.main);
-    if (m.half != nullptr)
-        (void)ReleaseTextureCounted(m.half);
-    m.main = nullptr;
-    m.half = nullptr;
+    ReleaseTargets();
+    if (std::exchange(m.resetCallback, false))
+        DeviceResetCallbackRemove(LightMapOnReset);
     m.cpu.reset();
 }
 

@@ -143,6 +143,18 @@ TEST(LightMapDrawTest, TheStadiumDrawnFromAboveShadowsTheMapsWhereItLies)
     EXPECT_EQ(ViewGetList(&view), scene) << "the view has its own list back";
     EXPECT_EQ(GameObjListCount(scene, GameObjCount::Used), 1u);
 
+    // A reset of the device (a change of the display mode) is not refused for the maps' targets: they go before it,
+    // the map in main memory stays, and the next build draws them again.
+    DeviceNotifyInvalidate();
+    EXPECT_EQ(DeviceResetWithRetry(app.presentation), platform::gfx::Result::Ok);
+    DeviceNotifyRestore();
+    EXPECT_FALSE(LightMapHasMain());
+    EXPECT_EQ(LightMapHalfTexture(), nullptr);
+    EXPECT_LT(LightMapValue(-150, 0), 10);
+    LightMapBuild(&view, 128, 200, 1);
+    EXPECT_TRUE(LightMapHasMain());
+    EXPECT_NE(LightMapHalfTexture(), nullptr);
+
     LightMapFree();
     GameObjListDestroy(scene);
     (void)GameObjShutdown();

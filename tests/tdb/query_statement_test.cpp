@@ -88,6 +88,50 @@ TEST_F(QueryStatements, SelectReadsTheFirstMatchAndLeavesOutputsWithoutOne)
     EXPECT_STREQ(shortName.data(), "Har");
 }
 
+TEST_F(QueryStatements, ACallSiteRunAgainTakesItsNewValuesAndTheTableAsItNowIs)
+{
+    // Each lambda is one call site, which keeps what it compiled between its runs.
+    const auto winsOf = [](uint32_t team) { return DbValueOr(-1, "select TWIN from TEAM where TGID = ?"_q, team); };
+    const auto countFrom = [](auto least) { return DbCount("select * from TEAM where TGID >= ?"_q, least); };
+    EXPECT_EQ(winsOf(1), 10);
+    EXPECT_EQ(winsOf(2), 4);
+    EXPECT_EQ(winsOf(9), -1);
+    EXPECT_EQ(countFrom(2u), 2);
+    // Against an unsigned column nothing is below 0, and a negative number is a huge one.
+    EXPECT_EQ(countFrom(0u), 3);
+    EXPECT_EQ(countFrom(-1), 0);
+    EXPECT_EQ(countFrom(3u), 1);
+
+    // An index made between runs, and rows changed between them.
+    ASSERT_EQ(DbExec("create ? unique index on TEAM order by TGID"_q, "TGIX"_cc), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 5 where TGID = 2"_q), DbResult::Ok);
+    EXPECT_EQ(winsOf(2), 5);
+    EXPECT_EQ(winsOf(3), 7);
+
+    // The table made again, its fields in other places and of other widths.
+    ASSERT_EQ(DbDropTable(DbTableId(kLeague, "TEAM"_cc)), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable("TEAM"_cc,
+                            {{"TCOD"_cc, DbValueType::Unsigned, 32},
+                             {"TGID"_cc, DbValueType::Unsigned, 12},
+                             {"TWIN"_cc, DbValueType::Signed, 16}},
+                            kTeamRows),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 2, TWIN = -300, TCOD = 7"_q), DbResult::Ok);
+    EXPECT_EQ(winsOf(2), -300);
+    EXPECT_EQ(winsOf(1), -1);
+    EXPECT_EQ(countFrom(0u), 1);
+
+    // Made again with a float where the key was: the key is compared as a float.
+    ASSERT_EQ(DbDropTable(DbTableId(kLeague, "TEAM"_cc)), DbResult::Ok);
+    ASSERT_EQ(
+        DbCreateTable("TEAM"_cc, {{"TGID"_cc, DbValueType::Float, 32}, {"TWIN"_cc, DbValueType::Signed, 8}}, kTeamRows),
+        DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 2.5, TWIN = 1"_q), DbResult::Ok);
+    EXPECT_EQ(winsOf(2), -1);
+    EXPECT_EQ(countFrom(2u), 1);
+    EXPECT_EQ(countFrom(3u), 0);
+}
+
 TEST_F(QueryStatements, ValuesOfEveryWrittenForm)
 {
     int32_t count = 0;

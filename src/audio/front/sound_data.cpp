@@ -1,6 +1,10 @@
 #include "audio/front/sound_data.h"
 
+#include "audio/front/crowd.h"
+#include "audio/front/music.h"
+#include "audio/front/replay_sound.h"
 #include "audio/front/sound_catalogue.h"
+#include "audio/front/sound_events.h"
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "pending/audio.h"
@@ -82,6 +86,7 @@ struct DataState {
     std::vector<std::byte> effectParameters;
     bool effectLoaded = false;
     std::array<std::vector<std::byte>, 4> nameTables;
+    std::vector<std::byte> crowdRuleBytes;  ///< the crowd's rule table, resident while the match set is
 };
 
 DataState& D()
@@ -98,37 +103,37 @@ void SpeechStreamCheck(int32_t)
 
 void MenuMusicStep(int32_t timeStep)
 {
-    pending::MusicStep(static_cast<float>(timeStep));
+    MusicStep(static_cast<float>(timeStep));
 }
 
 void WeatherStep(int32_t timeStep)
 {
-    pending::WeatherAmbienceStep(static_cast<float>(timeStep));
+    WeatherAmbienceStep(static_cast<float>(timeStep));
 }
 
 void CrowdFrameStep(int32_t timeStep)
 {
-    pending::CrowdStep(static_cast<float>(timeStep));
+    CrowdStep(static_cast<float>(timeStep));
 }
 
 void ClockStep(int32_t timeStep)
 {
-    pending::GameClockSoundStep(static_cast<float>(timeStep));
+    SndClockStep(timeStep);
 }
 
 void FollowUpStep(int32_t timeStep)
 {
-    pending::FollowUpCheerStep(static_cast<float>(timeStep));
+    FollowUpCheerStep(static_cast<float>(timeStep));
 }
 
 void ReplayVoiceStep(int32_t timeStep)
 {
-    pending::ReplayVoicesStep(static_cast<float>(timeStep));
+    ReplayVoicesStep(static_cast<float>(timeStep));
 }
 
 void PracticeStep(int32_t timeStep)
 {
-    pending::PracticeLoopStep(static_cast<float>(timeStep));
+    PracticeLoopStep(static_cast<float>(timeStep));
 }
 
 /// The voice-command feature's step: with no headset the feature stays inactive and only the idle update runs.
@@ -400,7 +405,7 @@ void FrontEndSoundStart(int32_t)
     CreateMenuStreams(set);
     SndApplyAudioSettings();
     if (d.hooks.menuMusicSuppressed == nullptr || !d.hooks.menuMusicSuppressed())
-        pending::MusicInit();
+        MusicInit();
 }
 
 void FrontEndSoundStop()
@@ -408,14 +413,14 @@ void FrontEndSoundStop()
     DataState& d = D();
     if (!d.frontEndSet.has_value())
         return;
-    pending::MusicFadeOut();
+    MusicFadeOut();
     DestroyStreams(d.menuStreams);
     SndSetUnload();
     if (d.frontEndFile != nullptr)
         (void)core::ResClose(d.frontEndFile);
     d.frontEndFile = nullptr;
     d.frontEndSet.reset();
-    pending::MusicShutdown();
+    MusicShutdown();
 }
 
 std::optional<FrontEndSoundSet> FrontEndSoundActiveSet()
@@ -439,6 +444,26 @@ void SndSetUpEffect()
     if (const int created = SndEffectCreate(0, 0, kEffectLevel, bytes); created < 0)
         std::fprintf(stderr, "sound: the stadium's echo could not be made (%d)\n", created);
 }
+
+namespace {
+
+/// What the crowd takes at set-up: the rule table (item 0 of the nested file), the weather and the drill.
+CrowdMatchInfo CrowdFacts()
+{
+    DataState& d = D();
+    CrowdMatchInfo info;
+    if (d.crowdRules != nullptr) {
+        d.crowdRuleBytes = core::ResReadItemCopy(d.crowdRules, 0);
+        info.ruleTable = d.crowdRuleBytes;
+    }
+    info.practiceDrill = d.hooks.practiceDrill != nullptr && d.hooks.practiceDrill();
+    info.precipitation = d.hooks.precipitation != nullptr ? d.hooks.precipitation() : 0;
+    info.temperature = d.hooks.temperature != nullptr ? d.hooks.temperature() : kFreezingTemperature + 1;
+    info.worldIdle = SndGetDirectorHooks().matchWorldIdle;
+    return info;
+}
+
+}  // namespace
 
 void MatchSoundStart()
 {
@@ -467,7 +492,7 @@ void MatchSoundStart()
     CreateMatchStreams();
     SndSetUpEffect();
     SndClearHoldFlag();
-    pending::MatchEventsStart();
+    MatchEventsStart(CrowdFacts());
     WritePlayerNameIds();
     SndApplyAudioSettings();
 }
@@ -479,7 +504,7 @@ void MatchSoundStop()
         return;
     if (SndSetLoaded())
         SndCueStop(static_cast<int32_t>(SndCueId::RainLoop));
-    pending::MatchEventsStop();
+    MatchEventsStop();
     SndEffectDestroy(0);
     DestroyStreams(d.matchStreams);
     SndSetUnload();

@@ -213,6 +213,19 @@ CldContactRecord& ContactRecordOf(FieldEntity& person)
     return *reinterpret_cast<CldContactRecord*>(&person.interaction);
 }
 
+ContactSteps ContactStepsOf(std::span<const CldContact> contacts)
+{
+    ContactSteps steps;
+    for (const CldContact& contact : contacts) {
+        if (steps.count >= ContactSteps::kMaxSteps)
+            break;
+        steps.kinds[steps.count] = {contact.primA, contact.primB};
+        steps.points[steps.count] = contact.point;
+        ++steps.count;
+    }
+    return steps;
+}
+
 void ContactResolvePair(FieldEntity& a, FieldEntity& b, const ContactSteps& contacts)
 {
     bool aApproaches = false;

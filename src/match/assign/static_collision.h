@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace core {
 struct StateBlock;
@@ -72,6 +73,10 @@ void ScolFree(StaticCollisionBlock& block);
 /// A person's contact record: the record kept in his interaction slot.
 [[nodiscard]] CldContactRecord& ContactRecordOf(FieldEntity& person);
 
+/// The contact steps of the contacts the collision code found between two people: one step a contact, with the
+/// primitive each person touched with as his contact kind (0 is the body, whose touch stops a person); the first
+/// kMaxSteps are kept.
+[[nodiscard]] ContactSteps ContactStepsOf(std::span<const CldContact> contacts);
 /// Two moving people in contact over the frame's contact steps.
 void ContactResolvePair(FieldEntity& a, FieldEntity& b, const ContactSteps& contacts);
 /// A person against a static object at the point.

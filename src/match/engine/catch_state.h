@@ -57,7 +57,7 @@ static_assert(sizeof(CatchState) == 48);
 /// Indices of the catch animation parameters.
 enum class CatchParam : int32_t {
     StartValue = 0,
-    TurnLimit = 1,
+    TurnLimit = 1,  ///< the catch time in ticks (float bits): the player turns until it
     MoveLimit = 2,
     TurnStep = 3,
     MoveStepX = 4,

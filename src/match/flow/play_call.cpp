@@ -26,6 +26,7 @@
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
 #include "match/world/critical_moments.h"
+#include "match/world/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -225,11 +226,13 @@ public:
         // A new play: its pass targets are set up again, and the motivation of the last fades once.
         ClearPassTargetSetup();
         DecayMotivation(ScrimOffenseSide());
-        // No block or link of the last play survives into the next.
-        ResetInteractionLinks();
+        // Both sides walk to their huddles (not before a kick-off), which also clears every block and link of the
+        // last play.
+        SideHuddleAll(ScrimOffenseSide());
+        SideHuddleAll(ScrimDefenseSide());
         FatigueRecoverAll(FatigueRecovery::PlayCall);
         ResetInteractionLinks();
-        pending::MatchSoundEvent(16);
+        SoundEventPost(16);
         Set(CallFlag::Presentation);
         Set(CallFlag::CallClockRunning);
         Clear(CallFlag::LinedUp);
@@ -467,7 +470,7 @@ void PlayCallClearPresentation()
 void PlayCallSetPresentation()
 {
     Set(CallFlag::Presentation);
-    pending::MatchSoundEvent(16);
+    SoundEventPost(16);
 }
 
 void PlayCallClearFlags()

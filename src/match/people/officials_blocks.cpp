@@ -3,6 +3,7 @@
 
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/static_collision.h"
 #include "match/flow/play_phase.h"
 #include "match/people/entity_ik.h"
 #include "match/people/players_block.h"
@@ -127,9 +128,9 @@ void RefereePairHandler(CldWorld, CldObject& a, CldWorld, CldObject& b, std::spa
     if (first == nullptr || second == nullptr)
         return;
     if (!contacts.empty())
-        pending::PeopleStartContact(*first, *second);
+        ContactResolvePair(*first, *second, ContactStepsOf(contacts));
     else
-        pending::PeoplePushApart(*first, *second);
+        ContactPairCheck(*first, *second);
 }
 
 void CreateReferees(void* data)

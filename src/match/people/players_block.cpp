@@ -2,6 +2,8 @@
 
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/static_collision.h"
+#include "match/flow/play_phase.h"
 #include "match/people/entity_ik.h"
 #include "pending/match_people.h"
 
@@ -130,19 +132,23 @@ void RefreshPlayerBody(CldWorld world, CldObject& object)
     object.extent = extent;
 }
 
-/// Two players who touch: a contact starts, or with no contact point they are pushed apart, by the players' command
-/// code; nothing for a player who takes no collision response.
+/// Two players who touch: their contact is resolved over its contact points, or with none they are pushed apart;
+/// nothing for a player who takes no collision response. Without it a rusher would walk through the man who blocks
+/// him. As with the officials, they touch only while the play is live: the walks to the huddle and the line-up steer
+/// round nobody, and a man set back each frame he walks into another would never reach his spot.
 void PlayersPairHandler(CldWorld, CldObject& a, CldWorld, CldObject& b, std::span<const CldContact> contacts)
 {
+    if (CurrentPlayPhase() != PlayPhase::DuringPlay)
+        return;
     FieldPlayer* first = AsPlayer(EntityFromHandle(a.value));
     FieldPlayer* second = AsPlayer(EntityFromHandle(b.value));
     if (first == nullptr || second == nullptr || (first->flags & kEntityNoCollision) != 0 ||
         (second->flags & kEntityNoCollision) != 0)
         return;
     if (!contacts.empty())
-        pending::PlayersStartContact(*first, *second);
+        ContactResolvePair(*first, *second, ContactStepsOf(contacts));
     else
-        pending::PlayersPushApart(*first, *second);
+        ContactPairCheck(*first, *second);
 }
 
 void CreatePlayers(void* data)

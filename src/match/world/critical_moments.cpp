@@ -5,6 +5,7 @@
 #include "franchise/data/game_state.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/scene_selection.h"
+#include "match/engine/interaction_update.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -15,6 +16,7 @@
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/pre_snap.h"
+#include "match/world/sound_hooks.h"
 
 #include "pending/audio.h"
 #include "pending/match.h"
@@ -180,7 +182,7 @@ int32_t SidePrePlay(int32_t side)
         return CriticalCodeOf(side);
     }
     if (side == offense) {
-        pending::SoundPostEvent(kPrePlaySound);
+        SoundEventPost(kPrePlaySound);
         return kPrePlaySound;
     }
     return offense;
@@ -196,7 +198,7 @@ void SideHuddleAll(int32_t side)
             }
         }
     }
-    ResetPlayersForPlay();
+    ResetInteractionLinks();
 }
 
 void PlayerHuddle(FieldPlayer& player)

@@ -8,6 +8,7 @@
 #include "saves/save_client.h"
 #include "shell/app/program.h"
 #include "shell/modules/audio_bindings.h"
+#include "shell/modules/audio_work.h"
 #include "shell/modules/match_bindings.h"
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
@@ -336,6 +337,7 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
             pending::RenderModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Audio:
+        RunCommentaryModuleWork(id, phase);
         if (!RunAudioModuleWork(id, phase))
             pending::AudioModuleWork(name, phase == ModulePhase::Start);
         return;

@@ -126,6 +126,9 @@ struct ParsedStatement {
     std::vector<language::OrderSource> order;
     std::string texts;
     uint16_t arguments = 0;  ///< how many the statement takes
+    /// A call site's statement keeps its compiled condition between runs under this number; others keep none.
+    uint32_t keptPlan = kNoKeptPlan;
+    static constexpr uint32_t kNoKeptPlan = 0xFFFFFFFF;
 };
 
 }  // namespace tdb

@@ -532,6 +532,40 @@ DbResult CompiledCondition::Build(const DbCondNode* node, const TableNames& name
     return DbResult::Ok;
 }
 
+bool CompiledCondition::NumberComparisons(int32_t root, std::vector<int32_t>& nodes) const
+{
+    if (root == kNone)
+        return true;
+    const CompiledNode& node = Node(root);
+    if (node.op == DbOp::And || node.op == DbOp::Or) {
+        return node.left.kind == OperandKind::SubCondition && node.right.kind == OperandKind::SubCondition &&
+               NumberComparisons(static_cast<int32_t>(node.left.value), nodes) &&
+               NumberComparisons(static_cast<int32_t>(node.right.value), nodes);
+    }
+    if (!IsComparison(node.op) || node.left.kind != OperandKind::Column || !IsNumber(node.right.kind))
+        return false;
+    nodes.push_back(root);
+    return true;
+}
+
+bool CompiledCondition::RebindNumber(int32_t node, const DbValue& value, std::span<DbTable* const> tables)
+{
+    CompiledNode& compiled = Node(node);
+    CompiledOperand right{.kind = static_cast<OperandKind>(value.Type()), .value = value.Bits()};
+    if (!IsNumber(right.kind))
+        return false;
+    const DbColumn& column = tables[compiled.left.table]->columns[compiled.left.column];
+    const auto columnKind = static_cast<OperandKind>(column.type);
+    if (IsNumber(columnKind)) {
+        right.value = Converted(Number(right.kind, right.value), columnKind);
+        right.kind = columnKind;
+        if (columnKind == OperandKind::Unsigned && right.value == 0 && compiled.op == DbOp::GreaterOrEqual)
+            return false;
+    }
+    compiled.right = right;
+    return true;
+}
+
 EvalValue CompiledCondition::Operand(const CompiledOperand& operand, const RowContext& rows) const
 {
     switch (operand.kind) {

@@ -93,6 +93,12 @@ public:
     [[nodiscard]] bool Same(int32_t first, uint8_t firstTable, int32_t second, uint8_t secondTable) const;
     /// Whether every column of the tree belongs to the table at that position.
     [[nodiscard]] bool OnlyTable(int32_t root, uint8_t table) const;
+    /// The comparisons of a column with a number, in the order in which the condition was written, as `and` and
+    /// `or` join them. False when the tree holds anything else, or nothing at all of a comparison's shape.
+    [[nodiscard]] bool NumberComparisons(int32_t root, std::vector<int32_t>& nodes) const;
+    /// Puts another number into such a comparison, converted to its column as compiling would have; false where
+    /// compiling it would have folded the comparison away, which only a fresh compile can show.
+    [[nodiscard]] bool RebindNumber(int32_t node, const DbValue& value, std::span<DbTable* const> tables);
 
     [[nodiscard]] CompiledNode& Node(int32_t index) { return nodes_[static_cast<size_t>(index)]; }
     [[nodiscard]] const CompiledNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }

@@ -15,6 +15,23 @@ using statements::BoundStatement;
 
 namespace {
 
+/// What a call site of a one-table select keeps between runs: its join as set up, before planning, and which value
+/// of the statement each comparison of the compiled condition takes. It serves only the same table object (a table
+/// made again, or loaded, is another object with another serial, and its columns may lie elsewhere); the index and
+/// the walk are chosen afresh on every run, from the table as it then stands.
+struct KeptPlan {
+    enum class Shape : uint8_t { Unknown, Fits, Never };
+    Shape shape = Shape::Unknown;
+    std::vector<language::Source> values;  ///< the value side of each comparison, in written order
+    bool ready = false;
+    const DbTable* table = nullptr;
+    uint64_t serial = 0;
+    statements::Join setUp;
+    std::vector<int32_t> nodes;  ///< the compiled comparison of each value
+    statements::Join work;       ///< the run's copy of `setUp`, kept for its memory
+    bool busy = false;           ///< a run is using `work`: a statement of the same site nested in it sets up anew
+};
+
 struct ExecutorState {
     /// The parses of the source's statements, one for each call site, kept for the program's life.
     std::vector<std::unique_ptr<ParsedStatement>> parses;
@@ -25,6 +42,8 @@ struct ExecutorState {
     /// Output lists of the statements that run, one for each level of nesting, kept for their memory.
     std::vector<std::unique_ptr<KeptOutputs>> outputPool;
     size_t outputDepth = 0;
+    /// The kept plans of the call sites, by the number in their parse.
+    std::vector<std::unique_ptr<KeptPlan>> plans;
 };
 
 ExecutorState& State()
@@ -73,6 +92,169 @@ DbTableId Target(const ParsedStatement& statement, DbArgs args)
                             : statement.database.IsSet()      ? statements::BindCode(statement.database, args)
                                                               : kDefaultDb;
     return {database, statements::BindCode(statement.target.table, args)};
+}
+
+bool IsLiteralOrNothing(const language::Source& source)
+{
+    return source.from != language::Source::From::Argument;
+}
+
+/// Whether a comparison's sides are a column named in the text and a value; the value side is added to `values`.
+bool ColumnWithValue(const language::CondNodeSource& node, std::vector<language::Source>& values)
+{
+    using language::Operand;
+    if (node.op.from != language::Source::From::Literal)
+        return false;
+    const bool columnLeft = node.left.kind == Operand::Kind::Column;
+    const Operand& column = columnLeft ? node.left : node.right;
+    const Operand& value = columnLeft ? node.right : node.left;
+    if (column.kind != Operand::Kind::Column || value.kind != Operand::Kind::Value)
+        return false;
+    if (column.column.field.from != language::Source::From::Literal || !IsLiteralOrNothing(column.column.table))
+        return false;
+    if (value.value.from == language::Source::From::Literal && value.value.type == DbValueType::Text)
+        return false;
+    values.push_back(value.value);
+    return true;
+}
+
+bool ConditionFits(const ParsedStatement& statement, int16_t index, std::vector<language::Source>& values)
+{
+    if (index == language::kNoNode)
+        return true;
+    const language::CondNodeSource& node = statement.nodes[static_cast<size_t>(index)];
+    using NodeKind = language::CondNodeSource::Kind;
+    switch (node.kind) {
+    case NodeKind::And:
+    case NodeKind::Or:
+        return ConditionFits(statement, node.first, values) && ConditionFits(statement, node.second, values);
+    case NodeKind::Comparison:
+        return ColumnWithValue(node, values);
+    case NodeKind::Prebuilt:
+        break;
+    }
+    return false;
+}
+
+/// A select of one table named in the text, in no order, whose condition compares columns named in the text with
+/// values: only its values change from run to run.
+KeptPlan::Shape ShapeOf(const ParsedStatement& statement, std::vector<language::Source>& values)
+{
+    values.clear();
+    if (statement.tables.size() != 1 || !statement.order.empty() || !IsLiteralOrNothing(statement.database))
+        return KeptPlan::Shape::Never;
+    const language::TableSource& table = statement.tables.front();
+    if (table.table.from != language::Source::From::Literal || !IsLiteralOrNothing(table.database))
+        return KeptPlan::Shape::Never;
+    return ConditionFits(statement, statement.where, values) ? KeptPlan::Shape::Fits : KeptPlan::Shape::Never;
+}
+
+KeptPlan* PlanOf(const ParsedStatement& statement)
+{
+    ExecutorState& state = State();
+    if (statement.keptPlan >= state.plans.size())
+        return nullptr;
+    KeptPlan& plan = *state.plans[statement.keptPlan];
+    if (plan.shape == KeptPlan::Shape::Unknown)
+        plan.shape = ShapeOf(statement, plan.values);
+    return plan.shape == KeptPlan::Shape::Fits && !plan.busy ? &plan : nullptr;
+}
+
+/// Marks the kept plan in use for the length of a run.
+class PlanUse {
+public:
+    explicit PlanUse(KeptPlan* plan) : plan_(plan)
+    {
+        if (plan_ != nullptr)
+            plan_->busy = true;
+    }
+    PlanUse(const PlanUse&) = delete;
+    PlanUse& operator=(const PlanUse&) = delete;
+    ~PlanUse()
+    {
+        if (plan_ != nullptr)
+            plan_->busy = false;
+    }
+
+private:
+    KeptPlan* plan_;
+};
+
+/// The kept join with this run's values in it, or null where the site must set up afresh.
+statements::Join* Rebound(const ParsedStatement& statement, DbArgs args, KeptPlan& plan)
+{
+    if (!plan.ready)
+        return nullptr;
+    const FourCc database = statement.database.IsSet() ? statements::BindCode(statement.database, args)
+                            : statement.tables.front().database.IsSet()
+                                ? statements::BindCode(statement.tables.front().database, args)
+                                : kDefaultDb;
+    DbTable* table = nullptr;
+    if (DbLookupTable({database, statements::BindCode(statement.tables.front().table, args)}, table) != DbResult::Ok ||
+        table != plan.table || table->serial != plan.serial)
+        return nullptr;
+    plan.work = plan.setUp;
+    for (size_t i = 0; i < plan.values.size(); ++i) {
+        DbValue value;
+        if (statements::BindValue(statement, plan.values[i], args, value) != DbResult::Ok ||
+            !plan.work.RebindNumber(plan.nodes[i], value))
+            return nullptr;
+    }
+    return &plan.work;
+}
+
+/// Keeps a join just set up for the site's later runs, when its compiled condition has one comparison for each
+/// written one, so that each value has its place.
+void Keep(KeptPlan& plan, const statements::Join& join)
+{
+    plan.ready = false;
+    if (join.Count() != 1 || !join.NumberComparisons(plan.nodes) || plan.nodes.size() != plan.values.size())
+        return;
+    plan.setUp = join;
+    plan.table = &join.Table(0);
+    plan.serial = join.Table(0).serial;
+    plan.ready = true;
+}
+
+/// Sets up the join of a statement that has no order, from the site's kept plan where it serves; `local` holds a
+/// fresh set-up. The join comes back planned by the caller's walk.
+DbResult SetUpJoin(const ParsedStatement& statement, DbArgs args, KeptPlan* plan, BoundStatement& bound,
+                   statements::Join& local, statements::Join*& join)
+{
+    if (plan != nullptr) {
+        join = Rebound(statement, args, *plan);
+        if (join != nullptr)
+            return DbResult::Ok;
+    }
+    DB_TRY(statements::Bind(statement, args, bound));
+    const DbResult result = local.Setup(*bound.tables, bound.where);
+    if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
+        statements::ReportMissing(result, local.MissingName());
+    DB_TRY(result);
+    if (plan != nullptr)
+        Keep(*plan, local);
+    join = &local;
+    return DbResult::Ok;
+}
+
+/// A select of the first row in no order, through the site's kept plan where one serves.
+DbResult SelectFirstKept(const ParsedStatement& statement, DbArgs args, KeptPlan& plan, DbStatus& status,
+                         const DbArg* firstOverride)
+{
+    const PlanUse use(&plan);
+    OutputsLease lease;
+    KeptOutputs& kept = lease.Get();
+    statements::BindOutputs(statement, args, kept);
+    BoundStatement bound;
+    statements::Join local;
+    statements::Join* join = nullptr;
+    DbResult result = SetUpJoin(statement, args, &plan, bound, local, join);
+    if (result == DbResult::Ok)
+        result = statements::SelectFirstSetUp(*join, kept.fields);
+    status.rows = result == DbResult::Ok ? 1 : 0;
+    if (result == DbResult::Ok)
+        statements::WriteOutputs(kept, firstOverride);
+    return result;
 }
 
 DbResult SelectRow(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
@@ -352,6 +534,9 @@ DbResult Fetch(const ParsedStatement& statement, DbArgs args, DbStatus& status)
 
 DbResult Run(const ParsedStatement& statement, DbArgs args, DbStatus& status, const DbArg* firstOverride)
 {
+    if (statement.kind == StatementKind::SelectRow)
+        if (KeptPlan* plan = PlanOf(statement))
+            return SelectFirstKept(statement, args, *plan, status, firstOverride);
     BoundStatement bound;
     if (statement.kind != StatementKind::InsertSet && statement.kind != StatementKind::Fetch)
         DB_TRY(statements::Bind(statement, args, bound));
@@ -408,6 +593,8 @@ DbResult SiteParse(QuerySite& site, DbArgs args, const ParsedStatement*& parsed)
             language::Parse(site.text, language::DbTextForm::Source, args, *statement);
         if (outcome.result != DbResult::Ok)
             return Refuse(site.text, outcome);
+        statement->keptPlan = static_cast<uint32_t>(State().plans.size());
+        State().plans.push_back(std::make_unique<KeptPlan>());
         site.parsed = statement.get();
         State().parses.push_back(std::move(statement));
     }
@@ -475,18 +662,27 @@ int32_t CountMatches(QuerySite& site, DbArgs args, int32_t limit)
     if (statements::SiteParse(site, args, parsed) != DbResult::Ok || parsed->kind != StatementKind::SelectRow)
         return 0;
     const statements::StatementScope scope(site.text);
+    KeptPlan* plan = PlanOf(*parsed);
+    const PlanUse use(plan);
     BoundStatement bound;
-    if (statements::Bind(*parsed, args, bound) != DbResult::Ok) {
-        if (statements::StrictMode())
-            statements::Report(DbFault::BadStatement, "its arguments do not fit its placeholders");
-        return 0;
+    statements::Join local;
+    statements::Join* kept = plan != nullptr ? Rebound(*parsed, args, *plan) : nullptr;
+    if (kept == nullptr) {
+        if (statements::Bind(*parsed, args, bound) != DbResult::Ok) {
+            if (statements::StrictMode())
+                statements::Report(DbFault::BadStatement, "its arguments do not fit its placeholders");
+            return 0;
+        }
+        const DbResult setUp = local.Setup(*bound.tables, bound.where);
+        if (setUp != DbResult::Ok) {
+            statements::ReportMissing(setUp, local.MissingName());
+            return 0;
+        }
+        if (plan != nullptr)
+            Keep(*plan, local);
+        kept = &local;
     }
-    statements::Join join;
-    const DbResult setUp = join.Setup(*bound.tables, bound.where);
-    if (setUp != DbResult::Ok) {
-        statements::ReportMissing(setUp, join.MissingName());
-        return 0;
-    }
+    statements::Join& join = *kept;
     join.Plan();
     int32_t count = 0;
     DbResult result = join.First();

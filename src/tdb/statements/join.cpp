@@ -87,6 +87,12 @@ DbResult Join::Setup(const DbTableList& list, const DbCond& where)
     return DbResult::Ok;
 }
 
+bool Join::NumberComparisons(std::vector<int32_t>& nodes) const
+{
+    nodes.clear();
+    return count_ == 1 && condition_.NumberComparisons(own_[0], nodes);
+}
+
 void Join::FaceLinks(size_t depth, int32_t root)
 {
     // A link written `EARLIER.F = THIS.G` is turned round, so that the table's own column stands on the left.

@@ -54,6 +54,15 @@ public:
     /// Walks the first table, over the chosen index or in slot order, with its own condition only.
     template <class Visit>
     DbResult WalkFirstTable(Visit visit);
+    /// Of a join of one table that is set up and not planned: the comparisons of its condition with numbers, in
+    /// written order, so that a statement run again can put its new values in them. False when the condition holds
+    /// anything else.
+    [[nodiscard]] bool NumberComparisons(std::vector<int32_t>& nodes) const;
+    /// Puts a new value into one of them; false where a fresh set-up would compile the condition otherwise.
+    [[nodiscard]] bool RebindNumber(int32_t node, const DbValue& value)
+    {
+        return condition_.RebindNumber(node, value, {tables_.data(), count_});
+    }
     /// For a message: the code of a field that the set-up did not find.
     [[nodiscard]] std::string MissingName() const;
 

@@ -425,6 +425,20 @@ void Fold(const DbTable& table, uint8_t columnIndex, uint16_t slot, Totals& tota
 
 }  // namespace
 
+namespace statements {
+
+DbResult SelectFirstSetUp(Join& join, DbValueList& fields)
+{
+    join.Plan();
+    ResolvedList resolved;
+    DB_TRY(Resolve(join, fields, resolved));
+    DB_TRY(join.First());
+    ReadList(join, resolved, fields);
+    return DbResult::Ok;
+}
+
+}  // namespace statements
+
 DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueList& fields, DbRowStamp* stamp)
 {
     Join join;

@@ -40,6 +40,9 @@ void NoteCursorOpened(DbCursorId id);
 
 [[nodiscard]] DbValue ToValue(const EvalValue& value);
 
+/// The first combination of a join that is set up and not yet planned, read into the fields.
+[[nodiscard]] DbResult SelectFirstSetUp(Join& join, DbValueList& fields);
+
 /// Opens a cursor over a join that is set up: over one table a scan, a shared index whose order serves, or an
 /// index of its own that holds the matching rows in order; over several, the gathered combinations.
 [[nodiscard]] DbResult OpenCursor(std::unique_ptr<Join> join, const DbOrder& order, DbCursorId id, DbCursor*& cursor);

@@ -1,9 +1,11 @@
 // The all-star teams built from the selections: no more of a slot than it takes, a returner listed to return both
 // kinds of kick, every copy a new player on the team of his conference, and the honour recorded once.
 #include "franchise/data/position_ids.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/roster/all_star_rosters.h"
 #include "franchise/records/news/news_run.h"
 #include "franchise/records/news/story_candidates.h"
+#include "franchise/season/steps/team_steps.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +15,14 @@ namespace {
 
 class AllStarRostersTest : public test::FranchiseTest {
 protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+    }
     void TearDown() override
     {
+        LeagueStructureFree();
         StoryDefsFree();
         test::FranchiseTest::TearDown();
     }
@@ -22,8 +30,12 @@ protected:
 
 TEST_F(AllStarRostersTest, SelectionsBecomeCopiesOnTheTeamOfTheirConference)
 {
-    const int32_t conference = DbValueOr(-1, "select CGID from TEAM where TGID = 1010"_q);
+    // The host conference of the year's game is team 1010's, whatever its row says before the season aligns it.
+    const ConferencePair pair = ConferenceOrderOf(DbValueOr(-1, "select SEYR from SEAI"_q));
+    const int32_t conference = pair.first;
     ASSERT_GE(conference, 0);
+    ASSERT_NE(pair.second, conference);
+    ASSERT_EQ(DbExec("update TEAM set CGID = ? where TGID = 1010"_q, pair.second), DbResult::Ok);
     ASSERT_EQ(DbExec("delete from PPBS"_q), DbResult::Ok);
     ASSERT_EQ(DbExec("delete from AYPL"_q), DbResult::Ok);
     ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
@@ -75,6 +87,12 @@ TEST_F(AllStarRostersTest, SelectionsBecomeCopiesOnTheTeamOfTheirConference)
     }
     EXPECT_EQ(filed.Result(), DbResult::Ok);
     EXPECT_GT(stories, 0);
+
+    // Prepared again for the game day, the squads stay as they are.
+    const int32_t depthRows = DbCount("select * from DCHT where TGID = 1010"_q);
+    ASSERT_EQ(AllStarRostersBuild(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PLAY"_q), playersBefore + 7);
+    EXPECT_EQ(DbCount("select * from DCHT where TGID = 1010"_q), depthRows);
 }
 
 }  // namespace

@@ -111,6 +111,9 @@ TEST_F(SkivorDemandTest, WhileTheCarouselRunsHeAsksAboveHisOfferAndHisSalary)
         DbExec("update SKVR set TGID = ?, COPS = 0, CCYL = 2, CSAL = ? where CCID = ?"_q, computerTeam, earns, skivor),
         DbResult::Ok);
     EXPECT_EQ(Demand(StaffPost::Head, headLength).salary, earns + 1);
+    // Out of the pool, as a contracted skivor of a league team is, the contract floor alone applies.
+    ASSERT_EQ(DbExec("delete from OWSC where CCID = ?"_q, skivor), DbResult::Ok);
+    EXPECT_EQ(Demand(StaffPost::Head, headLength).salary, earns + 1);
     // A special teams coordinator moving to offensive coordinator does not.
     ASSERT_EQ(DbExec("update SKVR set COPS = 3 where CCID = ?"_q, skivor), DbResult::Ok);
     const int32_t coordinatorLength = SkivorContractYearsRange(StaffPost::OffensiveCoordinator).standard;

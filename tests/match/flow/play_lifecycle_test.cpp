@@ -4,8 +4,10 @@
 #include "match/flow/headless_match.h"
 
 #include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
+#include "match/world/pre_snap.h"
 
 #include "core/state/state_blocks.h"
 #include "support/franchise/franchise_fixture.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace match {
 namespace {
@@ -110,6 +113,36 @@ TEST_F(PlayLifecycle, ATackledCarrierGoesDownTheWhistleEndsThePlayAndBothGetUp)
     EXPECT_LT(watch.whistleAt - watch.tackledAt, 300);
     ASSERT_GE(watch.upAt, 0) << "both players rose after the whistle of frame " << watch.whistleAt;
     EXPECT_LT(watch.upAt - watch.whistleAt, 600);
+}
+
+TEST_F(PlayLifecycle, BetweenDownsBothSidesGoToTheHuddleAndNobodyCarriesItsNoContactMarkIntoThePlay)
+{
+    // The call of every down but a kick-off sends all 22 to their huddles, marked to pass through one another until
+    // each settles at his spot; the snap clears the mark of anyone who had not, or he could neither block, tackle nor
+    // be tackled in the play. A player whom the line-up finds on his spot already is unmarked when the call ends.
+    constexpr int32_t kMostOfBothSides = 2 * kPlayersPerSide - 6;
+    int32_t huddles = 0;
+    int32_t thinHuddles = 0;
+    int32_t markedInPlay = 0;
+    PlayPhase last = PlayPhase::PreGame;
+    HeadlessMatchOptions options = ShortMatch(1, 9000);
+    options.observer = [&](int64_t) {
+        const PlayPhase phase = CurrentPlayPhase();
+        const bool called = phase != PlayPhase::PlayCall && last == PlayPhase::PlayCall && ScrimDown() != kDownKickOff;
+        last = phase;
+        int32_t marked = 0;
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+                marked += (PlayerRecordAt(side, index)->flags & kPlayerHuddledFlag) != 0;
+        markedInPlay += phase == PlayPhase::DuringPlay ? marked : 0;
+        huddles += called;
+        thinHuddles += called && marked < kMostOfBothSides;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    ASSERT_GE(huddles, 5);
+    EXPECT_EQ(thinHuddles, 0) << "calls of the " << huddles << " after which most of the 22 were not marked";
+    EXPECT_EQ(markedInPlay, 0) << "player-frames of live play with the huddle's mark";
 }
 
 }  // namespace

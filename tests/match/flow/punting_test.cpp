@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <string>
 
 namespace match {
@@ -101,27 +103,37 @@ struct PuntWatch {
 
 TEST_F(Punting, ThePuntCrossesTheLineOnlyOnceKickedAndTheReceiversHaveTheBallAfterItOrATouchback)
 {
-    HeadlessMatchOptions options;
-    options.homeTeam = 1;
-    options.awayTeam = 2;
-    options.seed = 1;
-    options.quarterOption = 0;
-    options.frameLimit = 9'000;  // the kick-off and some ten punts
-    options.offenseCall = [](int32_t down) { return down >= 1 && down <= 4 ? std::string("Punt") : std::string(); };
+    // Punts on every down, over matches of several seeds until one of them died in the end zone: which punt first
+    // rolls in moves with every change of the engine, while every punt of every seed must keep the rules below.
+    constexpr std::array<uint32_t, 8> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8};
     PuntWatch watch;
-    options.observer = [&watch](int64_t) { watch.Frame(); };
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    ASSERT_GE(watch.punts, 5) << "too few punts in " << outcome.plays << " plays";
+    int32_t plays = 0;
+    std::ptrdiff_t touchbacks = 0;
+    for (const uint32_t seed : kSeeds) {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = seed;
+        options.quarterOption = 0;
+        options.frameLimit = 9'000;  // the kick-off and some ten punts
+        options.offenseCall = [](int32_t down) { return down >= 1 && down <= 4 ? std::string("Punt") : std::string(); };
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+        plays += outcome.plays;
+        touchbacks += std::count_if(outcome.playByPlay.begin(), outcome.playByPlay.end(), [](const std::string& line) {
+            return line.find("touchback") != std::string::npos;
+        });
+        if (touchbacks > 0 && watch.punts >= 5)
+            break;
+    }
+    ASSERT_GE(watch.punts, 5) << "too few punts in " << plays << " plays";
     EXPECT_EQ(watch.crossedBeforeKick, 0) << "the snap goes back to the punter, not over the line " << watch.punts
                                           << " " << watch.changed << " " << watch.regained;
     EXPECT_EQ(watch.snapperCarried, 0);
     EXPECT_GE(watch.changed, watch.punts - watch.regained) << "every punt the kickers did not get back changed ends";
     EXPECT_GT(watch.changed, 0);
     EXPECT_EQ(watch.wrongWayScores, 0) << "a punt that dies in the receivers' end zone is a touchback, not a score";
-    const auto touchbacks =
-        std::count_if(outcome.playByPlay.begin(), outcome.playByPlay.end(),
-                      [](const std::string& line) { return line.find("touchback") != std::string::npos; });
     EXPECT_GT(touchbacks, 0) << "some of the punts die in the end zone";
 }
 

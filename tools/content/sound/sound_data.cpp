@@ -4,6 +4,7 @@
 #include "audio/front/registry.h"
 #include "audio/front/sound_catalogue.h"
 #include "audio/front/sound_data.h"
+#include "content/crowd/crowd_rules.h"
 #include "content/sound/synth.h"
 #include "core/resource/resource_writer.h"
 
@@ -354,7 +355,8 @@ void CompileSounds(const Job& job)
         (source.nested ? nested[source.item] : items[source.item]) = std::move(bank);
     }
     items[static_cast<uint32_t>(audio::SoundItem::MatchBanks)] = NestedFile(nested);
-    items[static_cast<uint32_t>(audio::SoundItem::CrowdRules)] = NestedFile({{}});
+    items[static_cast<uint32_t>(audio::SoundItem::CrowdRules)] =
+        NestedFile({CompileCrowdRulesFile(job.source / "sound" / "crowd_rules.txt")});
     for (audio::SoundItem table : {audio::SoundItem::LastNameSpeech, audio::SoundItem::LastNamePlayByPlay,
                                    audio::SoundItem::FullNameColour, audio::SoundItem::FullNamePlayByPlay})
         items[static_cast<uint32_t>(table)] = EmptyNameTable();

@@ -723,6 +723,20 @@ DbResult CarryOver(bool news, std::array<std::vector<NewInjury>, 2>& entries)
     return DbResult::Ok;
 }
 
+/// The teams whose rosters a match's injuries thin: the two league teams that played, or, for a match of other
+/// teams (an all-star or a one-off game), the league teams that the match set-up's sides stand for.
+DbResult ShortageTeams(std::array<TeamId, 2>& teams)
+{
+    if (teams[0] <= kLastLeagueTeam && teams[1] <= kLastLeagueTeam)
+        return DbResult::Ok;
+    for (TeamId& team : teams) {
+        TeamId standsFor = kNoTeam;
+        DB_TRY(AllowNoRow(DbExec("select TOID into ? from TEAM where TGID = ?"_q, &standsFor, team)));
+        team = standsFor;
+    }
+    return DbResult::Ok;
+}
+
 DbResult PostGameSteps()
 {
     uint8_t inGameOnly = 0;
@@ -734,7 +748,8 @@ DbResult PostGameSteps()
     DB_TRY(CarryOver(news == 1, entries));
     if (entries[0].empty() && entries[1].empty())
         return DbResult::Ok;
-    const std::array teams{State().home.team, State().away.team};
+    std::array teams{State().home.team, State().away.team};
+    DB_TRY(ShortageTeams(teams));
     for (size_t side = 0; side < teams.size(); ++side) {
         PerRosterPosition<PositionCount> counts;
         if (PositionCounts(teams[side], counts) != DbResult::Ok)

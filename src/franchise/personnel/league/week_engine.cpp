@@ -8,6 +8,7 @@
 #include "franchise/personnel/league/schedule_builder.h"
 #include "franchise/personnel/market/resigning.h"
 #include "franchise/records/awards/all_stars.h"
+#include "franchise/records/league/schedule_support.h"
 #include "franchise/records/league/standings.h"
 #include "franchise/records/league/team_records.h"
 #include "franchise/records/reports/franchise_reports.h"
@@ -94,7 +95,9 @@ DbResult SeasonSchedulesBuild(int32_t year)
     DB_TRY(DbExec("insert into SCCO * select * from SCHD"_q));
     DB_TRY(DbExec("delete from SCHD"_q));
     DB_TRY(SeasonSetScheduleSource(ScheduleStage::Preseason, 0, season));
-    return DbExec("insert into SCHD * select * from SCCO where SEWT = ?"_q, WeekType::Preseason);
+    DB_TRY(DbExec("insert into SCHD * select * from SCCO where SEWT = ?"_q, WeekType::Preseason));
+    // The season's counts follow the schedule that now stands, the preseason's.
+    return SeasonWeekCounts();
 }
 
 DbResult ScheduleBuildPhase(int32_t season)

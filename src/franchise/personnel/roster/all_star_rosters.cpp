@@ -7,6 +7,7 @@
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/roster/jerseys.h"
 #include "franchise/season/franchise_open.h"
+#include "franchise/season/steps/team_steps.h"
 
 #include "tdb/tables.h"
 #include <array>
@@ -15,7 +16,6 @@
 namespace franchise {
 namespace {
 
-constexpr std::array<TeamId, 2> kAllStarTeams = {1010, 1011};
 /// The all-star slots: the roster positions, then the returner.
 constexpr int32_t kReturnerSlot = 17;
 constexpr std::array<int32_t, kReturnerSlot + 1> kSelectionsPerSlot = {3, 3, 2, 6, 3, 4, 4, 2, 4,
@@ -38,6 +38,10 @@ DbResult DepthCount(TeamId team, Position slot, int32_t& count)
 
 DbResult DepthAdd(TeamId team, PlayerId copy, Position slot)
 {
+    // A squad built once already (a new league builds it after its play-offs, and the game day prepares it again)
+    // keeps the places it has.
+    if (DbExists("select * from DCHT where TGID = ? and PGID = ? and PPOS = ?"_q, team, copy, slot))
+        return DbResult::Ok;
     int32_t count = 0;
     DB_TRY(DepthCount(team, slot, count));
     if (count >= DepthMaxPerSlot(slot))
@@ -80,7 +84,7 @@ DbResult SelectionsCopy(std::array<AllStarTeam, 2>& teams, FourCc copies, int32_
         }
         if (team->selected[static_cast<size_t>(slot)] >= kSelectionsPerSlot[static_cast<size_t>(slot)])
             continue;
-        if (copied.insert(copy).second) {
+        if (copied.insert(copy).second && !DbExists("select * from PLAY where PGID = ?"_q, copy)) {
             DB_TRY(DbExec("insert into ? * select * from PLAY where PGID = ?"_q, copies, player));
             DB_TRY(DbExec("update ? set TGID = ?, PGID = ?, PJEN = ? where PGID = ?"_q, copies, team->team, copy,
                           number, player));
@@ -109,11 +113,14 @@ DbResult AllStarRostersBuild()
 {
     int32_t year = 0;
     DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &year));
+    // The squads' conferences change places each year, with the game's host; the team rows follow them only once a
+    // franchise's season begins.
+    const ConferencePair conferences = ConferenceOrderOf(year);
     std::array<AllStarTeam, 2> teams;
-    for (size_t i = 0; i < teams.size(); ++i) {
-        teams[i].team = kAllStarTeams[i];
-        DB_TRY(DbExec("select CGID into ? from TEAM where TGID = ?"_q, &teams[i].conference, teams[i].team));
-    }
+    teams[0].team = kFirstAllStarTeam;
+    teams[0].conference = conferences.first;
+    teams[1].team = kSecondAllStarTeam;
+    teams[1].conference = conferences.second;
     bool news = false;
     DB_TRY(DbExec("select MOEN into ? from MOPT"_q, &news));
     FourCc copies = FourCc::None;

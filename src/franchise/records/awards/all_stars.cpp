@@ -5,6 +5,7 @@
 #include "franchise/data/work_section.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/roster/all_star_rosters.h"
 #include "franchise/records/awards/award_tables.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/records/stats/scoring.h"
@@ -327,7 +328,11 @@ DbResult AllStarSelectCheck(int32_t week, WeekType type)
         return DbResult::Ok;
     int32_t regularWeeks = 0;
     DB_TRY(DbExec("select SERW into ? from SEAI"_q, &regularWeeks));
-    if (FranGetOpenMode() == FranOpenMode::New || type == WeekType::AllStar || regularWeeks == 0)
+    // A league set up anew has no season of its own to pick from: it plays the squads it came with, which take the
+    // field once the play-offs are done.
+    if (FranGetOpenMode() == FranOpenMode::New)
+        return type == WeekType::Championship ? AllStarRostersBuild() : DbResult::Ok;
+    if (type == WeekType::AllStar || regularWeeks == 0)
         return DbResult::Ok;
     if (U(week + 1) * kPercent / U(regularWeeks) < U(kSelectionFromPercent))
         return DbResult::Ok;

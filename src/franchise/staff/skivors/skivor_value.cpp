@@ -211,7 +211,10 @@ DbResult SkivorSalaryDemand(SkivorId skivor, TeamId team, StaffPost post, int32_
     if (poolOpen) {
         int32_t considered = static_cast<int32_t>(StaffPost::None);
         int32_t standing = 0;
-        DB_TRY(DbExec("select CEPO into ?, CSAL into ? from OWSC where CCID = ?"_q, &considered, &standing, skivor));
+        // A skivor under contract with a league team has no pool row, yet teams may still ask him: no row sets
+        // no floor from the pool, and his own contract's floor below still holds.
+        DB_TRY(AllowNoRow(
+            DbExec("select CEPO into ?, CSAL into ? from OWSC where CCID = ?"_q, &considered, &standing, skivor)));
         if (static_cast<StaffPost>(considered) == post) {
             int32_t expected = 0;
             if (DbExec("select CESL into ? from OSCE where CCID = ? and COPS = ?"_q, &expected, skivor, post) !=

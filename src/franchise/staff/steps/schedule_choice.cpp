@@ -14,6 +14,10 @@ struct ScheduleSource {
     int32_t variant = 0;
 };
 
+/// The builder argument that asks the template for the first season's schedule; the stage's SESI the template
+/// ignores.
+constexpr int32_t kTemplateFirstSeason = 0;
+
 DbResult ReadSource(ScheduleSource& source)
 {
     return DbExec("select SEST into ?, SESI into ? from SEAI"_q, &source.stage, &source.variant);
@@ -26,7 +30,7 @@ DbResult Choose(int32_t season, Build build)
 {
     ScheduleSource source;
     DB_TRY(ReadSource(source));
-    DB_TRY(season != 0 ? build(season) : SchedCopyTemplate(source.stage, season));
+    DB_TRY(season != 0 ? build(season) : SchedCopyTemplate(source.stage, kTemplateFirstSeason));
     return SeasonSetScheduleSource(source.stage, source.variant, season);
 }
 
@@ -48,7 +52,7 @@ DbResult ScheduleChooseByYear(int32_t year)
     ScheduleSource source;
     DB_TRY(ReadSource(source));
     if (year == kFirstSeasonYear)
-        return SchedCopyTemplateRegular(0);
+        return SchedCopyTemplateRegular(kTemplateFirstSeason);
     return ScheduleBuildReuse(year - kFirstSeasonYear);
 }
 

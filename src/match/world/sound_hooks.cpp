@@ -1,0 +1,51 @@
+#include "match/world/sound_hooks.h"
+
+namespace match {
+
+namespace {
+
+struct SoundHookState {
+    SoundHooks hooks;
+};
+SoundHookState state;
+
+}  // namespace
+
+void SetSoundHooks(const SoundHooks& hooks)
+{
+    state.hooks = hooks;
+}
+
+bool SoundHooksBound()
+{
+    return state.hooks.postEvent != nullptr;
+}
+
+void SoundEventPost(uint16_t id)
+{
+    SoundEventPostAt(id, nullptr, kNoEntity);
+}
+
+void SoundEventPostValue(uint16_t id, int32_t value)
+{
+    SoundEventPostAt(id, nullptr, kNoEntity, value);
+}
+
+void SoundEventPostAt(uint16_t id, const core::Vec3T* position, EntityHandle object, int32_t p1, int32_t p2, int32_t p3)
+{
+    if (state.hooks.postEvent != nullptr)
+        state.hooks.postEvent(id, position, object, p1, p2, p3);
+}
+
+void SoundEventPostPerson(uint16_t id, const FieldEntity& person, int32_t p1, int32_t p2, int32_t p3)
+{
+    SoundEventPostAt(id, &person.position, person.Handle(), p1, p2, p3);
+}
+
+void SoundStadiumMusicPlayType(int32_t type, int32_t side)
+{
+    if (state.hooks.stadiumMusicPlayType != nullptr)
+        state.hooks.stadiumMusicPlayType(type, side);
+}
+
+}  // namespace match
