@@ -256,7 +256,11 @@ int32_t SndPlayCueScaled(int32_t cue, const core::Vec3T* position, int scale)
     if (row == nullptr)
         return kSndNothingPlayed;
     const int volume = std::max(0, row->volume * scale / 128);
-    return PlayRow(*row, position, volume);
+    const int32_t voice = PlayRow(*row, position, volume);
+    // Recorded for the replay as it is: no fold of the cheers' numbers and no cue left out.
+    if (voice != kSndNothingPlayed)
+        RecordForReplay(cue, position, volume, 0);
+    return voice;
 }
 
 int32_t SndPlayCueAtPan(int32_t cue, int volume, uint16_t pan)
