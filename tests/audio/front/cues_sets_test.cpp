@@ -9,7 +9,7 @@
 namespace audio::testing {
 namespace {
 
-class Director : public FrontEnd {
+class CueDirector : public FrontEnd {
 protected:
     void SetUp() override
     {
@@ -38,7 +38,7 @@ protected:
     SndSetDesc set_;
 };
 
-TEST_F(Director, ACueStillSoundingIsRefusedWithinItsGapAndTakenAfterIt)
+TEST_F(CueDirector, ACueStillSoundingIsRefusedWithinItsGapAndTakenAfterIt)
 {
     const int32_t first = SndPlayCueDefault(0, nullptr);
     ASSERT_GE(first, 0);
@@ -50,7 +50,7 @@ TEST_F(Director, ACueStillSoundingIsRefusedWithinItsGapAndTakenAfterIt)
     EXPECT_EQ(SndPlayCueDefault(kSndCueCount, nullptr), kSndNothingPlayed);
 }
 
-TEST_F(Director, CategoriesAttenuateByDistanceAndLevel)
+TEST_F(CueDirector, CategoriesAttenuateByDistanceAndLevel)
 {
     SndAttenuation attenuation{100.0f, 10.0f, 0.5f, 1.0f};
     SndGetCategory(1).attenuation = &attenuation;
@@ -68,7 +68,7 @@ TEST_F(Director, CategoriesAttenuateByDistanceAndLevel)
     SndGetCategory(1).attenuation = nullptr;
 }
 
-TEST_F(Director, PlacementPansAroundTheListener)
+TEST_F(CueDirector, PlacementPansAroundTheListener)
 {
     const core::Vec3T right{0.0f, -20.0f, 0.0f};
     const core::Vec3T ahead{20.0f, 0.0f, 0.0f};
@@ -83,7 +83,7 @@ TEST_F(Director, PlacementPansAroundTheListener)
     EXPECT_EQ(atListener.elevation, 0);
 }
 
-TEST_F(Director, DelayedCuesPlayWhenDueAndAFullTableDropsTheNext)
+TEST_F(CueDirector, DelayedCuesPlayWhenDueAndAFullTableDropsTheNext)
 {
     for (int i = 0; i < kSndDelayedCueSlots; ++i)
         EXPECT_TRUE(SndDelayCue(2, nullptr, 2 + i));
@@ -94,7 +94,7 @@ TEST_F(Director, DelayedCuesPlayWhenDueAndAFullTableDropsTheNext)
     EXPECT_TRUE(SndCueIsPlaying(2)) << "due after its two frames";
 }
 
-TEST_F(Director, SettingsSetTheCategoriesAndCountPast99As99)
+TEST_F(CueDirector, SettingsSetTheCategoriesAndCountPast99As99)
 {
     SndApplyAudioSetting(8, 120);
     EXPECT_EQ(SndGetCategory(0).level, static_cast<uint8_t>(45 * 2.55f));
@@ -112,7 +112,7 @@ TEST_F(Director, SettingsSetTheCategoriesAndCountPast99As99)
     EXPECT_EQ(SndGetCategory(7).level, 252);
 }
 
-TEST_F(Director, BankRequestsQueueOnceAndWaitForTheEndOfAPlay)
+TEST_F(CueDirector, BankRequestsQueueOnceAndWaitForTheEndOfAPlay)
 {
     static int called = 0;
     called = 0;

@@ -139,6 +139,8 @@ TEST_F(FrontEnd, ModuleNamesAndStreamHandlersHaveTheirLimits)
     EXPECT_EQ(SndAddStreamEventHandler(kHandlers[5]), -1) << "a sixth handler is beyond the limit";
     for (auto handler : kHandlers)
         SndRemoveStreamEventHandler(handler);
+    kHandlers[0](0, 0);
+    EXPECT_EQ(seen, 1) << "the handlers are distinct functions";
 }
 
 }  // namespace
