@@ -33,7 +33,8 @@ constexpr std::array<ParamRule, kSndPoolParameterCount> kParamRules{{
 constexpr int32_t kFullVolume = 0xFFFF;
 constexpr float kTurnDegrees = 360.0f;
 constexpr float kTurnUnits = 65536.0f;
-constexpr uint32_t kSizeGranule = 4;
+// Each stream's share starts aligned for the reader's records: the share is cut to a multiple of 16, not just of 4.
+constexpr uint32_t kSizeGranule = 16;
 
 enum class EntryState : uint8_t { Free, Starting, Playing };
 

@@ -123,9 +123,13 @@ enum class ReactionOutcome : uint8_t { Posted, Dropped, NoCrowd };
 ReactionOutcome ReactionPost(bool check, const ReactionPayload& payload, int32_t trigger);
 /// The opening swell, on the first frame after set-up.
 ReactionOutcome ReactionPostOpening();
-/// The crowd's answer to the final score: scores are home (side 0) and away (side 1).
-ReactionOutcome ReactionPostGameEnd(int32_t homeScore, int32_t awayScore, bool rivals);
+/// The crowd's answer to the final score: a groan when the second score is below the first (or at a neutral site),
+/// else a cheer, a long one for a margin of 17 or more. The second score is the home crowd's side.
+ReactionOutcome ReactionPostGameEnd(int32_t visitorScore, int32_t homeScore, bool rivals);
 [[nodiscard]] const std::array<ReactionRingEntry, kReactionRingSize>& ReactionRing();
+/// The end of the game as the match flow tells it: the final score and whether the two teams are rivals, read from
+/// the match and the franchise, give the crowd's last reaction.
+void CrowdGameEnd();
 
 /// The match's facts that the crowd takes once at set-up.
 struct CrowdMatchInfo {

@@ -78,7 +78,8 @@ constexpr uint32_t kPracticeCrowdItems[] = {104, 119, 120, 179, 199};
 
 struct DataState {
     SoundSetupHooks hooks;
-    core::ResFileT* soundFile = nullptr;
+    core::ResFileT* frontEndFile = nullptr;  ///< the front end's open sound data file
+    core::ResFileT* matchFile = nullptr;     ///< the match's
     core::ResFileT* crowdRules = nullptr;
     std::optional<FrontEndSoundSet> frontEndSet;
     std::array<SndStream*, 3> menuStreams{};
@@ -291,12 +292,12 @@ uint16_t LookUpName(SoundItem table, std::string_view name)
 void WritePlayerNameIds()
 {
     DataState& d = D();
-    if (d.hooks.writePlayerNameIds == nullptr || d.soundFile == nullptr)
+    if (d.hooks.writePlayerNameIds == nullptr || d.matchFile == nullptr)
         return;
     constexpr SoundItem kTables[] = {SoundItem::LastNameSpeech, SoundItem::LastNamePlayByPlay,
                                      SoundItem::FullNameColour, SoundItem::FullNamePlayByPlay};
     for (size_t i = 0; i < std::size(kTables); ++i)
-        d.nameTables[i] = core::ResReadItemCopy(d.soundFile, static_cast<uint32_t>(kTables[i]));
+        d.nameTables[i] = core::ResReadItemCopy(d.matchFile, static_cast<uint32_t>(kTables[i]));
     d.hooks.writePlayerNameIds(LookUpName);
     for (std::vector<std::byte>& table : d.nameTables)
         table.clear();
@@ -393,12 +394,12 @@ void FrontEndSoundStart(int32_t)
     DataState& d = D();
     if (!SndIsReady())
         return;
-    d.soundFile = OpenSoundFile();
-    if (d.soundFile == nullptr)
+    d.frontEndFile = OpenSoundFile();
+    if (d.frontEndFile == nullptr)
         return;
     const FrontEndSoundSet set = d.hooks.frontEndSet != nullptr ? d.hooks.frontEndSet() : FrontEndSoundSet::Menus;
     for (FrontEndSoundSet each : {FrontEndSoundSet::Menus, FrontEndSoundSet::Lobby, FrontEndSoundSet::Office})
-        Descriptor(each).file = d.soundFile;
+        Descriptor(each).file = d.frontEndFile;
     SndSetLoad(Descriptor(set));
     d.frontEndSet = set;
     SndCategoriesInit(kInitialCategories);
@@ -416,9 +417,9 @@ void FrontEndSoundStop()
     MusicFadeOut();
     DestroyStreams(d.menuStreams);
     SndSetUnload();
-    if (d.soundFile != nullptr)
-        (void)core::ResClose(d.soundFile);
-    d.soundFile = nullptr;
+    if (d.frontEndFile != nullptr)
+        (void)core::ResClose(d.frontEndFile);
+    d.frontEndFile = nullptr;
     d.frontEndSet.reset();
     MusicShutdown();
 }
@@ -431,10 +432,10 @@ std::optional<FrontEndSoundSet> FrontEndSoundActiveSet()
 void SndSetUpEffect()
 {
     DataState& d = D();
-    if (d.soundFile == nullptr)
+    if (d.matchFile == nullptr)
         return;
     if (!d.effectLoaded) {
-        d.effectParameters = core::ResReadItemCopy(d.soundFile, static_cast<uint32_t>(SoundItem::EffectParameters));
+        d.effectParameters = core::ResReadItemCopy(d.matchFile, static_cast<uint32_t>(SoundItem::EffectParameters));
         d.effectLoaded = true;
     }
     if (d.effectParameters.empty())
@@ -479,14 +480,14 @@ void MatchSoundStart()
         const int32_t temperature = d.hooks.temperature != nullptr ? d.hooks.temperature() : kFreezingTemperature + 1;
         kMatchLoads[kWeatherEntry].item = WeatherBankItem(temperature);
     }
-    d.soundFile = OpenSoundFile();
-    if (d.soundFile == nullptr)
+    d.matchFile = OpenSoundFile();
+    if (d.matchFile == nullptr)
         return;
-    (void)core::ResSetFileFlags(d.soundFile, core::kResNeverWait);
+    (void)core::ResSetFileFlags(d.matchFile, core::kResNeverWait);
     SndSetDesc& match = MatchSetDescriptor();
-    match.file = d.soundFile;
+    match.file = d.matchFile;
     SndSetLoad(match);
-    d.crowdRules = core::ResOpenNested(d.soundFile, static_cast<uint32_t>(SoundItem::CrowdRules), core::MemHeapId::Main,
+    d.crowdRules = core::ResOpenNested(d.matchFile, static_cast<uint32_t>(SoundItem::CrowdRules), core::MemHeapId::Main,
                                        core::ResNestedMode::Copy);
     SndCategoriesInit(kInitialCategories);
     CreateMatchStreams();
@@ -500,7 +501,7 @@ void MatchSoundStart()
 void MatchSoundStop()
 {
     DataState& d = D();
-    if (d.soundFile == nullptr || d.frontEndSet.has_value())
+    if (d.matchFile == nullptr)
         return;
     if (SndSetLoaded())
         SndCueStop(static_cast<int32_t>(SndCueId::RainLoop));
@@ -511,8 +512,8 @@ void MatchSoundStop()
     if (d.crowdRules != nullptr)
         (void)core::ResClose(d.crowdRules);
     d.crowdRules = nullptr;
-    (void)core::ResClose(d.soundFile);
-    d.soundFile = nullptr;
+    (void)core::ResClose(d.matchFile);
+    d.matchFile = nullptr;
 }
 
 }  // namespace audio

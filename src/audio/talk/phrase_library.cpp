@@ -15,23 +15,13 @@ namespace audio {
 namespace {
 
 constexpr int kMaxChannel = kSpchChannels - 1;
-constexpr int32_t kLoadHeap = 1;
 constexpr int32_t kBitsPerByte = 8;
 
-struct OpenState {
-    int32_t heap = kLoadHeap;
-    SpchGroupEntry* groupTable = nullptr;
-    int32_t groupCapacity = 0;
-    uint8_t hostByte = 0;
-    uint32_t hostWord = 0;
-};
-
 SpchState gState;
-OpenState gOpen;
 
 void* AllocateFromHeap(size_t bytes)
 {
-    return core::MemAllocInHeap(static_cast<core::MemHeapId>(gOpen.heap), bytes);
+    return core::MemAllocInHeap(static_cast<core::MemHeapId>(gState.open.heap), bytes);
 }
 
 void FreeToHeap(void* block)
@@ -130,21 +120,21 @@ int SpchOpen(const SpchConfig& config)
     if (SpchStart(config.play, config.seed, SpchBytesPerSecond(config)) == 0)
         return 0;
     const int32_t capacity = std::max(config.groupCapacity, 0);
-    gOpen.groupCapacity = capacity;
-    gOpen.groupTable = nullptr;
+    gState.open.groupCapacity = capacity;
+    gState.open.groupTable = nullptr;
     if (capacity > 0) {
         void* storage = gState.allocate(sizeof(SpchGroupEntry) * static_cast<size_t>(capacity));
         if (storage != nullptr) {
-            gOpen.groupTable = static_cast<SpchGroupEntry*>(storage);
-            std::uninitialized_value_construct_n(gOpen.groupTable, capacity);
-            SpchSetGroupTable({gOpen.groupTable, static_cast<size_t>(capacity)});
+            gState.open.groupTable = static_cast<SpchGroupEntry*>(storage);
+            std::uninitialized_value_construct_n(gState.open.groupTable, capacity);
+            SpchSetGroupTable({gState.open.groupTable, static_cast<size_t>(capacity)});
         }
     }
     SpchSetTimeSource(core::SysTicks60);
     gState.log = {};
     gState.logFilter = config.logFilter;
-    gOpen.hostByte = config.hostByte;
-    gOpen.hostWord = config.hostWord;
+    gState.open.hostByte = config.hostByte;
+    gState.open.hostWord = config.hostWord;
     if (config.logRequests != 0)
         gState.requestEntry = LoggingRequest;
     return 1;
@@ -153,10 +143,10 @@ int SpchOpen(const SpchConfig& config)
 void SpchClose()
 {
     SpchStop();
-    if (gOpen.groupTable != nullptr && gState.free != nullptr)
-        gState.free(gOpen.groupTable);
-    gOpen.groupTable = nullptr;
-    gOpen.groupCapacity = 0;
+    if (gState.open.groupTable != nullptr && gState.free != nullptr)
+        gState.free(gState.open.groupTable);
+    gState.open.groupTable = nullptr;
+    gState.open.groupCapacity = 0;
 }
 
 int SpchStart(SpchPlayCallback play, uint32_t seed, int32_t bytesPerSecond)
@@ -209,8 +199,8 @@ bool SpchIsRunning()
 
 int32_t SpchSetHeap(int32_t heap)
 {
-    const int32_t previous = gOpen.heap;
-    gOpen.heap = heap;
+    const int32_t previous = gState.open.heap;
+    gState.open.heap = heap;
     return previous;
 }
 

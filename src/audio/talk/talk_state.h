@@ -15,6 +15,8 @@ namespace audio {
 
 inline constexpr uint16_t kSpchNoPhrase = 0xFFFF;
 inline constexpr int kSpchHistoryEntries = 32;
+/// The heap that `SpchOpen` allocates from until `SpchSetHeap` names another.
+inline constexpr int32_t kSpchLoadHeap = 1;
 
 struct SpchBankSlot {
     std::span<uint8_t> bank;  ///< empty = free
@@ -90,6 +92,15 @@ struct SpchLog {
     int count = 0;
 };
 
+/// What `SpchOpen` adds around the library: its heap, the group table it allocated, and the host's stored values.
+struct SpchOpenSettings {
+    int32_t heap = kSpchLoadHeap;
+    SpchGroupEntry* groupTable = nullptr;
+    int32_t groupCapacity = 0;
+    uint8_t hostByte = 0;
+    uint32_t hostWord = 0;
+};
+
 struct SpchState {
     uint32_t running = 0;
     SpchAllocate allocate = nullptr;
@@ -117,6 +128,7 @@ struct SpchState {
     SpchRequestEntry requestEntry = nullptr;
     SpchLog log;
     SpchLogFilter logFilter = nullptr;
+    SpchOpenSettings open;
 };
 
 [[nodiscard]] SpchState& Spch();

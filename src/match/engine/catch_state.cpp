@@ -523,9 +523,6 @@ bool StartCatchAttempt(FieldPlayer& player, CatchMoveRef ref, int32_t ballIndex)
         ReleaseContact(*partner);
     }
     player.request.mode = 0;
-    // The catch's own travel carries him from here (below): a run that coasted on under it would take him past the
-    // point that the move was fitted to.
-    player.speed = 0.0f;
     player.flags |= kPlayerCatching;
     CatchState& state = *catchState;
     state.animParameters[Param(CatchParam::StartValue)] = player.trackList.heading;
@@ -549,6 +546,9 @@ bool StartCatchAttempt(FieldPlayer& player, CatchMoveRef ref, int32_t ballIndex)
         if (changed)
             state.animParameters[Param(CatchParam::SpeedChange)] = 1;
     }
+    // The catch's own travel carries him from here: a run that coasted on under it would take him past the point
+    // that the move was fitted to. A refused attempt above leaves his run alone.
+    player.speed = 0.0f;
     if (move->diveFlag != 1)
         SetCatchTravel(state, *move, s);
     const std::array<uint16_t, 2> parameters = CatchMoveParameters(ref);

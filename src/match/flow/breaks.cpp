@@ -114,6 +114,8 @@ public:
         StepQueueClear(b.steps);
         b.frameCount = 0;
         SoundEventPost(40);
+        if (b.skip == 0)
+            SoundGameEnd();
         ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStopRecording);
         (void)ChooseGameEndCeremony();
         if (b.skip != 0)

@@ -48,4 +48,10 @@ void SoundStadiumMusicPlayType(int32_t type, int32_t side)
         state.hooks.stadiumMusicPlayType(type, side);
 }
 
+void SoundGameEnd()
+{
+    if (state.hooks.gameEnd != nullptr)
+        state.hooks.gameEnd();
+}
+
 }  // namespace match

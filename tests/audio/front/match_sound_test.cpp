@@ -13,6 +13,7 @@
 #include "core/system.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
+#include "match/people/play_by_play.h"
 #include "match/world/sound_hooks.h"
 #include "platform/clock.h"
 #include "support/franchise/franchise_fixture.h"
@@ -50,6 +51,8 @@ match::HeadlessMatchOptions ShortMatch()
 
 constexpr int64_t kHitFrame = 400;
 constexpr uint64_t kClockStart = 1000000000ull;
+/// The longest a play's lines may follow its whistle: the post-play's pause, five seconds.
+constexpr int64_t kWhistleToLineFrames = 150;
 constexpr int32_t kHardTackle = 3000;
 
 struct Heard {
@@ -58,6 +61,9 @@ struct Heard {
 };
 std::vector<Heard> gEvents;
 std::vector<float> gIntensity;
+/// The frames at which the play-by-play told of a play.
+std::vector<int64_t> gPlayLines;
+std::string gLastLine;
 int64_t gFrame = 0;
 
 void Log(const SndEvent& event)
@@ -88,6 +94,15 @@ void SoundFrame(int64_t frame)
     }
     SndDirectorFrame(2);
     gIntensity.push_back(CrowdIntensity());
+    if (match::PlayByPlayLineCount() > 0 && match::PlayByPlayLine(0) != gLastLine) {
+        gLastLine = match::PlayByPlayLine(0);
+        // The lines of the game's start come before any play has been whistled.
+        const bool afterAPlay = std::any_of(gEvents.begin(), gEvents.end(), [](const Heard& event) {
+            return event.id == static_cast<uint16_t>(SndEventId::Whistle);
+        });
+        if (afterAPlay)
+            gPlayLines.push_back(frame);
+    }
     ASSERT_EQ(SndRenderToFile(kFramesPerMatchFrame), 0);
 }
 
@@ -142,6 +157,8 @@ protected:
                 .string();
         gEvents.clear();
         gIntensity.clear();
+        gPlayLines.clear();
+        gLastLine.clear();
         SoundSetSetupHooks({});
         platform::FixMicroseconds(kClockStart);
         ASSERT_EQ(core::SysInit(), core::ErrorCode::Ok);
@@ -216,6 +233,15 @@ TEST_F(MatchSound, AMatchPlaysTheSameHeardAsSilentAndItsWhistlesHitsAndCrowdAreI
     }
     ASSERT_GE(whistles, 2);
     EXPECT_EQ(heardWhistles, whistles) << heardWhistles << " of " << whistles << " whistles heard";
+    // Every play that the play-by-play tells of was whistled dead a little before its lines were written.
+    ASSERT_GE(gPlayLines.size(), 2u);
+    for (int64_t line : gPlayLines) {
+        const bool whistled = std::any_of(gEvents.begin(), gEvents.end(), [line](const Heard& event) {
+            return event.id == static_cast<uint16_t>(SndEventId::Whistle) && event.frame <= line &&
+                   line - event.frame <= kWhistleToLineFrames;
+        });
+        EXPECT_TRUE(whistled) << "the play told at frame " << line;
+    }
     // The tackle's pads: their low thump is louder in the fifth of a second from the hit than in the one before.
     int hits = 0;
     for (const Heard& event : gEvents) {

@@ -504,9 +504,12 @@ TEST_F(HeadlessMatchTest, AMatchTellsItsPlaysAndAMatchBeforeItLeavesNothingInIts
         (void)franchise::StatGetTeamGameValue(2, "tsnk"_cc, other);
         return value + other;
     };
-    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(5, 3000));
+    // The frames allow for a pre-game that runs long: after a season's game in the same program it takes some 900
+    // frames more before the kick-off.
+    constexpr int64_t kFrames = 5000;
+    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(5, kFrames));
     const int32_t firstKickOffs = kickOffs();
-    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(5, 3000));
+    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(5, kFrames));
     EXPECT_GE(firstKickOffs, 1) << first.stopReason;
     EXPECT_EQ(kickOffs(), firstKickOffs);
     std::string home;
