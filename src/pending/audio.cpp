@@ -99,19 +99,17 @@ void MenuMusicStop() {}
 
 void MenuMusicStart() {}
 
-namespace {
-int32_t moviesPlayed = 0;
-}  // namespace
-
-void MoviePlayerRun(void*, void*, int32_t, MovieContinueTest)
+int32_t MovieSoundOpen(core::StreamChannelT*, int32_t)
 {
-    ++moviesPlayed;
+    return -1;
 }
 
-int32_t MoviesPlayed()
+std::optional<int64_t> MovieSoundPosition(int32_t)
 {
-    return moviesPlayed;
+    return std::nullopt;
 }
+
+void MovieSoundClose(int32_t) {}
 
 void AudioStopStream(int32_t) {}
 

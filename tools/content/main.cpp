@@ -1,6 +1,7 @@
 // strandel-content: compiles the text under content/ into the data files that the game reads.
 
 #include "content/anim/clips.h"
+#include "content/clips/clips.h"
 #include "content/common/job.h"
 #include "content/figures/figures.h"
 #include "content/font/font.h"
@@ -35,6 +36,8 @@ const std::initializer_list<Kind> kKinds = {
     {"databases", "The tables, the texts and the starter league, as database images",
      content::league::CompileDatabases},
     {"news", "Story definitions, story texts and mail templates from content/news/", content::news::CompileNews},
+    {"clips", "The intro and the career milestones' clips from content/clips/, encoded as MAD streams",
+     content::CompileClips},
     {"movies", "The menu movies from content/movies/, as resource files of image and header", content::CompileMovies},
     {"fonts", "Bitmap fonts rasterised from the faces that content/fonts/ names, as one resource file",
      content::CompileFonts},

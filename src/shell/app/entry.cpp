@@ -2,6 +2,7 @@
 
 #include "shell/flow/frame_steps.h"
 
+#include "audio/movie/mad_decoder.h"
 #include "core/module/module_base.h"
 #include "platform/graphics/recording_device.h"
 #include "platform/memory_status.h"
@@ -67,6 +68,8 @@ std::unique_ptr<platform::gfx::Device> NoPictureDevice(const platform::gfx::Wind
 void AppSetUp()
 {
     render::SetFpuControlWord(kFpuWord);
+    // The game's own movies are MAD streams; no decoder of the other kind is installed, so such a movie shows nothing.
+    audio::MovieSetMadFactory(audio::MadDecoderCreate);
     // Started outside any group, whose results the set-up ignores: a module that failed stays not running, and the
     // first group list that names it starts it again.
     (void)Module(ModuleId::DS).Start();
