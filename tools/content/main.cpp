@@ -16,6 +16,7 @@
 #include "content/pictures/pictures.h"
 #include "content/playbooks/books.h"
 #include "content/saves/saves.h"
+#include "content/voice/voice.h"
 
 #include <CLI/CLI.hpp>
 
@@ -57,6 +58,8 @@ const std::initializer_list<Kind> kKinds = {
      content::CompileLoadingPictures},
     {"playbooks", "The starter playbooks and the play-call scripts from content/playbooks/, as \"gamedata.dat\"",
      content::playbooks::CompilePlaybooks},
+    {"voice", "The spoken commands of play calling from content/voice/, as the recogniser's \"VOICEREC.DAT\"",
+     content::CompileVoiceCommands},
     {"pictures", "The menus' picture libraries and the teams' pictures, as \"ui_all.dat\" and the three team files",
      content::CompileMenuPictures},
 };

@@ -11,6 +11,7 @@
 #include "pending/audio.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/window/window_events.h"
 #include "render/loading_pictures.h"
 #include "render/loading_screen.h"
 #include "render/screen_meters.h"
@@ -257,7 +258,10 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
     core::StreamChannelT* ring = core::StreamRingCreate(kMovieRequestSlots, kMovieRoutes, kMovieChannels, buffer);
     core::ResFileT* movie = core::ResOpen(file, 0);
     if (ring != nullptr && movie != nullptr && StartMovieStream(ring, movie, userValue)) {
-        const auto skipCheck = [](int32_t skippable) { return MovieSkipCheck(skippable != 0); };
+        // A request to quit ends the movie too, so that the program is not deaf to it for the movie's length.
+        const auto skipCheck = [](int32_t skippable) {
+            return !platform::QuitSignalled() && MovieSkipCheck(skippable != 0);
+        };
         (void)audio::MoviePlayLoop(core::StreamChannel(ring, kMovieChannel), core::StreamChannel(ring, kSoundChannel),
                                    kSoundStart, skipCheck, skip == MovieSkip::Skippable ? 1 : 0);
     } else {

@@ -1,6 +1,7 @@
 #include "shell/modules/module_catalogue.h"
 
 #include "match/flow/game_messages.h"
+#include "match/setup/voice_commands.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
@@ -335,6 +336,10 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
             pending::RenderModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Audio:
+        if (id == ModuleId::VoiceRecognition) {
+            match::VoiceRecognitionModule(phase == ModulePhase::Start);
+            return;
+        }
         pending::AudioModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Match:
