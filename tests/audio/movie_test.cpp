@@ -2,6 +2,7 @@
 #include "audio/movie/mad_tables.h"
 #include "audio/movie/movie_display.h"
 #include "audio/movie/movie_player.h"
+#include "audio/movie/vp6_decoder.h"
 #include "content/clips/mad_encoder.h"
 #include "core/system.h"
 #include "platform/clock.h"
@@ -483,6 +484,105 @@ TEST_F(MoviePlayer, TheContinueTestEndsTheMovie)
     const MoviePlayReport report = MoviePlayLoop(
         ring.Video(), ring.Sound(), 0, [](int32_t user) { return user != 1; }, 1);
     EXPECT_EQ(report.framesShown, 1) << "the first frame shows before the loop asks";
+}
+
+/// A VP6 kit of the test's own: a payload's first byte is the picture's grey level, and 0xFF is refused.
+class FlatKit final : public platform::Vp6Kit {
+public:
+    bool Create(uint16_t width, uint16_t height) override
+    {
+        y_.assign(size_t{width} * height, 0);
+        c_.assign(size_t{width} * height / 4, 128);
+        width_ = width;
+        return true;
+    }
+    bool Decode(std::span<const std::byte> payload) override
+    {
+        if (payload.empty() || payload[0] == std::byte{0xFF})
+            return false;
+        std::fill(y_.begin(), y_.end(), static_cast<uint8_t>(payload[0]));
+        return true;
+    }
+    platform::Vp6Planes Planes() const override { return {y_.data(), c_.data(), c_.data(), width_, width_ / 2}; }
+
+private:
+    std::vector<uint8_t> y_, c_;
+    std::ptrdiff_t width_ = 0;
+};
+
+std::unique_ptr<MovieDecoder> FlatVp6(MovieChunkSource& source)
+{
+    return Vp6DecoderCreateWithKit(source, std::make_unique<FlatKit>());
+}
+
+std::vector<std::byte> Vp6Chunk(const char (&tag)[5], uint8_t level)
+{
+    std::vector<std::byte> chunk(12, std::byte{level});
+    std::memcpy(chunk.data(), tag, 4);
+    const uint32_t size = 12;
+    std::memcpy(chunk.data() + 4, &size, 4);
+    return chunk;
+}
+
+/// A header of 32 x 16 at 15 frames a second, then the frames of the levels, a key frame where the level is a
+/// multiple of 100.
+std::vector<std::byte> Vp6Stream(const std::vector<uint8_t>& levels)
+{
+    std::vector<std::byte> movie(32, std::byte{0});
+    std::memcpy(movie.data(), "MVhd", 4);
+    const uint32_t size = 32;
+    const uint16_t width = 32, height = 16, scale = 2;
+    const uint32_t rate = 30;
+    std::memcpy(movie.data() + 4, &size, 4);
+    std::memcpy(movie.data() + kVp6WidthOffset, &width, 2);
+    std::memcpy(movie.data() + kVp6HeightOffset, &height, 2);
+    std::memcpy(movie.data() + kVp6RateOffset, &rate, 4);
+    std::memcpy(movie.data() + kVp6ScaleOffset, &scale, 2);
+    for (const uint8_t level : levels) {
+        const std::vector<std::byte> chunk = Vp6Chunk(level % 100 == 0 ? "MV0K" : "MV0F", level);
+        movie.insert(movie.end(), chunk.begin(), chunk.end());
+    }
+    const std::vector<std::byte> end = Vp6Chunk("MVen", 0);
+    movie.insert(movie.end(), end.begin(), end.end());
+    return movie;
+}
+
+TEST_F(MoviePlayer, AVp6StreamSkipsToAKeyFrameOnlyWhenFarBehind)
+{
+    MovieSetVp6Factory(FlatVp6);
+    std::vector<uint8_t> levels = {100, 1, 2, 3, 0xFF, 5};
+    for (uint8_t k = 6; k < 24; ++k)
+        levels.push_back(k);
+    levels.push_back(200);
+    levels.push_back(201);
+    MovieRing ring(Vp6Stream(levels));
+    MovieChunkSource source(ring.Video(), ring.Sound());
+    ASSERT_TRUE(source.MakeDecoder());
+    MovieDecoder& decoder = *source.Decoder();
+    const auto next = [&](int32_t wanted) {
+        const MovieFrameAnswer a = decoder.GetFrame(wanted);
+        const int32_t seen = a.frame != nullptr ? a.frame->Y()[0] : -1;
+        decoder.ReleaseFrame(a.frame);
+        return std::pair{a.result, seen};
+    };
+    EXPECT_EQ(next(0), std::pair(MovieFrameResult::Frame, 100)) << "the header, then the first frame";
+    EXPECT_FLOAT_EQ(decoder.FramesPerSecond(), 15.0f);
+    EXPECT_EQ(next(5), std::pair(MovieFrameResult::Frame, 2)) << "taken 3, two behind: one frame decoded unseen";
+    EXPECT_EQ(next(0), std::pair(MovieFrameResult::Frame, 3));
+    EXPECT_EQ(next(0), std::pair(MovieFrameResult::Failed, -1)) << "a refused frame is not shown as new";
+    EXPECT_EQ(next(0), std::pair(MovieFrameResult::Frame, 5));
+    EXPECT_EQ(next(40), std::pair(MovieFrameResult::Frame, 200)) << "more than 16 behind: on to the key frame";
+    EXPECT_EQ(next(0), std::pair(MovieFrameResult::Frame, 201));
+    EXPECT_EQ(next(0).first, MovieFrameResult::End);
+
+    // A stream that opens with a frame rather than its header gets no decoder.
+    std::vector<std::byte> headless = Vp6Chunk("MV0K", 100);
+    const std::vector<std::byte> end = Vp6Chunk("MVen", 0);
+    headless.insert(headless.end(), end.begin(), end.end());
+    MovieRing bare(headless);
+    MovieChunkSource none(bare.Video(), bare.Sound());
+    EXPECT_FALSE(none.MakeDecoder());
+    MovieSetVp6Factory(nullptr);
 }
 
 }  // namespace

@@ -456,7 +456,7 @@ void SettleStalledFlush(StreamRing& ring, const FlushWalk& walk)
 size_t StreamRingOverhead(uint32_t requestSlots, uint32_t routes, uint32_t channels)
 {
     return sizeof(StreamRing) + alignof(std::max_align_t) + requestSlots * sizeof(Request) + routes * sizeof(Route) +
-           channels * sizeof(StreamChannelT) + kBoundary;
+           alignof(StreamChannelT) + channels * sizeof(StreamChannelT) + kBoundary;
 }
 
 StreamChannelT* StreamRingCreate(uint32_t requestSlots, uint32_t routes, uint32_t channels, std::span<std::byte> memory)
@@ -474,7 +474,11 @@ StreamChannelT* StreamRingCreate(uint32_t requestSlots, uint32_t routes, uint32_
     auto* ring = new (place) StreamRing;
     auto* requests = new (ring + 1) Request[requestSlots];
     auto* routeTable = new (requests + requestSlots) Route[routes];
-    auto* channelTable = new (routeTable + routes) StreamChannelT[channels];
+    // Routes are 12 bytes, so an odd count would leave the channels, which hold a pointer, out of line.
+    const uintptr_t afterRoutes = reinterpret_cast<uintptr_t>(routeTable + routes);
+    const uintptr_t channelPlace =
+        (afterRoutes + alignof(StreamChannelT) - 1) / alignof(StreamChannelT) * alignof(StreamChannelT);
+    auto* channelTable = new (reinterpret_cast<void*>(channelPlace)) StreamChannelT[channels];
     auto tables = reinterpret_cast<uintptr_t>(channelTable + channels);
     const uintptr_t dataStart = (tables + kBoundary - 1) / kBoundary * kBoundary;
     const uintptr_t end = reinterpret_cast<uintptr_t>(memory.data() + memory.size());

@@ -1,6 +1,8 @@
 #include "platform/speech/speech_kit.h"
 
 #include <pocketsphinx.h>
+#include <sphinxbase/fsg_model.h>
+#include <sphinxbase/jsgf.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +18,8 @@ constexpr std::string_view kSearchName = "commands";
 constexpr uint32_t kDefaultRate = 16000;
 constexpr uint32_t kLowestRate = 8000;
 constexpr uint32_t kHighestRate = 48000;
+/// The weight of the grammar against the sounds, the host's usual one for grammars.
+constexpr float kLanguageWeight = 7.5f;
 
 struct Command {
     int32_t number = 0;
@@ -84,8 +88,29 @@ std::string Grammar(const std::vector<Command>& commands)
     return grammar + ";\n";
 }
 
+/// The grammar is parsed and built into a search here, rather than by the host's own call from a text, which keeps
+/// the parsed grammar for ever.
+bool SetGrammar(const std::string& text)
+{
+    jsgf_t* grammar = jsgf_parse_string(text.c_str(), nullptr);
+    if (grammar == nullptr)
+        return false;
+    jsgf_rule_t* rule = jsgf_get_public_rule(grammar);
+    fsg_model_t* search =
+        rule != nullptr ? jsgf_build_fsg(grammar, rule, ps_get_logmath(kit.decoder), kLanguageWeight) : nullptr;
+    const bool set = search != nullptr && ps_set_fsg(kit.decoder, kSearchName.data(), search) == 0 &&
+                     ps_set_search(kit.decoder, kSearchName.data()) == 0;
+    if (search != nullptr)
+        fsg_model_free(search);  // the recogniser holds its own reference
+    jsgf_grammar_free(grammar);
+    return set;
+}
+
 void FreeRecognizer()
 {
+    // An utterance still open holds memory that freeing the recogniser does not give back.
+    if (kit.decoder != nullptr && kit.inUtterance)
+        (void)ps_end_utt(kit.decoder);
     if (kit.decoder != nullptr)
         ps_free(kit.decoder);
     if (kit.config != nullptr)
@@ -207,9 +232,7 @@ int32_t KitBuildRecognizer(std::span<const std::byte> modelItem, std::span<const
             return static_cast<int32_t>(KitStatus::BadData);
         }
     }
-    const std::string grammar = Grammar(parsed);
-    if (ps_set_jsgf_string(kit.decoder, kSearchName.data(), grammar.c_str()) != 0 ||
-        ps_set_search(kit.decoder, kSearchName.data()) != 0) {
+    if (!SetGrammar(Grammar(parsed))) {
         FreeRecognizer();
         return static_cast<int32_t>(KitStatus::BadData);
     }
