@@ -46,6 +46,13 @@ struct QueuedChunk {
     std::byte* chunk = nullptr;
 };
 
+/// A queued read and how much of it must be buffered before its data plays.
+struct ReadRequest {
+    int64_t id = 0;
+    int32_t prebufferMs = 0;  ///< 0 none; negative: hold until it is changed
+    bool operator==(int64_t other) const { return id == other; }
+};
+
 struct FileStream {
     bool used = false;
     core::StreamChannelT* reader = nullptr;
@@ -63,8 +70,9 @@ struct FileStream {
     std::array<bool, kSndMaxChannels> absolute{};
     std::array<float, kSndMaxSends> sendGains{1, 1, 1, 1};
     SndStreamCustomNode customNode;
-    std::deque<QueuedChunk> inSlot;  // chunks whose data the slot still reads
-    std::deque<int64_t> requests;    // in reading order; the front one is current once its header arrived
+    std::deque<QueuedChunk> inSlot;    // chunks whose data the slot still reads
+    std::deque<ReadRequest> requests;  // in reading order; the front one is current once its header arrived
+    uint32_t bytesPerSecond = 0;       // of the last header read; 0 before the first
     bool frontStarted = false;
     Fade fade;
 };
@@ -195,7 +203,8 @@ void NewHeader(FileStream& s, std::span<const uint8_t> header)
     // The header's data blocks go to the loaders as its request's own, so that they can tell them from a bank's.
     SndRegion region;
     if (SndStreamHeaderRegion(header, region) == kSndOk && !s.requests.empty())
-        SndAnnounceBlocks(region, SndLoaderEventKind::StreamedBlock, static_cast<int32_t>(s.requests.front()));
+        SndAnnounceBlocks(region, SndLoaderEventKind::StreamedBlock, static_cast<int32_t>(s.requests.front().id));
+    s.bytesPerSecond = SndBytesPerSecond(s.nextFormat);
     if (s.haveFormat && s.nextFormat.rate == s.format.rate && s.nextFormat.channels == s.format.channels &&
         s.nextFormat.codec == s.format.codec && s.nextDetails == s.details)
         return;  // the same format: the data joins the stream without a gap
@@ -231,6 +240,30 @@ bool QueueData(FileStream& s, std::byte* chunk, uint32_t length)
     return true;
 }
 
+/// Whether the request about to start still waits for its reader to buffer enough of it. A positive wait ends once
+/// the buffered bytes last that long, or the reader has read all it will or filled its ring (it can buffer no
+/// more); before any header the rate is unknown, and only those two end it.
+bool WaitingToBuffer(FileStream& s)
+{
+    constexpr uint64_t kMostBufferedBytes = 4000000;
+    constexpr uint64_t kMsPerSecond = 1000;
+    if (s.requests.empty() || s.frontStarted)
+        return false;
+    int32_t& wanted = s.requests.front().prebufferMs;
+    if (wanted < 0)
+        return true;
+    if (wanted == 0)
+        return false;
+    const uint64_t buffered = std::min<uint64_t>(core::StreamChannelQueued(s.reader), kMostBufferedBytes);
+    const bool reading = core::StreamRingState(s.reader) == core::StreamState::Reading;
+    const bool enough =
+        s.bytesPerSecond > 0 && buffered * kMsPerSecond / s.bytesPerSecond >= static_cast<uint64_t>(wanted);
+    if (reading && !enough)
+        return true;
+    wanted = 0;
+    return false;
+}
+
 void UpdateStream(FileStream& s)
 {
     if (s.state == SndFileStreamState::WaitingToRestart && SndStreamQueuedFrames(s.slot) <= 0) {
@@ -239,6 +272,8 @@ void UpdateStream(FileStream& s)
         if (OpenSlotFor(s, s.nextFormat.channels) >= 0)
             StartVoice(s);
     }
+    if (WaitingToBuffer(s))
+        return;
     for (int n = 0; n < kChunksPerUpdate; ++n) {
         if (s.state == SndFileStreamState::WaitingToRestart)
             break;  // the new format's data waits until the voice restarts
@@ -325,7 +360,7 @@ int SndFileStreamCreate(const SndPlayParams& params, std::span<std::byte> memory
     return static_cast<int>(free - streams.begin());
 }
 
-int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset)
+int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset, int32_t prebufferMs)
 {
     FileStream* s = Find(stream);
     if (!s)
@@ -333,11 +368,11 @@ int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint3
     const uint32_t id = core::StreamQueueFile(s->reader, {file, item}, offset, kEndChunk);
     if (id == 0)
         return -1;
-    s->requests.push_back(id);
+    s->requests.push_back({id, prebufferMs});
     return id;
 }
 
-int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data)
+int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data, int32_t prebufferMs)
 {
     FileStream* s = Find(stream);
     if (!s)
@@ -345,7 +380,7 @@ int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data)
     const uint32_t id = core::StreamQueueMemory(s->reader, data, kEndChunk);
     if (id == 0)
         return -1;
-    s->requests.push_back(id);
+    s->requests.push_back({id, prebufferMs});
     return id;
 }
 
@@ -394,6 +429,20 @@ SndChunkStatus SndFileStreamStatus(int stream, int64_t request)
     if (found == s->requests.begin())
         return s->frontStarted ? SndChunkStatus::Playing : SndChunkStatus::NotStarted;
     return SndChunkStatus::Queued;
+}
+
+int SndFileStreamSetPrebuffer(int stream, int64_t request, int32_t prebufferMs)
+{
+    FileStream* s = Find(stream);
+    if (!s)
+        return kSndBadHandle;
+    const auto found = std::find(s->requests.begin(), s->requests.end(), request);
+    if (found == s->requests.end())
+        return kSndBadHandle;
+    SndLock();
+    found->prebufferMs = prebufferMs;
+    SndUnlock();
+    return kSndOk;
 }
 
 SndFileStreamState SndFileStreamGetState(int stream)

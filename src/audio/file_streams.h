@@ -26,10 +26,15 @@ enum class SndChunkStatus : uint8_t { NotStarted = 0, Queued = 1, Playing = 2, U
 /// Creates a stream whose reader lives in `memory`; the stream's number, or kSndNoFreeVoice when no stream is free
 /// or the memory is too small for a reader.
 [[nodiscard]] int SndFileStreamCreate(const SndPlayParams& params, std::span<std::byte> memory);
-/// Queues an item of a resource file; the request id, or -1 when the reader refuses.
-[[nodiscard]] int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset);
+/// Queues an item of a resource file; the request id, or -1 when the reader refuses. With a pre-buffer time the
+/// request's data waits, before it starts, until the reader holds that many milliseconds of it (or has read all it
+/// will, or filled its ring); a negative time holds it until `SndFileStreamSetPrebuffer` changes it.
+[[nodiscard]] int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset,
+                                        int32_t prebufferMs = 0);
 /// Queues a stream held in memory, which stays the caller's until the stream is reset or destroyed.
-[[nodiscard]] int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data);
+[[nodiscard]] int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data, int32_t prebufferMs = 0);
+/// Changes a queued request's pre-buffer time; kSndBadHandle for a request the stream does not hold.
+[[nodiscard]] int SndFileStreamSetPrebuffer(int stream, int64_t request, int32_t prebufferMs);
 [[nodiscard]] int SndFileStreamReset(int stream);
 [[nodiscard]] int SndFileStreamDestroy(int stream);
 /// What a request is doing: not started, queued, playing, or unknown (state 3) for an id that is not queued.

@@ -261,5 +261,26 @@ TEST_F(FileStreams, ACustomStageJoinsEveryVoiceUntilItIsRemovedByItsPriority)
         ASSERT_EQ(right[n], a[n]) << "gone from the playing voice, frame " << n;
 }
 
+TEST_F(FileStreams, ARequestHeldForBufferingStartsOnlyOnceReleased)
+{
+    std::vector<std::byte> bytes;
+    Chunk(bytes, "SCHl", Header(kRate));
+    Chunk(bytes, "SCDl", Data(Ramp(0, 300)));
+    Chunk(bytes, "SCEl", {});
+    const int stream = SndFileStreamCreate(SndPlayParams{}, memory_);
+    ASSERT_GE(stream, 0);
+    const int64_t held = SndFileStreamReadMemory(stream, bytes, -1);
+    ASSERT_GT(held, 0);
+    for (int i = 0; i < 3; ++i)
+        SndFileStreamUpdate();
+    EXPECT_EQ(SndFileStreamHandle(stream), -1) << "a negative pre-buffer time holds the request";
+    EXPECT_EQ(SndFileStreamStatus(stream, held), SndChunkStatus::NotStarted);
+    EXPECT_EQ(SndFileStreamSetPrebuffer(stream, held + 1, 0), kSndBadHandle);
+    ASSERT_EQ(SndFileStreamSetPrebuffer(stream, held, 5000), 0);
+    SndFileStreamUpdate();
+    EXPECT_GE(SndFileStreamHandle(stream), 0) << "a reader that has read all it will ends a positive wait";
+    EXPECT_EQ(SndFileStreamDestroy(stream), 0);
+}
+
 }  // namespace
 }  // namespace audio::testing
