@@ -94,10 +94,12 @@ void StartSidelineScript(FieldEntity& entity, AssignKind kind, uint8_t index)
 /// Rebuilds one referee's capsules into the world's current bank, as the players' bodies are.
 void RefreshRefereeBody(CldWorld world, CldObject& object)
 {
-    const FieldEntity* entity = EntityFromHandle(object.value);
+    FieldEntity* entity = EntityFromHandle(object.value);
     CldPrimitive* prims = CldCurrentPrims(world, object);
     if (entity == nullptr || prims == nullptr)
         return;
+    // The frame's contacts are booked afresh: a touch of an earlier frame must not read as one of this frame.
+    CldRecordReset(ContactRecordOf(*entity));
     object.centre = {entity->position.x, entity->position.y, entity->position.z + 1.0f};
     object.bottomZ = entity->position.z;
     object.topZ = entity->position.z + 3.0f;

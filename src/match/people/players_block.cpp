@@ -5,6 +5,7 @@
 #include "match/assign/static_collision.h"
 #include "match/flow/play_phase.h"
 #include "match/people/entity_ik.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match_people.h"
 
 #include <algorithm>
@@ -102,13 +103,16 @@ uint32_t EngagementChecksum(const EngagementRecord& e, uint32_t crc)
     return core::Crc32(BytesOf(e.work), crc);
 }
 
-/// Rebuilds one player's capsules into the world's current bank and his object's bounds around them.
+/// Clears one player's contact record and rebuilds his capsules into the world's current bank and his object's bounds
+/// around them.
 void RefreshPlayerBody(CldWorld world, CldObject& object)
 {
-    const FieldEntity* entity = EntityFromHandle(object.value);
+    FieldEntity* entity = EntityFromHandle(object.value);
     CldPrimitive* prims = CldCurrentPrims(world, object);
     if (entity == nullptr || prims == nullptr)
         return;
+    // The frame's contacts are booked afresh: a touch of an earlier frame must not read as one of this frame.
+    CldRecordReset(ContactRecordOf(*entity));
     constexpr float kBodyHeight = 3.0f;
     constexpr float kCentreHeight = 1.0f;
     object.centre = {entity->position.x, entity->position.y, entity->position.z + kCentreHeight};
@@ -149,6 +153,11 @@ void PlayersPairHandler(CldWorld, CldObject& a, CldWorld, CldObject& b, std::spa
         ContactResolvePair(*first, *second, ContactStepsOf(contacts));
     else
         ContactPairCheck(*first, *second);
+    // The thud of the two bodies, once either felt the contact.
+    constexpr uint16_t kSoundBodyContact = 9;
+    constexpr float kFeltContact = 1.1920929e-7f;
+    if (ContactRecordOf(*first).largest > kFeltContact || ContactRecordOf(*second).largest > kFeltContact)
+        SoundEventPostAt(kSoundBodyContact, &first->position, first->Handle(), static_cast<int32_t>(second->Handle()));
 }
 
 void CreatePlayers(void* data)

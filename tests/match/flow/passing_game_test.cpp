@@ -4,6 +4,7 @@
 // behind his line before he throws is sacked and the defense credited with it.
 #include "core/state/state_blocks.h"
 #include "franchise/records/stats/game_stats.h"
+#include "match/assign/static_collision.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -54,6 +55,7 @@ constexpr uint8_t kRouteWait = 51;
 struct RouteStep {
     uint8_t opcode = 0;
     core::Vec2T predicted{};
+    bool bumped = false;  ///< an opponent's body touched him while the step ran
 };
 
 /// What the pass plays of a match came to, read from the events of each live play and the ball as it ends.
@@ -84,30 +86,33 @@ struct PassWatch {
     float worstCutEnd = 0;
 
     /// A leg or a cut that gives way to the next step of its route has run to its end: it ends where the prediction
-    /// made as it started said. One that gives way to anything else (the ball in the air, a block) was cut short.
+    /// made as it started said. One that gives way to anything else (the ball in the air, a block) was cut short, and
+    /// one on which a defender's body bumped him was knocked off the path the prediction knew.
     void WatchRoutes()
     {
         const auto offense = static_cast<uint8_t>(ScrimOffenseSide());
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-            const FieldPlayer* player = PlayerRecordAt(offense, index);
+            FieldPlayer* player = PlayerRecordAt(offense, index);
             if (player == nullptr)
                 continue;
             RouteStep& step = routes[index];
+            step.bumped = step.bumped || ContactRecordOf(*player).opponentCount != 0;
             const uint8_t opcode = player->script[0].Opcode();
             if (opcode == step.opcode)
                 continue;
             const float off = std::hypot(player->position.x - step.predicted.x, player->position.y - step.predicted.y);
-            if (step.opcode == kRouteLeg && (opcode == kRouteCut || opcode == kRouteWait)) {
+            if (step.opcode == kRouteLeg && (opcode == kRouteCut || opcode == kRouteWait) && !step.bumped) {
                 ++legEnds;
                 legMisses += off;
                 worstLegEnd = std::max(worstLegEnd, off);
             }
-            if (step.opcode == kRouteCut && (opcode == kRouteLeg || opcode == kRouteWait)) {
+            if (step.opcode == kRouteCut && (opcode == kRouteLeg || opcode == kRouteWait) && !step.bumped) {
                 ++cutEnds;
                 cutMisses += off;
                 worstCutEnd = std::max(worstCutEnd, off);
             }
             step.opcode = opcode;
+            step.bumped = false;
             if (opcode == kRouteLeg || opcode == kRouteCut) {
                 float ticks = 0;
                 int32_t heading = 0;

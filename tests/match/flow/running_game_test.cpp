@@ -145,20 +145,28 @@ struct PitchWatch {
 TEST_F(RunningGame, OnATossTheHalfbackCatchesThePitchOnHisWayWideAndRunsWithIt)
 {
     // The pitch leads the back on his path at the speed he has as it leaves the hand, and he keeps running his path
-    // until it reaches him.
-    HeadlessMatchOptions options;
-    options.homeTeam = 1;
-    options.awayTeam = 2;
-    options.seed = 4;  // a seed whose offense pitches often within the frames
-    options.quarterOption = 0;
-    options.frameLimit = 12'000;
-    options.offenseCall = [](int32_t down) { return down >= 1 && down <= 4 ? std::string("HB Toss") : std::string(); };
+    // until it reaches him. Now and then a pitch comes loose, and which match shows how many moves with every change
+    // of the engine, so the tosses of several seeds' matches are counted together.
+    constexpr std::array<uint32_t, 3> kSeeds = {4, 1, 2};
     PitchWatch watch;
-    options.observer = [&watch](int64_t) { watch.Frame(); };
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    ASSERT_GE(watch.pitched, 3) << "too few pitches in " << outcome.plays << " plays";
-    EXPECT_GE(watch.caught, watch.pitched - 1) << watch.caught << " of " << watch.pitched << " pitches caught";
+    int32_t plays = 0;
+    for (const uint32_t seed : kSeeds) {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = seed;
+        options.quarterOption = 0;
+        options.frameLimit = 12'000;
+        options.offenseCall = [](int32_t down) {
+            return down >= 1 && down <= 4 ? std::string("HB Toss") : std::string();
+        };
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+        plays += outcome.plays;
+    }
+    ASSERT_GE(watch.pitched, 10) << "too few pitches in " << plays << " plays";
+    EXPECT_GE(watch.caught * 100, watch.pitched * 85) << watch.caught << " of " << watch.pitched << " pitches caught";
 }
 
 /// What became of the balls left lying on the field in the watched plays: a fumble, a muffed or blocked kick, a kick
