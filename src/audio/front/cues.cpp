@@ -254,7 +254,11 @@ int32_t SndPlayCueScaled(int32_t cue, const core::Vec3T* position, int scale)
     if (row == nullptr)
         return kSndNothingPlayed;
     const int volume = std::max(0, row->volume * scale / 128);
-    return PlayRow(*row, position, volume);
+    const int32_t voice = PlayRow(*row, position, volume);
+    // The scaled form goes into the replay under its own number, every cue alike.
+    if (voice != kSndNothingPlayed)
+        RecordForReplay(cue, position, volume, 0);
+    return voice;
 }
 
 int32_t SndPlayCueAtPan(int32_t cue, int volume, uint16_t pan)
