@@ -95,11 +95,6 @@ int32_t LastSoundEvent()
     return lastSoundEvent;
 }
 
-bool SoundRegistryBindMessage(std::string_view, uint32_t)
-{
-    return false;
-}
-
 }  // namespace pending
 
 namespace pending {

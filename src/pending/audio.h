@@ -64,8 +64,4 @@ void SpeechSpeakChannel0();
 [[nodiscard]] int32_t VoiceInputState();
 void VoiceInputUpdate();
 
-/// Hangs a commentary phrase on the shared-object registry's message of that name, so that calling the message
-/// requests the phrase. The registry is not built: no message is found and nothing is bound.
-[[nodiscard]] bool SoundRegistryBindMessage(std::string_view message, uint32_t phraseId);
-
 }  // namespace pending

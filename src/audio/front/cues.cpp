@@ -257,7 +257,7 @@ int32_t SndPlayCueScaled(int32_t cue, const core::Vec3T* position, int scale)
         return kSndNothingPlayed;
     const int volume = std::max(0, row->volume * scale / 128);
     const int32_t voice = PlayRow(*row, position, volume);
-    // Recorded for the replay as it is: no fold of the cheers' numbers and no cue left out.
+    // The scaled form goes into the replay under its own number, every cue alike.
     if (voice != kSndNothingPlayed)
         RecordForReplay(cue, position, volume, 0);
     return voice;

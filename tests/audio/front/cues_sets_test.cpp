@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace audio::testing {
 namespace {
 
@@ -136,6 +139,17 @@ TEST_F(CueDirector, BankRequestsQueueOnceAndWaitForTheEndOfAPlay)
     EXPECT_EQ(SndSetBankReady(4), 1);
     SndDirectorFrame(2);
     EXPECT_EQ(SndSetQueuedRequests(), 0) << "the finished request leaves the queue";
+}
+
+TEST_F(Director, AScaledCueIsRecordedForTheReplayAtItsScaledVolume)
+{
+    static std::vector<std::pair<int32_t, int32_t>> recorded;
+    recorded.clear();
+    SndSetDirectorHooks({.inMatch = [] { return true; },
+                         .replayRecord = [](int32_t cue, const core::Vec3T*, int32_t volume,
+                                            int32_t) { recorded.emplace_back(cue, volume); }});
+    ASSERT_NE(SndPlayCueScaled(1, nullptr, 64), kSndNothingPlayed);
+    EXPECT_EQ(recorded, (std::vector<std::pair<int32_t, int32_t>>{{1, 40}})) << "base 80 at scale 64 of 128";
 }
 
 }  // namespace
