@@ -247,12 +247,12 @@ bool OfficeHudIsShown()
 
 void SetHudContextHelpExpanded(HudHelpState state)
 {
-    OfficeHud* bar = CurrentOfficeHud();
-    if (bar == nullptr)
-        return;
-    bar->ShowHudHelp(static_cast<int32_t>(state));
+    // The countdown is the HUD module's own, so it is kept even while no bar is up to show the help.
     if (state != HudHelpState::Neutral)
         OfficeHudSetHelpCountdown(state == HudHelpState::Expanded ? kHelpIdle : kHelpFoldFrames);
+    OfficeHud* bar = CurrentOfficeHud();
+    if (bar != nullptr)
+        bar->ShowHudHelp(static_cast<int32_t>(state));
 }
 
 bool OfficeHelpExpanded()

@@ -141,7 +141,7 @@ TEST_F(CueDirector, BankRequestsQueueOnceAndWaitForTheEndOfAPlay)
     EXPECT_EQ(SndSetQueuedRequests(), 0) << "the finished request leaves the queue";
 }
 
-TEST_F(Director, AScaledCueIsRecordedForTheReplayAtItsScaledVolume)
+TEST_F(CueDirector, AScaledCueIsRecordedForTheReplayAtItsScaledVolume)
 {
     static std::vector<std::pair<int32_t, int32_t>> recorded;
     recorded.clear();
