@@ -16,6 +16,8 @@ constexpr int kUnitRecordBytes = 8;
 constexpr int kConnectionRecordBytes = 12;
 constexpr int kPresetChannels = 6;
 constexpr float kResonatorBandwidthLimit = 0.63662f;
+/// The highest normalised cut-off of the high-pass and band-pass taps.
+constexpr float kMaxFirCutoff = 0.8f;
 constexpr uint32_t kBusWordMagic = 0x53425846;  // "SBXF"
 
 uint32_t ReadBe32(const uint8_t* p)
@@ -253,10 +255,10 @@ std::unique_ptr<SndEffectUnit> SndMakeUnit(SndUnitType type, uint16_t p2, uint16
     case SndUnitType::LowPass9:
         return std::make_unique<FirUnit>(SndFirDesign(SndFirKind::LowPass, 2 * p2 / r));
     case SndUnitType::HighPass9:
-        return std::make_unique<FirUnit>(SndFirDesign(SndFirKind::HighPass, 2 * p2 / r));
+        return std::make_unique<FirUnit>(SndFirDesign(SndFirKind::HighPass, std::min(kMaxFirCutoff, 2 * p2 / r)));
     case SndUnitType::BandPass9:
-        return std::make_unique<FirUnit>(
-            SndFirDesign(SndFirKind::BandPass, std::min(0.8f, 2 * p4 / r), std::min(0.8f, 2 * p6 / r)));
+        return std::make_unique<FirUnit>(SndFirDesign(SndFirKind::BandPass, std::min(kMaxFirCutoff, 2 * p4 / r),
+                                                      std::min(kMaxFirCutoff, 2 * p6 / r)));
     case SndUnitType::Resonator:
         return std::make_unique<ResonatorUnit>(p2, p4, p6 / 256.0f, r);
     case SndUnitType::Gain:
@@ -290,7 +292,7 @@ int SndBusCreate(int zero, uint32_t word, int send, SndEffectBus*& bus)
         return kSndBadRequest;
     auto* created = new (std::nothrow) SndEffectBus{};
     if (!created)
-        return kSndNoMemory;
+        return kSndNoBusMemory;
     created->send = send;
     created->word = word;
     bus = created;

@@ -34,9 +34,10 @@ uint32_t ReadLe32(const std::byte* p)
            static_cast<uint32_t>(p[3]) << 24;
 }
 
+/// One fade node for the stream; each channel glides from its own volume to the one target.
 struct Fade {
     SndPeriodicNode node;
-    float step = 0;
+    std::array<float, kSndMaxChannels> step{};
     float target = 0;
 };
 
@@ -232,18 +233,21 @@ void FadeStep(SndPeriodicNode& node)
     auto& s = *static_cast<FileStream*>(node.user);
     bool done = true;
     for (int c = 0; c < kSndMaxChannels; ++c) {
+        float& step = s.fade.step[c];
+        if (step == 0)
+            continue;
         float& v = s.volume[c];
-        v += s.fade.step;
-        if ((s.fade.step > 0 && v >= s.fade.target) || (s.fade.step < 0 && v <= s.fade.target))
+        v += step;
+        if ((step > 0 && v >= s.fade.target) || (step < 0 && v <= s.fade.target)) {
             v = s.fade.target;
-        else
+            step = 0;
+        } else {
             done = false;
+        }
         ApplyChannel(s, c);
     }
-    if (done) {
-        s.fade.step = 0;
+    if (done)
         SndRemovePeriodic(node);
-    }
 }
 
 void DestroyAll()
@@ -377,10 +381,10 @@ int SndFileStreamSetVolume(int stream, int channel, float volume)
     return kSndOk;
 }
 
-float SndFileStreamGetVolume(int stream)
+float SndFileStreamGetVolume(int stream, int channel)
 {
     const FileStream* s = Find(stream);
-    return s ? s->volume[0] : 0.0f;
+    return s && channel >= 0 && channel < kSndMaxChannels ? s->volume[channel] : 0.0f;
 }
 
 int SndFileStreamFade(int stream, uint32_t ms, int volume)
@@ -392,15 +396,17 @@ int SndFileStreamFade(int stream, uint32_t ms, int volume)
     SndRemovePeriodic(s->fade.node);
     s->fade.target = std::clamp(volume, 0, 127) / 127.0f;
     const float period = SndCallbackPeriodMs();
-    s->fade.step = (s->fade.target - s->volume[0]) * period / static_cast<float>(std::max<uint32_t>(ms, 1));
-    if (ms == 0) {
-        s->fade.step = 0;
-        for (int c = 0; c < kSndMaxChannels; ++c) {
+    bool moving = false;
+    for (int c = 0; c < kSndMaxChannels; ++c) {
+        // No time to fade in sets the volume at once, where a step would divide by nothing.
+        s->fade.step[c] = ms == 0 ? 0.0f : (s->fade.target - s->volume[c]) * period / static_cast<float>(ms);
+        if (ms == 0 && s->volume[c] != s->fade.target) {
             s->volume[c] = s->fade.target;
             ApplyChannel(*s, c);
         }
+        moving = moving || s->fade.step[c] != 0;
     }
-    if (s->fade.step != 0)
+    if (moving)
         SndAddPeriodic(s->fade.node);
     SndUnlock();
     return kSndOk;

@@ -35,7 +35,8 @@ enum class SndChunkStatus : uint8_t { NotStarted = 0, Queued = 1, Playing = 2, U
 [[nodiscard]] SndFileStreamState SndFileStreamGetState(int stream);
 /// Channel -1 sets every channel; volume 0..1.
 [[nodiscard]] int SndFileStreamSetVolume(int stream, int channel, float volume);
-[[nodiscard]] float SndFileStreamGetVolume(int stream);
+/// The volume of one channel, 0 by default.
+[[nodiscard]] float SndFileStreamGetVolume(int stream, int channel = 0);
 /// Fades every channel to volume 0..127 over `ms` milliseconds, stepped by the callback period.
 [[nodiscard]] int SndFileStreamFade(int stream, uint32_t ms, int volume);
 /// Channel -1 sets every channel; kSndDefaultDirection restores the layout's placement.

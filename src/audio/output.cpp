@@ -208,7 +208,11 @@ void SndRefill(uint32_t nowMs, uint32_t previousPassMs)
             o.stall = 0;
             if (OpenDevice() != kSndOk)
                 return;
+            // Opened again as at the output's open: the lead starts over from its first window.
             o.lastWrite = 0;
+            o.adaptive = kSndStartAdaptiveLatencyMs;
+            o.windowGap = 0;
+            o.countdown = kSndFirstWindowPasses;
             cursor = Device().WriteCursor();
             if (!cursor)
                 return;

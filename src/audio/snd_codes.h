@@ -6,6 +6,8 @@ namespace audio {
 
 inline constexpr int kSndOk = 0;
 inline constexpr int kSndDeviceFailed = -1;
+/// An effect bus object that could not be allocated.
+inline constexpr int kSndNoBusMemory = -2;
 inline constexpr int kSndBadRequest = -5;
 inline constexpr int kSndNoMemory = -6;
 inline constexpr int kSndBadHandle = -8;

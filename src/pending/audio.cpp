@@ -4,27 +4,6 @@ namespace pending {
 
 void AudioModuleWork(std::string_view, bool) {}
 
-bool AudioSystemStart()
-{
-    return true;
-}
-
-void AudioSystemStop() {}
-
-namespace {
-UiSoundRequest lastUiSound;
-}  // namespace
-
-void UiSoundPlay(int32_t context, int32_t sound, int32_t volume)
-{
-    lastUiSound = {context, sound, volume};
-}
-
-UiSoundRequest LastUiSound()
-{
-    return lastUiSound;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -37,13 +16,6 @@ namespace pending {
 namespace {
 MusicStreamLog musicStream;
 }  // namespace
-
-bool AudioSystemUp()
-{
-    return false;
-}
-
-void AudioSetVolume(int32_t, int32_t) {}
 
 bool MusicStreamOpen(std::string_view)
 {
@@ -82,8 +54,6 @@ MusicStreamLog MusicStreamCalls()
     return musicStream;
 }
 
-void AudioDirectorPump(int32_t) {}
-
 }  // namespace pending
 
 namespace pending {
@@ -113,10 +83,6 @@ int32_t MoviesPlayed()
     return moviesPlayed;
 }
 
-void AudioStopStream(int32_t) {}
-
-void AudioApplyVolumeSettings() {}
-
 namespace {
 int32_t lastSoundEvent = 0;
 }  // namespace
@@ -130,5 +96,23 @@ int32_t LastSoundEvent()
 {
     return lastSoundEvent;
 }
+
+bool SoundRegistryBindMessage(std::string_view, uint32_t)
+{
+    return false;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+void SpeechSpeakChannel0() {}
+
+int32_t VoiceInputState()
+{
+    return -1;
+}
+
+void VoiceInputUpdate() {}
 
 }  // namespace pending

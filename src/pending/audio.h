@@ -9,21 +9,6 @@ namespace pending {
 
 void AudioModuleWork(std::string_view module, bool start);
 
-/// Starts the audio system with the game's configuration: its memory, streams, voices and sound table. There is no
-/// audio system yet, and the silent one it stands for always starts.
-[[nodiscard]] bool AudioSystemStart();
-void AudioSystemStop();
-
-/// Plays a sound of the menus from the bank of a sound context, at a volume from 0 to 127. Nothing is heard until
-/// the sound system exists; the last request is kept so that the menus' choices can be seen.
-struct UiSoundRequest {
-    int32_t context = 0;
-    int32_t sound = 0;
-    int32_t volume = 0;
-};
-void UiSoundPlay(int32_t context, int32_t sound, int32_t volume);
-[[nodiscard]] UiSoundRequest LastUiSound();
-
 /// Posts a sound event with no position and no object (63 ends an actor scene); nothing is heard while there is
 /// no sound system, and the last event posted is kept so that callers can be seen to post it.
 void SoundPostEvent(int32_t event);
@@ -31,12 +16,6 @@ void SoundPostEvent(int32_t event);
 
 /// Fades the music out over that many milliseconds, then lets the mixer finish for at most the given time.
 void MusicFadeOutAndSettle(uint32_t fadeMilliseconds, uint32_t settleMilliseconds);
-
-/// Whether the sound device and the sound system are up: never, while there is no sound system.
-[[nodiscard]] bool AudioSystemUp();
-/// Sets the volume of one kind of sound (2 is the master) from 0 to 99; nothing is heard while there is no sound
-/// system.
-void AudioSetVolume(int32_t kind, int32_t volume);
 
 /// The music stream that plays the user's own tracks. Without a sound system a track opens to silence and reports
 /// itself stopped, so the player moves on as it would at a track's end; the calls are counted for the player's tests.
@@ -69,14 +48,20 @@ using MovieContinueTest = bool (*)(bool enabled);
 void MoviePlayerRun(void* channel, void* file, int32_t userValue, MovieContinueTest test);
 [[nodiscard]] int32_t MoviesPlayed();
 
-/// One service step of the game's audio director, so that its streams keep playing through a long evaluation; there
-/// is no audio director yet.
-void AudioDirectorPump(int32_t kind);
+}  // namespace pending
 
-/// The audio director's reading of the nine volume settings into the mixer's levels; there is no mixer yet.
-void AudioApplyVolumeSettings();
+namespace pending {
 
-/// Stops the sound stream of an audio-director slot; the director's streams are not built, so nothing plays.
-void AudioStopStream(int32_t slot);
+// The audio director's commentary and headset voice, which the sets' frame callbacks call. Not written yet: each
+// does nothing, and the game has no commentary.
+/// The commentary's channel 0 is told to speak when the speech stream is idle.
+void SpeechSpeakChannel0();
+/// The headset: its state (0 listening, 2 idle, others off) and its update; no headset exists yet.
+[[nodiscard]] int32_t VoiceInputState();
+void VoiceInputUpdate();
+
+/// Hangs a commentary phrase on the shared-object registry's message of that name, so that calling the message
+/// requests the phrase. The registry is not built: no message is found and nothing is bound.
+[[nodiscard]] bool SoundRegistryBindMessage(std::string_view message, uint32_t phraseId);
 
 }  // namespace pending

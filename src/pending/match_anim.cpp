@@ -9,7 +9,6 @@ std::optional<match::MoverInput> PersonSteeringInput(const match::FieldEntity&)
     return std::nullopt;
 }
 
-void SoundEventAt(int32_t, const match::FieldEntity&) {}
 void EngagementByteSet(match::FieldPlayer&, int32_t, int32_t) {}
 void RulesEventFromAnimation(int32_t) {}
 void PlayFlowStepFromAnimation(int32_t) {}

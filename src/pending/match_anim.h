@@ -1,4 +1,4 @@
-// Stand-ins for what the people's clip events call into and nobody has built yet: the match's sounds, the engagement
+// Stand-ins for what the people's clip events call into and nobody has built yet: the engagement
 // bytes that a hit leaves for the tackle code, the rules events and play-flow steps that a clip can raise, the
 // tackled command's fumble factor, and the commentary lines cued by a clip. Until they land an event is consumed
 // and acts on nothing here.
@@ -19,8 +19,6 @@ namespace pending {
 
 /// The steering input a controller gives the person this tick; a person steered by hand has none yet.
 [[nodiscard]] std::optional<match::MoverInput> PersonSteeringInput(const match::FieldEntity& person);
-/// A sound event at the person; the match has no sound yet.
-void SoundEventAt(int32_t event, const match::FieldEntity& person);
 /// One of the three engagement bytes of a hit (index 0 to 2), which the tackle and injury code will read.
 void EngagementByteSet(match::FieldPlayer& player, int32_t index, int32_t value);
 /// A rules event that a clip raises with its operand.

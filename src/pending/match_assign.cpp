@@ -195,8 +195,6 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
 namespace pending {
 
 void TryFumbleOnHit(match::FieldPlayer&, float, float, int32_t) {}
-void SoundPostEventAt(int32_t, const match::FieldEntity&) {}
-
 }  // namespace pending
 
 // Stand-ins that let the match's tests link before their owners define them; each goes with a one-line deletion

@@ -141,10 +141,9 @@ namespace pending {
 
 namespace pending {
 
-/// The parts of the knock-downs and dives that their owners have not declared: the flow's fumble test of a hit, and
-/// the sound events that carry a person. Until they exist: no fumble, no sound.
+/// The part of the knock-downs and dives that its owner has not declared: the flow's fumble test of a hit. Until it
+/// exists: no fumble.
 void TryFumbleOnHit(match::FieldPlayer& player, float force, float factor, int32_t kind);
-void SoundPostEventAt(int32_t event, const match::FieldEntity& person);
 
 }  // namespace pending
 

@@ -22,10 +22,6 @@ void HudRefresh() {}
 
 void AiTimeoutNotice(int32_t, int32_t) {}
 
-void MatchSoundEvent(int32_t) {}
-
-void MatchSoundEventValue(int32_t, int32_t) {}
-
 void DefensiveLineShiftTowards(int32_t, int32_t) {}
 
 bool DrillSide0UsesFirstPlaybook()

@@ -1,7 +1,7 @@
 // Stand-ins for what the match's flow asks of parts of the game that are not built yet: the user's control of the
-// players and their controllers, the match's screens, HUD and pause menu, its sound, and the practice field. A match
+// players and their controllers, the match's screens, HUD and pause menu, and the practice field. A match
 // with no window and no person gives the answers a computer-only match gives: no side has a controller, no screen
-// is up, the game is never paused, no sound plays and no drill runs.
+// is up, the game is never paused and no drill runs.
 #pragma once
 
 #include "core/four_cc.h"
@@ -33,11 +33,6 @@ void HudRefresh();
 /// A side that no controller plays learns of a timeout for its computer coach (flag 1: the stoppage has begun); the
 /// coach's own reaction to it is not built yet.
 void AiTimeoutNotice(int32_t side, int32_t flag);
-/// A sound event of the match; there is no match sound yet.
-void MatchSoundEvent(int32_t event);
-
-/// A sound event of the match with its value; there is no match sound yet.
-void MatchSoundEventValue(int32_t event, int32_t value);
 /// The defensive line shifts sideways before the snap (direction -1 left, 1 right), by how many defenders lean that
 /// way; the players' pre-snap commands that carry it out are not built yet.
 void DefensiveLineShiftTowards(int32_t direction, int32_t amount);

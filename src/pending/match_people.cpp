@@ -80,11 +80,6 @@ bool PenaltyAnnouncementPending()
     return false;
 }
 
-void PlayersStartContact(match::FieldPlayer&, match::FieldPlayer&) {}
-void PlayersPushApart(match::FieldPlayer&, match::FieldPlayer&) {}
-void PeopleStartContact(match::FieldEntity&, match::FieldEntity&) {}
-void PeoplePushApart(match::FieldEntity&, match::FieldEntity&) {}
-
 bool GamePlanSlotHasPlay(int32_t, int32_t)
 {
     return false;

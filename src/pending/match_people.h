@@ -64,13 +64,6 @@ void FiguresReset();
 [[nodiscard]] float MarkerLateralOffset(int32_t side);
 /// Whether the penalty rules have an announcement for the referee to start; the rules hand none over yet.
 [[nodiscard]] bool PenaltyAnnouncementPending();
-/// The players' command code's answers to two players who touch: a contact starts between them, or they are pushed
-/// apart; until that code lands they pass through each other.
-void PlayersStartContact(match::FieldPlayer& a, match::FieldPlayer& b);
-void PlayersPushApart(match::FieldPlayer& a, match::FieldPlayer& b);
-/// The same for a referee and a player, or two referees.
-void PeopleStartContact(match::FieldEntity& a, match::FieldEntity& b);
-void PeoplePushApart(match::FieldEntity& a, match::FieldEntity& b);
 /// Whether the physical play engine's special player of the current play carries the mirror flag that forces the
 /// pre-snap mirror; the engine singles out no player yet, so none does.
 [[nodiscard]] bool SpecialPlayerMirrors();

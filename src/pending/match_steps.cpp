@@ -216,15 +216,6 @@ float CrowdNoiseLevel()
     return 0.0f;
 }
 
-void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a, int32_t b, int32_t c)
-{
-    (void)event;
-    (void)player;
-    (void)a;
-    (void)b;
-    (void)c;
-}
-
 int32_t GameModeType()
 {
     return 0;

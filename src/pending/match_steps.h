@@ -57,10 +57,8 @@ void SetPctlButtonLatch(uint8_t latch);
 /// engagement entries are not built, so none is mirrored.
 [[nodiscard]] uint8_t PendingMoveMirror(const FieldPlayer& player);
 
-/// The crowd's noise (0..1) and the match's sound events naming a player; there is no sound in the match yet, so the
-/// crowd is still and nothing is posted.
+/// The crowd's noise (0..1); there is no sound in the match yet, so the crowd is still.
 [[nodiscard]] float CrowdNoiseLevel();
-void SoundPostEventObj(int32_t event, const FieldPlayer& player, int32_t a = 0, int32_t b = 0, int32_t c = 0);
 /// The game mode's type (2 and 5 are the practice modes); the game modes are not built, so it is the plain match's.
 [[nodiscard]] int32_t GameModeType();
 /// Whether the practice drill in progress reads the defence for its receivers itself; there are no drills yet.

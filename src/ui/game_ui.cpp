@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "audio/front/cues.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
@@ -13,7 +14,6 @@
 #include "kiv/value.h"
 #include "office/environment.h"
 #include "office/office_modules.h"
-#include "pending/audio.h"
 #include "pending/match.h"
 #include "ui/conversation_host.h"
 #include "ui/data_packs.h"
@@ -280,6 +280,8 @@ constexpr uint32_t kOfficeKindWithOwnSounds = 3;
 /// corridor.
 constexpr std::array<int32_t, 5> kOfficeRoomSounds{23, 28, 29, 31, 30};
 constexpr int32_t kUiSoundVolume = 127;
+/// The menus' sounds are of the front end's category, whose level the menu-effects setting sets.
+constexpr int kUiSoundCategory = 0;
 /// In a match the menus' sound 11 is played as 12.
 constexpr int32_t kMatchSwappedSound = 11;
 constexpr int32_t kMatchSwappedSoundAs = 12;
@@ -305,10 +307,10 @@ int32_t UiSoundContext()
 kiv::KivValue* NativePlaySound(kiv::KivValue*, int32_t)
 {
     int32_t sound = 0;
-    if (IntegerParam(0, sound)) {
-        if (sound == kMatchSwappedSound && CurrentMode() == UiMode::Match)
-            sound = kMatchSwappedSoundAs;
-        pending::UiSoundPlay(UiSoundContext(), sound, kUiSoundVolume);
+    if (IntegerParam(0, sound) && sound >= 0) {
+        const UiSoundChoice choice = ChooseUiSound(sound);
+        (void)audio::SndPlayBankPatch(static_cast<uint32_t>(choice.context), static_cast<uint32_t>(choice.sound),
+                                      kUiSoundCategory, nullptr, kUiSoundVolume);
     }
     return kiv::KivNewBoolean(true);
 }
@@ -395,6 +397,13 @@ bool LoadRootMovie()
 }
 
 }  // namespace
+
+UiSoundChoice ChooseUiSound(int32_t sound)
+{
+    if (sound == kMatchSwappedSound && CurrentMode() == UiMode::Match)
+        sound = kMatchSwappedSoundAs;
+    return {UiSoundContext(), sound};
+}
 
 std::array<uint32_t, 4> MainUiMemorySizes()
 {

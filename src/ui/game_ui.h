@@ -31,6 +31,13 @@ void StopGameUi();
 void GameUiFrame();
 [[nodiscard]] bool GameUiLoadComplete();
 
+/// The menus' sound as the running mode and office room choose it: the bank slot of its context and its patch there.
+struct UiSoundChoice {
+    int32_t context = 0;
+    int32_t sound = 0;
+};
+[[nodiscard]] UiSoundChoice ChooseUiSound(int32_t sound);
+
 /// Whether every quick-access fly-out of the HUDs is closed; a HUD sets it as its fly-out opens and closes.
 void UiSetQaiClosed(bool closed);
 [[nodiscard]] bool UiQaiClosed();

@@ -1,6 +1,6 @@
 #include "ui/pause_profiles.h"
 
-#include "pending/audio.h"
+#include "audio/front/cues.h"
 #include "ui/pause_state.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
@@ -35,7 +35,7 @@ bool FrontEndMayResume()
 
 void FrontEndEnter(int32_t)
 {
-    pending::AudioStopStream(kMenuMusicSlot);
+    (void)audio::SndStreamStop(audio::SndGetStream(kMenuMusicSlot));
     FrontEndPause().phase = kPhasePaused;
 }
 

@@ -3,6 +3,8 @@
 // and the route cuts turn the way their side says and end where their root motion takes them.
 #include "content/anim/templates/catch_clips.h"
 
+#include "content/anim/pose_measure.h"
+
 #include "anim/figure_skeleton.h"
 #include "anim/skeleton.h"
 
@@ -47,9 +49,30 @@ TEST(CatchRecords, TheHandsCloseOnTheBallThatTheRecordPromises)
             EXPECT_NEAR(move.record.catchOffset[1], at.x, 1e-4f);
             EXPECT_NEAR(move.record.catchOffset[2], at.y, 1e-4f);
             EXPECT_GT(move.record.catchOffset[0], 0.0f) << "the ball is taken in front, variant " << move.variant;
-            EXPECT_NEAR(move.record.catchTime * 0.9174312f, static_cast<float>(catchKey), 1e-3f);
+            // The catch plays a key a catch frame: the record's catch time is the catch key.
+            EXPECT_FLOAT_EQ(move.record.catchTime, static_cast<float>(catchKey));
+            // The body's travel to the catch is the root's, and the hands reach on beyond it.
+            const core::Vec3T body = VariantRootAt(variant, catchKey);
+            EXPECT_NEAR(move.record.startOffset[0], body.z, 1e-4f);
+            EXPECT_NEAR(move.record.startOffset[1], body.x, 1e-4f);
         }
     }
+}
+
+TEST(CatchRecords, AOneSidedMoveMeetsTheBallOnItsOwnSideOfTheBody)
+{
+    // The hands of a move for a ball from the side are beside the body, not in front of it, where the ball would
+    // reach the chest first; the mirrored copy serves the other side.
+    int32_t oneSided = 0;
+    for (const CatchMoveDesc& move : CatchMovesOf(Book(), kCatchClip)) {
+        const match::CatchMoveRecord& r = move.record;
+        if (r.side != 0)
+            continue;
+        ++oneSided;
+        const float left = r.catchOffset[1] - r.startOffset[1];
+        EXPECT_GT(left, 0.25f) << "variant " << move.variant;
+    }
+    EXPECT_GE(oneSided, 12);
 }
 
 TEST(CatchRecords, PassesAreTakenAtChestHeightAndHighBallsWithAJump)

@@ -74,5 +74,24 @@ TEST_F(AudioLibrary, DamagedPresetsFailToLoad)
     EXPECT_EQ(SndLibReconfigure(), 0);
 }
 
+TEST(EffectUnits, HighAndBandPassCutOffsStopAtFourFifthsOfNyquist)
+{
+    // An impulse through a filter whose cut-off asks for more than 0.8 answers as one at 0.8.
+    const auto response = [](SndUnitType type, uint16_t p2, uint16_t p4, uint16_t p6) {
+        std::vector<float> bus(64);
+        bus[0] = 1.0f;
+        const float* busPointer = bus.data();
+        auto input = SndMakeUnit(SndUnitType::Input, 0, 0, 0, 44100, &busPointer);
+        auto unit = SndMakeUnit(type, p2, p4, p6, 44100, &busPointer);
+        unit->inputs[0] = input.get();
+        std::vector<float> out(64);
+        unit->Process(64, out.data());
+        return out;
+    };
+    EXPECT_EQ(response(SndUnitType::HighPass9, 20000, 0, 0), response(SndUnitType::HighPass9, 17640, 0, 0));
+    EXPECT_NE(response(SndUnitType::HighPass9, 8000, 0, 0), response(SndUnitType::HighPass9, 17640, 0, 0));
+    EXPECT_EQ(response(SndUnitType::BandPass9, 0, 2000, 21000), response(SndUnitType::BandPass9, 0, 2000, 17640));
+}
+
 }  // namespace
 }  // namespace audio::testing

@@ -151,5 +151,22 @@ TEST_F(FileStreams, AFadeOfNoTimeToTheSameVolumeInstallsNothing)
     EXPECT_EQ(SndFileStreamDestroy(stream), kSndBadHandle);
 }
 
+TEST_F(FileStreams, EachChannelFadesFromItsOwnVolumeToTheTargetInTheFadesTime)
+{
+    const int stream = SndFileStreamCreate(SndPlayParams{}, memory_);
+    ASSERT_GE(stream, 0);
+    ASSERT_EQ(SndFileStreamSetVolume(stream, 1, 0.5f), 0);
+    ASSERT_EQ(SndFileStreamFade(stream, 100, 0), 0);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(SndRenderToFile(441), 0);
+    EXPECT_NEAR(SndFileStreamGetVolume(stream, 0), 0.5f, 0.11f) << "half way after 50 ms";
+    EXPECT_NEAR(SndFileStreamGetVolume(stream, 1), 0.25f, 0.06f) << "half way too, from its own volume";
+    for (int i = 0; i < 6; ++i)
+        ASSERT_EQ(SndRenderToFile(441), 0);
+    EXPECT_EQ(SndFileStreamGetVolume(stream, 0), 0.0f);
+    EXPECT_EQ(SndFileStreamGetVolume(stream, 1), 0.0f);
+    EXPECT_EQ(SndFileStreamDestroy(stream), 0);
+}
+
 }  // namespace
 }  // namespace audio::testing

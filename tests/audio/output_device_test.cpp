@@ -107,11 +107,20 @@ TEST(SndDeviceOutput, AStalledCursorReopensTheDevice)
     ASSERT_EQ(SndLibStart(0), 0);
     const int opensAtStart = device->opens;
     SndLock();
-    for (uint32_t pass = 0; pass <= kSndStallPasses; ++pass)
-        SndRefill(pass * 10, pass * 10 - 10);
+    // Slow passes of 100 ms raise the lead; the reopening pass itself comes after 10 ms.
+    uint32_t now = 0;
+    for (int pass = 0; pass <= 2 * kSndStallPasses && SndGetOutputStatus().stallCount < kSndStallPasses - 1; ++pass) {
+        now += 100;
+        SndRefill(now, now - 100);
+    }
+    const float raised = SndGetOutputStatus().adaptiveLatencyMs;
+    SndRefill(now + 10, now);
     SndUnlock();
     EXPECT_EQ(device->opens, opensAtStart + 1);
     EXPECT_EQ(SndGetOutputStatus().reopenCount, 1);
+    EXPECT_EQ(raised, 100.0f);
+    EXPECT_EQ(SndGetOutputStatus().adaptiveLatencyMs, kSndStartAdaptiveLatencyMs)
+        << "the device is opened again as at the start: its lead starts over";
     SndLibShutdown();
     SndSetDevice(nullptr);
 }

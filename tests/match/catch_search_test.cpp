@@ -17,6 +17,7 @@
 #include "engine_fixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace match {
@@ -263,6 +264,103 @@ TEST_F(GeneratedCatchBank, ACatchAttemptPushesTheCatchCommandUnlessThePlayerIsEn
     EXPECT_EQ(decoded, ref);
     EXPECT_EQ(ballIndex, BallIndexOf(&ball));
     EXPECT_NE(receiver_->flags & 0x100000u, 0u) << "he is marked as catching";
+    AssignTablesDestroy();
+    StopLivePlay();
+}
+
+/// Where a catch started now puts the hands when the move reaches its catch moment: the catcher carried along the
+/// move's body travel as the catch state sets it, turned to the facing it turns him to, and the hands posed beyond
+/// the travel as the move's record measures them on the clip's pose.
+core::Vec3T HandsAtCatch(const FieldPlayer& player, CatchMoveRef ref)
+{
+    const CatchState& state = *GetCatchState();
+    const auto param = [&](CatchParam p) { return state.animParameters[static_cast<size_t>(p)]; };
+    const auto floatParam = [&](CatchParam p) {
+        float value = 0;
+        std::memcpy(&value, &state.animParameters[static_cast<size_t>(p)], sizeof value);
+        return value;
+    };
+    const int32_t updates = param(CatchParam::MoveLimit) / 2;
+    const CatchMoveRecord& move = *CatchMoveOf(ref);
+    const core::SinCos facing = core::AngleSinCos(static_cast<core::Angle>(param(CatchParam::TurnTarget)));
+    const float forward = move.catchOffset[0] - move.startOffset[0];
+    const float across = move.catchOffset[1] - move.startOffset[1];
+    return {player.position.x + floatParam(CatchParam::MoveStepX) * static_cast<float>(updates) + forward * facing.cos -
+                across * facing.sin,
+            player.position.y + floatParam(CatchParam::MoveStepY) * static_cast<float>(updates) + forward * facing.sin +
+                across * facing.cos,
+            move.catchOffset[2]};
+}
+
+TEST_F(GeneratedCatchBank, ASweepOfPassesIsCaughtInTheHandsOverTheReachAndNeverBeyondIt)
+{
+    // Passes from 15 yards in front of a standing receiver, over a grid of points across and above his chest. Each
+    // frame of the flight he looks for a catch as a receiver following the ball does; the first move found starts.
+    // Within a yard across and from the knees to above the head the hands are where the ball is when the move
+    // reaches its catch moment; four yards wide or more no move is ever found.
+    StartLivePlay();
+    AssignTablesCreate(kAssignKindCount);
+    AssignRegisterTable(AssignKind::Player, &PlayerCommandTable());
+    // A good receiver: his skill shortens the timing's random stretch, his jump is the one the poses were made for.
+    for (const Rating rating : {Rating::Awareness, Rating::Agility, Rating::Catching, Rating::Jumping})
+        receiver_->ratings[static_cast<size_t>(rating)] = 220;
+    constexpr float kHandsReach = 0.3f;  ///< a hand's capsule and the ball's radius
+    constexpr float kPassSpeed = 0.35f;
+    constexpr float kPassLength = 15.0f;
+    int32_t reachable = 0;
+    for (float across = -5.0f; across <= 5.0f; across += 0.5f) {
+        for (float height = 0.5f; height <= 2.6f; height += 0.3f) {
+            receiver_->position = {0.0f, 20.0f, 0.0f};
+            receiver_->heading = kFacingPasser;
+            receiver_->script = {};
+            receiver_->flags = 0;
+            // The ball passes the receiver's line `across` yards to his left (+x) at `height` yards.
+            BallRecord& ball = *CurrentBall();
+            const float flight = kPassLength / kPassSpeed;
+            const core::Vec3T at{across, 20.0f, height};
+            const float vz = 0.5f * kGravity * flight;
+            ball.velocity = {0.0f, kPassSpeed, vz};
+            ball.accel = {0.0f, 0.0f, -kGravity};
+            ball.position = {across, 20.0f - kPassLength, height};
+            ball.aimPoint = at;
+            ball.flags |= kBallInFlight;
+            bool started = false;
+            bool inHands = false;
+            core::Vec3T miss{};
+            CatchMoveRef chosen = kNoCatchMove;
+            for (float t = 0.0f; t < flight + 10.0f && !started; t += 2.0f) {
+                const core::Vec3T now{across, 20.0f - kPassLength + kPassSpeed * t,
+                                      height + vz * t - 0.5f * kGravity * t * t};
+                ball.position = now;
+                ball.velocity.z = vz - kGravity * t;
+                const CatchMoveRef ref =
+                    FindCatchMove(*receiver_, ball, 0, 3, 120.0f, nullptr, CatchHeight::Any, nullptr);
+                if (ref == kNoCatchMove || !StartCatchAttempt(*receiver_, ref, BallIndexOf(&ball)))
+                    continue;
+                started = true;
+                float catchTicks = 0;
+                std::memcpy(&catchTicks, &GetCatchState()->animParameters[static_cast<size_t>(CatchParam::TurnLimit)],
+                            sizeof catchTicks);
+                const float u = t + catchTicks;
+                const core::Vec3T ballThen{across, 20.0f - kPassLength + kPassSpeed * u,
+                                           height + vz * u - 0.5f * kGravity * u * u};
+                const core::Vec3T hands = HandsAtCatch(*receiver_, ref);
+                miss = {hands.x - ballThen.x, hands.y - ballThen.y, hands.z - ballThen.z};
+                chosen = ref;
+                inHands = std::hypot(miss.x, miss.y, miss.z) < kHandsReach;
+            }
+            if (std::fabs(across) <= 1.0f && height >= 0.7f && height <= 2.1f) {
+                ++reachable;
+                EXPECT_TRUE(started) << across << " across, " << height << " high";
+                EXPECT_TRUE(inHands) << across << " across, " << height << " high: the hands miss by (" << miss.x
+                                     << ", " << miss.y << ", " << miss.z << "), move " << std::hex << chosen;
+            }
+            if (std::fabs(across) >= 4.0f) {
+                EXPECT_FALSE(started) << across << " across, " << height << " high";
+            }
+        }
+    }
+    EXPECT_GT(reachable, 20);
     AssignTablesDestroy();
     StopLivePlay();
 }

@@ -211,6 +211,25 @@ TEST_F(FieldEntitiesTest, EachPlayerHasABodyInTheNamedCollisionWorld)
     EXPECT_GT(body.extent, 0.0f);
 }
 
+TEST_F(FieldEntitiesTest, AnUprightBodyKeepsThePartsItDoesNotUseWhereItStands)
+{
+    // Between plays a body is one upright capsule; the parts it does not use must not lie at the field's centre,
+    // where they would touch whoever stood there and stretch the body's bounds across the field.
+    const CldWorld world = CldWorldById(PlayersCollisionGroup());
+    ASSERT_NE(world.header, nullptr);
+    FieldPlayer& player = *PlayerRecordAt(0, 3);
+    player.position = {20.0f, 40.0f, 0.0f};
+    PlayersCollisionStage();
+    const CldObject& body = world.objects[player.collisionObject];
+    EXPECT_LT(body.extent, 1.0f);
+    const CldPrimitive* prims = CldCurrentPrims(world, body);
+    ASSERT_NE(prims, nullptr);
+    for (uint8_t i = 0; i < body.primCount; ++i) {
+        EXPECT_LT(std::hypot(prims[i].endA.x - 20.0f, prims[i].endA.y - 40.0f), 1.0f) << "part " << +i;
+        EXPECT_LT(std::hypot(prims[i].endB.x - 20.0f, prims[i].endB.y - 40.0f), 1.0f) << "part " << +i;
+    }
+}
+
 TEST_F(FieldEntitiesTest, AMatchEndedWithItsArenaGivesTheNextMatchTheSameCollisionWorldName)
 {
     // A match ends by destroying its arena, without each module's stop: the block's going must give its name back.

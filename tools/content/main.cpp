@@ -9,12 +9,15 @@
 #include "content/loading/loading.h"
 #include "content/model/model.h"
 #include "content/movie/movie.h"
+#include "content/music/music.h"
 #include "content/news/news.h"
 #include "content/office/office.h"
 #include "content/pack/pack.h"
 #include "content/pictures/pictures.h"
 #include "content/playbooks/books.h"
 #include "content/saves/saves.h"
+#include "content/sound/sound_data.h"
+#include "content/talk/commentary.h"
 
 #include <CLI/CLI.hpp>
 
@@ -54,8 +57,14 @@ const std::initializer_list<Kind> kKinds = {
      content::CompileLoadingPictures},
     {"playbooks", "The starter playbooks and the play-call scripts from content/playbooks/, as \"gamedata.dat\"",
      content::playbooks::CompilePlaybooks},
+    {"music", "The music of the menus, the office, the draft and the stadium from content/music/, as \"bgm.dat\"",
+     content::CompileMusic},
     {"pictures", "The menus' picture libraries and the teams' pictures, as \"ui_all.dat\" and the three team files",
      content::CompileMenuPictures},
+    {"commentary", "The commentary's phrase banks from content/commentary/, spoken into \"speech.dat\"",
+     content::CompileCommentary},
+    {"sounds", "The synthesised sounds, the registry block and the crowd's programs, as \"sounddat.dat\"",
+     content::CompileSounds},
 };
 
 }  // namespace

@@ -411,6 +411,17 @@ DbResult NameUserSkivor(franchise::SkivorId skivor)
                        shortName, kUserAge, skivor);
 }
 
+/// The creation screen starts the user's playbooks at the ones his team plays, and the user leaves them so: without
+/// books of his own his team would take the field with none.
+DbResult GiveUserTheTeamsPlaybooks(franchise::SkivorId skivor, franchise::TeamId team)
+{
+    using namespace tdb::literals;
+    int32_t offense = 0;
+    int32_t defense = 0;
+    DB_TRY(tdb::DbExec("select TOPB into ?, TDPB into ? from TEAM where TGID = ?"_q, &offense, &defense, team));
+    return tdb::DbExec("update SKVR set CPID = ?, CDID = ? where CCID = ?"_q, offense, defense, skivor);
+}
+
 void StartCareer(const Options& options)
 {
     Check("opening the franchise", match::FrontEndDbOpen(match::FrontEndDbMode::Resume));
@@ -431,8 +442,9 @@ void StartCareer(const Options& options)
         franchise::SkivorId user = franchise::kNoSkivor;
         Check("making the user's skivor", franchise::SkivorCreate(user));
         Check("naming the user's skivor", NameUserSkivor(user));
-        Check("handing the user his team", franchise::UserTakesTeam(user, options.team.value_or(FirstLeagueTeam()),
-                                                                    kUserSalary, kUserContractYears));
+        const franchise::TeamId team = options.team.value_or(FirstLeagueTeam());
+        Check("giving the user's skivor his playbooks", GiveUserTheTeamsPlaybooks(user, team));
+        Check("handing the user his team", franchise::UserTakesTeam(user, team, kUserSalary, kUserContractYears));
         // His career begins here: its milestones start empty but for the start itself, in his own row.
         Check("starting the career's milestones", franchise::MilestonesNewCareer(user));
     } else if (options.team) {
@@ -744,7 +756,8 @@ int main(int argc, char** argv)
     app.add_option("--resume", options.resume, "A user folder whose saved career goes on")
         ->check(CLI::ExistingDirectory);
     app.add_option("--match", options.match, "Plays one match of two teams (home, away) on the field")->expected(2);
-    app.add_option("--quarter-minutes", options.quarterMinutes, "The length of the match's quarters")
+    app.add_option("--quarter-minutes", options.quarterMinutes,
+                   "The length of the match's quarters, or of every career game's on the field")
         ->check(CLI::Range(1, 15));
     app.add_option("--field", options.field, "Plays the user's games (user) or every game (all) on the field")
         ->check(CLI::IsMember({"none", "user", "all"}));
@@ -760,6 +773,9 @@ int main(int argc, char** argv)
         return PlayOneMatch(options);
     if (options.field != "none") {
         match::SetFieldGameSeed(static_cast<uint32_t>(options.seed));
+        // Short quarters make a career on the field quick; without the option its games keep the league's.
+        if (app.count("--quarter-minutes") != 0)
+            match::SetFieldGameQuarterOption(options.quarterMinutes - 1);
         franchise::SetFieldGameDriver(match::PlayFieldGame, options.field == "all" ? franchise::FieldGames::All
                                                                                    : franchise::FieldGames::User);
     }

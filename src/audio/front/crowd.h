@@ -9,6 +9,7 @@
 // Ticks are 1/60 s of the system clock.
 #pragma once
 
+#include "audio/front/sound_catalogue.h"
 #include "audio/front/sound_events.h"
 
 #include <array>
@@ -122,9 +123,13 @@ enum class ReactionOutcome : uint8_t { Posted, Dropped, NoCrowd };
 ReactionOutcome ReactionPost(bool check, const ReactionPayload& payload, int32_t trigger);
 /// The opening swell, on the first frame after set-up.
 ReactionOutcome ReactionPostOpening();
-/// The crowd's answer to the final score: scores are home (side 0) and away (side 1).
-ReactionOutcome ReactionPostGameEnd(int32_t homeScore, int32_t awayScore, bool rivals);
+/// The crowd's answer to the final score: a groan when the second score is below the first (or at a neutral site),
+/// else a cheer, a long one for a margin of 17 or more. The second score is the home crowd's side.
+ReactionOutcome ReactionPostGameEnd(int32_t visitorScore, int32_t homeScore, bool rivals);
 [[nodiscard]] const std::array<ReactionRingEntry, kReactionRingSize>& ReactionRing();
+/// The end of the game as the match flow tells it: the final score and whether the two teams are rivals, read from
+/// the match and the franchise, give the crowd's last reaction.
+void CrowdGameEnd();
 
 /// The match's facts that the crowd takes once at set-up.
 struct CrowdMatchInfo {
@@ -133,7 +138,15 @@ struct CrowdMatchInfo {
     int32_t precipitation = 0;  ///< 0..1 x 127 gives the rain loop's level
     int32_t temperature = 60;   ///< degrees
     std::span<const std::byte> ruleTable;
+    /// Whether the match's world is at rest, which silences the crowd; null for a world that always runs.
+    bool (*worldIdle)() = nullptr;
 };
+
+/// The match's sound events start, once the match set is loaded: the event clock, the reaction and effect listeners,
+/// the in-play forwarder, the crowd with its rule table, the stadium music and the horn and whistle watchers. The
+/// neutral site is read from the game's stadium and the two teams' when the database can say.
+void MatchEventsStart(const CrowdMatchInfo& info);
+void MatchEventsStop();
 
 /// Resets every crowd state, takes the rule table and creates the crowd object with half the first target.
 void CrowdMatchStart(const CrowdMatchInfo& info);
@@ -148,6 +161,13 @@ void CrowdStep(float timeStep);
 /// The two listeners that the match set-up adds to the channel.
 void SndReactionListener(const SndEvent& event);
 void SndEffectListener(const SndEvent& event);
+
+/// How the crowd's reactions are heard: each plays a crowd burst along its envelope, and the pause quiets them. The
+/// crowd's bed is the crowd module's, which follows the crowd object. Started once the match's event data is in.
+void CrowdBedStart();
+void CrowdBedStop();
+/// Runs the reactions' envelopes on by that many ticks; part of the crowd step.
+void CrowdBedStep(int32_t ticks);
 
 /// Pausing sets the crowd's loops low and creates the pause object; resuming takes it away again.
 void CrowdPause();
@@ -171,25 +191,33 @@ void PracticeCheers();
 void PracticeWhistle();
 void PracticeCount(int32_t baseCue);
 
-// The cues that code names directly.
-inline constexpr int32_t kCueRainLoop = 1;
-inline constexpr int32_t kCueCrowdLoopFirst = 2;
-inline constexpr int32_t kCueCrowdLoopLast = 5;
-inline constexpr int32_t kCueBallSoft = 6;
-inline constexpr int32_t kCueBallMedium = 7;
-inline constexpr int32_t kCueBallHard = 8;
-inline constexpr int32_t kCueBallCaughtSoft = 9;
-inline constexpr int32_t kCueBallCaughtHard = 10;
-inline constexpr int32_t kCueBallTakenClean = 13;
-inline constexpr int32_t kCueKickFoot = 14;
-inline constexpr int32_t kCueKickSecond = 15;
-inline constexpr int32_t kCueBounceHard = 16;
-inline constexpr int32_t kCueBounceSoft = 17;
-inline constexpr int32_t kCuePostHit = 18;
-inline constexpr int32_t kCueCheerFirst = 19;
-inline constexpr int32_t kCueHitMediumFirst = 37;
-inline constexpr int32_t kCueHitHardFirst = 40;
-inline constexpr int32_t kCueWhistleFirst = 161;
-inline constexpr int32_t kCueWhistleSecond = 162;
+// The cues that the crowd and the field name, as the catalogue numbers them.
+constexpr int32_t Cue(SndCueId id)
+{
+    return static_cast<int32_t>(id);
+}
+inline constexpr int32_t kCueRainLoop = Cue(SndCueId::RainLoop);
+inline constexpr int32_t kCueCrowdLoopFirst = Cue(SndCueId::CrowdLoopFirst);
+inline constexpr int32_t kCueCrowdLoopLast = Cue(SndCueId::CrowdLoopLast);
+inline constexpr int32_t kCueBallSoft = Cue(SndCueId::BallSoft);
+inline constexpr int32_t kCueBallMedium = Cue(SndCueId::BallMedium);
+inline constexpr int32_t kCueBallHard = Cue(SndCueId::BallHard);
+inline constexpr int32_t kCueBallCaughtSoft = Cue(SndCueId::BallCaughtSoft);
+inline constexpr int32_t kCueBallCaughtHard = Cue(SndCueId::BallCaughtHard);
+/// A tackle's pads meeting: the effort's sound, light or heavy by its class.
+inline constexpr int32_t kCuePadHitLight = Cue(SndCueId::PadHitLight);
+inline constexpr int32_t kCuePadHitHeavy = Cue(SndCueId::PadHitHeavy);
+inline constexpr int32_t kCueBallTakenClean = Cue(SndCueId::BallTaken);
+inline constexpr int32_t kCueKickFoot = Cue(SndCueId::Kick);
+inline constexpr int32_t kCueKickSecond = Cue(SndCueId::KickSecond);
+inline constexpr int32_t kCueBounceHard = Cue(SndCueId::BounceHard);
+inline constexpr int32_t kCueBounceSoft = Cue(SndCueId::BounceSoft);
+inline constexpr int32_t kCuePostHit = Cue(SndCueId::GoalPostHit);
+inline constexpr int32_t kCueCheerFirst = Cue(SndCueId::CheerFirst);
+/// The crowd's oohs at a hit: 37..39 for a hard one, 40..42 for a harder.
+inline constexpr int32_t kCueHitMediumFirst = Cue(SndCueId::CrowdBedFirst);
+inline constexpr int32_t kCueHitHardFirst = Cue(SndCueId::RandomCheerFirst);
+inline constexpr int32_t kCueWhistleFirst = Cue(SndCueId::Whistle);
+inline constexpr int32_t kCueWhistleSecond = Cue(SndCueId::WhistleLong);
 
 }  // namespace audio

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "audio/front/front_end.h"
+#include "core/math/vector.h"
 
 #include <array>
 #include <cstdint>
@@ -45,15 +46,11 @@ struct SndAttenuation {
     float factorWithPosition = 1;
 };
 
-struct SndVec3 {
-    float x = 0, y = 0, z = 0;
-};
-
 struct SndCategory {
     SndStream* stream = nullptr;  ///< null, a stream, or kSndNoCategoryStream
     SndAttenuation* attenuation = nullptr;
     void (*step)(SndAttenuation& attenuation) = nullptr;
-    SndVec3 listener;
+    core::Vec3T listener;
     uint32_t listenerHeading = 0;  ///< a 24-bit binary angle of the ground plane
     uint8_t level = 0;             ///< 0..255, the user setting x 2.55
 };
@@ -75,7 +72,7 @@ struct SndDirectorHooks {
     bool (*mainFrontEndRuns)() = nullptr;  ///< the main menus are up
     int32_t (*gameSetting)(int32_t setting) = nullptr;
     void (*mediaVolume)(int32_t type, int32_t value) = nullptr;  ///< the media player's volume follows master and music
-    void (*replayRecord)(int32_t cue, const SndVec3* position, int32_t volume, int32_t kind) = nullptr;
+    void (*replayRecord)(int32_t cue, const core::Vec3T* position, int32_t volume, int32_t kind) = nullptr;
 };
 void SndSetDirectorHooks(const SndDirectorHooks& hooks);
 [[nodiscard]] const SndDirectorHooks& SndGetDirectorHooks();
@@ -84,14 +81,14 @@ inline constexpr int32_t kSndPlayPhaseRunning = 3;
 
 // Cues.
 /// The voice; kSndNothingPlayed when nothing started; -1 in a match whose world is idle.
-[[nodiscard]] int32_t SndPlayCue(int32_t cue, const SndVec3* position, int volume);
-[[nodiscard]] int32_t SndPlayCueDefault(int32_t cue, const SndVec3* position);
+[[nodiscard]] int32_t SndPlayCue(int32_t cue, const core::Vec3T* position, int volume);
+[[nodiscard]] int32_t SndPlayCueDefault(int32_t cue, const core::Vec3T* position);
 /// Volume = base x scale / 128.
-[[nodiscard]] int32_t SndPlayCueScaled(int32_t cue, const SndVec3* position, int scale);
+[[nodiscard]] int32_t SndPlayCueScaled(int32_t cue, const core::Vec3T* position, int scale);
 /// The pan given directly; the volume after the category without position.
 [[nodiscard]] int32_t SndPlayCueAtPan(int32_t cue, int volume, uint16_t pan);
 /// Any patch of a slot through the category rules; the voice or -1.
-[[nodiscard]] int32_t SndPlayBankPatch(uint32_t slot, uint32_t patch, int category, const SndVec3* position,
+[[nodiscard]] int32_t SndPlayBankPatch(uint32_t slot, uint32_t patch, int category, const core::Vec3T* position,
                                        int volume);
 void SndCueStop(int32_t cue);
 void SndCueSetVolumeMirrored(int32_t cue, int ticks, int volume);
@@ -106,7 +103,7 @@ void SndCategoriesInit(std::span<const SndCategory> initial);
 /// volume x attenuation factor x level / 255, truncated; 0 in category 4 becomes 1.
 [[nodiscard]] int SndCategoryVolume(int category, int volume);
 /// Places a sound of a category: attenuation, level, pan and elevation.
-[[nodiscard]] SndPlacement SndPlaceByCategory(int category, int volume, const SndVec3* position);
+[[nodiscard]] SndPlacement SndPlaceByCategory(int category, int volume, const core::Vec3T* position);
 void SndCategorySetLevel(int category, int value);
 void SndCategoryFade(int category, int ticks, int volume);
 [[nodiscard]] bool SndCategoryStreamBusy(int category);
@@ -118,7 +115,7 @@ void SndCategoryStep(int32_t timeStep);
 
 // Delayed cues and the frame.
 /// Takes the first free slot; false when all 16 are taken.
-bool SndDelayCue(int32_t cue, const SndVec3* position, int32_t frames);
+bool SndDelayCue(int32_t cue, const core::Vec3T* position, int32_t frames);
 void SndClearDelayedCues();
 void SndDirectorFrame(int32_t timeStep);
 

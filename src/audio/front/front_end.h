@@ -15,6 +15,7 @@
 #include "core/resource/resource_file.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -70,7 +71,7 @@ struct SndBankSlot {
     int libraryBank = -1;
     SndBankReadyCallback callback = nullptr;
     uint8_t ready = 0;
-    SndBankLoadState state = SndBankLoadState::Idle;
+    std::atomic<SndBankLoadState> state = SndBankLoadState::Idle;  ///< a background read's completion sets Loaded
     uint8_t rereads = 0;
     bool inUse = false;
 };
@@ -89,6 +90,7 @@ struct SndSong {
 /// A file-backed stream of the library with its reader memory.
 struct SndStream {
     int libraryId = -1;
+    int64_t lastRequest = -1;
     std::byte* buffer = nullptr;
     uint32_t bytes = 0;
     bool inUse = false;
@@ -182,13 +184,14 @@ int SndStreamFade(SndStream* stream, int ticks, int volume);
 int SndStreamSetVolume(SndStream* stream, int volume);
 /// Channel 1 at 270 degrees, channel 2 at 90 degrees.
 int SndStreamSetStereo(SndStream* stream);
-/// State 0 when not running.
+/// State 0 when not running. The play position stays 0: the library does not count stream time in ms yet.
 int SndStreamStatus(const SndStream* stream, SndStreamStatusInfo& status);
 [[nodiscard]] int SndStreamGetVolume(const SndStream* stream);
 /// -1 when not running.
 int SndStreamChunkState(const SndStream* stream, int64_t chunkId, SndStreamStatusInfo& status);
 /// Whether the stream is playing or still has queued data.
 [[nodiscard]] bool SndStreamBusy(const SndStream* stream);
+/// kSndNotProvided while the library's file streams have no send or parameter-A setter.
 int SndStreamSetSend(SndStream* stream, int send, int level);
 int SndStreamSetParamA(SndStream* stream, int32_t value);
 /// 0 done, kSndFrontNoSuchChunk, kSndFrontLibraryDown.
@@ -202,7 +205,7 @@ struct SndStreamParams {
     int (*chained)(int32_t samples, const float* block, void* user) = nullptr;
     void* user = nullptr;
 };
-/// Run unguarded and always locked; a null stream means the category-4 stream's owner.
+/// Run unguarded and always locked; kSndNotProvided while the library's streams take no feed callbacks.
 int SndStreamSetParams(SndStream* stream, const SndStreamParams& params);
 int SndStreamCancel(SndStream* stream, int32_t requestId);
 /// At most five handlers; the handler's index, or -1 when all are taken.

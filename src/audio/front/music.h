@@ -70,12 +70,12 @@ void MusicStep(float timeStep);
 [[nodiscard]] MenuMusicStatus MusicStatus();
 /// Whether the office's own cue repeats (office option 15).
 void MusicSetOfficeCue(bool inOffice, bool enabled);
-/// The draft's clock, read when the draft music chooses its next track: the pick, the league's team count, and
-/// whether the user's team is on the clock at a pick.
+/// The draft's clock, read when the draft music chooses its next track: the overall pick, the league's team count,
+/// and the team on the clock at a pick.
 struct MusicDraftClock {
     int32_t (*currentPick)() = nullptr;
     int32_t (*teamCount)() = nullptr;
-    bool (*userOnClock)(int32_t pick) = nullptr;
+    int32_t (*teamAtPick)(int32_t pick) = nullptr;
 };
 void MusicSetDraftClock(const MusicDraftClock& clock);
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace audio {
 
@@ -32,17 +33,6 @@ struct ReplaySoundRecord {
     uint8_t volume = 0;
 };
 
-/// What the capture asks of the match: whether the recorder records or replays, and whether the field is mirrored.
-struct ReplaySoundContext {
-    bool (*recording)() = nullptr;
-    bool (*replaying)() = nullptr;
-    bool (*mirrored)() = nullptr;
-    bool (*holdVoices)() = nullptr;  ///< the recorder's flag that keeps the voices as they are
-    int32_t (*speed)() = nullptr;
-    bool (*practiceCrowd)() = nullptr;
-};
-void ReplaySoundSetContext(const ReplaySoundContext& context);
-
 /// The replay module's start: every voice free, the buffer cleared.
 void ReplaySoundStart();
 void ReplaySoundStop();
@@ -51,6 +41,9 @@ void ReplaySoundStop();
 void ReplayRecordCue(int32_t cue, const core::Vec3T* position, int32_t volume);
 /// A cue's volume change.
 void ReplayRecordVolume(int32_t cue, int32_t volume);
+/// What the cue player hands on for the replay: a cue it started (kind 0) or a cue's volume change (kind 2); the
+/// shell binds it as the cue player's replay hook.
+void ReplayRecordFromCuePlayer(int32_t cue, const core::Vec3T* position, int32_t volume, int32_t kind);
 [[nodiscard]] int32_t ReplayCapturedCount();
 [[nodiscard]] const std::array<ReplaySoundRecord, kReplaySoundsPerFrame>& ReplayCaptured();
 
@@ -62,10 +55,12 @@ void ReplaySoundRead(core::BitStreamT& stream, int32_t frame);
 void ReplaySoundRegister();
 
 void ReplayVoicesStopAll();
-/// The first free voice slot; 0 when none is free, and 0 while the recorder holds its voices.
-[[nodiscard]] int32_t ReplayVoiceFreeSlot();
+/// The first free voice slot; none while all are taken or the recorder holds its voices.
+[[nodiscard]] std::optional<int32_t> ReplayVoiceFreeSlot();
 /// The frame callback of the match set: frees ended voices and sets the others' rate from the replay speed.
 void ReplayVoicesStep(float timeStep);
 [[nodiscard]] const std::array<int32_t, kReplayVoiceCount>& ReplayVoices();
+/// The playback rate that the last step gave the replay voices (4096 = their own speed).
+[[nodiscard]] int32_t ReplayVoiceRate();
 
 }  // namespace audio

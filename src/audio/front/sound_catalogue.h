@@ -4,31 +4,30 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace audio {
 
 /// The cues that code names directly, by what they sound like.
 enum class SndCueId : int32_t {
-    // The field (slots 0 to 2, the match's own banks).
-    Whistle = 0,
+    // The field (slots 0 to 2, the match's own banks), as the effect listener plays them.
+    Footstep = 0,
     RainLoop = 1,
-    WhistleLong = 2,
-    PadHitLight = 3,
-    PadHitHeavy = 4,
-    HelmetClash = 5,
-    TackleThud = 6,
-    GroundThud = 7,
-    Kick = 8,
-    Punt = 9,
-    BallCaught = 10,
-    BallBounce = 11,
-    FootstepA = 12,
-    FootstepB = 13,
-    ChainClack = 14,
-    Snap = 15,
-    PadRustle = 16,
-    GoalPostHit = 17,
-    HelmetSlap = 18,
+    CrowdLoopFirst = 2,  ///< 2..5, the crowd's four loops
+    CrowdLoopLast = 5,
+    BallSoft = 6,
+    BallMedium = 7,
+    BallHard = 8,
+    BallCaughtSoft = 9,
+    BallCaughtHard = 10,
+    PadHitLight = 11,
+    PadHitHeavy = 12,
+    BallTaken = 13,
+    Kick = 14,
+    KickSecond = 15,
+    BounceHard = 16,
+    BounceSoft = 17,
+    GoalPostHit = 18,
     // Crowd cheers of four strengths in groups of four (slots 4 to 7), and the random cheers.
     CheerFirst = 19,
     CheerLast = 34,
@@ -63,8 +62,11 @@ enum class SndCueId : int32_t {
     OnDemandCrowd = 141,  ///< slot 9, played once its bank is in
     // Crowd voices, weather and the stadium's other sounds (slots 7, 12, 14 to 22).
     AmbienceFirst = 142,
-    AlternatingA = 161,
-    AlternatingB = 162,
+    RainFootstep = 160,
+    Whistle = 161,  ///< the referee's two whistles, in turn
+    WhistleLong = 162,
+    WatchedWhistle = 163,  ///< sounded by the sound data's whistle variable
+    Airhorn = 164,
     AmbienceLast = 167,
 };
 
@@ -110,5 +112,17 @@ struct SndCatalogueRow {
     SndRecipe recipe;
     uint8_t variation;  ///< seeds the recipe's detail, so that rows of one recipe differ
 };
+
+/// The catalogue, one row per cue in cue order.
+[[nodiscard]] std::span<const SndCatalogueRow> SndCatalogue();
+
+/// Where a bank slot's bank comes from: an item of the sound data file, or of its nested match file.
+struct SndBankSource {
+    uint32_t item;
+    int32_t bankSlot;
+    bool nested;
+};
+/// Every bank item that some set or request loads, with the slot whose cues it serves.
+[[nodiscard]] std::span<const SndBankSource> SndBankSources();
 
 }  // namespace audio

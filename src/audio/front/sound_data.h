@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace audio {
@@ -76,8 +77,12 @@ struct SoundSetupHooks {
     FrontEndSoundSet (*frontEndSet)() = nullptr;
     bool (*practiceDrill)() = nullptr;
     bool (*menuMusicSuppressed)() = nullptr;
-    void (*musicInit)() = nullptr;  ///< the menu music's start
-    void (*musicStop)() = nullptr;  ///< the menu music's fade and stop
+    /// The match's crowd level when the game's stadium can be read, else -1.
+    int32_t (*stadiumCrowdLevel)() = nullptr;
+    int32_t (*precipitation)() = nullptr;
+    int32_t (*temperature)() = nullptr;
+    /// Writes every player's name ids, looking each name up in one of the name tables.
+    void (*writePlayerNameIds)(uint16_t (*lookup)(SoundItem table, std::string_view name)) = nullptr;
 };
 void SoundSetSetupHooks(const SoundSetupHooks& hooks);
 

@@ -10,6 +10,7 @@
 // Always: sound reads the match and never changes it; nothing here draws from the game's random stream.
 #pragma once
 
+#include "audio/front/sound_catalogue.h"
 #include "core/math/vector.h"
 
 #include <array>
@@ -92,6 +93,14 @@ void SndEventClear();
 /// Stamps the scratch record and runs the listeners on it.
 void SndEventCommit();
 
+/// The frame callback that posts event 30 whenever the game clock's seconds change.
+void SndClockStep(int32_t timeStep);
+
+/// Binds the match's sound hooks to the director: its events reach the channel, a play's track reaches the stadium
+/// music. The shell calls it as the match's sound starts, and `SndUnbindMatchHooks` as it stops.
+void SndBindMatchHooks();
+void SndUnbindMatchHooks();
+
 /// Registers the forwarder of the match's in-play events with the event list, once per match set-up: each event
 /// goes on as sound event 64 plus its code while forwarding is on.
 bool SndInPlayForwarderRegister();
@@ -155,7 +164,7 @@ void SndUnwatchHornVariables();
 /// volume. A trigger of 1 plays the horn (cue 164) or the whistle (cue 163) at the remembered volume.
 void SndHornWatcher(const int32_t* value, uint32_t user);
 
-inline constexpr int32_t kCueWhistleWatched = 163;
-inline constexpr int32_t kCueAirhorn = 164;
+inline constexpr int32_t kCueWhistleWatched = static_cast<int32_t>(SndCueId::WatchedWhistle);
+inline constexpr int32_t kCueAirhorn = static_cast<int32_t>(SndCueId::Airhorn);
 
 }  // namespace audio

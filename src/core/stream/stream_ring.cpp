@@ -456,7 +456,7 @@ void SettleStalledFlush(StreamRing& ring, const FlushWalk& walk)
 size_t StreamRingOverhead(uint32_t requestSlots, uint32_t routes, uint32_t channels)
 {
     return sizeof(StreamRing) + alignof(std::max_align_t) + requestSlots * sizeof(Request) + routes * sizeof(Route) +
-           channels * sizeof(StreamChannelT) + kBoundary;
+           alignof(StreamChannelT) + channels * sizeof(StreamChannelT) + kBoundary;
 }
 
 StreamChannelT* StreamRingCreate(uint32_t requestSlots, uint32_t routes, uint32_t channels, std::span<std::byte> memory)
@@ -474,7 +474,14 @@ StreamChannelT* StreamRingCreate(uint32_t requestSlots, uint32_t routes, uint32_
     auto* ring = new (place) StreamRing;
     auto* requests = new (ring + 1) Request[requestSlots];
     auto* routeTable = new (requests + requestSlots) Route[routes];
-    auto* channelTable = new (routeTable + routes) StreamChannelT[channels];
+    // The channels need a wider alignment than the routes before them may leave.
+    void* channelPlace = routeTable + routes;
+    size_t channelSpace = static_cast<size_t>(memory.data() + memory.size() - static_cast<std::byte*>(channelPlace));
+    if (!std::align(alignof(StreamChannelT), sizeof(StreamChannelT) * channels, channelPlace, channelSpace)) {
+        ring->~StreamRing();
+        return nullptr;
+    }
+    auto* channelTable = new (channelPlace) StreamChannelT[channels];
     auto tables = reinterpret_cast<uintptr_t>(channelTable + channels);
     const uintptr_t dataStart = (tables + kBoundary - 1) / kBoundary * kBoundary;
     const uintptr_t end = reinterpret_cast<uintptr_t>(memory.data() + memory.size());

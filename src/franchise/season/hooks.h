@@ -108,6 +108,8 @@ public:
     virtual void StopDraftCommentary() {}
     /// Plays a clip, which the user may skip, and returns when it has ended.
     virtual void PlayMovie(std::string_view /*file*/, int32_t /*clip*/) {}
+    /// One step of the audio director, so that its streams keep playing through a long evaluation.
+    virtual void ServiceAudio(int32_t /*timeStep*/) {}
 };
 
 /// The four trees of the office's to-do list, each with its prompt.

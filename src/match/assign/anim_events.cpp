@@ -11,6 +11,7 @@
 #include "match/people/field_player.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/anim_services.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match_anim.h"
 
 #include <array>
@@ -133,7 +134,7 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
         return 1;
     case 0xC001:
         person.flags |= kFlagDown;
-        pending::SoundEventAt(kFallSound, person);
+        SoundEventPostPerson(kFallSound, person);
         return 1;
     case 0xC002:
         person.flags &= ~kFlagUp;
@@ -222,7 +223,7 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
         pending::PlayFlowStepFromAnimation(Operand());
         return 1;
     case 0xC026:
-        pending::SoundEventAt(kImpactSound, person);
+        SoundEventPostPerson(kImpactSound, person);
         return 1;
     case 0xC027: {
         const int32_t line = kFirstCommentaryLine + Operand();

@@ -16,6 +16,7 @@
 #include "match/world/event_list.h"
 #include "match/world/interaction.h"
 #include "match/world/motion.h"
+#include "match/world/sound_hooks.h"
 #include "match/world/tackle_contest.h"
 #include "match/world/tackle_measures.h"
 #include "pending/match_assign.h"
@@ -311,7 +312,7 @@ void CarrierContactTry(FieldPlayer& carrier)
     TackleMade(carrier, carrier.playingPosition);
     const float force = record.largest * kForcePerImpulse;
     pending::TryFumbleOnHit(carrier, force, 1.0f, 0);
-    pending::SoundPostEventAt(kSoundHit, carrier);
+    SoundEventPostPerson(kSoundHit, carrier);
     if (force >= 0.75f && q != nullptr)
         RecordReplayEvent(CurrentReplayRecorder(), kReplayBigHit, q, &q->position);
 }

@@ -111,6 +111,7 @@ struct WalkerState {
     uint8_t huddle0;  ///< commands 13 and 14: the three huddle bytes
     uint8_t huddle1;
     uint8_t huddle2;
+    uint8_t spotBallStage;  ///< command 79, which walks with this walker: 0 walk, 1 set the ball down, 2 lay it
 };
 
 /// Knock-down and stumble (10, 58).
@@ -686,16 +687,6 @@ struct FormationWalkState {
     float walkSpeed;
 };
 
-/// Spotting the ball (command 79).
-struct SpotBallWork {
-    uint8_t stage;
-    uint8_t arrived;
-    uint8_t pad[2];
-    std::array<float, 2> target;
-    int32_t facing;
-    float speed;
-};
-
 /// Getting set (command 68).
 struct SetStanceState {
     int32_t flinchTimer;
@@ -852,7 +843,6 @@ union CommandWorkArea {
     ExchangeState exchange;
     TossWork toss;
     FormationWalkState formationWalk;
-    SpotBallWork spotBall;
     SetStanceState setStance;
     CadenceState cadence;
     PreSnapReadWork preSnapRead;

@@ -25,6 +25,7 @@
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/pre_snap.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_cover.h"
@@ -715,7 +716,7 @@ void DefensiveCallOut(FieldPlayer& player)
     if (PassTargetInfo* info = GetPassTargetInfo())
         info->callOutMade = 1;
     set.creepRunning = 0;
-    SoundPostEventObj(kCallOutSound, player);
+    SoundEventPostPerson(kCallOutSound, player);
     (void)FlushLookRequests(0, player);
 }
 

@@ -12,6 +12,7 @@
 #include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/world/injury_effects.h"
+#include "match/world/sound_hooks.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
@@ -179,7 +180,7 @@ uint8_t InjuryRollOnContact(FieldPlayer& player, uint8_t hitZone, float force)
                   offsetof(InjuryBlock, injuredThisPlay) - offsetof(InjuryBlock, presentationPlayer));
     std::memcpy(&block.presentationPlayer, &presentation, sizeof(presentation));
     ++block.presentationsPending;
-    pending::SoundPostEventAt(kSoundInjury, player);
+    SoundEventPostPerson(kSoundInjury, player);
     return static_cast<uint8_t>(kind);
 }
 

@@ -23,6 +23,7 @@
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/match_services.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 
@@ -346,7 +347,7 @@ bool TryDive(FieldPlayer& player, uint8_t variant)
         } else if (!UserSteered(player) && WantsGiveUpSlide(player, false)) {
             Push(player, {{kOpGiveUpSlide, 0, 0, 0}});
             if (player.playingPosition == 0)
-                pending::SoundPostEventAt(kSoundGiveUp, player);
+                SoundEventPostPerson(kSoundGiveUp, player);
             return true;
         }
     } else {
@@ -475,7 +476,7 @@ uint8_t CarrierLaneSelector(FieldPlayer& player, DiveState& dive)
 
 void DiveStartAnimation(FieldPlayer& player, DiveState& dive)
 {
-    pending::SoundPostEventAt(kSoundDive, player);
+    SoundEventPostPerson(kSoundDive, player);
     ResetLinks(player);
     const bool holder = BallHeldBy(&player) != nullptr;
     std::array<uint8_t, 4> s{};
@@ -732,7 +733,7 @@ uint8_t DiveCheck(AssignEntity& entity)
             if (holder && WantsGiveUpSlide(*player, true) && dive.peak < 0.6f) {
                 Push(*player, {{kOpGiveUpSlide, 0, 0, 0}});
                 if (player->playingPosition == 0)
-                    pending::SoundPostEventAt(kSoundGiveUp, *player);
+                    SoundEventPostPerson(kSoundGiveUp, *player);
                 return 0;
             }
             if (holder && dive.type != 7) {
@@ -773,7 +774,7 @@ uint8_t DiveUpdate(AssignEntity& entity)
         }
     }
     if (Action(*player) != kActionOwnAnimation && Down(*player)) {
-        pending::SoundPostEventAt(kSoundLanded, *player);
+        SoundEventPostPerson(kSoundLanded, *player);
         QueueGetUp(*player, 2);
         return 1;
     }

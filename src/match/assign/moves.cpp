@@ -510,6 +510,11 @@ bool MoveToSpot(FieldPlayer& player)
     return walker.stage == kWalkDone;
 }
 
+bool WalkerArrived(const WalkerState& walker)
+{
+    return walker.stage == kWalkDone;
+}
+
 uint8_t EncodeMoveFromTarget(FieldPlayer& player)
 {
     constexpr uint8_t kOpMove = 3;

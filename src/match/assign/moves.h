@@ -42,5 +42,7 @@ void ClosestApproach(FieldEntity& obstacle, FieldPlayer& mover, float radius);
 uint8_t EncodeMoveFromTarget(FieldPlayer& player);
 /// Puts the player on his walker target at once.
 void PlaceAtSpot(FieldPlayer& player);
+/// Whether the walker has brought the player to his target with its final facing.
+[[nodiscard]] bool WalkerArrived(const WalkerState& walker);
 
 }  // namespace match

@@ -15,6 +15,7 @@
 #include "match/world/injury_effects.h"
 #include "match/world/match_services.h"
 #include "match/world/play_result.h"
+#include "match/world/sound_hooks.h"
 #include "match/world/strategies.h"
 #include "pending/audio.h"
 #include "pending/match.h"
@@ -464,7 +465,7 @@ void PlayResultSound(PlayResult& result, PlayResult& other)
     PlayResult& record = penalty ? RecordUsed(result, other) : result;
     if ((record.flags & kResultTurnoverSeen) != 0 || penalty)
         PostPlayActionsArm(record);
-    pending::SoundPostEvent(kSoundPlayResult);
+    SoundEventPost(kSoundPlayResult);
     pending::StaffSceneQueueAll();
 }
 

@@ -16,6 +16,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/motion.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_flow.h"
@@ -1229,8 +1230,8 @@ uint8_t RefereeSignalStep(AssignEntity& entity)
             return 0;
         }
         command.bytes[3] = slot;
-        pending::MatchSoundEventValue(kind == kLastSignalKind ? kSoundLastSignal : kSoundSignal,
-                                      static_cast<int32_t>(official.Handle()));
+        SoundEventPostValue(kind == kLastSignalKind ? kSoundLastSignal : kSoundSignal,
+                            static_cast<int32_t>(official.Handle()));
         state.stage = kSceneLoading;
         return 0;
     }

@@ -33,6 +33,7 @@
 #include "match/world/injury_effects.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/pre_snap.h"
+#include "match/world/sound_hooks.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
@@ -187,7 +188,7 @@ void SnapStart()
     pending::MatchSnapBookkeeping();
     // The team totals that a play taken back restores are those of its snap.
     TeamTotalsSave();
-    pending::SoundPostEvent(kSoundSnap);
+    SoundEventPost(kSoundSnap);
     SetPlayPhase(0, PlayPhase::DuringPlay);
     // The play's events open with the snap: the play's result is read from the snap on.
     SnapEventPost();

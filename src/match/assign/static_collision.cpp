@@ -24,9 +24,6 @@ struct ScolState {
 };
 ScolState s;
 
-static_assert(sizeof(CldContactRecord) <= sizeof(InteractionRecord));
-static_assert(alignof(CldContactRecord) <= alignof(InteractionRecord));
-
 bool Immovable(const FieldEntity& person)
 {
     return (person.flags & kEntityImmovable) != 0;
@@ -210,7 +207,20 @@ CldWorld ScolWorld()
 
 CldContactRecord& ContactRecordOf(FieldEntity& person)
 {
-    return *reinterpret_cast<CldContactRecord*>(&person.interaction);
+    return person.contactRecord;
+}
+
+ContactSteps ContactStepsOf(std::span<const CldContact> contacts)
+{
+    ContactSteps steps;
+    for (const CldContact& contact : contacts) {
+        if (steps.count >= ContactSteps::kMaxSteps)
+            break;
+        steps.kinds[steps.count] = {contact.primA, contact.primB};
+        steps.points[steps.count] = contact.point;
+        ++steps.count;
+    }
+    return steps;
 }
 
 void ContactResolvePair(FieldEntity& a, FieldEntity& b, const ContactSteps& contacts)

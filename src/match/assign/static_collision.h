@@ -6,7 +6,7 @@
 // The set is one collision world held whole in the block, so a snapshot keeps it: the two goal posts (kind 3, values
 // 0 and 1), the two goal nets (kind 5, values 0 and 1) and one stadium piece (kind 4) per collidable scene object,
 // whose value is the scene object's index, in that order; object i of the world is entry i of the object list. A
-// person's contact record is the record of his interaction slot. An impulse size is capped at kImpulseCap.
+// person's contact record is a record of its own in his entity. An impulse size is capped at kImpulseCap.
 #pragma once
 
 #include "core/four_cc.h"
@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace core {
 struct StateBlock;
@@ -69,9 +70,13 @@ void ScolFree(StaticCollisionBlock& block);
 /// The world's view for the collision passes; a null view while no block exists.
 [[nodiscard]] CldWorld ScolWorld();
 
-/// A person's contact record: the record kept in his interaction slot.
+/// A person's contact record, which the refresh of his body clears each frame.
 [[nodiscard]] CldContactRecord& ContactRecordOf(FieldEntity& person);
 
+/// The contact steps of the contacts the collision code found between two people: one step a contact, with the
+/// primitive each person touched with as his contact kind (0 is the body, whose touch stops a person); the first
+/// kMaxSteps are kept.
+[[nodiscard]] ContactSteps ContactStepsOf(std::span<const CldContact> contacts);
 /// Two moving people in contact over the frame's contact steps.
 void ContactResolvePair(FieldEntity& a, FieldEntity& b, const ContactSteps& contacts);
 /// A person against a static object at the point.

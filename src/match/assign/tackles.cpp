@@ -27,6 +27,7 @@
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/event_list.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>
@@ -264,7 +265,7 @@ void TackledHit(FieldPlayer& player, TackledState& state)
                 RecordReplayEvent(CurrentReplayRecorder(), kReplayBigHit, partner,
                                   partner != nullptr ? &partner->position : nullptr);
                 if (BallHeldBy(&player) != nullptr)
-                    pending::SoundPostEventAt(kSoundBigHit, player);
+                    SoundEventPostPerson(kSoundBigHit, player);
             }
             if (HelmetPopAllowed(player, state)) {
                 if (const FieldPlayer* hitter = AsPlayer(EntityFromHandle(state.partner)))
@@ -273,7 +274,7 @@ void TackledHit(FieldPlayer& player, TackledState& state)
             }
             if (BallHeldBy(&player) != nullptr)
                 pending::RecordTackleSpot(player);
-            pending::SoundPostEventAt(kSoundHit, player);
+            SoundEventPostPerson(kSoundHit, player);
         }
         state.firstHitPending = 0;
     }

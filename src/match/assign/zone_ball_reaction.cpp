@@ -694,6 +694,39 @@ int32_t PlayBreak(FieldPlayer& player, BallReactState& state, const BallInfo& in
     return result;
 }
 
+/// Half the size of the window about a catching receiver's catch point in which a defender contests his catch.
+constexpr float kContestWindow = 0.4f;
+/// Ticks by which a receiver must beat the defender or the ball to where it comes down to have it to himself.
+constexpr float kReceiverLead = 15.0f;
+
+/// Whether an eligible receiver gets to where the ball comes down well before the defender or the ball does, and
+/// the defender cannot see that receiver beside the ball: the defender then only plays the ball as it comes.
+bool ReceiverFirstToLanding(const FieldPlayer& player, const BallInfo& info)
+{
+    const Vec2 ballAt{info.position.x, info.position.y};
+    const float ballSpeed = std::hypot(info.velocity.x, info.velocity.y, info.velocity.z);
+    const float ballTime = ballSpeed > 0.0f ? Distance(ballAt, info.landing) / ballSpeed : 0.0f;
+    const float playerTime = TimeTo(player, info.landing);
+    const Angle toBall = Bearing(Where(player), ballAt);
+    const Angle look = Masked(player.heading + static_cast<Angle>(PlayerLookValue(player, 0)));
+    const bool facesBall = core::AngleDistance(look, toBall) < Degrees(95);
+    const auto offense = static_cast<uint8_t>(ScrimOffenseSide());
+    for (size_t slot = 0; slot < kReceiverSlots; ++slot) {
+        uint8_t route = 0;
+        const uint8_t index = PlayReceiverSlot(offense, slot, route);
+        FieldPlayer* receiver = index < kPlayersPerSide ? PlayerRecordAt(offense, index) : nullptr;
+        if (receiver == nullptr || route == 0)
+            continue;
+        const float receiverTime = TimeTo(*receiver, info.landing) - kReceiverLead;
+        if (receiverTime >= playerTime && receiverTime >= ballTime)
+            continue;
+        if (facesBall && core::AngleDistance(Bearing(Where(player), Where(*receiver)), toBall) > Degrees(45))
+            continue;
+        return true;
+    }
+    return false;
+}
+
 void PlayDecide(FieldPlayer& player, const BallInfo& info)
 {
     BallReactState& state = player.work.ballReact;
@@ -708,7 +741,22 @@ void PlayDecide(FieldPlayer& player, const BallInfo& info)
     if (Active(player, 40) || Active(player, 54) || Active(player, 49))
         knockDown = true;
     int32_t level = intercept ? 4 : knockDown ? 1 : static_cast<int32_t>(CatchContestLevel(player));
-    if (ScrimFlag(kCatchableFlag)) {
+    CatchWindow contest{};
+    const CatchWindow* window = nullptr;
+    if (!ScrimFlag(kCatchableFlag)) {
+        if (level != 2 && level != 3 && ReceiverFirstToLanding(player, info))
+            level = 0;
+        // A receiver already catching with the defender off to his side is contested at his own catch point.
+        if (OnCatch(target) && CatchTicksLeft(*target) > 0.0f) {
+            const Vec2 ballAt{info.position.x, info.position.y};
+            const Angle toBall = Bearing(Where(*target), ballAt);
+            if (core::AngleDistance(toBall, Bearing(Where(*target), Where(player))) > Degrees(75)) {
+                contest = {{CatchPoint(*target).x, CatchPoint(*target).y}, 0, kContestWindow};
+                window = &contest;
+                player.work.ballReact.catchChoice = kNoCatchMove;
+            }
+        }
+    } else {
         if (level == 4)
             return;
         level = static_cast<int32_t>(CatchContestLevel(player));
@@ -726,15 +774,18 @@ void PlayDecide(FieldPlayer& player, const BallInfo& info)
         const auto search = [&](int32_t height) {
             if (found == kNoCatchMove)
                 found = FindCatchMove(player, *ball, 0, lastGroup, limit, nullptr, static_cast<CatchHeight>(height),
-                                      nullptr);
+                                      window);
         };
-        if (level == 4)
+        // Going for the ball tries a dive first, then the catch of his contest level.
+        if (level == 4) {
             search(4);
+            level = static_cast<int32_t>(CatchContestLevel(player));
+        }
         if (knockDown) {
             search(1);
             search(2);
             search(3);
-        } else if (level >= 1 && level <= 3) {
+        } else {
             search(level);
         }
         if (found != kNoCatchMove && StartCatchAttempt(player, found, CurrentBallIndex()))

@@ -14,7 +14,6 @@ struct FieldEntity;
 struct FieldPlayer;
 struct AssignmentCommand;
 
-inline constexpr int32_t kNoBoundController = -1;
 inline constexpr int32_t kPadCount = 19;
 
 /// Writes the two teams into STTM, publishes the controllers and sends 'redy' for the owned slots.
@@ -34,9 +33,6 @@ inline constexpr int32_t kPadCount = 19;
 [[nodiscard]] tdb::DbResult MatchSetupAfterOnline();
 /// Stores the settings-code-table positions of the side's two values (63 when absent).
 void SideSettingCodes(int32_t side, int32_t a, int32_t b);
-/// The controllers bound to the home and away sides (kNoBoundController for none).
-void SetBoundControllers(int32_t home, int32_t away);
-[[nodiscard]] std::array<int32_t, 2> BoundControllers();
 /// Reloads one player's attributes and game ratings from PLGA after a substitution.
 [[nodiscard]] tdb::DbResult PlayerReloadAttributes(int32_t side, int32_t index);
 /// The 11 player ids of the side's play personnel.

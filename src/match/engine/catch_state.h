@@ -20,11 +20,14 @@ struct CatchMoveRecord {
     uint8_t type;  ///< family 0..10
     uint8_t handCode;
     uint8_t diveFlag;
-    uint8_t heightClass;               ///< 1..3
-    std::array<float, 3> catchOffset;  ///< forward, across, up at the catch moment
+    uint8_t heightClass;  ///< 1..3
+    /// Where the ball meets the hands at the catch moment (forward, across, up), in the frame of the move's start.
+    std::array<float, 3> catchOffset;
+    /// Forward and across: how far the body travels from the move's start to the catch moment; the reach ratio
+    /// stretches this travel, and the hands reach on from it by the rest of the catch offset.
     std::array<float, 2> startOffset;
     float jumpHeight;
-    float catchTime;  ///< frames from the start to the catch
+    float catchTime;  ///< frames from the start to the catch; the catch plays one key a frame
     int16_t side;     ///< 0 or 1 one-sided, 2 both
     uint16_t pad;
     int32_t turnAngle;
@@ -57,7 +60,7 @@ static_assert(sizeof(CatchState) == 48);
 /// Indices of the catch animation parameters.
 enum class CatchParam : int32_t {
     StartValue = 0,
-    TurnLimit = 1,
+    TurnLimit = 1,  ///< the catch time in ticks (float bits): the player turns until it
     MoveLimit = 2,
     TurnStep = 3,
     MoveStepX = 4,

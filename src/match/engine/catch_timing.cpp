@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace match {
 namespace {
@@ -142,7 +143,7 @@ float CatchTimingSolution(FieldPlayer& player, CatchMoveRef ref, const BallRecor
     }
 
     state->animParameters[static_cast<size_t>(CatchParam::TurnTarget)] = (player.heading + bTurn) & core::kAngleMask;
-    state->animParameters[static_cast<size_t>(CatchParam::TurnLimit)] = static_cast<int32_t>(t);
+    std::memcpy(&state->animParameters[static_cast<size_t>(CatchParam::TurnLimit)], &t, sizeof t);
     state->animParameters[static_cast<size_t>(CatchParam::TurnStep)] =
         t > 0.0f ? static_cast<int32_t>(static_cast<float>(bTurn) / t) : bTurn;
     return result;

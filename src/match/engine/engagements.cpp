@@ -5,6 +5,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/second_layers.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_contest.h"
 #include "match/engine/block_state.h"
 #include "match/engine/fatigue.h"
@@ -349,13 +350,13 @@ FieldPlayer* RamholdPartnerOf(const FieldPlayer& player)
     return AsPlayer(EntityFromHandle(block->entries[player.team][player.index].partner));
 }
 
+// Through the steer request, which is what the motion code reads: the pair pushes on its push angle and keeps its
+// spacing instead of stopping where it met.
 void SetLockedRequest(FieldPlayer& player)
 {
     const BlockEngagement& work = EngagementOf(player);
-    player.request.mode = kRequestModeLocked;
-    player.request.direction = work.pushAngle;
-    player.request.facing = work.engageFacing;
-    player.request.speed = work.advantage;
+    RequestSteer(player, kRequestModeLocked, static_cast<int32_t>(work.pushAngle),
+                 static_cast<int32_t>(work.engageFacing), work.advantage);
 }
 
 float PenaltyChance(const FieldPlayer& p)

@@ -26,6 +26,7 @@
 #include "match/setup/playbook_records.h"
 #include "match/world/ball/ball.h"
 #include "match/world/critical_moments.h"
+#include "match/world/sound_hooks.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
@@ -310,7 +311,7 @@ bool HeartbeatTick(Heartbeat& heartbeat, int32_t units)
         return false;
     heartbeat.elapsed = 0;
     const int32_t beatsPerStep = 1 - kHeartbeatFastest / std::max(1, heartbeat.interval);
-    pending::SoundPostEvent(kHeartbeatCue);
+    SoundEventPost(kHeartbeatCue);
     switch (CurrentPlayPhase()) {
     case PlayPhase::PrePlay:
         if (++heartbeat.beatCount > beatsPerStep) {

@@ -20,6 +20,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
+#include "match/world/sound_hooks.h"
 #include "match/world/strategies.h"
 #include "pending/match_assign.h"
 #include "pending/match_flow.h"
@@ -409,7 +410,7 @@ void LaunchKick(FieldPlayer& kicker, PlayKind kind)
     IGStatePostAt(static_cast<uint16_t>(settings.event), at, 0, 0, kicker.Handle());
     if (settings.returner && KindHasReturner(kind))
         HandToReturner(kind, *ball);
-    pending::SoundPostEventAt(kSoundKick, kicker);
+    SoundEventPostPerson(kSoundKick, kicker);
     if (kicker.controller != kNoController)
         pending::InputRumbleStart(kicker.controller, kRumbleLevel);
 }

@@ -14,6 +14,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/replay/replay_recorder.h"
+#include "match/world/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -112,7 +113,9 @@ public:
         SetCallMenusGone();
         StepQueueClear(b.steps);
         b.frameCount = 0;
-        pending::MatchSoundEvent(40);
+        SoundEventPost(40);
+        if (b.skip == 0)
+            SoundGameEnd();
         ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStopRecording);
         (void)ChooseGameEndCeremony();
         if (b.skip != 0)

@@ -26,6 +26,7 @@
 #include "franchise/personnel/league/game_info.h"
 #include "match/engine/play_kind.h"
 #include "match/world/ball/ball.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 
 #include <algorithm>
@@ -302,7 +303,7 @@ void ReverseRuling()
 
 void FinishReview()
 {
-    pending::MatchSoundEvent(39);
+    SoundEventPost(39);
     const auto side = static_cast<size_t>(challenge.challenger & 1);
     if (!challenge.officialReview) {
         challenge.left[side] = std::max(0, challenge.left[side] - 1);
@@ -617,7 +618,7 @@ void ChallengeReviewUpdate(float)
         ClockStopTimer(ClockTimer::PlayClock);
         pending::ExchangeClockFlag(false);
         ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), true);
-        pending::MatchSoundEvent(36);
+        SoundEventPost(36);
         challenge.reviewState = 1;
         break;
     case 1:

@@ -25,6 +25,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 #include "match/world/play_result.h"
+#include "match/world/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
@@ -742,7 +743,7 @@ void QuarterStartReset()
     ClockStopTimer(ClockTimer::GameClock);
     (void)QuarterMayEnd();
     Clear(RunoffBit::QuarterEndTaken);
-    pending::MatchSoundEvent(12);
+    SoundEventPost(12);
 }
 
 void ClockBreakStart()

@@ -59,6 +59,7 @@
 #include "franchise/personnel/players/player_records.h"
 #include "tdb/query.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -72,6 +73,8 @@ constexpr uint8_t kBalls = 3;
 /// A season's games on the field: their seeds' base, and why the last one could not be played.
 struct FieldGames {
     uint32_t seed = 1;
+    /// The quarters of every game on the field in place of the league's option, for a career played quickly.
+    std::optional<int32_t> quarterOption;
     std::string failure;
 };
 FieldGames fieldGames;
@@ -401,6 +404,11 @@ void SetFieldGameSeed(uint32_t seed)
     fieldGames.seed = seed;
 }
 
+void SetFieldGameQuarterOption(std::optional<int32_t> quarterOption)
+{
+    fieldGames.quarterOption = quarterOption;
+}
+
 franchise::DbResult PlayFieldGame()
 {
     using namespace core::literals;
@@ -412,7 +420,9 @@ franchise::DbResult PlayFieldGame()
     DB_TRY(franchise::GameInfoField("GHTG"_cc, home));
     DB_TRY(franchise::GameInfoField("GATG"_cc, away));
     (void)franchise::GameInfoField("SGNM"_cc, game);
-    if (franchise::DbExec("select OQLN into ? from GOPT"_q, &quarterOption) != franchise::DbResult::Ok)
+    if (fieldGames.quarterOption)
+        quarterOption = *fieldGames.quarterOption;
+    else if (franchise::DbExec("select OQLN into ? from GOPT"_q, &quarterOption) != franchise::DbResult::Ok)
         quarterOption = HeadlessMatchOptions{}.quarterOption;
     HeadlessMatchOptions options;
     options.homeTeam = home;
@@ -422,7 +432,10 @@ franchise::DbResult PlayFieldGame()
     options.setUpBy = MatchSetUpBy::Season;
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     if (!outcome.finished) {
-        fieldGames.failure = outcome.stopReason;
+        // Named so that the match can be played again alone, with the same teams, seed and quarters.
+        fieldGames.failure = outcome.stopReason + "; teams " + std::to_string(home) + " and " + std::to_string(away) +
+                             ", seed " + std::to_string(options.seed) + ", quarter option " +
+                             std::to_string(quarterOption);
         return franchise::DbResult::ResourceMissing;
     }
     DB_TRY(franchise::GameInfoSetScore(franchise::MatchSide::Home, outcome.finalScore[0]));

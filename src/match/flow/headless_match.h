@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct HeadlessMatchOutcome {
 
 /// The seed from which a season's games on the field take theirs, one per game number.
 void SetFieldGameSeed(uint32_t seed);
+/// The quarter option (minutes less one) of every game on the field, or none for the league's game option.
+void SetFieldGameQuarterOption(std::optional<int32_t> quarterOption);
 /// Plays the season's game that GINF sets up on the field and leaves its score there, as the quick simulation does;
 /// ResourceMissing when the match could not be played to its end, with the reason in FieldGameFailure.
 [[nodiscard]] franchise::DbResult PlayFieldGame();

@@ -31,6 +31,7 @@
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
 #include "match/world/play_result.h"
+#include "match/world/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -251,7 +252,7 @@ public:
         }
         (void)StepQueueBegin(b.steps);
         b.continuePressed = 0;
-        pending::MatchSoundEvent(kSoundPostPlay);
+        SoundEventPost(kSoundPostPlay);
         b.hurryState = HurryState::None;
         b.hurryAnnounced = 0;
         b.reviewDeclined = 0;
@@ -314,9 +315,9 @@ public:
         // A foul called between plays (a false start, a delay) has been told and enforced by now; left flagged, it
         // would hold the next play's result from being applied for ever.
         PenaltyClearFlags();
-        pending::MatchSoundEvent(kSoundPostPlayEnd);
+        SoundEventPost(kSoundPostPlayEnd);
         if ((ScrimState() & 1) != 0)
-            pending::MatchSoundEvent(kSoundTurnover);
+            SoundEventPost(kSoundTurnover);
         if (NeitherSideControlled())
             ComputerGameRunoff();
     }
@@ -372,7 +373,7 @@ void PostPlayDecideNextPhase()
     }
     if (b.hurryState == HurryState::Computer || b.hurryState == HurryState::User || ScrimOffenseSideFlag()) {
         ScrimSetHurryUp(ScrimOffenseSide(), 1);
-        pending::MatchSoundEvent(48);
+        SoundEventPost(48);
         SetPlayPhase(0, PlayPhase::PrePlay);
         SetPrePlayCadenceStart(static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock) - 4));
         PlayCallClearFlags();

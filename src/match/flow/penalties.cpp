@@ -18,6 +18,7 @@
 #include "match/setup/game_options.h"
 #include "match/world/event_list.h"
 #include "match/world/play_result.h"
+#include "match/world/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -220,13 +221,13 @@ void DecisionApply()
     const int32_t side = PenaltySide();
     if ((b.flags & static_cast<uint8_t>(PenaltyStateFlag::Accepted)) != 0 && penalties.decision.value2 != nullptr) {
         const int32_t whole = PenaltyAcceptedYards(*penalties.decision.value2);
-        pending::MatchSoundEventValue(kSoundPenaltySide, side);
-        pending::MatchSoundEventValue(kSoundPenaltyYards, whole);
+        SoundEventPostValue(kSoundPenaltySide, side);
+        SoundEventPostValue(kSoundPenaltyYards, whole);
         PenaltyCreditStats(side, std::abs(whole), 0);
     } else {
         b.reKickYards = 0;
-        pending::MatchSoundEventValue(kSoundPenaltySide, side);
-        pending::MatchSoundEventValue(kSoundPenaltyYards, 0);
+        SoundEventPostValue(kSoundPenaltySide, side);
+        SoundEventPostValue(kSoundPenaltyYards, 0);
     }
     b.count = 0;
     b.candidateCount = 0;

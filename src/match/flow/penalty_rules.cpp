@@ -202,8 +202,51 @@ void InterferenceRule(EnforcementResult& out, const EnforcementInput& in, bool b
         endZoneSpot();
 }
 
+/// Whether a short kick-off is kicked again: once, not in the last minutes of the fourth quarter or overtime.
+bool KickOffAgain(float distance, bool outOfPlay)
+{
+    const int32_t quarter = ClockQuarter();
+    const bool late =
+        (quarter == 4 || quarter == kQuarterOvertime) && ClockTimerCount(ClockTimer::GameClock) <= kLateSeconds;
+    return (!outOfPlay || CurrentPlayKind() == PlayKind::KickBehind) && distance < kReKickDistance &&
+           !ScrimFlag(ScrimBit::ShortKickOffAgain) && !late;
+}
+
+/// A kick-off that went out of play before the receivers ever had it: the kickers still hold the ball and the ends
+/// were never changed, so the spots are read in the kickers' frame, where the caller expects them. The receivers
+/// get the ball where it went out, or 30 yards on from the kick when that is further up the field; a short kick is
+/// kicked again, 5 yards back.
+void KickOffOutOfPlayWithKickers(EnforcementResult& out, const EnforcementInput& in)
+{
+    const auto kickers = static_cast<uint8_t>(ScrimOffenseSide());
+    const auto receivers = static_cast<uint8_t>(1 - kickers);
+    const bool outOfPlay = ScrimFlag(ScrimBit::OutOfPlay);
+    const float kickSpot = in.snapLine;
+    const float endedAt = outOfPlay ? ScrimOutOfPlayPoint().y : in.foulY;
+    const float d = std::fabs(kickSpot - endedAt);
+    out.baseSpot = kickSpot;
+    out.kind = EnforcementKind::FirstDown;
+    out.nextSide = receivers;
+    if (d >= kShortKickOff) {
+        out.newSpot = std::min(kickSpot + kLongKickBack, endedAt);
+        return;
+    }
+    if (KickOffAgain(d, outOfPlay)) {
+        out.nextSide = kickers;
+        out.kind = EnforcementKind::KickFollows;
+        out.newSpot = kickSpot - kReKickBack;
+        ScrimSetFlag(ScrimBit::ShortKickOffAgain, true);
+        return;
+    }
+    out.newSpot = endedAt;
+}
+
 void KickOffOutOfPlayRule(EnforcementResult& out, const EnforcementInput& in)
 {
+    if (!ScrimEndsChangedThisPlay() && ScrimOffenseSide() == ScrimSnapOffenseSide()) {
+        KickOffOutOfPlayWithKickers(out, in);
+        return;
+    }
     float snapLine = in.snapLine;
     const bool changed = ScrimEndsChangedThisPlay();
     if (changed)
@@ -217,12 +260,7 @@ void KickOffOutOfPlayRule(EnforcementResult& out, const EnforcementInput& in)
         foulY = -foulY;
     const float d = std::fabs(snapLine - foulY);
     if (d < kShortKickOff) {
-        const int32_t quarter = ClockQuarter();
-        const bool late =
-            (quarter == 4 || quarter == kQuarterOvertime) && ClockTimerCount(ClockTimer::GameClock) <= kLateSeconds;
-        const bool kickAgain = (!outOfPlay || CurrentPlayKind() == PlayKind::KickBehind) && d < kReKickDistance &&
-                               !ScrimFlag(ScrimBit::ShortKickOffAgain) && !late;
-        if (kickAgain) {
+        if (KickOffAgain(d, outOfPlay)) {
             out.baseSpot = snapLine;
             out.nextSide = static_cast<uint8_t>(1 - out.nextSide);
             out.kind = EnforcementKind::KickFollows;

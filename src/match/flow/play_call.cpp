@@ -26,6 +26,7 @@
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
 #include "match/world/critical_moments.h"
+#include "match/world/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -231,7 +232,7 @@ public:
         SideHuddleAll(ScrimDefenseSide());
         FatigueRecoverAll(FatigueRecovery::PlayCall);
         ResetInteractionLinks();
-        pending::MatchSoundEvent(16);
+        SoundEventPost(16);
         Set(CallFlag::Presentation);
         Set(CallFlag::CallClockRunning);
         Clear(CallFlag::LinedUp);
@@ -469,7 +470,7 @@ void PlayCallClearPresentation()
 void PlayCallSetPresentation()
 {
     Set(CallFlag::Presentation);
-    pending::MatchSoundEvent(16);
+    SoundEventPost(16);
 }
 
 void PlayCallClearFlags()

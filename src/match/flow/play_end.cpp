@@ -24,6 +24,7 @@
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
+#include "match/world/sound_hooks.h"
 
 #include "anim/figure_skeleton.h"
 #include "franchise/data/game_state.h"
@@ -169,7 +170,7 @@ FieldPlayer* NearestOpponent(const FieldEntity& of)
 void TouchdownSignals(FieldPlayer& carrier)
 {
     ScrimSetFlag(ScrimBit::Touchdown, true);
-    pending::MatchSoundEvent(34);
+    SoundEventPost(34);
     Replay(ScrimDown() == kDownTry ? ReplayId::TryScore : ReplayId::Touchdown, &carrier, &carrier.position);
     RefereesOnDeadBall();
 }
@@ -256,7 +257,7 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         event->detailA = tackler != nullptr ? tackler->Handle() : kNoEntity;
         IGStatePostEvent();
     }
-    pending::MatchSoundEvent(4);
+    SoundEventPost(4);
     if (Has(carrier, PlayerBit::HardHit) && PlanCachePass() && !ScrimFlag(ScrimBit::CrossedLine) &&
         tackler != nullptr) {
         Replay(ReplayId::HardHitCarrier, &carrier, &carrier.position);
@@ -791,7 +792,7 @@ bool PickUpBall(BallRecord& ball, FieldPlayer& player)
     }
     BallSetTarget(&ball, nullptr);
     BallGiveTo(ball, player);
-    pending::MatchSoundEvent(1);
+    SoundEventPost(1);
     if (&ball == CurrentBall()) {
         ResolvePossession(player);
         if (player.script[0].Opcode() != 56) {

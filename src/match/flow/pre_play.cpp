@@ -28,6 +28,7 @@
 #include "match/world/critical_moments.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/pre_snap.h"
+#include "match/world/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"
@@ -103,12 +104,12 @@ void OffenseBecomesSet()
     if (!ready || !OffenseAllPlayersSet())
         return;
     prep.block->set = 1;
-    pending::MatchSoundEvent(20);
+    SoundEventPost(20);
 }
 
 void Snap()
 {
-    pending::MatchSoundEvent(21);
+    SoundEventPost(21);
     // The snap's pressure on the line is drawn while the linemen still stand in their stance commands.
     AddSnapPressure(kSnapPressureAtSnap);
     SnapStart();
@@ -121,7 +122,7 @@ void CpuCadence()
     prep.block->cpuCadenceTimer -= 2;
     if (prep.block->cpuCadenceTimer > 0)
         return;
-    pending::MatchSoundEvent(21);
+    SoundEventPost(21);
     prep.block->cpuCadenceTimer = kCadenceTimerBase + core::RandomInRange(core::RandomStream::Game, kCadenceTimerRange);
     if (core::RandomUnit(core::RandomStream::Game) < kCadenceCallChance)
         ++prep.block->cadenceCalls;
@@ -699,7 +700,7 @@ void GroupShift(size_t slot, int32_t command, std::string_view prefix, int32_t s
         return;
     }
     if (command == kMenuRight || command == kMenuLeft)
-        pending::MatchSoundEventValue(kMenuShiftSound, soundValue);
+        SoundEventPostValue(kMenuShiftSound, soundValue);
     SetAudibleVariantName(slot, name);
     AdjustmentMade();
 }
@@ -830,7 +831,7 @@ void CoverageAdjust(int32_t command)
     case kMenuLoose: {
         const std::string_view name = command == kMenuNormal ? "Norm" : command == kMenuTight ? "Tigh" : "Loos";
         if (command != kMenuNormal)
-            pending::MatchSoundEventValue(kMenuShiftSound, command == kMenuTight ? kTightSound : kLooseSound);
+            SoundEventPostValue(kMenuShiftSound, command == kMenuTight ? kTightSound : kLooseSound);
         if (single)
             AlignPlayer(selected, name);
         else

@@ -91,7 +91,5 @@ void UserHotRoute(int32_t value);
 /// The snap value and the cadence start from the tempo (computed at enter and when the tempo changes).
 void PrePlayComputeSnapValue();
 void PrePlayComputeCadenceStart();
-/// The pre-snap input of a controller (timeouts, the snap request, the camera presets, the kick-off set-up).
-void PrePlayInput(int32_t controller, int32_t code, float value);
 
 }  // namespace match

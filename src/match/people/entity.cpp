@@ -78,7 +78,7 @@ std::span<const std::byte> BytesOf(const T& value)
 
 /// The fields of a header from the look target to the action word, each as its own bytes, so that padding never
 /// takes part in a comparison or a checksum.
-constexpr size_t kLookToActionFields = 50;
+constexpr size_t kLookToActionFields = 64;
 using FieldSpans = std::array<std::span<const std::byte>, kLookToActionFields>;
 
 FieldSpans LookToActionWord(const FieldEntity& e)
@@ -126,6 +126,20 @@ FieldSpans LookToActionWord(const FieldEntity& e)
             BytesOf(e.interaction.work),
             BytesOf(e.interaction.opponent),
             BytesOf(e.interaction.second),
+            BytesOf(e.contactRecord.touched),
+            BytesOf(e.contactRecord.teammateCount),
+            BytesOf(e.contactRecord.opponentCount),
+            BytesOf(e.contactRecord.kindFlags),
+            BytesOf(e.contactRecord.impulse),
+            BytesOf(e.contactRecord.torque),
+            BytesOf(e.contactRecord.largest),
+            BytesOf(e.contactRecord.sums),
+            BytesOf(e.contactRecord.strongestOpponent),
+            BytesOf(e.contactRecord.teammateContact),
+            BytesOf(e.contactRecord.lastOpponent),
+            BytesOf(e.contactRecord.kinds),
+            BytesOf(e.contactRecord.spare),
+            BytesOf(e.contactRecord.contactValues),
             BytesOf(e.partners),
             BytesOf(e.world),
             BytesOf(e.inverseWorld),

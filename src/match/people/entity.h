@@ -18,6 +18,7 @@
 #include "core/math/vector.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/command_state.h"
+#include "match/world/collision.h"
 
 #include <array>
 #include <cstddef>
@@ -227,6 +228,9 @@ struct FieldEntity {
     ContactRecord contact{};
     uint32_t motionWord = 0;
     InteractionRecord interaction{};
+    /// What the bodies' contacts of this frame booked on the person; a record of its own, so that a contact never
+    /// overwrites the interaction the physical play engine keeps.
+    CldContactRecord contactRecord{};
     std::array<EntityHandle, 2> partners{};
     core::Mat4 world = vektal::kIdentity;
     core::Mat4 inverseWorld = vektal::kIdentity;

@@ -268,7 +268,9 @@ void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool playe
                              ? (phase == kPlayPhasePrePlay || phase == kPlayPhaseBreak || phase == kPlayPhaseGameEnd) &&
                                    (entity.flags & kEntityUserSteered) == 0
                              : phase == kPlayPhasePrePlay;
-    capsules = {};
+    // A part the body does not use stays a bare point where the person stands: left at the field's centre it would
+    // touch whoever stood there, and it would widen the person's bounds across half the field.
+    capsules.fill({entity.position, entity.position, 0.0f});
     if (upright) {
         capsules[0] = {
             entity.position, {entity.position.x, entity.position.y, entity.position.z + kUprightCapsuleHeight}, 0.2f};

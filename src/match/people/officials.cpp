@@ -18,6 +18,7 @@
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/play_result.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
 #include "pending/match_people.h"
@@ -483,7 +484,7 @@ void RefereesAfterPlay(const PlayResult* result)
 
 void RefereesOnWhistle()
 {
-    pending::MatchSoundEvent(kWhistleSound);
+    SoundEventPost(kWhistleSound);
     const core::Vec2T ball = BallPoint(CurrentBall());
     for (uint8_t i = 0; i < RefereeCount(); ++i) {
         RefereeRecord& referee = RefereeAt(i);
@@ -679,7 +680,7 @@ void RefereeFlagStep(RefereeRecord& referee, float frameStep)
     flag.angles = {};
     if (flag.landed == 0) {
         flag.landed = 1;
-        pending::MatchSoundEvent(kFlagLandedEvent);
+        SoundEventPost(kFlagLandedEvent);
     }
 }
 

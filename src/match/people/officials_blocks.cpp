@@ -3,6 +3,7 @@
 
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/static_collision.h"
 #include "match/flow/play_phase.h"
 #include "match/people/entity_ik.h"
 #include "match/people/players_block.h"
@@ -93,10 +94,12 @@ void StartSidelineScript(FieldEntity& entity, AssignKind kind, uint8_t index)
 /// Rebuilds one referee's capsules into the world's current bank, as the players' bodies are.
 void RefreshRefereeBody(CldWorld world, CldObject& object)
 {
-    const FieldEntity* entity = EntityFromHandle(object.value);
+    FieldEntity* entity = EntityFromHandle(object.value);
     CldPrimitive* prims = CldCurrentPrims(world, object);
     if (entity == nullptr || prims == nullptr)
         return;
+    // The frame's contacts are booked afresh: a touch of an earlier frame must not read as one of this frame.
+    CldRecordReset(ContactRecordOf(*entity));
     object.centre = {entity->position.x, entity->position.y, entity->position.z + 1.0f};
     object.bottomZ = entity->position.z;
     object.topZ = entity->position.z + 3.0f;
@@ -127,9 +130,9 @@ void RefereePairHandler(CldWorld, CldObject& a, CldWorld, CldObject& b, std::spa
     if (first == nullptr || second == nullptr)
         return;
     if (!contacts.empty())
-        pending::PeopleStartContact(*first, *second);
+        ContactResolvePair(*first, *second, ContactStepsOf(contacts));
     else
-        pending::PeoplePushApart(*first, *second);
+        ContactPairCheck(*first, *second);
 }
 
 void CreateReferees(void* data)

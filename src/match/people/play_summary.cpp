@@ -7,6 +7,7 @@
 #include "match/people/players_block.h"
 #include "match/world/event_list.h"
 #include "match/world/play_result.h"
+#include "match/world/sound_hooks.h"
 
 #include "core/math/angle.h"
 
@@ -227,6 +228,8 @@ void Step(Fold& f, const IGStateEvent& e)
         f.s.kick.second = 1;
         f.s.kick.spotAY = SnapFrame(f, e.y);
         f.s.holder = kNoEntity;
+        // The stadium plays its track for the side that gets the ball back.
+        SoundStadiumMusicPlayType(0, EntityRef::FromHandle(f.s.kicker).team ^ 1);
         break;
     case EventCode::Fumble:
         f.s.flags |= kSummaryFumble;

@@ -2,7 +2,10 @@
 
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/static_collision.h"
+#include "match/flow/play_phase.h"
 #include "match/people/entity_ik.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match_people.h"
 
 #include <algorithm>
@@ -100,13 +103,16 @@ uint32_t EngagementChecksum(const EngagementRecord& e, uint32_t crc)
     return core::Crc32(BytesOf(e.work), crc);
 }
 
-/// Rebuilds one player's capsules into the world's current bank and his object's bounds around them.
+/// Clears one player's contact record and rebuilds his capsules into the world's current bank and his object's bounds
+/// around them.
 void RefreshPlayerBody(CldWorld world, CldObject& object)
 {
-    const FieldEntity* entity = EntityFromHandle(object.value);
+    FieldEntity* entity = EntityFromHandle(object.value);
     CldPrimitive* prims = CldCurrentPrims(world, object);
     if (entity == nullptr || prims == nullptr)
         return;
+    // The frame's contacts are booked afresh: a touch of an earlier frame must not read as one of this frame.
+    CldRecordReset(ContactRecordOf(*entity));
     constexpr float kBodyHeight = 3.0f;
     constexpr float kCentreHeight = 1.0f;
     object.centre = {entity->position.x, entity->position.y, entity->position.z + kCentreHeight};
@@ -130,19 +136,28 @@ void RefreshPlayerBody(CldWorld world, CldObject& object)
     object.extent = extent;
 }
 
-/// Two players who touch: a contact starts, or with no contact point they are pushed apart, by the players' command
-/// code; nothing for a player who takes no collision response.
+/// Two players who touch: their contact is resolved over its contact points, or with none they are pushed apart;
+/// nothing for a player who takes no collision response. Without it a rusher would walk through the man who blocks
+/// him. As with the officials, they touch only while the play is live: the walks to the huddle and the line-up steer
+/// round nobody, and a man set back each frame he walks into another would never reach his spot.
 void PlayersPairHandler(CldWorld, CldObject& a, CldWorld, CldObject& b, std::span<const CldContact> contacts)
 {
+    if (CurrentPlayPhase() != PlayPhase::DuringPlay)
+        return;
     FieldPlayer* first = AsPlayer(EntityFromHandle(a.value));
     FieldPlayer* second = AsPlayer(EntityFromHandle(b.value));
     if (first == nullptr || second == nullptr || (first->flags & kEntityNoCollision) != 0 ||
         (second->flags & kEntityNoCollision) != 0)
         return;
     if (!contacts.empty())
-        pending::PlayersStartContact(*first, *second);
+        ContactResolvePair(*first, *second, ContactStepsOf(contacts));
     else
-        pending::PlayersPushApart(*first, *second);
+        ContactPairCheck(*first, *second);
+    // The thud of the two bodies, once either felt the contact.
+    constexpr uint16_t kSoundBodyContact = 9;
+    constexpr float kFeltContact = 1.1920929e-7f;
+    if (ContactRecordOf(*first).largest > kFeltContact || ContactRecordOf(*second).largest > kFeltContact)
+        SoundEventPostAt(kSoundBodyContact, &first->position, first->Handle(), static_cast<int32_t>(second->Handle()));
 }
 
 void CreatePlayers(void* data)

@@ -26,6 +26,7 @@
 #include "match/steps/evasive_moves.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_run.h"
 #include "pending/match_steps.h"
@@ -624,7 +625,7 @@ bool GoalLineStrut(FieldPlayer& player)
         state.strutTimer = 0;
     }
     if (state.strutTimer == 35 && IsStrutStyle(play.runStyle))
-        SoundPostEventObj(53, player);
+        SoundEventPostPerson(53, player);
     if (user)
         return UserStrut(player, kept);
     const PursuitState* pursuit = PursuitBlock();
@@ -780,14 +781,14 @@ void RunCommentaryCues(FieldPlayer& player, RunWithBallState& state)
         const int32_t gain = static_cast<int32_t>(y) - static_cast<int32_t>(referenceY);
         const bool newMark = static_cast<int32_t>(y) / 5 > static_cast<int32_t>(before) / 5 || (y < 0) != (before < 0);
         if (newMark && gain > threshold && y <= 48.0f)
-            SoundPostEventObj(kSoundGainCue, player, gain);
+            SoundEventPostPerson(kSoundGainCue, player, gain);
     }
     const BallRecord* ball = CurrentBall();
     const bool heldLong = ball != nullptr && BallStateTicks(ball) >= kHeldLongEnough;
     const bool allBehind = EveryDefenderBehind(player);
     uint32_t cues = pending::PresentationFlagsGet();
     if ((cues & kCueBreakaway) == 0 && allBehind && y < 21.0f && heldLong) {
-        SoundPostEventObj(kSoundBreakawayCue, player);
+        SoundEventPostPerson(kSoundBreakawayCue, player);
         cues |= kCueBreakaway;
         pending::PresentationFlagsSet(cues);
     }
@@ -801,7 +802,7 @@ void RunCommentaryCues(FieldPlayer& player, RunWithBallState& state)
     if (NearestPlayerAhead(player, 1 - player.team, 0, kPlayersPerSide, Degrees(45), ahead, false) != nullptr &&
         ahead <= 10.0f)
         return;
-    SoundPostEventObj(kSoundOpenFieldCue, player);
+    SoundEventPostPerson(kSoundOpenFieldCue, player);
     pending::PresentationFlagsSet(cues | kCueOpenField);
 }
 

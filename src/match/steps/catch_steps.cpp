@@ -23,6 +23,7 @@
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match_steps.h"
 
 #include <cmath>
@@ -184,7 +185,7 @@ uint8_t CatchMoveStart(AssignEntity& entity)
     if (IsLowBallMove(ref))
         RecordReplayEvent(CurrentReplayRecorder(), kReplayLowCatch, &player, &player.position);
     if (ball != nullptr && BallTargetOf(ball) == &player)
-        SoundPostEventObj(kSoundTargetCatch, player);
+        SoundEventPostPerson(kSoundTargetCatch, player);
     return 0;
 }
 

@@ -24,6 +24,7 @@
 #include "match/world/collision.h"
 #include "match/world/event_list.h"
 #include "match/world/interaction.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -550,7 +551,7 @@ void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, BallRecord& b
         return;
     }
     PostInPlayEvent(kEventHandOff, giver, receiver);
-    SoundPostEventObj(1, receiver);
+    SoundEventPostPerson(1, receiver);
     RecordReplayEvent(CurrentReplayRecorder(), 21, &receiver, &receiver.position);
     ControllerHandOver(giver, receiver);
 }

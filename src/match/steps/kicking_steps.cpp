@@ -32,6 +32,7 @@
 #include "match/steps/check_handlers.h"
 #include "match/steps/snap_steps.h"
 #include "match/world/ball/ball.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -234,7 +235,7 @@ void FootMeetsBall(FieldPlayer& player, KickState& state)
 {
     const auto kind = static_cast<PlayKind>(state.kind);
     if (state.fake != 0) {
-        SoundPostEventObj(kSoundFakeKick, player);
+        SoundEventPostPerson(kSoundFakeKick, player);
         return;
     }
     FieldPlayer* holder = kind == PlayKind::PlaceKick ? KickHolder(player) : nullptr;

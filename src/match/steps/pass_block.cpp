@@ -1,5 +1,6 @@
 #include "match/steps/pass_block.h"
 #include "match/assign/player_routines.h"
+#include "match/assign/steer_requests.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -146,12 +147,11 @@ bool KindVariantZero()
     return IsPlayKindSet() && CurrentPlayKindVariant() == 0;
 }
 
+// The motion code steers by the steer request; a request mode written alone would leave the blocker standing while
+// the rush walks past him.
 void WriteRequest(FieldPlayer& player, const PassBlockWork& work)
 {
-    player.request.mode = static_cast<uint8_t>(RequestMode::Strafe);
-    player.request.direction = static_cast<core::Angle>(work.moveHeading) & core::kAngleMask;
-    player.request.facing = static_cast<core::Angle>(work.facingHeading) & core::kAngleMask;
-    player.request.speed = work.speed;
+    RequestSteer(player, static_cast<uint8_t>(RequestMode::Strafe), work.moveHeading, work.facingHeading, work.speed);
 }
 
 void NoSetPoint(PassBlockWork& work)

@@ -26,6 +26,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match_pass.h"
 #include "pending/match_steps.h"
 
@@ -300,7 +301,7 @@ void ThrowPass(FieldPlayer& passer)
         choice->throwKind == kLoftedKindA || choice->throwKind == kLoftedKindB || passer.handedness != 0;
     const float spiral = loftedOrLeft ? kSpiral : -kSpiral;
     if (choice->underThrow > 0.0f)
-        SoundPostEventObj(kPresentationUnderThrow, passer);
+        SoundEventPostPerson(kPresentationUnderThrow, passer);
     if (ThrowsAtReceiver(choice->passType)) {
         if (receiver != nullptr)
             speed = ThrowAtReceiver(passer, *receiver, *ball, *choice, speed, wobble, spiral);
@@ -391,7 +392,7 @@ void ReleaseWeakPass(FieldPlayer& passer)
     GameIntfClearPassBits();
     PlayInfoResetWord(0);
     PostPassEvent(passer, *choice, 0.0f);
-    SoundPostEventObj(kPresentationUnderThrow, passer);
+    SoundEventPostPerson(kPresentationUnderThrow, passer);
     RecordAt(kReplayPasser, passer);
     FieldPlayer* receiver = choice->target < kPlayersPerSide ? PlayerRecordAt(passer.team, choice->target) : nullptr;
     if (receiver != nullptr)
@@ -648,7 +649,7 @@ void ThrowStyleFor(core::Vec2T aim, FieldPlayer& passer, uint8_t passType)
         break;
     case PassType::StyleOnlyB:
         style = kStyleStyleOnlyB;
-        SoundPostEventObj(kStyleSound, passer);
+        SoundEventPostPerson(kStyleSound, passer);
         break;
     default: {
         const float d = aim.x * aim.x + aim.y * aim.y;

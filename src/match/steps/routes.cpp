@@ -25,6 +25,7 @@
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
 
@@ -303,7 +304,7 @@ void StartLookBack(FieldPlayer& player, RouteLegWork& work)
     work.lookCode = code;
     work.lookTimer = static_cast<int16_t>(core::RandomBetween(core::RandomStream::Game, 40, 80));
     work.looking = 1;
-    SoundPostEventObj(kLookEvent, player);
+    SoundEventPostPerson(kLookEvent, player);
 }
 
 core::Vec2T Rotated(core::Vec2T offset, int32_t heading)

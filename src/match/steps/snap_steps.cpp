@@ -6,6 +6,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/assign_script.h"
+#include "match/assign/moves.h"
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
 #include "match/engine/coverage_matchups.h"
@@ -17,6 +18,7 @@
 #include "match/engine/player_play_state.h"
 #include "match/engine/reactions.h"
 #include "match/engine/snap_pressure.h"
+#include "match/engine/steering.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/penalties.h"
 #include "match/flow/penalty_rules.h"
@@ -33,12 +35,14 @@
 #include "match/world/ball/ball.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace match {
 namespace {
@@ -46,6 +50,7 @@ namespace {
 constexpr uint8_t kSetStanceCommand = 68;
 constexpr uint8_t kCadenceCommand = 69;
 constexpr uint8_t kHolderCommand = 53;
+constexpr uint8_t kSpotBallCommand = 79;
 constexpr uint8_t kRunWithBallCommand = 1;
 constexpr uint8_t kRushCommand = 2;
 constexpr uint8_t kBlitzLegCommand = 30;
@@ -54,6 +59,8 @@ constexpr uint16_t kAnimFullbackReaction = 184;
 constexpr uint16_t kAnimLinemanReaction = 183;
 constexpr uint16_t kAnimStanceDown = 86;
 constexpr uint16_t kAnimStanceUp = 85;
+/// The run cycle at a standstill: a loop, which never raises the end of its clip.
+constexpr uint16_t kAnimStandLoop = 74;
 constexpr int32_t kBallStateAtRest = 9;
 constexpr int32_t kLateSeconds = 120;
 constexpr float kMovingSpeed = 0.026f;
@@ -253,7 +260,7 @@ uint8_t RunGesture(FieldPlayer& player, CadenceState& state)
             CadenceGesture(player, 2, 1, setPose ? (near ? 1 : 2) : 0);
             ScrimSetFlag(24, true);
             if (player.team == 0)
-                SoundPostEventObj(kSoundSilentCount, player);
+                SoundEventPostPerson(kSoundSilentCount, player);
         }
         break;
     case 3:
@@ -367,9 +374,9 @@ void PlayerSignalEvent19(FieldPlayer& player, int32_t a, int32_t b)
 {
     if (LateInHalf()) {
         if (a == 1)
-            SoundPostEventObj(kSoundCadence, player, player.team, 1, 0);
+            SoundEventPostPerson(kSoundCadence, player, player.team, 1, 0);
         else if (a == 0)
-            SoundPostEventObj(kSoundCadence, player, player.team, 0, 1);
+            SoundEventPostPerson(kSoundCadence, player, player.team, 0, 1);
         return;
     }
     if (player.script[0].Opcode() != kCadenceCommand || (player.flags & kPlayerSetPose) == 0)
@@ -380,7 +387,7 @@ void PlayerSignalEvent19(FieldPlayer& player, int32_t a, int32_t b)
     if (a == 1)
         state.audiblePending = 1;
     if (a == 0 || a == 1)
-        SoundPostEventObj(kSoundCadence, player, player.team, a, b);
+        SoundEventPostPerson(kSoundCadence, player, player.team, a, b);
 }
 
 uint8_t SetStanceStart(AssignEntity& entity)
@@ -475,7 +482,11 @@ uint8_t CadenceUpdate(AssignEntity& entity)
         state.gestureParameter = 0;
     }
     if (!setPose) {
-        if (anim::AnimLayersPendingAnim(player->layers) != kAnimCadenceSet && (player->flags & kPlayerAnimDone) != 0) {
+        // The wait is for the end of the clip he is in; the standing loop never ends, and a quarterback whom a
+        // stoppage before the snap left standing in it would wait for ever, so he takes his set from it at once.
+        const uint16_t pending = anim::AnimLayersPendingAnim(player->layers);
+        const bool ended = (player->flags & kPlayerAnimDone) != 0 || pending == kAnimStandLoop;
+        if (pending != kAnimCadenceSet && ended) {
             player->flags |= kPlayerSetPose;
             PlayWithVariants(*player, kAnimCadenceSet, 0xFF);
             if (state.audiblePending != 0) {
@@ -780,14 +791,9 @@ bool HolderTakesBall(FieldPlayer& holder)
 
 void SpotBallFinishNow(FieldPlayer& player)
 {
-    SpotBallWork& work = player.work.spotBall;
-    if (work.arrived != 0)
+    if (player.script[0].Opcode() != kSpotBallCommand || WalkerArrived(player.work.walker))
         return;
-    player.position.x = work.target[0];
-    player.position.y = work.target[1];
-    player.heading = work.facing;
-    work.arrived = 1;
-    work.stage = 1;
+    PlaceAtSpot(player);
     player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
 }
 
@@ -806,9 +812,34 @@ constexpr uint8_t kFormationSpotCommand = 86;
 constexpr uint8_t kTurnCommand = 6;
 constexpr uint8_t kStanceCommand = 9;
 constexpr int32_t kSoundWalkToSpot = 29;
-constexpr uint8_t kSpotBallCommandStage = 0;
 constexpr float kSpotBallBack = 0.77f;
 constexpr float kSpotBallAcross = 0.049f;
+/// The walker's sidestep rate to the spot: none, or a wide one for a slow player.
+constexpr float kSpotBallSidestep = 0.0f;
+constexpr float kSpotBallSlowSidestep = 4.0f;
+constexpr int32_t kSpotBallSlowSpeed = 150;
+enum SpotBallStage : uint8_t { kSpotBallWalk = 0, kSpotBallSetDown = 1, kSpotBallLay = 2 };
+constexpr float kShortOfSpot = 1.0f;
+/// The side step: how far across from the ball spot a player may side-step (farther once he has), how far across
+/// from his point he must still be, and how nearly across the field his way must lie.
+constexpr float kSideStepRange = 7.0f;
+constexpr float kSideStepRangeAfter = 7.5f;
+constexpr float kSideStepMinAcross = 1.0f;
+constexpr float kSideStepBehind = 1.0f;
+constexpr float kSideStepAcrossDegrees = 25.0f;
+constexpr float kSideStepTravelDegrees = 90.0f;
+constexpr float kSideStepFacingDegrees = 10.0f;
+constexpr uint8_t kSideStepLeft = 3;
+constexpr uint8_t kSideStepRight = 6;
+/// A wide player backing straight up to his spot keeps facing the line.
+constexpr float kKeepFacingAcross = 4.75f;
+constexpr float kKeepFacingAheadDegrees = 5.0f;
+constexpr float kKeepFacingBehindDegrees = 175.0f;
+/// The detour round a player in the way of the last leg.
+constexpr float kDetourReach = 2.5f;
+constexpr float kDetourConeDegrees = 25.0f;
+constexpr float kDetourMostDegrees = 45.0f;
+constexpr float kDetourHalfWidth = 0.75f;
 
 core::Vec2T Ground(const FieldEntity& entity)
 {
@@ -831,6 +862,61 @@ void AddWaypoint(FormationWalkState& walk, core::Vec2T point)
         walk.waypoints[walk.waypointCount++] = {point.x, point.y};
 }
 
+/// The point the given distance short of the target on the way from here, or here when the target is nearer.
+core::Vec2T ShortOf(core::Vec2T here, core::Vec2T target, float shortBy)
+{
+    const float distance = DistanceTo(here, target);
+    if (distance <= shortBy)
+        return here;
+    const float share = (distance - shortBy) / distance;
+    return {here.x + (target.x - here.x) * share, here.y + (target.y - here.y) * share};
+}
+
+/// How far the heading lies from straight across the field, either way.
+core::Angle OffAcross(core::Angle heading)
+{
+    return std::min(core::AngleDistance(heading, 0), core::AngleDistance(heading, core::kHalfTurn));
+}
+
+/// Straight ahead for the side before the snap: the offense lines up facing up the field, the defence down it.
+core::Angle AheadOf(const FieldPlayer& player)
+{
+    return player.team == ScrimOffenseSide() ? core::kQuarterTurn : core::kHalfTurn + core::kQuarterTurn;
+}
+
+/// Of the two headings at right angles to the way, the one nearer the facing he will set in.
+core::Angle SideStepFacing(core::Angle way, core::Angle setFacing)
+{
+    const core::Angle left = (way + core::kQuarterTurn) & core::kAngleMask;
+    const core::Angle right = (way - core::kQuarterTurn) & core::kAngleMask;
+    return core::AngleDistance(left, setFacing) <= core::AngleDistance(right, setFacing) ? left : right;
+}
+
+/// The turn off the straight way round the nearest player of either side who stands in it within reach: up to 45
+/// degrees, less the farther off the way he stands, away from his side of it; 0 with nobody in the way.
+core::Angle DetourAround(const FieldPlayer& player, core::Angle way)
+{
+    float nearest = kDetourReach;
+    const FieldPlayer* blocker = nullptr;
+    for (int32_t side = 0; side < 2; ++side) {
+        float distance = 0.0f;
+        const FieldPlayer* other = NearestPlayerInCorridor(player, side, distance, Degrees(kDetourConeDegrees),
+                                                           kDetourReach, kDetourHalfWidth, way);
+        if (other != nullptr && distance < nearest) {
+            nearest = distance;
+            blocker = other;
+        }
+    }
+    if (blocker == nullptr)
+        return 0;
+    const core::Angle toBlocker = DirectionTo(Ground(player), Ground(*blocker));
+    const core::Angle off = core::AngleDistance(toBlocker, way);
+    const core::Angle turn = std::max<core::Angle>(Degrees(kDetourMostDegrees) - off, 0);
+    // A blocker counter-clockwise of the way is passed clockwise, and the other way round.
+    const bool blockerLeft = ((toBlocker - way) & core::kAngleMask) < core::kHalfTurn;
+    return blockerLeft ? -turn : turn;
+}
+
 /// The walk speed toward the point by how it lies ahead of the player.
 float WalkSpeed(const FieldPlayer& player, const FormationWalkState& walk, core::Vec2T point)
 {
@@ -851,6 +937,70 @@ float WalkSpeed(const FieldPlayer& player, const FormationWalkState& walk, core:
     if (player.position.y >= spot.y - 0.5f)
         speed = std::min(speed, kSlowWalk);
     return speed;
+}
+
+/// The side step of a player allowed it: on a way nearly straight across, not back against his travel, and near
+/// enough the ball, he faces at right angles to the way; the facing, or nothing when he does not side-step. Standing
+/// behind the spot still facing across with the point ahead of him, he steps into it with clip 87 once, and true
+/// is answered through `started`.
+std::optional<core::Angle> SideStep(FieldPlayer& player, FormationWalkState& walk, core::Vec2T point, bool& started)
+{
+    started = false;
+    if ((walk.entryFlags & kSideStepAllowed) == 0)
+        return std::nullopt;
+    const FieldPoint spot = ScrimBallSpot();
+    const core::Vec2T here = Ground(player);
+    const core::Angle way = DirectionTo(here, point);
+    const float range = walk.sideStepped != 0 ? kSideStepRangeAfter : kSideStepRange;
+    if (std::fabs(here.x - spot.x) >= range || std::fabs(here.x - point.x) <= kSideStepMinAcross ||
+        OffAcross(way) > Degrees(kSideStepAcrossDegrees) ||
+        core::AngleDistance(way, player.movementDirection) > Degrees(kSideStepTravelDegrees))
+        return std::nullopt;
+    const core::Angle facing = SideStepFacing(way, walk.setFacing);
+    if (walk.sideStepped == 0 && here.y < spot.y - kSideStepBehind &&
+        OffAcross(player.heading) <= Degrees(kSideStepFacingDegrees) &&
+        core::AngleDistance(way, player.heading) <= Degrees(kSideStepTravelDegrees)) {
+        PlayWithVariants(player, kAnimSideStep, here.x <= point.x ? kSideStepLeft : kSideStepRight);
+        player.flags &= ~kPlayerAnimDone;
+        walk.sideStepped = 1;
+        started = true;
+    }
+    return facing;
+}
+
+/// One step of the walk toward the point: the heading straight at it (round a player in the way on the last leg),
+/// facing the same way or at right angles for a side step; a wide player backing straight up keeps his facing.
+void WalkToPoint(FieldPlayer& player, FormationWalkState& walk, core::Vec2T point)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    const core::Vec2T here = Ground(player);
+    const core::Angle way = DirectionTo(here, point);
+    bool sideStepStarted = false;
+    const std::optional<core::Angle> sideStepFacing = SideStep(player, walk, point, sideStepStarted);
+    player.request.mode = static_cast<uint8_t>(RequestMode::Strafe);
+    if (sideStepStarted) {
+        player.request.direction = way;
+        player.request.facing = *sideStepFacing;
+        player.request.speed = 0.0f;
+        walk.nextStage = static_cast<uint8_t>(FormationWalkStage::Walk);
+        walk.stage = static_cast<uint8_t>(FormationWalkStage::WaitAnimation);
+        return;
+    }
+    float speed = WalkSpeed(player, walk, point);
+    core::Angle facing = sideStepFacing.value_or(way);
+    const bool keepFacing = std::fabs(here.x - spot.x) > kKeepFacingAcross &&
+                            core::AngleDistance(player.heading, AheadOf(player)) <= Degrees(kKeepFacingAheadDegrees) &&
+                            core::AngleDistance(way, player.heading) >= Degrees(kKeepFacingBehindDegrees);
+    if (keepFacing) {
+        facing = player.heading;
+        speed = kSlowWalk;
+    }
+    const bool lastLeg = walk.waypointIndex + 1 >= walk.waypointCount;
+    const core::Angle detour = lastLeg ? DetourAround(player, way) : 0;
+    walk.detour = detour != 0 ? 1 : 0;
+    player.request.direction = (way + detour) & core::kAngleMask;
+    player.request.facing = keepFacing ? facing : (facing + detour) & core::kAngleMask;
+    player.request.speed = speed;
 }
 
 }  // namespace
@@ -884,11 +1034,11 @@ uint8_t FormationWalkStart(AssignEntity& entity)
         AddWaypoint(walk, {firstX, target.y});
     } else if ((player->flags & kPlayerSetPose) != 0 && (walk.entryFlags & kSideStepAllowed) != 0 &&
                std::fabs(here.y - target.y) <= 0.5f) {
-        AddWaypoint(walk, {target.x, target.y - 1.0f});
+        AddWaypoint(walk, ShortOf(here, target, kShortOfSpot));
     }
     AddWaypoint(walk, target);
     player->request.mode = static_cast<uint8_t>(RequestMode::Stand);
-    SoundPostEventObj(kSoundWalkToSpot, *player);
+    SoundEventPostPerson(kSoundWalkToSpot, *player);
     player->flags &= ~kPlayerSetPose;
     player->flags |= kEntityNoCollision;
     return 0;
@@ -933,11 +1083,7 @@ uint8_t FormationWalkUpdate(AssignEntity& entity)
                 walk.stage = static_cast<uint8_t>(FormationWalkStage::Arrived);
             }
         } else {
-            const core::Angle heading = DirectionTo(here, point);
-            player->request.mode = static_cast<uint8_t>(RequestMode::Strafe);
-            player->request.direction = heading;
-            player->request.facing = heading;
-            player->request.speed = WalkSpeed(*player, walk, point);
+            WalkToPoint(*player, walk, point);
             return 0;
         }
     }
@@ -977,14 +1123,14 @@ uint8_t SpotBallStart(AssignEntity& entity)
         return 0;
     if (BallRecord* ball = CurrentBall())
         BallGiveTo(*ball, *player);
-    SpotBallWork& work = player->work.spotBall;
-    work = {};
     const FieldPoint spot = ScrimBallSpot();
     const float sign = ScrimFieldMirrored() ? -1.0f : 1.0f;
-    work.target = {spot.x - kSpotBallAcross * sign, spot.y - kSpotBallBack * sign};
-    work.facing = ScrimFieldMirrored() ? 0xC00000 : 0x400000;
-    work.speed = player->RatingOf(Rating::Speed) < 150 ? 0.5f : kWalkSpeed;
-    work.stage = kSpotBallCommandStage;
+    const Vec2 target = {spot.x - kSpotBallAcross * sign, spot.y - kSpotBallBack * sign};
+    const core::Angle facing = ScrimFieldMirrored() ? core::kHalfTurn + core::kQuarterTurn : core::kQuarterTurn;
+    const float sidestep =
+        player->RatingOf(Rating::Speed) < kSpotBallSlowSpeed ? kSpotBallSlowSidestep : kSpotBallSidestep;
+    MoveToPointInit(player->work.walker, *player, target, facing, sidestep);
+    player->work.walker.spotBallStage = kSpotBallWalk;
     return 0;
 }
 
@@ -1004,27 +1150,19 @@ uint8_t SpotBallUpdate(AssignEntity& entity)
     FieldPlayer* player = PlayerOf(entity);
     if (player == nullptr)
         return 1;
-    SpotBallWork& work = player->work.spotBall;
-    switch (work.stage) {
-    case 0: {
-        const core::Vec2T target = {work.target[0], work.target[1]};
-        const core::Vec2T here = Ground(*player);
-        if (DistanceTo(here, target) >= kArrival) {
+    WalkerState& walker = player->work.walker;
+    switch (walker.spotBallStage) {
+    case kSpotBallWalk:
+        if (MoveToSpot(*player))
+            walker.spotBallStage = kSpotBallSetDown;
+        else
             player->request.mode = static_cast<uint8_t>(RequestMode::Run);
-            player->request.direction = DirectionTo(here, target);
-            player->request.facing = player->request.direction;
-            player->request.speed = work.speed;
-            return 0;
-        }
-        work.arrived = 1;
-        work.stage = 1;
         return 0;
-    }
-    case 1:
+    case kSpotBallSetDown:
         PlayWithVariants(*player, kAnimSpotBall, 0xFF);
         player->flags &= ~(kPlayerAnimDone | kPlayerReleaseEvent);
         player->request.mode = static_cast<uint8_t>(RequestMode::Stand);
-        work.stage = 2;
+        walker.spotBallStage = kSpotBallLay;
         return 0;
     default:
         if ((player->flags & kPlayerReleaseEvent) != 0) {

@@ -87,7 +87,6 @@ void IkChannelsUpdate(IkChannels& channels);
 
 void BreathEmitterInit(BreathEmitterState& emitter, uint32_t character, int32_t bone, int32_t minimum, int32_t extra);
 void BreathEmitterEnable(BreathEmitterState& emitter);
-void BreathEmitterStopPuff(BreathEmitterState& emitter);
 void BreathEmitterStep(BreathEmitterState& emitter, float dt, int32_t temperature);
 
 /// Consumes the operands of an animation event that the person does not handle; false for an unknown code.

@@ -17,6 +17,7 @@
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
+#include "match/world/sound_hooks.h"
 
 #include "pending/audio.h"
 #include "pending/match.h"
@@ -412,7 +413,7 @@ void RamholdResolveWhiffs()
                 AssignEntity entity = AssignEntityOf(*player);
                 AssignPush(AssignKind::Player, player->script.data(), AssignmentCommand{{kWhiffOpcode, 0, 0, 0}},
                            entity);
-                pending::SoundPostEvent(kHitSound);
+                SoundEventPost(kHitSound);
                 entry.state = 0;
                 entry.partner = 0;
                 const FieldEntity* holder = CurrentBallHolder();
@@ -457,7 +458,7 @@ void RamholdConsume(FieldPlayer& player)
 {
     if (ramhold.block == nullptr)
         return;
-    pending::SoundPostEvent(kHitSound);
+    SoundEventPost(kHitSound);
     RamholdEntry& entry = EntryOf(player);
     entry.state = 0;
     entry.partner = 0;

@@ -16,6 +16,7 @@
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/pre_snap.h"
+#include "match/world/sound_hooks.h"
 
 #include "pending/audio.h"
 #include "pending/match.h"
@@ -181,7 +182,7 @@ int32_t SidePrePlay(int32_t side)
         return CriticalCodeOf(side);
     }
     if (side == offense) {
-        pending::SoundPostEvent(kPrePlaySound);
+        SoundEventPost(kPrePlaySound);
         return kPrePlaySound;
     }
     return offense;

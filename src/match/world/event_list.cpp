@@ -13,7 +13,7 @@ constexpr size_t kRecordLogRegistry = 8;
 
 struct EventListState {
     std::optional<core::RecordLogId> log;
-    /// The listeners in slot order; the record log's fillers only see bytes, so each slot forwards to one of these.
+    /// The listeners in slot order; the record log's fillers only see bytes, so one filler forwards to these.
     std::array<void (*)(const IGStateEvent&), 1> listeners{};
 };
 EventListState list;
@@ -45,6 +45,10 @@ bool IGStateCreateList()
         madeRegistry = true;
         list.log = core::RecordLogCreateInBlock(desc);
     }
+    // The one filler hands each event to every listener. It is there from the start, so that the list's block reads
+    // the same whether a listener (the match's sound) was added or not, and no event is handed on twice.
+    if (list.log && !core::RecordLogAddFiller(*list.log, ForwardToListener))
+        list.log.reset();
     return list.log.has_value();
 }
 
@@ -112,8 +116,6 @@ std::optional<size_t> IGStateAddListener(void (*listener)(const IGStateEvent& ev
     for (size_t slot = 0; slot < list.listeners.size(); ++slot) {
         if (list.listeners[slot] != nullptr)
             continue;
-        if (!core::RecordLogAddFiller(*list.log, ForwardToListener))
-            return std::nullopt;
         list.listeners[slot] = listener;
         return slot;
     }

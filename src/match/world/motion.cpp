@@ -10,6 +10,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/sound_hooks.h"
 
 #include "pending/audio.h"
 
@@ -401,7 +402,7 @@ void PersonAirGravity(FieldEntity& person)
 
 void MotionSwitchSound()
 {
-    pending::SoundPostEvent(kSwitchSound);
+    SoundEventPost(kSwitchSound);
 }
 
 void MotionStop(FieldEntity& person, float)
@@ -468,6 +469,8 @@ void MotionPaired(FieldEntity& person, float)
     // Paired motion: the person faces his partner and keeps their spacing; the turn of both about their common point
     // while an animation drives them is the animation interface's.
     MotionSpeedFactor(person) = person.request.speed;
+    if (!AnimDriven(person))
+        person.motion.velocityDirection = MotionDesiredDirection(person);
     const FieldEntity* partner = EntityFromHandle(person.partners[0]);
     if (partner == nullptr || AnimDriven(person))
         return;

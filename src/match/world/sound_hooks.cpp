@@ -26,6 +26,11 @@ void SoundEventPost(uint16_t id)
     SoundEventPostAt(id, nullptr, kNoEntity);
 }
 
+void SoundEventPostValue(uint16_t id, int32_t value)
+{
+    SoundEventPostAt(id, nullptr, kNoEntity, value);
+}
+
 void SoundEventPostAt(uint16_t id, const core::Vec3T* position, EntityHandle object, int32_t p1, int32_t p2, int32_t p3)
 {
     if (state.hooks.postEvent != nullptr)
@@ -41,6 +46,12 @@ void SoundStadiumMusicPlayType(int32_t type, int32_t side)
 {
     if (state.hooks.stadiumMusicPlayType != nullptr)
         state.hooks.stadiumMusicPlayType(type, side);
+}
+
+void SoundGameEnd()
+{
+    if (state.hooks.gameEnd != nullptr)
+        state.hooks.gameEnd();
 }
 
 }  // namespace match

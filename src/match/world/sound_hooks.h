@@ -16,6 +16,8 @@ struct SoundHooks {
                       int32_t p3) = nullptr;
     /// A stadium track of a type (0 after a muffed punt) for a side.
     void (*stadiumMusicPlayType)(int32_t type, int32_t side) = nullptr;
+    /// The crowd's answer to the final score, as the game ends.
+    void (*gameEnd)() = nullptr;
 };
 /// Binds the hooks; a default-made set unbinds them.
 void SetSoundHooks(const SoundHooks& hooks);
@@ -23,11 +25,14 @@ void SetSoundHooks(const SoundHooks& hooks);
 
 /// Posts a sound event with no position and no person.
 void SoundEventPost(uint16_t id);
+/// Posts a sound event with no position and no person, and one value.
+void SoundEventPostValue(uint16_t id, int32_t value);
 /// Posts a sound event at a position, naming a person (kNoEntity for none), with three values.
 void SoundEventPostAt(uint16_t id, const core::Vec3T* position, EntityHandle object, int32_t p1 = 0, int32_t p2 = 0,
                       int32_t p3 = 0);
 /// Posts a sound event at the person's position, naming him.
 void SoundEventPostPerson(uint16_t id, const FieldEntity& person, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0);
 void SoundStadiumMusicPlayType(int32_t type, int32_t side);
+void SoundGameEnd();
 
 }  // namespace match

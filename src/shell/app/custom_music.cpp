@@ -1,5 +1,6 @@
 #include "shell/app/custom_music.h"
 
+#include "audio/front/front_end.h"
 #include "core/random/rand_gen.h"
 #include "franchise/data/settings/settings.h"
 #include "pending/audio.h"
@@ -150,7 +151,7 @@ void EnsureTrailingBackslash(std::string& path, size_t size)
 
 void CustomMusicStart()
 {
-    if (!pending::AudioSystemUp() || player.started)
+    if (!audio::SndIsReady() || player.started)
         return;
     player = Player{};
     player.random.emplace(static_cast<uint32_t>(platform::Milliseconds()));

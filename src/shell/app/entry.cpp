@@ -18,6 +18,7 @@
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
+#include "shell/modules/audio_work.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/ui_hooks.h"
 
@@ -158,6 +159,7 @@ int RunProgram(const ProgramOptions& options)
     ClearFatal();
     ResetModuleCounts();
     BindUiHooks();
+    BindCommentaryHooks();
     platform::NameThisThread(kMainThreadName);
     // The heaps come first, so that everything the start-up makes can be counted in them.
     // Like the set-up's own direct starts, a heap start that fails leaves the module not running for its group to

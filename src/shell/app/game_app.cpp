@@ -1,11 +1,11 @@
 #include "shell/app/game_app.h"
 
+#include "audio/front/cues.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/records/services/screenshots.h"
 #include "office/environment.h"
-#include "pending/audio.h"
 #include "pending/online.h"
 #include "platform/window/host_services.h"
 #include "platform/window/keyboard_state.h"
@@ -283,13 +283,13 @@ void HandleWindowEvent(const platform::WindowEvent& event)
     case WindowMessage::FocusGained:
         app.inactive = false;
         CountActivation();
-        if (pending::AudioSystemUp())
-            pending::AudioSetVolume(kMasterVolumeKind, franchise::GetGameSetting(franchise::Setting::MasterVolume));
+        if (audio::SndIsReady())
+            audio::SndApplyAudioSetting(kMasterVolumeKind, franchise::GetGameSetting(franchise::Setting::MasterVolume));
         return;
     case WindowMessage::FocusLost:
         app.inactive = true;
-        if (pending::AudioSystemUp())
-            pending::AudioSetVolume(kMasterVolumeKind, 0);
+        if (audio::SndIsReady())
+            audio::SndApplyAudioSetting(kMasterVolumeKind, 0);
         return;
     case WindowMessage::CloseBox:
         // The game is left through its menus; its window cannot be closed from outside.

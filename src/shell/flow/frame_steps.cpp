@@ -1,5 +1,6 @@
 #include "shell/flow/frame_steps.h"
 
+#include "shell/modules/audio_bindings.h"
 #include "shell/modules/office_drawing.h"
 
 #include "core/system.h"
@@ -265,6 +266,8 @@ bool FrontEndFrameStep()
     // With the frame-rate limit off, every pass draws, due or not.
     if (IsAppActive() && (stepsThisPass > 0 || frames.frameRateLimit == 0))
         DrawFrontEnd(now);
+    if (stepsThisPass > 0)
+        AudioDirectorFrame();
     if (!pace.due) {
         // Messages that arrive between due passes are taken now, so that waiting for the next one really waits.
         PumpMessages(true);
@@ -314,6 +317,8 @@ bool OfficeFrame()
     }
     if (deviceReady && stepsThisPass > 0)
         DrawOffice();
+    if (stepsThisPass > 0)
+        AudioDirectorFrame();
     if (!pace.due) {
         PumpMessages(true);
         WaitForNextStep(elapsed);

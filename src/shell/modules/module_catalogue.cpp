@@ -7,6 +7,8 @@
 #include "pending/render.h"
 #include "saves/save_client.h"
 #include "shell/app/program.h"
+#include "shell/modules/audio_bindings.h"
+#include "shell/modules/audio_work.h"
 #include "shell/modules/match_bindings.h"
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
@@ -335,7 +337,14 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
             pending::RenderModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Audio:
-        pending::AudioModuleWork(name, phase == ModulePhase::Start);
+        // The commentary starts once the match's sound is up, whose start points the commentary requests at a
+        // routine that says nothing, and it stops before the match's sound goes.
+        if (phase == ModulePhase::Stop)
+            RunCommentaryModuleWork(id, phase);
+        if (!RunAudioModuleWork(id, phase))
+            pending::AudioModuleWork(name, phase == ModulePhase::Start);
+        if (phase == ModulePhase::Start)
+            RunCommentaryModuleWork(id, phase);
         return;
     case Owner::Match:
         if (RunMatchModuleWork(id, phase))

@@ -1,4 +1,5 @@
 #include "shell/modules/module_work.h"
+#include "shell/modules/audio_bindings.h"
 #include "shell/modules/world_bindings.h"
 
 #include "shell/input/pad_services.h"
@@ -482,7 +483,7 @@ void StartSound()
 {
     if (work.soundFailed)
         return;
-    if (pending::AudioSystemStart())
+    if (StartSoundSystem())
         return;
     // A host that cannot ask (no window, or a test) goes on without sound, as a Yes would.
     const std::optional<bool> goOn = platform::AskYesNo(kSoundErrorCaption, kSoundErrorText);
@@ -498,7 +499,7 @@ void StopSound()
 {
     if (CustomMusicStarted())
         CustomMusicStop();
-    pending::AudioSystemStop();
+    StopSoundSystem();
 }
 
 // Data files that a part of the game keeps open.

@@ -1,6 +1,7 @@
 #include "shell/modules/office_hooks.h"
 #include "shell/modules/playbook_hooks.h"
 
+#include "audio/front/cues.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -469,6 +470,8 @@ void BindOfficeHooks()
     screens.reportRowsExist = franchise::FranScoutingListHolds;
     screens.meetingCharactersPresent = office::OfficeJobOffersWaiting;
     screens.rankFlash = ui::OfficeHudRankFlash;
+    // The office's sounds are cues of the office's set, played at their own volume with no place in the room.
+    screens.playSound = [](int32_t cue) { (void)audio::SndPlayCueDefault(cue, nullptr); };
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
     office::OfficeSetInputPorts({PortHasDevice, PortCallback, InstallPortCallback});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "audio/front/cues.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/looks.h"
 #include "franchise/data/skivors/career_history.h"
@@ -12,7 +13,6 @@
 #include "franchise/season/season_manager.h"
 #include "office/career_start.h"
 #include "office/environment.h"
-#include "pending/audio.h"
 #include "pending/render.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
@@ -224,12 +224,12 @@ public:
     void Next() override
     {
         StoredStepper::Next();
-        pending::AudioStopStream(kVoiceSlot);
+        (void)audio::SndStreamStop(audio::SndGetStream(kVoiceSlot));
     }
     void Prev() override
     {
         StoredStepper::Prev();
-        pending::AudioStopStream(kVoiceSlot);
+        (void)audio::SndStreamStop(audio::SndGetStream(kVoiceSlot));
     }
 };
 

@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <vector>
 
+#include "audio/front/cues.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
 #include "match/setup/game_options.h"
-#include "pending/audio.h"
 #include "tdb/result.h"
 #include "ui/game_script_object.h"
 
@@ -108,13 +108,13 @@ std::optional<AudioSlider> AudioSliderAt(int32_t slider)
 int32_t AudioSliderChange(int32_t slider, int32_t change)
 {
     if (!InRange(slider)) {
-        pending::AudioApplyVolumeSettings();
+        audio::SndApplyAudioSettings();
         return 0;
     }
     AudioSlider& record = sliders[static_cast<size_t>(slider)];
     record.value = std::max(std::min(record.value + change, record.maximum), record.minimum);
     StoreSetting(slider);
-    pending::AudioApplyVolumeSettings();
+    audio::SndApplyAudioSettings();
     return record.value;
 }
 
@@ -125,7 +125,7 @@ void AudioSlidersSave()
                        static_cast<uint16_t>(sliders[static_cast<size_t>(slider)].value));
         StoreSetting(slider);
     }
-    pending::AudioApplyVolumeSettings();
+    audio::SndApplyAudioSettings();
 }
 
 kiv::KivHostFunction AudioSliderNative(WidgetClass widgetClass, std::string_view native)

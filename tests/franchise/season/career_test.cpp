@@ -361,5 +361,52 @@ TEST_F(CareerTest, AResumedCareerHandedAnotherTeamPlaysItsYearWithThatTeam)
     EXPECT_NE(resumed.find("the user's team " + std::to_string(kOtherTeam) + " "), std::string::npos) << resumed;
 }
 
+/// The user's team by the line the driver prints for the year.
+int64_t UsersTeam(const std::string& printed, int year)
+{
+    const std::string line = LineAfter(printed, "year " + std::to_string(year) + ": champion ");
+    const std::string marker = "the user's team ";
+    const size_t at = line.find(marker);
+    return at == std::string::npos ? -1 : std::stoll(line.substr(at + marker.size()));
+}
+
+// The user's games are played on the field, with one-minute quarters, and everything else by the quick simulation:
+// the year holds all the checks of a quick one, and the user's team's statistics are those of the short games on the
+// field, which no quick game of fifteen-minute quarters could give.
+TEST_F(CareerTest, AYearWithTheUsersGamesOnTheFieldIsAWholeSeasonWhoseStatisticsAreTheFieldsOwn)
+{
+    constexpr int64_t kQuarterSeconds = 60;
+    constexpr int64_t kMostQuartersAGame = 5;
+    std::string printed;
+    ASSERT_EQ(Run("field", 1, 1, printed, {}, "--field user --quarter-minutes 1"), 0) << printed;
+    const fs::path tables = Tables("field", 1);
+    ExpectAWholeSeason(tables, 1);
+    ExpectUsersRegularRecord(printed, tables, 1);
+    ExpectTheHeadsSeasonRows(tables, 1);
+    ExpectPhasesInOrder(printed, 1);
+
+    const int64_t user = UsersTeam(printed, 1);
+    ASSERT_GT(user, 0) << printed;
+    int64_t games = 0;
+    const CsvTable schedule(tables / "SCHD.csv");
+    for (size_t row = 0; row < schedule.Size(); ++row) {
+        // Every game of his counts, the preseason's and the play-offs' too, whichever the statistics hold.
+        games += schedule.Int(row, "GHTG") == user || schedule.Int(row, "GATG") == user;
+    }
+    ASSERT_GT(games, 0);
+    const CsvTable teamStats(tables / "TSSE.csv");
+    bool found = false;
+    for (size_t row = 0; row < teamStats.Size(); ++row) {
+        if (teamStats.Int(row, "TGID") != user)
+            continue;
+        found = true;
+        EXPECT_GT(teamStats.Int(row, "tspa") + teamStats.Int(row, "tsra"), 0) << "the user's team ran its plays";
+        EXPECT_GT(teamStats.Int(row, "tspt"), 0) << "and held the ball";
+        EXPECT_LE(teamStats.Int(row, "tspt"), games * kMostQuartersAGame * kQuarterSeconds)
+            << "the possession of " << games << " games of one-minute quarters";
+    }
+    EXPECT_TRUE(found) << "the user's team has its season's statistics";
+}
+
 }  // namespace
 }  // namespace franchise

@@ -401,7 +401,7 @@ TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
     // carrier back to his run, and the play is brought down and the next one snapped. Which seed's carrier spins
     // first moves with every change of the engine, so several are played until one does.
     constexpr uint8_t kSpinCommand = 35;
-    constexpr std::array<uint32_t, 8> kSeeds = {4, 1, 2, 3, 5, 6, 7, 8};
+    constexpr std::array<uint32_t, 16> kSeeds = {4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     for (const uint32_t seed : kSeeds) {
         HeadlessMatchOptions options = ShortMatch(seed, 6000);
         bool cameOut = false;
@@ -504,9 +504,12 @@ TEST_F(HeadlessMatchTest, AMatchTellsItsPlaysAndAMatchBeforeItLeavesNothingInIts
         (void)franchise::StatGetTeamGameValue(2, "tsnk"_cc, other);
         return value + other;
     };
-    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(5, 3000));
+    // The frames allow for a pre-game that runs long: after a season's game in the same program it takes some 900
+    // frames more before the kick-off.
+    constexpr int64_t kFrames = 5000;
+    const HeadlessMatchOutcome first = PlayHeadlessMatch(ShortMatch(5, kFrames));
     const int32_t firstKickOffs = kickOffs();
-    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(5, 3000));
+    const HeadlessMatchOutcome second = PlayHeadlessMatch(ShortMatch(5, kFrames));
     EXPECT_GE(firstKickOffs, 1) << first.stopReason;
     EXPECT_EQ(kickOffs(), firstKickOffs);
     std::string home;

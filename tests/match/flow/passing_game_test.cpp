@@ -1,13 +1,17 @@
-// The passing game on the real engine: starter teams whose offense calls a pass play on every down. A pass flies at
-// least its 30 ticks and is caught by the man it was thrown to, his side is credited with the attempt and the
-// completion, and a passer brought down behind his line before he throws is sacked and the defense credited with it.
+// The passing game on the real engine: starter teams whose offense calls a pass play on every down. The receivers'
+// route legs and cuts end where the route prediction put them, a pass flies at least its 30 ticks and is caught by
+// the man it was thrown to, his side is credited with the attempt and the completion, and a passer brought down
+// behind his line before he throws is sacked and the defense credited with it.
 #include "core/state/state_blocks.h"
 #include "franchise/records/stats/game_stats.h"
+#include "match/assign/static_collision.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/steps/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
@@ -16,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace match {
@@ -42,6 +47,17 @@ protected:
     }
 };
 
+constexpr uint8_t kRouteLeg = 19;
+constexpr uint8_t kRouteCut = 20;
+constexpr uint8_t kRouteWait = 51;
+
+/// Each receiver's route step under way: its command and where the route prediction said it ends.
+struct RouteStep {
+    uint8_t opcode = 0;
+    core::Vec2T predicted{};
+    bool bumped = false;  ///< an opponent's body touched him while the step ran
+};
+
 /// What the pass plays of a match came to, read from the events of each live play and the ball as it ends.
 struct PassWatch {
     int32_t thrown = 0;
@@ -61,6 +77,49 @@ struct PassWatch {
     int32_t thrownAt = 0;
     bool passerHeld = false;
     float ballY = 0;
+    std::array<RouteStep, kPlayersPerSide> routes{};
+    int32_t legEnds = 0;
+    int32_t cutEnds = 0;
+    float legMisses = 0;  ///< yards from the predicted ends of the legs that ran into the next step of their route
+    float cutMisses = 0;
+    float worstLegEnd = 0;
+    float worstCutEnd = 0;
+
+    /// A leg or a cut that gives way to the next step of its route has run to its end: it ends where the prediction
+    /// made as it started said. One that gives way to anything else (the ball in the air, a block) was cut short, and
+    /// one on which a defender's body bumped him was knocked off the path the prediction knew.
+    void WatchRoutes()
+    {
+        const auto offense = static_cast<uint8_t>(ScrimOffenseSide());
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            FieldPlayer* player = PlayerRecordAt(offense, index);
+            if (player == nullptr)
+                continue;
+            RouteStep& step = routes[index];
+            step.bumped = step.bumped || ContactRecordOf(*player).opponentCount != 0;
+            const uint8_t opcode = player->script[0].Opcode();
+            if (opcode == step.opcode)
+                continue;
+            const float off = std::hypot(player->position.x - step.predicted.x, player->position.y - step.predicted.y);
+            if (step.opcode == kRouteLeg && (opcode == kRouteCut || opcode == kRouteWait) && !step.bumped) {
+                ++legEnds;
+                legMisses += off;
+                worstLegEnd = std::max(worstLegEnd, off);
+            }
+            if (step.opcode == kRouteCut && (opcode == kRouteLeg || opcode == kRouteWait) && !step.bumped) {
+                ++cutEnds;
+                cutMisses += off;
+                worstCutEnd = std::max(worstCutEnd, off);
+            }
+            step.opcode = opcode;
+            step.bumped = false;
+            if (opcode == kRouteLeg || opcode == kRouteCut) {
+                float ticks = 0;
+                int32_t heading = 0;
+                RoutePredict(*player, 0, ticks, step.predicted, heading);
+            }
+        }
+    }
 
     void Frame()
     {
@@ -90,6 +149,7 @@ struct PassWatch {
         }
         if (!live)
             return;
+        WatchRoutes();
         const BallRecord* ball = CurrentBall();
         const FieldPlayer* holder = ball != nullptr ? AsPlayer(EntityFromHandle(ball->holder)) : nullptr;
         passerHeld = holder != nullptr && holder->playingPosition == static_cast<uint8_t>(PositionCode::QB);
@@ -98,6 +158,7 @@ struct PassWatch {
 
     void Snap()
     {
+        routes = {};
         seen = IGStateEventCount();
         threw = false;
         offense = static_cast<uint8_t>(ScrimOffenseSide());
@@ -114,7 +175,7 @@ struct PassWatch {
     }
 };
 
-TEST_F(PassingGame, APassIsCaughtByItsTargetAndASackedPasserIsCreditedToTheDefense)
+TEST_F(PassingGame, RoutesEndWhereTheyArePredictedAPassIsCaughtByItsTargetAndASackedPasserIsCredited)
 {
     // Matches of five-minute quarters whose offenses pass on every down, until between them passes were thrown,
     // caught by their targets and passers sacked; every match's game tables hold what its plays were credited with.
@@ -160,6 +221,12 @@ TEST_F(PassingGame, APassIsCaughtByItsTargetAndASackedPasserIsCreditedToTheDefen
         total.completions += watch.completions;
         total.caughtByTarget += watch.caughtByTarget;
         total.sacks += watch.sacks;
+        total.legEnds += watch.legEnds;
+        total.cutEnds += watch.cutEnds;
+        total.legMisses += watch.legMisses;
+        total.cutMisses += watch.cutMisses;
+        total.worstLegEnd = std::max(total.worstLegEnd, watch.worstLegEnd);
+        total.worstCutEnd = std::max(total.worstCutEnd, watch.worstCutEnd);
         if (total.thrown >= 10 && total.caughtByTarget >= 1 && total.sacks >= 1)
             break;
     }
@@ -167,6 +234,14 @@ TEST_F(PassingGame, APassIsCaughtByItsTargetAndASackedPasserIsCreditedToTheDefen
     ASSERT_GE(total.completions, 1) << "no pass of " << total.thrown << " was caught";
     EXPECT_GE(total.caughtByTarget, 1) << "a pass is caught by the man it was thrown to";
     EXPECT_GE(total.sacks, 1);
+    // A leg stops within a stride of its end point on the whole, a cut, whose clip turns him on its own path, within
+    // a yard; a receiver bumped on his way by a defender ends a little off, never yards away.
+    ASSERT_GE(total.legEnds, 20);
+    ASSERT_GE(total.cutEnds, 20);
+    EXPECT_LT(total.legMisses / static_cast<float>(total.legEnds), 0.6f) << total.legEnds << " legs";
+    EXPECT_LT(total.cutMisses / static_cast<float>(total.cutEnds), 1.0f) << total.cutEnds << " cuts";
+    EXPECT_LT(total.worstLegEnd, 2.5f);
+    EXPECT_LT(total.worstCutEnd, 3.0f);
 }
 
 }  // namespace

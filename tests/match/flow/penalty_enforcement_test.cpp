@@ -93,10 +93,41 @@ TEST_F(PenaltyEnforcement, AShortKickOffOutOfPlayIsKickedAgainOnce)
     ASSERT_TRUE(PenaltyEnforceOne(static_cast<int32_t>(PenaltyKind::KickOffOutOfBounds), in, out));
     EXPECT_EQ(out.kind, EnforcementKind::KickFollows);
     EXPECT_FLOAT_EQ(out.newSpot, -25);
+    EXPECT_EQ(out.nextSide, 0) << "the kickers kick again";
     EXPECT_TRUE(ScrimFlag(ScrimBit::ShortKickOffAgain));
     ScrimNewPlay();
     ASSERT_TRUE(PenaltyEnforceOne(static_cast<int32_t>(PenaltyKind::KickOffOutOfBounds), in, out));
     EXPECT_EQ(out.kind, EnforcementKind::FirstDown) << "the second short kick-off is not kicked again";
+    EXPECT_EQ(out.nextSide, 1) << "the receivers have it where it died";
+    EXPECT_FLOAT_EQ(out.newSpot, -14);
+}
+
+TEST_F(PenaltyEnforcement, AKickOffOutOfBoundsUntouchedIsTheReceiversBallAtTheFurtherOfThirtyYardsOnAndWhereItWentOut)
+{
+    // The kickers (side 0) kick from their 30 (y -20 in their frame); the ball goes out before anyone touches it.
+    struct Case {
+        float outAt;
+        float spot;  ///< in the kickers' frame: the caller turns it for the receivers
+    };
+    for (const Case& c : {Case{25, 10}, Case{5, 5}, Case{40, 10}}) {
+        ScrimSetOffenseSide(0);
+        RulesSetDown(kDownKickOff);
+        ScrimNewPlay();
+        ScrimSetFlag(ScrimBit::OutOfPlay, true);
+        ScrimSetOutOfPlayPoint(-26.7f, c.outAt);
+        EnforcementInput in{};
+        in.snapLine = -20;
+        in.deadBallY = c.outAt;
+        in.foulY = c.outAt;
+        in.phase = static_cast<int32_t>(PlayPhase::DuringPlay);
+        in.foulingSide = 0;
+        in.byPossession = 1;
+        EnforcementResult out{};
+        ASSERT_TRUE(PenaltyEnforceOne(static_cast<int32_t>(PenaltyKind::KickOffOutOfBounds), in, out)) << c.outAt;
+        EXPECT_EQ(out.kind, EnforcementKind::FirstDown) << c.outAt;
+        EXPECT_EQ(out.nextSide, 1) << "never the kickers' ball: out at " << c.outAt;
+        EXPECT_FLOAT_EQ(out.newSpot, c.spot) << c.outAt;
+    }
 }
 
 PenaltyRecord Foul(int32_t kind, uint8_t side, int32_t sequence)

@@ -8,13 +8,13 @@
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/goals/yearly_goals.h"
+#include "franchise/season/hooks.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/skivors/staff_model.h"
-#include "pending/audio.h"
 
 #include <algorithm>
 
@@ -507,7 +507,7 @@ void ConversationSession::EvaluateRules()
         if (!Slot(slot).active)
             continue;
         constexpr int32_t kServiceStep = 2;
-        pending::AudioDirectorPump(kServiceStep);
+        Sound().ServiceAudio(kServiceStep);
         bool failed = true;
         std::optional<uint16_t> group;
         for (const ConversationRule& rule : rules_) {

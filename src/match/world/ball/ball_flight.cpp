@@ -5,6 +5,7 @@
 #include "match/engine/environment.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
+#include "match/world/sound_hooks.h"
 
 #include "pending/audio.h"
 
@@ -260,7 +261,7 @@ void BallBounce(BallRecord& ball, float ticks)
     BallApplyImpulseAt(ball, ball.contactPoint, impulse, ticks);
     ball.curve = 0;
     ball.position.z -= ball.contactPoint.z;
-    pending::SoundPostEvent(kBounceSound);
+    SoundEventPost(kBounceSound);
 }
 
 void BallKickBounce(BallRecord& ball, float ticks)

@@ -14,6 +14,7 @@
 #include "match/people/field_player.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
+#include "match/world/sound_hooks.h"
 
 #include "pending/audio.h"
 #include "pending/match.h"
@@ -207,7 +208,7 @@ bool BallHandOffTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
     if (InPlay()) {
         const float position[2] = {person.position.x, person.position.y};
         IGStatePostAt(static_cast<uint16_t>(EventCode::HandOffTaken), position, 0, 0, person.Handle());
-        pending::SoundPostEvent(kHandOffSound);
+        SoundEventPost(kHandOffSound);
         const uint8_t controller = pending::PlayerControlFirstController(person.team);
         if (person.kind == EntityKind::Player && controller != kNoController && (person.flags & kNoHandOverFlag) == 0)
             pending::PctlSwitchToPlayer(controller, person);
@@ -326,7 +327,7 @@ bool BallFreeKickTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
     if (BallHolder(&ball) == &person)
         pending::CameraOnBallTouched();
     if (!result)
-        pending::SoundPostEvent(kMissedTouchSound);
+        SoundEventPost(kMissedTouchSound);
     ScrimSetFlag(ScrimBit::KickTouched, true);
     return result;
 }
@@ -406,7 +407,7 @@ bool BallPuntTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
         }
     }
     if (!result)
-        pending::SoundPostEvent(kMissedTouchSound);
+        SoundEventPost(kMissedTouchSound);
     pending::CameraOnBallTouched();
     pending::MarkPlayEndTick();
     return result;

@@ -22,7 +22,6 @@ namespace {
 constexpr uint16_t kCatchClip = 67;
 constexpr uint16_t kAlternateCatchClip = 40;
 constexpr uint16_t kRouteCutClip = 153;
-constexpr float kTicksToFrames = 1.0f / 0.9174312f;
 constexpr uint32_t kCatchKey = 16;
 constexpr uint32_t kKickCatchKey = 20;
 constexpr uint32_t kFollowThroughKeys = 8;
@@ -57,7 +56,8 @@ constexpr DirectionShape ShapeOf(Direction direction)
     case Direction::Back:
         return {140, 35, 0.1f, 0.45f};
     case Direction::Behind:
-        return {0, 70, 0.45f, 0};
+        // Over the shoulder: the hands go up beside the head, so that a ball dropping from behind passes it.
+        return {0, 70, 0.3f, 0.35f};
     }
     return {};
 }
@@ -79,7 +79,8 @@ struct HandAim {
     float up;
 };
 
-HandAim AimOf(const CatchShape& shape)
+/// Where the hands meet the ball, from the body at the catch moment.
+HandAim HandsOf(const CatchShape& shape)
 {
     static constexpr std::array<float, 4> kUp = {0.6f, 1.3f, 1.9f, 2.45f};
     const DirectionShape direction = ShapeOf(shape.direction);
@@ -87,6 +88,26 @@ HandAim AimOf(const CatchShape& shape)
     if (shape.kick)
         aim = {0.35f, 0.0f, 1.1f};
     return aim;
+}
+
+/// Yards a standing catcher steps toward the ball before it meets his hands. The search's reach and the timing's
+/// stretch of a move grow with the body's travel to the catch: a move without a step would reach no farther than
+/// the arms, and a pass a yard off the chest would go by.
+constexpr float kStandingStep = 1.5f;
+
+/// The body's travel from the move's start to the catch moment, yards a second (forward, left): a standing catcher
+/// steps toward where his hands go, a running one keeps his stride.
+std::array<float, 2> TravelOf(const CatchShape& shape)
+{
+    if (shape.running)
+        return {shape.runSpeed, 0.0f};
+    const HandAim hands = HandsOf(shape);
+    const float length = std::hypot(hands.forward, hands.left);
+    const uint32_t catchKey = shape.kick ? kKickCatchKey : kCatchKey;
+    const float perSecond = kStandingStep / (static_cast<float>(catchKey) / 60.0f);
+    if (length <= 0.0f)
+        return {perSecond, 0.0f};
+    return {hands.forward / length * perSecond, hands.left / length * perSecond};
 }
 
 uint8_t TypeOf(const CatchShape& shape)
@@ -108,11 +129,13 @@ int32_t Binary(float degrees)
     return static_cast<int32_t>(degrees * 46603.38f) & 0xFFFFFF;
 }
 
-/// The arms' swing and spread at the shoulders, with the elbows' bend.
+/// The arms' swing and spread at the shoulders, with the elbows' bend and the chest's turn that carries both hands
+/// to one side.
 struct ArmAngles {
     float swing = 0;
     float spread = 0;
     float elbow = 0;
+    float twist = 0;
 };
 
 void PushArms(std::vector<BoneCurve>& curves, const ArmAngles& from, const ArmAngles& to)
@@ -123,17 +146,18 @@ void PushArms(std::vector<BoneCurve>& curves, const ArmAngles& from, const ArmAn
     }
     curves.push_back({"lelbow", 0, CurveShape::Ease, from.elbow, to.elbow, 0, 0});
     curves.push_back({"relbow", 0, CurveShape::Ease, from.elbow, to.elbow, 0, 0});
+    curves.push_back({"up_torso", 1, CurveShape::Ease, from.twist, to.twist, 0, 0});
 }
 
 /// The arms' angles that bring the ball between the hands nearest the aim at the key, found on the pose itself so
 /// that the record is measured, not assumed: a coarse search of the shoulders' two swings.
-ArmAngles AimArms(const ClipVariant& v, const HandAim& aim, uint32_t key, float elbow)
+ArmAngles AimArms(const ClipVariant& v, const HandAim& aim, uint32_t key, float elbow, float twist)
 {
     float best = 1e9f;
-    ArmAngles chosen{0, 0, elbow};
+    ArmAngles chosen{0, 0, elbow, twist};
     for (float swing = -180.0f; swing <= 180.0f; swing += 7.5f) {
         for (float spread = -60.0f; spread <= 60.0f; spread += 7.5f) {
-            const ArmAngles trial{swing, spread, elbow};
+            const ArmAngles trial{swing, spread, elbow, twist};
             ClipVariant probe = v;
             PushArms(probe.curves, trial, trial);
             float gap = 0;
@@ -160,8 +184,12 @@ float EaseAt(const ClipVariant& v, uint32_t key)
 ArmAngles EasedTo(const ArmAngles& from, const ArmAngles& at, float share)
 {
     const auto beyond = [share](float a, float b) { return a + (b - a) / share; };
-    return {beyond(from.swing, at.swing), beyond(from.spread, at.spread), beyond(from.elbow, at.elbow)};
+    return {beyond(from.swing, at.swing), beyond(from.spread, at.spread), beyond(from.elbow, at.elbow),
+            beyond(from.twist, at.twist)};
 }
+
+/// The sign of the chest's turn about the spine that carries the hands to the figure's left.
+constexpr float kTwistToLeft = 1.0f;
 
 /// The hands ready in front of the chest as the move starts.
 constexpr HandAim kReadyHands{0.4f, 0.0f, 1.15f};
@@ -176,13 +204,21 @@ ClipVariant CatchVariant(const CatchShape& shape, uint8_t heightClass)
     v.rootMotion = true;
     v.height = shape.reach == Reach::Low ? 0.8f : kStandHeight;
     v.heightTo = shape.reach == Reach::Jump ? 1.45f : v.height;
-    v.forward = shape.running ? shape.runSpeed : 0.0f;
+    const std::array<float, 2> travel = TravelOf(shape);
+    v.forward = travel[0];
+    v.side = travel[1];
     if (shape.reach == Reach::Low)
         AddCrouch(v, 0.35f);
     // The classes differ in how far the arms are bent: a secure catch into the body (class 1) to arms out (class 3).
     static constexpr std::array<float, 4> kElbows = {0.0f, -35.0f, -20.0f, -5.0f};
-    const ArmAngles ready = AimArms(v, kReadyHands, 0, -35.0f);
-    const ArmAngles reach = AimArms(v, AimOf(shape), catchKey, kElbows[heightClass]);
+    const ArmAngles ready = AimArms(v, kReadyHands, 0, -35.0f, 0.0f);
+    // The hands are aimed from where the body has got to at the catch key.
+    const core::Vec3T body = VariantRootAt(v, catchKey);
+    const HandAim hands = HandsOf(shape);
+    // The chest turns toward the side the ball comes to, so that both hands meet it there and not before the body.
+    const float twist = std::atan2(hands.left, hands.forward) * 180.0f / std::numbers::pi_v<float> * kTwistToLeft;
+    const ArmAngles reach =
+        AimArms(v, {hands.forward + body.z, hands.left + body.x, hands.up}, catchKey, kElbows[heightClass], twist);
     PushArms(v.curves, ready, EasedTo(ready, reach, EaseAt(v, catchKey)));
     v.events.push_back(Event(catchKey, kClipActNow));
     v.events.push_back(Event(v.keys - 1, kClipEnd));
@@ -213,6 +249,9 @@ std::vector<BankMove> BankMoves(bool withKicks)
     for (const float speed : kRunSpeeds) {
         for (const Reach reach : kReaches) {
             for (const Direction direction : kRunningDirections) {
+                // A ball from straight behind below the head would meet the back before the hands.
+                if (direction == Direction::Behind && (reach == Reach::Low || reach == Reach::Chest))
+                    continue;
                 for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
                     moves.push_back({{reach, direction, true, false, speed}, heightClass});
             }
@@ -237,14 +276,19 @@ match::CatchMoveRecord RecordOf(const BankMove& move, const ClipVariant& v)
     r.handCode = move.shape.kick ? 0 : kBothHands;
     r.diveFlag = 0;
     r.heightClass = move.heightClass;
+    // Both offsets are taken in the frame of the move's start: the catch offset is where the ball sits between the
+    // hands at the catch key, the start offset how far the body has travelled by then. The search reaches about the
+    // first by a share of the second, and the timing solution stretches the body's travel to the ball while the
+    // arms keep their own reach beyond it.
     const core::Vec3T catchAt = BallPointAtKey(v, catchKey, nullptr);
-    const core::Vec3T startAt = BallPointAtKey(v, 0, nullptr);
+    const core::Vec3T body = VariantRootAt(v, catchKey);
     r.catchOffset = {catchAt.z, catchAt.x, catchAt.y};
-    r.startOffset = {startAt.z, startAt.x};
-    r.jumpHeight = VariantRootAt(v, catchKey).y;
-    r.catchTime = static_cast<float>(catchKey) * static_cast<float>(v.period) / 16.0f * kTicksToFrames;
+    r.startOffset = {body.z, body.x};
+    r.jumpHeight = body.y;
+    // A catch plays one key a catch frame, whatever the clip's own period: the catch time in frames is the key.
+    r.catchTime = static_cast<float>(catchKey);
     const DirectionShape direction = ShapeOf(move.shape.direction);
-    const bool twoSided = move.shape.direction == Direction::Front || move.shape.direction == Direction::Behind;
+    const bool twoSided = move.shape.direction == Direction::Front;
     r.side = twoSided ? 2 : 0;
     r.turnAngle = Binary(direction.turn);
     r.extraAngle = move.shape.direction == Direction::Behind ? Binary(180.0f) : 0;

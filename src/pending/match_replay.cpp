@@ -1,0 +1,20 @@
+#include "pending/match_replay.h"
+
+namespace pending {
+
+namespace {
+ReplayChannel lastChannel;
+}  // namespace
+
+void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
+                           uint8_t frames)
+{
+    lastChannel = {name, writer, reader, frames};
+}
+
+ReplayChannel LastReplayChannel()
+{
+    return lastChannel;
+}
+
+}  // namespace pending

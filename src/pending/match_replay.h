@@ -1,0 +1,25 @@
+// Stand-in for the replay recorder's data channels, which are not built: a channel registered here is never written
+// or read, so a replay has no recorded sounds.
+#pragma once
+
+#include "core/containers/bit_stream.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace pending {
+
+using ReplayChannelWriter = void (*)(core::BitStreamT& stream, bool store);
+using ReplayChannelReader = void (*)(core::BitStreamT& stream, int32_t frame);
+/// The last channel registered, so that a caller can be seen to register it.
+struct ReplayChannel {
+    std::string_view name;
+    ReplayChannelWriter writer = nullptr;
+    ReplayChannelReader reader = nullptr;
+    uint8_t frames = 0;
+};
+void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
+                           uint8_t frames);
+[[nodiscard]] ReplayChannel LastReplayChannel();
+
+}  // namespace pending

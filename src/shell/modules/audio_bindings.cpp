@@ -1,0 +1,110 @@
+#include "shell/modules/audio_bindings.h"
+
+#include "audio/front/cues.h"
+#include "audio/front/front_end.h"
+#include "audio/front/sound_data.h"
+#include "franchise/data/settings/settings.h"
+#include "franchise/season/hooks.h"
+#include "shell/app/custom_music.h"
+#include "shell/app/program.h"
+#include "shell/flow/game_flow.h"
+#include "shell/flow/groups.h"
+
+#include <string>
+
+namespace shell {
+namespace {
+
+/// The director's time step each pass: two ticks of 1/60 s.
+constexpr int32_t kDirectorTimeStep = 2;
+constexpr int32_t kMasterVolumeType = 2;
+constexpr int32_t kMusicVolumeType = 7;
+
+int32_t GameSetting(int32_t setting)
+{
+    return franchise::GetGameSetting(static_cast<franchise::Setting>(setting));
+}
+
+void MediaVolume(int32_t type, int32_t value)
+{
+    if (type == kMasterVolumeType)
+        CustomMusicSetVolume(MusicVolume::Factor, value);
+    else if (type == kMusicVolumeType)
+        CustomMusicSetVolume(MusicVolume::Music, value);
+}
+
+/// The franchise's view of the sound: the director's step through the office's long evaluations.
+class FranchiseSound final : public franchise::SoundHooks {
+public:
+    void ServiceAudio(int32_t timeStep) override { audio::SndDirectorFrame(timeStep); }
+};
+
+audio::FrontEndSoundSet ChosenFrontEndSet()
+{
+    if (IsGroupActive(Group::Online) && GetGroupState(Group::Online) == State::OnlineLoadingFrontEnd)
+        return audio::FrontEndSoundSet::Lobby;
+    if (IsOffFieldRunning())
+        return audio::FrontEndSoundSet::Office;
+    return audio::FrontEndSoundSet::Menus;
+}
+
+}  // namespace
+
+bool StartSoundSystem()
+{
+    BindAudioServices();
+    const audio::SndFrontConfig config;
+    const int result = audio::SndSystemStart(&config);
+    if (result == 0 && audio::SndIsReady())
+        return true;
+    LogNote("the sound output could not open (" + std::to_string(result) + ")");
+    return false;
+}
+
+void StopSoundSystem()
+{
+    (void)audio::SndSystemStop();
+}
+
+void BindAudioServices()
+{
+    audio::SndSetDirectorHooks({
+        .matchWorldIdle = [] { return IsInGameRunning() && IsMatchWorldIdle(); },
+        .inMatch = IsInGameRunning,
+        .mainFrontEndRuns = IsMainFERunning,
+        .gameSetting = GameSetting,
+        .mediaVolume = MediaVolume,
+    });
+    audio::SoundSetSetupHooks({.frontEndSet = ChosenFrontEndSet});
+    static FranchiseSound franchiseSound;
+    if (franchise::BoundHooks().sound == nullptr)
+        franchise::BoundHooks().sound = &franchiseSound;
+}
+
+bool RunAudioModuleWork(ModuleId id, ModulePhase phase)
+{
+    const bool start = phase == ModulePhase::Start;
+    switch (id) {
+    case ModuleId::FESnd:
+        if (start)
+            audio::FrontEndSoundStart(IsInFirstStart() ? 1 : 0);
+        else
+            audio::FrontEndSoundStop();
+        return true;
+    case ModuleId::SndgIG:
+        if (start)
+            audio::MatchSoundStart();
+        else
+            audio::MatchSoundStop();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void AudioDirectorFrame()
+{
+    audio::SndDirectorFrame(kDirectorTimeStep);
+}
+
+}  // namespace shell

@@ -1,0 +1,246 @@
+// The compiled sound data file: every cue names a patch of every bank its slot loads, the match's shared objects
+// are declared, the crowd's programs play, and the menus and the office sound as the interface asks, at the levels
+// the sound settings give, measured in the rendered output.
+#include "audio/banks.h"
+#include "audio/data_driven/sound_programs.h"
+#include "audio/front/cues.h"
+#include "audio/front/registry.h"
+#include "audio/front/sound_catalogue.h"
+#include "audio/front/sound_data.h"
+#include "audio/front/sound_sets.h"
+#include "core/file/file_system.h"
+#include "core/resource/resource_loading.h"
+#include "front_fixture.h"
+#include "platform/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace audio::testing {
+namespace {
+
+constexpr uint32_t kRate = 44100;
+constexpr int kMenuCategory = 0;
+constexpr uint32_t kMenuSlot = 26;
+constexpr uint32_t kMenuClick = 0;
+constexpr uint32_t kMenuMove = 1;
+
+class SoundData : public FrontEnd {
+protected:
+    void SetUp() override
+    {
+        FrontEnd::SetUp();
+        std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / kSoundDataFile, std::ios::binary);
+        const std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
+        ASSERT_FALSE(chars.empty()) << "sounddat.dat was not compiled";
+        bytes_.resize(chars.size());
+        std::memcpy(bytes_.data(), chars.data(), chars.size());
+        file_ = core::ResOpenMemory(bytes_, "sounddat.mem");
+        ASSERT_NE(file_, nullptr);
+    }
+    std::vector<uint8_t> Item(core::ResFileT* file, uint32_t item)
+    {
+        const std::vector<std::byte> bytes = core::ResReadItemCopy(file, item);
+        std::vector<uint8_t> out(bytes.size());
+        std::memcpy(out.data(), bytes.data(), bytes.size());
+        return out;
+    }
+    /// Loads a front-end set from the compiled file with every category at the settings' levels.
+    void LoadSet(FrontEndSoundSet set, int32_t menuEffects, int32_t master)
+    {
+        static int32_t effects = 0;
+        static int32_t volume = 0;
+        effects = menuEffects;
+        volume = master;
+        SndSetDirectorHooks({.gameSetting = [](int32_t setting) {
+            return setting == 64 ? effects : setting == 59 ? volume : 99;
+        }});
+        SndSetDesc& descriptor = FrontEndSetDescriptor(set);
+        descriptor.file = file_;
+        SndSetLoad(descriptor);
+        SndCategoriesInit(InitialCategories());
+        SndApplyAudioSettings();
+    }
+    std::vector<std::byte> bytes_;
+};
+
+TEST_F(SoundData, EveryCueNamesAPatchOfEveryBankItsSlotLoads)
+{
+    core::ResFileT* nested = core::ResOpenNested(file_, 0, core::MemHeapId::Main, core::ResNestedMode::Copy);
+    ASSERT_NE(nested, nullptr);
+    for (const SndBankSource& source : SndBankSources()) {
+        const std::vector<uint8_t> bank = Item(source.nested ? nested : file_, source.item);
+        ASSERT_EQ(SndValidateBank(bank), kSndOk) << "item " << source.item;
+        for (const SndCatalogueRow& row : SndCatalogue()) {
+            if (row.bankSlot != source.bankSlot)
+                continue;
+            std::vector<SndRegion> regions;
+            ASSERT_EQ(SndPatchRegions(bank, static_cast<uint32_t>(row.patch), regions), kSndOk)
+                << "cue " << row.cue << " in item " << source.item;
+            ASSERT_FALSE(regions.empty()) << "cue " << row.cue;
+            EXPECT_GT(regions.front().frames, 0u) << "cue " << row.cue;
+        }
+    }
+    (void)core::ResClose(nested);
+}
+
+TEST_F(SoundData, TheMatchsSharedObjectsAreDeclaredAndTheCrowdsProgramPlaysItsBed)
+{
+    Start();
+    ASSERT_EQ(SndLoadEventData(file_, static_cast<uint32_t>(SoundItem::RegistryBlock)), 0);
+    struct Query {
+        const char* name;
+        uint16_t nameId;
+        ShrKind kind;
+    };
+    constexpr uint16_t kEventBlock = 2911;
+    const Query queries[] = {
+        {"CrowdAmbient_Event", 29379, ShrKind::Class}, {"Reaction_Event", 30532, ShrKind::Class},
+        {"Pause_Event", 4918, ShrKind::Class},         {"Whistle_Event", 25386, ShrKind::Class},
+        {"BuildIntensity", 26412, ShrKind::Variable},  {"StreamVol", 20047, ShrKind::Variable},
+        {"BuildRampTime", 16504, ShrKind::Variable},   {"BuildEnvSegment", 22972, ShrKind::Variable},
+        {"Whistle_Volume", 18710, ShrKind::Variable},  {"Whistle_1and0_trigger", 30065, ShrKind::Variable},
+        {"Airhorn_Volume", 27748, ShrKind::Variable},  {"Airhorn_1and0_trigger", 18212, ShrKind::Variable},
+    };
+    for (const Query& query : queries) {
+        ShrHandle handle;
+        const ShrQuery q{query.name, kEventBlock, query.nameId};
+        const int found =
+            query.kind == ShrKind::Class ? ShrFindClassLocked(handle, q) : ShrFindVariableLocked(handle, q);
+        EXPECT_EQ(found, kShrOk) << query.name;
+    }
+    for (SoundItem module : {SoundItem::CrowdModuleLoud, SoundItem::CrowdModuleQuiet})
+        EXPECT_EQ(SndValidateModule(Item(file_, static_cast<uint32_t>(module))), kSndOk);
+    SndModule* module = SndModuleLoad(file_, static_cast<uint32_t>(SoundItem::CrowdModuleLoud), file_,
+                                      static_cast<uint32_t>(SoundItem::CrowdModuleLoudSecondary), 0);
+    ASSERT_NE(module, nullptr);
+    ShrHandle crowd;
+    ASSERT_EQ(ShrFindClassLocked(crowd, {"CrowdAmbient_Event", kEventBlock, 29379}), kShrOk);
+    const int32_t intensity = 32767;
+    ShrObject* object = nullptr;
+    ASSERT_EQ(ShrCreateObjectLocked(crowd, &intensity, object), kShrOk);
+    EXPECT_EQ(SndProgramInstances(module->libraryId, 0), 1);
+    ASSERT_EQ(SndRenderToFile(kRate / 2), 0);
+    (void)ShrFinishLocked(object);
+    SndModuleUnload(module);
+    SndUnloadEventData();
+    const std::vector<int16_t> samples = Render(kRate / 10);
+    EXPECT_GT(Level(samples, kRate / 10, kRate / 2), 1000.0) << "the crowd's bed sounds at full intensity";
+}
+
+TEST_F(SoundData, TheMenusSoundWhenAskedAndTheirSettingsSetTheLevel)
+{
+    Start();
+    LoadSet(FrontEndSoundSet::Menus, 99, 99);
+    // A move at 0 s, a click at 0.25 s, then nothing until the settings change.
+    ASSERT_GE(SndPlayBankPatch(kMenuSlot, kMenuMove, kMenuCategory, nullptr, 127), 0);
+    ASSERT_EQ(SndRenderToFile(kRate / 4), 0);
+    ASSERT_GE(SndPlayBankPatch(kMenuSlot, kMenuClick, kMenuCategory, nullptr, 127), 0);
+    ASSERT_EQ(SndRenderToFile(kRate / 4), 0);
+    SndApplyAudioSetting(8, 49);  // the menu effects at half
+    ASSERT_GE(SndPlayBankPatch(kMenuSlot, kMenuMove, kMenuCategory, nullptr, 127), 0);
+    ASSERT_EQ(SndRenderToFile(kRate / 4), 0);
+    SndApplyAudioSetting(8, 0);  // the menu effects off
+    EXPECT_EQ(SndPlayBankPatch(kMenuSlot, kMenuMove, kMenuCategory, nullptr, 127), -1);
+    ASSERT_EQ(SndRenderToFile(kRate / 4), 0);
+    SndApplyAudioSetting(8, 99);
+    SndApplyAudioSetting(2, 0);  // the master off
+    (void)SndPlayBankPatch(kMenuSlot, kMenuMove, kMenuCategory, nullptr, 127);
+    SndSetUnload();
+    const std::vector<int16_t> samples = Render(kRate / 4);
+    const size_t quarter = kRate / 4;
+    const double move = Level(samples, 0, kRate / 20);
+    const double click = Level(samples, quarter, quarter + kRate / 50);
+    EXPECT_GT(move, 500.0) << "the move sounds at once";
+    EXPECT_LT(Level(samples, kRate / 10, quarter), 5.0) << "and is over before the click";
+    EXPECT_GT(click, 500.0) << "the click sounds at its moment";
+    const double half = Level(samples, 2 * quarter, 2 * quarter + kRate / 20);
+    EXPECT_NEAR(half / move, 0.49, 0.08) << "half the menu effects, half the level";
+    EXPECT_LT(Level(samples, 3 * quarter, 4 * quarter), 5.0) << "no menu effects, no sound";
+    EXPECT_LT(Level(samples, 4 * quarter, 5 * quarter), 5.0) << "no master, no sound";
+}
+
+TEST_F(SoundData, TheOfficesCuesPlayFromItsBanks)
+{
+    Start();
+    LoadSet(FrontEndSoundSet::Office, 99, 99);
+    const auto focus = static_cast<int32_t>(SndCueId::OfficeFocus);
+    const auto phone = static_cast<int32_t>(SndCueId::PhoneBackgroundB);
+    ASSERT_GE(SndPlayCueDefault(focus, nullptr), 0);
+    ASSERT_EQ(SndRenderToFile(kRate / 2), 0);
+    ASSERT_GE(SndPlayCueDefault(phone, nullptr), 0);
+    EXPECT_EQ(SndPlayBankPatch(kMenuSlot, kMenuClick, kMenuCategory, nullptr, 127), -1)
+        << "the menus' bank is not the office's";
+    ASSERT_EQ(SndRenderToFile(kRate), 0);
+    SndSetUnload();
+    const std::vector<int16_t> samples = Render(kRate / 10);
+    EXPECT_GT(Level(samples, 0, kRate / 20), 500.0) << "the focus sound";
+    EXPECT_GT(Level(samples, kRate / 2, kRate), 500.0) << "the telephone rings";
+    EXPECT_GT(Level(samples, kRate, kRate + kRate / 4), 100.0) << "and goes on ringing";
+}
+
+}  // namespace
+}  // namespace audio::testing
+
+namespace audio::testing {
+namespace {
+
+/// The front end with the file system's roots at the compiled data, as the game finds its files beside the program.
+class InstalledData : public FrontEnd {
+protected:
+    void SetUp() override
+    {
+        FrontEnd::SetUp();
+        constexpr const char* kData = STRANDEL_DATA_DIR "/";
+        userData_ = std::filesystem::temp_directory_path() / ("strandel-sound-user-" + std::to_string(::getpid()));
+        platform::SetHostFolders(std::filesystem::path(kData), userData_);
+        core::FsConfig config;
+        config.roots[0].assign(kData);
+        config.roots[5].assign(kData);
+        config.handleCount = 16;
+        ASSERT_EQ(core::FsInit(config), core::ErrorCode::Ok);
+    }
+    void TearDown() override
+    {
+        FrontEnd::TearDown();
+        (void)core::FsShutdown();
+        platform::SetHostFolders(std::nullopt, std::nullopt);
+        std::filesystem::remove_all(userData_);
+    }
+    std::filesystem::path userData_;
+};
+
+TEST_F(InstalledData, TheMatchsSetLoadsItsBanksModuleAndWeatherFromTheDataFile)
+{
+    Start();
+    static int32_t precipitation = 0;
+    precipitation = 1;
+    SoundSetSetupHooks({.precipitation = [] { return precipitation; }, .temperature = [] { return int32_t{20}; }});
+    MatchSoundStart();
+    ASSERT_TRUE(SndSetLoaded()) << "the data file opens beside the program";
+    EXPECT_TRUE(SndEventDataLoaded());
+    for (uint32_t slot : {0u, 1u, 2u, 12u, 24u, 13u, 21u, 22u})
+        EXPECT_EQ(SndSetBankReady(slot), 1) << "slot " << slot << " loads at once";
+    const core::ResFileT* file = SndSetFile();
+    ASSERT_NE(SndSetBank(16), nullptr);
+    const uint32_t weather = SndBankItem(SndSetBank(16));
+    EXPECT_GE(weather, static_cast<uint32_t>(SoundItem::SnowFirst));
+    EXPECT_LT(weather, static_cast<uint32_t>(SoundItem::RainFirst) + kWeatherBankChoices);
+    EXPECT_GE(SndPlayCueDefault(static_cast<int32_t>(SndCueId::Whistle), nullptr), 0);
+    for (int frame = 0; frame < 200 && SndSetBankReady(7) == 0; ++frame) {
+        SndDirectorFrame(2);
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+    }
+    EXPECT_EQ(SndSetBankReady(7), 1) << "the crowd's banks arrive in the background, one at a time";
+    EXPECT_GE(SndPlayCueDefault(static_cast<int32_t>(SndCueId::CheerLast), nullptr), 0);
+    EXPECT_NE(file, nullptr);
+    MatchSoundStop();
+    EXPECT_FALSE(SndSetLoaded());
+    SoundSetSetupHooks({});
+}
+
+}  // namespace
+}  // namespace audio::testing
