@@ -482,19 +482,19 @@ ReactionOutcome ReactionPostOpening()
     return ReactionPost(true, payload, -1);
 }
 
-ReactionOutcome ReactionPostGameEnd(int32_t visitorScore, int32_t homeScore, bool rivals)
+ReactionOutcome ReactionPostGameEnd(int32_t side0Score, int32_t side1Score, bool rivals)
 {
     constexpr int32_t kBlowout = 17;
     ReactionPayload payload;
     payload.flagA = 1;
-    if (homeScore < visitorScore || crowd.info.neutralSite) {
+    if (side1Score < side0Score || crowd.info.neutralSite) {
         payload.kind = 2;
         payload.variant = 2;
         payload.segments[0].time = 700;
     } else {
         payload.kind = 1;
         payload.segments[0].time = 1000;
-        const int32_t margin = homeScore - visitorScore;
+        const int32_t margin = side1Score - side0Score;
         if (margin < kBlowout) {
             payload.variant = 2;
         } else {
@@ -523,8 +523,7 @@ void CrowdGameEnd()
                        tdb::DbExec("select TRV1 into ?, TRV2 into ?, TRV3 into ? from TEAM where TGID = ?"_q,
                                    &rivals[0], &rivals[1], &rivals[2], home) == tdb::DbResult::Ok;
     const bool rivalry = known && std::find(rivals.begin(), rivals.end(), away) != rivals.end();
-    // The crowd is the home side's: it groans when the home side (the match's side 0) has the lower score.
-    ReactionPostGameEnd(match::ScrimScore(1), match::ScrimScore(0), rivalry);
+    ReactionPostGameEnd(match::ScrimScore(0), match::ScrimScore(1), rivalry);
 }
 
 const std::array<ReactionRingEntry, kReactionRingSize>& ReactionRing()

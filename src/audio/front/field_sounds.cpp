@@ -176,11 +176,12 @@ void EffortSound(const SndEvent& event)
 void AmbientCrowd()
 {
     constexpr int32_t kAmbientDraws = 5;
-    if (!Crowd().paused) {
-        const int32_t draw = Scene(kAmbientDraws);
-        if (draw >= 1 && draw <= 3)
-            (void)SndPlayCue(kCueCrowdLoopFirst + draw - 1, nullptr, kFullVolume);
-    }
+    // A paused game hears no ambient cue at all: the crowd loops are faded down for the pause.
+    if (Crowd().paused)
+        return;
+    const int32_t draw = Scene(kAmbientDraws);
+    if (draw >= 1 && draw <= 3)
+        (void)SndPlayCue(kCueCrowdLoopFirst + draw - 1, nullptr, kFullVolume);
     (void)SndPlayCue(kCueCrowdLoopLast, nullptr, kFullVolume);
 }
 
