@@ -590,10 +590,9 @@ void MatchEventsStart(const CrowdMatchInfo& info)
     CrowdMatchStart(facts);
     if (SndIsReady()) {
         StadiumMusicInit(match::OptgGet(kStadiumTrackOption));
-        StadiumMusicSetContext({facts.neutralSite,
-                                match::PctlSideController(0) != match::kNoSideController ||
-                                    match::PctlSideController(1) == match::kNoSideController,
-                                facts.practiceDrill});
+        // The stadium plays for side 0 while it has a controller, and for side 1 whenever it has none.
+        StadiumMusicSetContext(
+            {facts.neutralSite, match::PctlSideController(0) != match::kNoSideController, facts.practiceDrill});
     }
     SndWatchHornVariables();
 }
