@@ -74,6 +74,8 @@ struct StreamView {
     StreamPhase phase = StreamPhase::Idle;
     int64_t chunk = -1;
     bool chunkPlaying = false;
+    /// The last request is queued but has not begun: an idle stream that is about to play.
+    bool chunkWaiting = false;
     int32_t msLeft = -1;
 };
 
@@ -96,8 +98,10 @@ StreamView ViewOf(const SndStream* stream)
         break;
     }
     SndStreamStatusInfo chunk;
-    view.chunkPlaying = SndStreamChunkState(stream, status.chunkId, chunk) == 0 &&
-                        chunk.state == static_cast<int32_t>(SndChunkStatus::Playing);
+    const bool known = SndStreamChunkState(stream, status.chunkId, chunk) == 0;
+    view.chunkPlaying = known && chunk.state == static_cast<int32_t>(SndChunkStatus::Playing);
+    view.chunkWaiting = known && (chunk.state == static_cast<int32_t>(SndChunkStatus::NotStarted) ||
+                                  chunk.state == static_cast<int32_t>(SndChunkStatus::Queued));
     return view;
 }
 
@@ -438,10 +442,11 @@ void StadiumMusicResetTable()
 
 bool StadiumMusicNearEnd()
 {
-    // A stream that cannot tell its time left is near its end once it has played out.
+    // A stream that cannot tell its time left is near its end once it has played out; one whose track is queued and
+    // has not begun yet is not, or each frame before the track starts would queue another.
     const StreamView view = ViewOf(StadiumStream());
     return (view.phase == StreamPhase::Ending && view.msLeft >= 0 && view.msLeft < kNearEndMs) ||
-           view.phase == StreamPhase::Idle;
+           (view.phase == StreamPhase::Idle && !view.chunkWaiting);
 }
 
 void StadiumMusicPlayPending()
@@ -595,7 +600,7 @@ void PracticeLoopStep(float)
         return;
     const StreamView view = ViewOf(PracticeStream());
     const bool ending = (view.phase == StreamPhase::Ending && MsLeftAtMost(view, kPracticeRequeueMs)) ||
-                        view.phase == StreamPhase::Idle;
+                        (view.phase == StreamPhase::Idle && !view.chunkWaiting);
     if (ending && practice.requeue) {
         Queue(PracticeStream(), SndSetFile(), practice.item, 0);
         practice.requeue = false;
