@@ -10,6 +10,7 @@
 #include "core/system.h"
 #include "match/camera/camera_block.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
@@ -130,6 +131,13 @@ bool MatchFacts()
     return match::ScrimBlockExists();
 }
 
+/// Whether a foul of the play is called and not yet applied.
+bool PenaltyPending()
+{
+    return match::PenaltyBlockExists() &&
+           (match::PenaltyFlags() & static_cast<uint8_t>(match::PenaltyStateFlag::Pending)) != 0;
+}
+
 int32_t PlayCodeOf(int32_t side)
 {
     return MatchFacts() ? match::PlaybookPlayCode(side) : 0;
@@ -231,7 +239,7 @@ std::optional<int16_t> ReactionKindOf(const SndEvent& event, int16_t& value)
         return row->kind;
     }
     case KindRule::PenaltyPending:
-        if (event.p1 == 0)
+        if (event.p1 == 0 || !PenaltyPending())
             return std::nullopt;
         return row->kind;
     case KindRule::ChallengeKind:
