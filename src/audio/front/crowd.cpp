@@ -232,7 +232,8 @@ std::optional<int16_t> ReactionKindOf(const SndEvent& event, int16_t& value)
         value = Short(event.p1);
         return row->kind;
     case KindRule::PenaltyRepeat: {
-        const size_t side = static_cast<size_t>(event.p1 & 1);
+        // The signal names the official who gives it; the side is the fouling one of the play's foul.
+        const size_t side = match::PenaltyBlockExists() ? static_cast<size_t>(match::PenaltySide() & 1) : 0;
         crowd.penaltySide = static_cast<int32_t>(side);
         if (crowd.penaltyRepeats[side]++ == 0)
             return std::nullopt;
