@@ -233,7 +233,8 @@ std::optional<int16_t> ReactionKindOf(const SndEvent& event, int16_t& value)
         return row->kind;
     case KindRule::PenaltyRepeat: {
         // The signal names the official who gives it; the side is the fouling one of the play's foul.
-        const size_t side = match::PenaltyBlockExists() ? static_cast<size_t>(match::PenaltySide() & 1) : 0;
+        const int32_t fouler = match::PenaltyBlockExists() ? match::PenaltySide() : -1;
+        const size_t side = fouler == 1 ? 1 : 0;
         crowd.penaltySide = static_cast<int32_t>(side);
         if (crowd.penaltyRepeats[side]++ == 0)
             return std::nullopt;
