@@ -101,6 +101,14 @@ bool RunAudioModuleWork(ModuleId id, ModulePhase phase)
         else
             audio::MatchSoundStop();
         return true;
+    case ModuleId::SndgReplay:
+        if (start) {
+            audio::ReplaySoundStart();
+            audio::ReplaySoundRegister();
+        } else {
+            audio::ReplaySoundStop();
+        }
+        return true;
     default:
         return false;
     }
