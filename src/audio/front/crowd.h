@@ -137,6 +137,8 @@ struct CrowdMatchInfo {
     bool practiceDrill = false;
     int32_t precipitation = 0;  ///< 0..1 x 127 gives the rain loop's level
     int32_t temperature = 60;   ///< degrees
+    /// The precipitation as it drifts through the match, in the same units; null keeps the set-up's.
+    int32_t (*precipitationNow)() = nullptr;
     std::span<const std::byte> ruleTable;
     /// Whether the match's world is at rest, which silences the crowd; null for a world that always runs.
     bool (*worldIdle)() = nullptr;

@@ -407,7 +407,9 @@ void WeatherAmbienceStep(float)
     const CrowdState& crowd = Crowd();
     if (!crowd.running || !crowd.rain)
         return;
-    const int32_t level = crowd.paused ? 1 : std::min(kFullVolume, crowd.info.precipitation);
+    const int32_t precipitation =
+        crowd.info.precipitationNow != nullptr ? crowd.info.precipitationNow() : crowd.info.precipitation;
+    const int32_t level = crowd.paused ? 1 : std::clamp(precipitation, 0, kFullVolume);
     SndCueSetVolumeMirrored(kCueRainLoop, 120, level);
     if (Scene(kAmbientOutOf) < kAmbientChance)
         SndPostEvent(static_cast<uint16_t>(SndEventId::AmbientCrowd), nullptr);
