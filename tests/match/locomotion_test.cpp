@@ -113,5 +113,32 @@ TEST_F(Locomotion, ABlendBracketStaysInsideItsListAndAnExactSpeedPlaysOneEntry)
     EXPECT_EQ(BlendShare(equal, 0, 0.05f), 1.0f) << "two entries of one speed: the upper one";
 }
 
+TEST_F(Locomotion, TheLocomotionChoiceReadsTheRequestedFacingNotTheFacingSoFar)
+{
+    // A blocker asked to face along his path runs on the style updater, whose speed follows the request at once; asked
+    // to face one way and move another he keeps the sideways mode, which ramps. How far he has turned by now does not
+    // decide which.
+    constexpr uint8_t kSideways = 3;
+    constexpr uint8_t kRun = 1;
+    struct Case {
+        core::Angle facingNow;
+        core::Angle facing;
+        core::Angle direction;
+        uint8_t mode;
+    };
+    const core::Angle up = core::kQuarterTurn;
+    const core::Angle down = 3 * core::kQuarterTurn;
+    for (const Case c : {Case{0, up, up, kRun}, Case{down, up, up, kRun}, Case{up, up, down, kSideways},
+                         Case{down, up, down, kSideways}}) {
+        player_.heading = c.facingNow;
+        player_.movementDirection = c.facingNow;
+        player_.speed = 0.05f;
+        RequestSteer(player_, kSideways, static_cast<int32_t>(c.direction), static_cast<int32_t>(c.facing), 0.8f);
+        MoveAnimPick(player_);
+        EXPECT_EQ(MotionBytesOf(player_).steerRequest, c.mode)
+            << "facing " << c.facingNow << " asked to face " << c.facing << " moving " << c.direction;
+    }
+}
+
 }  // namespace
 }  // namespace match

@@ -358,7 +358,7 @@ bool LocoTurnChoice(int32_t& animation, int32_t angle, FieldEntity& person)
 
 void MoveAnimPick(FieldEntity& person)
 {
-    const core::Angle e = core::AngleDistance(person.heading, person.request.direction);
+    const core::Angle e = core::AngleDistance(person.request.facing, person.request.direction);
     if (!IsPlayer(person)) {
         OfficialMove(person, e);
         KeepPrevious(person);
@@ -405,7 +405,10 @@ void FreeMoveAnim(FieldEntity& person, bool looking)
     KeepPrevious(person);
     if (RunsOn(person))
         return;
-    const core::Angle e = core::AngleDistance(person.heading, person.request.direction);
+    // The angle he is asked to keep between his facing and his path, not the one he has turned to so far: a pass
+    // blocker told to face along his path runs at once, while one still turning toward it would stay in the slow ramp
+    // of the sideways gaits for the whole of his set.
+    const core::Angle e = core::AngleDistance(person.request.facing, person.request.direction);
     const bool defender = !Offense(person);
     const bool goingOn = !looking && Accelerating(person) > kAccelerating;
     if (e >= kDeg65 && person.request.speed > 0) {
