@@ -102,6 +102,11 @@ StreamView ViewOf(const SndStream* stream)
     view.chunkPlaying = known && chunk.state == static_cast<int32_t>(SndChunkStatus::Playing);
     view.chunkWaiting = known && (chunk.state == static_cast<int32_t>(SndChunkStatus::NotStarted) ||
                                   chunk.state == static_cast<int32_t>(SndChunkStatus::Queued));
+    view.msLeft = known ? chunk.remainingMs : -1;
+    // The library's stream stays in its playing state once its last track has played out; to the music that
+    // stream is idle, waiting for the next track.
+    if (view.phase == StreamPhase::Playing && view.chunkPlaying && view.msLeft == 0)
+        view.phase = StreamPhase::Idle;
     return view;
 }
 
@@ -442,10 +447,10 @@ void StadiumMusicResetTable()
 
 bool StadiumMusicNearEnd()
 {
-    // A stream that cannot tell its time left is near its end once it has played out; one whose track is queued and
-    // has not begun yet is not, or each frame before the track starts would queue another.
+    // Near its end with less than the margin left once its track has been read whole, or once it has played out;
+    // a stream whose track is queued and has not begun yet is not, or each frame before it starts would queue another.
     const StreamView view = ViewOf(StadiumStream());
-    return (view.phase == StreamPhase::Ending && view.msLeft >= 0 && view.msLeft < kNearEndMs) ||
+    return (view.phase != StreamPhase::Idle && view.msLeft >= 0 && view.msLeft < kNearEndMs) ||
            (view.phase == StreamPhase::Idle && !view.chunkWaiting);
 }
 
@@ -599,7 +604,7 @@ void PracticeLoopStep(float)
     if (!practice.active || practice.paused)
         return;
     const StreamView view = ViewOf(PracticeStream());
-    const bool ending = (view.phase == StreamPhase::Ending && MsLeftAtMost(view, kPracticeRequeueMs)) ||
+    const bool ending = (view.phase != StreamPhase::Idle && MsLeftAtMost(view, kPracticeRequeueMs)) ||
                         (view.phase == StreamPhase::Idle && !view.chunkWaiting);
     if (ending && practice.requeue) {
         Queue(PracticeStream(), SndSetFile(), practice.item, 0);

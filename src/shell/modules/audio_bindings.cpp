@@ -135,14 +135,6 @@ bool RunAudioModuleWork(ModuleId id, ModulePhase phase)
             audio::ReplaySoundStop();
         }
         return true;
-    case ModuleId::SndgReplay:
-        if (start) {
-            audio::ReplaySoundStart();
-            audio::ReplaySoundRegister();
-        } else {
-            audio::ReplaySoundStop();
-        }
-        return true;
     default:
         return false;
     }
