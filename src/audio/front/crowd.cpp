@@ -10,6 +10,7 @@
 #include "core/system.h"
 #include "match/camera/camera_block.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
@@ -130,6 +131,13 @@ bool MatchFacts()
     return match::ScrimBlockExists();
 }
 
+/// Whether a foul of the play is called and not yet applied.
+bool PenaltyPending()
+{
+    return match::PenaltyBlockExists() &&
+           (match::PenaltyFlags() & static_cast<uint8_t>(match::PenaltyStateFlag::Pending)) != 0;
+}
+
 int32_t PlayCodeOf(int32_t side)
 {
     return MatchFacts() ? match::PlaybookPlayCode(side) : 0;
@@ -224,14 +232,16 @@ std::optional<int16_t> ReactionKindOf(const SndEvent& event, int16_t& value)
         value = Short(event.p1);
         return row->kind;
     case KindRule::PenaltyRepeat: {
-        const size_t side = static_cast<size_t>(event.p1 & 1);
+        // The signal names the official who gives it; the side is the fouling one of the play's foul.
+        const int32_t fouler = match::PenaltyBlockExists() ? match::PenaltySide() : -1;
+        const size_t side = fouler == 1 ? 1 : 0;
         crowd.penaltySide = static_cast<int32_t>(side);
         if (crowd.penaltyRepeats[side]++ == 0)
             return std::nullopt;
         return row->kind;
     }
     case KindRule::PenaltyPending:
-        if (event.p1 == 0)
+        if (event.p1 == 0 || !PenaltyPending())
             return std::nullopt;
         return row->kind;
     case KindRule::ChallengeKind:
@@ -482,19 +492,19 @@ ReactionOutcome ReactionPostOpening()
     return ReactionPost(true, payload, -1);
 }
 
-ReactionOutcome ReactionPostGameEnd(int32_t visitorScore, int32_t homeScore, bool rivals)
+ReactionOutcome ReactionPostGameEnd(int32_t side0Score, int32_t side1Score, bool rivals)
 {
     constexpr int32_t kBlowout = 17;
     ReactionPayload payload;
     payload.flagA = 1;
-    if (homeScore < visitorScore || crowd.info.neutralSite) {
+    if (side1Score < side0Score || crowd.info.neutralSite) {
         payload.kind = 2;
         payload.variant = 2;
         payload.segments[0].time = 700;
     } else {
         payload.kind = 1;
         payload.segments[0].time = 1000;
-        const int32_t margin = homeScore - visitorScore;
+        const int32_t margin = side1Score - side0Score;
         if (margin < kBlowout) {
             payload.variant = 2;
         } else {
@@ -523,8 +533,7 @@ void CrowdGameEnd()
                        tdb::DbExec("select TRV1 into ?, TRV2 into ?, TRV3 into ? from TEAM where TGID = ?"_q,
                                    &rivals[0], &rivals[1], &rivals[2], home) == tdb::DbResult::Ok;
     const bool rivalry = known && std::find(rivals.begin(), rivals.end(), away) != rivals.end();
-    // The crowd is the home side's: it groans when the home side (the match's side 0) has the lower score.
-    ReactionPostGameEnd(match::ScrimScore(1), match::ScrimScore(0), rivalry);
+    ReactionPostGameEnd(match::ScrimScore(0), match::ScrimScore(1), rivalry);
 }
 
 const std::array<ReactionRingEntry, kReactionRingSize>& ReactionRing()
@@ -591,10 +600,9 @@ void MatchEventsStart(const CrowdMatchInfo& info)
     CrowdMatchStart(facts);
     if (SndIsReady()) {
         StadiumMusicInit(match::OptgGet(kStadiumTrackOption));
-        StadiumMusicSetContext({facts.neutralSite,
-                                match::PctlSideController(0) != match::kNoSideController ||
-                                    match::PctlSideController(1) == match::kNoSideController,
-                                facts.practiceDrill});
+        // The stadium plays for side 0 while it has a controller, and for side 1 whenever it has none.
+        StadiumMusicSetContext(
+            {facts.neutralSite, match::PctlSideController(0) != match::kNoSideController, facts.practiceDrill});
     }
     SndWatchHornVariables();
 }

@@ -123,9 +123,9 @@ enum class ReactionOutcome : uint8_t { Posted, Dropped, NoCrowd };
 ReactionOutcome ReactionPost(bool check, const ReactionPayload& payload, int32_t trigger);
 /// The opening swell, on the first frame after set-up.
 ReactionOutcome ReactionPostOpening();
-/// The crowd's answer to the final score: a groan when the second score is below the first (or at a neutral site),
-/// else a cheer, a long one for a margin of 17 or more. The second score is the home crowd's side.
-ReactionOutcome ReactionPostGameEnd(int32_t visitorScore, int32_t homeScore, bool rivals);
+/// The crowd's answer to the final score of side 0 (home) and side 1 (away): a short reaction of kind 2 when side 1
+/// ends below side 0 (or at a neutral site), else one of kind 1, held long for a margin of 17 or more.
+ReactionOutcome ReactionPostGameEnd(int32_t side0Score, int32_t side1Score, bool rivals);
 [[nodiscard]] const std::array<ReactionRingEntry, kReactionRingSize>& ReactionRing();
 /// The end of the game as the match flow tells it: the final score and whether the two teams are rivals, read from
 /// the match and the franchise, give the crowd's last reaction.
@@ -137,6 +137,8 @@ struct CrowdMatchInfo {
     bool practiceDrill = false;
     int32_t precipitation = 0;  ///< 0..1 x 127 gives the rain loop's level
     int32_t temperature = 60;   ///< degrees
+    /// The precipitation as it drifts through the match, in the same units; null keeps the set-up's.
+    int32_t (*precipitationNow)() = nullptr;
     std::span<const std::byte> ruleTable;
     /// Whether the match's world is at rest, which silences the crowd; null for a world that always runs.
     bool (*worldIdle)() = nullptr;

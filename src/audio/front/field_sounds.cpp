@@ -176,11 +176,12 @@ void EffortSound(const SndEvent& event)
 void AmbientCrowd()
 {
     constexpr int32_t kAmbientDraws = 5;
-    if (!Crowd().paused) {
-        const int32_t draw = Scene(kAmbientDraws);
-        if (draw >= 1 && draw <= 3)
-            (void)SndPlayCue(kCueCrowdLoopFirst + draw - 1, nullptr, kFullVolume);
-    }
+    // A paused game hears no ambient cue at all: the crowd loops are faded down for the pause.
+    if (Crowd().paused)
+        return;
+    const int32_t draw = Scene(kAmbientDraws);
+    if (draw >= 1 && draw <= 3)
+        (void)SndPlayCue(kCueCrowdLoopFirst + draw - 1, nullptr, kFullVolume);
     (void)SndPlayCue(kCueCrowdLoopLast, nullptr, kFullVolume);
 }
 
@@ -406,7 +407,9 @@ void WeatherAmbienceStep(float)
     const CrowdState& crowd = Crowd();
     if (!crowd.running || !crowd.rain)
         return;
-    const int32_t level = crowd.paused ? 1 : std::min(kFullVolume, crowd.info.precipitation);
+    const int32_t precipitation =
+        crowd.info.precipitationNow != nullptr ? crowd.info.precipitationNow() : crowd.info.precipitation;
+    const int32_t level = crowd.paused ? 1 : std::clamp(precipitation, 0, kFullVolume);
     SndCueSetVolumeMirrored(kCueRainLoop, 120, level);
     if (Scene(kAmbientOutOf) < kAmbientChance)
         SndPostEvent(static_cast<uint16_t>(SndEventId::AmbientCrowd), nullptr);

@@ -837,6 +837,7 @@ int SndStreamChunkState(const SndStream* stream, int64_t chunkId, SndStreamStatu
         static_cast<int32_t>(Guarded([&] { return SndFileStreamStatus(stream->libraryId, chunkId, times); }));
     status.chunkId = static_cast<int32_t>(chunkId);
     status.positionMs = static_cast<int32_t>(times.positionMs);
+    status.remainingMs = times.lengthKnown ? static_cast<int32_t>(times.remainingMs) : -1;
     return 0;
 }
 

@@ -116,6 +116,8 @@ struct SndStreamStatusInfo {
     int32_t state = 0;
     int32_t chunkId = 0;
     int32_t positionMs = 0;
+    /// A chunk's milliseconds still to play, once it has been read whole; -1 while its length is not known.
+    int32_t remainingMs = -1;
 };
 
 // Life and control.

@@ -74,6 +74,8 @@ struct StreamView {
     StreamPhase phase = StreamPhase::Idle;
     int64_t chunk = -1;
     bool chunkPlaying = false;
+    /// The last request is queued but has not begun: an idle stream that is about to play.
+    bool chunkWaiting = false;
     int32_t msLeft = -1;
 };
 
@@ -96,8 +98,15 @@ StreamView ViewOf(const SndStream* stream)
         break;
     }
     SndStreamStatusInfo chunk;
-    view.chunkPlaying = SndStreamChunkState(stream, status.chunkId, chunk) == 0 &&
-                        chunk.state == static_cast<int32_t>(SndChunkStatus::Playing);
+    const bool known = SndStreamChunkState(stream, status.chunkId, chunk) == 0;
+    view.chunkPlaying = known && chunk.state == static_cast<int32_t>(SndChunkStatus::Playing);
+    view.chunkWaiting = known && (chunk.state == static_cast<int32_t>(SndChunkStatus::NotStarted) ||
+                                  chunk.state == static_cast<int32_t>(SndChunkStatus::Queued));
+    view.msLeft = known ? chunk.remainingMs : -1;
+    // The library's stream stays in its playing state once its last track has played out; to the music that
+    // stream is idle, waiting for the next track.
+    if (view.phase == StreamPhase::Playing && view.chunkPlaying && view.msLeft == 0)
+        view.phase = StreamPhase::Idle;
     return view;
 }
 
@@ -438,10 +447,11 @@ void StadiumMusicResetTable()
 
 bool StadiumMusicNearEnd()
 {
-    // A stream that cannot tell its time left is near its end once it has played out.
+    // Near its end with less than the margin left once its track has been read whole, or once it has played out;
+    // a stream whose track is queued and has not begun yet is not, or each frame before it starts would queue another.
     const StreamView view = ViewOf(StadiumStream());
-    return (view.phase == StreamPhase::Ending && view.msLeft >= 0 && view.msLeft < kNearEndMs) ||
-           view.phase == StreamPhase::Idle;
+    return (view.phase != StreamPhase::Idle && view.msLeft >= 0 && view.msLeft < kNearEndMs) ||
+           (view.phase == StreamPhase::Idle && !view.chunkWaiting);
 }
 
 void StadiumMusicPlayPending()
@@ -594,8 +604,8 @@ void PracticeLoopStep(float)
     if (!practice.active || practice.paused)
         return;
     const StreamView view = ViewOf(PracticeStream());
-    const bool ending = (view.phase == StreamPhase::Ending && MsLeftAtMost(view, kPracticeRequeueMs)) ||
-                        view.phase == StreamPhase::Idle;
+    const bool ending = (view.phase != StreamPhase::Idle && MsLeftAtMost(view, kPracticeRequeueMs)) ||
+                        (view.phase == StreamPhase::Idle && !view.chunkWaiting);
     if (ending && practice.requeue) {
         Queue(PracticeStream(), SndSetFile(), practice.item, 0);
         practice.requeue = false;

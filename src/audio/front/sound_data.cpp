@@ -458,6 +458,7 @@ CrowdMatchInfo CrowdFacts()
     }
     info.practiceDrill = d.hooks.practiceDrill != nullptr && d.hooks.practiceDrill();
     info.precipitation = d.hooks.precipitation != nullptr ? d.hooks.precipitation() : 0;
+    info.precipitationNow = d.hooks.precipitation;
     info.temperature = d.hooks.temperature != nullptr ? d.hooks.temperature() : kFreezingTemperature + 1;
     info.worldIdle = SndGetDirectorHooks().matchWorldIdle;
     return info;

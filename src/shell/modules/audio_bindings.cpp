@@ -8,11 +8,14 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/hooks.h"
+#include "match/engine/environment.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace shell {
@@ -41,6 +44,24 @@ class FranchiseSound final : public franchise::SoundHooks {
 public:
     void ServiceAudio(int32_t timeStep) override { audio::SndDirectorFrame(timeStep); }
 };
+
+/// The match's precipitation as the rain loop's level, 0..127; none before the match has its weather.
+int32_t MatchPrecipitationLevel()
+{
+    constexpr float kLoopLevels = 127.0f;
+    const match::GameWeather* weather = match::GameWeatherRecord();
+    return weather != nullptr
+               ? static_cast<int32_t>(std::lround(std::clamp(weather->precipitation, 0.0f, 1.0f) * kLoopLevels))
+               : 0;
+}
+
+/// The match's temperature in degrees Fahrenheit; a mild day before the match has its weather.
+int32_t MatchTemperature()
+{
+    constexpr int32_t kMildDay = 60;
+    const match::GameWeather* weather = match::GameWeatherRecord();
+    return weather != nullptr ? weather->temperature : kMildDay;
+}
 
 audio::FrontEndSoundSet ChosenFrontEndSet()
 {
@@ -80,7 +101,8 @@ void BindAudioServices()
         .mediaVolume = MediaVolume,
         .replayRecord = audio::ReplayRecordFromCuePlayer,
     });
-    audio::SoundSetSetupHooks({.frontEndSet = ChosenFrontEndSet});
+    audio::SoundSetSetupHooks(
+        {.frontEndSet = ChosenFrontEndSet, .precipitation = MatchPrecipitationLevel, .temperature = MatchTemperature});
     static FranchiseSound franchiseSound;
     if (franchise::BoundHooks().sound == nullptr)
         franchise::BoundHooks().sound = &franchiseSound;

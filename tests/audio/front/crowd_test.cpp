@@ -282,21 +282,21 @@ TEST_F(Crowd, ASoundEventWithAReactionKindPostsTheFirstMatchingRulesReactionAndT
 
 namespace {
 
-TEST_F(Crowd, TheFinalScoreGivesAGroanACheerOrALongRoar)
+TEST_F(Crowd, TheFinalScoreChoosesTheReactionByWhichSideLeadsAndByTheMargin)
 {
     ASSERT_EQ(ReactionPostGameEnd(21, 14, false), ReactionOutcome::Posted);
-    const ReactionPayload& lost = ReactionRing()[0].holder->payload;
-    EXPECT_EQ(lost.kind, 2);
-    EXPECT_EQ(lost.variant, 2);
-    EXPECT_EQ(lost.segments[0].time, 700);
+    const ReactionPayload& homeAhead = ReactionRing()[0].holder->payload;
+    EXPECT_EQ(homeAhead.kind, 2) << "side 1 ends below side 0";
+    EXPECT_EQ(homeAhead.variant, 2);
+    EXPECT_EQ(homeAhead.segments[0].time, 700);
     ASSERT_EQ(ReactionPostGameEnd(14, 21, false), ReactionOutcome::Posted);
-    const ReactionPayload& won = ReactionRing()[1].holder->payload;
-    EXPECT_EQ(won.kind, 1);
-    EXPECT_EQ(won.variant, 2) << "a margin under 17";
-    EXPECT_EQ(won.segments[0].time, 1000);
+    const ReactionPayload& awayAhead = ReactionRing()[1].holder->payload;
+    EXPECT_EQ(awayAhead.kind, 1);
+    EXPECT_EQ(awayAhead.variant, 2) << "a margin under 17";
+    EXPECT_EQ(awayAhead.segments[0].time, 1000);
     ASSERT_EQ(ReactionPostGameEnd(3, 31, true), ReactionOutcome::Posted);
     const ReactionPayload& rout = ReactionRing()[2].holder->payload;
-    EXPECT_EQ(rout.flagB, 1) << "a rout of the rivals";
+    EXPECT_EQ(rout.flagB, 1) << "a rout by the rivals";
     EXPECT_EQ(rout.segments[2].level, 90);
     EXPECT_EQ(rout.segments[3].time, 20000);
     ASSERT_EQ(ReactionPostGameEnd(3, 31, false), ReactionOutcome::Posted);

@@ -121,4 +121,35 @@ TEST_F(StadiumMusic, APlaysTrackIsOnlyForTheUsersSideAndNeverAtANeutralSite)
     EXPECT_EQ(StadiumMusicGet().state, StadiumMusicState::PlayingRequested);
 }
 
+TEST_F(StadiumMusic, ATrackQueuedThatHasNotBegunIsNotQueuedAgain)
+{
+    core::ResWriterDesc desc;
+    desc.itemCount = kMusicGeneralTracks;
+    core::ResWriter writer = core::ResWriterCreate(desc);
+    const std::array<std::byte, 4> track{};
+    for (uint16_t i = 0; i < desc.itemCount; ++i)
+        (void)core::ResWriterAddItem(writer, {}, track, 0);
+    std::vector<std::byte> image = core::ResWriterFinish(writer);
+    core::ResFileT* music = core::ResOpenMemory(image, kMusicFileName);
+    ASSERT_NE(music, nullptr);
+    SndStream* stream = SndStreamCreate(0x4000, 0, 0, core::MemHeapId::Main);
+    ASSERT_NE(stream, nullptr);
+    SndSetCategoryStream(12, stream);
+    StadiumMusicOpenOwn();
+    StadiumMusicStep();
+    ASSERT_EQ(StadiumMusicGet().state, StadiumMusicState::PlayingRequested);
+    SndStreamStatusInfo queued;
+    ASSERT_EQ(SndStreamStatus(SndGetStream(12), queued), 0);
+    for (int frame = 0; frame < 5; ++frame)
+        StadiumMusicStep();
+    SndStreamStatusInfo later;
+    ASSERT_EQ(SndStreamStatus(SndGetStream(12), later), 0);
+    EXPECT_EQ(later.chunkId, queued.chunkId) << "the track waits to begin: nothing else is queued behind it";
+    EXPECT_EQ(StadiumMusicGet().state, StadiumMusicState::PlayingRequested);
+    StadiumMusicDestroy();
+    SndSetCategoryStream(12, nullptr);
+    SndStreamDestroy(stream);
+    (void)core::ResClose(music);
+}
+
 }  // namespace
