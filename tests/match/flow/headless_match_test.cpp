@@ -401,7 +401,9 @@ TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
     // carrier back to his run, and the play is brought down and the next one snapped. Which seed's carrier spins
     // first moves with every change of the engine, so several are played until one does.
     constexpr uint8_t kSpinCommand = 35;
-    constexpr std::array<uint32_t, 16> kSeeds = {4, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    constexpr std::array<uint32_t, 40> kSeeds = {30, 4,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13,
+                                                 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
+                                                 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
     for (const uint32_t seed : kSeeds) {
         HeadlessMatchOptions options = ShortMatch(seed, 6000);
         bool cameOut = false;
