@@ -230,7 +230,8 @@ TEST_F(PassProtection, TheCenterMeetsHisRusherSoonAfterTheSnap)
 
 // Disabled while the tackles meet their rushers on about one play in ten: their set-up steers them on a move heading
 // apart from their facing, whose speed ramps up by a two-hundredth a frame, and the end bends round them some 1.6
-// yards off, outside the 1.3 yards at which the block's pair entries let an engagement start.
+// yards off, running past them rather than at them, so that neither the engagement's 1.3-yard reach nor its heading
+// test holds.
 TEST_F(PassProtection, DISABLED_TheTacklesMeetTheirRushersSoonAfterTheSnap)
 {
     EngagementWatch watch;
