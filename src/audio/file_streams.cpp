@@ -50,6 +50,10 @@ struct QueuedChunk {
 struct ReadRequest {
     int64_t id = 0;
     int32_t prebufferMs = 0;  ///< 0 none; negative: hold until it is changed
+    int64_t firstFrame = -1;  ///< where its data begins among all the frames queued into the slot; -1 before any
+    uint64_t frames = 0;      ///< of its data queued so far
+    uint32_t rate = 0;        ///< of its header
+    bool whole = false;       ///< its end chunk has been read, so its length is known
     bool operator==(int64_t other) const { return id == other; }
 };
 
@@ -73,6 +77,7 @@ struct FileStream {
     std::deque<QueuedChunk> inSlot;    // chunks whose data the slot still reads
     std::deque<ReadRequest> requests;  // in reading order; the front one is current once its header arrived
     uint32_t bytesPerSecond = 0;       // of the last header read; 0 before the first
+    int64_t framesIntoSlot = 0;        // every frame queued into the slot since it opened
     bool frontStarted = false;
     Fade fade;
 };
@@ -172,6 +177,7 @@ int OpenSlotFor(FileStream& s, int channels)
     if (s.slot >= 0)
         (void)SndStreamCloseSlot(s.slot);  // a slot already closed leaves nothing to close; a new one opens below
     ReleaseSlotChunks(s);
+    s.framesIntoSlot = 0;
     s.slot = SndStreamOpenSlot(ChunkDone, nullptr, &s,
                                kSndStreamSlotOverhead + kSndFileStreamEntries * kSndStreamEntryBytes, channels);
     return s.slot;
@@ -205,6 +211,8 @@ void NewHeader(FileStream& s, std::span<const uint8_t> header)
     if (SndStreamHeaderRegion(header, region) == kSndOk && !s.requests.empty())
         SndAnnounceBlocks(region, SndLoaderEventKind::StreamedBlock, static_cast<int32_t>(s.requests.front().id));
     s.bytesPerSecond = SndBytesPerSecond(s.nextFormat);
+    if (!s.requests.empty())
+        s.requests.front().rate = s.nextFormat.rate;
     if (s.haveFormat && s.nextFormat.rate == s.format.rate && s.nextFormat.channels == s.format.channels &&
         s.nextFormat.codec == s.format.codec && s.nextDetails == s.details)
         return;  // the same format: the data joins the stream without a gap
@@ -237,6 +245,14 @@ bool QueueData(FileStream& s, std::byte* chunk, uint32_t length)
         return false;
     s.firstAfterHeader = false;
     s.inSlot.push_back({entry.channels[0].data(), chunk});
+    const uint32_t frames = entry.frames & ~kSndChunkContinues;
+    if (!s.requests.empty()) {
+        ReadRequest& request = s.requests.front();
+        if (request.firstFrame < 0)
+            request.firstFrame = s.framesIntoSlot;
+        request.frames += frames;
+    }
+    s.framesIntoSlot += frames;
     return true;
 }
 
@@ -291,9 +307,12 @@ void UpdateStream(FileStream& s)
                 continue;
         } else if (id == kHeaderChunk && length > kChunkHeaderBytes) {
             NewHeader(s, {reinterpret_cast<const uint8_t*>(chunk) + kChunkHeaderBytes, length - kChunkHeaderBytes});
-        } else if (id == kEndChunk && !s.requests.empty() && s.requests.size() > 1) {
-            s.requests.pop_front();
-            s.frontStarted = false;
+        } else if (id == kEndChunk && !s.requests.empty()) {
+            s.requests.front().whole = true;
+            if (s.requests.size() > 1) {
+                s.requests.pop_front();
+                s.frontStarted = false;
+            }
         }
         core::StreamChunkRelease(s.reader, chunk);
     }
@@ -443,6 +462,29 @@ int SndFileStreamSetPrebuffer(int stream, int64_t request, int32_t prebufferMs)
     found->prebufferMs = prebufferMs;
     SndUnlock();
     return kSndOk;
+}
+
+SndChunkStatus SndFileStreamStatus(int stream, int64_t request, SndChunkTimes& times)
+{
+    constexpr uint64_t kMsPerSecond = 1000;
+    times = {};
+    const SndChunkStatus status = SndFileStreamStatus(stream, request);
+    if (status == SndChunkStatus::Unknown)
+        return status;
+    const FileStream& s = *Find(stream);
+    const ReadRequest& r = *std::find(s.requests.begin(), s.requests.end(), request);
+    if (r.rate == 0)
+        return status;
+    const int64_t playedInSlot = s.slot >= 0 ? std::max<int64_t>(SndStreamPlayedFrames(s.slot), 0) : 0;
+    const uint64_t played = r.firstFrame < 0 ? 0
+                                             : static_cast<uint64_t>(std::clamp<int64_t>(
+                                                   playedInSlot - r.firstFrame, 0, static_cast<int64_t>(r.frames)));
+    const auto ms = [&](uint64_t frames) { return static_cast<uint32_t>(frames * kMsPerSecond / r.rate); };
+    times.positionMs = ms(played);
+    times.remainingMs = ms(r.frames - played);
+    times.lengthMs = ms(r.frames);
+    times.lengthKnown = r.whole;
+    return status;
 }
 
 SndFileStreamState SndFileStreamGetState(int stream)

@@ -39,6 +39,16 @@ enum class SndChunkStatus : uint8_t { NotStarted = 0, Queued = 1, Playing = 2, U
 [[nodiscard]] int SndFileStreamDestroy(int stream);
 /// What a request is doing: not started, queued, playing, or unknown (state 3) for an id that is not queued.
 [[nodiscard]] SndChunkStatus SndFileStreamStatus(int stream, int64_t request);
+/// A request's times in milliseconds at its header's rate: how much of it has played (as far as the decoders have
+/// reported what they consumed), how much of what has been read is still to play, and its length so far.
+struct SndChunkTimes {
+    uint32_t positionMs = 0;
+    uint32_t remainingMs = 0;
+    uint32_t lengthMs = 0;
+    bool lengthKnown = false;  ///< the whole request has been read, so its length is final
+};
+/// The status as above, with the request's times (all 0 for an unknown request or before its header).
+[[nodiscard]] SndChunkStatus SndFileStreamStatus(int stream, int64_t request, SndChunkTimes& times);
 [[nodiscard]] SndFileStreamState SndFileStreamGetState(int stream);
 /// Channel -1 sets every channel; volume 0..1.
 [[nodiscard]] int SndFileStreamSetVolume(int stream, int channel, float volume);

@@ -6,11 +6,7 @@ void AudioModuleWork(std::string_view, bool) {}
 
 }  // namespace pending
 
-namespace pending {
-
-void MusicFadeOutAndSettle(uint32_t, uint32_t) {}
-
-}  // namespace pending
+namespace pending {}  // namespace pending
 
 namespace pending {
 namespace {

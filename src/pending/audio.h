@@ -17,9 +17,6 @@ void AudioModuleWork(std::string_view module, bool start);
 void SoundPostEvent(int32_t event);
 [[nodiscard]] int32_t LastSoundEvent();
 
-/// Fades the music out over that many milliseconds, then lets the mixer finish for at most the given time.
-void MusicFadeOutAndSettle(uint32_t fadeMilliseconds, uint32_t settleMilliseconds);
-
 /// The music stream that plays the user's own tracks. Without a sound system a track opens to silence and reports
 /// itself stopped, so the player moves on as it would at a track's end; the calls are counted for the player's tests.
 struct MusicStreamLog {

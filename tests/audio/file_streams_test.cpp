@@ -282,5 +282,36 @@ TEST_F(FileStreams, ARequestHeldForBufferingStartsOnlyOnceReleased)
     EXPECT_EQ(SndFileStreamDestroy(stream), 0);
 }
 
+TEST_F(FileStreams, ARequestsTimesCountItsFramesAtItsHeadersRate)
+{
+    std::vector<std::byte> bytes;
+    Chunk(bytes, "SCHl", Header(kRate));
+    Chunk(bytes, "SCDl", Data(Ramp(0, 4410)));
+    Chunk(bytes, "SCDl", Data(Ramp(0, 2205)));
+    Chunk(bytes, "SCEl", {});
+    const int stream = SndFileStreamCreate(SndPlayParams{}, memory_);
+    ASSERT_GE(stream, 0);
+    const int64_t request = SndFileStreamReadMemory(stream, bytes);
+    ASSERT_GT(request, 0);
+    SndChunkTimes times;
+    EXPECT_EQ(SndFileStreamStatus(stream, request, times), SndChunkStatus::NotStarted);
+    EXPECT_EQ(times.lengthMs, 0u) << "no header read yet";
+    SndFileStreamUpdate();
+    ASSERT_EQ(SndFileStreamStatus(stream, request, times), SndChunkStatus::Playing);
+    EXPECT_EQ(times.positionMs, 0u);
+    EXPECT_EQ(times.lengthMs, 150u) << "6615 frames at 44100 a second";
+    EXPECT_TRUE(times.lengthKnown);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_EQ(SndRenderToFile(256), 0);
+    (void)SndFileStreamStatus(stream, request, times);
+    EXPECT_GT(times.positionMs, 100u) << "into the second chunk";
+    EXPECT_LE(times.positionMs, 116u) << "no more than the 5120 frames rendered";
+    EXPECT_NEAR(times.positionMs + times.remainingMs, 150u, 1u);
+    SndChunkTimes none;
+    EXPECT_EQ(SndFileStreamStatus(stream, request + 1, none), SndChunkStatus::Unknown);
+    EXPECT_EQ(none.lengthMs, 0u);
+    EXPECT_EQ(SndFileStreamDestroy(stream), 0);
+}
+
 }  // namespace
 }  // namespace audio::testing

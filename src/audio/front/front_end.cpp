@@ -813,6 +813,9 @@ int SndStreamStatus(const SndStream* stream, SndStreamStatusInfo& status)
         return 1;
     status.state = static_cast<int32_t>(Guarded([&] { return SndFileStreamGetState(stream->libraryId); }));
     status.chunkId = static_cast<int32_t>(stream->lastRequest);
+    SndChunkTimes times;
+    (void)Guarded([&] { return SndFileStreamStatus(stream->libraryId, stream->lastRequest, times); });
+    status.positionMs = static_cast<int32_t>(times.positionMs);
     return 0;
 }
 
@@ -829,8 +832,11 @@ int SndStreamChunkState(const SndStream* stream, int64_t chunkId, SndStreamStatu
     status = {};
     if (!Running() || stream == nullptr)
         return -1;
-    status.state = static_cast<int32_t>(Guarded([&] { return SndFileStreamStatus(stream->libraryId, chunkId); }));
+    SndChunkTimes times;
+    status.state =
+        static_cast<int32_t>(Guarded([&] { return SndFileStreamStatus(stream->libraryId, chunkId, times); }));
     status.chunkId = static_cast<int32_t>(chunkId);
+    status.positionMs = static_cast<int32_t>(times.positionMs);
     return 0;
 }
 

@@ -550,7 +550,8 @@ void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, BallRecord& b
             ControllerHandOver(giver, receiver);
         return;
     }
-    PostInPlayEvent(kEventHandOff, giver, receiver);
+    // The event names the new carrier and stands where he took the ball: the statistics credit its subject's run.
+    PostInPlayEvent(kEventHandOff, receiver, giver);
     SoundEventPostPerson(1, receiver);
     RecordReplayEvent(CurrentReplayRecorder(), 21, &receiver, &receiver.position);
     ControllerHandOver(giver, receiver);

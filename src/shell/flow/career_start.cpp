@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "audio/front/music.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "kiv/extension.h"
@@ -30,8 +31,6 @@ constexpr int32_t kMainMenuScreen = 2;
 constexpr int32_t kSkivorSelectScreen = 3;
 constexpr int32_t kCreditsScreen = 8;
 constexpr int32_t kSettingsScreen = 113;
-constexpr uint32_t kMusicFadeMilliseconds = 750;
-constexpr uint32_t kAudioSettleMilliseconds = 3000;
 
 constexpr int32_t kNoNotice = 0;
 
@@ -55,7 +54,8 @@ void StartPendingCareer()
     if (destination == Destination::None || !careerStart.armed)
         return;
     careerStart.armed = false;
-    pending::MusicFadeOutAndSettle(kMusicFadeMilliseconds, kAudioSettleMilliseconds);
+    audio::MusicFadeOut();
+    audio::MusicWaitForStop();
     if (destination == Destination::SkivorCreation) {
         // Leaving for skivor creation also tells the office manager to come up in the first office.
         LeaveFrontEndToOffice(OfficeEntry::SkivorCreation);

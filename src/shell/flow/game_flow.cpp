@@ -1,5 +1,6 @@
 #include "shell/flow/game_flow.h"
 
+#include "audio/front/music.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/records/setup/special_game.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr float kDefaultSpeedFactor = 2.0f;
 constexpr int kFirstOffice = 1;
-constexpr uint32_t kMusicFadeMilliseconds = 750;
-constexpr uint32_t kMusicSettleMilliseconds = 3000;
 constexpr int32_t kPresentationEvery = 20;
 constexpr int32_t kPresentationLevel = 1;
 constexpr int32_t kNotLinked = -1;
@@ -59,7 +58,8 @@ bool Leave(bool& running)
     if (!running)
         return false;
     running = false;
-    pending::MusicFadeOutAndSettle(kMusicFadeMilliseconds, kMusicSettleMilliseconds);
+    audio::MusicFadeOut();
+    audio::MusicWaitForStop();
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "audio/front/front_end.h"
 #include "audio/front/replay_sound.h"
 #include "audio/front/sound_data.h"
+#include "audio/front/sound_events.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/hooks.h"
@@ -96,10 +97,21 @@ bool RunAudioModuleWork(ModuleId id, ModulePhase phase)
             audio::FrontEndSoundStop();
         return true;
     case ModuleId::SndgIG:
-        if (start)
+        if (start) {
             audio::MatchSoundStart();
-        else
+            audio::SndBindMatchHooks();
+        } else {
+            audio::SndUnbindMatchHooks();
             audio::MatchSoundStop();
+        }
+        return true;
+    case ModuleId::SndgReplay:
+        if (start) {
+            audio::ReplaySoundStart();
+            audio::ReplaySoundRegister();
+        } else {
+            audio::ReplaySoundStop();
+        }
         return true;
     default:
         return false;

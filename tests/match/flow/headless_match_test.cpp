@@ -401,10 +401,8 @@ TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
     // carrier back to his run, and the play is brought down and the next one snapped. Which seed's carrier spins
     // first moves with every change of the engine, so several are played until one does.
     constexpr uint8_t kSpinCommand = 35;
-    constexpr std::array<uint32_t, 40> kSeeds = {30, 4,  1,  2,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13,
-                                                 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27,
-                                                 28, 29, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
-    for (const uint32_t seed : kSeeds) {
+    constexpr uint32_t kSeeds = 48;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         HeadlessMatchOptions options = ShortMatch(seed, 6000);
         bool cameOut = false;
         const FieldPlayer* spinner = nullptr;
@@ -424,7 +422,7 @@ TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
         EXPECT_GE(outcome.plays, 2) << "seed " << seed << ": " << outcome.stopReason;
         return;
     }
-    FAIL() << "no carrier spun in " << kSeeds.size() << " matches";
+    FAIL() << "no carrier spun in " << kSeeds << " matches";
 }
 
 TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScoresAreCreditedToThem)

@@ -74,8 +74,8 @@ struct HandOffWatch {
     void HandOff(const IGStateEvent& event)
     {
         ++handOffs;
-        const FieldPlayer* giver = AsPlayer(EntityFromHandle(event.subject));
-        const FieldPlayer* taker = AsPlayer(EntityFromHandle(event.detailA));
+        const FieldPlayer* taker = AsPlayer(EntityFromHandle(event.subject));
+        const FieldPlayer* giver = AsPlayer(EntityFromHandle(event.detailA));
         byTheQuarterback += giver != nullptr && giver->playingPosition == static_cast<uint8_t>(PositionCode::QB);
         toTheNamedRunner += taker != nullptr && CurrentBallHolder() == taker;
         runner = taker;

@@ -139,11 +139,16 @@ std::optional<Rule> CachedRule(RuleReads<Rule>& reads, const TableRow& rules, co
     if (tdb::DbTableStampOf(rules.Table(), stamps[0]) != DbResult::Ok ||
         tdb::DbTableStampOf(ranges.Table(), stamps[1]) != DbResult::Ok)
         return read();
+    RuleRead<Rule>& kept = reads[std::make_tuple(rules.Table().table, ranges.Table().table, who, state)];
+    // Tables in the states that the rule was read from hold it still; only others are asked whether they are fresh
+    // from the same file, and then stand for it from here on.
+    if (kept.stamps == stamps)
+        return kept.rule;
     const std::string& file = DbDataFileName(DataFile::Progression);
     const bool pristine = rules.Pristine(stamps[0]) && ranges.Pristine(stamps[1]) && !file.empty();
-    RuleRead<Rule>& kept = reads[std::make_tuple(rules.Table().table, ranges.Table().table, who, state)];
-    const bool holds = kept.stamps == stamps || (pristine && kept.pristineFile == file);
-    if (!holds)
+    if (pristine && kept.pristineFile == file)
+        kept.stamps = stamps;
+    else
         kept = {stamps, pristine ? file : std::string(), read()};
     return kept.rule;
 }
