@@ -228,9 +228,10 @@ TEST_F(PassProtection, TheCenterMeetsHisRusherSoonAfterTheSnap)
     ExpectMeetsHisRusherInTime(watch, PositionCode::C, plays);
 }
 
-// Disabled while the tackles meet their rushers on about one play in thirty: their set-up steers them on a move
-// heading apart from their facing, whose speed ramps up by a two-hundredth a frame, and the end comes round them
-// before they have moved a yard.
+// Disabled while the tackles meet their rushers on about one play in ten: their set-up steers them on a move heading
+// apart from their facing, whose speed ramps up by a two-hundredth a frame, and the end bends round them some 1.6
+// yards off, running past them rather than at them, so that neither the engagement's 1.3-yard reach nor its heading
+// test holds.
 TEST_F(PassProtection, DISABLED_TheTacklesMeetTheirRushersSoonAfterTheSnap)
 {
     EngagementWatch watch;
