@@ -5,7 +5,7 @@ packages=(
     libsdl2-dev libepoxy-dev libgl1-mesa-dri libegl1
     libtomlplusplus-dev libcli11-dev libfreetype-dev fonts-dejavu-core
     libgtest-dev libgmock-dev libbenchmark-dev libsqlite3-dev zlib1g-dev
-    libespeak-ng-dev espeak-ng-data
+    libespeak-ng-dev espeak-ng-data espeak-ng libpocketsphinx-dev pocketsphinx-en-us sox libavcodec-dev
 )
 
 # install_missing PACKAGE...

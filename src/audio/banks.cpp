@@ -491,26 +491,38 @@ void SndBanksFree()
     B().slots.clear();
 }
 
+namespace {
+bool IsGstrHeader(std::span<const uint8_t> header)
+{
+    return header.size() >= 4 && std::memcmp(header.data(), "GSTR", 4) == 0;
+}
+}  // namespace
+
+int SndStreamHeaderRegion(std::span<const uint8_t> header, SndRegion& region)
+{
+    region = {};
+    const uint32_t start = IsGstrHeader(header) ? 8 : kPatchHeaderBytes;
+    if (header.size() <= start)
+        return kSndDamagedData;
+    SndTagCursor cursor(header, start);
+    return SndParseRegion(cursor, region) == SndRegionEnd::Damaged ? kSndDamagedData : kSndOk;
+}
+
 int SndParseStreamHeader(std::span<const uint8_t> header, SndStreamFormat& format, SndStreamDetails& details,
                          SndStreamOffsets& offsets)
 {
     format = {};
     details = {};
     offsets = {};
-    const bool gstr = header.size() >= 4 && std::memcmp(header.data(), "GSTR", 4) == 0;
-    const uint32_t start = gstr ? 8 : kPatchHeaderBytes;
-    if (header.size() <= start)
+    const bool gstr = IsGstrHeader(header);
+    SndRegion region;
+    if (SndStreamHeaderRegion(header, region) != kSndOk)
         return kSndDamagedData;
     if (gstr) {
         format.rate = 48000;
         details.flags = kFlagsRelativeOffsets;
         details.tag128 = 2;
     }
-    SndTagCursor cursor(header, start);
-    SndRegion region;
-    const SndRegionEnd end = SndParseRegion(cursor, region);
-    if (end == SndRegionEnd::Damaged)
-        return kSndDamagedData;
     offsets.frames = region.frames;
     if (gstr) {
         ResolveAzimuths(details.azimuthOffsets = {}, format.channels);

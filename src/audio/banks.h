@@ -142,6 +142,9 @@ struct SndStreamOffsets {
     uint32_t frames = 0;
     std::array<int32_t, kSndMaxChannels> dataOffsets{};
 };
+/// The tags of a "PT" or "GSTR" header as one region, its loader blocks among them; kSndDamagedData when its tags
+/// overrun the bytes.
+[[nodiscard]] int SndStreamHeaderRegion(std::span<const uint8_t> header, SndRegion& region);
 /// Parses a "PT" or "GSTR" header; kSndDamagedData when its tags overrun the bytes.
 [[nodiscard]] int SndParseStreamHeader(std::span<const uint8_t> header, SndStreamFormat& format,
                                        SndStreamDetails& details, SndStreamOffsets& offsets);

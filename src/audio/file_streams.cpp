@@ -46,6 +46,13 @@ struct QueuedChunk {
     std::byte* chunk = nullptr;
 };
 
+/// A queued read and how much of it must be buffered before its data plays.
+struct ReadRequest {
+    int64_t id = 0;
+    int32_t prebufferMs = 0;  ///< 0 none; negative: hold until it is changed
+    bool operator==(int64_t other) const { return id == other; }
+};
+
 struct FileStream {
     bool used = false;
     core::StreamChannelT* reader = nullptr;
@@ -61,8 +68,11 @@ struct FileStream {
     std::array<float, kSndMaxChannels> direction{kSndDefaultDirection, kSndDefaultDirection, kSndDefaultDirection,
                                                  kSndDefaultDirection, kSndDefaultDirection, kSndDefaultDirection};
     std::array<bool, kSndMaxChannels> absolute{};
-    std::deque<QueuedChunk> inSlot;  // chunks whose data the slot still reads
-    std::deque<int64_t> requests;    // in reading order; the front one is current once its header arrived
+    std::array<float, kSndMaxSends> sendGains{1, 1, 1, 1};
+    SndStreamCustomNode customNode;
+    std::deque<QueuedChunk> inSlot;    // chunks whose data the slot still reads
+    std::deque<ReadRequest> requests;  // in reading order; the front one is current once its header arrived
+    uint32_t bytesPerSecond = 0;       // of the last header read; 0 before the first
     bool frontStarted = false;
     Fade fade;
 };
@@ -125,7 +135,36 @@ void ApplyChannel(FileStream& s, int channel)
         if (h.channelCount == 1)
             SndVoices()[voice].azimuth = s.params.azimuth;
     }
+    SndVoices()[voice].sendGains = s.sendGains;
     SndPushGains(voice);
+}
+
+/// The channel voices of the stream's live sound; none while no voice plays.
+std::span<const int16_t> ChannelVoices(const FileStream& s)
+{
+    const int head = SndHeadOf(s.handle);
+    if (head < 0)
+        return {};
+    const SndVoice& h = SndVoices()[head];
+    return std::span<const int16_t>(h.members.data(), h.channelCount);
+}
+
+void InsertCustomNode(const FileStream& s)
+{
+    if (s.customNode.make == nullptr)
+        return;
+    for (const int16_t voice : ChannelVoices(s))
+        if (std::unique_ptr<SndNode> node = s.customNode.make(s.customNode.user)) {
+            node->priority = s.customNode.priority;
+            SndInsertNode(voice, std::move(node));
+        }
+}
+
+/// Sets one voice parameter on every channel voice now; the stream's play parameters carry it to later voices.
+void SetOnChannels(const FileStream& s, SndVoiceParam param, int32_t value)
+{
+    for (const int16_t voice : ChannelVoices(s))
+        (void)SndSetVoiceParam(voice, param, value);  // a member of the live head just found: never refused
 }
 
 int OpenSlotFor(FileStream& s, int channels)
@@ -148,6 +187,7 @@ void StartVoice(FileStream& s)
     s.handle = SndStreamStart(s.slot, s.details, s.format, s.params);
     for (int c = 0; c < s.format.channels; ++c)
         ApplyChannel(s, c);
+    InsertCustomNode(s);
     s.state = s.handle >= 0 ? SndFileStreamState::Playing : SndFileStreamState::Idle;
 }
 
@@ -160,6 +200,11 @@ void NewHeader(FileStream& s, std::span<const uint8_t> header)
         s.requests.pop_front();
     s.frontStarted = true;
     s.firstAfterHeader = true;
+    // The header's data blocks go to the loaders as its request's own, so that they can tell them from a bank's.
+    SndRegion region;
+    if (SndStreamHeaderRegion(header, region) == kSndOk && !s.requests.empty())
+        SndAnnounceBlocks(region, SndLoaderEventKind::StreamedBlock, static_cast<int32_t>(s.requests.front().id));
+    s.bytesPerSecond = SndBytesPerSecond(s.nextFormat);
     if (s.haveFormat && s.nextFormat.rate == s.format.rate && s.nextFormat.channels == s.format.channels &&
         s.nextFormat.codec == s.format.codec && s.nextDetails == s.details)
         return;  // the same format: the data joins the stream without a gap
@@ -195,6 +240,30 @@ bool QueueData(FileStream& s, std::byte* chunk, uint32_t length)
     return true;
 }
 
+/// Whether the request about to start still waits for its reader to buffer enough of it. A positive wait ends once
+/// the buffered bytes last that long, or the reader has read all it will or filled its ring (it can buffer no
+/// more); before any header the rate is unknown, and only those two end it.
+bool WaitingToBuffer(FileStream& s)
+{
+    constexpr uint64_t kMostBufferedBytes = 4000000;
+    constexpr uint64_t kMsPerSecond = 1000;
+    if (s.requests.empty() || s.frontStarted)
+        return false;
+    int32_t& wanted = s.requests.front().prebufferMs;
+    if (wanted < 0)
+        return true;
+    if (wanted == 0)
+        return false;
+    const uint64_t buffered = std::min<uint64_t>(core::StreamChannelQueued(s.reader), kMostBufferedBytes);
+    const bool reading = core::StreamRingState(s.reader) == core::StreamState::Reading;
+    const bool enough =
+        s.bytesPerSecond > 0 && buffered * kMsPerSecond / s.bytesPerSecond >= static_cast<uint64_t>(wanted);
+    if (reading && !enough)
+        return true;
+    wanted = 0;
+    return false;
+}
+
 void UpdateStream(FileStream& s)
 {
     if (s.state == SndFileStreamState::WaitingToRestart && SndStreamQueuedFrames(s.slot) <= 0) {
@@ -203,6 +272,8 @@ void UpdateStream(FileStream& s)
         if (OpenSlotFor(s, s.nextFormat.channels) >= 0)
             StartVoice(s);
     }
+    if (WaitingToBuffer(s))
+        return;
     for (int n = 0; n < kChunksPerUpdate; ++n) {
         if (s.state == SndFileStreamState::WaitingToRestart)
             break;  // the new format's data waits until the voice restarts
@@ -289,7 +360,7 @@ int SndFileStreamCreate(const SndPlayParams& params, std::span<std::byte> memory
     return static_cast<int>(free - streams.begin());
 }
 
-int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset)
+int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset, int32_t prebufferMs)
 {
     FileStream* s = Find(stream);
     if (!s)
@@ -297,11 +368,11 @@ int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint3
     const uint32_t id = core::StreamQueueFile(s->reader, {file, item}, offset, kEndChunk);
     if (id == 0)
         return -1;
-    s->requests.push_back(id);
+    s->requests.push_back({id, prebufferMs});
     return id;
 }
 
-int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data)
+int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data, int32_t prebufferMs)
 {
     FileStream* s = Find(stream);
     if (!s)
@@ -309,7 +380,7 @@ int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data)
     const uint32_t id = core::StreamQueueMemory(s->reader, data, kEndChunk);
     if (id == 0)
         return -1;
-    s->requests.push_back(id);
+    s->requests.push_back({id, prebufferMs});
     return id;
 }
 
@@ -358,6 +429,20 @@ SndChunkStatus SndFileStreamStatus(int stream, int64_t request)
     if (found == s->requests.begin())
         return s->frontStarted ? SndChunkStatus::Playing : SndChunkStatus::NotStarted;
     return SndChunkStatus::Queued;
+}
+
+int SndFileStreamSetPrebuffer(int stream, int64_t request, int32_t prebufferMs)
+{
+    FileStream* s = Find(stream);
+    if (!s)
+        return kSndBadHandle;
+    const auto found = std::find(s->requests.begin(), s->requests.end(), request);
+    if (found == s->requests.end())
+        return kSndBadHandle;
+    SndLock();
+    found->prebufferMs = prebufferMs;
+    SndUnlock();
+    return kSndOk;
 }
 
 SndFileStreamState SndFileStreamGetState(int stream)
@@ -426,6 +511,114 @@ int SndFileStreamSetDirection(int stream, int channel, float degrees, bool absol
         }
     SndUnlock();
     return kSndOk;
+}
+
+namespace {
+/// Runs a change of one stream under the library's lock; kSndBadHandle for a stream not in use.
+template <typename Change>
+int ChangeStream(int stream, Change change)
+{
+    FileStream* s = Find(stream);
+    if (!s)
+        return kSndBadHandle;
+    SndLock();
+    change(*s);
+    SndUnlock();
+    return kSndOk;
+}
+
+/// Levels 0..127 go to the voices in their 15-bit form.
+constexpr int kLevelShift = 8;
+constexpr int kMaxLevel = 127;
+constexpr uint16_t kMaxStreamPitch = 0x4000;
+}  // namespace
+
+int SndFileStreamSetSendLevel(int stream, int level)
+{
+    return ChangeStream(stream, [&](FileStream& s) {
+        s.params.sendLevel = static_cast<uint8_t>(std::clamp(level, 0, kMaxLevel));
+        SetOnChannels(s, SndVoiceParam::SendLevel, s.params.sendLevel << kLevelShift);
+    });
+}
+
+int SndFileStreamSetSendGain(int stream, int send, float gain)
+{
+    if (send < 0 || send >= kSndMaxSends)
+        return kSndBadHandle;
+    return ChangeStream(stream, [&](FileStream& s) {
+        s.sendGains[send] = std::clamp(gain, 0.0f, 1.0f);
+        for (int c = 0; c < kSndMaxChannels; ++c)
+            ApplyChannel(s, c);
+    });
+}
+
+int SndFileStreamSetDryLevel(int stream, int level)
+{
+    return ChangeStream(stream, [&](FileStream& s) {
+        s.params.dryLevel = static_cast<uint8_t>(std::clamp(level, 0, kMaxLevel));
+        SetOnChannels(s, SndVoiceParam::DryLevel, s.params.dryLevel << kLevelShift);
+    });
+}
+
+int SndFileStreamSetPitch(int stream, uint16_t multiplier)
+{
+    return ChangeStream(stream, [&](FileStream& s) {
+        s.params.pitchMultiplier = std::min(multiplier, kMaxStreamPitch);
+        SetOnChannels(s, SndVoiceParam::Pitch, s.params.pitchMultiplier);
+    });
+}
+
+int SndFileStreamSetSpeed(int stream, uint16_t speed)
+{
+    return ChangeStream(stream, [&](FileStream& s) {
+        s.params.speed = std::clamp(speed, kSndSpeedMin, kSndSpeedMax);
+        SetOnChannels(s, SndVoiceParam::Speed, s.params.speed);
+    });
+}
+
+int SndFileStreamSetMixer(int stream, SndStreamMixer which, uint16_t value)
+{
+    return ChangeStream(stream, [&](FileStream& s) {
+        if (which == SndStreamMixer::LowPass) {
+            s.params.lowPassHz = value;
+            SetOnChannels(s, SndVoiceParam::Mixer1, value);
+        } else {
+            s.params.highPassHz = value;
+            SetOnChannels(s, SndVoiceParam::Mixer2, value);
+        }
+    });
+}
+
+namespace {
+bool ChainsOwnPriority(uint16_t priority)
+{
+    constexpr std::array kOwn = {SndNodePriority::LowPass, SndNodePriority::HighPass, SndNodePriority::Resampler,
+                                 SndNodePriority::TimeScale, SndNodePriority::Decoder};
+    return std::any_of(kOwn.begin(), kOwn.end(),
+                       [&](SndNodePriority p) { return static_cast<uint16_t>(p) == priority; });
+}
+}  // namespace
+
+int SndFileStreamSetCustomNode(int stream, const SndStreamCustomNode& node)
+{
+    if (ChainsOwnPriority(node.priority))
+        return kSndBadHandle;
+    return ChangeStream(stream, [&](FileStream& s) {
+        s.customNode = node;
+        InsertCustomNode(s);
+    });
+}
+
+int SndFileStreamRemoveCustomNode(int stream, uint16_t priority)
+{
+    if (ChainsOwnPriority(priority))
+        return kSndBadHandle;
+    return ChangeStream(stream, [&](FileStream& s) {
+        for (const int16_t voice : ChannelVoices(s))
+            SndRemoveNode(voice, priority);
+        if (s.customNode.priority == priority)
+            s.customNode = {};
+    });
 }
 
 int32_t SndFileStreamHandle(int stream)

@@ -5,11 +5,13 @@
 // data has played out and then restarts the voice.
 #pragma once
 
+#include "audio/mixer.h"
 #include "audio/streams.h"
 #include "core/resource/resource_file.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace audio {
@@ -24,10 +26,15 @@ enum class SndChunkStatus : uint8_t { NotStarted = 0, Queued = 1, Playing = 2, U
 /// Creates a stream whose reader lives in `memory`; the stream's number, or kSndNoFreeVoice when no stream is free
 /// or the memory is too small for a reader.
 [[nodiscard]] int SndFileStreamCreate(const SndPlayParams& params, std::span<std::byte> memory);
-/// Queues an item of a resource file; the request id, or -1 when the reader refuses.
-[[nodiscard]] int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset);
+/// Queues an item of a resource file; the request id, or -1 when the reader refuses. With a pre-buffer time the
+/// request's data waits, before it starts, until the reader holds that many milliseconds of it (or has read all it
+/// will, or filled its ring); a negative time holds it until `SndFileStreamSetPrebuffer` changes it.
+[[nodiscard]] int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset,
+                                        int32_t prebufferMs = 0);
 /// Queues a stream held in memory, which stays the caller's until the stream is reset or destroyed.
-[[nodiscard]] int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data);
+[[nodiscard]] int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data, int32_t prebufferMs = 0);
+/// Changes a queued request's pre-buffer time; kSndBadHandle for a request the stream does not hold.
+[[nodiscard]] int SndFileStreamSetPrebuffer(int stream, int64_t request, int32_t prebufferMs);
 [[nodiscard]] int SndFileStreamReset(int stream);
 [[nodiscard]] int SndFileStreamDestroy(int stream);
 /// What a request is doing: not started, queued, playing, or unknown (state 3) for an id that is not queued.
@@ -45,5 +52,34 @@ enum class SndChunkStatus : uint8_t { NotStarted = 0, Queued = 1, Playing = 2, U
 [[nodiscard]] int32_t SndFileStreamHandle(int stream);
 /// Runs one update pass at once (it also runs from `SndUpdate`).
 void SndFileStreamUpdate();
+
+/// A stage that the stream inserts into each of its channel voices' chains when a voice starts, at its priority.
+using SndNodeFactory = std::unique_ptr<SndNode> (*)(void* user);
+struct SndStreamCustomNode {
+    SndNodeFactory make = nullptr;  ///< none: no custom stage
+    void* user = nullptr;
+    uint16_t priority = 0;
+};
+/// The two mixer parameters of a stream's voices.
+enum class SndStreamMixer : uint8_t { LowPass = 0, HighPass = 1 };
+
+// Setters of the stream's voices: each takes effect on the voices playing now and on every voice the stream starts
+// later; kSndBadHandle for a stream not in use.
+/// Level 0..127 into the effect sends.
+[[nodiscard]] int SndFileStreamSetSendLevel(int stream, int level);
+/// Gain 0..1 of one of the kSndMaxSends sends.
+[[nodiscard]] int SndFileStreamSetSendGain(int stream, int send, float gain);
+/// Level 0..127 of the direct path.
+[[nodiscard]] int SndFileStreamSetDryLevel(int stream, int level);
+/// 4.12 fixed point, at most 0x4000.
+[[nodiscard]] int SndFileStreamSetPitch(int stream, uint16_t multiplier);
+/// 4.12 fixed point, 2048..8192.
+[[nodiscard]] int SndFileStreamSetSpeed(int stream, uint16_t speed);
+[[nodiscard]] int SndFileStreamSetMixer(int stream, SndStreamMixer which, uint16_t value);
+/// Sets the custom stage, inserting it at once into the voices playing now. A custom stage never takes the priority
+/// of one of the chain's own stages (SndNodePriority), which removing it would take out: kSndBadHandle.
+[[nodiscard]] int SndFileStreamSetCustomNode(int stream, const SndStreamCustomNode& node);
+/// Takes the stage of that priority out of the playing voices, and forgets it when it is the stream's own.
+[[nodiscard]] int SndFileStreamRemoveCustomNode(int stream, uint16_t priority);
 
 }  // namespace audio

@@ -69,19 +69,17 @@ void MenuMusicStop() {}
 
 void MenuMusicStart() {}
 
-namespace {
-int32_t moviesPlayed = 0;
-}  // namespace
-
-void MoviePlayerRun(void*, void*, int32_t, MovieContinueTest)
+int32_t MovieSoundOpen(core::StreamChannelT*, int32_t)
 {
-    ++moviesPlayed;
+    return -1;
 }
 
-int32_t MoviesPlayed()
+std::optional<int64_t> MovieSoundPosition(int32_t)
 {
-    return moviesPlayed;
+    return std::nullopt;
 }
+
+void MovieSoundClose(int32_t) {}
 
 namespace {
 int32_t lastSoundEvent = 0;
@@ -95,11 +93,6 @@ void SoundPostEvent(int32_t event)
 int32_t LastSoundEvent()
 {
     return lastSoundEvent;
-}
-
-bool SoundRegistryBindMessage(std::string_view, uint32_t)
-{
-    return false;
 }
 
 }  // namespace pending

@@ -2,7 +2,10 @@
 // and stop with nothing to do, and the game runs silent and offline.
 #pragma once
 
+#include "core/stream/stream_ring.h"
+
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace pending {
@@ -42,11 +45,12 @@ void MenuMusicRestart();
 void MenuMusicStop();
 void MenuMusicStart();
 
-/// The movie player: plays the movie streamed to the channel until it ends or, with a test, until the test says
-/// stop. There is no video decoder yet, so a movie ends at once; the plays are counted.
-using MovieContinueTest = bool (*)(bool enabled);
-void MoviePlayerRun(void* channel, void* file, int32_t userValue, MovieContinueTest test);
-[[nodiscard]] int32_t MoviesPlayed();
+/// A movie's sound track: a stream player on the movie's sound reader, started at the start value, and its heard
+/// position in milliseconds (the output's latency taken off). There is no stream player on a chunk reader yet, so
+/// no track opens (-1) and a movie keeps its own time.
+[[nodiscard]] int32_t MovieSoundOpen(core::StreamChannelT* reader, int32_t startValue);
+[[nodiscard]] std::optional<int64_t> MovieSoundPosition(int32_t stream);
+void MovieSoundClose(int32_t stream);
 
 }  // namespace pending
 
@@ -59,9 +63,5 @@ void SpeechSpeakChannel0();
 /// The headset: its state (0 listening, 2 idle, others off) and its update; no headset exists yet.
 [[nodiscard]] int32_t VoiceInputState();
 void VoiceInputUpdate();
-
-/// Hangs a commentary phrase on the shared-object registry's message of that name, so that calling the message
-/// requests the phrase. The registry is not built: no message is found and nothing is bound.
-[[nodiscard]] bool SoundRegistryBindMessage(std::string_view message, uint32_t phraseId);
 
 }  // namespace pending

@@ -324,26 +324,6 @@ void SidelinePlayerListOpen(bool) {}
 
 void SidelineSetInputAllowed(bool) {}
 
-void VoiceRecognitionStart() {}
-
-void VoiceRecognitionStop() {}
-
-bool VoiceRecognitionEnabled()
-{
-    return false;
-}
-
-int32_t LastVoiceCommandId()
-{
-    constexpr int32_t kNoCommand = -1;
-    return kNoCommand;
-}
-
-bool VoiceCaptureRunning()
-{
-    return false;
-}
-
 int32_t MatchSideFirstController(int32_t side)
 {
     return side;

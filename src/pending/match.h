@@ -255,14 +255,6 @@ void SidelineChoose(int32_t index);
 void SidelineApplyMotivation(int32_t motivation);
 void SidelinePlayerListOpen(bool open);
 void SidelineSetInputAllowed(bool allowed);
-/// Voice commands of play calling: capture switched on and off (nothing in an online match), whether recognition
-/// is enabled, the last recognised command id (-1 for none, and always online) and whether capture runs (never
-/// online). Until the speech side exists nothing is enabled, heard or captured.
-void VoiceRecognitionStart();
-void VoiceRecognitionStop();
-[[nodiscard]] bool VoiceRecognitionEnabled();
-[[nodiscard]] int32_t LastVoiceCommandId();
-[[nodiscard]] bool VoiceCaptureRunning();
 [[nodiscard]] int32_t MatchSideFirstController(int32_t side);
 /// The side a controller plays for (-1 for none), and whether a side has a human controller; until the match's
 /// control table exists no controller has a side and neither side a human.

@@ -624,7 +624,36 @@ int32_t D3DAppPause(D3DApp& app, bool pause)
     return s.pauseCount;
 }
 
-void D3DAppWindowEvent(D3DApp& app, WindowEvent event)
+namespace {
+
+/// The client area came to a new size: a windowed device that draws takes it as its back buffer's.
+void ResizeEnded(D3DApp& app, int32_t clientWidth, int32_t clientHeight)
+{
+    if (!app.active || !app.windowed || clientWidth <= 0 || clientHeight <= 0)
+        return;
+    const int32_t oldWidth = app.clientRect.right - app.clientRect.left;
+    const int32_t oldHeight = app.clientRect.bottom - app.clientRect.top;
+    app.clientRect = {0, 0, clientWidth, clientHeight};
+    app.windowRect.right = app.windowRect.left + clientWidth;
+    app.windowRect.bottom = app.windowRect.top + clientHeight;
+    if (app.device == nullptr || (clientWidth == oldWidth && clientHeight == oldHeight))
+        return;
+    app.ready = false;
+    app.presentation.backBufferWidth = static_cast<uint32_t>(clientWidth);
+    app.presentation.backBufferHeight = static_cast<uint32_t>(clientHeight);
+    if (D3DAppReset(app) != kAppOk) {
+        std::string text(kResetFailedText);
+        text.append("\n").append(app.windowTitle).append(" will now exit.");
+        app.ShowMessage(text, app.windowTitle);
+        RequestClose(app);
+        return;
+    }
+    app.ready = true;
+}
+
+}  // namespace
+
+void D3DAppWindowEvent(D3DApp& app, WindowEvent event, int32_t clientWidth, int32_t clientHeight)
 {
     switch (event) {
     case WindowEvent::Minimised:
@@ -645,6 +674,7 @@ void D3DAppWindowEvent(D3DApp& app, WindowEvent event)
     case WindowEvent::SizeMoveEnd:
         if (app.frameMoving)
             D3DAppTimer(TimerCommand::Start);
+        ResizeEnded(app, clientWidth, clientHeight);
         break;
     case WindowEvent::MenuOpen:
         D3DAppPause(app, true);

@@ -180,7 +180,9 @@ void D3DAppClose(D3DApp& app);
 /// The pause count after the change; ready while it is 0.
 int32_t D3DAppPause(D3DApp& app, bool pause);
 /// What the window tells the framework.
-void D3DAppWindowEvent(D3DApp& app, WindowEvent event);
+/// A window event; the end of a resize carries the client area's new size, which a windowed device that draws
+/// then takes as its back buffer's through a reset (a reset that fails closes the program with a message).
+void D3DAppWindowEvent(D3DApp& app, WindowEvent event, int32_t clientWidth = 0, int32_t clientHeight = 0);
 bool D3DAppPresentationInfo(const D3DApp& app, uint32_t& width, uint32_t& height, platform::gfx::Format& format,
                             platform::gfx::Format& depth);
 [[nodiscard]] platform::gfx::Format D3DAppDepthFormat(const D3DApp& app);

@@ -33,7 +33,7 @@ struct LightsState {
     uint32_t slotZeroOwner = 0;
     gfx::Material material;
     float level = 1.0f;
-    uint32_t globalAlpha = 0;
+    uint32_t globalAlpha = 0xFF000000u;  ///< opaque until a scene fades what it draws
     uint8_t lightMap = 0;
     uint32_t shadow = 0;
 };

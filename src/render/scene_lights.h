@@ -62,8 +62,12 @@ void SetPrimaryLight(uint32_t light);
 void SetSpecularStates(bool on);
 void SetLightingStates(bool on);
 void ApplyLightSet(const LightSet& set);
+/// The level (1.0 until set) by which the streams and the stock-lit fill colour their vertices.
 void SetSceneLightLevel(float level);
 [[nodiscard]] float GetSceneLightLevel();
+/// The alpha (255 until set) that the streams and the stock-lit fill put into every vertex colour, kept in the top
+/// byte of the word; while vertex programs light the streams it is also the fourth component of vertex constant 19,
+/// as alpha / 255.
 void SetGlobalAlpha(uint8_t alpha);
 [[nodiscard]] uint32_t GetGlobalAlpha();
 void SetLightMapShading(uint8_t on);

@@ -3,6 +3,7 @@
 #include "core/math/matrix_library.h"
 #include "core/math/matrix_stack.h"
 #include "render/mesh_drawing.h"
+#include "render/scene_lights.h"
 #include "render/shader_registry.h"
 #include "render/stock_pipelines.h"
 
@@ -12,14 +13,9 @@
 namespace render {
 namespace {
 
-constexpr uint32_t kAlphaShift = 24;
-constexpr uint32_t kBelowAlpha = 0x00FFFFFFu;
-constexpr float kAlphaScale = 255.0f;
-
+/// Its brightness is the scene's light level; only whether the part is shaded by its position is the fill's own.
 struct FillState {
-    float brightness = 1.0f;
     bool positionalShade = false;
-    uint32_t alphaWord = 0xFF000000u;
 };
 
 FillState& Fill()
@@ -32,39 +28,13 @@ FillState& Fill()
 
 void SetVertexFillBrightness(float brightness, bool positionalShade)
 {
-    Fill().brightness = brightness;
+    SetSceneLightLevel(brightness);
     Fill().positionalShade = positionalShade;
-}
-
-float VertexFillBrightness()
-{
-    return Fill().brightness;
 }
 
 bool VertexFillShade()
 {
     return Fill().positionalShade;
-}
-
-void SetAlphaRef(uint8_t alpha)
-{
-    Fill().alphaWord = (Fill().alphaWord & kBelowAlpha) | uint32_t{alpha} << kAlphaShift;
-    if (CurrentLightMode() != LightMode::VertexConstants)
-        return;
-    std::array<float, 4> constant{};
-    VSConstantsGet(kAlphaConstantRegister, constant);
-    VSConstantSet4(kAlphaConstantRegister, constant[0], constant[1], constant[2],
-                   static_cast<float>(alpha) / kAlphaScale);
-}
-
-uint8_t GetAlphaRef()
-{
-    return static_cast<uint8_t>(Fill().alphaWord >> kAlphaShift);
-}
-
-uint32_t AlphaRefWord()
-{
-    return Fill().alphaWord;
 }
 
 namespace {
@@ -74,14 +44,14 @@ constexpr uint32_t kGreyMax = 255;
 
 }  // namespace
 
-uint32_t StockLitColour(float brightness, uint32_t alphaRefWord)
+uint32_t StockLitColour(float brightness, uint32_t alphaWord)
 {
     const float scaled = brightness * kByteScale;
     // Compared without sign, so that negative greys are as far out of range as large ones.
     uint32_t grey = scaled >= 0 && scaled < 4294967296.0f ? static_cast<uint32_t>(scaled) : kGreyMax + 1;
     if (grey > kGreyMax)
         grey = kGreyMax;
-    return (alphaRefWord & 0xFF000000u) | grey << 16 | grey << 8 | grey;
+    return (alphaWord & 0xFF000000u) | grey << 16 | grey << 8 | grey;
 }
 
 uint32_t StockLitVertexFill(uint16_t vertexCount, const void* source)
@@ -89,7 +59,7 @@ uint32_t StockLitVertexFill(uint16_t vertexCount, const void* source)
     PassObject* object = VertexShaderCurrent();
     if (object == nullptr || object->streamDestination == nullptr || source == nullptr || vertexCount == 0)
         return 0;
-    const uint32_t colour = StockLitColour(VertexFillBrightness(), AlphaRefWord());
+    const uint32_t colour = StockLitColour(GetSceneLightLevel(), GetGlobalAlpha());
     core::Mat4 top = core::Mat4Identity();
     if (core::MatStackTop() != nullptr)
         core::MatStackStore(top);

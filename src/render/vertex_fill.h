@@ -14,24 +14,18 @@ constexpr uint32_t kStockLitSourceCoordOffset = 16;
 constexpr uint32_t kStockLitSourceNormalOffset = 24;
 constexpr float kStockLitNormalOne = 16384.0f;
 
-/// The fill's brightness (1.0 until set) and whether the part being drawn is shaded by its position; the cluster
-/// batch sets both for every part it draws.
+/// The brightness of what is drawn next, which is the scene's light level (render/scene_lights.h), and whether the
+/// part being drawn is shaded by its position; the cluster batch sets both for every part it draws.
 void SetVertexFillBrightness(float brightness, bool positionalShade);
-[[nodiscard]] float VertexFillBrightness();
 [[nodiscard]] bool VertexFillShade();
-/// The alpha (255 until set) that the fill puts into every vertex colour, kept in the top byte of the alpha word;
-/// while vertex programs light the streams it is also the fourth component of vertex constant 19, as alpha / 255.
-void SetAlphaRef(uint8_t alpha);
-[[nodiscard]] uint8_t GetAlphaRef();
-[[nodiscard]] uint32_t AlphaRefWord();
-inline constexpr uint32_t kAlphaConstantRegister = 19;
 
-/// The fill's colour: the alpha byte of the alpha-reference word over a grey of brightness x 255, where a grey
-/// outside 0..255 (negative ones included) becomes 255.
-[[nodiscard]] uint32_t StockLitColour(float brightness, uint32_t alphaRefWord);
+/// The fill's colour: the alpha byte of the word (the scene's global alpha) over a grey of brightness x 255, where a
+/// grey outside 0..255 (negative ones included) becomes 255.
+[[nodiscard]] uint32_t StockLitColour(float brightness, uint32_t alphaWord);
 
 /// Writes vertexCount lit vertices at the current vertex-shader object's destination from the 32-byte sources:
-/// points and unit normals by the top of the matrix stack, the colour, the coordinates bit for bit. Always 0.
+/// points and unit normals by the top of the matrix stack, the colour of the scene's light level and global alpha,
+/// the coordinates bit for bit. Always 0.
 uint32_t StockLitVertexFill(uint16_t vertexCount, const void* source);
 /// The stream-out of "VSStocklit" and "FFStocklit" (entry: the GeomVertexBuffer): fills while the light mode is
 /// the fixed-function or the vertex-constant one, and otherwise writes nothing.

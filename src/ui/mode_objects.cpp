@@ -486,15 +486,10 @@ kiv::KivValue* NativeShowDevelopmentAttribute(kiv::KivValue*, int32_t)
     return kiv::KivNewBoolean(ShowsDevelopment(GameScriptObject::GetParamInt(0), kSkipOverall));
 }
 
-/// Expanded, the help stays until it is collapsed; collapsed, it goes after a few frames.
 kiv::KivValue* NativeHudContextHelpExpanded(kiv::KivValue*, int32_t)
 {
-    constexpr int8_t kStays = -1;
-    constexpr int8_t kCollapsedFrames = 10;
     const bool expanded = kiv::KivExtObject::GetParam(0) && GameScriptObject::GetParamBool(0);
-    if (OfficeHud* hud = CurrentOfficeHud())
-        hud->ShowHudHelp(expanded ? 1 : 0);
-    OfficeHudSetHelpCountdown(expanded ? kStays : kCollapsedFrames);
+    SetHudContextHelpExpanded(expanded ? HudHelpState::Expanded : HudHelpState::Collapsed);
     return Undefined();
 }
 

@@ -2,6 +2,9 @@
 #include "audio/file_streams.h"
 #include "audio_fixture.h"
 
+#include <memory>
+#include <tuple>
+
 namespace audio::testing {
 namespace {
 
@@ -53,6 +56,38 @@ std::vector<int16_t> Ramp(int16_t from, int count)
         r.push_back(static_cast<int16_t>(from + 3 * i));
     return r;
 }
+
+std::vector<uint8_t> HeaderWithBlocks(int32_t rate, const std::vector<std::vector<uint8_t>>& blocks)
+{
+    std::vector<uint8_t> h = Header(rate);
+    h.pop_back();  // the end tag goes after the blocks
+    for (const std::vector<uint8_t>& block : blocks) {
+        h.push_back(20);
+        h.push_back(static_cast<uint8_t>(block.size()));
+        h.insert(h.end(), block.begin(), block.end());
+    }
+    h.push_back(kSndTagEnd);
+    return h;
+}
+
+/// A stage that halves what flows through it.
+class HalvingNode final : public SndNode {
+public:
+    int Process(int frames, float* output) override
+    {
+        const int produced = Pull(frames, output);
+        for (int i = 0; i < produced; ++i)
+            output[i] *= 0.5f;
+        return produced;
+    }
+};
+
+std::unique_ptr<SndNode> MakeHalving(void*)
+{
+    return std::make_unique<HalvingNode>();
+}
+
+constexpr uint16_t kCustomPriority = 100;
 
 class FileStreams : public AudioLibrary {
 protected:
@@ -165,6 +200,85 @@ TEST_F(FileStreams, EachChannelFadesFromItsOwnVolumeToTheTargetInTheFadesTime)
         ASSERT_EQ(SndRenderToFile(441), 0);
     EXPECT_EQ(SndFileStreamGetVolume(stream, 0), 0.0f);
     EXPECT_EQ(SndFileStreamGetVolume(stream, 1), 0.0f);
+    EXPECT_EQ(SndFileStreamDestroy(stream), 0);
+}
+
+TEST_F(FileStreams, AHeadersDataBlocksGoToTheLoadersAsItsRequests)
+{
+    static std::vector<std::tuple<SndLoaderEventKind, size_t, int32_t>> events;
+    events.clear();
+    const SndLoaderCallback record = [](const SndLoaderEvent& e) {
+        events.emplace_back(e.kind, e.block.size(), e.owner);
+    };
+    ASSERT_EQ(SndAddLoader(record), 0);
+    std::vector<std::byte> bytes;
+    Chunk(bytes, "SCHl", HeaderWithBlocks(kRate, {{1, 2, 3}, {4, 5, 6, 7, 8}}));
+    Chunk(bytes, "SCDl", Data(Ramp(0, 100)));
+    Chunk(bytes, "SCEl", {});
+    const int stream = SndFileStreamCreate(SndPlayParams{}, memory_);
+    ASSERT_GE(stream, 0);
+    const int64_t request = SndFileStreamReadMemory(stream, bytes);
+    ASSERT_GT(request, 0);
+    SndFileStreamUpdate();
+    SndRemoveLoader(record);
+    using Event = std::tuple<SndLoaderEventKind, size_t, int32_t>;
+    const auto owner = static_cast<int32_t>(request);
+    EXPECT_EQ(events, (std::vector<Event>{{SndLoaderEventKind::StreamedBlock, 3, owner},
+                                          {SndLoaderEventKind::StreamedBlock, 5, owner}}));
+    EXPECT_EQ(SndFileStreamDestroy(stream), 0);
+}
+
+TEST_F(FileStreams, ACustomStageJoinsEveryVoiceUntilItIsRemovedByItsPriority)
+{
+    const auto a = Ramp(1000, 2000);
+    std::vector<std::byte> bytes;
+    Chunk(bytes, "SCHl", Header(kRate));
+    Chunk(bytes, "SCDl", Data(a));
+    Chunk(bytes, "SCEl", {});
+    SndPlayParams params;
+    params.azimuth = kSndAngleRight;
+    const int stream = SndFileStreamCreate(params, memory_);
+    ASSERT_GE(stream, 0);
+    EXPECT_EQ(
+        SndFileStreamSetCustomNode(stream, {MakeHalving, nullptr, static_cast<uint16_t>(SndNodePriority::Resampler)}),
+        kSndBadHandle)
+        << "the chain's own stages are not to be replaced or removed";
+    ASSERT_EQ(SndFileStreamSetCustomNode(stream, {MakeHalving, nullptr, kCustomPriority}), 0);
+    ASSERT_GT(SndFileStreamReadMemory(stream, bytes), 0);
+    constexpr uint32_t kPass = 256;
+    for (int i = 0; i < 2; ++i) {
+        SndFileStreamUpdate();
+        ASSERT_EQ(SndRenderToFile(kPass), 0);
+    }
+    ASSERT_EQ(SndFileStreamRemoveCustomNode(stream, kCustomPriority), 0);
+    EXPECT_EQ(SndFileStreamSetSendLevel(kSndMaxFileStreams, 10), kSndBadHandle);
+    EXPECT_EQ(SndFileStreamSetSendGain(stream, kSndMaxSends, 0.5f), kSndBadHandle);
+    const auto right = Play(stream, 2);
+    ASSERT_GE(right.size(), 4 * kPass);
+    for (size_t n = 0; n < 2 * kPass; ++n)
+        ASSERT_NEAR(right[n], a[n] / 2, 1) << "the stage runs in the voice the stream started, frame " << n;
+    for (size_t n = 2 * kPass + 16; n < 4 * kPass; ++n)
+        ASSERT_EQ(right[n], a[n]) << "gone from the playing voice, frame " << n;
+}
+
+TEST_F(FileStreams, ARequestHeldForBufferingStartsOnlyOnceReleased)
+{
+    std::vector<std::byte> bytes;
+    Chunk(bytes, "SCHl", Header(kRate));
+    Chunk(bytes, "SCDl", Data(Ramp(0, 300)));
+    Chunk(bytes, "SCEl", {});
+    const int stream = SndFileStreamCreate(SndPlayParams{}, memory_);
+    ASSERT_GE(stream, 0);
+    const int64_t held = SndFileStreamReadMemory(stream, bytes, -1);
+    ASSERT_GT(held, 0);
+    for (int i = 0; i < 3; ++i)
+        SndFileStreamUpdate();
+    EXPECT_EQ(SndFileStreamHandle(stream), -1) << "a negative pre-buffer time holds the request";
+    EXPECT_EQ(SndFileStreamStatus(stream, held), SndChunkStatus::NotStarted);
+    EXPECT_EQ(SndFileStreamSetPrebuffer(stream, held + 1, 0), kSndBadHandle);
+    ASSERT_EQ(SndFileStreamSetPrebuffer(stream, held, 5000), 0);
+    SndFileStreamUpdate();
+    EXPECT_GE(SndFileStreamHandle(stream), 0) << "a reader that has read all it will ends a positive wait";
     EXPECT_EQ(SndFileStreamDestroy(stream), 0);
 }
 

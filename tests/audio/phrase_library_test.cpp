@@ -1,8 +1,11 @@
+#include "audio/front/registry.h"
 #include "audio/talk/talk_state.h"
 #include "talk_fixture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
+#include <string>
 
 namespace audio::testing {
 namespace {
@@ -214,6 +217,105 @@ TEST_F(TalkLibrary, MissingArgumentsReadAsZeroAndNeverPastTheRequest)
         EXPECT_EQ(gTalkSegments.back().subId, subId);
         EXPECT_EQ(gAnnounced[1], subId) << "the announcer hears the argument, 0 when it was not given";
     }
+}
+
+/// The registry's heap, from the C library.
+class MallocHeap final : public ShrHeapAllocator {
+public:
+    void* Alloc(size_t size, const ShrAllocHint&) override { return std::malloc(size); }
+    void Free(void* block, uint32_t) override { std::free(block); }
+    int Query() override { return 0; }
+    int Release() override { return 0; }
+};
+
+void PutLe(std::span<uint8_t> out, size_t at, uint32_t value, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out[at + static_cast<size_t>(i)] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+/// A registry block in the file layout that declares one message.
+std::vector<std::byte> OneMessageBlock(uint16_t blockId, const std::string& name, uint16_t nameId)
+{
+    std::vector<std::byte> out(40 + 12);
+    const auto put = [&](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            out[at + static_cast<size_t>(i)] = static_cast<std::byte>(value >> (8 * i));
+    };
+    put(10, 1, 2);
+    put(16, blockId, 2);
+    put(40 + 4, static_cast<uint32_t>(out.size()), 4);
+    put(40 + 8, nameId, 2);
+    for (char c : name)
+        out.push_back(static_cast<std::byte>(c));
+    out.push_back(std::byte{0});
+    return out;
+}
+
+struct BindingKey {
+    std::string name;
+    uint16_t blockId;
+    uint16_t nameId;
+};
+
+/// Appends a binding table, one 32-byte entry for each phrase followed by the names, and points the bank at it.
+void AddBindings(std::vector<uint8_t>& bank, const std::vector<BindingKey>& keys)
+{
+    bank.resize((bank.size() + 3) & ~size_t{3});
+    const auto table = static_cast<uint32_t>(bank.size());
+    bank.resize(bank.size() + 32 * keys.size());
+    uint32_t nameOffset = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const size_t entry = table + 32 * i;
+        PutLe(bank, entry, nameOffset, 4);
+        PutLe(bank, entry + 4, keys[i].blockId, 2);
+        PutLe(bank, entry + 6, keys[i].nameId, 2);
+        nameOffset += static_cast<uint32_t>(keys[i].name.size() + 1);
+    }
+    for (const BindingKey& key : keys) {
+        bank.insert(bank.end(), key.name.begin(), key.name.end());
+        bank.push_back(0);
+    }
+    bank.resize((bank.size() + 3) & ~size_t{3});
+    PutLe(bank, static_cast<size_t>(SpchBankByte::BindingOffset), table, 4);
+}
+
+TEST_F(TalkLibrary, ABoundRegistryMessageRequestsItsPhraseWithThePayloadAsArguments)
+{
+    MallocHeap heap;
+    ASSERT_EQ(ShrSetHeapAllocator(&heap), kShrOk);
+    ASSERT_EQ(ShrInit(), kShrOk);
+    ShrBlock block;
+    ASSERT_EQ(ShrLoadBlock(OneMessageBlock(4, "BigPlay", 9), block), kShrOk);
+    ASSERT_EQ(ShrRegisterBlock(block), kShrOk);
+
+    AddGroup(Group(10, 7, {{0}}));
+    talk::PhraseSpec bound;
+    bound.number = 1;
+    bound.arguments = 3;
+    bound.conditions = {{1, 3, kSpchAnnounceValue}};
+    bound.variants.push_back({1, 100, 0, 0, {}, {{10, 3, 1, {}}}});  // the group whose sub id is argument 3
+    talk::PhraseSpec undeclared = OnePiecePhrase(2, 10);
+    banks_.push_back(talk::WriteBank(OneBank({bound, undeclared})));
+    std::vector<uint8_t>& bank = banks_.back();
+    AddBindings(bank, {{"BigPlay", 4, 9}, {"NoSuchMessage", 4, 1}});
+    ASSERT_EQ(SpchRegisterBank(bank, 0), 1);
+    EXPECT_EQ(bank[static_cast<size_t>(SpchBankByte::BindingsDone)], 1);
+    SpchSetEvaluators(nullptr, RecordAnnouncement);
+
+    ShrHandle message;
+    ASSERT_EQ(ShrFindMessage(message, ShrQuery{"BigPlay", 4, 9}), kShrOk);
+    const int32_t payload[3] = {5, 6, 7};
+    gAnnounced[1] = -1;
+    EXPECT_EQ(ShrCallMessage(message, payload), kShrOk) << "the phrase listens on the message it names";
+    ASSERT_EQ(SpchSpeak(0), 1);
+    EXPECT_EQ(gTalkSegments.back().subId, 7);
+    EXPECT_EQ(gAnnounced[1], 7) << "the payload's words are the phrase's arguments";
+    EXPECT_EQ(SpchSpeak(0), 0) << "one call, one request";
+
+    (void)ShrUnregisterBlock(block);
+    (void)ShrShutdown();
+    (void)ShrSetHeapAllocator(nullptr);
 }
 
 TEST_F(TalkLibrary, AgreementKeepsPositionsConsistent)

@@ -1,6 +1,7 @@
 // The balls on their own: a throw reaches its target in the flight time it was given, the landing prediction agrees
 // with the stepped flight and with closed-form ballistics, a dropped ball comes to rest on its side, and mirroring
 // the play frame twice in mid-flight gives back the ball and its collision object.
+#include "match/flow/play_end.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 
@@ -107,6 +108,34 @@ TEST_F(BallFlight, ADroppedBallComesToRestOnItsSide)
     EXPECT_TRUE(BallIsAtRest(*ball_));
     EXPECT_GE(ball_->contactIndex, 1);
     EXPECT_LE(ball_->contactIndex, 4);
+}
+
+TEST_F(BallFlight, APuntThatStopsOnTheGroundDiesAtItsSixtiethStillUpdate)
+{
+    // A punt lying on the ground is judged as a punt; once it stops it is dead, however the contact that holds it up
+    // leaves its speed.
+    constexpr int32_t kStillUpdates = 60;
+    PlaceInAir({0, 0, 1});
+    for (int32_t frame = 0; frame < 600; ++frame)
+        Frame(2);
+    ASSERT_TRUE(BallIsAtRest(*ball_));
+    BallSetState(*ball_, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::PuntLying));
+    BallSetState(*ball_, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::PuntLying));
+    int32_t updates = 0;
+    while (updates < 2 * kStillUpdates && BallRestCheck(*ball_)) {
+        Frame(2);
+        ++updates;
+    }
+    EXPECT_EQ(updates, kStillUpdates - 1) << "it died on its sixtieth still update";
+    EXPECT_EQ(ball_->subState, static_cast<int32_t>(BallDeadSub::Dead));
+
+    // A punt still rolling stays live.
+    BallSetState(*ball_, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::PuntLying));
+    BallSetState(*ball_, static_cast<int32_t>(BallState::Dead), static_cast<int32_t>(BallDeadSub::PuntLying));
+    for (int32_t update = 0; update < 2 * kStillUpdates; ++update) {
+        ball_->velocity = {0.05f, 0, 0};
+        ASSERT_TRUE(BallRestCheck(*ball_)) << update;
+    }
 }
 
 TEST_F(BallFlight, MirroringTwiceInMidFlightGivesBackTheBallAndItsCollisionObject)

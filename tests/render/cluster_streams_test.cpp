@@ -72,7 +72,7 @@ protected:
     {
         pipeline_.reset();
         SetSceneLightLevel(1.0f);
-        SetGlobalAlpha(0);
+        SetGlobalAlpha(0xFF);  // the scene's own, opaque
     }
     const LitVertex& Lit(size_t i) const { return reinterpret_cast<const LitVertex*>(out_.data())[i]; }
     const BumpVertex& Bump(size_t i) const { return reinterpret_cast<const BumpVertex*>(out_.data())[i]; }

@@ -191,6 +191,44 @@ TEST(FrameworkTest, PausesNestAndAnUnmatchedResumeLeavesTheApplicationReady)
     D3DAppReleaseAll(app);
 }
 
+TEST(FrameworkTest, AMinimisedWindowDrawsNothingAndAResizedOneResetsToItsNewClientSize)
+{
+    GlApp app;
+    gfx::RecordingDevice* device = nullptr;
+    app.factory = [&](const gfx::WindowDesc&, const gfx::PresentParams& params, std::string&) {
+        auto made = std::make_unique<gfx::RecordingDevice>(params);
+        device = made.get();
+        return made;
+    };
+    ASSERT_EQ(D3DAppCreate(app), kAppOk) << app.messages;
+    ASSERT_TRUE(app.active);
+    ASSERT_TRUE(app.windowed);
+    DeviceLayerInit();
+    const uint32_t width = app.presentation.backBufferWidth;
+    D3DAppWindowEvent(app, WindowEvent::Minimised);
+    EXPECT_FALSE(app.active);
+    // A resize while minimised changes nothing: only a window that draws takes its new size.
+    D3DAppWindowEvent(app, WindowEvent::SizeMoveEnd, 64, 48);
+    EXPECT_EQ(app.presentation.backBufferWidth, width);
+    D3DAppWindowEvent(app, WindowEvent::Restored);
+    EXPECT_TRUE(app.active);
+
+    device->ClearCalls();
+    D3DAppWindowEvent(app, WindowEvent::SizeMoveEnd, 64, 48);
+    EXPECT_EQ(device->Count("Reset 64 48"), 1u);
+    EXPECT_EQ(app.clientRect, (gfx::Rect{0, 0, 64, 48}));
+    EXPECT_EQ(app.backBuffer.width, 64u);
+    EXPECT_EQ(app.backBuffer.height, 48u);
+    EXPECT_TRUE(app.ready);
+    // The same size again is no change, and no reset.
+    device->ClearCalls();
+    D3DAppWindowEvent(app, WindowEvent::SizeMoveEnd, 64, 48);
+    EXPECT_EQ(device->Count("Reset "), 0u);
+    EXPECT_TRUE(app.messages.empty()) << app.messages;
+    DeviceLayerShutdown();
+    D3DAppReleaseAll(app);
+}
+
 TEST(FrameworkTest, OnlyADisplayOfOneSizeIsOfferedTheCommonSizesBelowIt)
 {
     const gfx::DisplayMode desktop{1280, 1024, 60, gfx::Format::X8R8G8B8};

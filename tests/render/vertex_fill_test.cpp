@@ -4,6 +4,7 @@
 
 #include "core/math/matrix_library.h"
 #include "render/mesh_drawing.h"
+#include "render/scene_lights.h"
 #include "render/shader_registry.h"
 #include "render/stock_pipelines.h"
 #include "render/vertex_fill.h"
@@ -16,6 +17,9 @@
 namespace {
 
 using namespace render;
+
+/// The vertex constant whose fourth component is the scene's alpha while vertex programs light the streams.
+constexpr uint32_t kAlphaRegister = 19;
 
 TEST(StockLitTest, TheColourIsTheAlphaByteOverAGreyHeldInRange)
 {
@@ -63,12 +67,17 @@ TEST(StockLitTest, TheFillTransformsPointsAndWritesUnitNormals)
 
     // The batch's brightness and the alpha that the scene sets colour every vertex of the next fill.
     SetVertexFillBrightness(0.5f, true);
-    SetAlphaRef(0x80);
+    SetGlobalAlpha(0x80);
     EXPECT_EQ(StockLitVertexFill(1, source.data()), 0u);
     EXPECT_EQ(out[0].diffuse, 0x807F7F7Fu);
     EXPECT_TRUE(VertexFillShade());
+    // The fill and the streams read one light level and one alpha: the scene's.
+    EXPECT_FLOAT_EQ(GetSceneLightLevel(), 0.5f);
+    SetSceneLightLevel(0.25f);
+    EXPECT_EQ(StockLitVertexFill(1, source.data()), 0u);
+    EXPECT_EQ(out[0].diffuse, 0x803F3F3Fu);
     SetVertexFillBrightness(1.0f, false);
-    SetAlphaRef(0xFF);
+    SetGlobalAlpha(0xFF);
 }
 
 TEST(StockLitTest, TheAlphaReachesVertexConstantNineteenOnlyWhileVertexProgramsLight)
@@ -76,18 +85,17 @@ TEST(StockLitTest, TheAlphaReachesVertexConstantNineteenOnlyWhileVertexProgramsL
     const LightMode before = CurrentLightMode();
     std::array<float, 4> constant{};
     SetLightMode(LightMode::FixedFunction);
-    SetAlphaRef(102);
-    VSConstantsGet(kAlphaConstantRegister, constant);
+    SetGlobalAlpha(102);
+    VSConstantsGet(kAlphaRegister, constant);
     const float untouched = constant[3];
-    EXPECT_EQ(GetAlphaRef(), 102);
-    EXPECT_EQ(AlphaRefWord() >> 24, 102u);
+    EXPECT_EQ(GetGlobalAlpha() >> 24, 102u);
     SetLightMode(LightMode::VertexConstants);
-    SetAlphaRef(51);
-    VSConstantsGet(kAlphaConstantRegister, constant);
+    SetGlobalAlpha(51);
+    VSConstantsGet(kAlphaRegister, constant);
     EXPECT_FLOAT_EQ(constant[3], 0.2f);
     EXPECT_NE(constant[3], untouched);
     SetLightMode(before);
-    SetAlphaRef(0xFF);
+    SetGlobalAlpha(0xFF);
 }
 
 TEST(VertexTintTest, ChannelsScaleTruncateAndSaturate)

@@ -1,11 +1,14 @@
 // The data-file modules over small resource files of a scratch installation: each start opens the files its module
 // keeps, the accessors hand them out, and each stop closes them again, also when another part of the game closed
 // one of them first. Test names are short, as they name the scratch folder and paths have a length limit.
+#include "audio/movie/mad_decoder.h"
+#include "audio/movie/movie_display.h"
 #include "core/file_fixture.h"
 #include "core/markup/tag_scanner.h"
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
-#include "pending/audio.h"
+#include "core/system.h"
+#include "platform/clock.h"
 #include "shell/flow/loading.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/tagged_lists.h"
@@ -92,18 +95,68 @@ TEST_F(DataFileModules, ReopenFillsOnlyEmptyHandles)
     EXPECT_FALSE(shell::DataFileModuleStart(ModuleId::Render)) << "a module that keeps no file";
 }
 
+/// A movie of `frames` flat 16 x 16 key frames: each block holds only its first coefficient, 0, and its end code.
+std::vector<std::byte> FlatMovie(int frames)
+{
+    constexpr uint16_t kSide = 16;
+    constexpr uint32_t kDuration = 2186713;  // 33.3667 ms in 16.16
+    // Six blocks of eight zero bits and "10": 60 bits, as four 16-bit words.
+    std::vector<bool> bits;
+    for (int block = 0; block < 6; ++block) {
+        bits.insert(bits.end(), 8, false);
+        bits.push_back(true);
+        bits.push_back(false);
+    }
+    bits.resize(64, false);
+    std::vector<std::byte> movie;
+    for (int f = 0; f <= frames; ++f) {
+        const bool end = f == frames;
+        std::vector<std::byte> chunk(end ? 8 : 24, std::byte{0});
+        std::memcpy(chunk.data(), end ? "MVen" : "MADk", 4);
+        if (!end) {
+            std::memcpy(chunk.data() + 12, &kDuration, 4);
+            std::memcpy(chunk.data() + 16, &kSide, 2);
+            std::memcpy(chunk.data() + 18, &kSide, 2);
+            for (size_t w = 0; w < bits.size(); w += 16) {
+                uint16_t word = 0;
+                for (size_t b = 0; b < 16; ++b)
+                    word = static_cast<uint16_t>(word << 1 | (bits[w + b] ? 1 : 0));
+                chunk.push_back(static_cast<std::byte>(word & 0xFF));
+                chunk.push_back(static_cast<std::byte>(word >> 8));
+            }
+        }
+        const auto size = static_cast<uint32_t>(chunk.size());
+        std::memcpy(chunk.data() + 4, &size, 4);
+        movie.insert(movie.end(), chunk.begin(), chunk.end());
+    }
+    return movie;
+}
+
 TEST_F(DataFileModules, AMovieIsPlayedThroughAnyBufferAndAMissingOneIsSkipped)
 {
-    Place("intro.dat");
-    const int32_t before = pending::MoviesPlayed();
+    platform::FixMicroseconds(1'000'000);
+    ASSERT_EQ(core::SysInit(), core::ErrorCode::Ok);
+    audio::MovieSetMadFactory(audio::MadDecoderCreate);
+    core::ResWriter writer = core::ResWriterCreate({2, 16});
+    (void)core::ResWriterAddItem(writer, {}, FlatMovie(3), 0);
+    (void)core::ResWriterAddItem(writer, {}, FlatMovie(5), 0);
+    const std::vector<std::byte> bytes = core::ResWriterFinish(writer);
+    WriteFile(Install() + "intro.dat", bytes);
+    WriteFile(Program() + "intro.dat", bytes);
+    const int64_t before = audio::MovieDisplayFramesGiven();
     EXPECT_FALSE(shell::PlayMovie("intro.dat", 0, shell::MovieSkip::Skippable));
-    EXPECT_EQ(pending::MoviesPlayed(), before + 1) << "with a megabyte of its own";
+    EXPECT_EQ(audio::MovieDisplayFramesGiven(), before + 3) << "clip 0, with a megabyte of its own";
     std::vector<std::byte> buffer(64 * 1024);
     EXPECT_FALSE(shell::PlayMovie("intro.dat", 1, shell::MovieSkip::Unskippable, buffer));
-    EXPECT_EQ(pending::MoviesPlayed(), before + 2) << "through the caller's buffer";
+    EXPECT_EQ(audio::MovieDisplayFramesGiven(), before + 8) << "clip 1, through the caller's buffer";
     EXPECT_FALSE(core::ResIsFileOpen("intro.dat")) << "the movie's file is closed after it";
+    EXPECT_FALSE(shell::PlayMovie("intro.dat", 2, shell::MovieSkip::Skippable));
     EXPECT_FALSE(shell::PlayMovie("outro.dat", 0, shell::MovieSkip::Skippable));
-    EXPECT_EQ(pending::MoviesPlayed(), before + 2) << "a movie that is not there is skipped";
+    Place("noise.dat");
+    EXPECT_FALSE(shell::PlayMovie("noise.dat", 0, shell::MovieSkip::Skippable));
+    EXPECT_EQ(audio::MovieDisplayFramesGiven(), before + 8) << "a clip not there, a file not there, or no movie";
+    (void)core::SysShutdown();
+    platform::FixMicroseconds(std::nullopt);
 }
 
 /// An op record of the test's own: the op's "id" attribute.

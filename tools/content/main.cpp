@@ -1,6 +1,7 @@
 // strandel-content: compiles the text under content/ into the data files that the game reads.
 
 #include "content/anim/clips.h"
+#include "content/clips/clips.h"
 #include "content/common/job.h"
 #include "content/figures/figures.h"
 #include "content/font/font.h"
@@ -18,6 +19,7 @@
 #include "content/saves/saves.h"
 #include "content/sound/sound_data.h"
 #include "content/talk/commentary.h"
+#include "content/voice/voice.h"
 
 #include <CLI/CLI.hpp>
 
@@ -38,6 +40,8 @@ const std::initializer_list<Kind> kKinds = {
     {"databases", "The tables, the texts and the starter league, as database images",
      content::league::CompileDatabases},
     {"news", "Story definitions, story texts and mail templates from content/news/", content::news::CompileNews},
+    {"clips", "The intro and the career milestones' clips from content/clips/, encoded as MAD streams",
+     content::CompileClips},
     {"movies", "The menu movies from content/movies/, as resource files of image and header", content::CompileMovies},
     {"fonts", "Bitmap fonts rasterised from the faces that content/fonts/ names, as one resource file",
      content::CompileFonts},
@@ -59,6 +63,8 @@ const std::initializer_list<Kind> kKinds = {
      content::playbooks::CompilePlaybooks},
     {"music", "The music of the menus, the office, the draft and the stadium from content/music/, as \"bgm.dat\"",
      content::CompileMusic},
+    {"voice", "The spoken commands of play calling from content/voice/, as the recogniser's \"VOICEREC.DAT\"",
+     content::CompileVoiceCommands},
     {"pictures", "The menus' picture libraries and the teams' pictures, as \"ui_all.dat\" and the three team files",
      content::CompileMenuPictures},
     {"commentary", "The commentary's phrase banks from content/commentary/, spoken into \"speech.dat\"",

@@ -30,9 +30,11 @@ constexpr int32_t kUnrecordedCueB = 36;
 constexpr int32_t kReplayVolumeKind = 2;
 constexpr uint8_t kFixedStreamLevel = 252;
 
+/// A delayed cue keeps its own copy of the place: the caller's may be gone when the cue is due.
 struct DelayedCue {
     int32_t cue = 0;
-    const core::Vec3T* position = nullptr;
+    bool placed = false;
+    core::Vec3T position;
     int32_t framesLeft = -1;
 };
 
@@ -254,7 +256,11 @@ int32_t SndPlayCueScaled(int32_t cue, const core::Vec3T* position, int scale)
     if (row == nullptr)
         return kSndNothingPlayed;
     const int volume = std::max(0, row->volume * scale / 128);
-    return PlayRow(*row, position, volume);
+    const int32_t voice = PlayRow(*row, position, volume);
+    // The scaled form goes into the replay under its own number, every cue alike.
+    if (voice != kSndNothingPlayed)
+        RecordForReplay(cue, position, volume, 0);
+    return voice;
 }
 
 int32_t SndPlayCueAtPan(int32_t cue, int volume, uint16_t pan)
@@ -422,7 +428,7 @@ bool SndDelayCue(int32_t cue, const core::Vec3T* position, int32_t frames)
     for (DelayedCue& slot : C().delayed) {
         if (slot.framesLeft != -1)
             continue;
-        slot = {cue, position, std::max(frames, 1)};
+        slot = {cue, position != nullptr, position != nullptr ? *position : core::Vec3T{}, std::max(frames, 1)};
         return true;
     }
     return false;
@@ -443,7 +449,7 @@ void SndDirectorFrame(int32_t timeStep)
             continue;
         slot.framesLeft = -1;
         if (const SndCue* row = SndCueRow(slot.cue); row != nullptr)
-            (void)SndPlayCue(slot.cue, slot.position, row->volume);
+            (void)SndPlayCue(slot.cue, slot.placed ? &slot.position : nullptr, row->volume);
     }
     (void)SndTick();
 }

@@ -114,7 +114,7 @@ void SndStopCategoryStreamOf(int which);
 void SndCategoryStep(int32_t timeStep);
 
 // Delayed cues and the frame.
-/// Takes the first free slot; false when all 16 are taken.
+/// Takes the first free slot, with a copy of the place; false when all 16 are taken.
 bool SndDelayCue(int32_t cue, const core::Vec3T* position, int32_t frames);
 void SndClearDelayedCues();
 void SndDirectorFrame(int32_t timeStep);

@@ -840,10 +840,12 @@ bool SndStreamBusy(const SndStream* stream)
     return SndStreamStatus(stream, status) == 0 && status.state != static_cast<int32_t>(SndFileStreamState::Idle);
 }
 
-int SndStreamSetSend(SndStream* stream, int, int)
+int SndStreamSetSend(SndStream* stream, int send, int level)
 {
-    // The library's file streams have no send setter yet: their voices keep the play parameters' send level.
-    return !Running() || stream == nullptr ? 1 : kSndNotProvided;
+    if (!Running() || stream == nullptr)
+        return 1;
+    const float gain = static_cast<float>(std::clamp(level, 0, kMaxLevel)) / kMaxLevel;
+    return Guarded([&] { return SndFileStreamSetSendGain(stream->libraryId, send, gain); });
 }
 
 int SndStreamSetParamA(SndStream* stream, int32_t)

@@ -191,8 +191,9 @@ int SndStreamStatus(const SndStream* stream, SndStreamStatusInfo& status);
 int SndStreamChunkState(const SndStream* stream, int64_t chunkId, SndStreamStatusInfo& status);
 /// Whether the stream is playing or still has queued data.
 [[nodiscard]] bool SndStreamBusy(const SndStream* stream);
-/// kSndNotProvided while the library's file streams have no send or parameter-A setter.
+/// The gain of one of the stream's effect sends, level 0..127; kSndBadHandle for a send beyond kSndMaxSends.
 int SndStreamSetSend(SndStream* stream, int send, int level);
+/// kSndNotProvided: the library's file streams take no parameter A.
 int SndStreamSetParamA(SndStream* stream, int32_t value);
 /// 0 done, kSndFrontNoSuchChunk, kSndFrontLibraryDown.
 int SndStreamSetChunkParam(int64_t chunkId, int32_t value);

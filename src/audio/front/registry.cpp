@@ -1,6 +1,7 @@
 #include "audio/front/registry.h"
 
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <new>
 
@@ -154,13 +155,30 @@ int Find(ShrHandle& handle, const ShrQuery& query, std::vector<ShrEntry> ShrBloc
     return kShrNotFound;
 }
 
+bool Holds(const std::vector<ShrEntry>& entries, const ShrEntry* entry)
+{
+    // std::less orders pointers into different objects too, where the built-in operators do not.
+    const std::less<const ShrEntry*> before;
+    return !entries.empty() && !before(entry, entries.data()) && before(entry, entries.data() + entries.size());
+}
+
+/// Whether the entry belongs to a registered block. A handle can outlive its block, whose memory is then gone, so
+/// the entry is looked for among the registered blocks before it is read.
+bool Registered(const ShrEntry* entry)
+{
+    for (const ShrBlock* block = R().blocks; block != nullptr; block = block->nextBlock)
+        if (Holds(block->messages, entry) || Holds(block->classes, entry) || Holds(block->variables, entry))
+            return true;
+    return false;
+}
+
 int Check(ShrHandle& handle)
 {
     if (handle.stamp < 0)
         return handle.stamp;
     if (handle.entry == nullptr)
         return kShrNoEntry;
-    if (static_cast<uint32_t>(handle.stamp) == handle.entry->stamp)
+    if (Registered(handle.entry) && static_cast<uint32_t>(handle.stamp) == handle.entry->stamp)
         return kShrOk;
     handle = ShrHandle{};
     return kShrUnresolved;

@@ -36,7 +36,6 @@ constexpr int32_t kStreamParamA = 85;
 constexpr int kAudioModeStreamA = 3;
 constexpr float kEffectLevel = 0.5f;
 constexpr int32_t kCrowdChoices = 4;
-constexpr uint32_t kWeatherSlot = 16;
 
 // The load lists of the four sets; the match's first two entries are rewritten at each match start.
 SndLoadEntry kMenuLoads[] = {{26, 35, Bank, 0, 0}, {0, 0, End, 0, 0}};

@@ -163,13 +163,16 @@ int SndSetBankRequest(uint32_t slot, core::ResFileT* file, uint32_t item, SndBan
     SetState& s = S();
     if (OnlineMatch() && s.loaded)
         return 1;
-    if (!SndIsReady() || !s.loaded || slot >= s.banks.size() || !Fits(file, item))
+    if (!SndIsReady() || !s.loaded || slot >= s.banks.size())
         return 0;
+    // A bank already resident answers before the room test: its own bytes are what fill the heap.
     if (SndBankSlot* bank = s.banks[slot]; bank != nullptr && SndBankFile(bank) == file && SndBankItem(bank) == item) {
         if (callback != nullptr)
             callback(bank);
         return 1;
     }
+    if (!Fits(file, item))
+        return 0;
     const bool queued = std::ranges::any_of(
         s.queue, [&](const LoadRequest& request) { return request.file == file && request.item == item; });
     if (queued || s.queue.size() >= kSndLoadQueueSize)

@@ -1,14 +1,14 @@
 #include "audio/talk/phrase_library.h"
 
+#include "audio/front/registry.h"
 #include "audio/talk/talk_state.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "core/system.h"
-#include "pending/audio.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
-#include <string_view>
 
 namespace audio {
 
@@ -18,6 +18,21 @@ constexpr int kMaxChannel = kSpchChannels - 1;
 constexpr int32_t kBitsPerByte = 8;
 
 SpchState gState;
+
+/// A phrase hung on a registry message: the resolved handle and the handler node that the registry links into the
+/// message's list. The file's binding entry has room for both, but as 32-bit words; here they live natively, and
+/// never move or die while the registry may still walk them.
+struct SpchBoundPhrase {
+    ShrHandle handle;
+    ShrListener node;
+    uint32_t phraseId = 0;
+};
+
+std::deque<SpchBoundPhrase> gBoundPhrases;
+
+/// The binding entry's lookup key: the name's offset from the end of the entry table, then the block and name ids.
+constexpr uint32_t kBindingKeyBlockId = 4;
+constexpr uint32_t kBindingKeyNameId = 6;
 
 void* AllocateFromHeap(size_t bytes)
 {
@@ -67,6 +82,34 @@ void ResetBankMemory(std::span<uint8_t> bank)
         std::fill_n(bank.begin() + layout->memoryAt, layout->memoryCount, kSpchMemoryUnset);
 }
 
+/// The registry calls this with the message's payload: the phrase's arguments, one 32-bit word each.
+void OnBoundMessage(const void* payload, void* user)
+{
+    const auto& bound = *static_cast<const SpchBoundPhrase*>(user);
+    const auto ref = SpchFindPhrase(bound.phraseId);
+    const auto phrase = ref ? SpchRefPhrase(*ref) : std::nullopt;
+    const size_t words =
+        phrase && payload != nullptr ? static_cast<size_t>(std::max<int8_t>(phrase->argumentCount, 0)) : 0;
+    SpchMessageHandler(std::span(static_cast<const int32_t*>(payload), words), bound.phraseId);
+}
+
+/// Resolves the message and adds the phrase's handler to it. A name no registered block declares leaves the phrase
+/// unbound: it can still be requested directly.
+void BindPhrase(std::string_view name, uint16_t blockId, uint16_t nameId, uint32_t phraseId)
+{
+    const std::string text(name);
+    const ShrQuery query{text.c_str(), blockId, nameId};
+    SpchBoundPhrase candidate;
+    if (ShrFindMessageLocked(candidate.handle, query) != kShrOk)
+        return;
+    SpchBoundPhrase& bound = gBoundPhrases.emplace_back(candidate);
+    bound.phraseId = phraseId;
+    bound.node.onPayload = OnBoundMessage;
+    bound.node.user = &bound;
+    if (ShrAddMessageHandlerLocked(bound.handle, bound.node) != kShrOk)
+        gBoundPhrases.pop_back();
+}
+
 /// Hangs every phrase of the bank on the registry message its binding entry names, once per bank.
 void BindBank(std::span<uint8_t> bank)
 {
@@ -78,12 +121,14 @@ void BindBank(std::span<uint8_t> bank)
     const uint32_t names = table + kSpchBindingEntryBytes * layout->phraseCount;
     for (uint32_t i = 0; i < layout->phraseCount; ++i) {
         const auto phrase = SpchReadPhrase(bank, SpchPhraseAt(bank, i));
-        const uint32_t nameAt = names + SpchRead32(bank, table + kSpchBindingEntryBytes * i);
+        const uint32_t entry = table + kSpchBindingEntryBytes * i;
+        const uint32_t nameAt = names + SpchRead32(bank, entry);
         const auto* name = reinterpret_cast<const char*>(bank.data() + nameAt);
         const uint32_t id =
             SpchPhraseId(layout->bankNumber, layout->groupNumber, static_cast<uint16_t>(phrase ? phrase->number : 0));
         // Checked at registration: every name ends inside the bank.
-        (void)pending::SoundRegistryBindMessage(std::string_view(name), id);
+        BindPhrase(std::string_view(name), SpchRead16(bank, entry + kBindingKeyBlockId),
+                   SpchRead16(bank, entry + kBindingKeyNameId), id);
     }
     bank[done] = 1;
 }

@@ -342,7 +342,7 @@ float CatchChance(FieldPlayer& player, FieldPlayer* passer, int32_t difficulty, 
             value = mate ? 0.1f : -0.1f;
         else
             value = mate ? -0.04f : 0.04f;
-        s += value * std::fabs(std::max(q, 0.6f) - 0.75f) * 6.666668f;
+        s += value * std::fabs(std::clamp(q, 0.6f, 1.0f) - 0.75f) * 6.666668f;
     }
     if (pending::SideHasController(player.team))
         s *= own ? 1.4f : 1.7f;
@@ -435,11 +435,16 @@ bool KickTouch(BallRecord& ball, FieldPlayer& player)
     return true;
 }
 
-float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, float factor, bool inOutAllowed,
-                   int32_t flag)
+float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, float factor, bool& allowed, int32_t flag)
 {
-    (void)inOutAllowed;
+    constexpr uint32_t kFreshCatchTicks = 20;
+    constexpr int32_t kPuntSkillAbove = 1;
+    allowed = true;
     const bool secured = ball.exchangeCode == 0;
+    // A defender who has just caught a pass keeps it: an interception is not undone by the hit that meets it.
+    if (secured && ball.prevState == static_cast<int32_t>(BallState::Pass) &&
+        BallStateTicks(&ball) <= kFreshCatchTicks && carrier.team != ScrimSnapOffenseSide())
+        allowed = false;
     const int32_t hands = secured ? carrier.RatingOf(Rating::Carrying) : carrier.RatingOf(Rating::Catching);
     const float base =
         (1 - static_cast<float>((carrier.RatingOf(Rating::Awareness) >> 5) + (hands >> 1)) * 0.0074626864f) * 0.0285f +
@@ -454,7 +459,8 @@ float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, fl
     float r = base + speed + commandTerm;
     float t = 0;
     if (!secured) {
-        if (ball.prevState == static_cast<int32_t>(BallState::Punt))
+        if (SkillLevelOfUserSide(carrier.team) > kPuntSkillAbove &&
+            ball.prevState == static_cast<int32_t>(BallState::Punt))
             r += 0.25f;
         if (ball.prevState == static_cast<int32_t>(BallState::Pass)) {
             t = SkillScaleCpuPositive(carrier.team, pending::SideHasController(carrier.team) ? 0.1f : 0.07f) - 0.15f;
@@ -478,7 +484,10 @@ void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32
     BallRecord* ball = BallHeldBy(&carrier);
     if (ball == nullptr)
         return;
-    const float chance = FumbleChance(carrier, *ball, hitStrength, factor, true, flag);
+    bool allowed = true;
+    const float chance = FumbleChance(carrier, *ball, hitStrength, factor, allowed, flag);
+    if (!allowed)
+        return;
     if (!(core::RandomUnit(core::RandomStream::Game) < chance))
         return;
     if (ball->exchangeCode != 0 && (ball->prevState == static_cast<int32_t>(BallState::Punt) ||
@@ -488,11 +497,15 @@ void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32
     }
     SlowBall(carrier);
     if (ball->exchangeCode != 0) {
+        // A ball not yet secured goes back to where it was: a dropped pass keeps flying, a muffed kick rolls on.
         if (ball->prevState == static_cast<int32_t>(BallState::Pass))
             DropBall(carrier, *ball);
+        else
+            BallSetState(*ball, ball->prevState, ball->prevSubState);
         return;
     }
-    if ((carrier.flags & (1u << 16)) != 0 && (carrier.flags & kPlayerDown) == 0) {
+    const bool hardHit = (carrier.flags & (1u << 16)) != 0 && (carrier.flags & kPlayerDown) == 0;
+    if (hardHit) {
         if (ScrimTacklerRef() == kNoEntity && CurrentBall() == ball)
             ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
         const float at[3] = {carrier.position.x, ForwardProgressY(), carrier.position.z};
@@ -500,7 +513,8 @@ void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32
         carrier.flags &= ~(1u << 16);
     }
     FumbleBall();
-    ScrimSetTackler(nullptr);
+    if (hardHit)
+        ScrimSetTackler(nullptr);
 }
 
 void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interactionKind, bool markedStrip)

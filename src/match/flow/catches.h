@@ -22,8 +22,8 @@ void CatchDifficulty(int32_t& angle, int32_t& difficulty, FieldPlayer& player, i
 bool KickTouch(BallRecord& ball, FieldPlayer& player);
 bool LooseBallTouch(FieldPlayer& player);
 void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32_t flag);
-[[nodiscard]] float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, float factor,
-                                 bool inOutAllowed, int32_t flag);
+[[nodiscard]] float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, float factor, bool& allowed,
+                                 int32_t flag);
 void FumbleAfterCatchCheck(FieldPlayer& player);
 /// Whether the hit of an interaction (its kind; marked when it is a strip) knocks the ball out of the carrier.
 void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interactionKind, bool markedStrip);

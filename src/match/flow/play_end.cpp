@@ -23,6 +23,7 @@
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
+#include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
 #include "match/world/sound_hooks.h"
 
@@ -584,7 +585,9 @@ bool BallRestCheck(BallRecord& ball)
     if (&ball != CurrentBall() || ball.prevSubState != static_cast<int32_t>(BallDeadSub::PuntLying) ||
         ball.subState == static_cast<int32_t>(BallDeadSub::LooseRule2))
         return true;
-    if (ball.velocity.x != 0 || ball.velocity.y != 0 || ball.velocity.z != 0) {
+    // Motionless is the ball's own rest test: a ball settled on the ground keeps a trace of speed from the contact
+    // that holds it up, and a punt that had to stop to the last bit would lie live for ever.
+    if (!BallIsAtRest(ball)) {
         ball.stillCount = 0;
         return true;
     }

@@ -847,18 +847,20 @@ void RushCloseIn(FieldPlayer& player)
     if (target != nullptr && ((target->flags & kFlagHolderDown) != 0 || pending::PlayerFacingBall(player, 0)))
         restart /= 2;
     rush.closeInCounter = static_cast<int8_t>(restart);
-    if (target == nullptr || target->script[0].Opcode() == kOpTackled)
-        return;
-    const float distance = Distance(player.position, target->position);
-    if (Apart(Toward(player.position, target->position), player.heading) <= Degrees(25.0f) &&
+    // The dive and the reach need a target who is still up; the shed does not, since a rusher with nobody to chase
+    // still fights off his blocker.
+    const bool chasing = target != nullptr && target->script[0].Opcode() != kOpTackled;
+    const float distance = target != nullptr ? Distance(player.position, target->position) : 0.0f;
+    if (chasing && Apart(Toward(player.position, target->position), player.heading) <= Degrees(25.0f) &&
         RushTryDive(player, *target, distance))
         return;
     if (engaged) {
         RushTryShed(player, target, distance);
         return;
     }
-    RushReach(player, *target, distance);
-    if (PlayStateOf(player).pendingAction == 42 && player.position.y < target->position.y)
+    if (chasing)
+        RushReach(player, *target, distance);
+    if (target != nullptr && PlayStateOf(player).pendingAction == 42 && player.position.y < target->position.y)
         PlayStateOf(player).pendingAction = 0;
 }
 

@@ -156,6 +156,11 @@ std::optional<WindowEvent> Translate(const SDL_Event& host)
         case SDL_WINDOWEVENT_CLOSE:
             event.message = WindowMessage::CloseBox;
             return event;
+        case SDL_WINDOWEVENT_RESIZED:
+            event.message = WindowMessage::Resized;
+            event.x = host.window.data1;
+            event.y = host.window.data2;
+            return event;
         default:
             return std::nullopt;
         }

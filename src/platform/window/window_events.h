@@ -26,6 +26,7 @@ enum class WindowMessage : uint8_t {
     FocusGained,
     FocusLost,
     CloseBox,
+    Resized,  ///< the client area has its new size, in x and y
 };
 
 /// Virtual-key numbers of the keys the game names.
@@ -61,9 +62,9 @@ struct WindowEvent {
     WindowMessage message = WindowMessage::KeyDown;
     uint32_t key = 0;    ///< virtual-key number, for key messages
     char character = 0;  ///< what the key types with the modifiers held, 0 for none
-    int32_t x = 0;       ///< client pixels, for mouse messages
-    int32_t y = 0;
-    int32_t wheel = 0;  ///< notches times kWheelNotch, up positive
+    int32_t x = 0;       ///< client pixels, for mouse messages; the client area's width after a resize
+    int32_t y = 0;       ///< and its height
+    int32_t wheel = 0;   ///< notches times kWheelNotch, up positive
     bool control = false;
     bool shift = false;
     bool alt = false;

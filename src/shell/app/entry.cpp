@@ -2,6 +2,8 @@
 
 #include "shell/flow/frame_steps.h"
 
+#include "audio/movie/mad_decoder.h"
+#include "audio/movie/vp6_decoder.h"
 #include "core/module/module_base.h"
 #include "platform/graphics/recording_device.h"
 #include "platform/memory_status.h"
@@ -68,6 +70,9 @@ std::unique_ptr<platform::gfx::Device> NoPictureDevice(const platform::gfx::Wind
 void AppSetUp()
 {
     render::SetFpuControlWord(kFpuWord);
+    // The game's own movies are MAD streams; VP6 streams go to the host's decoder.
+    audio::MovieSetMadFactory(audio::MadDecoderCreate);
+    audio::MovieSetVp6Factory(audio::Vp6DecoderCreate);
     // Started outside any group, whose results the set-up ignores: a module that failed stays not running, and the
     // first group list that names it starts it again.
     (void)Module(ModuleId::DS).Start();

@@ -266,11 +266,17 @@ void HandleWindowEvent(const platform::WindowEvent& event)
                 NotifyPadZero(UiEvent::MouseMoved);
         }
         return;
+    // Shown or restored, minimised or hidden: the game's own flag, and the framework's, by which it draws or not.
     case WindowMessage::Activated:
         app.inactive = false;
+        render::D3DAppWindowEvent(app, render::WindowEvent::Restored);
         return;
     case WindowMessage::Deactivated:
         app.inactive = true;
+        render::D3DAppWindowEvent(app, render::WindowEvent::Minimised);
+        return;
+    case WindowMessage::Resized:
+        render::D3DAppWindowEvent(app, render::WindowEvent::SizeMoveEnd, event.x, event.y);
         return;
     // The window that has the keys is the one that is heard: the master volume follows the focus.
     // Coming back to the game from another program is the activation that an online game counts.
@@ -309,7 +315,8 @@ void PumpMessages(bool acceptInput)
                              event->message != platform::WindowMessage::Deactivated &&
                              event->message != platform::WindowMessage::FocusGained &&
                              event->message != platform::WindowMessage::FocusLost &&
-                             event->message != platform::WindowMessage::CloseBox;
+                             event->message != platform::WindowMessage::CloseBox &&
+                             event->message != platform::WindowMessage::Resized;
         if (!acceptInput && isInput)
             continue;
         HandleWindowEvent(*event);

@@ -1,5 +1,7 @@
 #include "shell/flow/loading.h"
 
+#include "audio/movie/movie_container.h"
+#include "audio/movie/movie_player.h"
 #include "core/random/rand_gen.h"
 #include "core/resource/resource_file.h"
 #include "core/stream/stream_ring.h"
@@ -9,6 +11,7 @@
 #include "pending/audio.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
+#include "platform/window/window_events.h"
 #include "render/loading_pictures.h"
 #include "render/loading_screen.h"
 #include "render/screen_meters.h"
@@ -46,6 +49,8 @@ constexpr uint32_t kMovieRequestSlots = 2;
 constexpr uint32_t kMovieRoutes = 2;
 constexpr uint32_t kMovieChannels = 2;
 constexpr uint32_t kMovieChannel = 2;
+constexpr uint32_t kSoundChannel = 1;
+constexpr int32_t kSoundStart = 0;
 constexpr uint32_t kReleaseWaitMs = 10;
 constexpr int32_t kMostReleaseWaits = 500;
 constexpr uint32_t kPicturesItem = 1;
@@ -211,6 +216,19 @@ bool MovieWasSkipped()
     return loading.movieSkipped;
 }
 
+namespace {
+
+/// Routes a movie's sound track to its channel and the rest to the video channel, and streams clip `item`.
+bool StartMovieStream(core::StreamChannelT* ring, core::ResFileT* movie, int32_t item)
+{
+    return item >= 0 &&
+           core::StreamRouteSet(ring, 1, audio::kMovieSoundTagMask, audio::kMovieSoundTagValue, kSoundChannel) &&
+           core::StreamRouteSet(ring, kMovieRoutes, 0, 0, kMovieChannel) &&
+           core::StreamQueueFile(ring, {movie, static_cast<uint32_t>(item)}, 0, audio::kMovieEndTag) != 0;
+}
+
+}  // namespace
+
 bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::span<std::byte> buffer)
 {
     if (!platform::FindForReading(file)) {
@@ -239,11 +257,16 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
     }
     core::StreamChannelT* ring = core::StreamRingCreate(kMovieRequestSlots, kMovieRoutes, kMovieChannels, buffer);
     core::ResFileT* movie = core::ResOpen(file, 0);
-    if (ring != nullptr && movie != nullptr)
-        pending::MoviePlayerRun(core::StreamChannel(ring, kMovieChannel), movie, userValue,
-                                skip == MovieSkip::Skippable ? MovieSkipCheck : nullptr);
-    else
+    if (ring != nullptr && movie != nullptr && StartMovieStream(ring, movie, userValue)) {
+        // A request to quit ends the movie too, so that the program is not deaf to it for the movie's length.
+        const auto skipCheck = [](int32_t skippable) {
+            return !platform::QuitSignalled() && MovieSkipCheck(skippable != 0);
+        };
+        (void)audio::MoviePlayLoop(core::StreamChannel(ring, kMovieChannel), core::StreamChannel(ring, kSoundChannel),
+                                   kSoundStart, skipCheck, skip == MovieSkip::Skippable ? 1 : 0);
+    } else {
         LogNote(Joined({file, " cannot be played, and it is skipped"}));
+    }
     if (ring != nullptr)
         core::StreamRingDestroy(ring);
     if (movie != nullptr)

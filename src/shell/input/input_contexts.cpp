@@ -8,10 +8,12 @@
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
+#include "office/todo_tree.h"
 #include "pending/match.h"
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_pairs.h"
 #include "shell/flow/game_flow.h"
+#include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "shell/input/pads.h"
 #include "ui/generic_popup.h"
@@ -22,6 +24,7 @@
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_input.h"
+#include "ui/widgets/office_hud.h"
 #include "ui/widgets/qai_popups.h"
 
 #include <algorithm>
@@ -51,6 +54,7 @@ enum Event : uint32_t {
     kAccept = 7,
     kCancel = 8,
     kNextTask = 9,
+    kHelp = 12,
     kStickX = 16,
     kStickY = 17,
     kMouseLeft = 23,
@@ -682,6 +686,29 @@ void InputActionRuleSet::Handle(int32_t port, uint32_t type, float value)
         }
         if (!MenusBusy())
             OnAction(port, kAccept, value);
+        // A pick in the room folds the context help away, unless a to-do of the office is in hand.
+        if (IsOffFieldRunning() && value == 1.0f && office::OfficeTodoGetKind() == 0)
+            ui::SetHudContextHelpExpanded(ui::HudHelpState::Collapsed);
+        return;
+    case kHelp:
+        // The help key expands the context help while held, and lets it fold away when let go.
+        if (!IsOffFieldRunning())
+            return;
+        if (value < 0.5f)
+            ui::SetHudContextHelpExpanded(ui::HudHelpState::Collapsed);
+        else if (!MenusBusy())
+            ui::SetHudContextHelpExpanded(ui::HudHelpState::Expanded);
+        return;
+    case kStickX:
+        // The office's own sideways move leaves the help to the bar; walking about does not touch it.
+        if (this != contexts.office.get()) {
+            OnAction(port, kStickX, value);
+            return;
+        }
+        if (IsOffFieldRunning() && !blocked_) {
+            OnAction(port, kStickX, value);
+            ui::SetHudContextHelpExpanded(ui::HudHelpState::Neutral);
+        }
         return;
     default:
         OnAction(port, static_cast<int32_t>(type), value);
@@ -692,8 +719,12 @@ void InputActionRuleSet::Handle(int32_t port, uint32_t type, float value)
 void InputActionRuleSet::NextTaskKey(int32_t port, float value)
 {
     if (!DraftUnderway()) {
-        if (!blocked_ && ui::ScreenLevelStateOf(kOfficeScreenLevel) == ui::LevelState::Shown)
-            OnAction(port, kNextTask, value);
+        if (!blocked_) {
+            if (ui::ScreenLevelStateOf(kOfficeScreenLevel) == ui::LevelState::Shown)
+                OnAction(port, kNextTask, value);
+            if (IsOffFieldRunning() && value == 1.0f)
+                ui::SetHudContextHelpExpanded(ui::HudHelpState::Collapsed);
+        }
         return;
     }
     // One reminder at a time: a run of presses must not ask again behind the reminder that is up or on its way.

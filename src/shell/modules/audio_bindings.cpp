@@ -2,7 +2,9 @@
 
 #include "audio/front/cues.h"
 #include "audio/front/front_end.h"
+#include "audio/front/replay_sound.h"
 #include "audio/front/sound_data.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/hooks.h"
 #include "shell/app/custom_music.h"
@@ -71,9 +73,11 @@ void BindAudioServices()
     audio::SndSetDirectorHooks({
         .matchWorldIdle = [] { return IsInGameRunning() && IsMatchWorldIdle(); },
         .inMatch = IsInGameRunning,
+        .onlineMatch = franchise::IsOnlineMatchMode,
         .mainFrontEndRuns = IsMainFERunning,
         .gameSetting = GameSetting,
         .mediaVolume = MediaVolume,
+        .replayRecord = audio::ReplayRecordFromCuePlayer,
     });
     audio::SoundSetSetupHooks({.frontEndSet = ChosenFrontEndSet});
     static FranchiseSound franchiseSound;

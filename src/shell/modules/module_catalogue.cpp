@@ -1,6 +1,7 @@
 #include "shell/modules/module_catalogue.h"
 
 #include "match/flow/game_messages.h"
+#include "match/setup/voice_commands.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
@@ -337,6 +338,10 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
             pending::RenderModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Audio:
+        if (id == ModuleId::VoiceRecognition) {
+            match::VoiceRecognitionModule(phase == ModulePhase::Start);
+            return;
+        }
         // The commentary starts once the match's sound is up, whose start points the commentary requests at a
         // routine that says nothing, and it stops before the match's sound goes.
         if (phase == ModulePhase::Stop)

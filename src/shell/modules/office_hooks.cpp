@@ -389,6 +389,12 @@ void PlayMilestoneClip(franchise::CareerMilestone milestone)
     (void)PlayMovie(kMilestoneMovie, static_cast<int32_t>(milestone), MovieSkip::Skippable);  // false in every case
 }
 
+/// The first day's movies: the variant picks the clip of the movie file, which the player streams as its item.
+void PlayIntroMovie(std::string_view file, int32_t /*part*/, int32_t variant, bool skippable)
+{
+    (void)PlayMovie(file, variant, skippable ? MovieSkip::Skippable : MovieSkip::Unskippable);  // false in every case
+}
+
 constexpr int32_t kOfficeViewScreen = 41;
 constexpr int32_t kOfficeViewLevel = 2;
 constexpr int32_t kKeepMode = 2;
@@ -488,6 +494,7 @@ void BindOfficeHooks()
     intro.officeManagerUp = OfficeComesUp;
     intro.creationEnd = CreationEnds;
     intro.releaseGoalTables = ReleaseCreationGoals;
+    intro.playMovie = PlayIntroMovie;
     office::OfficeSetIntroServices(intro);
 
     office::CorridorHooks corridor;

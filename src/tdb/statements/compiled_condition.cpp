@@ -548,6 +548,28 @@ bool CompiledCondition::NumberComparisons(int32_t root, std::vector<int32_t>& no
     return true;
 }
 
+DirectComparison CompiledCondition::Direct(int32_t root, uint8_t position, const DbTable& table) const
+{
+    DirectComparison direct;
+    if (root == kNone)
+        return direct;
+    const CompiledNode& node = Node(root);
+    // The same test as the quick one in Test: a number column against a number of its own kind.
+    if (!IsComparison(node.op) || node.left.kind != OperandKind::Column || node.left.table != position ||
+        !IsNumber(node.right.kind) || node.right.kind == OperandKind::Float)
+        return direct;
+    const DbColumn& column = table.columns[node.left.column];
+    if (static_cast<OperandKind>(column.type) != node.right.kind)
+        return direct;
+    direct = {.usable = true,
+              .op = node.op,
+              .isSigned = node.right.kind == OperandKind::Signed,
+              .offset = column.offset,
+              .width = column.bits,
+              .value = node.right.value};
+    return direct;
+}
+
 bool CompiledCondition::RebindNumber(int32_t node, const DbValue& value, std::span<DbTable* const> tables)
 {
     CompiledNode& compiled = Node(node);

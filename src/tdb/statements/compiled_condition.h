@@ -57,6 +57,39 @@ struct RowContext {
     std::span<const uint16_t> slots;
 };
 
+/// A comparison of a number column with a number of the column's own kind (not a float), which a walk over the
+/// column's table tests straight from each record, as evaluation would.
+struct DirectComparison {
+    bool usable = false;
+    DbOp op = DbOp::None;
+    bool isSigned = false;
+    uint32_t offset = 0;
+    uint32_t width = 0;
+    uint32_t value = 0;
+
+    [[nodiscard]] bool Holds(const uint8_t* record) const
+    {
+        const uint32_t bits = DbGetBits(record, offset, width, isSigned);
+        const int order = isSigned ? (static_cast<int32_t>(bits) > static_cast<int32_t>(value)) -
+                                         (static_cast<int32_t>(bits) < static_cast<int32_t>(value))
+                                   : (bits > value) - (bits < value);
+        switch (op) {
+        case DbOp::Less:
+            return order < 0;
+        case DbOp::LessOrEqual:
+            return order <= 0;
+        case DbOp::Equal:
+            return order == 0;
+        case DbOp::Greater:
+            return order > 0;
+        case DbOp::GreaterOrEqual:
+            return order >= 0;
+        default:
+            return order != 0;
+        }
+    }
+};
+
 /// The tables that a column may name: codes in join order. An unnamed table means the first one.
 struct TableNames {
     std::span<const FourCc> codes;
@@ -96,6 +129,8 @@ public:
     /// The comparisons of a column with a number, in the order in which the condition was written, as `and` and
     /// `or` join them. False when the tree holds anything else, or nothing at all of a comparison's shape.
     [[nodiscard]] bool NumberComparisons(int32_t root, std::vector<int32_t>& nodes) const;
+    /// The tree as a direct comparison on the table at that position, when it is one; not usable otherwise.
+    [[nodiscard]] DirectComparison Direct(int32_t root, uint8_t position, const DbTable& table) const;
     /// Puts another number into such a comparison, converted to its column as compiling would have; false where
     /// compiling it would have folded the comparison away, which only a fresh compile can show.
     [[nodiscard]] bool RebindNumber(int32_t node, const DbValue& value, std::span<DbTable* const> tables);

@@ -6,6 +6,7 @@
 #include "tdb/tables.h"
 
 #include <map>
+#include <optional>
 
 namespace tdb {
 
@@ -15,7 +16,7 @@ using statements::BoundStatement;
 
 namespace {
 
-/// What a call site of a one-table select keeps between runs: its join as set up, before planning, and which value
+/// What a call site of a one-table select keeps between runs: its join as set up, and which value
 /// of the statement each comparison of the compiled condition takes. It serves only the same table object (a table
 /// made again, or loaded, is another object with another serial, and its columns may lie elsewhere); the index and
 /// the walk are chosen afresh on every run, from the table as it then stands.
@@ -26,10 +27,11 @@ struct KeptPlan {
     bool ready = false;
     const DbTable* table = nullptr;
     uint64_t serial = 0;
-    statements::Join setUp;
+    /// Planning and walking change only its walks, its rows and the nodes that planning adds and takes away again, and
+    /// every run puts all of its values in afresh: so it serves run after run as it stands.
+    statements::Join join;
     std::vector<int32_t> nodes;  ///< the compiled comparison of each value
-    statements::Join work;       ///< the run's copy of `setUp`, kept for its memory
-    bool busy = false;           ///< a run is using `work`: a statement of the same site nested in it sets up anew
+    bool busy = false;           ///< a run is using `join`: a statement of the same site nested in it sets up anew
 };
 
 struct ExecutorState {
@@ -193,14 +195,13 @@ statements::Join* Rebound(const ParsedStatement& statement, DbArgs args, KeptPla
     if (DbLookupTable({database, statements::BindCode(statement.tables.front().table, args)}, table) != DbResult::Ok ||
         table != plan.table || table->serial != plan.serial)
         return nullptr;
-    plan.work = plan.setUp;
     for (size_t i = 0; i < plan.values.size(); ++i) {
         DbValue value;
         if (statements::BindValue(statement, plan.values[i], args, value) != DbResult::Ok ||
-            !plan.work.RebindNumber(plan.nodes[i], value))
+            !plan.join.RebindNumber(plan.nodes[i], value))
             return nullptr;
     }
-    return &plan.work;
+    return &plan.join;
 }
 
 /// Keeps a join just set up for the site's later runs, when its compiled condition has one comparison for each
@@ -210,7 +211,7 @@ void Keep(KeptPlan& plan, const statements::Join& join)
     plan.ready = false;
     if (join.Count() != 1 || !join.NumberComparisons(plan.nodes) || plan.nodes.size() != plan.values.size())
         return;
-    plan.setUp = join;
+    plan.join = join;
     plan.table = &join.Table(0);
     plan.serial = join.Table(0).serial;
     plan.ready = true;
@@ -218,22 +219,29 @@ void Keep(KeptPlan& plan, const statements::Join& join)
 
 /// Sets up the join of a statement that has no order, from the site's kept plan where it serves; `local` holds a
 /// fresh set-up. The join comes back planned by the caller's walk.
-DbResult SetUpJoin(const ParsedStatement& statement, DbArgs args, KeptPlan* plan, BoundStatement& bound,
-                   statements::Join& local, statements::Join*& join)
+/// A statement bound and a join set up afresh, made only where no kept plan serves.
+struct FreshJoin {
+    BoundStatement bound;
+    statements::Join join;
+};
+
+DbResult SetUpJoin(const ParsedStatement& statement, DbArgs args, KeptPlan* plan, std::optional<FreshJoin>& fresh,
+                   statements::Join*& join)
 {
     if (plan != nullptr) {
         join = Rebound(statement, args, *plan);
         if (join != nullptr)
             return DbResult::Ok;
     }
-    DB_TRY(statements::Bind(statement, args, bound));
-    const DbResult result = local.Setup(*bound.tables, bound.where);
+    FreshJoin& made = fresh.emplace();
+    DB_TRY(statements::Bind(statement, args, made.bound));
+    const DbResult result = made.join.Setup(*made.bound.tables, made.bound.where);
     if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
-        statements::ReportMissing(result, local.MissingName());
+        statements::ReportMissing(result, made.join.MissingName());
     DB_TRY(result);
     if (plan != nullptr)
-        Keep(*plan, local);
-    join = &local;
+        Keep(*plan, made.join);
+    join = &made.join;
     return DbResult::Ok;
 }
 
@@ -245,10 +253,9 @@ DbResult SelectFirstKept(const ParsedStatement& statement, DbArgs args, KeptPlan
     OutputsLease lease;
     KeptOutputs& kept = lease.Get();
     statements::BindOutputs(statement, args, kept);
-    BoundStatement bound;
-    statements::Join local;
+    std::optional<FreshJoin> fresh;
     statements::Join* join = nullptr;
-    DbResult result = SetUpJoin(statement, args, &plan, bound, local, join);
+    DbResult result = SetUpJoin(statement, args, &plan, fresh, join);
     if (result == DbResult::Ok)
         result = statements::SelectFirstSetUp(*join, kept.fields);
     status.rows = result == DbResult::Ok ? 1 : 0;
@@ -664,23 +671,23 @@ int32_t CountMatches(QuerySite& site, DbArgs args, int32_t limit)
     const statements::StatementScope scope(site.text);
     KeptPlan* plan = PlanOf(*parsed);
     const PlanUse use(plan);
-    BoundStatement bound;
-    statements::Join local;
+    std::optional<FreshJoin> fresh;
     statements::Join* kept = plan != nullptr ? Rebound(*parsed, args, *plan) : nullptr;
     if (kept == nullptr) {
-        if (statements::Bind(*parsed, args, bound) != DbResult::Ok) {
+        FreshJoin& made = fresh.emplace();
+        if (statements::Bind(*parsed, args, made.bound) != DbResult::Ok) {
             if (statements::StrictMode())
                 statements::Report(DbFault::BadStatement, "its arguments do not fit its placeholders");
             return 0;
         }
-        const DbResult setUp = local.Setup(*bound.tables, bound.where);
+        const DbResult setUp = made.join.Setup(*made.bound.tables, made.bound.where);
         if (setUp != DbResult::Ok) {
-            statements::ReportMissing(setUp, local.MissingName());
+            statements::ReportMissing(setUp, made.join.MissingName());
             return 0;
         }
         if (plan != nullptr)
-            Keep(*plan, local);
-        kept = &local;
+            Keep(*plan, made.join);
+        kept = &made.join;
     }
     statements::Join& join = *kept;
     join.Plan();

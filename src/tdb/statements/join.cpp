@@ -400,6 +400,8 @@ void Join::PlanTable(size_t depth)
         PlanLinkedTable(depth);
     if (walk.index == nullptr)
         PlanAutomatic(depth);
+    if (walk.index == nullptr && walk.seek == kNone)
+        walk.direct = condition_.Direct(own_[depth], static_cast<uint8_t>(depth), *tables_[depth]);
 }
 
 DbIndex* Join::IndexServing(std::span<const DbIndexKey> order)
@@ -457,6 +459,13 @@ bool Join::Candidate(size_t depth, bool first)
         }
     } else if (slot != kNoSlot) {
         slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot);
+    }
+    if (walk.direct.usable && walk.index == nullptr) {
+        // A scan whose condition is one comparison of a column: tested straight from each record.
+        for (; slot != kNoSlot; slot = DbLiveFrom(table, static_cast<uint32_t>(slot) + 1))
+            if (walk.direct.Holds(table.Record(slot)))
+                return true;
+        return false;
     }
     for (; slot != kNoSlot;
          slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot)) {

@@ -245,6 +245,16 @@ bool OfficeHudIsShown()
     return hud.current != nullptr && ScreenLevelStateOf(kHudLevel) == LevelState::Shown;
 }
 
+void SetHudContextHelpExpanded(HudHelpState state)
+{
+    // The countdown is the HUD module's own, so it is kept even while no bar is up to show the help.
+    if (state != HudHelpState::Neutral)
+        OfficeHudSetHelpCountdown(state == HudHelpState::Expanded ? kHelpIdle : kHelpFoldFrames);
+    OfficeHud* bar = CurrentOfficeHud();
+    if (bar != nullptr)
+        bar->ShowHudHelp(static_cast<int32_t>(state));
+}
+
 bool OfficeHelpExpanded()
 {
     return hud.current != nullptr && hud.current->HelpExpanded();
@@ -281,10 +291,12 @@ void OfficeHud::UpdateSelection(HudSelection kind, int32_t a, int32_t b) const
     (void)Call("UpdateSelection", arguments);
 }
 
-void OfficeHud::ShowHudHelp(uint8_t state)
+void OfficeHud::ShowHudHelp(int32_t state)
 {
-    helpExpanded_ = state != 0;
-    const std::string text = Digit(state);
+    constexpr int32_t kNeutral = static_cast<int32_t>(HudHelpState::Neutral);
+    if (state != kNeutral)
+        helpExpanded_ = state != 0;
+    const std::string text = std::to_string(state);
     const std::array<const char*, 1> arguments{text.c_str()};
     (void)Call("ShowHUDHelp", arguments);
 }

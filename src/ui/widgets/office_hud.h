@@ -43,7 +43,8 @@ public:
 
     /// The two flags are written as one decimal character each; "none" refreshes the icon counts first.
     void UpdateSelection(HudSelection kind, int32_t a, int32_t b) const;
-    void ShowHudHelp(uint8_t state);
+    /// The bar's context-help state: 1 expanded, 0 collapsed, -1 neutral (the expansion is left as it is).
+    void ShowHudHelp(int32_t state);
     void UpdateContextHelp(int32_t helpId, bool shown) const;
     void UpdateDate(std::string_view text) const;
     void UpdateHudIcon(HudIcon icon) const;
@@ -73,6 +74,11 @@ void OfficeHudShowHelp(const office::HudHelp& help);
 [[nodiscard]] OfficeHud* CurrentOfficeHud();
 /// True while there is an office HUD and the HUD's overlay level shows its screen.
 [[nodiscard]] bool OfficeHudIsShown();
+/// The context help's state as the office's keys set it.
+enum class HudHelpState : int32_t { Neutral = -1, Collapsed = 0, Expanded = 1 };
+/// Expanded, the help stays until it is collapsed; collapsed, it folds away after a few frames; neutral tells the bar
+/// so and leaves the help as it is. Nothing while there is no HUD.
+void SetHudContextHelpExpanded(HudHelpState state);
 /// Whether the office HUD's context help is expanded; false while there is no HUD.
 [[nodiscard]] bool OfficeHelpExpanded();
 /// The office HUD's quick-access fly-out: open or closed, which also tells the UI whether every fly-out is closed.

@@ -1,15 +1,15 @@
 #include "ui/widgets/voice_control.h"
 
 #include "kiv/extension.h"
-#include "pending/match.h"
+#include "match/setup/voice_commands.h"
 
 namespace ui {
 
 bool VoiceControlController::WantsUpdate()
 {
-    if (!pending::VoiceRecognitionEnabled())
+    if (!match::VoiceRecognitionAvailable())
         return false;
-    const int32_t heard = pending::LastVoiceCommandId();
+    const int32_t heard = match::VoiceLastCommand();
     return heard == commandId || heard == kNoCommand;
 }
 
@@ -17,19 +17,19 @@ namespace {
 
 kiv::KivValue* NativeStart(kiv::KivValue*, int32_t)
 {
-    pending::VoiceRecognitionStart();
+    match::VoiceRecognitionStart();
     return kiv::KivNewBoolean(true);
 }
 
 kiv::KivValue* NativeStop(kiv::KivValue*, int32_t)
 {
-    pending::VoiceRecognitionStop();
+    match::VoiceRecognitionStop();
     return kiv::KivNewBoolean(true);
 }
 
 kiv::KivValue* NativeIsRecognizing(kiv::KivValue*, int32_t)
 {
-    return kiv::KivNewBoolean(pending::VoiceRecognitionEnabled() && pending::VoiceCaptureRunning());
+    return kiv::KivNewBoolean(match::VoiceRecognitionAvailable() && match::VoiceIsCapturing());
 }
 
 struct VoiceNative {

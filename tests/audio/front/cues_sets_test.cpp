@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace audio::testing {
 namespace {
 
-class Director : public FrontEnd {
+class CueDirector : public FrontEnd {
 protected:
     void SetUp() override
     {
@@ -38,7 +41,7 @@ protected:
     SndSetDesc set_;
 };
 
-TEST_F(Director, ACueStillSoundingIsRefusedWithinItsGapAndTakenAfterIt)
+TEST_F(CueDirector, ACueStillSoundingIsRefusedWithinItsGapAndTakenAfterIt)
 {
     const int32_t first = SndPlayCueDefault(0, nullptr);
     ASSERT_GE(first, 0);
@@ -50,7 +53,7 @@ TEST_F(Director, ACueStillSoundingIsRefusedWithinItsGapAndTakenAfterIt)
     EXPECT_EQ(SndPlayCueDefault(kSndCueCount, nullptr), kSndNothingPlayed);
 }
 
-TEST_F(Director, CategoriesAttenuateByDistanceAndLevel)
+TEST_F(CueDirector, CategoriesAttenuateByDistanceAndLevel)
 {
     SndAttenuation attenuation{100.0f, 10.0f, 0.5f, 1.0f};
     SndGetCategory(1).attenuation = &attenuation;
@@ -68,7 +71,7 @@ TEST_F(Director, CategoriesAttenuateByDistanceAndLevel)
     SndGetCategory(1).attenuation = nullptr;
 }
 
-TEST_F(Director, PlacementPansAroundTheListener)
+TEST_F(CueDirector, PlacementPansAroundTheListener)
 {
     const core::Vec3T right{0.0f, -20.0f, 0.0f};
     const core::Vec3T ahead{20.0f, 0.0f, 0.0f};
@@ -83,7 +86,7 @@ TEST_F(Director, PlacementPansAroundTheListener)
     EXPECT_EQ(atListener.elevation, 0);
 }
 
-TEST_F(Director, DelayedCuesPlayWhenDueAndAFullTableDropsTheNext)
+TEST_F(CueDirector, DelayedCuesPlayWhenDueAndAFullTableDropsTheNext)
 {
     for (int i = 0; i < kSndDelayedCueSlots; ++i)
         EXPECT_TRUE(SndDelayCue(2, nullptr, 2 + i));
@@ -94,7 +97,7 @@ TEST_F(Director, DelayedCuesPlayWhenDueAndAFullTableDropsTheNext)
     EXPECT_TRUE(SndCueIsPlaying(2)) << "due after its two frames";
 }
 
-TEST_F(Director, SettingsSetTheCategoriesAndCountPast99As99)
+TEST_F(CueDirector, SettingsSetTheCategoriesAndCountPast99As99)
 {
     SndApplyAudioSetting(8, 120);
     EXPECT_EQ(SndGetCategory(0).level, static_cast<uint8_t>(45 * 2.55f));
@@ -112,7 +115,7 @@ TEST_F(Director, SettingsSetTheCategoriesAndCountPast99As99)
     EXPECT_EQ(SndGetCategory(7).level, 252);
 }
 
-TEST_F(Director, BankRequestsQueueOnceAndWaitForTheEndOfAPlay)
+TEST_F(CueDirector, BankRequestsQueueOnceAndWaitForTheEndOfAPlay)
 {
     static int called = 0;
     called = 0;
@@ -136,6 +139,17 @@ TEST_F(Director, BankRequestsQueueOnceAndWaitForTheEndOfAPlay)
     EXPECT_EQ(SndSetBankReady(4), 1);
     SndDirectorFrame(2);
     EXPECT_EQ(SndSetQueuedRequests(), 0) << "the finished request leaves the queue";
+}
+
+TEST_F(CueDirector, AScaledCueIsRecordedForTheReplayAtItsScaledVolume)
+{
+    static std::vector<std::pair<int32_t, int32_t>> recorded;
+    recorded.clear();
+    SndSetDirectorHooks({.inMatch = [] { return true; },
+                         .replayRecord = [](int32_t cue, const core::Vec3T*, int32_t volume,
+                                            int32_t) { recorded.emplace_back(cue, volume); }});
+    ASSERT_NE(SndPlayCueScaled(1, nullptr, 64), kSndNothingPlayed);
+    EXPECT_EQ(recorded, (std::vector<std::pair<int32_t, int32_t>>{{1, 40}})) << "base 80 at scale 64 of 128";
 }
 
 }  // namespace

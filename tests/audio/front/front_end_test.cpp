@@ -139,6 +139,18 @@ TEST_F(FrontEnd, ModuleNamesAndStreamHandlersHaveTheirLimits)
     EXPECT_EQ(SndAddStreamEventHandler(kHandlers[5]), -1) << "a sixth handler is beyond the limit";
     for (auto handler : kHandlers)
         SndRemoveStreamEventHandler(handler);
+    kHandlers[0](0, 0);
+    EXPECT_EQ(seen, 1) << "the handlers are distinct functions";
+}
+
+TEST_F(FrontEnd, AStreamsSendsTakeTheirLevelsAndRefuseASendBeyondTheLast)
+{
+    Start();
+    SndStream* stream = SndStreamCreate(0x4000, 0, 0, core::MemHeapId::Main);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(SndStreamSetSend(stream, 0, 15), 0);
+    EXPECT_EQ(SndStreamSetSend(stream, kSndMaxSends, 15), kSndBadHandle);
+    SndStreamDestroy(stream);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <map>
 #include <numbers>
+#include <optional>
 
 #include <unistd.h>
 
@@ -221,10 +222,17 @@ TEST_F(MatchSound, AMatchPlaysTheSameHeardAsSilentAndItsWhistlesHitsAndCrowdAreI
     const auto at = [](int64_t frame) { return static_cast<size_t>(frame) * kFramesPerMatchFrame; };
     constexpr size_t kWindow = kRate / 4;
     // The whistle: its warbling tone about 2.9 kHz stands out of the quarter second after each whistle event.
+    // A whistle blown while the one before still rings has no quiet to stand out of, and is not measured.
+    constexpr size_t kWhistleRings = 2 * kRate;
     int whistles = 0;
     int heardWhistles = 0;
+    std::optional<size_t> lastWhistle;
     for (const Heard& event : gEvents) {
         if (event.id != static_cast<uint16_t>(SndEventId::Whistle) || at(event.frame) < kWindow)
+            continue;
+        const bool ringing = lastWhistle && at(event.frame) - *lastWhistle < kWhistleRings;
+        lastWhistle = at(event.frame);
+        if (ringing)
             continue;
         ++whistles;
         const double after = BandPower(samples, at(event.frame), kWindow, 2500, 3400);

@@ -254,3 +254,24 @@ TEST(RegistryBlocks, DamagedBlocksAreRefused)
 
 }  // namespace
 }  // namespace audio
+
+namespace audio {
+namespace {
+
+TEST_F(Registry, AHandleOutlivingItsFreedBlockIsStaleWithoutReadingIt)
+{
+    auto block = std::make_unique<ShrBlock>();
+    ASSERT_EQ(ShrLoadBlock(BlockBytes(3, {}, {{"Gone", 1}}, {}), *block), kShrOk);
+    (void)ShrRegisterBlock(*block);
+    ShrHandle handle;
+    ASSERT_EQ(ShrFindClass(handle, {"Gone", 3, 1}), kShrOk);
+    (void)ShrUnregisterBlock(*block);
+    block.reset();  // the sound data is unloaded and its memory freed; the handle lives on in its user's data
+    ShrObject* object = nullptr;
+    EXPECT_EQ(ShrCreateObject(handle, nullptr, object), kShrUnresolved);
+    EXPECT_EQ(handle.entry, nullptr);
+    EXPECT_EQ(object, nullptr);
+}
+
+}  // namespace
+}  // namespace audio

@@ -7,9 +7,12 @@
 #include "audio/front/registry.h"
 #include "audio/front/sound_catalogue.h"
 #include "audio/front/sound_data.h"
+#include "audio/front/sound_events.h"
 #include "audio/front/sound_sets.h"
 #include "core/file/file_system.h"
+#include "core/random/random_streams.h"
 #include "core/resource/resource_loading.h"
+#include "core/state/state_blocks.h"
 #include "front_fixture.h"
 #include "platform/paths.h"
 
@@ -202,15 +205,28 @@ protected:
         config.roots[5].assign(kData);
         config.handleCount = 16;
         ASSERT_EQ(core::FsInit(config), core::ErrorCode::Ok);
+        // A match's sound draws from the scene's random stream and listens on the sound-event channel.
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 4,
+                                             {"STATE", core::MemHeapId::State, core::SystemMemory{}, 64 << 10, 16});
+        ASSERT_NE(group_, nullptr);
+        core::OpenStateBlockGroup(*group_);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 7), nullptr);
+        ASSERT_TRUE(SndEventChannelOpen());
     }
     void TearDown() override
     {
+        SndEventChannelClose();
+        (void)SndSystemStop();
+        core::DestroyStateBlockGroup(*group_);
+        core::DestroyStateBlockRegistry();
         FrontEnd::TearDown();
         (void)core::FsShutdown();
         platform::SetHostFolders(std::nullopt, std::nullopt);
         std::filesystem::remove_all(userData_);
     }
     std::filesystem::path userData_;
+    core::StateBlockGroup* group_ = nullptr;
 };
 
 TEST_F(InstalledData, TheMatchsSetLoadsItsBanksModuleAndWeatherFromTheDataFile)

@@ -1,6 +1,7 @@
 // The catch model's chance: what the receiver's hands, the catch's difficulty and the side he plays for do to it.
 #include "match/flow/catches.h"
 #include "match/people/field_player.h"
+#include "match/world/ball/ball.h"
 
 #include "core/random/random_streams.h"
 
@@ -60,6 +61,29 @@ TEST_F(CatchChances, OnlyAStripOrAFreshCatchDrawsForTheBallComingOut)
     EXPECT_EQ(core::RandomDrawCountAndSeed(), before) << "an ordinary hit on a carrier without a fresh catch";
     StripCheck(carrier, hitter, 10, true);
     EXPECT_EQ(core::RandomDrawCountAndSeed(), before + 1) << "a strip draws once from the game's stream";
+}
+
+TEST_F(CatchChances, AFreshInterceptionCannotBeFumbledAway)
+{
+    const auto snapped = static_cast<uint8_t>(ScrimSnapOffenseSide());
+    FieldPlayer defender = Receiver(150, static_cast<uint8_t>(snapped ^ 1));
+    FieldPlayer receiver = Receiver(150, snapped);
+    BallRecord ball{};
+    ball.prevState = static_cast<int32_t>(BallState::Pass);
+    ball.exchangeCode = 0;
+    struct Case {
+        uint32_t ticksHeld;
+        FieldPlayer* carrier;
+        bool allowed;
+    };
+    const Case cases[] = {{5, &defender, false}, {20, &defender, false}, {21, &defender, true}, {5, &receiver, true}};
+    for (const Case& c : cases) {
+        ball.heldTicks = c.ticksHeld;
+        bool allowed = !c.allowed;
+        (void)FumbleChance(*c.carrier, ball, 0.2f, 1.0f, allowed, 0);
+        EXPECT_EQ(allowed, c.allowed) << "held " << c.ticksHeld << " ticks by the side that "
+                                      << (c.carrier == &defender ? "defended" : "snapped");
+    }
 }
 
 }  // namespace

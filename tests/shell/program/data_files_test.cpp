@@ -36,6 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr auto kMostRunTime = std::chrono::seconds(30);
+constexpr std::string_view kIntroMovie = "cameo1.dat";
 constexpr auto kHealthyRunTime = std::chrono::milliseconds(1500);
 constexpr auto kPollEvery = std::chrono::milliseconds(20);
 
@@ -64,7 +65,9 @@ protected:
         fs::copy_file(BuiltFolder() / "strandel", folder_ / "strandel");
         for (const fs::directory_entry& entry : fs::directory_iterator(BuiltFolder())) {
             const std::string name = entry.path().filename().string();
-            if (name != "strandel")
+            // The intro is left out: it plays for four seconds before the loading files are read, and these runs
+            // are asked to quit sooner.
+            if (name != "strandel" && name != kIntroMovie)
                 fs::create_symlink(entry.path(), folder_ / name);
         }
     }

@@ -6,6 +6,7 @@
 #include "office_people.h"
 #include "road_steps.h"
 
+#include "audio/movie/movie_display.h"
 #include "core/module/module_base.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/settings/settings.h"
@@ -173,6 +174,10 @@ protected:
     std::filesystem::path dataDir_;
 };
 
+/// The intro is four seconds with a key frame each second: a machine so slow that the player skips to each key frame
+/// still shows those.
+constexpr int64_t kIntroFrames = 4;
+
 TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
 {
     Player first;
@@ -185,8 +190,10 @@ TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
         EXPECT_TRUE(shell::SetDisplayModeByIndex(kDisplayMode800x600x32));
         saveMessage = saves::LookupMessageText(saves::SaveMessage::SaveSucceeded);
     };
+    const int64_t framesBefore = audio::MovieDisplayFramesGiven();
     ASSERT_EQ(Run(first), shell::kExitNormal) << shell::FatalMessage().value_or("");
     ASSERT_FALSE(first.hung) << "the front end never left its menu";
+    EXPECT_GE(audio::MovieDisplayFramesGiven() - framesBefore, kIntroFrames) << "the intro plays to its end first";
 
     const std::vector<State> journey = {State::FeFirstStart, State::FeFirstStartComplete, State::FeLoadingFirstload,
                                         State::FePressStart, State::FeAutoLoadCareer,     State::FeMainMenuStart,
