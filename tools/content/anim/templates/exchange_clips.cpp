@@ -22,8 +22,8 @@ constexpr float kHandToHand = 0.8f;
 constexpr float kSideBySide = 2.0f;
 /// The giver's bearing from the runner in eighths of a turn from straight ahead: an exchange may be met from any side.
 constexpr size_t kBearings = 8;
-constexpr uint32_t kExchangeKeys = 30;
-constexpr uint32_t kHandOver = 14;
+constexpr uint32_t kExchangeKeys = 20;
+constexpr uint32_t kHandOver = 6;
 
 anim::ClipPairRole GiverAt(float distance, float bearingDegrees)
 {
