@@ -725,6 +725,7 @@ void InputActionRuleSet::NextTaskKey(int32_t port, float value)
             if (IsOffFieldRunning() && value == 1.0f)
                 ui::SetHudContextHelpExpanded(ui::HudHelpState::Collapsed);
         }
+        Forward(port, kNextTask, value);
         return;
     }
     // One reminder at a time: a run of presses must not ask again behind the reminder that is up or on its way.
