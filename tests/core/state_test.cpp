@@ -332,6 +332,23 @@ TEST_F(StateGroup, RecordLogInAStateBlockFollowsTheSnapshot)
     RecordLogShutdown();
 }
 
+TEST_F(StateGroup, ARecordLogsFillersLeaveItsStateBlockAlone)
+{
+    // A filler is a code address, which moves from run to run: kept in the block, it would be restored from an old
+    // snapshot and would make a match's checksum differ between two runs of one seed.
+    ASSERT_TRUE(RecordLogInit(1));
+    const std::optional<RecordLogId> log = RecordLogCreateInBlock({4, 8, 2});
+    ASSERT_TRUE(log);
+    const std::byte* arena = MemHeapBase(MemHeapId::State);
+    const std::vector<std::byte> before(arena, arena + kArenaSize);
+    ASSERT_TRUE(RecordLogAddFiller(*log, [](std::span<std::byte> record) { record[0] = std::byte{7}; }));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), arena));
+    EXPECT_TRUE(RecordLogCommit(*log, RecordCommit::Advance));
+    EXPECT_EQ(RecordLogAt(*log, 0)[0], std::byte{7}) << "the filler still fills";
+    DestroyStateBlockGroup(*std::exchange(group, nullptr));
+    RecordLogShutdown();
+}
+
 TEST(TickClock, NothingWithoutItsBlock)
 {
     TickClockAddTime(5);

@@ -4,17 +4,15 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace core {
 namespace {
 
-/// The filler slots and the records follow it in the same block.
+/// The records follow it in the same block. The fillers are code addresses, which differ from run to run, so they
+/// live beside the registry and never in a block that a snapshot restores or a checksum reads.
 struct RecordLog {
-    std::span<RecordFiller> Fillers() { return {reinterpret_cast<RecordFiller*>(this + 1), desc.fillerSlots}; }
-    std::span<std::byte> Records()
-    {
-        return {reinterpret_cast<std::byte*>(Fillers().data() + desc.fillerSlots), desc.capacity * desc.recordSize};
-    }
+    std::span<std::byte> Records() { return {reinterpret_cast<std::byte*>(this + 1), desc.capacity * desc.recordSize}; }
 
     RecordLogDesc desc;
     size_t count;
@@ -24,11 +22,19 @@ struct Registry {
     RecordLog** logs = nullptr;
     size_t capacity = 0;
     size_t made = 0;
+    std::vector<std::vector<RecordFiller>> fillers;
 } registry;
 
 size_t BlockSize(const RecordLogDesc& desc)
 {
-    return sizeof(RecordLog) + desc.fillerSlots * sizeof(RecordFiller) + desc.capacity * desc.recordSize;
+    return sizeof(RecordLog) + desc.capacity * desc.recordSize;
+}
+
+std::span<RecordFiller> FillersOf(RecordLogId id)
+{
+    const auto number = static_cast<size_t>(id);
+    return number < registry.fillers.size() ? std::span<RecordFiller>(registry.fillers[number])
+                                            : std::span<RecordFiller>{};
 }
 
 RecordLog* Find(RecordLogId id)
@@ -42,8 +48,10 @@ RecordLog* Find(RecordLogId id)
 bool RecordLogInit(size_t mostLogs)
 {
     auto* logs = registry.logs ? nullptr : MemNewArrayInHeap<RecordLog*>(MemHeapId::Default, mostLogs);
-    if (logs)
-        registry = {logs, mostLogs};
+    if (logs) {
+        registry = {logs, mostLogs, 0, {}};
+        registry.fillers.resize(mostLogs);
+    }
     return logs != nullptr;
 }
 
@@ -60,6 +68,7 @@ std::optional<RecordLogId> RecordLogCreate(const RecordLogDesc& desc)
     if (!memory)
         return std::nullopt;
     registry.logs[registry.made] = new (memory) RecordLog{desc, 0};
+    registry.fillers[registry.made].assign(desc.fillerSlots, nullptr);
     return RecordLogId{registry.made++};
 }
 
@@ -73,13 +82,16 @@ std::optional<RecordLogId> RecordLogCreateInBlock(const RecordLogDesc& desc)
         return std::nullopt;
     new (StateBlockData(*block)) RecordLog{desc, 0};
     CommitStateBlock(*block);
+    registry.fillers[registry.made].assign(desc.fillerSlots, nullptr);
     return RecordLogId{registry.made++};
 }
 
 void RecordLogDestroy(RecordLogId id)
 {
-    if (Find(id))
+    if (Find(id)) {
         MemFree(std::exchange(registry.logs[static_cast<size_t>(id)], nullptr));
+        registry.fillers[static_cast<size_t>(id)].clear();
+    }
 }
 
 std::span<std::byte> RecordLogAt(RecordLogId id, size_t index)
@@ -101,7 +113,7 @@ bool RecordLogCommit(RecordLogId id, RecordCommit commit)
     if (record.empty())
         return false;
     RecordLog& log = *Find(id);
-    for (const RecordFiller filler : log.Fillers())
+    for (const RecordFiller filler : FillersOf(id))
         if (filler)
             filler(record);
     log.count += commit == RecordCommit::Advance;
@@ -124,8 +136,7 @@ void RecordLogClear(RecordLogId id)
 
 std::optional<size_t> RecordLogAddFiller(RecordLogId id, RecordFiller filler)
 {
-    RecordLog* log = Find(id);
-    const std::span<RecordFiller> slots = log ? log->Fillers() : std::span<RecordFiller>{};
+    const std::span<RecordFiller> slots = Find(id) ? FillersOf(id) : std::span<RecordFiller>{};
     const auto free = std::ranges::find(slots, nullptr);
     if (free == slots.end())
         return std::nullopt;

@@ -1,5 +1,6 @@
 // Numbered logs of fixed-size records. A producer writes what it knows into the current record and commits; the commit
-// lets every filler add its own fields. A log in a state block is saved and restored with the match.
+// lets every filler add its own fields. A log in a state block is saved and restored with the match; its fillers are
+// code, kept outside the block, so that they stay as they are across a restore and no checksum reads their addresses.
 #pragma once
 
 #include <cstddef>
