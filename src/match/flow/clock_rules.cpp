@@ -162,6 +162,10 @@ void GameClockOut()
 {
     if (Has(RunoffBit::QuarterEndTaken) || !QuarterMayEnd() || Has(RunoffBit::QuarterEndWaits) || LiveBall())
         return;
+    // A break holds the phases, so no post-play would begin to decide the quarter's end: taken now it would be
+    // lost, and the quarter would go on at 0:00. It is taken once the break is over.
+    if (BreakPending())
+        return;
     ClockStopTimer(ClockTimer::GameClock);
     ClockStopTimer(ClockTimer::PlayClock);
     Set(RunoffBit::StoppedUntilSnap);

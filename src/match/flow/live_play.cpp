@@ -355,7 +355,9 @@ void PostPlayDecideNextPhase()
     PostPlayBlock& b = *live.post;
     if (ClockRunoffHas(RunoffBit::TimeoutCalled))
         b.hurryState = HurryState::None;
-    if (b.timeoutRequested != 0) {
+    // A quarter whose end was taken has no timeout left to take: its break would leave the end undecided, and the
+    // quarter would go on at 0:00.
+    if (b.timeoutRequested != 0 && b.reviewDeclined == 0) {
         ClockBreakStart();
         return;
     }

@@ -3,6 +3,7 @@
 #include "match/flow/live_play.h"
 
 #include "match/engine/player_flags.h"
+#include "match/flow/breaks.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -397,6 +398,80 @@ TEST_F(WarningBetweenPlays, TheWarningDuringTheLineUpLeadsToItsBreakAndBack)
     EXPECT_EQ(seen[3], PlayPhase::PlayCall) << "after the warning the next play is called";
     EXPECT_EQ(ClockQuarter(), 2);
     EXPECT_TRUE(ClockRunoffHas(RunoffBit::WarningGiven));
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+class QuarterEndBetweenPlays : public MatchFlowFixture {
+protected:
+    /// Runs the match from the given phase, one second before the quarter's end, until the quarter changes.
+    static void RunOutFrom(int32_t quarter, PlayPhase phase)
+    {
+        ClockSetQuarter(quarter);
+        ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));
+        RulesSetDown(2);
+        // The last play is over and its result applied: the next play may be got ready.
+        SetPlayPhase(0, PlayPhase::PostPlay);
+        PostPlayHurryCheck();
+        SetPlayPhase(0, phase);
+        ClockSetTimer(ClockTimer::GameClock, 1);
+        ClockStartTimer(ClockTimer::GameClock, 0);
+        for (int32_t frame = 0; frame < 3000 && ClockQuarter() == quarter; ++frame)
+            (void)UpdatePlayPhaseFrame(2);
+        EXPECT_EQ(ClockQuarter(), quarter + 1);
+        EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
+        EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), ClockTimerLength(ClockTimer::GameClock));
+        EXPECT_FALSE(ClockRunoffHas(RunoffBit::QuarterEndTaken));
+    }
+};
+
+// The clock may run out between plays, at the line or in the huddle, as the computers' run-off takes its seconds:
+// the quarter ends there, through its break, and no further play starts at 0:00.
+TEST_F(QuarterEndBetweenPlays, AClockThatRunsOutAtTheLineEndsTheHalf)
+{
+    RunOutFrom(2, PlayPhase::PrePlay);
+}
+
+TEST_F(QuarterEndBetweenPlays, AClockThatRunsOutInTheHuddleEndsTheHalf)
+{
+    RunOutFrom(2, PlayPhase::PlayCall);
+}
+
+// A break that holds the phases (a timeout's) lets no post-play begin: the quarter's end waits for the break's end
+// instead of being taken and lost.
+TEST_F(QuarterEndBetweenPlays, AClockThatRunsOutDuringABreakEndsTheQuarterAfterIt)
+{
+    ClockSetQuarter(1);
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    ClockBreakStart();
+    ASSERT_TRUE(BreakPending());
+    ClockSetTimer(ClockTimer::GameClock, 1);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    for (int32_t frame = 0; frame < 6000 && ClockQuarter() == 1; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(ClockQuarter(), 2);
+    EXPECT_FALSE(ClockRunoffHas(RunoffBit::QuarterEndTaken));
+}
+
+// A stoppage asked for in the same post-play as the quarter's end (a timeout, a warning) yields to the end.
+TEST_F(QuarterEndBetweenPlays, AStoppageAskedForAsTheClockRunsOutYieldsToTheQuarterEnd)
+{
+    ClockSetQuarter(2);
+    ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::WarningGiven));
+    ClockSetTimer(ClockTimer::GameClock, 0);
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlayHurryCheck();
+    PostPlayTimeoutRequested();
+    for (int32_t frame = 0; frame < 6000 && ClockQuarter() == 2; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_EQ(ClockQuarter(), 3);
+    EXPECT_FALSE(ClockRunoffHas(RunoffBit::QuarterEndTaken));
 }
 
 }  // namespace
