@@ -35,14 +35,17 @@ BindingState& B()
 void ForwardUpdate(const void* payload, void* user)
 {
     auto* forwarder = static_cast<Forwarder*>(user);
+    // Only a message that no handler listens to, or no block declares, is refused: then nobody is there to tell.
     (void)ShrCallMessage(forwarder->bound->updateMessage, payload);
 }
 
 void ForwardFinish(ShrObject* object, void* user)
 {
     auto* forwarder = static_cast<Forwarder*>(user);
+    // As for the update: a refusal means nobody listens.
     (void)ShrCallMessage(forwarder->bound->finishMessage, object);
-    // The finish walk reads the next node first, so the forwarder may take its nodes off and go.
+    // The finish walk reads the next node first, so the forwarder may take its nodes off and go. Taking a listener
+    // off an object only unlinks it and drops its reference, which cannot fail.
     (void)ShrRemoveUpdateListener(object, forwarder->update);
     (void)ShrRemoveFinishListener(object, forwarder->finish);
     forwarder->~Forwarder();
@@ -60,6 +63,7 @@ void OnCreate(ShrObject* object, const void*, void* user)
     forwarder->update.user = forwarder;
     forwarder->finish.onFinish = ForwardFinish;
     forwarder->finish.user = forwarder;
+    // Adding a listener to an object links it and takes a reference, which cannot fail.
     (void)ShrAddUpdateListener(object, forwarder->update);
     (void)ShrAddFinishListener(object, forwarder->finish);
 }
@@ -73,7 +77,8 @@ int SndBindRegistryClasses(std::span<const SndRegistryClassBinding> classes)
         auto bound = std::make_unique<BoundClass>();
         if (ShrFindClass(bound->objectClass, binding.objectClass) != kShrOk)
             continue;
-        // A message that no block declares leaves its handle unresolved, and forwarding to it does nothing.
+        // A message that no block declares leaves its handle unresolved, and forwarding to it does nothing: the
+        // forwarders above then have nobody to tell.
         (void)ShrFindMessage(bound->updateMessage, binding.updateMessage);
         (void)ShrFindMessage(bound->finishMessage, binding.finishMessage);
         bound->hook.onCreate = OnCreate;
@@ -88,6 +93,7 @@ int SndBindRegistryClasses(std::span<const SndRegistryClassBinding> classes)
 
 void SndUnbindRegistryClasses()
 {
+    // A hook is refused only when its class's block is gone, and its hook list went with it: nothing is left linked.
     for (std::unique_ptr<BoundClass>& bound : B().classes)
         (void)ShrRemoveClassHook(bound->objectClass, bound->hook);
     B().classes.clear();

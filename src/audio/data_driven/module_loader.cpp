@@ -265,12 +265,14 @@ void DestroyInstanceNow(Instance& instance)
     if (instance.object != nullptr) {
         ShrObject* object = instance.object;
         // The listeners hold references of their own; the first removal cannot free the object under the second.
+        // Taking a listener off only unlinks it and drops its reference, which cannot fail.
         if (instance.program->flags & kUpdateListener)
             (void)ShrRemoveUpdateListener(object, instance.update.node);
         if (instance.program->flags & kFinishListener)
             (void)ShrRemoveFinishListener(object, instance.finish.node);
     }
     Module& module = *instance.program->module;
+    // An input is refused only when its block is gone or was never registered; then no list holds its node.
     for (size_t i = 0; i < instance.watchers.size(); ++i)
         (void)ShrUnwatchVariable(module.bindings[instance.program->variables[i].binding].handle,
                                  instance.watchers[i]->node);
@@ -340,6 +342,7 @@ void BindInstance(Instance& instance)
     Module& module = *program.module;
     if (program.flags & kFinishListener) {
         instance.finish.node.onFinish = OnFinish;
+        // Links the node and takes a reference: it cannot fail.
         (void)ShrAddFinishListener(instance.object, instance.finish.node);
     }
     for (uint16_t i = 0; i < program.variables.size(); ++i) {
@@ -348,11 +351,15 @@ void BindInstance(Instance& instance)
         node->input = i;
         node->node.onChange = OnVariable;
         node->node.user = node.get();
+        // A variable that no registered block declares is refused; the input then keeps its start value, as it
+        // would under a block that never sets it, and the program runs on. The node is kept so that inputs stay
+        // in their order.
         (void)ShrWatchVariable(module.bindings[program.variables[i].binding].handle, node->node);
         instance.watchers.push_back(std::move(node));
     }
     if (program.flags & kUpdateListener) {
         instance.update.node.onPayload = OnUpdate;
+        // Links the node and takes a reference: it cannot fail.
         (void)ShrAddUpdateListener(instance.object, instance.update.node);
     }
     for (uint16_t i = 0; i < program.messages.size(); ++i) {
@@ -361,6 +368,7 @@ void BindInstance(Instance& instance)
         node->input = i;
         node->node.onPayload = OnMessage;
         node->node.user = node.get();
+        // As for the variables: a message no registered block declares never arrives, and its flag stays clear.
         (void)ShrAddMessageHandler(module.bindings[program.messages[i].binding].handle, node->node);
         instance.handlers.push_back(std::move(node));
     }
@@ -392,6 +400,7 @@ void RunnerCallback(SndPeriodicNode&)
 void UnbindModule(Module& module)
 {
     for (std::unique_ptr<Program>& program : module.programs) {
+        // Refused only when the class's block is gone, and its hook list with it.
         (void)ShrRemoveClassHook(module.bindings[program->classBinding].handle, program->hook);
         for (std::unique_ptr<Instance>& instance : program->instances)
             DestroyInstanceNow(*instance);
@@ -429,6 +438,8 @@ int RegisterBanks(Module& module)
 
 void BindModule(Module& module)
 {
+    // A name that no registered block declares leaves its handle unresolved; every use of it is then refused and
+    // changes nothing (see BindInstance), so a module runs beside blocks that lack some of its names.
     for (Binding& binding : module.bindings) {
         switch (binding.kind) {
         case ShrKind::Variable:
@@ -445,6 +456,7 @@ void BindModule(Module& module)
     for (std::unique_ptr<Program>& program : module.programs) {
         program->hook.onCreate = CreateInstance;
         program->hook.user = program.get();
+        // A class that no registered block declares makes no objects, so its program has nothing to run for.
         (void)ShrAddClassHook(module.bindings[program->classBinding].handle, program->hook);
     }
 }
