@@ -1,6 +1,6 @@
 #include "audio/movie/movie_container.h"
 
-#include "audio/library.h"
+#include "audio/front/front_end.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -134,7 +134,7 @@ void MovieChunkSource::KeepSoundMoving()
     if (audio_ == nullptr)
         return;
     if (soundPlaying_) {
-        SndUpdate();
+        (void)SndTick();  // its answer is the front end's tick callback's, which a wait for chunks has no use for
         return;
     }
     while (std::byte* chunk = core::StreamChannelNext(audio_))
