@@ -31,7 +31,23 @@ constexpr uint8_t kEveryTackleKind = 0;
 /// accept a spot within 0.3 yard and a facing within 60 degrees, so these leave no gap.
 constexpr std::array<float, 2> kTackleRanges = {0.35f, kPartnerDistance};
 constexpr std::array<float, 4> kTackleFacings = {0, 90, 180, 270};
-constexpr std::array<uint16_t, 2> kBlockClasses = {146, 273};
+/// The pass-protection classes that the engagement start asks for, each with the block clip its entries play: the
+/// run-hole side variants 273 and 274 play the plain lock of 150.
+struct BlockClass {
+    uint16_t classId;
+    uint16_t animation;
+};
+constexpr std::array<BlockClass, 8> kBlockClasses = {
+    {{146, 146}, {147, 147}, {148, 148}, {149, 149}, {150, 150}, {151, 151}, {273, 150}, {274, 150}}};
+/// Where a rusher may stand when his blocker meets him, in the blocker's frame (yards ahead, yards to the side), and
+/// how he may face against the blocker's facing (degrees). The engagement accepts a spot within 0.4 yard and a
+/// facing within 45 degrees, so these cover a rusher from chest to chest to an arm's length ahead and beside the
+/// blocker, coming at him square or slanting past him either way, with no gap.
+constexpr std::array<float, 2> kBlockDepths = {0.9f, 1.5f};
+constexpr std::array<float, 3> kBlockSides = {-0.7f, 0.0f, 0.7f};
+constexpr std::array<float, 2> kBlockFacings = {135.0f, 225.0f};
+constexpr uint8_t kAnySide = 3;
+constexpr uint8_t kBlockKind = 15;
 constexpr std::array<uint16_t, 2> kShedClasses = {158, 161};
 constexpr uint16_t kEngagedPushClass = 66;
 
@@ -98,7 +114,7 @@ void AddTackles(ClipBook& book)
 void AddLocks(ClipBook& book)
 {
     for (uint16_t id : kBlocks)
-        book.Add(ClipSet::Players, id, "block").variants.push_back(LockVariant(id, 40));
+        book.Add(ClipSet::Players, id, "block").variants.push_back(LockVariant(id, 120));
     for (uint16_t id : kSheds)
         book.Add(ClipSet::Players, id, "shed").variants.push_back(LockVariant(id, 24));
 }
@@ -126,6 +142,23 @@ ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bear
     return PairEntryAt(animation, kind, side, bearing, kPartnerDistance, 0);
 }
 
+/// A pass-protection entry: the blocker at the origin, the rusher at (depth, side) in his frame, facing him turned
+/// by `facing` degrees from the blocker's own facing.
+ClipVariant BlockEntry(uint16_t animation, float depth, float side, float facing)
+{
+    ClipVariant v;
+    v.keys = 2;
+    anim::ClipPairEntry entry;
+    entry.animation = animation;
+    entry.variant = 0;
+    entry.category = {kBlockKind, 1, 0, kAnySide};
+    entry.roles.push_back({1, 0, 0, 0, 0});
+    entry.roles.push_back({0, 1, depth, side, BinaryAngle(facing)});
+    v.data.pairs.push_back(entry);
+    v.data.attributes = {kBlockKind, kAny, kAny, kAnySide};
+    return v;
+}
+
 void AddCatalogue(ClipBook& book)
 {
     // A tackler meets the carrier at any range from chest to chest to an arm's length, and the carrier may face him,
@@ -140,10 +173,12 @@ void AddCatalogue(ClipBook& book)
     }
     ClipDef& push = book.Add(ClipSet::PairCatalogue, kEngagedPushClass, "engaged push class");
     push.variants.push_back(PairEntry(66, 14, 1, 0));
-    for (uint16_t id : kBlockClasses) {
-        ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "block class");
-        for (size_t i = 0; i < kBlocks.size(); ++i)
-            clip.variants.push_back(PairEntry(kBlocks[i], 15, static_cast<uint8_t>(i % 8 + 1), 0));
+    for (const BlockClass& block : kBlockClasses) {
+        ClipDef& clip = book.Add(ClipSet::PairCatalogue, block.classId, "block class");
+        for (const float depth : kBlockDepths)
+            for (const float side : kBlockSides)
+                for (const float facing : kBlockFacings)
+                    clip.variants.push_back(BlockEntry(block.animation, depth, side, facing));
     }
     for (uint16_t id : kShedClasses) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "shed class");
