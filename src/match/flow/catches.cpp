@@ -547,6 +547,7 @@ bool KickTouch(BallRecord& ball, FieldPlayer& player)
         return false;
     if (!ScrimFlag(ScrimBit::KickTouched))
         ScrimSetFlag(ScrimBit::NoChangeYet, false);
+    pending::CatchSound(player, ball);
     GiveBallToPlayer(player, ball);
     BallSetTarget(&ball, nullptr);
     if (ScrimFlag(ScrimBit::PossessionEndsPlay) || kickingSide)

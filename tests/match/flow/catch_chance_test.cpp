@@ -1,6 +1,9 @@
 // The catch model's chance: what the receiver's hands, the catch's difficulty and the side he plays for do to it.
 #include "match/engine/player_flags.h"
 #include "match/flow/catches.h"
+#include "match/flow/challenge.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 #include "match/world/motion.h"
@@ -190,6 +193,23 @@ TEST_F(CatchChances, AReceiverIsHitHardestByAFullHitAsTheBallArrives)
         ball.heldTicks = c.ticks;
         EXPECT_NEAR(HitFactor(receiver, ball), c.expected, 1e-5f) << c.what;
     }
+}
+
+TEST_F(CatchChances, AFumbleByACarrierGoingDownUnderATackleIsRecordedForReview)
+{
+    constexpr uint32_t kGoingDown = 0x2000;
+    constexpr int32_t kFumbleStands = 47;
+    ClockSetQuarter(1);
+    ClockSetTimer(ClockTimer::GameClock, 600);
+    ScrimSetOffenseSide(0);
+    ChallengeOnSnap();
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    FieldPlayer carrier = Receiver(128, 0);
+    EXPECT_TRUE(FumbleChallengeCheck(carrier));
+    EXPECT_NE(ChallengeEventKind(), kFumbleStands) << "a carrier on his feet leaves nothing to review";
+    carrier.flags = kGoingDown;
+    EXPECT_TRUE(FumbleChallengeCheck(carrier)) << "without an active tackle record the fumble stands";
+    EXPECT_EQ(ChallengeEventKind(), kFumbleStands);
 }
 
 }  // namespace
