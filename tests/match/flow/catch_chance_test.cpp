@@ -212,5 +212,21 @@ TEST_F(CatchChances, AFumbleByACarrierGoingDownUnderATackleIsRecordedForReview)
     EXPECT_EQ(ChallengeEventKind(), kFumbleStands);
 }
 
+TEST_F(CatchChances, AnOpenReceiverGainsHisCatchingOver510)
+{
+    // Catching 60, awareness and agility 128: h = (60 + 16 + 8) x 0.003322259 x 0.6 + 0.5 for a receiver of the side
+    // in possession; the difficulty takes h x (1 - 128 / 255 x 0.1) x difficulty / 256 off, and with nobody within
+    // 2.5 yards he gains 60 / 255 x 0.5.
+    const float h = 84 * 0.003322259f * 0.6f + 0.5f;
+    const float open = 60.0f / 255 * 0.5f;
+    const float keep = 1 - 128.0f / 255 * 0.1f;
+    ScrimSetOffenseSide(0);
+    FieldPlayer receiver = Receiver(60, 0);
+    for (const int32_t difficulty : {0, 76, 153}) {
+        const float expected = h - h * keep * static_cast<float>(difficulty) / 256 + open;
+        EXPECT_NEAR(CatchChance(receiver, nullptr, difficulty, 0), expected, 1e-5f) << "difficulty " << difficulty;
+    }
+}
+
 }  // namespace
 }  // namespace match
