@@ -192,11 +192,6 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
 
 }  // namespace pending
 
-namespace pending {
-
-void TryFumbleOnHit(match::FieldPlayer&, float, float, int32_t) {}
-}  // namespace pending
-
 // Stand-ins that let the match's tests link before their owners define them; each goes with a one-line deletion
 // when the real one lands. The partner test reads the slots as the collision code keeps them.
 #include "match/flow/live_play.h"
@@ -343,8 +338,6 @@ bool SpecialPlayStatePending()
 {
     return false;
 }
-
-void CatchJarTest(match::FieldPlayer&) {}
 
 }  // namespace pending
 

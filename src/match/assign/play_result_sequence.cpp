@@ -335,8 +335,10 @@ void PlayResultActionsClear()
 void PlayResultActionsStep(float timeStep)
 {
     PostPlayAction& apply = s.actions[0];
+    // An injury's presentation holds the result for its two steps; the injured player's walk-off does not, as the
+    // next line-up leaves him out.
     const bool applyReady =
-        PenaltyDecisionValue() == nullptr && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
+        PenaltyDecisionValue() == nullptr && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryPresentationStep();
     if (apply.queued && applyReady) {
         apply.queued = false;
         PlayResultApply(apply.result, apply.other);
