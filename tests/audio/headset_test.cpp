@@ -28,6 +28,28 @@ TEST(Headset, TheListKeepsOnlyTheNamesAndCutsLongOnesToTheirSlot)
     EXPECT_TRUE(HeadsetListParse(" \r\n\t").empty());
 }
 
+TEST(Headset, AFindTakesTheFirstExactNameAndAnswersByTheChoiceBefore)
+{
+    const std::vector<std::string> list = {"Talker USB", "Desk Mic 2000"};
+    EXPECT_EQ(HeadsetPick(list, {"Built-in", "desk mic 2000", "Desk Mic 2000", "Talker USB"}), "Desk Mic 2000")
+        << "the first device in the host's order, and letter case matters";
+    EXPECT_EQ(HeadsetPick(list, {"TALKER USB"}), std::nullopt);
+    using enum HeadsetFindResult;
+    struct Case {
+        std::optional<std::string> before;
+        std::optional<std::string> found;
+        HeadsetFindResult answer;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, Unchanged},        {"Talker USB", "Talker USB", Unchanged},
+        {std::nullopt, "Talker USB", NoneChosenBefore}, {"Talker USB", "Desk Mic 2000", Rechosen},
+        {"Talker USB", std::nullopt, Rechosen},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeadsetFindAnswer(c.before, c.found), c.answer)
+            << c.before.value_or("none") << " to " << c.found.value_or("none");
+}
+
 TEST(Headset, CaptureBlocksAreAnEighthOfASecond)
 {
     EXPECT_EQ(VoiceCaptureBlockBytes(kVoiceBytesPerSecond, kVoiceBlockAlign), 4096u);
