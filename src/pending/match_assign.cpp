@@ -52,7 +52,6 @@ bool SideRulesByteSet(int32_t)
 }
 
 void PlayHistoryTell(const match::PlayResult&) {}
-void AudioDirectorPlayEnd(const match::PlayResult&) {}
 
 bool SetupOption92()
 {

@@ -41,8 +41,6 @@ void MatchKeepResult(const match::PlayResult& result);
 void MatchKeptResultMarkerClear();
 [[nodiscard]] bool SideRulesByteSet(int32_t side);
 void PlayHistoryTell(const match::PlayResult& result);
-/// The audio director hears the end of a play; there is no director yet.
-void AudioDirectorPlayEnd(const match::PlayResult& result);
 /// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
 /// settings are not built, so it is off.
 [[nodiscard]] bool SetupOption92();
