@@ -63,9 +63,12 @@ protected:
     {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         constexpr uint32_t kHeapBytes = 4 << 20;
+        // The memory manager is the fixture's own when nothing started it, and it is shut down with the test, so
+        // that the tests after it can start their own.
         if (!core::MemFindHeap(core::MemHeapId::Main)) {
             ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
                       core::ErrorCode::Ok);
+            ownsMemory_ = true;
         }
         FileFixture::SetUp();
         ASSERT_EQ(core::ResInit({32, 0}), core::ErrorCode::Ok);
@@ -82,6 +85,9 @@ protected:
         platform::FixMicroseconds(std::nullopt);
         (void)core::ResShutdown();
         FileFixture::TearDown();
+        if (ownsMemory_)
+            core::MemShutdown();
+        ::unsetenv("SDL_AUDIODRIVER");
     }
     /// A recognition data file of the three items.
     void Place(const std::vector<std::string>& items)
@@ -94,6 +100,7 @@ protected:
         WriteFile(Program() + kVoiceRecognitionFile, bytes);
     }
     std::filesystem::path silence_;
+    bool ownsMemory_ = false;
 };
 
 TEST_F(HeadsetDevices, OutputPlaysWholeBlocksAndPadsTheRestWhenFlushed)
