@@ -100,7 +100,9 @@ FileStream* Find(int stream)
     return &F().streams[stream];
 }
 
-// Gives a played chunk back to the reader: the slot reports the first data pointer of the entry it finished.
+// The slot reports an entry once every channel's decoder has taken it, while they still read its bytes: that chunk
+// becomes the current one and stays the reader's, and only the chunks queued before it, which are played out, go
+// back. Giving the taken chunk back at once would let the reader write the next data over the bytes being decoded.
 void ChunkDone(int, const uint8_t* firstData, void* user)
 {
     auto& s = *static_cast<FileStream*>(user);
@@ -108,8 +110,9 @@ void ChunkDone(int, const uint8_t* firstData, void* user)
         std::find_if(s.inSlot.begin(), s.inSlot.end(), [&](const QueuedChunk& c) { return c.firstData == firstData; });
     if (found == s.inSlot.end())
         return;
-    core::StreamChunkRelease(s.reader, found->chunk);
-    s.inSlot.erase(found);
+    for (auto played = s.inSlot.begin(); played != found; ++played)
+        core::StreamChunkRelease(s.reader, played->chunk);
+    s.inSlot.erase(s.inSlot.begin(), found);
 }
 
 void ReleaseSlotChunks(FileStream& s)

@@ -54,17 +54,6 @@ MusicStreamLog MusicStreamCalls()
 
 namespace pending {
 
-void MenuMusicRestart() {}
-
-bool MenuMusicRunning()
-{
-    return false;
-}
-
-void MenuMusicStop() {}
-
-void MenuMusicStart() {}
-
 int32_t MovieSoundOpen(core::StreamChannelT*, int32_t)
 {
     return -1;

@@ -388,7 +388,7 @@ uint32_t WeatherBankItem(int32_t temperature)
     return static_cast<uint32_t>(first) + static_cast<uint32_t>(r);
 }
 
-void FrontEndSoundStart(int32_t)
+void FrontEndSoundStart(int32_t flag)
 {
     DataState& d = D();
     if (!SndIsReady())
@@ -406,6 +406,8 @@ void FrontEndSoundStart(int32_t)
     SndApplyAudioSettings();
     if (d.hooks.menuMusicSuppressed == nullptr || !d.hooks.menuMusicSuppressed())
         MusicInit();
+    if (flag != 0)
+        MusicAwaitResume();
 }
 
 void FrontEndSoundStop()
@@ -426,6 +428,12 @@ void FrontEndSoundStop()
 std::optional<FrontEndSoundSet> FrontEndSoundActiveSet()
 {
     return D().frontEndSet;
+}
+
+void FrontEndSpeechStreamStop()
+{
+    if (D().frontEndSet.has_value())
+        SndStreamStop(SndGetStream(kSpeechCategory));
 }
 
 void SndSetUpEffect()

@@ -171,22 +171,30 @@ bool VoiceHeadsetInit()
     return headset.chosen.has_value();
 }
 
+std::optional<std::string> HeadsetPick(const std::vector<std::string>& list, const std::vector<std::string>& devices)
+{
+    const auto found = std::ranges::find_if(
+        devices, [&](const std::string& device) { return std::ranges::find(list, device) != list.end(); });
+    return found != devices.end() ? std::optional(*found) : std::nullopt;
+}
+
+HeadsetFindResult HeadsetFindAnswer(const std::optional<std::string>& before, const std::optional<std::string>& found)
+{
+    if (found == before)
+        return HeadsetFindResult::Unchanged;
+    return before ? HeadsetFindResult::Rechosen : HeadsetFindResult::NoneChosenBefore;
+}
+
 HeadsetFindResult VoiceHeadsetFind()
 {
     const std::optional<std::string> before = headset.chosen;
-    std::optional<std::string> found;
-    const std::vector<std::string>& list = HeadsetListGet();
-    for (const std::string& device : platform::VoiceCaptureDeviceNames()) {
-        if (std::ranges::find(list, device) != list.end()) {
-            found = device;
-            break;
-        }
-    }
-    if (found == before)
-        return HeadsetFindResult::Unchanged;
+    const std::optional<std::string> found = HeadsetPick(HeadsetListGet(), platform::VoiceCaptureDeviceNames());
+    const HeadsetFindResult answer = HeadsetFindAnswer(before, found);
+    if (answer == HeadsetFindResult::Unchanged)
+        return answer;
     headset.chosen = found;
     ReopenDevices();
-    return found ? HeadsetFindResult::Rechosen : HeadsetFindResult::NoneChosenBefore;
+    return answer;
 }
 
 std::optional<std::string> VoiceHeadsetChosen()

@@ -47,6 +47,7 @@
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/play_result.h"
+#include "match/world/sound_hooks.h"
 #include "match/world/substitutions.h"
 #include "match/world/tackle_measures.h"
 
@@ -372,6 +373,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             (void)core::TickClockStep();
         }
         (void)UpdatePlayPhaseFrame(MatchTimeStep());
+        SoundDirectorFrame(kSoundDirectorTimeStep);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
         ++outcome.frames;

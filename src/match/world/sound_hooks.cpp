@@ -54,4 +54,10 @@ void SoundGameEnd()
         state.hooks.gameEnd();
 }
 
+void SoundDirectorFrame(int32_t timeStep)
+{
+    if (state.hooks.directorFrame != nullptr)
+        state.hooks.directorFrame(timeStep);
+}
+
 }  // namespace match

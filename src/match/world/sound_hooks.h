@@ -18,6 +18,8 @@ struct SoundHooks {
     void (*stadiumMusicPlayType)(int32_t type, int32_t side) = nullptr;
     /// The crowd's answer to the final score, as the game ends.
     void (*gameEnd)() = nullptr;
+    /// The sound director's step, once a frame after the match's own, with the frame's time step.
+    void (*directorFrame)(int32_t timeStep) = nullptr;
 };
 /// Binds the hooks; a default-made set unbinds them.
 void SetSoundHooks(const SoundHooks& hooks);
@@ -34,5 +36,9 @@ void SoundEventPostAt(uint16_t id, const core::Vec3T* position, EntityHandle obj
 void SoundEventPostPerson(uint16_t id, const FieldEntity& person, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0);
 void SoundStadiumMusicPlayType(int32_t type, int32_t side);
 void SoundGameEnd();
+/// The frame time step with which the match runs the sound director: two sixtieths of a second.
+inline constexpr int32_t kSoundDirectorTimeStep = 2;
+/// Runs the sound director's frame; the director reads the match and never changes it.
+void SoundDirectorFrame(int32_t timeStep);
 
 }  // namespace match

@@ -93,7 +93,6 @@ void SoundFrame(int64_t frame)
         const core::Vec3T spot{0.0f, 0.0f, 0.0f};
         SndPostEventObj(static_cast<uint16_t>(SndEventId::PlayerEffort), &spot, kSndNoObject, kHardTackle, 0, 0);
     }
-    SndDirectorFrame(2);
     gIntensity.push_back(CrowdIntensity());
     if (match::PlayByPlayLineCount() > 0 && match::PlayByPlayLine(0) != gLastLine) {
         gLastLine = match::PlayByPlayLine(0);

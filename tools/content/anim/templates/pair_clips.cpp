@@ -42,6 +42,13 @@ constexpr std::array<float, 9> kBlockBearings = {-120, -90, -60, -30, 0, 30, 60,
 constexpr std::array<float, 5> kBlockHeadings = {60, 120, 180, 240, 300};
 constexpr uint8_t kBlockKind = 15;
 constexpr uint8_t kAnyApproach = 3;
+/// A pass rusher in front of his blocker, in the blocker's frame (yards ahead, yards to the side), and how he may face
+/// against the blocker's facing (degrees): from chest to chest to an arm's length ahead and a yard to either side,
+/// square or slanting past either way. With the builders' tolerance these cover the front of the blocker with no gap,
+/// where the bearings above leave gaps at their corners.
+constexpr std::array<float, 2> kFrontDepths = {0.9f, 1.5f};
+constexpr std::array<float, 3> kFrontSides = {-0.7f, 0.0f, 0.7f};
+constexpr std::array<float, 2> kFrontFacings = {135.0f, 225.0f};
 constexpr std::array<uint16_t, 2> kShedClasses = {158, 161};
 constexpr uint16_t kEngagedPushClass = 66;
 
@@ -131,6 +138,22 @@ ClipVariant PairEntryAt(uint16_t animation, uint8_t kind, uint8_t side, float be
     return v;
 }
 
+/// A block entry that puts the man at a spot in the blocker's frame, facing `facing` degrees off the blocker.
+ClipVariant FrontEntry(uint16_t animation, float depth, float side, float facing)
+{
+    ClipVariant v;
+    v.keys = 2;
+    anim::ClipPairEntry entry;
+    entry.animation = animation;
+    entry.variant = 0;
+    entry.category = {kBlockKind, 1, 0, kAnyApproach};
+    entry.roles.push_back({1, 0, 0, 0, 0});
+    entry.roles.push_back({0, 1, depth, side, BinaryAngle(facing)});
+    v.data.pairs.push_back(entry);
+    v.data.attributes = {kBlockKind, kAny, kAny, kAnyApproach};
+    return v;
+}
+
 ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bearing)
 {
     return PairEntryAt(animation, kind, side, bearing, kPartnerDistance, 0);
@@ -158,6 +181,10 @@ void AddCatalogue(ClipBook& book)
                 for (const float heading : kBlockHeadings)
                     clip.variants.push_back(
                         PairEntryAt(id, kBlockKind, kAnyApproach, bearing, distance, heading - bearing - 180));
+        for (const float depth : kFrontDepths)
+            for (const float side : kFrontSides)
+                for (const float facing : kFrontFacings)
+                    clip.variants.push_back(FrontEntry(id, depth, side, facing));
     }
     for (uint16_t id : kShedClasses) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "shed class");
