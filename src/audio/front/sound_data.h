@@ -81,8 +81,6 @@ struct SoundSetupHooks {
     int32_t (*stadiumCrowdLevel)() = nullptr;
     int32_t (*precipitation)() = nullptr;
     int32_t (*temperature)() = nullptr;
-    /// Writes every player's name ids, looking each name up in one of the name tables.
-    void (*writePlayerNameIds)(uint16_t (*lookup)(SoundItem table, std::string_view name)) = nullptr;
 };
 void SoundSetSetupHooks(const SoundSetupHooks& hooks);
 

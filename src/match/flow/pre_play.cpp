@@ -415,6 +415,7 @@ public:
         else
             b.steps.count = 0;
         MotionManReset();
+        GestureCountersReset();
         b.celebrationState = 255;
         b.celebrationFrames = 0;
         b.effectSlots = {};

@@ -41,4 +41,15 @@ inline constexpr int32_t kSoundDirectorTimeStep = 2;
 /// Runs the sound director's frame; the director reads the match and never changes it.
 void SoundDirectorFrame(int32_t timeStep);
 
+// The speech's gesture counters: gestures started, played and ended, 8 bits each and 0 at a match's set-up. A
+// speaking person's mouth follows his line only while they agree; the match's flow clears them at each new play.
+/// Whether the three counters agree.
+[[nodiscard]] bool GestureCountersEqual();
+void GestureCountersReset();
+/// A speaking person's gesture has finished.
+void GestureCountEnd();
+
+/// The crowd's noise as the rules read it: 0.5, or 0 while a practice drill runs.
+[[nodiscard]] float CrowdNoiseFactor();
+
 }  // namespace match

@@ -67,8 +67,14 @@ anim::ClipAlignItem PartnerAt(float bearingDegrees, float distance = kPartnerDis
     return item;
 }
 
-/// A tackle: the two meet (hit with its engagement bytes), go down, and the clip ends on the ground.
-ClipVariant TackleVariant(uint16_t partner, float bearing, uint8_t zone)
+/// The strength level of a tackle's hit (the engagement's second byte, in fifths of the hardest hit) by the side
+/// the partner comes from: a tackle met head on lands hardest, one from behind is mostly a drag-down.
+constexpr std::array<uint8_t, 8> kTackleStrengths = {4, 4, 3, 2, 2, 2, 3, 4};
+constexpr uint8_t kOtherTackleStrength = 2;
+
+/// A tackle: the two meet (hit with its engagement bytes: the hit code, which names the zone hit, and the strength),
+/// go down, and the clip ends on the ground.
+ClipVariant TackleVariant(uint16_t partner, float bearing, uint8_t zone, uint8_t strength)
 {
     ClipVariant v;
     v.keys = 44;
@@ -78,7 +84,7 @@ ClipVariant TackleVariant(uint16_t partner, float bearing, uint8_t zone)
     v.curves.push_back({"low_torso", 0, CurveShape::Ease, 10, 75});
     v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -20, -100});
     v.curves.push_back({"lshoulder", 0, CurveShape::Ease, -20, -100});
-    v.events.push_back(Event(6, kClipHit, {zone, 1}));
+    v.events.push_back(Event(6, kClipHit, {zone, strength}));
     v.events.push_back(Event(8, kClipActNow));
     v.events.push_back(Event(26, kClipDown));
     v.events.push_back(Event(43, kClipPoseState, {2}));
@@ -106,10 +112,12 @@ void AddTackles(ClipBook& book)
 {
     for (size_t side = 0; side < kTackles.size(); ++side) {
         ClipDef& clip = book.Add(ClipSet::Players, kTackles[side].animation, "tackle");
-        clip.variants.push_back(TackleVariant(kTackles[side].partner, Bearing(side), static_cast<uint8_t>(side + 2)));
+        clip.variants.push_back(TackleVariant(kTackles[side].partner, Bearing(side), static_cast<uint8_t>(side + 2),
+                                              kTackleStrengths[side]));
     }
     for (uint16_t id : kOtherTackles)
-        book.Add(ClipSet::Players, id, "paired contact").variants.push_back(TackleVariant(id, 0, 2));
+        book.Add(ClipSet::Players, id, "paired contact")
+            .variants.push_back(TackleVariant(id, 0, 2, kOtherTackleStrength));
 }
 
 void AddLocks(ClipBook& book)
