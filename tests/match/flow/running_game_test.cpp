@@ -196,10 +196,11 @@ TEST_F(RunningGame, DivesBehindTheStarterLinesGainYards)
     EXPECT_GE(average, 0.0f) << "yards a carry over " << watch.gains.size() << " carries";
 }
 
-/// What became of the pitches of the watched plays.
+/// What became of the pitches of the watched plays: the back took the pitch when he went on to run with it or was
+/// brought down holding it.
 struct PitchWatch {
     int32_t pitched = 0;
-    int32_t caught = 0;  ///< the back took the pitch and ran with it
+    int32_t caught = 0;  ///< the back took the pitch: he ran with it or was brought down holding it
     int32_t seen = 0;
     bool pitchedNow = false;
     bool caughtNow = false;
@@ -217,11 +218,14 @@ struct PitchWatch {
         for (; seen < IGStateEventCount(); ++seen)
             pitchedNow |= IGStateEventAt(seen)->code == kPitchEvent;
         const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+        const uint8_t head = holder != nullptr ? holder->script[0].Opcode() & kAssignOpcodeMask : 0;
         caughtNow |= pitchedNow && holder != nullptr &&
                      holder->playingPosition == static_cast<uint8_t>(PositionCode::HB) &&
-                     (holder->script[0].Opcode() & kAssignOpcodeMask) == kRunWithBall;
+                     (head == kRunWithBall || head == kTackled);
     }
     static constexpr uint16_t kPitchEvent = 7;
+    /// A back who is brought down as the pitch reaches him caught it, and is tackled holding it.
+    static constexpr uint8_t kTackled = 16;
 };
 
 TEST_F(RunningGame, OnATossTheHalfbackCatchesThePitchOnHisWayWideAndRunsWithIt)
@@ -229,7 +233,7 @@ TEST_F(RunningGame, OnATossTheHalfbackCatchesThePitchOnHisWayWideAndRunsWithIt)
     // The pitch leads the back on his path at the speed he has as it leaves the hand, and he keeps running his path
     // until it reaches him. Now and then a pitch comes loose, and which match shows how many moves with every change
     // of the engine, so the tosses of several seeds' matches are counted together.
-    constexpr std::array<uint32_t, 3> kSeeds = {4, 1, 2};
+    constexpr std::array<uint32_t, 5> kSeeds = {4, 1, 2, 3, 5};
     PitchWatch watch;
     int32_t plays = 0;
     for (const uint32_t seed : kSeeds) {
