@@ -4,6 +4,7 @@
 #include "match/assign/command_state.h"
 #include "match/assign/pass_rush.h"
 #include "match/assign/pocket.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/player_play_state.h"
 #include "match/engine/pursuit.h"
@@ -45,6 +46,8 @@ constexpr uint8_t kCarryLeft = 1;
 constexpr uint8_t kCarryRight = 2;
 /// A passer in his pocket is not running for the sideline; his lead is not bent to it.
 constexpr uint8_t kHolderInPocket = 2;
+/// The paired steering of two locked players: each faces the other and keeps their spacing.
+constexpr uint8_t kRequestLocked = 5;
 
 core::Angle Toward(const core::Vec3T& from, float x, float y)
 {
@@ -268,13 +271,13 @@ void RushStepAndHurry(FieldPlayer& player, RushWork& rush, bool hurry)
 
 void RushContact(FieldPlayer* target, FieldPlayer& rusher, float distance)
 {
-    // Locked with his blocker, the rusher works into him, face to face, until a shed or a break frees him: were he
-    // to run on round him toward the passer, the two would fall apart at once and the lock would mean nothing.
+    // Locked with his blocker, the rusher keeps the paired steering of their engagement, facing his man at their
+    // spacing and pushing as the contest says, until a shed or a break frees him: were he to run on round him toward
+    // the passer, or straight into him, the two would fall apart at once and the lock would mean nothing.
     if (PlayerEngagementState(rusher) == EngagementState::Engaged) {
-        if (const FieldPlayer* blocker = EngagementPartner(rusher)) {
-            const core::Angle toBlocker = Toward(rusher.position, blocker->position.x, blocker->position.y);
-            rusher.request.direction = toBlocker;
-            rusher.request.facing = toBlocker;
+        if (EngagementPartner(rusher) != nullptr) {
+            const BlockEngagement& work = EngagementOf(rusher);
+            RequestSteer(rusher, kRequestLocked, work.pushAngle, work.engageFacing, work.advantage);
         }
         return;
     }

@@ -56,7 +56,8 @@ void RushPlainStep(FieldPlayer& player, RushWork& rush, float distance, FieldPla
 /// The per-update bookkeeping of a re-aim (the pressure heading follows the rush heading), and the hurry when asked.
 void RushStepAndHurry(FieldPlayer& player, RushWork& rush, bool hurry);
 
-/// The contact of a free rusher closing on his target: the closing speed and heading of the request.
+/// The contact of the rusher: locked with his blocker, the paired steering of their engagement; free and closing on
+/// his target, the closing speed and heading of the request.
 void RushContact(FieldPlayer* target, FieldPlayer& rusher, float distance);
 
 }  // namespace match

@@ -50,12 +50,15 @@ struct HandOffWatch {
     const FieldPlayer* runner = nullptr;
     bool ran = false;
     bool heldAtTheEnd = false;
-    int32_t carried = 0;  ///< the runner ran with the ball, or was brought down still holding it
+    bool fumbled = false;  ///< a hit knocked the ball out of the runner's hands
+    int32_t carried = 0;   ///< the runner ran with the ball, was brought down still holding it, or fumbled it
+    int32_t finished = 0;  ///< hand-offs whose play ended before the match was cut off
 
     void Frame()
     {
         if (CurrentPlayPhase() != PlayPhase::DuringPlay) {
-            if (runner != nullptr && (ran || heldAtTheEnd))
+            finished += runner != nullptr;
+            if (runner != nullptr && (ran || heldAtTheEnd || fumbled))
                 ++carried;
             seen = 0;
             runner = nullptr;
@@ -65,6 +68,9 @@ struct HandOffWatch {
             const IGStateEvent* event = IGStateEventAt(seen);
             if (event->code == static_cast<uint16_t>(EventCode::HandOffTaken))
                 HandOff(*event);
+            // The runner held the ball the frame before the ball came loose.
+            if (event->code == static_cast<uint16_t>(EventCode::Fumble) && heldAtTheEnd)
+                fumbled = true;
         }
         heldAtTheEnd = runner != nullptr && CurrentBallHolder() == runner;
         if (heldAtTheEnd && !ran && (runner->script[0].Opcode() & kAssignOpcodeMask) == kRunWithBall) {
@@ -82,6 +88,7 @@ struct HandOffWatch {
         toTheNamedRunner += taker != nullptr && CurrentBallHolder() == taker;
         runner = taker;
         ran = false;
+        fumbled = false;
     }
 };
 
@@ -112,7 +119,7 @@ TEST_F(RunningGame, OnADiveTheQuarterbackHandsTheBallToHisBackWhoRunsWithIt)
     ASSERT_GE(watch.handOffs, 3) << "too few hand-offs in " << plays << " plays";
     EXPECT_EQ(watch.byTheQuarterback, watch.handOffs);
     EXPECT_EQ(watch.toTheNamedRunner, watch.handOffs) << "the event names the player who then holds the ball";
-    EXPECT_EQ(watch.carried, watch.handOffs) << "no runner was left without the ball or standing with it";
+    EXPECT_EQ(watch.carried, watch.finished) << "no runner was left without the ball or standing with it";
     EXPECT_GE(watch.runnerRan, watch.handOffs / 2) << "most runners went on with the ball in their own run";
 }
 
