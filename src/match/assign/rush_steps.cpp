@@ -30,6 +30,8 @@ constexpr float kReferenceSpeed = 0.17723578f;
 constexpr float kSpeedFraction = 5.6422014f;
 /// Below this speed (yards a tick) a target counts as standing: his travel heading is the better guess.
 constexpr float kStandingSpeed = 0.006f;
+/// The rush speed of a rusher whose technique was slowed once the ball went to a far part of the field.
+constexpr float kSlowedRushSpeed = 0.46f;
 constexpr float kSpyDepth = 4.0f;
 constexpr float kSpyDeepest = 52.0f;
 constexpr float kSpyWidest = 24.67f;
@@ -154,11 +156,8 @@ int32_t LoopStep(FieldPlayer& player, RushWork& rush, FieldPlayer* target, core:
 
 }  // namespace
 
-int32_t RushLead(const FieldPlayer& player, FieldEntity& target, core::Vec2T velocity, float speed, core::Vec3T aim,
-                 float distance)
+int32_t RushLead(FieldEntity& target, core::Vec2T velocity, float speed, core::Vec3T aim)
 {
-    (void)player;
-    (void)distance;
     int32_t heading = static_cast<int32_t>(target.movementDirection & core::kAngleMask);
     if (speed > kStandingSpeed)
         heading = static_cast<int32_t>(core::AngleAtan2(velocity.y, velocity.x) & core::kAngleMask);
@@ -192,7 +191,7 @@ int32_t RushTechniqueHeading(FieldPlayer& player, RushWork& rush, FieldPlayer* t
     case RushTechnique::Loop:
         return LoopStep(player, rush, target, aim, intercept, distance);
     case RushTechnique::Slowed:
-        rush.rushSpeed = 0.46f;
+        rush.rushSpeed = kSlowedRushSpeed;
         return intercept;
     }
     return intercept;

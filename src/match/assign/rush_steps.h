@@ -31,8 +31,7 @@ enum class RushTechnique : uint8_t {
 
 /// The heading on which the target is predicted to travel, from his velocity (his travel heading when he stands),
 /// bent to where a ball holder's path meets the sideline band or the goal line.
-[[nodiscard]] int32_t RushLead(const FieldPlayer& player, FieldEntity& target, core::Vec2T velocity, float speed,
-                               core::Vec3T aim, float distance);
+[[nodiscard]] int32_t RushLead(FieldEntity& target, core::Vec2T velocity, float speed, core::Vec3T aim);
 
 /// The heading that the rusher's technique runs toward the aim point, starting from the intercept heading; the
 /// technique's speed goes into the step state. Target may be null.

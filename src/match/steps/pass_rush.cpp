@@ -445,7 +445,7 @@ void AimAtTarget(FieldPlayer& player, RushWork& rush, Aim& aim, int32_t skill)
     }
     if (IsPlayKindSet() && CurrentPlayKindVariant() == 0 && !ScrimFlag(0))
         aim.point.y += 1.5f;
-    aim.predicted = RushLead(player, target, aim.velocity, aim.speed, aim.point, Distance(player.position, aim.point));
+    aim.predicted = RushLead(target, aim.velocity, aim.speed, aim.point);
     if (head == kOpScramble && StepFlag35(target) != 0)
         aim.predicted = PendingAnimHeading(target);
     const float spotY = ScrimBallSpot().y;
