@@ -60,6 +60,8 @@ struct ReadRequest {
 struct FileStream {
     bool used = false;
     core::StreamChannelT* reader = nullptr;
+    bool ownReader = true;      // false for a reader of another's, which the stream never flushes nor destroys
+    int64_t takenRequests = 0;  // requests taken on another's reader, which number them apart from its own
     int slot = -1;
     int32_t handle = -1;
     SndFileStreamState state = SndFileStreamState::Idle;
@@ -100,7 +102,9 @@ FileStream* Find(int stream)
     return &F().streams[stream];
 }
 
-// Gives a played chunk back to the reader: the slot reports the first data pointer of the entry it finished.
+// The slot reports an entry once every channel's decoder has taken it, while they still read its bytes: that chunk
+// becomes the current one and stays the reader's, and only the chunks queued before it, which are played out, go
+// back. Giving the taken chunk back at once would let the reader write the next data over the bytes being decoded.
 void ChunkDone(int, const uint8_t* firstData, void* user)
 {
     auto& s = *static_cast<FileStream*>(user);
@@ -108,8 +112,9 @@ void ChunkDone(int, const uint8_t* firstData, void* user)
         std::find_if(s.inSlot.begin(), s.inSlot.end(), [&](const QueuedChunk& c) { return c.firstData == firstData; });
     if (found == s.inSlot.end())
         return;
-    core::StreamChunkRelease(s.reader, found->chunk);
-    s.inSlot.erase(found);
+    for (auto played = s.inSlot.begin(); played != found; ++played)
+        core::StreamChunkRelease(s.reader, played->chunk);
+    s.inSlot.erase(s.inSlot.begin(), found);
 }
 
 void ReleaseSlotChunks(FileStream& s)
@@ -350,15 +355,36 @@ void DestroyAll()
     SndHooks().destroyStreams = nullptr;
 }
 
+FileStream* FreeStream()
+{
+    auto& streams = F().streams;
+    auto free = std::find_if(streams.begin(), streams.end(), [](const FileStream& s) { return !s.used; });
+    return free == streams.end() ? nullptr : &*free;
+}
+
+int TakeStream(FileStream& free, const SndPlayParams& params, core::StreamChannelT* reader, bool ownReader)
+{
+    free = FileStream{};
+    free.used = true;
+    free.reader = reader;
+    free.ownReader = ownReader;
+    free.params = params;
+    free.fade.node.callback = FadeStep;
+    free.fade.node.user = &free;
+    if (!F().updateRegistered && SndAddUpdateCallback(SndFileStreamUpdate) == kSndOk)
+        F().updateRegistered = true;
+    SndHooks().destroyStreams = DestroyAll;
+    return static_cast<int>(&free - F().streams.data());
+}
+
 }  // namespace
 
 int SndFileStreamCreate(const SndPlayParams& params, std::span<std::byte> memory)
 {
     if (!SndLibIsStarted())
         return kSndNotRunning;
-    auto& streams = F().streams;
-    auto free = std::find_if(streams.begin(), streams.end(), [](const FileStream& s) { return !s.used; });
-    if (free == streams.end())
+    FileStream* free = FreeStream();
+    if (free == nullptr)
         return kSndNoFreeVoice;
     core::StreamChannelT* reader = core::StreamRingCreate(kReaderRequestSlots, kReaderRoutes, kReaderChannels, memory);
     if (!reader)
@@ -367,16 +393,33 @@ int SndFileStreamCreate(const SndPlayParams& params, std::span<std::byte> memory
         core::StreamRingDestroy(reader);
         return kSndNoFreeVoice;
     }
-    *free = FileStream{};
-    free->used = true;
-    free->reader = reader;
-    free->params = params;
-    free->fade.node.callback = FadeStep;
-    free->fade.node.user = &*free;
-    if (!F().updateRegistered && SndAddUpdateCallback(SndFileStreamUpdate) == kSndOk)
-        F().updateRegistered = true;
-    SndHooks().destroyStreams = DestroyAll;
-    return static_cast<int>(free - streams.begin());
+    return TakeStream(*free, params, reader, true);
+}
+
+int SndFileStreamCreateOnReader(const SndPlayParams& params, core::StreamChannelT* reader)
+{
+    if (!SndLibIsStarted())
+        return kSndNotRunning;
+    if (reader == nullptr)
+        return kSndBadHandle;
+    FileStream* free = FreeStream();
+    if (free == nullptr)
+        return kSndNoFreeVoice;
+    return TakeStream(*free, params, reader, false);
+}
+
+int64_t SndFileStreamTakeReader(int stream, int32_t prebufferMs)
+{
+    // Numbered above every id that a ring of the stream's own could give, so that the two kinds never meet.
+    constexpr int64_t kTakenRequestBase = int64_t{1} << 32;
+    FileStream* s = Find(stream);
+    if (!s || s->ownReader)
+        return kSndBadHandle;
+    SndLock();
+    const int64_t id = kTakenRequestBase + s->takenRequests++;
+    s->requests.push_back({id, prebufferMs});
+    SndUnlock();
+    return id;
 }
 
 int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint32_t offset, int32_t prebufferMs)
@@ -415,7 +458,8 @@ int SndFileStreamReset(int stream)
     if (s->slot >= 0)
         (void)SndStreamCloseSlot(s->slot);
     ReleaseSlotChunks(*s);
-    core::StreamFlush(s->reader);
+    if (s->ownReader)
+        core::StreamFlush(s->reader);
     SndRemovePeriodic(s->fade.node);
     s->slot = -1;
     s->handle = -1;
@@ -432,7 +476,8 @@ int SndFileStreamDestroy(int stream)
     if (const int reset = SndFileStreamReset(stream); reset != kSndOk)
         return reset;
     FileStream& s = F().streams[stream];
-    core::StreamRingDestroy(s.reader);
+    if (s.ownReader)
+        core::StreamRingDestroy(s.reader);
     s = FileStream{};
     return kSndOk;
 }

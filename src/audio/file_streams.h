@@ -8,6 +8,7 @@
 #include "audio/mixer.h"
 #include "audio/streams.h"
 #include "core/resource/resource_file.h"
+#include "core/stream/stream_ring.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,13 @@ enum class SndChunkStatus : uint8_t { NotStarted = 0, Queued = 1, Playing = 2, U
 /// Creates a stream whose reader lives in `memory`; the stream's number, or kSndNoFreeVoice when no stream is free
 /// or the memory is too small for a reader.
 [[nodiscard]] int SndFileStreamCreate(const SndPlayParams& params, std::span<std::byte> memory);
+/// Creates a stream that plays what a reader of another's carries (a movie's sound track, routed to one channel of
+/// the movie's ring). The reader stays its owner's: a reset or the destroy leaves it and its other channels as they
+/// are. The stream's number, kSndBadHandle for no reader, or kSndNoFreeVoice when no stream is free.
+[[nodiscard]] int SndFileStreamCreateOnReader(const SndPlayParams& params, core::StreamChannelT* reader);
+/// Takes what the stream's reader already carries, or will, as one request, with its pre-buffer time: the request id,
+/// or kSndBadHandle for a stream that is not on another's reader.
+[[nodiscard]] int64_t SndFileStreamTakeReader(int stream, int32_t prebufferMs);
 /// Queues an item of a resource file; the request id, or -1 when the reader refuses. With a pre-buffer time the
 /// request's data waits, before it starts, until the reader holds that many milliseconds of it (or has read all it
 /// will, or filled its ring); a negative time holds it until `SndFileStreamSetPrebuffer` changes it.

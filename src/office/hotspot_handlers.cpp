@@ -11,7 +11,6 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/office_task.h"
-#include "pending/audio.h"
 #include "render/screen_transitions.h"
 
 #include <algorithm>
@@ -599,7 +598,8 @@ public:
 void PlayRoomMusic(Music music, RoomIndex room)
 {
     if (music == Music::MenuRestart) {
-        pending::MenuMusicRestart();
+        if (hs.hooks.menuMusicRestart != nullptr)
+            hs.hooks.menuMusicRestart();
         return;
     }
     const bool cue = music == Music::Cue || (music == Music::UnlessCreating && OffFieldState() != kCreationState);

@@ -44,8 +44,10 @@ struct OfficeScreenHooks {
     /// Every controller gets the idle input callback and the input flag is cleared.
     void (*idleInput)() = nullptr;
     void (*playSound)(int32_t sound) = nullptr;
-    /// The music cue of a room (a RoomIndex) as it is entered.
+    /// The music of a room (a RoomIndex) as it is entered: the war room's draft music, else the menu music's start.
     void (*roomMusic)(int32_t room) = nullptr;
+    /// The menu music stopped, reset and resumed: the meeting room's entry.
+    void (*menuMusicRestart)() = nullptr;
     void (*startConversationMode)(int32_t mode) = nullptr;
     /// The OffField group's state.
     int32_t (*offFieldState)() = nullptr;

@@ -54,29 +54,6 @@ MusicStreamLog MusicStreamCalls()
 
 namespace pending {
 
-void MenuMusicRestart() {}
-
-bool MenuMusicRunning()
-{
-    return false;
-}
-
-void MenuMusicStop() {}
-
-void MenuMusicStart() {}
-
-int32_t MovieSoundOpen(core::StreamChannelT*, int32_t)
-{
-    return -1;
-}
-
-std::optional<int64_t> MovieSoundPosition(int32_t)
-{
-    return std::nullopt;
-}
-
-void MovieSoundClose(int32_t) {}
-
 namespace {
 int32_t lastSoundEvent = 0;
 }  // namespace

@@ -2,10 +2,7 @@
 // and stop with nothing to do, and the game runs silent and offline.
 #pragma once
 
-#include "core/stream/stream_ring.h"
-
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 namespace pending {
@@ -34,20 +31,6 @@ void MusicStreamService();
 [[nodiscard]] bool MusicStreamPlayingOrPaused();
 void MusicStreamSetLevel(int32_t hundredthsOfDecibel);
 [[nodiscard]] MusicStreamLog MusicStreamCalls();
-
-/// Stops the menu music, sets it back to its start and lets it play again; silent while there is no sound system.
-void MenuMusicRestart();
-/// Whether the menu music's module runs, and its stop and start around a full-screen movie (with its second stream).
-[[nodiscard]] bool MenuMusicRunning();
-void MenuMusicStop();
-void MenuMusicStart();
-
-/// A movie's sound track: a stream player on the movie's sound reader, started at the start value, and its heard
-/// position in milliseconds (the output's latency taken off). There is no stream player on a chunk reader yet, so
-/// no track opens (-1) and a movie keeps its own time.
-[[nodiscard]] int32_t MovieSoundOpen(core::StreamChannelT* reader, int32_t startValue);
-[[nodiscard]] std::optional<int64_t> MovieSoundPosition(int32_t stream);
-void MovieSoundClose(int32_t stream);
 
 }  // namespace pending
 

@@ -9,10 +9,8 @@ std::optional<match::MoverInput> PersonSteeringInput(const match::FieldEntity&)
     return std::nullopt;
 }
 
-void EngagementByteSet(match::FieldPlayer&, int32_t, int32_t) {}
 void RulesEventFromAnimation(int32_t) {}
 void PlayFlowStepFromAnimation(int32_t) {}
-void TackleScaleFumble(match::FieldPlayer&, int32_t) {}
 void FigureHandPoseRequest(uint16_t, uint8_t, int32_t, int32_t) {}
 void CommentaryLineFromAnimation(const match::FieldEntity&, int32_t) {}
 

@@ -52,7 +52,6 @@ bool SideRulesByteSet(int32_t)
 }
 
 void PlayHistoryTell(const match::PlayResult&) {}
-void AudioDirectorPlayEnd(const match::PlayResult&) {}
 
 bool SetupOption92()
 {
@@ -190,11 +189,6 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
     return kNoCoverage;
 }
 
-}  // namespace pending
-
-namespace pending {
-
-void TryFumbleOnHit(match::FieldPlayer&, float, float, int32_t) {}
 }  // namespace pending
 
 // Stand-ins that let the match's tests link before their owners define them; each goes with a one-line deletion
@@ -343,8 +337,6 @@ bool SpecialPlayStatePending()
 {
     return false;
 }
-
-void CatchJarTest(match::FieldPlayer&) {}
 
 }  // namespace pending
 

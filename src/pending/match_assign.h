@@ -41,8 +41,6 @@ void MatchKeepResult(const match::PlayResult& result);
 void MatchKeptResultMarkerClear();
 [[nodiscard]] bool SideRulesByteSet(int32_t side);
 void PlayHistoryTell(const match::PlayResult& result);
-/// The audio director hears the end of a play; there is no director yet.
-void AudioDirectorPlayEnd(const match::PlayResult& result);
 /// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
 /// settings are not built, so it is off.
 [[nodiscard]] bool SetupOption92();
@@ -141,14 +139,6 @@ namespace pending {
 
 namespace pending {
 
-/// The part of the knock-downs and dives that its owner has not declared: the flow's fumble test of a hit. Until it
-/// exists: no fumble.
-void TryFumbleOnHit(match::FieldPlayer& player, float force, float factor, int32_t kind);
-
-}  // namespace pending
-
-namespace pending {
-
 /// The owner mode's medical staff, who may prevent an injury; the owner mode's match test is not written, so none is.
 [[nodiscard]] bool OwnerModeInjuryAvoided(const match::FieldPlayer& player);
 
@@ -221,14 +211,13 @@ namespace pending {
 namespace pending {
 
 /// The people's control questions of a broken tackle (whether the side has a controller, whether the player's
-/// position and role pair is listed for it), the engine's difficulty adjustment of a break value for a side, a pending
-/// special play state of the rules and the jarred-ball test after a hit on the catch. Not declared yet: no
-/// controller, listed, no adjustment, no special state, no jar.
+/// position and role pair is listed for it), the engine's difficulty adjustment of a break value for a side and a
+/// pending special play state of the rules. Not declared yet: no controller, listed, no adjustment, no special
+/// state.
 [[nodiscard]] bool SideHasController(int32_t side);
 [[nodiscard]] bool PlayerRoleListed(const match::FieldPlayer& player);
 [[nodiscard]] int32_t BreakDifficultyAdjust(int32_t side, int32_t value);
 [[nodiscard]] bool SpecialPlayStatePending();
-void CatchJarTest(match::FieldPlayer& receiver);
 
 }  // namespace pending
 

@@ -46,6 +46,14 @@ std::optional<int32_t> AnimEventPercent(uint16_t, uint16_t)
     return std::nullopt;
 }
 
+void CatchSound(const match::FieldPlayer&, const match::BallRecord&) {}
+void NoteCatchForPresentation(const match::FieldPlayer&) {}
+
+bool PlayTackleRecordActive()
+{
+    return false;
+}
+
 bool DrillReportsUserSide()
 {
     return false;

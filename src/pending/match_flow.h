@@ -12,8 +12,10 @@
 #include <string>
 
 namespace match {
+struct BallRecord;
+struct FieldPlayer;
 struct RouteArtBlock;
-}
+}  // namespace match
 
 namespace pending {
 
@@ -48,6 +50,13 @@ void DefensiveLineShiftTowards(int32_t direction, int32_t amount);
 void RatingsRowChange(int32_t playerId, int32_t rating, int32_t change);
 /// The percentage that an animation's event of that code carries; the animation events' data are not read yet.
 [[nodiscard]] std::optional<int32_t> AnimEventPercent(uint16_t animId, uint16_t eventCode);
+/// The catch's sound for the receiver and the ball, and the presentation's note of a catch by the player it follows;
+/// neither the sound of a catch nor the presentation is built, so nothing is heard or noted.
+void CatchSound(const match::FieldPlayer& player, const match::BallRecord& ball);
+void NoteCatchForPresentation(const match::FieldPlayer& player);
+/// The active byte of the play information's tackle record, which the step handlers set while a tackle takes the
+/// carrier down; no step handler fills the record yet, so it is never active.
+[[nodiscard]] bool PlayTackleRecordActive();
 /// Whether the drill in progress reports a side of the user's; no drill runs yet.
 [[nodiscard]] bool DrillReportsUserSide();
 

@@ -211,14 +211,6 @@ uint8_t PendingMoveMirror(const FieldPlayer& player)
     return 0;
 }
 
-float CrowdNoiseLevel()
-{
-    // The crowd's noise as the rules read it is a fixed middle level, silent at a practice drill; the crowd that is
-    // heard follows its own stream and never reaches the rules.
-    constexpr float kCrowdNoise = 0.5f;
-    return pending::PracticeDrillActive() ? 0.0f : kCrowdNoise;
-}
-
 int32_t GameModeType()
 {
     return 0;

@@ -57,8 +57,6 @@ void SetPctlButtonLatch(uint8_t latch);
 /// engagement entries are not built, so none is mirrored.
 [[nodiscard]] uint8_t PendingMoveMirror(const FieldPlayer& player);
 
-/// The crowd's noise (0..1) as the rules read it: 0.5, or 0 during a practice drill.
-[[nodiscard]] float CrowdNoiseLevel();
 /// The game mode's type (2 and 5 are the practice modes); the game modes are not built, so it is the plain match's.
 [[nodiscard]] int32_t GameModeType();
 /// Whether the practice drill in progress reads the defence for its receivers itself; there are no drills yet.

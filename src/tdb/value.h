@@ -149,6 +149,9 @@ public:
 
     void Add(DbField field, DbValue value = {})
     {
+        // Lists are mostly built entry by entry to a dozen or more: the first growth makes room for several.
+        if (entries_.capacity() == 0)
+            entries_.reserve(kFirstCapacity);
         entries_.emplace_back(field, std::move(value));
         byCode_.clear();
     }
@@ -182,6 +185,8 @@ public:
     [[nodiscard]] auto end() const { return entries_.end(); }
 
 private:
+    static constexpr size_t kFirstCapacity = 16;
+
     /// The position of the first entry of that code, or entries_.size().
     [[nodiscard]] size_t FirstOf(FourCc field) const;
 

@@ -519,6 +519,7 @@ void ScreenLevelManager::TickLevel(int32_t level)
         }
         if (onClosed)
             onClosed();
+        Shell().LevelClosed();
         return;
     }
     if (state_[level] == LevelState::Ready) {

@@ -75,6 +75,8 @@ public:
     /// The room the office shows.
     [[nodiscard]] virtual int OfficeEnvCurrent() { return 0; }
     virtual void LeaveOfficeToFrontEnd() {}
+    /// A screen level has finished closing; the front end's first such close starts its music.
+    virtual void LevelClosed() {}
     /// Sends the running group to the state that loads the picked career: the front end loads it at once, the
     /// office first leaves for the front end. False when neither runs, or a group refused the state.
     [[nodiscard]] virtual bool StartCareerLoad() { return false; }

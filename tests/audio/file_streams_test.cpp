@@ -313,5 +313,31 @@ TEST_F(FileStreams, ARequestsTimesCountItsFramesAtItsHeadersRate)
     EXPECT_EQ(SndFileStreamDestroy(stream), 0);
 }
 
+TEST_F(FileStreams, AStreamLongerThanItsRingPlaysEverySampleAsTheReaderWrapsAround)
+{
+    // Forty chunks of 4 KB through a 64 KB ring: the reader writes over the ring many times while the decoder reads.
+    constexpr int kChunks = 40;
+    constexpr int kChunkFrames = 2000;
+    std::vector<std::byte> item;
+    Chunk(item, "SCHl", Header(kRate));
+    std::vector<int16_t> expected;
+    for (int c = 0; c < kChunks; ++c) {
+        const auto samples = Ramp(static_cast<int16_t>(-12000 + 600 * c), kChunkFrames);
+        Chunk(item, "SCDl", Data(samples));
+        expected.insert(expected.end(), samples.begin(), samples.end());
+    }
+    Chunk(item, "SCEl", {});
+    ASSERT_GT(item.size(), 2 * memory_.size());
+    SndPlayParams params;
+    params.azimuth = kSndAngleRight;
+    const int stream = SndFileStreamCreate(params, memory_);
+    ASSERT_GE(stream, 0);
+    ASSERT_GT(SndFileStreamReadMemory(stream, item), 0);
+    const auto right = Play(stream, static_cast<int>(expected.size() / 256) + 20);
+    ASSERT_GE(right.size(), expected.size());
+    for (size_t n = 0; n < expected.size(); ++n)
+        ASSERT_EQ(right[n], expected[n]) << "frame " << n;
+}
+
 }  // namespace
 }  // namespace audio::testing

@@ -28,6 +28,28 @@ TEST(Headset, TheListKeepsOnlyTheNamesAndCutsLongOnesToTheirSlot)
     EXPECT_TRUE(HeadsetListParse(" \r\n\t").empty());
 }
 
+TEST(Headset, AFindTakesTheFirstExactNameAndAnswersByTheChoiceBefore)
+{
+    const std::vector<std::string> list = {"Talker USB", "Desk Mic 2000"};
+    EXPECT_EQ(HeadsetPick(list, {"Built-in", "desk mic 2000", "Desk Mic 2000", "Talker USB"}), "Desk Mic 2000")
+        << "the first device in the host's order, and letter case matters";
+    EXPECT_EQ(HeadsetPick(list, {"TALKER USB"}), std::nullopt);
+    using enum HeadsetFindResult;
+    struct Case {
+        std::optional<std::string> before;
+        std::optional<std::string> found;
+        HeadsetFindResult answer;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, Unchanged},        {"Talker USB", "Talker USB", Unchanged},
+        {std::nullopt, "Talker USB", NoneChosenBefore}, {"Talker USB", "Desk Mic 2000", Rechosen},
+        {"Talker USB", std::nullopt, Rechosen},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(HeadsetFindAnswer(c.before, c.found), c.answer)
+            << c.before.value_or("none") << " to " << c.found.value_or("none");
+}
+
 TEST(Headset, CaptureBlocksAreAnEighthOfASecond)
 {
     EXPECT_EQ(VoiceCaptureBlockBytes(kVoiceBytesPerSecond, kVoiceBlockAlign), 4096u);
@@ -41,9 +63,12 @@ protected:
     {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         constexpr uint32_t kHeapBytes = 4 << 20;
+        // The memory manager is the fixture's own when nothing started it, and it is shut down with the test, so
+        // that the tests after it can start their own.
         if (!core::MemFindHeap(core::MemHeapId::Main)) {
             ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
                       core::ErrorCode::Ok);
+            ownsMemory_ = true;
         }
         FileFixture::SetUp();
         ASSERT_EQ(core::ResInit({32, 0}), core::ErrorCode::Ok);
@@ -60,6 +85,9 @@ protected:
         platform::FixMicroseconds(std::nullopt);
         (void)core::ResShutdown();
         FileFixture::TearDown();
+        if (ownsMemory_)
+            core::MemShutdown();
+        ::unsetenv("SDL_AUDIODRIVER");
     }
     /// A recognition data file of the three items.
     void Place(const std::vector<std::string>& items)
@@ -72,6 +100,7 @@ protected:
         WriteFile(Program() + kVoiceRecognitionFile, bytes);
     }
     std::filesystem::path silence_;
+    bool ownsMemory_ = false;
 };
 
 TEST_F(HeadsetDevices, OutputPlaysWholeBlocksAndPadsTheRestWhenFlushed)

@@ -207,6 +207,23 @@ TEST(MadDecoder, PredictedBlocksCopyTheReferenceAndStayInsideIt)
     EXPECT_EQ(std::set<uint8_t>(intra.y.begin(), intra.y.end()), std::set<uint8_t>{0});
     EXPECT_FALSE(MadDecodePicture(none.Chunk("MADe"), 16, 16, nullptr, intra.Planes()))
         << "a predicted frame without a reference";
+
+    // Eight bits "01" 000101: blocks 0 and 2 predicted (vector 0, 0; offset +1), the others white intra blocks.
+    Picture some;
+    Bits part;
+    part.Put(0b01000101, 8).Put(0, 1).Put(0, 1);
+    for (int block = 0; block < 6; ++block) {
+        if (block == 0 || block == 2)
+            part.Put(0b10, 2).Put(0, 4);
+        else
+            part.Put(127, 8).Put(0b10, 2);
+    }
+    ASSERT_TRUE(MadDecodePicture(part.Chunk("MADm"), 16, 16, &source, some.Planes()));
+    for (uint32_t p = 0; p < some.y.size(); ++p) {
+        const bool left = p % 16 < 8;
+        ASSERT_EQ(some.y[p], left ? reference.y[p] + 2 : 255) << p;
+    }
+    EXPECT_EQ(std::set<uint8_t>(some.u.begin(), some.u.end()), std::set<uint8_t>{255});
 }
 
 TEST(MadDecoder, DamagedChunksFailTheirFrame)

@@ -69,7 +69,8 @@ TEST(Music, ATrackIsAStreamItemWhoseChunksHoldEveryFrame)
     while (std::memcmp(item.data() + at, "SCDl", 4) == 0) {
         const uint32_t length = Le32(item, at + 4);
         const uint32_t chunkFrames = Le32(item, at + 8);
-        EXPECT_EQ(length, 16 + chunkFrames / 28 * 15) << "the frame count, one offset and whole blocks";
+        EXPECT_EQ(length, 16 + 4 + chunkFrames / 28 * 15)
+            << "the frame count, one offset, the predictor's two samples and whole blocks";
         frames += chunkFrames;
         at += length;
         ++dataChunks;

@@ -94,6 +94,48 @@ TEST_F(BallFlight, TheLandingPredictionAgreesWithSteppingAndClosedFormBallistics
     EXPECT_NEAR(ball_->position.y, landing.y, 0.35f);
 }
 
+int32_t handTouches = 0;
+
+void CountHandTouch(CldWorld, CldObject&, CldWorld, CldObject&, std::span<const CldContact> contacts)
+{
+    handTouches += static_cast<int32_t>(contacts.size());
+}
+
+TEST_F(BallFlight, APassMeetsAHandThatItsFrameOfFlightCrossesAndNoneBesideIt)
+{
+    // A pass covers 0.6 yard in a frame, more than the ball and a hand reach across: the hand stands between the
+    // ball's place before the frame and after it, 0.3 yard from each.
+    constexpr auto kHand = static_cast<uint8_t>(CldKind::Spare);
+    CldKindSet(kHand, 1, nullptr);
+    CldPairSet(kHand, static_cast<uint8_t>(CldKind::Ball), CountHandTouch);
+    CldWorld hands = CldWorldCreate(1, 1);
+    CldObject* hand = CldWorldAdd(hands, kHand, 0);
+    ASSERT_NE(hand, nullptr);
+    struct Case {
+        float across;  ///< how far beside the ball's path the hand stands
+        BallState state;
+        bool touched;
+    };
+    for (const Case c : {Case{0.0f, BallState::Pass, true}, Case{0.12f, BallState::Pass, true},
+                         Case{0.5f, BallState::Pass, false}, Case{0.0f, BallState::Free, false}}) {
+        *CldCurrentPrims(hands, *hand) = {{c.across, 5, 1.3f}, 0.2f, {c.across, 5, 1.25f}, 0.06f, {c.across, 5, 1.35f}};
+        hand->centre = {c.across, 5, 1.3f};
+        hand->bottomZ = 1.1f;
+        hand->topZ = 1.5f;
+        hand->extent = 0.2f;
+        BallPutStateNumber(ball_, static_cast<int32_t>(c.state));
+        ball_->prevPosition = {0, 4.7f, 1.3f};
+        ball_->position = {0, 5.3f, 1.3f};
+        handTouches = 0;
+        CldWorldRefresh(BallsCollisionSet());
+        CldWorldCollide(hands, BallsCollisionSet());
+        EXPECT_EQ(handTouches > 0, c.touched) << c.across << " across, state " << static_cast<int32_t>(c.state);
+    }
+    CldWorldFree(hands);
+    CldPairClear(kHand, static_cast<uint8_t>(CldKind::Ball));
+    CldKindClear(kHand);
+}
+
 TEST_F(BallFlight, ADroppedBallComesToRestOnItsSide)
 {
     PlaceInAir({0, 0, 3});

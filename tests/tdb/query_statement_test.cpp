@@ -383,6 +383,84 @@ TEST_F(QueryStatements, RowCallbacksRunStatementsInsideAnUpdate)
     EXPECT_EQ(DbValueOr(0u, "select PAGE from PLAY where PGID = 1"_q), 22u);
 }
 
+/// One call site of each: an update and a delete of whichever table the argument names.
+DbResult SetAge(FourCc table, uint32_t player, uint32_t age, DbStatus& status)
+{
+    return DbExec(status, "update ? set PAGE = ? where PGID = ?"_q, table, age, player);
+}
+DbResult DeletePlayer(FourCc table, uint32_t player, DbStatus& status)
+{
+    return DbExec(status, "delete from ? where PGID = ?"_q, table, player);
+}
+uint32_t AgeIn(FourCc table, uint32_t player)
+{
+    return DbValueOr(0u, "select PAGE from ? where PGID = ?"_q, table, player);
+}
+
+/// The update's own site runs again inside its run, on another table.
+void OnYouthChange(const DbRowChange& change)
+{
+    DbStatus status;
+    gCallbackLog.otherTable.push_back(
+        SetAge("PLAY"_cc, change.after.Get<uint32_t>("PGID"_cc), change.after.Get<uint32_t>("PAGE"_cc) + 10, status));
+}
+
+TEST_F(QueryStatements, AnUpdateOrDeleteSiteRunAgainWritesTheTableItsArgumentNamesAsItNowIs)
+{
+    // Another table of players, its fields in other places and of other widths.
+    ASSERT_EQ(DbCreateTable("YOUT"_cc,
+                            {{"PAGE"_cc, DbValueType::Signed, 12},
+                             {"TCOD"_cc, DbValueType::Unsigned, 32},
+                             {"PGID"_cc, DbValueType::Unsigned, 20}},
+                            8),
+              DbResult::Ok);
+    for (uint32_t player = 1; player <= 3; ++player)
+        ASSERT_EQ(DbExec("insert into YOUT set PGID = ?, PAGE = ?"_q, player, 10 + player), DbResult::Ok);
+    DbStatus status;
+    ASSERT_EQ(SetAge("PLAY"_cc, 2, 30, status), DbResult::Ok);
+    EXPECT_EQ(status.rows, 1);
+    ASSERT_EQ(SetAge("YOUT"_cc, 2, 15, status), DbResult::Ok);
+    ASSERT_EQ(SetAge("PLAY"_cc, 3, 31, status), DbResult::Ok);
+    EXPECT_EQ(SetAge("YOUT"_cc, 9, 15, status), DbResult::NoRow);
+    EXPECT_EQ(status.rows, 0);
+    EXPECT_EQ((std::array{AgeIn("PLAY"_cc, 2), AgeIn("PLAY"_cc, 3), AgeIn("YOUT"_cc, 2), AgeIn("YOUT"_cc, 3)}),
+              (std::array{30u, 31u, 15u, 13u}));
+
+    // Run inside its own run, from a row callback of the table it is updating.
+    gCallbackLog = {};
+    ASSERT_EQ(DbTableBindCallback("YOUT"_cc, &OnYouthChange), DbResult::Ok);
+    ASSERT_EQ(SetAge("YOUT"_cc, 1, 12, status), DbResult::Ok);
+    ASSERT_EQ(DbTableUnbindAll("YOUT"_cc), DbResult::Ok);
+    EXPECT_EQ(gCallbackLog.otherTable, std::vector<DbResult>{DbResult::Ok});
+    EXPECT_EQ(AgeIn("YOUT"_cc, 1), 12u);
+    EXPECT_EQ(AgeIn("PLAY"_cc, 1), 22u);
+
+    // Deletes of the one site from both tables.
+    ASSERT_EQ(DeletePlayer("YOUT"_cc, 3, status), DbResult::Ok);
+    EXPECT_EQ(status.rows, 1);
+    ASSERT_EQ(DeletePlayer("PLAY"_cc, 3, status), DbResult::Ok);
+    EXPECT_EQ(status.rows, 1);
+    ASSERT_EQ(DeletePlayer("PLAY"_cc, 3, status), DbResult::Ok);
+    EXPECT_EQ(status.rows, 0);
+    EXPECT_EQ(DbCount("select * from YOUT"_q), 2);
+    EXPECT_EQ(DbCount("select * from PLAY"_q), 5);
+
+    // The table made again under its code with another layout, and a table that is gone.
+    ASSERT_EQ(DbDropTable(DbTableId(kLeague, "PLAY"_cc)), DbResult::Ok);
+    ASSERT_EQ(
+        DbCreateTable("PLAY"_cc, {{"PAGE"_cc, DbValueType::Unsigned, 16}, {"PGID"_cc, DbValueType::Unsigned, 8}}, 4),
+        DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PLAY set PGID = 2, PAGE = 40"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PLAY set PGID = 3, PAGE = 41"_q), DbResult::Ok);
+    ASSERT_EQ(SetAge("PLAY"_cc, 2, 1000, status), DbResult::Ok);
+    ASSERT_EQ(DeletePlayer("PLAY"_cc, 3, status), DbResult::Ok);
+    EXPECT_EQ(AgeIn("PLAY"_cc, 2), 1000u);
+    EXPECT_EQ(DbCount("select * from PLAY"_q), 1);
+    ASSERT_EQ(DbDropTable(DbTableId(kLeague, "YOUT"_cc)), DbResult::Ok);
+    EXPECT_EQ(SetAge("YOUT"_cc, 2, 15, status), DbResult::NoSuchTable);
+    EXPECT_EQ(DeletePlayer("YOUT"_cc, 2, status), DbResult::NoSuchTable);
+}
+
 TEST_F(QueryStatements, EditorsHandingRowsBackUnchangedWriteNothingButCutNumbersAreReported)
 {
     std::vector<DbFaultReport> reports;

@@ -264,6 +264,18 @@ void MusicStop()
     menu.status.state = MusicState::Playing;
 }
 
+void MusicRestart()
+{
+    MusicStop();
+    MusicReset();
+    (void)MusicResume();  // after the reset the music is not stopped, so this only answers 1
+}
+
+void MusicAwaitResume()
+{
+    menu.status.state = MusicState::Unset;
+}
+
 void MusicFadeOut()
 {
     MenuMusicStatus& m = menu.status;

@@ -53,6 +53,10 @@ void MusicInit();
 void MusicShutdown();
 void MusicReset();
 void MusicStop();
+/// Stops, resets and resumes: the menu music starts again from its group's first track.
+void MusicRestart();
+/// The music waits, unset, for `MusicResume` to start it: the state of a front end's first start.
+void MusicAwaitResume();
 /// Fades over 750 unless the music is stopped, starting, already fading or not enabled; stopped 46 ticks later.
 void MusicFadeOut();
 /// 1 when the music was not stopped; else it is enabled again and the current chunk's hold value cleared.

@@ -7,7 +7,10 @@
 #include "audio/front/sound_events.h"
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
+#include "match/world/sound_hooks.h"
 #include "pending/audio.h"
+#include "tdb/query.h"
+#include "tdb/result.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +19,9 @@
 #include <vector>
 
 namespace audio {
+
+using namespace tdb::literals;
+
 namespace {
 
 using enum SndLoadKind;
@@ -288,16 +294,57 @@ uint16_t LookUpName(SoundItem table, std::string_view name)
     return value.has_value() && *value != kNameTableNone ? static_cast<uint16_t>(*value) : kNameIdMissing;
 }
 
+/// A player of the match as his name ids are looked up.
+struct MatchPlayerName {
+    int32_t player = 0;
+    std::string first;
+    std::string last;
+};
+
+/// Reads every row of the match's players; nothing, with a note, when the table cannot be read.
+std::vector<MatchPlayerName> ReadMatchPlayerNames()
+{
+    std::vector<MatchPlayerName> players;
+    MatchPlayerName row;
+    tdb::DbScan rows("select PGID into ?, PFNA into ?, PLNA into ? from PLGA"_q, &row.player, &row.first, &row.last);
+    while (rows.Next())
+        players.push_back(row);
+    if (const tdb::DbResult read = rows.Result(); read != tdb::DbResult::Ok) {
+        // A match set up with no franchise open has no players to name; anything else is worth a note.
+        if (read != tdb::DbResult::DatabaseNotOpen)
+            std::fprintf(stderr, "sound: the match's players could not be read for their name ids: %s\n",
+                         std::string(tdb::ToString(read)).c_str());
+        return {};
+    }
+    return players;
+}
+
+/// Writes each match player's four name ids, looked up by his upper-cased last name and his full name.
 void WritePlayerNameIds()
 {
     DataState& d = D();
-    if (d.hooks.writePlayerNameIds == nullptr || d.matchFile == nullptr)
+    if (d.matchFile == nullptr)
         return;
     constexpr SoundItem kTables[] = {SoundItem::LastNameSpeech, SoundItem::LastNamePlayByPlay,
                                      SoundItem::FullNameColour, SoundItem::FullNamePlayByPlay};
     for (size_t i = 0; i < std::size(kTables); ++i)
         d.nameTables[i] = core::ResReadItemCopy(d.matchFile, static_cast<uint32_t>(kTables[i]));
-    d.hooks.writePlayerNameIds(LookUpName);
+    for (const MatchPlayerName& name : ReadMatchPlayerNames()) {
+        std::string last = name.last;
+        std::ranges::transform(last, last.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        const std::string full = NameTableFullName(name.first, name.last);
+        const tdb::DbResult written =
+            tdb::DbExec("update PLGA set ISGP = ?, IPGP = ?, IYGP = ?, ICGP = ? where PGID = ?"_q,
+                        int32_t{LookUpName(SoundItem::LastNameSpeech, last)},
+                        int32_t{LookUpName(SoundItem::LastNamePlayByPlay, last)},
+                        int32_t{LookUpName(SoundItem::FullNamePlayByPlay, full)},
+                        int32_t{LookUpName(SoundItem::FullNameColour, full)}, name.player);
+        if (written != tdb::DbResult::Ok) {
+            std::fprintf(stderr, "sound: player %d's name ids could not be written: %s\n", name.player,
+                         std::string(tdb::ToString(written)).c_str());
+            break;
+        }
+    }
     for (std::vector<std::byte>& table : d.nameTables)
         table.clear();
 }
@@ -388,7 +435,7 @@ uint32_t WeatherBankItem(int32_t temperature)
     return static_cast<uint32_t>(first) + static_cast<uint32_t>(r);
 }
 
-void FrontEndSoundStart(int32_t)
+void FrontEndSoundStart(int32_t flag)
 {
     DataState& d = D();
     if (!SndIsReady())
@@ -406,6 +453,8 @@ void FrontEndSoundStart(int32_t)
     SndApplyAudioSettings();
     if (d.hooks.menuMusicSuppressed == nullptr || !d.hooks.menuMusicSuppressed())
         MusicInit();
+    if (flag != 0)
+        MusicAwaitResume();
 }
 
 void FrontEndSoundStop()
@@ -426,6 +475,12 @@ void FrontEndSoundStop()
 std::optional<FrontEndSoundSet> FrontEndSoundActiveSet()
 {
     return D().frontEndSet;
+}
+
+void FrontEndSpeechStreamStop()
+{
+    if (D().frontEndSet.has_value())
+        SndStreamStop(SndGetStream(kSpeechCategory));
 }
 
 void SndSetUpEffect()
@@ -495,6 +550,7 @@ void MatchSoundStart()
     SndClearHoldFlag();
     MatchEventsStart(CrowdFacts());
     WritePlayerNameIds();
+    match::GestureCountersReset();
     SndApplyAudioSettings();
 }
 

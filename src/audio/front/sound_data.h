@@ -81,12 +81,11 @@ struct SoundSetupHooks {
     int32_t (*stadiumCrowdLevel)() = nullptr;
     int32_t (*precipitation)() = nullptr;
     int32_t (*temperature)() = nullptr;
-    /// Writes every player's name ids, looking each name up in one of the name tables.
-    void (*writePlayerNameIds)(uint16_t (*lookup)(SoundItem table, std::string_view name)) = nullptr;
 };
 void SoundSetSetupHooks(const SoundSetupHooks& hooks);
 
-/// The start of the front end's module: opens the data file, loads the chosen set and its streams, applies settings.
+/// The start of the front end's module: opens the data file, loads the chosen set and its streams, applies settings;
+/// with `flag` set (a first start) the menu music then waits, unset, for the front end to resume it.
 void FrontEndSoundStart(int32_t flag);
 void FrontEndSoundStop();
 /// The start of the match's sound module: crowd module and banks, weather, the match set, streams and name ids.
@@ -94,6 +93,8 @@ void MatchSoundStart();
 void MatchSoundStop();
 /// The set loaded by the front end's module, if one is.
 [[nodiscard]] std::optional<FrontEndSoundSet> FrontEndSoundActiveSet();
+/// Stops the front end's second stream (the spoken lines of category 4), as a movie does beside the menu music.
+void FrontEndSpeechStreamStop();
 /// Loads effect 0 from its item once and creates it at level 0.5.
 void SndSetUpEffect();
 /// The three front-end set descriptors and the match set's, for tests and the match set-up.

@@ -254,7 +254,7 @@ void SndBindMatchHooks()
 {
     match::SetSoundHooks({[](uint16_t id, const core::Vec3T* position, match::EntityHandle object, int32_t p1,
                              int32_t p2, int32_t p3) { SndPostEventObj(id, position, object, p1, p2, p3); },
-                          StadiumMusicPlayType, CrowdGameEnd});
+                          StadiumMusicPlayType, CrowdGameEnd, SndDirectorFrame});
 }
 
 void SndUnbindMatchHooks()

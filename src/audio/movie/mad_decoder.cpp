@@ -20,7 +20,6 @@ constexpr int32_t kDcFactor = 8;
 constexpr uint32_t kWordBits = 16;
 constexpr uint32_t kWindowBits = 64;
 constexpr uint32_t kRefillBelow = 32;
-constexpr uint8_t kAllBlocks = 0x3F;
 
 // The inverse DCT's constants: sqrt(2)/2 as a 32-bit fraction that is doubled, and the rest as floating point.
 constexpr int64_t kHalfRootTwoWord = 0x5A82799A;
@@ -236,10 +235,14 @@ private:
     {
         uint8_t mask = 0;
         if (predicted) {
-            if (bits_.Read(1) == kMadAllPredicted)
-                mask = kAllBlocks;
-            else if (bits_.Read(1) == 1)
-                mask = static_cast<uint8_t>(bits_.Read(kMadBlockFlagBits) & kAllBlocks);
+            if (bits_.Peek(1) == kMadAllPredicted) {
+                bits_.Skip(1);
+                mask = kMadBlockFlags;
+            } else if (bits_.Peek(kMadHeaderPrefixBits) == kMadSomePredicted) {
+                mask = static_cast<uint8_t>(bits_.Read(kMadBlockFlagBits) & kMadBlockFlags);  // the prefix included
+            } else {
+                bits_.Skip(kMadHeaderPrefixBits);
+            }
         }
         int32_t mvx = 0;
         int32_t mvy = 0;

@@ -170,11 +170,14 @@ inline constexpr int32_t kMadSmallLowest = -16;
 inline constexpr int32_t kMadSmallHighest = 16;
 inline constexpr uint32_t kMadSmallBits = 4;
 
-// The macroblock header of a predicted frame.
+// The macroblock header of a predicted frame: "1" marks all six blocks predicted; "00" none; eight bits that open
+// with "01" mark block k predicted when their bit k (0 to 5) is set.
 inline constexpr uint32_t kMadAllPredicted = 0b1;    ///< 1 bit
-inline constexpr uint32_t kMadSomePredicted = 0b01;  ///< 2 bits, then 8 bits of block flags
+inline constexpr uint32_t kMadSomePredicted = 0b01;  ///< the first 2 of the kMadBlockFlagBits
 inline constexpr uint32_t kMadNonePredicted = 0b00;  ///< 2 bits
+inline constexpr uint32_t kMadHeaderPrefixBits = 2;
 inline constexpr uint32_t kMadBlockFlagBits = 8;
+inline constexpr uint32_t kMadBlockFlags = 0x3F;
 inline constexpr uint32_t kMadDcBits = 8;
 
 }  // namespace audio

@@ -1,6 +1,6 @@
 #include "audio/movie/movie_container.h"
 
-#include "audio/library.h"
+#include "audio/front/front_end.h"
 #include "platform/clock.h"
 
 #include <algorithm>
@@ -25,7 +25,10 @@ constexpr TagKind kTags[] = {
     {MovieTag("MADm"), MovieChunkKind::MadReference}, {MovieTag("MADe"), MovieChunkKind::MadPassing},
 };
 
-/// How long a pull waits for a reader that gives nothing, neither a chunk nor its end, before it gives the movie up.
+/// How long a pull waits on a ring that has stalled with the video reader empty, neither reading nor ended, before
+/// it gives the movie up: only the sound track's player can free such a ring, and one that never does would hang
+/// the movie. A read in flight is not a stall: the file system always answers it, and a slow disk must not end the
+/// movie early (nor, under a fixed test clock, where a wait takes no time at all, a busy machine).
 constexpr uint32_t kLongestWaitMs = 5000;
 constexpr uint32_t kWaitStepMs = 1;
 
@@ -131,7 +134,7 @@ void MovieChunkSource::KeepSoundMoving()
     if (audio_ == nullptr)
         return;
     if (soundPlaying_) {
-        SndUpdate();
+        (void)SndTick();  // its answer is the front end's tick callback's, which a wait for chunks has no use for
         return;
     }
     while (std::byte* chunk = core::StreamChannelNext(audio_))
@@ -148,7 +151,8 @@ MovieChunk MovieChunkSource::Pull()
             if (core::StreamChannelDone(video_) || waited >= kLongestWaitMs)
                 return {};
             platform::Sleep(kWaitStepMs);
-            waited += kWaitStepMs;
+            if (core::StreamRingState(video_) != core::StreamState::Reading)
+                waited += kWaitStepMs;
             continue;
         }
         waited = 0;

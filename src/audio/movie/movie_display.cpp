@@ -153,6 +153,15 @@ void CreateTexture(gfx::Device& device)
     }
 }
 
+/// Converts the whole movie picture into a destination. A refused conversion (a pitch or start that the packed
+/// pairs cannot take) leaves the destination as it was, and the screen shows what was there: nothing to act on.
+void ConvertInto(const uint8_t* y, const uint8_t* u, const uint8_t* v, uint8_t* destination, uint32_t pitch,
+                 MovieOutputKind kind)
+{
+    (void)YuvToRgbConvert(y, u, v, display.width, display.width, display.height, destination, pitch,
+                          static_cast<uint32_t>(kind));
+}
+
 void DrawThroughTexture(const uint8_t* y, const uint8_t* u, const uint8_t* v)
 {
     gfx::Surface* level = display.texture->SurfaceLevel(0);
@@ -160,14 +169,13 @@ void DrawThroughTexture(const uint8_t* y, const uint8_t* u, const uint8_t* v)
         return;
     gfx::LockedRect locked;
     if (level->Lock(locked, nullptr, 0) == gfx::Result::Ok) {
-        (void)YuvToRgbConvert(y, u, v, display.width, display.width, display.height, static_cast<uint8_t*>(locked.bits),
-                              static_cast<uint32_t>(locked.pitch),
-                              static_cast<uint32_t>(KindOf(display.textureFormat)));
-        (void)level->Unlock();
+        ConvertInto(y, u, v, static_cast<uint8_t*>(locked.bits), static_cast<uint32_t>(locked.pitch),
+                    KindOf(display.textureFormat));
+        (void)level->Unlock();  // a surface that was locked unlocks; a refusal would only mean it was not locked
     }
     level->Release();
     using gfx::RenderState;
-    (void)render::DeviceBeginScene(false);
+    (void)render::DeviceBeginScene(false);  // a scene refused leaves this frame undrawn; the next one tries again
     render::SetRenderStateCached(static_cast<uint32_t>(RenderState::ZEnable), 0);
     render::SetRenderStateCached(static_cast<uint32_t>(RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::None));
     render::SetSamplerStateCached(0, static_cast<uint32_t>(gfx::SamplerState::MagFilter),
@@ -180,7 +188,7 @@ void DrawThroughTexture(const uint8_t* y, const uint8_t* u, const uint8_t* v)
     const float vMost = static_cast<float>(display.height) / static_cast<float>(display.textureHeight);
     render::PrimRectTextured(-1, 1, 1, -1, 0, uMost, 0, vMost, kWhite);
     render::PrimBatchFlush();
-    (void)render::DeviceEndScene();
+    (void)render::DeviceEndScene();  // ends what the begin opened, or nothing when it was refused
     render::VertexShaderPop();
     render::VertexShaderSetTop("stock");
     render::PrimBatchSetShader("stock");
@@ -205,8 +213,8 @@ void CopyScaled(const uint8_t* source, uint32_t sourcePitch, uint8_t* out, uint3
 void DrawIntoBackBuffer(gfx::Device& device, const uint8_t* y, const uint8_t* u, const uint8_t* v)
 {
     const uint32_t old = render::SetClearColor(kBlack);
-    (void)render::DeviceClear();
-    (void)render::SetClearColor(old);
+    (void)render::DeviceClear();       // an uncleared border only keeps the last picture around the movie
+    (void)render::SetClearColor(old);  // answers the colour it replaces, which is the movie's black
     gfx::Surface* back = nullptr;
     if (device.GetBackBuffer(0, back) != gfx::Result::Ok || back == nullptr)
         return;
@@ -222,23 +230,19 @@ void DrawIntoBackBuffer(gfx::Device& device, const uint8_t* y, const uint8_t* u,
     const bool small = desc.width < display.width || desc.height < display.height;
     if (display.mhz >= static_cast<int32_t>(kStretchMhz) || small) {
         if (desc.width == display.width && desc.height == display.height) {
-            (void)YuvToRgbConvert(y, u, v, display.width, display.width, display.height, bits, pitch,
-                                  static_cast<uint32_t>(kind));
+            ConvertInto(y, u, v, bits, pitch, kind);
         } else {
             const uint32_t bytes = BytesPerPixel(kind);
             display.stretch.resize(size_t{display.width} * display.height * 4);
-            (void)YuvToRgbConvert(y, u, v, display.width, display.width, display.height, display.stretch.data(),
-                                  display.width * bytes, static_cast<uint32_t>(kind));
+            ConvertInto(y, u, v, display.stretch.data(), display.width * bytes, kind);
             CopyScaled(display.stretch.data(), display.width * bytes, bits, pitch, desc.width, desc.height, bytes);
         }
     } else {
         const uint32_t top = (desc.height - display.height) / 2;
         const uint32_t left = (desc.width - display.width) / 2;
-        (void)YuvToRgbConvert(y, u, v, display.width, display.width, display.height,
-                              bits + size_t{top} * pitch + size_t{left} * BytesPerPixel(kind), pitch,
-                              static_cast<uint32_t>(kind));
+        ConvertInto(y, u, v, bits + size_t{top} * pitch + size_t{left} * BytesPerPixel(kind), pitch, kind);
     }
-    (void)back->Unlock();
+    (void)back->Unlock();  // a surface that was locked unlocks; a refusal would only mean it was not locked
     back->Release();
 }
 
@@ -322,11 +326,13 @@ void MovieDisplayOpen(uint32_t width, uint32_t height)
     if (display.texture != nullptr)
         return;
     const uint32_t old = render::SetClearColor(kBlack);
+    // Black buffers before the first frame are for looks: a clear or present refused shows what was there, and
+    // each frame clears and presents again.
     for (uint32_t k = 0; k < kBackBuffers; ++k) {
         (void)render::DeviceClear();
         (void)render::DevicePresent();
     }
-    (void)render::SetClearColor(old);
+    (void)render::SetClearColor(old);  // answers the colour it replaces, which is the movie's black
 }
 
 void MovieDisplayFrame(const uint8_t* y, const uint8_t* u, const uint8_t* v)
@@ -341,7 +347,7 @@ void MovieDisplayFrame(const uint8_t* y, const uint8_t* u, const uint8_t* v)
         DrawThroughTexture(y, u, v);
     else
         DrawIntoBackBuffer(*device, y, u, v);
-    (void)render::DevicePresent();
+    (void)render::DevicePresent();  // a lost device is found by the cooperative test above on the next frame
 }
 
 void MovieDisplayClose()

@@ -1,10 +1,13 @@
 #include "audio/movie/movie_player.h"
 
+#include "audio/file_streams.h"
 #include "audio/front/front_end.h"
+#include "audio/library.h"
+#include "audio/output.h"
+#include "audio/voices.h"
 
 #include "audio/movie/movie_display.h"
 #include "core/system.h"
-#include "pending/audio.h"
 #include "platform/clock.h"
 
 #include <cmath>
@@ -34,18 +37,28 @@ bool Proceed(MovieContinue proceed, int32_t user)
     return proceed == nullptr || proceed(user);
 }
 
-/// The sound track of one movie: opened when the audio output runs, closed on every path.
+/// The sound track of one movie: a file stream on the movie's sound reader, started with the start value as its
+/// pre-buffer time, when the audio output runs; destroyed on every path.
 class SoundTrack {
 public:
     SoundTrack(core::StreamChannelT* reader, int32_t start)
     {
-        if (reader != nullptr && SndIsReady())
-            stream_ = pending::MovieSoundOpen(reader, start);
+        if (reader == nullptr || !SndIsReady())
+            return;
+        SndPlayParams params;
+        SndInitPlayParams(params);
+        stream_ = SndFileStreamCreateOnReader(params, reader);
+        if (stream_ < 0) {
+            std::fprintf(stderr, "movie: its sound track has no stream (%d) and the movie keeps its own time\n",
+                         stream_);
+            return;
+        }
+        request_ = SndFileStreamTakeReader(stream_, start);
     }
     ~SoundTrack()
     {
         if (stream_ >= 0)
-            pending::MovieSoundClose(stream_);
+            (void)SndFileStreamDestroy(stream_);  // a stream this track made: the destroy cannot be refused
     }
     SoundTrack(const SoundTrack&) = delete;
     SoundTrack& operator=(const SoundTrack&) = delete;
@@ -55,11 +68,26 @@ public:
     {
         if (stream_ < 0)
             return {};
-        return [stream = stream_] { return pending::MovieSoundPosition(stream); };
+        return [stream = stream_, request = request_] { return HeardMs(stream, request); };
     }
 
 private:
+    /// What has been heard of the track, in milliseconds: its played position less the output's latency, read under
+    /// the library's lock; nothing before its first data plays.
+    static std::optional<int64_t> HeardMs(int32_t stream, int64_t request)
+    {
+        SndLock();
+        SndChunkTimes times;
+        const SndChunkStatus status = SndFileStreamStatus(stream, request, times);
+        const int64_t latency = SndGetOutputLatency();
+        SndUnlock();
+        if (status != SndChunkStatus::Playing)
+            return std::nullopt;
+        return static_cast<int64_t>(times.positionMs) - latency;
+    }
+
     int32_t stream_ = -1;
+    int64_t request_ = -1;
 };
 
 }  // namespace
@@ -136,6 +164,10 @@ MoviePlayReport MoviePlayLoop(core::StreamChannelT* video, core::StreamChannelT*
     clock.Start(sound.Position());
     bool more = true;
     do {
+        // The sound track's stream is fed by the sound's tick, and nothing else ticks while the movie holds the
+        // main thread: once a pass, or its stream would run dry whenever the video's chunks are at hand.
+        if (sound.Playing())
+            (void)SndTick();  // its answer is the front end's tick callback's, which the movie has no use for
         int32_t frame = 0;
         if (clock.FrameDue(last, frame)) {
             source.currentFrame = frame;

@@ -72,6 +72,7 @@ std::string ReadListFile()
 /// Reopens capture and output on the current choice.
 void ReopenDevices()
 {
+    // A device that cannot be opened stays absent, and every operation on it does nothing.
     (void)VoiceCaptureOpen();
     (void)VoiceOutputOpen();
 }
@@ -159,7 +160,7 @@ const std::vector<std::string>& HeadsetListGet()
 
 bool VoiceHeadsetInit()
 {
-    (void)HeadsetListGet();
+    (void)HeadsetListGet();  // loads the list into the state; the reference is not needed here
     headset.output.accumulator.assign(kVoiceAccumulatorSamples, 0);
     for (std::vector<int16_t>& half : headset.output.staging)
         half.assign(kVoiceOutputBlockSamples, 0);
@@ -167,26 +168,34 @@ bool VoiceHeadsetInit()
     headset.chosen.reset();
     ReopenDevices();
     headset.devicesOpen = true;
-    (void)VoiceHeadsetFind();
+    (void)VoiceHeadsetFind();  // what counts here is whether a headset is chosen, which the state holds
     return headset.chosen.has_value();
+}
+
+std::optional<std::string> HeadsetPick(const std::vector<std::string>& list, const std::vector<std::string>& devices)
+{
+    const auto found = std::ranges::find_if(
+        devices, [&](const std::string& device) { return std::ranges::find(list, device) != list.end(); });
+    return found != devices.end() ? std::optional(*found) : std::nullopt;
+}
+
+HeadsetFindResult HeadsetFindAnswer(const std::optional<std::string>& before, const std::optional<std::string>& found)
+{
+    if (found == before)
+        return HeadsetFindResult::Unchanged;
+    return before ? HeadsetFindResult::Rechosen : HeadsetFindResult::NoneChosenBefore;
 }
 
 HeadsetFindResult VoiceHeadsetFind()
 {
     const std::optional<std::string> before = headset.chosen;
-    std::optional<std::string> found;
-    const std::vector<std::string>& list = HeadsetListGet();
-    for (const std::string& device : platform::VoiceCaptureDeviceNames()) {
-        if (std::ranges::find(list, device) != list.end()) {
-            found = device;
-            break;
-        }
-    }
-    if (found == before)
-        return HeadsetFindResult::Unchanged;
+    const std::optional<std::string> found = HeadsetPick(HeadsetListGet(), platform::VoiceCaptureDeviceNames());
+    const HeadsetFindResult answer = HeadsetFindAnswer(before, found);
+    if (answer == HeadsetFindResult::Unchanged)
+        return answer;
     headset.chosen = found;
     ReopenDevices();
-    return found ? HeadsetFindResult::Rechosen : HeadsetFindResult::NoneChosenBefore;
+    return answer;
 }
 
 std::optional<std::string> VoiceHeadsetChosen()
@@ -324,6 +333,8 @@ void VoiceRecListen()
     if (!headset.rec.loaded)
         return;
     uint32_t flags = 0;
+    // A refused reset leaves no utterance open, and the first samples open one afresh; a capture that cannot start
+    // gives no samples, so the pump decides nothing and the poll has no command to pass on.
     (void)speech::KitProcess(nullptr, speech::kKitResetCount, flags);
     (void)VoiceCaptureStart();
     ZeroSamples();
@@ -347,6 +358,7 @@ void VoiceRecPump()
     bool resultReady = false;
     if (r.state == VoiceRecState::Forcing) {
         r.counter = 0;
+        // A refused flush sets no flag, so nothing is taken and the next step flushes again.
         (void)speech::KitProcess(nullptr, speech::kKitFlushCount, flags);
     } else if (r.state == VoiceRecState::Listening) {
         r.counter += kCounterStep;

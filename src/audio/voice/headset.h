@@ -38,6 +38,14 @@ inline constexpr const char* kHeadsetListFile = "headsets.ini";
 
 enum class HeadsetFindResult : int32_t { NoneChosenBefore = 0, Rechosen = 1, Unchanged = 2 };
 
+/// The first device whose description is exactly an entry of the list (case matters), or none.
+[[nodiscard]] std::optional<std::string> HeadsetPick(const std::vector<std::string>& list,
+                                                     const std::vector<std::string>& devices);
+/// What a find answers on going from the choice before to the one found: Unchanged when they are the same, else
+/// Rechosen when a headset had been chosen before (also when it is gone now) and NoneChosenBefore when none had.
+[[nodiscard]] HeadsetFindResult HeadsetFindAnswer(const std::optional<std::string>& before,
+                                                  const std::optional<std::string>& found);
+
 /// Loads the list, makes the buffers, opens capture and output on the default devices and looks for a headset;
 /// true when one was found.
 [[nodiscard]] bool VoiceHeadsetInit();

@@ -11,7 +11,6 @@ namespace {
 
 namespace speech = platform::speech;
 
-constexpr core::FsDevice kDefaultDevice = 0;
 constexpr uint32_t kWordsItem = 0;
 constexpr uint32_t kCommandsItem = 1;
 constexpr uint32_t kModelItem = 2;
@@ -50,7 +49,7 @@ bool VoiceRecognitionLoad()
     if (data.loaded)
         return true;
     if (data.file == nullptr)
-        data.file = core::ResOpen(kVoiceRecognitionFile, kDefaultDevice);
+        data.file = core::ResOpen(kVoiceRecognitionFile, core::kFsDefaultDevice);
     if (data.file == nullptr)
         return false;
     if (!Fetch(kModelItem) || speech::KitSelectModel(data.items[kModelItem].Bytes()) != 0)

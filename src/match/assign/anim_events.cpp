@@ -7,10 +7,12 @@
 #include "match/assign/broken_tackles.h"
 #include "match/assign/player_routines.h"
 #include "match/assign/second_layers.h"
+#include "match/assign/tackles.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/anim_services.h"
+#include "match/world/big_hit.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_anim.h"
 
@@ -160,10 +162,10 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
     case 0xC00D: {
         const int32_t first = Operand();
         const int32_t second = Operand();
-        if (player != nullptr) {
-            pending::EngagementByteSet(*player, 0, first);
-            pending::EngagementByteSet(*player, 1, second);
-        }
+        // The two engagement bytes are the pending hit of the player: the hit code (which gives the hit zone)
+        // and the strength level; the tackle commands read and clear it.
+        if (player != nullptr)
+            PendingHitSet(player->pendingHit, first, second);
         return 1;
     }
     case 0xC00E:
@@ -183,7 +185,7 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
     case 0xC014: {
         const int32_t value = Operand();
         if (player != nullptr)
-            pending::EngagementByteSet(*player, 2, value);
+            PendingHitSetPenalty(player->pendingHit, value);
         return 1;
     }
     case 0xC015: {
@@ -216,7 +218,7 @@ uint8_t CurrentAnimationEvent(FieldEntity& person, uint16_t code, uint16_t event
     case 0xC01F: {
         const int32_t percent = Operand();
         if (player != nullptr)
-            pending::TackleScaleFumble(*player, percent);
+            TackleScaleFumble(*player, percent);
         return 1;
     }
     case 0xC021:

@@ -5,6 +5,7 @@
 #include "match/assign/knock_downs.h"
 #include "match/assign/static_collision.h"
 #include "match/engine/block_state.h"
+#include "match/flow/catches.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -261,7 +262,7 @@ void BreakTackleAttempt(FieldPlayer& carrier, int32_t role, float chance)
         }
     }
     TackleMissed(carrier, role);
-    pending::TryFumbleOnHit(carrier, force, 1.0f, 0);
+    HitFumbleCheck(carrier, force, 1.0f, 0);
 }
 
 void CarrierContactTry(FieldPlayer& carrier)
@@ -311,8 +312,9 @@ void CarrierContactTry(FieldPlayer& carrier)
         return;
     TackleMade(carrier, carrier.playingPosition);
     const float force = record.largest * kForcePerImpulse;
-    pending::TryFumbleOnHit(carrier, force, 1.0f, 0);
-    SoundEventPostPerson(kSoundHit, carrier);
+    HitFumbleCheck(carrier, force, 1.0f, 0);
+    SoundEventPostPerson(kSoundHit, carrier, static_cast<int32_t>(record.largest),
+                         record.kinds[0] | record.kinds[1] << 8);
     if (force >= 0.75f && q != nullptr)
         RecordReplayEvent(CurrentReplayRecorder(), kReplayBigHit, q, &q->position);
 }
@@ -343,7 +345,8 @@ void CatchHit(FieldPlayer& receiver, int32_t variant)
         RecordReplayEvent(recorder, kReplayCatchHitReceiver, &receiver, &receiver.position);
         RecordReplayEvent(recorder, kReplayCatchHitDefender, defender, &defender->position);
         RecordReplayEvent(recorder, kReplayCatchHitDefender2, defender, &defender->position);
-        pending::CatchJarTest(receiver);
+        // The hit on the catch may jar the ball loose: the variant of the hit is the kind of the interaction.
+        StripCheck(receiver, *defender, variant, false);
         return;
     }
 }

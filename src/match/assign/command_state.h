@@ -295,7 +295,8 @@ struct RushWork {
     uint8_t commandParameter;
     uint8_t endRollParameter;
     uint8_t stepFlag;  ///< a read pushed another rush in front of this one
-    uint8_t pad[2];
+    uint8_t laneCode;  ///< the rusher's lane among the play's rushers (4 cut off, 5 and 6 fill beside, 8 wide)
+    uint8_t pad;
     int32_t pressureHeading;  ///< turned by a half turn when the field is reversed
 };
 

@@ -14,6 +14,7 @@
 #include "match/engine/interaction_update.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
+#include "match/flow/catches.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -562,6 +563,25 @@ uint8_t StumbleStart(AssignEntity& entity)
     return 0;
 }
 
+namespace {
+
+/// The injury roll of the hit that knocked him down; true when his script became the injured command.
+bool KnockDownInjury(FieldPlayer& player)
+{
+    const KnockDownState state = player.work.knockDown;
+    if (state.injuryIndex >= kInjuryIndexLimit)
+        return false;
+    // The state keeps the hit as a share of the hardest hit; the roll takes it in the contact's impulse.
+    const uint8_t code = InjuryRollOnContact(player, state.injuryIndex, state.hitForce / kForcePerImpulse);
+    if (code == kNoInjury)
+        return false;
+    AssignEntity self = AssignEntityOf(player);
+    AssignReplace(AssignKind::Player, player.script.data(), {{kOpInjured, code, 255, 0}}, self);
+    return true;
+}
+
+}  // namespace
+
 uint8_t KnockDownUpdate(AssignEntity& entity)
 {
     FieldPlayer* player = AssignPlayer(entity);
@@ -571,6 +591,9 @@ uint8_t KnockDownUpdate(AssignEntity& entity)
     if (Action(*player) == kActionOwnAnimation) {
         if ((player->flags & kFlagAnimEnded) == 0)
             return 0;
+        // A fall that ends on the ground ends the action here, so the hit's injury roll is made here too.
+        if ((player->flags & kPlayerDown) != 0 && KnockDownInjury(*player))
+            return 1;
         player->flags &= ~(kFlagAnimEnded | kPlayerDown | kFlagHolderPaired);
         Request(*player, 1, player->heading, player->heading, kRecoverSpeed);
         return 1;
@@ -578,15 +601,8 @@ uint8_t KnockDownUpdate(AssignEntity& entity)
     player->flags &= ~kFlagHolderPaired;
     if (Action(*player) == kActionContinues)
         return 1;
-    const KnockDownState state = player->work.knockDown;
-    if (state.injuryIndex < kInjuryIndexLimit) {
-        const uint8_t code = InjuryRollOnContact(*player, state.injuryIndex, state.hitForce);
-        if (code != kNoInjury) {
-            AssignEntity self = AssignEntityOf(*player);
-            AssignReplace(AssignKind::Player, player->script.data(), {{kOpInjured, code, 255, 0}}, self);
-            return 1;
-        }
-    }
+    if (KnockDownInjury(*player))
+        return 1;
     QueueGetUp(*player, 2);
     return 1;
 }
@@ -769,7 +785,7 @@ uint8_t DiveUpdate(AssignEntity& entity)
         const ContactHit hit = HitOf(*player);
         constexpr std::array<uint8_t, 7> kStripTypes = {0, 1, 2, 3, 4, 9, 10};
         if (hit.active && std::find(kStripTypes.begin(), kStripTypes.end(), hit.type) != kStripTypes.end()) {
-            pending::TryFumbleOnHit(*player, hit.force, 1.0f, 0);
+            HitFumbleCheck(*player, hit.force, 1.0f, 0);
             dive.stripCheck = 0;
         }
     }

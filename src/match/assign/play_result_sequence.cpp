@@ -298,7 +298,7 @@ void PlayResultInit(PlayResult& result, PlayResult& copy)
     ClockAfterPlay(result);
     pending::PlayResultFlowCapture(result);
     if (!PracticeDrill())
-        pending::AudioDirectorPlayEnd(result);
+        (void)PlaySummaryBuild(result);  // kept for the play's readers, the play-by-play of its close first
     PlayYards(false, result);
     copy = result;
     PlayResultCategory(result);
@@ -335,8 +335,10 @@ void PlayResultActionsClear()
 void PlayResultActionsStep(float timeStep)
 {
     PostPlayAction& apply = s.actions[0];
+    // An injury's presentation holds the result for its two steps; the injured player's walk-off does not, as the
+    // next line-up leaves him out.
     const bool applyReady =
-        PenaltyDecisionValue() == nullptr && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryTakeOffPending();
+        PenaltyDecisionValue() == nullptr && PostPlayElapsed() >= kPostPlayApplyFrames && !InjuryPresentationStep();
     if (apply.queued && applyReady) {
         apply.queued = false;
         PlayResultApply(apply.result, apply.other);
@@ -433,7 +435,8 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (!PracticeDrill())
         pending::PlayHistoryTell(record);
     (void)CreditPlay(record);  // the play type it returns is for the down statistics, which it credits itself
-    PlayByPlayForPlay(PlaySummaryBuild(record));
+    // A drill's play was not summed up as it ended, and its lines must not tell of the play before it.
+    PlayByPlayForPlay(PracticeDrill() ? PlaySummaryBuild(record) : PlaySummaryGet());
     IGStateClearEvents();  // the play's events have been read into its result and statistics
     PenaltyClearFlags();   // the play's foul, when it had one, has been applied with it
     s.applied = true;

@@ -16,6 +16,7 @@
 #include "match/engine/engine_services.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/player_flags.h"
+#include "match/flow/catches.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -27,6 +28,7 @@
 #include "match/world/big_hit.h"
 #include "match/world/collision.h"
 #include "match/world/event_list.h"
+#include "match/world/motion.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_assign.h"
 
@@ -145,6 +147,23 @@ bool BallSideZone(const FieldPlayer& player, int32_t zone)
 
 // ---- The tackled player (16).
 
+namespace {
+
+/// The force that the injury roll of a tackled player takes: his strongest hit, harder from a heavier partner
+/// (unless he is the passer), softer from a lighter one.
+float TackledInjuryForce(const FieldPlayer& player, const TackledState& state)
+{
+    float force = state.hitForce;
+    const float ratio = WeightRatio(player, EntityFromHandle(state.partner));
+    if (ratio > 1.1f && player.playingPosition != 0)
+        force += kHeavierPartnerInjury;
+    else if (ratio < 0.9f)
+        force -= kLighterPartnerInjury;
+    return force;
+}
+
+}  // namespace
+
 uint8_t TackleStageGet(FieldPlayer& player)
 {
     return player.script[0].Opcode() == kOpTackled ? player.work.tackled.stage : 0;
@@ -159,6 +178,12 @@ void TackleStageSet(FieldPlayer& player, uint8_t stage)
 bool TackleStageBelow2(FieldPlayer& player)
 {
     return player.script[0].Opcode() != kOpTackled || player.work.tackled.stage < 2;
+}
+
+void TackleScaleFumble(FieldPlayer& player, int32_t percent)
+{
+    if (player.script[0].Opcode() == kOpTackled)
+        player.work.tackled.fumbleFactor *= static_cast<float>(percent) * 0.01f;
 }
 
 uint8_t TackledStart(AssignEntity& entity)
@@ -181,7 +206,7 @@ uint8_t TackledStart(AssignEntity& entity)
     state.fumbleFactor = 1.0f;
     state.hitCountdown = -1;
     state.bigHitPair = RamholdPairState(player, partner) == static_cast<RamholdState>(9) ? 1 : 0;
-    state.carryType = player->sideMarker;
+    state.carryType = MotionStyleOf(*player);
     state.stage = 1;
     state.releasePending = (player->flags & kFlagReleaseBall) != 0 ? 1 : 0;
     if (BallRecord* ball = BallHeldBy(player)) {
@@ -274,7 +299,8 @@ void TackledHit(FieldPlayer& player, TackledState& state)
             }
             if (BallHeldBy(&player) != nullptr)
                 pending::RecordTackleSpot(player);
-            SoundEventPostPerson(kSoundHit, player);
+            // The effort's sound follows the force of the hit, in the units of the contact's impulse.
+            SoundEventPostPerson(kSoundHit, player, static_cast<int32_t>(state.hitForce), hit.code);
         }
         state.firstHitPending = 0;
     }
@@ -294,7 +320,7 @@ void TackledHit(FieldPlayer& player, TackledState& state)
                 else if (ratio < 0.9f)
                     chance *= 0.75f;
             }
-            pending::TryFumbleOnHit(player, chance, state.fumbleFactor, state.bigHitPair);
+            HitFumbleCheck(player, chance, state.fumbleFactor, state.bigHitPair);
         }
     }
     state.hitCountdown = static_cast<int16_t>(state.hitCountdown - 2);
@@ -330,18 +356,16 @@ uint8_t TackledUpdate(AssignEntity& entity)
         player->flags &= ~(kFlagPaired | kFlagPaired13 | kFlagHolderPaired);
         Unlink(*player, state.partner);
         state.done = 1;
-        float force = state.hitForce;
-        const float ratio = WeightRatio(*player, EntityFromHandle(state.partner));
-        if (ratio > 1.1f && player->playingPosition != 0)
-            force += kHeavierPartnerInjury;
-        else if (ratio < 0.9f)
-            force -= kLighterPartnerInjury;
+        const float force = TackledInjuryForce(*player, state);
         if (InjuryAtEnd(*player, state.hitZone, force))
             return 1;
         QueueGetUp(*player, 2);
         return 0;
     }
     if ((player->flags & kFlagAnimEnded) != 0) {
+        // The clip that ends on the ground ends the action here, so the hit's injury roll is made here too.
+        if (state.done == 0 && InjuryAtEnd(*player, state.hitZone, TackledInjuryForce(*player, state)))
+            return 1;
         player->flags &=
             ~(kFlagAnimEnded | kFlagPaired | kPlayerDown | kFlagPaired13 | kFlagSixteen | kFlagHolderPaired);
         Unlink(*player, state.partner);
@@ -389,6 +413,20 @@ uint8_t TacklerStart(AssignEntity& entity)
 
 namespace {
 
+/// The force that the tackler's injury roll takes: his hit, softer when he outweighs the carrier, harder when he
+/// is the lighter man.
+float TacklerInjuryForce(const FieldPlayer& player, const FieldPlayer* partner, const TacklerState& state)
+{
+    float force = state.hitForce;
+    const float ratio =
+        partner != nullptr && partner->motion.weight > 0.0f ? player.motion.weight / partner->motion.weight : 1.0f;
+    if (ratio > 1.1f)
+        force -= kHeavierTacklerInjury;
+    else if (ratio < 0.9f)
+        force += kLighterPartnerInjury;
+    return force;
+}
+
 /// A held tackle may draw a flag: the pending penalty kind of the tackler's hit.
 void TacklerPenalty(FieldPlayer& player, FieldPlayer* partner, PendingHit& hit)
 {
@@ -435,18 +473,8 @@ uint8_t TacklerUpdate(AssignEntity& entity)
         player->flags &= ~kFlagPaired;
         Unlink(*player, state.partner);
         state.done = 1;
-        if (state.hitZone < kZoneLimit) {
-            float force = state.hitForce;
-            const float ratio = partner != nullptr && partner->motion.weight > 0.0f
-                                    ? player->motion.weight / partner->motion.weight
-                                    : 1.0f;
-            if (ratio > 1.1f)
-                force -= kHeavierTacklerInjury;
-            else if (ratio < 0.9f)
-                force += kLighterPartnerInjury;
-            if (InjuryAtEnd(*player, state.hitZone, force))
-                return 1;
-        }
+        if (InjuryAtEnd(*player, state.hitZone, TacklerInjuryForce(*player, partner, state)))
+            return 1;
         if (Action(*player) == kActionContinues) {
             Request(*player, 1, player->heading, player->speed * kSpeedFraction);
             PlayerSettleAnimation(*player);
@@ -456,6 +484,9 @@ uint8_t TacklerUpdate(AssignEntity& entity)
         return 0;
     }
     if ((player->flags & kFlagAnimEnded) != 0) {
+        // The clip that ends on the ground ends the action here, so the hit's injury roll is made here too.
+        if (state.done == 0 && InjuryAtEnd(*player, state.hitZone, TacklerInjuryForce(*player, partner, state)))
+            return 1;
         player->flags &= ~(kFlagAnimEnded | kFlagPaired | kPlayerDown);
         Unlink(*player, state.partner);
         Request(*player, 1, player->heading, player->speed * kSpeedFraction);

@@ -27,5 +27,7 @@ uint8_t PairedBlockCheck(AssignEntity& entity);
 [[nodiscard]] uint8_t TackleStageGet(FieldPlayer& player);
 void TackleStageSet(FieldPlayer& player, uint8_t stage);
 [[nodiscard]] bool TackleStageBelow2(FieldPlayer& player);
+/// Scales the tackled command's fumble factor by the percent (a clip's event); nothing for another command.
+void TackleScaleFumble(FieldPlayer& player, int32_t percent);
 
 }  // namespace match

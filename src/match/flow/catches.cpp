@@ -2,24 +2,30 @@
 #include "match/engine/player_flags.h"
 
 #include "match/assign/command_state.h"
+#include "match/assign/pocket.h"
 #include "match/engine/block_state.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/environment.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/skill_levels.h"
+#include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
+#include "match/world/motion.h"
+#include "match/world/strategies.h"
 
 #include "anim/tracks.h"
+#include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "pending/match_flow.h"
 
@@ -27,6 +33,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <span>
 
 namespace match {
 namespace {
@@ -41,6 +48,7 @@ constexpr int32_t kLiveDrawRange = 10000;
 constexpr int32_t kReplayDrop = 3;
 constexpr int32_t kReplayCrowdedCatch = 61;
 constexpr float kWetField = 0.01f;
+constexpr float kForcePerImpulse = 0.00005607373f;
 
 bool Live()
 {
@@ -52,8 +60,72 @@ float RatingValue(const FieldPlayer& player, Rating rating)
     return static_cast<float>(player.RatingOf(rating));
 }
 
-/// How hard a receiver is hit while the ball arrives: 1 without a holder, falling with the ticks since the catch;
-/// then scaled by the hit of his interaction (none scales it to nothing).
+/// The hands class of the receiver's catch move: 0 and 1 one side each, 2 both hands; none while he runs no catch.
+constexpr int32_t kNoHandsClass = -1;
+constexpr int32_t kBothHands = 2;
+
+int32_t HandsClassOf(const FieldPlayer& player)
+{
+    const CatchMoveRef move = CatchMoveOfPlayer(player);
+    const CatchMoveRecord* record = move != kNoCatchMove ? CatchMoveOf(move) : nullptr;
+    return record != nullptr ? record->handCode : kNoHandsClass;
+}
+
+/// The part of the receiver's body that took the frame's contact (11 for none).
+int32_t ContactKindOf(const FieldPlayer& player)
+{
+    const CldContactRecord& record = player.contactRecord;
+    return record.touched != 0 ? record.kinds[0] : kNoInteraction;
+}
+
+/// How much of a hit reaches the ball: by the part of the body that was hit and the hands that hold it, scaled by the
+/// force of the hit.
+float HitShare(const FieldPlayer& receiver, int32_t hands)
+{
+    constexpr float kForceShare = 0.85f;
+    constexpr float kForceFloor = 0.15f;
+    const int32_t kind = ContactKindOf(receiver);
+    float e = 0;
+    switch (kind) {
+    case 0:
+        e = hands == kBothHands ? 0.2f : 0.35f;
+        break;
+    case 1:
+    case 3:
+        if (hands == kBothHands)
+            e = 0.45f;
+        else if ((hands == 0 && kind == 1) || (hands == 1 && kind == 3))
+            e = 0.6f;
+        break;
+    case 2:
+    case 4:
+    case 9:
+    case 10:
+        e = hands == kBothHands ? 0.65f : 0.0f;
+        break;
+    default:
+        break;
+    }
+    return e * (receiver.contactRecord.largest * kForcePerImpulse * kForceShare + kForceFloor);
+}
+
+/// How the direction of a hit scales it: a row for hits from behind, from the side and from the front, each with
+/// the share kept for a two-handed catch and for a catch on the side that was hit.
+struct HitDirection {
+    uint8_t flags;     ///< the contact record's flag bits of the direction
+    uint8_t leftBit;   ///< the bit that meets a class-0 catch
+    uint8_t rightBit;  ///< the bit that meets a class-1 catch
+    float bothHands;
+    float sameSide;
+};
+constexpr std::array<HitDirection, 3> kHitDirections = {{
+    {0x04 | 0x08, 0x04, 0x08, 0.87f, 1.0f},
+    {0x01 | 0x02, 0x01, 0x02, 0.7f, 0.85f},
+    {0x10 | 0x20, 0x10, 0x20, 0.5f, 0.67f},
+}};
+
+}  // namespace
+
 float HitFactor(const FieldPlayer& receiver, const BallRecord& ball)
 {
     float c = 1.0f;
@@ -61,14 +133,20 @@ float HitFactor(const FieldPlayer& receiver, const BallRecord& ball)
         const auto ticks = static_cast<int32_t>(BallStateTicks(&ball));
         c = ticks > kFreshTicks ? 0.0f : static_cast<float>(10 - ticks) * kTickWeight + kTickBase;
     }
-    const int32_t kind = receiver.interaction.state;
-    float e = 0;
-    if (kind == 0)
-        e = 0.35f;
+    const int32_t hands = HandsClassOf(receiver);
+    const float e = HitShare(receiver, hands);
+    const uint8_t flags = receiver.contactRecord.touched != 0 ? receiver.contactRecord.kindFlags : 0;
+    for (const HitDirection& row : kHitDirections) {
+        if ((flags & row.flags) == 0)
+            continue;
+        if (hands == kBothHands)
+            return c * row.bothHands;
+        if ((hands == 0 && (flags & row.leftBit) != 0) || (hands == 1 && (flags & row.rightBit) != 0))
+            return c * row.sameSide;
+        return c * e;
+    }
     return c * e;
 }
-
-}  // namespace
 
 void SlowBall(FieldPlayer& player)
 {
@@ -247,7 +325,10 @@ void CatchDifficulty(int32_t& angle, int32_t& difficulty, FieldPlayer& player, i
             break;
         }
         if (IsDiveMove(move)) {
+            constexpr int32_t kDiveReplayEvent = 47;
             difficulty = kNoCatch;
+            if (AnimTypeOf(move) == 7 || AnimTypeOf(move) == 10)
+                (void)RecordReplayEvent(CurrentReplayRecorder(), kDiveReplayEvent, &player, &player.position);
         } else if (IsCatchHandCode13(move)) {
             difficulty = kNoCatch + (180 - 180 * player.RatingOf(Rating::Catching)) / 254;
         } else {
@@ -350,10 +431,48 @@ float CatchChance(FieldPlayer& player, FieldPlayer* passer, int32_t difficulty, 
     return std::clamp(s, 0.0f, 1.0f);
 }
 
+namespace {
+
+/// The replay event of a catch by where it was made, by the field classes of the play's rules.
+struct CatchZoneEvent {
+    FieldClass zone;
+    int32_t replayEvent;
+};
+constexpr std::array<CatchZoneEvent, 4> kCatchZoneEvents = {{
+    {FieldClass::EndZoneMinusY, 77},
+    {FieldClass::EndZonePlusY, 76},
+    {FieldClass::Field, 79},
+    {FieldClass::BeyondEndLine, 78},
+}};
+
+/// The ball is the receiver's: he holds it, the presentation hears of it, a catch off the turf is open to review and
+/// the replay marks where it was made.
+void CatchTaken(BallRecord& ball, FieldPlayer& player)
+{
+    constexpr float kLowCatch = 0.5f;
+    constexpr int32_t kLowCatchEvent = 43;
+    pending::CatchSound(player, ball);
+    GiveBallToPlayer(player, ball);
+    BallSetTarget(&ball, nullptr);
+    pending::NoteCatchForPresentation(player);
+    if (ball.position.z < kLowCatch) {
+        const FieldPoint spot = ScrimBallSpot();
+        RecordChallengeableEvent(kLowCatchEvent, &player, player.position.x, player.position.y, spot.x, spot.y);
+    }
+    const FieldClass zone = ClassifyFieldPosition({player.position.x, player.position.y}, nullptr);
+    for (const CatchZoneEvent& row : kCatchZoneEvents)
+        if (row.zone == zone)
+            (void)RecordReplayEvent(CurrentReplayRecorder(), row.replayEvent, &player, &player.position);
+}
+
+}  // namespace
+
 bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
 {
-    if (&ball != CurrentBall() || player.kind != EntityKind::Player) {
-        GiveBallToPlayer(player, ball);
+    if (player.kind != EntityKind::Player)
+        return false;
+    if (&ball != CurrentBall()) {
+        CatchTaken(ball, player);
         return true;
     }
     int32_t angle = 0;
@@ -388,8 +507,7 @@ bool CatchAttempt(BallRecord& ball, FieldPlayer& player, int32_t contestKind)
         BrokenUp(player, contestKind);
         return false;
     }
-    GiveBallToPlayer(player, ball);
-    BallSetTarget(&ball, nullptr);
+    CatchTaken(ball, player);
     return true;
 }
 
@@ -435,28 +553,163 @@ bool KickTouch(BallRecord& ball, FieldPlayer& player)
     return true;
 }
 
+namespace {
+
+constexpr int32_t kStrutFirst = 16;
+constexpr int32_t kStrutLast = 22;
+constexpr int32_t kPowerRun = 2;
+constexpr int32_t kLungeLeft = 43;
+constexpr int32_t kLungeRight = 44;
+constexpr uint8_t kOpTackled = 16;
+constexpr int32_t kConditionSecureBall = 30;
+constexpr int32_t kConditionFightForYards = 31;
+constexpr float kRatingMax = 255.0f;
+/// A tackled carrier in his pair action, on his way to the ground.
+constexpr uint32_t kGoingDown = 0x2000;
+
+bool Strutting(int32_t style)
+{
+    return style >= kStrutFirst && style <= kStrutLast;
+}
+
+/// The command's and the run style's share: a high-stepping carrier all but gives the ball away, a power runner holds
+/// it a little tighter, and a big hit knocks it loose more often.
+float CommandTerm(const FieldPlayer& carrier, int32_t flag)
+{
+    const uint8_t command = carrier.script[0].Opcode() & kAssignOpcodeMask;
+    float term = 0;
+    if (command == 12 || command == 34 || command == 35 || command == 36) {
+        term = 0.03f;
+    } else if (command == kOpTackled) {
+        const int32_t moveCode = carrier.work.tackled.carryType;
+        if (Strutting(moveCode))
+            term = 0.9f;
+        else if (moveCode == kPowerRun && flag == 0)
+            term = -0.03f;
+    }
+    const int32_t style = MotionStyleOf(carrier);
+    if (Strutting(style))
+        term += 0.9f;
+    else if (flag != 0)
+        term += 0.15f;
+    else if (style == kPowerRun)
+        term -= 0.03f;
+    return term;
+}
+
+bool ConditionHolds(const FieldPlayer& player, int32_t code)
+{
+    return ConditionListHas(player.strategy.codes, code) && ConditionTest(player, code);
+}
+
+/// The opponent of the frame's contact, when the carrier has one.
+const FieldPlayer* ContactPartner(const FieldPlayer& carrier)
+{
+    if (carrier.contactRecord.touched == 0)
+        return nullptr;
+    return AsPlayer(EntityFromHandle(carrier.contactRecord.strongestOpponent));
+}
+
+bool PlaysOneOf(const FieldPlayer& player, std::span<const uint16_t> animations)
+{
+    const auto playing = static_cast<uint16_t>(player.CurrentAnimId() & ~kAnimMirroredBit);
+    return std::find(animations.begin(), animations.end(), playing) != animations.end();
+}
+
+/// The contact's share: the carrier's instructions to fight for yards or to protect the ball, and the tackler's
+/// stripping or wrapping move.
+float InteractionTerm(const FieldPlayer& carrier, const FieldPlayer& partner)
+{
+    constexpr std::array<uint16_t, 4> kStripMoves = {52, 34, 58, 64};
+    constexpr std::array<uint16_t, 3> kWrapMoves = {53, 35, 59};
+    const float carrying = RatingValue(carrier, Rating::Carrying) / kRatingMax;
+    float term = 0;
+    if (ConditionHolds(carrier, kConditionFightForYards))
+        term += (1 - carrying) * 0.05f + 0.1f;
+    if (ConditionHolds(carrier, kConditionSecureBall))
+        term -= carrying * 0.05f + 0.1f;
+    if (PlaysOneOf(partner, kStripMoves))
+        term += RatingValue(partner, Rating::Tackle) / kRatingMax * 0.05f + 0.1f;
+    if (PlaysOneOf(partner, kWrapMoves))
+        term -= (1 - carrying) * 0.05f + 0.1f;
+    return term;
+}
+
+/// How the carrier's grip is met: a hand knocked on the ball's side by a lunge or out of the pocket, a tackle round
+/// the legs, or a blind-side hit on a passer in his pocket.
+float HoldTerm(const FieldPlayer& carrier, const FieldPlayer& partner)
+{
+    constexpr uint8_t kLeftArmHit = 0x15;
+    constexpr uint8_t kRightArmHit = 0x2A;
+    constexpr uint8_t kLeftArm = 1;
+    const uint8_t ballSide = carrier.sideMarker != kLeftArm ? kRightArmHit : kLeftArmHit;
+    const bool leftPocket = (carrier.flags & kPlayerOutOfPocket) != 0;
+    if ((carrier.contactRecord.kindFlags & ballSide) != 0) {
+        const uint8_t style = MotionStyleOf(partner);
+        return style == kLungeLeft || style == kLungeRight || leftPocket ? 0.03f : 0.0f;
+    }
+    const int32_t kind = carrier.contactRecord.kinds[0];
+    if (kind >= 5 && kind <= 8)
+        return (carrier.script[0].Opcode() & kAssignOpcodeMask) == kOpTackled ? 0.0f : -0.015f;
+    if ((carrier.flags & kPlayerInPocket) == 0)
+        return 0;
+    const core::Angle toPartner =
+        core::AngleAtan2(partner.position.y - carrier.position.y, partner.position.x - carrier.position.x);
+    return Shorter(toPartner, carrier.heading) > kQuarterTurn ? 0.1f : 0.0f;
+}
+
+float WeatherTerm()
+{
+    const GameWeather* weather = GameWeatherRecord();
+    if (weather == nullptr)
+        return 0;
+    // The rain that falls and the rain that has fallen: a wet ball is as slippery as a falling shower makes it.
+    const float wet = weather->precipitation * 0.75f + weather->smoothedPrecipitation * 0.25f;
+    return wet > kWetField ? wet * 0.015f + 0.005f : 0.0f;
+}
+
+bool HasCommand(const FieldPlayer& player, uint8_t opcode)
+{
+    return std::any_of(player.script.begin(), player.script.end(), [opcode](const AssignmentCommand& command) {
+        return (command.Opcode() & kAssignOpcodeMask) == opcode;
+    });
+}
+
+/// What a carrier risks beyond the hit: scrambling out of the pocket, a user's quarterback running past the line,
+/// and the option play's pitch man.
+float FumbleBonus(const FieldPlayer& carrier)
+{
+    constexpr uint8_t kPasserRole = 0;
+    constexpr uint8_t kRunCommand = 1;
+    constexpr uint8_t kBackPosition = 1;
+    float bonus = (carrier.flags & kPlayerOutOfPocket) != 0 ? 0.02f : 0.0f;
+    if (carrier.playingPosition != kPasserRole)
+        return bonus;
+    if (ScrimFlag(ScrimBit::CrossedLine) && PlanCachePass() && !PlayTypeOffenseIs2or6() &&
+        pending::SideHasController(carrier.team))
+        bonus += carrier.rosterPosition == kBackPosition ? 0.08f : 0.12f;
+    if (PlayTypeOffenseIs14() && HasCommand(carrier, kRunCommand))
+        bonus += 0.15f;
+    return bonus;
+}
+
+}  // namespace
+
 float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, float factor, bool& allowed, int32_t flag)
 {
     constexpr uint32_t kFreshCatchTicks = 20;
     constexpr int32_t kPuntSkillAbove = 1;
     allowed = true;
     const bool secured = ball.exchangeCode == 0;
-    // A defender who has just caught a pass keeps it: an interception is not undone by the hit that meets it.
-    if (secured && ball.prevState == static_cast<int32_t>(BallState::Pass) &&
-        BallStateTicks(&ball) <= kFreshCatchTicks && carrier.team != ScrimSnapOffenseSide())
-        allowed = false;
     const int32_t hands = secured ? carrier.RatingOf(Rating::Carrying) : carrier.RatingOf(Rating::Catching);
     const float base =
         (1 - static_cast<float>((carrier.RatingOf(Rating::Awareness) >> 5) + (hands >> 1)) * 0.0074626864f) * 0.0285f +
         0.0015f;
     const float speed = std::min(hitStrength, 0.3f) * 3.3333333f * 0.004f + 0.001f;
-    const uint8_t command = carrier.script[0].Opcode() & kAssignOpcodeMask;
-    float commandTerm = 0;
-    if (command == 12 || command == 34 || command == 35 || command == 36)
-        commandTerm = 0.03f;
-    if (flag != 0)
-        commandTerm += 0.15f;
-    float r = base + speed + commandTerm;
+    const FieldPlayer* partner = ContactPartner(carrier);
+    float r = base + speed + WeatherTerm() + CommandTerm(carrier, flag);
+    if (partner != nullptr)
+        r += InteractionTerm(carrier, *partner);
     float t = 0;
     if (!secured) {
         if (SkillLevelOfUserSide(carrier.team) > kPuntSkillAbove &&
@@ -467,54 +720,96 @@ float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, fl
             if (ScrimBallSpot().y + 20 < carrier.position.y)
                 t += 0.04f;
         }
+    } else {
+        // A defender who has just caught a pass keeps it: an interception is not undone by the hit that meets it.
+        if (ball.prevState == static_cast<int32_t>(BallState::Pass) && BallStateTicks(&ball) <= kFreshCatchTicks &&
+            carrier.team != ScrimSnapOffenseSide())
+            allowed = false;
+        if (partner != nullptr)
+            t = HoldTerm(carrier, *partner);
     }
     float u = r + t;
     if (carrier.playingPosition == 3 || carrier.playingPosition == 4)
         u /= 2;
     else if (carrier.playingPosition == 19 || carrier.playingPosition == 20)
         u /= 0.5f;
-    u *= factor;
-    return std::clamp(u, 0.0f, 1.0f);
+    if (!IsPlayKindSet())
+        u *= factor;
+    return std::clamp(u + FumbleBonus(carrier), 0.0f, 1.0f);
+}
+
+bool FumbleChallengeCheck(FieldPlayer& carrier)
+{
+    constexpr int32_t kDrawRange = 1000;
+    constexpr int32_t kStandsBelow = 50;
+    constexpr int32_t kFumbleReviewable = 46;
+    constexpr int32_t kFumbleStands = 47;
+    if ((carrier.flags & kGoingDown) == 0)
+        return true;
+    const bool context = ChallengeableContext();
+    const FieldPoint spot = ScrimBallSpot();
+    if (pending::PlayTackleRecordActive() && !ScrimFlag(ScrimBit::CrossedLine)) {
+        if (!context || core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kStandsBelow)
+            return false;
+        RecordChallengeableEvent(kFumbleReviewable, &carrier, carrier.position.x, carrier.position.y, spot.x, spot.y);
+        return true;
+    }
+    if (context)
+        RecordChallengeableEvent(kFumbleStands, &carrier, carrier.position.x, carrier.position.y, spot.x, spot.y);
+    return true;
 }
 
 void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32_t flag)
 {
+    constexpr uint32_t kHardHit = 1u << 16;
+    constexpr int32_t kReplayPassJarred = 35;
+    constexpr int32_t kReplayFumbler = 8;
+    constexpr int32_t kReplayFumbleHitter = 9;
     if (!Live())
         return;
     BallRecord* ball = BallHeldBy(&carrier);
     if (ball == nullptr)
         return;
+    int32_t k = ball->exchangeCode;
     bool allowed = true;
     const float chance = FumbleChance(carrier, *ball, hitStrength, factor, allowed, flag);
-    if (!allowed)
+    if (!allowed || !(core::RandomUnit(core::RandomStream::Game) < chance))
         return;
-    if (!(core::RandomUnit(core::RandomStream::Game) < chance))
-        return;
-    if (ball->exchangeCode != 0 && (ball->prevState == static_cast<int32_t>(BallState::Punt) ||
-                                    ball->prevState == static_cast<int32_t>(BallState::FreeKick))) {
+    if (k != 0 && (ball->prevState == static_cast<int32_t>(BallState::Punt) ||
+                   ball->prevState == static_cast<int32_t>(BallState::FreeKick))) {
         ResolvePossession(carrier);
-        ball->exchangeCode = 0;
+        k = 0;
     }
+    // A carrier already going down under a tackle is, as a rule, down before the ball comes out.
+    if (k == 0 && (carrier.flags & kGoingDown) != 0 && pending::PlayTackleRecordActive() &&
+        !FumbleChallengeCheck(carrier))
+        return;
     SlowBall(carrier);
-    if (ball->exchangeCode != 0) {
+    if (k != 0) {
         // A ball not yet secured goes back to where it was: a dropped pass keeps flying, a muffed kick rolls on.
-        if (ball->prevState == static_cast<int32_t>(BallState::Pass))
+        if (ball->prevState == static_cast<int32_t>(BallState::Pass)) {
             DropBall(carrier, *ball);
-        else
+            (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayPassJarred, &carrier, &carrier.position);
+        } else {
             BallSetState(*ball, ball->prevState, ball->prevSubState);
+        }
         return;
     }
-    const bool hardHit = (carrier.flags & (1u << 16)) != 0 && (carrier.flags & kPlayerDown) == 0;
+    (void)FumbleChallengeCheck(carrier);
+    const bool hardHit = (carrier.flags & kHardHit) != 0 && (carrier.flags & kPlayerDown) == 0;
     if (hardHit) {
         if (ScrimTacklerRef() == kNoEntity && CurrentBall() == ball)
             ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
         const float at[3] = {carrier.position.x, ForwardProgressY(), carrier.position.z};
         IGStatePostAt(static_cast<uint16_t>(EventCode::Tackled), at, ScrimTacklerRef(), 0, carrier.Handle());
-        carrier.flags &= ~(1u << 16);
+        carrier.flags &= ~kHardHit;
     }
     FumbleBall();
     if (hardHit)
         ScrimSetTackler(nullptr);
+    (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayFumbler, &carrier, &carrier.position);
+    if (FieldEntity* partner = EntityFromHandle(carrier.partners[0]))
+        (void)RecordReplayEvent(CurrentReplayRecorder(), kReplayFumbleHitter, partner, &partner->position);
 }
 
 void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interactionKind, bool markedStrip)

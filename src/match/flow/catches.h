@@ -21,10 +21,19 @@ void CatchDifficulty(int32_t& angle, int32_t& difficulty, FieldPlayer& player, i
 [[nodiscard]] bool CatchSpotInBounds(FieldPlayer& player);
 bool KickTouch(BallRecord& ball, FieldPlayer& player);
 bool LooseBallTouch(FieldPlayer& player);
+/// The fumble test of a hit carrier: the hit's strength (0 to 1 of the strongest hit), the factor the tackle scaled
+/// it by, and the flag of a big-hit pair. A fumble while he is going down under a tackle may be ruled down instead.
 void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32_t flag);
+/// The chance that the hit knocks the ball out; `allowed` is false for a carrier who may not fumble at all.
 [[nodiscard]] float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, float factor, bool& allowed,
                                  int32_t flag);
 void FumbleAfterCatchCheck(FieldPlayer& player);
+/// How hard a receiver is hit as the ball reaches him, 0 to 1: by the ticks since he took it, the part of his body
+/// that took the frame's contact, its force and direction, and the hands of his catch.
+[[nodiscard]] float HitFactor(const FieldPlayer& receiver, const BallRecord& ball);
+/// Whether a fumble by a carrier going down under a tackle stands (recording the challengeable fumble event by its
+/// rules); false when the officials rule him down instead.
+bool FumbleChallengeCheck(FieldPlayer& carrier);
 /// Whether the hit of an interaction (its kind; marked when it is a strip) knocks the ball out of the carrier.
 void StripCheck(FieldPlayer& carrier, FieldPlayer& hitter, int32_t interactionKind, bool markedStrip);
 void DropBall(FieldPlayer& player, BallRecord& ball);

@@ -4,6 +4,7 @@
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/command_tables.h"
+#include "match/assign/field_injuries.h"
 #include "match/assign/scene_selection.h"
 #include "match/assign/snap.h"
 #include "match/assign/static_collision.h"
@@ -13,6 +14,7 @@
 #include "match/engine/catch_state.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/defense_presnap.h"
+#include "match/engine/fatigue.h"
 #include "match/engine/kick_launch.h"
 #include "match/engine/kick_meter.h"
 #include "match/engine/motivation.h"
@@ -47,6 +49,7 @@
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/play_result.h"
+#include "match/world/sound_hooks.h"
 #include "match/world/substitutions.h"
 #include "match/world/tackle_measures.h"
 
@@ -185,6 +188,14 @@ const StartStep kStartSteps[] = {
      }},
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(run.quarterLength, kModuleClockTick) != nullptr; }},
+    // The players' fatigue through the match, which wears their ratings down and makes a tired man easier to hurt.
+    {"the fatigue",
+     [] {
+         FatigueRegister();
+         return GetFatigueState() != nullptr;
+     }},
+    // The match's injuries: without the block no hit can injure anybody, and none reaches the franchise.
+    {"the injuries", [] { return InjuryRegister() != nullptr; }},
     // The play engine's per-play records: without them its steps write to a scratch record that each read starts
     // afresh, and a fall, a block or a catch under way is forgotten from one call to the next.
     {"the play engine's records",
@@ -378,6 +389,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             (void)core::TickClockStep();
         }
         (void)UpdatePlayPhaseFrame(MatchTimeStep());
+        SoundDirectorFrame(kSoundDirectorTimeStep);
         if (before != PlayPhase::DuringPlay && CurrentPlayPhase() == PlayPhase::DuringPlay)
             ++outcome.plays;
         ++outcome.frames;

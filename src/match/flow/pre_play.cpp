@@ -23,6 +23,7 @@
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/play_selection.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/critical_moments.h"
@@ -333,6 +334,7 @@ public:
         MotionManReset();
         (void)BuildCoverageList();  // the list itself is what is read; its count is not
         ForwardProgressReset();
+        SetRunHoleFromPlay();
         b.sideRecords = {};
         b.playClockAtEnter = PlayClock();
         b.cadenceCalls = 0;
@@ -413,6 +415,7 @@ public:
         else
             b.steps.count = 0;
         MotionManReset();
+        GestureCountersReset();
         b.celebrationState = 255;
         b.celebrationFrames = 0;
         b.effectSlots = {};

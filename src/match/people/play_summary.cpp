@@ -21,6 +21,9 @@ constexpr uint32_t kSpikePassType = 2;
 constexpr uint32_t kThrowAwayPassType = 3;
 constexpr uint8_t kQuarterback = static_cast<uint8_t>(PositionCode::QB);
 
+/// The one summary, for the whole program; each build overwrites it.
+PlaySummary summary;
+
 /// What the fold keeps beside the summary: the frame the events are in, and the play's own facts.
 struct Fold {
     PlaySummary s;
@@ -294,7 +297,7 @@ bool KneelCalled(uint8_t side)
 
 }  // namespace
 
-PlaySummary PlaySummaryBuild(const PlayResult& result)
+const PlaySummary& PlaySummaryBuild(const PlayResult& result)
 {
     Fold f;
     f.s.snapSide = static_cast<uint8_t>(ScrimSnapOffenseSide() & 1);
@@ -314,7 +317,13 @@ PlaySummary PlaySummaryBuild(const PlayResult& result)
     if ((result.flags & kResultTurnoverOnDowns) != 0)
         s.flags |= kSummaryTurnoverOnDowns;
     ToEndFrame(s);
-    return s;
+    summary = s;
+    return summary;
+}
+
+const PlaySummary& PlaySummaryGet()
+{
+    return summary;
 }
 
 }  // namespace match

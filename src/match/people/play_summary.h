@@ -11,7 +11,10 @@ namespace match {
 
 struct PlayResult;
 
-/// Folds the events of the play just ended, and the result it was given, into its summary.
-[[nodiscard]] PlaySummary PlaySummaryBuild(const PlayResult& result);
+/// Folds the events of the play just ended, and the result it was given, into the one summary, which it returns.
+/// The end of each play asks for it once, outside practice drills.
+const PlaySummary& PlaySummaryBuild(const PlayResult& result);
+/// The summary as the last build left it: readers after the play (its play-by-play lines) see that play's.
+[[nodiscard]] const PlaySummary& PlaySummaryGet();
 
 }  // namespace match

@@ -10,10 +10,13 @@
 #include "match/assign/player_commands.h"
 #include "match/assign/player_routines.h"
 #include "match/assign/pocket.h"
+#include "match/assign/rush_steps.h"
 #include "match/assign/spy_turn_getoff.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/catch_search.h"
 #include "match/engine/catch_state.h"
+#include "match/engine/catch_timing.h"
 #include "match/engine/coverage_reads.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
@@ -28,6 +31,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/setup/custom_ai.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
 #include "pending/match.h"
@@ -90,6 +94,11 @@ constexpr uint32_t kFlagClosing = 1u << 16;
 constexpr int32_t kEngaged = 4;
 constexpr uint8_t kTechniqueSlowed = 10;
 constexpr int32_t kQuarterbackSlot = 0;
+/// The swat chance in a hundred before the side's knock-down setting adjusts it.
+constexpr int32_t kSwatBase = 50;
+/// Early in the rush a rusher coming at the passer asks for a little less than his rush speed.
+constexpr uint32_t kEarlyRushTicks = 160;
+constexpr float kEarlyRushShare = 0.85f;
 
 float RatingValue(const FieldPlayer& player, match::Rating rating)
 {
@@ -380,7 +389,8 @@ void RushCloseInBetweenCycles(FieldPlayer& player, FieldPlayer* target, bool eng
             return;
         const bool pastPoint = player.position.y >= point.y;
         if (point.z > 2.0f && point.z < 5.0f && !throwing) {
-            if (core::RandomInRange(core::RandomStream::Game, 100) < 50 && AssignPushOpcode5(player, 0) != 0)
+            const int32_t swat = CustomAiKnockdown(player.team, kSwatBase);
+            if (core::RandomInRange(core::RandomStream::Game, 100) < swat && AssignPushOpcode5(player, 0) != 0)
                 return;
             if (pastPoint)
                 PlayStateOf(player).pendingAction = 42;
@@ -436,7 +446,7 @@ void AimAtTarget(FieldPlayer& player, RushWork& rush, Aim& aim, int32_t skill)
     }
     if (IsPlayKindSet() && CurrentPlayKindVariant() == 0 && !ScrimFlag(0))
         aim.point.y += 1.5f;
-    aim.predicted = static_cast<int32_t>(target.movementDirection & core::kAngleMask);
+    aim.predicted = RushLead(player, target, aim.velocity, aim.speed, aim.point, Distance(player.position, aim.point));
     if (head == kOpScramble && StepFlag35(target) != 0)
         aim.predicted = PendingAnimHeading(target);
     const float spotY = ScrimBallSpot().y;
@@ -566,6 +576,7 @@ std::optional<uint8_t> Reaim(FieldPlayer& player, RushWork& rush, Aim& aim, int3
     if (Apart(static_cast<core::Angle>(rush.rushHeading), player.movementDirection) <= Degrees(15.0f))
         corridor = NearestInCorridorEitherSide(player, corridorDistance, static_cast<int32_t>(Degrees(15.0f)), 2.5f,
                                                0.5f, rush.rushHeading);
+    RushStepAndHurry(player, rush, RushHurryWanted(player));
     return std::nullopt;
 }
 
@@ -610,7 +621,7 @@ void PassDefence(FieldPlayer& player, RushWork& rush, const Aim& aim)
             rush.rushSpeed = d < 0.05f ? 0.0f : std::clamp(d, 0.0f, 0.8f);
             rush.rushHeading = static_cast<int32_t>(Toward(player.position, to));
             rush.rushFacing = static_cast<int32_t>(Toward(player.position, ball->position));
-            player.request.mode = static_cast<uint8_t>(RequestMode::Strafe);
+            RequestSteerMode(player, static_cast<uint8_t>(RequestMode::Strafe));
         } else {
             to.y = std::min(to.y + 1.5f, -48.8f);
             to.x += player.position.x > to.x ? 0.5f : -0.5f;
@@ -618,7 +629,7 @@ void PassDefence(FieldPlayer& player, RushWork& rush, const Aim& aim)
             rush.rushSpeed = timeToAim > 0.0f ? std::clamp(d / timeToAim * 5.6422014f, 0.0f, 1.0f) : 1.0f;
             rush.rushHeading = static_cast<int32_t>(Toward(player.position, to));
             rush.rushFacing = rush.rushHeading;
-            player.request.mode = static_cast<uint8_t>(RequestMode::Run);
+            RequestSteerMode(player, static_cast<uint8_t>(RequestMode::Run));
         }
     } else {
         const float d = std::clamp(Distance(player.position, nearest->position), 3.0f, 4.5f);
@@ -629,7 +640,7 @@ void PassDefence(FieldPlayer& player, RushWork& rush, const Aim& aim)
         rush.rushHeading = static_cast<int32_t>(Toward(player.position, to));
         rush.rushFacing =
             static_cast<int32_t>((Toward(player.position, nearest->position) + core::kHalfTurn) & core::kAngleMask);
-        player.request.mode = static_cast<uint8_t>(RequestMode::Strafe);
+        RequestSteerMode(player, static_cast<uint8_t>(RequestMode::Strafe));
     }
     player.request.direction = static_cast<core::Angle>(rush.rushHeading);
     player.request.facing = static_cast<core::Angle>(rush.rushFacing);
@@ -651,6 +662,26 @@ bool DiveOverTheLane(FieldPlayer& player, const Aim& aim, const FieldPlayer* cor
                       (holder == nullptr || Distance(holder->position, player.position) > 3.0f);
     (void)aim;
     return (slow || fast) && Push(player, AssignmentCommand{{kOpGoalLineDive, 0, 0, 0}});
+}
+
+/// The request of a rusher who is not playing the pass: the move he chose, or his plain step.
+void RequestRush(FieldPlayer& player, RushWork& rush, const Aim& aim)
+{
+    // The early share scales this update's request, not the rush speed kept for the next: kept, it would compound
+    // every update down to a crawl until the next re-aim restored it.
+    const float share = BlockClock() < kEarlyRushTicks && IsQuarterbackSlot(aim.target) ? kEarlyRushShare : 1.0f;
+    if (RushMoveChoice(player, rush, aim.point)) {
+        PlayStateOf(player).pendingAction = rush.requestedAction;
+        const bool loop = rush.loopSpeed > 0.0f;
+        player.request.direction = static_cast<core::Angle>(rush.rushHeading);
+        player.request.facing = static_cast<core::Angle>(rush.rushFacing);
+        player.request.speed = loop ? rush.loopSpeed : rush.rushSpeed * share;
+        RequestSteerMode(player, static_cast<uint8_t>(loop ? RequestMode::Loop : RequestMode::Strafe));
+        return;
+    }
+    RushPlainStep(player, rush, Distance(player.position, aim.point), aim.target);
+    player.request.speed *= share;
+    RequestSteerMode(player, static_cast<uint8_t>(RequestMode::Strafe));
 }
 
 }  // namespace
@@ -716,7 +747,7 @@ uint8_t RushUpdate(AssignEntity& entity)
             (aim.target != nullptr || CurrentBallState() == kBallKicked) && ours) {
             if (aim.target != nullptr && aim.target->script[0].Opcode() == kOpSpikeSet) {
                 player->request = {};
-                player->request.mode = static_cast<uint8_t>(RequestMode::Run);
+                RequestSteerMode(*player, static_cast<uint8_t>(RequestMode::Run));
                 player->request.speed = 1.0f;
                 player->request.direction = player->heading;
                 player->request.facing = player->heading;
@@ -747,22 +778,15 @@ uint8_t RushUpdate(AssignEntity& entity)
     int32_t turnB = rush.rushHeading;
     if (ReactionUpdate(*player, turnA, turnB) != 0)
         return 0;
-    if (PassReachable(*player)) {
+    if (PassReachable(*player))
         PassDefence(*player, rush, aim);
-    } else {
-        if (BlockClock() < 160 && IsQuarterbackSlot(aim.target))
-            rush.rushSpeed *= 0.85f;
-        player->request.direction = static_cast<core::Angle>(rush.rushHeading);
-        player->request.facing = static_cast<core::Angle>(rush.rushFacing);
-        player->request.speed = rush.rushSpeed;
-        player->request.mode = static_cast<uint8_t>(RequestMode::Strafe);
-    }
+    else
+        RequestRush(*player, rush, aim);
     if (DiveOverTheLane(*player, aim, corridor, corridorDistance))
         return 0;
     RushCloseIn(*player);
     if (player->script[0].Opcode() == kOpRush) {
-        if (aim.target != nullptr)
-            CpuBigHitAttempt(*player);
+        RushContact(aim.target, *player, Distance(player->position, aim.point));
         if (FieldPlayer* blocker = EngagementPartner(*player))
             RushBlockerShove(*player, *blocker);
     }
@@ -783,34 +807,7 @@ void RushTechniqueStepWith(FieldPlayer& player, FieldPlayer* target, core::Vec3T
     rush.rushSpeed =
         IsPlayKindSet() && CurrentPlayKind() == static_cast<PlayKind>(6) && target == nullptr ? 0.8f : 1.0f;
     rush.requestedAction = 0;
-    RushSteering steering;
-    steering.speed = rush.rushSpeed;
-    steering.direction = heading;
-    int32_t direction = heading;
-    switch (Technique(player)) {
-    case 0:
-    case 7:
-        if (target != nullptr)
-            direction = RushContainAngle(player, steering, *target, heading, ScrimBallSpot().y, distance, 0);
-        break;
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-        if (target != nullptr)
-            direction = RushContainAngle(player, steering, *target, heading, ScrimBallSpot().y, distance,
-                                         static_cast<uint8_t>(Technique(player) - 3));
-        break;
-    case kTechniqueSlowed:
-        rush.rushSpeed = kRunPace;
-        break;
-    default:
-        break;
-    }
-    if (Technique(player) != kTechniqueSlowed)
-        rush.rushSpeed = steering.speed;
-    rush.rushHeading = direction & static_cast<int32_t>(core::kAngleMask);
-    rush.rushFacing = rush.rushHeading;
+    RushHeadingFacing(rush, RushTechniqueHeading(player, rush, target, point, heading, distance));
     if (rush.commandParameter != 0 && target != nullptr && target->speed < 0.55f * kReferenceSpeed &&
         player.position.y < ScrimBallSpot().y &&
         Apart(Toward(player.position, target->position), static_cast<core::Angle>(rush.rushFacing)) <= Degrees(20.0f) &&
@@ -826,9 +823,7 @@ void RushTechniqueStepWith(FieldPlayer& player, FieldPlayer* target, core::Vec3T
                 rush.rushSpeed = 0.0f;
         }
     }
-    if (target != nullptr)
-        RushLook(*target, player, distance);
-    (void)point;
+    (void)LookAtTargetStep(player, target, player.work);
 }
 
 void RushCloseIn(FieldPlayer& player)
@@ -991,7 +986,7 @@ uint8_t BlitzLegUpdate(AssignEntity& entity)
     if (std::hypot(player->position.x - leg.start[0], player->position.y - leg.start[1]) > leg.length)
         return 1;
     leg.onHeading = Apart(player->heading, static_cast<core::Angle>(leg.heading)) <= Degrees(25.0f) ? 1 : 0;
-    player->request.mode = static_cast<uint8_t>(RequestMode::TurnAndRun);
+    RequestSteerMode(*player, static_cast<uint8_t>(RequestMode::TurnAndRun));
     player->request.direction = static_cast<core::Angle>(leg.heading);
     player->request.facing = static_cast<core::Angle>(leg.heading);
     player->request.speed = 1.0f;
@@ -1030,7 +1025,7 @@ uint8_t MoveToSpotUpdate(AssignEntity& entity)
         if ((player->flags & kPlayerAnimDone) == 0)
             return 0;
         player->flags &= ~static_cast<uint32_t>(kPlayerAnimDone);
-        player->request.mode = static_cast<uint8_t>(RequestMode::Strafe);
+        RequestSteerMode(*player, static_cast<uint8_t>(RequestMode::Strafe));
         player->request.direction = player->heading;
         player->request.facing = player->heading;
         if (arrival == kStanceStarted) {

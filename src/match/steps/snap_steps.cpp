@@ -166,7 +166,7 @@ void FlinchTest(FieldPlayer& player, SetStanceState& state)
     m *= PlayerFatigue(player) <= 0.5f ? 2.5f : 1.5f;
     if (hardCount != 0)
         m /= static_cast<float>(hardCount);
-    if (CrowdNoiseLevel() > kCrowdLoud)
+    if (CrowdNoiseFactor() > kCrowdLoud)
         m *= 0.92f;
     // The draw is made even over an empty range, which answers 0: stream 0 counts every draw.
     if (core::RandomInRange(core::RandomStream::Game, static_cast<int32_t>(0.25f * m)) != 0)
@@ -475,7 +475,7 @@ uint8_t CadenceUpdate(AssignEntity& entity)
     CadenceState& state = player->work.cadence;
     const bool setPose = (player->flags & kPlayerSetPose) != 0;
     if (state.silentCountDone == 0 && player->team == 0 && PctlSideController(0) == kNoSideController &&
-        CrowdNoiseLevel() > kCrowdGesture && ClockTimerCount(ClockTimer::PlayClock) > 8 &&
+        CrowdNoiseFactor() > kCrowdGesture && ClockTimerCount(ClockTimer::PlayClock) > 8 &&
         ClockTimerCount(ClockTimer::GameClock) > 8 && !ScrimOffenseSideFlag() && !LateInHalf() && setPose) {
         state.silentCountDone = 1;
         state.gestureState = 2;

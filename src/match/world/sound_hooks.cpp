@@ -1,11 +1,20 @@
 #include "match/world/sound_hooks.h"
 
+#include "pending/match.h"
+
 namespace match {
 
 namespace {
 
+struct GestureCounters {
+    uint8_t started = 0;
+    uint8_t played = 0;
+    uint8_t ended = 0;
+};
+
 struct SoundHookState {
     SoundHooks hooks;
+    GestureCounters gestures;
 };
 SoundHookState state;
 
@@ -52,6 +61,35 @@ void SoundGameEnd()
 {
     if (state.hooks.gameEnd != nullptr)
         state.hooks.gameEnd();
+}
+
+void SoundDirectorFrame(int32_t timeStep)
+{
+    if (state.hooks.directorFrame != nullptr)
+        state.hooks.directorFrame(timeStep);
+}
+
+bool GestureCountersEqual()
+{
+    const GestureCounters& g = state.gestures;
+    return g.started == g.played && g.played == g.ended;
+}
+
+void GestureCountersReset()
+{
+    state.gestures = {};
+}
+
+void GestureCountEnd()
+{
+    ++state.gestures.ended;
+}
+
+float CrowdNoiseFactor()
+{
+    // A fixed middle level that the rules read; the crowd that is heard follows its own stream and never reaches them.
+    constexpr float kCrowdNoise = 0.5f;
+    return pending::PracticeDrillActive() ? 0.0f : kCrowdNoise;
 }
 
 }  // namespace match

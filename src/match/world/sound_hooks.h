@@ -18,6 +18,8 @@ struct SoundHooks {
     void (*stadiumMusicPlayType)(int32_t type, int32_t side) = nullptr;
     /// The crowd's answer to the final score, as the game ends.
     void (*gameEnd)() = nullptr;
+    /// The sound director's step, once a frame after the match's own, with the frame's time step.
+    void (*directorFrame)(int32_t timeStep) = nullptr;
 };
 /// Binds the hooks; a default-made set unbinds them.
 void SetSoundHooks(const SoundHooks& hooks);
@@ -34,5 +36,20 @@ void SoundEventPostAt(uint16_t id, const core::Vec3T* position, EntityHandle obj
 void SoundEventPostPerson(uint16_t id, const FieldEntity& person, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0);
 void SoundStadiumMusicPlayType(int32_t type, int32_t side);
 void SoundGameEnd();
+/// The frame time step with which the match runs the sound director: two sixtieths of a second.
+inline constexpr int32_t kSoundDirectorTimeStep = 2;
+/// Runs the sound director's frame; the director reads the match and never changes it.
+void SoundDirectorFrame(int32_t timeStep);
+
+// The speech's gesture counters: gestures started, played and ended, 8 bits each and 0 at a match's set-up. A
+// speaking person's mouth follows his line only while they agree; the match's flow clears them at each new play.
+/// Whether the three counters agree.
+[[nodiscard]] bool GestureCountersEqual();
+void GestureCountersReset();
+/// A speaking person's gesture has finished.
+void GestureCountEnd();
+
+/// The crowd's noise as the rules read it: 0.5, or 0 while a practice drill runs.
+[[nodiscard]] float CrowdNoiseFactor();
 
 }  // namespace match

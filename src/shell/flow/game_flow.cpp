@@ -8,7 +8,6 @@
 #include "franchise/season/phases.h"
 #include "match/flow/front_end_db.h"
 #include "match/flow/play_phase.h"
-#include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
@@ -42,6 +41,8 @@ struct GameFlow {
     ui::UiHost* officeUi = nullptr;
     bool matchWorld = false;
     bool musicResume = false;
+    /// Raised by the front end's start; the first screen level to close after it starts the menu music.
+    bool frontEndPending = false;
     float speedFactor = kDefaultSpeedFactor;
     int overlayDepth = 0;
     int32_t presentationCalls = 0;
@@ -177,7 +178,7 @@ void ReturnToFrontEndCareer()
 {
     ui::AttractIdleReset();
     SetGroupState(Group::MainFE, State::FeAutoLoadCareer);
-    pending::MenuMusicRestart();
+    audio::MusicRestart();
     gameFlow.musicResume = true;
 }
 
@@ -191,6 +192,7 @@ bool FrontEndShellStart()
     for (int32_t pass = 0; pass < kRumbleSettlePasses; ++pass)
         InputRumbleUpdate();
     gameFlow.frontEndRunning = true;
+    (void)FrontEndPendingSet(0);  // raising the flag is all the start asks of it
     pending::OnlineSideOrderReset();
     franchise::InvalidateTextCaches();
     // With a game mode open the season goes on where it stands; otherwise the menus read the template database.
@@ -210,7 +212,7 @@ bool FrontEndShellStart()
                 std::string(tdb::ToString(opened)));
     }
     if (gameFlow.musicResume)
-        pending::MenuMusicRestart();
+        audio::MusicRestart();
     FrontEndUiStarted();
     ui::InputSetScanMode(0);
     return gameFlow.frontEndRunning;
@@ -220,6 +222,20 @@ void FrontEndShellStop()
 {
     ui::InputSetScanMode(0);
     render::GfxSyncRenderLock();
+}
+
+bool FrontEndPendingSet(int32_t value)
+{
+    gameFlow.frontEndPending = value == 0;
+    return gameFlow.frontEndPending;
+}
+
+void FrontEndLevelClosed()
+{
+    if (!gameFlow.frontEndPending)
+        return;
+    gameFlow.frontEndPending = false;
+    (void)audio::MusicResume();  // 1 only tells that the music was already playing
 }
 
 void MusicResumeFlagSet(bool value)

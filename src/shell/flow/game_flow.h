@@ -37,6 +37,11 @@ void ReturnToFrontEndCareer();
 bool FrontEndShellStart();
 void FrontEndShellStop();
 
+/// The front end's pending flag: raised (value 0) by the front end's start, cleared otherwise; returns it.
+bool FrontEndPendingSet(int32_t value);
+/// A screen level of the front end has closed: while the flag is raised it is cleared and the menu music resumes.
+void FrontEndLevelClosed();
+
 void MusicResumeFlagSet(bool value);
 [[nodiscard]] bool MusicResumeFlagGet();
 

@@ -1,5 +1,7 @@
 #include "shell/flow/loading.h"
 
+#include "audio/front/music.h"
+#include "audio/front/sound_data.h"
 #include "audio/movie/movie_container.h"
 #include "audio/movie/movie_player.h"
 #include "core/random/rand_gen.h"
@@ -8,7 +10,6 @@
 #include "core/text/config_text.h"
 #include "franchise/data/databases/databases.h"
 #include "office/office_anim_manager.h"
-#include "pending/audio.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/window/window_events.h"
@@ -236,9 +237,11 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
         return false;
     }
     // What the movie interrupts is stopped, and put back in the reverse order afterwards, whatever the player says.
-    const bool music = pending::MenuMusicRunning();
-    if (music)
-        pending::MenuMusicStop();
+    const bool music = audio::FrontEndSoundActiveSet().has_value();
+    if (music) {
+        audio::MusicStop();
+        audio::FrontEndSpeechStreamStop();
+    }
     const bool franchise = tdb::DbIsOpen(franchise::kFranchiseDb);
     // The indexes are dropped for the movie's memory; one that stays costs only that, and the movie plays.
     if (franchise) {
@@ -281,7 +284,7 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
             LogNote(Joined({"the franchise's indexes could not be made again after the movie: ", tdb::ToString(made)}));
     }
     if (music)
-        pending::MenuMusicStart();
+        audio::MusicRestart();
     // A key that cut the movie short must not reach what comes after it; a key held down for ever is let be.
     for (int32_t wait = 0; wait < kMostReleaseWaits && !MovieSkipCheck(true); ++wait)
         platform::Sleep(kReleaseWaitMs);

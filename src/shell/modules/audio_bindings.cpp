@@ -114,7 +114,7 @@ bool RunAudioModuleWork(ModuleId id, ModulePhase phase)
     switch (id) {
     case ModuleId::FESnd:
         if (start)
-            audio::FrontEndSoundStart(IsInFirstStart() ? 1 : 0);
+            audio::FrontEndSoundStart(IsInFirstStart() || !MusicResumeFlagGet() ? 1 : 0);
         else
             audio::FrontEndSoundStop();
         return true;

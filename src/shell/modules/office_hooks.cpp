@@ -2,6 +2,7 @@
 #include "shell/modules/playbook_hooks.h"
 
 #include "audio/front/cues.h"
+#include "audio/front/music.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -448,6 +449,15 @@ void ShowOfficeView()
     SetOfficeInputContext(kOfficeContext);
 }
 
+/// The war room plays the draft's music; the office starts the menu music over from its group's first track.
+void OfficeRoomMusic(int32_t room)
+{
+    if (room == static_cast<int32_t>(office::RoomIndex::WarRoom))
+        audio::MusicPlayDraft();
+    else
+        audio::MusicReset();
+}
+
 }  // namespace
 
 void BindOfficeHooks()
@@ -478,6 +488,8 @@ void BindOfficeHooks()
     screens.rankFlash = ui::OfficeHudRankFlash;
     // The office's sounds are cues of the office's set, played at their own volume with no place in the room.
     screens.playSound = [](int32_t cue) { (void)audio::SndPlayCueDefault(cue, nullptr); };
+    screens.roomMusic = OfficeRoomMusic;
+    screens.menuMusicRestart = audio::MusicRestart;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
     office::OfficeSetInputPorts({PortHasDevice, PortCallback, InstallPortCallback});

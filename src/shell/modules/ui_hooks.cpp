@@ -50,6 +50,7 @@ public:
     bool InputDevicePresent(int32_t device) override { return shell::InputDevicePresent(device); }
     uint32_t InputDeviceStatus(int32_t device) override { return shell::InputDeviceStatus(device); }
 
+    void LevelClosed() override { shell::FrontEndLevelClosed(); }
     bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip) override
     {
         return shell::PlayMovie(file, userValue, skip);

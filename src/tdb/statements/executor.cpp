@@ -16,10 +16,11 @@ using statements::BoundStatement;
 
 namespace {
 
-/// What a call site of a one-table select keeps between runs: its join as set up, and which value
-/// of the statement each comparison of the compiled condition takes. It serves only the same table object (a table
-/// made again, or loaded, is another object with another serial, and its columns may lie elsewhere); the index and
-/// the walk are chosen afresh on every run, from the table as it then stands.
+/// What a call site of a statement over one table keeps between runs (a select of the first row in no order, an
+/// update of plain values, a delete): its join as set up, and which value of the statement each comparison of the
+/// compiled condition takes. It serves only the same table object: a table made again, loaded, or named by another
+/// code is another object with another serial, and its columns may lie elsewhere; a table that a `?` names is looked
+/// up on every run. The index and the walk are chosen afresh on every run, from the table as it then stands.
 struct KeptPlan {
     enum class Shape : uint8_t { Unknown, Fits, Never };
     Shape shape = Shape::Unknown;
@@ -138,16 +139,28 @@ bool ConditionFits(const ParsedStatement& statement, int16_t index, std::vector<
     return false;
 }
 
-/// A select of one table named in the text, in no order, whose condition compares columns named in the text with
-/// values: only its values change from run to run.
+/// Whether every entry of an update's set list is a plain value, not arithmetic and not another column.
+bool SetsPlainValues(const ParsedStatement& statement)
+{
+    for (const language::ListEntry& entry : statement.entries)
+        if (entry.op != DbOp::None || entry.value.kind != language::Operand::Kind::Value)
+            return false;
+    return true;
+}
+
+/// A statement of one table, named in the text or by an argument, whose condition compares columns named in the
+/// text with values: only its values change from run to run. Of selects, those of the first row in no order; of
+/// updates, those that set plain values; and deletes.
 KeptPlan::Shape ShapeOf(const ParsedStatement& statement, std::vector<language::Source>& values)
 {
     values.clear();
-    if (statement.tables.size() != 1 || !statement.order.empty() || !IsLiteralOrNothing(statement.database))
+    const bool kind = (statement.kind == StatementKind::SelectRow && statement.order.empty()) ||
+                      (statement.kind == StatementKind::Update && SetsPlainValues(statement)) ||
+                      statement.kind == StatementKind::Delete;
+    if (!kind || statement.tables.size() != 1)
         return KeptPlan::Shape::Never;
-    const language::TableSource& table = statement.tables.front();
-    if (table.table.from != language::Source::From::Literal || !IsLiteralOrNothing(table.database))
-        return KeptPlan::Shape::Never;
+    if (statement.tables.front().database.IsSet() && statement.database.IsSet())
+        return KeptPlan::Shape::Never;  // two databases named, which a fresh binding refuses or accepts by value
     return ConditionFits(statement, statement.where, values) ? KeptPlan::Shape::Fits : KeptPlan::Shape::Never;
 }
 
@@ -217,14 +230,14 @@ void Keep(KeptPlan& plan, const statements::Join& join)
     plan.ready = true;
 }
 
-/// Sets up the join of a statement that has no order, from the site's kept plan where it serves; `local` holds a
-/// fresh set-up. The join comes back planned by the caller's walk.
 /// A statement bound and a join set up afresh, made only where no kept plan serves.
 struct FreshJoin {
     BoundStatement bound;
     statements::Join join;
 };
 
+/// Sets up the join of a statement that has no order, from the site's kept plan where it serves, else afresh into
+/// `fresh`. The join comes back set up and not yet planned.
 DbResult SetUpJoin(const ParsedStatement& statement, DbArgs args, KeptPlan* plan, std::optional<FreshJoin>& fresh,
                    statements::Join*& join)
 {
@@ -262,6 +275,39 @@ DbResult SelectFirstKept(const ParsedStatement& statement, DbArgs args, KeptPlan
     if (result == DbResult::Ok)
         statements::WriteOutputs(kept, firstOverride);
     return result;
+}
+
+/// The values of an update's set list, with their fields.
+DbResult PlainValues(const ParsedStatement& statement, DbArgs args, DbValueList& values)
+{
+    for (const language::ListEntry& entry : statement.entries) {
+        DbValue value;
+        DB_TRY(statements::BindValue(statement, entry.value.value, args, value));
+        values.Add(statements::BindColumn(entry.column, args), std::move(value));
+    }
+    return DbResult::Ok;
+}
+
+/// An update of plain values through the site's kept plan.
+DbResult UpdateKept(const ParsedStatement& statement, DbArgs args, KeptPlan& plan, DbStatus& status)
+{
+    const PlanUse use(&plan);
+    DbValueList values;
+    DB_TRY(PlainValues(statement, args, values));
+    std::optional<FreshJoin> fresh;
+    statements::Join* join = nullptr;
+    DB_TRY(SetUpJoin(statement, args, &plan, fresh, join));
+    return statements::UpdateSetUp(*join, values, &status);
+}
+
+/// A delete through the site's kept plan.
+DbResult DeleteKept(const ParsedStatement& statement, DbArgs args, KeptPlan& plan, DbStatus& status)
+{
+    const PlanUse use(&plan);
+    std::optional<FreshJoin> fresh;
+    statements::Join* join = nullptr;
+    DB_TRY(SetUpJoin(statement, args, &plan, fresh, join));
+    return statements::DeleteSetUp(*join, &status);
 }
 
 DbResult SelectRow(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
@@ -457,11 +503,7 @@ DbResult Update(const ParsedStatement& statement, DbArgs args, BoundStatement& b
         computed = computed || entry.op != DbOp::None || entry.value.kind != language::Operand::Kind::Value;
     if (!computed) {
         DbValueList values;
-        for (const language::ListEntry& entry : statement.entries) {
-            DbValue value;
-            DB_TRY(statements::BindValue(statement, entry.value.value, args, value));
-            values.Add(statements::BindColumn(entry.column, args), std::move(value));
-        }
+        DB_TRY(PlainValues(statement, args, values));
         return DbUpdate(*bound.tables, bound.where, values, &status);
     }
     std::vector<DbAssignment> assignments;
@@ -541,9 +583,13 @@ DbResult Fetch(const ParsedStatement& statement, DbArgs args, DbStatus& status)
 
 DbResult Run(const ParsedStatement& statement, DbArgs args, DbStatus& status, const DbArg* firstOverride)
 {
-    if (statement.kind == StatementKind::SelectRow)
-        if (KeptPlan* plan = PlanOf(statement))
+    if (KeptPlan* plan = PlanOf(statement)) {
+        if (statement.kind == StatementKind::SelectRow)
             return SelectFirstKept(statement, args, *plan, status, firstOverride);
+        if (statement.kind == StatementKind::Update)
+            return UpdateKept(statement, args, *plan, status);
+        return DeleteKept(statement, args, *plan, status);
+    }
     BoundStatement bound;
     if (statement.kind != StatementKind::InsertSet && statement.kind != StatementKind::Fetch)
         DB_TRY(statements::Bind(statement, args, bound));

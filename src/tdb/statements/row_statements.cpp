@@ -223,21 +223,61 @@ DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValue
     return result;
 }
 
+/// Writes the values into every matching combination of a join that is planned.
+DbResult UpdatePlanned(Join& join, DbValueList& values, bool firstOnly, DbStatus* status)
+{
+    ResolvedList resolved;
+    const DbResult result = Resolve(join, values, resolved);
+    if (result != DbResult::Ok) {
+        SetStatus(status, 0, result);
+        return result;
+    }
+    return UpdateEach(join, resolved, values, firstOnly, status,
+                      [](std::span<const uint16_t>, bool&) { return DbResult::Ok; });
+}
+
 DbResult UpdateRows(const DbTableList& tables, const DbCond& where, const DbValueList& values, bool firstOnly,
                     DbStatus* status)
 {
     Join join;
-    ResolvedList resolved;
-    DbResult result = SetUp(join, tables, where);
-    if (result == DbResult::Ok)
-        result = Resolve(join, values, resolved);
+    const DbResult result = SetUp(join, tables, where);
     if (result != DbResult::Ok) {
         SetStatus(status, 0, result);
         return result;
     }
     DbValueList copy = values;
-    return UpdateEach(join, resolved, copy, firstOnly, status,
-                      [](std::span<const uint16_t>, bool&) { return DbResult::Ok; });
+    return UpdatePlanned(join, copy, firstOnly, status);
+}
+
+/// Deletes the first table's rows of every matching combination of a join that is planned.
+DbResult DeletePlanned(Join& join, DbStatus* status)
+{
+    std::vector<uint16_t> combinations;
+    DbResult result = Gather(join, combinations, false);
+    if (result == DbResult::Ok && (join.Table(0).flags & kTableBusy) != 0)
+        result = DbResult::TableBusy;
+    if (result != DbResult::Ok) {
+        SetStatus(status, 0, result);
+        return result;
+    }
+    DbTable& table = join.Table(0);
+    DbCursorMarksClear();
+    table.flags |= kTableBusy;
+    int32_t deleted = 0;
+    for (size_t start = 0; start < combinations.size(); start += join.Count()) {
+        const uint16_t slot = combinations[start];
+        if (!table.IsLive(slot))
+            continue;  // met before, in another combination
+        DbTableDelete(table, slot);
+        ++deleted;
+    }
+    table.flags &= ~kTableBusy;
+    if (deleted > 0 && table.LiveRows() == 0)
+        DbTableForgetFreeList(table);
+    if (deleted > 0)
+        DbCursorNotify();
+    SetStatus(status, deleted, DbResult::Ok);
+    return DbResult::Ok;
 }
 
 /// Where a copied field comes from when its bits go across as they are: the source column, and the record of the
@@ -427,6 +467,18 @@ void Fold(const DbTable& table, uint8_t columnIndex, uint16_t slot, Totals& tota
 
 namespace statements {
 
+DbResult UpdateSetUp(Join& join, DbValueList& values, DbStatus* status)
+{
+    join.Plan();
+    return UpdatePlanned(join, values, false, status);
+}
+
+DbResult DeleteSetUp(Join& join, DbStatus* status)
+{
+    join.Plan();
+    return DeletePlanned(join, status);
+}
+
 DbResult SelectFirstSetUp(Join& join, DbValueList& fields)
 {
     join.Plan();
@@ -475,34 +527,12 @@ DbResult DbCopySelectNotify(const DbTableList& tables, const DbCond& where, cons
 DbResult DbDelete(const DbTableList& tables, const DbCond& where, DbStatus* status)
 {
     Join join;
-    DbResult result = SetUp(join, tables, where);
-    std::vector<uint16_t> combinations;
-    if (result == DbResult::Ok)
-        result = Gather(join, combinations, false);
-    if (result == DbResult::Ok && (join.Table(0).flags & kTableBusy) != 0)
-        result = DbResult::TableBusy;
+    const DbResult result = SetUp(join, tables, where);
     if (result != DbResult::Ok) {
         SetStatus(status, 0, result);
         return result;
     }
-    DbTable& table = join.Table(0);
-    DbCursorMarksClear();
-    table.flags |= kTableBusy;
-    int32_t deleted = 0;
-    for (size_t start = 0; start < combinations.size(); start += join.Count()) {
-        const uint16_t slot = combinations[start];
-        if (!table.IsLive(slot))
-            continue;  // met before, in another combination
-        DbTableDelete(table, slot);
-        ++deleted;
-    }
-    table.flags &= ~kTableBusy;
-    if (deleted > 0 && table.LiveRows() == 0)
-        DbTableForgetFreeList(table);
-    if (deleted > 0)
-        DbCursorNotify();
-    SetStatus(status, deleted, DbResult::Ok);
-    return DbResult::Ok;
+    return DeletePlanned(join, status);
 }
 
 DbResult DbUpdate(const DbTableList& tables, const DbCond& where, const DbValueList& values, DbStatus* status)

@@ -43,6 +43,11 @@ void NoteCursorOpened(DbCursorId id);
 /// The first combination of a join that is set up and not yet planned, read into the fields.
 [[nodiscard]] DbResult SelectFirstSetUp(Join& join, DbValueList& fields);
 
+/// Writes the values into every combination of a join that is set up and not yet planned, as an update does.
+[[nodiscard]] DbResult UpdateSetUp(Join& join, DbValueList& values, DbStatus* status);
+/// Deletes the rows of a join that is set up and not yet planned, as a delete does.
+[[nodiscard]] DbResult DeleteSetUp(Join& join, DbStatus* status);
+
 /// Opens a cursor over a join that is set up: over one table a scan, a shared index whose order serves, or an
 /// index of its own that holds the matching rows in order; over several, the gathered combinations.
 [[nodiscard]] DbResult OpenCursor(std::unique_ptr<Join> join, const DbOrder& order, DbCursorId id, DbCursor*& cursor);

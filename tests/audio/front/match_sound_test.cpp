@@ -17,6 +17,7 @@
 #include "match/world/sound_hooks.h"
 #include "platform/clock.h"
 #include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@
 namespace {
 
 using namespace audio;
+using namespace tdb::literals;
 
 constexpr uint32_t kRate = 44100;
 /// A headless frame is two ticks of 1/60 s.
@@ -87,13 +89,25 @@ void SoundFrame(int64_t frame)
         for (int category = 0; category < kSndCategoryCount; ++category)
             SndCategorySetLevel(category, 99);
         StadiumMusicHalt();
+        // Every player of the match has his four name ids written; the starter sound data names nobody yet.
+        int32_t player = 0;
+        int32_t ids[4] = {};
+        tdb::DbScan named("select PGID into ?, ISGP into ?, IPGP into ?, IYGP into ?, ICGP into ? from PLGA"_q, &player,
+                          &ids[0], &ids[1], &ids[2], &ids[3]);
+        int32_t rows = 0;
+        while (named.Next()) {
+            ++rows;
+            for (const int32_t id : ids)
+                EXPECT_EQ(id, kNameIdMissing) << "player " << player;
+        }
+        EXPECT_EQ(named.Result(), tdb::DbResult::Ok);
+        EXPECT_GT(rows, 40) << "the two teams' players";
     }
     // The match's tackles do not yet tell their force, so the test gives one hard tackle's contact of its own.
     if (frame == kHitFrame) {
         const core::Vec3T spot{0.0f, 0.0f, 0.0f};
         SndPostEventObj(static_cast<uint16_t>(SndEventId::PlayerEffort), &spot, kSndNoObject, kHardTackle, 0, 0);
     }
-    SndDirectorFrame(2);
     gIntensity.push_back(CrowdIntensity());
     if (match::PlayByPlayLineCount() > 0 && match::PlayByPlayLine(0) != gLastLine) {
         gLastLine = match::PlayByPlayLine(0);

@@ -4,6 +4,7 @@
 #include "audio/banks.h"
 #include "audio/data_driven/sound_programs.h"
 #include "audio/front/cues.h"
+#include "audio/front/music.h"
 #include "audio/front/registry.h"
 #include "audio/front/sound_catalogue.h"
 #include "audio/front/sound_data.h"
@@ -18,9 +19,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace audio::testing {
 namespace {
@@ -256,6 +259,39 @@ TEST_F(InstalledData, TheMatchsSetLoadsItsBanksModuleAndWeatherFromTheDataFile)
     MatchSoundStop();
     EXPECT_FALSE(SndSetLoaded());
     SoundSetSetupHooks({});
+}
+
+TEST_F(InstalledData, TheMenusPlayTheirMusicWithoutAGapOnceTheFrontEndResumesIt)
+{
+    Start();
+    constexpr int kFirstStart = 1;
+    FrontEndSoundStart(kFirstStart);
+    ASSERT_TRUE(MusicStatus().fileOpen) << "bgm.dat opens beside the program";
+    EXPECT_EQ(MusicStatus().state, MusicState::Unset) << "a first start waits for the front end to resume it";
+    constexpr uint32_t kFrameFrames = kRate / 30;
+    constexpr int kFrames = 30 * 12;
+    std::vector<int16_t> heard;
+    std::vector<int16_t> frame(kFrameFrames * 2);
+    auto play = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            MusicStep(2.0f);
+            // The file system's workers read the track while the frame is mixed faster than it plays: they are
+            // given a moment, as a frame of the game would give them.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            SndRender(frame.data(), kFrameFrames);
+            heard.insert(heard.end(), frame.begin(), frame.end());
+        }
+    };
+    play(30);
+    EXPECT_LT(Level(heard, 0, heard.size() / 2), 1.0) << "nothing plays before the resume";
+    heard.clear();
+    EXPECT_EQ(MusicResume(), 0);
+    play(kFrames);
+    // After its first half second the track sounds in every tenth of a second: no chunk is waited for.
+    constexpr size_t kWindow = kRate / 10;
+    for (size_t first = kRate / 2; first + kWindow <= heard.size() / 2; first += kWindow)
+        ASSERT_GT(Level(heard, first, first + kWindow), 100.0) << "silent at " << first * 1000 / kRate << " ms";
+    FrontEndSoundStop();
 }
 
 }  // namespace

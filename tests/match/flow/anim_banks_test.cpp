@@ -129,6 +129,45 @@ TEST_F(AnimationBanks, EachTackleClassFitsACarrierAtAnyBearingRangeAndFacingWith
     EXPECT_TRUE(PairAnimVariant(0x7FFF, 1).empty());
 }
 
+TEST_F(AnimationBanks, EachPassProtectionClassMeetsARusherAcrossTheFrontOfHisBlocker)
+{
+    // The pass-protection start asks for these kinds, accepting the rusher within 0.4 yard of a role's spot on each
+    // axis and within 45 degrees of its facing. A rusher anywhere from chest to chest to an arm's length ahead of
+    // his blocker, up to a yard to either side, coming at him square or slanting past, must find an entry in each,
+    // or the blocker whose man reaches him cannot take him on.
+    constexpr std::array<uint16_t, 8> kProtectionClasses = {146, 147, 148, 149, 150, 151, 273, 274};
+    constexpr float kSpotTolerance = 0.4f;
+    constexpr int32_t kFacingTolerance = 0x10000 / 8;
+    const auto fits = [](const PairAnimRole& role, float x, float y, int32_t facing) {
+        const int32_t turn = (static_cast<int32_t>(role.orientations[0]) - facing) & 0xFFFF;
+        return std::fabs(x - role.x) <= kSpotTolerance && std::fabs(y - role.y) <= kSpotTolerance &&
+               std::min(turn, 0x10000 - turn) <= kFacingTolerance;
+    };
+    for (const uint16_t classId : kProtectionClasses) {
+        const std::span<const PairAnimEntry> entries = PairAnimClassList(1, classId);
+        ASSERT_FALSE(entries.empty()) << "class " << classId;
+        for (const PairAnimEntry& entry : entries) {
+            anim::BlendSourceList sources;
+            anim::AnimResolveEntry(kPlayerAnimSet, entry.animationId, sources);
+            EXPECT_GT(sources.count, 0) << "the pair animation " << entry.animationId;
+            ASSERT_EQ(PairAnimVariant(entry.variantId, 1).size(), 2u);
+        }
+        int32_t misses = 0;
+        std::string firstMiss;
+        for (float ahead = 0.55f; ahead <= 1.86f; ahead += 0.1f)
+            for (float side = -1.0f; side <= 1.01f; side += 0.1f)
+                for (int32_t facing = 0x4000; facing <= 0xC000; facing += 0x10000 / 24) {
+                    const bool found = std::any_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
+                        return fits(PairAnimVariant(entry.variantId, 1)[1], ahead, side, facing);
+                    });
+                    if (!found && misses++ == 0)
+                        firstMiss = "ahead " + std::to_string(ahead) + " side " + std::to_string(side) + " facing " +
+                                    std::to_string(facing);
+                }
+        EXPECT_EQ(misses, 0) << "class " << classId << ", first at " << firstMiss;
+    }
+}
+
 TEST_F(AnimationBanks, ABankThatLacksAClipFailsTheCheckAndNamesTheClip)
 {
     ASSERT_EQ(anim::AnimBankUnload(static_cast<int32_t>(anim::kMatchPlayerBankItem)), core::ErrorCode::Ok);

@@ -1,7 +1,9 @@
 // The catch model's chance: what the receiver's hands, the catch's difficulty and the side he plays for do to it.
+#include "match/engine/player_flags.h"
 #include "match/flow/catches.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
+#include "match/world/motion.h"
 
 #include "core/random/random_streams.h"
 
@@ -83,6 +85,110 @@ TEST_F(CatchChances, AFreshInterceptionCannotBeFumbledAway)
         (void)FumbleChance(*c.carrier, ball, 0.2f, 1.0f, allowed, 0);
         EXPECT_EQ(allowed, c.allowed) << "held " << c.ticksHeld << " ticks by the side that "
                                       << (c.carrier == &defender ? "defended" : "snapped");
+    }
+}
+
+/// A secured ball of a run: held, no pass or kick before it.
+BallRecord CarriedBall()
+{
+    BallRecord ball{};
+    ball.prevState = static_cast<int32_t>(BallState::Held);
+    ball.exchangeCode = 0;
+    ball.heldTicks = 100;
+    return ball;
+}
+
+TEST_F(CatchChances, AFumbleChanceAddsTheTermsOfItsCarrierHitAndRunStyle)
+{
+    // With awareness 128 and carrying 128 the base is (1 - (4 + 64) x 0.0074626864) x 0.0285 + 0.0015, and a hit of
+    // strength 0.2 adds 0.2 x 3.3333333 x 0.004 + 0.001.
+    constexpr float kBase = 0.015537f;
+    constexpr float kHit = 0.0036667f;
+    struct Case {
+        const char* what;
+        float strength;
+        float factor;
+        int32_t flag;
+        uint8_t position;
+        uint8_t style;
+        uint8_t command;
+        uint32_t flags;
+        float expected;
+    };
+    const Case cases[] = {
+        {"a plain hit", 0.2f, 1.0f, 0, 1, 1, 0, 0, kBase + kHit},
+        {"the strength counts up to 0.3", 0.9f, 1.0f, 0, 1, 1, 0, 0, kBase + 0.005f},
+        {"the tackle's factor scales it", 0.2f, 0.5f, 0, 1, 1, 0, 0, (kBase + kHit) * 0.5f},
+        {"a receiver holds it twice as well", 0.2f, 1.0f, 0, 3, 1, 0, 0, (kBase + kHit) / 2},
+        {"a kicker loses it twice as often", 0.2f, 1.0f, 0, 19, 1, 0, 0, (kBase + kHit) * 2},
+        {"a high-stepping carrier", 0.2f, 1.0f, 0, 1, 16, 0, 0, kBase + kHit + 0.9f},
+        {"a big hit on a power runner", 0.2f, 1.0f, 1, 1, 2, 0, 0, kBase + kHit + 0.15f},
+        {"a power runner", 0.6f, 1.0f, 0, 1, 2, 0, 0, 0.0f},
+        {"a diving carrier", 0.2f, 1.0f, 0, 1, 1, 12, 0, kBase + kHit + 0.03f},
+        {"a carrier out of the pocket", 0.2f, 1.0f, 0, 1, 1, 0, kPlayerOutOfPocket, kBase + kHit + 0.02f},
+    };
+    ScrimSetOffenseSide(0);
+    for (const Case& c : cases) {
+        FieldPlayer carrier = Receiver(128, 0);
+        carrier.playingPosition = c.position;
+        carrier.flags = c.flags;
+        carrier.script[0].bytes[0] = c.command;
+        SetMotionBytes(carrier, {.motionStyle = c.style});
+        BallRecord ball = CarriedBall();
+        bool allowed = false;
+        EXPECT_NEAR(FumbleChance(carrier, ball, c.strength, c.factor, allowed, c.flag), c.expected, 1e-5f) << c.what;
+        EXPECT_TRUE(allowed) << c.what;
+    }
+}
+
+TEST_F(CatchChances, ABallNotYetSecuredIsHeldByTheCatchingRating)
+{
+    ScrimSetOffenseSide(0);
+    FieldPlayer carrier = Receiver(255, 0);
+    carrier.playingPosition = 1;
+    carrier.ratings[static_cast<size_t>(Rating::Carrying)] = 0;
+    BallRecord ball = CarriedBall();
+    ball.exchangeCode = 1;
+    bool allowed = false;
+    // (1 - (4 + 127) x 0.0074626864) x 0.0285 + 0.0015, and the hit of 0.2.
+    EXPECT_NEAR(FumbleChance(carrier, ball, 0.2f, 1.0f, allowed, 0), 0.0021381f + 0.0036667f, 1e-5f);
+}
+
+TEST_F(CatchChances, AReceiverIsHitHardestByAFullHitAsTheBallArrives)
+{
+    constexpr float kFullImpulse = 17833.662f;
+    constexpr uint8_t kBody = 0;
+    constexpr uint8_t kHand = 2;
+    constexpr uint8_t kNoContact = 11;
+    struct Case {
+        const char* what;
+        bool held;
+        uint32_t ticks;
+        uint8_t kind;
+        float impulse;
+        uint8_t flags;
+        float expected;
+    };
+    const Case cases[] = {
+        {"no contact", false, 0, kNoContact, kFullImpulse, 0, 0.0f},
+        {"a full hit on the body in flight", false, 0, kBody, kFullImpulse, 0, 0.35f},
+        {"a touch on the body in flight", false, 0, kBody, 0.0f, 0, 0.35f * 0.15f},
+        {"half a hit", false, 0, kBody, kFullImpulse / 2, 0, 0.35f * (0.5f * 0.85f + 0.15f)},
+        {"four ticks after the catch", true, 4, kBody, kFullImpulse, 0, (6 * 0.085f + 0.15f) * 0.35f},
+        {"ten ticks after the catch", true, 10, kBody, kFullImpulse, 0, 0.0f},
+        {"a hand hit without a catch", false, 0, kHand, kFullImpulse, 0, 0.0f},
+        {"a hand hit from behind without a catch", false, 0, kHand, kFullImpulse, 0x04, 0.0f},
+    };
+    for (const Case& c : cases) {
+        FieldPlayer receiver = Receiver(150, 0);
+        receiver.contactRecord.touched = c.kind != kNoContact ? 1 : 0;
+        receiver.contactRecord.kinds = {c.kind, kNoContact};
+        receiver.contactRecord.largest = c.impulse;
+        receiver.contactRecord.kindFlags = c.flags;
+        BallRecord ball{};
+        ball.holder = c.held ? receiver.Handle() : kNoEntity;
+        ball.heldTicks = c.ticks;
+        EXPECT_NEAR(HitFactor(receiver, ball), c.expected, 1e-5f) << c.what;
     }
 }
 

@@ -338,7 +338,9 @@ TEST_F(HeadlessMatchTest, TheStarterKickOffLeavesTheTeeAsAKickOffAndCarriesAsFar
 {
     // The call script picks the starter book's kick-off; the kicker's assignment in it makes the play a kick-off, not
     // one of the other kicks of command 45, so the ball leaves at about 50 degrees and flies deep into the other half.
-    HeadlessMatchOptions options = ShortMatch(5, 2000);
+    // The frame limit only bounds the test: played after another match in one process, the pre-game of this one
+    // runs longer before the kick.
+    HeadlessMatchOptions options = ShortMatch(5, 6000);
     constexpr float kG = 1.0f / 335.4037f;
     constexpr float kKickOffElevation = 50.0f;
     constexpr float kMostAimElevation = 1.5f;  // the planned height aim, at most 0.1, turns the kick 15 degrees each

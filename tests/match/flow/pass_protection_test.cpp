@@ -228,10 +228,11 @@ TEST_F(PassProtection, TheCenterMeetsHisRusherSoonAfterTheSnap)
     ExpectMeetsHisRusherInTime(watch, PositionCode::C, plays);
 }
 
-// Disabled while the tackles meet their rushers on about one play in ten: their set-up steers them on a move heading
-// apart from their facing, whose speed ramps up by a two-hundredth a frame, and the end bends round them some 1.6
-// yards off, running past them rather than at them, so that neither the engagement's 1.3-yard reach nor its heading
-// test holds.
+// Disabled while the tackles meet their rushers on some two plays in five: their set-up moves them at a twentieth of
+// the top speed for the first second, since the motion of a move heading apart from the facing gains only a
+// two-hundredth of speed a frame, so a tackle is still on his stance spot when the end comes past; and a tackle
+// handed the tackle's man inside finds him held up in the traffic of the guards more than two yards off, beyond the
+// reach of any block.
 TEST_F(PassProtection, DISABLED_TheTacklesMeetTheirRushersSoonAfterTheSnap)
 {
     EngagementWatch watch;

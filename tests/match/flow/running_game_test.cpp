@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace match {
 namespace {
@@ -112,6 +114,87 @@ TEST_F(RunningGame, OnADiveTheQuarterbackHandsTheBallToHisBackWhoRunsWithIt)
     EXPECT_EQ(watch.toTheNamedRunner, watch.handOffs) << "the event names the player who then holds the ball";
     EXPECT_EQ(watch.carried, watch.handOffs) << "no runner was left without the ball or standing with it";
     EXPECT_GE(watch.runnerRan, watch.handOffs / 2) << "most runners went on with the ball in their own run";
+}
+
+/// The gains of the watched carries after a hand-off: where the back who took the ball was last seen holding it,
+/// beyond the ball spot in the direction his side attacks.
+struct CarryWatch {
+    std::vector<float> gains;
+    int32_t seen = 0;
+    const FieldPlayer* runner = nullptr;
+    float spotY = 0.0f;
+    float attack = 1.0f;  ///< +1 when the offense attacks +y
+    float lastY = 0.0f;
+    bool live = false;
+
+    void Frame()
+    {
+        if (CurrentPlayPhase() != PlayPhase::DuringPlay) {
+            if (runner != nullptr)
+                gains.push_back((lastY - spotY) * attack);
+            runner = nullptr;
+            live = false;
+            seen = 0;
+            return;
+        }
+        if (!live)
+            Snap();
+        for (; seen < IGStateEventCount(); ++seen) {
+            const IGStateEvent* event = IGStateEventAt(seen);
+            if (event->code == static_cast<uint16_t>(EventCode::HandOffTaken))
+                runner = AsPlayer(EntityFromHandle(event->subject));
+        }
+        if (runner != nullptr && CurrentBallHolder() == runner)
+            lastY = runner->position.y;
+    }
+
+    void Snap()
+    {
+        live = true;
+        spotY = ScrimBallSpot().y;
+        float defence = 0.0f;
+        for (uint8_t i = 0; i < 11; ++i) {
+            if (const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), i))
+                defence += player->position.y - spotY;
+        }
+        attack = defence >= 0.0f ? 1.0f : -1.0f;
+    }
+};
+
+TEST_F(RunningGame, DivesBehindTheStarterLinesGainYards)
+{
+    // A dive is handed to the back behind his blockers and run at the hole between guard and centre: the line must
+    // hold the men in front of it long enough for him to reach the line. When the blocks never locked, or the run
+    // hole was not set for the play, the men in front of the line met the back behind it: dives lost a yard on
+    // average and hardly one in ten gained. A real professional dive gains on some two carries in three; the starter
+    // lines are not there yet, so the floor is a gain on one carry in four and two yards a carry on average, which
+    // the old faults are far below.
+    constexpr std::array<uint32_t, 4> kSeeds = {1, 2, 3, 4};
+    constexpr size_t kLeastCarries = 30;
+    CarryWatch watch;
+    for (const uint32_t seed : kSeeds) {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = seed;
+        options.quarterOption = 0;
+        options.frameLimit = 12'000;
+        options.offenseCall = [](int32_t down) {
+            return down >= 1 && down <= 4 ? std::string("HB Dive") : std::string();
+        };
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    }
+    ASSERT_GE(watch.gains.size(), kLeastCarries);
+    const auto gained = std::count_if(watch.gains.begin(), watch.gains.end(), [](float g) { return g > 0.0f; });
+    float total = 0.0f;
+    for (const float gain : watch.gains)
+        total += gain;
+    const float average = total / static_cast<float>(watch.gains.size());
+    EXPECT_GE(gained * 4, static_cast<std::ptrdiff_t>(watch.gains.size()))
+        << gained << " of " << watch.gains.size() << " carries gained";
+    EXPECT_GE(average, 2.0f) << "yards a carry over " << watch.gains.size() << " carries";
 }
 
 /// What became of the pitches of the watched plays.

@@ -3,6 +3,8 @@
 // office, a setting is changed from the pause menu, the office is left for the main menu and the career continued
 // again. Each step checks what the screen shows, and the end checks the database.
 
+#include "audio/front/front_end.h"
+#include "audio/front/music.h"
 #include "driver_career.h"
 #include "first_day_hand.h"
 #include "franchise/data/people_queries.h"
@@ -117,6 +119,23 @@ protected:
 TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTheMenu)
 {
     SaveACareer();
+    // The sound goes to the sound library's disk driver, so that the menus' and the office's music can be heard.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", (home_ / "heard.raw").c_str(), 1);
+    struct DiskSound {
+        ~DiskSound()
+        {
+            unsetenv("SDL_AUDIODRIVER");
+            unsetenv("SDL_DISKAUDIOFILE");
+        }
+    } diskSound;
+    const auto musicPlays = [](const char* where) {
+        const audio::MenuMusicStatus music = audio::MusicStatus();
+        EXPECT_TRUE(audio::SndIsReady()) << where;
+        EXPECT_TRUE(music.fileOpen) << where;
+        EXPECT_FALSE(music.stopped) << where << ": the music is started";
+        EXPECT_NE(music.state, audio::MusicState::Unset) << where;
+    };
     Hand hand{.pause = kLongPause, .mostTime = kMostTime, .mostWait = kMostTime, .aside = NotDoneYet};
     CareerMark teamBefore;
     CareerMark teamAfter;
@@ -143,6 +162,7 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
     const auto continueCareer = [&] {
         ++menuVisits;
         menuFirst = Level2("label0");
+        musicPlays("the main menu");
         return ChooseOnMainMenu(shell::MainMenuChoice::Continue);
     };
     hand.steps = {
@@ -151,6 +171,7 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
          [&] {
              teamBefore = ReadCareer();
              ExpectTheMeetingsPeople("the loaded career's office");
+             musicPlays("the office");
              // The room opens on the whole office; the arrows turn the view to the in-tray and back to the desk.
              return std::vector<uint8_t>{kRightKey, kLeftKey};
          }},

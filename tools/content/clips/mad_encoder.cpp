@@ -244,13 +244,12 @@ void PutMacroblock(BitWriter& bits, const YuvPicture& cur, const MacroblockPlan&
                    bool predicted, int32_t quantizer)
 {
     if (predicted) {
-        if (plan.mask == 0x3F) {
+        if (plan.mask == kMadBlockFlags) {
             bits.Put(kMadAllPredicted, 1);
         } else if (plan.mask == 0) {
-            bits.Put(kMadNonePredicted, 2);
+            bits.Put(kMadNonePredicted, kMadHeaderPrefixBits);
         } else {
-            bits.Put(kMadSomePredicted, 2);
-            bits.Put(plan.mask, kMadBlockFlagBits);
+            bits.Put(kMadSomePredicted << (kMadBlockFlagBits - kMadHeaderPrefixBits) | plan.mask, kMadBlockFlagBits);
         }
         if (plan.mask != 0) {
             PutSmall(bits, plan.vector[0]);

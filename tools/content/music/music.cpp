@@ -244,6 +244,16 @@ const StyleRow& StyleOf(MusicStyle style)
     return *std::find_if(kStyles.begin(), kStyles.end(), [style](const StyleRow& row) { return row.style == style; });
 }
 
+/// Writes a predictor sample as a 16-bit big-endian value; the value written.
+int16_t PutPredictorSample(std::vector<std::byte>& out, float sample)
+{
+    const auto value = static_cast<int16_t>(std::clamp(std::lround(sample), -32768L, 32767L));
+    const auto bits = static_cast<uint16_t>(value);
+    out.push_back(static_cast<std::byte>(bits >> 8));
+    out.push_back(static_cast<std::byte>(bits & 0xFF));
+    return value;
+}
+
 }  // namespace
 
 std::vector<uint8_t> EncodeAdpcmBlock(const float* samples, float& previous1, float& previous2)
@@ -320,6 +330,10 @@ std::vector<std::byte> MusicStreamItem(const std::vector<float>& samples, uint32
         std::vector<std::byte> body;
         PutLe32(body, static_cast<uint32_t>(count * kBlockSamples));
         PutLe32(body, 0);  // the one channel's data begins right after the offsets
+        // A mono chunk opens with the predictor's two samples, so that a reader may join at any chunk; the encoder
+        // goes on from the same rounded values that the decoder will read.
+        s1 = static_cast<float>(PutPredictorSample(body, s1));
+        s2 = static_cast<float>(PutPredictorSample(body, s2));
         for (size_t b = first; b < first + count; ++b)
             for (uint8_t byte : EncodeAdpcmBlock(padded.data() + b * kBlockSamples, s1, s2))
                 body.push_back(static_cast<std::byte>(byte));

@@ -13,6 +13,7 @@
 #include "match/world/motion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace match {
@@ -29,6 +30,8 @@ constexpr float kBallBoundRadius = 0.16666667f;
 /// Half the length of the capsule's segment: with the ball's radius it reaches a sixth of a yard along the axis.
 constexpr float kCapsuleHalfSegment = 0.056142404f;
 constexpr int32_t kSweepHalvings = 4;
+/// A move longer than this in one frame is a placing of the ball, not a flight.
+constexpr float kMostSwept = 2.0f;
 constexpr float kNoContact = 10000.0f;
 constexpr float kMaxRelativeSpeed = 0.2f;
 constexpr float kMinRandomisedSpeed = 0.04f;
@@ -125,12 +128,22 @@ bool CapsulesTouch(Vec3T a1, Vec3T b1, float r1, const CldPrimitive& part)
     return SegmentsClosest(a1, b1, part.endA, part.endB, midpoint) < reach * reach;
 }
 
-/// Puts the ball's capsule back along its last move and halves the step four times toward the first touch.
+/// The ends of the ball's own capsule about its long axis where it stands.
+std::array<Vec3T, 2> BallCapsuleEnds(const BallRecord& ball)
+{
+    Vec3T axis{};
+    core::QuatRotateAdd(axis, {0, 0, kCapsuleHalfSegment}, ball.orientation);
+    return {Vec3Add(ball.position, axis), Vec3Sub(ball.position, axis)};
+}
+
+/// Puts the ball's capsule back along its last move and halves the step four times toward the first touch. The
+/// capsule is the ball's own where it stands, also when the collision test took the pass's path.
 SweepResult BallSweep(const CldPrimitive& ballPrim, const CldPrimitive& part, const BallRecord& ball)
 {
     Vec3T step = Vec3Sub(ball.position, ball.prevPosition);
-    Vec3T a = Vec3Sub(ballPrim.endA, step);
-    Vec3T b = Vec3Sub(ballPrim.endB, step);
+    const std::array<Vec3T, 2> ends = BallCapsuleEnds(ball);
+    Vec3T a = Vec3Sub(ends[0], step);
+    Vec3T b = Vec3Sub(ends[1], step);
     Vec3T point = ball.prevPosition;
     SweepResult result;
     bool touching = CapsulesTouch(a, b, ballPrim.radius, part);
@@ -174,14 +187,33 @@ void BallCapsuleRefresh(CldWorld world, CldObject& object)
             prim->radius = kBallRadius;
         }
     }
+    const Vec3T moved = Vec3Sub(ball.position, ball.prevPosition);
+    const float movedLength = Vec3Length(moved);
+    if (ball.state == static_cast<int32_t>(BallState::Pass) && movedLength > 2 * kCapsuleHalfSegment &&
+        movedLength < kMostSwept) {
+        // A pass covers half a yard and more between two looks at the bodies, farther than a hand and the ball
+        // reach across: tested where it stands, it would pass through the hands it was thrown to. Its capsule spans
+        // the whole of the frame's path, and the sweep finds where along it the first touch came.
+        const Vec3T middle = Vec3Add(ball.prevPosition, Vec3Scale(moved, 0.5f));
+        object.extent = std::max(kBallExtent, movedLength / 2 + kBallBoundRadius);
+        object.centre = middle;
+        object.bottomZ = middle.z - object.extent;
+        object.topZ = middle.z + object.extent;
+        current->boundCentre = middle;
+        current->boundRadius = movedLength / 2 + kBallBoundRadius;
+        current->endA = ball.position;
+        current->endB = ball.prevPosition;
+        return;
+    }
+    object.extent = kBallExtent;
     object.centre = ball.position;
     object.bottomZ = ball.position.z - object.extent;
     object.topZ = ball.position.z + object.extent;
-    Vec3T axis{};
-    core::QuatRotateAdd(axis, {0, 0, kCapsuleHalfSegment}, ball.orientation);
     current->boundCentre = ball.position;
-    current->endA = Vec3Add(ball.position, axis);
-    current->endB = Vec3Sub(ball.position, axis);
+    current->boundRadius = kBallBoundRadius;
+    const std::array<Vec3T, 2> ends = BallCapsuleEnds(ball);
+    current->endA = ends[0];
+    current->endB = ends[1];
 }
 
 void BallPersonContact(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b,

@@ -9,14 +9,12 @@
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 
-#include "core/state/state_blocks.h"
-#include "support/franchise/franchise_fixture.h"
+#include "support/match/soak_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,12 +24,6 @@ namespace {
 /// Frames of live play (two ticks each) through which one player may keep one command: a minute.
 constexpr int32_t kStuckFrames = 1800;
 constexpr int32_t kDefaultPlays = 1000;
-
-int32_t EnvOr(const char* name, int32_t fallback)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::atoi(value) : fallback;
-}
 
 /// What one play was, as its snap and its whistle left the match.
 struct PlayRecord {
@@ -102,20 +94,8 @@ struct SoakWatch {
     }
 };
 
-class MatchSoak : public test::FranchiseTest {
+class MatchSoak : public soak::MatchSoakTest {
 protected:
-    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
-    void SetUp() override
-    {
-        FranchiseTest::SetUp();
-        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-    }
-    void TearDown() override
-    {
-        core::DestroyStateBlockRegistry();
-        FranchiseTest::TearDown();
-    }
-
     static HeadlessMatchOutcome Play(uint32_t seed, SoakWatch& watch)
     {
         HeadlessMatchOptions options;
@@ -130,8 +110,8 @@ protected:
 
 TEST_F(MatchSoak, AThousandPlaysStayFiniteNeverHangAndRepeatForTheirSeed)
 {
-    const int32_t wanted = EnvOr("STRANDEL_SOAK_PLAYS", kDefaultPlays);
-    const auto first = static_cast<uint32_t>(EnvOr("STRANDEL_SOAK_SEED", 1));
+    const int32_t wanted = soak::SettingOr("STRANDEL_SOAK_PLAYS", kDefaultPlays);
+    const auto first = static_cast<uint32_t>(soak::SettingOr("STRANDEL_SOAK_SEED", 1));
     int32_t plays = 0;
     std::vector<std::string> unfinished;
     std::vector<PlayRecord> firstPlays;

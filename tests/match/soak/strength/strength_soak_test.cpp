@@ -4,15 +4,13 @@
 // whistle. STRANDEL_SOAK_SEEDS sets how many seeds are played.
 #include "match/flow/headless_match.h"
 
-#include "core/state/state_blocks.h"
-#include "support/franchise/franchise_fixture.h"
+#include "support/match/soak_fixture.h"
 #include "tdb/query.h"
 #include "tdb/result.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace match {
 namespace {
@@ -27,26 +25,7 @@ constexpr int32_t kShortQuarters = 2;
 /// The attributes of every player of the strong team, on the database's scale of 0 to 99.
 constexpr int32_t kStrongRating = 97;
 
-int32_t EnvOr(const char* name, int32_t fallback)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::atoi(value) : fallback;
-}
-
-class StrengthSoak : public test::FranchiseTest {
-protected:
-    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
-    void SetUp() override
-    {
-        FranchiseTest::SetUp();
-        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-    }
-    void TearDown() override
-    {
-        core::DestroyStateBlockRegistry();
-        FranchiseTest::TearDown();
-    }
-};
+class StrengthSoak : public soak::MatchSoakTest {};
 
 TEST_F(StrengthSoak, AMuchBetterTeamWinsMostOfItsMatches)
 {
@@ -56,7 +35,7 @@ TEST_F(StrengthSoak, AMuchBetterTeamWinsMostOfItsMatches)
                           "PRTA = ?, IZIF = ? where TGID = ?"_q,
                           r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, r, kStrongTeam),
               tdb::DbResult::Ok);
-    const int32_t seeds = EnvOr("STRANDEL_SOAK_SEEDS", kDefaultSeeds);
+    const int32_t seeds = soak::SettingOr("STRANDEL_SOAK_SEEDS", kDefaultSeeds);
     int32_t wins = 0;
     int32_t losses = 0;
     int32_t played = 0;

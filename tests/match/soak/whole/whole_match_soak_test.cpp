@@ -5,14 +5,12 @@
 // sets how many seeds are played, STRANDEL_SOAK_SEED the first.
 #include "match/flow/headless_match.h"
 
-#include "core/state/state_blocks.h"
-#include "support/franchise/franchise_fixture.h"
 #include "support/match/scoring_log_check.h"
+#include "support/match/soak_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <numeric>
 
 namespace match {
@@ -24,26 +22,8 @@ constexpr int32_t kDefaultSeeds = 5;
 constexpr int32_t kFewestPlays = 100;
 constexpr int32_t kMostPlays = 190;
 
-int32_t EnvOr(const char* name, int32_t fallback)
-{
-    const char* value = std::getenv(name);
-    return value != nullptr ? std::atoi(value) : fallback;
-}
-
-class WholeMatchSoak : public test::FranchiseTest {
+class WholeMatchSoak : public soak::MatchSoakTest {
 protected:
-    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
-    void SetUp() override
-    {
-        FranchiseTest::SetUp();
-        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-    }
-    void TearDown() override
-    {
-        core::DestroyStateBlockRegistry();
-        FranchiseTest::TearDown();
-    }
-
     static HeadlessMatchOutcome Play(uint32_t seed)
     {
         HeadlessMatchOptions options;
@@ -57,8 +37,8 @@ protected:
 
 TEST_F(WholeMatchSoak, MatchesOfFifteenMinuteQuartersReachTheFinalWhistleInTheirPlaysAndRepeat)
 {
-    const auto first = static_cast<uint32_t>(EnvOr("STRANDEL_SOAK_SEED", 1));
-    const auto seeds = static_cast<uint32_t>(EnvOr("STRANDEL_SOAK_SEEDS", kDefaultSeeds));
+    const auto first = static_cast<uint32_t>(soak::SettingOr("STRANDEL_SOAK_SEED", 1));
+    const auto seeds = static_cast<uint32_t>(soak::SettingOr("STRANDEL_SOAK_SEEDS", kDefaultSeeds));
     HeadlessMatchOutcome firstOutcome;
     for (uint32_t seed = first; seed < first + seeds; ++seed) {
         const HeadlessMatchOutcome outcome = Play(seed);

@@ -24,6 +24,11 @@ constexpr uint16_t kAlternateCatchClip = 40;
 constexpr uint16_t kRouteCutClip = 153;
 constexpr uint32_t kCatchKey = 16;
 constexpr uint32_t kKickCatchKey = 20;
+/// The catch keys of a pass's moves: the search commits to a move only when the ball is its catch time away, so
+/// moves of several lengths give a receiver who reaches the ball's line late a quicker pair of hands, and one who is
+/// there early a longer reach. A clip's variants are chosen by an 8-bit index, so the bank stays below 256 moves.
+constexpr std::array<uint32_t, 2> kPassCatchKeys = {10, kCatchKey};
+constexpr size_t kMostCatchMoves = 256;
 constexpr uint32_t kFollowThroughKeys = 8;
 constexpr uint8_t kBothHands = 2;
 constexpr float kStandHeight = 0.98f;
@@ -54,7 +59,9 @@ constexpr DirectionShape ShapeOf(Direction direction)
     case Direction::Side:
         return {95, 35, 0.1f, 0.45f};
     case Direction::Back:
-        return {140, 35, 0.1f, 0.45f};
+        // Wide enough to meet its mirrored copy straight behind: a ball over the shoulder at chest height passes
+        // beside the body.
+        return {140, 45, 0.1f, 0.45f};
     case Direction::Behind:
         // Over the shoulder: the hands go up beside the head, so that a ball dropping from behind passes it.
         return {0, 70, 0.3f, 0.35f};
@@ -70,7 +77,14 @@ struct CatchShape {
     bool running;
     bool kick;
     float runSpeed = 0;
+    uint32_t catchKey = kCatchKey;
 };
+
+/// The key at which the hands meet the ball.
+uint32_t CatchKeyOf(const CatchShape& shape)
+{
+    return shape.kick ? kKickCatchKey : shape.catchKey;
+}
 
 /// Where the hands are sent, in the figure's frame (forward, left, up), before the pose is measured.
 struct HandAim {
@@ -90,9 +104,9 @@ HandAim HandsOf(const CatchShape& shape)
     return aim;
 }
 
-/// Yards a standing catcher steps toward the ball before it meets his hands. The search's reach and the timing's
-/// stretch of a move grow with the body's travel to the catch: a move without a step would reach no farther than
-/// the arms, and a pass a yard off the chest would go by.
+/// Yards a standing catcher steps toward the ball in the longest pass catch before it meets his hands; the quicker
+/// moves step at the same pace. The search's reach and the timing's stretch of a move grow with the body's travel to
+/// the catch: a move without a step would reach no farther than the arms, and a pass a yard off the chest would go by.
 constexpr float kStandingStep = 1.5f;
 
 /// The body's travel from the move's start to the catch moment, yards a second (forward, left): a standing catcher
@@ -104,7 +118,7 @@ std::array<float, 2> TravelOf(const CatchShape& shape)
     const HandAim hands = HandsOf(shape);
     const float length = std::hypot(hands.forward, hands.left);
     const uint32_t catchKey = shape.kick ? kKickCatchKey : kCatchKey;
-    const float perSecond = kStandingStep / (static_cast<float>(catchKey) / 60.0f);
+    const float perSecond = kStandingStep / (static_cast<float>(catchKey) / 60.0f);  // the pace, whatever the key
     if (length <= 0.0f)
         return {perSecond, 0.0f};
     return {hands.forward / length * perSecond, hands.left / length * perSecond};
@@ -197,7 +211,7 @@ constexpr HandAim kReadyHands{0.4f, 0.0f, 1.15f};
 ClipVariant CatchVariant(const CatchShape& shape, uint8_t heightClass)
 {
     ClipVariant v;
-    const uint32_t catchKey = shape.kick ? kKickCatchKey : kCatchKey;
+    const uint32_t catchKey = CatchKeyOf(shape);
     // The hands meet the ball at the catch key and follow through for a few keys more, so that a ball that comes a
     // little late still finds the catch playing when it touches them; the move ends after the follow-through.
     v.keys = catchKey + kFollowThroughKeys + 1;
@@ -240,20 +254,26 @@ struct BankMove {
 std::vector<BankMove> BankMoves(bool withKicks)
 {
     std::vector<BankMove> moves;
-    for (const Reach reach : kReaches) {
-        for (const Direction direction : kStandingDirections) {
-            for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
-                moves.push_back({{reach, direction, false, false}, heightClass});
-        }
-    }
-    for (const float speed : kRunSpeeds) {
+    for (const uint32_t key : kPassCatchKeys) {
         for (const Reach reach : kReaches) {
-            for (const Direction direction : kRunningDirections) {
-                // A ball from straight behind below the head would meet the back before the hands.
-                if (direction == Direction::Behind && (reach == Reach::Low || reach == Reach::Chest))
-                    continue;
+            for (const Direction direction : kStandingDirections) {
                 for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
-                    moves.push_back({{reach, direction, true, false, speed}, heightClass});
+                    moves.push_back({{reach, direction, false, false, 0, key}, heightClass});
+            }
+        }
+        for (const float speed : kRunSpeeds) {
+            // The quick moves keep to the standing catches and the full stride, so that the bank stays within a
+            // variant byte.
+            if (key != kCatchKey && speed != kRunSpeeds.back())
+                continue;
+            for (const Reach reach : kReaches) {
+                for (const Direction direction : kRunningDirections) {
+                    // A ball from straight behind below the head would meet the back before the hands.
+                    if (direction == Direction::Behind && (reach == Reach::Low || reach == Reach::Chest))
+                        continue;
+                    for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
+                        moves.push_back({{reach, direction, true, false, speed, key}, heightClass});
+                }
             }
         }
     }
@@ -269,7 +289,7 @@ std::vector<BankMove> BankMoves(bool withKicks)
 /// The record of a move, measured on its variant.
 match::CatchMoveRecord RecordOf(const BankMove& move, const ClipVariant& v)
 {
-    const uint32_t catchKey = move.shape.kick ? kKickCatchKey : kCatchKey;
+    const uint32_t catchKey = CatchKeyOf(move.shape);
     match::CatchMoveRecord r{};
     r.type = TypeOf(move.shape);
     // A pass is taken in both hands, so either hand's touch makes the catch; a kick is fielded as any catch is.
@@ -302,7 +322,11 @@ match::CatchMoveRecord RecordOf(const BankMove& move, const ClipVariant& v)
 void AddCatchBank(ClipBook& book, uint16_t id, std::string_view name, bool withKicks)
 {
     ClipDef& clip = book.Add(ClipSet::Players, id, name);
-    for (const BankMove& move : BankMoves(withKicks)) {
+    const std::vector<BankMove> moves = BankMoves(withKicks);
+    // The player's variant choice names a variant by one byte: a move beyond it could never play.
+    if (moves.size() > kMostCatchMoves)
+        throw std::runtime_error("catch clip " + std::to_string(id) + " has more moves than a variant byte can name");
+    for (const BankMove& move : moves) {
         ClipVariant v = CatchVariant(move.shape, move.heightClass);
         // A catch attempt names its move by the bank entry's two parameters, the clip and the variant, which become
         // the catcher's link bytes: the variant that carries them as its attributes is the one that plays.

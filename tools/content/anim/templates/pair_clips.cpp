@@ -19,7 +19,7 @@ struct Approach {
 constexpr std::array<Approach, 8> kTackles = {
     {{49, 50}, {50, 49}, {51, 53}, {53, 51}, {57, 58}, {58, 57}, {59, 106}, {106, 59}}};
 constexpr std::array<uint16_t, 5> kOtherTackles = {25, 66, 79, 107, 108};
-constexpr std::array<uint16_t, 10> kBlocks = {146, 147, 148, 149, 150, 151, 168, 169, 170, 173};
+constexpr std::array<uint16_t, 12> kBlocks = {146, 147, 148, 149, 150, 151, 168, 169, 170, 173, 273, 274};
 constexpr std::array<uint16_t, 3> kSheds = {158, 161, 164};
 
 /// The catalogue classes of tackles, which the tackle builders choose by the approach of the two players. Their
@@ -31,7 +31,24 @@ constexpr uint8_t kEveryTackleKind = 0;
 /// accept a spot within 0.3 yard and a facing within 60 degrees, so these leave no gap.
 constexpr std::array<float, 2> kTackleRanges = {0.35f, kPartnerDistance};
 constexpr std::array<float, 4> kTackleFacings = {0, 90, 180, 270};
-constexpr std::array<uint16_t, 2> kBlockClasses = {146, 273};
+/// A blocker meets his man anywhere from chest to chest to an arm and a step away, in front of him or as far round
+/// as his shoulder and a little behind it (the engagement starts accept a man up to 120 degrees off his facing), and
+/// the man may come at him, across him or slanting past: each block kind's class has an entry for each. Only a man
+/// who runs straight away from the blocker is never met. The builders accept a spot within 0.4 yard and a facing
+/// within 45 degrees, so these steps leave no gap.
+constexpr std::array<float, 3> kBlockRanges = {0.6f, 1.0f, 1.4f};
+constexpr std::array<float, 9> kBlockBearings = {-120, -90, -60, -30, 0, 30, 60, 90, 120};
+/// The man's heading from the blocker's, degrees.
+constexpr std::array<float, 5> kBlockHeadings = {60, 120, 180, 240, 300};
+constexpr uint8_t kBlockKind = 15;
+constexpr uint8_t kAnyApproach = 3;
+/// A pass rusher in front of his blocker, in the blocker's frame (yards ahead, yards to the side), and how he may face
+/// against the blocker's facing (degrees): from chest to chest to an arm's length ahead and a yard to either side,
+/// square or slanting past either way. With the builders' tolerance these cover the front of the blocker with no gap,
+/// where the bearings above leave gaps at their corners.
+constexpr std::array<float, 2> kFrontDepths = {0.9f, 1.5f};
+constexpr std::array<float, 3> kFrontSides = {-0.7f, 0.0f, 0.7f};
+constexpr std::array<float, 2> kFrontFacings = {135.0f, 225.0f};
 constexpr std::array<uint16_t, 2> kShedClasses = {158, 161};
 constexpr uint16_t kEngagedPushClass = 66;
 
@@ -50,8 +67,14 @@ anim::ClipAlignItem PartnerAt(float bearingDegrees, float distance = kPartnerDis
     return item;
 }
 
-/// A tackle: the two meet (hit with its engagement bytes), go down, and the clip ends on the ground.
-ClipVariant TackleVariant(uint16_t partner, float bearing, uint8_t zone)
+/// The strength level of a tackle's hit (the engagement's second byte, in fifths of the hardest hit) by the side
+/// the partner comes from: a tackle met head on lands hardest, one from behind is mostly a drag-down.
+constexpr std::array<uint8_t, 8> kTackleStrengths = {4, 4, 3, 2, 2, 2, 3, 4};
+constexpr uint8_t kOtherTackleStrength = 2;
+
+/// A tackle: the two meet (hit with its engagement bytes: the hit code, which names the zone hit, and the strength),
+/// go down, and the clip ends on the ground.
+ClipVariant TackleVariant(uint16_t partner, float bearing, uint8_t zone, uint8_t strength)
 {
     ClipVariant v;
     v.keys = 44;
@@ -61,7 +84,7 @@ ClipVariant TackleVariant(uint16_t partner, float bearing, uint8_t zone)
     v.curves.push_back({"low_torso", 0, CurveShape::Ease, 10, 75});
     v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -20, -100});
     v.curves.push_back({"lshoulder", 0, CurveShape::Ease, -20, -100});
-    v.events.push_back(Event(6, kClipHit, {zone, 1}));
+    v.events.push_back(Event(6, kClipHit, {zone, strength}));
     v.events.push_back(Event(8, kClipActNow));
     v.events.push_back(Event(26, kClipDown));
     v.events.push_back(Event(43, kClipPoseState, {2}));
@@ -89,10 +112,12 @@ void AddTackles(ClipBook& book)
 {
     for (size_t side = 0; side < kTackles.size(); ++side) {
         ClipDef& clip = book.Add(ClipSet::Players, kTackles[side].animation, "tackle");
-        clip.variants.push_back(TackleVariant(kTackles[side].partner, Bearing(side), static_cast<uint8_t>(side + 2)));
+        clip.variants.push_back(TackleVariant(kTackles[side].partner, Bearing(side), static_cast<uint8_t>(side + 2),
+                                              kTackleStrengths[side]));
     }
     for (uint16_t id : kOtherTackles)
-        book.Add(ClipSet::Players, id, "paired contact").variants.push_back(TackleVariant(id, 0, 2));
+        book.Add(ClipSet::Players, id, "paired contact")
+            .variants.push_back(TackleVariant(id, 0, 2, kOtherTackleStrength));
 }
 
 void AddLocks(ClipBook& book)
@@ -121,6 +146,22 @@ ClipVariant PairEntryAt(uint16_t animation, uint8_t kind, uint8_t side, float be
     return v;
 }
 
+/// A block entry that puts the man at a spot in the blocker's frame, facing `facing` degrees off the blocker.
+ClipVariant FrontEntry(uint16_t animation, float depth, float side, float facing)
+{
+    ClipVariant v;
+    v.keys = 2;
+    anim::ClipPairEntry entry;
+    entry.animation = animation;
+    entry.variant = 0;
+    entry.category = {kBlockKind, 1, 0, kAnyApproach};
+    entry.roles.push_back({1, 0, 0, 0, 0});
+    entry.roles.push_back({0, 1, depth, side, BinaryAngle(facing)});
+    v.data.pairs.push_back(entry);
+    v.data.attributes = {kBlockKind, kAny, kAny, kAnyApproach};
+    return v;
+}
+
 ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bearing)
 {
     return PairEntryAt(animation, kind, side, bearing, kPartnerDistance, 0);
@@ -140,10 +181,18 @@ void AddCatalogue(ClipBook& book)
     }
     ClipDef& push = book.Add(ClipSet::PairCatalogue, kEngagedPushClass, "engaged push class");
     push.variants.push_back(PairEntry(66, 14, 1, 0));
-    for (uint16_t id : kBlockClasses) {
+    // Every block kind that the engagement starts asks for is a class of its own, which plays that kind's clip.
+    for (const uint16_t id : kBlocks) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "block class");
-        for (size_t i = 0; i < kBlocks.size(); ++i)
-            clip.variants.push_back(PairEntry(kBlocks[i], 15, static_cast<uint8_t>(i % 8 + 1), 0));
+        for (const float distance : kBlockRanges)
+            for (const float bearing : kBlockBearings)
+                for (const float heading : kBlockHeadings)
+                    clip.variants.push_back(
+                        PairEntryAt(id, kBlockKind, kAnyApproach, bearing, distance, heading - bearing - 180));
+        for (const float depth : kFrontDepths)
+            for (const float side : kFrontSides)
+                for (const float facing : kFrontFacings)
+                    clip.variants.push_back(FrontEntry(id, depth, side, facing));
     }
     for (uint16_t id : kShedClasses) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "shed class");

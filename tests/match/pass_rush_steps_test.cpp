@@ -1,0 +1,138 @@
+// The pass rush command on the real engine: a rusher coming at the passer keeps an even pace from one update to the
+// next, asks the motion code for it through the steer request, works into the blocker he is locked with, and the
+// angle techniques turn him the way their lane says.
+#include "match/steps/pass_rush.h"
+
+#include "core/math/angle.h"
+#include "match/assign/assign_script.h"
+#include "match/assign/command_state.h"
+#include "match/assign/rush_steps.h"
+#include "match/engine/block_state.h"
+#include "match/engine/pursuit.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+#include "match/steps/check_handlers.h"
+#include "match/world/ball/ball.h"
+#include "match/world/motion.h"
+
+#include "engine_fixture.h"
+
+#include <cmath>
+
+namespace match {
+namespace {
+
+constexpr core::Angle Degrees(float degrees)
+{
+    return static_cast<core::Angle>(degrees * static_cast<float>(core::kFullTurn) / 360.0f);
+}
+
+constexpr uint8_t kPassRush = 2;
+
+class PassRushSteps : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        (void)core::AngleMathInit();  // a test before may have left the tables up
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        RegisterBlockState();
+        PursuitRegister(kPlayersPerSide);
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0.0f, 0.0f);
+        passer_ = PlayerRecordAt(0, 0);
+        passer_->playingPosition = static_cast<uint8_t>(PositionCode::QB);
+        passer_->position = {0.0f, -6.0f, 0};
+        passer_->heading = core::kQuarterTurn;
+        passer_->movementDirection = core::kQuarterTurn;
+        BallGiveTo(*CurrentBall(), *passer_);
+        rusher_ = PlayerRecordAt(1, 2);
+        rusher_->playingPosition = static_cast<uint8_t>(PositionCode::LE);
+        rusher_->ratings.fill(120);
+        rusher_->position = {-4.0f, 1.0f, 0};
+        rusher_->heading = Degrees(270.0f);
+        rusher_->speed = 0.1f;
+        rusher_->script[0] = AssignmentCommand{{kPassRush, 0, 0, 0}};
+        StartLivePlay();
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        PursuitUnregister();
+        ForgetPlayers();
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+    AssignEntity Entity() const { return AssignEntity{rusher_->script.data(), rusher_->team, rusher_->index, rusher_}; }
+
+    FieldPlayer* passer_ = nullptr;
+    FieldPlayer* rusher_ = nullptr;
+};
+
+TEST_F(PassRushSteps, AnEarlyRushAtThePasserKeepsItsPaceBetweenReaims)
+{
+    AssignEntity entity = Entity();
+    ASSERT_EQ(RushStart(entity), 0);
+    ASSERT_EQ(RushUpdate(entity), 0);  // the first update re-aims
+    const RushWork& rush = rusher_->work.rush;
+    const float kept = rush.rushSpeed;
+    ASSERT_GT(kept, 0.0f);
+    // Early in the rush the request asks for a share of the rush speed; the share must not be taken again on every
+    // update until the next re-aim, or the rusher would crawl in waves.
+    for (int update = 0; update < 8 && rush.reaimCounter > kStepTicks; ++update) {
+        ASSERT_EQ(RushUpdate(entity), 0);
+        EXPECT_FLOAT_EQ(rush.rushSpeed, kept) << "update " << update;
+        EXPECT_NEAR(rusher_->request.speed, kept * 0.85f, 1e-5f) << "update " << update;
+    }
+}
+
+TEST_F(PassRushSteps, TheRushRequestReachesTheMotionCode)
+{
+    AssignEntity entity = Entity();
+    ASSERT_EQ(RushStart(entity), 0);
+    ASSERT_EQ(RushUpdate(entity), 0);
+    EXPECT_EQ(rusher_->request.mode, static_cast<uint8_t>(RequestMode::Strafe));
+    EXPECT_EQ(MotionBytesOf(*rusher_).steerRequest, static_cast<uint8_t>(RequestMode::Strafe))
+        << "a request mode that the steer request does not carry leaves the rusher to the last mode's motion";
+}
+
+TEST_F(PassRushSteps, ALockedRusherWorksIntoHisBlocker)
+{
+    FieldPlayer& blocker = *PlayerRecordAt(0, 5);
+    blocker.position = {-3.0f, -0.5f, 0};
+    EngagePlayer(*rusher_, blocker, EngagementState::Engaged);
+    EngagePlayer(blocker, *rusher_, EngagementState::Engaged);
+    rusher_->request.direction = Degrees(300.0f);
+    RushContact(passer_, *rusher_, 7.0f);
+    const core::Angle toBlocker =
+        core::AngleAtan2(blocker.position.y - rusher_->position.y, blocker.position.x - rusher_->position.x) &
+        core::kAngleMask;
+    EXPECT_LE(core::AngleDistance(rusher_->request.direction, toBlocker), Degrees(1.0f));
+    EXPECT_LE(core::AngleDistance(rusher_->request.facing, toBlocker), Degrees(1.0f));
+}
+
+TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)
+{
+    // The passer stands ten yards short of a rusher on the left of the field: the contain angle turns by the depth,
+    // clockwise for lane 5 and counter-clockwise for lane 6, and the by-field lane by the side of the field he is on.
+    rusher_->position = {-4.0f, 4.0f, 0};
+    const int32_t intercept = static_cast<int32_t>(Degrees(250.0f));
+    const float distance = 10.0f;
+    struct Case {
+        RushTechnique technique;
+        int32_t sign;  ///< -1 turned clockwise, +1 counter-clockwise
+    };
+    for (const Case c : {Case{RushTechnique::AngleInside, -1}, Case{RushTechnique::AngleOutside, +1},
+                         Case{RushTechnique::AngleByField, +1}}) {
+        PursuitBlock()->rushTechnique[rusher_->index] = static_cast<uint8_t>(c.technique);
+        RushWork rush{};
+        rush.rushSpeed = 1.0f;
+        const int32_t heading = RushTechniqueHeading(*rusher_, rush, passer_, passer_->position, intercept, distance);
+        const int32_t turn = static_cast<int32_t>(static_cast<uint32_t>(heading - intercept) << 8) >> 8;
+        EXPECT_EQ(turn > 0 ? 1 : (turn < 0 ? -1 : 0), c.sign) << static_cast<int>(c.technique);
+    }
+}
+
+}  // namespace
+}  // namespace match
