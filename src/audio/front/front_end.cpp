@@ -270,6 +270,33 @@ bool DecodeEventMap(std::span<const std::byte> bytes, std::vector<SndRegistryCla
     return true;
 }
 
+/// The stage that a feed stream's parameters put in each of its voices: it passes the sound on and hands every block
+/// it passes to the parameters' feed.
+class FeedNode final : public SndNode {
+public:
+    explicit FeedNode(const SndStreamParams& params) : params_(params) {}
+    int Process(int frames, float* output) override
+    {
+        const int got = Pull(frames, output);
+        // The feed's answer tells its own chained callbacks what to do; the sound passes on whatever it says.
+        if (got > 0 && params_.feed != nullptr)
+            (void)params_.feed(got, output, params_.user);
+        return got;
+    }
+
+private:
+    const SndStreamParams& params_;
+};
+
+std::unique_ptr<SndNode> MakeFeedNode(void* user)
+{
+    const auto& params = *static_cast<const SndStreamParams*>(user);
+    // The start callback's answer has no say over the stage, which is made in any case.
+    if (params.start != nullptr)
+        (void)params.start(params.user);
+    return std::make_unique<FeedNode>(params);
+}
+
 }  // namespace
 
 int SndLoadEventData(core::ResFileT* file, uint32_t item)
@@ -750,12 +777,12 @@ SndStream* SndStreamCreate(uint32_t dataBytes, int32_t, int32_t, core::MemHeapId
     return stream;
 }
 
-int64_t SndStreamQueue(SndStream* stream, const SndItemRef* source, int32_t, int32_t)
+int64_t SndStreamQueue(SndStream* stream, const SndItemRef* source, int32_t prebufferMs, int32_t)
 {
     if (!Running() || stream == nullptr || source == nullptr)
         return -1;
     const int64_t request =
-        Guarded([&] { return SndFileStreamRead(stream->libraryId, source->file, source->item, 0); });
+        Guarded([&] { return SndFileStreamRead(stream->libraryId, source->file, source->item, 0, prebufferMs); });
     if (request >= 0)
         stream->lastRequest = request;
     return request;
@@ -855,29 +882,45 @@ int SndStreamSetSend(SndStream* stream, int send, int level)
     return Guarded([&] { return SndFileStreamSetSendGain(stream->libraryId, send, gain); });
 }
 
-int SndStreamSetParamA(SndStream* stream, int32_t)
+int SndStreamSetParamA(SndStream* stream, int32_t value)
 {
-    return !Running() || stream == nullptr ? 1 : kSndNotProvided;
+    if (!Running() || stream == nullptr)
+        return 1;
+    return Guarded([&] { return SndFileStreamSetSendLevel(stream->libraryId, std::clamp(value, 0, kMaxLevel)); });
 }
 
-int SndStreamSetChunkParam(int64_t, int32_t)
+int SndStreamSetChunkParam(int64_t chunkId, int32_t value)
 {
-    return Running() ? kSndFrontNoSuchChunk : kSndFrontLibraryDown;
+    if (!Running())
+        return kSndFrontLibraryDown;
+    // A chunk id names its library stream in its low bits.
+    const auto stream = static_cast<int>(chunkId & kSndRequestStreamMask);
+    const int set = chunkId < 0 ? kSndBadHandle : SndFileStreamSetPrebuffer(stream, chunkId, value);
+    return set == kSndOk ? 0 : kSndFrontNoSuchChunk;
 }
 
-int SndStreamSetParams(SndStream* stream, const SndStreamParams&)
+int SndStreamSetParams(SndStream* stream, const SndStreamParams& params)
 {
-    // The library's streams take no feed callbacks yet, so a feed stream cannot be set up: said, not pretended.
     SndLock();
-    const int result = stream == nullptr ? kSndBadHandle : kSndNotProvided;
+    int result = kSndBadHandle;
+    if (stream != nullptr && stream->inUse) {
+        stream->params = params;
+        SndStreamCustomNode node;
+        node.make = MakeFeedNode;
+        node.user = &stream->params;
+        node.priority = static_cast<uint16_t>(params.requestId);
+        result = SndFileStreamSetCustomNode(stream->libraryId, node);
+    }
     SndUnlock();
     return result;
 }
 
-int SndStreamCancel(SndStream* stream, int32_t)
+int SndStreamCancel(SndStream* stream, int32_t requestId)
 {
     SndLock();
-    const int result = stream == nullptr ? kSndBadHandle : kSndNotProvided;
+    int result = kSndBadHandle;
+    if (stream != nullptr && stream->inUse)
+        result = SndFileStreamRemoveCustomNode(stream->libraryId, static_cast<uint16_t>(requestId));
     SndUnlock();
     return result;
 }
