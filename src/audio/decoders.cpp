@@ -262,7 +262,7 @@ public:
     SpeechNode(SndDecoderVariant variant, const SndDecoderStart& start) : DecoderNode(variant, start)
     {
         if (variant_ != SndDecoderVariant::Streamed)
-            (void)decoder_.Start({source_.data, static_cast<size_t>(source_.end - source_.data)});
+            (void)decoder_.Start({source_.data, static_cast<size_t>(source_.end - source_.data)});  // cut: ends
     }
 
 private:
@@ -281,7 +281,7 @@ private:
     void Rewind() override
     {
         const uint8_t* loop = start_.secondData ? start_.secondData : start_.data;
-        (void)decoder_.Start({loop, static_cast<size_t>(start_.dataEnd - loop)});
+        (void)decoder_.Start({loop, static_cast<size_t>(start_.dataEnd - loop)});  // cut: the sound ends
     }
 
     SndSpeechDecoder decoder_;

@@ -472,9 +472,9 @@ int SndFileStreamReset(int stream)
     SndLock();
     // Either refusal means the voice or the slot is already gone, which is what the reset wants.
     if (s->handle >= 0)
-        (void)SndLibVoiceStop(s->handle);
+        (void)SndLibVoiceStop(s->handle);  // a voice that has ended is what the reset wants
     if (s->slot >= 0)
-        (void)SndStreamCloseSlot(s->slot);
+        (void)SndStreamCloseSlot(s->slot);  // a slot already closed is what the reset wants
     ReleaseSlotChunks(*s);
     if (s->ownReader)
         core::StreamFlush(s->reader);
