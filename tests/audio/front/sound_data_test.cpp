@@ -3,6 +3,7 @@
 // the sound settings give, measured in the rendered output.
 #include "audio/banks.h"
 #include "audio/data_driven/sound_programs.h"
+#include "audio/data_driven/stream_pool.h"
 #include "audio/file_streams.h"
 #include "audio/front/cues.h"
 #include "audio/front/music.h"
@@ -405,6 +406,36 @@ TEST_F(InstalledData, AHeldChunkWaitsForItsHoldValueAndAFeedStageHearsEveryBlock
     EXPECT_EQ(status.state, static_cast<int32_t>(SndChunkStatus::NotStarted)) << "the other stream's chunk still waits";
     SndStreamDestroy(stream);
     SndStreamDestroy(other);
+    (void)core::ResClose(music);
+}
+
+TEST_F(InstalledData, APooledStreamsVoiceParametersReachItsSoundOnceItHasAVoice)
+{
+    Start();
+    core::ResFileT* music = core::ResOpen(kMusicDataFile, 0);
+    ASSERT_NE(music, nullptr);
+    std::vector<std::byte> memory(1u << 20);
+    ASSERT_EQ(SndStreamPoolInit(memory, 1), kSndOk);
+    constexpr int32_t kHalfPitch = 0x0800;
+    SndPoolRequest request;
+    request.file = music;
+    request.item = static_cast<uint32_t>(MusicGroup::Menus);
+    request.changedMask = 1u << static_cast<int>(SndPoolParam::Pitch);
+    request.parameters[static_cast<int>(SndPoolParam::Pitch)] = kHalfPitch;
+    // Asked for before the stream has read anything: no voice is there yet to take the pitch.
+    ASSERT_GE(SndStreamPoolStart(request), 0);
+    int32_t sound = -1;
+    for (int frame = 0; frame < 200 && sound < 0; ++frame) {
+        (void)SndTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SndLock();
+        sound = SndHeadOf(SndFileStreamHandle(0));
+        SndUnlock();
+    }
+    ASSERT_GE(sound, 0) << "the pooled stream started its sound";
+    (void)SndTick();
+    EXPECT_EQ(SndVoices()[static_cast<size_t>(sound)].pitchMultiplier, kHalfPitch);
+    SndStreamPoolShutdown();
     (void)core::ResClose(music);
 }
 
