@@ -224,6 +224,7 @@ void Keep(KeptPlan& plan, const statements::Join& join)
     if (join.Count() != 1 || !join.NumberComparisons(plan.nodes) || plan.nodes.size() != plan.values.size())
         return;
     plan.join = join;
+    plan.join.KeepPlans();
     plan.table = &join.Table(0);
     plan.serial = join.Table(0).serial;
     plan.ready = true;
