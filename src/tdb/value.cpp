@@ -73,6 +73,8 @@ size_t DbValueList::FirstOf(FourCc field) const
     }
     if (byCode_.empty()) {
         byCode_.assign(std::bit_ceil(count * 2), 0);
+        distinct_ = true;
+        next_ = count;
         // Later entries of a code stay out, so that its first one answers.
         for (size_t i = 0; i < count; ++i) {
             for (size_t probe = Hash(entries_[i].field.code, byCode_.size());;
@@ -81,14 +83,22 @@ size_t DbValueList::FirstOf(FourCc field) const
                     byCode_[probe] = static_cast<uint16_t>(i + 1);
                     break;
                 }
-                if (entries_[byCode_[probe] - 1u].field.code == entries_[i].field.code)
+                if (entries_[byCode_[probe] - 1u].field.code == entries_[i].field.code) {
+                    distinct_ = false;
                     break;
+                }
             }
         }
     }
-    for (size_t probe = Hash(field, byCode_.size()); byCode_[probe] != 0; probe = (probe + 1) & (byCode_.size() - 1))
-        if (entries_[byCode_[probe] - 1u].field.code == field)
+    // Only where no code stands twice is the entry at the position the first of its code.
+    if (distinct_ && next_ < count && entries_[next_].field.code == field)
+        return next_++;
+    for (size_t probe = Hash(field, byCode_.size()); byCode_[probe] != 0; probe = (probe + 1) & (byCode_.size() - 1)) {
+        if (entries_[byCode_[probe] - 1u].field.code == field) {
+            next_ = byCode_[probe];
             return byCode_[probe] - 1u;
+        }
+    }
     return count;
 }
 

@@ -629,6 +629,35 @@ TEST_F(QueryStatements, AStampedRowIsReadAgainOnlyWhileItsTableIsUnchanged)
     EXPECT_FALSE(DbReadStampedRow("TEAM"_cc, stamp, wins));
 }
 
+TEST_F(QueryStatements, AStampedRowIsWrittenOnlyWhileItsTableIsUnchanged)
+{
+    DbRowStamp stamp;
+    DbValueList row{"TGID"_cc, "TWIN"_cc};
+    ASSERT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 2u, row, &stamp), DbResult::Ok);
+    DbStatus status;
+    DbResult result = DbResult::BadArgument;
+    ASSERT_TRUE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 8}, {"TRAT"_cc, 0.75f}}, result, &status));
+    EXPECT_EQ(result, DbResult::Ok);
+    EXPECT_EQ(status.rows, 1);
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 2"_q), 8);
+    EXPECT_EQ(DbValueOr(0.0f, "select TRAT from TEAM where TGID = 2"_q), 0.75f);
+
+    // A field that the table lacks is refused as an update would refuse it, and nothing is written.
+    ASSERT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 2u, row, &stamp), DbResult::Ok);
+    ASSERT_TRUE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 9}, {"ZZZZ"_cc, 1}}, result));
+    EXPECT_EQ(result, DbResult::NoSuchField);
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 2"_q), 8);
+
+    // The write itself changed the table, and so does a row elsewhere: the stamp serves no more.
+    ASSERT_TRUE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 1}}, result));
+    EXPECT_FALSE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 3}}, result));
+    ASSERT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 2u, row, &stamp), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 9"_q), DbResult::Ok);
+    EXPECT_FALSE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 2}}, result));
+    EXPECT_FALSE(DbUpdateStampedRow("PLAY"_cc, stamp, {{"PAGE"_cc, 2}}, result));
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 2"_q), 1);
+}
+
 TEST_F(QueryStatements, AStatementRunAgainFindsTheTableThatItsNameNamesNow)
 {
     const auto teams = [] { return DbCount("select * from TEAM"_q); };

@@ -69,8 +69,8 @@ anim::ClipAlignItem PartnerAt(float bearingDegrees, float distance = kPartnerDis
 
 /// The strength level of a tackle's hit (the engagement's second byte, in fifths of the hardest hit) by the side
 /// the partner comes from: a tackle met head on lands hardest, one from behind is mostly a drag-down.
-constexpr std::array<uint8_t, 8> kTackleStrengths = {4, 4, 3, 2, 2, 2, 3, 4};
-constexpr uint8_t kOtherTackleStrength = 2;
+constexpr std::array<uint8_t, 8> kTackleStrengths = {5, 4, 4, 3, 3, 3, 4, 4};
+constexpr uint8_t kOtherTackleStrength = 3;
 
 /// A tackle: the two meet (hit with its engagement bytes: the hit code, which names the zone hit, and the strength),
 /// go down, and the clip ends on the ground.
