@@ -75,6 +75,10 @@ struct DbRowStamp {
 [[nodiscard]] bool DbReadStampedRow(DbTableId table, const DbRowStamp& stamp, DbValueList& fields);
 /// One field of the row of the stamp, on the same terms.
 [[nodiscard]] bool DbReadStampedValue(DbTableId table, const DbRowStamp& stamp, DbField field, DbValue& value);
+/// Writes the values into the row of the stamp, on the same terms, as an update of the first row that the condition
+/// found would: true with the update's result in `result`. False when the table has changed, with nothing written.
+[[nodiscard]] bool DbUpdateStampedRow(DbTableId table, const DbRowStamp& stamp, const DbValueList& values,
+                                      DbResult& result, DbStatus* status = nullptr);
 
 DbResult DbTableCapacity(DbTableId table, int32_t& capacity);
 /// Grows the table to a larger capacity, keeping its rows.

@@ -14,10 +14,13 @@ const DbValue kZero;
 constexpr size_t kShortList = 12;
 constexpr size_t kLongestIndexed = 0x7FFF;
 
+/// A place in a table of `size` places, a power of two. The product's top bits are taken: they depend on every
+/// letter of the code, where its low ones would depend on the last letters alone, which many codes share.
 size_t Hash(FourCc code, size_t size)
 {
-    constexpr uint32_t kSpread = 0x9E3779B1u;
-    return (static_cast<uint32_t>(code) * kSpread >> 8) & (size - 1);
+    constexpr uint64_t kSpread = 0x9E3779B97F4A7C15u;
+    constexpr int kProductBits = 64;
+    return static_cast<size_t>((static_cast<uint64_t>(code) * kSpread) >> (kProductBits - std::countr_zero(size)));
 }
 
 }  // namespace
@@ -73,6 +76,8 @@ size_t DbValueList::FirstOf(FourCc field) const
     }
     if (byCode_.empty()) {
         byCode_.assign(std::bit_ceil(count * 2), 0);
+        distinct_ = true;
+        next_ = count;
         // Later entries of a code stay out, so that its first one answers.
         for (size_t i = 0; i < count; ++i) {
             for (size_t probe = Hash(entries_[i].field.code, byCode_.size());;
@@ -81,14 +86,22 @@ size_t DbValueList::FirstOf(FourCc field) const
                     byCode_[probe] = static_cast<uint16_t>(i + 1);
                     break;
                 }
-                if (entries_[byCode_[probe] - 1u].field.code == entries_[i].field.code)
+                if (entries_[byCode_[probe] - 1u].field.code == entries_[i].field.code) {
+                    distinct_ = false;
                     break;
+                }
             }
         }
     }
-    for (size_t probe = Hash(field, byCode_.size()); byCode_[probe] != 0; probe = (probe + 1) & (byCode_.size() - 1))
-        if (entries_[byCode_[probe] - 1u].field.code == field)
+    // Only where no code stands twice is the entry at the position the first of its code.
+    if (distinct_ && next_ < count && entries_[next_].field.code == field)
+        return next_++;
+    for (size_t probe = Hash(field, byCode_.size()); byCode_[probe] != 0; probe = (probe + 1) & (byCode_.size() - 1)) {
+        if (entries_[byCode_[probe] - 1u].field.code == field) {
+            next_ = byCode_[probe];
             return byCode_[probe] - 1u;
+        }
+    }
     return count;
 }
 

@@ -194,6 +194,10 @@ private:
     /// For a long list, read by code many times over: the first position of each code plus one, open addressed by
     /// a hash of the code. Made on demand and dropped whenever the entries may change.
     mutable std::vector<uint16_t> byCode_;
+    /// Whether no code stands twice in the indexed list, and the position after the last one found in it: lists are
+    /// mostly read in the order of their entries, so that position answers first.
+    mutable bool distinct_ = false;
+    mutable size_t next_ = 0;
 };
 
 }  // namespace tdb

@@ -81,6 +81,18 @@ TEST_F(BallHolderSteps, TheArmSwitchMovesTheBallAcrossThenRunsOn)
     EXPECT_EQ(more, 4) << "8 more ticks in the new arm";
 }
 
+TEST_F(BallHolderSteps, ABallOfAnEarlierPlayInTheHoldersHandsNeverStandsForTheBallInPlay)
+{
+    // A ball left from an earlier play that rolls into a player is his at once, beside the ball in play; the rules
+    // must go on judging the ball in play, or they would credit the old ball's pass to him again each frame.
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallSetCurrent(2);
+    BallGiveTo(BallAt(0), *holder_);
+    EXPECT_EQ(BallHeldBy(holder_), &BallAt(0)) << "only the old ball: that is the one he holds";
+    BallGiveTo(*CurrentBall(), *holder_);
+    EXPECT_EQ(BallHeldBy(holder_), CurrentBall());
+}
+
 TEST_F(BallHolderSteps, GoingDownWithTheBallEndsThePlayWithTheKneelOrTheRunnersEvent)
 {
     ASSERT_TRUE(BallArrayRegister(1));

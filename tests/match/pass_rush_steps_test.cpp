@@ -1,6 +1,6 @@
 // The pass rush command on the real engine: a rusher coming at the passer keeps an even pace from one update to the
-// next, asks the motion code for it through the steer request, works into the blocker he is locked with, and the
-// angle techniques turn him the way their lane says.
+// next, asks the motion code for it through the steer request, keeps the paired steering of the block he is locked
+// in, and the angle techniques turn him the way their lane says.
 #include "match/steps/pass_rush.h"
 
 #include "core/math/angle.h"
@@ -97,19 +97,25 @@ TEST_F(PassRushSteps, TheRushRequestReachesTheMotionCode)
         << "a request mode that the steer request does not carry leaves the rusher to the last mode's motion";
 }
 
-TEST_F(PassRushSteps, ALockedRusherWorksIntoHisBlocker)
+TEST_F(PassRushSteps, ALockedRusherKeepsThePairedSteeringOfHisBlock)
 {
+    // Locked with his blocker, the rusher must not run on round him toward the passer, nor straight into him: he
+    // takes the paired steering of the engagement, facing his man at their spacing and pushing as the contest says.
     FieldPlayer& blocker = *PlayerRecordAt(0, 5);
     blocker.position = {-3.0f, -0.5f, 0};
     EngagePlayer(*rusher_, blocker, EngagementState::Engaged);
     EngagePlayer(blocker, *rusher_, EngagementState::Engaged);
+    BlockEngagement& work = EngagementOf(*rusher_);
+    work.pushAngle = static_cast<int32_t>(Degrees(200.0f));
+    work.engageFacing = static_cast<int32_t>(Degrees(225.0f));
+    work.advantage = 0.3f;
     rusher_->request.direction = Degrees(300.0f);
     RushContact(passer_, *rusher_, 7.0f);
-    const core::Angle toBlocker =
-        core::AngleAtan2(blocker.position.y - rusher_->position.y, blocker.position.x - rusher_->position.x) &
-        core::kAngleMask;
-    EXPECT_LE(core::AngleDistance(rusher_->request.direction, toBlocker), Degrees(1.0f));
-    EXPECT_LE(core::AngleDistance(rusher_->request.facing, toBlocker), Degrees(1.0f));
+    constexpr uint8_t kPairedSteering = 5;
+    EXPECT_EQ(MotionBytesOf(*rusher_).steerRequest, kPairedSteering);
+    EXPECT_EQ(rusher_->request.direction, Degrees(200.0f));
+    EXPECT_EQ(rusher_->request.facing, Degrees(225.0f));
+    EXPECT_FLOAT_EQ(rusher_->request.speed, 0.3f);
 }
 
 TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)

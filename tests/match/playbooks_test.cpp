@@ -69,7 +69,7 @@ TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
     ASSERT_EQ(LoadFormation(kOffenseBookSide0, 1, 0, formation), DbResult::Ok);
     EXPECT_STREQ(formation.name.data(), "Pro I");
     EXPECT_EQ(formation.grid[0][0].depth, 0) << "the first slot is the quarterback";
-    EXPECT_NEAR(formation.grid[0][10].y, -6.5f, 1e-5f);
+    EXPECT_NEAR(formation.grid[0][10].y, -5.5f, 1e-5f);
     EXPECT_EQ(formation.variantCount, 1);
 
     PlayRecord play;

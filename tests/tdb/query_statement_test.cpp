@@ -132,6 +132,34 @@ TEST_F(QueryStatements, ACallSiteRunAgainTakesItsNewValuesAndTheTableAsItNowIs)
     EXPECT_EQ(countFrom(3u), 0);
 }
 
+TEST_F(QueryStatements, ACallSiteTakesItsLastWalkOnlyWhileTheTableAndItsIndexesStandAsTheyWere)
+{
+    const auto winsOf = [](uint32_t team) { return DbValueOr(-1, "select TWIN from TEAM where TGID = ?"_q, team); };
+    EXPECT_EQ(winsOf(2), 4);
+    EXPECT_EQ(winsOf(2), 4);
+    // An index of the key, then one of another key in its place.
+    ASSERT_EQ(DbExec("create ? unique index on TEAM order by TGID"_q, "TGIX"_cc), DbResult::Ok);
+    EXPECT_EQ(winsOf(3), 7);
+    EXPECT_EQ(winsOf(3), 7);
+    ASSERT_EQ(DbDropIndex("TEAM"_cc, "TGIX"_cc), DbResult::Ok);
+    ASSERT_EQ(DbExec("create ? index on TEAM order by TWIN"_q, "TWIX"_cc), DbResult::Ok);
+    EXPECT_EQ(winsOf(1), 10);
+    EXPECT_EQ(winsOf(2), 4);
+    // An index that holds the rows of one key only: whether it serves depends on the value of each run.
+    ASSERT_EQ(DbCreateIndex("TEAM"_cc, "ONE2"_cc, {{"TWIN"_cc}}, DbCol("TGID"_cc) == 2u), DbResult::Ok);
+    for (int32_t round = 0; round < 2; ++round) {
+        EXPECT_EQ(winsOf(2), 4);
+        EXPECT_EQ(winsOf(3), 7);
+        EXPECT_EQ(winsOf(1), 10);
+    }
+    ASSERT_EQ(DbDropIndex("TEAM"_cc, "ONE2"_cc), DbResult::Ok);
+    // Rows that come and go between runs.
+    ASSERT_EQ(DbExec("delete from TEAM where TGID = 3"_q), DbResult::Ok);
+    EXPECT_EQ(winsOf(3), -1);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 3, TWIN = 2"_q), DbResult::Ok);
+    EXPECT_EQ(winsOf(3), 2);
+}
+
 TEST_F(QueryStatements, ValuesOfEveryWrittenForm)
 {
     int32_t count = 0;
@@ -627,6 +655,35 @@ TEST_F(QueryStatements, AStampedRowIsReadAgainOnlyWhileItsTableIsUnchanged)
     // A new row elsewhere may be the one that the same condition now finds first: the stamp no longer serves.
     ASSERT_EQ(DbExec("insert into TEAM set TGID = 9"_q), DbResult::Ok);
     EXPECT_FALSE(DbReadStampedRow("TEAM"_cc, stamp, wins));
+}
+
+TEST_F(QueryStatements, AStampedRowIsWrittenOnlyWhileItsTableIsUnchanged)
+{
+    DbRowStamp stamp;
+    DbValueList row{"TGID"_cc, "TWIN"_cc};
+    ASSERT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 2u, row, &stamp), DbResult::Ok);
+    DbStatus status;
+    DbResult result = DbResult::BadArgument;
+    ASSERT_TRUE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 8}, {"TRAT"_cc, 0.75f}}, result, &status));
+    EXPECT_EQ(result, DbResult::Ok);
+    EXPECT_EQ(status.rows, 1);
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 2"_q), 8);
+    EXPECT_EQ(DbValueOr(0.0f, "select TRAT from TEAM where TGID = 2"_q), 0.75f);
+
+    // A field that the table lacks is refused as an update would refuse it, and nothing is written.
+    ASSERT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 2u, row, &stamp), DbResult::Ok);
+    ASSERT_TRUE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 9}, {"ZZZZ"_cc, 1}}, result));
+    EXPECT_EQ(result, DbResult::NoSuchField);
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 2"_q), 8);
+
+    // The write itself changed the table, and so does a row elsewhere: the stamp serves no more.
+    ASSERT_TRUE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 1}}, result));
+    EXPECT_FALSE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 3}}, result));
+    ASSERT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 2u, row, &stamp), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 9"_q), DbResult::Ok);
+    EXPECT_FALSE(DbUpdateStampedRow("TEAM"_cc, stamp, {{"TWIN"_cc, 2}}, result));
+    EXPECT_FALSE(DbUpdateStampedRow("PLAY"_cc, stamp, {{"PAGE"_cc, 2}}, result));
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 2"_q), 1);
 }
 
 TEST_F(QueryStatements, AStatementRunAgainFindsTheTableThatItsNameNamesNow)

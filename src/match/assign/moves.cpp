@@ -178,7 +178,12 @@ bool TargetBehind(const FieldPlayer& player, const MoveByState& move)
 
 }  // namespace
 
-uint8_t MoveByUpdate(AssignEntity& entity)
+namespace {
+
+/// Where a leg's runner heads: at the leg's end point, or on along its bearing.
+enum class LegSteer : uint8_t { AtEnd, OnBearing };
+
+uint8_t MoveByStep(AssignEntity& entity, LegSteer steer)
 {
     FieldPlayer* player = PlayerOrNull(entity);
     if (player == nullptr)
@@ -219,7 +224,11 @@ uint8_t MoveByUpdate(AssignEntity& entity)
         if (PassLaneBlocked(*player))
             return 1;
     } else {
-        Request(*player, 1, move.direction, move.direction, move.speed);
+        constexpr float kAtTheEnd = 0.01f;
+        const bool atEnd = core::Vec2DistanceSq(Position(*player), target) < kAtTheEnd * kAtTheEnd;
+        const core::Angle heading =
+            steer == LegSteer::AtEnd && !atEnd ? AngleTo(*player, target) & core::kAngleMask : move.direction;
+        Request(*player, 1, heading, heading, move.speed);
     }
     if (move.stopAtTarget != 0) {
         if (core::Vec2DistanceSq(Position(*player), target) <= 1.0f) {
@@ -229,6 +238,18 @@ uint8_t MoveByUpdate(AssignEntity& entity)
         return 0;
     }
     return TargetBehind(*player, move) ? 1 : 0;
+}
+
+}  // namespace
+
+uint8_t MoveByUpdate(AssignEntity& entity)
+{
+    return MoveByStep(entity, LegSteer::AtEnd);
+}
+
+uint8_t MoveByOnBearingUpdate(AssignEntity& entity)
+{
+    return MoveByStep(entity, LegSteer::OnBearing);
 }
 
 uint8_t MoveByStraightUpdate(AssignEntity& entity)

@@ -20,7 +20,11 @@ using Vec3 = core::Vec3T;
 
 uint8_t AfterPlayCheckOnly(AssignEntity& entity);
 uint8_t MoveByStart(AssignEntity& entity);
+/// The per-frame step of a bearing move, run at the leg's end point, so that a runner who has passed it turns back to
+/// it (a back who waits there for the hand-off); 1 once the line through the end is passed.
 uint8_t MoveByUpdate(AssignEntity& entity);
+/// The same step run on along the leg's bearing past its end (a back running on under a toss in the air).
+uint8_t MoveByOnBearingUpdate(AssignEntity& entity);
 uint8_t MoveByStraightUpdate(AssignEntity& entity);
 uint8_t MoveByMirror(AssignEntity& entity, int32_t event);
 uint8_t LineUpStart(AssignEntity& entity);

@@ -4,6 +4,7 @@
 #include "match/assign/command_state.h"
 #include "match/assign/pass_rush.h"
 #include "match/assign/pocket.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/player_play_state.h"
 #include "match/engine/pursuit.h"
@@ -29,6 +30,8 @@ constexpr float kReferenceSpeed = 0.17723578f;
 constexpr float kSpeedFraction = 5.6422014f;
 /// Below this speed (yards a tick) a target counts as standing: his travel heading is the better guess.
 constexpr float kStandingSpeed = 0.006f;
+/// The rush speed of a rusher whose technique was slowed once the ball went to a far part of the field.
+constexpr float kSlowedRushSpeed = 0.46f;
 constexpr float kSpyDepth = 4.0f;
 constexpr float kSpyDeepest = 52.0f;
 constexpr float kSpyWidest = 24.67f;
@@ -45,6 +48,8 @@ constexpr uint8_t kCarryLeft = 1;
 constexpr uint8_t kCarryRight = 2;
 /// A passer in his pocket is not running for the sideline; his lead is not bent to it.
 constexpr uint8_t kHolderInPocket = 2;
+/// The paired steering of two locked players: each faces the other and keeps their spacing.
+constexpr uint8_t kRequestLocked = 5;
 
 core::Angle Toward(const core::Vec3T& from, float x, float y)
 {
@@ -151,11 +156,8 @@ int32_t LoopStep(FieldPlayer& player, RushWork& rush, FieldPlayer* target, core:
 
 }  // namespace
 
-int32_t RushLead(const FieldPlayer& player, FieldEntity& target, core::Vec2T velocity, float speed, core::Vec3T aim,
-                 float distance)
+int32_t RushLead(FieldEntity& target, core::Vec2T velocity, float speed, core::Vec3T aim)
 {
-    (void)player;
-    (void)distance;
     int32_t heading = static_cast<int32_t>(target.movementDirection & core::kAngleMask);
     if (speed > kStandingSpeed)
         heading = static_cast<int32_t>(core::AngleAtan2(velocity.y, velocity.x) & core::kAngleMask);
@@ -189,7 +191,7 @@ int32_t RushTechniqueHeading(FieldPlayer& player, RushWork& rush, FieldPlayer* t
     case RushTechnique::Loop:
         return LoopStep(player, rush, target, aim, intercept, distance);
     case RushTechnique::Slowed:
-        rush.rushSpeed = 0.46f;
+        rush.rushSpeed = kSlowedRushSpeed;
         return intercept;
     }
     return intercept;
@@ -268,13 +270,13 @@ void RushStepAndHurry(FieldPlayer& player, RushWork& rush, bool hurry)
 
 void RushContact(FieldPlayer* target, FieldPlayer& rusher, float distance)
 {
-    // Locked with his blocker, the rusher works into him, face to face, until a shed or a break frees him: were he
-    // to run on round him toward the passer, the two would fall apart at once and the lock would mean nothing.
+    // Locked with his blocker, the rusher keeps the paired steering of their engagement, facing his man at their
+    // spacing and pushing as the contest says, until a shed or a break frees him: were he to run on round him toward
+    // the passer, or straight into him, the two would fall apart at once and the lock would mean nothing.
     if (PlayerEngagementState(rusher) == EngagementState::Engaged) {
-        if (const FieldPlayer* blocker = EngagementPartner(rusher)) {
-            const core::Angle toBlocker = Toward(rusher.position, blocker->position.x, blocker->position.y);
-            rusher.request.direction = toBlocker;
-            rusher.request.facing = toBlocker;
+        if (EngagementPartner(rusher) != nullptr) {
+            const BlockEngagement& work = EngagementOf(rusher);
+            RequestSteer(rusher, kRequestLocked, work.pushAngle, work.engageFacing, work.advantage);
         }
         return;
     }

@@ -31,8 +31,7 @@ enum class RushTechnique : uint8_t {
 
 /// The heading on which the target is predicted to travel, from his velocity (his travel heading when he stands),
 /// bent to where a ball holder's path meets the sideline band or the goal line.
-[[nodiscard]] int32_t RushLead(const FieldPlayer& player, FieldEntity& target, core::Vec2T velocity, float speed,
-                               core::Vec3T aim, float distance);
+[[nodiscard]] int32_t RushLead(FieldEntity& target, core::Vec2T velocity, float speed, core::Vec3T aim);
 
 /// The heading that the rusher's technique runs toward the aim point, starting from the intercept heading; the
 /// technique's speed goes into the step state. Target may be null.
@@ -56,7 +55,8 @@ void RushPlainStep(FieldPlayer& player, RushWork& rush, float distance, FieldPla
 /// The per-update bookkeeping of a re-aim (the pressure heading follows the rush heading), and the hurry when asked.
 void RushStepAndHurry(FieldPlayer& player, RushWork& rush, bool hurry);
 
-/// The contact of a free rusher closing on his target: the closing speed and heading of the request.
+/// The contact of the rusher: locked with his blocker, the paired steering of their engagement; free and closing on
+/// his target, the closing speed and heading of the request.
 void RushContact(FieldPlayer* target, FieldPlayer& rusher, float distance);
 
 }  // namespace match

@@ -427,7 +427,8 @@ float CatchChance(FieldPlayer& player, FieldPlayer* passer, int32_t difficulty, 
     }
     if (pending::SideHasController(player.team))
         s *= own ? 1.4f : 1.7f;
-    s = own ? CustomAiCatchUp(player.team, s) : CustomAiInterception(player.team, s);
+    s = own ? SkillBoostVsCpu(player.team, CustomAiCatchUp(player.team, s))
+            : CustomAiInterception(player.team, SkillScaleByMatchup(player.team, s));
     return std::clamp(s, 0.0f, 1.0f);
 }
 
@@ -546,6 +547,7 @@ bool KickTouch(BallRecord& ball, FieldPlayer& player)
         return false;
     if (!ScrimFlag(ScrimBit::KickTouched))
         ScrimSetFlag(ScrimBit::NoChangeYet, false);
+    pending::CatchSound(player, ball);
     GiveBallToPlayer(player, ball);
     BallSetTarget(&ball, nullptr);
     if (ScrimFlag(ScrimBit::PossessionEndsPlay) || kickingSide)

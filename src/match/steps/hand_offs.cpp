@@ -961,7 +961,7 @@ uint8_t CarryPathUpdate(AssignEntity& entity)
     // Without the ball he runs his path until the toss reaches him: the path's end does not end the command, or he
     // would turn away from a toss already in the air.
     if (BallHeldBy(player) == nullptr) {
-        static_cast<void>(MoveByUpdate(entity));
+        static_cast<void>(MoveByOnBearingUpdate(entity));
         return 0;
     }
     const bool passes = Has(*player, kHandOffPlanCommand) || Has(*player, kPivotCommand) ||

@@ -92,7 +92,6 @@ constexpr float kRunPace = 0.46f;
 constexpr uint32_t kFlagHolderDown = 1u << 15;
 constexpr uint32_t kFlagClosing = 1u << 16;
 constexpr int32_t kEngaged = 4;
-constexpr uint8_t kTechniqueSlowed = 10;
 constexpr int32_t kQuarterbackSlot = 0;
 /// The swat chance in a hundred before the side's knock-down setting adjusts it.
 constexpr int32_t kSwatBase = 50;
@@ -303,7 +302,7 @@ void RushTryShed(FieldPlayer& player, FieldPlayer* target, float distance)
         chance = 36;
     if (ScrimFlag(0)) {
         chance = distance <= 4.0f && holder ? 43 : chance;
-    } else if (PlanCacheRunClass() && Technique(player) == 0) {
+    } else if (PlanCacheRunClass() && Technique(player) == static_cast<uint8_t>(RushTechnique::Contain)) {
         chance = (distance <= 4.0f || PlayInfoRunHole() > 5) && holder ? 43 : 0;
     } else if (target != nullptr) {
         const bool nearerCentre = std::fabs(player.position.x) < std::fabs(target->position.x);
@@ -446,7 +445,7 @@ void AimAtTarget(FieldPlayer& player, RushWork& rush, Aim& aim, int32_t skill)
     }
     if (IsPlayKindSet() && CurrentPlayKindVariant() == 0 && !ScrimFlag(0))
         aim.point.y += 1.5f;
-    aim.predicted = RushLead(player, target, aim.velocity, aim.speed, aim.point, Distance(player.position, aim.point));
+    aim.predicted = RushLead(target, aim.velocity, aim.speed, aim.point);
     if (head == kOpScramble && StepFlag35(target) != 0)
         aim.predicted = PendingAnimHeading(target);
     const float spotY = ScrimBallSpot().y;
@@ -505,7 +504,7 @@ std::optional<uint8_t> AimAtBall(FieldPlayer& player, RushWork& rush, Aim& aim)
     if (static_cast<int32_t>(ClassifyFieldPosition({aim.point.x, aim.point.y}, nullptr)) > 2) {
         if (ball->state != kBallKicked && ball->state != kBallFree)
             return uint8_t{1};
-        Technique(player) = kTechniqueSlowed;
+        Technique(player) = static_cast<uint8_t>(RushTechnique::Slowed);
     }
     return std::nullopt;
 }

@@ -51,8 +51,10 @@ public:
     }
 
 private:
-    static constexpr size_t kInline = 16;
-    std::array<ResolvedEntry, kInline> inline_{};
+    /// Room for every column of a table: rating and roster passes list a hundred fields and more. Left unset, so that
+    /// a statement of one field does not clear the room of all.
+    static constexpr size_t kInline = 256;
+    std::array<ResolvedEntry, kInline> inline_;
     std::vector<ResolvedEntry> heap_;
     size_t size_ = 0;
 };
@@ -140,7 +142,8 @@ void SetStatus(DbStatus* status, int32_t rows, DbResult result)
 
 /// Writes one combination's values into its rows: each table's entries in one update of its row. The entries that
 /// `unchanged` marks (when it is given) would leave their fields as they are, and are passed over.
-DbResult WriteCombination(Join& join, std::span<const uint16_t> slots, std::span<const ResolvedEntry> resolved,
+template <class Tables>
+DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::span<const ResolvedEntry> resolved,
                           const DbValueList& values, std::vector<bool>& written,
                           std::span<const uint8_t> unchanged = {})
 {
@@ -177,7 +180,8 @@ DbResult WriteCombination(Join& join, std::span<const uint16_t> slots, std::span
     return DbResult::Ok;
 }
 
-void RebuildAfterUpdate(Join& join, std::span<const ResolvedEntry> resolved, const std::vector<bool>& written)
+template <class Tables>
+void RebuildAfterUpdate(Tables& join, std::span<const ResolvedEntry> resolved, const std::vector<bool>& written)
 {
     for (size_t i = 0; i < resolved.size(); ++i) {
         if (written[i])
@@ -555,6 +559,60 @@ DbResult DbUpdateFirstOneValue(const DbTableList& tables, const DbCond& where, D
                                DbStatus* status)
 {
     return UpdateRows(tables, where, DbValueList{DbValueEntry(field, std::move(value))}, true, status);
+}
+
+namespace {
+
+/// The one table of a stamped row, in the shape of a join of it alone.
+struct StampedTable {
+    DbTable* table;
+    [[nodiscard]] size_t Count() const { return 1; }
+    [[nodiscard]] DbTable& Table(size_t) const { return *table; }
+};
+
+}  // namespace
+
+bool DbUpdateStampedRow(DbTableId id, const DbRowStamp& stamp, const DbValueList& values, DbResult& result,
+                        DbStatus* status)
+{
+    DbTable* table = nullptr;
+    if (DbLookupTable(id, table) != DbResult::Ok || table->serial != stamp.table.table ||
+        table->Changes() != stamp.table.changes || !table->IsLive(stamp.slot))
+        return false;
+    // What an update of the first row gives, the walk to the row aside: the same checks, reports and notices.
+    ResolvedList resolved;
+    for (const DbValueEntry& entry : values) {
+        if (entry.field.table != FourCc::None && entry.field.table != kDefaultDb && entry.field.table != table->code) {
+            statements::ReportUnknownTable(entry.field.table);
+            result = DbResult::NoSuchTable;
+            SetStatus(status, 0, result);
+            return true;
+        }
+        const uint8_t column = table->Find(entry.field.code);
+        if (column == kNoColumn) {
+            statements::ReportUnknownField(table->code, entry.field.code);
+            result = DbResult::NoSuchField;
+            SetStatus(status, 0, result);
+            return true;
+        }
+        resolved.push_back({0, column});
+    }
+    DbCursorMarksClear();
+    if ((table->flags & kTableBusy) != 0) {
+        result = DbResult::TableBusy;
+        SetStatus(status, 0, result);
+        return true;
+    }
+    table->flags |= kTableBusy;
+    StampedTable one{table};
+    std::vector<bool> written(resolved.size(), false);
+    result = WriteCombination(one, std::span<const uint16_t>(&stamp.slot, 1), resolved, values, written);
+    table->flags &= ~kTableBusy;
+    RebuildAfterUpdate(one, resolved, written);
+    if (std::find(written.begin(), written.end(), true) != written.end())
+        DbCursorNotify();
+    SetStatus(status, 1, result);
+    return true;
 }
 
 DbResult DbUpdateExpressions(const DbTableList& tables, const DbCond& where,

@@ -1,6 +1,9 @@
 // The catch model's chance: what the receiver's hands, the catch's difficulty and the side he plays for do to it.
 #include "match/engine/player_flags.h"
 #include "match/flow/catches.h"
+#include "match/flow/challenge.h"
+#include "match/flow/game_clock.h"
+#include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 #include "match/world/motion.h"
@@ -189,6 +192,39 @@ TEST_F(CatchChances, AReceiverIsHitHardestByAFullHitAsTheBallArrives)
         ball.holder = c.held ? receiver.Handle() : kNoEntity;
         ball.heldTicks = c.ticks;
         EXPECT_NEAR(HitFactor(receiver, ball), c.expected, 1e-5f) << c.what;
+    }
+}
+
+TEST_F(CatchChances, AFumbleByACarrierGoingDownUnderATackleIsRecordedForReview)
+{
+    constexpr uint32_t kGoingDown = 0x2000;
+    constexpr int32_t kFumbleStands = 47;
+    ClockSetQuarter(1);
+    ClockSetTimer(ClockTimer::GameClock, 600);
+    ScrimSetOffenseSide(0);
+    ChallengeOnSnap();
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    FieldPlayer carrier = Receiver(128, 0);
+    EXPECT_TRUE(FumbleChallengeCheck(carrier));
+    EXPECT_NE(ChallengeEventKind(), kFumbleStands) << "a carrier on his feet leaves nothing to review";
+    carrier.flags = kGoingDown;
+    EXPECT_TRUE(FumbleChallengeCheck(carrier)) << "without an active tackle record the fumble stands";
+    EXPECT_EQ(ChallengeEventKind(), kFumbleStands);
+}
+
+TEST_F(CatchChances, AnOpenReceiverGainsHisCatchingOver510)
+{
+    // Catching 60, awareness and agility 128: h = (60 + 16 + 8) x 0.003322259 x 0.6 + 0.5 for a receiver of the side
+    // in possession; the difficulty takes h x (1 - 128 / 255 x 0.1) x difficulty / 256 off, and with nobody within
+    // 2.5 yards he gains 60 / 255 x 0.5.
+    const float h = 84 * 0.003322259f * 0.6f + 0.5f;
+    const float open = 60.0f / 255 * 0.5f;
+    const float keep = 1 - 128.0f / 255 * 0.1f;
+    ScrimSetOffenseSide(0);
+    FieldPlayer receiver = Receiver(60, 0);
+    for (const int32_t difficulty : {0, 76, 153}) {
+        const float expected = h - h * keep * static_cast<float>(difficulty) / 256 + open;
+        EXPECT_NEAR(CatchChance(receiver, nullptr, difficulty, 0), expected, 1e-5f) << "difficulty " << difficulty;
     }
 }
 

@@ -5,7 +5,9 @@
 #include "core/state/state_blocks.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/records/stats/game_stats.h"
+#include "match/assign/field_injuries.h"
 #include "match/engine/block_state.h"
+#include "match/engine/engine_services.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
@@ -78,6 +80,35 @@ TEST_F(HeadlessMatchTest, EveryModuleStartsAndTheScoreByQuarterAndTheScoringLogA
     } else {
         EXPECT_EQ(outcome.finalScore, (std::array<int32_t, 2>{0, 0})) << "points without a scoring entry";
     }
+}
+
+TEST_F(HeadlessMatchTest, ATackleLandsAHitWithItsForceOnPlayersWhoTireAndMayBeInjured)
+{
+    // What a hit needs to injure or strip anybody: the tackle's clip gives its hit a force, the players wear through
+    // the match, and the injury block is there with injuries on.
+    constexpr uint8_t kTackledCommand = 16;
+    bool injuriesOn = false;
+    bool tired = false;
+    float hardestHit = 0;
+    HeadlessMatchOptions options = ShortMatch(1, 6000);
+    options.observer = [&](int64_t) {
+        const InjuryBlock* injuries = InjuryBlockGet();
+        injuriesOn = injuriesOn || (injuries != nullptr && injuries->enabled != 0);
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+                const FieldPlayer* player = PlayerRecordAt(side, index);
+                if (player == nullptr)
+                    continue;
+                tired = tired || PlayerFatigue(*player) > 0;
+                if (player->script[0].Opcode() == kTackledCommand)
+                    hardestHit = std::max(hardestHit, player->work.tackled.hitForce);
+            }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    EXPECT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    EXPECT_TRUE(injuriesOn);
+    EXPECT_TRUE(tired) << "nobody's fatigue rose";
+    EXPECT_GT(hardestHit, 0) << "no tackled player took a hit with a force";
 }
 
 TEST_F(HeadlessMatchTest, TheCollisionBroadPhasePassesOverNoPairThatWouldTouch)

@@ -1576,7 +1576,9 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
         {"the agent on the phone", CallShown,
          [&] {
              opening = road::Level2("lineText");
-             EXPECT_EQ(road::Level2("choice0"), "LET'S TALK.");
+             EXPECT_EQ(road::Level2("choice0"), "LET'S TALK.")
+                 << "the call of " << franchise::TheConversation().CallerText() << " opened with: " << opening
+                 << " (chosen from the line " << listed << ")";
              return std::vector<uint8_t>{kEnterKey};
          }},
         // The user offers a little more salary than the agent asks, as a user who wants his pick signed does.
@@ -1590,7 +1592,9 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
              }
              if (!raised) {
                  raised = true;
-                 EXPECT_EQ(talk->person, rookie);
+                 EXPECT_EQ(talk->person, rookie)
+                     << "the table's talk is of " << franchise::CopyPlayerLastName(talk->person)
+                     << ", the call chosen from the line " << listed << ", which opened with: " << opening;
                  situation = talk->situation;
                  drafted = talk->draftedByTeam;
                  askedSalary = talk->askedSalary;

@@ -3,17 +3,59 @@
 
 #include "franchise/personnel/league/game_info.h"
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace franchise {
 
 inline constexpr int32_t kDevPlayerChannelCount = 84;
 inline constexpr int32_t kDevTeamChannelCount = 52;
 
-/// The statistics that somebody has, by field.
-using DevStats = std::map<FourCc, int32_t>;
+/// The statistics that somebody has, by field: one block in the order of the codes, since every player of every game
+/// has a few dozen and they are read far more often than made.
+class DevStats {
+public:
+    using Entry = std::pair<FourCc, int32_t>;
+
+    DevStats() = default;
+    /// The first of equal codes counts.
+    DevStats(std::initializer_list<Entry> entries)
+    {
+        for (const Entry& entry : entries)
+            Insert(entry.first, entry.second);
+    }
+
+    [[nodiscard]] std::vector<Entry>::const_iterator find(FourCc field) const
+    {
+        const auto found = Place(field);
+        return found != entries_.end() && found->first == field ? found : entries_.end();
+    }
+    [[nodiscard]] std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    [[nodiscard]] bool contains(FourCc field) const { return find(field) != end(); }
+    /// The value of the field, made 0 when there is none.
+    int32_t& operator[](FourCc field) { return Insert(field, 0); }
+
+private:
+    [[nodiscard]] std::vector<Entry>::const_iterator Place(FourCc field) const
+    {
+        return std::lower_bound(entries_.begin(), entries_.end(), field,
+                                [](const Entry& entry, FourCc code) { return entry.first < code; });
+    }
+    int32_t& Insert(FourCc field, int32_t value)
+    {
+        const auto place = entries_.begin() + (Place(field) - entries_.cbegin());
+        if (place != entries_.end() && place->first == field)
+            return place->second;
+        return entries_.insert(place, {field, value})->second;
+    }
+
+    std::vector<Entry> entries_;
+};
 using DevStatCache = std::map<PlayerId, DevStats>;
 
 DbResult DevStatCacheLoad(DevStatCache& cache);

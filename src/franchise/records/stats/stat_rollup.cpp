@@ -78,25 +78,20 @@ DbResult Accumulate(const StatTableDesc& desc, size_t field, DbValue& total, int
     return DbResult::Ok;
 }
 
+/// Every field of the table, each 0.
 DbValueList EmptyRow(const StatTableDesc& desc)
 {
-    DbValueList row;
-    for (const FourCc field : desc.fields)
-        row.Add(field, 0);
-    return row;
+    return DbValueList(std::span<const FourCc>(desc.fields));
 }
 
-/// The row of the key, or a fresh one when there is none; `found` tells which.
-DbResult ReadRow(const StatTableDesc& desc, const DbCond& key, DbValueList& row, bool& found)
+/// The row of the key, or a fresh one when there is none; `found` tells which, and `stamp` where it was read.
+DbResult ReadRow(const StatTableDesc& desc, const DbCond& key, DbValueList& row, bool& found, DbRowStamp& stamp)
 {
     row = EmptyRow(desc);
-    const DbResult read = DbSelectFirst(desc.table, key, row);
+    const DbResult read = DbSelectFirst(desc.table, key, row, &stamp);
     found = read == DbResult::Ok;
-    if (IsNoRow(read)) {
-        row = EmptyRow(desc);
-        return DbResult::Ok;
-    }
-    return read;
+    // A select that finds no row leaves the list as it was: empty.
+    return IsNoRow(read) ? DbResult::Ok : read;
 }
 
 DbResult DropIndexes(StatScope scope);
@@ -115,10 +110,16 @@ DbResult DropOldestSeason(FourCc table, int32_t current)
     return BuildIndexes(StatScope::Season, current);
 }
 
-DbResult WriteRow(const StatTableDesc& desc, const DbCond& key, const DbValueList& row, bool found, int32_t season)
+DbResult WriteRow(const StatTableDesc& desc, const DbCond& key, const DbValueList& row, bool found,
+                  const DbRowStamp& stamp, int32_t season)
 {
-    if (found)
+    if (found) {
+        // The row that was read is the first that the key finds while its table stays as it was.
+        DbResult updated = DbResult::Ok;
+        if (DbUpdateStampedRow(desc.table, stamp, row, updated))
+            return updated;
         return DbUpdateFirst(desc.table, key, row);
+    }
     const DbResult inserted = DbInsertRow(desc.table, row);
     if (inserted != DbResult::TableFull)
         return inserted;
@@ -208,8 +209,10 @@ DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, const GroupMa
     Totals careerTotals{careerDesc, {}, {kCareerMilestone}, matches.career};
     bool seasonFound = false;
     bool careerFound = false;
-    DB_TRY(ReadRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound));
-    DB_TRY(ReadRow(careerDesc, careerKey, careerTotals.row, careerFound));
+    DbRowStamp seasonStamp;
+    DbRowStamp careerStamp;
+    DB_TRY(ReadRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound, seasonStamp));
+    DB_TRY(ReadRow(careerDesc, careerKey, careerTotals.row, careerFound, careerStamp));
     seasonTotals.row.Set("PGID"_cc, player);
     seasonTotals.row.Set("SEYR"_cc, season);
     careerTotals.row.Set("PGID"_cc, player);
@@ -222,9 +225,9 @@ DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, const GroupMa
         DB_TRY(CarryField(at, field.code, value.Int(), player, careerTotals));
     }
     if (targets.season)
-        DB_TRY(WriteRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound, season));
+        DB_TRY(WriteRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound, seasonStamp, season));
     if (targets.career)
-        DB_TRY(WriteRow(careerDesc, careerKey, careerTotals.row, careerFound, kAnySeason));
+        DB_TRY(WriteRow(careerDesc, careerKey, careerTotals.row, careerFound, careerStamp, kAnySeason));
     return DbResult::Ok;
 }
 
@@ -343,7 +346,8 @@ DbResult StatTeamSeasonRollup()
         const DbCond key = DbCol("TGID"_cc) == team;
         DbValueList season;
         bool found = false;
-        DB_TRY(ReadRow(seasonDesc, key, season, found));
+        DbRowStamp stamp;
+        DB_TRY(ReadRow(seasonDesc, key, season, found, stamp));
         season.Set("TGID"_cc, team);
         for (size_t f = 1; f < seasonDesc.fields.size(); ++f) {
             const FourCc code = seasonDesc.fields[f];
@@ -361,7 +365,13 @@ DbResult StatTeamSeasonRollup()
                     season[place] = Bounded(seasonDesc, place, int64_t{season[place].Int()} + other.Int(made));
             }
         }
-        DB_TRY(found ? DbUpdateFirst(seasonDesc.table, key, season) : DbInsertRow(seasonDesc.table, season));
+        DbResult updated = DbResult::Ok;
+        if (!found)
+            DB_TRY(DbInsertRow(seasonDesc.table, season));
+        else if (DbUpdateStampedRow(seasonDesc.table, stamp, season, updated))
+            DB_TRY(updated);
+        else
+            DB_TRY(DbUpdateFirst(seasonDesc.table, key, season));
     }
     return DbResult::Ok;
 }

@@ -406,6 +406,11 @@ BallRecord* BallHeldBy(const FieldEntity* person)
 {
     if (module.block == nullptr || person == nullptr)
         return nullptr;
+    // A ball of an earlier play that rolled into his hands is taken at once, beside the ball in play: the ball in play
+    // is the one whose possession the rules judge, and judged again by way of the other it would be credited each
+    // frame.
+    if (BallRecord* current = CurrentBall(); current != nullptr && BallHolder(current) == person)
+        return current;
     for (uint8_t i = 0; i < module.block->count; ++i)
         if (BallHolder(&module.block->balls[i]) == person)
             return &module.block->balls[i];

@@ -189,8 +189,10 @@ void BallCapsuleRefresh(CldWorld world, CldObject& object)
     }
     const Vec3T moved = Vec3Sub(ball.position, ball.prevPosition);
     const float movedLength = Vec3Length(moved);
-    if (ball.state == static_cast<int32_t>(BallState::Pass) && movedLength > 2 * kCapsuleHalfSegment &&
-        movedLength < kMostSwept) {
+    // Only the pass in play on its way: a caught pass that its catcher is still securing keeps its state in his
+    // hands, where it moves with them, and a ball of an earlier play left rolling keeps the state it had.
+    if (&ball == CurrentBall() && ball.state == static_cast<int32_t>(BallState::Pass) && ball.holder == kNoEntity &&
+        movedLength > 2 * kCapsuleHalfSegment && movedLength < kMostSwept) {
         // A pass covers half a yard and more between two looks at the bodies, farther than a hand and the ball
         // reach across: tested where it stands, it would pass through the hands it was thrown to. Its capsule spans
         // the whole of the frame's path, and the sweep finds where along it the first touch came.

@@ -69,8 +69,8 @@ anim::ClipAlignItem PartnerAt(float bearingDegrees, float distance = kPartnerDis
 
 /// The strength level of a tackle's hit (the engagement's second byte, in fifths of the hardest hit) by the side
 /// the partner comes from: a tackle met head on lands hardest, one from behind is mostly a drag-down.
-constexpr std::array<uint8_t, 8> kTackleStrengths = {4, 4, 3, 2, 2, 2, 3, 4};
-constexpr uint8_t kOtherTackleStrength = 2;
+constexpr std::array<uint8_t, 8> kTackleStrengths = {5, 4, 4, 3, 3, 3, 4, 4};
+constexpr uint8_t kOtherTackleStrength = 3;
 
 /// A tackle: the two meet (hit with its engagement bytes: the hit code, which names the zone hit, and the strength),
 /// go down, and the clip ends on the ground.
@@ -170,14 +170,17 @@ ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bear
 void AddCatalogue(ClipBook& book)
 {
     // A tackler meets the carrier at any range from chest to chest to an arm's length, and the carrier may face him,
-    // run across him or run away from him: each approach side has an entry for each range and facing.
+    // run across him or run away from him: each approach side has an entry for each range and facing. The side picks
+    // the tackle's clip by where the tackler stands; the entry's approach category, which the matcher reads as how
+    // the carrier moves against his facing (ahead, back or across), serves every approach, so that a tackler on any
+    // side of the carrier may bring him down.
     for (const uint16_t id : kTackleClasses) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "tackle class");
         for (size_t side = 0; side < kTackles.size(); ++side)
             for (const float distance : kTackleRanges)
                 for (const float turn : kTackleFacings)
-                    clip.variants.push_back(PairEntryAt(kTackles[side].animation, kEveryTackleKind,
-                                                        static_cast<uint8_t>(side + 1), Bearing(side), distance, turn));
+                    clip.variants.push_back(PairEntryAt(kTackles[side].animation, kEveryTackleKind, kAnyApproach,
+                                                        Bearing(side), distance, turn));
     }
     ClipDef& push = book.Add(ClipSet::PairCatalogue, kEngagedPushClass, "engaged push class");
     push.variants.push_back(PairEntry(66, 14, 1, 0));
