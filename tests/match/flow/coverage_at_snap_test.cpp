@@ -1,6 +1,6 @@
 // The man matchups of live plays: seeded headless matches of starter teams whose offense passes on every down. At each
-// snap every defender whose play holds man coverage has been given a receiver of his own, and each man defender
-// starts his coverage on that receiver.
+// snap every defender whose play holds man coverage has been given an eligible receiver of his own, also on the first
+// play after a kick, and each man defender starts his coverage on a receiver.
 #include "core/state/state_blocks.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/flow/headless_match.h"
@@ -26,7 +26,7 @@ constexpr int32_t kLastReceiver = 5;
 /// One-minute quarters with a frame limit: a few dozen plays a match, enough to meet the book's man defences.
 constexpr int32_t kQuarterOption = 0;
 constexpr int64_t kFrameLimit = 12'000;
-constexpr std::array<uint32_t, 3> kSeeds = {1, 2, 3};
+constexpr std::array<uint32_t, 4> kSeeds = {1, 2, 3, 4};
 constexpr std::array<const char*, 4> kPassPlays = {"Slants", "Curl Flats", "Four Verticals", "Deep Cross"};
 
 bool HoldsManCoverage(const FieldPlayer& defender)
@@ -82,6 +82,10 @@ private:
             const FieldPlayer* receiver = ReceiverNumbered(slot);
             ASSERT_NE(receiver, nullptr) << "receiver " << slot;
             EXPECT_EQ(receiver->team, ScrimOffenseSide());
+            const auto position = static_cast<PositionCode>(receiver->playingPosition);
+            EXPECT_TRUE(position == PositionCode::HB || position == PositionCode::FB || position == PositionCode::WR ||
+                        position == PositionCode::TE)
+                << "receiver " << slot << " plays position " << int{receiver->playingPosition};
         }
         int32_t listed = 0;
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
