@@ -177,6 +177,8 @@ void CustomMusicStop()
     if (!player.started)
         return;
     StopStream();
+    // The player's graph holds the decoded track and its own sound device; neither outlives the player.
+    audio::MediaPlayerClose();
     player = Player{};
 }
 
