@@ -60,10 +60,12 @@ int16_t Dequantise(int16_t value, int16_t base, int16_t range)
 
 int32_t AngleToward(int32_t from, int32_t to, float w)
 {
-    int32_t d = (to - from) & core::kAngleMask;
+    // Binary angles wrap: the difference and the sum are taken modulo 2^32, where a signed overflow would be undefined.
+    auto d = static_cast<int32_t>((static_cast<uint32_t>(to) - static_cast<uint32_t>(from)) & core::kAngleMask);
     if (d >= core::kHalfTurn)
         d -= core::kFullTurn;
-    return from + static_cast<int32_t>(w * static_cast<float>(d));
+    return static_cast<int32_t>(static_cast<uint32_t>(from) +
+                                static_cast<uint32_t>(static_cast<int32_t>(w * static_cast<float>(d))));
 }
 
 /// An 18-bit root coordinate from its low 16 bits and the extension byte's two high bits and sign.

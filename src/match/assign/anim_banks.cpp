@@ -44,6 +44,7 @@ struct {
     std::vector<std::vector<PairAnimRole>> variants;  ///< by variant id
     std::vector<ScoopVariant> scoops;
     std::string fault;
+    uint32_t recordsEpoch = 0;
 } state;
 
 constexpr uint16_t kVariantIdMask = 0x7FFF;
@@ -139,6 +140,7 @@ std::span<const ClipStarted> ClipsStarted()
 
 bool AnimBanksCheck()
 {
+    ++state.recordsEpoch;
     state.fault.clear();
     state.records.assign(anim::AnimBankSlotCount(), {});
     for (uint32_t slot = 0; slot < state.records.size(); ++slot) {
@@ -166,6 +168,7 @@ bool AnimBanksCheck()
 
 void AnimBanksForget()
 {
+    ++state.recordsEpoch;
     state.records.clear();
     state.classes.clear();
     state.variants.clear();
@@ -182,6 +185,11 @@ const anim::ClipData& VariantData(uint16_t slot, uint16_t entry)
     if (slot >= state.records.size() || entry >= state.records[slot].size())
         return kNoRecord;
     return state.records[slot][entry];
+}
+
+uint32_t VariantRecordsEpoch()
+{
+    return state.recordsEpoch;
 }
 
 std::array<uint8_t, 4> VariantAttributes(uint16_t slot, uint16_t entry)

@@ -85,7 +85,12 @@ void InjuryBlockInit(InjuryBlock& block)
     block.shortInjury = -1;
     block.stage = -1;
     block.playerId = kNoInjuredPlayer;
-    block.enabled = franchise::InjEnabled() ? 1 : 0;
+    // The game option itself, whether or not the franchise's injury module is open; an option that cannot be read
+    // leaves injuries off.
+    int32_t enabled = 0;
+    if (franchise::DbExec("select OFIN into ? from GOPT"_q, &enabled) != franchise::DbResult::Ok)
+        enabled = 0;
+    block.enabled = enabled != 0 ? 1 : 0;
 }
 
 bool InjuryAllowed(FieldPlayer& player)

@@ -363,9 +363,15 @@ uint8_t TackledUpdate(AssignEntity& entity)
         return 0;
     }
     if ((player->flags & kFlagAnimEnded) != 0) {
-        // The clip that ends on the ground ends the action here, so the hit's injury roll is made here too.
-        if (state.done == 0 && InjuryAtEnd(*player, state.hitZone, TackledInjuryForce(*player, state)))
-            return 1;
+        // The clip that ends on the ground ends the action here, so the hit's injury roll is made here too, once
+        // he has let go of his partner as at the action's end.
+        if (state.done == 0) {
+            player->flags &= ~(kFlagPaired | kFlagPaired13 | kFlagHolderPaired);
+            Unlink(*player, state.partner);
+            state.done = 1;
+            if (InjuryAtEnd(*player, state.hitZone, TackledInjuryForce(*player, state)))
+                return 1;
+        }
         player->flags &=
             ~(kFlagAnimEnded | kFlagPaired | kPlayerDown | kFlagPaired13 | kFlagSixteen | kFlagHolderPaired);
         Unlink(*player, state.partner);
@@ -484,9 +490,15 @@ uint8_t TacklerUpdate(AssignEntity& entity)
         return 0;
     }
     if ((player->flags & kFlagAnimEnded) != 0) {
-        // The clip that ends on the ground ends the action here, so the hit's injury roll is made here too.
-        if (state.done == 0 && InjuryAtEnd(*player, state.hitZone, TacklerInjuryForce(*player, partner, state)))
-            return 1;
+        // The clip that ends on the ground ends the action here, so the hit's injury roll is made here too, once
+        // he has let go of his partner as at the action's end.
+        if (state.done == 0) {
+            player->flags &= ~kFlagPaired;
+            Unlink(*player, state.partner);
+            state.done = 1;
+            if (InjuryAtEnd(*player, state.hitZone, TacklerInjuryForce(*player, partner, state)))
+                return 1;
+        }
         player->flags &= ~(kFlagAnimEnded | kFlagPaired | kPlayerDown);
         Unlink(*player, state.partner);
         Request(*player, 1, player->heading, player->speed * kSpeedFraction);

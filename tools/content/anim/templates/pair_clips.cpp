@@ -209,14 +209,17 @@ ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bear
 void AddCatalogue(ClipBook& book)
 {
     // A tackler meets the carrier at any range from chest to chest to an arm's length, and the carrier may face him,
-    // run across him or run away from him: each approach side has an entry for each range and facing.
+    // run across him or run away from him: each approach side has an entry for each range and facing. The side picks
+    // the tackle's clip by where the tackler stands; the entry's approach category, which the matcher reads as how
+    // the carrier moves against his facing (ahead, back or across), serves every approach, so that a tackler on any
+    // side of the carrier may bring him down.
     for (const uint16_t id : kTackleClasses) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "tackle class");
         for (size_t side = 0; side < kTackles.size(); ++side)
             for (const float distance : kTackleRanges)
                 for (const float turn : kTackleFacings)
-                    clip.variants.push_back(PairEntryAt(kTackles[side].animation, kEveryTackleKind,
-                                                        static_cast<uint8_t>(side + 1), Bearing(side), distance, turn));
+                    clip.variants.push_back(PairEntryAt(kTackles[side].animation, kEveryTackleKind, kAnyApproach,
+                                                        Bearing(side), distance, turn));
     }
     ClipDef& push = book.Add(ClipSet::PairCatalogue, kEngagedPushClass, "engaged push class");
     push.variants.push_back(PairEntry(66, 14, 1, 0));
