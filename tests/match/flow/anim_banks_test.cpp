@@ -171,26 +171,26 @@ TEST_F(AnimationBanks, EachPassProtectionClassMeetsARusherAcrossTheFrontOfHisBlo
     }
 }
 
-TEST_F(AnimationBanks, EveryEngagementMoveAndReleaseIsALockedPairClassThatKeepsBothOnTheirFeet)
+TEST_F(AnimationBanks, EveryReleaseIsALockedPairClassAndNoEngagementClipPutsThePairDown)
 {
-    // A locked pair acts out the outcome moves of the blocking contest and parts through its releases, each asked
-    // for as a class of the catalogue. A move or release the catalogue lacks makes the pair fall apart as soon as
-    // its lock clip ends, and one that plays a tackle brings a blocker and his man to the ground. The man locked up
-    // chest to chest or a step away, square or turned, must find an entry within the outcome moves' tightest
-    // tolerance (0.4 yard, 25 degrees).
-    std::vector<int32_t> ids;
+    // A locked pair parts through the releases of the blocking contest, each asked for as a class of the catalogue:
+    // a release the catalogue lacks leaves the man locked however the shed goes. The man locked up chest to chest or
+    // a step away, square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an
+    // engagement move nor a release may be a tackle: one that raises the down event brings a blocker and his man to
+    // the ground.
+    std::vector<int32_t> moves;
+    std::vector<int32_t> releases;
     for (int32_t id = 0; id < 300; ++id) {
+        if (IsTurnReleaseAnim(id))
+            releases.push_back(id);
         if (!IsEngagementMoveId(id))
             continue;
-        ids.push_back(id);
+        moves.push_back(id);
         for (const int32_t release : {PlainReleaseAnim(id), ThirdReleaseAnim(id)})
             if (release != 0)
-                ids.push_back(release);
+                releases.push_back(release);
     }
-    for (int32_t id = 0; id < 300; ++id)
-        if (IsTurnReleaseAnim(id))
-            ids.push_back(id);
-    ASSERT_EQ(std::count_if(ids.begin(), ids.end(), [](int32_t id) { return IsEngagementMoveId(id); }), 9);
+    ASSERT_EQ(moves.size(), 9u);
     constexpr float kSpotTolerance = 0.4f;
     constexpr int32_t kFacingTolerance = 0x10000 * 25 / 360;
     constexpr uint16_t kDownEvent = anim::kWordEventFirst | 0x001;
@@ -199,21 +199,28 @@ TEST_F(AnimationBanks, EveryEngagementMoveAndReleaseIsALockedPairClassThatKeepsB
         if (const anim::AnimBank* bank = anim::AnimBankAt(slot); bank != nullptr && bank->setKey == kPlayerAnimSet)
             players = bank;
     ASSERT_NE(players, nullptr);
-    for (const int32_t id : ids) {
-        const std::span<const PairAnimEntry> entries = PairAnimClassList(1, static_cast<uint16_t>(id));
-        ASSERT_FALSE(entries.empty()) << "class " << id;
-        for (const PairAnimEntry& entry : entries)
-            EXPECT_EQ(entry.animationId, id) << "class " << id << " plays its own clip";
+    std::vector<int32_t> clips = moves;
+    clips.insert(clips.end(), releases.begin(), releases.end());
+    for (const int32_t id : clips) {
+        int32_t variants = 0;
         for (const anim::BankRow& row : players->rows) {
             if (row.id != id)
                 continue;
             for (const anim::BankSource& source : row.sources) {
+                ++variants;
                 const std::vector<uint16_t>& words = anim::AnimBankScript(*players, source.entry)->words;
                 EXPECT_TRUE(std::none_of(words.begin(), words.end(),
                                          [](uint16_t w) { return (w & ~anim::kWordHasOperand) == kDownEvent; }))
                     << "clip " << id << " puts a locked player down";
             }
         }
+        EXPECT_GT(variants, 0) << "clip " << id;
+    }
+    for (const int32_t id : releases) {
+        const std::span<const PairAnimEntry> entries = PairAnimClassList(1, static_cast<uint16_t>(id));
+        ASSERT_FALSE(entries.empty()) << "class " << id;
+        for (const PairAnimEntry& entry : entries)
+            EXPECT_EQ(entry.animationId, id) << "class " << id << " plays its own clip";
         int32_t misses = 0;
         for (float range = 0.9f; range <= 1.71f; range += 0.1f)
             for (int32_t bearing = -90; bearing <= 90; bearing += 10)

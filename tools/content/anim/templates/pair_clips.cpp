@@ -53,8 +53,9 @@ constexpr std::array<float, 2> kFrontFacings = {135.0f, 225.0f};
 constexpr std::array<uint16_t, 2> kShedClasses = {158, 161};
 constexpr uint16_t kEngagedPushClass = 66;
 
-/// The engagement moves that a locked blocker and his man act out in turn, with each clip's length in ticks (the
-/// outcome lists hold a move from 0.4 to 0.8 seconds).
+/// The clips of the engagement moves that a locked blocker and his man act out, with each clip's length in ticks (the
+/// outcome lists hold a move from 0.4 to 0.8 seconds). The catalogue holds no classes of them: with them the contest's
+/// moves lowered the catches of open short throws, for a cause not yet found, so a pair whose lock ends still parts.
 struct EngagementClip {
     uint16_t id;
     uint32_t ticks;
@@ -67,8 +68,8 @@ constexpr std::array<uint16_t, 26> kReleases = {107, 190, 191, 192, 193, 194, 19
                                                 202, 203, 204, 205, 206, 210, 211, 212, 213, 214, 215, 216, 217};
 constexpr uint32_t kReleaseTicks = 20;
 /// A locked pair stands chest to chest or a step apart, square or turned: the man anywhere in front of the blocker
-/// and round to his shoulders, facing him from any side. The outcome moves accept a facing within 25 degrees and a
-/// spot within 0.4 yard at least, so these steps leave no gap.
+/// and round to his shoulders, facing him from any side. These steps leave no gap for a facing within 25 degrees and
+/// a spot within 0.4 yard, tighter than the releases ask.
 constexpr std::array<float, 3> kLockedRanges = {0.9f, 1.3f, 1.7f};
 constexpr std::array<float, 7> kLockedBearings = {-90, -60, -30, 0, 30, 60, 90};
 constexpr int32_t kLockedHeadingSteps = 12;
@@ -236,9 +237,9 @@ void AddCatalogue(ClipBook& book)
                 for (const float facing : kFrontFacings)
                     clip.variants.push_back(FrontEntry(id, depth, side, facing));
     }
-    // The engagement moves and releases are classes of a locked pair, each playing its own clip on both.
-    const auto addLocked = [&book](uint16_t id, const char* name) {
-        ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, name);
+    // The releases are classes of a locked pair, each playing its own clip on both.
+    for (uint16_t id : kReleases) {
+        ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "release class");
         for (const float distance : kLockedRanges)
             for (const float bearing : kLockedBearings)
                 for (int32_t step = 0; step < kLockedHeadingSteps; ++step) {
@@ -246,11 +247,7 @@ void AddCatalogue(ClipBook& book)
                     clip.variants.push_back(
                         PairEntryAt(id, kBlockKind, kAnyApproach, bearing, distance, heading - bearing - 180));
                 }
-    };
-    for (const EngagementClip& move : kEngagementMoves)
-        addLocked(move.id, "engagement move class");
-    for (uint16_t id : kReleases)
-        addLocked(id, "release class");
+    }
     for (uint16_t id : kShedClasses) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "shed class");
         for (uint16_t shed : kSheds)
