@@ -11,6 +11,8 @@
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
+#include "match/engine/block_contest.h"
+#include "match/engine/block_state.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
@@ -26,6 +28,7 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace match {
 namespace {
@@ -165,6 +168,74 @@ TEST_F(AnimationBanks, EachPassProtectionClassMeetsARusherAcrossTheFrontOfHisBlo
                                     std::to_string(facing);
                 }
         EXPECT_EQ(misses, 0) << "class " << classId << ", first at " << firstMiss;
+    }
+}
+
+TEST_F(AnimationBanks, EveryReleaseIsALockedPairClassAndNoEngagementClipPutsThePairDown)
+{
+    // A locked pair parts through the releases of the blocking contest, each asked for as a class of the catalogue:
+    // a release the catalogue lacks leaves the man locked however the shed goes. The man locked up chest to chest or
+    // a step away, square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an
+    // engagement move nor a release may be a tackle: one that raises the down event brings a blocker and his man to
+    // the ground.
+    std::vector<int32_t> moves;
+    std::vector<int32_t> releases;
+    for (int32_t id = 0; id < 300; ++id) {
+        if (IsTurnReleaseAnim(id))
+            releases.push_back(id);
+        if (!IsEngagementMoveId(id))
+            continue;
+        moves.push_back(id);
+        for (const int32_t release : {PlainReleaseAnim(id), ThirdReleaseAnim(id)})
+            if (release != 0)
+                releases.push_back(release);
+    }
+    ASSERT_EQ(moves.size(), 9u);
+    constexpr float kSpotTolerance = 0.4f;
+    constexpr int32_t kFacingTolerance = 0x10000 * 25 / 360;
+    constexpr uint16_t kDownEvent = anim::kWordEventFirst | 0x001;
+    const anim::AnimBank* players = nullptr;
+    for (uint32_t slot = 0; slot < anim::AnimBankSlotCount(); ++slot)
+        if (const anim::AnimBank* bank = anim::AnimBankAt(slot); bank != nullptr && bank->setKey == kPlayerAnimSet)
+            players = bank;
+    ASSERT_NE(players, nullptr);
+    std::vector<int32_t> clips = moves;
+    clips.insert(clips.end(), releases.begin(), releases.end());
+    for (const int32_t id : clips) {
+        int32_t variants = 0;
+        for (const anim::BankRow& row : players->rows) {
+            if (row.id != id)
+                continue;
+            for (const anim::BankSource& source : row.sources) {
+                ++variants;
+                const std::vector<uint16_t>& words = anim::AnimBankScript(*players, source.entry)->words;
+                EXPECT_TRUE(std::none_of(words.begin(), words.end(),
+                                         [](uint16_t w) { return (w & ~anim::kWordHasOperand) == kDownEvent; }))
+                    << "clip " << id << " puts a locked player down";
+            }
+        }
+        EXPECT_GT(variants, 0) << "clip " << id;
+    }
+    for (const int32_t id : releases) {
+        const std::span<const PairAnimEntry> entries = PairAnimClassList(1, static_cast<uint16_t>(id));
+        ASSERT_FALSE(entries.empty()) << "class " << id;
+        for (const PairAnimEntry& entry : entries)
+            EXPECT_EQ(entry.animationId, id) << "class " << id << " plays its own clip";
+        int32_t misses = 0;
+        for (float range = 0.9f; range <= 1.71f; range += 0.1f)
+            for (int32_t bearing = -90; bearing <= 90; bearing += 10)
+                for (int32_t facing = 0; facing < 0x10000; facing += 0x10000 / 24) {
+                    const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
+                    const float x = range * std::cos(radians);
+                    const float y = range * std::sin(radians);
+                    misses += std::none_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
+                        const PairAnimRole& role = PairAnimVariant(entry.variantId, 1)[1];
+                        const int32_t turn = (static_cast<int32_t>(role.orientations[0]) - facing) & 0xFFFF;
+                        return std::hypot(x - role.x, y - role.y) <= kSpotTolerance &&
+                               std::min(turn, 0x10000 - turn) <= kFacingTolerance;
+                    });
+                }
+        EXPECT_EQ(misses, 0) << "class " << id;
     }
 }
 
