@@ -294,6 +294,14 @@ bool SessionCtl::StaffTaskActive()
     return Season().GetCurrentTaskRow().type == TaskType::ManageStaff;
 }
 
+DbResult SessionCtl::StaffOfficeTeamRefresh()
+{
+    constexpr int32_t kJobTakenKind = 2;
+    staffOfficeTeam_ = FranUserTeamId();
+    staffOfficeKind_ = kJobTakenKind;
+    return Season().ClearUnemployment();
+}
+
 bool SessionCtl::StaffHiringAvailable() const
 {
     StaffHiringFacts facts;

@@ -115,6 +115,11 @@ public:
     DbResult PendingPositionItemsCancel(StaffPost post, bool& cancelled);
     /// The running task is the staff roster's.
     [[nodiscard]] static bool StaffTaskActive();
+    /// The user has taken a job: his team is noted for the staff office, and the calendar's days out of work, with
+    /// the career's end (or else the year-end meeting), become days off. NoRow when the calendar has neither end.
+    DbResult StaffOfficeTeamRefresh();
+    [[nodiscard]] TeamId StaffOfficeTeam() const { return staffOfficeTeam_; }
+    [[nodiscard]] int32_t StaffOfficeKind() const { return staffOfficeKind_; }
 
     /// Whether the user's team lacks a coordinator, or any assistant.
     [[nodiscard]] static bool HasOpenSlotsOfKind();
@@ -166,6 +171,10 @@ private:
     std::array<PendingItem, kPendingPlaces> pending_{};
     CareerTick tick_ = CareerTick::Idle;
     CareerMode mode_ = CareerMode::None;
+    /// The team and the kind of change that the staff office last handed to the season manager; not saved, as they
+    /// only describe the step that has just run.
+    TeamId staffOfficeTeam_ = kNoTeam;
+    int32_t staffOfficeKind_ = 0;
     TeamId offerTeam_ = kNoTeam;
     int32_t offerValue_ = 0;
     int32_t offerTerm_ = 0;

@@ -270,7 +270,7 @@ void Accept(const ChosenOffer& chosen)
         franchise::SeasonManager& season = franchise::Season();
         // He takes the job: the days that he would have spent looking for one are days off again. A calendar with
         // neither a career end nor a year-end meeting has nothing to clear.
-        const franchise::DbResult cleared = season.ClearUnemployment();
+        const franchise::DbResult cleared = franchise::Session().StaffOfficeTeamRefresh();
         franchise::CheckConsistency(cleared == franchise::DbResult::Ok || cleared == franchise::DbResult::NoRow,
                                     "JOB ACCEPTANCE ROWS NOT SETTLED");
         if (const std::optional<franchise::TaskRow> next = season.FindTaskAfter(franchise::TaskType::NextSeason))

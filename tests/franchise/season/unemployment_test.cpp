@@ -92,5 +92,18 @@ TEST_F(Unemployment, ACalendarWithTooFewDaysOffLeftIsNotMarkedAtAll)
     EXPECT_EQ(Types(), before) << "no day is marked unless all four are there";
 }
 
+TEST_F(Unemployment, TakingAJobNotesHisTeamForTheStaffOfficeAndGivesTheDaysBack)
+{
+    const std::vector<TaskType> before = Types();
+    Session().SetMode(CareerMode::Searching);
+    ASSERT_EQ(Season().RefreshPendingEvents(), DbResult::Ok);
+    ASSERT_NE(Types(), before);
+
+    EXPECT_EQ(Session().StaffOfficeTeamRefresh(), DbResult::Ok);
+    EXPECT_EQ(Session().StaffOfficeTeam(), FranUserTeamId());
+    EXPECT_EQ(Session().StaffOfficeKind(), 2);
+    EXPECT_EQ(Types(), before) << "the days out of work and the career's end are days off again";
+}
+
 }  // namespace
 }  // namespace franchise

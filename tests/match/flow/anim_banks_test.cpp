@@ -313,6 +313,37 @@ TEST_F(ClipEvents, AScoopsForearmsMeetTheBallWhereThePickupPlanPutsIt)
     }
 }
 
+TEST_F(ClipEvents, APasserThrowsFromHisHandAndCarriesAgainstHisForearm)
+{
+    // On his throw the passer's ball is where his throwing hand holds it, above the forearm that carries it: released
+    // from the forearm it left at the shoulder, into the helmets of his own line.
+    constexpr uint16_t kThrow = 69;
+    constexpr int kReleaseTicks = 18;
+    constexpr uint8_t kRightArm = 2;
+    player_.position = {0.0f, 0.0f, 0.0f};
+    player_.heading = core::kQuarterTurn;
+    player_.sideMarker = kRightArm;
+    player_.links = {2, 9, 0xFF, 0xFF};
+    player_.parts.script = EntityPartOffset(player_, player_.script.data());
+    EntityUpdateMatrices(player_);
+    Play(kThrow, kReleaseTicks);
+    core::Vec3T hand{};
+    core::Vec3T forearm{};
+    EntityBonePosition(player_, anim::kBoneRightHold, hand, nullptr);
+    EntityBonePosition(player_, anim::kBoneRightTuck, forearm, nullptr);
+    struct Case {
+        uint8_t command;
+        core::Vec3T expected;
+    };
+    for (const Case& c : {Case{15, hand}, Case{18, forearm}}) {
+        player_.script[0].bytes = {c.command, 0, 0, 0};
+        core::Vec3T ball{};
+        EntityHeldItemPose(player_, ball, nullptr);
+        EXPECT_NEAR(core::Vec3Length(core::Vec3Sub(ball, c.expected)), 0.0f, 1e-4f) << "command " << int{c.command};
+    }
+    EXPECT_GT(hand.z, forearm.z) << "the hand is raised over the forearm as the ball leaves it";
+}
+
 TEST_F(ClipEvents, TheThrowPicksTheEntryOfItsMotionStyleAndAimAndReleasesWellIntoTheClip)
 {
     constexpr uint16_t kThrow = 69;
