@@ -33,6 +33,11 @@ constexpr uint8_t kManRush = 253;
 constexpr uint8_t kManSpy = 254;
 constexpr uint8_t kManNone = 255;
 constexpr uint8_t kTechniqueStart = 8;
+constexpr uint8_t kOpManCoverage = 22;
+/// A bit of byte 2 of a man command beside the book's four: the defender has jumped his receiver's route on this
+/// command once. The jump ends as soon as the receiver is across or past him, and the man command that comes back
+/// then covers the man instead of jumping again, which would repeat every frame and leave the man uncovered.
+constexpr uint8_t kRouteJumpedBit = 0x10;
 constexpr uint8_t kAlignmentPress = 3;
 constexpr uint8_t kSlotHeldBack = 2;
 constexpr int32_t kPlayKindPunt = 3;
@@ -187,8 +192,13 @@ uint8_t ManCoverageStart(AssignEntity& entity)
             else if (across < 5.5f)
                 command.bytes[3] = 1;
         }
-        if (receiver != nullptr && ZoneSwitch(*defender, *receiver, command))
+        if (receiver != nullptr && (command.bytes[2] & kRouteJumpedBit) == 0 &&
+            ZoneSwitch(*defender, *receiver, command)) {
+            // The route jump went in front; the man command behind it is this one.
+            if (defender->script[1].Opcode() == kOpManCoverage)
+                defender->script[1].bytes[2] |= kRouteJumpedBit;
             return 1;
+        }
     }
     // Seeding the technique.
     work.receiver = receiver != nullptr ? receiver->Handle() : kNoEntity;
@@ -223,7 +233,6 @@ uint8_t ManCoverageStart(AssignEntity& entity)
 
 namespace {
 
-constexpr uint8_t kOpManCover = 22;
 constexpr uint8_t kOpBracket = 41;
 constexpr uint8_t kOpDeepThird = 40;
 constexpr uint8_t kOpDeepRoute = 28;
@@ -254,7 +263,7 @@ FieldPlayer* ChooseManTarget(FieldPlayer& defender, bool strict)
         bool strayed = false;
         for (uint8_t other = 0; other < kPlayersPerSide; ++other) {
             const FieldPlayer* mate = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), other);
-            if (mate == nullptr || mate == &defender || mate->script[0].Opcode() != kOpManCover ||
+            if (mate == nullptr || mate == &defender || mate->script[0].Opcode() != kOpManCoverage ||
                 mate->script[0].bytes[1] != slot)
                 continue;
             ++coverers;
@@ -293,7 +302,7 @@ FieldPlayer* UncoveredReceiverNear(FieldPlayer& defender)
         bool covered = false;
         for (uint8_t index = 0; index < kPlayersPerSide && !covered; ++index) {
             const FieldPlayer* mate = PlayerRecordAt(defender.team, index);
-            covered = mate != nullptr && mate != &defender && mate->script[0].Opcode() == kOpManCover &&
+            covered = mate != nullptr && mate != &defender && mate->script[0].Opcode() == kOpManCoverage &&
                       mate->script[0].bytes[1] == n + 1;
         }
         if (!covered)

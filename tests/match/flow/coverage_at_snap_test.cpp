@@ -1,6 +1,7 @@
 // The man matchups of live plays: seeded headless matches of starter teams whose offense passes on every down. At each
 // snap every defender whose play holds man coverage has been given an eligible receiver of his own, also on the first
-// play after a kick, and each man defender starts his coverage on a receiver.
+// play after a kick, and each man defender starts his coverage on a receiver and is still near him when the ball is
+// thrown.
 #include "core/state/state_blocks.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/flow/headless_match.h"
@@ -8,12 +9,14 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/world/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -125,6 +128,62 @@ private:
     std::array<uint8_t, kPlayersPerSide> heads_{};
 };
 
+/// At each throw, how far every man defender stands from the receiver his matchup names.
+class ThrowWatch {
+public:
+    void Frame()
+    {
+        const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        if (live && !live_)
+            seen_ = IGStateEventCount();
+        live_ = live;
+        for (; live && seen_ < IGStateEventCount(); ++seen_) {
+            if (IGStateEventAt(seen_)->code == static_cast<uint16_t>(EventCode::PassThrown))
+                Thrown();
+        }
+    }
+
+    int32_t pairs = 0;
+    int32_t close = 0;
+
+private:
+    static constexpr float kClose = 5.0f;
+
+    void Thrown()
+    {
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            const FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), index);
+            if (defender == nullptr || !HoldsManCoverage(*defender))
+                continue;
+            const int32_t slot = ManNumberOf(*defender);
+            const FieldPlayer* receiver = ReceiverNumbered(slot);
+            if (receiver == nullptr)
+                continue;
+            ++pairs;
+            const float apart =
+                std::hypot(receiver->position.x - defender->position.x, receiver->position.y - defender->position.y);
+            close += apart <= kClose ? 1 : 0;
+        }
+    }
+
+    bool live_ = false;
+    int32_t seen_ = 0;
+};
+
+HeadlessMatchOptions PassingMatch(uint32_t seed, uint32_t& call)
+{
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = seed;
+    options.quarterOption = kQuarterOption;
+    options.frameLimit = kFrameLimit;
+    options.offenseCall = [&call](int32_t down) {
+        return down >= 1 && down <= 4 ? std::string(kPassPlays[call++ % kPassPlays.size()]) : std::string();
+    };
+    return options;
+}
+
 class CoverageAtSnap : public test::FranchiseTest {
 protected:
     [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
@@ -145,15 +204,7 @@ TEST_F(CoverageAtSnap, EveryManDefenderHasAReceiverOfHisOwnWhenThePlayIsSnapped)
     MatchupWatch watch;
     uint32_t call = 0;
     for (const uint32_t seed : kSeeds) {
-        HeadlessMatchOptions options;
-        options.homeTeam = 1;
-        options.awayTeam = 2;
-        options.seed = seed;
-        options.quarterOption = kQuarterOption;
-        options.frameLimit = kFrameLimit;
-        options.offenseCall = [&call](int32_t down) {
-            return down >= 1 && down <= 4 ? std::string(kPassPlays[call++ % kPassPlays.size()]) : std::string();
-        };
+        HeadlessMatchOptions options = PassingMatch(seed, call);
         options.observer = [&watch](int64_t) { watch.Frame(); };
         (void)PlayHeadlessMatch(options);  // the frame limit ends most of them; the plays before it are what counts
     }
@@ -161,6 +212,23 @@ TEST_F(CoverageAtSnap, EveryManDefenderHasAReceiverOfHisOwnWhenThePlayIsSnapped)
     ASSERT_GE(watch.starts, 1) << "no man defender started his coverage";
     EXPECT_GE(10 * watch.startsOnTheirMan, 9 * watch.starts)
         << watch.startsOnTheirMan << " of " << watch.starts << " man coverages started on a receiver";
+}
+
+TEST_F(CoverageAtSnap, ManDefendersAreWithinFiveYardsOfTheirReceiversWhenTheBallIsThrownOnMostPlays)
+{
+    // Most man defenders trail, mirror or press their men to the throw; some are beaten on a double move or a rub.
+    // A man defender who kept jumping his receiver's route at the line, or covered nobody, was near him fewer than half
+    // the time.
+    ThrowWatch watch;
+    uint32_t call = 0;
+    for (const uint32_t seed : kSeeds) {
+        HeadlessMatchOptions options = PassingMatch(seed, call);
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        (void)PlayHeadlessMatch(options);
+    }
+    ASSERT_GE(watch.pairs, 20) << "too few man matchups at a throw";
+    EXPECT_GE(100 * watch.close, 60 * watch.pairs)
+        << watch.close << " of " << watch.pairs << " man defenders were near";
 }
 
 }  // namespace

@@ -248,7 +248,9 @@ TEST_F(PassingGame, RoutesEndWhereTheyArePredictedAPassIsCaughtByItsTargetAndASa
 /// The passes thrown to a receiver whom no defender stood near as the ball left the passer's hand, on a short
 /// throw that no rusher got a hand or a body to on its way out: what became of them.
 struct OpenThrowWatch {
-    static constexpr float kOpen = 3.0f;      ///< yards from the target to the nearest defender at the throw
+    /// Yards from the target to the nearest defender at the throw: a man defender who trails by three yards is on the
+    /// receiver by the time a short pass arrives, so open is five yards clear.
+    static constexpr float kOpen = 5.0f;
     static constexpr float kShort = 20.0f;    ///< yards from the passer to the ball's aim
     static constexpr int32_t kOutFrames = 8;  ///< frames after the throw in which a defender's touch bats it down
     int32_t thrown = 0;
@@ -321,7 +323,7 @@ constexpr std::array<const char*, 3> kShortPassPlays = {"Slants", "Curl Flats", 
 
 TEST_F(PassingGame, AnOpenReceiverOnAShortThrowIsCaughtMoreThanTwoTimesInFive)
 {
-    // A receiver with no defender within 3 yards, thrown to from 20 yards or less, takes more than two in five of
+    // A receiver with no defender within 5 yards, thrown to from 20 yards or less, takes more than two in five of
     // those throws that no rusher batted down. Real open short throws are completed three times in four; here the
     // passer's misses, catch moves that cannot reach a ball a yard off and the catch's own chance take more, and near
     // half are caught. The floor is above what a pass through the hands between two frames, or receivers searching
