@@ -11,6 +11,8 @@
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
+#include "match/engine/block_contest.h"
+#include "match/engine/block_state.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
@@ -26,6 +28,7 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace match {
 namespace {
@@ -86,8 +89,14 @@ TEST_F(AnimationBanks, EachTackleClassFitsACarrierAtAnyBearingRangeAndFacingWith
 {
     // The tackle builders accept a partner within 0.3 yard of a role's spot on each axis and within 60 degrees of its
     // facing, and ask for kinds of tackle by the first category. A carrier anywhere from chest to chest to an arm's
-    // length, facing any way, must find an entry in every tackle class that a defender's approach chooses, or the
-    // defender who reaches him never brings him down.
+    // length, facing any way and moving ahead, back or across his facing (the approach codes 1, 2 and 3 that an
+    // entry's last category must accept: its own code, or 3 to 5 for any), must find an entry in every tackle class
+    // that a defender's approach chooses, or the defender who reaches him never brings him down.
+    constexpr std::array<uint8_t, 3> kApproachCodes = {1, 2, 3};
+    const auto serves = [](const PairAnimEntry& entry, uint8_t approach) {
+        const uint8_t code = entry.categories[static_cast<size_t>(PairCategory::Approach)];
+        return code == approach || (code >= 3 && code <= 5);
+    };
     constexpr std::array<uint16_t, 4> kTackleClasses = {93, 94, 95, 96};
     constexpr float kSpotTolerance = 0.3f;
     constexpr int32_t kFacingTolerance = 0x10000 / 6;
@@ -110,19 +119,21 @@ TEST_F(AnimationBanks, EachTackleClassFitsACarrierAtAnyBearingRangeAndFacingWith
         }
         int32_t misses = 0;
         std::string firstMiss;
-        for (int32_t bearing = 0; bearing < 360; bearing += 15)
-            for (float range = 0.1f; range <= 1.05f; range += 0.1f)
-                for (int32_t facing = 0; facing < 0x10000; facing += 0x10000 / 12) {
-                    const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
-                    const float x = range * std::cos(radians);
-                    const float y = range * std::sin(radians);
-                    const bool found = std::any_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
-                        return fits(PairAnimVariant(entry.variantId, 1)[1], x, y, facing);
-                    });
-                    if (!found && misses++ == 0)
-                        firstMiss = "bearing " + std::to_string(bearing) + " range " + std::to_string(range) +
-                                    " facing " + std::to_string(facing);
-                }
+        for (const uint8_t approach : kApproachCodes)
+            for (int32_t bearing = 0; bearing < 360; bearing += 15)
+                for (float range = 0.1f; range <= 1.05f; range += 0.1f)
+                    for (int32_t facing = 0; facing < 0x10000; facing += 0x10000 / 12) {
+                        const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
+                        const float x = range * std::cos(radians);
+                        const float y = range * std::sin(radians);
+                        const bool found = std::any_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
+                            return serves(entry, approach) &&
+                                   fits(PairAnimVariant(entry.variantId, 1)[1], x, y, facing);
+                        });
+                        if (!found && misses++ == 0)
+                            firstMiss = "approach " + std::to_string(approach) + " bearing " + std::to_string(bearing) +
+                                        " range " + std::to_string(range) + " facing " + std::to_string(facing);
+                    }
         EXPECT_EQ(misses, 0) << "class " << classId << ", first at " << firstMiss;
     }
     EXPECT_TRUE(PairAnimClassList(1, 1).empty()) << "a class the catalogue does not have";
@@ -165,6 +176,74 @@ TEST_F(AnimationBanks, EachPassProtectionClassMeetsARusherAcrossTheFrontOfHisBlo
                                     std::to_string(facing);
                 }
         EXPECT_EQ(misses, 0) << "class " << classId << ", first at " << firstMiss;
+    }
+}
+
+TEST_F(AnimationBanks, EveryReleaseIsALockedPairClassAndNoEngagementClipPutsThePairDown)
+{
+    // A locked pair parts through the releases of the blocking contest, each asked for as a class of the catalogue:
+    // a release the catalogue lacks leaves the man locked however the shed goes. The man locked up chest to chest or
+    // a step away, square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an
+    // engagement move nor a release may be a tackle: one that raises the down event brings a blocker and his man to
+    // the ground.
+    std::vector<int32_t> moves;
+    std::vector<int32_t> releases;
+    for (int32_t id = 0; id < 300; ++id) {
+        if (IsTurnReleaseAnim(id))
+            releases.push_back(id);
+        if (!IsEngagementMoveId(id))
+            continue;
+        moves.push_back(id);
+        for (const int32_t release : {PlainReleaseAnim(id), ThirdReleaseAnim(id)})
+            if (release != 0)
+                releases.push_back(release);
+    }
+    ASSERT_EQ(moves.size(), 9u);
+    constexpr float kSpotTolerance = 0.4f;
+    constexpr int32_t kFacingTolerance = 0x10000 * 25 / 360;
+    constexpr uint16_t kDownEvent = anim::kWordEventFirst | 0x001;
+    const anim::AnimBank* players = nullptr;
+    for (uint32_t slot = 0; slot < anim::AnimBankSlotCount(); ++slot)
+        if (const anim::AnimBank* bank = anim::AnimBankAt(slot); bank != nullptr && bank->setKey == kPlayerAnimSet)
+            players = bank;
+    ASSERT_NE(players, nullptr);
+    std::vector<int32_t> clips = moves;
+    clips.insert(clips.end(), releases.begin(), releases.end());
+    for (const int32_t id : clips) {
+        int32_t variants = 0;
+        for (const anim::BankRow& row : players->rows) {
+            if (row.id != id)
+                continue;
+            for (const anim::BankSource& source : row.sources) {
+                ++variants;
+                const std::vector<uint16_t>& words = anim::AnimBankScript(*players, source.entry)->words;
+                EXPECT_TRUE(std::none_of(words.begin(), words.end(),
+                                         [](uint16_t w) { return (w & ~anim::kWordHasOperand) == kDownEvent; }))
+                    << "clip " << id << " puts a locked player down";
+            }
+        }
+        EXPECT_GT(variants, 0) << "clip " << id;
+    }
+    for (const int32_t id : releases) {
+        const std::span<const PairAnimEntry> entries = PairAnimClassList(1, static_cast<uint16_t>(id));
+        ASSERT_FALSE(entries.empty()) << "class " << id;
+        for (const PairAnimEntry& entry : entries)
+            EXPECT_EQ(entry.animationId, id) << "class " << id << " plays its own clip";
+        int32_t misses = 0;
+        for (float range = 0.9f; range <= 1.71f; range += 0.1f)
+            for (int32_t bearing = -90; bearing <= 90; bearing += 10)
+                for (int32_t facing = 0; facing < 0x10000; facing += 0x10000 / 24) {
+                    const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
+                    const float x = range * std::cos(radians);
+                    const float y = range * std::sin(radians);
+                    misses += std::none_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
+                        const PairAnimRole& role = PairAnimVariant(entry.variantId, 1)[1];
+                        const int32_t turn = (static_cast<int32_t>(role.orientations[0]) - facing) & 0xFFFF;
+                        return std::hypot(x - role.x, y - role.y) <= kSpotTolerance &&
+                               std::min(turn, 0x10000 - turn) <= kFacingTolerance;
+                    });
+                }
+        EXPECT_EQ(misses, 0) << "class " << id;
     }
 }
 
