@@ -4,6 +4,7 @@
 #include "content/anim/templates/catch_clips.h"
 
 #include "content/anim/pose_measure.h"
+#include "match/engine/catch_state.h"
 
 #include "anim/figure_skeleton.h"
 #include "anim/skeleton.h"
@@ -92,6 +93,36 @@ TEST(CatchRecords, PassesAreTakenAtChestHeightAndHighBallsWithAJump)
     }
     EXPECT_GE(chest, 3) << "a standing chest catch in each height class";
     EXPECT_GE(jumps, 3);
+}
+
+TEST(CatchRecords, AHighPuntFallsIntoTheHandsOfAKickMoveWhateverFrameItIsSeenOn)
+{
+    // The search looks once a frame, two ticks apart, at where the ball will be a move's catch time ahead, and takes
+    // a move only when the ball then lies within its height window (0.35 above the hands, 0.175 below). A punt from
+    // some 24 yards up falls faster than the window spans in a frame, so the kick moves must between them meet it on
+    // whichever ticks the frames fall.
+    constexpr float kGravity = 1.0f / 335.4037f;
+    constexpr float kApex = 24.0f;
+    constexpr float kTicksAFrame = 2.0f;
+    constexpr float kAbove = 0.35f;
+    constexpr float kBelow = 0.175f;
+    std::vector<match::CatchMoveRecord> kicks;
+    for (const CatchMoveDesc& move : CatchMovesOf(Book(), kCatchClip)) {
+        if (move.record.type == 4 && move.record.handCode == 0)
+            kicks.push_back(move.record);
+    }
+    ASSERT_FALSE(kicks.empty());
+    const auto height = [&](float tick) { return kApex - 0.5f * kGravity * tick * tick; };
+    for (float phase = 0.0f; phase < kTicksAFrame; phase += 0.1f) {
+        bool met = false;
+        for (float frame = phase; frame < 200.0f && !met; frame += kTicksAFrame) {
+            for (const match::CatchMoveRecord& r : kicks) {
+                const float dz = height(frame + r.catchTime * match::kCatchFramesToTicks) - r.catchOffset[2];
+                met = met || (dz > -kBelow && dz < kAbove);
+            }
+        }
+        EXPECT_TRUE(met) << "frames falling " << phase << " ticks into the fall";
+    }
 }
 
 TEST(RouteCuts, EveryKindTurnsTheWayItsSideSaysAndEndsAlongItsRootMotion)

@@ -24,6 +24,10 @@ constexpr uint16_t kAlternateCatchClip = 40;
 constexpr uint16_t kRouteCutClip = 153;
 constexpr uint32_t kCatchKey = 16;
 constexpr uint32_t kKickCatchKey = 20;
+/// The catch keys of a kick's moves. A high kick falls about 0.4 yards a tick as it reaches the hands, more than a
+/// move's height window spans in the two ticks between frames, so moves a key apart take the ball at heights half a
+/// frame apart: whatever height it passes the hands at on one frame or the next, one of them meets it.
+constexpr std::array<uint32_t, 2> kKickCatchKeys = {kKickCatchKey, kKickCatchKey + 1};
 /// The catch keys of a pass's moves: the search commits to a move only when the ball is its catch time away, so
 /// moves of several lengths give a receiver who reaches the ball's line late a quicker pair of hands, and one who is
 /// there early a longer reach. A clip's variants are chosen by an 8-bit index, so the bank stays below 256 moves.
@@ -84,7 +88,7 @@ struct CatchShape {
 /// The key at which the hands meet the ball.
 uint32_t CatchKeyOf(const CatchShape& shape)
 {
-    return shape.kick ? kKickCatchKey : shape.catchKey;
+    return shape.catchKey;
 }
 
 /// Where the hands are sent, in the figure's frame (forward, left, up), before the pose is measured.
@@ -290,9 +294,11 @@ std::vector<BankMove> BankMoves(bool withKicks)
         }
     }
     if (withKicks) {
-        for (const bool running : {false, true}) {
-            for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
-                moves.push_back({{Reach::Chest, Direction::Front, running, true, kRunSpeeds[0]}, heightClass});
+        for (const uint32_t key : kKickCatchKeys) {
+            for (const bool running : {false, true}) {
+                for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
+                    moves.push_back({{Reach::Chest, Direction::Front, running, true, kRunSpeeds[0], key}, heightClass});
+            }
         }
     }
     return moves;
