@@ -146,3 +146,16 @@ function(strandel_content kind)
     add_custom_target(compile_${kind} DEPENDS ${stamp})
     add_dependencies(content compile_${kind})
 endfunction()
+
+# strandel_hot_code(NAME): a target on the headless match's hot path, built at -O3 in the plain release build.
+# -O3 keeps every result: there is no fast-math and contraction stays off, so floating point is evaluated as written.
+# Sanitizer and fuzz builds keep their own optimisation level.
+function(strandel_hot_code name)
+    if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT STRANDEL_SANITIZE AND NOT STRANDEL_FUZZ)
+        target_compile_options(${name} PRIVATE -O3)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            # GCC 12's deeper inlining at -O3 raises this inside the standard library's ranges code.
+            target_compile_options(${name} PRIVATE -Wno-array-bounds)
+        endif()
+    endif()
+endfunction()
