@@ -264,10 +264,21 @@ TEST_F(MatchSound, AMatchPlaysTheSameHeardAsSilentAndItsWhistlesHitsAndCrowdAreI
         });
         EXPECT_TRUE(whistled) << "the play told at frame " << line;
     }
-    // The tackle's pads: their low thump is louder in the fifth of a second from the hit than in the one before.
+    // The tackle's pads: their low thump is louder in the fifth of a second from the hit than in the one before. A
+    // hit amid a pile, with other hits or collisions thumping in that fifth of a second before it, is not judged.
+    constexpr int64_t kHitWindowFrames = 30 / 5 + 1;
+    const auto thumps = [](const Heard& event) {
+        return event.id == static_cast<uint16_t>(SndEventId::PlayerEffort) ||
+               event.id == static_cast<uint16_t>(SndEventId::PlayerCollision);
+    };
     int hits = 0;
     for (const Heard& event : gEvents) {
         if (event.id != static_cast<uint16_t>(SndEventId::PlayerEffort))
+            continue;
+        const bool amidAPile = std::any_of(gEvents.begin(), gEvents.end(), [&](const Heard& other) {
+            return thumps(other) && other.frame < event.frame && event.frame - other.frame <= 2 * kHitWindowFrames;
+        });
+        if (amidAPile)
             continue;
         ++hits;
         EXPECT_GT(BandPower(samples, at(event.frame) - kFramesPerMatchFrame, kRate / 5, 60, 250),
