@@ -4,6 +4,7 @@
 #include "core/resource/resource_loading.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <optional>
@@ -41,7 +42,20 @@ struct {
     AnimBankReleaseHook releaseHook = nullptr;
     bool pump = false;
     std::vector<EntryCache> caches;
+    /// Counts every change of the banks that the slots hold (the loader's thread installs some); an absence noted in
+    /// a cache holds only while the count stands.
+    std::atomic<uint32_t> layout{0};
+    /// The era of the count (its bits above those a pair holds) in which the caches' absences were noted.
+    uint32_t absentEra = 0;
 } state;
+
+constexpr uint32_t kLayoutPairBits = 15;
+constexpr uint32_t kLayoutPairMask = (1u << kLayoutPairBits) - 1;
+
+void LayoutChanged()
+{
+    state.layout.fetch_add(1, std::memory_order_relaxed);
+}
 
 uint32_t FixedBase()
 {
@@ -77,6 +91,7 @@ void WaitFor(uint32_t slot)
 /// Decodes an image into the slot as a bank, or hands a container to the unpacker.
 bool Install(uint32_t slot, std::vector<std::byte> image, AnimFrameCache* cache, ContainerDesc* desc)
 {
+    LayoutChanged();
     AnimBankSlot& target = state.slots[slot];
     target.size = static_cast<uint32_t>(image.size());
     target.cache = cache;
@@ -103,6 +118,7 @@ bool Install(uint32_t slot, std::vector<std::byte> image, AnimFrameCache* cache,
 
 void Clear(AnimBankSlot& slot)
 {
+    LayoutChanged();
     const uint32_t buffer = slot.bufferBytes;
     slot = AnimBankSlot{};
     slot.bufferBytes = buffer;
@@ -642,7 +658,17 @@ void AnimContainerCopyPointers(ContainerDesc& destination, const ContainerDesc& 
 uint32_t AnimCollectSources(std::span<AnimSourcePair> out, uint16_t animId, uint16_t set)
 {
     const size_t max = std::min<size_t>(out.size(), kMaxSources);
+    const uint32_t layout = state.layout.load(std::memory_order_relaxed);
+    // A pair keeps only the low bits of the layout: once they come round again, every absence noted before is
+    // taken back, lest an old one pass for new.
+    if ((layout >> kLayoutPairBits) != state.absentEra) {
+        AnimEntryCacheResetAll();
+        state.absentEra = layout >> kLayoutPairBits;
+    }
+    const auto layoutMark = static_cast<int16_t>(layout & kLayoutPairMask);
     AnimSourcePair* cached = AnimEntryCacheLookup(set, animId);
+    if (cached && cached->slot == kPairAbsent && cached->row == layoutMark)
+        return 0;
     if (cached && cached->slot >= 0 && cached->row >= 0) {
         if (max == 0)
             return 0;
@@ -657,8 +683,11 @@ uint32_t AnimCollectSources(std::span<AnimSourcePair> out, uint16_t animId, uint
         if (row >= 0)
             out[found++] = {static_cast<int16_t>(i), static_cast<int16_t>(row)};
     }
-    if (cached)
-        *cached = found == 1 ? out[0] : AnimSourcePair{};
+    if (cached) {
+        // Found in no bank at all, not merely beyond the room asked for.
+        const bool absent = found == 0 && max > 0;
+        *cached = found == 1 ? out[0] : absent ? AnimSourcePair{kPairAbsent, layoutMark} : AnimSourcePair{};
+    }
     return found;
 }
 

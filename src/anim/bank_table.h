@@ -151,6 +151,9 @@ struct AnimSourcePair {
     int16_t row = -1;
 };
 inline constexpr int16_t kPairAmbiguous = -2;
+/// A pair looked up and found in no bank; its row holds the bank layout it was found absent in (see
+/// AnimCollectSources), so that it stands only until a slot takes or gives up a bank.
+inline constexpr int16_t kPairAbsent = -3;
 inline constexpr uint16_t kExtendedIdFirst = 8192;
 inline constexpr uint16_t kExtendedIdMask = 0x1FFF;
 
@@ -180,7 +183,8 @@ struct TransitionList {
     std::array<Entry, kCapacity> entries{};
 };
 
-/// Up to max sources (at most kMaxSources).
+/// Up to max sources (at most kMaxSources). An id found in no bank is remembered as absent until the slots change,
+/// for handlers that play no clip of their own ask for their id's sources every frame.
 uint32_t AnimCollectSources(std::span<AnimSourcePair> out, uint16_t animId, uint16_t set);
 void AnimResolveEntry(uint16_t set, uint16_t animId, BlendSourceList& out);
 void AnimTransitionGatherInto(uint16_t set, uint16_t animId, TransitionList& out);

@@ -132,6 +132,9 @@ struct SndStreamFormat {
     uint8_t channels = 1;
     uint8_t codec = static_cast<uint8_t>(SndCodec::Adpcm);
 };
+/// A format flag (tag 140) of a stream header: the 32-bit words of its data chunks (the frame count and the channel
+/// offsets) are big-endian, as a big-endian machine writes them.
+inline constexpr uint16_t kSndFlagBigEndianChunks = 0x0800;
 struct SndStreamDetails {
     uint8_t priority = 0, sendLevel = 0, bendSemitones = 0, tag128 = 0;
     uint16_t flags = 0;

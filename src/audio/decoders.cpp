@@ -262,24 +262,26 @@ public:
     SpeechNode(SndDecoderVariant variant, const SndDecoderStart& start) : DecoderNode(variant, start)
     {
         if (variant_ != SndDecoderVariant::Streamed)
-            (void)decoder_.Start({source_.data, static_cast<size_t>(source_.end - source_.data)});
+            (void)decoder_.Start({source_.data, static_cast<size_t>(source_.end - source_.data)});  // cut: ends
     }
 
 private:
     int Read(int frames, float* output) override { return decoder_.Decode(frames, output); }
     void Restart(Source source, bool continues) override
     {
+        // A chunk that continues its stream keeps the frame state, the raw block that opens each channel's data in
+        // a multichannel stream included; one after a header starts the stream again.
         const std::span<const uint8_t> data(source.data, static_cast<size_t>(source.end - source.data));
-        if (continues && start_.channels == 1)
+        if (continues)
             decoder_.SetInput(data);
         else
-            (void)decoder_.Start(data);
+            (void)decoder_.Start(data);  // a chunk too short for its header decodes nothing, as a cut stream ends
     }
     // A loop starts again at the loop data, header and all.
     void Rewind() override
     {
         const uint8_t* loop = start_.secondData ? start_.secondData : start_.data;
-        (void)decoder_.Start({loop, static_cast<size_t>(start_.dataEnd - loop)});
+        (void)decoder_.Start({loop, static_cast<size_t>(start_.dataEnd - loop)});  // cut: the sound ends
     }
 
     SndSpeechDecoder decoder_;

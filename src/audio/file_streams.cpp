@@ -28,6 +28,12 @@ constexpr uint32_t kHeaderChunk = FourCc("SCHl");
 constexpr uint32_t kDataChunk = FourCc("SCDl");
 constexpr uint32_t kEndChunk = FourCc("SCEl");
 
+uint32_t ReadBe32(const std::byte* p)
+{
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 | static_cast<uint32_t>(p[2]) << 8 |
+           static_cast<uint32_t>(p[3]);
+}
+
 uint32_t ReadLe32(const std::byte* p)
 {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -60,8 +66,8 @@ struct ReadRequest {
 struct FileStream {
     bool used = false;
     core::StreamChannelT* reader = nullptr;
-    bool ownReader = true;      // false for a reader of another's, which the stream never flushes nor destroys
-    int64_t takenRequests = 0;  // requests taken on another's reader, which number them apart from its own
+    bool ownReader = true;  // false for a reader of another's, which the stream never flushes nor destroys
+    int64_t serial = 0;     // of the stream's last request
     int slot = -1;
     int32_t handle = -1;
     SndFileStreamState state = SndFileStreamState::Idle;
@@ -93,6 +99,12 @@ FileStreamState& F()
 {
     static FileStreamState state;
     return state;
+}
+
+/// A request's id: the stream's number in the low byte and a serial above it, so that an id names its stream too.
+int64_t NextRequestId(FileStream& s)
+{
+    return ++s.serial << kSndRequestStreamBits | (&s - F().streams.data());
 }
 
 FileStream* Find(int stream)
@@ -232,17 +244,21 @@ void NewHeader(FileStream& s, std::span<const uint8_t> header)
 // Queues a data chunk; false when the slot's ring has no room, so the chunk waits in the reader.
 bool QueueData(FileStream& s, std::byte* chunk, uint32_t length)
 {
-    const int channels = s.state == SndFileStreamState::WaitingToRestart ? s.nextFormat.channels : s.format.channels;
+    const bool waiting = s.state == SndFileStreamState::WaitingToRestart;
+    const int channels = waiting ? s.nextFormat.channels : s.format.channels;
+    // The chunk's own words follow its header's byte order; the tag and length are the file's, little-endian.
+    const bool bigEndian = ((waiting ? s.nextDetails : s.details).flags & kSndFlagBigEndianChunks) != 0;
+    const auto word = [&](uint32_t at) { return bigEndian ? ReadBe32(chunk + at) : ReadLe32(chunk + at); };
     const uint32_t offsetsEnd = kChunkHeaderBytes + 4 + 4 * static_cast<uint32_t>(channels);
     if (length < offsetsEnd || s.slot < 0)
         return true;  // too short to hold its own offsets, or nothing to play it: dropped
     SndStreamChunk entry;
-    entry.frames = ReadLe32(chunk + kChunkHeaderBytes) & 0x7FFFFFFF;
+    entry.frames = word(kChunkHeaderBytes) & 0x7FFFFFFF;
     if (!s.firstAfterHeader)
         entry.frames |= kSndChunkContinues;
     const auto* bytes = reinterpret_cast<const uint8_t*>(chunk);
     for (int c = 0; c < channels; ++c) {
-        const uint64_t at = offsetsEnd + static_cast<uint64_t>(ReadLe32(chunk + kChunkHeaderBytes + 4 + 4 * c));
+        const uint64_t at = offsetsEnd + static_cast<uint64_t>(word(kChunkHeaderBytes + 4 + 4 * c));
         entry.channels[c] =
             at < length ? std::span<const uint8_t>(bytes + at, length - at) : std::span<const uint8_t>{};
     }
@@ -410,13 +426,11 @@ int SndFileStreamCreateOnReader(const SndPlayParams& params, core::StreamChannel
 
 int64_t SndFileStreamTakeReader(int stream, int32_t prebufferMs)
 {
-    // Numbered above every id that a ring of the stream's own could give, so that the two kinds never meet.
-    constexpr int64_t kTakenRequestBase = int64_t{1} << 32;
     FileStream* s = Find(stream);
     if (!s || s->ownReader)
         return kSndBadHandle;
     SndLock();
-    const int64_t id = kTakenRequestBase + s->takenRequests++;
+    const int64_t id = NextRequestId(*s);
     s->requests.push_back({id, prebufferMs});
     SndUnlock();
     return id;
@@ -427,10 +441,12 @@ int64_t SndFileStreamRead(int stream, core::ResFileT* file, uint32_t item, uint3
     FileStream* s = Find(stream);
     if (!s)
         return kSndBadHandle;
-    const uint32_t id = core::StreamQueueFile(s->reader, {file, item}, offset, kEndChunk);
-    if (id == 0)
+    if (core::StreamQueueFile(s->reader, {file, item}, offset, kEndChunk) == 0)
         return -1;
+    SndLock();
+    const int64_t id = NextRequestId(*s);
     s->requests.push_back({id, prebufferMs});
+    SndUnlock();
     return id;
 }
 
@@ -439,10 +455,12 @@ int64_t SndFileStreamReadMemory(int stream, std::span<const std::byte> data, int
     FileStream* s = Find(stream);
     if (!s)
         return kSndBadHandle;
-    const uint32_t id = core::StreamQueueMemory(s->reader, data, kEndChunk);
-    if (id == 0)
+    if (core::StreamQueueMemory(s->reader, data, kEndChunk) == 0)
         return -1;
+    SndLock();
+    const int64_t id = NextRequestId(*s);
     s->requests.push_back({id, prebufferMs});
+    SndUnlock();
     return id;
 }
 
@@ -454,9 +472,9 @@ int SndFileStreamReset(int stream)
     SndLock();
     // Either refusal means the voice or the slot is already gone, which is what the reset wants.
     if (s->handle >= 0)
-        (void)SndLibVoiceStop(s->handle);
+        (void)SndLibVoiceStop(s->handle);  // a voice that has ended is what the reset wants
     if (s->slot >= 0)
-        (void)SndStreamCloseSlot(s->slot);
+        (void)SndStreamCloseSlot(s->slot);  // a slot already closed is what the reset wants
     ReleaseSlotChunks(*s);
     if (s->ownReader)
         core::StreamFlush(s->reader);

@@ -20,6 +20,9 @@ namespace audio {
 inline constexpr int kSndMaxFileStreams = 16;
 inline constexpr uint32_t kSndFileStreamEntries = 45;
 inline constexpr float kSndDefaultDirection = -1000000.0f;
+/// A request id holds its stream's number in its low bits.
+inline constexpr int kSndRequestStreamBits = 8;
+inline constexpr int64_t kSndRequestStreamMask = (int64_t{1} << kSndRequestStreamBits) - 1;
 
 enum class SndFileStreamState : uint8_t { Idle = 0, Playing = 1, WaitingToRestart = 2 };
 enum class SndChunkStatus : uint8_t { NotStarted = 0, Queued = 1, Playing = 2, Unknown = 3 };

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -297,8 +298,8 @@ void StopOutput()
         s.thread.join();
     }
     SndCloseOutput();
-    if (s.wave.IsOpen())
-        (void)s.wave.Close();
+    if (s.wave.IsOpen() && !s.wave.Close())
+        std::fprintf(stderr, "sound: the rendered sound's file could not be completed\n");
     SndLock();
     SndMixerFree();
     SndUnlock();
@@ -533,7 +534,7 @@ int ChangeConfig(int zero, Change change)
         return kSndBadRequest;
     // The settings change whether or not a device answered the probe; the start reports a missing device.
     SndConfig config;
-    (void)SndGetConfig(config);
+    (void)SndGetConfig(config);  // with no device answering, the configuration still holds its stored values
     change(config);
     return SndSetConfig(config);
 }

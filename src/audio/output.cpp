@@ -193,7 +193,7 @@ void SndRefill(uint32_t nowMs, uint32_t previousPassMs)
     if (!o.open)
         return;
     if (!Device().Playing()) {
-        (void)Device().Resume();
+        (void)Device().Resume();  // a device that will not resume stalls, and the stall reopens it
         return;
     }
     std::optional<uint32_t> cursor = Device().WriteCursor();
@@ -292,7 +292,7 @@ void WriteWaveHeader(SndWaveFile::File& file);
 
 bool SndWaveFile::Open(const std::string& path, int channels, uint32_t rate)
 {
-    (void)Close();
+    (void)Close();  // a file open before is ended as well as it can be; the new one is what is asked for
     auto file = std::make_unique<File>();
     file->path = path;
     file->temporary = path + ".part";
@@ -336,7 +336,7 @@ bool SndWaveFile::IsOpen() const
 SndWaveFile::SndWaveFile() = default;
 SndWaveFile::~SndWaveFile()
 {
-    (void)Close();
+    (void)Close();  // the owner closes and checks; here only what is left is ended
 }
 
 namespace {

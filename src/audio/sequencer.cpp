@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 
 namespace audio {
@@ -123,7 +124,7 @@ void StopNotes(const Sequence& s)
         if (n.slot != slot)
             continue;
         if (NoteLive(n))
-            (void)SndLibVoiceStop(n.handle);
+            (void)SndLibVoiceStop(n.handle);  // a note's voice that has ended is stopped
         n = Note{};
     }
 }
@@ -174,7 +175,7 @@ void NoteOff(Sequence& s, uint8_t channel, uint8_t note)
 {
     ForEachNote(s, channel, [&](Note& n) {
         if (n.note == note && !n.released) {
-            (void)SndLibVoiceRelease(n.handle);
+            (void)SndLibVoiceRelease(n.handle);  // a note's voice that has ended needs no release
             n.released = true;
         }
     });
@@ -200,6 +201,7 @@ bool Controller(Sequence& s, uint8_t channel)
         if (!Byte(s, value))
             return false;
         word = ChannelWord::Make(ChannelWord::Pan(word), value, ChannelWord::Bend(word), ChannelWord::Program(word));
+        // A note's voice that has ended takes no change, and the note is let go at its next tick.
         ForEachNote(s, channel, [&](Note& n) { (void)SndSetVolume(n.handle, NoteVolume(s, word)); });
         return true;
     case kControllerPan: {
@@ -208,7 +210,7 @@ bool Controller(Sequence& s, uint8_t channel)
         const auto pan = static_cast<uint16_t>(SndPanCurve(value) >> 6);
         word = ChannelWord::Make(pan, ChannelWord::Volume(word), ChannelWord::Bend(word), ChannelWord::Program(word));
         ForEachNote(s, channel, [&](Note& n) {
-            (void)SndSetPosition(n.handle, static_cast<uint16_t>(pan * 64 + s.baseAzimuth), 0);
+            (void)SndSetPosition(n.handle, static_cast<uint16_t>(pan * 64 + s.baseAzimuth), 0);  // or it has ended
         });
         return true;
     }
@@ -264,7 +266,7 @@ bool Execute(Sequence& s, uint8_t status)
         uint32_t& word = s.channels[channel];
         const int bend = b & 0x7F;
         word = ChannelWord::Make(ChannelWord::Pan(word), ChannelWord::Volume(word), bend, ChannelWord::Program(word));
-        ForEachNote(s, channel, [&](Note& n) { (void)SndSetPitchBend(n.handle, bend); });
+        ForEachNote(s, channel, [&](Note& n) { (void)SndSetPitchBend(n.handle, bend); });  // ended notes take none
         return true;
     }
     default:
@@ -319,6 +321,7 @@ void ApplyRamp(Sequence& s)
         return;
     }
     for (int c = 0; c < kChannels; ++c)
+        // A note's voice that has ended takes no change.
         ForEachNote(s, c, [&](Note& n) { (void)SndSetVolume(n.handle, NoteVolume(s, s.channels[c])); });
 }
 
@@ -357,7 +360,8 @@ void SndSeqInit()
     q.slots = {};
     q.notes = {};
     q.lastNote = kSndNoteEntries - 1;
-    (void)SndAddTickCallback(SeqTick);
+    if (SndAddTickCallback(SeqTick) != kSndOk)
+        std::fprintf(stderr, "sound: the sequencer found no tick callback free, and songs do not play\n");
     SndHooks().stopSequencer = SndSeqShutdown;
 }
 
@@ -473,6 +477,7 @@ int SndSeqSetVolume(int id, int volume)
     s->volume = std::clamp(volume, 0, 127) << 16;
     s->volumeStep = 0;
     for (int c = 0; c < kChannels; ++c)
+        // A note's voice that has ended takes no change.
         ForEachNote(*s, c, [&](Note& n) { (void)SndSetVolume(n.handle, NoteVolume(*s, s->channels[c])); });
     SndUnlock();
     return kSndOk;
@@ -509,7 +514,8 @@ int SndSeqSetDirection(int id, uint16_t azimuth)
     s->baseAzimuth = azimuth;
     for (int c = 0; c < kChannels; ++c)
         ForEachNote(*s, c, [&](Note& n) {
-            (void)SndSetPosition(n.handle, static_cast<uint16_t>(ChannelWord::Pan(s->channels[c]) * 64 + azimuth), 0);
+            (void)SndSetPosition(n.handle, static_cast<uint16_t>(ChannelWord::Pan(s->channels[c]) * 64 + azimuth),
+                                 0);  // an ended note takes none
         });
     SndUnlock();
     return kSndOk;

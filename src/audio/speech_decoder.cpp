@@ -60,6 +60,15 @@ uint32_t SndBitReader::Read(int bits)
     return value;
 }
 
+std::optional<uint8_t> SndBitReader::PeekAlignedByte() const
+{
+    if (count_ == 8)
+        return static_cast<uint8_t>(buffer_ & 0xFF);
+    if (count_ == 0 && position_ < data_.size())
+        return data_[position_];
+    return std::nullopt;
+}
+
 void SndBitReader::Reset(std::span<const uint8_t> data)
 {
     data_ = data;
@@ -72,6 +81,19 @@ void SndBitReader::Reset(std::span<const uint8_t> data)
 bool SndSpeechDecoder::Start(std::span<const uint8_t> data)
 {
     bits_.Reset(data);
+    k_ = {};
+    memory_ = {};
+    history_ = {};
+    left_ = 0;
+    rawAllowed_ = true;
+    // Raw blocks before the header are played first; the header is read when the first coded frame needs it.
+    headerPending_ = !data.empty() && data.front() == kRawFrame;
+    return headerPending_ || ReadHeader();
+}
+
+bool SndSpeechDecoder::ReadHeader()
+{
+    headerPending_ = false;
     modeFlag_ = bits_.Read(1) != 0;
     threshold_ = 32 - static_cast<int>(bits_.Read(4));
     const float g0 = static_cast<float>((bits_.Read(4) + 1) * 8);
@@ -79,10 +101,25 @@ bool SndSpeechDecoder::Start(std::span<const uint8_t> data)
     gains_[0] = g0;
     for (int i = 1; i < 64; ++i)
         gains_[i] = gains_[i - 1] * q;
-    k_ = {};
-    memory_ = {};
-    history_ = {};
-    left_ = 0;
+    return !bits_.Overrun();
+}
+
+bool SndSpeechDecoder::RawFrame()
+{
+    const auto be16 = [&] { return static_cast<uint16_t>(bits_.Read(8) << 8 | bits_.Read(8)); };
+    (void)bits_.Read(8);  // the flag byte, already seen
+    const int count = be16();
+    const int place = be16();
+    if (count > kFrame)
+        return false;  // a raw block longer than a frame is damaged: the sound ends here
+    for (int k = 0; k < count; ++k) {
+        const auto sample = static_cast<float>(static_cast<int16_t>(be16()));
+        frame_[static_cast<size_t>(k)] = sample;
+        if (place + k < kHistory)
+            history_[static_cast<size_t>(place + k)] = sample;
+    }
+    frameLength_ = count;
+    left_ = count;
     return !bits_.Overrun();
 }
 
@@ -191,6 +228,11 @@ void SndSpeechDecoder::Synthesise(const std::array<float, kOrder>& target, std::
 
 bool SndSpeechDecoder::DecodeFrame()
 {
+    if (rawAllowed_ && bits_.PeekAlignedByte() == kRawFrame)
+        return RawFrame();
+    rawAllowed_ = false;
+    if (headerPending_ && !ReadHeader())
+        return false;
     const auto& tableA = TableA();
     std::array<float, kOrder> target{};
     const uint32_t first = bits_.Read(6);
@@ -233,6 +275,7 @@ bool SndSpeechDecoder::DecodeFrame()
     }
     std::copy(excitation.end() - kHistory, excitation.end(), history_.begin());
     Synthesise(target, std::span<const float>(excitation).subspan(kHistory));
+    frameLength_ = kFrame;
     left_ = kFrame;
     return !bits_.Overrun();
 }
@@ -244,7 +287,7 @@ int SndSpeechDecoder::Decode(int frames, float* out)
         if (left_ == 0 && !DecodeFrame())
             break;
         const int n = std::min(frames - done, left_);
-        std::copy_n(frame_.begin() + (kFrame - left_), n, out + done);
+        std::copy_n(frame_.begin() + (frameLength_ - left_), n, out + done);
         left_ -= n;
         done += n;
     }

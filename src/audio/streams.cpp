@@ -228,7 +228,7 @@ int SndLibStreamStop(int slot)
         return kSndBadHandle;
     }
     if (s->handle >= 0)
-        (void)SndLibVoiceStop(s->handle);
+        (void)SndLibVoiceStop(s->handle);  // a voice that has ended is what the stop wants
     s->handle = -1;
     SndStreamDispatchEvents();
     s->readIndex = s->queued = s->entriesRead = {};
@@ -305,7 +305,7 @@ int32_t SndStreamStart(int slot, const SndStreamDetails& details, const SndStrea
         request.highPassHz = params.highPassHz;
         request.speed = v.speed;
         if (SndBuildChain(request) != kSndOk) {
-            (void)SndLibVoiceStop(handle);
+            (void)SndLibVoiceStop(handle);  // the voices just allocated: their stop is not refused
             SndUnlock();
             return kSndNoFreeVoice;
         }

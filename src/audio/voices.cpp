@@ -184,7 +184,7 @@ void SetUpChannel(SndVoice& v, int channel, const RegionPlay& play, const SndVoi
     v.envelopeSegments = r.envelopeSegments;
     v.releaseSegment = r.releaseSegment;
     v.envelopeLevel = std::clamp(r.initialLevel, 0, kMaxLevel) << kLevelShift;
-    (void)LoadSegment(v, 0);
+    (void)LoadSegment(v, 0);  // with no such segment the voice holds its level, as the envelope's default
     v.tremolo = r.tremolo;
     v.tremoloLength = r.tremoloLength;
     if (r.tremoloPhaseRange && r.tremoloLength)
@@ -445,7 +445,7 @@ int32_t SndPlay(int bankSlot, uint32_t patch, const SndPlayParams& params)
         const int32_t handle = StartRegion({r, image, params, bankSlot, offset});
         if (handle < 0) {
             for (int32_t h : handles)
-                (void)SndLibVoiceStop(h);
+                (void)SndLibVoiceStop(h);  // voices just started: their stop is not refused
             SndUnlock();
             return handle;
         }
@@ -575,7 +575,7 @@ void SndVoiceTick()
     auto& voices = V().voices;
     for (int i = 0; i < static_cast<int>(voices.size()); ++i)
         if (voices[i].active == SndVoiceActive::Playing)
-            (void)TickVoice(i);
+            (void)TickVoice(i);  // a voice that stopped has freed itself in its tick
 }
 
 void SndVoiceFree(int index)
@@ -629,7 +629,7 @@ int SndLibVoiceRelease(int32_t handle)
             continue;
         }
         if (v.releaseSegment >= 0 && v.envelopeSegment < v.releaseSegment)
-            (void)LoadSegment(v, v.releaseSegment);
+            (void)LoadSegment(v, v.releaseSegment);  // no such segment: the voice holds its level
     }
     return kSndOk;
 }

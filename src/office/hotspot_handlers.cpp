@@ -62,7 +62,7 @@ constexpr EnterRow kEnterRows[] = {
     {RoomIndex::WarRoom, kScreenOfficeFrame, kModeDefault, kScreenOfficeHud, kContextOffice, false, Music::Cue},
     {RoomIndex::MeetingRoom, kScreenOfficeFrame, kModeDefault, kScreenOfficeHud, kContextOffice, false,
      Music::MenuRestart},
-    {RoomIndex::Hall, kScreenHall, kModeModal, kNoScreen, kContextTour, true, Music::None},
+    {RoomIndex::Hall, kScreenHall, kModeModal, kNoScreen, kContextTour, true, Music::MenuRestart},
     {RoomIndex::Office, kScreenOfficeFrame, kModeDefault, kScreenOfficeHud, kContextOffice, false,
      Music::UnlessCreating},
     {RoomIndex::Corridor, kScreenCorridor, kModeModal, kNoScreen, kContextTour, true, Music::None},

@@ -46,7 +46,7 @@ struct OfficeScreenHooks {
     void (*playSound)(int32_t sound) = nullptr;
     /// The music of a room (a RoomIndex) as it is entered: the war room's draft music, else the menu music's start.
     void (*roomMusic)(int32_t room) = nullptr;
-    /// The menu music stopped, reset and resumed: the meeting room's entry.
+    /// The menu music stopped, reset and resumed: the meeting room's and the trophy hall's entry.
     void (*menuMusicRestart)() = nullptr;
     void (*startConversationMode)(int32_t mode) = nullptr;
     /// The OffField group's state.

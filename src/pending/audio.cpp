@@ -6,52 +6,6 @@ void AudioModuleWork(std::string_view, bool) {}
 
 }  // namespace pending
 
-namespace pending {}  // namespace pending
-
-namespace pending {
-namespace {
-MusicStreamLog musicStream;
-}  // namespace
-
-bool MusicStreamOpen(std::string_view)
-{
-    ++musicStream.opened;
-    return false;
-}
-
-void MusicStreamStart()
-{
-    ++musicStream.started;
-}
-
-void MusicStreamStop()
-{
-    ++musicStream.stopped;
-}
-
-void MusicStreamPause() {}
-
-void MusicStreamResume() {}
-
-void MusicStreamService() {}
-
-bool MusicStreamPlayingOrPaused()
-{
-    return false;
-}
-
-void MusicStreamSetLevel(int32_t hundredthsOfDecibel)
-{
-    musicStream.level = hundredthsOfDecibel;
-}
-
-MusicStreamLog MusicStreamCalls()
-{
-    return musicStream;
-}
-
-}  // namespace pending
-
 namespace pending {
 
 namespace {

@@ -14,24 +14,6 @@ void AudioModuleWork(std::string_view module, bool start);
 void SoundPostEvent(int32_t event);
 [[nodiscard]] int32_t LastSoundEvent();
 
-/// The music stream that plays the user's own tracks. Without a sound system a track opens to silence and reports
-/// itself stopped, so the player moves on as it would at a track's end; the calls are counted for the player's tests.
-struct MusicStreamLog {
-    int32_t opened = 0;
-    int32_t started = 0;
-    int32_t stopped = 0;
-    int32_t level = 0;  ///< hundredths of a decibel, as last set
-};
-bool MusicStreamOpen(std::string_view path);
-void MusicStreamStart();
-void MusicStreamStop();
-void MusicStreamPause();
-void MusicStreamResume();
-void MusicStreamService();
-[[nodiscard]] bool MusicStreamPlayingOrPaused();
-void MusicStreamSetLevel(int32_t hundredthsOfDecibel);
-[[nodiscard]] MusicStreamLog MusicStreamCalls();
-
 }  // namespace pending
 
 namespace pending {

@@ -14,10 +14,13 @@ const DbValue kZero;
 constexpr size_t kShortList = 12;
 constexpr size_t kLongestIndexed = 0x7FFF;
 
+/// A place in a table of `size` places, a power of two. The product's top bits are taken: they depend on every
+/// letter of the code, where its low ones would depend on the last letters alone, which many codes share.
 size_t Hash(FourCc code, size_t size)
 {
-    constexpr uint32_t kSpread = 0x9E3779B1u;
-    return (static_cast<uint32_t>(code) * kSpread >> 8) & (size - 1);
+    constexpr uint64_t kSpread = 0x9E3779B97F4A7C15u;
+    constexpr int kProductBits = 64;
+    return static_cast<size_t>((static_cast<uint64_t>(code) * kSpread) >> (kProductBits - std::countr_zero(size)));
 }
 
 }  // namespace

@@ -189,6 +189,29 @@ TEST_F(BankTableTest, AnAnimationInTwoBanksIsScannedEachTime)
     EXPECT_EQ(AnimBankUnload(12345), core::ErrorCode::AnimBankNotFound);
 }
 
+TEST_F(BankTableTest, AnIdInNoBankIsRememberedAsAbsentOnlyUntilABankIsAdded)
+{
+    // A handler that plays no clip of its own asks for its id's sources every frame, so an id that no bank holds is
+    // remembered as absent; a bank added later that holds it is found all the same, even one that keeps its set's
+    // lookups as it is relocated.
+    content::BankDesc first{kTestSet, 0, Frames(2), {Keys(0, 2)}, {{5, {0}}}};
+    content::BankDesc second{kTestSet, 1, Frames(2), {Keys(0, 2)}, {{9, {0}}}};
+    ASSERT_NE(Register(first), kNoSlot);
+    std::array<AnimSourcePair, kMaxSources> sources;
+    EXPECT_EQ(AnimCollectSources(sources, 9, kTestSet), 0u);
+    EXPECT_EQ(AnimEntryCacheLookup(kTestSet, 9)->slot, kPairAbsent);
+    EXPECT_EQ(AnimCollectSources(sources, 9, kTestSet), 0u);
+
+    std::vector<std::byte> image = content::WriteBankImage(second);
+    core::ByteView view(image);
+    view.SetU16(6, static_cast<uint16_t>(view.U16(6) | kBankKeepLookup));
+    ASSERT_EQ(AnimBankRegister(image, nullptr), core::ErrorCode::Ok);
+    const uint32_t added = AnimBankFind(kTestSet, 1);
+    ASSERT_NE(added, kNoSlot);
+    ASSERT_EQ(AnimCollectSources(sources, 9, kTestSet), 1u);
+    EXPECT_EQ(sources[0].slot, static_cast<int16_t>(added));
+}
+
 TEST_F(BankTableTest, ABlendListStopsAtItsCapacity)
 {
     content::BankDesc bank{kTestSet, 0, Frames(2), {Keys(0, 2)}, {{5, std::vector<uint16_t>(400, 0)}}};

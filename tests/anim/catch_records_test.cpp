@@ -48,7 +48,8 @@ TEST(CatchRecords, TheHandsCloseOnTheBallThatTheRecordPromises)
             EXPECT_NEAR(move.record.catchOffset[0], at.z, 1e-4f);
             EXPECT_NEAR(move.record.catchOffset[1], at.x, 1e-4f);
             EXPECT_NEAR(move.record.catchOffset[2], at.y, 1e-4f);
-            EXPECT_GT(move.record.catchOffset[0], 0.0f) << "the ball is taken in front, variant " << move.variant;
+            EXPECT_GT(move.record.catchOffset[0], move.record.startOffset[0])
+                << "the ball is taken in front of the body, variant " << move.variant;
             // The catch plays a key a catch frame: the record's catch time is the catch key.
             EXPECT_FLOAT_EQ(move.record.catchTime, static_cast<float>(catchKey));
             // The body's travel to the catch is the root's, and the hands reach on beyond it.

@@ -2,6 +2,7 @@
 #include "audio/file_streams.h"
 #include "audio_fixture.h"
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -337,6 +338,33 @@ TEST_F(FileStreams, AStreamLongerThanItsRingPlaysEverySampleAsTheReaderWrapsArou
     ASSERT_GE(right.size(), expected.size());
     for (size_t n = 0; n < expected.size(); ++n)
         ASSERT_EQ(right[n], expected[n]) << "frame " << n;
+}
+
+TEST_F(FileStreams, AHeaderThatSaysBigEndianHasItsChunksWordsReadThatWay)
+{
+    std::vector<uint8_t> header = Header(kRate);
+    header.pop_back();
+    for (const uint8_t b : {uint8_t{140}, uint8_t{2}, uint8_t{kSndFlagBigEndianChunks >> 8}, uint8_t{0}})
+        header.push_back(b);
+    header.push_back(kSndTagEnd);
+    const auto samples = Ramp(-3000, 600);
+    std::vector<uint8_t> data = Data(samples);
+    // The frame count and the one offset, big-endian; the samples stay as the codec reads them.
+    std::reverse(data.begin(), data.begin() + 4);
+    std::reverse(data.begin() + 4, data.begin() + 8);
+    std::vector<std::byte> item;
+    Chunk(item, "SCHl", header);
+    Chunk(item, "SCDl", data);
+    Chunk(item, "SCEl", {});
+    SndPlayParams params;
+    params.azimuth = kSndAngleRight;
+    const int stream = SndFileStreamCreate(params, memory_);
+    ASSERT_GE(stream, 0);
+    ASSERT_GT(SndFileStreamReadMemory(stream, item), 0);
+    const auto right = Play(stream, 6);
+    ASSERT_GE(right.size(), samples.size());
+    for (size_t n = 0; n < samples.size(); ++n)
+        ASSERT_EQ(right[n], samples[n]) << "frame " << n;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/steps/kick_fielding.h"
 #include "match/world/ball/ball.h"
 
 #include "engine_fixture.h"
@@ -363,6 +364,36 @@ TEST_F(GeneratedCatchBank, ASweepOfPassesIsCaughtInTheHandsOverTheReachAndNeverB
     EXPECT_GT(reachable, 20);
     AssignTablesDestroy();
     StopLivePlay();
+}
+
+TEST_F(CatchSearch, AFielderSearchesTheCatchesThatHisFacingAndHisStrategiesLeaveHim)
+{
+    // The low-catch and high-catch conditions narrow the search only for a fielder whose strategies hold them: asked
+    // only whether they applied, every receiver and returner had kept to the running and jumping catches.
+    constexpr uint8_t kLowCatch = 27;
+    constexpr uint8_t kHighCatch = 26;
+    constexpr uint8_t kNone = 255;
+    struct Case {
+        core::Angle facing;
+        float aimY;
+        uint8_t condition;
+        FieldCatchGroups groups;
+    };
+    const Case cases[] = {
+        {core::kQuarterTurn, 25.0f, kNone, {0, 3}},      // running up the field to a ball well past the spot
+        {kFacingPasser, 25.0f, kNone, {0, 2}},           // facing back: no ball is low enough to scoop
+        {core::kQuarterTurn, 6.0f, kNone, {0, 2}},       // a ball short of 2 yards past the spot
+        {core::kQuarterTurn, 25.0f, kLowCatch, {0, 1}},  // held low-catch condition
+        {core::kQuarterTurn, 25.0f, kHighCatch, {2, 3}},
+    };
+    for (const Case& c : cases) {
+        receiver_->heading = c.facing;
+        receiver_->strategy.codes.fill(kNone);
+        receiver_->strategy.codes[0] = c.condition;
+        const FieldCatchGroups groups = FieldCatchGroupsOf(*receiver_, {0.0f, c.aimY, kHandHeight});
+        EXPECT_EQ(groups.first, c.groups.first) << "condition " << int{c.condition} << ", aim y " << c.aimY;
+        EXPECT_EQ(groups.last, c.groups.last) << "condition " << int{c.condition} << ", aim y " << c.aimY;
+    }
 }
 
 TEST_F(GeneratedCatchBank, DamagedBanksAreRefusedAndLeaveNoMoves)

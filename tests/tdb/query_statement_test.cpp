@@ -132,6 +132,34 @@ TEST_F(QueryStatements, ACallSiteRunAgainTakesItsNewValuesAndTheTableAsItNowIs)
     EXPECT_EQ(countFrom(3u), 0);
 }
 
+TEST_F(QueryStatements, ACallSiteTakesItsLastWalkOnlyWhileTheTableAndItsIndexesStandAsTheyWere)
+{
+    const auto winsOf = [](uint32_t team) { return DbValueOr(-1, "select TWIN from TEAM where TGID = ?"_q, team); };
+    EXPECT_EQ(winsOf(2), 4);
+    EXPECT_EQ(winsOf(2), 4);
+    // An index of the key, then one of another key in its place.
+    ASSERT_EQ(DbExec("create ? unique index on TEAM order by TGID"_q, "TGIX"_cc), DbResult::Ok);
+    EXPECT_EQ(winsOf(3), 7);
+    EXPECT_EQ(winsOf(3), 7);
+    ASSERT_EQ(DbDropIndex("TEAM"_cc, "TGIX"_cc), DbResult::Ok);
+    ASSERT_EQ(DbExec("create ? index on TEAM order by TWIN"_q, "TWIX"_cc), DbResult::Ok);
+    EXPECT_EQ(winsOf(1), 10);
+    EXPECT_EQ(winsOf(2), 4);
+    // An index that holds the rows of one key only: whether it serves depends on the value of each run.
+    ASSERT_EQ(DbCreateIndex("TEAM"_cc, "ONE2"_cc, {{"TWIN"_cc}}, DbCol("TGID"_cc) == 2u), DbResult::Ok);
+    for (int32_t round = 0; round < 2; ++round) {
+        EXPECT_EQ(winsOf(2), 4);
+        EXPECT_EQ(winsOf(3), 7);
+        EXPECT_EQ(winsOf(1), 10);
+    }
+    ASSERT_EQ(DbDropIndex("TEAM"_cc, "ONE2"_cc), DbResult::Ok);
+    // Rows that come and go between runs.
+    ASSERT_EQ(DbExec("delete from TEAM where TGID = 3"_q), DbResult::Ok);
+    EXPECT_EQ(winsOf(3), -1);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 3, TWIN = 2"_q), DbResult::Ok);
+    EXPECT_EQ(winsOf(3), 2);
+}
+
 TEST_F(QueryStatements, ValuesOfEveryWrittenForm)
 {
     int32_t count = 0;

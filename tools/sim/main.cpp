@@ -740,6 +740,10 @@ int PlayOneMatch(const Options& options)
         std::cerr << "strandel-sim: the match did not finish: " << outcome.stopReason << "\n";
         return EXIT_FAILURE;
     }
+    if (!outcome.recordFailure.empty()) {
+        std::cerr << "strandel-sim: the match was not recorded whole: " << outcome.recordFailure << "\n";
+        return EXIT_FAILURE;
+    }
     return EXIT_SUCCESS;
 }
 
@@ -776,6 +780,9 @@ int main(int argc, char** argv)
         // Short quarters make a career on the field quick; without the option its games keep the league's.
         if (app.count("--quarter-minutes") != 0)
             match::SetFieldGameQuarterOption(options.quarterMinutes - 1);
+        // As in one match, the computers' teams huddle with the clock running; without it a game of the league's
+        // option lasts as long as its plays and walks to the line take, twice the plays of a professional one.
+        match::SetFieldGameBetweenPlays(match::BetweenPlaysClock::RunsOn);
         franchise::SetFieldGameDriver(match::PlayFieldGame, options.field == "all" ? franchise::FieldGames::All
                                                                                    : franchise::FieldGames::User);
     }

@@ -307,9 +307,9 @@ int32_t Machine::SoundObject(const Instruction& in)
     const auto stop = [&] {
         forget();
         if (stream)
-            (void)SndStreamPoolStop(handle);
+            (void)SndStreamPoolStop(handle);  // an entry already free is stopped
         else
-            (void)SndLibVoiceStop(handle);
+            (void)SndLibVoiceStop(handle);  // a voice that has ended is stopped
         state = static_cast<int32_t>(SoundState::Stopped);
         handle = -1;
     };
@@ -352,8 +352,8 @@ int32_t Machine::SoundObject(const Instruction& in)
     }
     const bool pause = request == SoundRequest::Pause;
     if (!stream) {
-        (void)SndSetVolume(handle, pause ? 0 : volume);
-        (void)SndSetPosition(handle, direction, 0);
+        (void)SndSetVolume(handle, pause ? 0 : volume);  // the voice was just seen playing
+        (void)SndSetPosition(handle, direction, 0);      // likewise
     }
     state = static_cast<int32_t>(pause ? SoundState::Paused : SoundState::Playing);
     return state;
@@ -546,14 +546,14 @@ void ReleaseInstanceResources(Instance& instance)
 {
     for (const SoundObjectState& sound : instance.sounds) {
         if (sound.stream)
-            (void)SndStreamPoolStop(sound.handle);
+            (void)SndStreamPoolStop(sound.handle);  // an entry already free is stopped
         else
-            (void)SndLibVoiceStop(sound.handle);
+            (void)SndLibVoiceStop(sound.handle);  // a voice that has ended is stopped
     }
     instance.sounds.clear();
     for (ShrObject*& held : instance.held) {
         if (held != nullptr)
-            (void)ShrFinish(held);
+            (void)ShrFinish(held);  // an object already finished has nothing more to finish
         held = nullptr;
     }
 }

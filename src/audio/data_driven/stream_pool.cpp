@@ -47,6 +47,7 @@ struct PoolEntry {
     EntryState state = EntryState::Free;
     bool loopQueued = false;
     int64_t firstRequest = -1;
+    int32_t voiceSet = -1;  ///< the stream's sound that has the voice parameters; a new one takes them again
 };
 
 struct PoolState {
@@ -66,6 +67,13 @@ void ResetValues(PoolEntry& entry)
         entry.values[i] = kParamRules[i].initial;
 }
 
+/// Sets one voice parameter on the stream's playing sound; with none, the service gives it to the sound as it starts.
+void SetVoice(int voice, SndVoiceParam param, int32_t value)
+{
+    if (voice >= 0)
+        (void)SndSetVoiceParam(voice, param, value);  // the head just found, and a value clamped to its range
+}
+
 void Apply(PoolEntry& entry, SndPoolParam param)
 {
     const int voice = SndHeadOf(SndFileStreamHandle(entry.stream));
@@ -75,30 +83,31 @@ void Apply(PoolEntry& entry, SndPoolParam param)
     case SndPoolParam::Gain: {
         const float level = static_cast<float>(value(SndPoolParam::Volume)) / kFullVolume *
                             static_cast<float>(value(SndPoolParam::Gain)) / kParamRules[2].high;
-        (void)SndFileStreamSetVolume(entry.stream, -1, std::min(level, 1.0f));
+        (void)SndFileStreamSetVolume(entry.stream, -1, std::min(level, 1.0f));  // a pooled stream is always in use
         break;
     }
     case SndPoolParam::Direction:
+        // A pooled stream is in use as long as the pool, so its setters are not refused.
         (void)SndFileStreamSetDirection(entry.stream, -1, static_cast<float>(value(param)) * kTurnDegrees / kTurnUnits,
                                         true);
         break;
     case SndPoolParam::Speed:
-        (void)SndSetVoiceParam(voice, SndVoiceParam::Speed, value(param));
+        SetVoice(voice, SndVoiceParam::Speed, value(param));
         break;
     case SndPoolParam::SendLevel:
-        (void)SndSetVoiceParam(voice, SndVoiceParam::SendLevel, value(param));
+        SetVoice(voice, SndVoiceParam::SendLevel, value(param));
         break;
     case SndPoolParam::MixerA:
-        (void)SndSetVoiceParam(voice, SndVoiceParam::Mixer1, value(param));
+        SetVoice(voice, SndVoiceParam::Mixer1, value(param));
         break;
     case SndPoolParam::MixerB:
-        (void)SndSetVoiceParam(voice, SndVoiceParam::Mixer2, value(param));
+        SetVoice(voice, SndVoiceParam::Mixer2, value(param));
         break;
     case SndPoolParam::Pitch:
-        (void)SndSetVoiceParam(voice, SndVoiceParam::Pitch, value(param));
+        SetVoice(voice, SndVoiceParam::Pitch, value(param));
         break;
     case SndPoolParam::DryLevel:
-        (void)SndSetVoiceParam(voice, SndVoiceParam::DryLevel, value(param));
+        SetVoice(voice, SndVoiceParam::DryLevel, value(param));
         break;
     }
 }
@@ -143,9 +152,15 @@ PoolEntry* At(int entry)
     return entry >= 0 && entry < static_cast<int>(entries.size()) ? &entries[static_cast<size_t>(entry)] : nullptr;
 }
 
+/// The voice parameters, each as its rule orders them.
+constexpr std::array<SndPoolParam, 6> kVoiceParams = {SndPoolParam::Speed,  SndPoolParam::SendLevel,
+                                                      SndPoolParam::MixerA, SndPoolParam::MixerB,
+                                                      SndPoolParam::Pitch,  SndPoolParam::DryLevel};
+
 void StopEntry(PoolEntry& entry)
 {
-    (void)SndFileStreamReset(entry.stream);
+    (void)SndFileStreamReset(entry.stream);  // a pooled stream is in use, so its reset is not refused
+    entry.voiceSet = -1;
     entry.state = EntryState::Free;
     entry.firstRequest = -1;
     entry.loopQueued = false;
@@ -190,7 +205,7 @@ void SndStreamPoolShutdown()
 {
     PoolState& p = P();
     for (PoolEntry& entry : p.entries)
-        (void)SndFileStreamDestroy(entry.stream);
+        (void)SndFileStreamDestroy(entry.stream);  // each one the pool made and still holds
     p.entries.clear();
 }
 
@@ -202,8 +217,9 @@ int SndStreamPoolStart(const SndPoolRequest& request)
         return kSndNoFreeVoice;
     if (entry->state != EntryState::Free)
         StopEntry(*entry);
-    (void)SndFileStreamReset(entry->stream);
-    (void)SndFileStreamSetDirection(entry->stream, -1, kSndDefaultDirection, true);
+    (void)SndFileStreamReset(entry->stream);                                         // in use: not refused
+    (void)SndFileStreamSetDirection(entry->stream, -1, kSndDefaultDirection, true);  // in use: not refused
+    entry->voiceSet = -1;
     entry->priority = request.priority;
     entry->age = ++P().ageCounter;
     entry->request = request;
@@ -249,6 +265,12 @@ void SndStreamPoolService()
         }
         if (entry.state != EntryState::Playing)
             continue;
+        // The voice parameters set before the sound had a voice, or for the sound before a new format restarted it.
+        if (const int32_t sound = SndFileStreamHandle(entry.stream); sound >= 0 && sound != entry.voiceSet) {
+            entry.voiceSet = sound;
+            for (SndPoolParam param : kVoiceParams)
+                Apply(entry, param);
+        }
         const bool firstRead = SndFileStreamStatus(entry.stream, entry.firstRequest) != SndChunkStatus::NotStarted;
         if (entry.request.kind == SndPoolRequestKind::Looped && !entry.loopQueued && firstRead) {
             entry.loopQueued =

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace audio {
@@ -588,12 +589,15 @@ int32_t GameClockTicks()
 
 void MatchEventsStart(const CrowdMatchInfo& info)
 {
-    if (!SndEventChannelIsOpen())
-        (void)SndEventChannelOpen();
+    // The crowd reacts to what it hears on the event channel: a part that cannot be set up leaves the match's
+    // crowd deaf to it, which is told, and the match plays on.
+    if (!SndEventChannelIsOpen() && !SndEventChannelOpen())
+        std::fprintf(stderr, "sound: the match's sound events have no channel, and the crowd hears none\n");
     SndSetEventClock(GameClockTicks);
-    (void)SndEventAddListener(SndReactionListener);
-    (void)SndEventAddListener(SndEffectListener);
-    (void)SndInPlayForwarderRegister();
+    if (!SndEventAddListener(SndReactionListener) || !SndEventAddListener(SndEffectListener))
+        std::fprintf(stderr, "sound: the crowd's listeners found the event channel full\n");
+    if (!SndInPlayForwarderRegister())
+        std::fprintf(stderr, "sound: the field's in-play events do not reach the crowd\n");
     CrowdMatchInfo facts = info;
     facts.neutralSite = info.neutralSite || NeutralSite();
     CrowdBedStart();

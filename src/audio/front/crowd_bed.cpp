@@ -89,6 +89,7 @@ void StepReaction(LiveReaction& live, int32_t ticks)
         return;
     const ReactionSegment& segment = live.payload.segments[live.segment++];
     const int32_t rampTicks = std::max(1, segment.time * kTicksPerSecond / kMsPerSecond);
+    // A reaction whose voice has ended already is not faded; the bed goes on to the next segment as ever.
     (void)SndVoiceFade(live.voice, rampTicks, std::max(1, segment.level * kFullVolume / kLevelMax));
     live.ticksLeft = rampTicks;
     if (live.segment == live.payload.segments.size() || segment.time == 0)
@@ -100,7 +101,7 @@ void PauseCreated(ShrObject*, const void*, void*)
     constexpr int32_t kPauseFadeTicks = 60;
     for (LiveReaction& live : bed.reactions) {
         if (live.started && live.voice >= 0 && live.voice != kSndNothingPlayed)
-            (void)SndVoiceFade(live.voice, kPauseFadeTicks, kPausedLevel);
+            (void)SndVoiceFade(live.voice, kPauseFadeTicks, kPausedLevel);  // an ended voice needs no pause
         live.segment = live.payload.segments.size();
     }
 }
@@ -117,7 +118,7 @@ void CrowdBedStart()
         if (ShrFindClassLocked(bed.handles[i], kClasses[i]) != kShrOk)
             continue;
         bed.hooks[i].onCreate = kHooks[i];
-        (void)ShrAddClassHookLocked(bed.handles[i], bed.hooks[i]);
+        (void)ShrAddClassHookLocked(bed.handles[i], bed.hooks[i]);  // its class was just found: not refused
     }
     bed.hooked = true;
 }
@@ -128,7 +129,7 @@ void CrowdBedStop()
         return;
     for (size_t i = 0; i < kClasses.size(); ++i)
         if (bed.hooks[i].onCreate != nullptr)
-            (void)ShrRemoveClassHookLocked(bed.handles[i], bed.hooks[i]);
+            (void)ShrRemoveClassHookLocked(bed.handles[i], bed.hooks[i]);  // a class gone took its hooks
 }
 
 void CrowdBedStep(int32_t ticks)

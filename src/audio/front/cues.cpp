@@ -297,7 +297,7 @@ int32_t SndPlayBankPatch(uint32_t slot, uint32_t patch, int category, const core
 void SndCueStop(int32_t cue)
 {
     if (const SndCue* row = SndCueRow(cue); row != nullptr && row->lastVoice != kSndNothingPlayed)
-        (void)SndVoiceStop(row->lastVoice);
+        (void)SndVoiceStop(row->lastVoice);  // a voice that has ended has nothing to stop
 }
 
 void SndCueSetVolumeMirrored(int32_t cue, int ticks, int volume)
@@ -307,9 +307,9 @@ void SndCueSetVolumeMirrored(int32_t cue, int ticks, int volume)
         return;
     const int scaled = SndCategoryVolume(row->category, volume);
     if (ticks == 0)
-        (void)SndVoiceSetVolume(row->lastVoice, scaled);
+        (void)SndVoiceSetVolume(row->lastVoice, scaled);  // an ended voice keeps no volume
     else
-        (void)SndVoiceFade(row->lastVoice, ticks, scaled);
+        (void)SndVoiceFade(row->lastVoice, ticks, scaled);  // an ended voice has nothing to fade
     RecordForReplay(cue, nullptr, volume, kReplayVolumeKind);
 }
 
@@ -373,7 +373,7 @@ void SndCategorySetLevel(int category, int value)
     SndCategory& c = SndGetCategory(category);
     c.level = static_cast<uint8_t>(static_cast<float>(std::clamp(value, 0, kLargestSetting)) * kLevelPerSetting);
     if (HasStream(c))
-        (void)SndStreamSetVolume(c.stream, SndCategoryVolume(category, kMaxVolume));
+        (void)SndStreamSetVolume(c.stream, SndCategoryVolume(category, kMaxVolume));  // refused only silent
 }
 
 void SndCategoryFade(int category, int ticks, int volume)
@@ -381,7 +381,7 @@ void SndCategoryFade(int category, int ticks, int volume)
     if (!ValidCategory(category) || !HasStream(SndGetCategory(category)))
         return;
     const int target = volume == 0 ? 0 : SndCategoryVolume(category, volume);
-    (void)SndStreamFade(SndGetCategory(category).stream, ticks, target);
+    (void)SndStreamFade(SndGetCategory(category).stream, ticks, target);  // refused only with no sound
 }
 
 bool SndCategoryStreamBusy(int category)
@@ -408,7 +408,7 @@ void SndStopCategoryStreamOf(int which)
     constexpr int kOtherCategory = 5;
     const int category = which == 0 ? kSpeechCategory : which == 1 ? kSecondCategory : kOtherCategory;
     if (HasStream(SndGetCategory(category)))
-        (void)SndStreamStop(SndGetCategory(category).stream);
+        (void)SndStreamStop(SndGetCategory(category).stream);  // a stream stopped already is what is wanted
 }
 
 void SndCategoryStep(int32_t)
@@ -416,7 +416,7 @@ void SndCategoryStep(int32_t)
     for (int category : {4, 5}) {
         SndCategory& c = SndGetCategory(category);
         if (HasStream(c) && SndStreamBusy(c.stream) && SndStreamGetVolume(c.stream) == 0)
-            (void)SndStreamStop(c.stream);
+            (void)SndStreamStop(c.stream);  // a stream stopped already is what is wanted
     }
     for (SndCategory& c : C().categories)
         if (c.attenuation != nullptr && c.step != nullptr)
@@ -449,9 +449,9 @@ void SndDirectorFrame(int32_t timeStep)
             continue;
         slot.framesLeft = -1;
         if (const SndCue* row = SndCueRow(slot.cue); row != nullptr)
-            (void)SndPlayCue(slot.cue, slot.placed ? &slot.position : nullptr, row->volume);
+            (void)SndPlayCue(slot.cue, slot.placed ? &slot.position : nullptr, row->volume);  // refused: not heard
     }
-    (void)SndTick();
+    (void)SndTick();  // its answer is the front end's tick callback's, which the director does not use
 }
 
 void SndApplyAudioSetting(int type, int value)
@@ -466,7 +466,7 @@ void SndApplyAudioSetting(int type, int value)
         c.holdFlag = 0;
         break;
     case 2:
-        (void)SndSetMasterVolume(value * 120 / kLargestSetting);
+        (void)SndSetMasterVolume(value * 120 / kLargestSetting);  // refused only with no sound, which hears none
         break;
     case 3:
         SndCategorySetLevel(3, value * 45 / kLargestSetting);
@@ -513,6 +513,7 @@ void SndApplyAudioSettings()
         if (!HasStream(c))
             continue;
         const float factor = c.attenuation != nullptr ? c.attenuation->factorWithoutPosition : 1.0f;
+        // Refused only with no sound running, which hears no stream anyway.
         (void)SndStreamFade(
             c.stream, 0, static_cast<int>(static_cast<float>(kMaxVolume) * factor * kFixedStreamLevel / kLevelScale));
     }

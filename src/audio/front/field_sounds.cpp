@@ -58,6 +58,20 @@ int32_t Scene(int32_t n)
     return core::RandomInRange(kScene, n);
 }
 
+/// Plays a crowd or practice cue whose voice nothing follows.
+void Cue(int32_t cue, int volume)
+{
+    (void)SndPlayCue(cue, nullptr, volume);  // a refused cue (effects off, no voice free) is only not heard now
+}
+
+/// Asks for a bank of the set's file in a slot.
+void RequestBank(uint32_t slot, core::ResFileT* file, int32_t item, SndBankRequestCallback ready = nullptr)
+{
+    // A refused request (audio off, no room yet, asked already) keeps the slot's bank; the crowd asks again at its
+    // next refresh, and a cheer group that waits for it stays out of use until then.
+    (void)SndSetBankRequest(slot, file, static_cast<uint32_t>(item), ready);
+}
+
 int32_t PlayAt(int32_t cue, const SndEvent& event, int32_t volume = kFullVolume)
 {
     const core::Vec3T position{event.x, event.y, event.z};
@@ -181,15 +195,15 @@ void AmbientCrowd()
         return;
     const int32_t draw = Scene(kAmbientDraws);
     if (draw >= 1 && draw <= 3)
-        (void)SndPlayCue(kCueCrowdLoopFirst + draw - 1, nullptr, kFullVolume);
-    (void)SndPlayCue(kCueCrowdLoopLast, nullptr, kFullVolume);
+        Cue(kCueCrowdLoopFirst + draw - 1, kFullVolume);
+    Cue(kCueCrowdLoopLast, kFullVolume);
 }
 
 void WhistleSound()
 {
     constexpr int32_t kPanRange = 0x10000;
     const int32_t cue = InTurn(kCueWhistleFirst, Crowd().whistleTurn, 2);
-    (void)SndPlayCueAtPan(cue, kFullVolume, static_cast<uint16_t>(Scene(kPanRange)));
+    (void)SndPlayCueAtPan(cue, kFullVolume, static_cast<uint16_t>(Scene(kPanRange)));  // refused: only not heard
 }
 
 void Slot8Bank()
@@ -197,7 +211,7 @@ void Slot8Bank()
     const auto side = static_cast<size_t>(Crowd().context.offenseSide & 1);
     const bool holderClass = Crowd().context.playClass == 1 || Crowd().context.playClass == 2;
     const int32_t item = holderClass ? Crowd().slot8First[side] : Crowd().slot8Second[side];
-    (void)SndSetBankRequest(kSlot8, SndSetFile(), item, nullptr);
+    RequestBank(kSlot8, SndSetFile(), item);
 }
 
 void Cheers(const SndEvent& event)
@@ -206,9 +220,9 @@ void Cheers(const SndEvent& event)
     constexpr int32_t kCheerVariantFirst = 111;
     const int32_t volume = UserControlsSide(Crowd().context.offenseSide) ? kFullVolume : kQuietCheerVolume;
     if (event.id == static_cast<uint16_t>(SndEventId::CheerStart))
-        (void)SndPlayCue(kCheerCue, nullptr, volume);
+        Cue(kCheerCue, volume);
     else
-        (void)SndPlayCue(kCheerVariantFirst + Scene(2), nullptr, volume);
+        Cue(kCheerVariantFirst + Scene(2), volume);
 }
 
 void FollowUpCheer(const SndEvent& event)
@@ -365,13 +379,13 @@ void CrowdBanksRefresh()
         crowd.cheerPicks[static_cast<size_t>(slot - kCheerGroupFirstSlot)] = pick;
         const int32_t item = kCheerBase + pick;
         crowd.cheerGroups[static_cast<size_t>(slot - kCheerGroupFirstSlot)] = CheerGroupState::Loading;
-        (void)SndSetBankRequest(slot, file, item, CheerBankReady);
+        RequestBank(slot, file, item, CheerBankReady);
     }
-    (void)SndSetBankRequest(3, file, 114 + Scene(5), nullptr);
-    (void)SndSetBankRequest(6, file, 177 + core::NoRepeatPick(pickers.bands), nullptr);
-    (void)SndSetBankRequest(7, file, 193 + core::NoRepeatPick(pickers.chants), nullptr);
-    (void)SndSetBankRequest(17, file, 398 + core::NoRepeatPick(pickers.firstVoice), nullptr);
-    (void)SndSetBankRequest(18, file, 398 + core::NoRepeatPick(pickers.secondVoice), nullptr);
+    RequestBank(3, file, 114 + Scene(5));
+    RequestBank(6, file, 177 + core::NoRepeatPick(pickers.bands));
+    RequestBank(7, file, 193 + core::NoRepeatPick(pickers.chants));
+    RequestBank(17, file, 398 + core::NoRepeatPick(pickers.firstVoice));
+    RequestBank(18, file, 398 + core::NoRepeatPick(pickers.secondVoice));
 }
 
 void FieldSoundsStart(const CrowdMatchInfo& info)
@@ -422,7 +436,7 @@ void FollowUpCheerStep(float)
     if (!crowd.followUpDue || !SndVoiceIsDone(crowd.followUpVoice))
         return;
     crowd.followUpDue = false;
-    (void)SndPlayCue(kAnswerFirst + Scene(4), nullptr, kFullVolume);
+    Cue(kAnswerFirst + Scene(4), kFullVolume);
 }
 
 void PracticeCrowdEnable(bool enable)
@@ -442,15 +456,15 @@ void PracticeCrowdSet(PracticeCrowdMode mode)
     switch (mode) {
     case PracticeCrowdMode::Cheering:
         // The practice field has three cheering banks; the match's current picks choose among them.
-        (void)SndSetBankRequest(4, file, kPracticeCheerBase + crowd.cheerPicks[0] % kPracticeCheerBanks, nullptr);
-        (void)SndSetBankRequest(5, file, kPracticeCheerBase + crowd.cheerPicks[1] % kPracticeCheerBanks, nullptr);
+        RequestBank(4, file, kPracticeCheerBase + crowd.cheerPicks[0] % kPracticeCheerBanks);
+        RequestBank(5, file, kPracticeCheerBase + crowd.cheerPicks[1] % kPracticeCheerBanks);
         break;
     case PracticeCrowdMode::Drills:
-        (void)SndSetBankRequest(7, file, 43 + Scene(2), nullptr);
+        RequestBank(7, file, 43 + Scene(2));
         crowd.practiceCheerStep = 0;
         break;
     case PracticeCrowdMode::Whistles:
-        (void)SndSetBankRequest(7, file, 42, nullptr);
+        RequestBank(7, file, 42);
         break;
     case PracticeCrowdMode::Restored:
         break;
@@ -473,12 +487,12 @@ void PracticeCrowdRestore()
                 item = 119 + core::NoRepeatPick(Pickers().cheers);
             for (int32_t wait = 0; wait < kMostWaits && !SndSetBankReady(slot); ++wait)
                 SndTick();
-            (void)SndSetBankRequest(slot, file, item, nullptr);
+            RequestBank(slot, file, item);
         }
     } else if (crowd.practiceMode != PracticeCrowdMode::Restored) {
         for (int32_t wait = 0; wait < kMostWaits && !SndSetBankReady(7); ++wait)
             SndTick();
-        (void)SndSetBankRequest(7, file, 193, nullptr);
+        RequestBank(7, file, 193);
     }
     crowd.practiceMode = PracticeCrowdMode::Restored;
 }
@@ -498,18 +512,18 @@ void PracticeCheers()
     case PracticeCrowdMode::Drills: {
         constexpr std::array<int32_t, 3> kSteps = {154, 155, 156};
         const int32_t step = std::min(crowd.practiceCheerStep++, 2);
-        (void)SndPlayCue(kSteps[static_cast<size_t>(step)], nullptr, kFullVolume);
+        Cue(kSteps[static_cast<size_t>(step)], kFullVolume);
         if (step == 2)
-            (void)SndPlayCue(157, nullptr, kFullVolume);
+            Cue(157, kFullVolume);
         break;
     }
     case PracticeCrowdMode::Whistles:
-        (void)SndPlayCue(152, nullptr, kFullVolume);
-        (void)SndPlayCue(153, nullptr, kFullVolume);
+        Cue(152, kFullVolume);
+        Cue(153, kFullVolume);
         break;
     case PracticeCrowdMode::Cheering:
-        (void)SndPlayCue(156, nullptr, kFullVolume);
-        (void)SndPlayCue(157, nullptr, kFullVolume);
+        Cue(156, kFullVolume);
+        Cue(157, kFullVolume);
         break;
     case PracticeCrowdMode::Restored:
         break;
@@ -518,13 +532,13 @@ void PracticeCheers()
 
 void PracticeWhistle()
 {
-    (void)SndPlayCue(151, nullptr, kFullVolume);
+    Cue(151, kFullVolume);
 }
 
 void PracticeCount(int32_t baseCue)
 {
     CrowdState& crowd = Crowd();
-    (void)SndPlayCue(baseCue + crowd.practiceCounter, nullptr, kFullVolume);
+    Cue(baseCue + crowd.practiceCounter, kFullVolume);
     crowd.practiceCounter = std::min(crowd.practiceCounter + 1, 2);
 }
 

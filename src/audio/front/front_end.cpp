@@ -98,12 +98,12 @@ auto Guarded(Call call)
 
 void RegistryLock()
 {
-    (void)ShrLock();
+    (void)ShrLock();  // the registry's lock is taken whether or not it runs: nothing to refuse
 }
 
 void RegistryUnlock()
 {
-    (void)ShrUnlock();
+    (void)ShrUnlock();  // the lock taken just before: nothing to refuse
 }
 
 template <typename T>
@@ -167,7 +167,7 @@ void FailBackgroundLoad(SndBankSlot& slot)
 {
     std::fprintf(stderr, "sound: bank item %u could not be loaded, and its sounds stay silent\n", slot.item);
     if (slot.memory != nullptr)
-        (void)core::ResReleaseItem(slot.file, slot.item);
+        (void)core::ResReleaseItem(slot.file, slot.item);  // a failed load's item: nothing is left to keep of it
     slot.memory = nullptr;
     slot.libraryBank = -1;
     slot.state = SndBankLoadState::Idle;
@@ -187,7 +187,7 @@ void RegisterLoaded(SndBankSlot& slot)
             FailBackgroundLoad(slot);
         return;
     }
-    (void)core::ResReleaseItem(slot.file, slot.item);
+    (void)core::ResReleaseItem(slot.file, slot.item);  // the bank holds its own copy; the item is only let go
     slot.memory = nullptr;
     if (++slot.rereads > kSndBankRereadLimit) {
         FailBackgroundLoad(slot);
@@ -203,7 +203,7 @@ void UnloadEventDataNow()
     f.eventMap.clear();
     f.eventNames.clear();
     if (f.eventBlock) {
-        (void)ShrUnregisterBlock(*f.eventBlock);
+        (void)ShrUnregisterBlock(*f.eventBlock);  // a block the registry no longer knows is already gone
         f.eventBlock.reset();
     }
 }
@@ -268,6 +268,31 @@ bool DecodeEventMap(std::span<const std::byte> bytes, std::vector<SndRegistryCla
         map[i].finishMessage.name = names[3 * i + 2].c_str();
     }
     return true;
+}
+
+/// The stage that a feed stream's parameters put in each of its voices: it passes the sound on and hands every block
+/// it passes to the parameters' feed.
+class FeedNode final : public SndNode {
+public:
+    explicit FeedNode(const SndStreamParams& params) : params_(params) {}
+    int Process(int frames, float* output) override
+    {
+        const int got = Pull(frames, output);
+        if (got > 0 && params_.feed != nullptr)
+            (void)params_.feed(got, output, params_.user);  // its answer is for its own chain; the sound passes on
+        return got;
+    }
+
+private:
+    const SndStreamParams& params_;
+};
+
+std::unique_ptr<SndNode> MakeFeedNode(void* user)
+{
+    const auto& params = *static_cast<const SndStreamParams*>(user);
+    if (params.start != nullptr)
+        (void)params.start(params.user);  // its answer has no say over the stage, which is made in any case
+    return std::make_unique<FeedNode>(params);
 }
 
 }  // namespace
@@ -358,13 +383,14 @@ int SndSystemStart(const SndFrontConfig* config)
     f.moduleNames = {};
     f.heapBytes = config->heapBytes;
     f.heapBlock = static_cast<std::byte*>(core::MemAllocInHeap(MemHeapId::Main, f.heapBytes));
-    (void)SndSetSendCount(kSndSendsPerVoice);
+    (void)SndSetSendCount(kSndSendsPerVoice);  // refused only while the library runs, and it starts below
     f.allocator = std::make_unique<SndHeapAllocator>(config->registryHeap);
-    (void)ShrSetHeapAllocator(f.allocator.get());
-    (void)ShrInit();
+    if (const int registry = ShrSetHeapAllocator(f.allocator.get()) != 0 ? kShrRunning : ShrInit(); registry != 0)
+        std::fprintf(stderr, "sound: the shared-object registry could not start (%d): data-driven sounds are silent\n",
+                     registry);
     SndUseRegistryLock(RegistryLock, RegistryUnlock);
     if (f.heapBlock != nullptr)
-        (void)SndSetHeap(0, std::span(f.heapBlock, f.heapBytes));
+        (void)SndSetHeap(0, std::span(f.heapBlock, f.heapBytes));  // a refusal fails the start just below
     f.lastStartError = f.heapBlock != nullptr ? SndLibStart(config->outputWord) : kSndNoMemory;
     if (f.lastStartError < 0)
         f.ready = false;
@@ -404,8 +430,8 @@ int SndSystemStop()
     f.modules.clear();
     f.streams.clear();
     if (ShrIsRunning())
-        (void)ShrShutdown();
-    (void)ShrSetHeapAllocator(nullptr);
+        (void)ShrShutdown();             // it runs, so its shutdown cannot be refused
+    (void)ShrSetHeapAllocator(nullptr);  // the registry has stopped just above, so the allocator goes
     f.allocator.reset();
     if (f.heapBlock != nullptr)
         core::MemFree(f.heapBlock);
@@ -470,7 +496,9 @@ void SndPreconfigure(const SndFrontConfig& config)
     library.voices = config.voices;
     // Every bank slot of the front end and both banks of each module must find a slot in the library's table.
     library.bankSlots = static_cast<uint16_t>(config.voices + kBanksPerModule * config.modulePoolSize);
-    (void)SndSetConfig(library);
+    if (const int set = SndSetConfig(library); set != kSndOk)
+        std::fprintf(stderr, "sound: the configuration of %d voices was refused (%d); the library keeps its own\n",
+                     config.voices, set);
     SndSetHostCallback(nullptr);
     if (config.hostWords[0] != 0)
         SndSetHostWords(config.hostWords[0], config.hostWords[1]);
@@ -566,17 +594,17 @@ void SndBankFree(SndBankSlot* slot)
         return;
     // A background load is waited for; the wait is bounded, and a load that never ends is given up.
     for (int ticks = 0; !slot->ready && ticks < kSndBankFreeTickLimit; ++ticks) {
-        (void)SndTick();
+        (void)SndTick();  // the tick's answer is the frame callbacks'; the wait only needs it to run
         if (!slot->ready)
-            (void)core::ResWaitIdle(core::ResWaitMode::Query);
+            (void)core::ResWaitIdle(core::ResWaitMode::Query);  // the count of loads still running is not needed
     }
     if (!slot->ready)
-        (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);  // after the wait nothing is running, whatever it counts
     if (slot->libraryBank >= 0)
         Guarded([&] { return SndUnregisterBank(slot->libraryBank); });
     if (slot->flags & kSndBankAsync) {
         if (slot->memory != nullptr)
-            (void)core::ResReleaseItem(slot->file, slot->item);
+            (void)core::ResReleaseItem(slot->file, slot->item);  // the bank is freed: its item is only let go
     } else if (!(slot->flags & kSndBankCallerMemory) && slot->memory != nullptr) {
         core::MemFree(slot->memory);
     }
@@ -616,7 +644,7 @@ int SndBankMove(SndBankSlot* slot, std::span<std::byte> memory)
     if (moved != kSndOk)
         return moved;
     if (slot->flags & kSndBankAsync)
-        (void)core::ResReleaseItem(slot->file, slot->item);
+        (void)core::ResReleaseItem(slot->file, slot->item);  // the bank now lives in its own memory
     else if (!(slot->flags & kSndBankCallerMemory))
         core::MemFree(slot->memory);
     slot->memory = memory.data();
@@ -691,7 +719,7 @@ void SndSongDestroy(SndSong* song)
 {
     if (!Running() || song == nullptr || !song->inUse)
         return;
-    (void)SndSongStop(song);
+    (void)SndSongStop(song);  // a song that has stopped already has nothing to stop
     if (song->owned && song->data != nullptr)
         core::MemFree(song->data);
     *song = SndSong{};
@@ -750,12 +778,12 @@ SndStream* SndStreamCreate(uint32_t dataBytes, int32_t, int32_t, core::MemHeapId
     return stream;
 }
 
-int64_t SndStreamQueue(SndStream* stream, const SndItemRef* source, int32_t, int32_t)
+int64_t SndStreamQueue(SndStream* stream, const SndItemRef* source, int32_t prebufferMs, int32_t)
 {
     if (!Running() || stream == nullptr || source == nullptr)
         return -1;
     const int64_t request =
-        Guarded([&] { return SndFileStreamRead(stream->libraryId, source->file, source->item, 0); });
+        Guarded([&] { return SndFileStreamRead(stream->libraryId, source->file, source->item, 0, prebufferMs); });
     if (request >= 0)
         stream->lastRequest = request;
     return request;
@@ -814,7 +842,9 @@ int SndStreamStatus(const SndStream* stream, SndStreamStatusInfo& status)
     status.state = static_cast<int32_t>(Guarded([&] { return SndFileStreamGetState(stream->libraryId); }));
     status.chunkId = static_cast<int32_t>(stream->lastRequest);
     SndChunkTimes times;
-    (void)Guarded([&] { return SndFileStreamStatus(stream->libraryId, stream->lastRequest, times); });
+    const auto known = [&] { return SndFileStreamStatus(stream->libraryId, stream->lastRequest, times); };
+    if (Guarded(known) == SndChunkStatus::Unknown)
+        times = {};  // no request yet, or one the stream has let go: no time to tell
     status.positionMs = static_cast<int32_t>(times.positionMs);
     return 0;
 }
@@ -855,29 +885,45 @@ int SndStreamSetSend(SndStream* stream, int send, int level)
     return Guarded([&] { return SndFileStreamSetSendGain(stream->libraryId, send, gain); });
 }
 
-int SndStreamSetParamA(SndStream* stream, int32_t)
+int SndStreamSetParamA(SndStream* stream, int32_t value)
 {
-    return !Running() || stream == nullptr ? 1 : kSndNotProvided;
+    if (!Running() || stream == nullptr)
+        return 1;
+    return Guarded([&] { return SndFileStreamSetSendLevel(stream->libraryId, std::clamp(value, 0, kMaxLevel)); });
 }
 
-int SndStreamSetChunkParam(int64_t, int32_t)
+int SndStreamSetChunkParam(int64_t chunkId, int32_t value)
 {
-    return Running() ? kSndFrontNoSuchChunk : kSndFrontLibraryDown;
+    if (!Running())
+        return kSndFrontLibraryDown;
+    // A chunk id names its library stream in its low bits.
+    const auto stream = static_cast<int>(chunkId & kSndRequestStreamMask);
+    const int set = chunkId < 0 ? kSndBadHandle : SndFileStreamSetPrebuffer(stream, chunkId, value);
+    return set == kSndOk ? 0 : kSndFrontNoSuchChunk;
 }
 
-int SndStreamSetParams(SndStream* stream, const SndStreamParams&)
+int SndStreamSetParams(SndStream* stream, const SndStreamParams& params)
 {
-    // The library's streams take no feed callbacks yet, so a feed stream cannot be set up: said, not pretended.
     SndLock();
-    const int result = stream == nullptr ? kSndBadHandle : kSndNotProvided;
+    int result = kSndBadHandle;
+    if (stream != nullptr && stream->inUse) {
+        stream->params = params;
+        SndStreamCustomNode node;
+        node.make = MakeFeedNode;
+        node.user = &stream->params;
+        node.priority = static_cast<uint16_t>(params.requestId);
+        result = SndFileStreamSetCustomNode(stream->libraryId, node);
+    }
     SndUnlock();
     return result;
 }
 
-int SndStreamCancel(SndStream* stream, int32_t)
+int SndStreamCancel(SndStream* stream, int32_t requestId)
 {
     SndLock();
-    const int result = stream == nullptr ? kSndBadHandle : kSndNotProvided;
+    int result = kSndBadHandle;
+    if (stream != nullptr && stream->inUse)
+        result = SndFileStreamRemoveCustomNode(stream->libraryId, static_cast<uint16_t>(requestId));
     SndUnlock();
     return result;
 }
@@ -970,7 +1016,7 @@ void SndModuleUnload(SndModule* module)
     if (module == nullptr || !module->inUse)
         return;
     if (module->libraryId > 0)
-        (void)SndUnloadModule(module->libraryId);
+        (void)SndUnloadModule(module->libraryId);  // a module the library no longer holds is already unloaded
     for (const SndItemRef*& slot : F().moduleNames)
         if (slot == &module->secondary)
             slot = nullptr;

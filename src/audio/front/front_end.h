@@ -87,6 +87,16 @@ struct SndSong {
     bool inUse = false;
 };
 
+/// The 24-byte parameter record that a feed stream (the voice commands' headset) takes.
+struct SndStreamParams {
+    int32_t kind = 0;
+    int32_t requestId = 0;
+    int (*start)(void* user) = nullptr;
+    int (*feed)(int32_t samples, const float* block, void* user) = nullptr;
+    int (*chained)(int32_t samples, const float* block, void* user) = nullptr;
+    void* user = nullptr;
+};
+
 /// A file-backed stream of the library with its reader memory.
 struct SndStream {
     int libraryId = -1;
@@ -94,6 +104,8 @@ struct SndStream {
     std::byte* buffer = nullptr;
     uint32_t bytes = 0;
     bool inUse = false;
+    /// A feed stream's parameters, which its voices' feed stage reads.
+    SndStreamParams params;
 };
 
 /// A resource item and file pair, as stream queues and module names take them.
@@ -177,8 +189,10 @@ int SndSongPlay(SndSong* song, const SndBankSlot* bank);
 
 // Streams.
 [[nodiscard]] SndStream* SndStreamCreate(uint32_t dataBytes, int32_t formatA, int32_t formatB, core::MemHeapId heap);
-/// The request id; -1 when not running or refused.
-[[nodiscard]] int64_t SndStreamQueue(SndStream* stream, const SndItemRef* source, int32_t a, int32_t b);
+/// Queues an item with its pre-buffer time in ms (a negative one holds it until its chunk's hold value is set, 0 plays
+/// at once); the last argument is not read. The request id, which is also its chunk id; -1 when not running or
+/// refused.
+[[nodiscard]] int64_t SndStreamQueue(SndStream* stream, const SndItemRef* source, int32_t prebufferMs, int32_t b);
 void SndStreamDestroy(SndStream* stream);
 int SndStreamStop(SndStream* stream);
 /// Ticks 0 or less set the volume at once.
@@ -195,21 +209,15 @@ int SndStreamChunkState(const SndStream* stream, int64_t chunkId, SndStreamStatu
 [[nodiscard]] bool SndStreamBusy(const SndStream* stream);
 /// The gain of one of the stream's effect sends, level 0..127; kSndBadHandle for a send beyond kSndMaxSends.
 int SndStreamSetSend(SndStream* stream, int send, int level);
-/// kSndNotProvided: the library's file streams take no parameter A.
+/// Parameter A: the level, 0..127, of the stream's sound into the effect sends.
 int SndStreamSetParamA(SndStream* stream, int32_t value);
 /// 0 done, kSndFrontNoSuchChunk, kSndFrontLibraryDown.
 int SndStreamSetChunkParam(int64_t chunkId, int32_t value);
-/// The 24-byte parameter record that a feed stream (the voice commands' headset) takes.
-struct SndStreamParams {
-    int32_t kind = 0;
-    int32_t requestId = 0;
-    int (*start)(void* user) = nullptr;
-    int (*feed)(int32_t samples, const float* block, void* user) = nullptr;
-    int (*chained)(int32_t samples, const float* block, void* user) = nullptr;
-    void* user = nullptr;
-};
-/// Run unguarded and always locked; kSndNotProvided while the library's streams take no feed callbacks.
+/// Puts a feed stage, at the parameters' request id as its priority, into each of the stream's voices, after calling
+/// their start: every block the stream plays goes to their feed. Run unguarded and always locked; kSndBadHandle for
+/// no stream.
 int SndStreamSetParams(SndStream* stream, const SndStreamParams& params);
+/// Takes the feed stage of that request id out of the stream's voices.
 int SndStreamCancel(SndStream* stream, int32_t requestId);
 /// At most five handlers; the handler's index, or -1 when all are taken.
 int SndAddStreamEventHandler(void (*handler)(int stream, int event));

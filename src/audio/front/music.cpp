@@ -124,7 +124,7 @@ bool MsLeftAtMost(const StreamView& view, int32_t ms)
 void Queue(SndStream* stream, core::ResFileT* file, int32_t item, int32_t start)
 {
     const SndItemRef source{file, static_cast<uint32_t>(item)};
-    (void)SndStreamQueue(stream, &source, start, 0);
+    (void)SndStreamQueue(stream, &source, start, 0);  // a refused track never starts, and is asked for again
 }
 
 void SetState(MusicState state)
@@ -243,7 +243,7 @@ void MusicShutdown()
 {
     SndStreamFade(MenuStream(), 1, 0);
     if (menu.file != nullptr)
-        (void)core::ResClose(std::exchange(menu.file, nullptr));
+        (void)core::ResClose(std::exchange(menu.file, nullptr));  // the music is over, whatever the close says
     menu.status.fileOpen = false;
     menu.status.stopped = true;
     menu.status.enabled = false;
@@ -294,7 +294,7 @@ int32_t MusicResume()
         return 1;
     menu.status.enabled = true;
     menu.status.stopped = false;
-    (void)SndStreamSetChunkParam(ViewOf(MenuStream()).chunk, 0);
+    (void)SndStreamSetChunkParam(ViewOf(MenuStream()).chunk, 0);  // with no chunk queued nothing is held
     return 0;
 }
 
@@ -351,7 +351,7 @@ void MusicStep(float timeStep)
         return;
     if (menu.officeCue) {
         if (menu.status.officeCueCountdown <= 0.0f) {
-            (void)SndPlayCueDefault(kOfficeCue, nullptr);
+            (void)SndPlayCueDefault(kOfficeCue, nullptr);  // refused: not heard, and due again later
             menu.status.officeCueCountdown = kOfficeCueGap;
         } else {
             menu.status.officeCueCountdown = std::max(0.0f, menu.status.officeCueCountdown - timeStep);
@@ -555,7 +555,7 @@ void StadiumMusicDestroy()
         return;
     SndStreamStop(StadiumStream());
     if (stadium.status.ownFile && stadium.file != nullptr)
-        (void)core::ResClose(stadium.file);
+        (void)core::ResClose(stadium.file);  // the match is over, whatever the close says
     stadium = StadiumMusic{};
 }
 

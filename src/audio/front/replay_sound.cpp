@@ -256,7 +256,7 @@ void ReplayVoicesStep(float)
         if (SndVoiceIsDone(voice))
             voice = kReplayFreeVoice;
         else
-            (void)SndVoiceSetParam(voice, static_cast<uint16_t>(rate));
+            (void)SndVoiceSetParam(voice, static_cast<uint16_t>(rate));  // a voice not done is still there
     }
 }
 

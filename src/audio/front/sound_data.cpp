@@ -262,10 +262,11 @@ void CreateMatchStreams()
     DataState& d = D();
     d.matchStreams[0] = SndStreamCreate(kMatchStreamABytes, kStreamFormatA, kStreamFormatB, core::MemHeapId::Main);
     d.matchStreams[1] = SndStreamCreate(kMatchStreamBBytes, kStreamFormatA, kStreamFormatB, core::MemHeapId::Main);
-    (void)SndStreamSetSend(d.matchStreams[0], 0, kStreamASend);
-    (void)SndStreamSetSend(d.matchStreams[1], 0, kStreamBSend);
-    (void)SndStreamSetParamA(d.matchStreams[0], kStreamParamA);
-    (void)SndStreamSetParamA(d.matchStreams[1], kStreamParamA);
+    // A stream that could not be made is null, which each setter refuses; its categories are silent then.
+    (void)SndStreamSetSend(d.matchStreams[0], 0, kStreamASend);  // null: refused, and silent anyway
+    (void)SndStreamSetSend(d.matchStreams[1], 0, kStreamBSend);  // null: refused, and silent anyway
+    (void)SndStreamSetParamA(d.matchStreams[0], kStreamParamA);  // null: refused, and silent anyway
+    (void)SndStreamSetParamA(d.matchStreams[1], kStreamParamA);  // null: refused, and silent anyway
     for (int category : {4, 5, 6, 9})
         SndSetCategoryStream(category, d.matchStreams[0]);
     for (int category : {7, 8, 11, 12})
@@ -466,7 +467,7 @@ void FrontEndSoundStop()
     DestroyStreams(d.menuStreams);
     SndSetUnload();
     if (d.frontEndFile != nullptr)
-        (void)core::ResClose(d.frontEndFile);
+        (void)core::ResClose(d.frontEndFile);  // the front end's sound is over, whatever the close says
     d.frontEndFile = nullptr;
     d.frontEndSet.reset();
     MusicShutdown();
@@ -538,7 +539,7 @@ void MatchSoundStart()
     d.matchFile = OpenSoundFile();
     if (d.matchFile == nullptr)
         return;
-    (void)core::ResSetFileFlags(d.matchFile, core::kResNeverWait);
+    (void)core::ResSetFileFlags(d.matchFile, core::kResNeverWait);  // the file was just opened: it is valid
     SndSetDesc& match = MatchSetDescriptor();
     match.file = d.matchFile;
     SndSetLoad(match);
@@ -566,9 +567,9 @@ void MatchSoundStop()
     DestroyStreams(d.matchStreams);
     SndSetUnload();
     if (d.crowdRules != nullptr)
-        (void)core::ResClose(d.crowdRules);
+        (void)core::ResClose(d.crowdRules);  // the match is over, whatever the close says
     d.crowdRules = nullptr;
-    (void)core::ResClose(d.matchFile);
+    (void)core::ResClose(d.matchFile);  // the match is over, whatever the close says
     d.matchFile = nullptr;
 }
 

@@ -114,7 +114,7 @@ ShrObject* CreateShared(Query query, const void* payload)
 void FinishShared(ShrObject* object)
 {
     if (object != nullptr)
-        (void)ShrFinishLocked(object);
+        (void)ShrFinishLocked(object);  // an object already finished has nothing more to finish
 }
 
 /// A holder comes from the registry's heap allocator, taken under the registry's lock; none without a registry.
@@ -124,9 +124,9 @@ Holder* NewHolder()
     ShrHeapAllocator* allocator = nullptr;
     if (!ShrIsRunning() || ShrGetHeapAllocator(allocator) != kShrOk || allocator == nullptr)
         return nullptr;
-    (void)ShrLock();
+    (void)ShrLock();  // taking the lock cannot be refused
     void* block = allocator->Alloc(sizeof(Holder), ShrAllocHint{});
-    (void)ShrUnlock();
+    (void)ShrUnlock();  // the lock taken just above
     return block != nullptr ? new (block) Holder{} : nullptr;
 }
 
@@ -140,9 +140,9 @@ void DeleteHolder(Holder* holder)
     ShrHeapAllocator* allocator = nullptr;
     if (ShrGetHeapAllocator(allocator) != kShrOk || allocator == nullptr)
         return;
-    (void)ShrLock();
+    (void)ShrLock();  // taking the lock cannot be refused
     allocator->Free(holder, 0);
-    (void)ShrUnlock();
+    (void)ShrUnlock();  // the lock taken just above
 }
 
 void ForwardInPlayEvent(const match::IGStateEvent& event)
@@ -341,7 +341,7 @@ void CrowdEventUpdate(CrowdEventHolder& holder)
 {
     holder.intensity = std::clamp(holder.intensity, 0, kCrowdIntensityMax);
     if (holder.object != nullptr)
-        (void)ShrSendUpdateLocked(holder.object, &holder.intensity);
+        (void)ShrSendUpdateLocked(holder.object, &holder.intensity);  // a finished crowd hears nothing more
 }
 
 void SndHornWatcher(const int32_t* value, uint32_t user)
@@ -354,13 +354,14 @@ void SndHornWatcher(const int32_t* value, uint32_t user)
         break;
     case HornUser::AirhornTrigger:
         if (*value == 1)
-            (void)SndPlayCue(kCueAirhorn, nullptr, state.hornVolume * kCueVolumeMax / kVariableMax);
+            (void)SndPlayCue(kCueAirhorn, nullptr, state.hornVolume * kCueVolumeMax / kVariableMax);  // or unheard
         break;
     case HornUser::WhistleVolume:
         state.whistleVolume = *value;
         break;
     case HornUser::WhistleTrigger:
         if (*value == 1)
+            // A cue refused (effects off, no voice free) is only not heard.
             (void)SndPlayCue(kCueWhistleWatched, nullptr, state.whistleVolume * kCueVolumeMax / kVariableMax);
         break;
     }
@@ -378,7 +379,7 @@ void SndWatchHornVariables()
             SndHornWatcher(value, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(user)));
         };
         state.watchers[i].user = reinterpret_cast<void*>(static_cast<uintptr_t>(kWatched[i].user));
-        (void)ShrWatchVariableLocked(handle, state.watchers[i]);
+        (void)ShrWatchVariableLocked(handle, state.watchers[i]);  // its variable was just found: not refused
     }
     state.watching = true;
 }
@@ -389,7 +390,7 @@ void SndUnwatchHornVariables()
         return;
     for (size_t i = 0; i < kWatched.size(); ++i)
         if (state.watchers[i].onChange != nullptr)
-            (void)ShrUnwatchVariableLocked(HandleOf(kWatched[i].query), state.watchers[i]);
+            (void)ShrUnwatchVariableLocked(HandleOf(kWatched[i].query), state.watchers[i]);  // gone: unwatched
     state.watchers = {};
 }
 

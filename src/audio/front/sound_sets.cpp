@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <thread>
 #include <vector>
@@ -72,6 +73,7 @@ void LoadEntry(const SndLoadEntry& entry, core::ResFileT* setFile)
     switch (entry.kind) {
     case SndLoadKind::Bank:
         if ((entry.flags & kSndLoadInBackground) && !OnlineMatch())
+            // A bank refused now (no room yet, audio off) stays out of its slot, and its cues are silent.
             (void)SndSetBankRequest(entry.slot, file, entry.item, nullptr);
         else
             SndSetBankLoadNow(entry.slot, file, entry.item);
@@ -80,10 +82,13 @@ void LoadEntry(const SndLoadEntry& entry, core::ResFileT* setFile)
         SndSetSongLoad(entry.slot, file);
         break;
     case SndLoadKind::EventData:
-        (void)SndLoadEventData(file, entry.item);
+        if (const int loaded = SndLoadEventData(file, entry.item); loaded != 0)
+            std::fprintf(stderr, "sound: the set's event data (item %u) did not load (%d)\n", entry.item, loaded);
         break;
     case SndLoadKind::Module:
-        (void)SndModuleLoad(file, entry.item, file, entry.slot, entry.extra);
+        // The front end keeps the module until the set unloads, and tells of one that is damaged.
+        if (SndModuleLoad(file, entry.item, file, entry.slot, entry.extra) == nullptr && SndIsReady())
+            std::fprintf(stderr, "sound: the set's sound module (item %u) did not load\n", entry.item);
         break;
     case SndLoadKind::End:
         break;
@@ -106,20 +111,21 @@ void SndSetLoad(SndSetDesc& descriptor)
     if (descriptor.file != nullptr && core::ResItemCount(descriptor.file) > 0) {
         const core::MemFlags old = core::ResSetAllocFlags(core::MemFlags::HighEnd);
         s.nested = core::ResOpenNested(descriptor.file, 0, core::MemHeapId::Main, core::ResNestedMode::Copy);
-        (void)core::ResSetAllocFlags(old);
+        (void)core::ResSetAllocFlags(old);  // the flags it answers are the ones just set, not needed again
     }
     s.loaded = true;
     s.loadInProgress = kSndNoLoadInProgress;
     s.eventRuntime = descriptor.eventRuntime != 0;
     if (s.eventRuntime)
-        (void)SndEventRuntimeStart(kSndEventRuntimeBytes, 1);
+        if (const int started = SndEventRuntimeStart(kSndEventRuntimeBytes, 1); started < 0)
+            std::fprintf(stderr, "sound: the set's streamed sounds have no room (%d) and are silent\n", started);
     for (const SndLoadEntry& entry : descriptor.loadList) {
         if (entry.kind == SndLoadKind::End)
             break;
         LoadEntry(entry, descriptor.file);
     }
     if (s.nested != nullptr)
-        (void)core::ResClose(s.nested);
+        (void)core::ResClose(s.nested);  // its banks are loaded: the copy is only let go
     s.nested = nullptr;
 }
 
@@ -128,7 +134,7 @@ void SndSetUnload()
     SetState& s = S();
     for (int pass = 0; pass < kSndUnloadFlushPasses && SndIsReady(); ++pass) {
         std::this_thread::sleep_for(std::chrono::milliseconds(kSndUnloadFlushMs));
-        (void)SndTick();
+        (void)SndTick();  // the tick only has to run; its answer is the front end's tick callback's
     }
     SndStopAll();
     if (s.eventRuntime)

@@ -9,6 +9,7 @@
 #include "core/resource/resource_file.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -54,8 +55,8 @@ void CloseStream()
     if (gCommentary.slot < 0)
         return;
     SndLock();
-    (void)SndLibStreamStop(gCommentary.slot);
-    (void)SndStreamCloseSlot(gCommentary.slot);
+    (void)SndLibStreamStop(gCommentary.slot);    // a slot the commentary opened: its stop is not refused
+    (void)SndStreamCloseSlot(gCommentary.slot);  // likewise its close
     SndUnlock();
     gCommentary.slot = -1;
 }
@@ -98,7 +99,8 @@ void PlaySegment(const SpchSegment& segment)
         format.rate = static_cast<uint16_t>(gCommentary.rate);
         format.channels = 1;
         format.codec = static_cast<uint8_t>(SndCodec::Pcm16);
-        (void)SndStreamStart(gCommentary.slot, SndStreamDetails{}, format, SndPlayParams{});
+        if (SndStreamStart(gCommentary.slot, SndStreamDetails{}, format, SndPlayParams{}) < 0)
+            std::fprintf(stderr, "sound: the commentary's stream found no voice, and the sentence is not heard\n");
     }
     SndUnlock();
     gCommentary.startedSentence = queued;
@@ -202,7 +204,7 @@ bool CommentaryStartFromDisk(uint32_t seed)
     if (file == nullptr)
         return false;
     const bool started = CommentaryStart(file, seed);
-    (void)core::ResClose(file);
+    (void)core::ResClose(file);  // the library keeps its own copy of the banks
     return started;
 }
 
@@ -242,7 +244,7 @@ void CommentaryFrame()
     if (!gCommentary.running || CommentarySpeaking())
         return;
     gCommentary.startedSentence = false;
-    (void)SpchSpeak(kCommentaryChannel);
+    (void)SpchSpeak(kCommentaryChannel);  // nothing to say is no fault: the channel waits for the next request
 }
 
 }  // namespace audio

@@ -608,6 +608,7 @@ void SpchMessageHandler(std::span<const int32_t> payload, uint32_t phraseId)
         return;
     const auto phrase = SpchRefPhrase(*ref);
     const size_t wanted = phrase ? static_cast<size_t>(std::max<int8_t>(phrase->argumentCount, 0)) : 0;
+    // A request refused (the queue full, the library stopped) is a line the commentary does not say.
     (void)SpchRequestArray(phraseId, payload.first(std::min(wanted, payload.size())));
 }
 

@@ -220,7 +220,7 @@ void SpeakNow(int channel)
     const int built = BuildWithRetries(s.queue[static_cast<size_t>(index)].block);
     SpchReleaseEntry(index);
     if (built > 0)
-        (void)SpchEmit(channel);
+        (void)SpchEmit(channel);  // the count of pieces handed on is the play callback's to know
 }
 
 [[nodiscard]] bool ValidChannel(int channel)

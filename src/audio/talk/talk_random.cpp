@@ -103,7 +103,7 @@ void SpchSeed(uint32_t seed)
     g.position = 0;
     const int discards = 32 - static_cast<int32_t>(x) % 32;
     for (int i = 0; i < discards; ++i)
-        (void)Draw(kWarmUpRange);
+        (void)Draw(kWarmUpRange);  // a warm-up draw: only its effect on the generator is wanted
 }
 
 }  // namespace audio

@@ -21,12 +21,15 @@ constexpr ClipStarted kClips[] = {
     {P, 40},  {P, 42},  {P, 43},  {P, 44},  {P, 47},  {P, 48},  {P, 49},  {P, 50},  {P, 51},  {P, 53},  {P, 57},
     {P, 58},  {P, 59},  {P, 66},  {P, 67},  {P, 68},  {P, 70},  {P, 73},  {P, 74},  {P, 76},  {P, 78},  {P, 79},
     {P, 80},  {P, 82},  {P, 84},  {P, 85},  {P, 86},  {P, 87},  {P, 88},  {P, 90},  {P, 91},  {P, 92},  {P, 93},
-    {P, 96},  {P, 97},  {P, 99},  {P, 100}, {P, 103}, {P, 104}, {P, 106}, {P, 108}, {P, 110}, {P, 111}, {P, 115},
-    {P, 116}, {P, 140}, {P, 141}, {P, 143}, {P, 144}, {P, 145}, {P, 154}, {P, 155}, {P, 165}, {P, 166}, {P, 167},
-    {P, 171}, {P, 180}, {P, 182}, {P, 183}, {P, 184}, {P, 185}, {P, 186}, {P, 189}, {P, 207}, {P, 208}, {P, 209},
-    {P, 218}, {P, 219}, {P, 220}, {P, 221}, {P, 266}, {P, 271}, {P, 300}, {O, 21},  {O, 22},  {O, 23},  {O, 24},
-    {O, 26},  {O, 27},  {O, 28},  {O, 29},  {O, 30},  {O, 31},  {O, 33},  {O, 34},  {O, 35},  {O, 36},  {O, 37},
-    {O, 38},  {O, 39},  {O, 40},  {O, 41},  {O, 42},  {O, 43},  {O, 50},  {O, 54},
+    {P, 94},  {P, 95},  {P, 96},  {P, 97},  {P, 99},  {P, 100}, {P, 103}, {P, 104}, {P, 106}, {P, 107}, {P, 108},
+    {P, 110}, {P, 111}, {P, 115}, {P, 116}, {P, 140}, {P, 141}, {P, 143}, {P, 144}, {P, 145}, {P, 154}, {P, 155},
+    {P, 165}, {P, 166}, {P, 167}, {P, 171}, {P, 175}, {P, 178}, {P, 180}, {P, 181}, {P, 182}, {P, 183}, {P, 184},
+    {P, 185}, {P, 186}, {P, 189}, {P, 190}, {P, 191}, {P, 192}, {P, 193}, {P, 194}, {P, 195}, {P, 196}, {P, 197},
+    {P, 198}, {P, 199}, {P, 200}, {P, 201}, {P, 202}, {P, 203}, {P, 204}, {P, 205}, {P, 206}, {P, 207}, {P, 208},
+    {P, 209}, {P, 210}, {P, 211}, {P, 212}, {P, 213}, {P, 214}, {P, 215}, {P, 216}, {P, 217}, {P, 218}, {P, 219},
+    {P, 220}, {P, 221}, {P, 265}, {P, 266}, {P, 267}, {P, 268}, {P, 271}, {P, 300}, {O, 21},  {O, 22},  {O, 23},
+    {O, 24},  {O, 26},  {O, 27},  {O, 28},  {O, 29},  {O, 30},  {O, 31},  {O, 33},  {O, 34},  {O, 35},  {O, 36},
+    {O, 37},  {O, 38},  {O, 39},  {O, 40},  {O, 41},  {O, 42},  {O, 43},  {O, 50},  {O, 54},
 };
 
 struct CatalogueClass {
@@ -41,6 +44,7 @@ struct {
     std::vector<std::vector<PairAnimRole>> variants;  ///< by variant id
     std::vector<ScoopVariant> scoops;
     std::string fault;
+    uint32_t recordsEpoch = 0;
 } state;
 
 constexpr uint16_t kVariantIdMask = 0x7FFF;
@@ -136,6 +140,7 @@ std::span<const ClipStarted> ClipsStarted()
 
 bool AnimBanksCheck()
 {
+    ++state.recordsEpoch;
     state.fault.clear();
     state.records.assign(anim::AnimBankSlotCount(), {});
     for (uint32_t slot = 0; slot < state.records.size(); ++slot) {
@@ -163,6 +168,7 @@ bool AnimBanksCheck()
 
 void AnimBanksForget()
 {
+    ++state.recordsEpoch;
     state.records.clear();
     state.classes.clear();
     state.variants.clear();
@@ -179,6 +185,11 @@ const anim::ClipData& VariantData(uint16_t slot, uint16_t entry)
     if (slot >= state.records.size() || entry >= state.records[slot].size())
         return kNoRecord;
     return state.records[slot][entry];
+}
+
+uint32_t VariantRecordsEpoch()
+{
+    return state.recordsEpoch;
 }
 
 std::array<uint8_t, 4> VariantAttributes(uint16_t slot, uint16_t entry)

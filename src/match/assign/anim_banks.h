@@ -37,6 +37,8 @@ void AnimBanksForget();
 /// The rule record of one variant of a loaded bank; the record of no situation (any attribute) when the bank entry
 /// has none.
 [[nodiscard]] const anim::ClipData& VariantData(uint16_t slot, uint16_t entry);
+/// Counts the decodings and forgettings of the records: what is worked out from them holds while the count stands.
+[[nodiscard]] uint32_t VariantRecordsEpoch();
 /// The variant's four attribute bytes.
 [[nodiscard]] std::array<uint8_t, 4> VariantAttributes(uint16_t slot, uint16_t entry);
 

@@ -2,6 +2,7 @@
 // set the animation system up on "animdata.dat" (a match played with no window), the interface does so itself and
 // undoes it at its stop; otherwise it takes the running system and only adds its callbacks and banks.
 #include "anim/anim_setup.h"
+#include "anim/bank_table.h"
 #include "anim/people_clips.h"
 #include "core/last_error.h"
 #include "core/resource/resource_file.h"
@@ -9,6 +10,7 @@
 #include "match/assign/anim_interface.h"
 #include "match/engine/catch_state.h"
 #include "match/people/figure_pose.h"
+#include "match/people/players_block.h"
 #include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/interaction.h"
@@ -20,6 +22,12 @@ namespace match {
 namespace {
 
 enum class FrameList : uint8_t { None = 0, First = 1, Second = 2, Third = 3 };
+
+/// The match's people's sets, whose lookup caches get room for every id a bank can hold, normal and extended: their
+/// clips run far past the few ids that the system's set-up gives their sets room for, and an id without room is
+/// looked for in every bank each time a handler asks, which is every frame for every person.
+constexpr std::array<uint16_t, 3> kMatchAnimSets = {kPlayerAnimSet, kOfficialAnimSet, kSidelineAnimSet};
+constexpr uint16_t kAnimIdsOfAKind = anim::kExtendedIdFirst;
 
 struct BankItem {
     uint32_t item;
@@ -130,6 +138,9 @@ bool AnimBanksLoad(bool inGame)
         return false;
     if (!inGame)
         return LoadItems(kFrontEndItems);
+    for (const uint16_t set : kMatchAnimSets)
+        if (anim::AnimEntryCacheSize(set, kAnimIdsOfAKind, kAnimIdsOfAKind) != core::ErrorCode::Ok)
+            return false;
     if (!LoadItems(kMatchItems) || !AnimBanksLoadMatch())
         return false;
     // The rules read the players' bones (hands to the ball, a foot to the held ball), so the skeleton they are posed

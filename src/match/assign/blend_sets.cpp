@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace match {
 namespace {
@@ -12,6 +13,33 @@ namespace {
 constexpr float kZeroSpeed = 0.000001f;
 constexpr float kFullPair = 0.8f;
 constexpr float kMostWeightStep = 0.33f;
+
+/// The sorted lists worked out from the variant records of one decoding, by variant and kind: every running person
+/// asks for his list each frame.
+struct BlendListCache {
+    uint32_t epoch = 0;
+    std::unordered_map<uint64_t, std::vector<anim::ClipBlendEntry>> lists;
+};
+BlendListCache blendLists;
+
+uint64_t ListKey(uint16_t slot, uint16_t entry, uint8_t kind)
+{
+    constexpr uint32_t kEntryShift = 8;
+    constexpr uint32_t kSlotShift = 24;
+    return static_cast<uint64_t>(slot) << kSlotShift | static_cast<uint64_t>(entry) << kEntryShift | kind;
+}
+
+std::vector<anim::ClipBlendEntry> SortedList(uint16_t slot, uint16_t entry, uint8_t kind)
+{
+    const anim::ClipData& data = VariantData(slot, entry);
+    std::vector<anim::ClipBlendEntry> list;
+    list.reserve(data.blend.size());
+    for (const anim::ClipBlendEntry& b : data.blend)
+        if (b.kind == kind)
+            list.push_back(b);
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.speed < b.speed; });
+    return list;
+}
 
 bool Valid(uint8_t track, anim::AnimTracks tracks)
 {
@@ -70,18 +98,19 @@ float Toward(float current, float target, bool capped)
 
 }  // namespace
 
-std::vector<anim::ClipBlendEntry> BlendListOf(uint16_t slot, uint16_t entry, uint8_t kind)
+const std::vector<anim::ClipBlendEntry>& BlendListOf(uint16_t slot, uint16_t entry, uint8_t kind)
 {
-    const anim::ClipData& data = VariantData(slot, entry);
-    std::vector<anim::ClipBlendEntry> list;
-    list.reserve(data.blend.size());
-    for (const anim::ClipBlendEntry& b : data.blend)
-        if (b.kind == kind)
-            list.push_back(b);
+    if (blendLists.epoch != VariantRecordsEpoch()) {
+        blendLists.lists.clear();
+        blendLists.epoch = VariantRecordsEpoch();
+    }
+    const uint64_t key = ListKey(slot, entry, kind);
+    if (const auto known = blendLists.lists.find(key); known != blendLists.lists.end())
+        return known->second;
+    std::vector<anim::ClipBlendEntry> list = SortedList(slot, entry, kind);
     if (list.empty() && kind != 1)
-        return BlendListOf(slot, entry, 1);
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.speed < b.speed; });
-    return list;
+        list = BlendListOf(slot, entry, 1);
+    return blendLists.lists.emplace(key, std::move(list)).first->second;
 }
 
 int16_t BlendBracket(const std::vector<anim::ClipBlendEntry>& list, float speed)
@@ -115,7 +144,7 @@ float BlendShare(const std::vector<anim::ClipBlendEntry>& list, int16_t bracket,
 void BlendPairUpdate(BlendPair& pair, FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks,
                      uint16_t animId, float speed, bool restart)
 {
-    const std::vector<anim::ClipBlendEntry> entries = BlendListOf(pair.slot, pair.entry, pair.kind);
+    const std::vector<anim::ClipBlendEntry>& entries = BlendListOf(pair.slot, pair.entry, pair.kind);
     if (entries.empty())
         return;
     const int16_t bracket = BlendBracket(entries, speed);

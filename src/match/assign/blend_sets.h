@@ -42,7 +42,8 @@ struct BlendSetWork {
 };
 
 /// The list of that kind of the variant, sorted by speed; a variant with no list of kinds 2 or 3 gives its kind-1 list.
-[[nodiscard]] std::vector<anim::ClipBlendEntry> BlendListOf(uint16_t slot, uint16_t entry, uint8_t kind);
+/// It is worked out once from the variant's record and holds until the records are decoded again.
+[[nodiscard]] const std::vector<anim::ClipBlendEntry>& BlendListOf(uint16_t slot, uint16_t entry, uint8_t kind);
 /// The bracket of a speed in a list: the last entry whose speed is not above it, at most count - 2 and at least 0.
 [[nodiscard]] int16_t BlendBracket(const std::vector<anim::ClipBlendEntry>& list, float speed);
 /// The blend share t of the upper entry of the bracket for the speed (1 when the two speeds are equal).

@@ -197,7 +197,7 @@ bool RushBeatChance(const FieldPlayer* target, FieldPlayer& player)
     else if (target->playingPosition == 0)
         base = pending::PlayerFacingBall(player, Degrees(120)) ? 105 : 80;
     const int32_t roll = core::RandomInRange(core::RandomStream::Game, 100);
-    return roll <= player.RatingOf(Rating::Awareness) * base / 255;
+    return roll < player.RatingOf(Rating::Awareness) * base / 255;
 }
 
 void CpuBigHitAttempt(FieldPlayer& player)

@@ -434,7 +434,7 @@ bool RunListSwitch(RunCycleWork& work, FieldEntity& person, uint8_t& fadeLength)
         wanted = 1;
         fadeLength = kFadeShort;
     } else if (s == s1 && MotionBytesOf(person).steerMode == 10) {
-        const std::vector<anim::ClipBlendEntry> list = BlendListOf(work.variantSlot, work.variantEntry, 2);
+        const std::vector<anim::ClipBlendEntry>& list = BlendListOf(work.variantSlot, work.variantEntry, 2);
         if (list.empty() || s < list.front().speed || s > list.back().speed)
             return false;
         wanted = 2;

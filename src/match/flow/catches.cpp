@@ -589,13 +589,13 @@ float CommandTerm(const FieldPlayer& carrier, int32_t flag)
         else if (moveCode == kPowerRun && flag == 0)
             term = -0.03f;
     }
+    // A power runner's grip is what a big hit breaks: his style takes 0.03 off the plain hit and adds 0.15 to a big
+    // one.
     const int32_t style = MotionStyleOf(carrier);
     if (Strutting(style))
         term += 0.9f;
-    else if (flag != 0)
-        term += 0.15f;
     else if (style == kPowerRun)
-        term -= 0.03f;
+        term += flag != 0 ? 0.15f : -0.03f;
     return term;
 }
 

@@ -78,6 +78,7 @@ struct FieldGames {
     uint32_t seed = 1;
     /// The quarters of every game on the field in place of the league's option, for a career played quickly.
     std::optional<int32_t> quarterOption;
+    BetweenPlaysClock betweenPlays = BetweenPlaysClock::AsGameOption;
     std::string failure;
 };
 FieldGames fieldGames;
@@ -356,6 +357,11 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         const franchise::MatchRequest request{franchise::GameStart::Fresh, franchise::MatchVenue::Field};
         if (franchise::MatchSetUp(request, ready) != franchise::DbResult::Ok || !ready)
             return fail("the franchise could not set the match up");
+        // Its points by quarter start afresh too: the rows of an earlier match of the same game number would be
+        // counted as quarters of this one, and fill the table.
+        if (const tdb::DbResult cleared = QuarterScoresClearGame(); cleared != tdb::DbResult::Ok)
+            return fail("the quarter scores of an earlier play of the game could not be removed: " +
+                        std::string(tdb::ToString(cleared)));
     }
     run.quarterLength = QuarterLengthFromOption(options.quarterOption);
     run.betweenPlays = options.betweenPlays;
@@ -394,6 +400,9 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     outcome.scoring.assign(ScoringLogEntries().begin(), ScoringLogEntries().end());
     QuarterPoints(outcome);
     outcome.checksum = MatchStateChecksum();
+    if (const tdb::DbResult lost = QuarterScoresFailure(); lost != tdb::DbResult::Ok)
+        outcome.recordFailure = "the points of quarter " + std::to_string(QuarterScoresFailedQuarter()) +
+                                " could not be written to TWQS: " + std::string(tdb::ToString(lost));
     outcome.finished = CurrentPlayPhase() == PlayPhase::None;
     if (!outcome.finished)
         outcome.stopReason =
@@ -421,6 +430,11 @@ void SetFieldGameQuarterOption(std::optional<int32_t> quarterOption)
     fieldGames.quarterOption = quarterOption;
 }
 
+void SetFieldGameBetweenPlays(BetweenPlaysClock betweenPlays)
+{
+    fieldGames.betweenPlays = betweenPlays;
+}
+
 franchise::DbResult PlayFieldGame()
 {
     using namespace core::literals;
@@ -442,6 +456,7 @@ franchise::DbResult PlayFieldGame()
     options.seed = fieldGames.seed + static_cast<uint32_t>(game);
     options.quarterOption = quarterOption;
     options.setUpBy = MatchSetUpBy::Season;
+    options.betweenPlays = fieldGames.betweenPlays;
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     if (!outcome.finished) {
         // Named so that the match can be played again alone, with the same teams, seed and quarters.
@@ -449,6 +464,11 @@ franchise::DbResult PlayFieldGame()
                              ", seed " + std::to_string(options.seed) + ", quarter option " +
                              std::to_string(quarterOption);
         return franchise::DbResult::ResourceMissing;
+    }
+    if (!outcome.recordFailure.empty()) {
+        fieldGames.failure = outcome.recordFailure + "; teams " + std::to_string(home) + " and " +
+                             std::to_string(away) + ", seed " + std::to_string(options.seed);
+        return QuarterScoresFailure();
     }
     DB_TRY(franchise::GameInfoSetScore(franchise::MatchSide::Home, outcome.finalScore[0]));
     DB_TRY(franchise::GameInfoSetScore(franchise::MatchSide::Away, outcome.finalScore[1]));

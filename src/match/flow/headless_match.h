@@ -49,6 +49,8 @@ struct HeadlessMatchOutcome {
     bool finished = false;
     /// Why the match did not reach its end, in plain words; empty when it did.
     std::string stopReason;
+    /// A record of the match that the franchise's tables could not take, in plain words; empty when all were written.
+    std::string recordFailure;
     int64_t frames = 0;
     int32_t plays = 0;
     /// Points by quarter (1 to 4, then overtime), side 0 home.
@@ -66,8 +68,12 @@ struct HeadlessMatchOutcome {
 void SetFieldGameSeed(uint32_t seed);
 /// The quarter option (minutes less one) of every game on the field, or none for the league's game option.
 void SetFieldGameQuarterOption(std::optional<int32_t> quarterOption);
+/// Whether the games on the field run the clock on between the computers' plays as the league's option says, or in any
+/// case, as a match that stands for a professional game does.
+void SetFieldGameBetweenPlays(BetweenPlaysClock betweenPlays);
 /// Plays the season's game that GINF sets up on the field and leaves its score there, as the quick simulation does;
-/// ResourceMissing when the match could not be played to its end, with the reason in FieldGameFailure.
+/// ResourceMissing when the match could not be played to its end, or the failed write when a record of it could not
+/// be kept, with the reason in FieldGameFailure.
 [[nodiscard]] franchise::DbResult PlayFieldGame();
 [[nodiscard]] const std::string& FieldGameFailure();
 

@@ -116,6 +116,8 @@ void ComputerGameRunoff()
         ClockTakeSeconds(ClockTimer::GameClock, runoff);
         for (int32_t i = 0; i < runoff; ++i)
             ClockTimerStepUp(ClockTimer::Elapsed);
+        // The seconds run off are the offense's, as every second the game clock loses while it has the ball.
+        ClockAddPossessionTime(runoff);
     } else if (!ClockTimerIsRunning(ClockTimer::GameClock)) {
         ClockSetTimer(ClockTimer::PlayClock, kPlayClockRunoff);
     }

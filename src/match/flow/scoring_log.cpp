@@ -29,6 +29,9 @@ enum class TryFamily : uint8_t { None, Run, Pass, Catch, FumbleReturn, Intercept
 struct ScoringLogModule {
     std::vector<ScoringLogEntry> entries;
     franchise::ScoringPlayRecord row;
+    /// The first per-quarter row that could not be written, and its quarter.
+    tdb::DbResult quarterFailure = tdb::DbResult::Ok;
+    int32_t failedQuarter = 0;
 };
 ScoringLogModule scoring;
 
@@ -262,12 +265,35 @@ void QuarterScoresStore(int32_t scoreSide1, int32_t quarter, int32_t scoreSide0)
     int32_t game = 0;
     int32_t home = 0;
     int32_t away = 0;
-    // The quarter table is the franchise's report of the game; the match plays on without it.
-    if (tdb::DbExec("select SGNM into ? from GINF"_q, &game) != tdb::DbResult::Ok)
-        return;
-    (void)tdb::DbExec("select sum(GHSC) into ?, sum(GASC) into ? from TWQS where SGNM = ?"_q, &home, &away, game);
-    (void)tdb::DbExec("insert into TWQS set GHSC = ?, GASC = ?, GQTR = ?, SGNM = ?"_q, scoreSide0 - home,
-                      scoreSide1 - away, quarter, game);
+    tdb::DbResult result = tdb::DbExec("select SGNM into ? from GINF"_q, &game);
+    // The quarters stored before this one: none is a sum of 0.
+    if (result == tdb::DbResult::Ok)
+        result = tdb::AllowNoRow(
+            tdb::DbExec("select sum(GHSC) into ?, sum(GASC) into ? from TWQS where SGNM = ?"_q, &home, &away, game));
+    if (result == tdb::DbResult::Ok)
+        result = tdb::DbExec("insert into TWQS set GHSC = ?, GASC = ?, GQTR = ?, SGNM = ?"_q, scoreSide0 - home,
+                             scoreSide1 - away, quarter, game);
+    if (result != tdb::DbResult::Ok && scoring.quarterFailure == tdb::DbResult::Ok) {
+        scoring.quarterFailure = result;
+        scoring.failedQuarter = quarter;
+    }
+}
+
+tdb::DbResult QuarterScoresFailure()
+{
+    return scoring.quarterFailure;
+}
+
+int32_t QuarterScoresFailedQuarter()
+{
+    return scoring.failedQuarter;
+}
+
+tdb::DbResult QuarterScoresClearGame()
+{
+    int32_t game = 0;
+    DB_TRY(tdb::DbExec("select SGNM into ? from GINF"_q, &game));
+    return tdb::AllowNoRow(tdb::DbExec("delete from TWQS where SGNM = ?"_q, game));
 }
 
 std::span<const ScoringLogEntry> ScoringLogEntries()
@@ -297,6 +323,8 @@ void ScoringLogSetCount(int32_t count)
 void ScoringLogReset()
 {
     scoring.entries.clear();
+    scoring.quarterFailure = tdb::DbResult::Ok;
+    scoring.failedQuarter = 0;
 }
 
 uint8_t ScoringLogLookupA(int32_t quarter)

@@ -1,8 +1,11 @@
 // The match's scoring log: every score, with the try that follows a touchdown added to its entry afterwards, and
 // the same score handed to the franchise's scoring summary. At each quarter end of a franchise game the quarter's
 // points are stored in the per-quarter score table. The log holds at most 40 scores; its count is reset as a match
-// is set up.
+// is set up. A quarter's row that cannot be written is not lost in silence: the first such failure is kept until the
+// log is reset, for the match's driver to report.
 #pragma once
+
+#include "tdb/result.h"
 
 #include <array>
 #include <cstdint>
@@ -67,8 +70,14 @@ void ScoringLogAdd(PlayKindCode kind, int32_t yards, EntityRef player1, EntityRe
 void ScoringLogSetTry(TryKind kind, int32_t value, EntityRef player1, EntityRef player2);
 /// Credits the try of the play just ended from the event list: 1 pass, 2 run, 3 kick, 0 none.
 int32_t ScoringLogTry();
-/// One row of the per-quarter score table for quarters 1 to 5.
+/// One row of the per-quarter score table for quarters 1 to 5. The quarter's end goes on whether or not the row is
+/// written; a failure is kept for QuarterScoresFailure.
 void QuarterScoresStore(int32_t scoreSide1, int32_t quarter, int32_t scoreSide0);
+/// The first per-quarter row that could not be written since the log was reset, with the quarter; Ok when none.
+[[nodiscard]] tdb::DbResult QuarterScoresFailure();
+[[nodiscard]] int32_t QuarterScoresFailedQuarter();
+/// Removes the per-quarter rows of the game that GINF names: a game played afresh keeps none of an earlier play's.
+[[nodiscard]] tdb::DbResult QuarterScoresClearGame();
 [[nodiscard]] std::span<const ScoringLogEntry> ScoringLogEntries();
 /// Takes back the last score (an overturned ruling): the entry and its summary row.
 void ScoringLogRemoveLast();

@@ -313,6 +313,7 @@ void Fumble(Walk& w, const IGStateEvent& e)
 void Recovery(Walk& w, const IGStateEvent& e)
 {
     const EntityRef recoverer = Ref(e.subject);
+    bool lost = false;
     if (w.carrier.kind == EntityKind::Player) {
         if (w.blocked) {
             if (recoverer.team != w.kicker.team) {
@@ -322,6 +323,7 @@ void Recovery(Walk& w, const IGStateEvent& e)
             }
             w.blocked = false;
         } else if (recoverer.team != w.carrier.team) {
+            lost = true;
             Team(w.carrier, "tsfl"_cc);
             Team(w.carrier, "tsga"_cc);
             Team(recoverer, "tsta"_cc);
@@ -329,7 +331,10 @@ void Recovery(Walk& w, const IGStateEvent& e)
         }
     }
     const bool odd = (w.endsChanged & 1) != 0;
-    if (odd && w.muff) {
+    // A muffed punt is the muffer's fumble whether his side keeps it (an odd number of changes of ends) or the kicking
+    // side takes it back (lost, after the second change): counted on the first alone, every muff the kickers took
+    // back was a fumble lost that no fumble count held.
+    if (w.muff && (odd || lost)) {
         Player("gufu"_cc, w.carrier);
         Team(w.carrier, "tsfu"_cc);
     }

@@ -376,6 +376,8 @@ namespace {
 
 /// A posed player with no figure to name its attachment bone carries the ball on the forearm of his carrying arm,
 /// or between his hands when he carries it in neither; false when his bones are not known.
+constexpr uint8_t kPassActionCommand = 15;
+
 bool CarriedAtBones(const FieldEntity& entity, core::Vec3T& position)
 {
     constexpr uint8_t kLeftArm = 1;
@@ -383,8 +385,14 @@ bool CarriedAtBones(const FieldEntity& entity, core::Vec3T& position)
     if (entity.kind != EntityKind::Player || !FigurePosesKnown())
         return false;
     if (entity.sideMarker == kLeftArm || entity.sideMarker == kRightArm) {
-        EntityBonePosition(entity, entity.sideMarker == kLeftArm ? anim::kBoneLeftTuck : anim::kBoneRightTuck, position,
-                           nullptr);
+        // A passer in his throw has the ball in the hand of his throwing arm, where the throw releases it; tucked
+        // against the forearm it would leave at the shoulder, into the helmets of his own line.
+        const AssignmentCommand* script = entity.Script();
+        const bool throwing = script != nullptr && (script[0].Opcode() & kAssignOpcodeMask) == kPassActionCommand;
+        const bool left = entity.sideMarker == kLeftArm;
+        const int32_t bone = throwing ? (left ? anim::kBoneLeftHold : anim::kBoneRightHold)
+                                      : (left ? anim::kBoneLeftTuck : anim::kBoneRightTuck);
+        EntityBonePosition(entity, bone, position, nullptr);
         return true;
     }
     core::Vec3T left{};

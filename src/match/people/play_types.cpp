@@ -215,8 +215,10 @@ void SetRunHoleFromPlay()
         PlayInfoUpdateRunHoleX();
         return;
     }
-    PlayInfoSetRunHole(kRunHoleAtSpot);
-    PlayInfoUpdateRunHoleX();
+    // A play with no run hole keeps hole 0, its x at the ball spot itself rather than hole 0's offset from it.
+    PlayInfoSetRunHole(0);
+    if (PlayInfoState* info = GetPlayInfo(); info != nullptr && ScrimBlockExists())
+        info->runHoleX = ScrimBallSpot().x;
 }
 
 FieldPlayer* OffenseKeyPlayer()

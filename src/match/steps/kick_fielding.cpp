@@ -122,23 +122,11 @@ bool KeepAimInField(const FieldPlayer& player, const core::Vec3T& ballPosition, 
     return true;
 }
 
-/// The groups of the catch bank a fielder searches: all of them, none of the last group when he faces back or the
-/// kick is short, only the first two under condition 27, the last two under condition 26.
-struct FieldCatchGroups {
-    int32_t first;
-    int32_t last;
-};
-
-FieldCatchGroups FieldCatchGroupsOf(const FieldPlayer& player, const core::Vec3T& aim)
+/// Whether the player's strategies hold the condition and it applies now. The test alone only says whether a held
+/// condition applies: asked of every player, it held conditions 26 and 27 for all of them.
+bool Holds(const FieldPlayer& player, int32_t condition)
 {
-    const bool facingBack = TurnBetween(player.heading, Degrees(270.0f)) < Degrees(60.0f);
-    const bool short_ = aim.y - ScrimBallSpot().y < 2.0f;
-    FieldCatchGroups groups{0, facingBack || short_ ? 2 : 3};
-    if (ConditionTest(player, kConditionLowCatch))
-        return {0, 1};
-    if (ConditionTest(player, kConditionHighCatch))
-        groups = {2, 3};
-    return groups;
+    return ConditionListHas(player.strategy.codes, condition) && ConditionTest(player, condition);
 }
 
 /// The speed fraction that gets him to the aim as the ball comes down, and whether he must run flat out.
@@ -182,6 +170,18 @@ float RunUnderBall(FieldPlayer& player, const BallRecord& ball, const core::Vec3
 }
 
 }  // namespace
+
+FieldCatchGroups FieldCatchGroupsOf(const FieldPlayer& player, const core::Vec3T& aim)
+{
+    const bool facingBack = TurnBetween(player.heading, Degrees(270.0f)) < Degrees(60.0f);
+    const bool short_ = aim.y - ScrimBallSpot().y < 2.0f;
+    FieldCatchGroups groups{0, facingBack || short_ ? 2 : 3};
+    if (Holds(player, kConditionLowCatch))
+        return {0, 1};
+    if (Holds(player, kConditionHighCatch))
+        groups = {2, 3};
+    return groups;
+}
 
 uint8_t FieldKickStart(AssignEntity& entity)
 {

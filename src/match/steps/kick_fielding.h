@@ -29,4 +29,13 @@ void KickReturnAction(FieldPlayer& player, float fraction);
 /// Moves the fielder's aim by the offset of the ball contact he is in.
 void KickAimContactShift(FieldPlayer& player, core::Vec3T& aim);
 
+/// The groups of the catch bank a fielder searches, first to last.
+struct FieldCatchGroups {
+    int32_t first;
+    int32_t last;
+};
+/// All four; none of the last (the low balls) when he faces back or the aim is short of 2 yards past the spot; the
+/// running and jumping catches alone when his strategies hold condition 27, the standing and low ones under 26.
+[[nodiscard]] FieldCatchGroups FieldCatchGroupsOf(const FieldPlayer& player, const core::Vec3T& aim);
+
 }  // namespace match

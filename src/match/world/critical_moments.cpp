@@ -152,11 +152,13 @@ void CritUpdate()
 
 bool CriticalMomentActive()
 {
-    if (crit.block == nullptr || franchise::IsOnlineMatchMode())
+    if (crit.block == nullptr)
         return false;
-    return std::ranges::any_of(crit.block->codes, [](int32_t code) {
+    const bool critical = std::ranges::any_of(crit.block->codes, [](int32_t code) {
         return code != kNone && code != static_cast<int32_t>(CriticalCode::NoneAlt);
     });
+    // The game mode is a database read, and the walkers ask every frame: it is read only when a code is set.
+    return critical && !franchise::IsOnlineMatchMode();
 }
 
 int32_t CriticalCodeOf(int32_t side)

@@ -1,11 +1,16 @@
 #include "platform/audio/media_graph.h"
 
+#include "platform/audio/compressed_audio.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -17,6 +22,9 @@ constexpr uint16_t kDeviceFrames = 2048;
 constexpr int32_t kSilentVolume = -10000;
 constexpr double kHundredthsPerDecibel = 100.0;
 constexpr double kDecibelsPerTenfold = 20.0;
+constexpr std::string_view kWaveTag = "RIFF";
+/// Larger than any sound file of the longest track taken, at any bit rate such files use.
+constexpr std::streamoff kLargestFile = std::streamoff{256} << 20;
 
 }  // namespace
 
@@ -85,38 +93,99 @@ MediaGraph::~MediaGraph()
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool MediaGraph::RenderFile(const std::string& path)
+namespace {
+
+/// Converts 16-bit samples of the file's own rate and channels into the output's; false with the host's words.
+bool ToOutput(std::span<const Uint8> bytes, SDL_AudioFormat format, int channels, int rate, std::vector<int16_t>& out,
+              std::string& error)
 {
-    State& s = *state_;
+    SDL_AudioCVT convert{};
+    const int built = SDL_BuildAudioCVT(&convert, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                                        kOutputChannels, kOutputRate);
+    if (built < 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    std::vector<Uint8> work(bytes.size() * static_cast<size_t>(std::max(convert.len_mult, 1)));
+    std::ranges::copy(bytes, work.begin());
+    convert.buf = work.data();
+    convert.len = static_cast<int>(bytes.size());
+    if (built > 0 && SDL_ConvertAudio(&convert) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    const auto length = static_cast<size_t>(built > 0 ? convert.len_cvt : convert.len);
+    out.assign(length / sizeof(int16_t), 0);
+    std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
+    return true;
+}
+
+/// The file's bytes; false when it cannot be read or is larger than any sound file taken.
+bool ReadWholeFile(const std::string& path, std::vector<std::byte>& bytes, std::string& error)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0) {
+        error = "cannot be read";
+        return false;
+    }
+    if (size > kLargestFile) {
+        error = "is larger than any sound file taken";
+        return false;
+    }
+    bytes.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) {
+        error = "cannot be read";
+        return false;
+    }
+    return true;
+}
+
+bool DecodeWave(const std::string& path, std::vector<int16_t>& out, std::string& error)
+{
     SDL_AudioSpec spec{};
     Uint8* data = nullptr;
     Uint32 length = 0;
     if (SDL_LoadWAV(path.c_str(), &spec, &data, &length) == nullptr) {
-        s.error = SDL_GetError();
+        error = SDL_GetError();
         return false;
     }
-    SDL_AudioCVT convert{};
-    const int built =
-        SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, kOutputChannels, kOutputRate);
-    if (built < 0) {
-        s.error = SDL_GetError();
-        SDL_FreeWAV(data);
-        return false;
-    }
-    std::vector<Uint8> work(static_cast<size_t>(length) * static_cast<size_t>(std::max(convert.len_mult, 1)));
-    std::copy_n(data, length, work.begin());
+    const bool converted = ToOutput({data, length}, spec.format, spec.channels, spec.freq, out, error);
     SDL_FreeWAV(data);
-    convert.buf = work.data();
-    convert.len = static_cast<int>(length);
-    if (built > 0 && SDL_ConvertAudio(&convert) != 0) {
-        s.error = SDL_GetError();
+    return converted;
+}
+
+bool DecodeCompressed(std::span<const std::byte> file, std::vector<int16_t>& out, std::string& error)
+{
+    DecodedAudio decoded;
+    if (!DecodeMpegAudio(file, decoded, error))
+        return false;
+    const std::span<const Uint8> bytes(reinterpret_cast<const Uint8*>(decoded.samples.data()),
+                                       decoded.samples.size() * sizeof(int16_t));
+    return ToOutput(bytes, AUDIO_S16SYS, decoded.channels, decoded.rate, out, error);
+}
+
+}  // namespace
+
+bool MediaGraph::RenderFile(const std::string& path)
+{
+    State& s = *state_;
+    std::vector<std::byte> file;
+    std::vector<int16_t> samples;
+    bool decoded = ReadWholeFile(path, file, s.error);
+    if (decoded) {
+        const bool wave =
+            file.size() >= kWaveTag.size() && std::memcmp(file.data(), kWaveTag.data(), kWaveTag.size()) == 0;
+        decoded = wave ? DecodeWave(path, samples, s.error) : DecodeCompressed(file, samples, s.error);
+    }
+    if (!decoded) {
+        s.error = path + ": " + s.error;
         return false;
     }
-    const auto bytes = static_cast<size_t>(built > 0 ? convert.len_cvt : static_cast<int>(length));
     if (s.device != 0)
         SDL_LockAudioDevice(s.device);
-    s.samples.assign(bytes / sizeof(int16_t), 0);
-    std::memcpy(s.samples.data(), work.data(), s.samples.size() * sizeof(int16_t));
+    s.samples = std::move(samples);
     s.frame.store(0);
     s.completed.store(false);
     if (s.device != 0)

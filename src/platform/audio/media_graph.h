@@ -1,6 +1,6 @@
 // The host's player of the user's own sound files: a graph is made, a file is rendered into it (decoded whole, at
 // the output's rate), and the graph runs, pauses and stops on a sound device of its own. The file kinds it renders
-// are those the host's decoders take: RIFF WAVE files of PCM samples here.
+// are those the host's decoders take: RIFF WAVE files of PCM samples, and MPEG audio (the ".mp3" files).
 #pragma once
 
 #include <cstdint>

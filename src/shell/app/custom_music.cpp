@@ -1,9 +1,9 @@
 #include "shell/app/custom_music.h"
 
 #include "audio/front/front_end.h"
+#include "audio/movie/media_player.h"
 #include "core/random/rand_gen.h"
 #include "franchise/data/settings/settings.h"
-#include "pending/audio.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
@@ -76,7 +76,19 @@ int32_t DrawTrack(int32_t below)
 
 void SetLevel()
 {
-    pending::MusicStreamSetLevel(MusicAttenuation(player.volume, player.factor));
+    // Without a rendered track there is nothing to set; the level is set again when the next one opens.
+    (void)audio::MediaPlayerSetVolume(MusicAttenuation(player.volume, player.factor));
+}
+
+/// A stream that is not playing has nothing to stop, so a refusal is the state wanted.
+void StopStream()
+{
+    (void)audio::MediaPlayerStop();
+}
+
+bool StreamPlayingOrPaused()
+{
+    return audio::MediaPlayerIsRunning() || audio::MediaPlayerIsPaused();
 }
 
 /// Whether a skip key went down on this frame; the previous state is kept for the next.
@@ -164,7 +176,9 @@ void CustomMusicStop()
 {
     if (!player.started)
         return;
-    pending::MusicStreamStop();
+    StopStream();
+    // The player's graph holds the decoded track and its own sound device; neither outlives the player.
+    audio::MediaPlayerClose();
     player = Player{};
 }
 
@@ -206,7 +220,7 @@ void CustomMusicSetMode(MusicMode mode)
     if (mode == MusicMode::Off) {
         player.skipEnabled = false;
         if (!player.stopped)
-            pending::MusicStreamStop();
+            StopStream();
         player.stopped = true;
         return;
     }
@@ -224,7 +238,7 @@ void CustomMusicNextTrack(int32_t step)
 
 void CustomMusicPlayCurrent()
 {
-    pending::MusicStreamStop();
+    StopStream();
     if (player.current == kNoTrack)
         CustomMusicNextTrack(1);
     if (player.current == kNoTrack)
@@ -233,26 +247,31 @@ void CustomMusicPlayCurrent()
     EnsureTrailingBackslash(path, kLongestPlayPath);
     path = AppendBounded(path, player.tracks[static_cast<size_t>(player.current)], kLongestPlayPath);
     // A track that cannot be opened plays silence; the next pass moves on once the stream says it stopped.
-    (void)pending::MusicStreamOpen(path);
-    pending::MusicStreamStart();
+    const bool opened = audio::MediaFilePlay(path);
+    const bool running = opened && audio::MediaPlayerRun();
     SetLevel();
-    player.stopped = false;
+    // A track that opens but cannot run has no sound device to play on: moving on would decode track after track on
+    // every frame, so the player holds as if it had stopped the track itself.
+    player.stopped = opened && !running;
+    if (player.stopped)
+        LogNote("the music track could not be played: no sound device");
 }
 
 void CustomMusicService(bool windowActive)
 {
     if (player.tracks.empty())
         return;
-    if (pending::MusicStreamPlayingOrPaused()) {
+    if (StreamPlayingOrPaused()) {
+        // Each is refused in the state it would reach, which is the state the stream is already in.
         if (windowActive)
-            pending::MusicStreamResume();
+            (void)audio::MediaPlayerRun();
         else
-            pending::MusicStreamPause();
-        pending::MusicStreamService();
+            (void)audio::MediaPlayerPause();
+        audio::MediaPlayerPoll();
     }
     int32_t step = SkipStep();
     if (step == 0) {
-        if (pending::MusicStreamPlayingOrPaused() || player.stopped)
+        if (StreamPlayingOrPaused() || player.stopped)
             return;
         step = 1;
     }
@@ -262,12 +281,14 @@ void CustomMusicService(bool windowActive)
 
 void CustomMusicPause()
 {
-    pending::MusicStreamPause();
+    // A stream that is stopped, finished or not open has nothing to pause.
+    (void)audio::MediaPlayerPause();
 }
 
 void CustomMusicResume()
 {
-    pending::MusicStreamResume();
+    if (audio::MediaPlayerIsPaused())
+        (void)audio::MediaPlayerRun();
 }
 
 void CustomMusicEnableSkip(bool enabled)

@@ -194,22 +194,33 @@ int32_t LoadingScreenKind()
     return loading.kind;
 }
 
-bool MovieSkipCheck(bool enabled)
+namespace {
+
+/// Whether any of the first buttons or keys of any input device is down.
+bool AnyButtonDown()
 {
-    if (!enabled)
-        return true;
     std::vector<uint8_t> state(InputDeviceStateSize());
     for (int32_t device = 0; device < InputDeviceCount(); ++device) {
         if (InputDevicePoll(device) != DeviceStatus::Ok || InputDeviceRead(device, state) != DeviceStatus::Ok)
             continue;
         for (int32_t bit = 0; bit < kDeviceButtons; ++bit) {
-            if (StateButton(state, bit)) {
-                loading.movieSkipped = true;
-                return false;
-            }
+            if (StateButton(state, bit))
+                return true;
         }
     }
-    return true;
+    return false;
+}
+
+}  // namespace
+
+bool MovieSkipCheck(bool enabled)
+{
+    if (!enabled)
+        return true;
+    if (!AnyButtonDown())
+        return true;
+    loading.movieSkipped = true;
+    return false;
 }
 
 bool MovieWasSkipped()
@@ -232,6 +243,8 @@ bool StartMovieStream(core::StreamChannelT* ring, core::ResFileT* movie, int32_t
 
 bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::span<std::byte> buffer)
 {
+    // The flag tells of this movie from here on: one that is missing or cannot play was not cut short.
+    loading.movieSkipped = false;
     if (!platform::FindForReading(file)) {
         LogNote(Joined({file, " is missing: the movie is skipped"}));
         return false;
@@ -286,7 +299,8 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
     if (music)
         audio::MusicRestart();
     // A key that cut the movie short must not reach what comes after it; a key held down for ever is let be.
-    for (int32_t wait = 0; wait < kMostReleaseWaits && !MovieSkipCheck(true); ++wait)
+    // The wait reads the keys without the skip test, so that a key held after the movie ended does not mark it cut.
+    for (int32_t wait = 0; wait < kMostReleaseWaits && AnyButtonDown(); ++wait)
         platform::Sleep(kReleaseWaitMs);
     return false;
 }

@@ -360,6 +360,9 @@ void OnReplayB(int32_t port, uint32_t type, float value)
 /// message or console that would.
 void MenuInputEvent(int32_t port, uint32_t type, float value)
 {
+    // This event clears the front end's pending flag before anything else, even when the menus then drop it.
+    if (type == kPauseAlternate)
+        (void)FrontEndPendingSet(1);  // the flag's new value is not needed here
     Forward(port, type, value);
     if (type != kRawAxis)
         ui::AttractIdleReset();

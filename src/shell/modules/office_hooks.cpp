@@ -458,9 +458,10 @@ void ShowOfficeView()
 /// The war room plays the draft's music; the office starts the menu music over from its group's first track.
 void OfficeRoomMusic(int32_t room)
 {
-    if (room == static_cast<int32_t>(office::RoomIndex::WarRoom))
+    if (room == static_cast<int32_t>(office::RoomIndex::WarRoom)) {
         audio::MusicPlayDraft();
-    else
+        (void)audio::MusicResume();  // the draft's track waits, held, for the music to be resumed; 1 only says it was
+    } else
         audio::MusicReset();
 }
 

@@ -392,6 +392,8 @@ public:
     DbTable* table;
     FourCc id = FourCc::None;  ///< FourCc{0} for temporary indexes
     bool unique;
+    /// Tells this index from every other, and from a later one at the same address.
+    uint64_t serial = DbTableNextSerial();
     bool temporary = false;  ///< never saved: a cursor's, or dropped while cursors walk it (the last one drops it)
     bool automatic = false;  ///< the planner's own, for lookups of equal keys; temporary too, so never saved
     bool textKeys = false;   ///< a key column holds text or bytes

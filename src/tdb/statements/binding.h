@@ -14,6 +14,8 @@ struct KeptOutputs {
     std::vector<DbArg> outputs;                  ///< one for each field; OutNothing where there is none
     std::vector<language::DbTokenKind> markers;  ///< the engine's text may ask for 8 or 16 bits only
     // Where the cursor stood after the last read, so that reading the next row number is one step.
+    /// A list of one field, for a scan's reads of the current row by field, kept for its memory.
+    DbValueList single;
     int32_t lastRow = -1;
     uint16_t lastSlot = 0;
     int32_t lastCount = 0;

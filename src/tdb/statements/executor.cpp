@@ -6,7 +6,6 @@
 #include "tdb/tables.h"
 
 #include <map>
-#include <optional>
 
 namespace tdb {
 
@@ -225,12 +224,14 @@ void Keep(KeptPlan& plan, const statements::Join& join)
     if (join.Count() != 1 || !join.NumberComparisons(plan.nodes) || plan.nodes.size() != plan.values.size())
         return;
     plan.join = join;
+    plan.join.KeepPlans();
     plan.table = &join.Table(0);
     plan.serial = join.Table(0).serial;
     plan.ready = true;
 }
 
-/// A statement bound and a join set up afresh, made only where no kept plan serves.
+/// A statement bound and a join set up afresh, made only where no kept plan serves. It is large, and a kept plan
+/// serves most runs: it is made on the heap when it is needed, rather than cleared on the stack on every run.
 struct FreshJoin {
     BoundStatement bound;
     statements::Join join;
@@ -238,7 +239,7 @@ struct FreshJoin {
 
 /// Sets up the join of a statement that has no order, from the site's kept plan where it serves, else afresh into
 /// `fresh`. The join comes back set up and not yet planned.
-DbResult SetUpJoin(const ParsedStatement& statement, DbArgs args, KeptPlan* plan, std::optional<FreshJoin>& fresh,
+DbResult SetUpJoin(const ParsedStatement& statement, DbArgs args, KeptPlan* plan, std::unique_ptr<FreshJoin>& fresh,
                    statements::Join*& join)
 {
     if (plan != nullptr) {
@@ -246,7 +247,8 @@ DbResult SetUpJoin(const ParsedStatement& statement, DbArgs args, KeptPlan* plan
         if (join != nullptr)
             return DbResult::Ok;
     }
-    FreshJoin& made = fresh.emplace();
+    fresh = std::make_unique<FreshJoin>();
+    FreshJoin& made = *fresh;
     DB_TRY(statements::Bind(statement, args, made.bound));
     const DbResult result = made.join.Setup(*made.bound.tables, made.bound.where);
     if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
@@ -266,7 +268,7 @@ DbResult SelectFirstKept(const ParsedStatement& statement, DbArgs args, KeptPlan
     OutputsLease lease;
     KeptOutputs& kept = lease.Get();
     statements::BindOutputs(statement, args, kept);
-    std::optional<FreshJoin> fresh;
+    std::unique_ptr<FreshJoin> fresh;
     statements::Join* join = nullptr;
     DbResult result = SetUpJoin(statement, args, &plan, fresh, join);
     if (result == DbResult::Ok)
@@ -294,7 +296,7 @@ DbResult UpdateKept(const ParsedStatement& statement, DbArgs args, KeptPlan& pla
     const PlanUse use(&plan);
     DbValueList values;
     DB_TRY(PlainValues(statement, args, values));
-    std::optional<FreshJoin> fresh;
+    std::unique_ptr<FreshJoin> fresh;
     statements::Join* join = nullptr;
     DB_TRY(SetUpJoin(statement, args, &plan, fresh, join));
     return statements::UpdateSetUp(*join, values, &status);
@@ -304,7 +306,7 @@ DbResult UpdateKept(const ParsedStatement& statement, DbArgs args, KeptPlan& pla
 DbResult DeleteKept(const ParsedStatement& statement, DbArgs args, KeptPlan& plan, DbStatus& status)
 {
     const PlanUse use(&plan);
-    std::optional<FreshJoin> fresh;
+    std::unique_ptr<FreshJoin> fresh;
     statements::Join* join = nullptr;
     DB_TRY(SetUpJoin(statement, args, &plan, fresh, join));
     return statements::DeleteSetUp(*join, &status);
@@ -717,10 +719,11 @@ int32_t CountMatches(QuerySite& site, DbArgs args, int32_t limit)
     const statements::StatementScope scope(site.text);
     KeptPlan* plan = PlanOf(*parsed);
     const PlanUse use(plan);
-    std::optional<FreshJoin> fresh;
+    std::unique_ptr<FreshJoin> fresh;
     statements::Join* kept = plan != nullptr ? Rebound(*parsed, args, *plan) : nullptr;
     if (kept == nullptr) {
-        FreshJoin& made = fresh.emplace();
+        fresh = std::make_unique<FreshJoin>();
+        FreshJoin& made = *fresh;
         if (statements::Bind(*parsed, args, made.bound) != DbResult::Ok) {
             if (statements::StrictMode())
                 statements::Report(DbFault::BadStatement, "its arguments do not fit its placeholders");

@@ -38,6 +38,8 @@ DbResult Join::Setup(const DbTableList& list, const DbCond& where)
     count_ = 0;
     condition_.Clear();
     where_ = where;
+    keepPlans_ = false;
+    kept_ = {};
     for (const DbTableEntry& entry : list.entries) {
         const size_t position = count_;
         DbTable* table = nullptr;
@@ -421,8 +423,49 @@ DbIndex* Join::IndexServing(std::span<const DbIndexKey> order)
 
 void Join::Plan()
 {
+    const bool keeps = keepPlans_ && count_ == 1;
+    if (keeps && KeptWalkHolds()) {
+        walks_[0] = kept_.walk;
+        // The direct comparison carries the value of the run that planned.
+        Walk& walk = walks_[0];
+        if (walk.index == nullptr && walk.seek == kNone)
+            walk.direct = condition_.Direct(own_[0], 0, *tables_[0]);
+        return;
+    }
+    // Planning only ever adds an index, one of its own.
+    const size_t before = tables_[0]->indexes.size();
     for (size_t depth = 0; depth < count_; ++depth)
         PlanTable(depth);
+    if (!keeps)
+        return;
+    // A plan that made an index of its own is not kept: the next one sees that index.
+    kept_.valid = IndexesOf(kept_.indexes) && tables_[0]->indexes.size() == before;
+    kept_.changes = tables_[0]->Changes();
+    kept_.walk = walks_[0];
+}
+
+bool Join::IndexesOf(std::vector<std::pair<uint64_t, bool>>& indexes) const
+{
+    indexes.clear();
+    for (const std::unique_ptr<DbIndex>& index : tables_[0]->indexes) {
+        if (!index->temporary && !index->condition.IsEmpty())
+            return false;
+        indexes.emplace_back(index->serial, index->temporary);
+    }
+    return true;
+}
+
+bool Join::KeptWalkHolds() const
+{
+    if (!kept_.valid || kept_.changes != tables_[0]->Changes())
+        return false;
+    const auto& indexes = tables_[0]->indexes;
+    if (indexes.size() != kept_.indexes.size())
+        return false;
+    for (size_t i = 0; i < indexes.size(); ++i)
+        if (indexes[i]->serial != kept_.indexes[i].first || indexes[i]->temporary != kept_.indexes[i].second)
+            return false;
+    return true;
 }
 
 bool Join::Candidate(size_t depth, bool first)

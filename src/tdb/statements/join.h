@@ -16,6 +16,8 @@
 #include "tdb/statements/compiled_condition.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 namespace tdb::statements {
 
@@ -27,6 +29,10 @@ public:
     [[nodiscard]] DbResult Setup(const DbTableList& tables, const DbCond& where);
     /// Chooses an index for each table.
     void Plan();
+    /// Makes later plans of a join of one table take the walk that the last plan chose, while nothing that planning
+    /// reads has changed since: the table's rows, and its indexes, none of which may have a condition (whose
+    /// comparison with the join's would hang on the values of a run). For a join that runs again and again.
+    void KeepPlans() { keepPlans_ = true; }
     /// The first combination that satisfies every condition: Ok, or NoRow.
     [[nodiscard]] DbResult First();
     /// The next one.
@@ -75,6 +81,17 @@ private:
         DirectComparison direct;     ///< a scan's condition, when one comparison tests it from the record
     };
 
+    /// The walk of the first table that the last plan chose, and what it rested on.
+    struct KeptWalk {
+        bool valid = false;
+        uint64_t changes = 0;
+        std::vector<std::pair<uint64_t, bool>> indexes;  ///< each index's serial, and whether it was temporary
+        Walk walk;
+    };
+    /// The indexes of the first table as planning sees them; false when one has a condition.
+    [[nodiscard]] bool IndexesOf(std::vector<std::pair<uint64_t, bool>>& indexes) const;
+    [[nodiscard]] bool KeptWalkHolds() const;
+
     [[nodiscard]] DbResult Descend(size_t depth);
     [[nodiscard]] bool Candidate(size_t depth, bool first);
     [[nodiscard]] int32_t PushDown(int32_t root);
@@ -108,6 +125,8 @@ private:
     DbCond where_;
     FourCc missingTable_ = FourCc::None;
     FourCc missingField_ = FourCc::None;
+    bool keepPlans_ = false;
+    KeptWalk kept_;
 };
 
 template <class Visit>

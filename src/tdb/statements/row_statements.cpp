@@ -51,8 +51,10 @@ public:
     }
 
 private:
-    static constexpr size_t kInline = 16;
-    std::array<ResolvedEntry, kInline> inline_{};
+    /// Room for every column of a table: rating and roster passes list a hundred fields and more. Left unset, so that
+    /// a statement of one field does not clear the room of all.
+    static constexpr size_t kInline = 256;
+    std::array<ResolvedEntry, kInline> inline_;
     std::vector<ResolvedEntry> heap_;
     size_t size_ = 0;
 };

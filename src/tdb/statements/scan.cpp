@@ -182,7 +182,11 @@ DbResult DbScan::Read(DbValueList& fields) const
 
 DbValue DbScan::Value(DbField field)
 {
-    DbValueList list{DbValueEntry(field)};
+    DbValueList& list = outputs_->single;
+    if (list.size() == 1)
+        list.begin()->field = field;
+    else
+        list = DbValueList{DbValueEntry(field)};
     const DbResult read = Read(list);
     if (read != DbResult::Ok) {
         result_ = FirstFailure(result_, read);

@@ -3,6 +3,8 @@
 // the sound settings give, measured in the rendered output.
 #include "audio/banks.h"
 #include "audio/data_driven/sound_programs.h"
+#include "audio/data_driven/stream_pool.h"
+#include "audio/file_streams.h"
 #include "audio/front/cues.h"
 #include "audio/front/music.h"
 #include "audio/front/registry.h"
@@ -10,6 +12,7 @@
 #include "audio/front/sound_data.h"
 #include "audio/front/sound_events.h"
 #include "audio/front/sound_sets.h"
+#include "audio/voices.h"
 #include "core/file/file_system.h"
 #include "core/random/random_streams.h"
 #include "core/resource/resource_loading.h"
@@ -188,6 +191,51 @@ TEST_F(SoundData, TheOfficesCuesPlayFromItsBanks)
     EXPECT_GT(Level(samples, kRate, kRate + kRate / 4), 100.0) << "and goes on ringing";
 }
 
+TEST_F(SoundData, TheStadiumsEchoRingsOnBothSidesAfterAClickThatOnlyTheSendHears)
+{
+    Start();
+    const std::vector<uint8_t> echo = Item(file_, static_cast<uint32_t>(SoundItem::EffectParameters));
+    ASSERT_FALSE(echo.empty()) << "item 24 holds the echo's preset";
+    ASSERT_EQ(SndEffectCreate(0, 0, 0.5f, echo), 0);
+    // A short click of 220 frames at full level, sent at the full send level and with no direct sound.
+    const uint32_t clickFrames = 220;
+    std::vector<uint8_t> click;
+    for (uint32_t n = 0; n < clickFrames; ++n) {
+        const auto s = static_cast<int16_t>(n % 2 == 0 ? 20000 : -20000);
+        click.push_back(static_cast<uint8_t>(s & 0xFF));
+        click.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
+    }
+    const auto bank = BuildBank({{RegionSpec{
+        {{130, 1}, {132, 44100}, {133, static_cast<int32_t>(clickFrames)}, {160, 8, 1}, {19, 127, 1}}, click}}});
+    int slot = -1;
+    ASSERT_EQ(SndRegisterBank(slot, bank), 0);
+    SndPlayParams params;
+    SndInitPlayParams(params);
+    params.dryLevel = 0;
+    params.sendLevel = 127;
+    SndLock();
+    const int32_t voice = SndPlay(slot, 0, params);
+    SndUnlock();
+    ASSERT_GE(voice, 0);
+    const std::vector<int16_t> heard = Render(kRate);
+    const auto sideLevel = [&](size_t side, size_t first, size_t last) {
+        double sum = 0;
+        for (size_t n = first; n < last && 2 * n + side < heard.size(); ++n)
+            sum += static_cast<double>(heard[2 * n + side]) * heard[2 * n + side];
+        return std::sqrt(sum / static_cast<double>(last - first));
+    };
+    // The click is over in 5 ms; through the delays it rings on in both sides long after, and the sides differ.
+    const size_t tailFirst = kRate / 10;
+    const size_t tailLast = kRate / 2;
+    EXPECT_GT(sideLevel(0, tailFirst, tailLast), 20.0);
+    EXPECT_GT(sideLevel(1, tailFirst, tailLast), 20.0);
+    double apart = 0;
+    for (size_t n = tailFirst; n < tailLast; ++n)
+        apart += std::abs(heard[2 * n] - heard[2 * n + 1]);
+    EXPECT_GT(apart / static_cast<double>(tailLast - tailFirst), 5.0) << "the two sides ring apart";
+    SndEffectDestroy(0);
+}
+
 }  // namespace
 }  // namespace audio::testing
 
@@ -292,6 +340,103 @@ TEST_F(InstalledData, TheMenusPlayTheirMusicWithoutAGapOnceTheFrontEndResumesIt)
     for (size_t first = kRate / 2; first + kWindow <= heard.size() / 2; first += kWindow)
         ASSERT_GT(Level(heard, first, first + kWindow), 100.0) << "silent at " << first * 1000 / kRate << " ms";
     FrontEndSoundStop();
+}
+
+int32_t gFedFrames = 0;
+int32_t gFeedStarts = 0;
+
+TEST_F(InstalledData, AHeldChunkWaitsForItsHoldValueAndAFeedStageHearsEveryBlockUntilCancelled)
+{
+    Start();
+    core::ResFileT* music = core::ResOpen(kMusicDataFile, 0);
+    ASSERT_NE(music, nullptr);
+    SndStream* other = SndStreamCreate(0x20000, 0, 0, core::MemHeapId::Main);
+    SndStream* stream = SndStreamCreate(0x20000, 0, 0, core::MemHeapId::Main);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_EQ(SndStreamSetVolume(stream, 127), 0);
+    const SndItemRef track{music, static_cast<uint32_t>(MusicGroup::Menus)};
+    constexpr int32_t kHold = -500;
+    const int64_t otherChunk = SndStreamQueue(other, &track, kHold, 0);
+    const int64_t chunk = SndStreamQueue(stream, &track, kHold, 0);
+    ASSERT_GE(otherChunk, 0);
+    ASSERT_GE(chunk, 0);
+    EXPECT_NE(chunk, otherChunk) << "a chunk id names its stream";
+    constexpr uint32_t kPass = kRate / 30;
+    std::vector<int16_t> heard;
+    std::vector<int16_t> pass(kPass * 2);
+    const auto play = [&](int passes) {
+        for (int i = 0; i < passes; ++i) {
+            (void)SndTick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            SndRender(pass.data(), kPass);
+            heard.insert(heard.end(), pass.begin(), pass.end());
+        }
+    };
+    play(20);
+    SndStreamStatusInfo status;
+    ASSERT_EQ(SndStreamChunkState(stream, chunk, status), 0);
+    EXPECT_EQ(status.state, static_cast<int32_t>(SndChunkStatus::NotStarted)) << "held";
+    EXPECT_LT(Level(heard, 0, heard.size() / 2), 1.0) << "nothing while both chunks are held";
+    EXPECT_EQ(SndStreamSetChunkParam(chunk, 0), 0);
+    EXPECT_EQ(SndStreamSetChunkParam(chunk + (int64_t{1} << 20), 0), kSndFrontNoSuchChunk);
+    SndStreamParams params;
+    params.kind = 28;
+    params.requestId = 181;
+    params.start = [](void*) {
+        ++gFeedStarts;
+        return 0;
+    };
+    params.feed = [](int32_t samples, const float*, void*) {
+        gFedFrames += samples;
+        return 0;
+    };
+    EXPECT_EQ(SndStreamSetParams(stream, params), kSndOk);
+    EXPECT_EQ(SndStreamSetParams(nullptr, params), kSndBadHandle);
+    heard.clear();
+    play(30);
+    EXPECT_GT(gFeedStarts, 0) << "the stage was made for the stream's voice";
+    EXPECT_GT(gFedFrames, 0) << "the feed heard the released chunk";
+    EXPECT_GT(Level(heard, heard.size() / 4, heard.size() / 2), 100.0) << "the released chunk plays";
+    EXPECT_EQ(SndStreamCancel(stream, params.requestId), kSndOk);
+    const int32_t fedBeforeCancel = gFedFrames;
+    play(5);
+    EXPECT_EQ(gFedFrames, fedBeforeCancel) << "a cancelled stage hears nothing more";
+    ASSERT_EQ(SndStreamChunkState(other, otherChunk, status), 0);
+    EXPECT_EQ(status.state, static_cast<int32_t>(SndChunkStatus::NotStarted)) << "the other stream's chunk still waits";
+    SndStreamDestroy(stream);
+    SndStreamDestroy(other);
+    (void)core::ResClose(music);
+}
+
+TEST_F(InstalledData, APooledStreamsVoiceParametersReachItsSoundOnceItHasAVoice)
+{
+    Start();
+    core::ResFileT* music = core::ResOpen(kMusicDataFile, 0);
+    ASSERT_NE(music, nullptr);
+    std::vector<std::byte> memory(1u << 20);
+    ASSERT_EQ(SndStreamPoolInit(memory, 1), kSndOk);
+    constexpr int32_t kHalfPitch = 0x0800;
+    SndPoolRequest request;
+    request.file = music;
+    request.item = static_cast<uint32_t>(MusicGroup::Menus);
+    request.changedMask = 1u << static_cast<int>(SndPoolParam::Pitch);
+    request.parameters[static_cast<int>(SndPoolParam::Pitch)] = kHalfPitch;
+    // Asked for before the stream has read anything: no voice is there yet to take the pitch.
+    ASSERT_GE(SndStreamPoolStart(request), 0);
+    int32_t sound = -1;
+    for (int frame = 0; frame < 200 && sound < 0; ++frame) {
+        (void)SndTick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SndLock();
+        sound = SndHeadOf(SndFileStreamHandle(0));
+        SndUnlock();
+    }
+    ASSERT_GE(sound, 0) << "the pooled stream started its sound";
+    (void)SndTick();
+    EXPECT_EQ(SndVoices()[static_cast<size_t>(sound)].pitchMultiplier, kHalfPitch);
+    SndStreamPoolShutdown();
+    (void)core::ResClose(music);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
+#include "match/engine/block_contest.h"
+#include "match/engine/block_state.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
@@ -26,6 +28,7 @@
 #include <numbers>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace match {
 namespace {
@@ -168,6 +171,74 @@ TEST_F(AnimationBanks, EachPassProtectionClassMeetsARusherAcrossTheFrontOfHisBlo
     }
 }
 
+TEST_F(AnimationBanks, EveryReleaseIsALockedPairClassAndNoEngagementClipPutsThePairDown)
+{
+    // A locked pair parts through the releases of the blocking contest, each asked for as a class of the catalogue:
+    // a release the catalogue lacks leaves the man locked however the shed goes. The man locked up chest to chest or
+    // a step away, square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an
+    // engagement move nor a release may be a tackle: one that raises the down event brings a blocker and his man to
+    // the ground.
+    std::vector<int32_t> moves;
+    std::vector<int32_t> releases;
+    for (int32_t id = 0; id < 300; ++id) {
+        if (IsTurnReleaseAnim(id))
+            releases.push_back(id);
+        if (!IsEngagementMoveId(id))
+            continue;
+        moves.push_back(id);
+        for (const int32_t release : {PlainReleaseAnim(id), ThirdReleaseAnim(id)})
+            if (release != 0)
+                releases.push_back(release);
+    }
+    ASSERT_EQ(moves.size(), 9u);
+    constexpr float kSpotTolerance = 0.4f;
+    constexpr int32_t kFacingTolerance = 0x10000 * 25 / 360;
+    constexpr uint16_t kDownEvent = anim::kWordEventFirst | 0x001;
+    const anim::AnimBank* players = nullptr;
+    for (uint32_t slot = 0; slot < anim::AnimBankSlotCount(); ++slot)
+        if (const anim::AnimBank* bank = anim::AnimBankAt(slot); bank != nullptr && bank->setKey == kPlayerAnimSet)
+            players = bank;
+    ASSERT_NE(players, nullptr);
+    std::vector<int32_t> clips = moves;
+    clips.insert(clips.end(), releases.begin(), releases.end());
+    for (const int32_t id : clips) {
+        int32_t variants = 0;
+        for (const anim::BankRow& row : players->rows) {
+            if (row.id != id)
+                continue;
+            for (const anim::BankSource& source : row.sources) {
+                ++variants;
+                const std::vector<uint16_t>& words = anim::AnimBankScript(*players, source.entry)->words;
+                EXPECT_TRUE(std::none_of(words.begin(), words.end(),
+                                         [](uint16_t w) { return (w & ~anim::kWordHasOperand) == kDownEvent; }))
+                    << "clip " << id << " puts a locked player down";
+            }
+        }
+        EXPECT_GT(variants, 0) << "clip " << id;
+    }
+    for (const int32_t id : releases) {
+        const std::span<const PairAnimEntry> entries = PairAnimClassList(1, static_cast<uint16_t>(id));
+        ASSERT_FALSE(entries.empty()) << "class " << id;
+        for (const PairAnimEntry& entry : entries)
+            EXPECT_EQ(entry.animationId, id) << "class " << id << " plays its own clip";
+        int32_t misses = 0;
+        for (float range = 0.9f; range <= 1.71f; range += 0.1f)
+            for (int32_t bearing = -90; bearing <= 90; bearing += 10)
+                for (int32_t facing = 0; facing < 0x10000; facing += 0x10000 / 24) {
+                    const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
+                    const float x = range * std::cos(radians);
+                    const float y = range * std::sin(radians);
+                    misses += std::none_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
+                        const PairAnimRole& role = PairAnimVariant(entry.variantId, 1)[1];
+                        const int32_t turn = (static_cast<int32_t>(role.orientations[0]) - facing) & 0xFFFF;
+                        return std::hypot(x - role.x, y - role.y) <= kSpotTolerance &&
+                               std::min(turn, 0x10000 - turn) <= kFacingTolerance;
+                    });
+                }
+        EXPECT_EQ(misses, 0) << "class " << id;
+    }
+}
+
 TEST_F(AnimationBanks, ABankThatLacksAClipFailsTheCheckAndNamesTheClip)
 {
     ASSERT_EQ(anim::AnimBankUnload(static_cast<int32_t>(anim::kMatchPlayerBankItem)), core::ErrorCode::Ok);
@@ -303,6 +374,37 @@ TEST_F(ClipEvents, AScoopsForearmsMeetTheBallWhereThePickupPlanPutsIt)
         }
         EXPECT_LT(nearest, kTakeReach) << "the scoop with hand " << int{variant.hand};
     }
+}
+
+TEST_F(ClipEvents, APasserThrowsFromHisHandAndCarriesAgainstHisForearm)
+{
+    // On his throw the passer's ball is where his throwing hand holds it, above the forearm that carries it: released
+    // from the forearm it left at the shoulder, into the helmets of his own line.
+    constexpr uint16_t kThrow = 69;
+    constexpr int kReleaseTicks = 18;
+    constexpr uint8_t kRightArm = 2;
+    player_.position = {0.0f, 0.0f, 0.0f};
+    player_.heading = core::kQuarterTurn;
+    player_.sideMarker = kRightArm;
+    player_.links = {2, 9, 0xFF, 0xFF};
+    player_.parts.script = EntityPartOffset(player_, player_.script.data());
+    EntityUpdateMatrices(player_);
+    Play(kThrow, kReleaseTicks);
+    core::Vec3T hand{};
+    core::Vec3T forearm{};
+    EntityBonePosition(player_, anim::kBoneRightHold, hand, nullptr);
+    EntityBonePosition(player_, anim::kBoneRightTuck, forearm, nullptr);
+    struct Case {
+        uint8_t command;
+        core::Vec3T expected;
+    };
+    for (const Case& c : {Case{15, hand}, Case{18, forearm}}) {
+        player_.script[0].bytes = {c.command, 0, 0, 0};
+        core::Vec3T ball{};
+        EntityHeldItemPose(player_, ball, nullptr);
+        EXPECT_NEAR(core::Vec3Length(core::Vec3Sub(ball, c.expected)), 0.0f, 1e-4f) << "command " << int{c.command};
+    }
+    EXPECT_GT(hand.z, forearm.z) << "the hand is raised over the forearm as the ball leaves it";
 }
 
 TEST_F(ClipEvents, TheThrowPicksTheEntryOfItsMotionStyleAndAimAndReleasesWellIntoTheClip)

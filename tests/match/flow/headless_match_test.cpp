@@ -9,6 +9,7 @@
 #include "match/engine/block_state.h"
 #include "match/engine/engine_services.h"
 #include "match/engine/play_kind.h"
+#include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
@@ -160,6 +161,72 @@ TEST_F(HeadlessMatchTest, TheQuarterTableTheGameInfoRowAndTheScoringLogTellTheSa
         GTEST_SKIP() << "no quarter ended, so no quarter's row can be held to the log: " << outcome.stopReason;
     EXPECT_LE(total[0], home);
     EXPECT_LE(total[1], away);
+}
+
+/// The per-quarter table's rows of one game, summed.
+struct QuarterRows {
+    int32_t rows = 0;
+    int32_t home = 0;
+    int32_t away = 0;
+};
+
+QuarterRows QuarterRowsOf(int32_t game)
+{
+    using namespace tdb::literals;
+    QuarterRows found;
+    int32_t home = 0;
+    int32_t away = 0;
+    tdb::DbScan rows("select GHSC into ?, GASC into ? from TWQS where SGNM = ?"_q, &home, &away, game);
+    while (rows.Next()) {
+        ++found.rows;
+        found.home += home;
+        found.away += away;
+    }
+    EXPECT_EQ(rows.Result(), tdb::DbResult::Ok);
+    return found;
+}
+
+TEST_F(HeadlessMatchTest, AMatchKeepsNoQuarterRowsOfAnEarlierPlayOfItsGameAndReportsARowTheTableCannotTake)
+{
+    // A match played again under the same game number (as every headless match of a program is) starts its
+    // quarters afresh: the rows left by the play before are neither summed into its quarters nor left to fill the
+    // table. Once the table is full of other games' rows, the quarter's row that it cannot take is reported, not
+    // lost in silence.
+    using namespace tdb::literals;
+    constexpr int32_t kTableRows = 160;
+    constexpr int32_t kStalePoints = 50;
+    constexpr int32_t kGamesOfAWeek = 32;
+    int32_t game = 0;
+    ASSERT_EQ(tdb::DbExec("select SGNM into ? from GINF"_q, &game), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::AllowNoRow(tdb::DbExec("delete from TWQS"_q)), tdb::DbResult::Ok);
+    for (int32_t quarter = 1; quarter <= 4; ++quarter)
+        ASSERT_EQ(tdb::DbExec("insert into TWQS set GHSC = ?, GASC = ?, GQTR = ?, SGNM = ?"_q, kStalePoints,
+                              kStalePoints, quarter, game),
+                  tdb::DbResult::Ok);
+
+    const HeadlessMatchOutcome replayed = PlayHeadlessMatch(ShortMatch(2, 12000));
+    EXPECT_EQ(replayed.recordFailure, "");
+    const QuarterRows kept = QuarterRowsOf(game);
+    ASSERT_GE(kept.rows, 1) << "no quarter ended: " << replayed.stopReason;
+    EXPECT_LE(kept.rows, 5);
+    EXPECT_LE(kept.home, replayed.finalScore[0]);
+    EXPECT_LE(kept.away, replayed.finalScore[1]);
+
+    ASSERT_EQ(tdb::AllowNoRow(tdb::DbExec("delete from TWQS"_q)), tdb::DbResult::Ok);
+    for (int32_t row = 0; row < kTableRows; ++row) {
+        const int32_t other = (game + 1 + row % (kGamesOfAWeek - 1)) % kGamesOfAWeek;
+        ASSERT_EQ(tdb::DbExec("insert into TWQS set GHSC = ?, GASC = ?, GQTR = ?, SGNM = ?"_q, 0, 0, 1, other),
+                  tdb::DbResult::Ok);
+    }
+    const HeadlessMatchOutcome full = PlayHeadlessMatch(ShortMatch(2, 12000));
+    EXPECT_NE(full.recordFailure.find("quarter 1"), std::string::npos) << full.recordFailure;
+    EXPECT_NE(full.recordFailure.find("TWQS"), std::string::npos) << full.recordFailure;
+    EXPECT_EQ(QuarterRowsOf(game).rows, 0);
+    // The engine's strict mode saw the refused rows as well; they are this test's to expect.
+    ASSERT_FALSE(faults.empty());
+    for (const std::string& fault : faults)
+        EXPECT_NE(fault.find("TWQS is full"), std::string::npos) << fault;
+    faults.clear();
 }
 
 TEST_F(HeadlessMatchTest, TheOpeningKickOffIsKickedReturnedWhistledDeadAndTheBallIsSpottedForTheNextSnap)
@@ -640,6 +707,36 @@ TEST_F(HeadlessMatchTest, AMatchOfOneMinuteQuartersPlaysFromThePreGameToTheFinal
         EXPECT_EQ(outcome.scoring.back().scoreSide0, outcome.finalScore[0]);
         EXPECT_EQ(outcome.scoring.back().scoreSide1, outcome.finalScore[1]);
     }
+}
+
+TEST_F(HeadlessMatchTest, WithTheClockRunningBetweenTheComputersPlaysEverySecondOfTheGameIsAnOffensesPossession)
+{
+    // The seconds that the clock runs off while the computers' teams huddle are the offense's as much as those of
+    // the plays: the two teams' time of possession adds up to the game's time, quarter by quarter, overtime to where
+    // its clock stood at the end.
+    using namespace core::literals;
+    constexpr int32_t kQuarterSeconds = 60;
+    HeadlessMatchOptions options = ShortMatch(8, 60000);
+    options.betweenPlays = BetweenPlaysClock::RunsOn;
+    int32_t lastQuarter = 0;
+    int32_t clockAtEnd = 0;
+    options.observer = [&](int64_t) {
+        if (ClockQuarter() >= 1 && ClockQuarter() <= kQuarterOvertime) {
+            lastQuarter = ClockQuarter();
+            clockAtEnd = ClockTimerCount(ClockTimer::GameClock);
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(outcome.finished) << outcome.stopReason;
+    ASSERT_GE(lastQuarter, 4);
+    int32_t possession = 0;
+    for (const int32_t team : {1, 2}) {
+        int32_t seconds = 0;
+        ASSERT_EQ(franchise::StatGetTeamGameValue(team, "tspt"_cc, seconds), franchise::DbResult::Ok);
+        possession += seconds;
+    }
+    const int32_t played = lastQuarter * kQuarterSeconds - (lastQuarter == kQuarterOvertime ? clockAtEnd : 0);
+    EXPECT_EQ(possession, played) << "quarters " << lastQuarter << ", " << outcome.plays << " plays";
 }
 
 }  // namespace

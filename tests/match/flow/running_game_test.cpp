@@ -171,10 +171,11 @@ struct CarryWatch {
 TEST_F(RunningGame, DivesBehindTheStarterLinesGainYards)
 {
     // A dive is handed to the back behind his blockers and run at the hole between guard and centre: the line must
-    // hold the men in front of it long enough for him to reach the line. When the blocks never locked, or the run
-    // hole was not set for the play, the men in front of the line met the back behind it: dives lost a yard a carry
-    // and fewer than one in five gained. A real professional dive gains on some two carries in three; the starter
-    // lines are not there yet, so the floor is a gain on one carry in four and no loss on average.
+    // hold the men in front of it long enough for him to reach the line, and a tackler brings him down from any
+    // side. When the blocks never locked, or the run hole was not set for the play, the men in front of the line met
+    // the back behind it: dives lost a yard a carry and fewer than one in five gained. A real professional dive gains
+    // on some two carries in three, four yards a carry; the floor is a gain on most carries and a yard a carry, which
+    // leaves room for the seeds' spread and is far above the old faults.
     constexpr std::array<uint32_t, 4> kSeeds = {1, 2, 3, 4};
     constexpr size_t kLeastCarries = 30;
     CarryWatch watch;
@@ -198,15 +199,16 @@ TEST_F(RunningGame, DivesBehindTheStarterLinesGainYards)
     for (const float gain : watch.gains)
         total += gain;
     const float average = total / static_cast<float>(watch.gains.size());
-    EXPECT_GE(gained * 4, static_cast<std::ptrdiff_t>(watch.gains.size()))
+    EXPECT_GT(gained * 2, static_cast<std::ptrdiff_t>(watch.gains.size()))
         << gained << " of " << watch.gains.size() << " carries gained";
-    EXPECT_GE(average, 0.0f) << "yards a carry over " << watch.gains.size() << " carries";
+    EXPECT_GE(average, 1.0f) << "yards a carry over " << watch.gains.size() << " carries";
 }
 
-/// What became of the pitches of the watched plays.
+/// What became of the pitches of the watched plays: the back took the pitch when he went on to run with it or was
+/// brought down holding it.
 struct PitchWatch {
     int32_t pitched = 0;
-    int32_t caught = 0;  ///< the back took the pitch and ran with it
+    int32_t caught = 0;  ///< the back took the pitch: he ran with it or was brought down holding it
     int32_t seen = 0;
     bool pitchedNow = false;
     bool caughtNow = false;
@@ -224,11 +226,14 @@ struct PitchWatch {
         for (; seen < IGStateEventCount(); ++seen)
             pitchedNow |= IGStateEventAt(seen)->code == kPitchEvent;
         const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+        const uint8_t head = holder != nullptr ? holder->script[0].Opcode() & kAssignOpcodeMask : 0;
         caughtNow |= pitchedNow && holder != nullptr &&
                      holder->playingPosition == static_cast<uint8_t>(PositionCode::HB) &&
-                     (holder->script[0].Opcode() & kAssignOpcodeMask) == kRunWithBall;
+                     (head == kRunWithBall || head == kTackled);
     }
     static constexpr uint16_t kPitchEvent = 7;
+    /// A back who is brought down as the pitch reaches him caught it, and is tackled holding it.
+    static constexpr uint8_t kTackled = 16;
 };
 
 TEST_F(RunningGame, OnATossTheHalfbackCatchesThePitchOnHisWayWideAndRunsWithIt)
@@ -236,7 +241,7 @@ TEST_F(RunningGame, OnATossTheHalfbackCatchesThePitchOnHisWayWideAndRunsWithIt)
     // The pitch leads the back on his path at the speed he has as it leaves the hand, and he keeps running his path
     // until it reaches him. Now and then a pitch comes loose, and which match shows how many moves with every change
     // of the engine, so the tosses of several seeds' matches are counted together.
-    constexpr std::array<uint32_t, 3> kSeeds = {4, 1, 2};
+    constexpr std::array<uint32_t, 5> kSeeds = {4, 1, 2, 3, 5};
     PitchWatch watch;
     int32_t plays = 0;
     for (const uint32_t seed : kSeeds) {

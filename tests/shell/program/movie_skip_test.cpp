@@ -21,6 +21,9 @@ TEST(MovieSkip, AKeyDownOnAnyDeviceSkipsOnlyWhenEnabled)
     ASSERT_EQ(shell::InputDevicesInit({}), shell::DeviceStatus::Ok);
     ASSERT_GT(shell::InputDeviceCount(), 0);
 
+    // The flag tells of the last movie, whatever an earlier one did: a missing one was not cut short.
+    EXPECT_FALSE(shell::PlayMovie("no-such-movie.vid", 0, shell::MovieSkip::Skippable, {}));
+    EXPECT_FALSE(shell::MovieWasSkipped());
     EXPECT_TRUE(shell::MovieSkipCheck(true));
     EXPECT_FALSE(shell::MovieWasSkipped());
 
@@ -32,6 +35,8 @@ TEST(MovieSkip, AKeyDownOnAnyDeviceSkipsOnlyWhenEnabled)
 
     platform::ClearInjectedKeys();
     EXPECT_TRUE(shell::MovieSkipCheck(true));
+    EXPECT_FALSE(shell::PlayMovie("no-such-movie.vid", 0, shell::MovieSkip::Skippable, {}));
+    EXPECT_FALSE(shell::MovieWasSkipped()) << "a skip of one movie does not stay with the next";
     EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
 }
 

@@ -1,6 +1,7 @@
 #include "content/sound/sound_data.h"
 
 #include "audio/data_driven/sound_programs.h"
+#include "audio/effect_bus.h"
 #include "audio/front/registry.h"
 #include "audio/front/sound_catalogue.h"
 #include "audio/front/sound_data.h"
@@ -283,6 +284,68 @@ std::vector<uint8_t> EmptyNameTable()
     return std::vector<uint8_t>(4, 0);
 }
 
+/// One unit of an effect preset: its type, the output it feeds (0 none), and its three parameters.
+struct EchoUnit {
+    audio::SndUnitType type;
+    uint8_t routing;
+    uint16_t p2, p4, p6;
+};
+/// Where each unit takes its first input from, by index.
+struct EchoLink {
+    uint32_t from, to;
+};
+
+void PutBe(std::vector<uint8_t>& out, uint32_t value, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i)
+        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+/// The stadium's echo, effect 0: the send, darkened by a low-pass, split into two chains of two all-pass delays of
+/// primes apart (a long slap off the far stands and a shorter one), each at its own gain to one side, so that the
+/// two sides ring apart.
+std::vector<uint8_t> StadiumEcho()
+{
+    using audio::SndUnitType;
+    constexpr uint8_t kFirstSide = 1;
+    constexpr uint8_t kSecondSide = 2;
+    constexpr uint16_t kDiffusion = 150;  // all-pass gain (p2 / 2) / 127: about 0.59
+    constexpr uint16_t kSideLevel = 170;  // of 256
+    constexpr std::array<EchoUnit, 9> kUnits{{
+        {SndUnitType::Input, 0, 0, 0, 0},
+        {SndUnitType::OnePoleLowPass, 0, 0, 3500, 256},
+        {SndUnitType::Split, 0, 0, 0, 0},
+        {SndUnitType::AllPassDelay, 0, kDiffusion, 113, 0},
+        {SndUnitType::AllPassDelay, 0, kDiffusion, 37, 0},
+        {SndUnitType::Gain, kFirstSide, kSideLevel, 0, 0},
+        {SndUnitType::AllPassDelay, 0, kDiffusion, 131, 0},
+        {SndUnitType::AllPassDelay, 0, kDiffusion, 43, 0},
+        {SndUnitType::Gain, kSecondSide, kSideLevel, 0, 0},
+    }};
+    constexpr std::array<EchoLink, 8> kLinks{{{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {2, 6}, {6, 7}, {7, 8}}};
+    constexpr int kPresetChannels = 6;
+    constexpr int kHeadWords = 14;
+    constexpr int kEchoChannels = 2;  // the preset's variant for two output channels, the only one it holds
+    std::vector<uint8_t> preset;
+    for (int word = 0; word < kHeadWords; ++word) {
+        const bool units = word == kEchoChannels - 1;
+        const bool links = word == kPresetChannels + kEchoChannels - 1;
+        PutBe(preset, static_cast<uint32_t>(units ? kUnits.size() : (links ? kLinks.size() : 0)), 4);
+    }
+    for (const EchoUnit& unit : kUnits) {
+        preset.push_back(static_cast<uint8_t>(unit.type));
+        preset.push_back(unit.routing);
+        for (uint16_t parameter : {unit.p2, unit.p4, unit.p6})
+            PutBe(preset, parameter, 2);
+    }
+    for (const EchoLink& link : kLinks) {
+        PutBe(preset, link.from, 4);
+        PutBe(preset, link.to, 4);
+        preset.insert(preset.end(), {1, 1, 0, 0});  // the unit's first input, through its first port
+    }
+    return preset;
+}
+
 }  // namespace
 
 std::vector<uint8_t> WriteSoundBank(std::span<const Patch> patches, uint32_t rate)
@@ -360,6 +423,7 @@ void CompileSounds(const Job& job)
     for (audio::SoundItem table : {audio::SoundItem::LastNameSpeech, audio::SoundItem::LastNamePlayByPlay,
                                    audio::SoundItem::FullNameColour, audio::SoundItem::FullNamePlayByPlay})
         items[static_cast<uint32_t>(table)] = EmptyNameTable();
+    items[static_cast<uint32_t>(audio::SoundItem::EffectParameters)] = StadiumEcho();
     items[static_cast<uint32_t>(audio::SoundItem::RegistryBlock)] = RegistryBlock();
     items[static_cast<uint32_t>(audio::SoundItem::EventMap)] = EventMap();
     const std::vector<Patch> loudBed = {Synthesise(SndRecipe::CrowdBed, 300, settings.seed, settings.rate, 1.0f)};

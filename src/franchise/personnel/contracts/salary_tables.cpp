@@ -1,4 +1,5 @@
 #include "franchise/personnel/contracts/salary_tables.h"
+#include "tdb/tables.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -50,13 +51,13 @@ std::array<TierList*, 6> TierLists(PayTiers& tiers)
             &tiers.typicalBonus, &tiers.highestBonus, &tiers.lowestBonus};
 }
 
-/// Reads the rows of one position, or of all, into `tiers`. Rows whose keys lie outside the league's positions and
-/// tiers are skipped, so that a damaged table can't write past the lists.
-DbResult TiersRead(std::optional<RosterPosition> only, PerRosterPosition<PayTiers>& tiers)
+/// Reads the rows of every position into `tiers`. Rows whose keys lie outside the league's positions and tiers are
+/// skipped, so that a damaged table can't write past the lists.
+DbResult TiersRead(PerRosterPosition<PayTiers>& tiers)
 {
     uint32_t unit = 0;
     DB_TRY(MoneyUnit(unit));
-    DbScan rows = only ? DbScan("select * from SADP where PDRP = ?"_q, *only) : DbScan("select * from SADP"_q);
+    DbScan rows("select * from SADP"_q);
     while (rows.Next()) {
         const int32_t position = rows.Int("PDRP"_cc);
         const int32_t tier = rows.Int("SRRI"_cc);
@@ -69,11 +70,15 @@ DbResult TiersRead(std::optional<RosterPosition> only, PerRosterPosition<PayTier
     return rows.Result();
 }
 
-/// The tiers kept while a hold lives; loaded on first use, so that a failed read is reported by the reader.
+/// The tiers kept while a hold lives; loaded on first use, so that a failed read is reported by the reader. Without a
+/// hold, the last tiers read serve while the table and the money unit stay as they were read.
 struct TiersModule {
     int32_t holds = 0;
     bool loaded = false;
     PerRosterPosition<PayTiers> tiers{};
+    std::optional<tdb::DbTableStamp> readStamp;
+    uint32_t readUnit = 0;
+    PerRosterPosition<PayTiers> read{};
 };
 
 TiersModule& Tiers()
@@ -91,11 +96,36 @@ DbResult HeldTiers(const PerRosterPosition<PayTiers>*& held)
         return DbResult::Ok;
     if (!state.loaded) {
         PerRosterPosition<PayTiers> all{};
-        DB_TRY(TiersRead(std::nullopt, all));
+        DB_TRY(TiersRead(all));
         state.tiers = all;
         state.loaded = true;
     }
     held = &state.tiers;
+    return DbResult::Ok;
+}
+
+/// The tiers as the table now holds them, read again only when it or the money unit has changed since the last read.
+DbResult CurrentTiers(const PerRosterPosition<PayTiers>*& current)
+{
+    current = nullptr;
+    DB_TRY(HeldTiers(current));
+    if (current != nullptr)
+        return DbResult::Ok;
+    TiersModule& state = Tiers();
+    uint32_t unit = 0;
+    DB_TRY(MoneyUnit(unit));
+    tdb::DbTableStamp stamp;
+    const bool stamped = tdb::DbTableStampOf("SADP"_cc, stamp) == DbResult::Ok;
+    if (!stamped || state.readStamp != stamp || state.readUnit != unit) {
+        state.readStamp.reset();
+        PerRosterPosition<PayTiers> all{};
+        DB_TRY(TiersRead(all));
+        state.read = all;
+        state.readUnit = unit;
+        if (stamped)
+            state.readStamp = stamp;
+    }
+    current = &state.read;
     return DbResult::Ok;
 }
 
@@ -195,31 +225,19 @@ DbResult SkivorSalaryRange(StaffPost post, SalaryRange& range)
 
 DbResult PositionSalaryTiers(RosterPosition position, PayTiers& tiers)
 {
-    PerRosterPosition<PayTiers> all{};
     if (IndexOf(position) >= kRosterPositionCount)
         return DbResult::BadArgument;
-    const PerRosterPosition<PayTiers>* held = nullptr;
-    DB_TRY(HeldTiers(held));
-    if (held) {
-        tiers = (*held)[IndexOf(position)];
-        return DbResult::Ok;
-    }
-    DB_TRY(TiersRead(position, all));
-    tiers = all[IndexOf(position)];
+    const PerRosterPosition<PayTiers>* current = nullptr;
+    DB_TRY(CurrentTiers(current));
+    tiers = (*current)[IndexOf(position)];
     return DbResult::Ok;
 }
 
 DbResult AllPositionSalaryTiers(PerRosterPosition<PayTiers>& tiers)
 {
-    const PerRosterPosition<PayTiers>* held = nullptr;
-    DB_TRY(HeldTiers(held));
-    if (held) {
-        tiers = *held;
-        return DbResult::Ok;
-    }
-    PerRosterPosition<PayTiers> all{};
-    DB_TRY(TiersRead(std::nullopt, all));
-    tiers = all;
+    const PerRosterPosition<PayTiers>* current = nullptr;
+    DB_TRY(CurrentTiers(current));
+    tiers = *current;
     return DbResult::Ok;
 }
 

@@ -78,6 +78,7 @@ struct CatchShape {
     bool kick;
     float runSpeed = 0;
     uint32_t catchKey = kCatchKey;
+    bool giving = false;  ///< he gives a half step back as the ball comes, so that a ball thrown at his body is his
 };
 
 /// The key at which the hands meet the ball.
@@ -108,6 +109,10 @@ HandAim HandsOf(const CatchShape& shape)
 /// moves step at the same pace. The search's reach and the timing's stretch of a move grow with the body's travel to
 /// the catch: a move without a step would reach no farther than the arms, and a pass a yard off the chest would go by.
 constexpr float kStandingStep = 1.5f;
+/// Yards a waiting catcher gives back from where his hands go. The search reaches about a move's catch point by a
+/// share of the body's travel, so that a move which steps toward the ball only takes one that comes down a yard or
+/// more in front of him; giving back, he takes one thrown at his body.
+constexpr float kGivingStep = 0.75f;
 
 /// The body's travel from the move's start to the catch moment, yards a second (forward, left): a standing catcher
 /// steps toward where his hands go, a running one keeps his stride.
@@ -118,7 +123,9 @@ std::array<float, 2> TravelOf(const CatchShape& shape)
     const HandAim hands = HandsOf(shape);
     const float length = std::hypot(hands.forward, hands.left);
     const uint32_t catchKey = shape.kick ? kKickCatchKey : kCatchKey;
-    const float perSecond = kStandingStep / (static_cast<float>(catchKey) / 60.0f);  // the pace, whatever the key
+    float perSecond = kStandingStep / (static_cast<float>(catchKey) / 60.0f);  // the pace, whatever the key
+    if (shape.giving)
+        perSecond = -kGivingStep / (static_cast<float>(CatchKeyOf(shape)) / 60.0f);
     if (length <= 0.0f)
         return {perSecond, 0.0f};
     return {hands.forward / length * perSecond, hands.left / length * perSecond};
@@ -261,11 +268,16 @@ std::vector<BankMove> BankMoves(bool withKicks)
                     moves.push_back({{reach, direction, false, false, 0, key}, heightClass});
             }
         }
+        // The quick moves keep to the standing catches, so that the bank stays within a variant byte.
+        if (key != kCatchKey)
+            continue;
+        for (const Reach reach : kReaches) {
+            for (const Direction direction : kStandingDirections) {
+                for (uint8_t heightClass = 1; heightClass <= 3; ++heightClass)
+                    moves.push_back({{reach, direction, false, false, 0, key, true}, heightClass});
+            }
+        }
         for (const float speed : kRunSpeeds) {
-            // The quick moves keep to the standing catches and the full stride, so that the bank stays within a
-            // variant byte.
-            if (key != kCatchKey && speed != kRunSpeeds.back())
-                continue;
             for (const Reach reach : kReaches) {
                 for (const Direction direction : kRunningDirections) {
                     // A ball from straight behind below the head would meet the back before the hands.

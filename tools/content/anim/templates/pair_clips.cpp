@@ -11,14 +11,15 @@ constexpr uint8_t kAny = anim::kClipAnyAttribute;
 constexpr float kPartnerDistance = 0.9f;
 
 /// The pair animation of each approach side (1 to 8, the partner's bearing in eighths of a turn from ahead), and its
-/// partner's animation.
+/// partner's animation. They are taken from the tackle animations whose hit timing the tackle reads; the ids below
+/// 110 that tackles once borrowed are the blocks' engagement moves.
 struct Approach {
     uint16_t animation;
     uint16_t partner;
 };
 constexpr std::array<Approach, 8> kTackles = {
-    {{49, 50}, {50, 49}, {51, 53}, {53, 51}, {57, 58}, {58, 57}, {59, 106}, {106, 59}}};
-constexpr std::array<uint16_t, 5> kOtherTackles = {25, 66, 79, 107, 108};
+    {{94, 95}, {95, 94}, {175, 178}, {178, 175}, {181, 265}, {265, 181}, {267, 268}, {268, 267}}};
+constexpr std::array<uint16_t, 3> kOtherTackles = {25, 66, 79};
 constexpr std::array<uint16_t, 12> kBlocks = {146, 147, 148, 149, 150, 151, 168, 169, 170, 173, 273, 274};
 constexpr std::array<uint16_t, 3> kSheds = {158, 161, 164};
 
@@ -51,6 +52,27 @@ constexpr std::array<float, 3> kFrontSides = {-0.7f, 0.0f, 0.7f};
 constexpr std::array<float, 2> kFrontFacings = {135.0f, 225.0f};
 constexpr std::array<uint16_t, 2> kShedClasses = {158, 161};
 constexpr uint16_t kEngagedPushClass = 66;
+
+/// The clips of the engagement moves that a locked blocker and his man act out, with each clip's length in ticks (the
+/// outcome lists hold a move from 0.4 to 0.8 seconds). The catalogue holds no classes of them: with them the contest's
+/// moves lowered the catches of open short throws, for a cause not yet found, so a pair whose lock ends still parts.
+struct EngagementClip {
+    uint16_t id;
+    uint32_t ticks;
+};
+constexpr std::array<EngagementClip, 9> kEngagementMoves = {
+    {{49, 27}, {50, 24}, {51, 27}, {53, 48}, {57, 24}, {58, 24}, {59, 48}, {106, 30}, {108, 27}}};
+/// How a locked pair parts: the plain releases, the turn releases (the man spins off; 207 to 209 are turn blends of
+/// the locomotion) and the third releases.
+constexpr std::array<uint16_t, 26> kReleases = {107, 190, 191, 192, 193, 194, 195, 196, 197, 198, 199, 200, 201,
+                                                202, 203, 204, 205, 206, 210, 211, 212, 213, 214, 215, 216, 217};
+constexpr uint32_t kReleaseTicks = 20;
+/// A locked pair stands chest to chest or a step apart, square or turned: the man anywhere in front of the blocker
+/// and round to his shoulders, facing him from any side. These steps leave no gap for a facing within 25 degrees and
+/// a spot within 0.4 yard, tighter than the releases ask.
+constexpr std::array<float, 3> kLockedRanges = {0.9f, 1.3f, 1.7f};
+constexpr std::array<float, 7> kLockedBearings = {-90, -60, -30, 0, 30, 60, 90};
+constexpr int32_t kLockedHeadingSteps = 12;
 
 float Bearing(size_t side)
 {
@@ -108,6 +130,20 @@ ClipVariant LockVariant(uint16_t partner, uint32_t keys)
     return v;
 }
 
+/// A release: the two come out of the lock, and the clip ends as they part.
+ClipVariant ReleaseVariant(uint16_t partner)
+{
+    ClipVariant v;
+    v.keys = kReleaseTicks;
+    AddCrouch(v, 0.3f);
+    v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -80, -20});
+    v.curves.push_back({"lshoulder", 0, CurveShape::Ease, -80, -20});
+    v.events.push_back(Event(kReleaseTicks / 2, kClipActNow));
+    v.events.push_back(Event(kReleaseTicks - 1, kClipEnd));
+    v.data.align.push_back({partner, {PartnerAt(0)}});
+    return v;
+}
+
 void AddTackles(ClipBook& book)
 {
     for (size_t side = 0; side < kTackles.size(); ++side) {
@@ -126,6 +162,10 @@ void AddLocks(ClipBook& book)
         book.Add(ClipSet::Players, id, "block").variants.push_back(LockVariant(id, 40));
     for (uint16_t id : kSheds)
         book.Add(ClipSet::Players, id, "shed").variants.push_back(LockVariant(id, 24));
+    for (const EngagementClip& move : kEngagementMoves)
+        book.Add(ClipSet::Players, move.id, "engagement move").variants.push_back(LockVariant(move.id, move.ticks));
+    for (uint16_t id : kReleases)
+        book.Add(ClipSet::Players, id, "block release").variants.push_back(ReleaseVariant(id));
 }
 
 /// A catalogue class row: each variant is one pair entry, the initiator at the origin and the partner placed by
@@ -170,14 +210,17 @@ ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bear
 void AddCatalogue(ClipBook& book)
 {
     // A tackler meets the carrier at any range from chest to chest to an arm's length, and the carrier may face him,
-    // run across him or run away from him: each approach side has an entry for each range and facing.
+    // run across him or run away from him: each approach side has an entry for each range and facing. The side picks
+    // the tackle's clip by where the tackler stands; the entry's approach category, which the matcher reads as how
+    // the carrier moves against his facing (ahead, back or across), serves every approach, so that a tackler on any
+    // side of the carrier may bring him down.
     for (const uint16_t id : kTackleClasses) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "tackle class");
         for (size_t side = 0; side < kTackles.size(); ++side)
             for (const float distance : kTackleRanges)
                 for (const float turn : kTackleFacings)
-                    clip.variants.push_back(PairEntryAt(kTackles[side].animation, kEveryTackleKind,
-                                                        static_cast<uint8_t>(side + 1), Bearing(side), distance, turn));
+                    clip.variants.push_back(PairEntryAt(kTackles[side].animation, kEveryTackleKind, kAnyApproach,
+                                                        Bearing(side), distance, turn));
     }
     ClipDef& push = book.Add(ClipSet::PairCatalogue, kEngagedPushClass, "engaged push class");
     push.variants.push_back(PairEntry(66, 14, 1, 0));
@@ -193,6 +236,17 @@ void AddCatalogue(ClipBook& book)
             for (const float side : kFrontSides)
                 for (const float facing : kFrontFacings)
                     clip.variants.push_back(FrontEntry(id, depth, side, facing));
+    }
+    // The releases are classes of a locked pair, each playing its own clip on both.
+    for (uint16_t id : kReleases) {
+        ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "release class");
+        for (const float distance : kLockedRanges)
+            for (const float bearing : kLockedBearings)
+                for (int32_t step = 0; step < kLockedHeadingSteps; ++step) {
+                    const float heading = 360.0f * static_cast<float>(step) / kLockedHeadingSteps;
+                    clip.variants.push_back(
+                        PairEntryAt(id, kBlockKind, kAnyApproach, bearing, distance, heading - bearing - 180));
+                }
     }
     for (uint16_t id : kShedClasses) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "shed class");
