@@ -2,6 +2,7 @@
 
 #include "franchise/season/hooks.h"
 #include "office/environment.h"
+#include "office/hotspot_handlers.h"
 #include "office/job_search.h"
 #include "office/office_views.h"
 
@@ -51,6 +52,9 @@ public:
     void RefreshHud() override { Tell(hud.hooks.refreshTask); }
     void SetHudTaskDetails(std::string_view text) override { Tell(hud.hooks.taskDetails, text); }
     void ArmReminder() override { Tell(hud.hooks.armReminder); }
+    /// A task that listens to the objects lets them be used: the office that starts in the orientation holds them
+    /// back until its tour begins, and nothing else would give them back.
+    void ListenToObjects() override { OfficeSetInteractionAllowed(true); }
     void OfferTaskEnd(std::string_view title, std::string_view body) override
     {
         Tell(hud.hooks.offerTaskEnd, title, body);

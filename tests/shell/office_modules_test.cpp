@@ -17,6 +17,7 @@
 #include "render/screen_transitions.h"
 #include "shell/app/glue_services.h"
 #include "shell/flow/game_flow.h"
+#include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
@@ -80,6 +81,21 @@ TEST_F(OfficeModulesTest, TheTaskListStartsWithEmptyTreesAnUnaskedQuestionAndNoH
     EXPECT_EQ(ui::OfficeHudHelpCountdown(), ui::kHelpIdle);
     RunShellModuleWork(ModuleId::OFHudTaskList, ModulePhase::Stop);
     EXPECT_EQ(office::OfficeTodo(), nullptr);
+}
+
+// The season manager lives with the office's rooms: outside the office its module neither starts it nor stops one
+// that runs.
+TEST_F(OfficeModulesTest, TheSeasonModuleOutsideTheOfficeNeitherStartsNorStopsTheManager)
+{
+    ASSERT_FALSE(IsOffFieldRunning());
+    RunShellModuleWork(ModuleId::ScheduleMan, ModulePhase::Start);
+    EXPECT_FALSE(franchise::SeasonIsActive());
+
+    ASSERT_EQ(franchise::Season().Start(), franchise::DbResult::Ok);
+    RunShellModuleWork(ModuleId::ScheduleMan, ModulePhase::Stop);
+    EXPECT_TRUE(franchise::SeasonIsActive());
+    EXPECT_EQ(franchise::Season().Shutdown(), franchise::DbResult::Ok);
+    franchise::Season().Reset();
 }
 
 TEST_F(OfficeModulesTest, TheMatchModuleTakesItsInputContextAndItsEndLowersTheLoadWaitButNeverBelowNothing)

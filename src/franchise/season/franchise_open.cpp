@@ -31,6 +31,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/steps/draft_classes.h"
 #include "franchise/season/tasks/practice.h"
+#include "franchise/season/tasks/task_defs.h"
 #include "franchise/season/team_control.h"
 #include "franchise/season/tie_breaks.h"
 #include "franchise/season/year/game_day.h"
@@ -230,6 +231,8 @@ DbResult CloseFranchise()
     state.closing = true;
     // The season manager runs the calendar of this franchise only: a franchise opened next starts its own.
     DbResult result = Season().Shutdown();
+    // Nor does any task of it: a franchise opened next starts its tasks afresh.
+    TaskObjectsRenew();
     result = FirstFailure(result, PhaseLeave());
     FranStopSubsystems();
     if (state.usePushed) {

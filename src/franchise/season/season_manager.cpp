@@ -64,9 +64,8 @@ bool CurrentTaskIsComplete()
 
 DbResult SeasonManager::Start()
 {
-    // The manager starts with each franchise that opens: its tasks begin with nothing kept from a career before it in
-    // this run, and a saved career gives its running task's state back only once the task resumes.
-    TaskObjectsRenew();
+    // The manager starts again with each room of the office that loads, so its tasks keep what they hold; a saved
+    // career gives its running task's state back only once the task resumes.
     DB_TRY(TaskDefLoadWeights());
     DB_TRY(OpenCalendars());
     active_ = true;
@@ -141,6 +140,8 @@ DbResult SeasonManager::Shutdown()
 void SeasonManager::Reset()
 {
     CurrentTaskObject().Reset();
+    // The tasks of the career that comes next begin with nothing kept from one before it in this run.
+    TaskObjectsRenew();
     at_ = {};
     event_ = {};
     task_ = nextTask_ = {};

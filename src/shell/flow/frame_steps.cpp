@@ -77,20 +77,18 @@ struct FrameSteps {
 };
 FrameSteps frames;
 
-/// The office's season work outside skivor creation. The season manager comes up with the office the first time
-/// this runs (a new franchise gets its first calendar then, and the calendar's tasks open the computer's programs),
-/// and takes one step a frame from there. After a failure the manager stands still where it failed; that is noted
-/// once, with the step that failed, and not again until it runs once more. While the game is paused the season holds
-/// where it stands: a day that moved on would bring its screens up over the pause menu and close it.
+/// The office's season work outside skivor creation: the season manager, which came up with the office's rooms,
+/// takes one step a frame. A manager that could not start has been noted by its module and does nothing here. After
+/// a failure the manager stands still where it failed; that is noted once, with the step that failed, and not again
+/// until it runs once more. While the game is paused the season holds where it stands: a day that moved on would
+/// bring its screens up over the pause menu and close it.
 void OfficeSeasonStep()
 {
-    if (ui::PauseIsActive())
-        return;
     franchise::SeasonManager& season = franchise::Season();
+    if (ui::PauseIsActive() || !season.IsActive())
+        return;
     frames.inSeasonStep = true;
-    tdb::DbResult result = season.IsActive() ? tdb::DbResult::Ok : season.StartForOffice();
-    if (result == tdb::DbResult::Ok)
-        result = season.Dispatch();
+    const tdb::DbResult result = season.Dispatch();
     frames.inSeasonStep = false;
     if (result == tdb::DbResult::Ok) {
         frames.seasonFailureNoted = false;

@@ -819,6 +819,27 @@ void SkivorCreationStart()
 
 /// The office's to-do tree comes up with the question at a task's end not yet asked, and no countdown running to
 /// hide the bar's help.
+/// The season manager lives while the office's rooms do: it comes up with them, laying a new franchise's first
+/// calendar and asking for the room of its next task, and goes when they are unloaded, keeping its position for the
+/// next start. A start that fails is noted, and the office stands still until the manager starts again.
+void StartScheduleMan()
+{
+    if (!IsOffFieldRunning())
+        return;
+    const tdb::DbResult result = franchise::Season().StartForOffice();
+    if (result != tdb::DbResult::Ok)
+        LogNote(Joined({"the season could not start: ", tdb::ToString(result)}));
+}
+
+void StopScheduleMan()
+{
+    if (!IsOffFieldRunning())
+        return;
+    const tdb::DbResult result = franchise::Season().Shutdown();
+    if (result != tdb::DbResult::Ok)
+        LogNote(Joined({"the season did not stop cleanly: ", tdb::ToString(result)}));
+}
+
 void StartOfficeTaskList()
 {
     office::OfficeTodoCreate();
@@ -919,7 +940,7 @@ const ModuleBody kBodies[] = {
      [] { (void)DataFileModuleStop(M::OFQuickLoad); }},
     {M::IGQuickLoad, [] { (void)DataFileModuleStart(M::IGQuickLoad); },
      [] { (void)DataFileModuleStop(M::IGQuickLoad); }},
-    {M::ScheduleMan, Nothing, Nothing},
+    {M::ScheduleMan, StartScheduleMan, StopScheduleMan},
     // Every simulated game draws from the quick simulation's own generator, which lives while the office runs: the
     // office's calendar settles the league's games, the user's among them.
     {M::StatGen, franchise::QuickSimRandomOpen, franchise::QuickSimRandomClose},

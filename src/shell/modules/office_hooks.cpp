@@ -69,6 +69,12 @@ public:
         return franchise::ProcessGroup::None;
     }
     bool InSkivorCreation() override { return shell::InSkivorCreation(); }
+    franchise::OfficeView CurrentView() override { return static_cast<franchise::OfficeView>(OfficeEnvCurrent()); }
+    /// The room that the office comes up in: the one before is remembered, and nothing is loaded now.
+    void SetReturnView(franchise::OfficeView view) override
+    {
+        (void)OfficeEnvSetCurrent(static_cast<int>(view));  // its answer is the room before, not kept here
+    }
     int32_t SaveReportFile(uint32_t type, std::string_view directory, std::string_view name,
                            std::span<const char> bytes) override
     {
