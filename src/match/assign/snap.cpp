@@ -208,7 +208,6 @@ void SnapStart()
     } else if (kind == PlayKind::SafetyFreeKick)
         ScrimSetFlag(kScrimFlagSafetyKick, true);
     ResetVisionCone(nullptr, nullptr);
-    AssignCoverageAtSnap();
     SnapBlockAssignment();
     // 4. Each side's snap step, the hot routes and audibles, the man in motion.
     for (int32_t side = 0; side < 2; ++side)
@@ -216,6 +215,10 @@ void SnapStart()
     HotRoutesApply();
     AudiblesApply();
     MotionManSnapRoute(AsPlayer(EntityFromHandle(MotionManHandle())));
+    // The man matchups are made once the defenders hold their play's commands: with the play live the assignment
+    // reads each defender's own script, and before the hand-out that is still his line-up, which holds no coverage,
+    // so every man defender would start with no man to cover.
+    AssignCoverageAtSnap();
     // 5. The ball and the first commands.
     const int32_t drill = pending::ActivePracticeDrillId();
     if (drill == 0 || drill == kDrillKeepsSnap1 || drill == kDrillKeepsSnap2)

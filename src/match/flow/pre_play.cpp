@@ -327,6 +327,10 @@ public:
         PlayCallClearPlaced();
         // The play is prepared: the defence's pass-target set-up (once a play), the kicking play's ball roles.
         InitPassTargetsForPlay();
+        // The pass targets are this play's receivers from its call on: the defence's pre-snap read sorts them into
+        // the slots its man matchups name, and until the snap they would otherwise be those of the play before, after
+        // a kick its blockers.
+        ResetPassTargetsForPlay();
         KickPlaySetup();
         ResetSnapPressure();
         ResetInteractionLinks();

@@ -89,8 +89,14 @@ TEST_F(AnimationBanks, EachTackleClassFitsACarrierAtAnyBearingRangeAndFacingWith
 {
     // The tackle builders accept a partner within 0.3 yard of a role's spot on each axis and within 60 degrees of its
     // facing, and ask for kinds of tackle by the first category. A carrier anywhere from chest to chest to an arm's
-    // length, facing any way, must find an entry in every tackle class that a defender's approach chooses, or the
-    // defender who reaches him never brings him down.
+    // length, facing any way and moving ahead, back or across his facing (the approach codes 1, 2 and 3 that an
+    // entry's last category must accept: its own code, or 3 to 5 for any), must find an entry in every tackle class
+    // that a defender's approach chooses, or the defender who reaches him never brings him down.
+    constexpr std::array<uint8_t, 3> kApproachCodes = {1, 2, 3};
+    const auto serves = [](const PairAnimEntry& entry, uint8_t approach) {
+        const uint8_t code = entry.categories[static_cast<size_t>(PairCategory::Approach)];
+        return code == approach || (code >= 3 && code <= 5);
+    };
     constexpr std::array<uint16_t, 4> kTackleClasses = {93, 94, 95, 96};
     constexpr float kSpotTolerance = 0.3f;
     constexpr int32_t kFacingTolerance = 0x10000 / 6;
@@ -113,19 +119,21 @@ TEST_F(AnimationBanks, EachTackleClassFitsACarrierAtAnyBearingRangeAndFacingWith
         }
         int32_t misses = 0;
         std::string firstMiss;
-        for (int32_t bearing = 0; bearing < 360; bearing += 15)
-            for (float range = 0.1f; range <= 1.05f; range += 0.1f)
-                for (int32_t facing = 0; facing < 0x10000; facing += 0x10000 / 12) {
-                    const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
-                    const float x = range * std::cos(radians);
-                    const float y = range * std::sin(radians);
-                    const bool found = std::any_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
-                        return fits(PairAnimVariant(entry.variantId, 1)[1], x, y, facing);
-                    });
-                    if (!found && misses++ == 0)
-                        firstMiss = "bearing " + std::to_string(bearing) + " range " + std::to_string(range) +
-                                    " facing " + std::to_string(facing);
-                }
+        for (const uint8_t approach : kApproachCodes)
+            for (int32_t bearing = 0; bearing < 360; bearing += 15)
+                for (float range = 0.1f; range <= 1.05f; range += 0.1f)
+                    for (int32_t facing = 0; facing < 0x10000; facing += 0x10000 / 12) {
+                        const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
+                        const float x = range * std::cos(radians);
+                        const float y = range * std::sin(radians);
+                        const bool found = std::any_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
+                            return serves(entry, approach) &&
+                                   fits(PairAnimVariant(entry.variantId, 1)[1], x, y, facing);
+                        });
+                        if (!found && misses++ == 0)
+                            firstMiss = "approach " + std::to_string(approach) + " bearing " + std::to_string(bearing) +
+                                        " range " + std::to_string(range) + " facing " + std::to_string(facing);
+                    }
         EXPECT_EQ(misses, 0) << "class " << classId << ", first at " << firstMiss;
     }
     EXPECT_TRUE(PairAnimClassList(1, 1).empty()) << "a class the catalogue does not have";
