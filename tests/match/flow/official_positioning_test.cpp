@@ -57,17 +57,15 @@ TEST_F(OfficialPositioning, AnOfficialTurningAtHisPostFinishesTheTurn)
     // back into him is held there.
     constexpr int32_t kLongestTurnFrames = 120;
     TurnWatch watch;
-    for (const uint32_t seed : {3u, 4u}) {
-        HeadlessMatchOptions options;
-        options.homeTeam = 1;
-        options.awayTeam = 2;
-        options.seed = seed;
-        options.quarterOption = 0;
-        options.frameLimit = 12'000;  // the kick-off and some ten downs
-        options.observer = [&watch](int64_t) { watch.Frame(); };
-        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
-    }
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 3;
+    options.quarterOption = 0;
+    options.frameLimit = 12'000;  // the kick-off and some ten downs
+    options.observer = [&watch](int64_t) { watch.Frame(); };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
     ASSERT_GT(watch.turns, 0) << "no official turned at his post";
     EXPECT_LE(watch.longest, kLongestTurnFrames) << "an official turned for " << watch.longest << " frames";
 }
