@@ -1122,8 +1122,11 @@ uint8_t RefereePositionUpdate(AssignEntity& entity)
         return 0;
     }
     case 1:
-        if (!AnimEnded(official) && core::AngleDistance(official.heading, spot.heading) > kOneDegree)
+        // The steer request lasts one tick, so the turn is asked for again on every tick until it is done.
+        if (!AnimEnded(official) && core::AngleDistance(official.heading, spot.heading) > kOneDegree) {
+            RequestSteer(official, 6, spot.heading, spot.heading, 1.0f);
             return 0;
+        }
         if (phase == PlayPhase::PrePlay) {
             official.links = {2, 0xFF, 0xFF, 0xFF};
             StartAnim(official, kAnimReady);

@@ -335,13 +335,12 @@ TEST_F(HeadlessMatchTest, APuntIsSnappedToThePunterAndKickedFromBehindTheLine)
     // The punt's line-up has no passer: the long snapper snaps the ball back to the punter in the quarterback slot,
     // and the punter kicks it from his hands well behind the line, so that it crosses the line in flight.
     constexpr float kPunterDepth = 5.0f;  // he stands some 14 yards deep, less near his end line
-    HeadlessMatchOptions options = ShortMatch(5, 20000);
     bool punted = false;
     const FieldPlayer* lastHolder = nullptr;
     std::optional<uint8_t> kickedBy;  // the roster position of the last holder; the players go with the match
     float kickedFrom = 0;
     float line = 0;
-    options.observer = [&](int64_t) {
+    const auto watch = [&](int64_t) {
         const BallRecord* ball = CurrentBall();
         if (punted || ball == nullptr)
             return;
@@ -358,8 +357,17 @@ TEST_F(HeadlessMatchTest, APuntIsSnappedToThePunterAndKickedFromBehindTheLine)
         else
             lastHolder = nullptr;
     };
-    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
-    ASSERT_TRUE(punted) << "nobody punted; " << outcome.stopReason;
+    // Whether a short match comes to fourth down and kicks rests on the seed; the first match that punts is checked.
+    std::string stopReasons;
+    for (const uint32_t seed : {5u, 6u, 7u, 8u}) {
+        HeadlessMatchOptions options = ShortMatch(seed, 20000);
+        options.observer = watch;
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        stopReasons += outcome.stopReason + "; ";
+        if (punted)
+            break;
+    }
+    ASSERT_TRUE(punted) << "nobody punted: " << stopReasons;
     ASSERT_TRUE(kickedBy.has_value()) << "nobody held the ball before the punt";
     EXPECT_EQ(*kickedBy, static_cast<uint8_t>(PositionCode::P)) << "the punter had the ball";
     EXPECT_LT(kickedFrom, line - kPunterDepth) << "the punt left from behind the line";

@@ -1,0 +1,74 @@
+#include "core/state/state_blocks.h"
+#include "match/assign/referee_commands.h"
+#include "match/flow/headless_match.h"
+#include "match/people/officials.h"
+#include "support/franchise/franchise_fixture.h"
+#include <algorithm>
+#include <array>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace match {
+namespace {
+
+class OfficialPositioning : public test::FranchiseTest {
+protected:
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+    }
+    void TearDown() override
+    {
+        core::DestroyStateBlockRegistry();
+        FranchiseTest::TearDown();
+    }
+};
+
+/// The longest run of frames any official spent in the turning stage of a positioning command.
+struct TurnWatch {
+    static constexpr size_t kMostOfficials = 16;
+    static constexpr uint16_t kTurning = 1;
+    std::array<int32_t, kMostOfficials> run{};
+    int32_t longest = 0;
+    int32_t turns = 0;
+
+    void Frame()
+    {
+        for (uint16_t i = 0; i < std::min<size_t>(RefereeCount(), kMostOfficials); ++i) {
+            const RefereeRecord& official = RefereeAt(i);
+            const uint8_t head = official.Script()[0].Opcode();
+            const bool positioning = head >= static_cast<uint8_t>(RefereeOpcode::PositionBackfield) &&
+                                     head <= static_cast<uint8_t>(RefereeOpcode::PositionDeep);
+            if (positioning && official.work.referee.stage == kTurning) {
+                turns += run[i] == 0;
+                longest = std::max(longest, ++run[i]);
+            } else {
+                run[i] = 0;
+            }
+        }
+    }
+};
+
+TEST_F(OfficialPositioning, AnOfficialTurningAtHisPostFinishesTheTurn)
+{
+    // An official left in his turn never takes his post, and stands where the next play runs: a passer dropping
+    // back into him is held there.
+    constexpr int32_t kLongestTurnFrames = 120;
+    TurnWatch watch;
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 3;
+    options.quarterOption = 0;
+    options.frameLimit = 12'000;  // the kick-off and some ten downs
+    options.observer = [&watch](int64_t) { watch.Frame(); };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    ASSERT_GT(watch.turns, 0) << "no official turned at his post";
+    EXPECT_LE(watch.longest, kLongestTurnFrames) << "an official turned for " << watch.longest << " frames";
+}
+
+}  // namespace
+}  // namespace match
