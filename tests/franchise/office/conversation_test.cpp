@@ -905,7 +905,8 @@ TEST_F(ConversationTest, TheTourMovesToTheStageThatAReplyNamesAndTurnsToItsObjec
 }
 
 // The tour that one career has given is given again to the next career that this run plays: what the task's object
-// kept of the first career goes with the season that closed with it.
+// kept of the first career goes with the franchise that closed with it. (The season manager itself stops and starts
+// with the office's rooms, and keeps its tasks across that.)
 TEST_F(ConversationTest, TheTourOfOneCareerIsGivenAgainInTheNextOne)
 {
     constexpr int32_t kWelcomeTopic = 611;
@@ -923,6 +924,7 @@ TEST_F(ConversationTest, TheTourOfOneCareerIsGivenAgainInTheNextOne)
         tour.MoveToStage(kTourOver);
         ASSERT_EQ(tour.End(row), DbResult::Ok) << career;
         ASSERT_EQ(Season().Shutdown(), DbResult::Ok) << career;
+        TaskObjectsRenew();  // as the franchise's close does
     }
 }
 
