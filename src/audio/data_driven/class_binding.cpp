@@ -47,7 +47,7 @@ void ForwardFinish(ShrObject* object, void* user)
     // The finish walk reads the next node first, so the forwarder may take its nodes off and go. Taking a listener
     // off an object only unlinks it and drops its reference, which cannot fail.
     (void)ShrRemoveUpdateListener(object, forwarder->update);
-    (void)ShrRemoveFinishListener(object, forwarder->finish);  // likewise, as said above
+    (void)ShrRemoveFinishListener(object, forwarder->finish);  // only unlinks: cannot fail
     forwarder->~Forwarder();
     ShrMemFree(forwarder);
 }
@@ -65,7 +65,7 @@ void OnCreate(ShrObject* object, const void*, void* user)
     forwarder->finish.user = forwarder;
     // Adding a listener to an object links it and takes a reference, which cannot fail.
     (void)ShrAddUpdateListener(object, forwarder->update);
-    (void)ShrAddFinishListener(object, forwarder->finish);  // likewise, as said above
+    (void)ShrAddFinishListener(object, forwarder->finish);  // only links: cannot fail
 }
 
 }  // namespace
@@ -80,7 +80,7 @@ int SndBindRegistryClasses(std::span<const SndRegistryClassBinding> classes)
         // A message that no block declares leaves its handle unresolved, and forwarding to it does nothing: the
         // forwarders above then have nobody to tell.
         (void)ShrFindMessage(bound->updateMessage, binding.updateMessage);
-        (void)ShrFindMessage(bound->finishMessage, binding.finishMessage);  // likewise, as said above
+        (void)ShrFindMessage(bound->finishMessage, binding.finishMessage);  // an unknown name keeps its start value
         bound->hook.onCreate = OnCreate;
         bound->hook.user = bound.get();
         if (ShrAddClassHook(bound->objectClass, bound->hook) != kShrOk)
@@ -95,7 +95,7 @@ void SndUnbindRegistryClasses()
 {
     // A hook is refused only when its class's block is gone, and its hook list went with it: nothing is left linked.
     for (std::unique_ptr<BoundClass>& bound : B().classes)
-        (void)ShrRemoveClassHook(bound->objectClass, bound->hook);  // likewise, as said above
+        (void)ShrRemoveClassHook(bound->objectClass, bound->hook);  // only unlinks: cannot fail
     B().classes.clear();
 }
 

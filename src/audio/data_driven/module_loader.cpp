@@ -267,18 +267,18 @@ void DestroyInstanceNow(Instance& instance)
         // The listeners hold references of their own; the first removal cannot free the object under the second.
         // Taking a listener off only unlinks it and drops its reference, which cannot fail.
         if (instance.program->flags & kUpdateListener)
-            (void)ShrRemoveUpdateListener(object, instance.update.node);  // likewise, as said above
+            (void)ShrRemoveUpdateListener(object, instance.update.node);  // only unlinks: cannot fail
         if (instance.program->flags & kFinishListener)
-            (void)ShrRemoveFinishListener(object, instance.finish.node);  // likewise, as said above
+            (void)ShrRemoveFinishListener(object, instance.finish.node);  // only unlinks: cannot fail
     }
     Module& module = *instance.program->module;
     // An input is refused only when its block is gone or was never registered; then no list holds its node.
     for (size_t i = 0; i < instance.watchers.size(); ++i)
         (void)ShrUnwatchVariable(module.bindings[instance.program->variables[i].binding].handle,
-                                 instance.watchers[i]->node);  // likewise, as said above
+                                 instance.watchers[i]->node);  // only unlinks: cannot fail
     for (size_t i = 0; i < instance.handlers.size(); ++i)
         (void)ShrRemoveMessageHandler(module.bindings[instance.program->messages[i].binding].handle,
-                                      instance.handlers[i]->node);  // likewise, as said above
+                                      instance.handlers[i]->node);  // only unlinks: cannot fail
     ReleaseInstanceResources(instance);
 }
 
@@ -408,7 +408,7 @@ void UnbindModule(Module& module)
     }
     for (int slot : module.bankSlots)
         if (slot >= 0)
-            (void)SndUnregisterBank(slot);  // a slot the module registered: not refused
+            (void)SndUnregisterBank(slot);  // this module registered it, so it is not refused
 }
 
 void RemoveRunnerWhenIdle()
@@ -428,7 +428,7 @@ int RegisterBanks(Module& module)
         if (const int result = SndRegisterBank(module.bankSlots[b], module.banks[b]); result != kSndOk) {
             for (size_t undo = 0; undo < b; ++undo)
                 if (module.bankSlots[undo] >= 0)
-                    (void)SndUnregisterBank(module.bankSlots[undo]);  // a slot registered just above: not refused
+                    (void)SndUnregisterBank(module.bankSlots[undo]);  // registered just above, so not refused
             module.bankSlots = {-1, -1};
             return result;
         }
@@ -443,13 +443,13 @@ void BindModule(Module& module)
     for (Binding& binding : module.bindings) {
         switch (binding.kind) {
         case ShrKind::Variable:
-            (void)ShrFindVariable(binding.handle, binding.query);  // likewise, as said above
+            (void)ShrFindVariable(binding.handle, binding.query);  // an unknown name keeps its start value
             break;
         case ShrKind::Class:
-            (void)ShrFindClass(binding.handle, binding.query);  // likewise, as said above
+            (void)ShrFindClass(binding.handle, binding.query);  // an unknown name keeps its start value
             break;
         case ShrKind::Message:
-            (void)ShrFindMessage(binding.handle, binding.query);  // likewise, as said above
+            (void)ShrFindMessage(binding.handle, binding.query);  // an unknown name keeps its start value
             break;
         }
     }

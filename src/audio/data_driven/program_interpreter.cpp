@@ -307,9 +307,9 @@ int32_t Machine::SoundObject(const Instruction& in)
     const auto stop = [&] {
         forget();
         if (stream)
-            (void)SndStreamPoolStop(handle);  // an entry already free is stopped
+            (void)SndStreamPoolStop(handle);  // refused only when already free: nothing to stop
         else
-            (void)SndLibVoiceStop(handle);  // a voice that has ended is stopped
+            (void)SndLibVoiceStop(handle);  // refused only when already ended: nothing to stop
         state = static_cast<int32_t>(SoundState::Stopped);
         handle = -1;
     };
@@ -352,8 +352,8 @@ int32_t Machine::SoundObject(const Instruction& in)
     }
     const bool pause = request == SoundRequest::Pause;
     if (!stream) {
-        (void)SndSetVolume(handle, pause ? 0 : volume);  // the voice was just seen playing
-        (void)SndSetPosition(handle, direction, 0);      // likewise
+        (void)SndSetVolume(handle, pause ? 0 : volume);  // a voice seen playing: its handle is good
+        (void)SndSetPosition(handle, direction, 0);      // a voice seen playing: its handle is good
     }
     state = static_cast<int32_t>(pause ? SoundState::Paused : SoundState::Playing);
     return state;
@@ -546,9 +546,9 @@ void ReleaseInstanceResources(Instance& instance)
 {
     for (const SoundObjectState& sound : instance.sounds) {
         if (sound.stream)
-            (void)SndStreamPoolStop(sound.handle);  // an entry already free is stopped
+            (void)SndStreamPoolStop(sound.handle);  // refused only when already free: nothing to stop
         else
-            (void)SndLibVoiceStop(sound.handle);  // a voice that has ended is stopped
+            (void)SndLibVoiceStop(sound.handle);  // refused only when already ended: nothing to stop
     }
     instance.sounds.clear();
     for (ShrObject*& held : instance.held) {
