@@ -2,7 +2,6 @@
 // snap every defender whose play holds man coverage has been given an eligible receiver of his own, also on the first
 // play after a kick, and each man defender starts his coverage on a receiver and is still near him when the ball is
 // thrown.
-#include "core/state/state_blocks.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
@@ -10,7 +9,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/world/event_list.h"
-#include "support/franchise/franchise_fixture.h"
+#include "support/match/soak_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -184,20 +183,7 @@ HeadlessMatchOptions PassingMatch(uint32_t seed, uint32_t& call)
     return options;
 }
 
-class CoverageAtSnap : public test::FranchiseTest {
-protected:
-    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
-    void SetUp() override
-    {
-        FranchiseTest::SetUp();
-        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-    }
-    void TearDown() override
-    {
-        core::DestroyStateBlockRegistry();
-        FranchiseTest::TearDown();
-    }
-};
+class CoverageAtSnap : public soak::MatchSoakTest {};
 
 TEST_F(CoverageAtSnap, EveryManDefenderHasAReceiverOfHisOwnWhenThePlayIsSnapped)
 {

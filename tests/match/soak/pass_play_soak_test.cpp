@@ -1,7 +1,6 @@
 // Pass plays in bulk: seeded headless matches of starter teams in which the offense calls a pass play on every down,
 // until some 500 pass plays have been run. Their completions, sacks, interceptions and yards an attempt must fall
 // within wide ranges of a real professional season; the table of figures is printed either way.
-#include "core/state/state_blocks.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -9,7 +8,7 @@
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
-#include "support/franchise/franchise_fixture.h"
+#include "support/match/soak_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -116,20 +115,7 @@ private:
     float ballY_ = 0;
 };
 
-class PassPlaySoak : public test::FranchiseTest {
-protected:
-    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }  // the match's group holds them
-    void SetUp() override
-    {
-        FranchiseTest::SetUp();
-        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-    }
-    void TearDown() override
-    {
-        core::DestroyStateBlockRegistry();
-        FranchiseTest::TearDown();
-    }
-};
+class PassPlaySoak : public soak::MatchSoakTest {};
 
 TEST_F(PassPlaySoak, FiveHundredPassPlaysOfStarterTeamsFallInTheRangesOfARealSeason)
 {
