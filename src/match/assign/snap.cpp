@@ -216,8 +216,9 @@ void SnapStart()
     MotionManSnapRoute(AsPlayer(EntityFromHandle(MotionManHandle())));
     // The man matchups are made once the defenders hold their play's commands: with the play live the assignment
     // reads each defender's own script, and before the hand-out that is still his line-up, which holds no coverage,
-    // so every man defender would start with no man to cover.
-    AssignCoverageAtSnap();
+    // so every man defender would start with no man to cover. As the coverage targets, they are a scrimmage play's.
+    if (kind == PlayKind::Scrimmage)
+        AssignCoverageAtSnap();
     // 5. The ball and the first commands.
     const int32_t drill = pending::ActivePracticeDrillId();
     if (drill == 0 || drill == kDrillKeepsSnap1 || drill == kDrillKeepsSnap2)
