@@ -79,6 +79,9 @@ uint16_t TurnAnimPick(FieldEntity& person, const anim::BlendSourceList& turns, u
     rate = e != 0 ? std::fabs(static_cast<float>(data.ownTurn)) / std::fabs(static_cast<float>(e)) : 1.0f;
     if (animation == kAnimTurn || person.kind != EntityKind::Player)
         rate = std::max(rate, kLeastRate);
+    // The turn's request carries its pace as its speed: a returner facing the ball for a fair catch asks 4.2, a
+    // lineman squaring up at his spot 1.5. A request of no speed would stop the clip, so it plays at its own pace.
+    rate *= person.request.speed;
     if (rate <= 0)
         rate = 1.0f;
     // The clip's own turn moves only the figure's root: a player's motion takes it from the pose, but nothing carries
