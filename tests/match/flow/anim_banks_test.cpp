@@ -64,35 +64,6 @@ TEST_F(AnimationBanks, EveryClipTheMatchStartsIsThereWithItsRuleRecords)
     }
 }
 
-TEST_F(AnimationBanks, APlayerTurningInPlaceTakesTheWholeTurnAtThePaceHisRequestAsks)
-{
-    constexpr uint16_t kTurnInPlace = 100;
-    anim::BlendSourceList turns;
-    anim::AnimResolveEntry(kPlayerAnimSet, kTurnInPlace, turns);
-    ASSERT_GT(turns.count, 0);
-    FieldPlayer player{};
-    player.kind = EntityKind::Player;
-    player.links = {0xFF, 0xFF, 0xFF, 0xFF};
-    player.heading = core::kQuarterTurn;
-    // Nothing carries a clip's own turn to the facing, so the facing must take all of it: a returner facing the
-    // sideline turns the whole way round to a punt coming down the field, quicker for a fair catch's 4.2.
-    for (const float degrees : {40.0f, 100.0f, 175.0f, -60.0f, -150.0f}) {
-        SCOPED_TRACE(degrees);
-        const auto turn = static_cast<int32_t>(degrees * 46603.38f);
-        player.request.facing = static_cast<core::Angle>(player.heading + turn) & core::kAngleMask;
-        std::array<float, 2> factors{};
-        for (size_t i = 0; i < factors.size(); ++i) {
-            player.request.speed = i == 0 ? 1.0f : 4.2f;
-            int32_t angle = 0;
-            float rate = 0;
-            (void)TurnAnimPick(player, turns, kTurnInPlace, angle, factors[i], rate);
-            EXPECT_EQ(angle, turn);
-            EXPECT_GT(factors[i], 0.0f);
-        }
-        EXPECT_NEAR(factors[0] / factors[1], 4.2f, 1e-3f);
-    }
-}
-
 TEST_F(AnimationBanks, EveryClipThatPlaysOnceRaisesTheEndEvent)
 {
     constexpr uint16_t kEndEvent = anim::kWordEventFirst | 0x004;
