@@ -208,7 +208,6 @@ void SnapStart()
     } else if (kind == PlayKind::SafetyFreeKick)
         ScrimSetFlag(kScrimFlagSafetyKick, true);
     ResetVisionCone(nullptr, nullptr);
-    SnapBlockAssignment();
     // 4. Each side's snap step, the hot routes and audibles, the man in motion.
     for (int32_t side = 0; side < 2; ++side)
         SideSnapStep(side);
@@ -223,6 +222,9 @@ void SnapStart()
     const int32_t drill = pending::ActivePracticeDrillId();
     if (drill == 0 || drill == kDrillKeepsSnap1 || drill == kDrillKeepsSnap2)
         SnapHandOff();
+    // The blocks are assigned from the scripts as the snap leaves them: the play's commands handed out and each
+    // lineman's reaction wait in front of his block, which is what the assignment reads his block mode from.
+    SnapBlockAssignment();
     // 6. The replay records the play from here.
     ReplayRecorder* recorder = CurrentReplayRecorder();
     if (pending::SetupOption92())
