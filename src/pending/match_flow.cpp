@@ -14,6 +14,10 @@ int32_t ControllerPlayerSide(int32_t)
 
 void SetFieldSideFlag(bool) {}
 
+void PlayClockStopMark() {}
+
+void DepthDisplaysRefresh() {}
+
 void MatchTossFlagSet() {}
 
 bool MatchTossSkip()

@@ -79,4 +79,10 @@ void MatchTossFlagSet();
 void DataValueSet(int32_t value);
 void DataValueUpdate(int32_t code, int32_t value, int32_t second);
 
+/// The play clock's stop flag, marked when a player is injured so that the clock waits for him; the clock rules keep
+/// no such flag yet.
+void PlayClockStopMark();
+/// Both sides' depth-chart displays, refreshed when an injury changes who may play; there is no such display yet.
+void DepthDisplaysRefresh();
+
 }  // namespace pending
