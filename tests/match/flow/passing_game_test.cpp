@@ -331,7 +331,7 @@ TEST_F(PassingGame, AnOpenReceiverOnAShortThrowIsCaughtMoreThanTwoTimesInFive)
     // of the engine, so several seeds' matches of two-minute quarters of short routes are counted together.
     constexpr int32_t kLeastThrows = 16;
     OpenThrowWatch watch;
-    for (uint32_t seed = 1; seed <= 12 && watch.thrown < kLeastThrows; ++seed) {
+    for (uint32_t seed = 1; seed <= 16 && watch.thrown < kLeastThrows; ++seed) {
         HeadlessMatchOptions options;
         options.homeTeam = 1;
         options.awayTeam = 2;
