@@ -271,6 +271,28 @@ int32_t PassZoneSide(int32_t zone)
     return 0;
 }
 
+PassZoneBox PassZoneBoxOf(const FieldPlayer& defender, int32_t zone)
+{
+    PassZoneBox box{};
+    if (zone == kDefenderZone) {
+        HookZoneBox(defender, box);
+    } else if (const std::array<float, 4>* stored = Box(zone)) {
+        box = {(*stored)[0], (*stored)[1], (*stored)[2], (*stored)[3]};
+    }
+    return box;
+}
+
+bool InPassZoneList(const FieldPlayer& player)
+{
+    if (zoneState == nullptr)
+        return false;
+    const size_t count = std::min<size_t>(zoneState->resultCount, kPassReceivers);
+    for (size_t i = 0; i < count; ++i)
+        if (zoneState->results[i] == player.index)
+            return true;
+    return false;
+}
+
 int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone)
 {
     if (zone == kNoPassZone || zoneState == nullptr)
@@ -278,17 +300,11 @@ int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone)
     const PassTargetInfo* info = GetPassTargetInfo();
     if (info == nullptr)
         return 0;
-    PassZoneBox box{};
-    if (zone == kDefenderZone) {
-        HookZoneBox(defender, box);
-    } else {
-        const std::array<float, 4>* stored = Box(zone);
-        if (stored == nullptr)
-            return 0;
-        box = {(*stored)[0], (*stored)[1], (*stored)[2], (*stored)[3]};
-        if (IsDeepZone(zone))
-            box.bottom = std::max(std::min(box.bottom, defender.position.y - 3.0f), ScrimBallSpot().y + 4.0f);
-    }
+    if (zone != kDefenderZone && Box(zone) == nullptr)
+        return 0;
+    PassZoneBox box = PassZoneBoxOf(defender, zone);
+    if (IsDeepZone(zone))
+        box.bottom = std::max(std::min(box.bottom, defender.position.y - 3.0f), ScrimBallSpot().y + 4.0f);
     zoneState->resultCount = 0;
     zoneState->resultOrder = 0;
     const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
