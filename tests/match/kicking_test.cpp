@@ -50,7 +50,7 @@ protected:
         ASSERT_TRUE(BallArrayRegister(kBallCount));
         BallModuleStart();
         ASSERT_TRUE(IGStateCreateList());
-        ASSERT_TRUE(KickMeterBlockRegister());
+        ASSERT_TRUE(KickMeterRegister());
         for (uint8_t side = 0; side < 2; ++side)
             for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
                 FieldPlayer& player = *PlayerRecordAt(side, index);

@@ -156,7 +156,9 @@ private:
                 continue;
             const int32_t slot = ManNumberOf(*defender);
             const FieldPlayer* receiver = ReceiverNumbered(slot);
-            if (receiver == nullptr)
+            // A back still behind his line at a quick throw, who has not released or stays in to block, has drawn no
+            // coverage yet: his defender waits yards off, where the play set him.
+            if (receiver == nullptr || receiver->position.y <= ScrimBallSpot().y)
                 continue;
             ++pairs;
             const float apart =
