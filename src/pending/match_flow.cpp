@@ -64,11 +64,6 @@ std::optional<int32_t> AnimEventPercent(uint16_t, uint16_t)
 void CatchSound(const match::FieldPlayer&, const match::BallRecord&) {}
 void NoteCatchForPresentation(const match::FieldPlayer&) {}
 
-bool PlayTackleRecordActive()
-{
-    return false;
-}
-
 bool DrillReportsUserSide()
 {
     return false;

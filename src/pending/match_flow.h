@@ -52,9 +52,6 @@ void RatingsRowChange(int32_t playerId, int32_t rating, int32_t change);
 /// neither the sound of a catch nor the presentation is built, so nothing is heard or noted.
 void CatchSound(const match::FieldPlayer& player, const match::BallRecord& ball);
 void NoteCatchForPresentation(const match::FieldPlayer& player);
-/// The active byte of the play information's tackle record, which the step handlers set while a tackle takes the
-/// carrier down; no step handler fills the record yet, so it is never active.
-[[nodiscard]] bool PlayTackleRecordActive();
 /// Whether the drill in progress reports a side of the user's; no drill runs yet.
 [[nodiscard]] bool DrillReportsUserSide();
 
