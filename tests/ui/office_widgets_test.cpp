@@ -2618,35 +2618,41 @@ namespace {
 
 TEST_F(OfficeWidgets, TheOfficePanelShowsTheTaskAtHandAndTheNextOneAndReadsThemAgain)
 {
-    constexpr int32_t kOfficePanel = 41;
-    constexpr int32_t kLevel = 2;
-    franchise::SeasonManager& season = franchise::Season();
-    const TodaysTasks today;
-    const franchise::Slot now = today.from;
-    ASSERT_EQ(season.InsertTask(franchise::TaskType::Lunch, now, 2), franchise::DbResult::Ok);
-    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_TRUE(manager->RequestScreen(kOfficePanel, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
-    const auto shown = [] {
-        const std::string caption = MovieText("_root.OVERLAY_2.nowCaption");
-        return !caption.empty() && caption != "undefined";
-    };
-    for (int32_t frame = 0; frame < 20 && !shown(); ++frame)
-        ui::GameUiFrame();
-    const std::vector<std::string> data =
-        Fields(Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text(MovieText("_root.OVERLAY_2.tasksPath").c_str())}));
-    ASSERT_EQ(data.size(), 7u);
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.nowCaption"), data[0]);
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.nowName"), data[1]);
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.nextCaption"), data[3]);
-    EXPECT_FALSE(MovieText("_root.OVERLAY_2.goalText").empty());
+    // The calendar's tasks live in the franchise's tables, so the user's season is started around the panel.
+    ASSERT_NO_FATAL_FAILURE(StartTheUsersSeason());
+    [] {
+        constexpr int32_t kOfficePanel = 41;
+        constexpr int32_t kLevel = 2;
+        franchise::SeasonManager& season = franchise::Season();
+        const TodaysTasks today;
+        const franchise::Slot now = today.from;
+        ASSERT_EQ(season.InsertTask(franchise::TaskType::Lunch, now, 2), franchise::DbResult::Ok);
+        ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(
+            manager->RequestScreen(kOfficePanel, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        const auto shown = [] {
+            const std::string caption = MovieText("_root.OVERLAY_2.nowCaption");
+            return !caption.empty() && caption != "undefined";
+        };
+        for (int32_t frame = 0; frame < 20 && !shown(); ++frame)
+            ui::GameUiFrame();
+        const std::vector<std::string> data = Fields(
+            Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text(MovieText("_root.OVERLAY_2.tasksPath").c_str())}));
+        ASSERT_EQ(data.size(), 7u);
+        EXPECT_EQ(MovieText("_root.OVERLAY_2.nowCaption"), data[0]);
+        EXPECT_EQ(MovieText("_root.OVERLAY_2.nowName"), data[1]);
+        EXPECT_EQ(MovieText("_root.OVERLAY_2.nextCaption"), data[3]);
+        EXPECT_FALSE(MovieText("_root.OVERLAY_2.goalText").empty());
 
-    // The panel reads the tasks again every half second, so a stale text does not stay.
-    kiv::KivSetVariableText("_root.OVERLAY_2.nextName", "STALE");
-    for (int32_t frame = 0; frame < 20; ++frame)
-        ui::GameUiFrame();
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.nextName"), data[4]);
-    EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+        // The panel reads the tasks again every half second, so a stale text does not stay.
+        kiv::KivSetVariableText("_root.OVERLAY_2.nextName", "STALE");
+        for (int32_t frame = 0; frame < 20; ++frame)
+            ui::GameUiFrame();
+        EXPECT_EQ(MovieText("_root.OVERLAY_2.nextName"), data[4]);
+        EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+    }();
+    EndTheUsersSeason();
 }
 
 }  // namespace
