@@ -12,8 +12,6 @@ int32_t ControllerPlayerSide(int32_t)
     return -1;
 }
 
-void ExchangeClockFlag(bool) {}
-
 void HudInterruptShow(int32_t, int32_t) {}
 
 void HudInterruptHide(int32_t) {}

@@ -26,8 +26,6 @@ namespace pending {
 /// The player a controller steers; none while no controller steers anybody.
 [[nodiscard]] int32_t ControllerPlayerSide(int32_t controller);
 
-/// The screen layer's match-clock byte, which its clock display reads; there is no such screen yet.
-void ExchangeClockFlag(bool on);
 /// The match HUD: its interrupts (call play, snap, break, coin toss) and its refresh; there is no HUD yet.
 void HudInterruptShow(int32_t interrupt, int32_t side);
 void HudInterruptHide(int32_t interrupt);

@@ -24,11 +24,12 @@ void PlaceKickSceneSetUp(int32_t side)
     static_cast<void>(side);
 }
 
-void HudNoticeShow(int32_t notice, int32_t side)
+bool KickOffKickerReady()
 {
-    static_cast<void>(notice);
-    static_cast<void>(side);
+    return false;
 }
+
+void KickOffTimeout() {}
 
 bool UserKickTest()
 {

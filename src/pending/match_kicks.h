@@ -1,6 +1,6 @@
 // Stand-ins for what the kicking game asks of parts of the match and its neighbours that are not built yet: the
 // screen data's punt timing and per-play selector, the onside-kick handling of the commands, the rules' per-play
-// record, the place-kick scene objects, the HUD's notices and the user-kick test of the player control. Each does
+// record, the place-kick scene objects, the kick-off's wait and the user-kick test of the player control. Each does
 // nothing (or answers that no person kicks) until its owner lands.
 #pragma once
 
@@ -24,8 +24,11 @@ void MatchRulesRecordClose();
 void OnsideKickHandling(uint8_t ballIndex);
 /// The scene objects of a place kick, on the side the field's mirroring gives.
 void PlaceKickSceneSetUp(int32_t side);
-/// A HUD notice to a side.
-void HudNoticeShow(int32_t notice, int32_t side);
+/// The on-field test that the kick-off's kicker stands ready, before which its wait does not count; the kick-off's
+/// wait is the user's, and no person kicks yet.
+[[nodiscard]] bool KickOffKickerReady();
+/// Takes the kick-off whose wait ran out; no person kicks yet.
+void KickOffTimeout();
 /// Whether the person in possession kicks with the meter himself; no person kicks yet.
 [[nodiscard]] bool UserKickTest();
 /// The play's start of ball handling when a fielder has the ball in his hands.

@@ -2,14 +2,16 @@
 
 namespace pending {
 
-void PenaltyScreenOpen(const match::PlayResult&, const match::PlayResult&) {}
+void MatchPopupRequest(std::string_view, std::string_view, std::string_view, void (*)(int32_t)) {}
 
-int32_t PenaltyScreenDecision()
+void CloseOverlayLevel(int32_t) {}
+
+void PenaltyDecisionUpNotice() {}
+
+bool MatchControllerLost()
 {
-    return -1;
+    return false;
 }
-
-void PenaltyScreenClose() {}
 
 uint8_t ActorSceneStart(uint8_t, match::FieldEntity&, bool)
 {

@@ -1,11 +1,12 @@
-// Stand-ins for what a foul's announcement asks of parts not built yet. The user interface's decision screen, the
-// accept or decline popup that shows the two results of a called foul: with no screen the user never answers, so
-// the decision's countdown runs out and the computer decides for him. The actor slots that play an official's
+// Stand-ins for what a foul's announcement asks of parts not built yet. The match's screens, which would show the
+// accept or decline popup of a called foul: with no screen the user never answers, so the decision's countdown runs
+// out and the computer decides for him. The actor slots that play an official's
 // signal scene: with none free the official signals without a scene, as he does when every slot is taken. The
 // owner's medical staff, whose shortening of an injury on the field has no rule yet.
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace match {
 struct FieldEntity;
@@ -15,11 +16,16 @@ struct PlayResult;
 
 namespace pending {
 
-/// Hands the screen the declined and the enforced result and opens its popup; there is no screen yet.
-void PenaltyScreenOpen(const match::PlayResult& declined, const match::PlayResult& enforced);
-/// The user's answer: -1 none yet, 0 accept, 1 decline, 2 let the computer decide; never an answer yet.
-[[nodiscard]] int32_t PenaltyScreenDecision();
-void PenaltyScreenClose();
+/// Requests a popup of the match's screens with a title, a body and its buttons' captions joined by '|'; the
+/// listener is told the button chosen. The match has no screens yet, so nothing shows and nobody answers.
+void MatchPopupRequest(std::string_view title, std::string_view body, std::string_view buttons,
+                       void (*listener)(int32_t button));
+/// Closes the screen on an overlay level when one is up; none is.
+void CloseOverlayLevel(int32_t level);
+/// Tells the match's presentation interrupts that the penalty decision is up; the HUD is not built yet.
+void PenaltyDecisionUpNotice();
+/// Whether a controller of the user was lost, which holds the popups' time; no controller plays yet.
+[[nodiscard]] bool MatchControllerLost();
 
 /// Starts the actor scene with the official as its actor, mirrored or not; the slot, or 255 when none is free
 /// (always, while there are no actor slots).

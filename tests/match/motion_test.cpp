@@ -61,6 +61,29 @@ TEST_F(Motion, ASprintersLimitIsHisRatedTopSpeedTimesTheStylesCap)
     EXPECT_EQ(MotionStyleOf(player_), 0) << "style 13 is applied as style 0";
 }
 
+TEST_F(Motion, TheStyleStepSetsTheSpeedFactorToTheCappedTargetSpeed)
+{
+    // Whatever the factor was, it becomes the target speed within the style's cap, and the target takes the cap: a
+    // player who starts to move from a stand runs at the speed he is asked for, one asked to slow down slows.
+    struct Case {
+        uint8_t style;
+        float factor;
+        float target;
+        float expected;
+    };
+    for (const Case c : {Case{33, 0.0f, 1.0f, 0.55f}, Case{1, 0.9f, 0.3f, 0.3f}, Case{24, 0.2f, 1.0f, 0.98f},
+                         Case{2, 0.0f, 0.5f, 0.5f}}) {
+        MotionBytes bytes;
+        bytes.motionStyle = c.style;
+        SetMotionBytes(player_, bytes);
+        MotionSpeedFactor(player_) = c.factor;
+        player_.request.speed = c.target;
+        MotionStyleApply(player_, 2);
+        EXPECT_FLOAT_EQ(MotionSpeedFactor(player_), c.expected) << int(c.style);
+        EXPECT_FLOAT_EQ(player_.request.speed, c.expected) << int(c.style);
+    }
+}
+
 TEST_F(Motion, AReversalGetsTheTurningLimitAndSpeedsOn)
 {
     Sprint(1);
@@ -95,7 +118,8 @@ TEST_F(Motion, ARequestToMoveOneWayAndFaceAnotherBackpedals)
         RequestSteer(player_, static_cast<uint8_t>(SteerMode::TurnToDirection), kBack, kDownfield, 1.0f);
         MotionTickPlayer(player_);
     }
-    EXPECT_LT(player_.position.y, -0.2f) << "he moves back";
+    // Two seconds at the full speed he is asked for: yards, not the inches of a speed that creeps up a little a tick.
+    EXPECT_LT(player_.position.y, -5.0f) << "he moves back";
     EXPECT_EQ(player_.movementDirection, kBack);
     EXPECT_LE(core::AngleDistance(player_.heading, kDownfield), 1) << "and keeps facing downfield";
 }

@@ -94,6 +94,39 @@ TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
     EXPECT_EQ(pass.ReceiverWeight(0), 40);
 }
 
+TEST_F(StarterBooks, EveryFlatAndCurlDefenderTakesTheZoneOfTheSideHeLinesUpOn)
+{
+    // Zones 9 and 11 lie on the -x side of the field, 10 and 12 on the +x side; a defender given the far side's zone
+    // runs across the formation to it at the snap and leaves his own side open.
+    constexpr uint8_t kFlatZone = 37;
+    constexpr uint8_t kCurlFlatZone = 39;
+    constexpr uint8_t kOpcodeBits = 0x7F;
+    constexpr int32_t kMostFamilies = 64;
+    int32_t checked = 0;
+    for (int32_t family = 1; family <= kMostFamilies; ++family) {
+        FormationRecord formation;
+        for (int32_t f = 0; LoadFormation(kDefenseBookSide0, family, f, formation) == DbResult::Ok; ++f) {
+            PlayRecord play;
+            for (int32_t n = 0; LoadPlay(kDefenseBookSide0, formation.formationId, n, play) == DbResult::Ok; ++n) {
+                ASSERT_EQ(LoadAssignmentLists(kDefenseBookSide0, play.designId, play, false), DbResult::Ok);
+                for (size_t slot = 0; slot < play.players.size(); ++slot) {
+                    for (const AssignmentCommand& command : play.players[slot].commands) {
+                        const uint8_t opcode = command.bytes[0] & kOpcodeBits;
+                        if (opcode != kFlatZone && opcode != kCurlFlatZone)
+                            continue;
+                        const bool minusSide = command.bytes[1] == 9 || command.bytes[1] == 11;
+                        EXPECT_EQ(formation.grid[0][slot].x < 0.0f, minusSide)
+                            << play.name.data() << ": slot " << slot << " at x " << formation.grid[0][slot].x
+                            << " has zone " << int{command.bytes[1]};
+                        ++checked;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(checked, 20) << "the book's flat and curl defenders were found";
+}
+
 TEST_F(StarterBooks, ADamagedBookIsRefusedWithTheFileNamed)
 {
     {

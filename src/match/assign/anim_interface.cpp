@@ -103,11 +103,12 @@ void ApplyRequests(FieldEntity& person)
     SetMotionBytes(person, bytes);
 }
 
-/// The running updaters drive the person at his target speed (within the style's cap, which the style step put on
-/// the target): their speed factor takes it before the limits are set; the turning updaters ramp it themselves.
+/// The running updaters drive an official or a staff member at his target speed (within the cap, which the cap step
+/// put on the target): their speed factor takes it before the limits are set; the turning updaters ramp it themselves.
+/// A player's style step sets his speed factor to his capped target speed itself.
 void RunAtTargetSpeed(FieldEntity& person, MotionHandler handler)
 {
-    if (handler == MotionByStyle || handler == MotionRunTurning || handler == MotionRunTurningPostPlay)
+    if (handler == MotionRunTurning)
         MotionSpeedFactor(person) = person.request.speed;
 }
 
@@ -146,7 +147,6 @@ void MotionTickPlayer(FieldPlayer& player)
     MotionStyleApply(player, ticks);
     const uint8_t mode = MotionBytesOf(player).steerMode;
     const MotionHandler handler = PlayerMotionHandler(mode);
-    RunAtTargetSpeed(player, handler);
     if (handler != MotionStop)
         MotionLimitsPlayer(player);
     TickWith(player, handler, ticks);

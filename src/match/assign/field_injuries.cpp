@@ -7,6 +7,7 @@
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/staff/owner/owner_match_state.h"
+#include "match/flow/injury_notice.h"
 #include "match/flow/live_play.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
@@ -53,6 +54,8 @@ bool InPoseForInjury(const FieldPlayer& player)
 
 core::StateBlock* InjuryRegister()
 {
+    // No injury of an earlier match is told in this one.
+    InjuryNoticeClear(TheInjuryNotice());
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, s.block, kInjuryTag);
     if (block == nullptr)
         return nullptr;

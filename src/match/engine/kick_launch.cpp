@@ -8,6 +8,7 @@
 #include "match/engine/skill_levels.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/penalties.h"
+#include "match/flow/play_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -48,7 +49,6 @@ constexpr int32_t kReplayPlaceKick = 15;
 constexpr float kNearDefenderRadius = 2.5f;
 constexpr int32_t kSoundKick = 2;
 constexpr int32_t kRumbleLevel = 1;
-constexpr int32_t kHudKickNotice = 8;
 
 constexpr float kBaseSpin = 0.2f;
 constexpr float kSpiralOffset = 0.275f;
@@ -241,7 +241,7 @@ void RecordKickReplay(int32_t id, const FieldPlayer& player)
 void MarkPunt(const FieldPlayer& kicker)
 {
     pending::PuntTimingStart(static_cast<uint32_t>(ClockTimerCount(ClockTimer::Elapsed)));
-    pending::ExchangeClockFlag(true);
+    ExchangeClockFlag(1);
     RecordKickReplay(kReplayPunt, kicker);
     float distance = 0;
     const FieldPlayer* near =
@@ -299,9 +299,9 @@ void PlanKickInputs(PlayKind kind, const FieldPlayer& kicker)
     float aimX = 0;
     float aimY = 0;
     PlanPowerAndAim(kind, kicker, power, aimX, aimY);
-    SetKickMeterPower(power);
-    SetKickMeterAccuracy(accuracy);
-    SetKickMeterAim(aimX, aimY);
+    KickMeterSetPercent(power);
+    KickMeterSetAccuracy(accuracy);
+    KickMeterSetAim(aimX, aimY);
 }
 
 float KickAccuracyError(const FieldPlayer& kicker, PlayKind kind)
@@ -311,7 +311,7 @@ float KickAccuracyError(const FieldPlayer& kicker, PlayKind kind)
     constexpr float kGoodKicker = 217.0f / 255.0f;
     constexpr float kBand = 38.0f / 255.0f;
     const float c = std::clamp(KickWeatherFactorCold(kind) * ka / kMaxRating - kGoodKicker, -kBand, kBand);
-    const float e = 1.0f / (KickMeterOverpower() + 1.0f);
+    const float e = 1.0f / (KickMeterOverflow() + 1.0f);
     const float f = std::exp2(c * 6.710526f) * e * 0.2f;
     if (std::fabs(a) <= f)
         return 0;
@@ -381,8 +381,8 @@ void LaunchKick(FieldPlayer& kicker, PlayKind kind)
     pending::ScrimSetKicker(&kicker);
     float aimX = 0;
     float aimY = 0;
-    KickMeterAim(aimX, aimY);
-    const float power = KickMeterPower();
+    KickMeterAim(&aimX, &aimY);
+    const float power = KickMeterPercent();
     ApplyKickError(kind, kicker, hook, aimX, aimY, spin);
     Vec3T velocity{};
     KickLaunchVelocity(&kicker, kind, power, velocity, aimX, aimY);
@@ -430,8 +430,7 @@ void KickPlaySetup()
     }
     const int32_t side = ScrimOffenseSide();
     if (SideHasController(side) && !pending::UserKickTest()) {
-        KickMeterClear();
-        pending::HudNoticeShow(kHudKickNotice, side);
+        KickMeterReset(side);
     }
 }
 

@@ -9,6 +9,7 @@
 #include "match/flow/penalties.h"
 #include "match/flow/phase_objects.h"
 #include "match/flow/play_call.h"
+#include "match/flow/play_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_game.h"
 #include "match/flow/scrimmage.h"
@@ -213,7 +214,7 @@ void BreakEnter(int32_t)
     if (!stoppage) {
         if (b.quarterAtEnter == 2)
             FatigueRecoverAll(FatigueRecovery::HalfTime);
-        pending::ExchangeClockFlag(false);
+        ExchangeClockFlag(0);
     }
     const bool online = franchise::IsOnlineMatchMode();
     const int32_t length =

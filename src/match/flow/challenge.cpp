@@ -6,6 +6,7 @@
 #include "match/flow/penalties.h"
 #include "match/flow/play_call.h"
 #include "match/flow/play_end.h"
+#include "match/flow/play_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scoring_log.h"
 #include "match/flow/scrimmage.h"
@@ -616,7 +617,7 @@ void ChallengeReviewUpdate(float)
     case 0:
         ClockFreezeTimer(ClockTimer::GameClock);
         ClockStopTimer(ClockTimer::PlayClock);
-        pending::ExchangeClockFlag(false);
+        ExchangeClockFlag(0);
         ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), true);
         SoundEventPost(36);
         challenge.reviewState = 1;

@@ -13,6 +13,7 @@
 #include "match/flow/penalties.h"
 #include "match/flow/play_call.h"
 #include "match/flow/play_end.h"
+#include "match/flow/play_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scoring_log.h"
 #include "match/flow/scrimmage.h"
@@ -170,7 +171,7 @@ void GameClockOut()
     ClockStopTimer(ClockTimer::PlayClock);
     Set(RunoffBit::StoppedUntilSnap);
     RulesEndPlay();
-    pending::ExchangeClockFlag(false);
+    ExchangeClockFlag(0);
     Set(RunoffBit::QuarterEndTaken);
     Clear(RunoffBit::LateRestart);
     PostPlayReviewDeclined();

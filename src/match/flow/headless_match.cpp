@@ -207,7 +207,7 @@ const StartStep kStartSteps[] = {
      }},
     // The kick meter's power and aim are the kicking play's; without its block a kick reads the meter that the last
     // kick of the match before left behind.
-    {"the kick meter", [] { return KickMeterBlockRegister(); }},
+    {"the kick meter", [] { return KickMeterRegister(); }},
     // The players' motivation, loaded from their rows, fades through the match and goes on their ratings each play.
     {"the motivation",
      [] {

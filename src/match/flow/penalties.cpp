@@ -1,10 +1,12 @@
 #include "match/flow/penalties.h"
 
+#include "match/control/side_control.h"
 #include "match/flow/call_scripts.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
 #include "match/flow/match_state.h"
+#include "match/flow/penalty_decision.h"
 #include "match/flow/phase_steps.h"
 #include "match/flow/play_call.h"
 #include "match/flow/play_phase.h"
@@ -70,17 +72,15 @@ constexpr int8_t kSafetyResult = -2;
 constexpr int8_t kFieldGoalPoints = 3;
 constexpr int8_t kTouchdownPoints = 6;
 
-/// Answers of the decision: none yet, accept, decline, or leave it to the computer.
-enum class Decision : int32_t { None = -1, Accept = 0, Decline = 1, Computer = 2 };
-
-/// The decision after a play: the two results it works on and the answer.
+/// The decision after a play: the two results it works on. Its answer is the choice of the decision's cells, which
+/// the popup shares.
 struct DecisionState {
     PlayResult* value = nullptr;   ///< the play as it stands
     PlayResult* value2 = nullptr;  ///< the play with the foul enforced
-    Decision answer = Decision::None;
-    bool userDecides = false;
     bool online = false;
 };
+/// The called foul's index in the block, which holds one.
+constexpr int32_t kCalledPenaltyIndex = 0;
 
 struct PenaltyModule {
     PenaltyState* block = nullptr;
@@ -162,7 +162,7 @@ EnforcementInput InputOf(const PenaltyRecord& record)
 }
 
 /// The benefiting side's decision script; its penalty-decision field reads 255 to accept.
-Decision ComputerDecision()
+PenaltyChoice ComputerDecision()
 {
     const int32_t benefit = PenaltyBenefitSide();
     PlayScriptRegisters registers;
@@ -172,8 +172,16 @@ Decision ComputerDecision()
         RunDefenseScript(registers, kPenaltyScript);
     pending::HudInterruptHide(kHudDecisionByComputer);
     pending::HudInterruptHide(kHudDecisionWaiting);
-    penalties.decision.userDecides = false;
-    return registers[PlayScriptRegister::PenaltyDecision] == kAcceptAnswer ? Decision::Accept : Decision::Decline;
+    return registers[PlayScriptRegister::PenaltyDecision] == kAcceptAnswer ? PenaltyChoice::Accept
+                                                                           : PenaltyChoice::Decline;
+}
+
+/// The user's side decides on the popup while his side's control is on the field; under another control (a menu of
+/// its own) he is told that the decision waits for him.
+bool UserDecidesOnPopup(int32_t benefit)
+{
+    return SideHasController(benefit) && pending::UserControllerSide() == benefit &&
+           CurrentSideControlType(benefit) == SideControlType::Field;
 }
 
 uint8_t DecisionBegin(std::byte*)
@@ -182,23 +190,25 @@ uint8_t DecisionBegin(std::byte*)
     RefereeAnnouncePenalty();
     const bool noChoice =
         (PenaltyKindRowOf(b.called.kind).flags & static_cast<uint32_t>(PenaltyKindFlag::NoChoice)) != 0;
-    penalties.decision.answer = Decision::None;
-    penalties.decision.userDecides = false;
     const bool enforced =
         penalties.decision.value2 != nullptr && PenaltyEnforce(1, *penalties.decision.value2, &b.called);
+    PenaltyDecisionSetChoice(PenaltyChoice::Open);
     if (noChoice || enforced) {
-        penalties.decision.answer = Decision::Accept;
+        PenaltyDecisionReset(PenaltyChoice::Accept);
         return 1;
     }
     const int32_t benefit = PenaltyBenefitSide();
     if (!SideHasController(benefit)) {
-        penalties.decision.answer = ComputerDecision();
+        PenaltyDecisionSetChoice(ComputerDecision());
         pending::HudInterruptShow(kHudDecisionByComputer, pending::UserControllerSide());
         return 1;
     }
     if (pending::UserControllerSide() == benefit) {
-        penalties.decision.userDecides = true;
-        pending::PenaltyScreenOpen(*penalties.decision.value, *penalties.decision.value2);
+        PenaltyDecisionStore(kCalledPenaltyIndex, *penalties.decision.value2, *penalties.decision.value, 0);
+        if (UserDecidesOnPopup(benefit))
+            PenaltyDecisionAsk();
+        else
+            pending::HudInterruptShow(kHudDecisionWaiting, pending::UserControllerSide());
         b.decisionCountdown = kDecisionCountdown;
         penalties.decision.online = franchise::IsOnlineMatchMode();
     } else {
@@ -212,9 +222,9 @@ uint8_t DecisionBegin(std::byte*)
 void DecisionApply()
 {
     PenaltyState& b = *penalties.block;
-    if (penalties.decision.answer == Decision::Accept)
+    if (PenaltyDecisionChoice() == PenaltyChoice::Accept)
         b.flags |= static_cast<uint8_t>(PenaltyStateFlag::Accepted);
-    if (penalties.decision.answer == Decision::Decline) {
+    if (PenaltyDecisionChoice() == PenaltyChoice::Decline) {
         b.reKickYards = 0;
         b.defensiveFoul = 0;
     }
@@ -236,26 +246,25 @@ void DecisionApply()
 uint8_t DecisionUpdate(std::byte*)
 {
     PenaltyState& b = *penalties.block;
-    if (penalties.decision.answer == Decision::None && penalties.decision.userDecides) {
-        const int32_t answer = pending::PenaltyScreenDecision();
-        if (answer >= 0)
-            penalties.decision.answer = static_cast<Decision>(answer);
-    }
-    if (penalties.decision.answer != Decision::None && !RefereeSignalling()) {
-        if (penalties.decision.userDecides)
-            pending::PenaltyScreenClose();
+    PenaltyDecisionTick();
+    const int32_t benefit = PenaltyBenefitSide();
+    if (PenaltyDecisionChoice() == PenaltyChoice::Open && !PenaltyDecisionShown() && UserDecidesOnPopup(benefit))
+        PenaltyDecisionAsk();
+    if (PenaltyDecisionChoice() != PenaltyChoice::Open && !RefereeSignalling()) {
+        if (PenaltyDecisionShown())
+            PenaltyDecisionClosed();
         pending::HudInterruptHide(kHudDecisionByComputer);
         pending::HudInterruptHide(kHudDecisionWaiting);
-        if (penalties.decision.answer == Decision::Computer)
-            penalties.decision.answer = ComputerDecision();
+        if (PenaltyDecisionChoice() == PenaltyChoice::NoAnswer)
+            PenaltyDecisionSetChoice(ComputerDecision());
         DecisionApply();
         return 0;
     }
     // The countdown runs on every update; when it runs out, the computer decides for whoever was to choose.
     if (b.decisionCountdown > 0)
         --b.decisionCountdown;
-    if (penalties.decision.answer == Decision::None && b.decisionCountdown <= 0)
-        penalties.decision.answer = Decision::Computer;
+    if (PenaltyDecisionChoice() == PenaltyChoice::Open && b.decisionCountdown <= 0)
+        PenaltyDecisionSetChoice(PenaltyChoice::NoAnswer);
     return 1;
 }
 
@@ -265,7 +274,6 @@ void DecisionEnd(std::byte*)
         penalties.block->decisionStep = kNoStep;
     penalties.decision.value = nullptr;
     penalties.decision.value2 = nullptr;
-    penalties.decision.userDecides = false;
 }
 
 }  // namespace
@@ -283,6 +291,7 @@ core::StateBlock* PenaltyInit()
     penalties.block->candidate.kind = kNoPenalty;
     penalties.block->decisionStep = kNoStep;
     penalties.sequence = 0;
+    PenaltyDecisionReset(PenaltyChoice::Open);
     penalties.decisionOps = RegisterPhaseStepOps({DecisionBegin, DecisionUpdate, DecisionEnd});
     PenaltyReloadSwitches();
     return block;

@@ -346,9 +346,11 @@ void MotionStyleApply(FieldEntity& person, float ticks)
         bytes.motionStyle = 0;
     const float cap = CapOfStyle(person, bytes.motionStyle);
     SetMotionBytes(person, bytes);
+    // The speed factor takes the capped target speed every tick, so a player moves at the speed his command asks for
+    // from the first tick on; how fast he gets there is the acceleration that the limits step sets.
     float& factor = MotionSpeedFactor(person);
-    factor = std::min(factor, cap);
-    person.request.speed = std::min(person.request.speed, cap);
+    factor = std::min(person.request.speed, cap);
+    person.request.speed = factor;
     if (bytes.motionStyle <= 1 && BallHeldBy(&person) != nullptr)
         MotionSidestepCheck(person);
 }

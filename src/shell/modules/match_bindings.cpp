@@ -78,7 +78,7 @@ void StartEnvironment()
 
 void StartKickMeter()
 {
-    if (!match::KickMeterBlockRegister())
+    if (!match::KickMeterRegister())
         NoteUnregistered("'kmtr'");
 }
 
