@@ -459,44 +459,6 @@ TEST_F(Coverage, AZoneDefenderJumpsARouteOnlyOnceThePlayIsPastItsFirst24Ticks)
     }
 }
 
-TEST_F(Coverage, ADeepDefenderPlaysOverALoneReceiverOnHisOwnSideAndDeeperAgainstAFasterMan)
-{
-    // The middle third runs from x 1.1 to 21.4 with the ball at x 10. A receiver going straight downfield at 0.15
-    // yards a tick is followed 1.5 yards to the defender's side of him and 3 yards over the second he will run; a
-    // faster man (speed 255 against 155: 39 steps of the 0..99 scale, 7.8 yards) adds twice his edge in depth.
-    BuildPassZones();
-    FieldPlayer& receiver = *PlayerRecordAt(0, 2);
-    receiver.position = {5.0f, kSpotY + 10.0f, 0.0f};
-    receiver.script = {};
-    receiver.script[0].bytes = {19, 160, 32, 255};
-    receiver.movementDirection = core::kQuarterTurn;
-    receiver.heading = core::kQuarterTurn;
-    receiver.speed = 0.15f;
-    PassTargetInfo& info = *GetPassTargetInfo();
-    info.count = 1;
-    info.receivers[0] = receiver.index;
-    GetPassZoneState()->routeFlags[0] = 1;
-    FieldPlayer& deep = *PlayerRecordAt(1, 9);
-    deep.position = {3.0f, kSpotY + 12.0f, 0.0f};
-    deep.script = {};
-    deep.script[0].bytes = {40, 3, 0, 0};
-    deep.ratings[static_cast<size_t>(Rating::Speed)] = 155;
-    struct Case {
-        int16_t receiverSpeed;
-        float extraDepth;
-    };
-    constexpr std::array<Case, 2> kCases = {{{155, 0.0f}, {255, 15.6f}}};
-    for (const Case& c : kCases) {
-        receiver.ratings[static_cast<size_t>(Rating::Speed)] = c.receiverSpeed;
-        deep.work.deepZone = {};
-        core::Vec2T point{};
-        DeepZonePosition(deep, point);
-        EXPECT_NEAR(point.x, 3.5f, 1e-4f) << "receiver speed " << c.receiverSpeed;
-        EXPECT_NEAR(point.y, kSpotY + 10.0f + 60.0f * 0.15f + 3.0f + c.extraDepth, 1e-3f)
-            << "receiver speed " << c.receiverSpeed;
-    }
-}
-
 TEST_F(Coverage, AQuarterbackSpyReChecksOnEveryUpdateAndHisCounterNeverWraps)
 {
     FieldPlayer& spy = *PlayerRecordAt(1, 6);

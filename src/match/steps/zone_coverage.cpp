@@ -405,155 +405,6 @@ float DepthLead(const FieldPlayer& receiver)
     return 60.0f * receiver.speed * core::AngleSin(Masked(receiver.movementDirection));
 }
 
-constexpr float kRunningPace = 0.46f;
-
-bool StraightUpOrDown(const FieldPlayer& receiver)
-{
-    return Within(receiver.movementDirection, kDownField, Degrees(45)) ||
-           Within(receiver.movementDirection, kFacingLine, Degrees(45));
-}
-
-/// Whether another receiver of the play stands within 5 yards of this one.
-bool ReceiverNearby(const FieldPlayer& receiver)
-{
-    const PassTargetInfo* info = GetPassTargetInfo();
-    if (info == nullptr)
-        return false;
-    for (size_t slot = 0; slot < kPassReceivers && slot < info->count; ++slot) {
-        const FieldPlayer* other = PlayerRecordAt(receiver.team, info->receivers[slot]);
-        if (other != nullptr && other != &receiver &&
-            std::hypot(other->position.x - receiver.position.x, other->position.y - receiver.position.y) <= 5.0f)
-            return true;
-    }
-    return false;
-}
-
-/// The receiver runs at him: he is level with the defender's depth or past it, on the move.
-bool Threatening(const FieldPlayer& defender, const FieldPlayer& receiver)
-{
-    return receiver.position.y > defender.position.y - 1.0f && Fraction(receiver) > kRunningPace;
-}
-
-/// A deep defender over one receiver: on the receiver's near side by the reach, his depth plus where he will be in a
-/// second and twice a faster man's extra depth, three yards over the top (just under him when another receiver is
-/// near him); the speed by how far short of that he is.
-FieldPlayer* FollowOneDeep(FieldPlayer& player, Vec2T& point, FieldPlayer* receiver = nullptr)
-{
-    DeepZoneWork& zone = player.work.deepZone;
-    const FieldPoint spot = ScrimBallSpot();
-    FieldPlayer* followed = receiver != nullptr ? receiver : ZoneReceiverByDepth(0, nullptr);
-    if (followed == nullptr)
-        return nullptr;
-    const float reach = receiver != nullptr || StraightUpOrDown(*followed) ? 1.5f : 6.0f;
-    float x = followed->position.x;
-    ZoneEdgeX(player, *followed, {followed->position.x, followed->position.y}, x, reach);
-    point.x = x;
-    float lead = 0.0f;
-    (void)ReceiverSpeedEdge(nullptr, lead, *followed, player);
-    float target = ReceiverNearby(*followed) ? followed->position.y - 1.0f
-                                             : followed->position.y + DepthLead(*followed) + 2.0f * lead + 3.0f;
-    if (player.position.y > target && Within(followed->movementDirection, kDownField, Degrees(30)) &&
-        std::fabs(followed->position.x - player.position.x) < 8.0f)
-        target = player.position.y + 1.0f;
-    point.y = target;
-    const float shortOf = point.y - player.position.y;
-    const float apart = std::hypot(followed->position.x - player.position.x, followed->position.y - player.position.y);
-    const bool behindInView = followed->position.y > player.position.y &&
-                              Within(Bearing(Where(player), Where(*followed)), player.heading, Degrees(10));
-    if (Threatening(player, *followed))
-        zone.zoneSpeed = 1.0f;
-    else if (behindInView)
-        zone.zoneSpeed = 0.8f;
-    else if (shortOf >= 3.0f)
-        zone.zoneSpeed = apart <= 5.0f && shortOf > 8.0f                                                    ? 1.0f
-                         : shortOf >= 7.0f && !Within(followed->movementDirection, kDownField, Degrees(45)) ? 0.4f
-                         : shortOf <= 12.0f                                                                 ? 0.6f
-                                                                                                            : 1.0f;
-    else
-        zone.zoneSpeed = player.position.y - spot.y > 5.0f ? 0.8f : 1.0f;
-    if (player.position.y > 50.0f && std::fabs(point.x - player.position.x) > 1.0f)
-        zone.zoneSpeed = 1.0f;
-    return followed;
-}
-
-/// A deep defender with two or more receivers in his zone weighs them by their threat: one who holds the threat
-/// alone is followed as a single receiver; otherwise he plays the middle of them, weighted, over the deepest.
-FieldPlayer* WeighDeepReceivers(FieldPlayer& player, int32_t count, Vec2T& point)
-{
-    DeepZoneWork& zone = player.work.deepZone;
-    std::array<FieldPlayer*, kPassReceivers> receivers{};
-    std::array<float, kPassReceivers> weights{};
-    const int32_t listed = std::min<int32_t>(count, static_cast<int32_t>(kPassReceivers));
-    // The threat scores refresh the zone list as they read it: the receivers are taken from it first.
-    for (int32_t i = 0; i < listed; ++i)
-        receivers[static_cast<size_t>(i)] = ZoneReceiverByDepth(i, nullptr);
-    float total = 0.0f;
-    FieldPlayer* deepest = nullptr;
-    bool flagged = false;
-    FieldPlayer* heaviest = nullptr;
-    float heaviestWeight = 0.0f;
-    for (int32_t i = 0; i < listed; ++i) {
-        FieldPlayer* r = receivers[static_cast<size_t>(i)];
-        if (r == nullptr)
-            continue;
-        bool flag = false;
-        const float weight = DeepThreatScore(*r, player, count, flag);
-        weights[static_cast<size_t>(i)] = weight;
-        total += weight;
-        if (deepest == nullptr || r->position.y > deepest->position.y)
-            deepest = r;
-        if (heaviest == nullptr || weight > heaviestWeight || flag) {
-            flagged = flagged || flag;
-            heaviest = r;
-            heaviestWeight = weight;
-        }
-    }
-    if (deepest == nullptr)
-        return nullptr;
-    if (heaviest != nullptr && heaviestWeight >= 500.0f && (heaviestWeight >= 0.8f * total || flagged))
-        return FollowOneDeep(player, point, heaviest);
-    float least = deepest->position.x;
-    float most = deepest->position.x;
-    for (const FieldPlayer* r : receivers) {
-        if (r == nullptr)
-            continue;
-        least = std::min(least, r->position.x);
-        most = std::max(most, r->position.x);
-    }
-    const float centre = (least + most) / 2.0f;
-    float shift = 0.0f;
-    for (int32_t i = 0; i < listed; ++i)
-        if (const FieldPlayer* r = receivers[static_cast<size_t>(i)])
-            shift += weights[static_cast<size_t>(i)] * (r->position.x - centre);
-    point.x = centre + (total > 0.0f ? shift / total : 0.0f);
-    float lead = 0.0f;
-    (void)ReceiverSpeedEdge(nullptr, lead, *deepest, player);
-    point.y = 0.75f * DepthLead(*deepest) + lead + deepest->position.y + 3.0f;
-    const bool straightUp = Within(deepest->movementDirection, kDownField, Degrees(30));
-    if (straightUp && std::fabs(deepest->position.x - player.position.x) < 8.0f)
-        point.y = std::max(point.y, player.position.y + 1.5f);
-    const float ahead = point.y - player.position.y;
-    if (flagged || Threatening(player, *deepest)) {
-        zone.zoneSpeed = 1.0f;
-    } else if (Within(deepest->movementDirection, kDownField, Degrees(40))) {
-        const bool slowOrAcross = Fraction(*deepest) <= kRunningPace;
-        if (std::fabs(ahead) < 3.0f && slowOrAcross)
-            zone.zoneSpeed = 0.4f;
-        else if (ahead >= 3.0f)
-            zone.zoneSpeed = deepest->position.y < player.position.y - 3.0f || player.position.y > 50.0f ? 0.8f : 1.0f;
-        else
-            zone.zoneSpeed = 0.6f;
-    } else {
-        zone.zoneSpeed = ahead < 0.0f && ahead > -3.0f ? 1.0f : 0.8f;
-    }
-    const float across = std::fabs(point.x - player.position.x);
-    if (player.position.y <= 50.0f && zone.zoneSpeed < 0.8f && across > 3.0f)
-        zone.zoneSpeed = 0.8f;
-    else if (player.position.y > 50.0f && across <= 1.0f && zone.zoneSpeed != 1.0f)
-        zone.zoneSpeed = 0.8f;
-    return deepest;
-}
-
 }  // namespace
 
 void DeepZonePosition(FieldPlayer& player, Vec2T& point)
@@ -614,7 +465,24 @@ void DeepZonePosition(FieldPlayer& player, Vec2T& point)
         point.y = spot.y + 17.0f;
         zone.zoneSpeed = 0.99999f;
     } else {
-        followed = count == 1 ? FollowOneDeep(player, point) : WeighDeepReceivers(player, count, point);
+        followed = ZoneReceiverByDepth(0, nullptr);
+        if (followed != nullptr) {
+            point.x = followed->position.x;
+            float target = followed->position.y + DepthLead(*followed) + 3.0f;
+            if (player.position.y > target && Within(followed->movementDirection, kDownField, Degrees(30)) &&
+                std::fabs(followed->position.x - player.position.x) < 8.0f)
+                target = player.position.y + 1.0f;
+            point.y = target;
+            const float shortOf = point.y - player.position.y;
+            if (followed->position.y > player.position.y - 1.0f && Fraction(*followed) > 0.46f)
+                zone.zoneSpeed = 1.0f;
+            else if (shortOf >= 3.0f)
+                zone.zoneSpeed = shortOf >= 7.0f && !Within(followed->movementDirection, kDownField, Degrees(45))
+                                     ? 0.4f
+                                     : (shortOf <= 12.0f ? 0.6f : 1.0f);
+            else
+                zone.zoneSpeed = player.position.y - spot.y > 5.0f ? 0.8f : 1.0f;
+        }
     }
     if (info != nullptr) {
         constexpr uint16_t kDepthDeeper = 1;
