@@ -251,6 +251,10 @@ struct RoomsState {
     bool arrivalHandled = false;
     bool cameraMoved = false;
     bool closeUp = false;
+    /// Who of the user's staff group was shown as the close-up opened.
+    std::vector<bool> closeUpShown;
+    /// The caller's callback of a grey cross-fade, which runs instead of the office's own transition callback.
+    void (*crossFadeDone)(int32_t phase, float progress) = nullptr;
     const InteractionHandler* television = nullptr;
     const InteractionHandler* phone = nullptr;
     int32_t (*officeLightChoice)() = nullptr;
@@ -360,14 +364,26 @@ void SkivorCorridor::BindTextures()
     OfficeTintMaterial("BUSTBASE", kPedestalColour, Rooms().teamArt);
 }
 
+/// The close-up of the television or the phone shows the user's head skivor alone: the others of his staff group are
+/// hidden while it is open, and each gets back the visibility he had when it opened.
 void SetCloseUp(bool open)
 {
     RoomsState& state = Rooms();
     if (state.closeUp == open)
         return;
     state.closeUp = open;
-    if (state.transitionHooks.closeUp != nullptr)
-        state.transitionHooks.closeUp(open);
+    if (open) {
+        const uint32_t count = render::SkivorStaffCount(kUserStaffSide);
+        state.closeUpShown.assign(count, false);
+        for (uint32_t member = 0; member < count; ++member)
+            state.closeUpShown[member] = render::SkivorStaffShown(kUserStaffSide, member);
+        for (uint32_t member = kUserStaffMember + 1; member < count; ++member)
+            render::SkivorStaffShow(kUserStaffSide, member, false);
+        return;
+    }
+    for (uint32_t member = 0; member < state.closeUpShown.size(); ++member)
+        render::SkivorStaffShow(kUserStaffSide, member, state.closeUpShown[member]);
+    state.closeUpShown.clear();
 }
 
 struct EnvRow {
@@ -697,6 +713,12 @@ void RenderTransitionCallback(render::TransitionPhase phase, float progress)
     OfficeTransitionCallback(static_cast<int32_t>(phase), progress);
 }
 
+void RenderCrossFadeCallback(render::TransitionPhase phase, float progress)
+{
+    if (Rooms().crossFadeDone != nullptr)
+        Rooms().crossFadeDone(static_cast<int32_t>(phase), progress);
+}
+
 void OfficeEnvironment::RequestCameraStop(int32_t i, int32_t how, void (*done)(int32_t phase, float progress))
 {
     RoomsState& state = Rooms();
@@ -711,9 +733,10 @@ void OfficeEnvironment::RequestCameraStop(int32_t i, int32_t how, void (*done)(i
         return;
     }
     if (how == kHowCrossFade) {
-        state.transitionDone = done;
+        // The cross-fade is the caller's own: it lands nothing and leaves the arrival of the office's landings alone.
+        state.crossFadeDone = done;
         render::ScreenTransitionStart(render::TransitionType::CrossFade, kCrossFadeFrames, kCrossFadeGrey,
-                                      RenderTransitionCallback);
+                                      RenderCrossFadeCallback);
     }
     state.camera.snap = true;
     (void)GoToCameraStop(i, false);
@@ -856,6 +879,7 @@ void ForgetRoomsScene(RoomsState& state)
     OfficeCameraSetMode(kCameraNormal);
     state.camera = OfficeCamera{};
     state.transitionDone = nullptr;
+    state.crossFadeDone = nullptr;
     state.transitionStop = kNoStop;
     state.arrivalHandled = false;
     state.cameraMoved = false;

@@ -604,19 +604,17 @@ struct TvHandler : InteractionHandler {
     int32_t Pending(int32_t) override { return 0; }
 };
 int viewShown = 0;
-std::vector<bool> closeUps;
 std::vector<int32_t> directorPhases;
 
 TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
 {
     viewShown = 0;
-    closeUps.clear();
     directorPhases.clear();
     TvHandler tv;
     OfficeSetHandlers({.television = &tv});
     OfficeSetCloseUpHandlers(&tv, nullptr);
-    OfficeSetTransitionHooks({[](int32_t phase) { directorPhases.push_back(phase); }, [] { return true; },
-                              [] { ++viewShown; }, [](bool open) { closeUps.push_back(open); }});
+    OfficeSetTransitionHooks(
+        {[](int32_t phase) { directorPhases.push_back(phase); }, [] { return true; }, [] { ++viewShown; }});
     ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Office);
     OfficeEnvironment& room = GetCurrentOfficeEnv();
@@ -643,7 +641,6 @@ TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
     ASSERT_TRUE(room.FocusHotspot(5, true));  // the television
     ASSERT_TRUE(OfficeStartInteraction(room));
     OfficeTransitionCallback(1, 1.0f);
-    EXPECT_EQ(closeUps, std::vector<bool>{true});
     EXPECT_TRUE(OfficeCloseUpOpen());
 
     // Straight moves need no transition.
