@@ -10,6 +10,7 @@
 #include "office/hotspots.h"
 #include "office/meeting_cast.h"
 #include "office/office_materials.h"
+#include "office/office_modules.h"
 
 #include "office/room_dressing.h"
 
@@ -66,6 +67,7 @@ constexpr int32_t kHallLightSet = 15;
 constexpr int32_t kCorridorLightSet = 12;
 /// The office's grade and light variant when nobody says: the head skivor's office by day.
 constexpr int32_t kPlainGrade = 1;
+constexpr int32_t kTopGrade = 2;
 constexpr int32_t kDayVariant = 0;
 
 /// The user's head skivor: the first member of the first staff group.
@@ -76,6 +78,7 @@ constexpr std::string_view kStadiumMaterials[] = {"STADIUMBG1", "STADIUMBG2"};
 
 void DressBoards();
 void DressLightmap(const OfficeEnvironment& room);
+int32_t OfficeGradeNow();
 
 /// Every room starts with nobody in it but the user's head skivor, the first of the first staff group; the room's
 /// own cast is placed after.
@@ -106,7 +109,12 @@ public:
         OfficeEnvironment::Enter();
         const std::optional<HotspotTable> hotspots =
             OfficeRoomTakesHotspots() ? std::optional{HotspotTable::Office} : std::nullopt;
-        EnterWith(*this, StopList::Office, kOfficeFirstStop, hotspots, SeatTable::Office);
+        // The best office has stops of its own; asked for under its alternate bit, the office seats only the one who
+        // comes to talk at the desk.
+        const StopList stops = OfficeGradeNow() == kTopGrade ? StopList::OfficeGrade2 : StopList::Office;
+        const SeatTable seats =
+            (OfficeEnvironmentKind() & kEnvOfficeAlternate) != 0 ? SeatTable::OfficeAlternate : SeatTable::Office;
+        EnterWith(*this, stops, kOfficeFirstStop, hotspots, seats);
         OfficeRoomEnterScreens(RoomIndex::Office);
     }
     void OnAction(int32_t, int32_t action, float value) override
@@ -114,6 +122,11 @@ public:
         OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
     }
     void Redress() override;
+    bool Leave() override
+    {
+        OfficeRoomLeaveScreens(*this, RoomIndex::Office);
+        return OfficeEnvironment::Leave();
+    }
 };
 
 class MeetingRoomEnv final : public OfficeEnvironment {
@@ -138,6 +151,11 @@ public:
         (void)SetDressingVariant(core::RandomInRange(core::RandomStream::Scene, kMeetingLightVariants));
         ApplyLightSet(kMeetingLightSets + DressingVariant());
         OfficeEnvironment::Redress();
+    }
+    bool Leave() override
+    {
+        OfficeRoomLeaveScreens(*this, RoomIndex::MeetingRoom);
+        return OfficeEnvironment::Leave();
     }
 };
 
@@ -167,6 +185,11 @@ public:
         distance = size / kWarRoomZoom;
         return true;
     }
+    bool Leave() override
+    {
+        OfficeRoomLeaveScreens(*this, RoomIndex::WarRoom);
+        return OfficeEnvironment::Leave();
+    }
 };
 
 class HallOfLegends final : public OfficeEnvironment {
@@ -194,6 +217,7 @@ public:
     void Update() override { HallTourUpdate(); }
     bool Leave() override
     {
+        OfficeRoomLeaveScreens(*this, RoomIndex::Hall);
         HallTourLeave();
         return OfficeEnvironment::Leave();
     }
@@ -231,6 +255,7 @@ public:
     }
     bool Leave() override
     {
+        OfficeRoomLeaveScreens(*this, RoomIndex::Corridor);
         CorridorTourLeave();
         CorridorReleaseFigures();
         return OfficeEnvironment::Leave();
@@ -304,13 +329,20 @@ void DressBoards()
 
 /// The stadium pictures behind the office's window (its better grades only) and the room's lightmap, for the
 /// dressing variant; nothing in a room without lightmap variants.
+/// The grade of the user's office now, as the shell tells it.
+int32_t OfficeGradeNow()
+{
+    const RoomsState& state = Rooms();
+    return state.officeGrade != nullptr ? state.officeGrade() : kPlainGrade;
+}
+
 void DressLightmap(const OfficeEnvironment& room)
 {
     const RoomDescriptor& descriptor = room.Descriptor();
     if (descriptor.lightmapVariants <= 0)
         return;
     const RoomsState& state = Rooms();
-    const int32_t grade = state.officeGrade != nullptr ? state.officeGrade() : kPlainGrade;
+    const int32_t grade = OfficeGradeNow();
     if (grade >= kPlainGrade && state.teamArt != kNoTeamArt) {
         const auto [near, far] =
             StadiumBackgroundTextures(room.DressingVariant(), state.teamArt, descriptor.lightmapVariants);
