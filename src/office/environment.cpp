@@ -13,6 +13,7 @@
 #include "office/office_modules.h"
 
 #include "office/room_dressing.h"
+#include "office/trophy_case.h"
 
 #include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
@@ -305,6 +306,7 @@ void SkivorOfficeEnv::Redress()
     ApplyLightSet(state.officeLightChoice != nullptr ? state.officeLightChoice()
                                                      : OfficeLightSet(kPlainGrade, kDayVariant));
     OfficeEnvironment::Redress();
+    TrophyCaseShowAwards(*this);
 }
 
 /// The boards show notes of the time of year: two different textures of its range, drawn afresh each time. Surfaces

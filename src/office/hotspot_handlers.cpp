@@ -432,7 +432,7 @@ public:
     int32_t Pending(int32_t) override { return Count(kReportsWaiting); }
 
 private:
-    static constexpr auto kReportsFrom = static_cast<franchise::Milestone>(51);
+    static constexpr auto kReportsFrom = franchise::Milestone::PreseasonStart;
     void OpenDraftReports()
     {
         OfficeShowHint(kHintInTray, kScreenDraftReports, false);

@@ -7,6 +7,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/skivor_awards.h"
 #include "franchise/season/calendar.h"
 #include "office/environment.h"
 #include "tdb/query.h"
@@ -105,6 +106,20 @@ bool TrophyCaseMove(CellMove move)
 void TrophyCaseRefresh()
 {
     Highlight(trophies.cell);
+}
+
+void TrophyCaseShowAwards(OfficeEnvironment& room)
+{
+    Highlight(kNoCell);
+    const bool career = franchise::FranHasUserSkivor();
+    const franchise::SkivorId user = career ? franchise::FranUserSkivorId() : franchise::kNoSkivor;
+    for (SceneEntry& entry : room.Scene()) {
+        const uint8_t kind = OfficeTrophyKind(entry.name, entry.name.size());
+        if (kind == kNoTrophy || entry.object == nullptr)
+            continue;
+        entry.object->visible =
+            career && franchise::AwardHighestInTier(user, static_cast<franchise::SkivorAward>(kind));
+    }
 }
 
 bool TrophyCaseZoom(bool in)

@@ -19,6 +19,9 @@ void TrophyCaseSetCell(int32_t cell);
 bool TrophyCaseMove(CellMove move);
 /// Shows the current cell's highlight again, as the room has been built anew.
 void TrophyCaseRefresh();
+/// The office's dressing of its case: every cell's highlight hidden, and each trophy of the office shown only when
+/// the user's skivor holds its award and no higher award of the same family (nobody's outside a career).
+void TrophyCaseShowAwards(OfficeEnvironment& room);
 /// Close up, the browsing cell becomes the trophy seen close up; back, the reverse. False when there is no such cell.
 bool TrophyCaseZoom(bool in);
 
