@@ -123,6 +123,10 @@ public:
         OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
     }
     void Redress() override;
+    bool PickAt(const std::array<float, 3>& origin, const std::array<float, 3>& direction) override
+    {
+        return TrophyCasePickAt(*this, origin, direction);
+    }
     bool Leave() override
     {
         OfficeRoomLeaveScreens(*this, RoomIndex::Office);

@@ -169,6 +169,11 @@ public:
     virtual void Update() {}
     virtual bool Leave();
     [[nodiscard]] virtual std::string_view ClassName() const { return "OFEnvironment"; }
+    /// A pointer's ray, before the hotspots are tried: the office picks its trophy case's cells; true on a hit.
+    virtual bool PickAt(const std::array<float, 3>& /*origin*/, const std::array<float, 3>& /*direction*/)
+    {
+        return false;
+    }
     /// Where the camera zooms on an object and from how far; false for objects it does not zoom on.
     virtual bool ZoomTarget(std::string_view object, const std::array<float, 3>& at, float size,
                             std::array<float, 3>& point, float& distance) const;
