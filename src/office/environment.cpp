@@ -371,7 +371,7 @@ bool HallOfLegends::LoadScene()
 
 // The room's materials are bound anew, so the people it shows are refreshed with them: their drawing data are built
 // again and none is held frozen as a menu box left him, so that the busts and the statue are placed and scaled. The
-// bases the busts stand on take the office's first colour, in the user's team's tones.
+// bases the busts stand on take entry 0 of the office colour table.
 void HallOfLegends::BindTextures()
 {
     OfficeEnvironment::BindTextures();
@@ -393,7 +393,7 @@ bool SkivorCorridor::LoadScene()
 }
 
 // Unlit and lit pedestals both get their materials, as the people do their drawing data; the user's own group is
-// lit, and the pedestals take the office's second colour, in the user's team's tones.
+// lit, and the pedestals take entry 1 of the office colour table.
 void SkivorCorridor::BindTextures()
 {
     CorridorBindPedestals(scene_, [this] { OfficeEnvironment::BindTextures(); });
