@@ -303,12 +303,6 @@ void ChainMarkerDisplay(uint16_t, uint8_t) {}
 
 namespace pending {
 
-int32_t ZoneOfPlayer(const match::FieldPlayer&)
-{
-    constexpr int32_t kOwnBox = 15;
-    return kOwnBox;
-}
-
 bool ZoneHasPassTargets(int32_t)
 {
     return false;
@@ -392,23 +386,6 @@ int32_t CoverageMode()
     return 0;
 }
 
-match::FieldPlayer* NearestCoverageThreat(match::FieldPlayer&)
-{
-    return nullptr;
-}
-
-void RunReadDelay(match::FieldPlayer&, int32_t, uint8_t& readFlag, int16_t& delay)
-{
-    readFlag = 0;
-    delay = 0;
-}
-
-int32_t PlayTicksSinceSnap()
-{
-    constexpr int32_t kWellUnderWay = 1000;
-    return kWellUnderWay;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -444,38 +421,6 @@ int32_t DefenseCurrentPlayCode()
     return -1;
 }
 
-bool PlayerFacingBall(const match::FieldPlayer& player, int32_t angle)
-{
-    const match::BallRecord* ball = match::CurrentBall();
-    if (ball == nullptr)
-        return false;
-    const core::Angle toBall =
-        core::AngleAtan2(ball->position.y - player.position.y, ball->position.x - player.position.x);
-    return core::AngleDistance(toBall, player.heading) <= angle / 2;
-}
-
-int32_t SafetyHelpCount(const match::FieldPlayer& player, match::FieldPlayer** first)
-{
-    if (first != nullptr)
-        *first = nullptr;
-    int32_t count = 0;
-    for (uint8_t index = 0; index < match::kPlayersPerSide; ++index) {
-        match::FieldPlayer* defender = match::PlayerRecordAt(static_cast<uint8_t>(match::ScrimDefenseSide()), index);
-        if (defender == nullptr || defender->script[0].Opcode() != 22 ||
-            defender->script[0].bytes[1] != ReceiverNumberOf(player) || ReceiverNumberOf(player) == 0)
-            continue;
-        if (count == 0 && first != nullptr)
-            *first = defender;
-        ++count;
-    }
-    return count;
-}
-
-uint8_t ReceiverNumberOf(const match::FieldPlayer&)
-{
-    return 0;
-}
-
 match::FieldPlayer* OffensePlayKeyPlayer()
 {
     return nullptr;
@@ -507,11 +452,6 @@ float SkillAdjustForSide(int32_t, float value)
     return value;
 }
 
-int32_t SkillAdjustDelay(int32_t, int32_t delay)
-{
-    return delay;
-}
-
 match::FieldPlayer* NextManTarget(match::FieldPlayer&)
 {
     return nullptr;
@@ -520,11 +460,6 @@ match::FieldPlayer* NextManTarget(match::FieldPlayer&)
 int32_t ZoneRead(match::FieldPlayer&)
 {
     return 0;
-}
-
-bool InPassZoneList(const match::FieldPlayer&, const match::FieldPlayer&)
-{
-    return false;
 }
 
 uint16_t PlayEntryStance(const match::FieldPlayer&)
@@ -550,11 +485,6 @@ bool PlayPenaltiesRecorded()
 bool PlayerIsPenalised(const match::FieldPlayer&)
 {
     return false;
-}
-
-match::PassZoneBox PassZoneBoxOf(int32_t)
-{
-    return {};
 }
 
 bool InGameGroupRunning()

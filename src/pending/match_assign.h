@@ -2,7 +2,6 @@
 #pragma once
 
 #include "core/math/vector.h"
-#include "match/engine/pass_zones.h"
 
 #include <cstdint>
 #include <vector>
@@ -203,7 +202,6 @@ namespace pending {
 
 /// The engine's pass-zone questions of the read pause: the zone of the player (15: his own box) and whether it has
 /// pass targets. The engine does not declare them yet: every player reads his own box, which has none.
-[[nodiscard]] int32_t ZoneOfPlayer(const match::FieldPlayer& player);
 [[nodiscard]] bool ZoneHasPassTargets(int32_t zone);
 
 }  // namespace pending
@@ -261,9 +259,6 @@ namespace pending {
 /// a run-class play (it may set his read flag at once), and the ticks since the snap of the play information. Not
 /// declared yet: mode 0, no threat, no read and no delay, and the ticks of a play well under way.
 [[nodiscard]] int32_t CoverageMode();
-[[nodiscard]] match::FieldPlayer* NearestCoverageThreat(match::FieldPlayer& defender);
-void RunReadDelay(match::FieldPlayer& defender, int32_t baseTicks, uint8_t& readFlag, int16_t& delay);
-[[nodiscard]] int32_t PlayTicksSinceSnap();
 
 }  // namespace pending
 
@@ -287,11 +282,8 @@ namespace pending {
 
 // Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
 /// The current ball lies within the angle of the player's facing plus his look value.
-[[nodiscard]] bool PlayerFacingBall(const match::FieldPlayer& player, int32_t angle);
 /// Defenders of the side without the ball in man coverage (command 22) on the player; the first goes to *first.
-[[nodiscard]] int32_t SafetyHelpCount(const match::FieldPlayer& player, match::FieldPlayer** first);
 /// The eligible-receiver number (1-5) of an offensive player; 0 when he has none.
-[[nodiscard]] uint8_t ReceiverNumberOf(const match::FieldPlayer& player);
 /// The offensive player whose line-up role is the offense play's key role, or null.
 [[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
 /// False while the player runs a command that keeps him from a catch; true for no player.
@@ -301,13 +293,11 @@ namespace pending {
 /// A value adjusted for the skill level when the side is the computer side.
 [[nodiscard]] float SkillAdjustForSide(int32_t side, float value);
 /// A reaction delay adjusted for the side's skill level.
-[[nodiscard]] int32_t SkillAdjustDelay(int32_t side, int32_t delay);
 /// The receiver that the coverage code names as this defender's next man, or null.
 [[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
 /// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
 [[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
 /// The receiver stands in the defender's last selected pass-target list.
-[[nodiscard]] bool InPassZoneList(const match::FieldPlayer& defender, const match::FieldPlayer& receiver);
 /// The stance animation that the player's play entry names.
 [[nodiscard]] uint16_t PlayEntryStance(const match::FieldPlayer& player);
 /// The penalty frequency of the match's rules (1.0 when penalties are called as usual).
@@ -319,7 +309,6 @@ namespace pending {
 /// The player is one of the current play's penalised players.
 [[nodiscard]] bool PlayerIsPenalised(const match::FieldPlayer& player);
 /// The box of a pass zone as the zones were last built.
-[[nodiscard]] match::PassZoneBox PassZoneBoxOf(int32_t zone);
 /// The nearest defender whose man coverage names the receiver, or null.
 /// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.
 /// The match's frame group runs (the staff's match behaviour), and the main front end's.

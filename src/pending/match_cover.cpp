@@ -33,9 +33,4 @@ bool ThrowAwayOption()
     return false;
 }
 
-float SkillProgressThreshold(int32_t)
-{
-    return 0.5f;
-}
-
 }  // namespace pending

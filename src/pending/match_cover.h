@@ -16,8 +16,6 @@ void ApplyDefenceAdjustment(int32_t side, std::string_view name);
 void RealignDefenceFormation(int32_t side);
 /// Both pre-snap readiness tests of the match set-up hold: the offence is set and no motion runs.
 [[nodiscard]] bool PreSnapReadyForShift();
-/// How far into his catch a receiver must be before a defender who does not see the ball may give up on it.
-[[nodiscard]] float SkillProgressThreshold(int32_t side);
 /// Whether the defender's man target is chosen again in play rather than kept from the play's numbering.
 [[nodiscard]] bool ManTargetRepick(const match::FieldPlayer& defender);
 /// The play's man flag of the pass coverage: every man defender lines up on his man.

@@ -12,6 +12,23 @@ int32_t ControllerPlayerSide(int32_t)
     return -1;
 }
 
+void SetFieldSideFlag(bool) {}
+
+void PlayClockStopMark() {}
+
+void DepthDisplaysRefresh() {}
+
+void MatchTossFlagSet() {}
+
+bool MatchTossSkip()
+{
+    return false;
+}
+
+void DataValueSet(int32_t) {}
+
+void DataValueUpdate(int32_t, int32_t, int32_t) {}
+
 void HudInterruptShow(int32_t, int32_t) {}
 
 void HudInterruptHide(int32_t) {}

@@ -9,8 +9,11 @@
 #include "match/engine/block_state.h"
 #include "match/engine/coverage_assignment.h"
 #include "match/engine/coverage_matchups.h"
+#include "match/engine/pass_targets.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
+#include "match/engine/player_play_state.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
@@ -50,6 +53,11 @@ constexpr float kSpotY = 0.0f;
 constexpr float kReferenceTopSpeed = 0.17723578f;
 constexpr uint8_t kCornerback = 16;
 constexpr uint32_t kInPocket = 0x400000;
+
+constexpr core::Angle Degrees(float degrees)
+{
+    return static_cast<core::Angle>(degrees * static_cast<float>(core::kFullTurn) / 360.0f);
+}
 
 class Coverage : public EngineStateTest {
 protected:
@@ -369,6 +377,86 @@ TEST_F(Coverage, AManDefenderJamsHisReceiverAtTheLineThroughAPressTurnOncePerCoo
     reset();
     defender.heading = core::kQuarterTurn;
     EXPECT_FALSE(PressDecision(defender, receiver));
+}
+
+TEST_F(Coverage, ACurlFlatDefenderWithNoReceiverInHisZoneHoldsHisOwnSideOfTheField)
+{
+    // With the ball at x 10 the curl zones end 12 yards either side of a quarter of it, x -9.5 and 14.5, and a
+    // curl-flat defender with nobody in his zone heads for the point 4 yards inside his zone's edge, at its middle
+    // depth (the spot plus 18.5): x -13.5 on the left, 18.5 on the right. The middle of the field is not his.
+    BuildPassZones();
+    struct Case {
+        uint8_t zone;
+        float startX;
+        float aimX;
+    };
+    constexpr std::array<Case, 2> kCases = {{{11, -8.0f, -13.5f}, {12, 12.0f, 18.5f}}};
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    for (const Case& c : kCases) {
+        defender.position = {c.startX, kSpotY + 3.0f, 0.0f};
+        defender.script = {};
+        defender.script[0].bytes = {39, c.zone, 0, 0};
+        defender.work.zone = {};
+        CurlFlatZoneAim(defender);
+        const core::Angle expected = core::AngleAtan2(kSpotY + 18.5f - defender.position.y, c.aimX - c.startX);
+        EXPECT_LE(core::AngleDistance(defender.work.zone.moveHeading, expected & core::kAngleMask), Degrees(1.0f))
+            << "zone " << int{c.zone};
+    }
+}
+
+TEST_F(Coverage, AZoneDefenderWhoBitOnAnEventGoesToHisZoneOnceHisReactionIsOver)
+{
+    BuildPassZones();
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    defender.position = {-8.0f, kSpotY + 3.0f, 0.0f};
+    defender.previousPosition = defender.position;
+    defender.script = {};
+    defender.script[0].bytes = {39, 11, 0, 0};
+    AssignEntity entity = AssignEntityOf(defender);
+    ASSERT_EQ(ZoneCurlFlatStart(entity), 0);
+    // A reaction that only stops his turn, with 10 ticks left: five updates of two ticks.
+    constexpr int16_t kStopReaction = 3;
+    defender.flags |= kPlayerReactionDelay;
+    PlayStateOf(defender).reactionKind = kStopReaction;
+    PlayStateOf(defender).reactionTimer = 10;
+    PlayStateOf(defender).reactionDuration = 10;
+    for (int update = 0; update < 60; ++update) {
+        ASSERT_EQ(CurlFlatZoneUpdate(entity), 0);
+        Step(defender);
+    }
+    EXPECT_EQ(defender.flags & kPlayerReactionDelay, 0u) << "the reaction has ended";
+    EXPECT_LT(defender.position.x, -10.0f) << "he made for the outside of his zone";
+    EXPECT_GT(defender.position.y, kSpotY + 8.0f) << "and for its depth";
+}
+
+TEST_F(Coverage, AZoneDefenderJumpsARouteOnlyOnceThePlayIsPastItsFirst24Ticks)
+{
+    FieldPlayer& receiver = *PlayerRecordAt(0, 2);
+    receiver.script[0].bytes = {19, 160, 64, 0};
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    struct Case {
+        int32_t ticks;  ///< since the snap; negative before it
+        bool jumps;
+    };
+    // A sure chance (above 1) still waits for the tick count to pass 24; before the snap only a punt lets him.
+    constexpr std::array<Case, 4> kCases = {{{-1, false}, {0, false}, {24, false}, {26, true}}};
+    for (const Case& c : kCases) {
+        if (c.ticks < 0) {
+            PlayTicksStop();
+        } else {
+            PlayTicksStart();
+            PlayTicksAdvance(c.ticks);
+        }
+        defender.script = {};
+        defender.script[0].bytes = {39, 11, 0, 0};
+        EXPECT_EQ(ZoneSwitchToMan(defender, receiver, 2.0f, 1), c.jumps) << c.ticks << " ticks";
+        if (c.jumps) {
+            EXPECT_EQ(defender.script[0].bytes, (std::array<uint8_t, 4>{41, receiver.index, 1, 0}));
+            EXPECT_EQ(defender.script[1].Opcode(), 39) << "his zone waits behind the jump";
+        } else {
+            EXPECT_EQ(defender.script[0].Opcode(), 39);
+        }
+    }
 }
 
 TEST_F(Coverage, AQuarterbackSpyReChecksOnEveryUpdateAndHisCounterNeverWraps)

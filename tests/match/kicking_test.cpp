@@ -327,6 +327,36 @@ TEST_F(Kicking, TheReturnersAimStaysOnTheFieldAndADeepPuntMovesItUp)
     }
 }
 
+TEST_F(Kicking, AReturnerOnHisSpotWaitsFacingTheBallWhateverWayHeRanThere)
+{
+    FieldPlayer& returner = *PlayerRecordAt(1, 10);
+    BallRecord& ball = *CurrentBall();
+    RulesSetDown(4);
+    BallPutStateNumber(&ball, static_cast<int32_t>(BallState::Punt));
+    ball.flags |= kBallInFlight;
+    // The punt comes down the field toward +y; the returner's spot is 0.6 beyond its landing point along that way
+    // and 0.2 toward +x, where he already stands.
+    ball.position = {0, -2.0f, 14.0f};
+    ball.velocity = {0, 0.45f, -0.2f};
+    ball.timeToLand = 40;
+    ball.aimPoint = {-0.2f, 19.4f, 1.25f};
+    const float toBall = std::atan2(ball.position.y - 20.0f, ball.position.x) / kDegree;
+    for (const float ranAlong : {0.0f, 90.0f, 180.0f, 300.0f}) {
+        SCOPED_TRACE(ranAlong);
+        returner.position = {0, 20.0f, 0};
+        returner.heading = static_cast<core::Angle>(ranAlong * 46603.38f) & core::kAngleMask;
+        returner.script = {};
+        returner.script[0] = AssignmentCommand{{46, BallIndexOf(&ball), 0, 0}};
+        AssignEntity entity{returner.script.data(), returner.team, returner.index, &returner};
+        ASSERT_EQ(ReturnKickStart(entity), 0);
+        EXPECT_EQ(ReturnKickUpdate(entity), 0);
+        EXPECT_EQ(returner.work.returnKick.arrived, 1);
+        EXPECT_EQ(returner.request.speed, 0.0f);
+        const float facing = static_cast<float>(returner.request.facing) / 46603.38f;
+        EXPECT_NEAR(std::remainder(facing - toBall, 360.0f), 0.0f, 0.5f);
+    }
+}
+
 TEST_F(Kicking, AFielderLetsGoOfABallNoLongerInFlightOrGoingOutWhileHeIsWide)
 {
     FieldPlayer& fielder = *PlayerRecordAt(1, 0);

@@ -50,10 +50,12 @@ TEST_F(ManCoverRoutines, ReactionDelayByAwarenessAndRelease)
         int32_t release;
         uint8_t delay, late, technique;
     };
+    // The delay is capped at 30 ticks before the skill level lengthens it: at the match's default level, 2, by two
+    // fifths of itself, truncated.
     const std::vector<Case> cases = {
-        {127, 255, 0, 30, 1, 7},   // the slowest read against the sharpest receiver: capped at 30
-        {100, 255, 0, 30, 1, 7},   // awareness below 127 counts as 127
-        {183, 210, 0, 25, 1, 7},   // 10 + (-56 x 30 / 112) + 30 + 30 x 25 / 75 - 10
+        {127, 255, 0, 42, 1, 7},   // the slowest read against the sharpest receiver: capped at 30, then 30 + 12
+        {100, 255, 0, 42, 1, 7},   // awareness below 127 counts as 127
+        {183, 210, 0, 35, 1, 7},   // 10 + (-56 x 30 / 112) + 30 + 30 x 25 / 75 - 10 = 25, then 25 + 10
         {239, 180, 200, 0, 0, 2},  // a full release against the best read: no delay, and the break is followed
     };
     for (const Case& c : cases) {

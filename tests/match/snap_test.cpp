@@ -4,6 +4,7 @@
 #include "match/assign/snap.h"
 
 #include "match/assign/assign_script.h"
+#include "match/engine/block_state.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -138,6 +139,24 @@ TEST_F(Snap, ASideGoesToTheHuddleOnceAPlayAndAgainAfterTheNextSnap)
         TeamToHuddle(0);
         EXPECT_TRUE(centre_->script[0].Empty()) << "a second time in one play does nothing, play " << play;
     }
+}
+
+TEST_F(Snap, ALinemanWaitingToBlockIsPutInHisBlockModeAtTheSnap)
+{
+    // The block modes are read from the wait that the hand-off puts in front of each standing lineman's block; an
+    // assignment run before the hand-off finds the block itself at the head and sets no mode.
+    RulesSetDown(1);
+    quarterback_->position = {0, -2.0f, 0};
+    FieldPlayer& passBlocker = *PlayerRecordAt(0, 6);
+    FieldPlayer& runBlocker = *PlayerRecordAt(0, 7);
+    passBlocker.position = {-1.5f, -0.8f, 0};
+    runBlocker.position = {1.5f, -0.8f, 0};
+    passBlocker.script[0] = {{31, 0, 0, 0}};
+    runBlocker.script[0] = {{33, 0, 0, 0}};
+    SnapStart();
+    ASSERT_EQ(passBlocker.script[0].Opcode(), 51);
+    EXPECT_EQ(EngagementOf(passBlocker).blockMode, BlockMode::PassBlock);
+    EXPECT_EQ(EngagementOf(runBlocker).blockMode, BlockMode::RunBlock);
 }
 
 TEST_F(Snap, TheSnapStartsAStoppedGameClockSaveAtAKickOffOrATry)

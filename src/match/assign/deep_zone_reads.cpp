@@ -52,8 +52,8 @@ core::Angle SidewaysToward(const FieldEntity& r, const FieldEntity& d)
 bool InListOf(FieldPlayer& defender, const FieldPlayer& receiver)
 {
     (void)SelectPassTargets(defender,
-                            pending::ZoneOfPlayer(defender));  // the zone result list is what is read; its count is not
-    return pending::InPassZoneList(defender, receiver);
+                            DefenderZoneOf(defender));  // the zone result list is what is read; its count is not
+    return InPassZoneList(receiver);
 }
 
 /// The neighbouring deep zones, in the order they are looked at.
@@ -91,8 +91,8 @@ bool ReceiverCovered(FieldPlayer& defender, FieldPlayer& receiver)
             continue;
         const core::Angle sideways = SidewaysToward(receiver, *mate);
         if (mate == &defender) {
-            if (pending::InPassZoneList(defender, receiver) &&
-                core::AngleDistance(receiver.heading, sideways) <= Degrees(75))
+            // His own list: the teammates' refreshes before him leave theirs behind.
+            if (InListOf(defender, receiver) && core::AngleDistance(receiver.heading, sideways) <= Degrees(75))
                 return true;
             continue;
         }
@@ -136,7 +136,7 @@ float DeepThreatScore(FieldPlayer& receiver, FieldPlayer& defender, int32_t list
             score += 500.0f;
         } else {
             (void)SelectPassTargets(
-                defender, pending::ZoneOfPlayer(defender));  // the zone result list is what is read; its count is not
+                defender, DefenderZoneOf(defender));  // the zone result list is what is read; its count is not
             for (int32_t i = 0; i < listCount; ++i) {
                 const FieldPlayer* other = ZoneReceiverByDepth(i, nullptr);
                 if (other == nullptr || other == &receiver || !Fast(*other))
@@ -203,7 +203,7 @@ bool DeepHelpOverTop(FieldPlayer& defender, FieldPlayer* ownReceiver, DeepZoneWo
     const float targetY = bestY + extra + 3.0f;
     if (defender.position.y >= targetY)
         return false;
-    const PassZoneBox box = pending::PassZoneBoxOf(pending::ZoneOfPlayer(defender));
+    const PassZoneBox box = PassZoneBoxOf(defender, DefenderZoneOf(defender));
     out = {std::clamp(best->position.x, std::min(box.xMin, box.xMax), std::max(box.xMin, box.xMax)), targetY};
     scratch.zoneSpeed = close ? 1.0f : 0.8f;
     return true;

@@ -4,6 +4,7 @@
 
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
+#include "match/engine/skill_levels.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "pending/match_assign.h"
@@ -56,7 +57,7 @@ void ManReactionDelay(ManCoverWork& state, FieldPlayer& defender, FieldPlayer& r
         int32_t delay = 10 - state.release * 10 / 200 + (127 - own) * 30 / 112 + 30;
         delay += (theirs - 180) * 25 / 75 - 10;
         delay = std::clamp(delay, 0, 30);
-        delay = std::clamp(pending::SkillAdjustDelay(defender.team, delay), 0, 255);
+        delay = std::clamp(SkillExtendDelay(defender.team, delay), 0, 255);
         state.reactionDelay = static_cast<uint8_t>(delay);
         state.release = 0;
         if (delay != 0)

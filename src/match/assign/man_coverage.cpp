@@ -170,7 +170,7 @@ uint8_t ManCoverageStart(AssignEntity& entity)
     work.techniqueBytes[kFacingLock] = 0;
     AssignmentCommand& command = defender->script[0];
     uint8_t number = command.bytes[1];
-    if (ManTablesValid() && pending::PlayTicksSinceSnap() >= 0)
+    if (ManTablesValid() && PlayTicksSinceSnap() >= 0)
         number = ManNumberOf(*defender);
     FieldPlayer* receiver = nullptr;
     if (number == kManSpy) {
@@ -220,7 +220,7 @@ uint8_t ManCoverageStart(AssignEntity& entity)
     work.jamCooldown = 0;
     work.elapsed = 0;
     work.cycleCounter = BlockClock() < 30 ? 200 : 0;
-    if (pending::PlayTicksSinceSnap() < 0) {
+    if (PlayTicksSinceSnap() < 0) {
         work.elapsed = 30;
         work.techniqueBytes[kPressActive] = 0;
     }
@@ -257,7 +257,7 @@ FieldPlayer* ChooseManTarget(FieldPlayer& defender, bool strict)
         FieldPlayer* receiver = PlayerRecordAt(offense, index);
         if (receiver == nullptr)
             continue;
-        const uint8_t slot = pending::ReceiverNumberOf(*receiver);
+        const uint8_t slot = static_cast<uint8_t>(ReceiverSlotOf(*receiver));
         const float ownDx = std::fabs(defender.position.x - receiver->position.x);
         int32_t coverers = 0;
         bool strayed = false;
@@ -322,7 +322,7 @@ void RetargetCornerback(FieldPlayer& defender, uint32_t partner)
     if (target == nullptr)
         return;
     defender.work.manCover.receiver = target->Handle();
-    defender.script[0].bytes[1] = pending::ReceiverNumberOf(*target);
+    defender.script[0].bytes[1] = static_cast<uint8_t>(ReceiverSlotOf(*target));
 }
 
 int32_t DeepZoneCount()

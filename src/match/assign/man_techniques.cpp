@@ -349,7 +349,7 @@ void ManChase(FieldPlayer& defender, FieldPlayer& receiver)
     }
     const core::SinCos along = core::AngleSinCos(Masked(receiver.movementDirection));
     Vec2 q{receiver.position.x - along.cos, receiver.position.y - along.sin};
-    if (IsSafety(defender) && pending::SafetyHelpCount(receiver, nullptr) > 1)
+    if (IsSafety(defender) && CountDefendersCovering(&receiver, nullptr) > 1)
         q.y += 5.0f;
     Vec2 aim{q.x - defender.position.x, q.y - defender.position.y};
     ZeroSmallOffset(aim);
@@ -424,7 +424,7 @@ void ManTechniqueSelect(FieldPlayer& receiver, FieldPlayer& defender)
         work.technique = kBlockerMirror;
         return;
     }
-    if (IsSafety(defender) && pending::SafetyHelpCount(receiver, nullptr) > 1 &&
+    if (IsSafety(defender) && CountDefendersCovering(&receiver, nullptr) > 1 &&
         Within(receiver.movementDirection, defender.movementDirection, Degrees(30)) &&
         Within(receiver.heading, defender.heading, Degrees(30))) {
         work.technique = std::fabs(defender.position.x - receiver.position.x) < 7.0f ? kSafetyBracket : kChase;
@@ -851,8 +851,8 @@ uint8_t ManSwitchCheck(FieldPlayer& defender, Vec2* aim)
     }
     if (swap) {
         std::swap(work.receiver, other.receiver);
-        defender.script[0].bytes[1] = pending::ReceiverNumberOf(*theirs);
-        partner->script[0].bytes[1] = pending::ReceiverNumberOf(*mine);
+        defender.script[0].bytes[1] = static_cast<uint8_t>(ReceiverSlotOf(*theirs));
+        partner->script[0].bytes[1] = static_cast<uint8_t>(ReceiverSlotOf(*mine));
     }
     return 1;
 }

@@ -462,8 +462,9 @@ bool MoveToSpot(FieldPlayer& player)
     case kWalkGo: {
         const float far = Phase() == PlayPhase::PostPlay ? 15.0f : 3.0f;
         if (d > far) {
+            // The avoidance hands back the speed factor itself, already slowed for the obstacle it steers round.
             AvoidAndSteer(player, aim, speed);
-            speed *= walker.avoidanceSpeed;
+            speed = walker.avoidanceSpeed;
         } else if (late && ContactRecordOf(player).touched != 0) {
             walker.target = {player.position.x, player.position.y};
         }

@@ -8,6 +8,7 @@
 #include "match/assign/pocket.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/engine/block_state.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_play_state.h"
@@ -177,14 +178,14 @@ bool RushManSwitch(RushSteering& steering, FieldPlayer& player)
     }
     const int32_t code = pending::DefenseCurrentPlayCode();
     const int32_t allowed = code == 31 || code == 33 || code == 34 ? 2 : 1;
-    if (pending::SafetyHelpCount(*key, nullptr) >= allowed)
+    if (CountDefendersCovering(key, nullptr) >= allowed)
         return false;
     const int32_t izif = player.RatingOf(Rating::ManCoverage);
     const int32_t chance = (izif * 85 - 85) / 254 - 50;
     if (core::RandomInRange(core::RandomStream::Game, 100) >= chance)
         return false;
     AssignEntity entity = AssignEntityOf(player);
-    const AssignmentCommand man = {{kOpManCoverage, pending::ReceiverNumberOf(*key), 0, 0}};
+    const AssignmentCommand man = {{kOpManCoverage, static_cast<uint8_t>(ReceiverSlotOf(*key)), 0, 0}};
     AssignReplace(AssignKind::Player, player.script.data(), man, entity);
     return true;
 }
@@ -193,9 +194,9 @@ bool RushBeatChance(const FieldPlayer* target, FieldPlayer& player)
 {
     int32_t base = 10;
     if (target == nullptr)
-        base = pending::PlayerFacingBall(player, Degrees(120)) ? 60 : 35;
+        base = BallInLookCone(player, Degrees(120)) ? 60 : 35;
     else if (target->playingPosition == 0)
-        base = pending::PlayerFacingBall(player, Degrees(120)) ? 105 : 80;
+        base = BallInLookCone(player, Degrees(120)) ? 105 : 80;
     const int32_t roll = core::RandomInRange(core::RandomStream::Game, 100);
     return roll < player.RatingOf(Rating::Awareness) * base / 255;
 }

@@ -751,7 +751,9 @@ void StartAnimation167(FieldPlayer& player)
 {
     player.links = {0xFF, 0xFF, 0xFF, 0xFF};
     player.links[0] = player.sideMarker == 1 ? 2 : 1;
-    player.motion.animDriven = 0;
+    // The end of the clip before it must not read as the end of this one, or the stand would replace it at once and
+    // the drop would end without setting the feet.
+    player.flags &= ~static_cast<uint32_t>(kPlayerAnimDone);
     RequestSteerMode(player, 0);
     StartAnim(player, kAnimMoveStart167);
 }

@@ -208,7 +208,6 @@ void SnapStart()
     } else if (kind == PlayKind::SafetyFreeKick)
         ScrimSetFlag(kScrimFlagSafetyKick, true);
     ResetVisionCone(nullptr, nullptr);
-    SnapBlockAssignment();
     // 4. Each side's snap step, the hot routes and audibles, the man in motion.
     for (int32_t side = 0; side < 2; ++side)
         SideSnapStep(side);
@@ -217,12 +216,16 @@ void SnapStart()
     MotionManSnapRoute(AsPlayer(EntityFromHandle(MotionManHandle())));
     // The man matchups are made once the defenders hold their play's commands: with the play live the assignment
     // reads each defender's own script, and before the hand-out that is still his line-up, which holds no coverage,
-    // so every man defender would start with no man to cover.
-    AssignCoverageAtSnap();
+    // so every man defender would start with no man to cover. As the coverage targets, they are a scrimmage play's.
+    if (kind == PlayKind::Scrimmage)
+        AssignCoverageAtSnap();
     // 5. The ball and the first commands.
     const int32_t drill = pending::ActivePracticeDrillId();
     if (drill == 0 || drill == kDrillKeepsSnap1 || drill == kDrillKeepsSnap2)
         SnapHandOff();
+    // The blocks are assigned from the scripts as the snap leaves them: the play's commands handed out and each
+    // lineman's reaction wait in front of his block, which is what the assignment reads his block mode from.
+    SnapBlockAssignment();
     // 6. The replay records the play from here.
     ReplayRecorder* recorder = CurrentReplayRecorder();
     if (pending::SetupOption92())

@@ -8,6 +8,7 @@
 #include "match/assign/player_routines.h"
 #include "match/assign/steer_requests.h"
 #include "match/assign/zone_coverage.h"
+#include "match/engine/pass_zones.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -235,7 +236,7 @@ bool ReadPauseHolds(FieldPlayer& player)
          static_cast<const FieldPlayer*>(holder)->script[0].Opcode() == kOpPassAction) ||
         (ball != nullptr && ball->state == kBallPass))
         return false;
-    const int32_t zone = pending::ZoneOfPlayer(player);
+    const int32_t zone = DefenderZoneOf(player);
     if ((zone != kOwnBox && pending::ZoneHasPassTargets(zone)) || ScrimFlag(0))
         return false;
     if (holder != nullptr) {

@@ -268,7 +268,7 @@ void FlatZoneAim(FieldPlayer& player)
             aim.y = (second->position.y + target->position.y) / 2.0f;
         }
     } else {
-        const PassZoneBox box = pending::PassZoneBoxOf(z);
+        const PassZoneBox box = PassZoneBoxOf(player, z);
         const float baseX = z == 9 ? std::max(box.xMax - 8.0f, -21.666666f) : std::min(box.xMin + 8.0f, 21.666666f);
         const float farY = box.top;
         aim.y = player.position.y + 5.0f;
@@ -368,7 +368,7 @@ void CurlFlatZoneAim(FieldPlayer& player)
             aim.y += 10.0f * v.y;
         }
     } else {
-        const PassZoneBox box = pending::PassZoneBoxOf(z);
+        const PassZoneBox box = PassZoneBoxOf(player, z);
         aim = {z == 11 ? box.xMax - 4.0f : box.xMin + 4.0f, anchor.y};
         zone.zoneSpeed = 0.8f;
         ScrambleRead(player, z, false, aim.x, 0.0f, aim);

@@ -646,7 +646,7 @@ void Apply(FieldPlayer* target, FieldPlayer& player, const BallInfo& info)
     }
     RequestSteer(player, kSteerMode, state.move, state.facing, state.speed);
     if (flying && (state.style == kStyleCatchLeft || state.style == kStyleCatchRight ||
-                   pending::PlayerFacingBall(player, core::kQuarterTurn)))
+                   BallInLookCone(player, core::kQuarterTurn)))
         state.ticks = static_cast<int16_t>(state.ticks + 2);
     RequestStyle(player, state.style);
     if (state.move == state.facing && player.speed > 0.0088617895f &&
@@ -666,10 +666,9 @@ int32_t PlayBreak(FieldPlayer& player, BallReactState& state, const BallInfo& in
     int32_t result = 1;
     const uint8_t position = player.playingPosition;
     const int32_t man = player.RatingOf(Rating::ManCoverage);
-    if (state.facingBall == 0 && (position < 16 || position > 18) &&
-        !pending::PlayerFacingBall(player, core::kQuarterTurn)) {
+    if (state.facingBall == 0 && (position < 16 || position > 18) && !BallInLookCone(player, core::kQuarterTurn)) {
         if (OnCatch(target)) {
-            if (CatchProgress(*target) > pending::SkillProgressThreshold(player.team) &&
+            if (CatchProgress(*target) > SkillErrorFactor(player.team) &&
                 core::RandomInRange(core::RandomStream::Game, 255) < man / 3)
                 result = 0;
         } else if (info.velocity.z < 0.0f && core::RandomInRange(core::RandomStream::Game, 255) < man / 5) {
@@ -686,7 +685,7 @@ int32_t PlayBreak(FieldPlayer& player, BallReactState& state, const BallInfo& in
         core::AngleDistance(Bearing(Where(player), ballAt), Bearing(Where(player), Where(*target))) < Degrees(10) &&
         CatchTicksLeft(*target) > 0.0f)
         return 2;
-    if (!pending::PlayerFacingBall(player, core::kQuarterTurn)) {
+    if (!BallInLookCone(player, core::kQuarterTurn)) {
         const uint8_t applied = RequestedStyle(player);
         if (!((applied == kStyleCatchLeft || applied == kStyleCatchRight) && state.ticks >= (255 - man) / 2 + 10))
             return 2;
@@ -813,7 +812,7 @@ uint8_t BallReactStart(AssignEntity& entity)
     state.previousType = kNoPreviousType;
     state.random = static_cast<uint8_t>(core::RandomInRange(core::RandomStream::Game, 100));
     state.lean = 1;
-    state.facingBall = pending::PlayerFacingBall(*player, Degrees(80)) ? 1 : 0;
+    state.facingBall = BallInLookCone(*player, Degrees(80)) ? 1 : 0;
     ReadGeometry(*player);
     state.catchChoice = kNoChoice;
     return 0;

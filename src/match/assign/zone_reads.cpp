@@ -74,9 +74,9 @@ bool ReceiverInTeammateZone(FieldPlayer& receiver, FieldPlayer& defender)
         const uint8_t op = mate->script[0].Opcode();
         if (op < 37 || op > 40)
             continue;
-        (void)SelectPassTargets(
-            *mate, pending::ZoneOfPlayer(*mate));  // the zone result list is what is read; its count is not
-        if (pending::InPassZoneList(*mate, receiver))
+        (void)SelectPassTargets(*mate,
+                                DefenderZoneOf(*mate));  // the zone result list is what is read; its count is not
+        if (InPassZoneList(receiver))
             return true;
     }
     return false;

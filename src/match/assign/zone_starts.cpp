@@ -6,6 +6,7 @@
 #include "match/assign/strategy_conditions.h"
 #include "match/assign/zone_coverage.h"
 #include "match/engine/coverage_matchups.h"
+#include "match/engine/pass_zones.h"
 #include "match/engine/play_kind.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
@@ -33,6 +34,16 @@ constexpr uint8_t kSlotHeldBack = 2;
 constexpr std::array<int32_t, 4> kBlitzCodes = {46, 52, 58, 64};
 constexpr std::array<int32_t, 3> kJumpCodes = {38, 39, 43};
 constexpr std::array<uint8_t, 7> kRouteCommands = {3, 19, 20, 21, 51, 52, 90};
+
+/// The run read of a zone start, into the zone's byte and 16-bit delay.
+void SeedRunRead(const FieldPlayer& player, int32_t baseTicks, uint8_t& readFlag, int16_t& delay)
+{
+    bool reads = false;
+    int32_t ticks = 0;
+    RunReadDelay(player, baseTicks, reads, ticks);
+    readFlag = reads ? 1 : 0;
+    delay = static_cast<int16_t>(std::clamp<int32_t>(ticks, 0, INT16_MAX));
+}
 
 bool Active(FieldPlayer& player, int32_t code)
 {
@@ -90,7 +101,7 @@ bool KeyThreat(FieldPlayer& player)
 {
     if ((player.flags & kEntityUserSteered) != 0 || pending::CoverageMode() != 2)
         return false;
-    FieldPlayer* threat = pending::NearestCoverageThreat(player);
+    FieldPlayer* threat = NearestReceiverTo(player);
     if (threat == nullptr)
         return false;
     if (HeldBackBefore(threat) && !AnyActive(player, kJumpCodes))
@@ -157,7 +168,7 @@ bool ZoneSwitchToMan(FieldPlayer& defender, FieldPlayer& receiver, float probabi
     } else {
         probability = std::min(probability, 1.0f);
     }
-    const int32_t ticks = pending::PlayTicksSinceSnap();
+    const int32_t ticks = PlayTicksSinceSnap();
     const bool kickHandling = static_cast<int32_t>(PlayBallRole()) == 3;
     if (!(ticks > kRouteJumpEarliestTick || (kickHandling && ticks < 0)))
         return false;
@@ -193,7 +204,7 @@ uint8_t ZoneFlatStart(AssignEntity& entity)
         return 1;
     ZoneWork& zone = player->work.zone;
     zone = ZoneWork{};
-    pending::RunReadDelay(*player, 15, zone.runReadFlag, zone.runReadDelay);
+    SeedRunRead(*player, 15, zone.runReadFlag, zone.runReadDelay);
     KeepMoving(*player);
     return 0;
 }
@@ -230,7 +241,7 @@ uint8_t ZoneHookStart(AssignEntity& entity)
     }
     zone.dropPoint = {zoneX, zoneY};
     zone.hookAimX = zoneX;
-    pending::RunReadDelay(*player, 60, zone.runReadFlag, zone.runReadDelay);
+    SeedRunRead(*player, 60, zone.runReadFlag, zone.runReadDelay);
     return 0;
 }
 
@@ -243,7 +254,7 @@ uint8_t ZoneCurlFlatStart(AssignEntity& entity)
         return 1;
     ZoneWork& zone = player->work.zone;
     zone = ZoneWork{};
-    pending::RunReadDelay(*player, 60, zone.runReadFlag, zone.runReadDelay);
+    SeedRunRead(*player, 60, zone.runReadFlag, zone.runReadDelay);
     KeepMoving(*player);
     return 0;
 }
@@ -264,7 +275,7 @@ uint8_t ZoneDeepStart(AssignEntity& entity)
     zone = DeepZoneWork{};
     zone.bite = bite;
     zone.facingHeading = 3 * core::kQuarterTurn;
-    pending::RunReadDelay(*player, 90, zone.runReadFlag, zone.runReadDelay);
+    SeedRunRead(*player, 90, zone.runReadFlag, zone.runReadDelay);
     AssignmentCommand& command = player->script[0];
     if (command.bytes[1] == kDeepMiddleThird && IsLoneDeepDefender(*player))
         command.bytes[1] = kWholeDeepMiddle;

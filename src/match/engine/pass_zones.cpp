@@ -271,6 +271,28 @@ int32_t PassZoneSide(int32_t zone)
     return 0;
 }
 
+PassZoneBox PassZoneBoxOf(const FieldPlayer& defender, int32_t zone)
+{
+    PassZoneBox box{};
+    if (zone == kDefenderZone) {
+        HookZoneBox(defender, box);
+    } else if (const std::array<float, 4>* stored = Box(zone)) {
+        box = {(*stored)[0], (*stored)[1], (*stored)[2], (*stored)[3]};
+    }
+    return box;
+}
+
+bool InPassZoneList(const FieldPlayer& player)
+{
+    if (zoneState == nullptr)
+        return false;
+    const size_t count = std::min<size_t>(zoneState->resultCount, kPassReceivers);
+    for (size_t i = 0; i < count; ++i)
+        if (zoneState->results[i] == player.index)
+            return true;
+    return false;
+}
+
 int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone)
 {
     if (zone == kNoPassZone || zoneState == nullptr)
@@ -278,17 +300,11 @@ int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone)
     const PassTargetInfo* info = GetPassTargetInfo();
     if (info == nullptr)
         return 0;
-    PassZoneBox box{};
-    if (zone == kDefenderZone) {
-        HookZoneBox(defender, box);
-    } else {
-        const std::array<float, 4>* stored = Box(zone);
-        if (stored == nullptr)
-            return 0;
-        box = {(*stored)[0], (*stored)[1], (*stored)[2], (*stored)[3]};
-        if (IsDeepZone(zone))
-            box.bottom = std::max(std::min(box.bottom, defender.position.y - 3.0f), ScrimBallSpot().y + 4.0f);
-    }
+    if (zone != kDefenderZone && Box(zone) == nullptr)
+        return 0;
+    PassZoneBox box = PassZoneBoxOf(defender, zone);
+    if (IsDeepZone(zone))
+        box.bottom = std::max(std::min(box.bottom, defender.position.y - 3.0f), ScrimBallSpot().y + 4.0f);
     zoneState->resultCount = 0;
     zoneState->resultOrder = 0;
     const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
@@ -500,15 +516,14 @@ ReceiverRead ReadReceiver(const FieldPlayer& receiver)
                 }
             }
         } else if ((command >= 37 && command <= 40) || command == kSpyCommand) {
-            if (command != kSpyCommand) {
-                const int32_t found = SelectPassTargets(*l, DefenderZoneOf(*l));
-                if (dQ / 3.0f > dLC) {
-                    if (BallInLookCone(*l, static_cast<int32_t>(core::kQuarterTurn)))
-                        count += 2;
-                    for (int32_t i = 0; i < found && zoneState != nullptr; ++i)
-                        if (zoneState->results[static_cast<size_t>(i)] == receiver.index)
-                            ++count;
-                }
+            // A spy near the catch point who sees the ball counts as a zone defender does; he has no zone list.
+            const int32_t found = command != kSpyCommand ? SelectPassTargets(*l, DefenderZoneOf(*l)) : 0;
+            if (dQ / 3.0f > dLC) {
+                if (BallInLookCone(*l, static_cast<int32_t>(core::kQuarterTurn)))
+                    count += 2;
+                for (int32_t i = 0; i < found && zoneState != nullptr; ++i)
+                    if (zoneState->results[static_cast<size_t>(i)] == receiver.index)
+                        ++count;
             }
             if (dLC < dR) {
                 if (Near(qL, Bearing(q, r), 23) && dQR < dQL)

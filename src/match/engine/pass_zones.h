@@ -61,6 +61,11 @@ void BuildPassZones();
 [[nodiscard]] int32_t PassZoneSide(int32_t zone);
 /// The eligible receivers in the zone, into the zone result list.
 int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone);
+/// The box of a zone as the defender reads it: the stored box of zones 0 to 13, his own hook box for zone 15, and an
+/// empty box at the centre spot for no zone (or while the play information does not exist).
+[[nodiscard]] PassZoneBox PassZoneBoxOf(const FieldPlayer& defender, int32_t zone);
+/// Whether the player is in the result list that the last SelectPassTargets left.
+[[nodiscard]] bool InPassZoneList(const FieldPlayer& player);
 void PredictPlayerPosition(const FieldPlayer& player, core::Vec2T& point, float ticks);
 /// Once a play: the receivers from the slots, deepest first.
 void OrderReceiversByDepth();

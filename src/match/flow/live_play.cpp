@@ -21,6 +21,7 @@
 #include "match/flow/phase_objects.h"
 #include "match/flow/play_call.h"
 #include "match/flow/play_end.h"
+#include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
@@ -196,12 +197,15 @@ public:
             ballRole != nullptr ? static_cast<int32_t>(ballRole->team * kPlayersPerSide + ballRole->index) : kNoPlayer;
         FatigueRecoverAll(FatigueRecovery::BallInPlay);
         live.during->playbookBoost = 0;
+        PlayTicksStart();
         // A critical play's slow motion lasts to the snap.
         SetMatchTimeStep(kNormalMatchTimeStep);
     }
 
     void Update(float steps) override
     {
+        // The live play's ticks are those the players step by, a frame's time step, whatever the game speed.
+        PlayTicksAdvance(static_cast<int32_t>(MatchTimeStep()));
         UpdatePursuitRoles(static_cast<int32_t>(steps));
         UpdateCoverageSwitches();
         PassDefenseFrame();
@@ -213,6 +217,7 @@ public:
 
     void Exit(int32_t) override
     {
+        PlayTicksStop();
         live.during->playKind = kPlayKindAfterPlay;
         live.during->ballRolePlayer = kNoPlayer;
         live.during->playbookBoost = 0;

@@ -61,6 +61,7 @@ uint32_t PlayInfoCompare(const void* data, const void* other)
         FieldChecksum c;
         c.Add(a.head).Add(a.players).Add(a.passTargets.count).Add(a.passTargets.receivers).Add(a.passTargets.flags);
         c.Add(a.passTargets.zones).Add(a.extra).Add(a.runHoleX).Add(a.runHole).Add(a.updateFlag);
+        c.Add(a.ticksSinceSnap);
         const PassChoice& pass = a.passChoice;
         c.Add(pass.deviation).Add(pass.aimQuality).Add(pass.releaseQuality).Add(pass.underThrow).Add(pass.touch);
         c.Add(pass.window).Add(pass.target).Add(pass.throwKind).Add(pass.passType).Add(pass.pending);
@@ -128,11 +129,37 @@ core::StateBlock* PlayInfoInit()
     std::memset(core::StateBlockData(*block), 0, sizeof(PlayInfoState));
     core::CommitStateBlock(*block);
     info.block->updateFlag = 1;
+    info.block->ticksSinceSnap = kBeforeTheSnap;
     for (auto& side : info.block->sideHoles)
         side.fill({0, kHoleLimit});
     info.block->head[kHeadFlagOn] = 1;
     info.block->head[kHeadFlagOff] = 0;
     return block;
+}
+
+int32_t PlayTicksSinceSnap()
+{
+    return info.block != nullptr ? info.block->ticksSinceSnap : kBeforeTheSnap;
+}
+
+void PlayTicksStart()
+{
+    if (info.block != nullptr)
+        info.block->ticksSinceSnap = 0;
+}
+
+void PlayTicksAdvance(int32_t ticks)
+{
+    if (info.block == nullptr || info.block->ticksSinceSnap < 0)
+        return;
+    const int32_t grown = info.block->ticksSinceSnap + std::max(ticks, 0);
+    info.block->ticksSinceSnap = static_cast<int16_t>(std::min<int32_t>(grown, INT16_MAX));
+}
+
+void PlayTicksStop()
+{
+    if (info.block != nullptr)
+        info.block->ticksSinceSnap = kBeforeTheSnap;
 }
 
 void PlayInfoRelease()

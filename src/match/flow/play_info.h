@@ -75,7 +75,7 @@ struct PlayInfoState {
     float runHoleX;
     uint8_t runHole;
     uint8_t updateFlag;
-    std::array<uint8_t, 2> spare;
+    int16_t ticksSinceSnap;  ///< counts the live play's ticks from 0 at the snap; negative while no play is live
     PassChoice passChoice;
 };
 
@@ -94,6 +94,17 @@ void PlayInfoUpdateRunHoleX();
 /// The table of the side out of possession.
 [[nodiscard]] SideHoleItem* PlayInfoSideHoles();
 void PlayInfoSetFlag();
+/// The count stands at this outside a live play.
+inline constexpr int16_t kBeforeTheSnap = -1;
+/// Ticks since the snap: 0 as the play goes live, then the match's time step a frame, held at the count's top in a
+/// play that never ends; negative before the snap and after the play. kBeforeTheSnap while the block does not exist.
+[[nodiscard]] int32_t PlayTicksSinceSnap();
+/// The play goes live: the count starts from 0.
+void PlayTicksStart();
+/// A frame of the live play: the count grows by the frame's ticks.
+void PlayTicksAdvance(int32_t ticks);
+/// The play is over: the count stands before the snap again.
+void PlayTicksStop();
 /// The x offset from the ball spot of a run hole.
 [[nodiscard]] float RunHoleOffset(int32_t hole);
 

@@ -639,8 +639,9 @@ void MoveUnderBall(FieldPlayer& player, ReturnKickState& state, const BallRecord
         return;
     }
     if (distance < 0.05f) {
+        // On the point there is no way toward it left: he waits facing where the ball comes from, as a returner does.
         state.arrived = 1;
-        Request(player, RequestMode::TurnAndRun, player.heading, 0.0f);
+        Request(player, RequestMode::TurnAndRun, toBall, 0.0f);
         return;
     }
     Request(player, RequestMode::TurnAndRun, Bearing(player.position, aim), speed);

@@ -9,6 +9,7 @@
 #include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/engine/block_state.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/engine/coverage_reads.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/play_kind.h"
@@ -181,7 +182,7 @@ void CoverNewMan(FieldPlayer& defender, FieldPlayer& receiver)
     ManCoverWork& work = defender.work.manCover;
     work.receiver = receiver.Handle();
     work.technique = kManTechniqueNone;
-    defender.script[0].bytes[1] = pending::ReceiverNumberOf(receiver);
+    defender.script[0].bytes[1] = static_cast<uint8_t>(ReceiverSlotOf(receiver));
 }
 
 /// The man stays in to block: pick someone else up, or drop, by the defender's position.

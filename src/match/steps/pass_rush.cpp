@@ -18,6 +18,7 @@
 #include "match/engine/catch_state.h"
 #include "match/engine/catch_timing.h"
 #include "match/engine/coverage_reads.h"
+#include "match/engine/pass_zones.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
@@ -311,7 +312,7 @@ void RushTryShed(FieldPlayer& player, FieldPlayer* target, float distance)
     } else if (target != nullptr) {
         const bool nearerCentre = std::fabs(player.position.x) < std::fabs(target->position.x);
         chance = (target->flags & kFlagHolderDown) != 0 && nearerCentre ? 43 : 50;
-        if (pending::PlayerFacingBall(player, 0) && nearerCentre)
+        if (BallInLookCone(player, 0) && nearerCentre)
             chance = 95;
     } else {
         chance = 50;
@@ -486,7 +487,7 @@ std::optional<uint8_t> AimAtBall(FieldPlayer& player, RushWork& rush, Aim& aim)
             } else if (const FieldEntity* receiver = BallTargetOf(ball)) {
                 const bool close = Distance(player.position, flightAim) < 10.0f;
                 const bool receiverFar = Distance(receiver->position, flightAim) > 8.0f;
-                if (close && receiverFar && pending::PlayerFacingBall(player, static_cast<int32_t>(Degrees(60.0f))) &&
+                if (close && receiverFar && BallInLookCone(player, static_cast<int32_t>(Degrees(60.0f))) &&
                     core::RandomInRange(core::RandomStream::Game, 256) < player.RatingOf(Rating::Awareness)) {
                     Replace(player, AssignmentCommand{{kOpFieldBall, BallIndexOf(ball), 0, 0}});
                     return uint8_t{1};
@@ -845,7 +846,7 @@ void RushCloseIn(FieldPlayer& player)
         return;
     }
     int32_t restart = 21 - (player.RatingOf(Rating::Tackle) + player.RatingOf(Rating::Awareness)) / 32;
-    if (target != nullptr && ((target->flags & kFlagHolderDown) != 0 || pending::PlayerFacingBall(player, 0)))
+    if (target != nullptr && ((target->flags & kFlagHolderDown) != 0 || BallInLookCone(player, 0)))
         restart /= 2;
     rush.closeInCounter = static_cast<int8_t>(restart);
     // The dive and the reach need a target who is still up; the shed does not, since a rusher with nobody to chase

@@ -14,6 +14,7 @@
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
+#include "match/engine/reactions.h"
 #include "match/engine/skill_levels.h"
 #include "match/engine/steering.h"
 #include "match/flow/play_info.h"
@@ -103,9 +104,14 @@ bool UserSteered(const FieldPlayer& player)
     return (player.flags & kPlayerUserSteered) != 0;
 }
 
-bool InReactionDelay(const FieldPlayer& player)
+/// Runs his reaction to an offensive event for this tick, toward the zone's headings; true while it steers him.
+/// The reaction's own update is what counts its window down and ends it, so a zone step that only tested the flag
+/// would leave a defender who once bit standing where he bit for the rest of the play.
+bool Reacting(FieldPlayer& player, int32_t moveHeading, int32_t facingHeading)
 {
-    return (player.flags & kPlayerReactionDelay) != 0;
+    int32_t turnA = moveHeading;
+    int32_t turnB = facingHeading;
+    return ReactionUpdate(player, turnA, turnB) != 0;
 }
 
 /// How the four zone commands differ (the hook is the model).
@@ -340,7 +346,7 @@ uint8_t UnderneathZoneUpdate(AssignEntity& entity, const ZoneRules& rules)
         if (rules.opcode == kFlatRules.opcode && zone.readFlag != 0 && readBefore == 0)
             decision = true;
     }
-    if (InReactionDelay(*defender) || UserSteered(*defender))
+    if (Reacting(*defender, zone.moveHeading, zone.facingHeading) || UserSteered(*defender))
         return 0;
     if (decision) {
         int32_t read = DecisionRead(*defender, entity, zone.rushPushFlag);
@@ -543,7 +549,7 @@ uint8_t DeepZoneUpdate(AssignEntity& entity)
             zone.moveHeading = defender->heading;
         }
     }
-    if (InReactionDelay(*defender))
+    if (Reacting(*defender, zone.moveHeading, zone.facingHeading))
         return 0;
     if (decision) {
         int32_t read = DecisionRead(*defender, entity, zone.rushPushFlag);

@@ -28,7 +28,7 @@ constexpr int32_t kLastReceiver = 5;
 /// One-minute quarters with a frame limit: a few dozen plays a match, enough to meet the book's man defences.
 constexpr int32_t kQuarterOption = 0;
 constexpr int64_t kFrameLimit = 12'000;
-constexpr std::array<uint32_t, 4> kSeeds = {1, 2, 3, 4};
+constexpr std::array<uint32_t, 8> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8};
 constexpr std::array<const char*, 4> kPassPlays = {"Slants", "Curl Flats", "Four Verticals", "Deep Cross"};
 
 bool HoldsManCoverage(const FieldPlayer& defender)

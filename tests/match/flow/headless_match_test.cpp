@@ -389,10 +389,15 @@ TEST_F(HeadlessMatchTest, TheStarterKickOffLeavesTheTeeAsAKickOffAndCarriesAsFar
     Vec3T from{};
     Vec3T velocity{};
     float downAtY = 0;
+    bool caught = false;  // the opening kick fielded in the air: later kicks are not this one
     options.observer = [&](int64_t) {
         const BallRecord* ball = CurrentBall();
-        if (ball == nullptr || cameDown || ball->state != static_cast<int32_t>(BallState::FreeKick))
+        if (ball == nullptr || cameDown || caught)
             return;
+        if (ball->state != static_cast<int32_t>(BallState::FreeKick)) {
+            caught = launched;
+            return;
+        }
         if (!launched) {
             launched = true;
             kindInFlight = CurrentPlayKind();

@@ -1,6 +1,7 @@
 // Pass protection on the real engine: starter teams whose offense calls a drop-back pass on every down. The tackles
 // and the center set up against the rush and meet their men, and a blocker locked with his man holds him off the
-// passer; a blocker who stood still, or a body that let another through, would let the rusher walk past untouched.
+// passer; a blocker who stood still, or a body that let another through, would let the rusher walk past untouched. The
+// passer ends his drop by setting his feet.
 #include "core/state/state_blocks.h"
 #include "match/engine/block_state.h"
 #include "match/flow/headless_match.h"
@@ -165,6 +166,33 @@ struct SetWatch {
     static constexpr float kSetDrop = 0.5f;
 };
 
+/// On how many pass plays the passer dropped back with the ball, and on how many of those he set his feet (the clip
+/// that ends the drop) before his pass play took over.
+struct DropWatch {
+    static constexpr uint8_t kDrop = 3;
+    static constexpr uint16_t kSetTheFeet = 167;
+    int32_t drops = 0;
+    int32_t setFeet = 0;
+    bool dropping = false;
+    bool setNow = false;
+
+    void Frame()
+    {
+        const FieldPlayer* passer = AsPlayer(CurrentBallHolder());
+        const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay && passer != nullptr &&
+                          passer->playingPosition == static_cast<uint8_t>(PositionCode::QB);
+        const bool inDrop = live && (passer->script[0].Opcode() & kAssignOpcodeMask) == kDrop;
+        if (inDrop)
+            setNow |= passer->CurrentAnimId() == kSetTheFeet;
+        if (dropping && !inDrop) {
+            ++drops;
+            setFeet += setNow;
+            setNow = false;
+        }
+        dropping = inDrop;
+    }
+};
+
 TEST_F(PassProtection, TheTacklesBackpedalIntoTheirSetOffTheSnap)
 {
     HeadlessMatchOptions options;
@@ -228,17 +256,28 @@ TEST_F(PassProtection, TheCenterMeetsHisRusherSoonAfterTheSnap)
     ExpectMeetsHisRusherInTime(watch, PositionCode::C, plays);
 }
 
-// Disabled while the tackles meet their rushers on some two plays in five: their set-up moves them at a twentieth of
-// the top speed for the first second, since the motion of a move heading apart from the facing gains only a
-// two-hundredth of speed a frame, so a tackle is still on his stance spot when the end comes past; and a tackle
-// handed the tackle's man inside finds him held up in the traffic of the guards more than two yards off, beyond the
-// reach of any block.
+// Disabled while the tackles meet their rushers on a fifth of the plays or fewer (2 of 40 and 7 of 41): a tackle's
+// set-up aims three yards behind his set point, some seven yards deep, and he gets there at once, while the end rushing
+// at the passer stays some three yards in front of him, beyond the reach of a block, until the passer has thrown or
+// left; and a tackle handed the tackle's man inside finds him held up in the traffic of the guards more than two
+// yards off.
 TEST_F(PassProtection, DISABLED_TheTacklesMeetTheirRushersSoonAfterTheSnap)
 {
     EngagementWatch watch;
     const int32_t plays = PlayPassDowns({3, 4}, watch);
     ExpectMeetsHisRusherInTime(watch, PositionCode::LT, plays);
     ExpectMeetsHisRusherInTime(watch, PositionCode::RT, plays);
+}
+
+TEST_F(PassProtection, ThePasserSetsHisFeetAtTheEndOfHisDrop)
+{
+    // The drop ends with the clip that plants the passer's feet; a drop that let the run-on clip replace it at once
+    // would hand him to his reads the moment his mark lies behind him. A rusher in his lane may cut a drop short.
+    DropWatch watch;
+    const int32_t plays = PlayPassDowns({3, 4}, watch);
+    ASSERT_GE(watch.drops, 6) << "too few drops in " << plays << " plays";
+    EXPECT_GE(4 * watch.setFeet, 3 * watch.drops)
+        << "the passer set his feet on " << watch.setFeet << " of " << watch.drops << " drops";
 }
 
 TEST_F(PassProtection, ALockedBlockerStaysBetweenHisRusherAndThePasser)

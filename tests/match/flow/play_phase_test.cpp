@@ -2,6 +2,7 @@
 // snapshot of the match's blocks brings back the same frames.
 #include "match/assign/play_result_sequence.h"
 #include "match/flow/breaks.h"
+#include "match/flow/play_info.h"
 #include "match/flow/pre_play.h"
 #include "match/people/presnap_setup.h"
 
@@ -136,6 +137,21 @@ TEST_F(PlayPhases, ThePreSnapMenuNamesTheLineTheLinebackersAndTheCoverage)
 
 namespace match {
 namespace {
+
+TEST_F(PlayPhases, ThePlaysTicksCountFromTheSnapByTheTimeStepAndStandBeforeItOnceThePlayIsOver)
+{
+    ClockSetQuarter(1);
+    EXPECT_LT(PlayTicksSinceSnap(), 0) << "before the snap";
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    EXPECT_EQ(PlayTicksSinceSnap(), 0) << "at the snap";
+    for (int32_t frame = 1; frame <= 3; ++frame) {
+        (void)UpdatePlayPhaseFrame(2);
+        EXPECT_EQ(PlayTicksSinceSnap(), 2 * frame) << "frame " << frame;
+    }
+    RulesEndPlay();
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    EXPECT_LT(PlayTicksSinceSnap(), 0) << "after the play";
+}
 
 TEST_F(PlayPhases, AWhistleEndsTheLivePlayAndThePostPlayAppliesItsResultBeforeTheNextPlayIsCalled)
 {

@@ -176,7 +176,7 @@ TEST_F(RunningGame, DivesBehindTheStarterLinesGainYards)
     // the back behind it: dives lost a yard a carry and fewer than one in five gained. A real professional dive gains
     // on some two carries in three, four yards a carry; the floor is a gain on most carries and a yard a carry, which
     // leaves room for the seeds' spread and is far above the old faults.
-    constexpr std::array<uint32_t, 4> kSeeds = {1, 2, 3, 4};
+    constexpr std::array<uint32_t, 8> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8};
     constexpr size_t kLeastCarries = 30;
     CarryWatch watch;
     for (const uint32_t seed : kSeeds) {

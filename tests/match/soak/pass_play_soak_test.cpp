@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +38,9 @@ struct PassFigures {
     int32_t interceptions = 0;
     int32_t sacks = 0;
     float passYards = 0;
+    /// The distance from each catcher to the nearest defender as he catches: how tight the coverage is.
+    float catchSeparation = 0;
+    int32_t catchesMeasured = 0;
     int32_t matches = 0;
 
     [[nodiscard]] int32_t PassPlays() const { return attempts + sacks; }
@@ -76,6 +81,8 @@ private:
         for (int32_t e = seen_; e < count; ++e) {
             const uint16_t code = IGStateEventAt(e)->code;
             thrown_ |= code == static_cast<uint16_t>(EventCode::PassThrown);
+            if (code == static_cast<uint16_t>(EventCode::Completion) && !completed_)
+                MeasureSeparation();
             completed_ |= code == static_cast<uint16_t>(EventCode::Completion);
             intercepted_ |= code == static_cast<uint16_t>(EventCode::Interception);
         }
@@ -85,6 +92,30 @@ private:
         const FieldPlayer* holder = ball != nullptr ? AsPlayer(EntityFromHandle(ball->holder)) : nullptr;
         passerHolds_ = holder != nullptr && holder->playingPosition == static_cast<uint8_t>(PositionCode::QB);
         ballY_ = ball != nullptr ? ball->position.y : line_;
+    }
+
+    /// The catcher holds the ball as the completion is posted; the defenders are the side without it.
+    void MeasureSeparation()
+    {
+        const BallRecord* ball = CurrentBall();
+        const FieldPlayer* catcher = ball != nullptr ? AsPlayer(EntityFromHandle(ball->holder)) : nullptr;
+        if (catcher == nullptr)
+            return;
+        float nearest = -1.0f;
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            const FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), index);
+            if (defender == nullptr)
+                continue;
+            const float dx = defender->position.x - catcher->position.x;
+            const float dy = defender->position.y - catcher->position.y;
+            const float distance = std::sqrt(dx * dx + dy * dy);
+            if (nearest < 0 || distance < nearest)
+                nearest = distance;
+        }
+        if (nearest < 0)
+            return;
+        figures_.catchSeparation += nearest;
+        ++figures_.catchesMeasured;
     }
 
     void End()
@@ -150,9 +181,12 @@ TEST_F(PassPlaySoak, FiveHundredPassPlaysOfStarterTeamsFallInTheRangesOfARealSea
     const float interceptionRate = 100.0f * static_cast<float>(figures.interceptions) / attempts;
     const float yardsPerAttempt = figures.passYards / attempts;
     std::printf("%d matches, %d pass plays: %d attempts, %d completions (%.1f %%), %d sacks (%.1f %% of pass plays), "
-                "%d interceptions (%.1f %%), %.1f yards an attempt\n",
+                "%d interceptions (%.1f %%), %.1f yards an attempt, %.1f yards a completion, nearest defender at the "
+                "catch %.1f yards\n",
                 figures.matches, figures.PassPlays(), figures.attempts, figures.completions, completionRate,
-                figures.sacks, sackRate, figures.interceptions, interceptionRate, yardsPerAttempt);
+                figures.sacks, sackRate, figures.interceptions, interceptionRate, yardsPerAttempt,
+                figures.passYards / static_cast<float>(std::max(figures.completions, 1)),
+                figures.catchSeparation / static_cast<float>(std::max(figures.catchesMeasured, 1)));
     EXPECT_GE(figures.PassPlays(), kWantedPassPlays) << "too few pass plays were run";
     EXPECT_TRUE(completionRate >= 50.0f && completionRate <= 72.0f) << completionRate;
     EXPECT_TRUE(sackRate >= 3.0f && sackRate <= 12.0f) << sackRate;

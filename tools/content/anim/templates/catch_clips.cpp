@@ -117,6 +117,10 @@ constexpr float kStandingStep = 1.5f;
 /// share of the body's travel, so that a move which steps toward the ball only takes one that comes down a yard or
 /// more in front of him; giving back, he takes one thrown at his body.
 constexpr float kGivingStep = 0.75f;
+/// Yards a returner waiting under a kick steps into it. He waits a little beyond where it comes down through his
+/// hands' height, so that it drops just in front of him: the search's reach about the catch point must hold that
+/// spot, which a full stride would carry past.
+constexpr float kKickStandingStep = 0.5f;
 
 /// The body's travel from the move's start to the catch moment, yards a second (forward, left): a standing catcher
 /// steps toward where his hands go, a running one keeps his stride.
@@ -127,7 +131,8 @@ std::array<float, 2> TravelOf(const CatchShape& shape)
     const HandAim hands = HandsOf(shape);
     const float length = std::hypot(hands.forward, hands.left);
     const uint32_t catchKey = shape.kick ? kKickCatchKey : kCatchKey;
-    float perSecond = kStandingStep / (static_cast<float>(catchKey) / 60.0f);  // the pace, whatever the key
+    const float step = shape.kick ? kKickStandingStep : kStandingStep;
+    float perSecond = step / (static_cast<float>(catchKey) / 60.0f);  // the pace, whatever the key
     if (shape.giving)
         perSecond = -kGivingStep / (static_cast<float>(CatchKeyOf(shape)) / 60.0f);
     if (length <= 0.0f)

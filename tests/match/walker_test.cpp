@@ -1,0 +1,74 @@
+// The walker of the move-to-point commands: on a clear way it asks for the speed that the move-to-point speed gives
+// for the distance left, so that a player lining up 30 yards off the huddle gets there at a walk, not at half of one.
+#include "match/assign/command_state.h"
+#include "match/assign/moves.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+
+#include "core/math/angle.h"
+#include "engine_fixture.h"
+#include "match/world/ball/ball.h"
+
+#include <gtest/gtest.h>
+
+namespace match {
+namespace {
+
+class Walker : public EngineStateTest {
+protected:
+    void SetUp() override
+    {
+        EngineStateTest::SetUp();
+        (void)core::AngleMathInit();
+        ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+        ASSERT_TRUE(BallArrayRegister(1));
+        StartLivePlay();
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0, 0);
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+                PlayerRecordAt(side, i)->position = {80.0f + i * 3.0f, side * 10.0f, 0};
+    }
+    void TearDown() override
+    {
+        StopLivePlay();
+        ForgetPlayers();
+        (void)core::AngleMathShutdown();
+        EngineStateTest::TearDown();
+    }
+};
+
+TEST_F(Walker, AClearWayIsWalkedAtTheMoveToPointSpeedNotItsSquare)
+{
+    constexpr uint8_t kWalking = 3;
+    constexpr float kWalk = 0.46f;
+    struct Case {
+        const char* what;
+        core::Vec2T target;
+    };
+    const Case cases[] = {
+        {"a returner walking deep from the huddle", {0.0f, 40.0f}},
+        {"a lineman walking a few yards to the line", {-2.6f, 14.0f}},
+    };
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    for (const Case& c : cases) {
+        FieldPlayer& player = *PlayerRecordAt(1, 10);
+        player.position = {5.5f, 8.5f, 0};
+        player.heading = core::kQuarterTurn;
+        player.movementDirection = core::kQuarterTurn;
+        WalkerState& walker = player.work.walker;
+        walker = {};
+        walker.stage = kWalking;
+        walker.target = {c.target.x, c.target.y};
+        walker.finalFacing = 3 * core::kQuarterTurn;
+        walker.speedFactor = kWalk;
+        walker.avoidanceSpeed = 1.0f;
+        EXPECT_FALSE(MoveToSpot(player)) << c.what;
+        EXPECT_NEAR(player.request.speed, kWalk, 1e-5f) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace match
