@@ -132,7 +132,9 @@ TEST_F(Pursuit, AFreeDefenderClosingOnACarrierInTheOpenBringsHimDownOnMostPlays)
     constexpr float kPastTheLine = 3.0f;
     constexpr float kStoppedWithin = 10.0f;
     constexpr double kLeastShare = 0.75;
-    constexpr int32_t kLeastChases = 25;
+    // Matches of one-minute quarters are played, seed after seed, until enough chases are seen.
+    constexpr uint32_t kMostSeeds = 24;
+    constexpr int32_t kEnoughChases = 30;
     constexpr float kFar = 1000.0f;
     OpenFieldChase chase;
     std::array<float, kFieldPlayerCount> distances{};
@@ -145,7 +147,7 @@ TEST_F(Pursuit, AFreeDefenderClosingOnACarrierInTheOpenBringsHimDownOnMostPlays)
         if (chase.furthestY - chase.startY < kStoppedWithin && chase.furthestY < kGoalLine)
             ++chase.broughtDown;
     };
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {
+    for (uint32_t seed = 1; seed <= kMostSeeds && chase.chases < kEnoughChases; ++seed) {
         HeadlessMatchOptions options = ShortMatch(seed);
         options.observer = [&](int64_t) {
             FieldPlayer* carrier = RunningCarrier();
@@ -168,7 +170,7 @@ TEST_F(Pursuit, AFreeDefenderClosingOnACarrierInTheOpenBringsHimDownOnMostPlays)
         (void)PlayHeadlessMatch(options);
         settle();
     }
-    ASSERT_GE(chase.chases, kLeastChases);
+    ASSERT_GE(chase.chases, kEnoughChases);
     EXPECT_GE(chase.broughtDown, kLeastShare * chase.chases) << chase.broughtDown << " of " << chase.chases;
 }
 
