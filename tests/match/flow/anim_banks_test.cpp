@@ -144,13 +144,13 @@ TEST_F(AnimationBanks, TheOpenFieldTackleClassesReachARunningTacklerFacingTheCar
 {
     // Out of the pocket a defender tries his tackle on a carrier within 4 yards, so he must be met from there as
     // long as he faces the carrier (the builders ask it within 60 degrees); nearer than an arm's length the test above
-    // holds. Beyond that the entry asks a running tackler (speed class 3, half his top speed), so that a lineman
-    // standing across from the quarterback at the snap does not bring him down. Without these a defender who closes
-    // on a carrier in the open tries his tackle and finds no clip until the two collide.
+    // holds. Beyond that the entry asks a tackler at speed (speed class 4, four fifths of his top speed), so that a
+    // lineman standing across from the quarterback at the snap does not bring him down. Without these a defender who
+    // closes on a carrier in the open tries his tackle and finds no clip until the two collide.
     constexpr std::array<uint16_t, 2> kOpenFieldClasses = {95, 96};
     constexpr float kSpotTolerance = 0.3f;
     constexpr float kArmsReach = 1.2f;
-    constexpr uint8_t kRunning = 3;
+    constexpr uint8_t kRunning = 4;
     constexpr int32_t kFacingTolerance = 0x10000 / 6;
     constexpr int32_t kFacingWindow = 0x10000 * 55 / 360;  // a little inside the builders' 60 degrees
     for (const uint16_t classId : kOpenFieldClasses) {

@@ -39,16 +39,17 @@ constexpr std::array<float, 4> kTackleFacings = {0, 90, 180, 270};
 /// even where a spot lies halfway between two, and the grid runs out to every spot whose square touches the reach.
 /// Such a tackler faces the carrier (the builders ask it within 60 degrees), but the grid spot's bearing may differ
 /// from his own by a few degrees more, so each spot has him facing the carrier and turned 45 degrees either way.
-/// Beyond an arm's length he must be running at the carrier (the entry's speed class: half his top speed or more): a
-/// lineman who stands across from the quarterback at the snap does not bring him down from there. A passer in the
-/// pocket is only brought down from chest to arm's length, as above.
+/// Beyond an arm's length he must be running at the carrier at speed (the entry's speed class: four fifths of his top
+/// speed or more): a lineman across from the quarterback at the snap, or a defender who comes off his block or fills
+/// his gap at a jog, does not bring him down from there. A passer in the pocket is only brought down from chest to
+/// arm's length, as above.
 constexpr std::array<uint16_t, 2> kOpenFieldTackleClasses = {95, 96};
 constexpr float kTackleTryReach = 4.0f;
 constexpr float kTackleGridStep = 0.55f;
 constexpr float kTackleGridReach = kTackleTryReach + kTackleGridStep * 0.7072f;
 constexpr std::array<float, 3> kTackleGridFacings = {-45, 0, 45};
 constexpr uint8_t kAnySpeed = 1;
-constexpr uint8_t kRunningSpeed = 3;
+constexpr uint8_t kRunningSpeed = 4;
 /// The farthest spot that the chest-to-arm's-length entries above serve.
 constexpr float kArmsReach = kPartnerDistance + 0.3f;
 /// A blocker meets his man anywhere from chest to chest to an arm and a step away, in front of him or as far round
