@@ -147,6 +147,15 @@ TEST_F(PassZones, AReceiverNearThePasserIsCoveredAndOneAloneDownfieldIsOpen)
     EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Covered) << "within 5 yards of the passer";
     receiver.position = {10.0f, 40.0f, 0.0f};
     EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Open);
+    // A quarterback spy 6 yards behind him, well within a third of the throw of the catch point, presses the read
+    // while he sees the ball, and not with his back to it.
+    FieldPlayer& spy = *PlayerRecordAt(1, 4);
+    spy.position = {10.0f, 46.0f, 0.0f};
+    spy.script[0].bytes = {84, 0, 0, 0};
+    spy.heading = core::kQuarterTurn * 3;
+    EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Pressured) << "a spy who sees the ball";
+    spy.heading = core::kQuarterTurn;
+    EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Open) << "a spy with his back to the ball";
     PlayerRecordAt(1, 2)->position = {10.5f, 40.5f, 0.0f};
     EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Covered) << "a defender on his hip";
 }

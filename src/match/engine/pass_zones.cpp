@@ -516,15 +516,14 @@ ReceiverRead ReadReceiver(const FieldPlayer& receiver)
                 }
             }
         } else if ((command >= 37 && command <= 40) || command == kSpyCommand) {
-            if (command != kSpyCommand) {
-                const int32_t found = SelectPassTargets(*l, DefenderZoneOf(*l));
-                if (dQ / 3.0f > dLC) {
-                    if (BallInLookCone(*l, static_cast<int32_t>(core::kQuarterTurn)))
-                        count += 2;
-                    for (int32_t i = 0; i < found && zoneState != nullptr; ++i)
-                        if (zoneState->results[static_cast<size_t>(i)] == receiver.index)
-                            ++count;
-                }
+            // A spy near the catch point who sees the ball counts as a zone defender does; he has no zone list.
+            const int32_t found = command != kSpyCommand ? SelectPassTargets(*l, DefenderZoneOf(*l)) : 0;
+            if (dQ / 3.0f > dLC) {
+                if (BallInLookCone(*l, static_cast<int32_t>(core::kQuarterTurn)))
+                    count += 2;
+                for (int32_t i = 0; i < found && zoneState != nullptr; ++i)
+                    if (zoneState->results[static_cast<size_t>(i)] == receiver.index)
+                        ++count;
             }
             if (dLC < dR) {
                 if (Near(qL, Bearing(q, r), 23) && dQR < dQL)

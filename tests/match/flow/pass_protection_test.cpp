@@ -256,9 +256,9 @@ TEST_F(PassProtection, TheCenterMeetsHisRusherSoonAfterTheSnap)
     ExpectMeetsHisRusherInTime(watch, PositionCode::C, plays);
 }
 
-// Disabled while the tackles meet their rushers on one play in four or fewer (10 of 40 and 5 of 42): a tackle's set-up
-// aims three yards behind his set point, some seven yards deep, and he gets there at once, while the end rushing at
-// the passer stays some three yards in front of him, beyond the reach of a block, until the passer has thrown or
+// Disabled while the tackles meet their rushers on a fifth of the plays or fewer (2 of 40 and 7 of 41): a tackle's
+// set-up aims three yards behind his set point, some seven yards deep, and he gets there at once, while the end rushing
+// at the passer stays some three yards in front of him, beyond the reach of a block, until the passer has thrown or
 // left; and a tackle handed the tackle's man inside finds him held up in the traffic of the guards more than two
 // yards off.
 TEST_F(PassProtection, DISABLED_TheTacklesMeetTheirRushersSoonAfterTheSnap)
