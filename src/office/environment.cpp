@@ -110,9 +110,10 @@ public:
         OfficeEnvironment::Enter();
         const std::optional<HotspotTable> hotspots =
             OfficeRoomTakesHotspots() ? std::optional{HotspotTable::Office} : std::nullopt;
-        // The best office has stops of its own; asked for under its alternate bit, the office seats only the one who
-        // comes to talk at the desk.
-        const StopList stops = OfficeGradeNow() == kTopGrade ? StopList::OfficeGrade2 : StopList::Office;
+        // The best office's scene has stops of its own; asked for under its alternate bit, the office seats only the
+        // one who comes to talk at the desk.
+        const bool topGrade = descriptor_.objectSet == OfficeGradeDescriptor(kTopGrade).objectSet;
+        const StopList stops = topGrade ? StopList::OfficeGrade2 : StopList::Office;
         const SeatTable seats =
             (OfficeEnvironmentKind() & kEnvOfficeAlternate) != 0 ? SeatTable::OfficeAlternate : SeatTable::Office;
         EnterWith(*this, stops, kOfficeFirstStop, hotspots, seats);
