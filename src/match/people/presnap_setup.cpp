@@ -492,6 +492,11 @@ std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& pl
     constexpr int32_t kPostPlay = 4;
     if (phase == kDuringPlay || phase == kPostPlay)
         return player.script;
+    return PlayListEntryCommands(player);
+}
+
+std::span<const AssignmentCommand> PlayListEntryCommands(const FieldPlayer& player)
+{
     const PlaybookSelection* selection = SelectionOf(player.team);
     if (selection == nullptr || player.index >= kPlayersPerSide)
         return {};
