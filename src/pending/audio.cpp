@@ -35,4 +35,6 @@ int32_t VoiceInputState()
 
 void VoiceInputUpdate() {}
 
+void AudioDirectorSlot(int32_t, int32_t) {}
+
 }  // namespace pending

@@ -26,4 +26,8 @@ void SpeechSpeakChannel0();
 [[nodiscard]] int32_t VoiceInputState();
 void VoiceInputUpdate();
 
+/// The audio director's sound slot call: the coin toss's end gives slot 4 (the crowd) the value 500; nothing is heard
+/// yet.
+void AudioDirectorSlot(int32_t slot, int32_t value);
+
 }  // namespace pending

@@ -12,6 +12,23 @@ int32_t ControllerPlayerSide(int32_t)
     return -1;
 }
 
+void SetFieldSideFlag(bool) {}
+
+void PlayClockStopMark() {}
+
+void DepthDisplaysRefresh() {}
+
+void MatchTossFlagSet() {}
+
+bool MatchTossSkip()
+{
+    return false;
+}
+
+void DataValueSet(int32_t) {}
+
+void DataValueUpdate(int32_t, int32_t, int32_t) {}
+
 void HudInterruptShow(int32_t, int32_t) {}
 
 void HudInterruptHide(int32_t) {}
@@ -46,11 +63,6 @@ std::optional<int32_t> AnimEventPercent(uint16_t, uint16_t)
 
 void CatchSound(const match::FieldPlayer&, const match::BallRecord&) {}
 void NoteCatchForPresentation(const match::FieldPlayer&) {}
-
-bool PlayTackleRecordActive()
-{
-    return false;
-}
 
 bool DrillReportsUserSide()
 {

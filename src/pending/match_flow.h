@@ -52,9 +52,6 @@ void RatingsRowChange(int32_t playerId, int32_t rating, int32_t change);
 /// neither the sound of a catch nor the presentation is built, so nothing is heard or noted.
 void CatchSound(const match::FieldPlayer& player, const match::BallRecord& ball);
 void NoteCatchForPresentation(const match::FieldPlayer& player);
-/// The active byte of the play information's tackle record, which the step handlers set while a tackle takes the
-/// carrier down; no step handler fills the record yet, so it is never active.
-[[nodiscard]] bool PlayTackleRecordActive();
 /// Whether the drill in progress reports a side of the user's; no drill runs yet.
 [[nodiscard]] bool DrillReportsUserSide();
 
@@ -66,5 +63,23 @@ void ReadRouteArtCounts(int32_t firstSlot, core::FourCc database, int32_t design
 /// Expands a play name that begins with a position token ("%F" or "%L" and a position code) into the code and the
 /// rest of the name; the play art that reads the position codes is not built yet, so no name is changed.
 bool ExpandPlayNameToken(std::string& text, size_t size);
+
+/// The match flow's field side flag, which the coin toss sets from who won it and what the winner chose; the flow
+/// keeps no such flag yet, and a match that nobody watches decides its kick-off in the pre-game itself.
+void SetFieldSideFlag(bool flag);
+/// The match's toss flag, set when a toss with a person at either side was decided by the computer; not kept yet.
+void MatchTossFlagSet();
+/// The match's toss-skip byte, which holds an offline toss as running; never set yet.
+[[nodiscard]] bool MatchTossSkip();
+/// The in-game data provider's fields that the game's data messages write: the one-value form, and the form with a
+/// code; the data provider's screens are not built yet, so nothing is kept.
+void DataValueSet(int32_t value);
+void DataValueUpdate(int32_t code, int32_t value, int32_t second);
+
+/// The play clock's stop flag, marked when a player is injured so that the clock waits for him; the clock rules keep
+/// no such flag yet.
+void PlayClockStopMark();
+/// Both sides' depth-chart displays, refreshed when an injury changes who may play; there is no such display yet.
+void DepthDisplaysRefresh();
 
 }  // namespace pending

@@ -96,6 +96,10 @@ void GamePlanAddPlay(int32_t, int32_t, bool) {}
 
 void PlayArtRebuild(std::span<match::RouteArtBlock>, const match::FormationRecord&, bool) {}
 
+void OfficialsPlacementMode(bool) {}
+
+void CoinTossPeopleCleanUp() {}
+
 }  // namespace pending
 
 // Stand-in for the command tables' check of a stored assignment, until they land: every opcode must be one of the

@@ -82,4 +82,10 @@ void GamePlanAddPlay(int32_t situation, int32_t play, bool offense);
 /// eleven players of a side. The route-art builder is not built yet, so no points are drawn and the art is kept.
 void PlayArtRebuild(std::span<match::RouteArtBlock> art, const match::FormationRecord& formation, bool offense);
 
+/// The officials' placement mode, on while they are put on stored points (the coin toss's), so that they stand
+/// where they are put; the officials' placement is not built yet.
+void OfficialsPlacementMode(bool on);
+/// The three clean-up steps of the on-field people once the coin toss is over; not built yet.
+void CoinTossPeopleCleanUp();
+
 }  // namespace pending

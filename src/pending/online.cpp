@@ -105,4 +105,8 @@ void OnlineKitUpdate() {}
 
 void OnlineSideOrderReset() {}
 
+void OnlineReportCollect() {}
+
+void OnlineReportSubmit() {}
+
 }  // namespace pending

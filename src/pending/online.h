@@ -55,4 +55,9 @@ void StartOnlineMatchEnd();
 void OnlineKitUpdate();
 void OnlineSideOrderReset();
 
+/// The report of a finished online game to the online service: its figures gathered from the game's tables and the
+/// match, then handed over once per game. There is no online service yet, so nothing is gathered or sent.
+void OnlineReportCollect();
+void OnlineReportSubmit();
+
 }  // namespace pending

@@ -118,6 +118,40 @@ TEST_F(PassRushSteps, ALockedRusherKeepsThePairedSteeringOfHisBlock)
     EXPECT_FLOAT_EQ(rusher_->request.speed, 0.3f);
 }
 
+TEST_F(PassRushSteps, APursuerLeadsACarrierWhoRunsStraightUpTheFieldAsOneWhoRunsAlmostStraight)
+{
+    // A carrier past the line runs straight up the field, at exactly 90 degrees, with a pursuer behind him and to his
+    // left. The re-aim keeps a predicted heading up the field and squares the others off to a sideline's; a carrier
+    // on exactly 90 must be led as the one a hair inside it is, up the field, or every pursuer aims at the far
+    // sideline and runs beside the carrier who breaks into the open. The pursuer's technique leaves the intercept
+    // heading as it is.
+    constexpr float kCarrierSpeed = 0.16f;
+    PursuitBlock()->roles[rusher_->index] = PursuitRole::BreakawayRest;
+    passer_->position = {0.0f, 10.0f, 0};
+    passer_->script[0] = AssignmentCommand{{1, 0, 0, 0}};
+    rusher_->position = {-3.0f, 5.0f, 0};
+    rusher_->heading = Degrees(60.0f);
+    rusher_->movementDirection = Degrees(60.0f);
+    const auto rushHeadingFor = [&](float carrierHeading) {
+        const core::Angle way = Degrees(carrierHeading);
+        passer_->heading = way;
+        passer_->movementDirection = way;
+        passer_->speed = kCarrierSpeed;
+        passer_->motion.velocity = {kCarrierSpeed * core::AngleCos(way), kCarrierSpeed * core::AngleSin(way), 0};
+        rusher_->work = {};
+        AssignEntity entity = Entity();
+        EXPECT_EQ(RushStart(entity), 0);
+        EXPECT_EQ(RushUpdate(entity), 0);
+        return static_cast<core::Angle>(rusher_->work.rush.rushHeading);
+    };
+    const core::Angle almostStraight = rushHeadingFor(89.5f);
+    const core::Angle straight = rushHeadingFor(90.0f);
+    EXPECT_LE(core::AngleDistance(straight, almostStraight), Degrees(3.0f));
+    const core::Angle toCarrier =
+        core::AngleAtan2(passer_->position.y - rusher_->position.y, passer_->position.x - rusher_->position.x);
+    EXPECT_LE(core::AngleDistance(straight, toCarrier), Degrees(45.0f)) << "the lead turns toward the carrier's path";
+}
+
 TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)
 {
     // The passer stands ten yards short of a rusher on the left of the field: the contain angle turns by the depth,
@@ -131,7 +165,7 @@ TEST_F(PassRushSteps, TheAngleTechniquesTurnTheRushTheWayTheirLaneSays)
     };
     for (const Case c : {Case{RushTechnique::AngleInside, -1}, Case{RushTechnique::AngleOutside, +1},
                          Case{RushTechnique::AngleByField, +1}}) {
-        PursuitBlock()->rushTechnique[rusher_->index] = static_cast<uint8_t>(c.technique);
+        PursuitBlock()->roles[rusher_->index] = static_cast<PursuitRole>(c.technique);
         RushWork rush{};
         rush.rushSpeed = 1.0f;
         const int32_t heading = RushTechniqueHeading(*rusher_, rush, passer_, passer_->position, intercept, distance);

@@ -10,6 +10,8 @@
 #include "match/people/play_tendencies.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
+#include "pending/match.h"
+#include "pending/match_steps.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,20 @@ TEST_F(PlaySelectionTest, TheSituationTellsTheKickAfterASafetyFromAKickOffAndATr
     EXPECT_EQ(situation.down, 4) << "the offense sees a try as its last down";
     FillPlayCallSituation(situation, 1 - ScrimOffenseSide());
     EXPECT_EQ(situation.down, 1) << "the defence sees it as a first";
+}
+
+TEST_F(PlaySelectionTest, TheSituationNamesTheControllerOfEachSideAndNoneForTheComputer)
+{
+    PlayCallSituation situation;
+    FillPlayCallSituation(situation, 0);
+    EXPECT_EQ(situation.offenseController, kNoSideController) << "the computer plays both sides";
+    EXPECT_EQ(situation.defenseController, kNoSideController);
+    const auto saved = pending::MatchField().firstController;
+    pending::MatchField().firstController[static_cast<size_t>(ScrimDefenseSide())] = 2;
+    FillPlayCallSituation(situation, 0);
+    pending::MatchField().firstController = saved;
+    EXPECT_EQ(situation.offenseController, kNoSideController);
+    EXPECT_EQ(situation.defenseController, 2) << "a person with controller 2 plays the defence";
 }
 
 }  // namespace

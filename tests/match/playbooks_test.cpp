@@ -4,6 +4,7 @@
 #include "match/people/play_selection.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
+#include "pending/match_steps.h"
 
 #include "core/resource/resource_file.h"
 #include "support/franchise/franchise_fixture.h"
@@ -11,6 +12,8 @@
 #include "tdb/query.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace match {
 namespace {
@@ -325,6 +328,64 @@ TEST_F(StarterBooks, TheStarterScriptsFollowTheScoreAndTheClock)
             EXPECT_EQ(log.seen[0].second, FindPlayByName(kOffenseBookSide0, call.play)) << call.what;
         else
             EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, call.group, log.seen[0].second)) << call.what;
+    }
+    requests = nullptr;
+    PlayScriptsRelease();
+}
+
+TEST_F(StarterBooks, BetweenComputersAnOffenseOnARunningClockSnapsLateInThePlayClock)
+{
+    // The clock script asks for the snap at the play clock less 4 on every frame while more than 9 seconds are left,
+    // so the last ask, at 10, has the offense snap with 6 left. A person's opponent, a stopped clock and the
+    // two-minute offense keep the tempo's own snap.
+    struct Case {
+        const char* what;
+        int16_t quarter;
+        int16_t seconds;
+        int16_t clockRunning;
+        int16_t playClock;
+        int16_t defenseController;
+        std::vector<PlayCallRequest> asked;
+    };
+    const Case cases[] = {
+        {"the first quarter's running clock", 1, 600, 1, 25, kNoSideController, {PlayCallRequest::PlayClockSnap}},
+        {"the last ask", 3, 400, 1, 10, kNoSideController, {PlayCallRequest::PlayClockSnap}},
+        {"past the last ask the snap stands", 3, 400, 1, 9, kNoSideController, {}},
+        {"a stopped clock", 1, 600, 0, 25, kNoSideController, {}},
+        {"a person on defence", 1, 600, 1, 25, 0, {}},
+        {"the two-minute offense hurries instead", 2, 100, 1, 25, kNoSideController, {PlayCallRequest::TempoFast}},
+    };
+    const std::vector<uint8_t> file = StarterScripts();
+    ASSERT_FALSE(file.empty());
+    PlayScriptRegisters registers;
+    ASSERT_TRUE(PlayScriptsInit(file, kGameDataFile, &registers, Record, Record).ok);
+    Requests log;
+    requests = &log;
+    constexpr int32_t kClockScript = 3;
+    for (const Case& c : cases) {
+        PlayCallSituation situation;
+        situation.down = 1;
+        situation.yardsToGain = 10;
+        situation.yardsToGoal = 70;
+        situation.quarter = c.quarter;
+        situation.quarterSeconds = c.seconds;
+        situation.halfSeconds = c.seconds;
+        situation.gameSeconds = c.seconds;
+        situation.clockRunning = c.clockRunning;
+        situation.playClock = c.playClock;
+        situation.offenseController = kNoSideController;
+        situation.defenseController = c.defenseController;
+        situation.offenseTimeouts = 3;
+        situation.defenseTimeouts = 3;
+        log.situation = {};
+        std::memcpy(log.situation.values.data(), &situation, sizeof(situation));
+        log.seen.clear();
+        PlayScriptRegisters out;
+        RunOffenseScript(out, kClockScript);
+        std::vector<PlayCallRequest> asked;
+        for (const auto& [request, value] : log.seen)
+            asked.push_back(request);
+        EXPECT_EQ(asked, c.asked) << c.what;
     }
     requests = nullptr;
     PlayScriptsRelease();

@@ -2340,6 +2340,13 @@ TEST_F(OfferReport, TheOfferLetterScreenShowsTheFirstLettersFirstPage)
 namespace {
 
 /// Today's calendar, empty for the test and emptied again however it ends: the season manager outlives the test.
+/// The season manager started on the franchise as it stands, as the office starts it before any of its screens: the
+/// screens read the calendars through the manager's cursors, which only a started manager holds.
+struct StartedSeason {
+    StartedSeason() { EXPECT_EQ(franchise::Season().Start(), franchise::DbResult::Ok); }
+    ~StartedSeason() { EXPECT_EQ(franchise::Season().Shutdown(), franchise::DbResult::Ok); }
+};
+
 struct TodaysTasks {
     TodaysTasks() { Clear(); }
     ~TodaysTasks() { Clear(); }
@@ -2412,6 +2419,7 @@ TEST_F(OfficeWidgets, AMailThrownAwayLeavesTheListAtOnce)
 
 TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheChosenOne)
 {
+    const StartedSeason started;
     constexpr int32_t kWeekCalendar = 27;
     constexpr int32_t kLevel = 2;
     constexpr int32_t kDown = 3;
@@ -2461,6 +2469,7 @@ TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheC
 // The calendar's texts stand in capitals, and so does the name of the candidate whom an interview brings in.
 TEST_F(OfficeWidgets, AnInterviewOnTheCalendarNamesTheCandidateInCapitals)
 {
+    const StartedSeason started;
     franchise::SeasonManager& season = franchise::Season();
     int32_t candidate = -1;
     ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &candidate, franchise::kFreeAgentTeam),
@@ -2477,6 +2486,7 @@ TEST_F(OfficeWidgets, AnInterviewOnTheCalendarNamesTheCandidateInCapitals)
 
 TEST_F(OfficeWidgets, TheWeekCalendarNamesTheWeekdayOfATaskThatStartsOnALaterDay)
 {
+    const StartedSeason started;
     constexpr int32_t kWeekCalendar = 27;
     constexpr int32_t kLevel = 2;
     constexpr franchise::Slot kReach = 60;
@@ -2499,7 +2509,7 @@ TEST_F(OfficeWidgets, TheWeekCalendarNamesTheWeekdayOfATaskThatStartsOnALaterDay
     const std::string meeting = franchise::TaskTypeName(franchise::TaskType::OwnerMeeting);
     EXPECT_NE(MovieText("_root.OVERLAY_2.line1").find(meeting), std::string::npos) << "the next task is tomorrow's";
     const franchise::DateTimeText today = franchise::CalFormatSlot(now, franchise::ClockStyle::AmPm);
-    const std::optional<franchise::TaskRow> placed = season.Tasks().FindCovering(static_cast<franchise::Slot>(now + 2));
+    const std::optional<franchise::TaskRow> placed = season.TaskCovering(static_cast<franchise::Slot>(now + 2));
     ASSERT_TRUE(placed.has_value());
     const franchise::DateTimeText next = franchise::CalFormatSlot(placed->slot, franchise::ClockStyle::AmPm);
     ASSERT_NE(today.date, next.date);
@@ -2513,6 +2523,7 @@ TEST_F(OfficeWidgets, TheWeekCalendarNamesTheWeekdayOfATaskThatStartsOnALaterDay
 
 TEST_F(OfficeWidgets, AnotherDaysListBeginsAtThatDaysFirstTaskWhateverTheCursorsTimeOfDay)
 {
+    const StartedSeason started;
     constexpr int32_t kWeekCalendar = 27;
     constexpr int32_t kLevel = 2;
     constexpr franchise::Slot kMorning = 16;    // 8:00
@@ -2607,35 +2618,41 @@ namespace {
 
 TEST_F(OfficeWidgets, TheOfficePanelShowsTheTaskAtHandAndTheNextOneAndReadsThemAgain)
 {
-    constexpr int32_t kOfficePanel = 41;
-    constexpr int32_t kLevel = 2;
-    franchise::SeasonManager& season = franchise::Season();
-    const TodaysTasks today;
-    const franchise::Slot now = today.from;
-    ASSERT_EQ(season.InsertTask(franchise::TaskType::Lunch, now, 2), franchise::DbResult::Ok);
-    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-    ASSERT_NE(manager, nullptr);
-    ASSERT_TRUE(manager->RequestScreen(kOfficePanel, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
-    const auto shown = [] {
-        const std::string caption = MovieText("_root.OVERLAY_2.nowCaption");
-        return !caption.empty() && caption != "undefined";
-    };
-    for (int32_t frame = 0; frame < 20 && !shown(); ++frame)
-        ui::GameUiFrame();
-    const std::vector<std::string> data =
-        Fields(Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text(MovieText("_root.OVERLAY_2.tasksPath").c_str())}));
-    ASSERT_EQ(data.size(), 7u);
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.nowCaption"), data[0]);
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.nowName"), data[1]);
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.nextCaption"), data[3]);
-    EXPECT_FALSE(MovieText("_root.OVERLAY_2.goalText").empty());
+    // The calendar's tasks live in the franchise's tables, so the user's season is started around the panel.
+    ASSERT_NO_FATAL_FAILURE(StartTheUsersSeason());
+    [] {
+        constexpr int32_t kOfficePanel = 41;
+        constexpr int32_t kLevel = 2;
+        franchise::SeasonManager& season = franchise::Season();
+        const TodaysTasks today;
+        const franchise::Slot now = today.from;
+        ASSERT_EQ(season.InsertTask(franchise::TaskType::Lunch, now, 2), franchise::DbResult::Ok);
+        ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+        ASSERT_NE(manager, nullptr);
+        ASSERT_TRUE(
+            manager->RequestScreen(kOfficePanel, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        const auto shown = [] {
+            const std::string caption = MovieText("_root.OVERLAY_2.nowCaption");
+            return !caption.empty() && caption != "undefined";
+        };
+        for (int32_t frame = 0; frame < 20 && !shown(); ++frame)
+            ui::GameUiFrame();
+        const std::vector<std::string> data = Fields(
+            Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text(MovieText("_root.OVERLAY_2.tasksPath").c_str())}));
+        ASSERT_EQ(data.size(), 7u);
+        EXPECT_EQ(MovieText("_root.OVERLAY_2.nowCaption"), data[0]);
+        EXPECT_EQ(MovieText("_root.OVERLAY_2.nowName"), data[1]);
+        EXPECT_EQ(MovieText("_root.OVERLAY_2.nextCaption"), data[3]);
+        EXPECT_FALSE(MovieText("_root.OVERLAY_2.goalText").empty());
 
-    // The panel reads the tasks again every half second, so a stale text does not stay.
-    kiv::KivSetVariableText("_root.OVERLAY_2.nextName", "STALE");
-    for (int32_t frame = 0; frame < 20; ++frame)
-        ui::GameUiFrame();
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.nextName"), data[4]);
-    EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+        // The panel reads the tasks again every half second, so a stale text does not stay.
+        kiv::KivSetVariableText("_root.OVERLAY_2.nextName", "STALE");
+        for (int32_t frame = 0; frame < 20; ++frame)
+            ui::GameUiFrame();
+        EXPECT_EQ(MovieText("_root.OVERLAY_2.nextName"), data[4]);
+        EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+    }();
+    EndTheUsersSeason();
 }
 
 }  // namespace

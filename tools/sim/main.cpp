@@ -696,8 +696,10 @@ void PrintMatch(const match::HeadlessMatchOutcome& outcome, const Options& optio
             std::cout << " " << points;
         std::cout << "  final " << outcome.finalScore[side] << "\n";
     }
-    std::cout << "plays " << outcome.plays << ", frames " << outcome.frames << ", checksum " << std::hex
-              << outcome.checksum << std::dec << "\n";
+    std::cout << "plays "
+              << match::TeamPlaysFromScrimmage(options.match[0]) + match::TeamPlaysFromScrimmage(options.match[1])
+              << " from scrimmage, " << outcome.plays << " live balls with the kicks and tries, frames "
+              << outcome.frames << ", checksum " << std::hex << outcome.checksum << std::dec << "\n";
     std::cout << "scoring:\n";
     for (const match::ScoringLogEntry& entry : outcome.scoring) {
         char clock[8];

@@ -93,9 +93,13 @@ DbResult SeasonManager::OpenCalendars()
     simActive_ = simStopRequested_ = simScreenShown_ = false;
     failure_ = DbResult::Ok;
     failedStep_.clear();
-    DB_TRY(events_.Open());
-    DB_TRY(tasks_.Open());
-    return peerTasks_.Open();
+    // Every kind named here has a table, so an open fails only in the engine, which Result() tells.
+    static_cast<void>(events_.Open(CalendarKind::Events));
+    static_cast<void>(tasks_.Open(CalendarKind::Tasks));
+    static_cast<void>(peerTasks_.Open(CalendarKind::PeerTasks));
+    DB_TRY(events_.Result());
+    DB_TRY(tasks_.Result());
+    return peerTasks_.Result();
 }
 
 /// No screen and no fast-forward outlives a pause, so whatever waited on them goes on from the task in hand. The
@@ -187,15 +191,23 @@ OfficeTask& SeasonManager::TickTaskProgress()
 
 void SeasonManager::RefreshRows()
 {
-    event_ = events_.FindById(at_.eventId).value_or(event_);
-    task_ = tasks_.FindById(at_.taskId).value_or(task_);
-    peerTask_ = peerTasks_.FindById(at_.peerTaskId).value_or(peerTask_);
-    nextTask_ = at_.nextRowRead ? tasks_.NextAfterId(at_.taskId).value_or(nextTask_) : task_;
+    // A row that is not found leaves its copy as it was.
+    CalendarEntry entry;
+    if (events_.FindById(at_.eventId, entry))
+        event_ = EventRowOf(entry);
+    if (tasks_.FindById(at_.taskId, entry))
+        task_ = TaskRowOf(entry);
+    if (peerTasks_.FindById(at_.peerTaskId, entry))
+        peerTask_ = PeerTaskRowOf(entry);
+    if (!at_.nextRowRead)
+        nextTask_ = task_;
+    else if (tasks_.NextAfterId(at_.taskId, entry))
+        nextTask_ = TaskRowOf(entry);
 }
 
 bool SeasonManager::SetSimTarget(RowId id)
 {
-    const std::optional<TaskRow> target = tasks_.FindById(id);
+    const std::optional<TaskRow> target = TaskById(id);
     if (target) {
         simTarget_ = target->slot;
         ResetSimLines();
@@ -272,7 +284,7 @@ DbResult SeasonManager::ReplaceCurrentTask(TaskType type)
 
 bool SeasonManager::JumpToTask(RowId id)
 {
-    const std::optional<TaskRow> row = tasks_.FindById(id);
+    const std::optional<TaskRow> row = TaskById(id);
     if (!row)
         return false;
     at_.currentSlot = row->slot;
@@ -366,10 +378,10 @@ DbResult SeasonManager::FireEvent()
     if (event.type == EventKind::YearEnd)
         return DbResult::Ok;  // it has laid new calendars and stands on their first rows
 
-    const std::optional<EventRow> next = events_.NextAfterId(event.id);
-    if (!next)
+    CalendarEntry next;
+    if (!events_.NextAfterId(event.id, next))
         return Fail(DbResult::PastLastRow, "reading the event calendar");
-    at_.eventId = next->id;
+    at_.eventId = next.id;
     return DbResult::Ok;
 }
 
@@ -382,10 +394,10 @@ DbResult SeasonManager::FireGame()
         DB_TRY(
             Fail(GameHandlerRun(game), "game " + std::to_string(game.game) + " of week " + std::to_string(game.week)));
 
-    const std::optional<PeerTaskRow> next = peerTasks_.NextAfterId(game.id);
-    if (!next)
+    CalendarEntry next;
+    if (!peerTasks_.NextAfterId(game.id, next))
         return Fail(DbResult::PastLastRow, "reading the game calendar");
-    at_.peerTaskId = next->id;
+    at_.peerTaskId = next.id;
     return DbResult::Ok;
 }
 

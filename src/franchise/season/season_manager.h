@@ -149,11 +149,17 @@ public:
     OfficeTask& TickTaskProgress();
     void SetTradeOpen(bool open) { tradeOpen_ = open; }
 
-    // Looking things up. The end markers are never found.
+    // Looking things up. The end markers are never found. Each search walks a calendar's cursor: where a cursor stands
+    // is no part of the manager's state, since every step finds its rows again by their ids.
 
-    [[nodiscard]] const CalendarTable<EventRow>& Events() const { return events_; }
-    [[nodiscard]] const CalendarTable<TaskRow>& Tasks() const { return tasks_; }
-    [[nodiscard]] const CalendarTable<PeerTaskRow>& PeerTasks() const { return peerTasks_; }
+    /// The cursor over a calendar, for walks of its rows; none for a kind that has no calendar.
+    [[nodiscard]] CalendarTable* CursorOfKind(CalendarKind kind) const;
+    [[nodiscard]] std::optional<EventRow> EventById(RowId id) const;
+    [[nodiscard]] std::optional<TaskRow> TaskById(RowId id) const;
+    /// The task that follows the one with that id.
+    [[nodiscard]] std::optional<TaskRow> TaskAfterId(RowId id) const;
+    /// The first task that reaches past the slot, even one that starts after it.
+    [[nodiscard]] std::optional<TaskRow> TaskCovering(Slot slot) const;
 
     [[nodiscard]] std::optional<TaskRow> FindTaskOfType(TaskType type) const;
     /// The first task of the type that starts after the slot; kNoSlot stands for now.
@@ -228,6 +234,11 @@ private:
     DbResult KeepTaskState();
     RowId NewRowId();
     DbResult LayCalendar();
+    DbResult ClearCalendars();
+    /// Takes the task row out of the calendar; NoRow when there is none of that id.
+    DbResult DeleteTask(RowId id);
+    /// The task that comes just before the one with that id.
+    [[nodiscard]] std::optional<TaskRow> TaskBeforeId(RowId id) const;
 
     DbResult StartCurrentTask();
     DbResult ResumeCurrentTask();
@@ -253,9 +264,9 @@ private:
     DbResult RunFieldDayStart();
 
     Position at_;
-    CalendarTable<EventRow> events_;
-    CalendarTable<TaskRow> tasks_;
-    CalendarTable<PeerTaskRow> peerTasks_;
+    mutable CalendarTable events_;
+    mutable CalendarTable tasks_;
+    mutable CalendarTable peerTasks_;
     EventRow event_;
     TaskRow task_;
     TaskRow nextTask_;

@@ -127,6 +127,9 @@ void AssignTablesCreate(size_t count)
         s.created = true;
     }
     s.marks.fill(false);
+    // A match left in a critical play's slow motion, as one quit or cut off before that play's snap is, would start
+    // the next match at half speed, its breaks and walks twice as long.
+    s.timeStep = kNormalMatchTimeStep;
 }
 
 void AssignTablesDestroy()

@@ -61,6 +61,7 @@ core::StateBlock* InjuryRegister()
         return nullptr;
     core::StateBlockSetCallbacks(*block, {BlockInit, nullptr, nullptr, nullptr});
     core::CommitStateBlock(*block);
+    franchise::InjSetHooks(FieldInjuryHooks());
     return block;
 }
 

@@ -87,9 +87,9 @@ void KeepLane(const FieldPlayer& player, RushWork& rush, const RushGroup& group)
 uint8_t TechniqueOf(const FieldPlayer& player)
 {
     const PursuitState* block = PursuitBlock();
-    if (block == nullptr || player.index >= block->rushTechnique.size())
+    if (block == nullptr || player.index >= block->roles.size())
         return static_cast<uint8_t>(RushTechnique::Contain);
-    return block->rushTechnique[player.index];
+    return static_cast<uint8_t>(block->roles[player.index]);
 }
 
 /// The generic step: the run-gap rule, a pursuit lane or the cut-back, kept inside the sidelines, and the speed

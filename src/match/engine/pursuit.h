@@ -33,9 +33,9 @@ struct PursuitState {
     std::array<uint8_t, kPursuitCount> orderByY;  ///< deepest first
     uint8_t pad[2];
     std::array<PursuitDistance, kPursuitCount> orderByDistance;
+    /// The pursuit role per defender, which the pass rush reads as its technique (the rush's values 0 to 10 are the
+    /// roles' numbers) and sets to BreakawayRest when it slows a rusher for a ball gone far away.
     std::array<PursuitRole, kPursuitCount> roles;
-    std::array<uint8_t, kPursuitCount> rushTechnique;  ///< the pass rush's technique per defender, 0..10
-    uint8_t pad2;
     int16_t count;
     PursuitBallClass ballClass;
     uint8_t leftFlag;

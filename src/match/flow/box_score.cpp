@@ -75,17 +75,21 @@ constexpr std::array<LineKind, 8> kLineKinds = {{
      {"tkl", "sacks", "int", "ff", "pd"}},
 }};
 
+constexpr int32_t kSecondsPerMinute = 60;
+
 std::string TeamLine(int32_t team)
 {
-    std::array<char, 256> text{};
+    const int32_t possession = TeamValue(team, "tspt"_cc);
+    std::array<char, 320> text{};
     std::snprintf(text.data(), text.size(),
                   "team %d: first downs %d, rushing %d-%d, passing %d/%d %d yds, sacked %d, intercepted %d, fumbles "
-                  "lost %d, punts %d, field goals %d/%d, penalties %d-%d",
+                  "lost %d, punts %d, field goals %d/%d, penalties %d-%d, plays %d, possession %d:%02d",
                   team, TeamValue(team, "ts1d"_cc), TeamValue(team, "tsra"_cc), TeamValue(team, "tsor"_cc),
                   TeamValue(team, "tspc"_cc), TeamValue(team, "tspa"_cc), TeamValue(team, "tsop"_cc),
                   TeamValue(team, "tssa"_cc), TeamValue(team, "tspi"_cc), TeamValue(team, "tsfl"_cc),
                   TeamValue(team, "tspu"_cc), TeamValue(team, "tsfm"_cc), TeamValue(team, "tsfa"_cc),
-                  TeamValue(team, "tspe"_cc), TeamValue(team, "tsPy"_cc));
+                  TeamValue(team, "tspe"_cc), TeamValue(team, "tsPy"_cc), TeamPlaysFromScrimmage(team),
+                  possession / kSecondsPerMinute, possession % kSecondsPerMinute);
     return text.data();
 }
 
@@ -127,6 +131,11 @@ void PlayerLines(int32_t team, std::vector<std::string>& lines)
 }
 
 }  // namespace
+
+int32_t TeamPlaysFromScrimmage(int32_t team)
+{
+    return TeamValue(team, "tsra"_cc) + TeamValue(team, "tspa"_cc) + TeamValue(team, "tssa"_cc);
+}
 
 std::vector<std::string> BoxScoreLines(int32_t homeTeam, int32_t awayTeam)
 {

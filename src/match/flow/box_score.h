@@ -9,6 +9,9 @@
 
 namespace match {
 
+/// A team's plays from scrimmage as the game's statistics count them: its runs, its passes thrown and the times its
+/// passer was sacked. Kick-offs, punts, place kicks and tries are not among them.
+[[nodiscard]] int32_t TeamPlaysFromScrimmage(int32_t team);
 /// The box score of the two teams, home first, as lines of text.
 [[nodiscard]] std::vector<std::string> BoxScoreLines(int32_t homeTeam, int32_t awayTeam);
 

@@ -11,6 +11,7 @@
 #include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_end.h"
+#include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
@@ -19,6 +20,7 @@
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
+#include "match/steps/pass_release.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
 #include "match/world/motion.h"
@@ -566,8 +568,12 @@ constexpr uint8_t kOpTackled = 16;
 constexpr int32_t kConditionSecureBall = 30;
 constexpr int32_t kConditionFightForYards = 31;
 constexpr float kRatingMax = 255.0f;
-/// A tackled carrier in his pair action, on his way to the ground.
-constexpr uint32_t kGoingDown = 0x2000;
+/// Whether the play's pass waits for its release: the passer's throw is under way.
+bool ThrowUnderWay()
+{
+    const PassChoice* choice = GetPassChoice();
+    return choice != nullptr && choice->pending != 0;
+}
 
 bool Strutting(int32_t style)
 {
@@ -746,11 +752,11 @@ bool FumbleChallengeCheck(FieldPlayer& carrier)
     constexpr int32_t kStandsBelow = 50;
     constexpr int32_t kFumbleReviewable = 46;
     constexpr int32_t kFumbleStands = 47;
-    if ((carrier.flags & kGoingDown) == 0)
+    if ((carrier.flags & kPlayerThrowPending) == 0)
         return true;
     const bool context = ChallengeableContext();
     const FieldPoint spot = ScrimBallSpot();
-    if (pending::PlayTackleRecordActive() && !ScrimFlag(ScrimBit::CrossedLine)) {
+    if (ThrowUnderWay() && !ScrimFlag(ScrimBit::CrossedLine)) {
         if (!context || core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kStandsBelow)
             return false;
         RecordChallengeableEvent(kFumbleReviewable, &carrier, carrier.position.x, carrier.position.y, spot.x, spot.y);
@@ -782,10 +788,12 @@ void HitFumbleCheck(FieldPlayer& carrier, float hitStrength, float factor, int32
         ResolvePossession(carrier);
         k = 0;
     }
-    // A carrier already going down under a tackle is, as a rule, down before the ball comes out.
-    if (k == 0 && (carrier.flags & kGoingDown) != 0 && pending::PlayTackleRecordActive() &&
-        !FumbleChallengeCheck(carrier))
+    // A passer hit while his throw is under way lets the ball go as a pass, not as a fumble, unless the review's draw
+    // lets the fumble stand.
+    if (k == 0 && (carrier.flags & kPlayerThrowPending) != 0 && ThrowUnderWay() && !FumbleChallengeCheck(carrier)) {
+        ReleaseWeakPass(carrier);
         return;
+    }
     SlowBall(carrier);
     if (k != 0) {
         // A ball not yet secured goes back to where it was: a dropped pass keeps flying, a muffed kick rolls on.

@@ -2,6 +2,7 @@
 
 #include "match/assign/snap.h"
 #include "match/control/side_control.h"
+#include "match/flow/coin_toss.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
 #include "match/flow/penalties.h"
@@ -21,6 +22,11 @@ namespace match {
 namespace {
 
 constexpr size_t kHeaderBytes = 2;
+/// The data message's payload: the value, the second value, the code byte.
+constexpr size_t kDataPayloadBytes = 12;
+constexpr size_t kDataSecondOffset = 4;
+constexpr size_t kDataCodeOffset = 8;
+constexpr uint8_t kDataOneValueBit = 0x80;
 constexpr int32_t kControllerSlots = 19;
 constexpr int32_t kNoControlType = 255;
 
@@ -190,6 +196,41 @@ public:
                 SetSideControlType(s, SideControlType::Field);
                 SetSideControlType(s, SideControlType::PlayCall);
             }
+    }
+};
+
+/// A data update: a value, a second value and a code byte whose bit 7 marks the one-value form. The codes of the coin
+/// toss's option messages carry the side as the value and the choice as the second.
+class DataMessage final : public NetGameMessage {
+public:
+    /// A side's toss choices come from that side, and the call from the side that calls.
+    bool Validate() const override
+    {
+        const auto code = static_cast<uint8_t>(Payload()[kDataCodeOffset]);
+        const auto value = static_cast<int32_t>(ReadWord(Payload()));
+        switch (static_cast<TossMessage>(code)) {
+        case TossMessage::Call:
+            return FromSide(*this, 1);
+        case TossMessage::FirstChoice:
+        case TossMessage::SecondChoice:
+            return (value == 0 || value == 1) && FromSide(*this, value);
+        default:
+            return true;
+        }
+    }
+    void Apply(MessageOrigin) override
+    {
+        const auto value = static_cast<int32_t>(ReadWord(Payload()));
+        const auto second = static_cast<int32_t>(ReadWord(Payload().subspan(kDataSecondOffset)));
+        const auto code = static_cast<uint8_t>(Payload()[kDataCodeOffset]);
+        if ((code & kDataOneValueBit) != 0) {
+            pending::DataValueSet(value);
+            return;
+        }
+        if (code >= static_cast<uint8_t>(TossMessage::Call) && code <= static_cast<uint8_t>(TossMessage::Decided))
+            CoinTossApplyMessage(code, value, second);
+        else
+            pending::DataValueUpdate(code, value, second);
     }
 };
 
@@ -391,6 +432,9 @@ std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind)
     case GameMessageKind::PlayCalledLoad:
         message = std::make_unique<SidePlayMessage>();
         break;
+    case GameMessageKind::Data:
+        message = std::make_unique<DataMessage>();
+        break;
     case GameMessageKind::Timeout:
         message = std::make_unique<TimeoutMessage>();
         break;
@@ -452,6 +496,15 @@ bool SendMirrorMessage(int32_t side)
 {
     return SendBuilt<MirrorMessage>(GameMessageKind::Mirror, 4,
                                     [&](std::span<std::byte> p) { WriteWord(p, static_cast<uint32_t>(side) & 0x3u); });
+}
+
+bool SendDataMessage(uint8_t code, int32_t value, int32_t second)
+{
+    return SendBuilt<DataMessage>(GameMessageKind::Data, kDataPayloadBytes, [&](std::span<std::byte> p) {
+        WriteWord(p, static_cast<uint32_t>(value));
+        WriteWord(p.subspan(kDataSecondOffset), static_cast<uint32_t>(second));
+        p[kDataCodeOffset] = static_cast<std::byte>(code & ~kDataOneValueBit);
+    });
 }
 
 bool SendHurryMessage()

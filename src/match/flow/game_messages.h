@@ -120,6 +120,8 @@ bool SendSnapMessage();
 bool SendPlayCallMessage(int32_t side, int32_t play);
 bool SendTimeoutMessage(int32_t controller);
 bool SendHurryMessage();
+/// A data update with a code (below 128) and two values.
+bool SendDataMessage(uint8_t code, int32_t value, int32_t second);
 /// A side's request to flip its play about the ball.
 bool SendMirrorMessage(int32_t side);
 

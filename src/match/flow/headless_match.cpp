@@ -21,6 +21,7 @@
 #include "match/engine/pass_targets.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/player_play_state.h"
+#include "match/engine/pursuit.h"
 #include "match/engine/reactions.h"
 #include "match/engine/snap_pressure.h"
 #include "match/flow/challenge.h"
@@ -224,6 +225,13 @@ const StartStep kStartSteps[] = {
     {"the scrimmage rules", [] { return ScrimRulesModuleStart(); }},
     {"the penalties", [] { return PenaltyInit() != nullptr; }},
     {"the play information", [] { return PlayInfoInit() != nullptr; }},
+    // The defence's pursuit roles and orders, which send each defender after the carrier by his own technique:
+    // without the block every defender takes the first technique and nobody contains, trails or chases.
+    {"the pursuit",
+     [] {
+         PursuitRegister(kPursuitCount);
+         return PursuitBlock() != nullptr;
+     }},
     {"the playbooks block",
      [] {
          if (PlaybookBlockInit() == nullptr)
@@ -320,6 +328,7 @@ void TearDown()
     SideControlStop();
     CameraBlockRelease();
     PlayInfoRelease();
+    PursuitUnregister();
     DetachMatchPlaybooks();
     ForgetPlaySelection();
     PlaybookBlockRelease();

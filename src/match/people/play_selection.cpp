@@ -17,6 +17,7 @@
 #include "match/setup/playbook_loader.h"
 #include "match/world/play_result.h"
 #include "pending/match.h"
+#include "pending/match_steps.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
 
@@ -337,8 +338,10 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
         situation.kneel = PlayTypeIs37(offensePlay->play) ? 1 : 0;
     }
     situation.kickerRating = static_cast<int16_t>(KickerRating());
-    situation.offenseController = static_cast<int16_t>(pending::MatchSideFirstController(offense));
-    situation.defenseController = static_cast<int16_t>(pending::MatchSideFirstController(defense));
+    // The first controller that plays each side, kNoSideController where the computer plays it: a script tells a
+    // person's opponent from the computer's by it.
+    situation.offenseController = static_cast<int16_t>(PctlSideController(offense));
+    situation.defenseController = static_cast<int16_t>(PctlSideController(defense));
     situation.requestFields = {0, 0};
 }
 

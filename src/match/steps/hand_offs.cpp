@@ -960,8 +960,10 @@ uint8_t CarryPathUpdate(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     // Without the ball he runs his path until the toss reaches him: the path's end does not end the command, or he
-    // would turn away from a toss already in the air.
-    if (BallHeldBy(player) == nullptr) {
+    // would turn away from a toss already in the air. A ball of an earlier play that he picked up on his way is not
+    // the toss.
+    const BallRecord* held = BallHeldBy(player);
+    if (held == nullptr || held != CurrentBall()) {
         static_cast<void>(MoveByOnBearingUpdate(entity));
         return 0;
     }

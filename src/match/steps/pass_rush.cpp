@@ -181,15 +181,19 @@ bool PushUnlessBusy(FieldPlayer& player, AssignmentCommand command)
     return Push(player, command);
 }
 
-uint8_t& Technique(const FieldPlayer& player)
+uint8_t Technique(const FieldPlayer& player)
 {
-    static uint8_t spare = 0;
+    const PursuitState* block = PursuitBlock();
+    if (block == nullptr || player.index >= block->roles.size())
+        return static_cast<uint8_t>(RushTechnique::Contain);
+    return static_cast<uint8_t>(block->roles[player.index]);
+}
+
+void SetTechnique(const FieldPlayer& player, RushTechnique technique)
+{
     PursuitState* block = PursuitBlock();
-    if (block == nullptr || player.index >= block->rushTechnique.size()) {
-        spare = 0;
-        return spare;
-    }
-    return block->rushTechnique[player.index];
+    if (block != nullptr && player.index < block->roles.size())
+        block->roles[player.index] = static_cast<PursuitRole>(technique);
 }
 
 /// An end on the side to which the offense's key back releases may drop off to cover him.
@@ -505,7 +509,7 @@ std::optional<uint8_t> AimAtBall(FieldPlayer& player, RushWork& rush, Aim& aim)
     if (static_cast<int32_t>(ClassifyFieldPosition({aim.point.x, aim.point.y}, nullptr)) > 2) {
         if (ball->state != kBallKicked && ball->state != kBallFree)
             return uint8_t{1};
-        Technique(player) = static_cast<uint8_t>(RushTechnique::Slowed);
+        SetTechnique(player, RushTechnique::Slowed);
     }
     return std::nullopt;
 }
@@ -531,7 +535,10 @@ std::optional<uint8_t> Reaim(FieldPlayer& player, RushWork& rush, Aim& aim, int3
         rush.rushSpeed = std::max(current, (upField ? 0.6f : 0.3f) * topShare);
         const float predicted = DegreesOf(static_cast<core::Angle>(aim.predicted));
         const core::Angle toAim = Toward(player.position, aim.point);
-        const bool keep = predicted == 180.0f || predicted < 90.0f ||
+        // A heading up the field is kept and one near the bearing to the aim is squared off to a sideline's; a
+        // carrier straight up the field, at 90 degrees exactly, is kept with those inside it, or every pursuer
+        // would lead him toward the far sideline.
+        const bool keep = predicted == 180.0f || predicted <= 90.0f ||
                           Apart(static_cast<core::Angle>(aim.predicted), toAim) > Degrees(100.0f);
         if (!keep)
             aim.predicted = static_cast<int32_t>(predicted > 270.0f ? 0 : core::kHalfTurn);

@@ -12,10 +12,12 @@
 #include "match/assign/field_injuries.h"
 #include "match/engine/engine_services.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/injury_notice.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "pending/match_flow.h"
 #include "pending/match_kicks.h"
 #include "pending/match_read.h"
 
@@ -345,6 +347,33 @@ void InjuryEventFill(InjuryPresentation& record, const FieldPlayer& player, int3
 {
     record = {player.Handle(), 0, value, kPresentationStart, flags, band, player.playerId};
     pending::InjuryClockStop();
+}
+
+namespace {
+
+/// Tells the HUD of the player's injury, as it stands now, with his team from the match's roster.
+void NoticeOfInjury(franchise::PlayerId player)
+{
+    using namespace tdb::literals;
+    franchise::TeamId team = franchise::kNoTeam;
+    if (franchise::DbExec("select TGID into ? from PLGA where PGID = ?"_q, &team, player) != franchise::DbResult::Ok)
+        team = franchise::kNoTeam;
+    // Nothing to tell (no team, or no injury) leaves no notice: InjuryNoticeSet clears it itself.
+    (void)InjuryNoticeSet(team, player);
+    pending::DepthDisplaysRefresh();
+}
+
+}  // namespace
+
+franchise::InjuryHooks FieldInjuryHooks()
+{
+    franchise::InjuryHooks hooks;
+    hooks.injured = [](franchise::PlayerId player) {
+        pending::PlayClockStopMark();
+        NoticeOfInjury(player);
+    };
+    hooks.returned = NoticeOfInjury;
+    return hooks;
 }
 
 }  // namespace match

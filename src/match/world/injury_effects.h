@@ -3,6 +3,8 @@
 // queue that shows each injury in turn. The counts live in the 'injr' block of the injuries on the field.
 #pragma once
 
+#include "franchise/personnel/injuries/match_injuries.h"
+
 #include <cstdint>
 
 namespace match {
@@ -48,5 +50,8 @@ void InjuredPlayerTakeOff();
 bool InjuryPresentationStep();
 void InjuryPresentationDrop();
 void InjuryEventFill(InjuryPresentation& record, const FieldPlayer& player, int32_t value, int32_t flags, int32_t band);
+/// The franchise's injury hooks for a match on the field: an injury booked stops the play clock and is told on the
+/// HUD, and a player back from one is told too, which takes his notice away; both refresh the sides' depth charts.
+[[nodiscard]] franchise::InjuryHooks FieldInjuryHooks();
 
 }  // namespace match

@@ -11,6 +11,7 @@
 #include "match/engine/kick_meter.h"
 #include "match/engine/pass_lead.h"
 #include "match/engine/vision_cone.h"
+#include "match/flow/coin_toss.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
 #include "match/setup/game_options.h"
@@ -80,6 +81,12 @@ void StartKickMeter()
 {
     if (!match::KickMeterRegister())
         NoteUnregistered("'kmtr'");
+}
+
+void StartCoinToss()
+{
+    if (!match::CoinTossRegister())
+        NoteUnregistered("'ctos'");
 }
 
 void StartControllerReads()
@@ -189,6 +196,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::Catch, match::RegisterCatchState, match::FreeCatchState},
     {M::AssJoyRead, StartControllerReads, match::AssJoyUnregister},
     {M::Celebration, StartCelebrations, StopCelebrations},
+    {M::CoinToss, StartCoinToss, match::CoinTossUnregister},
     {M::Clock, StartGameClock, StopGameClock},
     {M::Env, StartEnvironment, match::EnvShutdown},
     {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},

@@ -1,5 +1,6 @@
 #include "shell/modules/module_catalogue.h"
 
+#include "franchise/data/game_state.h"
 #include "match/flow/game_messages.h"
 #include "match/setup/voice_commands.h"
 #include "pending/audio.h"
@@ -313,6 +314,17 @@ constexpr UiModuleWorkRow kUiModuleWork[] = {
     {M::MovieObjects, MovieObjectsStart, MovieObjectsStop},
 };
 
+/// The match's own module stops: an online match first makes its one report to the online service, while the match's
+/// figures are still there to read.
+void StopInGame()
+{
+    if (franchise::IsOnlineMatchMode()) {
+        pending::OnlineReportCollect();
+        pending::OnlineReportSubmit();
+    }
+    OfficeMatchEnd();
+}
+
 void RunUiModuleWork(ModuleId id, ModulePhase phase)
 {
     for (const UiModuleWorkRow& row : kUiModuleWork) {
@@ -359,7 +371,7 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
                 // The module runs either way, as module bodies do; the match reads its services' state itself.
                 (void)MatchModuleStart();
             else
-                OfficeMatchEnd();
+                StopInGame();
             return;
         }
         pending::MatchModuleWork(name, phase == ModulePhase::Start);

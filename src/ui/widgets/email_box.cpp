@@ -92,7 +92,7 @@ Slot Cursor()
 
 std::optional<TaskRow> EntryAt(Slot slot)
 {
-    return franchise::Season().Tasks().FindCovering(slot);
+    return franchise::Season().TaskCovering(slot);
 }
 
 Slot EventSlot(Milestone milestone)
@@ -583,7 +583,7 @@ void EmailCalendarAct(bool saveFirst)
         return;
     }
     (void)EmailCalendarCallWidget("HideMenu");
-    const std::optional<TaskRow> chosen = season.Tasks().FindById(box.choice->value);
+    const std::optional<TaskRow> chosen = season.TaskById(box.choice->value);
     if (!chosen)
         return;
     if (chosen->type == kMeetingFlowTask) {

@@ -95,7 +95,7 @@ public:
         if (!choice || index < 0 || index >= static_cast<int32_t>(candidates_.size()))
             return;
         franchise::SeasonManager& season = franchise::Season();
-        const std::optional<franchise::TaskRow> held = season.Tasks().FindCovering(choice->slot);
+        const std::optional<franchise::TaskRow> held = season.TaskCovering(choice->slot);
         if (!held)
             return;
         const franchise::TaskType type = candidates_[static_cast<size_t>(index)];
@@ -129,13 +129,13 @@ private:
         if (!choice)
             return;
         const franchise::SeasonManager& season = franchise::Season();
-        const std::optional<franchise::TaskRow> held = season.Tasks().FindCovering(choice->slot);
+        const std::optional<franchise::TaskRow> held = season.TaskCovering(choice->slot);
         if (!held)
             return;
         const auto freeLength = static_cast<franchise::Slot>(held->End() - choice->slot);
         const std::optional<franchise::TaskRow> before =
-            held->slot > 0 ? season.Tasks().FindCovering(static_cast<franchise::Slot>(held->slot - 1)) : std::nullopt;
-        const std::optional<franchise::TaskRow> after = season.Tasks().FindCovering(held->End());
+            held->slot > 0 ? season.TaskCovering(static_cast<franchise::Slot>(held->slot - 1)) : std::nullopt;
+        const std::optional<franchise::TaskRow> after = season.TaskCovering(held->End());
         const bool besideFixed = (before && FixedType(before->type)) || (after && FixedType(after->type));
         for (const franchise::TaskType type : franchise::PlannerCandidates(freeLength, choice->slot)) {
             if (!(besideFixed && FixedType(type)))

@@ -68,10 +68,13 @@ std::string When(Slot slot)
 /// The first task from the slot on that is not a round marker.
 std::optional<TaskRow> FirstRealTaskFrom(Slot slot)
 {
-    const franchise::SeasonManager& season = franchise::Season();
-    for (const TaskRow& row : season.Tasks().From(slot))
+    franchise::CalendarTable& tasks = *franchise::Season().CursorOfKind(franchise::CalendarKind::Tasks);
+    tasks.Rewind();
+    for (bool more = tasks.NextFromSlot(slot); more; more = tasks.Next()) {
+        const TaskRow row = franchise::TaskRowOf(tasks.CurrentEntry());
         if (row.type != TaskType::RoundMarker)
             return row;
+    }
     return std::nullopt;
 }
 

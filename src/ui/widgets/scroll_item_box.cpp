@@ -393,7 +393,7 @@ public:
         }
         slot_ = static_cast<Slot>(slot);
         slotKnown_ = true;
-        if (const std::optional<franchise::TaskRow> row = franchise::Season().Tasks().FindCovering(slot_))
+        if (const std::optional<franchise::TaskRow> row = franchise::Season().TaskCovering(slot_))
             free_ = static_cast<Slot>(row->End() - slot_);
         types_ = franchise::PlannerCandidates(free_, slot_);
     }

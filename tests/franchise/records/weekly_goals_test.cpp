@@ -8,6 +8,7 @@
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "support/franchise/calendar_rows.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <set>
@@ -404,7 +405,7 @@ TEST_F(WeeklyGoals, GoalEventsArePostedAtEachGoalMomentAndEachGameWeek)
     ASSERT_EQ(season.NewFranchiseCalendar(), DbResult::Ok);  // which posts the year's goal events once
     const auto postedAt = [&] {
         std::multiset<Slot> slots;
-        for (const EventRow& event : season.Events().Rows()) {
+        for (const EventRow& event : test::CalendarEvents()) {
             if (event.type == EventKind::Messages)
                 slots.insert(event.slot);
         }
@@ -421,7 +422,7 @@ TEST_F(WeeklyGoals, GoalEventsArePostedAtEachGoalMomentAndEachGameWeek)
                              Milestone::DraftStart, Milestone::DraftEnd, Milestone::TrainingCampStart})
         expected.insert(CalEventSlot(moment));
     size_t gameWeeks = 0;
-    for (const TaskRow& task : season.Tasks().Rows()) {
+    for (const TaskRow& task : test::CalendarTasks()) {
         const Slot day = CalDayStart(task.slot);
         if (task.type == TaskType::ScoutingReportMeeting && day >= CalEventSlot(Milestone::PreseasonStart) &&
             day < CalEventSlot(Milestone::PostseasonEnd)) {

@@ -12,6 +12,7 @@
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/season/year/game_day.h"
+#include "support/franchise/calendar_rows.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <algorithm>
@@ -56,7 +57,7 @@ protected:
     /// A game of the calendar that the user's team does not play, after `skip` others.
     static PeerTaskRow OthersGame(int32_t skip = 0)
     {
-        for (const PeerTaskRow& row : Season().PeerTasks().Rows()) {
+        for (const PeerTaskRow& row : test::CalendarGames()) {
             if (row.type == PeerTaskKind::Game && !row.Involves(FranUserTeamId()) && skip-- == 0)
                 return row;
         }

@@ -3,6 +3,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/season/season_manager.h"
+#include "support/franchise/calendar_rows.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <vector>
@@ -32,7 +33,7 @@ protected:
     static std::vector<TaskType> Types()
     {
         std::vector<TaskType> types;
-        for (const TaskRow& row : Season().Tasks().Rows())
+        for (const TaskRow& row : test::CalendarTasks())
             types.push_back(row.type);
         return types;
     }
@@ -40,7 +41,7 @@ protected:
     static std::vector<Slot> SlotsOf(TaskType type)
     {
         std::vector<Slot> slots;
-        for (const TaskRow& row : Season().Tasks().Rows())
+        for (const TaskRow& row : test::CalendarTasks())
             if (row.type == type && row.slot > Season().CurrentSlot() && row.slot != kNoSlot)
                 slots.push_back(row.slot);
         return slots;
@@ -81,7 +82,7 @@ TEST_F(Unemployment, ACalendarWithTooFewDaysOffLeftIsNotMarkedAtAll)
     // Only three days off are left: every later one is made free time.
     std::vector<Slot> daysOff = SlotsOf(TaskType::DayOff);
     ASSERT_GE(daysOff.size(), 4u);
-    for (const TaskRow& row : std::vector<TaskRow>(Season().Tasks().Rows().begin(), Season().Tasks().Rows().end()))
+    for (const TaskRow& row : test::CalendarTasks())
         if (row.type == TaskType::DayOff && row.slot > daysOff[2]) {
             TaskRow changed = row;
             changed.type = TaskType::FreeTime;

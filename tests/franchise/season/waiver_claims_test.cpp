@@ -1,6 +1,7 @@
 // Waivers on the starter league: a released player with years left goes on waivers, the deadline is set in working
 // days, and when it comes the worst team that wants him and can take him gets him, or nobody does.
 #include "franchise/records/roster/waiver_claims.h"
+#include "support/franchise/calendar_rows.h"
 
 #include "franchise/data/people_queries.h"
 #include "franchise/office/mail/mail_hooks.h"
@@ -146,8 +147,11 @@ TEST_F(WaiverClaims, TheReleasePostsTheDeadlineWhoseEventSendsAnUnwantedPlayerTo
     const int32_t mails = MailInbox::Count();
     Waive(worst, Other());
     EXPECT_EQ(MailInbox::Count(), mails + 1) << "the user hears of the release";
-    const std::optional<EventRow> deadline = Season().Events().Find(
-        [&](const EventRow& row) { return row.type == EventKind::WaiverDeadline && row.data == uint32_t(worst); });
+    std::optional<EventRow> deadline;
+    for (const EventRow& row : test::CalendarEvents()) {
+        if (!deadline && row.type == EventKind::WaiverDeadline && row.data == uint32_t(worst))
+            deadline = row;
+    }
     ASSERT_TRUE(deadline.has_value()) << "the release posts the deadline with the player";
     EXPECT_EQ(deadline->slot, ClaimDeadlineSlot());
 

@@ -140,6 +140,40 @@ TEST_F(AnimationBanks, EachTackleClassFitsACarrierAtAnyBearingRangeAndFacingWith
     EXPECT_TRUE(PairAnimVariant(0x7FFF, 1).empty());
 }
 
+TEST_F(AnimationBanks, TheOpenFieldTackleClassesReachATacklerFacingTheCarrierFromTwoYards)
+{
+    // Out of the pocket a tackler is also met from as far as his clip carries him and an arm's length, 2 yards, as
+    // long as he faces the carrier (the builders ask it within 60 degrees); nearer, the test above holds. Without
+    // these a defender who closes on a carrier in the open tries his tackle and finds no clip until the two collide.
+    constexpr std::array<uint16_t, 2> kOpenFieldClasses = {95, 96};
+    constexpr float kSpotTolerance = 0.3f;
+    constexpr int32_t kFacingTolerance = 0x10000 / 6;
+    constexpr int32_t kFacingWindow = 0x10000 * 55 / 360;  // a little inside the builders' 60 degrees
+    for (const uint16_t classId : kOpenFieldClasses) {
+        const std::span<const PairAnimEntry> entries = PairAnimClassList(1, classId);
+        int32_t misses = 0;
+        std::string firstMiss;
+        for (int32_t bearing = 0; bearing < 360; bearing += 10)
+            for (float range = 1.0f; range <= 2.01f; range += 0.1f)
+                for (int32_t off = -kFacingWindow; off <= kFacingWindow; off += kFacingWindow / 5) {
+                    const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
+                    const float x = range * std::cos(radians);
+                    const float y = range * std::sin(radians);
+                    const int32_t facing = (bearing + 180) * 0x10000 / 360 + off;
+                    const bool found = std::any_of(entries.begin(), entries.end(), [&](const PairAnimEntry& entry) {
+                        const PairAnimRole& role = PairAnimVariant(entry.variantId, 1)[1];
+                        const int32_t turn = (static_cast<int32_t>(role.orientations[0]) - facing) & 0xFFFF;
+                        return std::fabs(x - role.x) <= kSpotTolerance && std::fabs(y - role.y) <= kSpotTolerance &&
+                               std::min(turn, 0x10000 - turn) <= kFacingTolerance;
+                    });
+                    if (!found && misses++ == 0)
+                        firstMiss = "bearing " + std::to_string(bearing) + " range " + std::to_string(range) +
+                                    " facing off " + std::to_string(off);
+                }
+        EXPECT_EQ(misses, 0) << "class " << classId << ", first at " << firstMiss;
+    }
+}
+
 TEST_F(AnimationBanks, EachPassProtectionClassMeetsARusherAcrossTheFrontOfHisBlocker)
 {
     // The pass-protection start asks for these kinds, accepting the rusher within 0.4 yard of a role's spot on each

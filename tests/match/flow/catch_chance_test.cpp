@@ -3,6 +3,7 @@
 #include "match/flow/catches.h"
 #include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
@@ -195,10 +196,11 @@ TEST_F(CatchChances, AReceiverIsHitHardestByAFullHitAsTheBallArrives)
     }
 }
 
-TEST_F(CatchChances, AFumbleByACarrierGoingDownUnderATackleIsRecordedForReview)
+TEST_F(CatchChances, AFumbleByAPasserWhoseThrowIsUnderWayIsReviewedOrRuledAThrow)
 {
-    constexpr uint32_t kGoingDown = 0x2000;
+    constexpr int32_t kFumbleReviewable = 46;
     constexpr int32_t kFumbleStands = 47;
+    constexpr int32_t kTries = 2000;
     ClockSetQuarter(1);
     ClockSetTimer(ClockTimer::GameClock, 600);
     ScrimSetOffenseSide(0);
@@ -206,10 +208,25 @@ TEST_F(CatchChances, AFumbleByACarrierGoingDownUnderATackleIsRecordedForReview)
     SetPlayPhase(0, PlayPhase::DuringPlay);
     FieldPlayer carrier = Receiver(128, 0);
     EXPECT_TRUE(FumbleChallengeCheck(carrier));
-    EXPECT_NE(ChallengeEventKind(), kFumbleStands) << "a carrier on his feet leaves nothing to review";
-    carrier.flags = kGoingDown;
-    EXPECT_TRUE(FumbleChallengeCheck(carrier)) << "without an active tackle record the fumble stands";
+    EXPECT_NE(ChallengeEventKind(), kFumbleStands) << "a carrier with no throw under way leaves nothing to review";
+    carrier.flags = kPlayerThrowPending;
+    EXPECT_TRUE(FumbleChallengeCheck(carrier)) << "a throw whose pass has gone: the fumble stands";
     EXPECT_EQ(ChallengeEventKind(), kFumbleStands);
+    // With the pass still waiting for its release, the ball is ruled thrown but for a 50-in-1,000 draw, which lets
+    // the fumble stand for the review.
+    PassChoice* choice = GetPassChoice();
+    ASSERT_NE(choice, nullptr);
+    choice->pending = 1;
+    int32_t stands = 0;
+    for (int32_t i = 0; i < kTries; ++i) {
+        ChallengeOnSnap();
+        if (FumbleChallengeCheck(carrier)) {
+            ++stands;
+            EXPECT_EQ(ChallengeEventKind(), kFumbleReviewable);
+        }
+    }
+    EXPECT_GT(stands, kTries / 50);
+    EXPECT_LT(stands, kTries / 11);
 }
 
 TEST_F(CatchChances, AnOpenReceiverGainsHisCatchingOver510)

@@ -58,6 +58,16 @@ TEST_F(CriticalPlay, ALateThirdDownOfACloseFourthQuarterRunsItsPreSnapAtHalfStep
     EXPECT_EQ(MatchTimeStep(), kNormalMatchTimeStep);
 }
 
+TEST_F(CriticalPlay, AMatchLeftInACriticalPlaysSlowMotionStartsTheNextAtFullStep)
+{
+    CloseLateFourthQuarter(3);
+    CallAndSetUpPlay();
+    ASSERT_EQ(MatchTimeStep(), 1.0f) << "the match stops before the critical play's snap";
+    AssignTablesCreate(kAssignKindCount);  // the next match's commands start
+    EXPECT_EQ(MatchTimeStep(), kNormalMatchTimeStep);
+    AssignTablesDestroy();
+}
+
 TEST_F(CriticalPlay, TheCodesAreWorkedOutAgainWhenThePlayIsCalled)
 {
     CloseLateFourthQuarter(4);

@@ -513,16 +513,20 @@ TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
     // A carrier spins away from a tackler: the spin finds a clip of its way round, plays it to its end and hands the
     // carrier back to his run, and the play is brought down and the next one snapped. Which seed's carrier spins
     // first moves with every change of the engine, so several are played until one does.
+    // A spin that begins in the last seconds before the frame limit has no time to end, and does not count.
     constexpr uint8_t kSpinCommand = 35;
     constexpr uint32_t kSeeds = 48;
+    constexpr int64_t kFrameLimit = 6000;
+    constexpr int64_t kFramesToComeOut = 600;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-        HeadlessMatchOptions options = ShortMatch(seed, 6000);
+        HeadlessMatchOptions options = ShortMatch(seed, kFrameLimit);
         bool cameOut = false;
         const FieldPlayer* spinner = nullptr;
-        options.observer = [&](int64_t) {
+        options.observer = [&](int64_t frame) {
             if (spinner == nullptr) {
                 const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
-                if (holder != nullptr && holder->script[0].Opcode() == kSpinCommand)
+                if (holder != nullptr && holder->script[0].Opcode() == kSpinCommand &&
+                    frame < kFrameLimit - kFramesToComeOut)
                     spinner = holder;
                 return;
             }

@@ -7,6 +7,7 @@
 #include "match/flow/penalty_decision.h"
 #include "match/flow/scrimmage.h"
 #include "match/setup/match_teams.h"
+#include "match/world/injury_effects.h"
 #include "match/world/play_result.h"
 
 #include "core/four_cc.h"
@@ -267,6 +268,17 @@ TEST_F(InjuryNotices, OneWhoPlaysHurtIsNoNoticeAndANoticeEndsWithItsTime)
     InjuryNoticeExpire();
     EXPECT_FALSE(InjuryNoticeActive());
     EXPECT_EQ(TheInjuryNotice().counter, -1);
+}
+
+TEST_F(InjuryNotices, AnInjuryBookedOnTheFieldIsToldAtOnce)
+{
+    franchise::InjSetHooks(FieldInjuryHooks());
+    constexpr int32_t kWeeks = franchise::kInjuryWeeks + 2 * franchise::kInjuryUnitsPerWeek;
+    Injure(kWeeks);
+    EXPECT_EQ(TheInjuryNotice().player, player_);
+    EXPECT_EQ(TheInjuryNotice().team, kHome) << "his team, from the match's roster";
+    EXPECT_TRUE(InjuryNoticeActive());
+    EXPECT_EQ(TheInjuryNotice().line1, NameLine());
 }
 
 }  // namespace

@@ -443,6 +443,7 @@ TEST_F(StatCredit, TheBoxScoreReadsThePlaysBackFromTheGameTables)
     const std::vector<std::string> lines = BoxScoreLines(1, 2);
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines[0].find("rushing 2-50"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(", plays 2, possession "), std::string::npos) << "two runs are two plays: " << lines[0];
     const std::string runner = "    " + first + " " + last + " 2 50 0 25 0";
     EXPECT_NE(std::ranges::find(lines, runner), lines.end()) << "no rushing line " << runner;
     const auto defense = std::ranges::find(lines, "  defense: tkl sacks int ff pd");

@@ -624,7 +624,10 @@ TEST_F(SeasonEndRoad, AStaffMeetingWithPlayersHurtIsHeardToItsEndAndTheCalendarG
              if (meeting)
                  return Keys{};
              const franchise::Slot postseason = franchise::CalEventSlot(franchise::Milestone::PostseasonStart);
-             for (const franchise::TaskRow& row : season.Tasks().Rows()) {
+             franchise::CalendarTable& tasks = *season.CursorOfKind(franchise::CalendarKind::Tasks);
+             tasks.Rewind();
+             while (tasks.Next()) {
+                 const franchise::TaskRow row = franchise::TaskRowOf(tasks.CurrentEntry());
                  if (row.type == TaskType::WeeklyStaffMeeting && row.slot > season.CurrentSlot() &&
                      row.slot < postseason)
                      meeting = row;

@@ -62,8 +62,12 @@ bool TaskRunning(TaskType type)
 
 int32_t TasksOfType(TaskType type)
 {
-    const auto rows = franchise::Season().Tasks().Rows();
-    return static_cast<int32_t>(std::ranges::count(rows, type, &franchise::TaskRow::type));
+    franchise::CalendarTable& tasks = *franchise::Season().CursorOfKind(franchise::CalendarKind::Tasks);
+    int32_t count = 0;
+    tasks.Rewind();
+    while (tasks.NextOfType(static_cast<int32_t>(type)))
+        ++count;
+    return count;
 }
 
 struct SkivorPlace {

@@ -196,6 +196,18 @@ bool TableRow::MoveTo(int32_t index)
     return true;
 }
 
+bool TableRow::Step(int32_t step)
+{
+    if (!OnRow())
+        return false;
+    if (DbCursorMove(cursor_, DbWhence::Current, step) != DbResult::Ok) {
+        rowIndex_ = kNoRowIndex;
+        return false;
+    }
+    rowIndex_ += step;
+    return true;
+}
+
 bool TableRow::MatchAll(FieldMatches matches) const
 {
     return std::ranges::all_of(matches,

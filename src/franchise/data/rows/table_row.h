@@ -81,8 +81,9 @@ public:
     // Each tells whether the cursor now stands on a row: `for (bool more = row.First(); more; more = row.Next())`.
     bool First() { return Seek(0); }
     bool Last() { return Seek(-1); }
-    bool Next() { return OnRow() && MoveTo(rowIndex_ + 1); }
-    bool Prev() { return OnRow() && MoveTo(rowIndex_ - 1); }
+    /// A step from the row that the cursor stands on, which the cursor follows through the table's changes.
+    bool Next() { return Step(1); }
+    bool Prev() { return Step(-1); }
     /// A negative index counts from the end.
     bool Seek(int32_t index) { return MoveTo(index < 0 ? index + RowCount() : index); }
 
@@ -128,6 +129,7 @@ protected:
 
 private:
     bool MoveTo(int32_t index);
+    bool Step(int32_t step);
     [[nodiscard]] bool SameTable(DbTableId table) const;
     /// Drops the temporary table that this row made and gives up a table loaded for it, so that opening or binding
     /// another table never hands that table to the next Close.

@@ -736,9 +736,11 @@ DbResult WeeklyGoalsPostEvents(int32_t eventKind)
     const Slot first = CalEventSlot(Milestone::PreseasonStart);
     const Slot end = CalEventSlot(Milestone::PostseasonEnd);
     std::vector<Slot> gameWeeks;
-    for (const TaskRow& task : season.Tasks().Rows()) {
-        const Slot day = CalDayStart(task.slot);
-        if (task.type == TaskType::ScoutingReportMeeting && CalSlotInRange(day, first, end))
+    CalendarTable& tasks = *season.CursorOfKind(CalendarKind::Tasks);
+    tasks.Rewind();
+    while (tasks.NextOfType(static_cast<int32_t>(TaskType::ScoutingReportMeeting))) {
+        const Slot day = CalDayStart(static_cast<Slot>(tasks.CurrentEntry().slot));
+        if (CalSlotInRange(day, first, end))
             gameWeeks.push_back(day);
     }
     // Posting changes the calendar; the rows are read in full first.

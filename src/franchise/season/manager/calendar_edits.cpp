@@ -12,17 +12,19 @@ namespace {
 /// A skivor without a job has this many days to find one.
 constexpr int32_t kUnemployedDays = 3;
 
-/// The first row that passes the test, short of the end markers.
-template <typename Row, typename Test>
-std::optional<Row> FirstOf(std::span<const Row> rows, Test test)
+constexpr auto kOpenTime = static_cast<int32_t>(TaskType::OpenTime);
+
+bool IsEndMarker(const CalendarEntry& entry)
 {
-    const auto row = std::ranges::find_if(rows, test);
-    return row == rows.end() || row->slot == kNoSlot ? std::nullopt : std::optional(*row);
+    return static_cast<Slot>(entry.slot) == kNoSlot;
 }
 
-auto OfType(TaskType type)
+/// The task that a search stopped on, short of the end markers.
+std::optional<TaskRow> FoundTask(bool found, const CalendarTable& tasks)
 {
-    return [=](const TaskRow& row) { return row.type == type; };
+    if (!found || IsEndMarker(tasks.CurrentEntry()))
+        return std::nullopt;
+    return TaskRowOf(tasks.CurrentEntry());
 }
 
 TaskRow WithType(TaskRow row, TaskType type)
@@ -33,20 +35,65 @@ TaskRow WithType(TaskRow row, TaskType type)
 
 }  // namespace
 
+CalendarTable* SeasonManager::CursorOfKind(CalendarKind kind) const
+{
+    switch (kind) {
+    case CalendarKind::Events:
+        return &events_;
+    case CalendarKind::Tasks:
+        return &tasks_;
+    case CalendarKind::PeerTasks:
+        return &peerTasks_;
+    case CalendarKind::None:
+        break;
+    }
+    return nullptr;
+}
+
+std::optional<EventRow> SeasonManager::EventById(RowId id) const
+{
+    CalendarEntry entry;
+    return events_.FindById(id, entry) ? std::optional(EventRowOf(entry)) : std::nullopt;
+}
+
+std::optional<TaskRow> SeasonManager::TaskById(RowId id) const
+{
+    CalendarEntry entry;
+    return tasks_.FindById(id, entry) ? std::optional(TaskRowOf(entry)) : std::nullopt;
+}
+
+std::optional<TaskRow> SeasonManager::TaskAfterId(RowId id) const
+{
+    CalendarEntry entry;
+    return tasks_.NextAfterId(id, entry) ? std::optional(TaskRowOf(entry)) : std::nullopt;
+}
+
+std::optional<TaskRow> SeasonManager::TaskCovering(Slot slot) const
+{
+    CalendarEntry entry;
+    return tasks_.FindCovering(slot, entry) ? std::optional(TaskRowOf(entry)) : std::nullopt;
+}
+
 std::optional<TaskRow> SeasonManager::FindTaskOfType(TaskType type) const
 {
-    return FirstOf(tasks_.Rows(), OfType(type));
+    tasks_.Rewind();
+    return FoundTask(tasks_.NextOfType(static_cast<int32_t>(type)), tasks_);
 }
 
 std::optional<TaskRow> SeasonManager::FindTaskAfter(TaskType type, Slot slot) const
 {
     const Slot after = slot == kNoSlot ? at_.currentSlot : slot;
-    return FirstOf(tasks_.From(after + 1), OfType(type));
+    const auto wanted = static_cast<int32_t>(type);
+    tasks_.Rewind();
+    const bool found = tasks_.NextFromSlot(static_cast<Slot>(after + 1)) &&
+                       (tasks_.CurrentEntry().type == wanted || tasks_.NextOfType(wanted));
+    return FoundTask(found, tasks_);
 }
 
 std::optional<TaskRow> SeasonManager::TaskAtOrAfter(Slot slot) const
 {
-    return FirstOf(tasks_.From(slot), [](const TaskRow&) { return true; });
+    tasks_.Rewind();
+    return FoundTask(tasks_.NextFromSlot(slot), tasks_);
 }
 
 std::optional<PeerTaskRow> SeasonManager::FindPeerTaskAt(TeamId team) const
@@ -56,12 +103,20 @@ std::optional<PeerTaskRow> SeasonManager::FindPeerTaskAt(TeamId team) const
 
 std::optional<PeerTaskRow> SeasonManager::PeerTaskAtOrAfter(Slot slot, TeamId team) const
 {
-    return FirstOf(peerTasks_.From(slot), [=](const PeerTaskRow& game) { return game.Involves(team); });
+    peerTasks_.Rewind();
+    while (peerTasks_.NextForPartyFromSlot(slot, team, team)) {
+        const CalendarEntry& game = peerTasks_.CurrentEntry();
+        if (IsEndMarker(game))
+            return std::nullopt;
+        if (game.type == static_cast<int32_t>(PeerTaskKind::Game))
+            return PeerTaskRowOf(game);
+    }
+    return std::nullopt;
 }
 
 bool SeasonManager::IsNextTaskRow(RowId id) const
 {
-    const std::optional<TaskRow> next = tasks_.NextAfterId(at_.taskId);
+    const std::optional<TaskRow> next = TaskAfterId(at_.taskId);
     return next && next->id == id;
 }
 
@@ -70,11 +125,10 @@ TaskRow SeasonManager::NextStop(const TaskRow& aim) const
     if (aim.type != TaskType::Any && TaskDefOf(aim.type).stopsSim)
         return aim;
     TaskRow stop = aim;
-    for (const TaskRow& row : tasks_.From(aim.slot)) {
-        if (row.slot == kNoSlot)
-            break;
-        stop = row;
-        if (TaskDefOf(row.type).stopsSim)
+    tasks_.Rewind();
+    for (bool more = tasks_.NextFromSlot(aim.slot); more && !IsEndMarker(tasks_.CurrentEntry()); more = tasks_.Next()) {
+        stop = TaskRowOf(tasks_.CurrentEntry());
+        if (TaskDefOf(stop.type).stopsSim)
             break;
     }
     return stop;
@@ -82,13 +136,30 @@ TaskRow SeasonManager::NextStop(const TaskRow& aim) const
 
 int32_t SeasonManager::CountTasksOfTypeBetween(TaskType type, Slot from, Slot to) const
 {
-    return static_cast<int32_t>(std::ranges::count_if(
-        tasks_.Rows(), [=](const TaskRow& row) { return row.type == type && row.slot > from && row.slot < to; }));
+    int32_t count = 0;
+    tasks_.Rewind();
+    while (tasks_.NextOfType(static_cast<int32_t>(type))) {
+        const Slot slot = static_cast<Slot>(tasks_.CurrentEntry().slot);
+        count += slot > from && slot < to ? 1 : 0;
+    }
+    return count;
+}
+
+std::optional<TaskRow> SeasonManager::TaskBeforeId(RowId id) const
+{
+    std::optional<TaskRow> before;
+    tasks_.Rewind();
+    while (tasks_.Next()) {
+        if (tasks_.CurrentEntry().id == id)
+            return before;
+        before = TaskRowOf(tasks_.CurrentEntry());
+    }
+    return std::nullopt;
 }
 
 bool SeasonManager::FixedOfRow(RowId id) const
 {
-    const std::optional<TaskRow> row = tasks_.FindById(id);
+    const std::optional<TaskRow> row = TaskById(id);
     return !row || TaskDefOf(row->type).fixed;
 }
 
@@ -102,9 +173,9 @@ RowId SeasonManager::NewRowId()
 DbResult SeasonManager::InsertEvent(EventKind kind, Slot slot, uint32_t data)
 {
     const EventRow row{NewRowId(), kind, slot, data};
-    DB_TRY(events_.Insert(row));
+    DB_TRY(events_.Insert(EntryOf(row)));
     // An event that comes before the one being waited for must not be passed over.
-    const std::optional<EventRow> awaited = events_.FindById(at_.eventId);
+    const std::optional<EventRow> awaited = EventById(at_.eventId);
     if (awaited && slot >= at_.currentSlot && slot < awaited->slot)
         at_.eventId = row.id;
     return DbResult::Ok;
@@ -112,25 +183,25 @@ DbResult SeasonManager::InsertEvent(EventKind kind, Slot slot, uint32_t data)
 
 DbResult SeasonManager::InsertTask(TaskType type, Slot slot, Slot length, int32_t value, uint32_t data)
 {
-    return tasks_.Insert({NewRowId(), type, slot, length, value, data});
+    return tasks_.Insert(EntryOf(TaskRow{NewRowId(), type, slot, length, value, data}));
 }
 
 DbResult SeasonManager::InsertPeerTask(PeerTaskRow row)
 {
     row.id = NewRowId();
-    return peerTasks_.Insert(row);
+    return peerTasks_.Insert(EntryOf(row));
 }
 
 DbResult SeasonManager::UpdateTaskRow(const TaskRow& row)
 {
-    DB_TRY(tasks_.Update(row));
+    DB_TRY(tasks_.UpdateById(row.id, EntryOf(row)));
     RefreshRows();
     return DbResult::Ok;
 }
 
 DbResult SeasonManager::UpdatePeerTask(const PeerTaskRow& row)
 {
-    DB_TRY(peerTasks_.Update(row));
+    DB_TRY(peerTasks_.UpdateById(row.id, EntryOf(row)));
     RefreshRows();
     return DbResult::Ok;
 }
@@ -144,9 +215,13 @@ DbResult SeasonManager::ScheduleTaskInOpenTime(TaskType type, Slot length, int32
 {
     if (length == 0)
         length = TaskDefOf(type).length;
-    const std::optional<TaskRow> open = FirstOf(tasks_.From(earliest), [=](const TaskRow& row) {
-        return row.type == TaskType::OpenTime && row.slot > earliest && row.length >= length;
-    });
+    std::optional<TaskRow> open;
+    tasks_.Rewind();
+    for (bool more = tasks_.NextFromSlot(earliest); more && !open; more = tasks_.NextOfType(kOpenTime)) {
+        const CalendarEntry& row = tasks_.CurrentEntry();
+        if (row.type == kOpenTime && static_cast<Slot>(row.slot) > earliest && row.length >= length)
+            open = FoundTask(true, tasks_);
+    }
     if (!open)
         return DbResult::NoRow;
 
@@ -161,7 +236,7 @@ DbResult SeasonManager::ScheduleTaskInOpenTime(TaskType type, Slot length, int32
 
 DbResult SeasonManager::PlaceTaskInFreeTime(TaskType type, Slot slot, Slot length, int32_t value)
 {
-    const std::optional<TaskRow> free = tasks_.FindCovering(slot);
+    const std::optional<TaskRow> free = TaskCovering(slot);
     if (!free || free->slot == kNoSlot)
         return DbResult::NoRow;
 
@@ -175,38 +250,50 @@ DbResult SeasonManager::PlaceTaskInFreeTime(TaskType type, Slot slot, Slot lengt
 
 DbResult SeasonManager::RemoveTask(RowId id)
 {
-    const std::optional<TaskRow> removed = tasks_.FindById(id);
+    const std::optional<TaskRow> removed = TaskById(id);
     if (!removed)
         return DbResult::NoRow;
 
     TaskRow free = WithType(*removed, TaskType::FreeTime);
-    const std::optional<TaskRow> before = tasks_.PreviousBeforeId(id);
-    const std::optional<TaskRow> after = tasks_.NextAfterId(id);
+    const std::optional<TaskRow> before = TaskBeforeId(id);
+    const std::optional<TaskRow> after = TaskAfterId(id);
     if (before && before->type == TaskType::FreeTime && before->End() == free.slot) {
-        DB_TRY(tasks_.Delete(id));
+        DB_TRY(DeleteTask(id));
         free = *before;
         free.length += removed->length;
     }
     if (after && after->type == TaskType::FreeTime && after->slot == free.End()) {
-        DB_TRY(tasks_.Delete(after->id));
+        DB_TRY(DeleteTask(after->id));
         free.length += after->length;
     }
-    if (!tasks_.FindById(at_.taskId))
+    if (!TaskById(at_.taskId))
         at_.taskId = free.id;
     return UpdateTaskRow(free);
 }
 
+DbResult SeasonManager::DeleteTask(RowId id)
+{
+    CalendarEntry entry;
+    if (!tasks_.FindById(id, entry))
+        return DbResult::NoRow;
+    return tasks_.DeleteCurrent();
+}
+
 DbResult SeasonManager::DeleteTasksBetween(Slot from, Slot to)
 {
+    // Each search starts afresh from the first row, as the cursor's place after a delete is the engine's affair.
     for (std::optional<TaskRow> row; (row = TaskAtOrAfter(from)) && row->slot < to;)
-        DB_TRY(tasks_.Delete(row->id));
+        DB_TRY(tasks_.DeleteCurrent());
     return DbResult::Ok;
 }
 
 DbResult SeasonManager::SetTaskTypeAt(Slot slot, TaskType type)
 {
-    const std::optional<TaskRow> row = tasks_.FindAtSlot(slot);
-    return row && slot != kNoSlot ? UpdateTaskRow(WithType(*row, type)) : DbResult::NoRow;
+    CalendarEntry row;
+    tasks_.Rewind();
+    if (slot == kNoSlot || !tasks_.FindAtSlot(slot, row))
+        return DbResult::NoRow;
+    return UpdateTaskRow(WithType(TaskRowOf(row), type));
 }
 
 DbResult SeasonManager::MarkUnemployment()
@@ -272,7 +359,7 @@ void SeasonManager::DisplaceTargetIfMoved(Slot from, Slot to)
 void SeasonManager::StepBackBeforeGameDay()
 {
     RefreshRows();
-    const std::optional<TaskRow> before = tasks_.PreviousBeforeId(nextTask_.id);
+    const std::optional<TaskRow> before = TaskBeforeId(nextTask_.id);
     if (IsGameDay(nextTask_.type) && before) {
         at_.taskId = before->id;
         RefreshRows();

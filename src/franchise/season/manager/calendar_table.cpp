@@ -1,11 +1,61 @@
 #include "franchise/season/manager/calendar_table.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 
 namespace franchise {
 namespace {
 
-/// CZPG, lowest byte first.
+/// The columns of one calendar; None where the kind stores no such word.
+struct CalendarColumns {
+    CalendarKind kind;
+    FourCc table;
+    FourCc id;
+    FourCc type;
+    FourCc slot;
+    FourCc length;
+    FourCc firstParty;
+    FourCc secondParty;
+    FourCc data;
+};
+
+constexpr std::array kCalendars{
+    CalendarColumns{CalendarKind::Events, "CZET"_cc, "CZEA"_cc, "CZEB"_cc, "CZEC"_cc, FourCc::None, FourCc::None,
+                    FourCc::None, "CZEE"_cc},
+    CalendarColumns{CalendarKind::Tasks, "CZTT"_cc, "CZTA"_cc, "CZTB"_cc, "CZTC"_cc, "CZTD"_cc, "CZTE"_cc, FourCc::None,
+                    "CZTF"_cc},
+    CalendarColumns{CalendarKind::PeerTasks, "CZPT"_cc, "CZPA"_cc, "CZPB"_cc, "CZPC"_cc, "CZPD"_cc, "CZPE"_cc,
+                    "CZPF"_cc, "CZPG"_cc},
+};
+
+const CalendarColumns* ColumnsOf(CalendarKind kind)
+{
+    for (const CalendarColumns& columns : kCalendars) {
+        if (columns.kind == kind)
+            return &columns;
+    }
+    return nullptr;
+}
+
+/// The fields that the kind stores, in the order of a write: id, type, length, slot, the parties, the data.
+DbValueList WrittenFields(const CalendarColumns& columns, const CalendarEntry& entry)
+{
+    DbValueList values;
+    values.Add(columns.id, entry.id);
+    values.Add(columns.type, entry.type);
+    if (columns.length != FourCc::None)
+        values.Add(columns.length, entry.length);
+    values.Add(columns.slot, entry.slot);
+    if (columns.firstParty != FourCc::None)
+        values.Add(columns.firstParty, entry.firstParty);
+    if (columns.secondParty != FourCc::None)
+        values.Add(columns.secondParty, entry.secondParty);
+    values.Add(columns.data, entry.data);
+    return values;
+}
+
+/// The data word of a game, lowest byte first.
 struct GameBytes {
     uint8_t week;
     uint8_t game;
@@ -13,210 +63,311 @@ struct GameBytes {
     GameState state;
 };
 
-uint32_t PackGame(const PeerTaskRow& row)
+/// A 16-bit slot reached from an entry's slot.
+Slot EndOf(const CalendarEntry& entry)
 {
-    return std::bit_cast<uint32_t>(GameBytes{static_cast<uint8_t>(row.week), static_cast<uint8_t>(row.game),
-                                             static_cast<uint8_t>(row.weekType), row.state});
-}
-
-int32_t EndOf(const EventRow& row)
-{
-    return row.slot;
-}
-
-template <typename Row>
-int32_t EndOf(const Row& row)
-{
-    return row.slot + row.length;
-}
-
-template <typename Row>
-std::pair<Slot, RowId> OrderOf(const Row& row)
-{
-    return {row.slot, row.id};
-}
-
-DbResult ReadAll(std::vector<EventRow>& rows)
-{
-    EventRow row;
-    DbScan scan("select CZEA into ?, CZEB into ?, CZEC into ?, CZEE into ? from CZET"_q, &row.id, &row.type, &row.slot,
-                &row.data);
-    while (scan.Next())
-        rows.push_back(row);
-    return scan.Result();
-}
-
-DbResult ReadAll(std::vector<TaskRow>& rows)
-{
-    TaskRow row;
-    DbScan scan("select CZTA into ?, CZTB into ?, CZTC into ?, CZTD into ?, CZTE into ?, CZTF into ? "
-                "from CZTT"_q,
-                &row.id, &row.type, &row.slot, &row.length, &row.value, &row.data);
-    while (scan.Next())
-        rows.push_back(row);
-    return scan.Result();
-}
-
-DbResult ReadAll(std::vector<PeerTaskRow>& rows)
-{
-    PeerTaskRow row;
-    uint32_t packed = 0;
-    DbScan scan("select CZPA into ?, CZPB into ?, CZPC into ?, CZPD into ?, CZPE into ?, CZPF into ?, "
-                "CZPG into ? from CZPT"_q,
-                &row.id, &row.type, &row.slot, &row.length, &row.home, &row.away, &packed);
-    while (scan.Next()) {
-        const auto game = std::bit_cast<GameBytes>(packed);
-        row.week = game.week;
-        row.game = game.game;
-        row.weekType = static_cast<WeekType>(game.weekType);
-        row.state = game.state;
-        rows.push_back(row);
-    }
-    return scan.Result();
-}
-
-DbResult Append(const EventRow& row)
-{
-    return DbExec("insert into CZET set CZEA = ?, CZEB = ?, CZEC = ?, CZEE = ?"_q, row.id, row.type, row.slot,
-                  row.data);
-}
-
-DbResult Append(const TaskRow& row)
-{
-    return DbExec("insert into CZTT set CZTA = ?, CZTB = ?, CZTC = ?, CZTD = ?, CZTE = ?, CZTF = ?"_q, row.id, row.type,
-                  row.slot, row.length, row.value, row.data);
-}
-
-DbResult Append(const PeerTaskRow& row)
-{
-    return DbExec("insert into CZPT set CZPA = ?, CZPB = ?, CZPC = ?, CZPD = ?, CZPE = ?, CZPF = ?, "
-                  "CZPG = ?"_q,
-                  row.id, row.type, row.slot, row.length, row.home, row.away, PackGame(row));
-}
-
-/// Deletes the rows whose ids lie in the range.
-template <typename Row>
-DbResult Erase(RowId first, RowId last)
-{
-    if constexpr (std::is_same_v<Row, EventRow>)
-        return DbExec("delete from CZET where CZEA >= ? and CZEA <= ?"_q, first, last);
-    else if constexpr (std::is_same_v<Row, TaskRow>)
-        return DbExec("delete from CZTT where CZTA >= ? and CZTA <= ?"_q, first, last);
-    else
-        return DbExec("delete from CZPT where CZPA >= ? and CZPA <= ?"_q, first, last);
+    return static_cast<Slot>(entry.slot + entry.length);
 }
 
 }  // namespace
 
-template <typename Row>
-DbResult CalendarTable<Row>::Open()
+CalendarTable::~CalendarTable()
 {
-    rows_.clear();
-    DB_TRY(ReadAll(rows_));
-    std::ranges::sort(rows_, {}, OrderOf<Row>);
-    return DbResult::Ok;
+    Close();
 }
 
-template <typename Row>
-std::span<const Row> CalendarTable<Row>::After(RowId id) const
+bool CalendarTable::Open(CalendarKind kind)
 {
-    const Iterator row = Locate(id);
-    return {row == rows_.end() ? row : row + 1, rows_.end()};
+    kind_ = kind;
+    const CalendarColumns* columns = ColumnsOf(kind);
+    if (columns == nullptr)
+        return false;
+    const DbOrder order{{columns->slot, DbDirection::Ascending}, {columns->id, DbDirection::Ascending}};
+    TableRow::Open(columns->table, {columns->id}, order);
+    restart_ = false;
+    return true;
 }
 
-template <typename Row>
-std::optional<Row> CalendarTable<Row>::NextAfterId(RowId id) const
+void CalendarTable::Close()
 {
-    const std::span<const Row> rest = After(id);
-    return rest.empty() ? std::nullopt : std::optional(rest.front());
+    if (IsOpen())
+        ReleaseCursor();
 }
 
-template <typename Row>
-std::optional<Row> CalendarTable<Row>::PreviousBeforeId(RowId id) const
+bool CalendarTable::Next()
 {
-    const Iterator row = Locate(id);
-    return row == rows_.end() || row == rows_.begin() ? std::nullopt : At(row - 1);
+    bool onRow = false;
+    if (restart_) {
+        restart_ = false;
+        onRow = First();
+    } else {
+        onRow = TableRow::Next();
+    }
+    if (onRow)
+        ReadCurrent();
+    return onRow;
 }
 
-template <typename Row>
-std::span<const Row> CalendarTable<Row>::From(Slot slot) const
+void CalendarTable::ReadCurrent()
 {
-    return {std::ranges::lower_bound(rows_, slot, {}, &Row::slot), rows_.end()};
+    const CalendarColumns* columns = ColumnsOf(kind_);
+    entry_ = {.kind = kind_};
+    if (columns == nullptr)
+        return;
+    // One read of the row's fields, each as its own read would give it.
+    std::array<FourCc, 7> fields{};
+    size_t count = 0;
+    for (const FourCc field : {columns->id, columns->type, columns->slot, columns->length, columns->firstParty,
+                               columns->secondParty, columns->data}) {
+        if (field != FourCc::None)
+            fields[count++] = field;
+    }
+    const DbValueList values = ReadFields(std::span(fields.data(), count));
+    size_t at = 0;
+    const auto take = [&](FourCc field) { return field == FourCc::None ? 0 : values[at++].Int(); };
+    entry_.id = take(columns->id);
+    entry_.type = take(columns->type);
+    entry_.slot = static_cast<uint32_t>(take(columns->slot));
+    entry_.length = static_cast<uint32_t>(take(columns->length));
+    entry_.firstParty = take(columns->firstParty);
+    entry_.secondParty = take(columns->secondParty);
+    entry_.data = static_cast<uint32_t>(take(columns->data));
 }
 
-template <typename Row>
-std::optional<Row> CalendarTable<Row>::FindAtSlot(Slot slot) const
+template <typename Test>
+bool CalendarTable::NextWhere(Test test)
 {
-    const std::span<const Row> rest = From(slot);
-    return !rest.empty() && rest.front().slot == slot ? std::optional(rest.front()) : std::nullopt;
+    while (Next()) {
+        if (test(entry_))
+            return true;
+    }
+    return false;
 }
 
-template <typename Row>
-std::optional<Row> CalendarTable<Row>::FindCovering(Slot slot) const
+bool CalendarTable::NextOfType(int32_t type)
 {
-    return Find([=](const Row& row) { return EndOf(row) > slot; });
+    return NextWhere([=](const CalendarEntry& entry) { return entry.type == type; });
 }
 
-template <typename Row>
-std::optional<Row> CalendarTable<Row>::FindCoveringInDay(Slot slot) const
+bool CalendarTable::NextFromSlot(Slot slot)
 {
-    auto opening = static_cast<Slot>(CalDayStart(slot) + kOpeningTime);
-    if (slot < opening && slot >= kSlotsPerDay)
-        opening -= kSlotsPerDay;
-    if (!FindAtSlot(opening))
-        return FindCovering(slot);
-    return Find([=](const Row& row) { return row.slot >= opening && EndOf(row) > slot; });
+    return NextWhere([=](const CalendarEntry& entry) { return static_cast<Slot>(entry.slot) >= slot; });
 }
 
-template <typename Row>
-RowId CalendarTable<Row>::MaxRowId() const
+bool CalendarTable::NextAtSlot(Slot slot)
 {
-    return rows_.empty() ? 0 : std::ranges::max(rows_, {}, &Row::id).id;
+    return NextWhere([=](const CalendarEntry& entry) { return static_cast<Slot>(entry.slot) == slot; });
 }
 
-template <typename Row>
-void CalendarTable<Row>::Keep(const Row& row)
+namespace {
+
+bool ForParty(const CalendarEntry& entry, int32_t first, int32_t second)
 {
-    rows_.insert(std::ranges::upper_bound(rows_, OrderOf(row), {}, OrderOf<Row>), row);
+    return (entry.firstParty != 0 && entry.firstParty == first) ||
+           (entry.secondParty != 0 && entry.secondParty == second);
 }
 
-template <typename Row>
-DbResult CalendarTable<Row>::Insert(const Row& row)
+}  // namespace
+
+bool CalendarTable::NextForParty(int32_t first, int32_t second)
 {
-    DB_TRY(Append(row));
-    Keep(row);
-    return DbResult::Ok;
+    return NextWhere([=](const CalendarEntry& entry) { return ForParty(entry, first, second); });
 }
 
-template <typename Row>
-DbResult CalendarTable<Row>::Update(const Row& row)
+bool CalendarTable::NextForPartyFromSlot(Slot slot, int32_t first, int32_t second)
 {
-    const Row changed = row;  // `row` may be one of ours
-    DB_TRY(Delete(changed.id));
-    return Insert(changed);
+    return NextWhere([=](const CalendarEntry& entry) {
+        return ForParty(entry, first, second) && static_cast<Slot>(entry.slot) >= slot;
+    });
 }
 
-template <typename Row>
-DbResult CalendarTable<Row>::Delete(RowId id)
+bool CalendarTable::FindCovering(Slot slot, CalendarEntry& out)
 {
-    const Iterator row = Locate(id);
-    if (row == rows_.end())
+    Rewind();
+    if (NextWhere([=](const CalendarEntry& entry) { return entry.slot + entry.length > slot; })) {
+        CopyEntry(entry_, out);
+        return true;
+    }
+    out = {};
+    return false;
+}
+
+bool CalendarTable::FindCoveringInDay(Slot slot, CalendarEntry& out)
+{
+    Slot day = CalDayStart(slot);
+    if (slot < static_cast<Slot>(day + kOpeningTime) && slot >= kSlotsPerDay)
+        day = static_cast<Slot>(day - kSlotsPerDay);
+    const auto opening = static_cast<Slot>(day + kOpeningTime);
+
+    Rewind();
+    CalendarEntry found;
+    if (!FindAtSlot(opening, found))
+        return FindCovering(slot, out);
+    Rewind();
+    while (StepAtSlot(opening)) {
+        if (EndOf(entry_) > slot) {
+            CopyEntry(entry_, out);
+            return true;
+        }
+    }
+    out = {};
+    return false;
+}
+
+RowId CalendarTable::MaxRowId()
+{
+    uint32_t largest = 0;
+    Rewind();
+    while (Next())
+        largest = std::max(largest, static_cast<uint32_t>(entry_.id));
+    return static_cast<RowId>(largest);
+}
+
+bool CalendarTable::FindById(RowId id, CalendarEntry& out)
+{
+    const CalendarColumns* columns = ColumnsOf(kind_);
+    if (columns == nullptr)
+        return false;
+    // The row id is the calendar's key, so the row found does not hang on where the search starts. The rows looked up
+    // are mostly the one that the cursor stands on or the one just before it, which are tried before the search.
+    const bool nearby = OnRow() && (GetInt(columns->id) == id || (Prev() && GetInt(columns->id) == id));
+    if (!nearby && !Find(columns->id, id, SearchFrom::Start))
+        return false;
+    ReadCurrent();
+    CopyEntry(entry_, out);
+    return true;
+}
+
+bool CalendarTable::NextAfterId(RowId id, CalendarEntry& out)
+{
+    if (!FindById(id, out) || !TableRow::Next())
+        return false;
+    ReadCurrent();
+    CopyEntry(entry_, out);
+    return true;
+}
+
+bool CalendarTable::FindAtSlot(Slot slot, CalendarEntry& out)
+{
+    const CalendarColumns* columns = ColumnsOf(kind_);
+    if (columns == nullptr)
+        return false;
+    const SearchFrom from = restart_ ? SearchFrom::Start : SearchFrom::Current;
+    restart_ = false;
+    if (!Find(columns->slot, static_cast<int32_t>(slot), from))
+        return false;
+    ReadCurrent();
+    CopyEntry(entry_, out);
+    return true;
+}
+
+bool CalendarTable::StepAtSlot(Slot slot)
+{
+    const CalendarColumns* columns = ColumnsOf(kind_);
+    if (columns == nullptr)
+        return false;
+    bool onRow = false;
+    if (restart_) {
+        restart_ = false;
+        onRow = Find(columns->slot, static_cast<int32_t>(slot), SearchFrom::Start);
+    } else {
+        onRow = TableRow::Next();
+    }
+    if (onRow)
+        ReadCurrent();
+    return onRow;
+}
+
+DbResult CalendarTable::UpdateById(RowId id, const CalendarEntry& entry)
+{
+    CalendarEntry found;
+    if (!FindById(id, found))
         return DbResult::NoRow;
-    DB_TRY(Erase<Row>(id, id));
-    rows_.erase(row);
-    return DbResult::Ok;
+    CopyEntry(entry, entry_);
+    return WriteCurrent();
 }
 
-template <typename Row>
-DbResult CalendarTable<Row>::Clear()
+DbResult CalendarTable::WriteCurrent()
 {
-    DB_TRY(Erase<Row>(0, MaxRowId()));
-    rows_.clear();
-    return DbResult::Ok;
+    const CalendarColumns* columns = ColumnsOf(kind_);
+    if (columns == nullptr)
+        return DbResult::NoSuchTable;
+    return TableRow::WriteCurrent(WrittenFields(*columns, entry_));
 }
 
-template class CalendarTable<EventRow>;
-template class CalendarTable<TaskRow>;
-template class CalendarTable<PeerTaskRow>;
+DbResult CalendarTable::Insert(const CalendarEntry& entry)
+{
+    const CalendarColumns* columns = ColumnsOf(kind_);
+    if (columns == nullptr)
+        return DbResult::NoSuchTable;
+    return DbInsertRow(columns->table, WrittenFields(*columns, entry));
+}
+
+CalendarEntry EntryOf(const EventRow& row)
+{
+    return {.kind = CalendarKind::Events,
+            .id = row.id,
+            .type = static_cast<int32_t>(row.type),
+            .slot = row.slot,
+            .data = row.data};
+}
+
+CalendarEntry EntryOf(const TaskRow& row)
+{
+    return {.kind = CalendarKind::Tasks,
+            .id = row.id,
+            .type = static_cast<int32_t>(row.type),
+            .slot = row.slot,
+            .length = row.length,
+            .firstParty = row.value,
+            .data = row.data};
+}
+
+CalendarEntry EntryOf(const PeerTaskRow& row)
+{
+    const GameBytes game{static_cast<uint8_t>(row.week), static_cast<uint8_t>(row.game),
+                         static_cast<uint8_t>(row.weekType), row.state};
+    return {.kind = CalendarKind::PeerTasks,
+            .id = row.id,
+            .type = static_cast<int32_t>(row.type),
+            .slot = row.slot,
+            .length = row.length,
+            .firstParty = row.home,
+            .secondParty = row.away,
+            .data = std::bit_cast<uint32_t>(game)};
+}
+
+EventRow EventRowOf(const CalendarEntry& entry)
+{
+    return {.id = entry.id,
+            .type = static_cast<EventKind>(entry.type),
+            .slot = static_cast<Slot>(entry.slot),
+            .data = entry.data};
+}
+
+TaskRow TaskRowOf(const CalendarEntry& entry)
+{
+    return {.id = entry.id,
+            .type = static_cast<TaskType>(entry.type),
+            .slot = static_cast<Slot>(entry.slot),
+            .length = static_cast<Slot>(entry.length),
+            .value = entry.firstParty,
+            .data = entry.data};
+}
+
+PeerTaskRow PeerTaskRowOf(const CalendarEntry& entry)
+{
+    const auto game = std::bit_cast<GameBytes>(entry.data);
+    return {.id = entry.id,
+            .type = static_cast<PeerTaskKind>(entry.type),
+            .slot = static_cast<Slot>(entry.slot),
+            .length = static_cast<Slot>(entry.length),
+            .home = entry.firstParty,
+            .away = entry.secondParty,
+            .week = game.week,
+            .game = game.game,
+            .weekType = static_cast<WeekType>(game.weekType),
+            .state = game.state};
+}
 
 }  // namespace franchise

@@ -283,7 +283,7 @@ DbResult SeasonManager::RunFieldDayStart()
     if (!entered) {
         DB_TRY(CurrentTaskObject().Simulate(task_));
         if (kind == ViewKind::GameDay)
-            simTarget_ = tasks_.NextAfterId(task_.id).value_or(task_).slot;  // a run shows the user his result
+            simTarget_ = TaskAfterId(task_.id).value_or(task_).slot;  // a run shows the user his result
         BeginTask();
     }
     return DbResult::Ok;

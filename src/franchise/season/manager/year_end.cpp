@@ -35,21 +35,35 @@ DbResult CarryOutCareerDecision()
     return UserTakesTeam(FranUserSkivorId(), session.OfferTeam(), session.OfferValue(), session.OfferTerm());
 }
 
-/// The user's game days start at his kick-offs and last until midnight.
+/// The user's games of a year before the post-season: four in the preseason and sixteen in the regular season.
+constexpr size_t kKeptGameSlots = 20;
+
+/// The user's game days start at his kick-offs and last until midnight: the n-th game-day task of the calendar
+/// takes the n-th of his games.
 DbResult MoveGameDaysToKickoffs(SeasonManager& season)
 {
     const Slot postseason = CalEventSlot(Milestone::PostseasonStart);
     const TeamId team = FranUserTeamId();
-    Slot done = 0;
-    for (const PeerTaskRow& game : season.PeerTasks().Rows()) {
-        if (game.slot >= postseason || !game.Involves(team))
-            continue;
-        std::optional<TaskRow> day = season.FindTaskAfter(TaskType::GameDay, done);
-        if (!day)
+    std::vector<Slot> kickoffs;
+    CalendarTable& games = *season.CursorOfKind(CalendarKind::PeerTasks);
+    games.Rewind();
+    while (kickoffs.size() < kKeptGameSlots && games.NextForParty(team, team)) {
+        const auto kickoff = static_cast<Slot>(games.CurrentEntry().slot);
+        if (kickoff >= postseason)
             break;
-        day->slot = done = game.slot;
-        day->length = kSlotsPerDay - game.slot % kSlotsPerDay;
-        DB_TRY(season.UpdateTaskRow(*day));
+        kickoffs.push_back(kickoff);
+    }
+
+    CalendarTable& tasks = *season.CursorOfKind(CalendarKind::Tasks);
+    tasks.Rewind();
+    for (const Slot kickoff : kickoffs) {
+        if (!tasks.NextOfType(static_cast<int32_t>(TaskType::GameDay)))
+            break;
+        CalendarEntry day = tasks.CurrentEntry();
+        day.slot = kickoff;
+        day.length = kSlotsPerDay - kickoff % kSlotsPerDay;
+        // Written through this cursor, which stays on the row: the walk goes on from it.
+        DB_TRY(tasks.UpdateById(day.id, day));
     }
     return DbResult::Ok;
 }
@@ -93,9 +107,7 @@ DbResult SeasonManager::YearEndRollover()
 
 DbResult SeasonManager::RegenerateCalendar()
 {
-    DB_TRY(events_.Clear());
-    DB_TRY(tasks_.Clear());
-    DB_TRY(peerTasks_.Clear());
+    DB_TRY(ClearCalendars());
     at_ = {.viewKind = ViewKind::Office, .runState = RunState::Idle, .nextSlot = kFirstSlot, .currentSlot = kFirstSlot};
     passedInterruption_ = 0;
     DB_TRY(LayCalendar());
@@ -115,11 +127,23 @@ DbResult SeasonManager::LayCalendar()
     return InsertPeerTask({.slot = kNoSlot});
 }
 
+DbResult SeasonManager::ClearCalendars()
+{
+    // One statement a table, for all the rows that the table holds.
+    DB_TRY(DbExec("delete from CZET where CZEA >= ? and CZEA <= ?"_q, 0, events_.MaxRowId()));
+    DB_TRY(DbExec("delete from CZTT where CZTA >= ? and CZTA <= ?"_q, 0, tasks_.MaxRowId()));
+    return DbExec("delete from CZPT where CZPA >= ? and CZPA <= ?"_q, 0, peerTasks_.MaxRowId());
+}
+
 void SeasonManager::FirstRows()
 {
-    at_.eventId = events_.Rows().front().id;
-    at_.taskId = tasks_.Rows().front().id;
-    at_.peerTaskId = peerTasks_.Rows().front().id;
+    // The calendars are never empty here: the laying ends each with its end marker.
+    for (const auto& [cursor, id] : {std::pair{&events_, &at_.eventId}, std::pair{&tasks_, &at_.taskId},
+                                     std::pair{&peerTasks_, &at_.peerTaskId}}) {
+        cursor->Rewind();
+        if (cursor->Next())
+            *id = cursor->CurrentEntry().id;
+    }
     at_.nextRowRead = false;
     RefreshRows();
 }

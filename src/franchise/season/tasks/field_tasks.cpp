@@ -17,7 +17,7 @@ using enum TaskType;
 
 TaskType NextTypeAfter(const TaskRow& row)
 {
-    const std::optional<TaskRow> next = Season().Tasks().NextAfterId(row.id);
+    const std::optional<TaskRow> next = Season().TaskAfterId(row.id);
     return next ? next->type : TaskType::None;
 }
 

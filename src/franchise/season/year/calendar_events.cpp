@@ -630,10 +630,10 @@ DbResult CalRelayPlayoffWeek(SeasonManager& season, WeekType type, int32_t week)
         return RelayAllStarWeekOut(season, week);
     // The round's days become days off; in the all-star week the first of them is the year's end meeting.
     std::vector<Slot> days;
-    for (const TaskRow& row : season.Tasks().Rows()) {
-        if (row.type == marker)
-            days.push_back(row.slot);
-    }
+    CalendarTable& tasks = *season.CursorOfKind(CalendarKind::Tasks);
+    tasks.Rewind();
+    while (tasks.NextOfType(static_cast<int32_t>(marker)))
+        days.push_back(static_cast<Slot>(tasks.CurrentEntry().slot));
     for (size_t i = 0; i < days.size(); ++i) {
         const bool meeting = type == WeekType::AllStar && i == 0;
         DB_TRY(season.SetTaskTypeAt(days[i], meeting ? TaskType::EndOfYearMeeting : TaskType::DayOff));
@@ -668,10 +668,17 @@ DbResult WeekAdvanceUpdatePlayoffGames(SeasonManager& season)
     DbScan games("select SGNM into ?, GHTG into ?, GATG into ? from SCHD where SEWN = ? and SEWT = ?"_q, &game, &home,
                  &away, week.number, week.type);
     while (games.Next()) {
-        for (PeerTaskRow row : season.PeerTasks().Rows()) {
-            if (row.type != PeerTaskKind::Game || row.week != week.number || row.weekType != week.type ||
-                row.game != game)
-                continue;
+        // The rows are found before any is written, since a write reads the manager's rows again with this cursor.
+        std::vector<PeerTaskRow> rows;
+        CalendarTable& peerTasks = *season.CursorOfKind(CalendarKind::PeerTasks);
+        peerTasks.Rewind();
+        while (peerTasks.Next()) {
+            const PeerTaskRow row = PeerTaskRowOf(peerTasks.CurrentEntry());
+            if (row.type == PeerTaskKind::Game && row.week == week.number && row.weekType == week.type &&
+                row.game == game)
+                rows.push_back(row);
+        }
+        for (PeerTaskRow& row : rows) {
             row.home = home;
             row.away = away;
             DB_TRY(season.UpdatePeerTask(row));

@@ -118,7 +118,10 @@ bool SchedulePage::Takes(int32_t week, int32_t weekType, TeamId home, TeamId awa
 void SchedulePage::Build()
 {
     games_.clear();
-    for (const franchise::PeerTaskRow& row : franchise::Season().PeerTasks().Rows()) {
+    franchise::CalendarTable& games = *franchise::Season().CursorOfKind(franchise::CalendarKind::PeerTasks);
+    games.Rewind();
+    while (games.Next()) {
+        const franchise::PeerTaskRow row = franchise::PeerTaskRowOf(games.CurrentEntry());
         if (row.type != franchise::PeerTaskKind::Game || !Takes(row.week, TypeOf(row.weekType), row.home, row.away))
             continue;
         if (games_.size() == kMostGames)

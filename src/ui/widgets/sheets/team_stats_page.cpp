@@ -312,7 +312,10 @@ void TeamStatsPage::BuildSchedule()
     int32_t teamWeek = -1;
     const bool teamStored =
         stored && tdb::DbExec("select SEWN into ? from BTES where TGID = ?"_q, &teamWeek, team) == tdb::DbResult::Ok;
-    for (const franchise::PeerTaskRow& row : franchise::Season().PeerTasks().Rows()) {
+    franchise::CalendarTable& games = *franchise::Season().CursorOfKind(franchise::CalendarKind::PeerTasks);
+    games.Rewind();
+    while (games.Next()) {
+        const franchise::PeerTaskRow row = franchise::PeerTaskRowOf(games.CurrentEntry());
         if (!row.Involves(team) || row.weekType != WeekType::Regular)
             continue;
         if (games_.size() == static_cast<size_t>(kRegularSeasonGames))

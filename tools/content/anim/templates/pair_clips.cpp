@@ -1,5 +1,6 @@
 #include "content/anim/templates/pair_clips.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -32,6 +33,25 @@ constexpr uint8_t kEveryTackleKind = 0;
 /// accept a spot within 0.3 yard and a facing within 60 degrees, so these leave no gap.
 constexpr std::array<float, 2> kTackleRanges = {0.35f, kPartnerDistance};
 constexpr std::array<float, 4> kTackleFacings = {0, 90, 180, 270};
+/// In the open field (the classes of a carrier out of the pocket) a tackler also brings the carrier down from as far
+/// as his clip carries him, its forward travel of 1.5 yards and an arm's length: the classes place him anywhere in that
+/// reach, on a square grid in the carrier's frame. The builders accept a spot within 0.3 yard along either axis, so a
+/// step of twice that leaves no gap, and the grid runs out to every spot whose square touches the reach. Such a
+/// tackler faces the carrier (the builders ask it within 60 degrees), but the grid spot's bearing may differ from his
+/// own by a few degrees more, so each spot has him facing the carrier and turned 45 degrees either way. Beyond an
+/// arm's length he must be running (the entry's speed class: half his top speed or more), as his clip carries him
+/// only then; a lineman who stands across from the quarterback at the snap does not bring him down from there. A
+/// passer in the pocket is only brought down from chest to arm's length, as above.
+constexpr std::array<uint16_t, 2> kOpenFieldTackleClasses = {95, 96};
+constexpr float kTackleForwardTravel = 1.5f;
+constexpr float kArmsLength = 0.5f;
+constexpr float kTackleGridStep = 0.6f;
+constexpr float kTackleGridReach = kTackleForwardTravel + kArmsLength + kTackleGridStep * 0.7072f;
+constexpr std::array<float, 3> kTackleGridFacings = {-45, 0, 45};
+constexpr uint8_t kAnySpeed = 1;
+constexpr uint8_t kRunningSpeed = 3;
+/// The farthest spot that the chest-to-arm's-length entries above serve.
+constexpr float kArmsReach = kPartnerDistance + 0.3f;
 /// A blocker meets his man anywhere from chest to chest to an arm and a step away, in front of him or as far round
 /// as his shoulder and a little behind it (the engagement starts accept a man up to 120 degrees off his facing), and
 /// the man may come at him, across him or slanting past: each block kind's class has an entry for each. Only a man
@@ -100,7 +120,7 @@ ClipVariant TackleVariant(uint16_t partner, float bearing, uint8_t zone, uint8_t
 {
     ClipVariant v;
     v.keys = 44;
-    v.forward = 1.5f;
+    v.forward = kTackleForwardTravel;
     v.height = 0.98f;
     v.heightTo = 0.25f;
     v.curves.push_back({"low_torso", 0, CurveShape::Ease, 10, 75});
@@ -170,14 +190,15 @@ void AddLocks(ClipBook& book)
 
 /// A catalogue class row: each variant is one pair entry, the initiator at the origin and the partner placed by
 /// the approach side at `distance`, his facing turned by `turn` degrees from facing the initiator.
-ClipVariant PairEntryAt(uint16_t animation, uint8_t kind, uint8_t side, float bearing, float distance, float turn)
+ClipVariant PairEntryAt(uint16_t animation, uint8_t kind, uint8_t side, float bearing, float distance, float turn,
+                        uint8_t speedClass = kAnySpeed)
 {
     ClipVariant v;
     v.keys = 2;
     anim::ClipPairEntry entry;
     entry.animation = animation;
     entry.variant = 0;
-    entry.category = {kind, 1, 0, side};
+    entry.category = {kind, speedClass, 0, side};
     entry.roles.push_back({1, 0, 0, 0, 0});
     const anim::ClipAlignItem at = PartnerAt(bearing, distance, turn);
     entry.roles.push_back({0, 1, at.x, at.y, at.angle});
@@ -207,6 +228,27 @@ ClipVariant PairEntry(uint16_t animation, uint8_t kind, uint8_t side, float bear
     return PairEntryAt(animation, kind, side, bearing, kPartnerDistance, 0);
 }
 
+/// The reach grid of one tackle class: each spot plays the tackle of the approach side nearest its bearing.
+void AddTackleGrid(ClipDef& clip)
+{
+    const auto steps = static_cast<int32_t>(kTackleGridReach / kTackleGridStep);
+    for (int32_t i = -steps; i <= steps; ++i) {
+        for (int32_t j = -steps; j <= steps; ++j) {
+            const float x = static_cast<float>(i) * kTackleGridStep;
+            const float y = static_cast<float>(j) * kTackleGridStep;
+            const float distance = std::hypot(x, y);
+            if (distance > kTackleGridReach || distance < kTackleGridStep / 2)
+                continue;
+            const float bearing = std::atan2(y, x) * 180 / std::numbers::pi_v<float>;
+            const auto side = static_cast<size_t>(std::lround((bearing < 0 ? bearing + 360 : bearing) / 45)) % 8;
+            const uint8_t speedClass = distance > kArmsReach ? kRunningSpeed : kAnySpeed;
+            for (const float turn : kTackleGridFacings)
+                clip.variants.push_back(PairEntryAt(kTackles[side].animation, kEveryTackleKind, kAnyApproach, bearing,
+                                                    distance, turn, speedClass));
+        }
+    }
+}
+
 void AddCatalogue(ClipBook& book)
 {
     // A tackler meets the carrier at any range from chest to chest to an arm's length, and the carrier may face him,
@@ -221,6 +263,8 @@ void AddCatalogue(ClipBook& book)
                 for (const float turn : kTackleFacings)
                     clip.variants.push_back(PairEntryAt(kTackles[side].animation, kEveryTackleKind, kAnyApproach,
                                                         Bearing(side), distance, turn));
+        if (std::ranges::find(kOpenFieldTackleClasses, id) != kOpenFieldTackleClasses.end())
+            AddTackleGrid(clip);
     }
     ClipDef& push = book.Add(ClipSet::PairCatalogue, kEngagedPushClass, "engaged push class");
     push.variants.push_back(PairEntry(66, 14, 1, 0));
