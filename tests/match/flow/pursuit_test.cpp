@@ -128,7 +128,8 @@ TEST_F(Pursuit, AFreeDefenderClosingOnACarrierInTheOpenBringsHimDownOnMostPlays)
     // yards or less. Brought down means within 10 yards of there and short of the goal line. A professional defence
     // misses about one tackle in ten; three in four is the least kept here, for the blocks met on the way, the
     // carriers who reach the sideline and the spread of a few dozen plays. Defenders who aim behind a carrier who
-    // runs straight up the field, or who all take the same technique, stop fewer than two in three.
+    // runs straight up the field, or who all take the same technique, stop fewer than two in three. The chases of
+    // twenty seeds are counted, some seventy: the share of ten seeds' thirty moves by a tenth from one set to the next.
     constexpr float kPastTheLine = 3.0f;
     constexpr float kStoppedWithin = 10.0f;
     constexpr double kLeastShare = 0.75;
@@ -145,7 +146,8 @@ TEST_F(Pursuit, AFreeDefenderClosingOnACarrierInTheOpenBringsHimDownOnMostPlays)
         if (chase.furthestY - chase.startY < kStoppedWithin && chase.furthestY < kGoalLine)
             ++chase.broughtDown;
     };
-    for (const uint32_t seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u}) {
+    for (const uint32_t seed :
+         {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u, 19u, 20u}) {
         HeadlessMatchOptions options = ShortMatch(seed);
         options.observer = [&](int64_t) {
             FieldPlayer* carrier = RunningCarrier();

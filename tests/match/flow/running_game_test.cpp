@@ -177,7 +177,9 @@ TEST_F(RunningGame, DivesBehindTheStarterLinesGainYards)
     // the back behind it: dives lost a yard a carry and fewer than one in five gained. A real professional dive gains
     // on some two carries in three, four yards a carry; the floor is a gain on most carries and a yard a carry, which
     // leaves room for the seeds' spread and is far above the old faults.
-    constexpr std::array<uint32_t, 8> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8};
+    // Sixteen seeds' dives, some 160 carries: the share that gains moves by a tenth between one set of eight seeds and
+    // the next.
+    constexpr std::array<uint32_t, 16> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     constexpr size_t kLeastCarries = 30;
     CarryWatch watch;
     for (const uint32_t seed : kSeeds) {
