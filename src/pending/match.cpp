@@ -186,6 +186,8 @@ void MatchSendGameDayDepthDone() {}
 
 void MatchOptionSend(int32_t, int32_t) {}
 
+void PlayerListMessageSend(int32_t) {}
+
 int32_t PracticeDayCounter()
 {
     return 0;

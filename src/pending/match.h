@@ -191,6 +191,12 @@ void PlayCallOverlayClosed();
 /// linked matches are not built yet, so nobody is told.
 void MatchOptionSend(int32_t kind, int32_t choice);
 
+/// The sideline talk's list of players sent as a player-list game message (kind 4): with the side that the sideline
+/// screen selected, the mode (one player or several; a detail of 25 asks for the second form of each) and the players
+/// that it lists. The sideline screens that select the side and list the players are not built yet, so there is no
+/// side and nothing is sent.
+void PlayerListMessageSend(int32_t detail);
+
 /// The practice drill that runs (8 the combine) and its session's player, event and two progress values; with no
 /// practice field there is no drill (0), no player (-1), no event and no progress.
 /// The practice days' counter of the match's practice screens, which are not written: 0.

@@ -49,7 +49,7 @@ constexpr Named kSlotCodes[] = {{"0", 3},   {"1", 4},   {"2", 5},   {"3", 6},   
                                 {"6", 9},   {"7", 10},  {"10", 11}, {"11", 12}, {"12", 13}, {"13", 14},
                                 {"14", 15}, {"20", 16}, {"9", 17},  {"8", 18},  {"17", 19}};
 
-enum class Shape { None, Value, DetailValue };
+enum class Shape { None, Value, Detail, DetailValue };
 
 struct ActionName {
     std::string_view name;
@@ -73,6 +73,8 @@ constexpr ActionName kActions[] = {
     {"draft-on", 20, Shape::None},
     {"commit-resume", 21, Shape::None},
     {"interview", 22, Shape::None},
+    {"scout-pick", 23, Shape::Detail},
+    {"sideline-list", 25, Shape::Detail},
     {"resume", 24, Shape::None},
     {"trust-", 26, Shape::Value},
     {"trust+", 27, Shape::Value},
@@ -477,9 +479,9 @@ private:
                 Fault("unknown action \"" + name + "\"");
             int32_t detail = 0;
             int32_t value = 0;
-            if (found->shape == Shape::DetailValue)
+            if (found->shape == Shape::Detail || found->shape == Shape::DetailValue)
                 detail = Number(lex.Word());
-            if (found->shape != Shape::None)
+            if (found->shape == Shape::Value || found->shape == Shape::DetailValue)
                 value = Number(lex.Word());
             tdb::DbValueList row;
             row.Add("CXE1"_cc, static_cast<uint32_t>(effect));

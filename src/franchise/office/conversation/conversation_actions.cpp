@@ -61,6 +61,8 @@ enum class ActionOp : int32_t {
     FranchiseTag = 19,
     CommitAndResume = 21,
     ScheduleInterview = 22,
+    ScoutingPick = 23,
+    SidelinePlayerList = 25,
     MakeOffer = 29,
     SignCandidate = 31,
     LowerTrait = 37,
@@ -500,6 +502,16 @@ void DraftGoesOn()
     TaskObjectOf(TaskType::DraftDay).GoOn();
 }
 
+/// The player whom the talk is about goes to the scouting task: onto the draft's scouting list while it is kept, else
+/// onto the players whom the scout looks at first. A task that takes no players leaves him alone.
+void ScoutingPick(const ConversationSession& session)
+{
+    if (session.ObjectPlayer() == kNoTalkPlayer)
+        return;
+    bool taken = false;
+    ReportUnwritten(TaskObjectOf(TaskType::ScoutPlayers).PickPlayer(session.ObjectPlayer(), taken), "scouting pick");
+}
+
 }  // namespace
 
 void ExtLogicAction(ConversationSession& session, const ConversationAction& action)
@@ -600,6 +612,12 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         break;
     case ActionOp::ReplaceStaff:
         ReplaceStaff(session);
+        break;
+    case ActionOp::ScoutingPick:
+        ScoutingPick(session);
+        break;
+    case ActionOp::SidelinePlayerList:
+        pending::PlayerListMessageSend(action.detail);
         break;
     case ActionOp::ScoutingUpdate:
         ReportUnwritten(TaskObjectOf(TaskType::ScoutPlayers).RefreshScoutingList(), "scouting list");
