@@ -109,6 +109,11 @@ public:
         EnterWith(*this, StopList::Office, kOfficeFirstStop, hotspots, SeatTable::Office);
         OfficeRoomEnterScreens(RoomIndex::Office);
     }
+    bool Leave() override
+    {
+        OfficeRoomLeaveSounds(RoomIndex::Office);
+        return OfficeEnvironment::Leave();
+    }
     void OnAction(int32_t, int32_t action, float value) override
     {
         OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
@@ -125,6 +130,11 @@ public:
         OfficeEnvironment::Enter();
         EnterWith(*this, StopList::MeetingRoom, kMeetingFirstStop, HotspotTable::MeetingRoom, SeatTable::MeetingRoom);
         OfficeRoomEnterScreens(RoomIndex::MeetingRoom);
+    }
+    bool Leave() override
+    {
+        OfficeRoomLeaveSounds(RoomIndex::MeetingRoom);
+        return OfficeEnvironment::Leave();
     }
     void OnAction(int32_t, int32_t action, float value) override
     {
@@ -151,6 +161,11 @@ public:
         EnterWith(*this, StopList::WarRoom, 0, HotspotTable::WarRoom, SeatTable::WarRoom);
         OfficeRoomEnterScreens(RoomIndex::WarRoom);
         ApplyLightSet(kWarRoomLightSet);
+    }
+    bool Leave() override
+    {
+        OfficeRoomLeaveSounds(RoomIndex::WarRoom);
+        return OfficeEnvironment::Leave();
     }
     void OnAction(int32_t, int32_t action, float value) override
     {
@@ -180,6 +195,7 @@ public:
         OfficeRoomEnterScreens(RoomIndex::Hall);
         HallTourEnter();
         ApplyLightSet(kHallLightSet);
+        OfficeSetSoundFlag(kOfficeSoundFlagHall, true);
     }
     bool LoadScene() override;
     void BindTextures() override;
@@ -194,6 +210,7 @@ public:
     void Update() override { HallTourUpdate(); }
     bool Leave() override
     {
+        OfficeRoomLeaveSounds(RoomIndex::Hall);
         HallTourLeave();
         return OfficeEnvironment::Leave();
     }
@@ -231,6 +248,7 @@ public:
     }
     bool Leave() override
     {
+        OfficeRoomLeaveSounds(RoomIndex::Corridor);
         CorridorTourLeave();
         CorridorReleaseFigures();
         return OfficeEnvironment::Leave();

@@ -887,6 +887,22 @@ void OfficeRoomEnterScreens(RoomIndex room)
         hs.hooks.rankFlash();
 }
 
+void OfficeSetSoundFlag(int32_t index, bool on)
+{
+    if (hs.hooks.soundFlag != nullptr)
+        hs.hooks.soundFlag(index, on);
+}
+
+void OfficeRoomLeaveSounds(RoomIndex room)
+{
+    if (hs.hooks.musicFadeOutAndWait != nullptr)
+        hs.hooks.musicFadeOutAndWait();
+    if (room == RoomIndex::Hall || room == RoomIndex::WarRoom)
+        OfficeSetSoundFlag(kOfficeSoundFlagHall, false);
+    else if (room == RoomIndex::MeetingRoom)
+        OfficeSetSoundFlag(kOfficeSoundFlagMeeting, false);
+}
+
 void OfficeRoomScreensBack(RoomIndex room)
 {
     if (const EnterRow* row = EnterRowOf(room))

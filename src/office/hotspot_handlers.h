@@ -48,6 +48,10 @@ struct OfficeScreenHooks {
     void (*roomMusic)(int32_t room) = nullptr;
     /// The menu music stopped, reset and resumed: the meeting room's and the trophy hall's entry.
     void (*menuMusicRestart)() = nullptr;
+    /// The menu music fades out, and the call waits until it has stopped (three seconds at most).
+    void (*musicFadeOutAndWait)() = nullptr;
+    /// Sets or clears one of the office's sound flags (kOfficeSoundFlagHall or kOfficeSoundFlagMeeting).
+    void (*soundFlag)(int32_t index, bool on) = nullptr;
     void (*startConversationMode)(int32_t mode) = nullptr;
     /// The OffField group's state.
     int32_t (*offFieldState)() = nullptr;
@@ -115,6 +119,15 @@ void OfficePlaySound(int32_t sound);
 /// What a room asks of the screens and input when it is entered: its screens on levels 3 and 2, its input context
 /// (with the idle input after it in the hall and the corridor) and its music.
 void OfficeRoomEnterScreens(RoomIndex room);
+/// The office's two sound flags: the one the hall and the war room hold while they stand entered, and the meeting
+/// room's.
+inline constexpr int32_t kOfficeSoundFlagHall = 2;
+inline constexpr int32_t kOfficeSoundFlagMeeting = 3;
+/// What a room's Leave asks of the sound, before the room's own leave: the music fades out and the call waits until
+/// it has stopped, then the room's sound flag (the hall's and the war room's 2, the meeting room's 3) is cleared.
+void OfficeRoomLeaveSounds(RoomIndex room);
+/// Sets one of the office's sound flags.
+void OfficeSetSoundFlag(int32_t index, bool on);
 /// The same screens and input for a room that the user never left, after something closed them all: its music
 /// plays on.
 void OfficeRoomScreensBack(RoomIndex room);

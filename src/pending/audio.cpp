@@ -28,11 +28,4 @@ namespace pending {
 
 void SpeechSpeakChannel0() {}
 
-int32_t VoiceInputState()
-{
-    return -1;
-}
-
-void VoiceInputUpdate() {}
-
 }  // namespace pending

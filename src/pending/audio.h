@@ -22,8 +22,5 @@ namespace pending {
 // does nothing, and the game has no commentary.
 /// The commentary's channel 0 is told to speak when the speech stream is idle.
 void SpeechSpeakChannel0();
-/// The headset: its state (0 listening, 2 idle, others off) and its update; no headset exists yet.
-[[nodiscard]] int32_t VoiceInputState();
-void VoiceInputUpdate();
 
 }  // namespace pending

@@ -497,6 +497,11 @@ void BindOfficeHooks()
     screens.playSound = [](int32_t cue) { (void)audio::SndPlayCueDefault(cue, nullptr); };
     screens.roomMusic = OfficeRoomMusic;
     screens.menuMusicRestart = audio::MusicRestart;
+    screens.musicFadeOutAndWait = [] {
+        audio::MusicFadeOut();
+        audio::MusicWaitForStop();
+    };
+    screens.soundFlag = audio::OfficeSoundFlag;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
     office::OfficeSetInputPorts({PortHasDevice, PortCallback, InstallPortCallback});
