@@ -211,6 +211,14 @@ bool AnyButtonDown()
     return false;
 }
 
+/// Takes in every device's taps so far, so that the skip test sees only keys pressed from now on: the press that
+/// led to the movie (an answer, a choice) must not cut it short at its first frame.
+void ForgetEarlierTaps()
+{
+    for (int32_t device = 0; device < InputDeviceCount(); ++device)
+        (void)InputDevicePoll(device);  // a device that cannot be polled has no taps to forget
+}
+
 }  // namespace
 
 bool MovieSkipCheck(bool enabled)
@@ -273,13 +281,17 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
     }
     core::StreamChannelT* ring = core::StreamRingCreate(kMovieRequestSlots, kMovieRoutes, kMovieChannels, buffer);
     core::ResFileT* movie = core::ResOpen(file, 0);
+    ForgetEarlierTaps();
     if (ring != nullptr && movie != nullptr && StartMovieStream(ring, movie, userValue)) {
         // A request to quit ends the movie too, so that the program is not deaf to it for the movie's length.
         const auto skipCheck = [](int32_t skippable) {
             return !platform::QuitSignalled() && MovieSkipCheck(skippable != 0);
         };
-        (void)audio::MoviePlayLoop(core::StreamChannel(ring, kMovieChannel), core::StreamChannel(ring, kSoundChannel),
-                                   kSoundStart, skipCheck, skip == MovieSkip::Skippable ? 1 : 0);
+        const audio::MoviePlayReport report =
+            audio::MoviePlayLoop(core::StreamChannel(ring, kMovieChannel), core::StreamChannel(ring, kSoundChannel),
+                                 kSoundStart, skipCheck, skip == MovieSkip::Skippable ? 1 : 0);
+        if (report.framesShown == 0)
+            LogNote(Joined({file, " has no frame that could be shown"}));
     } else {
         LogNote(Joined({file, " cannot be played, and it is skipped"}));
     }

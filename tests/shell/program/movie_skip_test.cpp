@@ -40,4 +40,17 @@ TEST(MovieSkip, AKeyDownOnAnyDeviceSkipsOnlyWhenEnabled)
     EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
 }
 
+TEST(MovieSkip, AKeyTappedBeforeTheMovieDoesNotCutItShort)
+{
+    constexpr int kEscapeScanCode = 41;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const platform::WindowSystem windowSystem;
+    ASSERT_EQ(shell::InputDevicesInit({}), shell::DeviceStatus::Ok);
+    // The answer that leads to a milestone's clip is a key that went down and up before the clip began.
+    platform::CountKeyPress(kEscapeScanCode);
+    EXPECT_FALSE(shell::PlayMovie("quarlmov.dat", 0, shell::MovieSkip::Skippable, {}));  // false in every case
+    EXPECT_FALSE(shell::MovieWasSkipped());
+    EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
+}
+
 }  // namespace
