@@ -132,8 +132,8 @@ void Snap(Fold& f, const IGStateEvent& e)
     f.s.snapY = e.y;
     f.snapX = e.x;
     f.snapY = e.y;
-    // The result has moved the down on before the summary is built: the snap's down is the previous one.
-    f.s.snapDown = static_cast<uint8_t>(ScrimPreviousDown());
+    // The summary is built before the result moves the down on: the current down is the snap's.
+    f.s.snapDown = static_cast<uint8_t>(ScrimDown());
 }
 
 void TakesBall(Fold& f, const IGStateEvent& e)
