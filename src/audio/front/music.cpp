@@ -328,7 +328,9 @@ void MusicPlayDraft()
 
 void MusicWaitForStop()
 {
-    if (MatchWorldIdle())
+    // Only a fade stops the music while the wait runs the director: with none under way the wait could only
+    // run out its three seconds, so it ends at once.
+    if (MatchWorldIdle() || menu.status.state != MusicState::FadingOut)
         return;
     constexpr uint32_t kTickMilliseconds = 1000 / 60 + 1;
     const uint32_t start = Now();

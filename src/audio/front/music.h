@@ -65,7 +65,8 @@ void MusicSetAlternate(bool flag);
 void MusicSetVariant(bool flag);
 /// The draft's music, chosen between its two groups.
 void MusicPlayDraft();
-/// Runs the director's frame, a tick at a time, until the music has stopped or 180 ticks (three seconds) have passed.
+/// Runs the director's frame, a tick at a time, until the music has stopped or 180 ticks (three seconds) have passed;
+/// at once when no fade is under way.
 void MusicWaitForStop();
 /// Queues the track at `offset` from the group's first item.
 void MusicPlayTrack(int32_t offset);

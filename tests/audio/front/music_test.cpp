@@ -85,10 +85,22 @@ TEST_F(MenuMusic, ATrackThatNeverStartsIsQueuedAgainAndTheVariantTakesItsGroup)
 TEST_F(MenuMusic, WaitingForTheMusicToStopEndsEvenIfItNeverDoes)
 {
     MusicReset();
+    MusicStep(1.0f);
+    MusicFadeOut();  // no set steps the music here, so the fade never ends
+    ASSERT_EQ(MusicStatus().state, MusicState::FadingOut);
     const uint32_t before = core::SysTicks60();
     MusicWaitForStop();
     EXPECT_FALSE(MusicStatus().stopped);
     EXPECT_GE(core::SysTicks60() - before, 180u) << "three seconds of ticks went by";
+}
+
+TEST_F(MenuMusic, WithNoFadeUnderWayTheWaitEndsAtOnce)
+{
+    MusicReset();  // starting: a fade-out is refused
+    MusicFadeOut();
+    const uint32_t before = core::SysTicks60();
+    MusicWaitForStop();
+    EXPECT_EQ(core::SysTicks60(), before);
 }
 
 TEST_F(MenuMusic, WaitingAfterAFadeReturnsOnceTheMusicHasStopped)
