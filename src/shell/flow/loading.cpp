@@ -211,15 +211,13 @@ bool AnyButtonDown()
     return false;
 }
 
-/// Takes in every device's taps so far, so that the skip test sees only keys pressed from now on: the press that
-/// led to the movie (an answer, a choice) must not cut it short at its first frame.
-void ForgetEarlierTaps()
+}  // namespace
+
+void MovieSkipArm()
 {
     for (int32_t device = 0; device < InputDeviceCount(); ++device)
         (void)InputDevicePoll(device);  // a device that cannot be polled has no taps to forget
 }
-
-}  // namespace
 
 bool MovieSkipCheck(bool enabled)
 {
@@ -281,7 +279,7 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
     }
     core::StreamChannelT* ring = core::StreamRingCreate(kMovieRequestSlots, kMovieRoutes, kMovieChannels, buffer);
     core::ResFileT* movie = core::ResOpen(file, 0);
-    ForgetEarlierTaps();
+    MovieSkipArm();
     if (ring != nullptr && movie != nullptr && StartMovieStream(ring, movie, userValue)) {
         // A request to quit ends the movie too, so that the program is not deaf to it for the movie's length.
         const auto skipCheck = [](int32_t skippable) {

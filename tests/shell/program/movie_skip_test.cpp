@@ -40,7 +40,7 @@ TEST(MovieSkip, AKeyDownOnAnyDeviceSkipsOnlyWhenEnabled)
     EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
 }
 
-TEST(MovieSkip, AKeyTappedBeforeTheMovieDoesNotCutItShort)
+TEST(MovieSkip, AKeyTappedBeforeTheMovieBeganDoesNotCutItShort)
 {
     constexpr int kEscapeScanCode = 41;
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -48,8 +48,13 @@ TEST(MovieSkip, AKeyTappedBeforeTheMovieDoesNotCutItShort)
     ASSERT_EQ(shell::InputDevicesInit({}), shell::DeviceStatus::Ok);
     // The answer that leads to a milestone's clip is a key that went down and up before the clip began.
     platform::CountKeyPress(kEscapeScanCode);
-    EXPECT_FALSE(shell::PlayMovie("quarlmov.dat", 0, shell::MovieSkip::Skippable, {}));  // false in every case
+    shell::MovieSkipArm();
+    EXPECT_TRUE(shell::MovieSkipCheck(true));
     EXPECT_FALSE(shell::MovieWasSkipped());
+    // A tap while the movie plays still cuts it short.
+    platform::CountKeyPress(kEscapeScanCode);
+    EXPECT_FALSE(shell::MovieSkipCheck(true));
+    EXPECT_TRUE(shell::MovieWasSkipped());
     EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
 }
 
