@@ -66,8 +66,6 @@ struct OfficeScreenHooks {
     void (*stopConversationAnimations)() = nullptr;
     /// The user's standing among the skivors is compared with where it stood when he last came into his office.
     void (*rankFlash)() = nullptr;
-    /// The music fades out, and the call returns once it has stopped (or a few seconds have gone by).
-    void (*musicFadeOutAndWait)() = nullptr;
     /// Every screen level closes, and the call returns once none is busy.
     void (*closeAllLevelsAndWait)() = nullptr;
 };
