@@ -62,6 +62,10 @@ struct OfficeScreenHooks {
     void (*stopConversationAnimations)() = nullptr;
     /// The user's standing among the skivors is compared with where it stood when he last came into his office.
     void (*rankFlash)() = nullptr;
+    /// The music fades out, and the call returns once it has stopped (or a few seconds have gone by).
+    void (*musicFadeOutAndWait)() = nullptr;
+    /// Every screen level closes, and the call returns once none is busy.
+    void (*closeAllLevelsAndWait)() = nullptr;
 };
 void OfficeSetScreenHooks(const OfficeScreenHooks& hooks);
 
@@ -115,6 +119,10 @@ void OfficePlaySound(int32_t sound);
 /// What a room asks of the screens and input when it is entered: its screens on levels 3 and 2, its input context
 /// (with the idle input after it in the hall and the corridor) and its music.
 void OfficeRoomEnterScreens(RoomIndex room);
+/// What a room asks as it is left, before the base leave: the office, the meeting room and the war room end the
+/// interaction that is running; then the music fades out and every screen level closes, each waited for; the meeting
+/// room and the war room let their office sound flag go.
+void OfficeRoomLeaveScreens(OfficeEnvironment& room, RoomIndex index);
 /// The same screens and input for a room that the user never left, after something closed them all: its music
 /// plays on.
 void OfficeRoomScreensBack(RoomIndex room);

@@ -14,6 +14,11 @@ void AudioModuleWork(std::string_view module, bool start);
 void SoundPostEvent(int32_t event);
 [[nodiscard]] int32_t LastSoundEvent();
 
+/// Sets or clears one of the office's sound flags (2 or 3), which the office's sounds will follow; the flags are kept
+/// so that callers can be seen to set them, and nothing else reads them yet.
+void OfficeSoundFlag(int32_t index, bool on);
+[[nodiscard]] bool OfficeSoundFlagSet(int32_t index);
+
 }  // namespace pending
 
 namespace pending {
