@@ -213,6 +213,7 @@ public:
         OfficeRoomEnterScreens(RoomIndex::Hall);
         HallTourEnter();
         ApplyLightSet(kHallLightSet);
+        OfficeSetSoundFlag(kOfficeSoundFlagHall, true);
     }
     bool LoadScene() override;
     void BindTextures() override;

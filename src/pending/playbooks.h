@@ -27,7 +27,8 @@ void PlaybookFilesClose();
 /// Whether a defensive playbook is built on a front of three linemen; the playbook table is not kept yet, so none is.
 [[nodiscard]] bool PlaybookThreeFourFront(int32_t playbook);
 
-/// Names a team's offensive playbook; the playbook table is not kept yet, so the name goes nowhere.
+/// Names a team's offensive playbook; the playbook list (PLAB) is read-only reference data and no table of the career
+/// keeps a team's playbook name yet, so the name goes nowhere.
 tdb::DbResult PlaybookNameSet(int32_t playbook, std::string_view name);
 
 /// Whether the play designer's screen counts the work of the task that sends the user to it; the screen is not built,
