@@ -46,7 +46,10 @@ constexpr float kFullTurn = 16777216.0f;
 void EnterWith(OfficeEnvironment& room, StopList stops, int32_t firstStop, std::optional<HotspotTable> hotspots,
                std::optional<SeatTable> seats)
 {
-    (void)OfficeLoadCameraStops(room, OfficeStopIds(stops), firstStop);
+    // A stop that the room's scene lacks stays at the origin: the room is still entered, but the fault is named.
+    if (!OfficeLoadCameraStops(room, OfficeStopIds(stops), firstStop))
+        std::fprintf(stderr, "The scene of the office room %.*s lacks some of its camera stops.\n",
+                     static_cast<int>(room.ClassName().size()), room.ClassName().data());
     if (hotspots)
         room.SetHotspots(OfficeHotspotTable(*hotspots), 0);
     if (seats)
@@ -110,9 +113,10 @@ public:
         OfficeEnvironment::Enter();
         const std::optional<HotspotTable> hotspots =
             OfficeRoomTakesHotspots() ? std::optional{HotspotTable::Office} : std::nullopt;
-        // The best office has stops of its own; asked for under its alternate bit, the office seats only the one who
-        // comes to talk at the desk.
-        const StopList stops = OfficeGradeNow() == kTopGrade ? StopList::OfficeGrade2 : StopList::Office;
+        // The best office's scene has stops of its own; asked for under its alternate bit, the office seats only the
+        // one who comes to talk at the desk.
+        const bool topGrade = descriptor_.objectSet == OfficeGradeDescriptor(kTopGrade).objectSet;
+        const StopList stops = topGrade ? StopList::OfficeGrade2 : StopList::Office;
         const SeatTable seats =
             (OfficeEnvironmentKind() & kEnvOfficeAlternate) != 0 ? SeatTable::OfficeAlternate : SeatTable::Office;
         EnterWith(*this, stops, kOfficeFirstStop, hotspots, seats);
@@ -208,6 +212,7 @@ public:
         OfficeRoomEnterScreens(RoomIndex::Hall);
         HallTourEnter();
         ApplyLightSet(kHallLightSet);
+        OfficeSetSoundFlag(kOfficeSoundFlagHall, true);
     }
     bool LoadScene() override;
     void BindTextures() override;
@@ -329,6 +334,7 @@ void DressBoards()
                                      .postseasonDays = now(Milestone::PostseasonStart, Milestone::PostseasonEnd),
                                      .seasonDays = now(Milestone::PreseasonStart, Milestone::RegularSeasonEnd)};
     const auto [first, second] = DryEraseBoards(DryEraseRange(milestones));
+    // A room without one of the boards simply shows none there.
     (void)OfficeBindFirst(kBoardMaterials[0], first);
     (void)OfficeBindFirst(kBoardMaterials[1], second);
 }
@@ -352,6 +358,7 @@ void DressLightmap(const OfficeEnvironment& room)
     if (grade >= kPlainGrade && state.teamArt != kNoTeamArt) {
         const auto [near, far] =
             StadiumBackgroundTextures(room.DressingVariant(), state.teamArt, descriptor.lightmapVariants);
+        // A window without its pictures, or a team file without them, keeps what the window shows.
         (void)OfficeBindSecond(kStadiumMaterials[0], near);
         (void)OfficeBindSecond(kStadiumMaterials[1], far);
     }
@@ -901,8 +908,9 @@ bool OfficeLoadRooms(uint32_t mask, core::ResFileT* models, core::ResFileT* docu
 void OfficeUnloadRooms()
 {
     for (const std::unique_ptr<OfficeEnvironment>& room : Rooms().rooms)
-        if (room->IsLoaded())
-            (void)room->Unload();
+        if (room->IsLoaded() && !room->Unload())
+            std::fprintf(stderr, "The office room %.*s could not give back all that its scene held.\n",
+                         static_cast<int>(room->ClassName().size()), room->ClassName().data());
     OfficeMaterialsFree();
 }
 

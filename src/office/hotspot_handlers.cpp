@@ -888,11 +888,14 @@ void OfficeRoomEnterScreens(RoomIndex room)
         hs.hooks.rankFlash();
 }
 
+void OfficeSetSoundFlag(int32_t index, bool on)
+{
+    if (hs.hooks.soundFlag != nullptr)
+        hs.hooks.soundFlag(index, on);
+}
+
 void OfficeRoomLeaveScreens(OfficeEnvironment& room, RoomIndex index)
 {
-    // The meeting room's and the war room's sound flags.
-    constexpr int32_t kMeetingSoundFlag = 3;
-    constexpr int32_t kWarRoomSoundFlag = 2;
     const bool objectRoom =
         index == RoomIndex::Office || index == RoomIndex::MeetingRoom || index == RoomIndex::WarRoom;
     if (objectRoom && room.InteractionState() == 1)
@@ -901,10 +904,11 @@ void OfficeRoomLeaveScreens(OfficeEnvironment& room, RoomIndex index)
         hs.hooks.musicFadeOutAndWait();
     if (hs.hooks.closeAllLevelsAndWait != nullptr)
         hs.hooks.closeAllLevelsAndWait();
+    // The hall and the war room let go of the office's sound flag 2, the meeting room of flag 3.
     if (index == RoomIndex::MeetingRoom)
-        pending::OfficeSoundFlag(kMeetingSoundFlag, false);
-    if (index == RoomIndex::WarRoom)
-        pending::OfficeSoundFlag(kWarRoomSoundFlag, false);
+        OfficeSetSoundFlag(kOfficeSoundFlagMeeting, false);
+    if (index == RoomIndex::WarRoom || index == RoomIndex::Hall)
+        OfficeSetSoundFlag(kOfficeSoundFlagHall, false);
 }
 
 void OfficeRoomScreensBack(RoomIndex room)

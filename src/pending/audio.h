@@ -14,11 +14,6 @@ void AudioModuleWork(std::string_view module, bool start);
 void SoundPostEvent(int32_t event);
 [[nodiscard]] int32_t LastSoundEvent();
 
-/// Sets or clears one of the office's sound flags (2 or 3), which the office's sounds will follow; the flags are kept
-/// so that callers can be seen to set them, and nothing else reads them yet.
-void OfficeSoundFlag(int32_t index, bool on);
-[[nodiscard]] bool OfficeSoundFlagSet(int32_t index);
-
 }  // namespace pending
 
 namespace pending {
@@ -27,9 +22,6 @@ namespace pending {
 // does nothing, and the game has no commentary.
 /// The commentary's channel 0 is told to speak when the speech stream is idle.
 void SpeechSpeakChannel0();
-/// The headset: its state (0 listening, 2 idle, others off) and its update; no headset exists yet.
-[[nodiscard]] int32_t VoiceInputState();
-void VoiceInputUpdate();
 
 /// The audio director's sound slot call: the coin toss's end gives slot 4 (the crowd) the value 500; nothing is heard
 /// yet.

@@ -656,6 +656,7 @@ TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
 int musicWaits = 0;
 int levelWaits = 0;
 int televisionEnds = 0;
+std::array<bool, 4> soundFlags{};
 struct CountingTelevision : TvHandler {
     bool End(int32_t) override
     {
@@ -671,11 +672,13 @@ TEST_F(RoomsTest, LeavingARoomEndsTheObjectInUseAndWaitsForTheMusicAndTheScreens
     musicWaits = 0;
     levelWaits = 0;
     televisionEnds = 0;
+    soundFlags = {};
     CountingTelevision tv;
     OfficeSetHandlers({.television = &tv});
     OfficeScreenHooks hooks;
     hooks.musicFadeOutAndWait = [] { ++musicWaits; };
     hooks.closeAllLevelsAndWait = [] { ++levelWaits; };
+    hooks.soundFlag = [](int32_t index, bool on) { soundFlags.at(static_cast<size_t>(index)) = on; };
     OfficeSetScreenHooks(hooks);
     ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvMeetingRoom, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Office);
@@ -690,9 +693,9 @@ TEST_F(RoomsTest, LeavingARoomEndsTheObjectInUseAndWaitsForTheMusicAndTheScreens
     EXPECT_EQ(musicWaits, 1);
     EXPECT_EQ(levelWaits, 1);
 
-    pending::OfficeSoundFlag(3, true);
+    soundFlags[kOfficeSoundFlagMeeting] = true;
     OfficeSwitchRoom(RoomIndex::Office);
-    EXPECT_FALSE(pending::OfficeSoundFlagSet(3)) << "the meeting room's flag";
+    EXPECT_FALSE(soundFlags[kOfficeSoundFlagMeeting]) << "the meeting room's flag";
     EXPECT_EQ(televisionEnds, 1) << "nothing was in use in the meeting room";
     EXPECT_EQ(musicWaits, 2);
     EXPECT_EQ(levelWaits, 2);

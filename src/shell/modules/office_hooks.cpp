@@ -508,6 +508,7 @@ void BindOfficeHooks()
             levels != nullptr && !levels->CloseAllAndWait(false))
             std::fprintf(stderr, "A screen of the office did not close as its room was left.\n");
     };
+    screens.soundFlag = audio::OfficeSoundFlag;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
     office::OfficeSetInputPorts({PortHasDevice, PortCallback, InstallPortCallback});
