@@ -67,22 +67,29 @@ TEST_F(Pursuit, EveryLivePlayWithACarrierGivesTheDefendersTheirPursuitRoles)
 {
     // Without its block the pursuit has no roles: every defender would take the first technique, and nobody would
     // contain, trail or chase.
+    // Which roles a short match shows moves with every change of the engine, so short matches are played seed after
+    // seed until both have been seen; the block must be there on every frame of every one.
+    constexpr uint32_t kMaxSeeds = 6;
     int64_t carrierFrames = 0;
     int64_t framesWithoutBlock = 0;
     std::set<PursuitRole> seen;
-    HeadlessMatchOptions options = ShortMatch(2);
-    options.observer = [&](int64_t) {
-        if (RunningCarrier() == nullptr)
-            return;
-        ++carrierFrames;
-        const PursuitState* block = PursuitBlock();
-        if (block == nullptr) {
-            ++framesWithoutBlock;
-            return;
-        }
-        seen.insert(block->roles.begin(), block->roles.end());
-    };
-    (void)PlayHeadlessMatch(options);
+    for (uint32_t seed = 2; seed < 2 + kMaxSeeds; ++seed) {
+        if (seen.contains(PursuitRole::Contain) && seen.contains(PursuitRole::Chase))
+            break;
+        HeadlessMatchOptions options = ShortMatch(seed);
+        options.observer = [&](int64_t) {
+            if (RunningCarrier() == nullptr)
+                return;
+            ++carrierFrames;
+            const PursuitState* block = PursuitBlock();
+            if (block == nullptr) {
+                ++framesWithoutBlock;
+                return;
+            }
+            seen.insert(block->roles.begin(), block->roles.end());
+        };
+        (void)PlayHeadlessMatch(options);
+    }
     ASSERT_GT(carrierFrames, 0);
     EXPECT_EQ(framesWithoutBlock, 0);
     EXPECT_TRUE(seen.contains(PursuitRole::Contain));
