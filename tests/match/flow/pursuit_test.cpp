@@ -67,15 +67,13 @@ TEST_F(Pursuit, EveryLivePlayWithACarrierGivesTheDefendersTheirPursuitRoles)
 {
     // Without its block the pursuit has no roles: every defender would take the first technique, and nobody would
     // contain, trail or chase.
-    // Which roles a short match shows moves with every change of the engine, so short matches are played seed after
-    // seed until both have been seen; the block must be there on every frame of every one.
-    constexpr uint32_t kMaxSeeds = 6;
+    // Which short match's carriers draw a chaser moves with every change of the engine, so matches are played in
+    // turn until both roles have been taken.
+    constexpr uint32_t kSeeds = 6;
     int64_t carrierFrames = 0;
     int64_t framesWithoutBlock = 0;
     std::set<PursuitRole> seen;
-    for (uint32_t seed = 2; seed < 2 + kMaxSeeds; ++seed) {
-        if (seen.contains(PursuitRole::Contain) && seen.contains(PursuitRole::Chase))
-            break;
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
         HeadlessMatchOptions options = ShortMatch(seed);
         options.observer = [&](int64_t) {
             if (RunningCarrier() == nullptr)
@@ -89,6 +87,8 @@ TEST_F(Pursuit, EveryLivePlayWithACarrierGivesTheDefendersTheirPursuitRoles)
             seen.insert(block->roles.begin(), block->roles.end());
         };
         (void)PlayHeadlessMatch(options);
+        if (seen.contains(PursuitRole::Contain) && seen.contains(PursuitRole::Chase))
+            break;
     }
     ASSERT_GT(carrierFrames, 0);
     EXPECT_EQ(framesWithoutBlock, 0);
