@@ -380,8 +380,10 @@ void CorridorDialogAnswer(int32_t answer)
         tour.state = TourState::Leaving;
         if (tour.hooks.switchEnvironment != nullptr)
             tour.hooks.switchEnvironment(kEnvHall);
+        // The answer comes from the popup's own script, which the corridor's leave closes: the move is made next
+        // step.
         if (OfficeRoomAt(RoomIndex::Hall).IsLoaded())
-            OfficeSwitchRoom(RoomIndex::Hall);
+            OfficeRequestSwitchRoom(RoomIndex::Hall);
     }
 }
 

@@ -30,6 +30,7 @@
 #include <cstdio>
 #include <memory>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace office {
@@ -296,6 +297,7 @@ struct RoomsState {
     int32_t (*officeGrade)() = nullptr;
     int32_t teamArt = kNoTeamArt;
     void (*peopleForRoom)(RoomIndex room) = nullptr;
+    std::optional<RoomIndex> pendingSwitch;
     struct {
         float x = 0;
         float y = 0;
@@ -865,6 +867,17 @@ void OfficeForwardAction(int32_t port, int32_t action, float value)
     GetCurrentOfficeEnv().OnAction(port, action, value);
 }
 
+void OfficeRequestSwitchRoom(RoomIndex index)
+{
+    Rooms().pendingSwitch = index;
+}
+
+void OfficeSwitchPending()
+{
+    if (const std::optional<RoomIndex> target = std::exchange(Rooms().pendingSwitch, std::nullopt))
+        OfficeSwitchRoom(*target);
+}
+
 void OfficeSwitchRoom(RoomIndex index)
 {
     OfficeEnvironment& target = OfficeRoomAt(index);
@@ -926,6 +939,7 @@ void ForgetRoomsScene(RoomsState& state)
     state.camera = OfficeCamera{};
     state.transitionDone = nullptr;
     state.crossFadeDone = nullptr;
+    state.pendingSwitch.reset();
     state.transitionStop = kNoStop;
     state.arrivalHandled = false;
     state.cameraMoved = false;

@@ -272,6 +272,11 @@ void OfficeCreateSceneObjects(OfficeEnvironment& room);
 /// Leaves the current room and enters the target; nothing when the target is not loaded. Between the two the
 /// room-people hook is told of the target, so that the people it shows are there when its entry places them.
 void OfficeSwitchRoom(RoomIndex index);
+/// The move to another room asked for from inside a screen's own script: leaving a room closes every screen, the
+/// asking one among them, so the move is made by OfficeSwitchPending at the office's next step, outside the screens.
+void OfficeRequestSwitchRoom(RoomIndex index);
+/// Makes the move that was asked for, if one waits; run once an office step, before the room's update.
+void OfficeSwitchPending();
 /// Who stands in the rooms is the shell's affair: the hook makes the people of the room about to be entered when they
 /// are not those of the room left (the hall's legends, the corridor's head skivors). None unbinds it.
 void OfficeSetRoomPeopleHook(void (*peopleForRoom)(RoomIndex room));

@@ -693,8 +693,9 @@ void HallDialogAnswer(int32_t answer)
         hall.state = HallState::Leaving;
         if (hall.hooks.switchEnvironment != nullptr)
             hall.hooks.switchEnvironment(kEnvCorridor);
+        // The answer comes from the popup's own script, which the hall's leave closes: the move is made next step.
         if (OfficeRoomAt(RoomIndex::Corridor).IsLoaded())
-            OfficeSwitchRoom(RoomIndex::Corridor);
+            OfficeRequestSwitchRoom(RoomIndex::Corridor);
     }
 }
 

@@ -9,6 +9,11 @@ bool OnlinePeerLinkUp()
     return false;
 }
 
+bool RemoteSideCheck()
+{
+    return false;
+}
+
 void PeerLinkClose() {}
 
 bool NetGameMessageQueue(std::span<const uint8_t>)

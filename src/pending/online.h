@@ -14,6 +14,9 @@ void OnlineModuleWork(std::string_view module, bool start);
 /// system popup; there are no online matches yet.
 [[nodiscard]] bool OnlinePeerLinkUp();
 void OnlineGameResume();
+/// Whether the other player of a linked match is there to drive the side that no local pad drives; there is never
+/// one yet.
+[[nodiscard]] bool RemoteSideCheck();
 /// Ends the connection to the other player of a linked match; there is never one yet.
 void PeerLinkClose();
 /// Puts an encoded game message into the frame's outgoing buffer for the other player; false, with nothing sent,

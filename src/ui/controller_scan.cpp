@@ -15,8 +15,11 @@ ControllerScanState scan;
 bool PadConnected(int32_t pad, int32_t firstKindDevices)
 {
     const int32_t device = Shell().PadDevice(pad);
+    // A pad with no device stands, in a linked match, for the other player's side.
+    if (device < 0 && franchise::IsOnlineMatchMode() && pending::OnlinePeerLinkUp())
+        return pending::RemoteSideCheck();
     if (device < 0)
-        return franchise::IsOnlineMatchMode() && pending::OnlinePeerLinkUp();
+        return false;
     if (device < firstKindDevices)
         return Shell().InputDevicePresent(device);
     return Shell().InputDeviceStatus(device) == kDeviceAcquired;

@@ -87,7 +87,9 @@ protected:
     {
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         constexpr uint32_t kHeapBytes = 4 << 20;
-        if (!core::MemFindHeap(core::MemHeapId::Main)) {
+        // A heap made here is shut down here, so that the next test in the process makes its own.
+        ownsHeaps_ = !core::MemFindHeap(core::MemHeapId::Main);
+        if (ownsHeaps_) {
             ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
                       core::ErrorCode::Ok);
         }
@@ -105,6 +107,8 @@ protected:
         platform::FixMicroseconds(std::nullopt);
         (void)core::ResShutdown();
         FileFixture::TearDown();
+        if (ownsHeaps_)
+            core::MemShutdown();
     }
 
     /// The game's own recognition data, compiled from the content as the build compiles it.
@@ -145,6 +149,8 @@ protected:
         EXPECT_GT(samples.size(), 1000u) << phrase;
         return ToHeadsetRate(samples, rate);
     }
+
+    bool ownsHeaps_ = false;
 
     /// Listens as play calling does, one poll a frame.
     void Listen()

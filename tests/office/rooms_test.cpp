@@ -703,6 +703,30 @@ TEST_F(RoomsTest, LeavingARoomEndsTheObjectInUseAndWaitsForTheMusicAndTheScreens
     OfficeSetHandlers({});
 }
 
+// A move asked for from a screen's script waits for the office's next step: the screens that the leave closes are
+// not closed under the script that asked.
+TEST_F(RoomsTest, AMoveAskedForFromAScreenIsMadeAtTheNextStep)
+{
+    levelWaits = 0;
+    OfficeScreenHooks hooks;
+    hooks.closeAllLevelsAndWait = [] { ++levelWaits; };
+    OfficeSetScreenHooks(hooks);
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvHall, files_.objects, files_.dressings));
+    OfficeSwitchRoom(RoomIndex::Office);
+    const int waitsBefore = levelWaits;
+
+    OfficeRequestSwitchRoom(RoomIndex::Hall);
+    EXPECT_EQ(OfficeCurrentRoomIndex(), RoomIndex::Office);
+    EXPECT_EQ(levelWaits, waitsBefore) << "nothing is closed yet";
+    OfficeSwitchPending();
+    EXPECT_EQ(OfficeCurrentRoomIndex(), RoomIndex::Hall);
+    EXPECT_EQ(levelWaits, waitsBefore + 1);
+    OfficeSwitchPending();
+    EXPECT_EQ(levelWaits, waitsBefore + 1) << "one request, one move";
+    OfficeSwitchRoom(RoomIndex::Office);
+    OfficeSetScreenHooks({});
+}
+
 // The office's people are bound to rows by the room they stand in (the hall shows its best skivor), before the
 // next office's rooms come up: a session that ended in the hall must not leave the next one in it.
 TEST_F(RoomsTest, ANewOfficeStartsInTheOfficeButARoomThatIsUpKeepsItsState)

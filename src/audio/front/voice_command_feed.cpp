@@ -95,7 +95,11 @@ void VoiceCommandStep(int32_t)
 {
     if (!feature.status.set || !feature.status.enabled || franchise::IsOnlineMatchMode())
         return;
-    const VoiceFeedMove move = VoiceFeedMoveFor(VoiceHeadsetFind(), feature.status.active);
+    // The mixer's feed reads the choice and pushes into the output that a changed choice reopens.
+    SndLock();
+    const HeadsetFindResult found = VoiceHeadsetFind();
+    SndUnlock();
+    const VoiceFeedMove move = VoiceFeedMoveFor(found, feature.status.active);
     if (move == VoiceFeedMove::PutOn)
         PutFeedOn();
     else if (move == VoiceFeedMove::TakeOff)

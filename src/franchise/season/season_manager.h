@@ -169,7 +169,8 @@ public:
     [[nodiscard]] std::optional<PeerTaskRow> FindPeerTaskAt(TeamId team) const;
     [[nodiscard]] std::optional<PeerTaskRow> PeerTaskAtOrAfter(Slot slot, TeamId team) const;
     [[nodiscard]] bool IsNextTaskRow(RowId id) const;
-    /// Where a run aimed at that row would really stop: at the first task from there on that needs the user.
+    /// Where a run aimed at that row would really stop: the slot and id of the first task from there on that needs
+    /// the user, with the type of the first task that the run meets.
     [[nodiscard]] TaskRow NextStop(const TaskRow& aim) const;
     /// Neither end counts.
     [[nodiscard]] int32_t CountTasksOfTypeBetween(TaskType type, Slot from, Slot to) const;

@@ -79,11 +79,17 @@ uint16_t TurnAnimPick(FieldEntity& person, const anim::BlendSourceList& turns, u
     rate = e != 0 ? std::fabs(static_cast<float>(data.ownTurn)) / std::fabs(static_cast<float>(e)) : 1.0f;
     if (animation == kAnimTurn || person.kind != EntityKind::Player)
         rate = std::max(rate, kLeastRate);
+    // The turn's request carries its pace as its speed: a returner facing the ball for a fair catch asks 4.2, a
+    // lineman squaring up at his spot 1.0. A request of no speed (a look turn of the locomotion choice) would stop the
+    // clip, so it plays at the pace of its turn alone.
+    if (person.request.speed > 0)
+        rate *= person.request.speed;
     if (rate <= 0)
         rate = 1.0f;
-    // The clip's own turn moves only the figure's root: a player's motion takes it from the pose, but nothing carries
-    // it to an official's or a sideline person's facing, so theirs is the whole turn. Left with the rest, an official
-    // waiting to face a point never did, and the ball he was to fetch lay where it fell.
+    // The clip's own turn moves only the figure's root: the players' animation stage carries it from the root to a
+    // player's facing while the clip plays, but nothing carries it to an official's or a sideline person's facing,
+    // so theirs is the whole turn. Left with the rest, an official waiting to face a point never did, and the ball he
+    // was to fetch lay where it fell.
     angle = person.kind == EntityKind::Player ? e - data.ownTurn : e;
     factor = data.factor / rate;
     return static_cast<uint16_t>(chosen);

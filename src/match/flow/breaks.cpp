@@ -4,6 +4,7 @@
 #include "match/engine/fatigue.h"
 #include "match/engine/kick_launch.h"
 #include "match/flow/challenge.h"
+#include "match/flow/coin_toss.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_state.h"
 #include "match/flow/penalties.h"
@@ -84,11 +85,10 @@ bool TimeoutOrWarning()
     return TimeoutFlagged() || ClockRunoffHas(RunoffBit::WarningGiven);
 }
 
-/// The overtime's coin toss, called by nobody watching: the winner receives.
-void OvertimeCoinToss()
+/// The overtime's toss decides who receives its kick-off; the kicking side has the ball.
+void ApplyOvertimeCoinToss()
 {
-    const int32_t winner = core::RandomInRange(core::RandomStream::Game, 2);
-    ScrimSetOffenseSide(1 - winner);
+    ScrimSetOffenseSide(1 - CoinTossReceivingSide());
 }
 
 class GameEndObject final : public PlayPhaseObject {
@@ -279,8 +279,10 @@ void BreakLeave()
     switch (quarter) {
     case 3:
         RefereesToBasePositions();
-        // The side that received the opening kick-off kicks off the second half.
+        // The side that received the opening kick-off kicks off the second half, and the toss's choice of ends
+        // for the half is applied.
         ScrimSetOffenseSide(PreGameOpeningReceiver());
+        TossApplyDirectionSecondHalf();
         SetUpKickoff();
         SetPlayPhase(0, PlayPhase::PlayCall);
         RefereesAfterPlay(nullptr);
@@ -388,14 +390,17 @@ void OvertimeUpdate(float)
         break;
     case 1:
         RulesSetDown(kDownKickOff);
+        (void)CoinTossSetUp();  // decided at once or not, state 2 waits for it
         b.state = 2;
         break;
     case 2:
-        b.state = 3;
+        if (!TossChoicesPending())
+            b.state = 3;
         break;
     case 3:
-        OvertimeCoinToss();
+        ApplyOvertimeCoinToss();
         SetUpKickoff();
+        CoinTossEnd();
         b.state = 4;
         break;
     default:

@@ -375,6 +375,18 @@ void TossFillDefaults(int32_t side)
         pending::CloseOverlayLevel(kTossScreenLevel);
 }
 
+int32_t CoinTossReceivingSide()
+{
+    if (toss.block == nullptr)
+        return 0;
+    const bool calledRight = CallingSideWon();
+    const int32_t winner = calledRight ? 1 : 0;
+    uint8_t first = Byte(TossByte::WinnerFirst);
+    if (first == kTossUnset)
+        first = Byte(calledRight ? TossByte::Side1First : TossByte::Side0First);
+    return first == kTossChoiceReceive ? winner : 1 - winner;
+}
+
 bool CoinTossSetUp()
 {
     if (toss.block == nullptr)

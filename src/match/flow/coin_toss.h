@@ -108,6 +108,12 @@ void TossApplyDirectionSecondHalf();
 /// The choices a side did not make become 0; a side with a controller then has its toss screen closed.
 void TossFillDefaults(int32_t side);
 
+/// A first choice of 1 takes the ball: the winner who makes it receives the opening kick-off.
+inline constexpr uint8_t kTossChoiceReceive = 1;
+/// The side that the toss sends to receive the kick-off: the winner when his first choice is to receive, else the
+/// other side. Before the choices are applied the winner's own byte holds his first choice.
+[[nodiscard]] int32_t CoinTossReceivingSide();
+
 /// Sets the ceremony up and starts the toss; true when it was decided at once (no side has a person).
 bool CoinTossSetUp();
 /// The computer decides the toss: kind 0 or 1 with fixed choices, kind 2 all at random. Always true.

@@ -1,6 +1,7 @@
 #include "match/flow/pre_game.h"
 
 #include "match/control/side_control.h"
+#include "match/flow/coin_toss.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_state.h"
 #include "match/flow/penalties.h"
@@ -99,13 +100,14 @@ void ChooseSet()
     pregame.block->setChosen = 1;
 }
 
-/// The coin toss of a match that nobody watches: the visitors call it in the air, and the winner takes the ball.
-void CoinToss()
+/// The toss decides who receives the opening kick-off; the side in possession at a kick-off is the kicking side.
+/// The ceremony's people then go back to their places.
+void ApplyCoinToss()
 {
-    const int32_t winner = core::RandomInRange(core::RandomStream::Game, 2);
-    pregame.block->openingReceiver = winner;
-    // The side in possession at a kick-off is the kicking side.
-    ScrimSetOffenseSide(1 - winner);
+    const int32_t receiver = CoinTossReceivingSide();
+    pregame.block->openingReceiver = receiver;
+    ScrimSetOffenseSide(1 - receiver);
+    CoinTossEnd();
 }
 
 void FinishPreGame()
@@ -113,7 +115,12 @@ void FinishPreGame()
     pregame.block->stepIndex = 0;
     CaptainsLineup();
     BallsSetRenderFlag(true);
-    CoinToss();
+    if (!CoinTossSetUp()) {
+        pregame.block->state = PreGameState::CoinToss;
+        return;
+    }
+    // Decided at once, the toss has no choices left to wait for.
+    ApplyCoinToss();
     pregame.block->state = PreGameState::Done;
 }
 
@@ -184,6 +191,9 @@ public:
             FinishPreGame();
             break;
         case PreGameState::CoinToss:
+            if (TossChoicesPending())
+                break;
+            ApplyCoinToss();
             pregame.block->state = PreGameState::Done;
             break;
         case PreGameState::Done:

@@ -146,6 +146,19 @@ std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity)
     return cached.matrices;
 }
 
+bool EntityTakeRootYaw(FieldEntity& person, uint16_t animation, int32_t& yaw)
+{
+    const anim::AnimTrackList* list = person.TrackList();
+    const anim::AnimLayers* layers = person.Layers();
+    if (list == nullptr || layers == nullptr || person.Tracks().empty())
+        return false;
+    anim::PoseBlendList& blend = anim::AnimBuildBlendList(*list, person.Tracks(), *layers);
+    // The root's orientation of each key frame comes with the pose's decoding.
+    poses.context = {};
+    anim::PoseEvaluate(poses.context, blend);
+    return anim::AnimBlendRootYaw(*list, person.Tracks(), blend, yaw, animation, false) != 0;
+}
+
 std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone)
 {
     if (poses.skeleton == nullptr || bone < 0 || static_cast<size_t>(bone) >= poses.skeleton->bones.size())

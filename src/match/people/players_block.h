@@ -88,6 +88,9 @@ void PlayersMotionStage();
 void PlayersIkStage();
 void PlayersLocomotionStage();
 void PlayersAnimationStage(float frameStep);
+/// While a player turns in place, the turn his clip has given its root since the last frame turns his facing: the
+/// clip's own share of the turn, which the turn's handler leaves out of the rest it turns him by.
+void CarryTurnRootYaw(FieldPlayer& player);
 void PlayersPlacementStage();
 void PlayersCollisionStage();
 

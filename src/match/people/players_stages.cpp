@@ -1,4 +1,5 @@
 // The players' stages of the match frame, and the animation handler tables of players and officials.
+#include "core/math/angle.h"
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_person.h"
@@ -13,6 +14,7 @@
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity_ik.h"
+#include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
 #include "match/people/variant_pickers.h"
 #include "match/steps/carrier_move_triggers.h"
@@ -28,6 +30,8 @@ namespace match {
 namespace {
 
 constexpr uint16_t kTurnInPlaceAnim = 166;
+/// The players' turn in place of the locomotion choice, whose clip turns its root.
+constexpr uint16_t kAnimTurnInPlaceClip = 100;
 
 constexpr int16_t kPendingStep = 2;
 /// The carrier moves whose handlers steer their own tracks: the leap and the spin's move.
@@ -124,6 +128,15 @@ void PlayersLocomotionStage()
     ForEachPlayer([](FieldPlayer& player) { LocomotionStep(player); });
 }
 
+void CarryTurnRootYaw(FieldPlayer& player)
+{
+    if (anim::AnimLayersPendingAnim(player.layers) != kAnimTurnInPlaceClip)
+        return;
+    int32_t yaw = 0;
+    if (EntityTakeRootYaw(player, kAnimTurnInPlaceClip, yaw))
+        player.heading = (player.heading + yaw) & core::kAngleMask;
+}
+
 void PlayersAnimationStage(float frameStep)
 {
     ForEachPlayer([frameStep](FieldPlayer& player) {
@@ -139,6 +152,7 @@ void PlayersAnimationStage(float frameStep)
             anim::AnimLayersAdvance(channel.layers, channel.trackList, channel.tracks, &player, frameStep);
             anim::AnimTracksAdvance(channel.trackList, channel.tracks, frameStep, &player);
         }
+        CarryTurnRootYaw(player);
         player.trackList.heading = player.heading;
         EntityPushToFigure(player);
     });

@@ -306,6 +306,7 @@ bool OfficeFrame()
                 OfficeSeasonStep();
                 ui::ConversationHostStep();
             }
+            office::OfficeSwitchPending();
             office::GetCurrentOfficeEnv().Update();
             office::OfficeCameraUpdate();
             StepOfficePeople();

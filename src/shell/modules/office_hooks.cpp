@@ -226,13 +226,14 @@ bool LevelShown(int32_t level)
     return ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
 }
 
-/// Every room is loaded with the office, so going to the rooms of an environment is a move to its first room.
+/// Every room is loaded with the office, so going to the rooms of an environment is a move to its first room. The
+/// tours ask from their popups' answers, inside the screens that the leave closes: the move is made at the next step.
 void SwitchEnvironment(uint32_t mask)
 {
     const uint32_t first = mask & (~mask + 1);
     const office::RoomIndex room = office::OfficeRoomForEnv(first);
     if (room != office::OfficeCurrentRoomIndex() && office::OfficeRoomAt(room).IsLoaded())
-        office::OfficeSwitchRoom(room);
+        office::OfficeRequestSwitchRoom(room);
 }
 
 bool TryScreen(int32_t screen, int32_t level, int32_t mode)

@@ -599,8 +599,10 @@ void EmailCalendarAct(bool saveFirst)
     const TaskRow planned = season.NextStop(*aim);
     // A run aimed at one of the user's games goes on even when it stops short of it, at the review before a play-off
     // game, say, or at a visit: the user runs on from there.
-    if (InPlanningWeeks(box.choice->slot) && EventSlot(Milestone::DraftEnd) < planned.slot &&
-        planned.type != TaskType::GameDay && aim->type != TaskType::GameDay) {
+    const std::optional<TaskRow> stopRow = season.TaskById(planned.id);
+    const bool stopsAtGame = stopRow && stopRow->type == TaskType::GameDay;
+    if (InPlanningWeeks(box.choice->slot) && EventSlot(Milestone::DraftEnd) < planned.slot && !stopsAtGame &&
+        aim->type != TaskType::GameDay) {
         ShowOutOfRange();
         return;
     }

@@ -208,8 +208,9 @@ kiv::KivValue* NativeStatusData(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeEnterDetailView(kiv::KivValue*, int32_t)
 {
+    // The panel that asks is one of the screens that leaving the office closes: the move waits for the next step.
     if (office::OfficeRoomAt(office::RoomIndex::Hall).IsLoaded())
-        office::OfficeSwitchRoom(office::RoomIndex::Hall);
+        office::OfficeRequestSwitchRoom(office::RoomIndex::Hall);
     return TrueList();
 }
 

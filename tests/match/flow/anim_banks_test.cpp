@@ -11,8 +11,10 @@
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
+#include "match/assign/assign_script.h"
 #include "match/engine/block_contest.h"
 #include "match/engine/block_state.h"
+#include "match/engine/player_flags.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
@@ -341,6 +343,49 @@ protected:
     anim::AnimHandlerSet table_;
     FieldPlayer player_;
 };
+
+TEST_F(ClipEvents, APlayerTurningInPlaceTakesTheWholeTurnAndTurnsQuickerAtThePaceHisRequestAsks)
+{
+    // The turn clip turns its root by its own share of the turn, which the motion carries to the facing, and its
+    // handler turns him by the rest: together the whole turn. A returner facing the sideline turns all the way round
+    // to a punt coming down the field, quicker for a fair catch's 4.2.
+    constexpr uint16_t kTurn = 100;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr float kToleranceDegrees = 3.0f;
+    constexpr float kQuickShortfall = 0.2f;
+    constexpr int kTickLimit = 120;
+    const float step = MatchTimeStep();
+    for (const float degrees : {40.0f, 100.0f, 175.0f, -60.0f, -150.0f}) {
+        std::array<int, 2> ticks{};
+        for (size_t pace = 0; pace < ticks.size(); ++pace) {
+            SCOPED_TRACE(testing::Message() << degrees << " degrees at pace " << (pace == 0 ? 1.0f : 4.2f));
+            anim::AnimLayersInit(player_.layers);
+            anim::AnimTrackListInit(player_.trackList, player_.tracks);
+            player_.flags = 0;
+            player_.links = {0xFF, 0xFF, 0xFF, 0xFF};
+            player_.heading = core::kQuarterTurn;
+            const auto turn = static_cast<int32_t>(degrees * kUnitsPerDegree);
+            const auto wanted = static_cast<core::Angle>(player_.heading + turn) & core::kAngleMask;
+            player_.request.facing = wanted;
+            player_.request.speed = pace == 0 ? 1.0f : 4.2f;
+            (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kTurn, 1.0f, &player_);
+            while ((player_.flags & kPlayerAnimDone) == 0 && ticks[pace] < kTickLimit) {
+                anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+                anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+                CarryTurnRootYaw(player_);
+                player_.trackList.heading = player_.heading;
+                ++ticks[pace];
+            }
+            ASSERT_LT(ticks[pace], kTickLimit) << "the turn ends";
+            const int32_t off = ((player_.heading - wanted + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn;
+            // At the quick pace the clip is over in a frame or two, and it may end a frame's share of its root's turn
+            // short; the returner's next request takes that up.
+            const float tolerance = pace == 0 ? kToleranceDegrees : kQuickShortfall * std::abs(degrees);
+            EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, tolerance);
+        }
+        EXPECT_LT(ticks[1], ticks[0]) << degrees << " degrees: the quicker pace ends the turn sooner";
+    }
+}
 
 TEST_F(ClipEvents, AFallGoesDownLeavesAGroundPoseAndEndsItsCommand)
 {

@@ -126,6 +126,34 @@ TEST_F(CoinToss, TheChoicesAreAppliedForTheSideThatWon)
     EXPECT_EQ(Byte(TossByte::OtherSecond), Byte(TossByte::Side0Second));
 }
 
+TEST_F(CoinToss, TheWinnerWhoChoosesTheBallReceivesAndOneWhoDoesNotKicks)
+{
+    struct Case {
+        uint8_t result;      // side 1 calls 1: a result of 1 is side 1's toss
+        uint8_t side1First;  // 1 takes the ball
+        uint8_t side0First;
+        bool applied;  // before the choices are applied the winner's own byte holds his first choice
+        int32_t receiver;
+    };
+    constexpr std::array<Case, 6> kCases = {{{1, 1, 0, true, 1},
+                                             {1, 0, 1, true, 0},
+                                             {0, 1, 1, true, 0},
+                                             {0, 0, 0, true, 1},
+                                             {1, 1, 0, false, 1},
+                                             {0, 1, 0, false, 1}}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "result " << int{c.result} << ", choices " << int{c.side1First} << "/"
+                                        << int{c.side0First} << (c.applied ? ", applied" : ""));
+        block_->toss.fill(kTossUnset);
+        AllMade(c.result);
+        Byte(TossByte::Side1First) = c.side1First;
+        Byte(TossByte::Side0First) = c.side0First;
+        if (c.applied)
+            CoinTossApplyChoices();
+        EXPECT_EQ(CoinTossReceivingSide(), c.receiver);
+    }
+}
+
 TEST_F(CoinToss, AWaitingTossAppliesTheChoicesOnlyOnceAllSixAreMade)
 {
     block_->stage = CoinTossStage::WaitingForSides;

@@ -67,22 +67,29 @@ TEST_F(Pursuit, EveryLivePlayWithACarrierGivesTheDefendersTheirPursuitRoles)
 {
     // Without its block the pursuit has no roles: every defender would take the first technique, and nobody would
     // contain, trail or chase.
+    // Which short match's carriers draw a chaser moves with every change of the engine, so matches are played in
+    // turn until both roles have been taken.
+    constexpr uint32_t kSeeds = 6;
     int64_t carrierFrames = 0;
     int64_t framesWithoutBlock = 0;
     std::set<PursuitRole> seen;
-    HeadlessMatchOptions options = ShortMatch(2);
-    options.observer = [&](int64_t) {
-        if (RunningCarrier() == nullptr)
-            return;
-        ++carrierFrames;
-        const PursuitState* block = PursuitBlock();
-        if (block == nullptr) {
-            ++framesWithoutBlock;
-            return;
-        }
-        seen.insert(block->roles.begin(), block->roles.end());
-    };
-    (void)PlayHeadlessMatch(options);
+    for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+        HeadlessMatchOptions options = ShortMatch(seed);
+        options.observer = [&](int64_t) {
+            if (RunningCarrier() == nullptr)
+                return;
+            ++carrierFrames;
+            const PursuitState* block = PursuitBlock();
+            if (block == nullptr) {
+                ++framesWithoutBlock;
+                return;
+            }
+            seen.insert(block->roles.begin(), block->roles.end());
+        };
+        (void)PlayHeadlessMatch(options);
+        if (seen.contains(PursuitRole::Contain) && seen.contains(PursuitRole::Chase))
+            break;
+    }
     ASSERT_GT(carrierFrames, 0);
     EXPECT_EQ(framesWithoutBlock, 0);
     EXPECT_TRUE(seen.contains(PursuitRole::Contain));

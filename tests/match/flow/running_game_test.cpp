@@ -358,7 +358,7 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
     // match first shows a ball taken up moves with every change of the engine, so several seeds are played in turn;
     // no ball lies too long on any of them.
     constexpr int64_t kMostLyingFrames = 900;  // half a minute of live play
-    constexpr std::array<uint32_t, 5> kSeeds = {5, 1, 2, 3, 4};
+    constexpr std::array<uint32_t, 10> kSeeds = {5, 1, 2, 3, 4, 6, 7, 8, 9, 10};
     int32_t loose = 0;
     int32_t takenUp = 0;
     for (const uint32_t seed : kSeeds) {

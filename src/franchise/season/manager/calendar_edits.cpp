@@ -125,12 +125,16 @@ TaskRow SeasonManager::NextStop(const TaskRow& aim) const
     if (aim.type != TaskType::Any && TaskDefOf(aim.type).stopsSim)
         return aim;
     TaskRow stop = aim;
+    std::optional<TaskType> firstSeen;
     tasks_.Rewind();
     for (bool more = tasks_.NextFromSlot(aim.slot); more && !IsEndMarker(tasks_.CurrentEntry()); more = tasks_.Next()) {
         stop = TaskRowOf(tasks_.CurrentEntry());
+        firstSeen = firstSeen.value_or(stop.type);
         if (TaskDefOf(stop.type).stopsSim)
             break;
     }
+    // The stop's slot and id, with the type of the first row walked: what the run starts with.
+    stop.type = firstSeen.value_or(aim.type);
     return stop;
 }
 

@@ -78,6 +78,9 @@ DbResult SeasonManager::YearEndRollover()
     // belongs to the new year and is moved onto its calendar once that is laid.
     DB_TRY(MailInbox::DeleteAll());
     const Slot turn = CalNow();
+    // A run under way goes on into the new calendar, from its first slot.
+    if (IsSimming())
+        simTarget_ = kFirstSlot;
     SimNoticeLine("ENDING THE CURRENT SEASON...", kFirstSlot);
     DB_TRY(CarryOutCareerDecision());
 
@@ -90,8 +93,6 @@ DbResult SeasonManager::YearEndRollover()
     DB_TRY(GoalsClear());
 
     SimNoticeLine("GENERATING THE NEW CALENDAR...", kFirstSlot);
-    if (IsSimming())
-        simTarget_ = kFirstSlot;
     DB_TRY(RegenerateCalendar());
     DB_TRY(MailInbox::MoveOntoNewCalendar(turn, CalNow()));
     // The office's to-do items were counted by the year's tasks, most of which leave theirs standing when they end.
