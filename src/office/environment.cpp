@@ -10,8 +10,10 @@
 #include "office/hotspots.h"
 #include "office/meeting_cast.h"
 #include "office/office_materials.h"
+#include "office/office_modules.h"
 
 #include "office/room_dressing.h"
+#include "office/trophy_case.h"
 
 #include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
@@ -44,7 +46,10 @@ constexpr float kFullTurn = 16777216.0f;
 void EnterWith(OfficeEnvironment& room, StopList stops, int32_t firstStop, std::optional<HotspotTable> hotspots,
                std::optional<SeatTable> seats)
 {
-    (void)OfficeLoadCameraStops(room, OfficeStopIds(stops), firstStop);
+    // A stop that the room's scene lacks stays at the origin: the room is still entered, but the fault is named.
+    if (!OfficeLoadCameraStops(room, OfficeStopIds(stops), firstStop))
+        std::fprintf(stderr, "The scene of the office room %.*s lacks some of its camera stops.\n",
+                     static_cast<int>(room.ClassName().size()), room.ClassName().data());
     if (hotspots)
         room.SetHotspots(OfficeHotspotTable(*hotspots), 0);
     if (seats)
@@ -66,6 +71,7 @@ constexpr int32_t kHallLightSet = 15;
 constexpr int32_t kCorridorLightSet = 12;
 /// The office's grade and light variant when nobody says: the head skivor's office by day.
 constexpr int32_t kPlainGrade = 1;
+constexpr int32_t kTopGrade = 2;
 constexpr int32_t kDayVariant = 0;
 
 /// The user's head skivor: the first member of the first staff group.
@@ -76,6 +82,7 @@ constexpr std::string_view kStadiumMaterials[] = {"STADIUMBG1", "STADIUMBG2"};
 
 void DressBoards();
 void DressLightmap(const OfficeEnvironment& room);
+int32_t OfficeGradeNow();
 
 /// Every room starts with nobody in it but the user's head skivor, the first of the first staff group; the room's
 /// own cast is placed after.
@@ -106,7 +113,13 @@ public:
         OfficeEnvironment::Enter();
         const std::optional<HotspotTable> hotspots =
             OfficeRoomTakesHotspots() ? std::optional{HotspotTable::Office} : std::nullopt;
-        EnterWith(*this, StopList::Office, kOfficeFirstStop, hotspots, SeatTable::Office);
+        // The best office's scene has stops of its own; asked for under its alternate bit, the office seats only the
+        // one who comes to talk at the desk.
+        const bool topGrade = descriptor_.objectSet == OfficeGradeDescriptor(kTopGrade).objectSet;
+        const StopList stops = topGrade ? StopList::OfficeGrade2 : StopList::Office;
+        const SeatTable seats =
+            (OfficeEnvironmentKind() & kEnvOfficeAlternate) != 0 ? SeatTable::OfficeAlternate : SeatTable::Office;
+        EnterWith(*this, stops, kOfficeFirstStop, hotspots, seats);
         OfficeRoomEnterScreens(RoomIndex::Office);
     }
     void OnAction(int32_t, int32_t action, float value) override
@@ -114,6 +127,15 @@ public:
         OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
     }
     void Redress() override;
+    bool PickAt(const std::array<float, 3>& origin, const std::array<float, 3>& direction) override
+    {
+        return TrophyCasePickAt(*this, origin, direction);
+    }
+    bool Leave() override
+    {
+        OfficeRoomLeaveScreens(*this, RoomIndex::Office);
+        return OfficeEnvironment::Leave();
+    }
 };
 
 class MeetingRoomEnv final : public OfficeEnvironment {
@@ -138,6 +160,11 @@ public:
         (void)SetDressingVariant(core::RandomInRange(core::RandomStream::Scene, kMeetingLightVariants));
         ApplyLightSet(kMeetingLightSets + DressingVariant());
         OfficeEnvironment::Redress();
+    }
+    bool Leave() override
+    {
+        OfficeRoomLeaveScreens(*this, RoomIndex::MeetingRoom);
+        return OfficeEnvironment::Leave();
     }
 };
 
@@ -167,6 +194,11 @@ public:
         distance = size / kWarRoomZoom;
         return true;
     }
+    bool Leave() override
+    {
+        OfficeRoomLeaveScreens(*this, RoomIndex::WarRoom);
+        return OfficeEnvironment::Leave();
+    }
 };
 
 class HallOfLegends final : public OfficeEnvironment {
@@ -180,6 +212,7 @@ public:
         OfficeRoomEnterScreens(RoomIndex::Hall);
         HallTourEnter();
         ApplyLightSet(kHallLightSet);
+        OfficeSetSoundFlag(kOfficeSoundFlagHall, true);
     }
     bool LoadScene() override;
     void BindTextures() override;
@@ -194,6 +227,7 @@ public:
     void Update() override { HallTourUpdate(); }
     bool Leave() override
     {
+        OfficeRoomLeaveScreens(*this, RoomIndex::Hall);
         HallTourLeave();
         return OfficeEnvironment::Leave();
     }
@@ -231,6 +265,7 @@ public:
     }
     bool Leave() override
     {
+        OfficeRoomLeaveScreens(*this, RoomIndex::Corridor);
         CorridorTourLeave();
         CorridorReleaseFigures();
         return OfficeEnvironment::Leave();
@@ -251,6 +286,10 @@ struct RoomsState {
     bool arrivalHandled = false;
     bool cameraMoved = false;
     bool closeUp = false;
+    /// Who of the user's staff group was shown as the close-up opened.
+    std::vector<bool> closeUpShown;
+    /// The caller's callback of a grey cross-fade, which runs instead of the office's own transition callback.
+    void (*crossFadeDone)(int32_t phase, float progress) = nullptr;
     const InteractionHandler* television = nullptr;
     const InteractionHandler* phone = nullptr;
     int32_t (*officeLightChoice)() = nullptr;
@@ -276,6 +315,7 @@ void SkivorOfficeEnv::Redress()
     ApplyLightSet(state.officeLightChoice != nullptr ? state.officeLightChoice()
                                                      : OfficeLightSet(kPlainGrade, kDayVariant));
     OfficeEnvironment::Redress();
+    TrophyCaseShowAwards(*this);
 }
 
 /// The boards show notes of the time of year: two different textures of its range, drawn afresh each time. Surfaces
@@ -294,22 +334,31 @@ void DressBoards()
                                      .postseasonDays = now(Milestone::PostseasonStart, Milestone::PostseasonEnd),
                                      .seasonDays = now(Milestone::PreseasonStart, Milestone::RegularSeasonEnd)};
     const auto [first, second] = DryEraseBoards(DryEraseRange(milestones));
+    // A room without one of the boards simply shows none there.
     (void)OfficeBindFirst(kBoardMaterials[0], first);
     (void)OfficeBindFirst(kBoardMaterials[1], second);
 }
 
 /// The stadium pictures behind the office's window (its better grades only) and the room's lightmap, for the
 /// dressing variant; nothing in a room without lightmap variants.
+/// The grade of the user's office now, as the shell tells it.
+int32_t OfficeGradeNow()
+{
+    const RoomsState& state = Rooms();
+    return state.officeGrade != nullptr ? state.officeGrade() : kPlainGrade;
+}
+
 void DressLightmap(const OfficeEnvironment& room)
 {
     const RoomDescriptor& descriptor = room.Descriptor();
     if (descriptor.lightmapVariants <= 0)
         return;
     const RoomsState& state = Rooms();
-    const int32_t grade = state.officeGrade != nullptr ? state.officeGrade() : kPlainGrade;
+    const int32_t grade = OfficeGradeNow();
     if (grade >= kPlainGrade && state.teamArt != kNoTeamArt) {
         const auto [near, far] =
             StadiumBackgroundTextures(room.DressingVariant(), state.teamArt, descriptor.lightmapVariants);
+        // A window without its pictures, or a team file without them, keeps what the window shows.
         (void)OfficeBindSecond(kStadiumMaterials[0], near);
         (void)OfficeBindSecond(kStadiumMaterials[1], far);
     }
@@ -329,7 +378,7 @@ bool HallOfLegends::LoadScene()
 
 // The room's materials are bound anew, so the people it shows are refreshed with them: their drawing data are built
 // again and none is held frozen as a menu box left him, so that the busts and the statue are placed and scaled. The
-// bases the busts stand on take the office's first colour, in the user's team's tones.
+// bases the busts stand on take entry 0 of the office colour table.
 void HallOfLegends::BindTextures()
 {
     OfficeEnvironment::BindTextures();
@@ -351,7 +400,7 @@ bool SkivorCorridor::LoadScene()
 }
 
 // Unlit and lit pedestals both get their materials, as the people do their drawing data; the user's own group is
-// lit, and the pedestals take the office's second colour, in the user's team's tones.
+// lit, and the pedestals take entry 1 of the office colour table.
 void SkivorCorridor::BindTextures()
 {
     CorridorBindPedestals(scene_, [this] { OfficeEnvironment::BindTextures(); });
@@ -360,14 +409,26 @@ void SkivorCorridor::BindTextures()
     OfficeTintMaterial("BUSTBASE", kPedestalColour, Rooms().teamArt);
 }
 
+/// The close-up of the television or the phone shows the user's head skivor alone: the others of his staff group are
+/// hidden while it is open, and each gets back the visibility he had when it opened.
 void SetCloseUp(bool open)
 {
     RoomsState& state = Rooms();
     if (state.closeUp == open)
         return;
     state.closeUp = open;
-    if (state.transitionHooks.closeUp != nullptr)
-        state.transitionHooks.closeUp(open);
+    if (open) {
+        const uint32_t count = render::SkivorStaffCount(kUserStaffSide);
+        state.closeUpShown.assign(count, false);
+        for (uint32_t member = 0; member < count; ++member)
+            state.closeUpShown[member] = render::SkivorStaffShown(kUserStaffSide, member);
+        for (uint32_t member = kUserStaffMember + 1; member < count; ++member)
+            render::SkivorStaffShow(kUserStaffSide, member, false);
+        return;
+    }
+    for (uint32_t member = 0; member < state.closeUpShown.size(); ++member)
+        render::SkivorStaffShow(kUserStaffSide, member, state.closeUpShown[member]);
+    state.closeUpShown.clear();
 }
 
 struct EnvRow {
@@ -697,6 +758,12 @@ void RenderTransitionCallback(render::TransitionPhase phase, float progress)
     OfficeTransitionCallback(static_cast<int32_t>(phase), progress);
 }
 
+void RenderCrossFadeCallback(render::TransitionPhase phase, float progress)
+{
+    if (Rooms().crossFadeDone != nullptr)
+        Rooms().crossFadeDone(static_cast<int32_t>(phase), progress);
+}
+
 void OfficeEnvironment::RequestCameraStop(int32_t i, int32_t how, void (*done)(int32_t phase, float progress))
 {
     RoomsState& state = Rooms();
@@ -711,9 +778,10 @@ void OfficeEnvironment::RequestCameraStop(int32_t i, int32_t how, void (*done)(i
         return;
     }
     if (how == kHowCrossFade) {
-        state.transitionDone = done;
+        // The cross-fade is the caller's own: it lands nothing and leaves the arrival of the office's landings alone.
+        state.crossFadeDone = done;
         render::ScreenTransitionStart(render::TransitionType::CrossFade, kCrossFadeFrames, kCrossFadeGrey,
-                                      RenderTransitionCallback);
+                                      RenderCrossFadeCallback);
     }
     state.camera.snap = true;
     (void)GoToCameraStop(i, false);
@@ -840,8 +908,9 @@ bool OfficeLoadRooms(uint32_t mask, core::ResFileT* models, core::ResFileT* docu
 void OfficeUnloadRooms()
 {
     for (const std::unique_ptr<OfficeEnvironment>& room : Rooms().rooms)
-        if (room->IsLoaded())
-            (void)room->Unload();
+        if (room->IsLoaded() && !room->Unload())
+            std::fprintf(stderr, "The office room %.*s could not give back all that its scene held.\n",
+                         static_cast<int>(room->ClassName().size()), room->ClassName().data());
     OfficeMaterialsFree();
 }
 
@@ -856,6 +925,7 @@ void ForgetRoomsScene(RoomsState& state)
     OfficeCameraSetMode(kCameraNormal);
     state.camera = OfficeCamera{};
     state.transitionDone = nullptr;
+    state.crossFadeDone = nullptr;
     state.transitionStop = kNoStop;
     state.arrivalHandled = false;
     state.cameraMoved = false;

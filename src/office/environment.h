@@ -169,6 +169,11 @@ public:
     virtual void Update() {}
     virtual bool Leave();
     [[nodiscard]] virtual std::string_view ClassName() const { return "OFEnvironment"; }
+    /// A pointer's ray, before the hotspots are tried: the office picks its trophy case's cells; true on a hit.
+    virtual bool PickAt(const std::array<float, 3>& /*origin*/, const std::array<float, 3>& /*direction*/)
+    {
+        return false;
+    }
     /// Where the camera zooms on an object and from how far; false for objects it does not zoom on.
     virtual bool ZoomTarget(std::string_view object, const std::array<float, 3>& at, float size,
                             std::array<float, 3>& point, float& distance) const;
@@ -306,13 +311,11 @@ bool OfficeCameraToView(int32_t view, bool force);
 void OfficeCameraUpdate();
 
 /// What the office's camera transitions ask of the rest of the game: the animation director's share of each call,
-/// whether the screens leave the office view idle, the move back to that view, and the close-up of the television
-/// or the phone (which hides all staff but the user).
+/// whether the screens leave the office view idle, and the move back to that view.
 struct OfficeTransitionHooks {
     void (*director)(int32_t phase) = nullptr;
     bool (*officeViewIdle)() = nullptr;
     void (*showOfficeView)() = nullptr;
-    void (*closeUp)(bool open) = nullptr;
 };
 void OfficeSetTransitionHooks(const OfficeTransitionHooks& hooks);
 /// Set one part of the hooks each, and keep the others: the office's animations, whose director is set anew each
@@ -323,6 +326,8 @@ void OfficeSetTransitionViews(bool (*officeViewIdle)(), void (*showOfficeView)()
 void OfficeTransitionCallback(int32_t phase, float progress);
 /// Sends the camera back to the room's remembered stop, when it has one.
 void OfficeRefocus();
+/// Whether the close-up of the television or the phone is open: the user's head skivor is then the only one of his
+/// staff group on show.
 [[nodiscard]] bool OfficeCloseUpOpen();
 /// Whether the last landing moved the camera, and whether a landing's arrival has been handled.
 [[nodiscard]] bool OfficeCameraMoved();

@@ -11,6 +11,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/office_task.h"
+#include "pending/audio.h"
 #include "render/screen_transitions.h"
 
 #include <algorithm>
@@ -431,7 +432,7 @@ public:
     int32_t Pending(int32_t) override { return Count(kReportsWaiting); }
 
 private:
-    static constexpr auto kReportsFrom = static_cast<franchise::Milestone>(51);
+    static constexpr auto kReportsFrom = franchise::Milestone::PreseasonStart;
     void OpenDraftReports()
     {
         OfficeShowHint(kHintInTray, kScreenDraftReports, false);
@@ -885,6 +886,29 @@ void OfficeRoomEnterScreens(RoomIndex room)
     // Coming into his own office the user hears whether he has climbed or fallen in the skivor ranking.
     if (room == RoomIndex::Office && hs.hooks.rankFlash != nullptr)
         hs.hooks.rankFlash();
+}
+
+void OfficeSetSoundFlag(int32_t index, bool on)
+{
+    if (hs.hooks.soundFlag != nullptr)
+        hs.hooks.soundFlag(index, on);
+}
+
+void OfficeRoomLeaveScreens(OfficeEnvironment& room, RoomIndex index)
+{
+    const bool objectRoom =
+        index == RoomIndex::Office || index == RoomIndex::MeetingRoom || index == RoomIndex::WarRoom;
+    if (objectRoom && room.InteractionState() == 1)
+        (void)OfficeEnvActivateFocus(room);  // an object that will not end keeps the room's state; it is left anyway
+    if (hs.hooks.musicFadeOutAndWait != nullptr)
+        hs.hooks.musicFadeOutAndWait();
+    if (hs.hooks.closeAllLevelsAndWait != nullptr)
+        hs.hooks.closeAllLevelsAndWait();
+    // The hall and the war room let go of the office's sound flag 2, the meeting room of flag 3.
+    if (index == RoomIndex::MeetingRoom)
+        OfficeSetSoundFlag(kOfficeSoundFlagMeeting, false);
+    if (index == RoomIndex::WarRoom || index == RoomIndex::Hall)
+        OfficeSetSoundFlag(kOfficeSoundFlagHall, false);
 }
 
 void OfficeRoomScreensBack(RoomIndex room)

@@ -48,6 +48,10 @@ struct OfficeScreenHooks {
     void (*roomMusic)(int32_t room) = nullptr;
     /// The menu music stopped, reset and resumed: the meeting room's and the trophy hall's entry.
     void (*menuMusicRestart)() = nullptr;
+    /// The menu music fades out, and the call waits until it has stopped (three seconds at most).
+    void (*musicFadeOutAndWait)() = nullptr;
+    /// Sets or clears one of the office's sound flags (kOfficeSoundFlagHall or kOfficeSoundFlagMeeting).
+    void (*soundFlag)(int32_t index, bool on) = nullptr;
     void (*startConversationMode)(int32_t mode) = nullptr;
     /// The OffField group's state.
     int32_t (*offFieldState)() = nullptr;
@@ -62,6 +66,8 @@ struct OfficeScreenHooks {
     void (*stopConversationAnimations)() = nullptr;
     /// The user's standing among the skivors is compared with where it stood when he last came into his office.
     void (*rankFlash)() = nullptr;
+    /// Every screen level closes, and the call returns once none is busy.
+    void (*closeAllLevelsAndWait)() = nullptr;
 };
 void OfficeSetScreenHooks(const OfficeScreenHooks& hooks);
 
@@ -115,6 +121,16 @@ void OfficePlaySound(int32_t sound);
 /// What a room asks of the screens and input when it is entered: its screens on levels 3 and 2, its input context
 /// (with the idle input after it in the hall and the corridor) and its music.
 void OfficeRoomEnterScreens(RoomIndex room);
+/// What a room asks as it is left, before the base leave: the office, the meeting room and the war room end the
+/// interaction that is running; then the music fades out and every screen level closes, each waited for; the meeting
+/// room lets its office sound flag 3 go, the war room and the hall flag 2.
+void OfficeRoomLeaveScreens(OfficeEnvironment& room, RoomIndex index);
+/// The office's two sound flags: the one the hall and the war room hold while they stand entered, and the meeting
+/// room's.
+inline constexpr int32_t kOfficeSoundFlagHall = 2;
+inline constexpr int32_t kOfficeSoundFlagMeeting = 3;
+/// Sets one of the office's sound flags.
+void OfficeSetSoundFlag(int32_t index, bool on);
 /// The same screens and input for a room that the user never left, after something closed them all: its music
 /// plays on.
 void OfficeRoomScreensBack(RoomIndex room);

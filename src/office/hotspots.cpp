@@ -424,6 +424,11 @@ void OfficeClearSelect()
     hot.selectPressed = false;
 }
 
+void OfficeArmSelect()
+{
+    hot.selectPressed = true;
+}
+
 Ray OfficePointerRay(const OfficeCamera& camera, float x, float y, float width, float height)
 {
     constexpr std::array<float, 3> kUp{0, 0, 1};
@@ -491,6 +496,8 @@ int32_t OfficePickHotspot(OfficeEnvironment& room, const Ray& ray)
 /// The pointer at a screen edge turns the view toward the next hotspot at the two side stops; elsewhere it picks.
 int32_t OfficePickAt(OfficeEnvironment& room, float x, float y, float width, float height)
 {
+    const Ray ray = OfficePointerRay(OfficeCameraState(), x, y, width, height);
+    (void)room.PickAt(ray.origin, ray.direction);  // the room's own objects first; the hotspots are tried after it
     if (x <= kEdgeBand - 1 && room.FocusedStop() == kLeftEdgeStop) {
         OfficeMoveFocus(room, -1);
         return room.CurrentHotspot();
@@ -499,7 +506,7 @@ int32_t OfficePickAt(OfficeEnvironment& room, float x, float y, float width, flo
         OfficeMoveFocus(room, 1);
         return room.CurrentHotspot();
     }
-    return OfficePickHotspot(room, OfficePointerRay(OfficeCameraState(), x, y, width, height));
+    return OfficePickHotspot(room, ray);
 }
 
 void OfficeRoomFrame()

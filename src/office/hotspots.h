@@ -79,6 +79,8 @@ bool OfficeStartInteraction(OfficeEnvironment& room);
 bool OfficeEnvActivateFocus(OfficeEnvironment& room);
 /// Forgets a select press, as starting an interaction does.
 void OfficeClearSelect();
+/// A pick hit something: the next press uses what it picked.
+void OfficeArmSelect();
 
 /// A ray through the camera for a pointer position on a screen of that size.
 struct Ray {

@@ -204,9 +204,9 @@ std::optional<uint8_t> TrophyCellAward(int32_t cell, bool (*held)(uint8_t kind))
     case 7:
         if (holds(13))
             return 13;
-        // Like the streak's cell, the career wins' cell tells its first award while none is held, so that its close
-        // look says that it is still to be won rather than nothing at all.
-        return 12;
+        if (holds(12))
+            return 12;
+        return std::nullopt;
     case 8:
         return 9;
     default:

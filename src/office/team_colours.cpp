@@ -21,46 +21,15 @@ constexpr ColourTint kTints[] = {{"CARPET", 19},   {"CEILING_B", 20}, {"CEILING_
                                  {"PLAYBOOK", 23}, {"SOFACHAIR", 24}, {"SOFACHAIR2", 25}, {"SOFACOUCH", 26},
                                  {"WALL1", 27},    {"WALL2", 28},     {"WALL3", 29}};
 
-// The office colour table. Carpets and seats carry the team's first colour strongly, walls a wash of a team colour
-// over a light tone, ceilings barely any, so that a room reads as the team's without every surface shouting it.
-enum class TeamTone : uint8_t { Primary, Secondary };
-struct ColourRow {
-    int32_t row;
-    uint32_t base;  ///< the office's own tone, 0xRRGGBB
-    TeamTone tone;
-    float share;  ///< of the team colour, 0 to 1
-};
+// The tone of a row that no team's dressing fills.
 constexpr uint32_t kNeutralTone = 0xB8B4AC;
-constexpr uint32_t kLightTone = 0xE4E0D8;
-constexpr uint32_t kDarkTone = 0x484848;
-constexpr ColourRow kColourRows[] = {
-    {19, kDarkTone, TeamTone::Primary, 0.6f},     {20, kLightTone, TeamTone::Secondary, 0.1f},
-    {21, kLightTone, TeamTone::Primary, 0.1f},    {22, kLightTone, TeamTone::Primary, 0.9f},
-    {23, kDarkTone, TeamTone::Secondary, 0.85f},  {24, kDarkTone, TeamTone::Primary, 0.8f},
-    {25, kDarkTone, TeamTone::Secondary, 0.8f},   {26, kDarkTone, TeamTone::Primary, 0.75f},
-    {27, kLightTone, TeamTone::Secondary, 0.3f},  {28, kLightTone, TeamTone::Primary, 0.25f},
-    {29, kLightTone, TeamTone::Secondary, 0.45f},
-};
-
-uint32_t Mix(uint32_t base, uint32_t colour, float share)
-{
-    uint32_t mixed = 0;
-    for (uint32_t shift = 0; shift < 24; shift += 8) {
-        const auto a = static_cast<float>((base >> shift) & 0xFF);
-        const auto b = static_cast<float>((colour >> shift) & 0xFF);
-        mixed |= static_cast<uint32_t>(a + (b - a) * share + 0.5f) << shift;
-    }
-    return mixed;
-}
 
 }  // namespace
 
 uint32_t OfficeRowColour(int32_t row, const OfficeTeamPalette& team)
 {
-    const auto* found = std::ranges::find(kColourRows, row, &ColourRow::row);
-    if (found == std::end(kColourRows))
-        return kNeutralTone;
-    return Mix(found->base, found->tone == TeamTone::Primary ? team.primary : team.secondary, found->share);
+    const auto* found = std::ranges::find(kTints, row, &ColourTint::row);
+    return found != std::end(kTints) ? team.primary : kNeutralTone;
 }
 
 int32_t OfficeArtOfLogo(int32_t logo)

@@ -47,8 +47,8 @@ struct OfficeTeamPalette {
     uint32_t primary = 0;
     uint32_t secondary = 0;
 };
-/// The office colour table: the colour (0xRRGGBB) of a row for a team, a tone of the office with the share of one of
-/// the team's colours that the row mixes in. A row outside the table is the office's neutral tone.
+/// The office colour table: the colour (0xRRGGBB) of a row for a team. Every row that the team's dressing fills takes
+/// the team's colour as it stands; a row outside them keeps the office's neutral tone.
 [[nodiscard]] uint32_t OfficeRowColour(int32_t row, const OfficeTeamPalette& team);
 
 /// Dresses the office for the user's team; nothing for no team or the unemployed. The art index used, or -1.

@@ -1,14 +1,18 @@
 #include "office/trophy_case.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <numbers>
 #include <optional>
 #include <string_view>
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/skivor_awards.h"
 #include "franchise/season/calendar.h"
 #include "office/environment.h"
+#include "office/hotspots.h"
 #include "tdb/query.h"
 
 namespace office {
@@ -105,6 +109,97 @@ bool TrophyCaseMove(CellMove move)
 void TrophyCaseRefresh()
 {
     Highlight(trophies.cell);
+}
+
+namespace {
+
+/// The case's own view, from which its cells are not picked.
+constexpr int32_t kCaseStop = 6;
+constexpr float kBinaryAngleTurn = 16777216.0f;
+
+struct Sphere {
+    std::array<float, 3> centre{};
+    float radius = 0;
+};
+
+/// The sphere about the object's box, placed and turned as the office draws it; none for an object without a box.
+std::optional<Sphere> CellSphere(const SceneEntry& entry)
+{
+    if (entry.object == nullptr || entry.object->model == nullptr || !entry.object->model->extents)
+        return std::nullopt;
+    const render::BoundingBox* box = render::ExtnBox(&*entry.object->model->extents, -1);
+    if (box == nullptr)
+        return std::nullopt;
+    std::array<float, 3> middle{};
+    float diagonal = 0;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        middle[axis] = (box->min[axis] + box->max[axis]) / 2;
+        const float side = box->max[axis] - box->min[axis];
+        diagonal += side * side;
+    }
+    const float heading = static_cast<float>(entry.heading) * 2 * std::numbers::pi_v<float> / kBinaryAngleTurn;
+    const float c = std::cos(heading);
+    const float s = std::sin(heading);
+    // The models stand on their second axis and the office on its third: a model's (x, y, z) is the office's
+    // (x, -z, y), turned by the heading.
+    return Sphere{{entry.position[0] + middle[0] * c + middle[2] * s, entry.position[1] + middle[0] * s - middle[2] * c,
+                   entry.position[2] + middle[1]},
+                  std::sqrt(diagonal) / 2};
+}
+
+/// The ray's line meets the sphere, and its farther meeting point is not behind the ray's start.
+bool RayMeets(const std::array<float, 3>& origin, const std::array<float, 3>& direction, const Sphere& sphere)
+{
+    std::array<float, 3> toCentre{};
+    float a = 0;
+    float b = 0;
+    float c = -sphere.radius * sphere.radius;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        toCentre[axis] = origin[axis] - sphere.centre[axis];
+        a += direction[axis] * direction[axis];
+        b += 2 * direction[axis] * toCentre[axis];
+        c += toCentre[axis] * toCentre[axis];
+    }
+    const float discriminant = b * b - 4 * a * c;
+    if (a <= 0 || discriminant < 0)
+        return false;
+    return (-b + std::sqrt(discriminant)) / (2 * a) >= 0;
+}
+
+}  // namespace
+
+bool TrophyCasePickAt(OfficeEnvironment& room, const std::array<float, 3>& origin,
+                      const std::array<float, 3>& direction)
+{
+    if (CloseUp(trophies.cell))
+        return false;
+    const int32_t grade = OfficeGrade(room);
+    for (int32_t cell = kFirstCell; cell < kFirstCell + kCells; ++cell) {
+        const std::string name = TrophyCellObject(cell, grade);
+        const SceneEntry* entry = OfficeFindEntry(room.Scene(), name);
+        const std::optional<Sphere> sphere = entry != nullptr ? CellSphere(*entry) : std::nullopt;
+        if (!sphere || !RayMeets(origin, direction, *sphere))
+            continue;
+        if (room.FocusedStop() != kCaseStop)
+            Show(cell);
+        OfficeArmSelect();
+        return true;
+    }
+    return false;
+}
+
+void TrophyCaseShowAwards(OfficeEnvironment& room)
+{
+    Highlight(kNoCell);
+    const bool career = franchise::FranHasUserSkivor();
+    const franchise::SkivorId user = career ? franchise::FranUserSkivorId() : franchise::kNoSkivor;
+    for (SceneEntry& entry : room.Scene()) {
+        const uint8_t kind = OfficeTrophyKind(entry.name, entry.name.size());
+        if (kind == kNoTrophy || entry.object == nullptr)
+            continue;
+        entry.object->visible =
+            career && franchise::AwardHighestInTier(user, static_cast<franchise::SkivorAward>(kind));
+    }
 }
 
 bool TrophyCaseZoom(bool in)

@@ -5,6 +5,7 @@
 
 #include "office/room_dressing.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,14 @@ void TrophyCaseSetCell(int32_t cell);
 bool TrophyCaseMove(CellMove move);
 /// Shows the current cell's highlight again, as the room has been built anew.
 void TrophyCaseRefresh();
+/// The pointer's ray against the nine cells of the office's case (each a sphere about its box's middle, as wide as
+/// half its diagonal), in order; nothing while a trophy is seen close up. At the first hit the cell becomes current
+/// and the camera goes to its stop, unless the view is the case's own stop 6. True on a hit.
+bool TrophyCasePickAt(OfficeEnvironment& room, const std::array<float, 3>& origin,
+                      const std::array<float, 3>& direction);
+/// The office's dressing of its case: every cell's highlight hidden, and each trophy of the office shown only when
+/// the user's skivor holds its award and no higher award of the same family (nobody's outside a career).
+void TrophyCaseShowAwards(OfficeEnvironment& room);
 /// Close up, the browsing cell becomes the trophy seen close up; back, the reverse. False when there is no such cell.
 bool TrophyCaseZoom(bool in);
 

@@ -1,5 +1,6 @@
 #include "pending/audio.h"
 
+
 namespace pending {
 
 void AudioModuleWork(std::string_view, bool) {}
@@ -27,13 +28,6 @@ int32_t LastSoundEvent()
 namespace pending {
 
 void SpeechSpeakChannel0() {}
-
-int32_t VoiceInputState()
-{
-    return -1;
-}
-
-void VoiceInputUpdate() {}
 
 void AudioDirectorSlot(int32_t, int32_t) {}
 

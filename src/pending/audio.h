@@ -22,9 +22,6 @@ namespace pending {
 // does nothing, and the game has no commentary.
 /// The commentary's channel 0 is told to speak when the speech stream is idle.
 void SpeechSpeakChannel0();
-/// The headset: its state (0 listening, 2 idle, others off) and its update; no headset exists yet.
-[[nodiscard]] int32_t VoiceInputState();
-void VoiceInputUpdate();
 
 /// The audio director's sound slot call: the coin toss's end gives slot 4 (the crowd) the value 500; nothing is heard
 /// yet.

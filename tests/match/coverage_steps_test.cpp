@@ -52,6 +52,7 @@ const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
 constexpr float kSpotY = 0.0f;
 constexpr float kReferenceTopSpeed = 0.17723578f;
 constexpr uint8_t kCornerback = 16;
+constexpr uint8_t kLineUpCommand = 86;  ///< the walk to his formation spot, which a defender holds until the snap
 constexpr uint32_t kInPocket = 0x400000;
 
 constexpr core::Angle Degrees(float degrees)
@@ -226,17 +227,25 @@ TEST_F(Coverage, AMirroredRouteGivesTheManDefenderTheMirroredPathWithTheSameSeed
     }
 }
 
+// The snap makes the matchups before it hands out the play's commands, so they come from the called play's entries:
+// the defenders' own scripts are still their line-up.
 TEST_F(Coverage, FiveManDefendersTakeFiveDifferentReceiversAlsoOnAMirroredPlay)
 {
     ListReceivers({-22.0f, -12.0f, -4.0f, 8.0f, 20.0f});
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(1, 1, 0, 0, 0);
+    PlaybookSelection* called = PlaybookSelectionOf(1, 0);
+    ASSERT_NE(called, nullptr);
     for (const uint8_t mirror : {uint8_t{0}, uint8_t{1}}) {
         SideSelectionOf(1)->mirror = mirror;
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
             FieldPlayer& defender = *PlayerRecordAt(1, index);
             defender.script = {};
+            defender.script[0].bytes = {kLineUpCommand, 0, 0, 0};
             defender.playingPosition = index < 5 ? kCornerback : 12;
+            called->play.players[index].commands = {};
             if (index < 5)
-                defender.script[0].bytes = {22, static_cast<uint8_t>(index + 1), 0, 0};
+                called->play.players[index].commands[0].bytes = {22 | 0x80, static_cast<uint8_t>(index + 1), 0, 0};
         }
         ResetCoverageAssignments();
         SortReceiversByX();
@@ -251,6 +260,7 @@ TEST_F(Coverage, FiveManDefendersTakeFiveDifferentReceiversAlsoOnAMirroredPlay)
         }
         EXPECT_EQ(taken.size(), 5u) << (mirror ? "mirrored" : "plain");
     }
+    PlaybookBlockRelease();
 }
 
 TEST_F(Coverage, AHookDefenderSlidesWithThePasser)

@@ -160,6 +160,30 @@ TEST_F(PassZones, AReceiverNearThePasserIsCoveredAndOneAloneDownfieldIsOpen)
     EXPECT_EQ(ReadReceiver(receiver), ReceiverRead::Covered) << "a defender on his hip";
 }
 
+TEST_F(PassZones, APlayersZoneIsThatOfTheZoneCommandHeHoldsNow)
+{
+    struct Case {
+        std::array<AssignmentCommand, 2> script;
+        int32_t zone;
+    };
+    // A flat zone or a deep third at the head, a hook (his own box), a deep zone waiting behind a read pause, and a
+    // man defender who covers no zone.
+    const std::array<Case, 5> kCases = {{
+        {{{{{37, 10, 2, 0}}, {}}}, 10},
+        {{{{{40, 3, 0, 0}}, {}}}, 3},
+        {{{{{38, 0, 40, 0}}, {}}}, kDefenderZone},
+        {{{{{93, 0, 0, 0}}, {{40, 2, 0, 0}}}}, 2},
+        {{{{{22, 1, 3, 2}}, {}}}, kNoPassZone},
+    }};
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    for (const Case& c : kCases) {
+        defender.script = {};
+        defender.script[0] = c.script[0];
+        defender.script[1] = c.script[1];
+        EXPECT_EQ(ZoneOfPlayer(defender), c.zone) << "head " << int{c.script[0].Opcode()};
+    }
+}
+
 TEST_F(PassZones, TwoPlayersBoxesCrossOnlyWhenTheirSpansMeetWithinTheAngleLimit)
 {
     constexpr core::Angle kDegree = core::kFullTurn / 360;

@@ -52,10 +52,9 @@ TEST_F(PlayByPlay, PassesKicksAndKneelsAreWordedByTheirSummary)
 {
     PlaySummary pass;
     pass.kind = SummaryPlayKind::Pass;
-    pass.startY = -20.0f;
-    pass.pass.result = SummaryPassResult::Incomplete;
-    pass.pass.targetX = 0.0f;
-    pass.pass.targetY = 5.0f;
+    pass.snapY = -20.0f;
+    pass.kindWords[0] = static_cast<uint32_t>(SummaryPassResult::Incomplete);
+    pass.catchDepth = 25.0f;
     PlayByPlayForPlay(pass);
     std::vector<std::string> lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
@@ -64,19 +63,22 @@ TEST_F(PlayByPlay, PassesKicksAndKneelsAreWordedByTheirSummary)
 
     PlaySummary kick;
     kick.kind = SummaryPlayKind::FieldGoal;
-    kick.startY = 30.0f;  // 60 - 30 + 7.5 = 37.5
-    kick.kick.good = 1;
+    kick.snapY = 30.0f;                // 60 - 30 + 7.5 = 37.5
+    kick.catchWords[0] = 0x01010000u;  // decided, and good
     PlayByPlayForPlay(kick);
     lines = Lines();
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], " 37 yard field goal");
     EXPECT_EQ(lines[1], "good");
+    kick.catchWords[0] = 0x00010000u;  // decided, and missed
+    PlayByPlayForPlay(kick);
+    EXPECT_EQ(Lines().at(1), "missed");
 
     PlaySummary kneel;
     kneel.kind = SummaryPlayKind::Kneel;
     kneel.endY = -20.0f;
     kneel.endX = 25.0f;
-    kneel.yards = -1.0f;
+    kneel.gain = -1.0f;
     PlayByPlayForPlay(kneel);
     lines = Lines();
     ASSERT_FALSE(lines.empty());
@@ -85,8 +87,8 @@ TEST_F(PlayByPlay, PassesKicksAndKneelsAreWordedByTheirSummary)
     PlaySummary foul;
     foul.kind = SummaryPlayKind::NoPlay;
     foul.flags = kSummaryPenalty;
-    foul.penalty = 8;
-    foul.penalizedTeam = 1;
+    foul.rulingCode = 8;
+    foul.playSide = 1;
     PlayByPlayForPlay(foul);
     lines = Lines();
     ASSERT_EQ(lines.size(), 2u);

@@ -67,7 +67,7 @@ TEST(TrophyCase, MovesStayInsideTheGridAndCellsNameTheirObjectsAndAwards)
     EXPECT_EQ(TrophyCellAward(21, held), 7) << "the longest streak held";
     EXPECT_EQ(TrophyCellAward(21, nullptr), 5);
     EXPECT_EQ(TrophyCellAward(27, held), 12);
-    EXPECT_EQ(TrophyCellAward(27, nullptr), 12) << "the first win, still to be won";
+    EXPECT_EQ(TrophyCellAward(27, nullptr), std::nullopt) << "no career-wins award held: the cell tells nothing";
     EXPECT_EQ(TrophyCellAward(20, nullptr), 10);
     EXPECT_EQ(TrophyCellAward(15, nullptr), std::nullopt);
 

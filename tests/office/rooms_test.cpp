@@ -2,6 +2,7 @@
 // objects and camera stops, the office's hotspots find their objects and are picked through the office camera,
 // and going in and out of the office many times gives back all the memory it took.
 #include "office/hall_tour.h"
+#include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 #include "office/room_dressing.h"
 
@@ -9,6 +10,7 @@
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "core/state/state_blocks.h"
+#include "pending/audio.h"
 #include "render/model_image.h"
 #include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
@@ -604,19 +606,17 @@ struct TvHandler : InteractionHandler {
     int32_t Pending(int32_t) override { return 0; }
 };
 int viewShown = 0;
-std::vector<bool> closeUps;
 std::vector<int32_t> directorPhases;
 
 TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
 {
     viewShown = 0;
-    closeUps.clear();
     directorPhases.clear();
     TvHandler tv;
     OfficeSetHandlers({.television = &tv});
     OfficeSetCloseUpHandlers(&tv, nullptr);
-    OfficeSetTransitionHooks({[](int32_t phase) { directorPhases.push_back(phase); }, [] { return true; },
-                              [] { ++viewShown; }, [](bool open) { closeUps.push_back(open); }});
+    OfficeSetTransitionHooks(
+        {[](int32_t phase) { directorPhases.push_back(phase); }, [] { return true; }, [] { ++viewShown; }});
     ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Office);
     OfficeEnvironment& room = GetCurrentOfficeEnv();
@@ -643,7 +643,6 @@ TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
     ASSERT_TRUE(room.FocusHotspot(5, true));  // the television
     ASSERT_TRUE(OfficeStartInteraction(room));
     OfficeTransitionCallback(1, 1.0f);
-    EXPECT_EQ(closeUps, std::vector<bool>{true});
     EXPECT_TRUE(OfficeCloseUpOpen());
 
     // Straight moves need no transition.
@@ -651,6 +650,56 @@ TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
     EXPECT_EQ(room.FocusedStop(), 6);
     OfficeSetTransitionHooks({});
     OfficeSetCloseUpHandlers(nullptr, nullptr);
+    OfficeSetHandlers({});
+}
+
+int musicWaits = 0;
+int levelWaits = 0;
+int televisionEnds = 0;
+std::array<bool, 4> soundFlags{};
+struct CountingTelevision : TvHandler {
+    bool End(int32_t) override
+    {
+        ++televisionEnds;
+        return true;
+    }
+};
+
+// Leaving a room ends the object in use, fades the music and closes every screen, waiting for both; the meeting
+// room lets its sound flag go as it is left.
+TEST_F(RoomsTest, LeavingARoomEndsTheObjectInUseAndWaitsForTheMusicAndTheScreens)
+{
+    musicWaits = 0;
+    levelWaits = 0;
+    televisionEnds = 0;
+    soundFlags = {};
+    CountingTelevision tv;
+    OfficeSetHandlers({.television = &tv});
+    OfficeScreenHooks hooks;
+    hooks.musicFadeOutAndWait = [] { ++musicWaits; };
+    hooks.closeAllLevelsAndWait = [] { ++levelWaits; };
+    hooks.soundFlag = [](int32_t index, bool on) { soundFlags.at(static_cast<size_t>(index)) = on; };
+    OfficeSetScreenHooks(hooks);
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvMeetingRoom, files_.objects, files_.dressings));
+    OfficeSwitchRoom(RoomIndex::Office);
+    OfficeEnvironment& office = GetCurrentOfficeEnv();
+    ASSERT_TRUE(office.FocusHotspot(5, true));  // the television
+    ASSERT_TRUE(OfficeStartInteraction(office));
+    ASSERT_EQ(office.InteractionState(), 1);
+
+    OfficeSwitchRoom(RoomIndex::MeetingRoom);
+    EXPECT_EQ(televisionEnds, 1) << "the television was in use";
+    EXPECT_EQ(office.InteractionState(), 0);
+    EXPECT_EQ(musicWaits, 1);
+    EXPECT_EQ(levelWaits, 1);
+
+    soundFlags[kOfficeSoundFlagMeeting] = true;
+    OfficeSwitchRoom(RoomIndex::Office);
+    EXPECT_FALSE(soundFlags[kOfficeSoundFlagMeeting]) << "the meeting room's flag";
+    EXPECT_EQ(televisionEnds, 1) << "nothing was in use in the meeting room";
+    EXPECT_EQ(musicWaits, 2);
+    EXPECT_EQ(levelWaits, 2);
+    OfficeSetScreenHooks({});
     OfficeSetHandlers({});
 }
 

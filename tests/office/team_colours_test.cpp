@@ -48,20 +48,16 @@ TEST(TeamColours, ArtIndicesAndTheTeamsThatGetNoDressing)
     EXPECT_EQ(bound[3], (std::pair<std::string, int32_t>{"MURAL_COL", 102}));
 }
 
-// The colour table mixes a team colour into an office tone by the row's share: the carpet (row 19) carries most of
-// the first colour over a dark tone, a wall (row 27) a wash of the second over a light one.
-TEST(TeamColours, ColourRowsMixTheTeamsColoursIntoTheOfficeTones)
+// Every colour row of the dressing takes the team's colour itself, with no office tone mixed in: the carpet and the
+// walls alike are in the team's colour, and a row outside the dressing keeps the office's neutral tone.
+TEST(TeamColours, EveryDressedColourRowTakesTheTeamsColourAsItStands)
 {
     const OfficeTeamPalette red{0xFF0000, 0x0000FF};
-    // 0x48 + (0xFF - 0x48) * 0.6 = 0xB6 (rounded), 0x48 * 0.4 = 0x1D.
-    EXPECT_EQ(OfficeRowColour(19, red), 0xB61D1Du);
-    // 0xE4E0D8 toward blue by 0.3: red 0xE4 * 0.7 = 0xA0, green 0xE0 * 0.7 = 0x9D, blue 0xD8 + 0x27 * 0.3 = 0xE4.
-    EXPECT_EQ(OfficeRowColour(27, red), 0xA09DE4u);
-    EXPECT_EQ(OfficeRowColour(19, {0x123456, 0}), OfficeRowColour(19, {0x123456, 0xFFFFFF}))
-        << "the carpet follows the first colour only";
-    EXPECT_EQ(OfficeRowColour(18, red), OfficeRowColour(30, {})) << "rows outside the table take the neutral tone";
     for (const ColourTint& tint : OfficeTeamTints())
-        EXPECT_NE(OfficeRowColour(tint.row, red), OfficeRowColour(18, red)) << tint.material << " has its row";
+        EXPECT_EQ(OfficeRowColour(tint.row, red), 0xFF0000u) << tint.material;
+    EXPECT_EQ(OfficeRowColour(19, {0x123456, 0}), 0x123456u);
+    EXPECT_EQ(OfficeRowColour(18, red), OfficeRowColour(30, {})) << "rows outside the dressing keep the office's tone";
+    EXPECT_NE(OfficeRowColour(18, red), 0xFF0000u);
 }
 
 }  // namespace

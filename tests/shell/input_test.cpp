@@ -7,6 +7,7 @@
 #include "shell/input/controller_map.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/input_devices.h"
+#include "shell/input/input_filter.h"
 #include "shell/input/pads.h"
 #include "ui/controller_scan.h"
 #include "ui/help_topics.h"
@@ -173,6 +174,37 @@ TEST(MenuInput, EveryEventButTheRawSticksRestartsTheAttractCount)
     EXPECT_EQ(ui::AttractIdleCount(), 2) << "the sticks are sampled every frame, touched or not";
     menus(0, kSelect, 1.0f);
     EXPECT_EQ(ui::AttractIdleCount(), 0);
+}
+
+TEST(MenuInput, AnOpenProgressMessageHoldsBackButtonsAndKeysButTheHookSeesEverything)
+{
+    struct Case {
+        uint32_t type;
+        bool progress;
+        bool console;
+        bool reachesMenus;
+    };
+    constexpr Case kCases[] = {
+        {1, false, false, true},  {1, true, false, false},  {19, true, false, false}, {20, true, false, true},
+        {47, true, false, false}, {60, true, false, false}, {90, true, false, true},  {20, false, true, false},
+    };
+    static std::vector<uint32_t> hooked;
+    shell::SetInputHook([](int32_t, uint32_t type, float) { hooked.push_back(type); });
+    const shell::InputCallback menus = shell::InputContextCallback(shell::InputContext::FrontEnd);
+    ASSERT_NE(menus, nullptr);
+    for (const Case& c : kCases) {
+        shell::SetProgressMessageOpen(c.progress);
+        shell::SetConsoleReadsInput(c.console);
+        hooked.clear();
+        ui::AttractIdleReset();
+        ui::AttractIdleTick();
+        menus(0, c.type, 1.0f);
+        EXPECT_EQ(hooked, std::vector<uint32_t>{c.type}) << c.type;
+        EXPECT_EQ(ui::AttractIdleCount() == 0, c.reachesMenus) << "type " << c.type << " progress " << c.progress;
+    }
+    shell::SetProgressMessageOpen(false);
+    shell::SetConsoleReadsInput(false);
+    shell::SetInputHook(nullptr);
 }
 
 }  // namespace

@@ -363,7 +363,7 @@ TEST_F(OfficeMoves, TheTrophyCaseMovesInItsGridAndNamesTheTrophySeenCloseUp)
     // The loyalty case shows the longest run held.
     ASSERT_EQ(tdb::DbExec("insert into OWCA set CCID = ?, CAWD = 7, CACT = 1, SEYR = 5"_q, user), tdb::DbResult::Ok);
     EXPECT_EQ(office::TrophyCaseText(21), franchise::FormatUiText("TC11", 2010, 2011, "\n"));
-    EXPECT_EQ(office::TrophyCaseText(27), Ui("TC00")) << "no win milestone held: the first is still to be won";
+    EXPECT_EQ(office::TrophyCaseText(27), "") << "no win milestone held: the cell has no award to tell of";
 
     EXPECT_EQ(Call("GetTrophyTitle"), "") << "nothing is seen close up";
     EXPECT_EQ(Call("GetTrophyText"), "");

@@ -52,6 +52,10 @@ struct MenuMusic {
     core::ResFileT* file = nullptr;
     MenuMusicStatus status{};
     bool officeCue = false;
+    struct {
+        bool hall = false;
+        bool meeting = false;
+    } officeFlags;
     MusicDraftClock draft{};
     int32_t userTeam = -1;
 };
@@ -324,14 +328,19 @@ void MusicPlayDraft()
 
 void MusicWaitForStop()
 {
-    if (MatchWorldIdle())
+    // Only a fade stops the music while the wait runs the director: with none under way the wait could only
+    // run out its three seconds, so it ends at once.
+    if (MatchWorldIdle() || menu.status.state != MusicState::FadingOut)
         return;
+    constexpr uint32_t kTickMilliseconds = 1000 / 60 + 1;
     const uint32_t start = Now();
-    // Each frame counts as a tick at least, so that a clock that stands still cannot hold the wait for ever.
+    // Each frame waits out a tick, so that the fade has the time it takes; and each counts as a tick at least, so
+    // that a clock that stands still cannot hold the wait for ever.
     for (uint32_t frames = 0; !menu.status.stopped; ++frames) {
         if (std::max(Now() - start, frames) >= kWaitForStopTicks)
             break;
         SndDirectorFrame(1.0f);
+        core::SysSleep(kTickMilliseconds);
     }
 }
 
@@ -363,6 +372,21 @@ void MusicStep(float timeStep)
 MenuMusicStatus MusicStatus()
 {
     return menu.status;
+}
+
+void OfficeSoundFlag(int32_t index, bool on)
+{
+    if (index == kOfficeSoundFlagHall)
+        menu.officeFlags.hall = on;
+    else if (index == kOfficeSoundFlagMeeting)
+        menu.officeFlags.meeting = on;
+}
+
+bool OfficeSoundFlagIsSet(int32_t index)
+{
+    if (index == kOfficeSoundFlagHall)
+        return menu.officeFlags.hall;
+    return index == kOfficeSoundFlagMeeting && menu.officeFlags.meeting;
 }
 
 void MusicSetOfficeCue(bool inOffice, bool enabled)

@@ -65,13 +65,20 @@ void MusicSetAlternate(bool flag);
 void MusicSetVariant(bool flag);
 /// The draft's music, chosen between its two groups.
 void MusicPlayDraft();
-/// Runs the director's frame until the music has stopped or 180 ticks have passed.
+/// Runs the director's frame, a tick at a time, until the music has stopped or 180 ticks (three seconds) have passed;
+/// at once when no fade is under way.
 void MusicWaitForStop();
 /// Queues the track at `offset` from the group's first item.
 void MusicPlayTrack(int32_t offset);
 /// The frame callback of the menu, lobby and office sets.
 void MusicStep(float timeStep);
 [[nodiscard]] MenuMusicStatus MusicStatus();
+/// The office's two sound flags: 2, which the hall and the war room hold while entered, and 3, the meeting room's.
+inline constexpr int32_t kOfficeSoundFlagHall = 2;
+inline constexpr int32_t kOfficeSoundFlagMeeting = 3;
+/// Sets or clears one of the office's sound flags; another index changes nothing.
+void OfficeSoundFlag(int32_t index, bool on);
+[[nodiscard]] bool OfficeSoundFlagIsSet(int32_t index);
 /// Whether the office's own cue repeats (office option 15).
 void MusicSetOfficeCue(bool inOffice, bool enabled);
 /// The draft's clock, read when the draft music chooses its next track: the overall pick, the league's team count,

@@ -1,5 +1,7 @@
 #include "audio/front/sound_data.h"
 
+#include "audio/front/voice_command_feed.h"
+
 #include "audio/front/crowd.h"
 #include "audio/front/music.h"
 #include "audio/front/replay_sound.h"
@@ -140,13 +142,6 @@ void ReplayVoiceStep(int32_t timeStep)
 void PracticeStep(int32_t timeStep)
 {
     PracticeLoopStep(static_cast<float>(timeStep));
-}
-
-/// The voice-command feature's step: with no headset the feature stays inactive and only the idle update runs.
-void VoiceCommandStep(int32_t)
-{
-    if (!SndCategoryStreamBusy(kSpeechCategory))
-        pending::VoiceInputUpdate();
 }
 
 constexpr SndFrameCallback kFrontEndFrame[] = {MenuMusicStep, SpeechStreamCheck};
@@ -553,6 +548,7 @@ void MatchSoundStart()
     WritePlayerNameIds();
     match::GestureCountersReset();
     SndApplyAudioSettings();
+    VoiceCommandSetUp();
 }
 
 void MatchSoundStop()
@@ -564,6 +560,7 @@ void MatchSoundStop()
         SndCueStop(static_cast<int32_t>(SndCueId::RainLoop));
     MatchEventsStop();
     SndEffectDestroy(0);
+    VoiceCommandShutDown();
     DestroyStreams(d.matchStreams);
     SndSetUnload();
     if (d.crowdRules != nullptr)

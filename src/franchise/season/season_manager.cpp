@@ -97,9 +97,14 @@ DbResult SeasonManager::OpenCalendars()
     static_cast<void>(events_.Open(CalendarKind::Events));
     static_cast<void>(tasks_.Open(CalendarKind::Tasks));
     static_cast<void>(peerTasks_.Open(CalendarKind::PeerTasks));
-    DB_TRY(events_.Result());
-    DB_TRY(tasks_.Result());
-    return peerTasks_.Result();
+    const DbResult opened = FirstFailure(events_.Result(), FirstFailure(tasks_.Result(), peerTasks_.Result()));
+    if (opened != DbResult::Ok) {
+        // A manager that did not start holds no cursor, or the franchise's close would find its tables in use.
+        events_.Close();
+        tasks_.Close();
+        peerTasks_.Close();
+    }
+    return opened;
 }
 
 /// No screen and no fast-forward outlives a pause, so whatever waited on them goes on from the task in hand. The

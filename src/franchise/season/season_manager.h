@@ -264,9 +264,9 @@ private:
     DbResult RunFieldDayStart();
 
     Position at_;
-    mutable CalendarTable events_;
-    mutable CalendarTable tasks_;
-    mutable CalendarTable peerTasks_;
+    mutable CalendarTable events_{CalendarKind::Events};
+    mutable CalendarTable tasks_{CalendarKind::Tasks};
+    mutable CalendarTable peerTasks_{CalendarKind::PeerTasks};
     EventRow event_;
     TaskRow task_;
     TaskRow nextTask_;

@@ -52,7 +52,7 @@ core::Angle SidewaysToward(const FieldEntity& r, const FieldEntity& d)
 bool InListOf(FieldPlayer& defender, const FieldPlayer& receiver)
 {
     (void)SelectPassTargets(defender,
-                            DefenderZoneOf(defender));  // the zone result list is what is read; its count is not
+                            ZoneOfPlayer(defender));  // the zone result list is what is read; its count is not
     return InPassZoneList(receiver);
 }
 
@@ -135,8 +135,8 @@ float DeepThreatScore(FieldPlayer& receiver, FieldPlayer& defender, int32_t list
         if (Fast(receiver)) {
             score += 500.0f;
         } else {
-            (void)SelectPassTargets(
-                defender, DefenderZoneOf(defender));  // the zone result list is what is read; its count is not
+            (void)SelectPassTargets(defender,
+                                    ZoneOfPlayer(defender));  // the zone result list is what is read; its count is not
             for (int32_t i = 0; i < listCount; ++i) {
                 const FieldPlayer* other = ZoneReceiverByDepth(i, nullptr);
                 if (other == nullptr || other == &receiver || !Fast(*other))
@@ -203,7 +203,7 @@ bool DeepHelpOverTop(FieldPlayer& defender, FieldPlayer* ownReceiver, DeepZoneWo
     const float targetY = bestY + extra + 3.0f;
     if (defender.position.y >= targetY)
         return false;
-    const PassZoneBox box = PassZoneBoxOf(defender, DefenderZoneOf(defender));
+    const PassZoneBox box = PassZoneBoxOf(defender, ZoneOfPlayer(defender));
     out = {std::clamp(best->position.x, std::min(box.xMin, box.xMax), std::max(box.xMin, box.xMax)), targetY};
     scratch.zoneSpeed = close ? 1.0f : 0.8f;
     return true;

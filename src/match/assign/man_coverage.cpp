@@ -34,10 +34,6 @@ constexpr uint8_t kManSpy = 254;
 constexpr uint8_t kManNone = 255;
 constexpr uint8_t kTechniqueStart = 8;
 constexpr uint8_t kOpManCoverage = 22;
-/// A bit of byte 2 of a man command beside the book's four: the defender has jumped his receiver's route on this
-/// command once. The jump ends as soon as the receiver is across or past him, and the man command that comes back
-/// then covers the man instead of jumping again, which would repeat every frame and leave the man uncovered.
-constexpr uint8_t kRouteJumpedBit = 0x10;
 constexpr uint8_t kAlignmentPress = 3;
 constexpr uint8_t kSlotHeldBack = 2;
 constexpr int32_t kPlayKindPunt = 3;
@@ -192,11 +188,11 @@ uint8_t ManCoverageStart(AssignEntity& entity)
             else if (across < 5.5f)
                 command.bytes[3] = 1;
         }
-        if (receiver != nullptr && (command.bytes[2] & kRouteJumpedBit) == 0 &&
+        if (receiver != nullptr && (command.bytes[2] & kManRouteJumpedBit) == 0 &&
             ZoneSwitch(*defender, *receiver, command)) {
             // The route jump went in front; the man command behind it is this one.
             if (defender->script[1].Opcode() == kOpManCoverage)
-                defender->script[1].bytes[2] |= kRouteJumpedBit;
+                defender->script[1].bytes[2] |= kManRouteJumpedBit;
             return 1;
         }
     }

@@ -31,6 +31,11 @@ enum ManTechniqueByte : size_t {
 inline constexpr uint8_t kManTechniqueNone = 8;
 /// Byte 2 of command 22: the defender plays underneath his man.
 inline constexpr uint8_t kManUnderneathBit = 0x2;
+/// A bit of byte 2 of command 22 beside the book's four: the defender has jumped his receiver's route on this command
+/// once. The jump ends as soon as the receiver is across or past him, and the man command that comes back then covers
+/// the man instead of jumping again, which would repeat every frame and leave the man uncovered. Readers of the book's
+/// byte 2 mask it out.
+inline constexpr uint8_t kManRouteJumpedBit = 0x10;
 inline constexpr uint8_t kManCommand = 22;
 
 /// The steering result of the turn-and-run routine.

@@ -129,7 +129,7 @@ bool IsRushing(const FieldPlayer& player)
     const uint8_t head = player.script[0].Opcode();
     if (std::find(kRushHeads.begin(), kRushHeads.end(), head) != kRushHeads.end())
         return true;
-    const uint8_t style = PlayStateOf(player).appliedRunStyle;
+    const uint8_t style = MotionStyleOf(player);
     return style == kRushStyleLeft || style == kRushStyleRight;
 }
 

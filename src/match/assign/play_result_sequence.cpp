@@ -1,5 +1,6 @@
 #include "match/assign/play_result_sequence.h"
 #include "match/flow/stat_credit.h"
+#include "match/people/play_by_play.h"
 #include "match/people/play_summary.h"
 
 #include "core/state/state_blocks.h"

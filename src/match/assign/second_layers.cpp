@@ -5,6 +5,7 @@
 #include "anim/tracks.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/world/sound_hooks.h"
 #include "pending/match_anim.h"
 
 #include <array>
@@ -17,6 +18,12 @@ constexpr uint16_t kFirstSetAnim = 2;
 constexpr uint16_t kOtherSetAnim = 3;
 constexpr uint8_t kNoPose = 255;
 constexpr std::array<uint8_t, 8> kLayerSets = {0, 1, 0, 0, 6, 0, 0, 0};
+
+/// Who speaks now, for the mouth shapes: one person for the whole match, or none.
+struct Speaker {
+    EntityHandle person = kNoEntity;
+};
+Speaker speaker;
 
 int32_t Operand()
 {
@@ -124,6 +131,27 @@ bool SecondLayerEvent(FieldEntity& person, uint16_t eventWord)
 void HandPoseRequestFor(FieldEntity& person, int32_t poseNumber, int32_t frames, int32_t hand)
 {
     pending::FigureHandPoseRequest(person.figure, PoseOf(person, poseNumber), frames, hand);
+}
+
+FieldEntity* TalkingPersonGet()
+{
+    return EntityFromHandle(speaker.person);
+}
+
+void TalkingPersonSet(FieldEntity* person)
+{
+    // While a gesture of the last line is still under way the speaker stays who he was.
+    if (!GestureCountersEqual())
+        return;
+    speaker.person = person != nullptr ? person->Handle() : kNoEntity;
+    if (person == nullptr)
+        GestureCountersReset();
+}
+
+void SpeakingGestureEnded()
+{
+    GestureCountEnd();
+    TalkingPersonSet(nullptr);
 }
 
 }  // namespace match

@@ -69,7 +69,11 @@ void HandPoseTablesBuild();
 void MouthShapeTablesBuild();
 [[nodiscard]] HandBlendList MouthBlend(int32_t cue);
 [[nodiscard]] FieldEntity* TalkingPersonGet();
+/// Stores the speaker only while the speech's gesture counters agree; storing none then also resets them.
 void TalkingPersonSet(FieldEntity* person);
+/// The end of a speaking person's one-shot gesture: the end is counted, and the speaker is cleared, which only takes
+/// while the counters then agree.
+void SpeakingGestureEnded();
 /// The arm (1 or 2, 0 none) of the playing tracks of that animation.
 [[nodiscard]] uint8_t CarryHandFromTracks(FieldEntity& person, uint16_t animation);
 void PlayerChooseCarryStyle(FieldEntity& person);

@@ -205,6 +205,8 @@ void SnapStart()
         // The receivers' reads and the preset man matchups are those of the play now snapped.
         ResetPassTargetsForPlay();
         (void)LoadPresetMatchups();  // false only without the matchup block, which then has nothing to load
+        // The man matchups are read from the defenders' entries in the called play, which they hold from here on.
+        AssignCoverageAtSnap();
     } else if (kind == PlayKind::SafetyFreeKick)
         ScrimSetFlag(kScrimFlagSafetyKick, true);
     ResetVisionCone(nullptr, nullptr);
@@ -214,11 +216,6 @@ void SnapStart()
     HotRoutesApply();
     AudiblesApply();
     MotionManSnapRoute(AsPlayer(EntityFromHandle(MotionManHandle())));
-    // The man matchups are made once the defenders hold their play's commands: with the play live the assignment
-    // reads each defender's own script, and before the hand-out that is still his line-up, which holds no coverage,
-    // so every man defender would start with no man to cover. As the coverage targets, they are a scrimmage play's.
-    if (kind == PlayKind::Scrimmage)
-        AssignCoverageAtSnap();
     // 5. The ball and the first commands.
     const int32_t drill = pending::ActivePracticeDrillId();
     if (drill == 0 || drill == kDrillKeepsSnap1 || drill == kDrillKeepsSnap2)

@@ -236,7 +236,7 @@ bool ReadPauseHolds(FieldPlayer& player)
          static_cast<const FieldPlayer*>(holder)->script[0].Opcode() == kOpPassAction) ||
         (ball != nullptr && ball->state == kBallPass))
         return false;
-    const int32_t zone = DefenderZoneOf(player);
+    const int32_t zone = ZoneOfPlayer(player);
     if ((zone != kOwnBox && pending::ZoneHasPassTargets(zone)) || ScrimFlag(0))
         return false;
     if (holder != nullptr) {

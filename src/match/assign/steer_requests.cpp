@@ -34,4 +34,11 @@ uint8_t RequestedStyle(const FieldEntity& person)
     return MotionBytesOf(person).styleRequest;
 }
 
+void ClearAppliedStyle(FieldEntity& person)
+{
+    MotionBytes bytes = MotionBytesOf(person);
+    bytes.motionStyle = 0;
+    SetMotionBytes(person, bytes);
+}
+
 }  // namespace match

@@ -1,7 +1,10 @@
 // What a command handler asks of the motion code for the next tick: the steer request (which steer-mode routine
 // moves the person; the locomotion mode of his motion request is the same number) with the target speed, movement
 // direction and facing, and the style request. Handlers ask only through these, so both copies of the steer request
-// always agree.
+// always agree. A player's style request is his run style (the motion and animation code beside the request mode:
+// 1 a sprint, 2 a power run, the strut, squeeze and sideline codes of a carrier, ...), and his applied motion style is
+// the style that the motion code plays: one pair of bytes, so that a style a command asks for is the one that caps
+// his speed and picks his clips. A player keeps his style request from tick to tick until a command asks another.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +20,7 @@ void RequestSteerMode(FieldEntity& person, uint8_t mode);
 /// The style request, the second request byte.
 void RequestStyle(FieldEntity& person, uint8_t style);
 [[nodiscard]] uint8_t RequestedStyle(const FieldEntity& person);
+/// Drops the applied motion style to 0 until the next tick applies the style request again.
+void ClearAppliedStyle(FieldEntity& person);
 
 }  // namespace match

@@ -75,7 +75,7 @@ bool ReceiverInTeammateZone(FieldPlayer& receiver, FieldPlayer& defender)
         if (op < 37 || op > 40)
             continue;
         (void)SelectPassTargets(*mate,
-                                DefenderZoneOf(*mate));  // the zone result list is what is read; its count is not
+                                ZoneOfPlayer(*mate));  // the zone result list is what is read; its count is not
         if (InPassZoneList(receiver))
             return true;
     }

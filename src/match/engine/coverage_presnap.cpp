@@ -56,10 +56,11 @@ float FormationX(const FieldPlayer& player)
     return spot[0];
 }
 
-/// The slot byte of the first man-coverage command of the defender's assignment; -1 when it holds none.
+/// The slot byte of the first man-coverage command of the defender's entry in the called play; -1 when it holds none.
+/// The entry, not the live script: at the snap the assignment runs before the play's commands are handed out.
 int32_t ManSlotOfAssignment(const FieldPlayer& defender)
 {
-    for (const AssignmentCommand& command : PlayerAssignmentForPlay(defender)) {
+    for (const AssignmentCommand& command : PlayListEntryCommands(defender)) {
         if ((command.Opcode() & kOpcodeMask) == kManCommand)
             return command.bytes[1];
         if (command.Empty())
@@ -70,7 +71,7 @@ int32_t ManSlotOfAssignment(const FieldPlayer& defender)
 
 bool HoldsZone(const FieldPlayer& defender)
 {
-    for (const AssignmentCommand& command : PlayerAssignmentForPlay(defender)) {
+    for (const AssignmentCommand& command : PlayListEntryCommands(defender)) {
         const uint8_t opcode = command.Opcode() & kOpcodeMask;
         if ((opcode >= 37 && opcode <= 40) || opcode == kSpyCommand)
             return true;

@@ -5,6 +5,7 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/command_state.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/player_play_state.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
@@ -137,7 +138,7 @@ bool UserDefenderHoldsCommand(const FieldPlayer& player)
         if (command == excluded)
             return false;
     }
-    const uint8_t pace = PlayStateOf(player).runStyle;
+    const uint8_t pace = RequestedStyle(player);
     return pace != kPursuitPaceA && pace != kPursuitPaceB;
 }
 

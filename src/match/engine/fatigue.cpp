@@ -2,6 +2,7 @@
 
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/player_play_state.h"
 #include "match/engine/skill_levels.h"
@@ -216,7 +217,7 @@ float FatigueEventAmount(FatigueEvent event, const FieldPlayer& player)
         } else if (player.controller != kNoController) {
             if (player.speed <= kMovingSpeed)
                 return 0.0f;
-            const uint8_t pace = PlayStateOf(player).runStyle;
+            const uint8_t pace = RequestedStyle(player);
             if (pace == 1 || pace == 2)
                 amount *= 2.0f;
         }

@@ -362,6 +362,27 @@ void OrderReceiversByDepth()
     zoneState->receiversOrdered = 1;
 }
 
+int32_t ZoneOfPlayer(const FieldPlayer& player)
+{
+    // His script as it stands: the zone command at its head, or the one that a pushed command (a read pause, a
+    // jump of a route) waits in front of.
+    for (const AssignmentCommand& command : player.script) {
+        if (command.Empty())
+            break;
+        switch (command.Opcode()) {
+        case kDeepCommand:
+        case kFlatZoneCommand:
+        case kCurlFlatCommand:
+            return command.bytes[1];
+        case kHookZoneCommand:
+            return kDefenderZone;
+        default:
+            break;
+        }
+    }
+    return kNoPassZone;
+}
+
 int32_t DefenderZoneOf(const FieldPlayer& defender)
 {
     // The earliest zone command of his assignment names the zone: a deep, flat or curl-flat zone by its operand,

@@ -94,6 +94,9 @@ void RunReadDelay(const FieldPlayer& player, int32_t base, bool& flag, int32_t& 
 [[nodiscard]] bool BallInLookCone(const FieldPlayer& player, int32_t angle);
 /// The zone of the defender's zone assignment.
 [[nodiscard]] int32_t DefenderZoneOf(const FieldPlayer& defender);
+/// The zone that the player covers now: that of the first zone command in his script as it stands, which a hot route
+/// or an audible may have given him; 15 for a hook, 14 for none.
+[[nodiscard]] int32_t ZoneOfPlayer(const FieldPlayer& player);
 /// Whether the player is within the angle of the defender's facing.
 [[nodiscard]] bool IsWithinAngleOfFacing(const FieldPlayer& defender, const FieldPlayer& player, int32_t angle);
 [[nodiscard]] bool IsDefensiveLineman(const FieldPlayer& player);

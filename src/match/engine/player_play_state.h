@@ -1,5 +1,5 @@
 // What the step handlers and the play engine keep of each of the 22 players beyond his match record: the action he
-// asks of the animation layer and its timer, his run style, his role in the backfield, the reaction he is in and the
+// asks of the animation layer and its timer, his role in the backfield, the reaction he is in and the
 // turn it asks for. The arm that carries the ball is the player's own record's. One record a player, by side and index,
 // in the state block 'pply', so that a replayed play starts from the same values.
 #pragma once
@@ -14,11 +14,9 @@ struct FieldPlayer;
 inline constexpr int16_t kActionTimerOff = -1;
 
 struct PlayerPlayState {
-    uint8_t pendingAction;   ///< an action asked of the animation layer; 0 none
-    uint8_t actionInEffect;  ///< the action the layer is playing
-    int16_t actionTimer;     ///< -1 off
-    uint8_t runStyle;        ///< the motion and animation code beside the request mode
-    uint8_t appliedRunStyle;
+    uint8_t pendingAction;      ///< an action asked of the animation layer; 0 none
+    uint8_t actionInEffect;     ///< the action the layer is playing
+    int16_t actionTimer;        ///< -1 off
     uint8_t role;               ///< 0 the quarterback slot, 1 the second backfield slot
     uint8_t reactionAnimation;  ///< set while the closing reaction animation plays
     uint8_t movementState;

@@ -1,6 +1,8 @@
 #include "match/engine/pursuit.h"
 
 #include "core/state/state_blocks.h"
+#include "match/assign/assign_person.h"
+#include "match/assign/assign_script.h"
 #include "match/engine/block_state.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
@@ -409,6 +411,31 @@ void UpdatePursuitRoles(int32_t step)
     case PursuitBallClass::DeepBall:
         DeepBallPursuitRoles();
         break;
+    }
+}
+
+void DefenseCommandsRefresh()
+{
+    constexpr uint8_t kCatchCommand = 28;
+    constexpr uint8_t kPairCommand = 32;
+    constexpr uint8_t kPairKeptOperand = 2;
+    // The side without the ball is the holder's other side: on a kick return the scrimmage's possession has not
+    // changed yet when the returner takes the ball.
+    const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+    const auto side = static_cast<uint8_t>(holder != nullptr ? 1 - holder->team : ScrimDefenseSide());
+    for (uint8_t index = 0; index < kPursuitCount; ++index) {
+        FieldPlayer* player = PlayerRecordAt(side, index);
+        if (player == nullptr)
+            continue;
+        const AssignmentCommand& head = player->script[0];
+        const AssignmentCommand rush{{kRushCommand, 0, 0, 0}};
+        AssignEntity entity = AssignEntityOf(*player);
+        if (head.Opcode() == kPairCommand && head.bytes[1] == kPairKeptOperand)
+            continue;
+        if (head.Opcode() == kCatchCommand || head.Opcode() == kPairCommand)
+            AssignInsertAfterHead(AssignKind::Player, player->script.data(), rush, entity);
+        else
+            AssignReplace(AssignKind::Player, player->script.data(), rush, entity);
     }
 }
 

@@ -54,6 +54,10 @@ void DeepBallPursuitRoles();
 [[nodiscard]] bool IsBlitzingBack(int32_t orderPosition);
 /// Every frame of live play with the frame's tick step.
 void UpdatePursuitRoles(int32_t step);
+/// After the ball changes hands, every player of the side without it goes after the new holder (command 2). A player
+/// in a catch (28) or in a pair of some other kind than a block turned rush (32 with operand other than 2) takes it
+/// after his current command; one whose pair is such a block keeps his script.
+void DefenseCommandsRefresh();
 void NoCarrierPursuitRoles();
 void NormalPursuitRoles();
 

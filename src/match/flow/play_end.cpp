@@ -783,6 +783,7 @@ void GiveBallToPlayer(FieldPlayer& player, BallRecord& ball)
         else
             AssignReplace(AssignKind::Player, r->script.data(), command, entity);
     }
+    DefenseCommandsRefresh();
 }
 
 bool PickUpBall(BallRecord& ball, FieldPlayer& player)

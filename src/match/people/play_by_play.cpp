@@ -141,12 +141,112 @@ std::string PenaltyName(std::string_view id)
     return franchise::LookupUiText(id, kPenaltyNameRoom);
 }
 
-bool HolderOfSnapSide(const PlaySummary& s)
+/// What the lines tell of a play, read from its summary. Spots along the field are in two frames: the start spot in
+/// the snapping side's, the end, catch and landing spots in the frame of the side whose yard lines the play's end is
+/// told in (who holds the ball at the end, or the receivers of a kick nobody holds).
+struct PlayFacts {
+    SummaryPlayKind kind = SummaryPlayKind::NoPlay;
+    int32_t penalty = 0;
+    int32_t points = 0;
+    float yards = 0;
+    EntityHandle holder = kNoEntity;
+    uint8_t holderTeam = 0;
+    EntityHandle tackler = kNoEntity;
+    EntityHandle kicker = kNoEntity;
+    EntityHandle penalized = kNoEntity;
+    uint8_t penalizedTeam = 0;
+    EntityHandle fumbleForcer = kNoEntity;
+    uint32_t flags = 0;
+    float startY = 0;
+    float endX = 0;
+    float endY = 0;
+    struct Kick {
+        float catchY = 0;
+        float landingY = 0;
+        bool caught = false;
+        bool good = false;
+    } kick;
+    struct Pass {
+        SummaryPassResult result = SummaryPassResult::Thrown;
+        EntityHandle passer = kNoEntity;
+        EntityHandle target = kNoEntity;
+        EntityHandle toucher = kNoEntity;
+        EntityHandle knockedDownBy = kNoEntity;
+        bool dropped = false;
+        float targetX = 0;
+        float depth = 0;
+        int32_t clockSeconds = 0;
+        EntityHandle interceptor = kNoEntity;
+    } pass;
+    uint8_t snapSide = 0;  ///< the side that snapped, or kicked
+    uint8_t previousDown = 0;
+    uint8_t frameSide = 0;
+};
+
+EntityHandle PlayerOrNone(EntityHandle handle)
+{
+    return EntityRef::FromHandle(handle).kind == EntityKind::Player ? handle : kNoEntity;
+}
+
+uint8_t TeamOr(EntityHandle handle, uint8_t side)
+{
+    return PlayerOrNone(handle) != kNoEntity ? EntityRef::FromHandle(handle).team : side;
+}
+
+PlayFacts ReadSummary(const PlaySummary& s)
+{
+    PlayFacts f;
+    f.kind = s.kind;
+    f.penalty = s.rulingCode;
+    f.points = s.resultCode;
+    f.yards = s.gain;
+    f.holder = s.holder;
+    f.snapSide = s.kind == SummaryPlayKind::Kickoff ? static_cast<uint8_t>(s.playSide ^ 1) : s.playSide;
+    f.holderTeam = TeamOr(s.holder, f.snapSide);
+    // The tackle's detail names the tackler; the tackle that made the ball come out names who forced it.
+    f.tackler = PlayerOrNone(s.endValue);
+    f.fumbleForcer = PlayerOrNone(s.firstTackler);
+    f.kicker = s.kicker;
+    f.penalized = PlayerOrNone(s.ruledPlayer);
+    f.penalizedTeam = TeamOr(s.ruledPlayer, f.snapSide);
+    f.flags = s.flags;
+    f.startY = s.snapY;
+    f.endX = s.endX;
+    f.endY = s.endY;
+    f.previousDown = s.snapDown;
+    if (s.kind == SummaryPlayKind::Pass) {
+        f.pass.result = s.PassResult();
+        f.pass.passer = s.Passer();
+        f.pass.target = s.Target();
+        f.pass.knockedDownBy = PlayerOrNone(s.Fumbler());
+        f.pass.toucher = PlayerOrNone(s.Recoverer());
+        f.pass.dropped = f.pass.toucher != kNoEntity;
+        f.pass.targetX = f.pass.result == SummaryPassResult::Complete ? s.CatchX() : 0.0f;
+        f.pass.depth = s.catchDepth;
+        f.pass.clockSeconds = s.throwStamp;
+        f.pass.interceptor = s.sacker;
+    } else if (s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt ||
+               s.kind == SummaryPlayKind::FieldGoal) {
+        f.kick.caught = s.KickByte(KickCatchByte::Fielded) != 0;
+        f.kick.catchY = s.FieldingY();
+        f.kick.landingY = (s.flags & kSummaryKickDeadAtSpot) != 0 ? s.DeadBallY() : s.KickY();
+        f.kick.good = s.KickByte(KickCatchByte::OptionB) != 0;
+    }
+    if (PlayerOrNone(s.holder) != kNoEntity)
+        f.frameSide = f.holderTeam;
+    else if (s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt)
+        f.frameSide = static_cast<uint8_t>(f.snapSide ^ 1);
+    else
+        f.frameSide = f.snapSide;
+    return f;
+}
+
+bool HolderOfSnapSide(const PlayFacts& s)
 {
     return s.holderTeam == s.snapSide;
 }
 
-void FumbleLines(const PlaySummary& s)
+void FumbleLines(const PlayFacts& s)
 {
     if (s.fumbleForcer != kNoEntity)
         Line("FUMBLE forced by %s", NameOf(s.fumbleForcer).c_str());
@@ -164,12 +264,12 @@ void FumbleLines(const PlaySummary& s)
         Line("returned for %s", yards.c_str());
 }
 
-bool IsSack(const PlaySummary& s)
+bool IsSack(const PlayFacts& s)
 {
     return (s.flags & kSummarySack) != 0 || (IsQuarterback(s.holder) && s.yards <= 0.0f);
 }
 
-void RushLines(const PlaySummary& s)
+void RushLines(const PlayFacts& s)
 {
     if (IsSack(s))
         return;
@@ -185,7 +285,7 @@ void RushLines(const PlaySummary& s)
     Line(IsQuarterback(s.holder) ? "%s scrambles %s" : "%s rush %s", name.c_str(), direction);
 }
 
-void PassLines(const PlaySummary& s)
+void PassLines(const PlayFacts& s)
 {
     const std::string passer = NameOf(s.pass.passer);
     if (s.pass.result == SummaryPassResult::ThrownAway) {
@@ -199,7 +299,7 @@ void PassLines(const PlaySummary& s)
              s.pass.clockSeconds % kSecondsPerMinute);
         return;
     }
-    const int32_t depth = static_cast<int32_t>(s.pass.targetY - s.startY);
+    const auto depth = static_cast<int32_t>(s.pass.depth);
     const char* depthWord = depth <= 10 ? "short" : depth > 30 ? "deep" : nullptr;
     const char* side = s.pass.targetX <= -7  ? "to the left side"
                        : s.pass.targetX <= 7 ? "across the middle"
@@ -217,7 +317,7 @@ void PassLines(const PlaySummary& s)
             Line("%s underthrown", description.data());
         else
             Line("%s", description.data());
-        if (s.pass.dropped != 0)
+        if (s.pass.dropped)
             Line("dropped by %s", NameOf(s.pass.toucher).c_str());
         else if (s.pass.knockedDownBy != kNoEntity)
             Line("knocked down by %s", NameOf(s.pass.knockedDownBy).c_str());
@@ -238,11 +338,11 @@ void PassLines(const PlaySummary& s)
     }
 }
 
-void FieldGoalLines(const PlaySummary& s)
+void FieldGoalLines(const PlayFacts& s)
 {
     constexpr uint8_t kTry = 6;
     constexpr float kKickDepth = 7.5f;
-    const char* result = (s.flags & kSummaryKickBlocked) != 0 ? "blocked" : s.kick.good != 0 ? "good" : "missed";
+    const char* result = (s.flags & kSummaryKickBlocked) != 0 ? "blocked" : s.kick.good ? "good" : "missed";
     const std::string kicker = NameOf(s.kicker);
     if (s.previousDown == kTry)
         Line("extra point by %s", kicker.c_str());
@@ -251,7 +351,7 @@ void FieldGoalLines(const PlaySummary& s)
     Line("%s", result);
 }
 
-void KickTail(const PlaySummary& s)
+void KickTail(const PlayFacts& s)
 {
     const std::string holder = NameOf(s.holder);
     if (s.points == 6) {
@@ -262,7 +362,7 @@ void KickTail(const PlaySummary& s)
         return;
     if ((s.flags & kSummaryTouchback) != 0) {
         Line("for a touchback");
-    } else if ((s.flags & kSummaryKickOutOfBounds) != 0) {
+    } else if ((s.flags & kSummaryKickDeadAtSpot) != 0) {
         if (std::fabs(s.kick.landingY) > kGoalLine)
             Line("for a touchback");
         else
@@ -282,24 +382,22 @@ void KickTail(const PlaySummary& s)
     }
 }
 
-int32_t KickDistance(const PlaySummary& s, float value)
+int32_t KickDistance(const PlayFacts& s, float value)
 {
     return static_cast<int32_t>(-(value + s.startY) + 0.5f);
 }
 
-void PuntLines(const PlaySummary& s)
+void PuntLines(const PlayFacts& s)
 {
-    float v = s.kick.caught != 0 ? s.kick.catchY : s.kick.landingY;
-    if (s.kick.second != 0)
-        v = s.kick.spotAY;
+    const float v = s.kick.caught ? s.kick.catchY : s.kick.landingY;
     const std::string from = s.startY < -kGoalLine + kEpsilon ? "the endzone" : YardLine(-s.startY);
     Line("%s punt %d yards from %s", NameOf(s.kicker).c_str(), KickDistance(s, v), from.c_str());
     KickTail(s);
 }
 
-void KickoffLines(const PlaySummary& s)
+void KickoffLines(const PlayFacts& s)
 {
-    const float v = s.kick.caught != 0 || s.kick.second != 0 ? s.kick.catchY : s.kick.landingY;
+    const float v = s.kick.caught ? s.kick.catchY : s.kick.landingY;
     if (HolderOfSnapSide(s))
         Line("%s onside kick", NameOf(s.kicker).c_str());
     else
@@ -307,7 +405,7 @@ void KickoffLines(const PlaySummary& s)
     KickTail(s);
 }
 
-void EndLines(const PlaySummary& s)
+void EndLines(const PlayFacts& s)
 {
     if (s.points == 6) {
         Line("touchdown");
@@ -344,7 +442,7 @@ void EndLines(const PlaySummary& s)
         Line("turnover on downs");
 }
 
-void PenaltyLines(const PlaySummary& s)
+void PenaltyLines(const PlayFacts& s)
 {
     Line("PENALTY %s", ShortName(s.penalizedTeam).c_str());
     const FieldPlayer* player = AsPlayer(EntityFromHandle(s.penalized));
@@ -398,15 +496,16 @@ bool PlayByPlayAdd(std::string_view line)
     return true;
 }
 
-void PlayByPlayForPlay(const PlaySummary& s)
+void PlayByPlayForPlay(const PlaySummary& summary)
 {
     if (!log.exists)
         return;
+    const PlayFacts s = ReadSummary(summary);
     ResetCounters();
     log.lines = {};
-    log.frameSide = s.endSide;
+    log.frameSide = s.frameSide;
     if (s.kind != SummaryPlayKind::NoPlay) {
-        if ((s.flags & kSummaryFumble) != 0)
+        if ((s.flags & kSummaryBallLoose) != 0)
             FumbleLines(s);
         switch (s.kind) {
         case SummaryPlayKind::Rush:
@@ -432,9 +531,9 @@ void PlayByPlayForPlay(const PlaySummary& s)
             break;
         }
         const bool incomplete = s.kind == SummaryPlayKind::Pass && s.pass.result == SummaryPassResult::Incomplete &&
-                                (s.flags & kSummaryFumble) == 0;
+                                (s.flags & kSummaryBallLoose) == 0;
         const bool kickNotCaught =
-            (s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt) && s.kick.caught == 0;
+            (s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt) && !s.kick.caught;
         if (!incomplete && !kickNotCaught && s.kind != SummaryPlayKind::FieldGoal)
             EndLines(s);
     }

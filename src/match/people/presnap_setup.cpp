@@ -40,6 +40,12 @@ constexpr size_t kPlayerSlots = kFormationPositions;
 
 using AudibleNames = std::array<std::array<char, kAudibleNameRoom>, kAudibleNameSlots>;
 
+struct PresnapState {
+    /// The hot route or audible that the last assignment query read, as commands.
+    std::array<AssignmentCommand, kScriptCommands> changedAssignment{};
+};
+PresnapState presnap;
+
 /// The names, where the play selection keeps them (in its state block during a match), set to "Norm" on first use.
 AudibleNames& Names()
 {
@@ -492,6 +498,23 @@ std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& pl
     constexpr int32_t kPostPlay = 4;
     if (phase == kDuringPlay || phase == kPostPlay)
         return player.script;
+    const StoredScript* changed = nullptr;
+    if (player.team == ScrimOffenseSide())
+        changed = HotRouteOf(player);
+    else if (player.team == ScrimDefenseSide())
+        changed = AudibleScriptIfTouched(player);
+    if (changed == nullptr || (*changed)[0][0] == 0)
+        return PlayListEntryCommands(player);
+    // The stored scripts keep raw command bytes; the copy is what the caller reads until the next call.
+    std::array<AssignmentCommand, kScriptCommands>& copy = presnap.changedAssignment;
+    copy = {};
+    for (size_t c = 0; c < copy.size(); ++c)
+        copy[c] = AssignmentCommand{(*changed)[c]};
+    return StoredCommands(copy);
+}
+
+std::span<const AssignmentCommand> PlayListEntryCommands(const FieldPlayer& player)
+{
     const PlaybookSelection* selection = SelectionOf(player.team);
     if (selection == nullptr || player.index >= kPlayersPerSide)
         return {};

@@ -82,6 +82,9 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
 /// else his play entry (at his remap spot when the remap is active). At most the player script's length; a hot
 /// route or audible is read from a copy that the next call replaces.
 [[nodiscard]] std::span<const AssignmentCommand> PlayerAssignmentForPlay(const FieldPlayer& player);
+/// The commands of the player's entry in his side's called play, in every phase: at his remap spot when the remap is
+/// active. Empty without a selected play.
+[[nodiscard]] std::span<const AssignmentCommand> PlayListEntryCommands(const FieldPlayer& player);
 [[nodiscard]] bool PlayerHasCommand(const FieldPlayer& player, uint8_t opcode);
 [[nodiscard]] uint8_t ReceiverSlotOfPlayer(int32_t side, uint8_t spot);
 [[nodiscard]] uint8_t ReceiverSpotAndRoute(const FormationRecord& set, const PlayRecord& play, size_t n, uint8_t& route,

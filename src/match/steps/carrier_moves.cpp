@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/knock_downs.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/fatigue.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
@@ -98,7 +99,7 @@ void FaceMoveHeading(FieldPlayer& player)
 void Resume(FieldPlayer& player)
 {
     Request(player, player.heading, player.heading, kResumeSpeed);
-    PlayStateOf(player).runStyle = 0;
+    RequestStyle(player, 0);
 }
 
 int16_t& RatingRef(FieldPlayer& player, Rating rating)
@@ -384,7 +385,7 @@ uint8_t SpinUpdate(AssignEntity& entity)
     const uint8_t answer = MovePhaseUpdate(player, work.phase, SpinPlay, finished);
     if (finished) {
         RestoreBallRatings(player, work.savedBreakTackle, work.savedCarrying);
-        PlayStateOf(player).runStyle = 0;
+        RequestStyle(player, 0);
     }
     return answer;
 }
@@ -396,7 +397,7 @@ uint8_t SpinInterrupt(AssignEntity& entity)
     FieldPlayer& player = PlayerOf(entity);
     const SpinWork& work = player.work.spin;
     RestoreBallRatings(player, work.savedBreakTackle, work.savedCarrying);
-    PlayStateOf(player).runStyle = 0;
+    RequestStyle(player, 0);
     return 1;
 }
 
@@ -427,7 +428,7 @@ uint8_t ArmMoveStart(AssignEntity& entity)
     work.countdown = static_cast<int8_t>(player.RatingOf(Rating::BreakTackle) / 16 + 20);
     RaiseBallRatings(player, 20, 25);
     Request(player, player.movementDirection, player.movementDirection, SpeedFraction(player));
-    PlayStateOf(player).runStyle = style;
+    RequestStyle(player, style);
     return 0;
 }
 
@@ -441,7 +442,7 @@ uint8_t ArmMoveUpdate(AssignEntity& entity)
         Resume(player);
         return 1;
     }
-    PlayStateOf(player).runStyle = work.runStyle;
+    RequestStyle(player, work.runStyle);
     if (!UserSteered(player))
         Request(player, player.heading, player.heading, 1.0f);
     return 0;
@@ -494,7 +495,7 @@ uint8_t TightropeStart(AssignEntity& entity)
     work.runStyle = x > 0.0f ? kTightropeRight : kTightropeLeft;
     work.countdown = 70 - player.RatingOf(Rating::Agility) / 16;
     player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
-    PlayStateOf(player).runStyle = work.runStyle;
+    RequestStyle(player, work.runStyle);
     return 0;
 }
 
@@ -504,7 +505,7 @@ uint8_t TightropeUpdate(AssignEntity& entity)
     TightropeWork& work = player.work.tightrope;
     work.countdown -= kStepTicks;
     if (work.countdown >= 0 && NearSideline(player)) {
-        PlayStateOf(player).runStyle = work.runStyle;
+        RequestStyle(player, work.runStyle);
         if (!UserSteered(player)) {
             core::Angle heading = player.heading;
             if (work.countdown < 35) {
@@ -535,7 +536,7 @@ uint8_t TightropeCheck(AssignEntity& entity)
 
 uint8_t TightropeInterrupt(AssignEntity& entity)
 {
-    PlayStateOf(PlayerOf(entity)).runStyle = 0;
+    RequestStyle(PlayerOf(entity), 0);
     return 1;
 }
 

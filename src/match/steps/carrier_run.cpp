@@ -5,6 +5,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/knock_downs.h"
+#include "match/assign/steer_requests.h"
 #include "match/camera/camera_block.h"
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
@@ -26,6 +27,7 @@
 #include "match/steps/evasive_moves.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
+#include "match/world/motion.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_run.h"
@@ -245,7 +247,7 @@ uint8_t RunWithBallUpdate(AssignEntity& entity)
     if (state.hold != 0 && ScrimFlag(0))
         state.hold = 0;
     int16_t& breakTackle = player->ratings[static_cast<size_t>(Rating::BreakTackle)];
-    if (PlayStateOf(*player).appliedRunStyle == kPowerRun)
+    if (MotionStyleOf(*player) == kPowerRun)
         breakTackle = static_cast<int16_t>(std::min(255, breakTackle + kPowerRunBreakTackle));
     else
         breakTackle = static_cast<int16_t>(state.savedBreakTackle);
@@ -254,11 +256,10 @@ uint8_t RunWithBallUpdate(AssignEntity& entity)
         state.replanCountdown = static_cast<int8_t>(state.replanCountdown - 2);
         if (state.replanCountdown <= 0)
             ChooseLane(*player, state, laneBlocker);
-        PlayerPlayState& play = PlayStateOf(*player);
         if ((player->flags & kPlayerHoldPosition) != 0) {
             player->request = {0.5f, player->heading, player->heading, static_cast<uint8_t>(RequestMode::Loop), 0};
         } else {
-            play.runStyle = state.runMode;
+            RequestStyle(*player, state.runMode);
             player->request = {state.speedFraction, state.laneHeading, state.laneHeading,
                                static_cast<uint8_t>(RequestMode::TurnAndRun), 0};
         }
@@ -272,7 +273,7 @@ uint8_t RunWithBallUpdate(AssignEntity& entity)
             const bool ran = before - 2 <= 0;
             if (!ran && state.evasivePick == 5) {
                 state.runMode = kPowerRun;
-                play.runStyle = kPowerRun;
+                RequestStyle(*player, kPowerRun);
             }
         }
     }
@@ -594,7 +595,7 @@ bool UserStrut(FieldPlayer& player, bool kept)
     if (style == 0)
         return false;
     player.flags |= kPlayerUserSteered;
-    PlayStateOf(player).runStyle = style;
+    RequestStyle(player, style);
     return true;
 }
 
@@ -611,10 +612,9 @@ bool GoalLineStrut(FieldPlayer& player)
     if (player.speed <= 0.0f || !upward)
         return false;
     RunWithBallState& state = State(player);
-    PlayerPlayState& play = PlayStateOf(player);
     // Any of the strut range is kept, 19 included, though only the others count as struts for the sound cue.
-    const bool kept = play.appliedRunStyle >= kFirstStrutStyle && play.appliedRunStyle <= kLastStrutStyle;
-    uint8_t style = play.appliedRunStyle;
+    uint8_t style = MotionStyleOf(player);
+    const bool kept = style >= kFirstStrutStyle && style <= kLastStrutStyle;
     float leeway = 4.0f;
     if (kept) {
         state.strutTimer = static_cast<uint8_t>(state.strutTimer + 2);
@@ -624,7 +624,7 @@ bool GoalLineStrut(FieldPlayer& player)
         leeway = 7.0f;
         state.strutTimer = 0;
     }
-    if (state.strutTimer == 35 && IsStrutStyle(play.runStyle))
+    if (state.strutTimer == 35 && IsStrutStyle(RequestedStyle(player)))
         SoundEventPostPerson(53, player);
     if (user)
         return UserStrut(player, kept);
@@ -640,7 +640,7 @@ bool GoalLineStrut(FieldPlayer& player)
     if (!outrun || player.position.y <= nearest->position.y || player.position.y > 50.5f ||
         std::fabs(player.position.x) > kSidelineX || player.style < 85)
         return false;
-    play.runStyle = style;
+    RequestStyle(player, style);
     return true;
 }
 
@@ -661,7 +661,7 @@ bool SidelineCatchStyle(RunWithBallState& state, FieldPlayer& player)
     const int32_t since = ball != nullptr ? static_cast<int32_t>(BallStateTicks(ball)) - state.catchMark : 255;
     if ((nearSideline || nearEndLine) && (since < 25 || state.sidelineStyleLatch != 0) &&
         state.sidelineStyleCount < 20) {
-        PlayStateOf(player).runStyle = kSidelineRunStyle;
+        RequestStyle(player, kSidelineRunStyle);
         state.sidelineStyleLatch = 1;
         ++state.sidelineStyleCount;
         return true;
@@ -682,7 +682,7 @@ bool SqueezeBehindBlock(RunWithBallState& state, FieldPlayer& player)
         core::AngleDistance(player.heading, core::kQuarterTurn) > Degrees(45) ||
         player.speed * kSpeedToFraction >= 0.46f)
         return false;
-    PlayStateOf(player).runStyle = kSqueezeStyle;
+    RequestStyle(player, kSqueezeStyle);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "core/math/angle.h"
 #include "match/assign/knock_downs.h"
 #include "match/assign/player_commands.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
@@ -23,6 +24,7 @@
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
+#include "match/world/motion.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_steps.h"
 
@@ -254,14 +256,13 @@ uint8_t ArmSwitchStart(AssignEntity& entity)
 {
     FieldPlayer& player = PlayerOf(entity);
     ArmSwitchState& state = player.work.armSwitch;
-    const PlayerPlayState& play = PlayStateOf(player);
     state.timer = 15;
     state.targetSide = player.sideMarker == 2 ? 1 : 2;
-    state.runStyle = play.appliedRunStyle == 1 ? kRunStyleSwitchRun : kRunStyleSwitchWalk;
+    state.runStyle = MotionStyleOf(player) == 1 ? kRunStyleSwitchRun : kRunStyleSwitchWalk;
     state.requestSpeed = player.request.speed;
     state.phase = 0;
     RunOn(player, player.heading, state.requestSpeed);
-    PlayStateOf(player).runStyle = state.runStyle;
+    RequestStyle(player, state.runStyle);
     return 0;
 }
 
@@ -271,7 +272,7 @@ uint8_t ArmSwitchUpdate(AssignEntity& entity)
     ArmSwitchState& state = player.work.armSwitch;
     if (player.controller == kNoController) {
         RunOn(player, player.heading, state.requestSpeed);
-        PlayStateOf(player).runStyle = state.runStyle;
+        RequestStyle(player, state.runStyle);
     }
     state.timer -= kStepTicks;
     if (PendingAnim(player) == kAnimArmSwitch)
@@ -283,7 +284,7 @@ uint8_t ArmSwitchUpdate(AssignEntity& entity)
     if (state.phase == 0) {
         PlayerSetCarryArm(player, state.targetSide);
         state.runStyle = state.runStyle == kRunStyleSwitchRun ? 1 : 0;
-        PlayStateOf(player).runStyle = state.runStyle;
+        RequestStyle(player, state.runStyle);
         state.timer = 8;
         state.phase = 1;
         return 0;
@@ -312,9 +313,9 @@ uint8_t ArmSwitchCheck(AssignEntity& entity)
         }
         return CheckCarrierInput(entity);
     }
-    PlayStateOf(player).runStyle = kRunStyleSwitchWalk;
+    RequestStyle(player, kRunStyleSwitchWalk);
     if (input.Bit(kButtonsB, 5)) {
-        PlayStateOf(player).runStyle = kRunStyleSwitchRun;
+        RequestStyle(player, kRunStyleSwitchRun);
         player.flags |= kPlayerUserSteered;
     }
     if (input.Bit(kButtonsA, 0)) {
@@ -478,7 +479,7 @@ uint8_t LookRouteUpdate(AssignEntity& entity)
     FieldPlayer& player = PlayerOf(entity);
     const uint8_t style = player.work.routeLeg.lookStyle;
     const uint8_t answer = RouteLegUpdate(entity);
-    PlayStateOf(player).runStyle = style;
+    RequestStyle(player, style);
     return answer;
 }
 

@@ -5,6 +5,7 @@
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "match/assign/moves.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/interaction_update.h"
 #include "match/engine/pass_zones.h"
@@ -462,7 +463,7 @@ uint8_t ExchangeUpdate(AssignEntity& entity)
         }
         if (receiver->script[0].Opcode() == kWaitCommand) {
             giver->request.mode = static_cast<uint8_t>(RequestMode::Stand);
-            PlayStateOf(*giver).runStyle = 45;
+            RequestStyle(*giver, 45);
             return 0;
         }
         ReplaceScript(*giver, AssignmentCommand{{kPassPlayCommand, 0, 0, 0}});
@@ -613,7 +614,7 @@ void ExchangeApproach(ExchangeState& state, FieldPlayer& receiver, FieldPlayer& 
         0.2f;
     giver.request = {speed, state.approachHeading & core::kAngleMask, state.approachHeading & core::kAngleMask,
                      static_cast<uint8_t>(RequestMode::Run), 0};
-    PlayStateOf(giver).runStyle = state.armCode == 0 ? 45 : 46;
+    RequestStyle(giver, state.armCode == 0 ? 45 : 46);
 }
 
 void SetCarryFromCode(FieldPlayer& player, uint8_t code)
@@ -949,7 +950,7 @@ uint8_t CarryPathStart(AssignEntity& entity)
         return 0;
     const uint8_t done = MoveByStart(entity);
     const core::Angle heading = static_cast<core::Angle>(player->script[0].bytes[2] & 0x7F) << 17;
-    PlayStateOf(*player).runStyle = heading > core::kQuarterTurn && heading < 0xC00000 ? 11 : 12;
+    RequestStyle(*player, heading > core::kQuarterTurn && heading < 0xC00000 ? 11 : 12);
     return done;
 }
 
@@ -970,7 +971,7 @@ uint8_t CarryPathUpdate(AssignEntity& entity)
                         Has(*player, kHandOffCommand) || Has(*player, kFakeCommand) || Has(*player, kPassPlayCommand);
     if (!passes)
         StartRun(*player);
-    PlayStateOf(*player).runStyle = 0;
+    RequestStyle(*player, 0);
     player->request = {player->speed * kSpeedToFraction, player->heading, player->heading,
                        static_cast<uint8_t>(RequestMode::TurnAndRun), 0};
     return 1;

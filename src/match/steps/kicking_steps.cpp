@@ -2,6 +2,7 @@
 
 #include "match/assign/knock_downs.h"
 #include "match/assign/steer_requests.h"
+#include "match/world/motion.h"
 
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
@@ -517,8 +518,7 @@ bool IsPuntInFlight(const BallRecord& ball)
 
 bool MovingStyle(const FieldPlayer& player)
 {
-    const PlayerPlayState& play = PlayStateOf(player);
-    return play.runStyle == kStyleMoving || play.appliedRunStyle == kStyleMoving;
+    return RequestedStyle(player) == kStyleMoving || MotionStyleOf(player) == kStyleMoving;
 }
 
 /// The ball's landing value: the ticks until it comes down.
@@ -529,7 +529,7 @@ float LandingValue(const BallRecord& ball)
 
 void ApplyPendingStyle(FieldPlayer& player, const ReturnKickState& state)
 {
-    PlayStateOf(player).runStyle = state.pendingRunStyle;
+    RequestStyle(player, state.pendingRunStyle);
 }
 
 /// Marks a fair catch the first time it is signalled, and shows the wave once or starts the wave timer.

@@ -583,7 +583,7 @@ bool PressDecision(FieldPlayer& player, FieldPlayer& receiver)
     core::Vec2T predicted{};
     PredictPlayerPosition(receiver, predicted, kPressPredictTicks);
     // The jam side: across from where the receiver is heading, turned when the coverage plays him the other way.
-    const bool towardMiddle = player.script[0].bytes[2] == 0;
+    const bool towardMiddle = (player.script[0].bytes[2] & ~kManRouteJumpedBit) == 0;
     const bool leftOfHim = player.position.x <= predicted.x;
     const uint8_t side = leftOfHim == towardMiddle ? kPressSideLeft : kPressSideRight;
     const uint8_t style = core::RandomUnit(core::RandomStream::Game) < probability ? kPressFirm : kPressLoose;

@@ -26,6 +26,7 @@
 #include "match/steps/check_handlers.h"
 #include "match/steps/pass_action.h"
 #include "match/world/ball/ball.h"
+#include "match/world/motion.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_pass.h"
@@ -248,7 +249,7 @@ bool IsDefenderRushing(const FieldPlayer& defender)
     const uint8_t head = defender.script[0].Opcode();
     if (std::find(kRushHeads.begin(), kRushHeads.end(), head) != kRushHeads.end())
         return true;
-    const uint8_t style = PlayStateOf(defender).appliedRunStyle;
+    const uint8_t style = MotionStyleOf(defender);
     if (style == 43 || style == 44)
         return true;
     return std::any_of(kRushConditions.begin(), kRushConditions.end(),

@@ -2,6 +2,7 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/engine_services.h"
 #include "match/engine/fatigue.h"
@@ -348,7 +349,7 @@ void PassPressure(const FieldPlayer& passer, float& aimQuality, float& releaseQu
             continue;
         const float distance = Distance2(defender->position, passer.position);
         const bool hurrying = defender->script[0].Opcode() == kHurryCommand;
-        if (distance >= 5.0f || !(hurrying || PlayStateOf(*defender).runStyle == kHurryStyle))
+        if (distance >= 5.0f || !(hurrying || RequestedStyle(*defender) == kHurryStyle))
             continue;
         const float e = (1.0f - 0.2f * distance) * 0.5f;
         aimQuality -= e * (hurrying ? 0.5f : 0.25f);

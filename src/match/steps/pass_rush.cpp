@@ -791,11 +791,12 @@ uint8_t RushUpdate(AssignEntity& entity)
         RequestRush(*player, rush, aim);
     if (DiveOverTheLane(*player, aim, corridor, corridorDistance))
         return 0;
-    RushCloseIn(*player);
+    // The close-in and the shove read the target chosen above: choosing it again would roll the key rush again.
+    RushCloseIn(*player, aim.target);
     if (player->script[0].Opcode() == kOpRush) {
         RushContact(aim.target, *player, Distance(player->position, aim.point));
         if (FieldPlayer* blocker = EngagementPartner(*player))
-            RushBlockerShove(*player, *blocker);
+            RushBlockerShove(*player, *blocker, aim.target);
     }
     return result;
 }
@@ -833,12 +834,11 @@ void RushTechniqueStepWith(FieldPlayer& player, FieldPlayer* target, core::Vec3T
     (void)LookAtTargetStep(player, target, player.work);
 }
 
-void RushCloseIn(FieldPlayer& player)
+void RushCloseIn(FieldPlayer& player, FieldPlayer* target)
 {
     if (IsBallNotLive() || CurrentBallState() == kBallKicked || ScrimFlag(2))
         return;
     RushWork& rush = player.work.rush;
-    FieldPlayer* target = RushTarget(player);
     const bool engaged = player.engagement.state == kEngaged;
     rush.closeInCounter = static_cast<int8_t>(rush.closeInCounter - kStepTicks);
     if (rush.closeInCounter > 0) {
@@ -866,13 +866,12 @@ void RushCloseIn(FieldPlayer& player)
         PlayStateOf(player).pendingAction = 0;
 }
 
-void RushBlockerShove(FieldPlayer& player, FieldPlayer& blocker)
+void RushBlockerShove(FieldPlayer& player, FieldPlayer& blocker, FieldPlayer* target)
 {
     constexpr std::array<int32_t, 3> kShoveKinds = {0, 5, 7};
     const int32_t kind = player.interaction.state;
     if (std::find(kShoveKinds.begin(), kShoveKinds.end(), kind) == kShoveKinds.end())
         return;
-    FieldPlayer* target = RushTarget(player);
     if (target == nullptr || (target->flags & kFlagClosing) == 0)
         return;
     const bool inPair =

@@ -24,8 +24,10 @@ void RushTechniqueStep(FieldPlayer& player);
 /// One technique step toward the point on the intercept heading; fills the rush heading, facing and speed.
 void RushTechniqueStepWith(FieldPlayer& player, FieldPlayer* target, core::Vec3T point, int32_t heading,
                            float distance);
-void RushCloseIn(FieldPlayer& player);
-void RushBlockerShove(FieldPlayer& player, FieldPlayer& blocker);
+/// The dive, shed and swat decisions against the target that this update's rush chose (none without one).
+void RushCloseIn(FieldPlayer& player, FieldPlayer* target);
+/// The rusher's reaction against the blocker he is engaged with, read against this update's target.
+void RushBlockerShove(FieldPlayer& player, FieldPlayer& blocker, FieldPlayer* target);
 [[nodiscard]] int32_t PendingAnimHeading(const FieldPlayer& player);
 [[nodiscard]] uint8_t StepFlag35(const FieldPlayer& player);
 

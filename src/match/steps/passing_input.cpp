@@ -4,6 +4,7 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/knock_downs.h"
 #include "match/assign/pocket.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
@@ -220,9 +221,8 @@ uint8_t PassModeInput(FieldPlayer& player, AssignEntity& entity, const UserContr
         if (cone)
             VisionConeInputReset();
     } else if (BlockClock() > 20 && !PlayTypeOffenseIs2or6() && UserSteered(player)) {
-        PlayerPlayState& play = PlayStateOf(player);
-        play.runStyle = kRunStyleRun;
-        play.appliedRunStyle = 0;
+        RequestStyle(player, kRunStyleRun);
+        ClearAppliedStyle(player);
         GameIntfClearPassBits();
         if (cone)
             VisionConeRunState();

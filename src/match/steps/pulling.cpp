@@ -2,6 +2,7 @@
 #include "match/assign/player_routines.h"
 
 #include "core/math/angle.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
 #include "match/engine/engagements.h"
@@ -308,7 +309,7 @@ int32_t PullDodge(FieldPlayer& player)
     const float limit = !Opponents(*other, player) && !engaged ? 1.75f : 3.5f;
     if (d >= limit)
         return static_cast<int32_t>(workHeading);
-    PlayStateOf(player).runStyle = 0;
+    RequestStyle(player, 0);
 
     core::Vec2T aim = Ground(*other);
     if (!engaged) {
@@ -470,7 +471,7 @@ void PullToBlock(FieldPlayer& player)
 {
     SetPlayerBlockMode(player, BlockMode::None);
     ReleaseContact(player);
-    PlayStateOf(player).runStyle = 1;
+    RequestStyle(player, 1);
     const int32_t heading = PullDodge(player);
     Request(player, static_cast<core::Angle>(heading), player.work.pull.speed);
     const bool type5 = PlayTypeOffenseIs5();
@@ -529,7 +530,7 @@ uint8_t PullUpdate(AssignEntity& entity)
         return answer;
     }
     if (speed >= 0.8f)
-        PlayStateOf(player).runStyle = 1;
+        RequestStyle(player, 1);
     Request(player, dodge, speed);
     return answer;
 }

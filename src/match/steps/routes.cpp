@@ -6,6 +6,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/moves.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/contest_factors.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/pass_zones.h"
@@ -557,7 +558,7 @@ uint8_t RouteLegUpdate(AssignEntity& entity)
     (void)QueueAfterPlayReaction(player, 1);
     if (phase == PlayPhase::PostPlay || phase == PlayPhase::PlayCall) {
         work.looking = 0;
-        PlayStateOf(player).runStyle = 0;
+        RequestStyle(player, 0);
     }
     work.elapsed += kStepTicks;
     const bool userSteered = (player.flags & kPlayerUserSteered) != 0;
@@ -615,18 +616,17 @@ uint8_t RouteLegUpdate(AssignEntity& entity)
 
 void RouteRunStyle(FieldPlayer& player)
 {
-    uint8_t& style = PlayStateOf(player).runStyle;
     if (!RunningStraight(player)) {
-        style = 0;
+        RequestStyle(player, 0);
         return;
     }
     const RouteLegWork& work = player.work.routeLeg;
     if (work.looking != 0 && (work.lookCode == kLookOverLeft || work.lookCode == kLookOverRight))
-        style = static_cast<uint8_t>(work.lookCode);
+        RequestStyle(player, static_cast<uint8_t>(work.lookCode));
     else if (PasserToSide(player))
-        style = BallOnLeft(player) ? kStylePasserRight : kStylePasserLeft;
+        RequestStyle(player, BallOnLeft(player) ? kStylePasserRight : kStylePasserLeft);
     else
-        style = 1;
+        RequestStyle(player, 1);
 }
 
 void RouteCutPrepare(AssignmentCommand& command)

@@ -5,6 +5,7 @@
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/engagements.h"
 #include "match/engine/interaction_update.h"
@@ -374,7 +375,7 @@ uint8_t RunBlockStart(AssignEntity& entity)
         w.speed = player->speed * kSpeedToFraction;
         w.moveHeading = player->heading;
         w.facingHeading = player->heading;
-        w.style = PlayStateOf(*player).runStyle;
+        w.style = RequestedStyle(*player);
         w.redecideCountdown = 0;
         player->request = {w.speed, w.moveHeading, w.facingHeading, static_cast<uint8_t>(RequestMode::TurnAndRun), 0};
     } else {
@@ -510,7 +511,7 @@ uint8_t RunBlockUpdate(AssignEntity& entity)
                      static_cast<uint8_t>(RequestMode::Strafe), 0};
     else
         p.request = {0.5f, p.heading, p.heading, static_cast<uint8_t>(RequestMode::Loop), 0};
-    PlayStateOf(p).runStyle = w.style;
+    RequestStyle(p, w.style);
     if (w.timed != 0) {
         w.holdTicks -= 2;
         p.script[0].bytes[1] = HoldTimeCode(w.holdTicks);

@@ -7,6 +7,7 @@
 #include "core/random/random_streams.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/moves.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
 #include "match/engine/coverage_matchups.h"
@@ -434,7 +435,7 @@ uint8_t SetStanceUpdate(AssignEntity& entity)
         const uint16_t pending = anim::AnimLayersPendingAnim(player->layers);
         if (pending == kAnimFlinch) {
             Stand(*player);
-            PlayStateOf(*player).runStyle = 0;
+            RequestStyle(*player, 0);
         } else if (InSetReaction(*player)) {
             TakeSetPose(*player);
         }

@@ -213,6 +213,12 @@ bool AnyButtonDown()
 
 }  // namespace
 
+void MovieSkipArm()
+{
+    for (int32_t device = 0; device < InputDeviceCount(); ++device)
+        (void)InputDevicePoll(device);  // a device that cannot be polled has no taps to forget
+}
+
 bool MovieSkipCheck(bool enabled)
 {
     if (!enabled)
@@ -273,13 +279,17 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
     }
     core::StreamChannelT* ring = core::StreamRingCreate(kMovieRequestSlots, kMovieRoutes, kMovieChannels, buffer);
     core::ResFileT* movie = core::ResOpen(file, 0);
+    MovieSkipArm();
     if (ring != nullptr && movie != nullptr && StartMovieStream(ring, movie, userValue)) {
         // A request to quit ends the movie too, so that the program is not deaf to it for the movie's length.
         const auto skipCheck = [](int32_t skippable) {
             return !platform::QuitSignalled() && MovieSkipCheck(skippable != 0);
         };
-        (void)audio::MoviePlayLoop(core::StreamChannel(ring, kMovieChannel), core::StreamChannel(ring, kSoundChannel),
-                                   kSoundStart, skipCheck, skip == MovieSkip::Skippable ? 1 : 0);
+        const audio::MoviePlayReport report =
+            audio::MoviePlayLoop(core::StreamChannel(ring, kMovieChannel), core::StreamChannel(ring, kSoundChannel),
+                                 kSoundStart, skipCheck, skip == MovieSkip::Skippable ? 1 : 0);
+        if (report.framesShown == 0)
+            LogNote(Joined({file, " has no frame that could be shown"}));
     } else {
         LogNote(Joined({file, " cannot be played, and it is skipped"}));
     }

@@ -31,6 +31,9 @@ void StopLoadingScreen();
 [[nodiscard]] int32_t LoadingScreenKind();
 
 using ui::MovieSkip;
+/// Takes in the taps of every input device so far, as a movie begins: the press that led to it (an answer, a choice)
+/// must not cut it short at its first frame.
+void MovieSkipArm();
 /// The movie player's test each frame: false, noting the movie as skipped, once a button or key of any input device
 /// is down; always true when not enabled.
 [[nodiscard]] bool MovieSkipCheck(bool enabled);

@@ -15,6 +15,7 @@
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
+#include "shell/input/input_filter.h"
 #include "shell/input/pads.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
@@ -355,14 +356,16 @@ void OnReplayB(int32_t port, uint32_t type, float value)
 {
     ToMatch(InputContext::ReplayCameraB, port, type, value);
 }
-/// The front end's menus: every event but the raw stick samples counts as the user's, so it restarts the idle
-/// count after which the front end begins its attract mode. Nothing here holds input back: the game has no progress
-/// message or console that would.
+/// The front end's menus: an event that the input filter lets through goes to the menus, and every event but the
+/// raw stick samples counts as the user's, so it restarts the idle count after which the front end begins its
+/// attract mode.
 void MenuInputEvent(int32_t port, uint32_t type, float value)
 {
-    // This event clears the front end's pending flag before anything else, even when the menus then drop it.
+    // This event clears the front end's pending flag before anything else, even when the filter then drops it.
     if (type == kPauseAlternate)
         (void)FrontEndPendingSet(1);  // the flag's new value is not needed here
+    if (!InputEventFilter({port, type, value}, type, value))
+        return;
     Forward(port, type, value);
     if (type != kRawAxis)
         ui::AttractIdleReset();

@@ -98,9 +98,6 @@ void SetState(platform::gfx::RenderState state, uint32_t value)
     render::SetRenderStateCached(static_cast<uint32_t>(state), value);
 }
 
-/// The colours of an office that belongs to no team: a slate and a stone.
-constexpr office::OfficeTeamPalette kNoTeamColours{0x5A6270, 0xA8A49C};
-
 uint32_t Rgb(const std::array<int32_t, 3>& colour)
 {
     const auto channel = [](int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); };
@@ -426,7 +423,7 @@ void FollowOfficeTeam()
     const ui::TeamColours colours = ui::QueryTeamColors(team);
     const office::OfficeTeamPalette palette{Rgb(colours.primary), Rgb(colours.secondary)};
     office::OfficeMaterialsSetTeam(palette);
-    // The office's own tones stay for no team. The team textures of the logos and murals come from the second set,
+    // The team textures of the logos and murals come from the second set,
     // where the data has one.
     const office::MaterialHooks hooks{
         // A material without a second-set texture keeps its first, which is what the office's own tones are.
@@ -438,7 +435,8 @@ void FollowOfficeTeam()
         // a skivor out of work, and as a career continued that day finds it.
         office::OfficeUndressTeam();
         office::OfficeRoomDressTeam(office::kNoTeamArt);
-        TintOfficeSurfaces(kNoTeamColours, office::kPlainArt);
+        // Its colour rows go back to the surfaces' own colours, as the team's dressing never touched them.
+        TintOfficeSurfaces({}, office::kOwnColours);
         return;
     }
     // The name on the wall is the team's own as it stands now, not the one that the team file drew it under.

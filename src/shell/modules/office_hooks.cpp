@@ -48,6 +48,7 @@
 #include "ui/widgets/office_hud_notices.h"
 #include "ui/widgets/office_hud_refresh.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <utility>
@@ -497,6 +498,17 @@ void BindOfficeHooks()
     screens.playSound = [](int32_t cue) { (void)audio::SndPlayCueDefault(cue, nullptr); };
     screens.roomMusic = OfficeRoomMusic;
     screens.menuMusicRestart = audio::MusicRestart;
+    screens.musicFadeOutAndWait = [] {
+        audio::MusicFadeOut();
+        audio::MusicWaitForStop();
+    };
+    screens.closeAllLevelsAndWait = [] {
+        // A screen that never says it is done is left behind after a few seconds; the room is left regardless.
+        if (ui::ScreenLevelManager* levels = ui::GetScreenLevelManager();
+            levels != nullptr && !levels->CloseAllAndWait(false))
+            std::fprintf(stderr, "A screen of the office did not close as its room was left.\n");
+    };
+    screens.soundFlag = audio::OfficeSoundFlag;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
     office::OfficeSetInputPorts({PortHasDevice, PortCallback, InstallPortCallback});

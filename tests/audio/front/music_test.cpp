@@ -2,7 +2,9 @@
 // a fade-out that is refused, the stop 46 ticks after a fade, the tail fade once a track, a track that never starts,
 // the bounded wait, and the stadium tracks that only the user's side and a home crowd hear.
 #include "audio/front/music.h"
+#include "audio/front/sound_sets.h"
 #include "core/resource/resource_writer.h"
+#include "core/system.h"
 #include "director_fixture.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +85,53 @@ TEST_F(MenuMusic, ATrackThatNeverStartsIsQueuedAgainAndTheVariantTakesItsGroup)
 TEST_F(MenuMusic, WaitingForTheMusicToStopEndsEvenIfItNeverDoes)
 {
     MusicReset();
-    MusicWaitForStop();  // the clock stands still: the frames still count
+    MusicStep(1.0f);
+    MusicFadeOut();  // no set steps the music here, so the fade never ends
+    ASSERT_EQ(MusicStatus().state, MusicState::FadingOut);
+    const uint32_t before = core::SysTicks60();
+    MusicWaitForStop();
     EXPECT_FALSE(MusicStatus().stopped);
+    EXPECT_GE(core::SysTicks60() - before, 180u) << "three seconds of ticks went by";
+}
+
+TEST_F(MenuMusic, WithNoFadeUnderWayTheWaitEndsAtOnce)
+{
+    MusicReset();  // starting: a fade-out is refused
+    MusicFadeOut();
+    const uint32_t before = core::SysTicks60();
+    MusicWaitForStop();
+    EXPECT_EQ(core::SysTicks60(), before);
+}
+
+TEST_F(MenuMusic, WaitingAfterAFadeReturnsOnceTheMusicHasStopped)
+{
+    // The menus' set steps the music in each director frame, as the wait runs them.
+    static constexpr SndFrameCallback kMenuFrame[] = {[](int32_t t) { MusicStep(static_cast<float>(t)); }};
+    SndSetDesc menus{SndSetFile(), kSndSetBankSlots, kSndSetSongSlots, 0, {}, {}, kMenuFrame};
+    SndSetUnload();
+    SndSetLoad(menus);
+    MusicReset();
+    MusicStep(1.0f);
+    ASSERT_EQ(MusicStatus().state, MusicState::Playing);
+    MusicFadeOut();
+    const uint32_t before = core::SysTicks60();
+    MusicWaitForStop();
+    EXPECT_TRUE(MusicStatus().stopped);
+    const uint32_t waited = core::SysTicks60() - before;
+    EXPECT_GE(waited, 46u) << "the wait lasts the fade";
+    EXPECT_LT(waited, 60u) << "and no longer";
+}
+
+TEST_F(MenuMusic, TheOfficeSoundFlagsAreSetAndClearedOneByOne)
+{
+    OfficeSoundFlag(kOfficeSoundFlagHall, true);
+    OfficeSoundFlag(kOfficeSoundFlagMeeting, true);
+    OfficeSoundFlag(kOfficeSoundFlagHall, false);
+    OfficeSoundFlag(7, true);
+    EXPECT_FALSE(OfficeSoundFlagIsSet(kOfficeSoundFlagHall));
+    EXPECT_TRUE(OfficeSoundFlagIsSet(kOfficeSoundFlagMeeting));
+    EXPECT_FALSE(OfficeSoundFlagIsSet(7));
+    OfficeSoundFlag(kOfficeSoundFlagMeeting, false);
 }
 
 class StadiumMusic : public Director {

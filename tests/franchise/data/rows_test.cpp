@@ -29,6 +29,18 @@ PlayerId FirstPlayerOf(TeamId team)
     return player;
 }
 
+// A step goes on from the row that the cursor stands on, however many rows came or went before it.
+TEST_F(FranchiseTest, TableRowStepsFromItsOwnRowWhenRowsBeforeItChange)
+{
+    TableRow teams("TEAM"_cc, {"TGID"_cc}, {{"TGID"_cc, DbDirection::Ascending}});
+    ASSERT_TRUE(teams.Find("TGID"_cc, kSomeTeam));
+    ASSERT_EQ(DbExec("delete from TEAM where TGID = ?"_q, 2), DbResult::Ok);
+    ASSERT_TRUE(teams.Next());
+    EXPECT_EQ(teams.GetInt("TGID"_cc), kSomeTeam + 1);
+    ASSERT_TRUE(teams.Prev());
+    EXPECT_EQ(teams.GetInt("TGID"_cc), kSomeTeam);
+}
+
 TEST_F(FranchiseTest, TableRowWalksSeeksAndFindsInBothModes)
 {
     TableRow teams("TEAM"_cc, {"TGID"_cc}, {{"TGID"_cc, DbDirection::Ascending}});

@@ -140,21 +140,32 @@ TEST_F(AnimationBanks, EachTackleClassFitsACarrierAtAnyBearingRangeAndFacingWith
     EXPECT_TRUE(PairAnimVariant(0x7FFF, 1).empty());
 }
 
-TEST_F(AnimationBanks, TheOpenFieldTackleClassesReachATacklerFacingTheCarrierFromTwoYards)
+TEST_F(AnimationBanks, TheOpenFieldTackleClassesReachARunningTacklerFacingTheCarrierFromFourYards)
 {
-    // Out of the pocket a tackler is also met from as far as his clip carries him and an arm's length, 2 yards, as
-    // long as he faces the carrier (the builders ask it within 60 degrees); nearer, the test above holds. Without
-    // these a defender who closes on a carrier in the open tries his tackle and finds no clip until the two collide.
+    // Out of the pocket a defender tries his tackle on a carrier within 4 yards, so he must be met from there as
+    // long as he faces the carrier (the builders ask it within 60 degrees); nearer than an arm's length the test above
+    // holds. Beyond that the entry asks a tackler at speed (speed class 4, four fifths of his top speed), so that a
+    // lineman standing across from the quarterback at the snap does not bring him down. Without these a defender who
+    // closes on a carrier in the open tries his tackle and finds no clip until the two collide.
     constexpr std::array<uint16_t, 2> kOpenFieldClasses = {95, 96};
     constexpr float kSpotTolerance = 0.3f;
+    constexpr float kArmsReach = 1.2f;
+    constexpr uint8_t kRunning = 4;
     constexpr int32_t kFacingTolerance = 0x10000 / 6;
     constexpr int32_t kFacingWindow = 0x10000 * 55 / 360;  // a little inside the builders' 60 degrees
     for (const uint16_t classId : kOpenFieldClasses) {
         const std::span<const PairAnimEntry> entries = PairAnimClassList(1, classId);
+        for (const PairAnimEntry& entry : entries) {
+            const PairAnimRole& role = PairAnimVariant(entry.variantId, 1)[1];
+            if (std::hypot(role.x, role.y) > kArmsReach + 0.01f) {
+                EXPECT_GE(entry.categories[static_cast<size_t>(PairCategory::SpeedClass)], kRunning)
+                    << "class " << classId << " at " << role.x << ", " << role.y;
+            }
+        }
         int32_t misses = 0;
         std::string firstMiss;
         for (int32_t bearing = 0; bearing < 360; bearing += 10)
-            for (float range = 1.0f; range <= 2.01f; range += 0.1f)
+            for (float range = 1.0f; range <= 4.01f; range += 0.1f)
                 for (int32_t off = -kFacingWindow; off <= kFacingWindow; off += kFacingWindow / 5) {
                     const float radians = static_cast<float>(bearing) * std::numbers::pi_v<float> / 180;
                     const float x = range * std::cos(radians);

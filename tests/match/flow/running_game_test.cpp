@@ -10,6 +10,7 @@
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
+#include "match/world/motion.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -176,7 +177,9 @@ TEST_F(RunningGame, DivesBehindTheStarterLinesGainYards)
     // the back behind it: dives lost a yard a carry and fewer than one in five gained. A real professional dive gains
     // on some two carries in three, four yards a carry; the floor is a gain on most carries and a yard a carry, which
     // leaves room for the seeds' spread and is far above the old faults.
-    constexpr std::array<uint32_t, 8> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8};
+    // Sixteen seeds' dives, some 160 carries: the share that gains moves by a tenth between one set of eight seeds and
+    // the next.
+    constexpr std::array<uint32_t, 16> kSeeds = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     constexpr size_t kLeastCarries = 30;
     CarryWatch watch;
     for (const uint32_t seed : kSeeds) {
@@ -202,6 +205,65 @@ TEST_F(RunningGame, DivesBehindTheStarterLinesGainYards)
     EXPECT_GT(gained * 2, static_cast<std::ptrdiff_t>(watch.gains.size()))
         << gained << " of " << watch.gains.size() << " carries gained";
     EXPECT_GE(average, 1.0f) << "yards a carry over " << watch.gains.size() << " carries";
+}
+
+/// How often the watched backs, running with the ball after a hand-off, ran in the motion style of a normal or a power
+/// run: the style that lets a carrier run at the full speed his Speed rating gives.
+struct CarrierStyleWatch {
+    int32_t framesRun = 0;
+    int32_t framesRunning = 0;  ///< frames whose applied motion style was a normal or a power run
+    int32_t seen = 0;
+    const FieldPlayer* runner = nullptr;
+
+    void Frame()
+    {
+        if (CurrentPlayPhase() != PlayPhase::DuringPlay) {
+            runner = nullptr;
+            seen = 0;
+            return;
+        }
+        for (; seen < IGStateEventCount(); ++seen) {
+            const IGStateEvent* event = IGStateEventAt(seen);
+            if (event->code == static_cast<uint16_t>(EventCode::HandOffTaken))
+                runner = AsPlayer(EntityFromHandle(event->subject));
+        }
+        if (runner == nullptr || CurrentBallHolder() != runner ||
+            (runner->script[0].Opcode() & kAssignOpcodeMask) != kRunWithBall)
+            return;
+        ++framesRun;
+        framesRunning += MotionStyleOf(*runner) == kNormalRun || MotionStyleOf(*runner) == kPowerRun;
+    }
+    static constexpr uint8_t kNormalRun = 1;
+    static constexpr uint8_t kPowerRun = 2;
+};
+
+TEST_F(RunningGame, ABackWhoTakesTheHandOffRunsInTheStyleHisRunAsksFor)
+{
+    // The run asks the motion for its run style beside its heading and speed: a normal run sprints (style 1, the full
+    // speed that his rating gives) and a power run drives (style 2); only a cautious run behind a blocker or near a
+    // sideline, and the moves, take another. When the run's style never reached the motion, a carrier ran in the
+    // style the motion falls back on, capped at 0.8 of his speed while his pursuers sprinted, until running straight
+    // for a while let it switch to a sprint: some two frames of carries in five were run as a sprint, against some
+    // seven in ten when the style is the run's.
+    constexpr std::array<uint32_t, 3> kSeeds = {1, 2, 3};
+    CarrierStyleWatch watch;
+    for (const uint32_t seed : kSeeds) {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = seed;
+        options.quarterOption = 0;
+        options.frameLimit = 12'000;
+        options.offenseCall = [](int32_t down) {
+            return down >= 1 && down <= 4 ? std::string("HB Dive") : std::string();
+        };
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    }
+    ASSERT_GE(watch.framesRun, 300) << "too few frames of carries watched";
+    EXPECT_GE(watch.framesRunning * 5, watch.framesRun * 3)
+        << watch.framesRunning << " of " << watch.framesRun << " frames in the style of a normal or a power run";
 }
 
 /// What became of the pitches of the watched plays: the back took the pitch when he went on to run with it or was

@@ -408,6 +408,7 @@ TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
         size_t play;
         int32_t points;
         std::vector<std::string> lines;
+        uint8_t possessionAtEnd = 0;  ///< the side the play leaves with the ball, as its change of possession made it
     };
     const Told told[] = {
         {0, 0, {"Hal Back rush up the middle", "tackled by Lin Backer at the " + shortName[1] + " 45"}},
@@ -422,11 +423,13 @@ TEST_F(StatCredit, EachPlayWritesItsPlayByPlayLinesFromItsEvents)
         {8, 0, {"Quin Arm pass across the middle overthrown", "incomplete to Ray Hands"}},
         {6,
          0,
-         {"Kit Boot kickoff 65 yards", "returned by Rex Runback",
-          "tackled by Cy Cover at the " + shortName[1] + " 25"}},
+         {"Kit Boot kickoff 65 yards", "returned by Rex Runback", "tackled by Cy Cover at the " + shortName[1] + " 25"},
+         1},
     };
     for (const Told& t : told) {
+        ScrimSetOffenseSide(t.possessionAtEnd);
         Play(Cases()[t.play], t.points);
+        ScrimSetOffenseSide(0);
         EXPECT_EQ(PlayByPlayLines(), t.lines) << Cases()[t.play].play;
     }
 }

@@ -40,4 +40,22 @@ TEST(MovieSkip, AKeyDownOnAnyDeviceSkipsOnlyWhenEnabled)
     EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
 }
 
+TEST(MovieSkip, AKeyTappedBeforeTheMovieBeganDoesNotCutItShort)
+{
+    constexpr int kEscapeScanCode = 41;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const platform::WindowSystem windowSystem;
+    ASSERT_EQ(shell::InputDevicesInit({}), shell::DeviceStatus::Ok);
+    // The answer that leads to a milestone's clip is a key that went down and up before the clip began.
+    platform::CountKeyPress(kEscapeScanCode);
+    shell::MovieSkipArm();
+    EXPECT_TRUE(shell::MovieSkipCheck(true));
+    EXPECT_FALSE(shell::MovieWasSkipped());
+    // A tap while the movie plays still cuts it short.
+    platform::CountKeyPress(kEscapeScanCode);
+    EXPECT_FALSE(shell::MovieSkipCheck(true));
+    EXPECT_TRUE(shell::MovieWasSkipped());
+    EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
+}
+
 }  // namespace

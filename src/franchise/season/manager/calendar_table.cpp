@@ -225,8 +225,9 @@ RowId CalendarTable::MaxRowId()
 
 bool CalendarTable::FindById(RowId id, CalendarEntry& out)
 {
+    // A calendar knows its kind before it opens, so a search asks for an open cursor as well.
     const CalendarColumns* columns = ColumnsOf(kind_);
-    if (columns == nullptr)
+    if (columns == nullptr || !IsOpen())
         return false;
     // The row id is the calendar's key, so the row found does not hang on where the search starts. The rows looked up
     // are mostly the one that the cursor stands on or the one just before it, which are tried before the search.
@@ -249,8 +250,9 @@ bool CalendarTable::NextAfterId(RowId id, CalendarEntry& out)
 
 bool CalendarTable::FindAtSlot(Slot slot, CalendarEntry& out)
 {
+    // A calendar knows its kind before it opens, so a search asks for an open cursor as well.
     const CalendarColumns* columns = ColumnsOf(kind_);
-    if (columns == nullptr)
+    if (columns == nullptr || !IsOpen())
         return false;
     const SearchFrom from = restart_ ? SearchFrom::Start : SearchFrom::Current;
     restart_ = false;
@@ -263,8 +265,9 @@ bool CalendarTable::FindAtSlot(Slot slot, CalendarEntry& out)
 
 bool CalendarTable::StepAtSlot(Slot slot)
 {
+    // A calendar knows its kind before it opens, so a search asks for an open cursor as well.
     const CalendarColumns* columns = ColumnsOf(kind_);
-    if (columns == nullptr)
+    if (columns == nullptr || !IsOpen())
         return false;
     bool onRow = false;
     if (restart_) {

@@ -28,6 +28,8 @@ static_assert(sizeof(CalendarEntry) == 32);
 class CalendarTable : public TableRow {
 public:
     CalendarTable() = default;
+    /// Knows its kind before it is opened, so that rows can be inserted while no cursor is open.
+    explicit CalendarTable(CalendarKind kind) : kind_(kind) {}
     ~CalendarTable() override;
 
     /// Opens a cursor over the kind's table; false, with nothing opened, for a kind that has no table.

@@ -33,23 +33,23 @@ constexpr uint8_t kEveryTackleKind = 0;
 /// accept a spot within 0.3 yard and a facing within 60 degrees, so these leave no gap.
 constexpr std::array<float, 2> kTackleRanges = {0.35f, kPartnerDistance};
 constexpr std::array<float, 4> kTackleFacings = {0, 90, 180, 270};
-/// In the open field (the classes of a carrier out of the pocket) a tackler also brings the carrier down from as far
-/// as his clip carries him, its forward travel of 1.5 yards and an arm's length: the classes place him anywhere in that
-/// reach, on a square grid in the carrier's frame. The builders accept a spot within 0.3 yard along either axis, so a
-/// step of twice that leaves no gap, and the grid runs out to every spot whose square touches the reach. Such a
-/// tackler faces the carrier (the builders ask it within 60 degrees), but the grid spot's bearing may differ from his
-/// own by a few degrees more, so each spot has him facing the carrier and turned 45 degrees either way. Beyond an
-/// arm's length he must be running (the entry's speed class: half his top speed or more), as his clip carries him
-/// only then; a lineman who stands across from the quarterback at the snap does not bring him down from there. A
-/// passer in the pocket is only brought down from chest to arm's length, as above.
+/// In the open field (the classes of a carrier out of the pocket) a defender tries his tackle on the nearest carrier
+/// within 4 yards, so the classes also place a tackler anywhere in that reach, on a square grid in the carrier's frame.
+/// The builders accept a spot within 0.3 yard along either axis, so a step a little short of twice that leaves no gap
+/// even where a spot lies halfway between two, and the grid runs out to every spot whose square touches the reach.
+/// Such a tackler faces the carrier (the builders ask it within 60 degrees), but the grid spot's bearing may differ
+/// from his own by a few degrees more, so each spot has him facing the carrier and turned 45 degrees either way.
+/// Beyond an arm's length he must be running at the carrier at speed (the entry's speed class: four fifths of his top
+/// speed or more): a lineman across from the quarterback at the snap, or a defender who comes off his block or fills
+/// his gap at a jog, does not bring him down from there. A passer in the pocket is only brought down from chest to
+/// arm's length, as above.
 constexpr std::array<uint16_t, 2> kOpenFieldTackleClasses = {95, 96};
-constexpr float kTackleForwardTravel = 1.5f;
-constexpr float kArmsLength = 0.5f;
-constexpr float kTackleGridStep = 0.6f;
-constexpr float kTackleGridReach = kTackleForwardTravel + kArmsLength + kTackleGridStep * 0.7072f;
+constexpr float kTackleTryReach = 4.0f;
+constexpr float kTackleGridStep = 0.55f;
+constexpr float kTackleGridReach = kTackleTryReach + kTackleGridStep * 0.7072f;
 constexpr std::array<float, 3> kTackleGridFacings = {-45, 0, 45};
 constexpr uint8_t kAnySpeed = 1;
-constexpr uint8_t kRunningSpeed = 3;
+constexpr uint8_t kRunningSpeed = 4;
 /// The farthest spot that the chest-to-arm's-length entries above serve.
 constexpr float kArmsReach = kPartnerDistance + 0.3f;
 /// A blocker meets his man anywhere from chest to chest to an arm and a step away, in front of him or as far round
@@ -113,6 +113,9 @@ anim::ClipAlignItem PartnerAt(float bearingDegrees, float distance = kPartnerDis
 /// the partner comes from: a tackle met head on lands hardest, one from behind is mostly a drag-down.
 constexpr std::array<uint8_t, 8> kTackleStrengths = {5, 4, 4, 3, 3, 3, 4, 4};
 constexpr uint8_t kOtherTackleStrength = 3;
+
+/// How far a tackle's clip carries the tackler forward, yards.
+constexpr float kTackleForwardTravel = 1.5f;
 
 /// A tackle: the two meet (hit with its engagement bytes: the hit code, which names the zone hit, and the strength),
 /// go down, and the clip ends on the ground.
