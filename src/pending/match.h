@@ -187,8 +187,10 @@ void MatchSetPlayPhase(int32_t phase);
 void PlayCallOverlayOpened();
 void PlayCallOverlayClosed();
 
-/// The choices of the coin toss told to the other side of a linked match (kind 1 overtime, 2 the toss, 3 the goal);
-/// linked matches are not built yet, so nobody is told.
+/// The choices of the coin toss told to the other side of a linked match (kind 1 overtime, 2 the toss, 3 the goal),
+/// 1 for the reply's first answer; the message carries the home side's computer flag with it, and for kind 3 the
+/// wind's reading of the end chosen (WindSideChoice). Linked matches and the sides' computer flags are not built
+/// yet, so nobody is told.
 void MatchOptionSend(int32_t kind, int32_t choice);
 
 /// The sideline talk's list of players sent as a player-list game message (kind 4): with the side that the sideline

@@ -1,6 +1,7 @@
 #include "ui/conversation_host.h"
 
 #include "franchise/office/conversation/conversation_session.h"
+#include "franchise/records/goals/goal_updates.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
@@ -166,11 +167,15 @@ UiConversationHost host;
 void BindConversationHost()
 {
     franchise::ConversationHostBind(&host);
+    // The goals' notices flash on the office bar, or wait for the next bar while there is none.
+    franchise::WeeklyGoalsSetNoticeHook(
+        [](franchise::GoalNotice notice) { OfficeHudFlash(static_cast<HudNotice>(notice)); });
 }
 
 void UnbindConversationHost()
 {
     franchise::ConversationHostBind(nullptr);
+    franchise::WeeklyGoalsSetNoticeHook({});
     meeting = MeetingState{};
 }
 

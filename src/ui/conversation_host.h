@@ -1,5 +1,6 @@
 // What the office conversation shows through the menus: its screens and the office's views, the HUD's help line and
-// the ticker. Bound while the game UI runs; without it the conversation runs with nobody watching.
+// the ticker, and the office bar's notices of the week's goals gained or lost. Bound while the game UI runs; without
+// it the conversation and the goals run with nobody watching.
 #pragma once
 
 namespace ui {

@@ -31,6 +31,8 @@
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/records/goals/goal_updates.h"
+#include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
@@ -754,6 +756,32 @@ TEST_F(OfficeWidgets, AConversationsGoalNoticeFlashesItsOwnTextOnTheBar)
         ASSERT_EQ(ClipProbe::calls.size(), 1u) << c.text;
         EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{c.number, Ui(c.text)}));
     }
+    Kill(ClipProbe::kName, "SkivorHUDTaskbar");
+}
+
+// The goals are measured again after any change the franchise makes, not only in a talk: what that changes flashes on
+// the bar as well.
+TEST_F(OfficeWidgets, AWeeksGoalReachedByTheFranchiseFlashesOnTheBar)
+{
+    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    const franchise::TeamId team = franchise::LeagueTeamIdAt(0);
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(team));
+    franchise::Session() = franchise::SessionCtl{};  // a career under way, whatever an earlier one left
+    int32_t post = 0;
+    ASSERT_EQ(tdb::DbExec("select COPS into ? from SKVR where TGID = ? and COPS >= 1 and COPS <= 11 and CCYL > 0"_q,
+                          &post, team),
+              tdb::DbResult::Ok);
+    // The week's one goal is to fill a post that the team has filled already: measured again, it is reached.
+    franchise::WeeklyGoalList list;
+    franchise::WeeklyGoalsClear(list);
+    ASSERT_TRUE(franchise::WeeklyGoalsAddStaff(list, static_cast<uint32_t>(post)));
+    ASSERT_EQ(franchise::WeeklyGoalsSave(list), tdb::DbResult::Ok);
+    Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
+    ClipProbe::calls.clear();
+    ASSERT_EQ(franchise::WeeklyGoalsUpdate(franchise::GoalNotices::Shown), tdb::DbResult::Ok);
+    ASSERT_EQ(ClipProbe::calls.size(), 1u);
+    EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{"3", Ui("HF03")})) << "every goal of the week is reached";
     Kill(ClipProbe::kName, "SkivorHUDTaskbar");
 }
 

@@ -118,35 +118,15 @@ bool InMeetingTask()
     return std::ranges::find(kMeetingTaskTypes, type) != std::end(kMeetingTaskTypes);
 }
 
-uint32_t GoalsMadeThisWeek(uint32_t& count)
-{
-    WeeklyGoalList list;
-    count = 0;
-    if (WeeklyGoalsLoad(list) != DbResult::Ok)
-        return 0;
-    count = WeeklyGoalsCount(list, kThisWeekSide);
-    return WeeklyGoalsAchievedCount(list, kThisWeekSide);
-}
-
 /// Measures the week's goals again; the HUD tells when all are done, when one was lost or when one was reached.
 void RecheckGoals()
 {
     if (InMeetingTask())
         return;
-    uint32_t count = 0;
-    const uint32_t before = GoalsMadeThisWeek(count);
-    // A failed measurement leaves last week's state on the HUD; the conversation goes on regardless.
-    (void)WeeklyGoalsUpdate(GoalNotices::Shown);
-    const uint32_t after = GoalsMadeThisWeek(count);
-    ConversationHost& host = ConversationHostBound();
-    if (after == before)
-        return;
-    if (after == count)
-        host.HudFlash(GoalNotice::AllAchieved);
-    else if (after < before)
-        host.HudFlash(GoalNotice::Lost);
-    else
-        host.HudFlash(GoalNotice::Gained);
+    // The talk goes on regardless: a failed measurement leaves the week's goals as they were stored.
+    if (const DbResult measured = WeeklyGoalsUpdate(GoalNotices::Shown); measured != DbResult::Ok)
+        std::fprintf(stderr, "The week's goals could not be measured again (status %d).\n",
+                     static_cast<int32_t>(measured));
 }
 
 void SetUserFlag(FourCc field, int32_t value, std::string_view ticker)
