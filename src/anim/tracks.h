@@ -33,10 +33,14 @@ inline constexpr uint16_t kNoTrack = 0xFFFF;
 /// Below this a fading weight counts as gone.
 inline constexpr float kWeightEpsilon = 1.1920929e-7f;
 
+/// Which of its set's handler tables a track list's layers call: the main one, or the head and upper-body one.
+enum class HandlerTable : uint16_t { Main = 0, SecondLayer = 1 };
+
 struct AnimTrackList {
     int16_t kindSelector = 0;  ///< non-zero: tracks get kind 4, else kind 1
     uint16_t set = 0;          ///< the character's animation set
     uint16_t count = 0;
+    HandlerTable handlers = HandlerTable::Main;
     int32_t heading = 0;  ///< the owner's heading as a binary angle, given to every track started
 };
 

@@ -27,5 +27,11 @@ void PlayFlowStepFromAnimation(int32_t operand);
 void FigureHandPoseRequest(uint16_t figure, uint8_t pose, int32_t frames, int32_t hand);
 /// A commentary line cued by a clip.
 void CommentaryLineFromAnimation(const match::FieldEntity& person, int32_t line);
+/// Marks a figure's head model as driven by its second-layer animation (or not); figures have no head model yet.
+void FigureHeadAnimatedSet(uint16_t figure, bool animated);
+/// Rebuilds a figure's head model from its resting face once no second-layer animation plays on it.
+void FigureHeadRefresh(uint16_t figure);
+/// Clears the commentary's cue of the line that a finished gesture went with.
+void CommentaryCueReset();
 
 }  // namespace pending

@@ -47,7 +47,16 @@ float ClosestApproach(const Chase& chase)
 
 class PursuitHeadingTest : public ::testing::Test {
 protected:
-    void SetUp() override { (void)core::AngleMathInit(); }  // another test may have built the tables
+    // Another test may have built the tables; only the test that built them takes them down, so that a later test
+    // in the same process can build its own.
+    void SetUp() override { ownAngles_ = core::AngleMathInit() == core::ErrorCode::Ok; }
+    void TearDown() override
+    {
+        if (ownAngles_)
+            (void)core::AngleMathShutdown();
+    }
+
+    bool ownAngles_ = false;
 };
 
 TEST_F(PursuitHeadingTest, AFasterPursuerCutsTheTargetOff)

@@ -15,6 +15,7 @@
 #include "match/assign/player_routines.h"
 #include "match/assign/pocket.h"
 #include "match/assign/run_cycle.h"
+#include "match/assign/second_layers.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/flow/play_phase.h"
@@ -27,6 +28,7 @@
 #include "match/world/interaction.h"
 #include "match/world/motion.h"
 #include "pending/match.h"
+#include "pending/match_anim.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>
@@ -894,6 +896,103 @@ void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table)
         table.handlers[kOfficialTurn] = TurnAnimCallback;
     if (kPlaceBall < table.handlers.size())
         table.handlers[kPlaceBall] = OffsetMoveCallback;
+}
+
+namespace {
+
+constexpr uint8_t kOneShotLink = 1;
+/// A one-shot lets go of its layer when fewer than this many frames of it remain, so that the rest fades in.
+constexpr int32_t kOneShotTailFrames = 8;
+constexpr uint16_t kLayerRestAnim = 4;
+constexpr size_t kLayerHandlerCount = 7;
+
+struct OneShotWork {
+    int32_t track = -1;
+    int32_t endFrame = 0;
+    uint8_t oneShot = 0;
+    uint8_t released = 0;
+};
+
+/// Lets go of the one-shot: the rest animation is queued on the second set and fades the one-shot out.
+void OneShotRelease(FieldEntity& person, OneShotWork& work)
+{
+    work.released = 1;
+    anim::AnimLayers* layers = person.SecondLayers();
+    anim::AnimTrackList* list = person.SecondTrackList();
+    if (layers != nullptr && list != nullptr)
+        (void)anim::AnimLayersPlay(*layers, *list, person.SecondTracks(), kLayerRestAnim, 1.0f, &person);
+}
+
+void OneShotStart(const anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                  anim::AnimTracks tracks, FieldEntity& person, OneShotWork& work)
+{
+    MarkLayer(person, list, animId);
+    const auto variant = static_cast<uint16_t>(person.links[0] | (person.links[1] << 8));
+    work = OneShotWork{};
+    work.oneShot = person.links[2] == kOneShotLink ? 1 : 0;
+    if (variant < sources.count) {
+        const auto& chosen = sources.entries[variant];
+        work.track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(chosen.slot),
+                                          static_cast<int16_t>(chosen.entry), 1.0f, animId, &person);
+    }
+    if (work.track >= 0 && static_cast<size_t>(work.track) < tracks.size())
+        work.endFrame = anim::AnimCursorKeyCount(tracks[static_cast<size_t>(work.track)].cursor);
+    pending::FigureHeadAnimatedSet(person.figure, true);
+}
+
+/// The end of a one-shot: the line it went with is over, so the speaker's gesture is counted ended and the speaker
+/// cleared; the head returns to its resting face once nothing else plays on the second set. The one-shot's own tracks
+/// are freed only after this, so they are not counted.
+void OneShotEnd(FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId)
+{
+    pending::CommentaryCueReset();
+    SpeakingGestureEnded();
+    const auto own = static_cast<int32_t>(anim::AnimTrackCount(list, tracks, animId));
+    if (PlayerLayerTrackCount(person) - own == 0)
+        pending::FigureHeadRefresh(person.figure);
+}
+
+}  // namespace
+
+void LayerOneShotCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr)
+        return;
+    OneShotWork* work = WorkOf<OneShotWork>(*person, list, animId);
+    if (work == nullptr)
+        return;
+    if (Starting(code)) {
+        OneShotStart(sources, animId, list, tracks, *person, *work);
+        return;
+    }
+    if (code == anim::HandlerCode::Released) {
+        if (work->oneShot != 0)
+            OneShotEnd(*person, list, tracks, animId);
+        return;
+    }
+    if (code != anim::HandlerCode::Tick || work->oneShot == 0 || work->released != 0 || work->track < 0 ||
+        static_cast<size_t>(work->track) >= tracks.size())
+        return;
+    const anim::AnimTrack& track = tracks[static_cast<size_t>(work->track)];
+    if (track.state != anim::TrackState::Active || work->endFrame - track.cursor.currentKey < kOneShotTailFrames)
+        OneShotRelease(*person, *work);
+}
+
+void PlayerLayerCallbacksInstall(anim::AnimHandlerSet& table)
+{
+    constexpr uint16_t kOneShotAnim = 0;
+    constexpr uint16_t kEmptyAnim = 1;
+    table.layerHandlers.assign(kLayerHandlerCount, DefaultVariantCallback);
+    table.layerHandlers[kOneShotAnim] = LayerOneShotCallback;
+    table.layerHandlers[kEmptyAnim] = nullptr;
+}
+
+void PeopleLayerCallbacksInstall(anim::AnimHandlerSet& table)
+{
+    table.layerHandlers.assign(kLayerHandlerCount, LayerOneShotCallback);
+    table.layerHandlers[kLayerRestAnim] = DefaultVariantCallback;
 }
 
 }  // namespace match

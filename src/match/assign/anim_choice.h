@@ -27,8 +27,9 @@ struct AssignmentCommand;
 /// callback of their own start their best-matching variant.
 void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table);
 void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table);
-void PlayerLayerCallbacksInstall();
-void PeopleLayerCallbacksInstall();
+/// The second-layer tables (seven ids); ids whose callback is not built yet start their best-matching variant.
+void PlayerLayerCallbacksInstall(anim::AnimHandlerSet& table);
+void PeopleLayerCallbacksInstall(anim::AnimHandlerSet& table);
 void PlayerLookCallbacksInstall();
 /// The key of the start-to-run animation: ball, current direction, move direction and speed class bytes.
 [[nodiscard]] std::array<uint8_t, 4> StartRunKey(FieldEntity& person);

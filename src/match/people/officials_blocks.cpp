@@ -146,6 +146,7 @@ void CreateReferees(void* data)
         InitOfficial(referee, EntityKind::Referee, kRefereeTeam, i,
                      {kRefereeStartX, kRefereeStartStep * static_cast<float>(i), 0.0f}, 0, kOfficialTracks);
         anim::AnimTrackListSet(referee.secondTrackList, 0, kOfficialAnimSet, kRefereeSecondTracks);
+        referee.secondTrackList.handlers = anim::HandlerTable::SecondLayer;
         anim::AnimTrackListInit(referee.secondTrackList, referee.secondTracks);
         anim::AnimLayersInit(referee.secondLayers);
         referee.parts.secondLayers = EntityPartOffset(referee, &referee.secondLayers);

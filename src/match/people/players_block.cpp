@@ -230,6 +230,7 @@ void SetupAnimationSets(FieldPlayer& player)
     anim::AnimTrackListInit(player.trackList, player.tracks);
     anim::AnimLayersInit(player.layers);
     anim::AnimTrackListSet(player.secondTrackList, 0, kPlayerAnimSet, kSecondTracks);
+    player.secondTrackList.handlers = anim::HandlerTable::SecondLayer;
     anim::AnimTrackListInit(player.secondTrackList, player.secondTracks);
     anim::AnimLayersInit(player.secondLayers);
     for (AuxiliaryChannel& channel : player.auxiliary) {

@@ -199,6 +199,7 @@ void InstallPlayerAnimHandlers()
 {
     FillAnimHandlerTable(tables.players, kPlayerAnimHandlers);
     PlayerAnimCallbacksInstall(tables.players);
+    PlayerLayerCallbacksInstall(tables.players);
     tables.players.handlers[kAnimLeapId] = LeapAnimHandler;
     tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
     tables.players.handlers[kAnimKickId] = Anim39Handler;
@@ -214,6 +215,7 @@ void InstallOfficialAnimHandlers()
 {
     FillAnimHandlerTable(tables.officials, kOfficialAnimHandlers);
     PeopleAnimCallbacksInstall(tables.officials);
+    PeopleLayerCallbacksInstall(tables.officials);
     anim::AnimHandlersSet(kOfficialAnimSet, &tables.officials);
 }
 

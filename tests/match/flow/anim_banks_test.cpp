@@ -12,6 +12,7 @@
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_script.h"
+#include "match/assign/second_layers.h"
 #include "match/engine/block_contest.h"
 #include "match/engine/block_state.h"
 #include "match/engine/player_flags.h"
@@ -20,6 +21,7 @@
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
 #include "match/steps/pass_release.h"
+#include "match/world/sound_hooks.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -385,6 +387,73 @@ TEST_F(ClipEvents, APlayerTurningInPlaceTakesTheWholeTurnAndTurnsQuickerAtThePac
         }
         EXPECT_LT(ticks[1], ticks[0]) << degrees << " degrees: the quicker pace ends the turn sooner";
     }
+}
+
+/// The player's head and upper-body layers, dispatched through the second-layer table of the players' handlers.
+class SecondLayerClips : public ClipEvents {
+protected:
+    void SetUp() override
+    {
+        ClipEvents::SetUp();
+        PlayerLayerCallbacksInstall(table_);
+        anim::AnimTrackListSet(player_.secondTrackList, 0, kPlayerAnimSet, kSecondTracks);
+        player_.secondTrackList.handlers = anim::HandlerTable::SecondLayer;
+        anim::AnimTrackListInit(player_.secondTrackList, player_.secondTracks);
+        anim::AnimLayersInit(player_.secondLayers);
+        player_.parts.secondLayers = EntityPartOffset(player_, &player_.secondLayers);
+        player_.parts.secondTrackList = EntityPartOffset(player_, &player_.secondTrackList);
+        player_.parts.secondTracks = EntityPartOffset(player_, player_.secondTracks.data());
+        GestureCountersReset();
+    }
+
+    /// Advances the second set until no track of the given animation plays, or the limit.
+    int PlayOut(uint16_t animation, int limit)
+    {
+        int ticks = 0;
+        anim::AnimTrackList& list = player_.secondTrackList;
+        for (; ticks < limit; ++ticks) {
+            anim::AnimLayersAdvance(player_.secondLayers, list, player_.SecondTracks(), &player_, 1.0f);
+            anim::AnimTracksAdvance(list, player_.SecondTracks(), 1.0f, &player_);
+            if (ticks > 0 && anim::AnimTrackCount(list, player_.SecondTracks(), animation) == 0)
+                break;
+        }
+        return ticks;
+    }
+};
+
+TEST_F(SecondLayerClips, AOneShotGestureLetsGoNearItsEndAndItsEndIsCountedForTheSpeaker)
+{
+    // The gesture that a line carries is a one-shot of the second set's id 0. Near its end it hands the head to the
+    // rest animation, and once it is gone the speaker's gesture counts as ended.
+    constexpr uint16_t kGesture = 0;
+    constexpr uint16_t kRest = 4;
+    constexpr int kLimit = 600;
+    anim::BlendSourceList sources;
+    anim::AnimResolveEntry(kPlayerAnimSet, kGesture, sources);
+    ASSERT_GT(sources.count, 0) << "the gesture has a clip";
+    player_.links = {0xFF, 0xFF, 0xFF, 0xFF};
+    PlayerPlayOneShot(player_, kGesture, 0);
+    EXPECT_EQ(player_.links, (std::array<uint8_t, 4>{0xFF, 0xFF, 0xFF, 0xFF})) << "the link bytes are restored";
+    anim::AnimLayersAdvance(player_.secondLayers, player_.secondTrackList, player_.SecondTracks(), &player_, 1.0f);
+    ASSERT_EQ(anim::AnimTrackCount(player_.secondTrackList, player_.SecondTracks(), kGesture), 1u);
+    EXPECT_TRUE(GestureCountersEqual()) << "nothing is counted while it plays";
+    ASSERT_LT(PlayOut(kGesture, kLimit), kLimit) << "the gesture ends";
+    EXPECT_NE(anim::AnimLayersFind(player_.secondLayers, kRest), nullptr) << "the rest took over";
+    EXPECT_FALSE(GestureCountersEqual()) << "the gesture's end was counted";
+}
+
+TEST_F(SecondLayerClips, AHeldAnimationOnTheSameIdCountsNoGestureEnd)
+{
+    constexpr uint16_t kGesture = 0;
+    constexpr uint16_t kOther = 6;
+    constexpr int kTicks = 20;
+    PlayerPlayAnimWith(player_, kGesture, 0);
+    PlayOut(kGesture, kTicks);
+    PlayerPlayAnimWith(player_, kOther, 0);
+    PlayOut(kGesture, kTicks);
+    EXPECT_EQ(anim::AnimTrackCount(player_.secondTrackList, player_.SecondTracks(), kGesture), 0u)
+        << "the other animation replaced it";
+    EXPECT_TRUE(GestureCountersEqual()) << "a held animation is no gesture";
 }
 
 TEST_F(ClipEvents, AFallGoesDownLeavesAGroundPoseAndEndsItsCommand)

@@ -4,6 +4,7 @@
 #include "content/anim/templates/catch_clips.h"
 #include "content/anim/templates/exchange_clips.h"
 #include "content/anim/templates/fallback_clips.h"
+#include "content/anim/templates/gesture_clips.h"
 #include "content/anim/templates/kick_clips.h"
 #include "content/anim/templates/locomotion_clips.h"
 #include "content/anim/templates/pair_clips.h"
@@ -17,7 +18,7 @@ namespace content {
 namespace {
 
 // The fallbacks stay last: they fill only the clips that no template above gave.
-constexpr std::array<ClipTemplateEntry, 9> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 10> kTemplates = {{
     {"locomotion", AddLocomotionClips},
     {"people", AddPeopleClips},
     {"pairs", AddPairClips},
@@ -26,6 +27,7 @@ constexpr std::array<ClipTemplateEntry, 9> kTemplates = {{
     {"catches and route cuts", AddCatchClips},
     {"kicks", AddKickClips},
     {"ground pick-ups", AddPickupClips},
+    {"speaking gestures", AddGestureClips},
     {"fallbacks", AddFallbackClips},
 }};
 
