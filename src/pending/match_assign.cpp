@@ -312,16 +312,6 @@ bool ZoneHasPassTargets(int32_t)
 
 namespace pending {
 
-bool SideHasController(int32_t)
-{
-    return false;
-}
-
-bool PlayerRoleListed(const match::FieldPlayer&)
-{
-    return true;
-}
-
 int32_t BreakDifficultyAdjust(int32_t, int32_t)
 {
     return 0;
