@@ -7,6 +7,7 @@
 #include "match/assign/assign_script.h"
 #include "match/assign/command_state.h"
 #include "match/assign/rush_steps.h"
+#include "match/assign/steer_requests.h"
 #include "match/engine/block_state.h"
 #include "match/engine/pursuit.h"
 #include "match/people/field_player.h"
@@ -95,6 +96,23 @@ TEST_F(PassRushSteps, TheRushRequestReachesTheMotionCode)
     EXPECT_EQ(rusher_->request.mode, static_cast<uint8_t>(RequestMode::Strafe));
     EXPECT_EQ(MotionBytesOf(*rusher_).steerRequest, static_cast<uint8_t>(RequestMode::Strafe))
         << "a request mode that the steer request does not carry leaves the rusher to the last mode's motion";
+}
+
+TEST_F(PassRushSteps, APursuerSprintsAfterACarrierPastTheLineButNotAtThePasser)
+{
+    AssignEntity entity = Entity();
+    ASSERT_EQ(RushStart(entity), 0);
+    ASSERT_EQ(RushUpdate(entity), 0);
+    EXPECT_EQ(RequestedStyle(*rusher_), 0) << "the rush at a passer behind the line keeps the plain style";
+
+    FieldPlayer* receiver = PlayerRecordAt(0, 3);
+    receiver->position = {5.0f, 12.0f, 0};
+    receiver->heading = core::kQuarterTurn;
+    receiver->movementDirection = core::kQuarterTurn;
+    receiver->speed = 0.15f;
+    BallGiveTo(*CurrentBall(), *receiver);
+    ASSERT_EQ(RushUpdate(entity), 0);
+    EXPECT_EQ(RequestedStyle(*rusher_), 1) << "the plain style's cap of 0.8 would leave him behind the catch";
 }
 
 TEST_F(PassRushSteps, ALockedRusherKeepsThePairedSteeringOfHisBlock)

@@ -381,16 +381,15 @@ int32_t InterceptHeading(core::Vec2T pursuer, float pursuerSpeed, core::Vec2T ta
     const core::Angle direct = (a - core::kHalfTurn) & core::kAngleMask;
     if (distance > kInterceptRange || targetSpeed < kSlowTarget || pursuerSpeed == 0.0f)
         return direct;
-    const float k = pursuerSpeed + targetSpeed;
-    const float along = distance * pursuerSpeed / k;
-    const float across = distance * targetSpeed / k;
     core::Angle t = (targetHeading - a) & core::kAngleMask;
     if (((t + core::kQuarterTurn) & core::kAngleMask) > core::kHalfTurn)
         t = (-core::kHalfTurn - t) & core::kAngleMask;
-    float c = core::AngleCos(t);
-    if (c == 0.0f)
-        c = 0.0001f;
-    const core::Angle u = core::AngleAtan2(across * core::AngleSin(t) / c, along);
+    // The lead makes the pursuer's speed across the line of sight equal the target's, so that the two close along
+    // it: sin u = (st / sp) sin t. The tangent form, atan(st/sp tan t), reaches a quarter turn whatever the speeds
+    // as the target runs square to that line, which sends the pursuer level with him on a parallel course. A target
+    // too fast across to be cut off gets the parallel course, the most that keeps him from gaining.
+    const float crossing = std::clamp(targetSpeed / pursuerSpeed * core::AngleSin(t), -1.0f, 1.0f);
+    const core::Angle u = core::AngleAsin(crossing);
     return (a - u - core::kHalfTurn) & core::kAngleMask;
 }
 

@@ -99,6 +99,7 @@ constexpr int32_t kSwatBase = 50;
 /// Early in the rush a rusher coming at the passer asks for a little less than his rush speed.
 constexpr uint32_t kEarlyRushTicks = 160;
 constexpr float kEarlyRushShare = 0.85f;
+constexpr uint8_t kSprintStyle = 1;  ///< the motion style capped at the whole of the top speed
 
 float RatingValue(const FieldPlayer& player, match::Rating rating)
 {
@@ -689,6 +690,10 @@ void RequestRush(FieldPlayer& player, RushWork& rush, const Aim& aim)
     RushPlainStep(player, rush, Distance(player.position, aim.point), aim.target);
     player.request.speed *= share;
     RequestSteerMode(player, static_cast<uint8_t>(RequestMode::Strafe));
+    // A carrier past the line runs in the sprint style, whose cap is the whole of his top speed; a pursuer left in
+    // the plain style, capped at 0.8 of his, could never close on him from behind or from the side.
+    if (aim.target != nullptr && BallHeldBy(aim.target) != nullptr && aim.target->position.y > ScrimBallSpot().y)
+        RequestStyle(player, kSprintStyle);
 }
 
 }  // namespace
