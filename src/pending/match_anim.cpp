@@ -15,10 +15,3 @@ void FigureHandPoseRequest(uint16_t, uint8_t, int32_t, int32_t) {}
 void CommentaryLineFromAnimation(const match::FieldEntity&, int32_t) {}
 
 }  // namespace pending
-
-namespace match {
-
-// Until the interaction matcher's catalogue reach lands, the reach tables keep their defaults.
-__attribute__((weak)) void InteractionReachTablesBuild() {}
-
-}  // namespace match

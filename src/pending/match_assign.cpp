@@ -539,16 +539,6 @@ int32_t ScrambleDirection(const match::FieldPlayer& player)
 
 }  // namespace pending
 
-namespace match {
-
-// The offense's play-type test belongs to the on-field people; weak, so that their definition takes over.
-__attribute__((weak)) bool PlayTypeOffenseIs2or6()
-{
-    return false;
-}
-
-}  // namespace match
-
 #include "match/world/match_services.h"
 
 namespace match {
