@@ -64,11 +64,6 @@ void SetStandInControlInput(const UserControlInput* input)
     gStandInInput = input;
 }
 
-FieldPlayer* PlayNamedPlayer()
-{
-    return nullptr;
-}
-
 uint8_t StanceVariant(const FieldPlayer& player)
 {
     (void)player;

@@ -107,8 +107,6 @@ void PlayHistoryNoteCarrier(const FieldPlayer& player);
 /// Starts the player's recovery from a fall (mode 2 after a slide); the recovery animations are not built, so he
 /// only leaves the fall: his movement state clears and he stands.
 void PlayerRecover(FieldPlayer& player, uint8_t mode);
-/// The offense player whose index the current play's data names; the play data keeps no such index yet, so none.
-[[nodiscard]] FieldPlayer* PlayNamedPlayer();
 /// The variant id of the stance animation (21, 85 or 86) the player plays; the stance tables of the animation data are
 /// not read yet, so 0 (no variant).
 [[nodiscard]] uint8_t StanceVariant(const FieldPlayer& player);

@@ -6,6 +6,7 @@
 #include "match/assign/assign_script.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
 
 #include "engine_fixture.h"
 
@@ -103,6 +104,29 @@ TEST_F(Pulling, WithAClearLaneThePullerLeavesAndPassesHisPoint)
     EXPECT_FALSE(PullPassedPoint(*guard_));
     guard_->position.x = -1.1f;
     EXPECT_TRUE(PullPassedPoint(*guard_));
+}
+
+TEST_F(Pulling, ABackLeadsFromBehindTheQuarterbackUntilTheBallIsHandedOn)
+{
+    FieldPlayer& quarterback = *PlayerRecordAt(0, 2);
+    quarterback.position = {0.0f, -1.0f, 0};
+    quarterback.playingPosition = static_cast<uint8_t>(PositionCode::QB);
+    guard_->position = {0.0f, -4.0f, 0};  // a full back, deeper than the quarterback
+    ASSERT_TRUE(BallArrayRegister(kBallCount));
+    BallSetCurrent(0);
+    CurrentBallSetHolderRef(&quarterback);
+    ASSERT_EQ(CurrentBallHolder(), &quarterback);
+    struct Case {
+        uint8_t quarterbackHead;
+        bool leadEnds;
+    };
+    // The hand-off plan, its pivot and exchange, and the pitch still hand the ball on; his drop after it does not.
+    const Case cases[] = {{26, false}, {96, false}, {97, false}, {25, false}, {4, true}};
+    for (const Case& c : cases) {
+        quarterback.script = {};
+        quarterback.script[0].bytes = {c.quarterbackHead, 0, 0, 0};
+        EXPECT_EQ(PullShouldBlock(*guard_), c.leadEnds) << "quarterback on command " << +c.quarterbackHead;
+    }
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ constexpr core::Angle Degrees(float degrees)
 constexpr core::Angle kDownfield = core::kQuarterTurn;
 constexpr uint8_t kRunWithBallCommand = 1;
 constexpr uint8_t kTakeHandOffCommand = 26;
+constexpr uint8_t kPitchCommand = 25;
+constexpr uint8_t kPivotCommand = 96;
+constexpr uint8_t kExchangeCommand = 97;
+constexpr uint8_t kFakeExchangeCommand = 98;
 constexpr uint8_t kPassBlockCommand = 31;
 constexpr uint8_t kStayInCommand = 32;
 constexpr uint8_t kRunBlockCommand = 33;
@@ -326,7 +330,7 @@ int32_t PullDodge(FieldPlayer& player)
 
     const FieldPoint spot = ScrimBallSpot();
     const uint8_t head = other->script[0].Opcode();
-    if (head == kTakeHandOffCommand || (head >= 96 && head <= 98)) {
+    if (head == kTakeHandOffCommand || (head >= kPivotCommand && head <= kFakeExchangeCommand)) {
         float x = player.position.x;
         if (std::fabs(player.position.x - other->position.x) < 0.7f)
             x = other->position.x + (player.position.x > other->position.x ? 0.5f : -0.5f);
@@ -344,6 +348,15 @@ int32_t PullDodge(FieldPlayer& player)
     const bool away =
         ((g - base) & core::kAngleMask) < core::kHalfTurn && (BlockClock() > 60 || player.position.x > spot.x);
     return static_cast<int32_t>((away ? base - turn : base + turn) & core::kAngleMask);
+}
+
+/// A holder who has still to hand the ball on or pitch it: the quarterback between the snap and the exchange.
+bool StillToHandOn(const FieldPlayer& holder)
+{
+    for (const uint8_t opcode : {kTakeHandOffCommand, kPivotCommand, kExchangeCommand, kPitchCommand})
+        if (ScriptHolds(holder, opcode))
+            return true;
+    return false;
 }
 
 bool PullShouldBlock(FieldPlayer& player)
@@ -377,8 +390,10 @@ bool PullShouldBlock(FieldPlayer& player)
     }
 
     const uint8_t position = carrier->playingPosition;
-    if (carrier != PlayNamedPlayer() && position != static_cast<uint8_t>(PositionCode::C) &&
-        position != static_cast<uint8_t>(PositionCode::LS)) {
+    // Like the snapper, a quarterback who has yet to hand the ball on is no carrier to lead: a back who leads from
+    // behind him would otherwise give up his lead at the snap.
+    if (carrier != OffenseKeyPlayer() && position != static_cast<uint8_t>(PositionCode::C) &&
+        position != static_cast<uint8_t>(PositionCode::LS) && !StillToHandOn(*carrier)) {
         if (player.position.y < carrier->position.y)
             return true;
         if (core::AngleDistance(player.movementDirection, carrier->movementDirection) > Degrees(145))
