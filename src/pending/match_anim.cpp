@@ -18,10 +18,3 @@ void FigureHeadRefresh(uint16_t) {}
 void CommentaryCueReset() {}
 
 }  // namespace pending
-
-namespace match {
-
-// Until the interaction matcher's catalogue reach lands, the reach tables keep their defaults.
-__attribute__((weak)) void InteractionReachTablesBuild() {}
-
-}  // namespace match

@@ -312,16 +312,6 @@ bool ZoneHasPassTargets(int32_t)
 
 namespace pending {
 
-bool SideHasController(int32_t)
-{
-    return false;
-}
-
-bool PlayerRoleListed(const match::FieldPlayer&)
-{
-    return true;
-}
-
 int32_t BreakDifficultyAdjust(int32_t, int32_t)
 {
     return 0;
@@ -548,16 +538,6 @@ int32_t ScrambleDirection(const match::FieldPlayer& player)
 }
 
 }  // namespace pending
-
-namespace match {
-
-// The offense's play-type test belongs to the on-field people; weak, so that their definition takes over.
-__attribute__((weak)) bool PlayTypeOffenseIs2or6()
-{
-    return false;
-}
-
-}  // namespace match
 
 #include "match/world/match_services.h"
 

@@ -208,12 +208,8 @@ namespace pending {
 
 namespace pending {
 
-/// The people's control questions of a broken tackle (whether the side has a controller, whether the player's
-/// position and role pair is listed for it), the engine's difficulty adjustment of a break value for a side and a
-/// pending special play state of the rules. Not declared yet: no controller, listed, no adjustment, no special
-/// state.
-[[nodiscard]] bool SideHasController(int32_t side);
-[[nodiscard]] bool PlayerRoleListed(const match::FieldPlayer& player);
+/// The engine's difficulty adjustment of a break value for a side and a pending special play state of the rules.
+/// Not declared yet: no adjustment, no special state.
 [[nodiscard]] int32_t BreakDifficultyAdjust(int32_t side, int32_t value);
 [[nodiscard]] bool SpecialPlayStatePending();
 

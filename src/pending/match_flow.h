@@ -19,8 +19,6 @@ struct RouteArtBlock;
 
 namespace pending {
 
-/// Whether a controller plays a side (0 or 1): never, while the user has no control of the players.
-[[nodiscard]] bool SideHasController(int32_t side);
 /// The side of the user's controller; 255 for none.
 [[nodiscard]] int32_t UserControllerSide();
 /// The player a controller steers; none while no controller steers anybody.

@@ -40,12 +40,6 @@ __attribute__((weak)) void NoteCarryAnimation(FieldPlayer& player)
 
 __attribute__((weak)) void GameIntfSetPassMode() {}
 
-__attribute__((weak)) bool RouteReactToBall(FieldPlayer& player)
-{
-    (void)player;
-    return false;
-}
-
 __attribute__((weak)) core::Angle GameCameraHeading()
 {
     return core::kQuarterTurn;

@@ -34,9 +34,6 @@ void GameIntfSetPassMode();
 /// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
 /// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
 /// player walks onto the spot.
-/// A receiver's reaction to a ball in the air (his route's ball check); true when it rewrote his script. The route
-/// steps' ball reaction is not built, so he goes on improvising.
-bool RouteReactToBall(FieldPlayer& player);
 /// The game camera's heading, against which a person's stick points, and its mode; the game camera is not driven
 /// in the match yet, so the stick reads as seen from behind the offense and no mode is set.
 [[nodiscard]] core::Angle GameCameraHeading();

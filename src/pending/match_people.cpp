@@ -124,13 +124,3 @@ namespace match {}  // namespace match
 #include "match/world/ball/ball.h"
 #include "match/world/hot_routes.h"
 #include "tdb/query.h"
-
-// The pre-snap defensive set's start for a man defender, which the player commands will own; weak, so that their
-// definition takes over. Until then the defender keeps the spot he holds.
-#include "match/assign/defensive_set.h"
-
-namespace match {
-
-__attribute__((weak)) void DefensiveSetInit(FieldPlayer&) {}
-
-}  // namespace match

@@ -360,63 +360,11 @@ __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
     return 0;
 }
 
-__attribute__((weak)) bool InteractionStart(InteractionRequest& request)
-{
-    (void)request;
-    return false;
-}
-
 __attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
 {
     (void)play;
     (void)player;
     return nullptr;
-}
-
-/// What a stand-in step answers: done (start, update), agreeing (interrupt); no hold (check) and no event taken.
-constexpr uint8_t kStandInDone = 1;
-constexpr uint8_t kStandInNotHeld = 0;
-constexpr uint8_t kStandInIgnored = 0;
-
-// The step handlers that the player command table names and the step code has not written yet. Weak, so that each
-// owner's definition takes over as it lands. Each stands for a step that does nothing: it is done as it starts or
-// updates, gives way when interrupted, never holds a check and ignores events, so that the player goes on to his
-// next command.
-
-// The pass rush.
-__attribute__((weak)) uint8_t BlitzLegStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t BlitzLegUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t MoveToSpotUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t RushFlipEvent(AssignEntity&, int32_t)
-{
-    return kStandInIgnored;
-}
-__attribute__((weak)) uint8_t RushStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t RushUpdate(AssignEntity&)
-{
-    return kStandInDone;
-}
-
-// The scramble drill.
-__attribute__((weak)) uint8_t ScrambleStart(AssignEntity&)
-{
-    return kStandInDone;
-}
-__attribute__((weak)) uint8_t ScrambleUpdate(AssignEntity&)
-{
-    return kStandInDone;
 }
 
 }  // namespace match

@@ -11,6 +11,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/big_hit.h"
@@ -21,6 +22,7 @@
 #include "match/world/tackle_contest.h"
 #include "match/world/tackle_measures.h"
 #include "pending/match_assign.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 
@@ -166,9 +168,9 @@ bool BreakTackle(FieldPlayer& carrier, FieldPlayer& tackler, float chance, bool&
     keep = true;
     const std::array<int32_t, 3> choices = Choices(carrier, tackler);
     int32_t value = BreakStrength(carrier, tackler, chance);
-    if (pending::SideHasController(tackler.team) && !pending::PlayerRoleListed(tackler))
+    if (SideHasController(tackler.team) && !PlayerRolePairListed(tackler))
         value = 160;
-    if (pending::SideHasController(carrier.team) && !pending::PlayerRoleListed(carrier))
+    if (SideHasController(carrier.team) && !PlayerRolePairListed(carrier))
         value = 10;
     if (carrier.playingPosition == 0 && BlockClock() < 60 && PlanCachePass())
         value = std::max(value * 10, 175);

@@ -746,7 +746,7 @@ uint8_t DefensiveSetUserSteer(AssignEntity& entity)
         player->flags |= kSteeredFlag;
         // The stick's angle on the field: the headless match has no camera to turn it by.
         core::Angle a = core::AngleAtan2(y, x);
-        if (pending::ScrimFieldMirrored())
+        if (ScrimFieldMirrored())
             a -= core::kHalfTurn;
         a &= core::kAngleMask;
         const core::Angle d = core::AngleDistance(a, player->heading & core::kAngleMask);

@@ -12,6 +12,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 
@@ -88,7 +89,7 @@ void AssignFieldLooseBall(int32_t ballIndex)
     for (uint8_t side = 0; side < 2; ++side) {
         const bool userSide = onside && !ScrimFlag(kScrimFlagKickTouched) && side == ScrimOffenseSide();
         if (userSide) {
-            if (!pending::SideHasController(side))
+            if (!SideHasController(side))
                 continue;
             // The free player nearest the landing point fields it for the user's side.
             FieldPlayer* nearest = nullptr;

@@ -1,4 +1,5 @@
 #include "match/camera/camera_block.h"
+#include "match/people/staff_roster.h"
 
 #include "match/engine/play_kind.h"
 #include "match/flow/match_state.h"
@@ -165,7 +166,7 @@ void GameCameraFlipAll()
 {
     if (cameras.block == nullptr)
         return;
-    const bool controlled = pending::SideHasController(0) || pending::SideHasController(1);
+    const bool controlled = SideHasController(0) || SideHasController(1);
     if (controlled && CurrentPlayPhase() == PlayPhase::DuringPlay)
         cameras.block->flipPending = 1;
     MirrorCameraBallPoint();

@@ -1,4 +1,5 @@
 #include "match/flow/breaks.h"
+#include "match/people/staff_roster.h"
 
 #include "match/control/side_control.h"
 #include "match/engine/fatigue.h"
@@ -199,7 +200,7 @@ void BreakEnter(int32_t)
     BreakBlock& b = *breaks.breakBlock;
     pending::HudInterruptShow(1, 0);
     for (int32_t side = 0; side < 2; ++side)
-        if (CurrentSideControlType(side) == SideControlType::PlayCall && pending::SideHasController(side))
+        if (CurrentSideControlType(side) == SideControlType::PlayCall && SideHasController(side))
             SetSideControlType(side, SideControlType::Field);
     const bool stoppage = TimeoutOrWarning();
     b.pending = stoppage ? BreakState::WaitControl : BreakState::ClockRuns;
@@ -432,7 +433,7 @@ int32_t ChooseGameEndCeremony()
     const bool franchise = franchise::GetGameModeType() == franchise::GameModeType::Franchise;
     int32_t index = kTieCeremony;
     if (franchise && static_cast<int32_t>(franchise::GetSeasonWeekType()) == kChampionshipWeekType) {
-        index = pending::SideHasController(leader == 2 ? 2 : leader) ? 2 : 3;
+        index = SideHasController(leader == 2 ? 2 : leader) ? 2 : 3;
     } else if (leader != 2) {
         const bool atItsEnd = (leader == 0 && ScrimFieldMirrored()) || (leader == 1 && !ScrimFieldMirrored());
         index = atItsEnd ? 0 : 1;

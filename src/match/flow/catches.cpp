@@ -1,5 +1,6 @@
 #include "match/flow/catches.h"
 #include "match/engine/player_flags.h"
+#include "match/people/staff_roster.h"
 
 #include "match/assign/command_state.h"
 #include "match/assign/pocket.h"
@@ -427,7 +428,7 @@ float CatchChance(FieldPlayer& player, FieldPlayer* passer, int32_t difficulty, 
             value = mate ? -0.04f : 0.04f;
         s += value * std::fabs(std::clamp(q, 0.6f, 1.0f) - 0.75f) * 6.666668f;
     }
-    if (pending::SideHasController(player.team))
+    if (SideHasController(player.team))
         s *= own ? 1.4f : 1.7f;
     s = own ? SkillBoostVsCpu(player.team, CustomAiCatchUp(player.team, s))
             : CustomAiInterception(player.team, SkillScaleByMatchup(player.team, s));
@@ -694,7 +695,7 @@ float FumbleBonus(const FieldPlayer& carrier)
     if (carrier.playingPosition != kPasserRole)
         return bonus;
     if (ScrimFlag(ScrimBit::CrossedLine) && PlanCachePass() && !PlayTypeOffenseIs2or6() &&
-        pending::SideHasController(carrier.team))
+        SideHasController(carrier.team))
         bonus += carrier.rosterPosition == kBackPosition ? 0.08f : 0.12f;
     if (PlayTypeOffenseIs14() && HasCommand(carrier, kRunCommand))
         bonus += 0.15f;
@@ -724,7 +725,7 @@ float FumbleChance(FieldPlayer& carrier, BallRecord& ball, float hitStrength, fl
             ball.prevState == static_cast<int32_t>(BallState::Punt))
             r += 0.25f;
         if (ball.prevState == static_cast<int32_t>(BallState::Pass)) {
-            t = SkillScaleCpuPositive(carrier.team, pending::SideHasController(carrier.team) ? 0.1f : 0.07f) - 0.15f;
+            t = SkillScaleCpuPositive(carrier.team, SideHasController(carrier.team) ? 0.1f : 0.07f) - 0.15f;
             if (ScrimBallSpot().y + 20 < carrier.position.y)
                 t += 0.04f;
         }

@@ -1,6 +1,7 @@
 // The clock's rules between and around plays: the run-off block, the frame's clock, the snap, the ready signal and
 // the stop rules after a play, timeouts, the quarter's end and the two-minute warning.
 #include "match/flow/game_clock.h"
+#include "match/people/staff_roster.h"
 
 #include "match/control/side_control.h"
 #include "match/engine/fatigue.h"
@@ -500,7 +501,7 @@ bool TimeoutStart()
     PlayCallClearHurryAllowed();
     FatigueRecoverAll(FatigueRecovery::Review);
     for (int32_t side = 0; side < 2; ++side)
-        if (!pending::SideHasController(side))
+        if (!SideHasController(side))
             pending::AiTimeoutNotice(side, 1);
     return ok;
 }
@@ -775,9 +776,9 @@ void ClockAiTimeoutQuery()
     if (!PostPlayUsesPreviousSpot())
         return;
     PlayScriptRegisters registers;
-    if (!pending::SideHasController(ScrimOffenseSide()))
+    if (!SideHasController(ScrimOffenseSide()))
         RunOffenseScript(registers, kOffenseScript3);
-    if (!pending::SideHasController(ScrimDefenseSide()) && CanCallTimeout(ScrimDefenseSide()))
+    if (!SideHasController(ScrimDefenseSide()) && CanCallTimeout(ScrimDefenseSide()))
         RunDefenseScript(registers, kOffenseScript3);
 }
 
@@ -787,9 +788,9 @@ void ClockAiHumanQuery()
     if (!PostPlayUsesPreviousSpot())
         return;
     PlayScriptRegisters registers;
-    if (pending::SideHasController(ScrimOffenseSide()))
+    if (SideHasController(ScrimOffenseSide()))
         RunOffenseScript(registers, kOffenseScript3);
-    if (pending::SideHasController(ScrimDefenseSide()) && CanCallTimeout(ScrimDefenseSide()))
+    if (SideHasController(ScrimDefenseSide()) && CanCallTimeout(ScrimDefenseSide()))
         RunDefenseScript(registers, kOffenseScript3);
 }
 

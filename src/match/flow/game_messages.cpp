@@ -1,4 +1,5 @@
 #include "match/flow/game_messages.h"
+#include "match/people/staff_roster.h"
 
 #include "match/assign/snap.h"
 #include "match/control/side_control.h"
@@ -192,7 +193,7 @@ public:
             return;
         SetPlayPhase(0, PlayPhase::PlayCall);
         for (int32_t s = 0; s < 2; ++s)
-            if (pending::SideHasController(s) && CurrentSideControlType(s) != SideControlType::PlayCall) {
+            if (SideHasController(s) && CurrentSideControlType(s) != SideControlType::PlayCall) {
                 SetSideControlType(s, SideControlType::Field);
                 SetSideControlType(s, SideControlType::PlayCall);
             }

@@ -1,4 +1,5 @@
 #include "match/flow/live_play.h"
+#include "match/people/staff_roster.h"
 
 #include "match/assign/assign_script.h"
 #include "match/assign/play_result_sequence.h"
@@ -99,7 +100,7 @@ uint32_t PostSum(const PostPlayBlock& b)
 
 bool NeitherSideControlled()
 {
-    return !pending::SideHasController(0) && !pending::SideHasController(1);
+    return !SideHasController(0) && !SideHasController(1);
 }
 
 /// Between the plays of a game of two computers the clock runs on, as it would while the teams huddle.
@@ -273,7 +274,7 @@ public:
         // The computer's sidelines react to the play now and then: a talk that moves the bench's motivation.
         if (!PlayPhasesInDrill())
             for (int32_t side = 0; side < 2; ++side)
-                if (!pending::SideHasController(side))
+                if (!SideHasController(side))
                     MotivationEvent(TeamDbTeamId(side), false);
     }
 
@@ -409,8 +410,7 @@ void PostPlayHurryCheck()
     const int32_t down = ScrimDown();
     if (down == kDownKickOff || down == kDownTry || ScrimPreviousDown() == kDownKickOff || PlayPhasesInDrill())
         PlayCallClearHurryAllowed();
-    if (!pending::SideHasController(ScrimOffenseSide()) && !ClockRunoffHas(RunoffBit::TimeoutCalled) &&
-        ComputerHurryUp())
+    if (!SideHasController(ScrimOffenseSide()) && !ClockRunoffHas(RunoffBit::TimeoutCalled) && ComputerHurryUp())
         live.post->hurryState = HurryState::Computer;
 }
 
@@ -556,7 +556,7 @@ void PostPlayInput(int32_t controller, int32_t code, float value)
     PlayResult result;
     std::memcpy(&result, ScrimLastPlayResultBytes().data(), sizeof(result));
     const int32_t acting = result.toLineToGain <= 0 && ScrimState() == 0 ? ScrimDefenseSide() : offense;
-    const bool allowed = !pending::SideHasController(acting) || side == acting || code == 0;
+    const bool allowed = !SideHasController(acting) || side == acting || code == 0;
     const bool continueCode = code == 7 || code == 14 || code == 15;
     if (allowed && !online) {
         if (continueCode && b.nextPlayReady != 0 && b.continuePressed == 0)

@@ -1,4 +1,5 @@
 #include "match/flow/play_call.h"
+#include "match/people/staff_roster.h"
 
 #include "match/assign/snap.h"
 #include "match/camera/camera_block.h"
@@ -102,7 +103,7 @@ uint32_t PlayCallSum(const PlayCallBlock& b)
 
 bool HasController(int32_t side)
 {
-    return pending::SideHasController(side);
+    return SideHasController(side);
 }
 
 /// The play that the offense's call choice names in place of the script's, when it names one its book holds.

@@ -1,4 +1,5 @@
 #include "match/flow/pre_play.h"
+#include "match/people/staff_roster.h"
 
 #include "match/assign/presnap_motion.h"
 #include "match/assign/snap.h"
@@ -94,7 +95,7 @@ int32_t PlayClock()
 
 bool OffenseHasController()
 {
-    return pending::SideHasController(ScrimOffenseSide());
+    return SideHasController(ScrimOffenseSide());
 }
 
 void OffenseBecomesSet()
@@ -210,7 +211,7 @@ bool CpuPreSnapAction()
         playClock > kClockFloor) {
         b.cpuBothSidesAudibleDone = 1;
         for (int32_t side = 0; side < 2; ++side) {
-            if (pending::SideHasController(side))
+            if (SideHasController(side))
                 continue;
             if (side == ScrimOffenseSide())
                 RunOffenseScript(registers, kScript2);
@@ -364,7 +365,7 @@ public:
         PlayScriptRegisters registers;
         if (!PlayPhasesInDrill() && b.tempo == PrePlayTempo::Hurry && !OffenseHasController())
             RunOffenseScript(registers, kScript2);
-        if (!PlayPhasesInDrill() && !pending::SideHasController(ScrimDefenseSide()))
+        if (!PlayPhasesInDrill() && !SideHasController(ScrimDefenseSide()))
             RunDefenseScript(registers, kScript2);
         if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
             b.tempo = PrePlayTempo::Late;
@@ -646,7 +647,7 @@ void SetFormationVariant(int32_t variant)
     if (variant != kSavedSet && PlaybookCandidateFlag(offense, variant) == 0)
         return;
     RestoreAudibleFormation(offense, variant);
-    if (!PlayPhasesInDrill() && !pending::SideHasController(ScrimDefenseSide())) {
+    if (!PlayPhasesInDrill() && !SideHasController(ScrimDefenseSide())) {
         PlayScriptRegisters registers;
         RunDefenseScript(registers, kScript2);
     }

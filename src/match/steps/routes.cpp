@@ -237,6 +237,8 @@ bool BallInView(const FieldPlayer& player, core::Angle within)
     return core::AngleDistance(Direction(Ground(player), {ball.x, ball.y}), look) < within;
 }
 
+}  // namespace
+
 /// Turns a route runner into a ball follower when the ball is his to chase.
 bool RouteReactToBall(FieldPlayer& player)
 {
@@ -289,6 +291,8 @@ bool RouteReactToBall(FieldPlayer& player)
         return false;
     return Replace(player, AssignmentCommand{{kFollowBallCommand, BallIndexOf(ball), 0, 0}});
 }
+
+namespace {
 
 void StartLookBack(FieldPlayer& player, RouteLegWork& work)
 {

@@ -28,6 +28,9 @@ uint8_t RouteLegInterrupt(AssignEntity& entity);
 uint8_t RouteLegUpdate(AssignEntity& entity);
 uint8_t RouteCutStart(AssignEntity& entity);
 uint8_t RouteCutUpdate(AssignEntity& entity);
+/// A receiver's reaction to a ball in the air (his route's ball check): he turns to follow the ball when it is his to
+/// chase; true when it rewrote his script.
+bool RouteReactToBall(FieldPlayer& player);
 /// Swaps the turn side of a flipped play's cut.
 void RouteCutPrepare(AssignmentCommand& command);
 

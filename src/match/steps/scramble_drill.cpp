@@ -11,6 +11,7 @@
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
 #include "match/steps/check_handlers.h"
+#include "match/steps/routes.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_pass.h"
 #include "pending/match_steps.h"
