@@ -27,11 +27,7 @@
 namespace office {
 namespace {
 
-constexpr std::string_view kIntroMovie = "TOVIKMOV.DAT";
 constexpr std::string_view kSigningMovie = "quarlmov.dat";
-constexpr int32_t kIntroPart = 1;
-constexpr int32_t kSecondPart = 2;
-constexpr int32_t kSecondPartAlternate = 3;
 constexpr int32_t kSigningVariant = 26;
 
 constexpr int32_t kCreationStop = 29;
@@ -125,7 +121,7 @@ void ShowCreation()
 void StepStart()
 {
     Call(cs.intro.stopMusic);
-    Call(cs.intro.playMovie, kIntroMovie, kIntroPart, cs.intro.variant == 1 ? 1 : 0, true);
+    Call(cs.intro.playMovie, kFirstDayMovie, kIntroPart, cs.intro.variant == 1 ? 1 : 0, true);
     render::ScreenTransitionStart(render::TransitionType::CrossFade, kFirstTransitionFrames, 0,
                                   [](render::TransitionPhase phase, float) {
                                       if (phase == render::TransitionPhase::End)
@@ -141,7 +137,7 @@ void StepSecondMovie()
 {
     if (!OfficeScreenLevelsIdle() || (cs.intro.creationAllowsMovie != nullptr && !cs.intro.creationAllowsMovie()))
         return;
-    Call(cs.intro.playMovie, kIntroMovie, cs.intro.variant == 1 ? kSecondPartAlternate : kSecondPart, 0, true);
+    Call(cs.intro.playMovie, kFirstDayMovie, cs.intro.variant == 1 ? kSecondPartAlternate : kSecondPart, 0, true);
     OfficeIdleInput();
     GetCurrentOfficeEnv().RequestCameraStop(kDeskStop, 0, nullptr);
     Call(cs.intro.placeCharacters, std::string_view("Chair_Head"));

@@ -15,6 +15,19 @@
 namespace office {
 
 inline constexpr int32_t kIntroLastStep = 20;
+
+/// The first day's movie: the arrival plays as the skivor is made (part 1, in one of two variants), the desk when he
+/// is dressed (part 2, or part 3 for the second variant).
+inline constexpr std::string_view kFirstDayMovie = "TOVIKMOV.DAT";
+inline constexpr int32_t kIntroPart = 1;
+inline constexpr int32_t kSecondPart = 2;
+inline constexpr int32_t kSecondPartAlternate = 3;
+/// The clip of a movie file that a part and a variant name. A movie of one part holds a clip for each variant, and
+/// so does the first day's first part (clips 0 and 1); each later part of the first day is the clip of its number.
+[[nodiscard]] constexpr int32_t IntroMovieClip(int32_t part, int32_t variant)
+{
+    return part <= kIntroPart ? variant : part;
+}
 /// The step that skivor creation's end leaves the script at.
 inline constexpr int32_t kIntroFinished = 21;
 

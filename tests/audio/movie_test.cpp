@@ -4,13 +4,19 @@
 #include "audio/movie/movie_player.h"
 #include "audio/movie/vp6_decoder.h"
 #include "content/clips/mad_encoder.h"
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
 #include "core/system.h"
+#include "office/career_start.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <set>
@@ -501,6 +507,52 @@ TEST_F(MoviePlayer, TheContinueTestEndsTheMovie)
     const MoviePlayReport report = MoviePlayLoop(
         ring.Video(), ring.Sound(), 0, [](int32_t user) { return user != 1; }, 1);
     EXPECT_EQ(report.framesShown, 1) << "the first frame shows before the loop asks";
+}
+
+// The first day asks its movie for the arrival in either variant, then for the desk in the variant's part: every
+// clip it can ask for is in the built file, each is a clip of its own, and each plays its few seconds to the end
+// with every frame decoded.
+TEST_F(MoviePlayer, TheFirstDaysMovieHoldsEveryClipItsScriptPlays)
+{
+    const std::filesystem::path path = std::filesystem::path(STRANDEL_DATA_DIR) / office::kFirstDayMovie;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path << " is not built";
+    const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::vector<std::byte> image(bytes.size());
+    std::memcpy(image.data(), bytes.data(), bytes.size());
+    // The resource layer reads its items into the main heap, which no other movie test needs.
+    constexpr uint32_t kHeapBytes = 8u << 20;
+    const bool ownsMemory = !core::MemFindHeap(core::MemHeapId::Main);
+    if (ownsMemory) {
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+    }
+    ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
+    core::ResFileT* file = core::ResOpenMemory(image, "first day");
+    ASSERT_NE(file, nullptr);
+    const std::array clips = {
+        office::IntroMovieClip(office::kIntroPart, 0), office::IntroMovieClip(office::kIntroPart, 1),
+        office::IntroMovieClip(office::kSecondPart, 0), office::IntroMovieClip(office::kSecondPartAlternate, 0)};
+    EXPECT_EQ(std::set(clips.begin(), clips.end()).size(), clips.size()) << "each call of the day plays its own clip";
+    constexpr int32_t kFewestFrames = 60;  // two seconds
+    std::set<std::vector<uint8_t>> lastFrames;
+    for (const int32_t clip : clips) {
+        ASSERT_LT(static_cast<uint32_t>(clip), core::ResItemCount(file)) << "clip " << clip;
+        MovieRing ring(core::ResReadItemCopy(file, static_cast<uint32_t>(clip)));
+        std::vector<uint8_t> last;
+        MovieDisplayWatch([&](const uint8_t* y, const uint8_t*, const uint8_t*, uint32_t w, uint32_t h) {
+            last.assign(y, y + size_t{w} * h);
+        });
+        const MoviePlayReport report = MoviePlayLoop(ring.Video(), ring.Sound(), 0, nullptr, 0);
+        EXPECT_EQ(report.framesFailed, 0) << "clip " << clip;
+        EXPECT_GE(report.framesShown, kFewestFrames) << "clip " << clip;
+        lastFrames.insert(last);
+    }
+    EXPECT_EQ(lastFrames.size(), clips.size()) << "each clip ends on a title of its own";
+    EXPECT_EQ(core::ResClose(file), core::ErrorCode::Ok);
+    EXPECT_EQ(core::ResShutdown(), core::ErrorCode::Ok);
+    if (ownsMemory)
+        core::MemShutdown();
 }
 
 /// A VP6 kit of the test's own: a payload's first byte is the picture's grey level, and 0xFF is refused.

@@ -399,9 +399,10 @@ void PlayMilestoneClip(franchise::CareerMilestone milestone)
 }
 
 /// The first day's movies: the variant picks the clip of the movie file, which the player streams as its item.
-void PlayIntroMovie(std::string_view file, int32_t /*part*/, int32_t variant, bool skippable)
+void PlayIntroMovie(std::string_view file, int32_t part, int32_t variant, bool skippable)
 {
-    (void)PlayMovie(file, variant, skippable ? MovieSkip::Skippable : MovieSkip::Unskippable);  // false in every case
+    (void)PlayMovie(file, office::IntroMovieClip(part, variant),
+                    skippable ? MovieSkip::Skippable : MovieSkip::Unskippable);  // false in every case
 }
 
 constexpr int32_t kOfficeViewScreen = 41;

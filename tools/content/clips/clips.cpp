@@ -206,6 +206,82 @@ ClipPictures DrawIntro(const ClipLook& look)
     return clip;
 }
 
+ClipPictures DrawFirstDay(const ClipLook& look, FirstDayShot shot)
+{
+    constexpr int32_t kPanPerFrame = 1;
+    constexpr int32_t kWindowEvery = 200;
+    constexpr int32_t kWindowWidth = 120;
+    constexpr Rgb kWallTop{214, 196, 166};
+    constexpr Rgb kWallLow{184, 164, 132};
+    constexpr Rgb kFloor{92, 64, 44};
+    constexpr Rgb kFrame{236, 232, 220};
+    constexpr Rgb kSky{132, 180, 228};
+    constexpr Rgb kTurf{52, 132, 60};
+    constexpr Rgb kDesk{112, 70, 40};
+    constexpr Rgb kDeskTop{140, 92, 54};
+    constexpr Rgb kPhone{30, 30, 34};
+    constexpr Rgb kRinging{232, 64, 48};
+    constexpr Rgb kInk{24, 34, 72};
+    constexpr Rgb kPencil{70, 54, 40};
+    const TextMask title = DrawText(look.face, look.title, TextSize(look, 0.12));
+    const TextMask subtitle = DrawText(look.face, look.subtitle, TextSize(look, 0.06));
+    const bool arrival = shot == FirstDayShot::Arrival;
+    const auto floorTop = static_cast<int32_t>(look.height * 0.8);
+    const auto windowTop = static_cast<int32_t>(look.height * 0.06);
+    const auto windowBottom = static_cast<int32_t>(look.height * 0.36);
+    ClipPictures clip;
+    for (uint32_t f = 0; f < look.frames; ++f) {
+        Canvas canvas(look.width, look.height);
+        // The arrival walks past the room's windows; at the desk the view holds still.
+        const int32_t pan = arrival ? static_cast<int32_t>(f) * kPanPerFrame : 0;
+        for (uint32_t y = 0; y < look.height; ++y) {
+            const double down = static_cast<double>(y) / look.height;
+            const auto mix = [down](uint8_t a, uint8_t b) { return static_cast<uint8_t>(a + (b - a) * down); };
+            for (uint32_t x = 0; x < look.width; ++x) {
+                const int32_t roomX = static_cast<int32_t>(x) + pan;
+                const int32_t inWindow = roomX % kWindowEvery;
+                Rgb colour{mix(kWallTop.red, kWallLow.red), mix(kWallTop.green, kWallLow.green),
+                           mix(kWallTop.blue, kWallLow.blue)};
+                const auto row = static_cast<int32_t>(y);
+                if (row >= floorTop)
+                    colour = kFloor;
+                else if (inWindow < kWindowWidth && row >= windowTop && row < windowBottom)
+                    colour =
+                        inWindow < 4 || inWindow >= kWindowWidth - 4 || row < windowTop + 4 || row >= windowBottom - 4
+                            ? kFrame
+                        : row < (windowTop + windowBottom) / 2 ? kSky
+                                                               : kTurf;
+                canvas.pixels[size_t{y} * look.width + x] = colour;
+            }
+        }
+        const double t = static_cast<double>(f) / std::max(1u, look.frames - 1);
+        // The desk: far off on the arrival, close at the desk.
+        const double scale = arrival ? 0.6 : 1.0;
+        const double deskWidth = look.width * 0.6 * scale;
+        const double deskLeft = look.width / 2.0 - deskWidth / 2 + (arrival ? look.width * 0.15 - pan * 0.5 : 0);
+        const auto deskTop = static_cast<int32_t>(floorTop - look.height * 0.14 * scale);
+        canvas.Box(static_cast<int32_t>(deskLeft), deskTop, static_cast<int32_t>(deskLeft + deskWidth), deskTop + 6,
+                   kDeskTop);
+        canvas.Box(static_cast<int32_t>(deskLeft + 4), deskTop + 6, static_cast<int32_t>(deskLeft + deskWidth - 4),
+                   floorTop + 6, kDesk);
+        if (shot == FirstDayShot::BeforeTheCall) {
+            // The phone on the desk, its light blinking faster as the call comes near.
+            const double phoneX = deskLeft + deskWidth * 0.75;
+            canvas.Box(static_cast<int32_t>(phoneX), deskTop - 10, static_cast<int32_t>(phoneX + 24), deskTop, kPhone);
+            const bool lit = static_cast<int32_t>(t * t * 24) % 2 == 1;
+            if (lit)
+                canvas.Ellipse(phoneX + 20, deskTop - 13, 3, 3, kRinging);
+        }
+        LayText(canvas, title, static_cast<int32_t>(look.width / 2), static_cast<int32_t>(look.height * 0.39), kInk,
+                Ease((t - 0.1) / 0.3));
+        LayText(canvas, subtitle, static_cast<int32_t>(look.width / 2), static_cast<int32_t>(look.height * 0.53),
+                kPencil, Ease((t - 0.35) / 0.3));
+        clip.pictures.push_back(canvas.Picture());
+        clip.motion.push_back({pan, 0});
+    }
+    return clip;
+}
+
 ClipPictures DrawMilestone(const ClipLook& look, uint32_t seed)
 {
     constexpr Rgb kNight{14, 22, 58};
@@ -338,6 +414,24 @@ void CompileClips(const Job& job)
     const ClipPictures opening = DrawIntro(look);
     WriteClips(job, Text(file, intro, "file"),
                {MadEncodeStream(opening.pictures, recipe.quantizer, recipe.keyEvery, opening.motion)});
+
+    const toml::node_view<const toml::node> firstDay = top["first_day"];
+    const toml::array* shots = firstDay["clips"].as_array();
+    if (shots == nullptr || shots->size() != kFirstDayClips)
+        throw Error(file, "the first day needs its " + std::to_string(kFirstDayClips) + " clips");
+    std::vector<std::vector<std::byte>> dayStreams;
+    for (size_t k = 0; k < shots->size(); ++k) {
+        const toml::node_view<const toml::node> shotNode{&(*shots)[k]};
+        ClipLook clip{recipe.width,
+                      recipe.height,
+                      FramesOf(file, firstDay),
+                      Text(file, shotNode, "title"),
+                      Text(file, shotNode, "subtitle"),
+                      recipe.face};
+        const ClipPictures pictures = DrawFirstDay(clip, FirstDayShotOf(static_cast<uint32_t>(k)));
+        dayStreams.push_back(MadEncodeStream(pictures.pictures, recipe.quantizer, recipe.keyEvery, pictures.motion));
+    }
+    WriteClips(job, Text(file, firstDay, "file"), dayStreams);
 
     const toml::node_view<const toml::node> milestones = top["milestones"];
     const toml::array* titles = milestones["titles"].as_array();
