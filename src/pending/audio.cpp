@@ -1,6 +1,5 @@
 #include "pending/audio.h"
 
-
 namespace pending {
 
 void AudioModuleWork(std::string_view, bool) {}
