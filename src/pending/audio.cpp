@@ -2,32 +2,7 @@
 
 namespace pending {
 
-void AudioModuleWork(std::string_view, bool) {}
-
-}  // namespace pending
-
-namespace pending {
-
-namespace {
-int32_t lastSoundEvent = 0;
-}  // namespace
-
-void SoundPostEvent(int32_t event)
-{
-    lastSoundEvent = event;
-}
-
-int32_t LastSoundEvent()
-{
-    return lastSoundEvent;
-}
-
-}  // namespace pending
-
-namespace pending {
-
-void SpeechSpeakChannel0() {}
-
+// The audio director's sound slot call that the coin toss's end makes; no sound Part gives the director such slots.
 void AudioDirectorSlot(int32_t, int32_t) {}
 
 }  // namespace pending

@@ -7,10 +7,10 @@
 #include "audio/front/replay_sound.h"
 #include "audio/front/sound_catalogue.h"
 #include "audio/front/sound_events.h"
+#include "audio/talk/sentence_builder.h"
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "match/world/sound_hooks.h"
-#include "pending/audio.h"
 #include "tdb/query.h"
 #include "tdb/result.h"
 
@@ -106,7 +106,7 @@ DataState& D()
 void SpeechStreamCheck(int32_t)
 {
     if (!SndCategoryStreamBusy(kSpeechCategory))
-        pending::SpeechSpeakChannel0();
+        (void)SpchSpeak(0);  // nothing queued is no fault: the channel waits for the next request
 }
 
 void MenuMusicStep(int32_t timeStep)

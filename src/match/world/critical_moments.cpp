@@ -18,7 +18,6 @@
 #include "match/world/pre_snap.h"
 #include "match/world/sound_hooks.h"
 
-#include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_kicks.h"
 #include "pending/match_world.h"

@@ -7,7 +7,6 @@
 #include "franchise/data/people_queries.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "pending/audio.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"

@@ -3,7 +3,6 @@
 #include "franchise/data/game_state.h"
 #include "match/flow/game_messages.h"
 #include "match/setup/voice_commands.h"
-#include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
@@ -22,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -359,7 +359,8 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         if (phase == ModulePhase::Stop)
             RunCommentaryModuleWork(id, phase);
         if (!RunAudioModuleWork(id, phase))
-            pending::AudioModuleWork(name, phase == ModulePhase::Start);
+            std::fprintf(stderr, "The sound module %.*s has no work of its own to %s.\n", static_cast<int>(name.size()),
+                         name.data(), phase == ModulePhase::Start ? "start" : "stop");
         if (phase == ModulePhase::Start)
             RunCommentaryModuleWork(id, phase);
         return;

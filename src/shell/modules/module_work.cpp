@@ -49,7 +49,6 @@
 #include "office/environment.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
-#include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"

@@ -1,5 +1,6 @@
 #include "shell/modules/office_bindings.h"
 
+#include "audio/front/sound_events.h"
 #include "core/resource/resource_loading.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/office/contract_negotiation.h"
@@ -11,7 +12,6 @@
 #include "office/environment.h"
 #include "office/office_anim_manager.h"
 #include "office/staff_commands.h"
-#include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/playbooks.h"
@@ -93,12 +93,18 @@ void DirectorTransition(int32_t phase)
         manager->Director().OnTransition(phase);
 }
 
+/// An office actor's sound event, posted with no position (63 ends an actor scene).
+void PostOfficeSoundEvent(int32_t event)
+{
+    audio::SndPostEvent(static_cast<uint16_t>(event), nullptr);
+}
+
 /// The office's animations: a share of the actor slots over the animation data, and the manager whose director
 /// animates the office's people; the middle of each office transition plays the director's queued requests.
 void StartOfficeAnimations()
 {
     office::ActorSlotsSetHooks(
-        {.soundEvent = pending::SoundPostEvent, .frontEnd = IsMainFERunning, .candidates = OfficePeople});
+        {.soundEvent = PostOfficeSoundEvent, .frontEnd = IsMainFERunning, .candidates = OfficePeople});
     office::OfficeAnimManager& manager = office::OfficeAnimManagerCreate(GetFile(ModuleId::AnimData));
     if (!manager.PreloadLoad())
         LogNote("the office people's animations could not all be read");

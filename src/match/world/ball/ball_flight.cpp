@@ -7,8 +7,6 @@
 #include "match/people/entity.h"
 #include "match/world/sound_hooks.h"
 
-#include "pending/audio.h"
-
 #include <algorithm>
 #include <cmath>
 

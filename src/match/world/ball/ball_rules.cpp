@@ -16,7 +16,6 @@
 #include "match/world/event_list.h"
 #include "match/world/sound_hooks.h"
 
-#include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_world.h"
 
