@@ -374,7 +374,7 @@ TEST_F(ClipEvents, APlayerTurningInPlaceTakesTheWholeTurnAndTurnsQuickerAtThePac
             while ((player_.flags & kPlayerAnimDone) == 0 && ticks[pace] < kTickLimit) {
                 anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
                 anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
-                CarryTurnRootYaw(player_);
+                PlayerApplyRootMotion(player_);
                 player_.trackList.heading = player_.heading;
                 ++ticks[pace];
             }
