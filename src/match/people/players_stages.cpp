@@ -204,6 +204,7 @@ void InstallPlayerAnimHandlers()
     FillAnimHandlerTable(tables.players, kPlayerAnimHandlers);
     PlayerAnimCallbacksInstall(tables.players);
     PlayerLayerCallbacksInstall(tables.players);
+    PlayerLookCallbacksInstall(tables.players);
     tables.players.handlers[kAnimLeapId] = LeapAnimHandler;
     tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
     tables.players.handlers[kAnimKickId] = Anim39Handler;
