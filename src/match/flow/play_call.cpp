@@ -155,7 +155,7 @@ void LineUpSide(int32_t side)
         FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
         if (player == nullptr)
             continue;
-        player->playingPosition = selection->formation.grid[0][i].depth;
+        player->playingPosition = EntryPositionAndDepth(selection->formation.grid[0][i]).depth;
         CopyRatings(player->ratings, player->baseRatings);
         ComputePlayerGameRatings(player->ratings, side, *player);
     }

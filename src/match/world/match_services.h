@@ -13,6 +13,7 @@ namespace match {
 struct FieldEntity;
 struct FieldPlayer;
 struct PlayResult;
+struct CldContact;
 
 void FeelUpdate(const PlayResult& result);
 [[nodiscard]] int32_t FeelOf(const FieldEntity& person);
@@ -43,6 +44,26 @@ float SegmentsClosest(core::Vec3T a1, core::Vec3T b1, core::Vec3T a2, core::Vec3
                                     float bTop, core::Vec2T bCentre, float bRadius);
 [[nodiscard]] bool SpheresOverlap(core::Vec3T a, float ra, core::Vec3T b, float rb);
 [[nodiscard]] bool CapsuleNearPlane(core::Vec3T planePoint, core::Vec3T planeNormal, const Capsule& capsule);
+/// A capsule given by its unit axis and its centre.
+struct CapsuleAxis {
+    core::Vec3T axis;
+    core::Vec3T centre;
+};
+/// The axis from p toward q and the midpoint of the two; a zero axis when they coincide.
+void CapsuleFromPoints(CapsuleAxis& capsule, core::Vec3T p, core::Vec3T q);
+
+/// The contact list of the collision primitives: ContactListBegin opens it on an array whose size is its capacity,
+/// CapsulesContact appends to it (a full list drops further contacts), ContactListEnd closes it. Only one list is
+/// open at a time; opening another starts it empty.
+void ContactListBegin(std::span<CldContact> array);
+/// The contacts found since the list was opened; empty when none is open.
+[[nodiscard]] std::span<const CldContact> ContactList();
+/// Closes the list and answers how many contacts it held.
+size_t ContactListEnd();
+/// When the two capsules overlap, appends the midpoint of their closest points with the pair code (the first
+/// primitive's number in the low byte, the second's in the high byte) to the open list; answers whether they do.
+/// Two bare segments (both radii 0) never touch.
+bool CapsulesContact(const Capsule& c1, const Capsule& c2, uint16_t pairCode);
 
 /// 1, 2 or 3: a random start, then in turn.
 [[nodiscard]] int32_t DiveVariantNext();
