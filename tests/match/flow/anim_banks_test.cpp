@@ -20,6 +20,7 @@
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
+#include "match/setup/crowd.h"
 #include "match/steps/pass_release.h"
 #include "match/world/sound_hooks.h"
 #include "support/franchise/franchise_fixture.h"
@@ -621,6 +622,50 @@ TEST_F(ClipEvents, TheThrowPicksTheEntryOfItsMotionStyleAndAimAndReleasesWellInt
                 << "style " << int{c.style};
         }
     }
+}
+
+TEST_F(ClipEvents, TheRandomVariantHandlerStartsADrawnMemberOfTheListOnlyWhenTheAnimationStarts)
+{
+    constexpr uint16_t kTwoVariants = 144;  // the turn step: one variant for each side
+    anim::BlendSourceList sources = anim::AnimResolveList(kPlayerAnimSet, kTwoVariants);
+    ASSERT_GE(sources.count, 2);
+    const auto playing = [this] {
+        std::vector<int16_t> entries;
+        for (const anim::AnimTrack& track : player_.tracks)
+            if (track.state != anim::TrackState::Free)
+                entries.push_back(track.entry);
+        return entries;
+    };
+    std::vector<bool> seen(sources.count, false);
+    for (int round = 0; round < 40; ++round) {
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        const anim::HandlerCode code = round % 2 == 0 ? anim::HandlerCode::Queued : anim::HandlerCode::Due;
+        RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_, code);
+        const std::vector<int16_t> started = playing();
+        ASSERT_EQ(started.size(), 1u);
+        for (uint16_t v = 0; v < sources.count; ++v)
+            if (static_cast<int16_t>(sources.entries[v].entry) == started[0])
+                seen[v] = true;
+    }
+    EXPECT_TRUE(std::ranges::all_of(seen, [](bool s) { return s; })) << "every member comes up in forty draws";
+
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_, anim::HandlerCode::Tick);
+    EXPECT_TRUE(playing().empty()) << "a running animation is left alone";
+
+    // One member is the one that always plays; none plays nothing.
+    sources.count = 1;
+    for (int round = 0; round < 5; ++round) {
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_,
+                             anim::HandlerCode::Queued);
+        EXPECT_EQ(playing(), std::vector<int16_t>{static_cast<int16_t>(sources.entries[0].entry)});
+    }
+    sources.count = 0;
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_,
+                         anim::HandlerCode::Queued);
+    EXPECT_TRUE(playing().empty());
 }
 
 }  // namespace
