@@ -1,7 +1,8 @@
 // Animation services of the people on the field: the turn and line-up step animations chosen from four lists, the
 // look turn of the head, the locomotion mode handlers that pick a person's wanted animation, the three IK channels
-// of a person, the simple animated records of scene objects, the cold-breath emitters, the skipping of animation
-// events, and the preload of the animation file within its budget. Per-person state lives in the person records.
+// of a person, the cold-breath emitters, the skipping of animation events, and the preload of the animation file
+// within its budget (the simple animated records are in simple_anim.h). Per-person state lives in the person
+// records.
 #pragma once
 
 #include <array>

@@ -1,13 +1,16 @@
 // The match's generated animation banks against the code that plays them: every clip that the commands, steps and
 // callbacks start is there, a bank without one of them fails the load and names it, every variant carries a rule
 // record, and every clip that does not loop raises the end event that the commands waiting on it need.
+#include "anim/anim_setup.h"
 #include "anim/bank_table.h"
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
 #include "anim/people_clips.h"
 #include "anim/script.h"
+#include "anim/skeleton.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
+#include "core/resource/resource_file.h"
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
@@ -22,6 +25,7 @@
 #include "match/people/players_block.h"
 #include "match/setup/crowd.h"
 #include "match/steps/pass_release.h"
+#include "match/world/simple_anim.h"
 #include "match/world/sound_hooks.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -666,6 +670,35 @@ TEST_F(ClipEvents, TheRandomVariantHandlerStartsADrawnMemberOfTheListOnlyWhenThe
     RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_,
                          anim::HandlerCode::Queued);
     EXPECT_TRUE(playing().empty());
+}
+
+TEST_F(AnimationBanks, ASimpleRecordPlaysAPeopleClipAndPosesItsModelAsTheClipMoves)
+{
+    ASSERT_EQ(anim::AnimSetupLoadPeople(), core::ErrorCode::Ok);
+    core::ResFileT* file = anim::AnimBankResContext();
+    ASSERT_NE(file, nullptr);
+    const std::unique_ptr<anim::Skeleton> skeleton =
+        anim::SkelLoad(core::ResReadItemCopy(file, anim::kFigureSkeletonItem));
+    ASSERT_NE(skeleton, nullptr);
+    SimpleAnimModel model{skeleton.get(), {}};
+    SimpleAnimRecord record;
+    SimpleAnimInit(record, &model, 40);
+    EXPECT_EQ(record.Tracks().size(), kSimpleAnimTrackCapacity) << "no more tracks than the record holds";
+    SimpleAnimAdvance(record, 1.0f);
+    EXPECT_TRUE(model.bones.empty()) << "nothing plays, so nothing is posed";
+
+    (void)anim::AnimLayersPlay(record.layers, record.trackList, record.Tracks(), anim::kAnimWalk, 1.0f, nullptr);
+    SimpleAnimAdvance(record, 1.0f);
+    ASSERT_EQ(model.bones.size(), skeleton->bones.size());
+    const std::vector<core::Mat4> first = model.bones;
+    for (int tick = 0; tick < 15; ++tick)
+        SimpleAnimAdvance(record, 1.0f);
+    bool moved = false;
+    for (size_t bone = 0; bone < first.size() && !moved; ++bone)
+        for (int i = 0; i < 16 && !moved; ++i)
+            moved = std::fabs(first[bone].m[i] - model.bones[bone].m[i]) > 1e-4f;
+    EXPECT_TRUE(moved) << "a walk moves some bone within a quarter of a second";
+    anim::AnimHandlersSet(anim::kPeopleSet, nullptr);
 }
 
 }  // namespace
