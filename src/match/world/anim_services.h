@@ -13,6 +13,7 @@ namespace anim {
 struct AnimTrackList;
 struct AnimTrack;
 struct BlendSourceList;
+struct ClipData;
 enum class HandlerCode : uint8_t;
 }  // namespace anim
 
@@ -54,6 +55,40 @@ struct BreathEmitterState {
     uint8_t enabled = 0;
     int32_t effect = -1;
 };
+
+/// A step animation's work in its layer: its track, the turn it adds each tick and for how many ticks, the step it
+/// takes each tick and for how many ticks, and whether its entry is flagged (it turns but never steps).
+struct StepRecord {
+    int32_t track = -1;
+    float turnPerTick = 0;
+    float turnTicks = 0;
+    float dx = 0;
+    float dy = 0;
+    float stepTicks = 0;
+    uint8_t flagged = 0;
+    uint8_t mirrored = 0;
+};
+/// Where a chosen step takes the player: his spot and facing, whether the entry plays mirrored, the rate its clip
+/// plays at, and the ticks up to the clip's end event at its own rate.
+struct StepGoal {
+    std::array<float, 2> spot{};
+    int32_t angle = 0;
+    bool mirrored = false;
+    float rate = 1.0f;
+    float ticks = 0;
+    uint8_t leanOperand = 0;  ///< the stance operand that picks the lean of a line-up step
+};
+/// The step set-ups: each clears the record and gives it the turn onto the goal's facing over its first ticks. The
+/// place set-up also carries him onto the spot over the clip, its rate matched to the distance; the settle set-up
+/// carries him at the goal's rate; the lean set-up places him short of the spot by his stance's lean.
+void StepSetupTurn(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                   const StepGoal& goal);
+void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                    const StepGoal& goal);
+void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                     const StepGoal& goal);
+void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                   const StepGoal& goal);
 
 void TurnStepListsInit();
 bool ChooseTurnStep(const FieldPlayer& player, int32_t& index, const float spot[2], int32_t angle, bool excludeFlagged);
