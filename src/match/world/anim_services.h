@@ -14,6 +14,8 @@ struct AnimTrackList;
 struct AnimTrack;
 struct BlendSourceList;
 struct ClipData;
+struct AnimCursor;
+struct AnimScript;
 enum class HandlerCode : uint8_t;
 }  // namespace anim
 
@@ -127,6 +129,11 @@ void BreathEmitterStep(BreathEmitterState& emitter, float dt, int32_t temperatur
 
 /// Consumes the operands of an animation event that the person does not handle; false for an unknown code.
 bool AnimEventSkip(FieldEntity& person, uint32_t eventCode);
+/// Starts the event reader on the script at the first event word `eventWord` and, when the script has it, reads the
+/// event's values that follow into `values` (as many as it holds); false, with `values` untouched, when the script
+/// never meets the event.
+bool AnimStartWithEvents(anim::AnimCursor& cursor, const anim::AnimScript* script, uint16_t eventWord,
+                         std::span<int32_t> values);
 /// How many operands an event code (0xC000 + n) carries; -1 for a code that is not the people's.
 [[nodiscard]] int32_t AnimEventOperandCount(uint32_t eventCode);
 /// Loads the items of the animation file in order while the running total stays within the budget.
