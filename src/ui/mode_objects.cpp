@@ -25,6 +25,7 @@
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/team_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
+#include "match/setup/match_teams.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
@@ -163,7 +164,7 @@ kiv::KivValue* NativeIsGameOnline(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeCurrentUserTeam(kiv::KivValue*, int32_t)
 {
-    return kiv::KivNewInteger(pending::MatchUserTeamId());
+    return kiv::KivNewInteger(match::UserSideTeamId());
 }
 
 /// The practice screens' families of drills, by drill id; -1 without a drill or for an id past the table.

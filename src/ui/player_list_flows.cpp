@@ -1,3 +1,4 @@
+#include "match/setup/match_teams.h"
 #include "ui/screen_flows.h"
 #include "ui/trade/trade_flow.h"
 
@@ -401,7 +402,7 @@ void InjuryReserveAsk(int32_t player)
 void DepthChartReorder(int32_t team)
 {
     const bool inMatch = Shell().IsInGameRunning();
-    if (inMatch && pending::MatchIsOnline() && team != pending::MatchUserTeamId())
+    if (inMatch && pending::MatchIsOnline() && team != match::UserSideTeamId())
         return;
     const franchise::DepthTables tables = inMatch ? franchise::kMatchDepth : franchise::kFranchiseDepth;
     if (franchise::DepthChartRebuild(team, tables, franchise::DepthOrder::Overall) != franchise::DbResult::Ok) {
