@@ -147,11 +147,6 @@ FrontEndSideLooks FrontEndSideLooksOf(int32_t)
     return {};
 }
 
-bool MatchIsOnline()
-{
-    return false;
-}
-
 void MatchPauseReturn() {}
 
 void MatchApplyAudible(int32_t) {}
@@ -344,11 +339,6 @@ bool MatchHudFlyOutShown()
 void QuickGameKickOff(std::array<int32_t, 2>, std::array<bool, 2>) {}
 
 std::optional<int32_t> MatchCondition(int32_t)
-{
-    return std::nullopt;
-}
-
-std::optional<float> MatchFatigue(int32_t)
 {
     return std::nullopt;
 }

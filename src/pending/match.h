@@ -130,9 +130,6 @@ struct FrontEndSideLooks {
 };
 [[nodiscard]] FrontEndSideLooks FrontEndSideLooksOf(int32_t side);
 
-/// Whether the match is played against a person online; there are no online matches yet.
-[[nodiscard]] bool MatchIsOnline();
-
 /// Back from the pause menu into the match: its presentation flag, its saved input context and the pause state.
 void MatchPauseReturn();
 /// Applies the audible that the play-calling side chose (0 keeps the play).
@@ -265,8 +262,6 @@ void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRoste
 
 /// A player's condition on match day (a signed byte); none while no match is played.
 [[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
-/// A player's fatigue in the running match, 0..1; none while no match is played.
-[[nodiscard]] std::optional<float> MatchFatigue(int32_t player);
 
 /// The breath a person gives off in the cold of a match, an effect of the match's particles, which are not written
 /// yet: the emitter keeps what it was made with and what it was asked, and puffs nothing.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -159,7 +160,7 @@ kiv::KivValue* NativePracticeIsActive(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeIsGameOnline(kiv::KivValue*, int32_t)
 {
-    return kiv::KivNewBoolean(pending::MatchIsOnline());
+    return kiv::KivNewBoolean(franchise::IsOnlineMatchMode());
 }
 
 kiv::KivValue* NativeCurrentUserTeam(kiv::KivValue*, int32_t)

@@ -492,7 +492,7 @@ TEST_F(Widgets, TheStrategyPopupSetsReadsAndClearsAGroupsInstructionsInPractice)
     constexpr int32_t kGroup = 3;
     constexpr int32_t kPaired = 4;
     constexpr int32_t kUserSide = 1;  // no side has a human controller: the home side is the computer's
-    constexpr int32_t kAnyDrill = 1;
+    constexpr int32_t kAnyDrill = 1;  // which drill runs does not matter to the popup
     std::vector<pending::StrategyMenuItem> model(3);
     model[0].options = {{{10, 20, "ST01"}, {11, 21, "ST02"}}};
     model[1].options = {{{30, 255, "ST03"}, {31, 255, "ST04"}}};
