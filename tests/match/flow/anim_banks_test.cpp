@@ -20,6 +20,7 @@
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
+#include "match/steps/carrier_move_triggers.h"
 #include "match/steps/pass_release.h"
 #include "match/world/sound_hooks.h"
 #include "support/franchise/franchise_fixture.h"
@@ -386,6 +387,65 @@ TEST_F(ClipEvents, APlayerTurningInPlaceTakesTheWholeTurnAndTurnsQuickerAtThePac
             EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, tolerance);
         }
         EXPECT_LT(ticks[1], ticks[0]) << degrees << " degrees: the quicker pace ends the turn sooner";
+    }
+}
+
+TEST_F(ClipEvents, AFirmJamTurnsTheDefenderOverItsAnimationToTheLineOrUpTheField)
+{
+    // The jam's turn (command 91, animation 171) after the set-up marked it: toward the line (270 degrees), or up the
+    // field when the jam went to the side of straight up that he faces; spread over the animation, not snapped. A
+    // loose jam or an unmarked one does not turn him.
+    constexpr uint16_t kJamTurn = 171;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr int kTickLimit = 240;
+    table_.handlers[kJamTurn] = PressTurnAnimHandler;
+    struct Case {
+        const char* name;
+        uint8_t type;
+        uint8_t side;
+        bool marked;
+        float facing;
+        float wanted;
+    };
+    const Case cases[] = {
+        {"firm, clockwise side, facing the other way", 12, 2, true, 200, 270},
+        {"firm, counter-clockwise side, facing that way", 12, 1, true, 200, 90},
+        {"firm, clockwise side, facing that way", 12, 2, true, 330, 90},
+        {"loose", 16, 2, true, 200, 200},
+        {"not marked", 12, 2, false, 200, 200},
+    };
+    const float step = MatchTimeStep();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.flags = 0;
+        player_.script = {};
+        player_.script[0] = {{91, c.type, c.side, 9}};
+        player_.work.manTurn = ManTurnState{static_cast<uint8_t>(c.marked ? 1 : 0), 0};
+        player_.links = {c.type, c.side, 9, 0xFF};
+        const auto start = static_cast<core::Angle>(c.facing * kUnitsPerDegree) & core::kAngleMask;
+        player_.heading = start;
+        (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kJamTurn, 1.0f, &player_);
+        int ticks = 0;
+        core::Angle afterFirst = start;
+        while ((player_.flags & kPlayerAnimDone) == 0 && ticks < kTickLimit) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+            if (ticks == 0)
+                afterFirst = player_.heading;
+            ++ticks;
+        }
+        ASSERT_LT(ticks, kTickLimit) << "the jam's animation ends";
+        const auto wanted = static_cast<core::Angle>(c.wanted * kUnitsPerDegree) & core::kAngleMask;
+        const auto off = [](core::Angle a, core::Angle b) {
+            return std::abs(static_cast<float>(((a - b + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn)) /
+                   kUnitsPerDegree;
+        };
+        EXPECT_LT(off(player_.heading, wanted), 1.0f);
+        if (c.wanted != c.facing) {
+            EXPECT_LT(off(afterFirst, start), off(wanted, start) / 2) << "the turn is spread over the animation";
+        }
     }
 }
 
