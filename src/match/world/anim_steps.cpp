@@ -188,12 +188,8 @@ void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTr
 void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal)
 {
-    // The lean (negative: back) moves the spot along the facing he lines up with.
-    const float lean = LineUpLean(player, goal.leanOperand);
-    StepGoal leaning = goal;
-    leaning.spot[0] += lean * core::AngleCos(goal.angle & core::kAngleMask);
-    leaning.spot[1] += lean * core::AngleSin(goal.angle & core::kAngleMask);
-    StepSetupPlace(record, player, track, entry, leaning);
+    // The stance's lean is the target of the player's lean channels, which pose him and leave his spot alone.
+    StepSetupPlace(record, player, track, entry, goal);
 }
 
 void TurnStepListsInit()

@@ -26,6 +26,8 @@
 #include "match/setup/crowd.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/pass_release.h"
+#include "match/world/anim_services.h"
+#include "match/world/match_services.h"
 #include "match/world/simple_anim.h"
 #include "match/world/sound_hooks.h"
 #include "support/franchise/franchise_fixture.h"
@@ -854,6 +856,37 @@ TEST_F(AnimationBanks, ASimpleRecordPlaysAPeopleClipAndPosesItsModelAsTheClipMov
             moved = std::fabs(first[bone].m[i] - model.bones[bone].m[i]) > 1e-4f;
     EXPECT_TRUE(moved) << "a walk moves some bone within a quarter of a second";
     anim::AnimHandlersSet(anim::kPeopleSet, nullptr);
+}
+
+TEST_F(ClipEvents, ASettleStepCarriesThePlayerOntoASpotItsEndFits)
+{
+    constexpr uint16_t kSettleList = 143;
+    player_.parts.script = EntityPartOffset(player_, player_.script.data());
+    player_.script[0].bytes = {9, 85, 0, 146};  // his stance, from which he settles
+    player_.playingPosition = 3;
+    player_.position = {0, 0, 0};
+    player_.heading = 0;
+    const anim::BlendSourceList& settle = anim::AnimResolveList(kPlayerAnimSet, kSettleList);
+    ASSERT_GT(settle.count, 0);
+    const anim::ClipData& first = VariantData(settle.entries[0].slot, settle.entries[0].entry);
+    const float length = std::hypot(first.stepX, first.stepY);
+    ASSERT_GT(length, 0.0f);
+
+    int32_t entry = -1;
+    const float aside[2] = {0, 2 * length};
+    EXPECT_FALSE(LineUpSettleAnim(player_, entry, aside, 0, 0)) << "a spot off to his side is no settle";
+    const float spot[2] = {1.1f * length, 0};
+    ASSERT_TRUE(LineUpSettleAnim(player_, entry, spot, 0, 0));
+    StartStepAnim(player_, entry);
+    for (int tick = 0; tick < 60; ++tick) {
+        anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+        anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+    }
+    EXPECT_NEAR(player_.position.x, spot[0], 0.03f) << "the clip's step, sped up to the spot";
+    EXPECT_NEAR(player_.position.y, 0.0f, 1e-4f);
+
+    player_.script[0].bytes = {0, 0, 0, 0};
+    EXPECT_FALSE(LineUpSettleAnim(player_, entry, spot, 0, 0)) << "without a stance there is nothing to settle";
 }
 
 }  // namespace
