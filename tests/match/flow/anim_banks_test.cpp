@@ -26,6 +26,7 @@
 #include "match/setup/crowd.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/pass_release.h"
+#include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/match_services.h"
 #include "match/world/simple_anim.h"
@@ -453,6 +454,55 @@ TEST_F(ClipEvents, AFirmJamTurnsTheDefenderOverItsAnimationToTheLineOrUpTheField
         EXPECT_LT(off(player_.heading, wanted), 1.0f);
         if (c.wanted != c.facing) {
             EXPECT_LT(off(afterFirst, start), off(wanted, start) / 2) << "the turn is spread over the animation";
+        }
+    }
+}
+
+TEST_F(ClipEvents, ARouteCutCarriesItsReceiverToTheEndOfItsMoveAndTurnsHimByItsTurn)
+{
+    // A cut's clip plays the move of its side and kind, and its root motion alone carries the receiver: he comes out
+    // of the break where the route's prediction puts the cut's end, facing the way the cut turns him.
+    constexpr uint16_t kCut = 153;
+    constexpr std::array<uint8_t, 4> kKinds = {1, 2, 7, 12};
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr float kEndReach = 0.25f;
+    constexpr float kTurnDegrees = 3.0f;
+    constexpr int kTickLimit = 120;
+    const float step = MatchTimeStep();
+    for (const uint8_t kind : kKinds) {
+        for (const uint8_t side : {uint8_t{1}, uint8_t{2}}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int{kind} << ", side " << int{side});
+            const RouteCutMove* cut = RouteCutEntry(kind, side);
+            ASSERT_NE(cut, nullptr);
+            ASSERT_EQ(cut->kind, kind);
+            anim::AnimLayersInit(player_.layers);
+            anim::AnimTrackListInit(player_.trackList, player_.tracks);
+            player_.flags = 0;
+            player_.position = {0.0f, 0.0f, 0.0f};
+            player_.heading = core::kQuarterTurn;
+            player_.trackList.heading = player_.heading;
+            const core::Angle start = player_.heading;
+            const auto wanted = static_cast<core::Angle>(start + cut->turn) & core::kAngleMask;
+            player_.links = {side, kind, 0xFF, 0xFF};
+            player_.request.facing = wanted;
+            player_.request.speed = 1.0f;
+            (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kCut, 1.0f, &player_);
+            int ticks = 0;
+            for (; (player_.flags & kPlayerAnimDone) == 0 && ticks < kTickLimit; ++ticks) {
+                anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+                anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+                PlayerApplyRootMotion(player_);
+                player_.trackList.heading = player_.heading;
+            }
+            ASSERT_LT(ticks, kTickLimit) << "the cut ends";
+            const core::SinCos unit = core::AngleSinCos(start);
+            const float x = cut->endOffset.x * unit.cos - cut->endOffset.y * unit.sin;
+            const float y = cut->endOffset.x * unit.sin + cut->endOffset.y * unit.cos;
+            EXPECT_LT(std::hypot(player_.position.x - x, player_.position.y - y), kEndReach)
+                << "ends at (" << player_.position.x << ", " << player_.position.y << "), the move at (" << x << ", "
+                << y << ")";
+            const int32_t off = ((player_.heading - wanted + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn;
+            EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, kTurnDegrees);
         }
     }
 }
