@@ -16,6 +16,7 @@
 #include "match/world/anim_services.h"
 #include "match/world/match_services.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -169,7 +170,8 @@ void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTra
 {
     SetUpTurn(record, player, entry, goal);
     // The clip keeps its own rate rather than one matched to the distance: the line-up lists offer only steps within
-    // 0.075 yards of it, and a matched rate ends the clip before the turn spread over it is done.
+    // 0.075 yards of it, a matched rate ends the clip before the turn spread over it is done, and a player already on
+    // his spot would play the step at a rate near zero and never end it.
     SetUpStep(record, player, track, goal, goal.spot, 1.0f);
 }
 
