@@ -166,6 +166,11 @@ uint8_t PctlSideController(int32_t side)
     return pending::PlayerControlFirstController(side);
 }
 
+bool PctlHomeSideIsCpu()
+{
+    return !pending::PlayerControlBlockExists() || PctlSideController(0) == kNoSideController;
+}
+
 uint8_t PctlButtonLatch()
 {
     return buttonLatch;
@@ -358,13 +363,6 @@ namespace match {
 __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
 {
     return 0;
-}
-
-__attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
-{
-    (void)play;
-    (void)player;
-    return nullptr;
 }
 
 }  // namespace match
