@@ -369,6 +369,9 @@ struct CutShape {
 constexpr std::array<CutShape, 4> kCuts = {{{1, 45.0f, 10}, {2, 90.0f, 14}, {7, 135.0f, 18}, {12, 180.0f, 22}}};
 constexpr uint8_t kClockwise = 1;
 constexpr uint8_t kCounterClockwise = 2;
+constexpr uint8_t kAnyCutByte = anim::kClipAnyAttribute;
+/// Degrees either side of a cut's own turn that its window takes in.
+constexpr float kCutWindow = 22.5f;
 
 ClipVariant CutVariant(const CutShape& cut, uint8_t side)
 {
@@ -380,6 +383,13 @@ ClipVariant CutVariant(const CutShape& cut, uint8_t side)
     // The receiver plants and comes out of the break slower the sharper it is.
     v.forward = 7.0f - 3.0f * cut.degrees / 180.0f;
     v.turnDegrees = side == kCounterClockwise ? cut.degrees : -cut.degrees;
+    // The cut command names its move by its side and kind, which become the receiver's first two link bytes; the
+    // root's turn is the whole of the cut's, so the turn's handler has none left to add, and a wanted turn near it
+    // falls within its window.
+    v.data.attributes = {side, cut.kind, kAnyCutByte, kAnyCutByte};
+    v.data.ownTurn = BinaryAngle(v.turnDegrees);
+    v.data.turnMin = BinaryAngle(std::max(v.turnDegrees - kCutWindow, -180.0f));
+    v.data.turnMax = BinaryAngle(std::min(v.turnDegrees + kCutWindow, 180.0f));
     AddStride(v, 1.0f, 30.0f);
     v.curves.push_back({"low_torso", 2, CurveShape::Ease, 0, side == kCounterClockwise ? 12.0f : -12.0f, 0, 0});
     v.events.push_back(Event(v.keys - 1, kClipEnd));
