@@ -593,7 +593,20 @@ bool ComputerChallengeDue()
 
 bool UserTimedChallengeDue()
 {
-    return false;
+    // A challenge meant for the next line-up cannot wait for it once the clocks are about to run the play call out,
+    // or the game clock runs: it is taken during the play call instead.
+    constexpr int32_t kLastSeconds = 2;
+    if (pending::PracticeDrillActive() || challenge.intent != 1 || CurrentPlayPhase() != PlayPhase::PlayCall)
+        return false;
+    const bool due = ClockTimerCount(ClockTimer::GameClock) < kLastSeconds ||
+                     ClockTimerCount(ClockTimer::PlayClock) < kLastSeconds ||
+                     ClockTimerIsRunning(ClockTimer::GameClock);
+    if (!due)
+        return false;
+    // Taken once: a review that ends leaves the intent behind for no second one.
+    challenge.intent = 0;
+    challenge.pending = true;
+    return true;
 }
 
 bool CanChallenge(int32_t side)

@@ -90,6 +90,33 @@ TEST_F(Challenges, TheOfficialsReviewTheLastTwoMinutesWithoutCostingAChallenge)
     EXPECT_EQ(ClockTimeoutsLeft(1), 3);
 }
 
+TEST_F(Challenges, AChallengeForTheLineUpIsTakenInThePlayCallOnceTheGameClockRuns)
+{
+    // The computer waits for the line-up or for the play call with even chance; over a few plays both come up.
+    int32_t takenInThePlayCall = 0;
+    for (int32_t play = 0; play < 16; ++play) {
+        PlayWithDisputedSpot(44);
+        PlayResult result{};
+        result.resultType = 1;
+        result.spotY = 25;
+        result.down = 1;
+        ChallengeAfterPlay(result);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        ClockStopTimer(ClockTimer::GameClock);
+        ClockSetTimer(ClockTimer::PlayClock, 25);
+        ASSERT_FALSE(UserTimedChallengeDue()) << "with the clocks stopped and time left it waits for the line-up";
+        ClockStartTimer(ClockTimer::GameClock, 0);
+        if (UserTimedChallengeDue()) {
+            ++takenInThePlayCall;
+            EXPECT_FALSE(UserTimedChallengeDue()) << "a challenge is taken once";
+            EXPECT_FALSE(ComputerChallengeDue()) << "and not again at the line-up";
+        }
+        ClockStopTimer(ClockTimer::GameClock);
+        ChallengeStateClear();
+    }
+    EXPECT_GT(takenInThePlayCall, 0);
+}
+
 TEST_F(Challenges, EachKindAsksItsOwnQuestion)
 {
     EXPECT_FALSE(ChallengeText().has_value()) << "nothing is asked before an event is recorded";
