@@ -26,6 +26,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/game_info.h"
+#include "match/engine/fatigue.h"
 #include "match/engine/play_kind.h"
 #include "match/world/ball/ball.h"
 #include "match/world/sound_hooks.h"
@@ -716,6 +717,8 @@ void ChallengeReviewUpdate(float)
         ExchangeClockFlag(0);
         ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), true);
         SoundEventPost(36);
+        // The players get their breath back over the review, as over a timeout.
+        FatigueRecoverAll(FatigueRecovery::Review);
         challenge.reviewState = 1;
         break;
     case 1:

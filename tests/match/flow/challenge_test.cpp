@@ -1,5 +1,6 @@
 // Challenges: a computer side challenges a disputed spot, the review overturns it and the snap's situation comes
 // back with the corrected spot; a ruling that stands costs a timeout; the counts are kept.
+#include "match/engine/fatigue.h"
 #include "match/flow/challenge.h"
 #include "match/world/play_result.h"
 
@@ -54,6 +55,25 @@ TEST_F(Challenges, TheDefenceChallengesAGainAndTheReviewPutsTheBallBack)
     EXPECT_FLOAT_EQ(ScrimBallSpot().y, 14) << "the spot of the event stands instead of the ruling";
     EXPECT_EQ(ChallengesLeft(1), kChallengesPerGame - 1);
     EXPECT_EQ(ClockTimeoutsLeft(1), 3) << "an overturned ruling costs no timeout";
+}
+
+TEST_F(Challenges, TheReviewGivesThePlayersTheirBreathBackAsATimeoutDoes)
+{
+    if (GetFatigueState() == nullptr)
+        FatigueRegister();
+    ASSERT_NE(GetFatigueState(), nullptr);
+    PlayWithDisputedSpot(45);
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    ASSERT_TRUE(RequestChallenge(1, 0, false));
+    // Tired as the review begins, after the play call's own recovery.
+    FatigueState& state = *GetFatigueState();
+    state.count = 1;
+    state.records[0] = {};
+    state.records[0].playerId = 7;
+    state.records[0].fatigue = 0.3f;
+    for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_LT(state.records[0].fatigue, 0.3f);
 }
 
 TEST_F(Challenges, ARulingThatStandsCostsATimeout)
