@@ -16,6 +16,7 @@
 #include "match/world/anim_services.h"
 #include "match/world/match_services.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -57,6 +58,8 @@ constexpr float kSettleReach = 0.25f;
 constexpr float kQuarterbackDrop = 3.0f;
 constexpr float kSettleRateLive = 1.0f;
 constexpr float kSettleRateOther = 0.65f;
+constexpr float kPlaceRateMin = 0.9f;
+constexpr float kPlaceRateMax = 1.2f;
 
 /// The chosen step, kept from the choice to the start of its animation.
 struct StepSelection {
@@ -169,7 +172,10 @@ void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTra
     SetUpTurn(record, player, entry, goal);
     const float length = StepLength(entry);
     const float distance = std::hypot(goal.spot[0] - player.position.x, goal.spot[1] - player.position.y);
-    SetUpStep(record, player, track, goal, goal.spot, length > 0 && distance > 0 ? distance / length : 1.0f);
+    // The clip's rate follows the distance over the step's length, held to the range the step's fit allows: a
+    // player already on his spot would otherwise play the step at a rate near zero and never end it.
+    const float rate = length > 0 && distance > 0 ? std::clamp(distance / length, kPlaceRateMin, kPlaceRateMax) : 1.0f;
+    SetUpStep(record, player, track, goal, goal.spot, rate);
 }
 
 void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
@@ -182,12 +188,8 @@ void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTr
 void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal)
 {
-    // The lean (negative: back) moves the spot along the facing he lines up with.
-    const float lean = LineUpLean(player, goal.leanOperand);
-    StepGoal leaning = goal;
-    leaning.spot[0] += lean * core::AngleCos(goal.angle & core::kAngleMask);
-    leaning.spot[1] += lean * core::AngleSin(goal.angle & core::kAngleMask);
-    StepSetupPlace(record, player, track, entry, leaning);
+    // The stance's lean is the target of the player's lean channels, which pose him and leave his spot alone.
+    StepSetupPlace(record, player, track, entry, goal);
 }
 
 void TurnStepListsInit()
