@@ -360,8 +360,7 @@ void AddCatchBank(ClipBook& book, uint16_t id, std::string_view name, bool withK
     }
 }
 
-/// A cut: how far it turns, which way, and how long it takes.
-/// One kind of route cut: its turn, its length, and yards a second through it; a cut that does not say runs on at
+/// A cut: how far it turns, how long it takes, and yards a second through it; a cut that does not say runs on at
 /// 7 yards a second less 3 for a full turn back.
 struct CutShape {
     uint8_t kind;
