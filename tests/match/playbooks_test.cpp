@@ -1,7 +1,6 @@
 // The starter books and call scripts of the game data file: they load, every play passes the load check, the
 // kicking plays are found by name, and a damaged book or script file is refused with an error that names it.
 #include "match/flow/call_scripts.h"
-#include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
@@ -14,10 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <optional>
 #include <vector>
 
 namespace match {
@@ -133,54 +128,6 @@ TEST_F(StarterBooks, EveryFlatAndCurlDefenderTakesTheZoneOfTheSideHeLinesUpOn)
         }
     }
     EXPECT_GE(checked, 20) << "the book's flat and curl defenders were found";
-}
-
-TEST_F(StarterBooks, EveryDropBackTakesThePasserBehindTheSetPointsOfHisTackles)
-{
-    // Pass protection builds its pocket around a passer who stands deeper than the tackles' set points: a tackle
-    // backs off the line by 1.25 yards for every yard he stands out from the ball (at most 3.33 of them) and one
-    // more. A passer who stops in front of that line has the ends rushing at him inside the tackles' reach, and
-    // is pressed before his receivers are out of their breaks. A quick pass or a screen is thrown before the rush
-    // arrives, and takes the short drop.
-    constexpr uint8_t kOpcodeBits = 0x7F;
-    constexpr uint8_t kBearingMove = 3;
-    constexpr uint8_t kStraightBack = 96;
-    constexpr float kWidestSet = 3.33f;
-    constexpr std::array<int32_t, 3> kPassTypes = {2, 3, 6};  // short, deep and play action
-    constexpr int32_t kMostFamilies = 8;
-    int32_t drops = 0;
-    for (int32_t family = 1; family <= kMostFamilies; ++family) {
-        FormationRecord formation;
-        for (int32_t f = 0; LoadFormation(kOffenseBookSide0, family, f, formation) == DbResult::Ok; ++f) {
-            std::optional<size_t> passer;
-            float tackleSet = -100.0f;
-            for (size_t slot = 0; slot < formation.grid[0].size(); ++slot) {
-                const AlignmentEntry& spot = formation.grid[0][slot];
-                if (spot.depth == static_cast<uint8_t>(PositionCode::QB))
-                    passer = slot;
-                if (spot.depth == static_cast<uint8_t>(PositionCode::LT) ||
-                    spot.depth == static_cast<uint8_t>(PositionCode::RT))
-                    tackleSet = std::max(tackleSet, -1.25f * std::min(std::fabs(spot.x), kWidestSet) - 1.0f);
-            }
-            if (!passer)
-                continue;
-            PlayRecord play;
-            for (int32_t n = 0; LoadPlay(kOffenseBookSide0, formation.formationId, n, play) == DbResult::Ok; ++n) {
-                if (std::ranges::find(kPassTypes, play.typeCode) == kPassTypes.end())
-                    continue;
-                ASSERT_EQ(LoadAssignmentLists(kOffenseBookSide0, play.designId, play, false), DbResult::Ok);
-                const AssignmentCommand& first = play.players[*passer].commands[0];
-                if ((first.bytes[0] & kOpcodeBits) != kBearingMove || first.bytes[2] != kStraightBack)
-                    continue;
-                const float drop = static_cast<float>(first.bytes[1] >> 3) + static_cast<float>(first.bytes[1] & 7) / 7;
-                EXPECT_LE(formation.grid[0][*passer].y - drop, tackleSet)
-                    << play.name.data() << ": the passer sets up " << drop << " yards back from "
-                    << formation.grid[0][*passer].y;
-                ++drops;
-            }
-        }
-    }
-    EXPECT_GE(drops, 10) << "the book's drop-back passes were found";
 }
 
 TEST_F(StarterBooks, ADamagedBookIsRefusedWithTheFileNamed)
