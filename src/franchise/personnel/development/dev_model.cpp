@@ -70,7 +70,8 @@ void DevRuleTables::OpenAfterGame(bool upper, int32_t category, int32_t subCateg
     (void)lower_.OpenPs(upper, category, subCategory);
     (void)upper_.OpenPs(secondUpper, secondCategory, secondSubCategory);
     // Every game opens a pair of these for each side. A pair whose tables and ranges are all as the file holds them
-    // reads the rules that every such opening of the pair reads, so those rules are looked up once for all of them.
+    // reads the rules that every such opening of the pair reads, so those rules are looked up once for all of them;
+    // the pass that follows writes its players, never the rule tables.
     const std::string& file = DbDataFileName(DataFile::Progression);
     if (file.empty() || !lower_.FromFile() || !upper_.FromFile())
         return;
