@@ -531,7 +531,7 @@ float OverTheTopDepth(const FieldPlayer& defender, const FieldPlayer& receiver, 
     return target;
 }
 
-/// Step 3's speed of a defender staying over one receiver.
+/// The speed of a defender staying over one receiver: flat out when he is level, easing off while well short.
 float FollowSpeed(const FieldPlayer& defender, const FieldPlayer& receiver, Vec2T target, bool threatening,
                   FieldPoint spot)
 {
@@ -557,7 +557,7 @@ float FollowSpeed(const FieldPlayer& defender, const FieldPlayer& receiver, Vec2
     return speed;
 }
 
-/// One receiver to stay over (step 3): shade him, or help over the top next door when someone else has him.
+/// One receiver to stay over: shade him, or help over the top next door when someone else has him.
 void FollowOne(FieldPlayer& player, FieldPlayer& receiver, float reach, FieldPoint spot, DeepAim& aim)
 {
     DeepZoneWork& zone = player.work.deepZone;
@@ -577,7 +577,7 @@ void FollowOne(FieldPlayer& player, FieldPlayer& receiver, float reach, FieldPoi
     zone.zoneSpeed = FollowSpeed(player, receiver, aim.point, threatening, spot);
 }
 
-/// Step 4's speed of a defender playing over several receivers.
+/// The speed of a defender playing over several receivers, by how the deepest of them runs.
 float SpreadSpeed(const FieldPlayer& defender, const FieldPlayer& deepest, Vec2T target, bool threatened)
 {
     if (threatened)
@@ -603,7 +603,7 @@ float SpreadSpeed(const FieldPlayer& defender, const FieldPlayer& deepest, Vec2T
     return speed;
 }
 
-/// Two or more receivers (step 4): follow the one who holds most of the threat, else play over them all.
+/// Two or more receivers: follow the one who holds most of the threat, else play over them all.
 void PlayOverSeveral(FieldPlayer& player, std::span<FieldPlayer* const> receivers, FieldPoint spot, DeepAim& aim)
 {
     std::array<float, kPlayersPerSide> weights{};
@@ -642,7 +642,7 @@ void PlayOverSeveral(FieldPlayer& player, std::span<FieldPlayer* const> receiver
     player.work.deepZone.zoneSpeed = SpreadSpeed(player, deepest, aim.point, threatened);
 }
 
-/// Step 6: keep a cushion on a receiver who comes his way near the goal line, or whom the threat picked out.
+/// Keeps a cushion on a receiver who comes his way near the goal line, or whom the threat picked out.
 void CushionOrRelease(FieldPlayer& player, DeepAim& aim)
 {
     DeepZoneWork& zone = player.work.deepZone;
