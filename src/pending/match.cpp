@@ -186,6 +186,8 @@ void MatchSendGameDayDepthDone() {}
 
 void MatchOptionWaitClear(bool) {}
 
+void MatchFlagEnd() {}
+
 void PlayerListMessageSend(int32_t) {}
 
 int32_t PracticeDayCounter()

@@ -15,6 +15,7 @@
 
 #include "core/math/matrix_stack.h"
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -2989,6 +2990,48 @@ TEST_F(OfficeWidgets, TheExtrasMenusNameTheirButtonsAndTheArchiveKeepsLockedFilm
     EXPECT_EQ(menu("nowhere", "RetrieveButtonCount"), "undefined");
     for (const char* path : {"extras", "settings", "preview", "archive", "roster"})
         Kill(path, "SkivorMenu");
+}
+
+TEST_F(OfficeWidgets, TheMatchsPauseMenuLeavesOnlyTheMatchesThatCanBeLeftAndAsksFirst)
+{
+    struct InGame : ui::ShellHooks {
+        bool IsInGameRunning() override { return true; }
+    } shell;
+    ui::ShellHooks& bound = ui::Shell();
+    ui::SetShellHooks(&shell);
+    const auto menu = [&](const char* native, std::vector<kiv::KivValue*> arguments = {}) {
+        arguments.insert(arguments.begin(), Text("pause"));
+        return Call("SkvUISkivorMenu_GS", native, arguments);
+    };
+    const auto inMode = [](franchise::GameModeType mode) {
+        ASSERT_EQ(tdb::DbExec("update MOIN set MTYP = ?"_q, mode), tdb::DbResult::Ok);
+        franchise::ResetGameStateCaches();
+    };
+    constexpr int32_t kQuit = 4;
+
+    // A franchise's match: leaving asks, and a yes tells the pause why the match ends.
+    inMode(franchise::GameModeType::Franchise);
+    Spawn("pause", "SkivorMenu", "Pause");
+    EXPECT_EQ(menu("RetrieveButtonText"), UpperText("PM07") + "," + UpperText("PM11") + "," + UpperText("eo01") + "," +
+                                              UpperText("eo02") + "," + UpperText("PM04"));
+    EXPECT_EQ(menu("RetrieveButtonDefault"), "0");
+    EXPECT_EQ(menu("SelectButton", {Int(kQuit)}), "true");
+    EXPECT_EQ(ui::GenPopCurrent().title, Ui("PM03"));
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("MC32"));
+    ui::GenPopCancelRequest();
+
+    // An exhibition asks its own question; an online match has no way out here.
+    inMode(franchise::GameModeType::Exhibition);
+    EXPECT_EQ(menu("SelectButton", {Int(kQuit)}), "true");
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("MC30"));
+    ui::GenPopCancelRequest();
+    inMode(franchise::GameModeType::Online);
+    EXPECT_EQ(Fields(menu("RetrieveButtonText")).back(), "");
+    EXPECT_EQ(menu("SelectButton", {Int(kQuit)}), "true");
+    EXPECT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested);
+    Kill("pause", "SkivorMenu");
+    ui::SetShellHooks(&bound);
+    franchise::ResetGameStateCaches();
 }
 
 }  // namespace
