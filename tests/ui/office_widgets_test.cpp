@@ -49,6 +49,7 @@
 #include "franchise/season/team_control.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "match/control/side_control.h"
 #include "match/flow/team_slots.h"
 #include "match/setup/game_options.h"
 #include "office/todo_tree.h"
@@ -3032,6 +3033,34 @@ TEST_F(OfficeWidgets, TheMatchsPauseMenuLeavesOnlyTheMatchesThatCanBeLeftAndAsks
     Kill("pause", "SkivorMenu");
     ui::SetShellHooks(&bound);
     franchise::ResetGameStateCaches();
+}
+
+TEST_F(OfficeWidgets, TheGamedayPopupsActionsMoveTheUsersSideToTheirScreens)
+{
+    ASSERT_NE(match::SideControlStart(), nullptr);
+    const auto popup = [&](const char* native, std::vector<kiv::KivValue*> arguments = {}) {
+        arguments.insert(arguments.begin(), Text("gameday"));
+        return Call("SkvUISkivorQAIGamedayPopup_GS", native, arguments);
+    };
+    // No human plays either side here, so the user's side is side 1.
+    Spawn("gameday", "SkivorQAIGamedayPopup", "Popup");
+    const struct {
+        std::vector<kiv::KivValue*> arguments;
+        match::SideControlType type;
+    } cases[] = {
+        {{Int(5)}, match::SideControlType::None},  // an action of no number sends nothing
+        {{Int(1)}, match::SideControlType::QuarterBreak},
+        {{Int(2)}, match::SideControlType::TeamMenu},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(popup("OnInit", c.arguments), "true");
+        EXPECT_EQ(match::CurrentSideControlType(1), c.type);
+        EXPECT_EQ(match::CurrentSideControlType(0), match::SideControlType::None);
+    }
+    EXPECT_EQ(popup("OnPress"), "true");
+    EXPECT_EQ(match::CurrentSideControlType(1), match::SideControlType::PauseMenu);
+    Kill("gameday", "SkivorQAIGamedayPopup");
+    match::SideControlStop();
 }
 
 }  // namespace
