@@ -43,8 +43,6 @@ float RulesKickSpotX()
 
 void RulesResultStep(const match::PlayResult&) {}
 void RecordSnapOffenseSide() {}
-void MatchKeepResult(const match::PlayResult&) {}
-void MatchKeptResultMarkerClear() {}
 
 bool SideRulesByteSet(int32_t)
 {
@@ -139,11 +137,6 @@ bool PassPlayScrambleSet(const match::FieldPlayer&)
     return false;
 }
 
-bool LineUpSettleAnim(match::FieldPlayer&, int32_t&)
-{
-    return false;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -196,15 +189,6 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
 #include "match/flow/live_play.h"
 #include "match/flow/match_playbooks.h"
 #include "match/world/collision.h"
-
-namespace match {
-
-std::array<std::byte, 44>* PlayListEntry(PlayRecord&, int32_t)
-{
-    return nullptr;
-}
-
-}  // namespace match
 
 namespace pending {
 

@@ -24,7 +24,7 @@ namespace pending {
 /// The match flow's parts of the end of a play that its rules do not declare yet: its own capture of the result, the
 /// previous spot, the post-play result's finality, the possession
 /// change as the rules book it (drive count, offense switched, the possession timer), the kick spot's x, the rules'
-/// result step, the snap-offense side's record, the kept result and its marker, the per-side rules bytes, the play
+/// result step, the snap-offense side's record, the per-side rules bytes, the play
 /// history, and the close of the play's statistics and presentation. Until the rules have them, each keeps what it is
 /// given and does nothing else.
 void PlayResultFlowCapture(const match::PlayResult& result);
@@ -36,8 +36,6 @@ void PossessionTimerReset();
 [[nodiscard]] float RulesKickSpotX();
 void RulesResultStep(const match::PlayResult& result);
 void RecordSnapOffenseSide();
-void MatchKeepResult(const match::PlayResult& result);
-void MatchKeptResultMarkerClear();
 [[nodiscard]] bool SideRulesByteSet(int32_t side);
 void PlayHistoryTell(const match::PlayResult& result);
 /// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
@@ -103,7 +101,6 @@ namespace pending {
 [[nodiscard]] int32_t PlayEntryFacing(const match::FieldPlayer& player);
 [[nodiscard]] int32_t SnapPartnerIndex(int32_t side);
 [[nodiscard]] bool PassPlayScrambleSet(const match::FieldPlayer& player);
-[[nodiscard]] bool LineUpSettleAnim(match::FieldPlayer& player, int32_t& entry);
 
 }  // namespace pending
 

@@ -78,10 +78,17 @@ void HelmetPropLookReset(match::PropRecord& prop)
     static_cast<void>(prop);
 }
 
-void HelmetPropTakeLook(match::PropRecord& prop, const match::FieldPlayer& player)
+void HelmetPropTakeLook(match::PropRecord& prop, const match::FieldPlayer& player, const match::HelmetStripes& stripes)
 {
     static_cast<void>(prop);
     static_cast<void>(player);
+    static_cast<void>(stripes);
+}
+
+int32_t PlayerHelmetStripePattern(const match::FieldPlayer& player)
+{
+    static_cast<void>(player);
+    return 0;
 }
 
 void PlayerHelmetShown(match::FieldPlayer& player, bool shown)

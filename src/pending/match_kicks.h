@@ -10,6 +10,7 @@
 namespace match {
 struct FieldPlayer;
 struct PropRecord;
+struct HelmetStripes;
 }  // namespace match
 
 namespace pending {
@@ -52,7 +53,9 @@ void InjuredWalkOff(match::FieldPlayer& player);
 /// options, stripes, textures and colours), the player drawn with or without his helmet, and the three render words
 /// kept across a replay. The match draws nothing yet.
 void HelmetPropLookReset(match::PropRecord& prop);
-void HelmetPropTakeLook(match::PropRecord& prop, const match::FieldPlayer& player);
+void HelmetPropTakeLook(match::PropRecord& prop, const match::FieldPlayer& player, const match::HelmetStripes& stripes);
+/// The stripe pattern of the player's drawn helmet, which his figure's display options keep; no figure keeps it yet.
+[[nodiscard]] int32_t PlayerHelmetStripePattern(const match::FieldPlayer& player);
 void PlayerHelmetShown(match::FieldPlayer& player, bool shown);
 void HelmetRenderWordsSave(std::array<uint32_t, 3>& words);
 void HelmetRenderWordsRestore(const std::array<uint32_t, 3>& words);

@@ -365,11 +365,4 @@ __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
     return 0;
 }
 
-__attribute__((weak)) std::array<std::byte, 44>* PlayListEntry(PlayRecord& play, int32_t player)
-{
-    (void)play;
-    (void)player;
-    return nullptr;
-}
-
 }  // namespace match

@@ -79,4 +79,23 @@ int32_t ScenePresentationLevel()
     return presentationLevel;
 }
 
+void MatchViewSelectCamera(int32_t view, int32_t slot)
+{
+    static_cast<void>(view);
+    static_cast<void>(slot);
+}
+
+void MatchViewReplaceCamera(int32_t view, int32_t oldSlot, int32_t newSlot)
+{
+    static_cast<void>(view);
+    static_cast<void>(oldSlot);
+    static_cast<void>(newSlot);
+}
+
+void MatchViewReleaseCamera(int32_t view, int32_t slot)
+{
+    static_cast<void>(view);
+    static_cast<void>(slot);
+}
+
 }  // namespace pending

@@ -46,4 +46,11 @@ void RenderModuleWork(std::string_view module, bool start);
 void SetScenePresentationLevel(int32_t level);
 [[nodiscard]] int32_t ScenePresentationLevel();
 
+/// The match's 3D view, a focus context of the scene: the game camera of a slot is attached to it, the view is
+/// handed from one slot's camera to another's, and released. The match's views are not drawn yet, so nothing is
+/// attached; the camera block keeps which slot is active, which is all the rules read.
+void MatchViewSelectCamera(int32_t view, int32_t slot);
+void MatchViewReplaceCamera(int32_t view, int32_t oldSlot, int32_t newSlot);
+void MatchViewReleaseCamera(int32_t view, int32_t slot);
+
 }  // namespace pending

@@ -97,6 +97,37 @@ TEST_F(Helmet, AHelmetComingDownOnTheManWhoLostItBouncesOffHisBody)
     EXPECT_FLOAT_EQ(prop.velocity.x, 0.05f) << "pushed out along the part's normal, at the sideways limit";
 }
 
+TEST(HelmetStripes, EachPatternPlacesItsTwoStripeLayersAndAOneDigitNumberMovesThePattern)
+{
+    struct Case {
+        int32_t pattern;
+        HelmetStripeMode mode;
+        int32_t number;
+        std::array<HelmetStripeLayer, 2> layers;
+        int32_t option;
+    };
+    const Case cases[] = {
+        {0, HelmetStripeMode::Pattern, 5, {{{4608, 0}, {4608, 0}}}, 0},  // no stripes: no move for the digit
+        {1, HelmetStripeMode::Pattern, 5, {{{6144, 0}, {6144, 0}}}, 7},
+        {2, HelmetStripeMode::Pattern, 10, {{{6144, 0}, {6144, 0}}}, 2},
+        {3, HelmetStripeMode::Pattern, 88, {{{4608, -1024}, {4608, 1024}}}, 3},
+        {4, HelmetStripeMode::Pattern, 88, {{{4608, -256}, {4608, -1024}}}, 4},
+        {5, HelmetStripeMode::Pattern, 9, {{{4608, 3072}, {4608, -4095}}}, 11},
+        {6, HelmetStripeMode::Pattern, 40, {{{4608, 1024}, {4608, -1024}}}, 6},
+        {7, HelmetStripeMode::Pattern, 40, {{{6144, 0}, {6144, 0}}}, 7},
+        {5, HelmetStripeMode::PlainSecond, 40, {{{4608, 3072}, {4608, 0}}}, 5},
+        {7, HelmetStripeMode::PlainSecond, 40, {{{6144, 0}, {4608, 0}}}, 7},
+    };
+    for (const Case& c : cases) {
+        const HelmetStripes stripes = SetHelmetStripes(c.pattern, c.mode, c.number);
+        for (size_t layer = 0; layer < stripes.layers.size(); ++layer) {
+            EXPECT_EQ(stripes.layers[layer].scale, c.layers[layer].scale) << c.pattern << " layer " << layer;
+            EXPECT_EQ(stripes.layers[layer].offset, c.layers[layer].offset) << c.pattern << " layer " << layer;
+        }
+        EXPECT_EQ(stripes.patternOption, c.option) << c.pattern << " number " << c.number;
+    }
+}
+
 TEST_F(Helmet, EachBodyPartHasItsBounceAndItsBlend)
 {
     struct Case {

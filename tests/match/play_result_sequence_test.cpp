@@ -86,6 +86,46 @@ TEST_F(PlayResultSequence, ApplyingAResultScoresItWritesTheSituationAndClosesThe
     EXPECT_TRUE(PlayResultApplied());
 }
 
+TEST_F(PlayResultSequence, AChangeOfPossessionKeepsItsResultAndAPlainPlayClearsTheKickMarker)
+{
+    // The situation keeps the other record of a play that changed possession (by its flag or by its event), so that
+    // the kick after a safety knows it is one; a plain play clears the kept kind.
+    constexpr int16_t kPossessionEvent = 3;
+    struct Case {
+        const char* name;
+        int32_t flags;
+        bool possessionEvent;
+        int8_t keptKind;
+        float keptYards;
+    };
+    const Case cases[] = {
+        {"the possession flag", kResultSnapSeen, false, kSafetyPoints, 12.0f},
+        {"the possession event", 0, true, kSafetyPoints, 12.0f},
+        {"a plain play", 0, false, 0, 4.0f},
+    };
+    for (const Case& c : cases) {
+        PlayResult before{};
+        before.resultType = kSafetyPoints;
+        before.yardsGained = 4.0f;
+        ScrimSetLastPlayResult(before);
+        IGStateClearEvents();
+        if (c.possessionEvent) {
+            const float at[2] = {0, 0};
+            IGStatePostAt(kPossessionEvent, at, 0, 0, 0);
+        }
+        PlayResult result{};
+        result.possessionSide = 0;
+        result.down = 2;
+        result.flags = c.flags;
+        PlayResult other = result;
+        other.resultType = kSafetyPoints;
+        other.yardsGained = 12.0f;
+        PlayResultApply(result, other);
+        EXPECT_EQ(ScrimLastResultKind(), c.keptKind) << c.name;
+        EXPECT_FLOAT_EQ(ScrimLastPlayResult().yardsGained, c.keptYards) << c.name;
+    }
+}
+
 TEST_F(PlayResultSequence, ACelebrationWhoseReplayNeverGoesIdleEndsAfter900Frames)
 {
     ASSERT_NE(CelebrationRegister(), nullptr);

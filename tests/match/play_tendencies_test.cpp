@@ -53,7 +53,7 @@ TEST(PlayTendencies, TheEightyFirstCallDropsTheOldest)
     PlayHistory& history = CreatePlayHistory();
     history.Reset();
     for (int32_t call = 0; call < 81; ++call)
-        PlayHistoryRecordCall(history, 1, 10, 11, call, call, call % 4 + 1, 20);
+        history.RecordCall(1, 10, 11, call, call, call % 4 + 1, 20);
     EXPECT_EQ(history.Entries(1).size(), 80u);
     ASSERT_NE(history.Newest(1), nullptr);
     EXPECT_EQ(history.Newest(1)->offenseCall[0], 80);

@@ -423,14 +423,14 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     pending::RecordSnapOffenseSide();
     // 7. The kept result and the replay's close.
     if (turnover) {
-        pending::MatchKeepResult(other);
+        ScrimSetLastPlayResult(other);
     } else {
         if (!penalty && !pending::SetupOption92())
             ReplayRecorder::Signal(CurrentReplayRecorder(), kReplaySignalStop);
         if (IGStateCountCode(kEventPossessionChange) > 0)
-            pending::MatchKeepResult(other);
+            ScrimSetLastPlayResult(other);
         else if (!pending::SideRulesByteSet(0) && !pending::SideRulesByteSet(1))
-            pending::MatchKeptResultMarkerClear();
+            ScrimSetLastResultKind(0);
     }
     // 8. The play closes.
     if (!PracticeDrill())

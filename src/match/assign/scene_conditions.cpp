@@ -47,15 +47,6 @@ constexpr uint8_t kOfficialSceneCommand = 17;
 /// The values that stand for a whole play.
 constexpr std::array<int32_t, 10> kConstantConditions = {2, 3, 6, 8, 9, 13, 15, 16, 17, 20};
 
-PlayResult LastResult()
-{
-    PlayResult result{};
-    const PlayResultBytes& bytes = ScrimLastPlayResultBytes();
-    static_assert(sizeof(result) == sizeof(bytes));
-    std::memcpy(&result, bytes.data(), sizeof(result));
-    return result;
-}
-
 bool Live()
 {
     return CurrentPlayPhase() == PlayPhase::DuringPlay;
@@ -105,7 +96,7 @@ int32_t PlayClass()
 int32_t BeyondLine()
 {
     if (!Live()) {
-        const PlayResult result = LastResult();
+        const PlayResult result = ScrimLastPlayResult();
         if ((result.flags & kResultPossessionChanges) != 0)
             return 2;
         return result.yardsGained > 0 ? 0 : 1;
@@ -119,7 +110,7 @@ int32_t BeyondLine()
 int32_t EndZone()
 {
     if (!Live())
-        return LastResult().resultType;
+        return ScrimLastPlayResult().resultType;
     const FieldEntity* holder = Holder();
     if (holder == nullptr || holder->team != ScrimSnapOffenseSide())
         return 0;
@@ -138,7 +129,7 @@ int32_t DownClass()
     constexpr int32_t kOwnEndZone = 0;
     constexpr int32_t kTheirEndZone = 6;
     if (!Live()) {
-        const PlayResult result = LastResult();
+        const PlayResult result = ScrimLastPlayResult();
         if (result.resultType == static_cast<int8_t>(PlayResultType::Touchdown))
             return kTheirEndZone;
         if (result.resultType == static_cast<int8_t>(PlayResultType::Safety))
@@ -157,7 +148,7 @@ int32_t DownClass()
 int32_t Gain()
 {
     if (!Live())
-        return static_cast<int32_t>(LastResult().yardsGained);
+        return static_cast<int32_t>(ScrimLastPlayResult().yardsGained);
     const FieldEntity* holder = Holder();
     return holder != nullptr ? static_cast<int32_t>(holder->position.y - ScrimBallSpot().y) : 0;
 }

@@ -11,6 +11,7 @@
 #include "core/state/state_blocks.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
+#include "pending/render.h"
 
 #include <algorithm>
 #include <cstring>
@@ -96,6 +97,7 @@ core::StateBlock* CameraBlockRegister(int32_t view)
     for (int32_t slot = 0; slot < kGameCameraSlots; ++slot)
         Create(slot, kSlotRoles[static_cast<size_t>(slot)]);
     cameras.block->activeSlot = 0;
+    pending::MatchViewSelectCamera(cameras.block->view, 0);
     ResetCameraBallPoint();
     return block;
 }
@@ -104,6 +106,7 @@ void CameraBlockRelease()
 {
     if (cameras.block == nullptr)
         return;
+    pending::MatchViewReleaseCamera(cameras.block->view, cameras.block->activeSlot);
     for (int32_t slot = 0; slot < kGameCameraSlots; ++slot)
         Destroy(slot);
     cameras.block = nullptr;
@@ -138,6 +141,7 @@ GameCamera* GameCameraSetActive(int32_t slot)
         return GameCameraAt(kActiveCameraSlot);
     if (slot < 0 || slot >= kGameCameraSlots)
         return nullptr;
+    pending::MatchViewReplaceCamera(cameras.block->view, cameras.block->activeSlot, slot);
     cameras.block->activeSlot = slot;
     GameCamera* camera = GameCameraAt(slot);
     if (camera != nullptr) {
@@ -204,6 +208,20 @@ void ReplaceSlotCamera(int32_t slot, int32_t role)
         return;
     Destroy(slot);
     Create(slot, role);
+    if (slot == cameras.block->activeSlot)
+        pending::MatchViewReplaceCamera(cameras.block->view, slot, slot);
+}
+
+void SelectActiveCameraView()
+{
+    if (cameras.block != nullptr)
+        SelectActiveCameraOn(cameras.block->view);
+}
+
+void SelectActiveCameraOn(int32_t view)
+{
+    if (cameras.block != nullptr)
+        pending::MatchViewSelectCamera(view, cameras.block->activeSlot);
 }
 
 void ApplyCameraAngleOption()

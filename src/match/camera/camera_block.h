@@ -42,7 +42,11 @@ void GameCameraSetFollowAll(CameraFollowKind kind, uint32_t target);
 void GameCameraUpdateAll();
 void GameCameraFlipAll();
 void GameCameraUnflipAll();
+/// Makes a new camera of the role in the slot (not the active-slot number 5); the view follows it when it is active.
 void ReplaceSlotCamera(int32_t slot, int32_t role);
+/// Attaches the active camera to the block's view, or to another view (a focus context) of the scene.
+void SelectActiveCameraView();
+void SelectActiveCameraOn(int32_t view);
 void ApplyCameraAngleOption();
 void CycleCameraAngle(int32_t direction);
 [[nodiscard]] int32_t MainCameraHeading();

@@ -7,6 +7,7 @@
 #include "match/world/ball/ball.h"
 
 #include "core/math/angle.h"
+#include "core/math/matrix_stack.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,6 +247,22 @@ void GameCameraDestroy(GameCamera& camera)
 {
     if (const CameraRoleRow& row = CameraRoleRowOf(camera.role); row.exit != nullptr)
         row.exit(camera);
+}
+
+bool GameCameraBuildView(size_t viewStack, const GameCamera& camera)
+{
+    if (camera.viewKind != CameraViewKind::Free && camera.viewKind != CameraViewKind::Orbit &&
+        camera.viewKind != CameraViewKind::Direct)
+        return false;
+    if (core::MatStackSelect(viewStack) == nullptr || core::MatStackTop() == nullptr)
+        return false;
+    const CameraMotion& m = camera.motion;
+    core::MatStackReset();
+    core::MatStackRotX(m.angles[0]);
+    core::MatStackRotY(m.angles[1]);
+    core::MatStackRotZ(m.angles[2]);
+    core::MatStackTranslate({-m.position[0], -m.position[1], -m.position[2]});
+    return true;
 }
 
 void GameCameraSend(GameCamera& camera, CameraMessage message, void* argument)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace match {
@@ -103,6 +104,9 @@ void InitCameraCreateRecord(CameraCreateRecord& record);
 [[nodiscard]] CameraViewKind CameraRoleViewKind(int32_t role);
 void GameCameraInit(GameCamera& camera, const CameraCreateRecord& record);
 void GameCameraDestroy(GameCamera& camera);
+/// Loads the view's matrix stack with the camera's transform (turned by its pitch, roll and heading, then moved by
+/// minus its position); false, with the stack untouched, for a view kind that has no view or a stack not made.
+[[nodiscard]] bool GameCameraBuildView(size_t viewStack, const GameCamera& camera);
 void GameCameraUpdate(GameCamera& camera);
 void GameCameraPlaceNow(GameCamera& camera);
 void GameCameraSetFollow(GameCamera& camera, CameraFollowKind kind, uint32_t target, int32_t value);

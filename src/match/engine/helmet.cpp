@@ -239,11 +239,44 @@ void KnockHelmetOff(FieldPlayer& player, const FieldPlayer& hitter)
     HideHelmetOnPlayer();
 }
 
+HelmetStripes SetHelmetStripes(int32_t pattern, HelmetStripeMode mode, int32_t number)
+{
+    struct PatternOffsets {
+        int32_t pattern;
+        int32_t first;
+        int32_t second;
+    };
+    constexpr int32_t kNarrowScale = 4608;
+    constexpr int32_t kWideScale = 6144;
+    constexpr std::array<PatternOffsets, 4> kOffsets = {
+        {{3, -1024, 1024}, {4, -256, -1024}, {5, 3072, -4095}, {6, 1024, -1024}}};
+    constexpr int32_t kLastNarrowPattern = 6;
+    constexpr int32_t kOneDigitShift = 6;
+    constexpr int32_t kOneDigitNumbers = 10;
+    const bool wide = pattern == 1 || pattern == 2 || pattern > kLastNarrowPattern;
+    const int32_t scale = wide ? kWideScale : kNarrowScale;
+    HelmetStripes stripes{{{{scale, 0}, {scale, 0}}}, pattern};
+    for (const PatternOffsets& row : kOffsets) {
+        if (row.pattern == pattern) {
+            stripes.layers[0].offset = row.first;
+            stripes.layers[1].offset = row.second;
+        }
+    }
+    if (mode == HelmetStripeMode::PlainSecond)
+        stripes.layers[1] = {kNarrowScale, 0};
+    if (number < kOneDigitNumbers && pattern != 0)
+        stripes.patternOption += kOneDigitShift;
+    return stripes;
+}
+
 void CopyHelmetLook(FieldPlayer& player)
 {
     helmet.owner = player.Handle();
-    if (PropRecord* prop = Prop())
-        pending::HelmetPropTakeLook(*prop, player);
+    if (PropRecord* prop = Prop()) {
+        const HelmetStripes stripes = SetHelmetStripes(pending::PlayerHelmetStripePattern(player),
+                                                       HelmetStripeMode::Pattern, player.jerseyNumber);
+        pending::HelmetPropTakeLook(*prop, player, stripes);
+    }
 }
 
 void HideHelmetOnPlayer()

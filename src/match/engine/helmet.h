@@ -6,6 +6,7 @@
 
 #include "core/math/vector.h"
 
+#include <array>
 #include <cstdint>
 
 namespace match {
@@ -20,6 +21,21 @@ struct HelmetCameraBounds {
     float zHigh = 0;
     float radius = 0;
 };
+
+/// One stripe layer's texture placement: its scale and its offset, in the renderer's fixed-point texture units.
+struct HelmetStripeLayer {
+    int32_t scale = 0;
+    int32_t offset = 0;
+};
+/// A helmet's stripes: its two stripe layers (the render options 45 and 46) and the stripe option (37) that picks the
+/// pattern's texture, moved on for a one-digit number.
+struct HelmetStripes {
+    std::array<HelmetStripeLayer, 2> layers;
+    int32_t patternOption = 0;
+};
+/// Plain keeps the second layer unscaled and unmoved whatever the pattern.
+enum class HelmetStripeMode : int32_t { Pattern = 0, PlainSecond = 1 };
+[[nodiscard]] HelmetStripes SetHelmetStripes(int32_t pattern, HelmetStripeMode mode, int32_t number);
 
 /// Remembers the prop and puts it at rest, helmet on.
 void SetupHelmetProp(PropRecord& prop);

@@ -30,7 +30,7 @@ bool EntryOf(const FieldPlayer& player, EntryCommands& commands)
         return false;
     if (player.index >= kFormationPositions)
         return false;
-    commands = PlayListEntryOf(*play, player.index).commands;
+    commands = PlayListEntry(*play, player.index).commands;
     return true;
 }
 

@@ -24,14 +24,19 @@
 #include "core/random/random_streams.h"
 #include "franchise/data/db.h"
 #include "franchise/data/game_state.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/game_info.h"
 #include "match/engine/play_kind.h"
 #include "match/world/ball/ball.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match.h"
+#include "pending/match_read.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace match {
@@ -63,6 +68,9 @@ struct ChallengeState {
     int32_t cpuWait = 0;
     int32_t frameCount = 0;
     std::array<int32_t, 2> successes{};
+    /// The flag a person's request came with, and whether each side's request popup is up.
+    int32_t requestFlag = 0;
+    std::array<uint8_t, 2> popupShown{};
     /// Where the event happened and where the ball stood then.
     FieldPoint eventPlace{};
     FieldPoint eventSpot{};
@@ -432,14 +440,86 @@ void ChallengeAfterPlay(const PlayResult& result)
     challenge.cpuWait = 0;
 }
 
-bool RequestChallenge(int32_t side, int32_t, bool)
+namespace {
+
+constexpr std::string_view kChallengeTitle = "PC04";
+constexpr std::string_view kNoEventText = "CHA4";
+constexpr std::string_view kNotNowText = "CHA6";
+constexpr std::string_view kYesButton = "GN03";
+constexpr std::string_view kNoButton = "GN04";
+constexpr std::string_view kOkButton = "GN05";
+constexpr int32_t kYesAnswer = 0;
+
+void ClearUserPopupShown()
 {
-    // Without screens the request is not asked as a question: when it may be made, the review starts.
-    if (!challenge.possible || CurrentPlayPhase() != PlayPhase::PlayCall || !CanChallenge(side))
+    const int32_t side = pending::UserControllerSide();
+    if (side == 0 || side == 1)
+        challenge.popupShown[static_cast<size_t>(side)] = 0;
+}
+
+void ChallengeQuestionAnswer(int32_t button)
+{
+    if (button == kYesAnswer)
+        SetPlayPhase(0, PlayPhase::ChallengeReview);
+    ClearUserPopupShown();
+}
+
+void ChallengeNoticeAnswer(int32_t)
+{
+    ClearUserPopupShown();
+}
+
+void ShowChallengeNotice(std::string_view body)
+{
+    pending::MatchPopupRequest(franchise::LookupUiText(kChallengeTitle), franchise::LookupUiText(body),
+                               franchise::LookupUiText(kOkButton), ChallengeNoticeAnswer);
+}
+
+}  // namespace
+
+std::optional<std::string_view> ChallengeText()
+{
+    const int32_t kind = challenge.eventKind;
+    if (kind < kFirstChallengeKind || kind > kLastChallengeKind)
+        return std::nullopt;
+    if (kind == 40 || kind == 41)
+        return "CHA0";
+    if (kind == 44 || kind == 45)
+        return "CHA3";
+    if (kind == 46 || kind == 47 || kind >= 54)
+        return "CHA2";
+    return "CHA1";
+}
+
+bool RequestChallenge(int32_t side, int32_t flag, bool withPopup)
+{
+    if (!challenge.possible || CurrentPlayPhase() != PlayPhase::PlayCall) {
+        if (withPopup)
+            ShowChallengeNotice(kNotNowText);
         return false;
+    }
+    if (!CanChallenge(side) || !challenge.eventRecorded) {
+        if (withPopup)
+            ShowChallengeNotice(kNoEventText);
+        return false;
+    }
     challenge.challenger = side;
+    challenge.requestFlag = flag;
     challenge.pending = true;
-    SetPlayPhase(0, PlayPhase::ChallengeReview);
+    if (!withPopup) {
+        SetPlayPhase(0, PlayPhase::ChallengeReview);
+        return true;
+    }
+    // The question's yes starts the review; a kind with no question of its own only tells that it was asked.
+    if (const std::optional<std::string_view> question = ChallengeText()) {
+        const std::string buttons =
+            franchise::FormatText("%s|%s", franchise::LookupUiText(kYesButton), franchise::LookupUiText(kNoButton));
+        pending::MatchPopupRequest(franchise::LookupUiText(kChallengeTitle), franchise::LookupUiText(*question),
+                                   buttons, ChallengeQuestionAnswer);
+    } else {
+        ShowChallengeNotice(kNoEventText);
+    }
+    challenge.popupShown[static_cast<size_t>(side)] = 1;
     return true;
 }
 
@@ -520,8 +600,11 @@ bool CanChallenge(int32_t side)
 {
     if ((side != 0 && side != 1) || pending::PracticeDrillActive())
         return false;
-    return ChallengesLeft(side) > 0 && ClockTimeoutsLeft(side) > 0 && challenge.eventRecorded &&
-           !ClockRunoffHas(RunoffBit::WarningGiven);
+    constexpr uint32_t kBlockingFlags = static_cast<uint32_t>(ChallengeFlag::BlockA) |
+                                        static_cast<uint32_t>(ChallengeFlag::BlockB) |
+                                        static_cast<uint32_t>(ChallengeFlag::BlockC);
+    return ChallengesLeft(side) > 0 && ClockTimeoutsLeft(side) > 0 && (challenge.flags & kBlockingFlags) == 0 &&
+           challenge.eventRecorded && !ClockRunoffHas(RunoffBit::WarningGiven);
 }
 
 int32_t ChallengesLeft(int32_t side)

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace match {
 
@@ -44,7 +46,9 @@ void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y);
 void ChallengeAfterPlay(const PlayResult& result);
 [[nodiscard]] bool ComputerChallengeDue();
 [[nodiscard]] bool UserTimedChallengeDue();
-/// A person's request; whether the review was started.
+/// The text id of the question that names the recorded event's kind; none without a recorded kind.
+[[nodiscard]] std::optional<std::string_view> ChallengeText();
+/// A person's request, asked as a yes-or-no question with the popup; whether it was taken.
 bool RequestChallenge(int32_t side, int32_t flag, bool withPopup);
 [[nodiscard]] bool CanChallenge(int32_t side);
 [[nodiscard]] int32_t ChallengesLeft(int32_t side);

@@ -553,8 +553,7 @@ void PostPlayInput(int32_t controller, int32_t code, float value)
     if (value == 0)
         return;
     const bool online = franchise::IsOnlineMatchMode();
-    PlayResult result;
-    std::memcpy(&result, ScrimLastPlayResultBytes().data(), sizeof(result));
+    const PlayResult result = ScrimLastPlayResult();
     const int32_t acting = result.toLineToGain <= 0 && ScrimState() == 0 ? ScrimDefenseSide() : offense;
     const bool allowed = !SideHasController(acting) || side == acting || code == 0;
     const bool continueCode = code == 7 || code == 14 || code == 15;

@@ -22,25 +22,7 @@ constexpr core::FourCc kPlaybooksTag = "plbk"_cc;
 constexpr core::FourCc kFirstTeamPlaybook = "PBT1"_cc;
 constexpr core::FourCc kFirstPlainPlaybook = "PBD1"_cc;
 constexpr int32_t kNone = -1;
-constexpr int32_t kSelections = 8;
 constexpr int32_t kFirstCandidate = 3;
-constexpr int32_t kFlaggedCandidates = 4;
-constexpr size_t kCandidateTailBytes = 20;
-
-/// After a side's selections: an area of the play calling, the first four candidates' records (a flag byte first),
-/// two values and four small ones.
-struct SideTail {
-    std::array<std::byte, 16> area;
-    std::array<std::array<uint8_t, kCandidateTailBytes>, kFlaggedCandidates> candidates;
-    int32_t valueA;
-    int32_t valueB;
-    std::array<uint16_t, 4> values;
-};
-
-struct SidePlaybook {
-    std::array<PlaybookSelection, kSelections> selections;
-    SideTail tail;
-};
 
 struct MatchPlaybooks {
     uint32_t flags;
@@ -65,13 +47,6 @@ uint32_t CompareOrChecksum(const void* data, const void* other)
         return 0;
     const int order = std::memcmp(data, other, sizeof(MatchPlaybooks));
     return static_cast<uint32_t>(order < 0 ? -1 : order > 0 ? 1 : 0);
-}
-
-SidePlaybook* SideOf(int32_t side)
-{
-    if (playbooks == nullptr || side < 0 || side >= static_cast<int32_t>(playbooks->sides.size()))
-        return nullptr;
-    return &playbooks->sides[static_cast<size_t>(side)];
 }
 
 std::optional<core::FourCc> CodeOf(int32_t value)
@@ -115,6 +90,13 @@ void PlaybookBlockRelease()
 {
     playbooks = nullptr;
     overrideCode.reset();
+}
+
+SidePlaybook* PlaybookSideRecord(int32_t side)
+{
+    if (playbooks == nullptr || side < 0 || side >= static_cast<int32_t>(playbooks->sides.size()))
+        return nullptr;
+    return &playbooks->sides[static_cast<size_t>(side)];
 }
 
 bool PlaybookBlockExists()
@@ -166,8 +148,8 @@ int32_t PlaybookTrailerValue()
 
 PlaybookSelection* PlaybookSelectionOf(int32_t side, int32_t entry)
 {
-    SidePlaybook* playbook = SideOf(side);
-    if (playbook == nullptr || entry < 0 || entry >= kSelections)
+    SidePlaybook* playbook = PlaybookSideRecord(side);
+    if (playbook == nullptr || entry < 0 || entry >= kPlaybookSelections)
         return nullptr;
     return &playbook->selections[static_cast<size_t>(entry)];
 }
@@ -183,29 +165,29 @@ int32_t PlaybookCandidateId(int32_t side, int32_t candidate)
 
 uint8_t PlaybookCandidateFlag(int32_t side, int32_t candidate)
 {
-    if (candidate == kFlaggedCandidates)
+    if (candidate == kPlaybookFlaggedCandidates)
         return 1;
-    const SidePlaybook* playbook = SideOf(side);
-    if (playbook == nullptr || candidate < 0 || candidate > kFlaggedCandidates)
+    const SidePlaybook* playbook = PlaybookSideRecord(side);
+    if (playbook == nullptr || candidate < 0 || candidate > kPlaybookFlaggedCandidates)
         return 0;
     return playbook->tail.candidates[static_cast<size_t>(candidate)][0];
 }
 
 int32_t PlaybookSideValueB(int32_t side)
 {
-    const SidePlaybook* playbook = SideOf(side);
+    const SidePlaybook* playbook = PlaybookSideRecord(side);
     return playbook != nullptr ? playbook->tail.valueB : 0;
 }
 
 void PlaybookSaveCurrent(int32_t side)
 {
-    if (SidePlaybook* playbook = SideOf(side))
+    if (SidePlaybook* playbook = PlaybookSideRecord(side))
         playbook->selections[1].formation = playbook->selections[0].formation;
 }
 
 void PlaybookPushSelection(int32_t side, int32_t valueB, int32_t set, int32_t formation, int32_t play)
 {
-    SidePlaybook* playbook = SideOf(side);
+    SidePlaybook* playbook = PlaybookSideRecord(side);
     if (playbook == nullptr)
         return;
     playbook->selections[1] = playbook->selections[0];

@@ -31,6 +31,26 @@ struct PlaybookSelection {
     PlayRecord play;
 };
 
+inline constexpr int32_t kPlaybookSelections = 8;
+inline constexpr int32_t kPlaybookFlaggedCandidates = 4;
+inline constexpr size_t kPlaybookCandidateTailBytes = 20;
+
+/// After a side's selections: an area of the play calling, the first four candidates' records (a flag byte first),
+/// two values and four small ones.
+struct SideTail {
+    std::array<std::byte, 16> area;
+    std::array<std::array<uint8_t, kPlaybookCandidateTailBytes>, kPlaybookFlaggedCandidates> candidates;
+    int32_t valueA;
+    int32_t valueB;
+    std::array<uint16_t, 4> values;
+};
+
+/// A side's record in the block: its eight selections (entry 0's head first), then its tail.
+struct SidePlaybook {
+    std::array<PlaybookSelection, kPlaybookSelections> selections;
+    SideTail tail;
+};
+
 /// Registers the block and commits it; null when there is no state group to hold it.
 [[nodiscard]] core::StateBlock* PlaybookBlockInit();
 /// Empties the block and takes the first playbook databases that are attached.
@@ -52,6 +72,8 @@ void PlaybookFlagsClear(uint32_t bits);
 /// -1 after a reset.
 [[nodiscard]] int32_t PlaybookTrailerValue();
 
+/// Null for a side other than 0 and 1, or without the block.
+[[nodiscard]] SidePlaybook* PlaybookSideRecord(int32_t side);
 /// The current selection (0), the previous one (1), the play engine's further one (2), the candidates (3 to 7);
 /// null for a side other than 0 and 1, or without the block.
 [[nodiscard]] PlaybookSelection* PlaybookSelectionOf(int32_t side, int32_t entry);
@@ -72,7 +94,7 @@ void PlaybookFlagsClear(uint32_t bits);
 [[nodiscard]] PlayRecord* PlaybookCandidatePlay(int32_t side, int32_t candidate);
 /// The name of candidate n of side 0's play-call screen; empty without one.
 [[nodiscard]] std::string PlaybookCandidateName(int32_t candidate);
-/// The word in the last four bytes of a player's assignment entry (the entry itself is PlayListEntryOf); 0 past the
+/// The word in the last four bytes of a player's assignment entry (the entry itself is PlayListEntry); 0 past the
 /// eleventh.
 [[nodiscard]] int32_t PlayRecordEntryTail(const PlayRecord& play, int32_t player);
 

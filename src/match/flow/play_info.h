@@ -20,6 +20,9 @@ struct StateBlock;
 
 namespace match {
 
+struct FieldPlayer;
+struct PlayRecord;
+
 inline constexpr size_t kPlayInfoHeadBytes = 348;
 inline constexpr size_t kPlayInfoPlayerBytes = 48;
 inline constexpr int32_t kRunHoles = 14;
@@ -180,6 +183,31 @@ public:
     [[nodiscard]] float CpuAdaptFactor2() const;
     void Summary(uint8_t& byte, int32_t& value) const;
 
+    // The calls as they are made: noted at the snap, with the pass's target once it is thrown, for the computer's
+    // play calling and coverage to read back.
+
+    /// Notes the side in possession, how often it has called its current play, its side value, and its tendencies.
+    void RefreshAtSnap();
+    /// The play's direction flags (mirrored when the side's mirror byte is set) and, out, its direction class.
+    [[nodiscard]] uint32_t DirectionFlags(int32_t side, const PlayRecord& play, PlayClass& directionClass) const;
+    /// A new newest entry for the side (the oldest of 80 falls off), with its call and the routes of its receivers.
+    void RecordCall(int32_t side, int32_t set, int32_t set2, int32_t play, int32_t play2, int32_t down, int32_t ballY);
+    /// The route class of the offense's receiver on that slot, or 255 when he runs no route.
+    void RecordReceiverRoute(size_t slot);
+    /// The snap's call of the offense and the defense, unless it is a kicking play; then the per-play statistics.
+    void RecordSnap();
+    /// The player thrown to; on a pass play also his receiver slot.
+    void RecordTarget(int32_t side, const FieldPlayer& player);
+    /// The tendency flags of the offense that the predicted pass zone shares.
+    [[nodiscard]] uint32_t TendencyMatch(int32_t zone) const;
+    /// The CPU offense's mirror of its play, by where the ball stands and what it has been calling.
+    void DecideCpuMirror(int32_t side);
+    /// What the last snap's refresh noted.
+    [[nodiscard]] int32_t RefreshedSide() const { return refreshedSide_; }
+    [[nodiscard]] float RefreshedPlayFrequency() const { return refreshedFrequency_; }
+    [[nodiscard]] float RefreshedSideValue() const { return refreshedSideValue_; }
+    [[nodiscard]] PlayTendency RefreshedTendencies() const { return refreshedTendency_; }
+
     /// The newest entry of a side (the play just called); null without one.
     [[nodiscard]] PlayHistoryEntry* Newest(int32_t side);
     /// Shifts the side's entries one older and returns the new newest, cleared, with its marks and routes unset.
@@ -191,6 +219,10 @@ public:
     float adaptFactorB = 0;
 
 private:
+    int32_t refreshedSide_ = 0;
+    float refreshedFrequency_ = 0;
+    float refreshedSideValue_ = 0;
+    PlayTendency refreshedTendency_{};
     int32_t summaryValue_ = 0;
     uint8_t summaryByte_ = 0;
     uint8_t defenseSide_ = 0;

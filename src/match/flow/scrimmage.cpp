@@ -425,16 +425,6 @@ uint32_t ScrimTacklerRef()
     return Live().tackler;
 }
 
-const PlayResultBytes& ScrimLastPlayResultBytes()
-{
-    return Live().lastResult;
-}
-
-void ScrimSetLastPlayResultBytes(const PlayResultBytes& record)
-{
-    Live().lastResult = record;
-}
-
 ForwardProgress& ScrimForwardProgress()
 {
     return Live().progress;

@@ -210,8 +210,9 @@ void ScrimSetPassTarget(const FieldEntity* entity);
 void ScrimSetTackler(const FieldEntity* entity);
 [[nodiscard]] FieldEntity* ScrimTackler();
 [[nodiscard]] uint32_t ScrimTacklerRef();
-[[nodiscard]] const PlayResultBytes& ScrimLastPlayResultBytes();
-void ScrimSetLastPlayResultBytes(const PlayResultBytes& record);
+/// The result that the end of the last play applied to the situation (an empty one without the block).
+[[nodiscard]] PlayResult ScrimLastPlayResult();
+void ScrimSetLastPlayResult(const PlayResult& record);
 /// The kind byte of the last play result (-2 after a safety).
 [[nodiscard]] int8_t ScrimLastResultKind();
 void ScrimSetLastResultKind(int8_t kind);

@@ -110,6 +110,20 @@ FieldEntity* ScrimTackler()
     return EntityFromHandle(ScrimBlock()->live.tackler);
 }
 
+PlayResult ScrimLastPlayResult()
+{
+    PlayResult record{};
+    if (ScrimBlockExists())
+        std::memcpy(&record, ScrimBlock()->live.lastResult.data(), sizeof(record));
+    return record;
+}
+
+void ScrimSetLastPlayResult(const PlayResult& record)
+{
+    if (ScrimBlockExists())
+        std::memcpy(ScrimBlock()->live.lastResult.data(), &record, sizeof(record));
+}
+
 int8_t ScrimLastResultKind()
 {
     if (!ScrimBlockExists())

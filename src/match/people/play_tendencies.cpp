@@ -75,31 +75,41 @@ uint32_t MirrorDirectionFlags(uint32_t flags)
     return out;
 }
 
-uint32_t PlayHistoryDirectionFlags(const PlayHistory&, int32_t side, const PlayRecord& play)
+void PlayHistory::RefreshAtSnap()
 {
+    refreshedSide_ = ScrimOffenseSide();
+    const PlaybookSelection* selection = PlaybookSelectionOf(refreshedSide_, 0);
+    refreshedFrequency_ = selection != nullptr ? CallWeight(refreshedSide_, selection->play.playId) : 0.0f;
+    refreshedSideValue_ = WeightedKind5(refreshedSide_);
+    refreshedTendency_ = Tendencies(refreshedSide_);
+}
+
+uint32_t PlayHistory::DirectionFlags(int32_t side, const PlayRecord& play, PlayClass& directionClass) const
+{
+    directionClass = PlayClassOfType(play.typeCode);
     const uint32_t flags = play.flags & kDirectionMask;
     const SideSelection* selection = SideSelectionOf(side);
     return selection != nullptr && selection->mirror != 0 ? MirrorDirectionFlags(flags) : flags;
 }
 
-void PlayHistoryRecordCall(PlayHistory& history, int32_t side, int32_t set, int32_t set2, int32_t play, int32_t play2,
-                           int32_t down, int32_t ballY)
+void PlayHistory::RecordCall(int32_t side, int32_t set, int32_t set2, int32_t play, int32_t play2, int32_t down,
+                             int32_t ballY)
 {
     if (side != 0 && side != 1)
         return;
-    PlayHistoryEntry& entry = history.Push(side);
+    PlayHistoryEntry& entry = Push(side);
     entry.formationPair = {set, set2};
     entry.offenseCall = {play, play2};
     entry.down = static_cast<uint8_t>(down);
     entry.spot = static_cast<int8_t>(std::clamp(ballY, -128, 127));
     for (size_t slot = 0; slot < kReceiverSlots; ++slot)
-        PlayHistoryRecordReceiverRoute(history, slot);
+        RecordReceiverRoute(slot);
 }
 
-void PlayHistoryRecordReceiverRoute(PlayHistory& history, size_t slot)
+void PlayHistory::RecordReceiverRoute(size_t slot)
 {
     const int32_t offense = ScrimOffenseSide();
-    PlayHistoryEntry* entry = history.Newest(offense);
+    PlayHistoryEntry* entry = Newest(offense);
     if (entry == nullptr || slot >= entry->routeBytes.size())
         return;
     uint8_t route = 0;
@@ -114,7 +124,7 @@ void PlayHistoryRecordReceiverRoute(PlayHistory& history, size_t slot)
         entry->routeBytes[slot] = RouteClassify(PlayerAssignmentForPlay(*receiver), receiver->position.x);
 }
 
-void PlayHistoryRecordSnap(PlayHistory& history)
+void PlayHistory::RecordSnap()
 {
     if (PlayTypeSideIs21())
         return;
@@ -124,9 +134,9 @@ void PlayHistoryRecordSnap(PlayHistory& history)
     const PlaybookSelection* cover = PlaybookSelectionOf(defense, 0);
     if (attack == nullptr)
         return;
-    PlayHistoryRecordCall(history, offense, attack->formation.setId, attack->formation.formationId, attack->play.playId,
-                          attack->play.designId, ScrimDown(), static_cast<int32_t>(ScrimBallSpot().y));
-    PlayHistoryEntry* entry = history.Newest(offense);
+    RecordCall(offense, attack->formation.setId, attack->formation.formationId, attack->play.playId,
+               attack->play.designId, ScrimDown(), static_cast<int32_t>(ScrimBallSpot().y));
+    PlayHistoryEntry* entry = Newest(offense);
     if (entry == nullptr)
         return;
     if (cover != nullptr)
@@ -135,9 +145,10 @@ void PlayHistoryRecordSnap(PlayHistory& history)
     entry->playClass = static_cast<uint8_t>(pass ? PlayClass::Pass : PlayClass::Run);
     if (!pass) {
         const FieldPoint spot = ScrimBallSpot();
-        entry->classification = PlayHistory::Classify(PlayClass::Run, spot.x, spot.y, spot.x, spot.y,
-                                                      static_cast<int32_t>(attack->play.flags & kRunFlags));
+        entry->classification = Classify(PlayClass::Run, spot.x, spot.y, spot.x, spot.y,
+                                         static_cast<int32_t>(attack->play.flags & kRunFlags));
     }
+    CountRepeats();
 }
 
 void PlayHistorySnapStep()
@@ -145,13 +156,13 @@ void PlayHistorySnapStep()
     PlayHistory* history = GetPlayHistory();
     if (history == nullptr)
         return;
-    PlayHistoryRecordSnap(*history);
-    history->CountRepeats();
+    history->RefreshAtSnap();
+    history->RecordSnap();
 }
 
-void PlayHistoryRecordTarget(PlayHistory& history, int32_t side, const FieldPlayer& player)
+void PlayHistory::RecordTarget(int32_t side, const FieldPlayer& player)
 {
-    PlayHistoryEntry* entry = history.Newest(side);
+    PlayHistoryEntry* entry = Newest(side);
     if (entry == nullptr)
         return;
     entry->marks[0] = player.index;
@@ -160,9 +171,18 @@ void PlayHistoryRecordTarget(PlayHistory& history, int32_t side, const FieldPlay
         entry->marks[1] = ReceiverSlotOfPlayer(side, player.index);
 }
 
-uint32_t PlayHistoryTendencyMatch(const PlayHistory& history, int32_t zone)
+void PlayHistoryTellTarget(const FieldPlayer& receiver)
 {
-    const PlayTendency tendency = history.Tendencies(ScrimOffenseSide());
+    // A throw to a defender (a throw-away aimed near one) is no call of the offense's to remember.
+    if (receiver.team != ScrimOffenseSide() || pending::PracticeDrillActive())
+        return;
+    if (PlayHistory* history = GetPlayHistory())
+        history->RecordTarget(receiver.team, receiver);
+}
+
+uint32_t PlayHistory::TendencyMatch(int32_t zone) const
+{
+    const PlayTendency tendency = Tendencies(ScrimOffenseSide());
     const int32_t kind = PlanCachePass() ? 2 : 1;
     return tendency.kind == kind ? tendency.bits & static_cast<uint32_t>(zone) : 0;
 }
@@ -176,13 +196,13 @@ int32_t CpuMirrorChance(uint32_t playFlags, uint32_t tendencies, float ballX)
     return 0;
 }
 
-void PlayHistoryDecideCpuMirror(PlayHistory& history, int32_t side)
+void PlayHistory::DecideCpuMirror(int32_t side)
 {
     if (!AllowsMirror(side))
         return;
     const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
     const uint32_t flags = selection->play.flags & kDirectionMask;
-    const PlayTendency tendency = history.Tendencies(side);
+    const PlayTendency tendency = Tendencies(side);
     const int32_t g = CpuMirrorChance(flags, tendency.bits, ScrimBallSpot().x);
     const bool lacksRight = (flags & (kPassRight | kRunRight)) == 0;
     const int32_t r = core::RandomInRange(core::RandomStream::Game, 100);
@@ -275,8 +295,7 @@ OffenseRead ReadOffense(const PlayHistory& history, int32_t offense)
     const PlaybookSelection* selection = PlaybookSelectionOf(offense, 0);
     if (selection == nullptr)
         return read;
-    read.flags = PlayHistoryDirectionFlags(history, offense, selection->play);
-    read.playClass = PlayClassOfType(selection->play.typeCode);
+    read.flags = history.DirectionFlags(offense, selection->play, read.playClass);
     read.call = selection->play.playId;
     read.frequency = history.CallWeight(offense, read.call);
     read.sideValue = history.WeightedKind5(offense);

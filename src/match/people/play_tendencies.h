@@ -33,18 +33,12 @@ struct WeighedCandidate {
 
 /// The play's direction flags, mirrored (2 and 8 swapped, 0x80 to 0x200) when the side's mirror byte is set.
 [[nodiscard]] uint32_t MirrorDirectionFlags(uint32_t flags);
-[[nodiscard]] uint32_t PlayHistoryDirectionFlags(const PlayHistory& history, int32_t side, const PlayRecord& play);
-void PlayHistoryRecordCall(PlayHistory& history, int32_t side, int32_t set, int32_t set2, int32_t play, int32_t play2,
-                           int32_t down, int32_t ballY);
-void PlayHistoryRecordReceiverRoute(PlayHistory& history, size_t slot);
-/// The snap's entry in the history: the call recorded, then the repeats of its routes counted.
+/// The snap's step of the play history: the situation noted, then the call recorded.
 void PlayHistorySnapStep();
-void PlayHistoryRecordSnap(PlayHistory& history);
-void PlayHistoryRecordTarget(PlayHistory& history, int32_t side, const FieldPlayer& player);
-[[nodiscard]] uint32_t PlayHistoryTendencyMatch(const PlayHistory& history, int32_t zone);
+/// The pass's target told to the play history, when there is one.
+void PlayHistoryTellTarget(const FieldPlayer& receiver);
 /// The CPU offense's mirror: the chance g of the play's and the side's direction flags.
 [[nodiscard]] int32_t CpuMirrorChance(uint32_t playFlags, uint32_t tendencies, float ballX);
-void PlayHistoryDecideCpuMirror(PlayHistory& history, int32_t side);
 void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCandidate> candidates);
 void RestoreDefenderRatings(PlayHistory& history, FieldPlayer& defender);
 void BoostCoverageByZoneHistory(PlayHistory& history, FieldPlayer& defender, int32_t zone);

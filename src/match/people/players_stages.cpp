@@ -36,6 +36,7 @@ constexpr uint16_t kAnimTurnInPlaceClip = 100;
 constexpr int16_t kPendingStep = 2;
 /// The carrier moves whose handlers steer their own tracks: the leap and the spin's move.
 constexpr uint16_t kAnimLeapId = 24;
+constexpr uint16_t kAnimPressTurnId = 171;
 constexpr uint16_t kAnimCarrierMoveId = 154;
 constexpr uint16_t kAnimKickId = 39;
 constexpr uint16_t kAnimThrowId = 69;
@@ -192,7 +193,7 @@ void PlayersMirror()
 
 void FillAnimHandlerTable(anim::AnimHandlerSet& table, size_t count)
 {
-    table.handlers.assign(count, DefaultVariantCallback);
+    table.handlers.assign(count, DefaultAnimHandler);
 }
 
 void InstallPlayerAnimHandlers()
@@ -203,6 +204,7 @@ void InstallPlayerAnimHandlers()
     tables.players.handlers[kAnimLeapId] = LeapAnimHandler;
     tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
     tables.players.handlers[kAnimKickId] = Anim39Handler;
+    tables.players.handlers[kAnimPressTurnId] = PressTurnAnimHandler;
     tables.players.handlers[kAnimThrowId] = ThrowAnimCallback;
     tables.players.handlers[kCatchBank] = CatchAnimationCallback;
     tables.players.handlers[kCatchBankMode21] = CatchAnimationCallback;

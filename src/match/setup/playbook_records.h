@@ -110,7 +110,7 @@ struct PlayRecord {
 static_assert(std::is_trivially_copyable_v<PlayRecord>);
 
 /// The player's entry of a play record; the first one for an index past the eleventh.
-[[nodiscard]] inline const PlayerPlayEntry& PlayListEntryOf(const PlayRecord& play, size_t player)
+[[nodiscard]] inline const PlayerPlayEntry& PlayListEntry(const PlayRecord& play, size_t player)
 {
     return play.players[player < kFormationPositions ? player : 0];
 }

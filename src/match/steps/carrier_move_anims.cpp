@@ -1,7 +1,8 @@
 // The animation handlers of two carrier moves: the leap (animation 24), slowed by the contacts it runs through, and
 // the move of command 35 (animation 154), whose variant is chosen by the turn it makes and whose turn is spread over
-// its length; and the kick (animation 39), whose variant gives the kick step its run-up. A handler starts its track
-// when the animation is queued and, marked for ticks, steers it on each step.
+// its length; the kick (animation 39), whose variant gives the kick step its run-up; and the man defender's turn
+// after a jam (animation 171), which turns him to face the line or the way the receiver went. A handler starts its
+// track when the animation is queued and, marked for ticks, steers it on each step.
 #include "anim/bank_image.h"
 #include "anim/bank_table.h"
 #include "anim/layers.h"
@@ -9,6 +10,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/assign/anim_banks.h"
+#include "match/assign/assign_script.h"
 #include "match/assign/static_collision.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
@@ -20,6 +22,7 @@
 #include "match/world/collision.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -29,6 +32,13 @@ namespace {
 
 constexpr uint16_t kAnimLeap = 24;
 constexpr uint16_t kAnimCarrierMove = 154;
+constexpr uint16_t kAnimPressTurn = 171;
+constexpr uint8_t kOpPressTurn = 91;
+/// Byte 1 of the jam's turn command (its link byte 0) when the jam was firm: only that turn is steered.
+constexpr uint8_t kFirmPressTurn = 12;
+/// The jam's side (link byte 1): 1 the side counter-clockwise of straight up the field, 2 the clockwise one.
+constexpr uint8_t kPressSideCounterClockwise = 1;
+constexpr uint8_t kPressSideClockwise = 2;
 /// Animation frames to ticks, as the kick's run-up time counts them.
 constexpr float kFramesToTicks = 0.9174312f;
 constexpr float kKickCursorSpeed = 1.0f / 1.09f;
@@ -56,7 +66,15 @@ struct MoveRecord {
     int32_t track;
     int32_t turnPerStep;
 };
-static_assert(sizeof(LeapRecord) <= anim::kLayerPayloadBytes && sizeof(MoveRecord) <= anim::kLayerPayloadBytes);
+struct PressTurnRecord {
+    int32_t track;
+    float length;  ///< the started variant's length in ticks
+    int32_t turnPerStep;
+    int32_t turnLeft;
+    uint8_t decided;
+};
+static_assert(sizeof(LeapRecord) <= anim::kLayerPayloadBytes && sizeof(MoveRecord) <= anim::kLayerPayloadBytes &&
+              sizeof(PressTurnRecord) <= anim::kLayerPayloadBytes);
 
 template <typename Record>
 Record ReadRecord(const anim::AnimLayer& layer)
@@ -300,6 +318,84 @@ void Anim39Handler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTr
     anim::AnimCursorSetSpeed(started.cursor, kKickCursorSpeed);
     if (mirrored)
         started.flags ^= anim::kTrackMirrored;
+}
+
+namespace {
+
+/// Where the jammed defender turns to: the line (270 degrees), or straight up the field when the jam went to the
+/// side of straight up that he faces, so that he opens and runs with the receiver.
+core::Angle PressTurnTarget(const FieldPlayer& player)
+{
+    const core::Angle facing = player.heading & core::kAngleMask;
+    const bool counterClockwiseOfUp = ((facing - Degrees(90)) & core::kAngleMask) < core::kHalfTurn;
+    const uint8_t side = player.links[1];
+    const bool towardUp = (side == kPressSideCounterClockwise && counterClockwiseOfUp) ||
+                          (side == kPressSideClockwise && !counterClockwiseOfUp);
+    return towardUp ? Degrees(90) : Degrees(270);
+}
+
+/// The jam's set-up marks the turn once its command has started, which is after the command queued this
+/// animation; so the turn is decided on the animation's first step and spread over what is left of it.
+void PressTurnSetUp(FieldPlayer& player, PressTurnRecord& record)
+{
+    record.decided = 1;
+    const AssignmentCommand& head = player.script[0];
+    if (head.Opcode() != kOpPressTurn || player.work.manTurn.placed == 0 || player.links[0] != kFirmPressTurn)
+        return;
+    const core::Angle facing = player.heading & core::kAngleMask;
+    const core::Angle toTarget = (PressTurnTarget(player) - facing) & core::kAngleMask;
+    const int32_t turn = toTarget < core::kHalfTurn
+                             ? static_cast<int32_t>(toTarget)
+                             : static_cast<int32_t>(toTarget) - static_cast<int32_t>(core::kFullTurn);
+    const float step = MatchTimeStep();
+    const float steps = step > 0.0f ? std::max(1.0f, record.length / step) : 1.0f;
+    // Rounded away from zero, so that the turn is whole by the animation's last step.
+    const float perStep = static_cast<float>(turn) / steps;
+    record.turnLeft = turn;
+    record.turnPerStep = static_cast<int32_t>(perStep < 0.0f ? std::floor(perStep) : std::ceil(perStep));
+    player.flags &= ~kPlayerAnimDone;
+}
+
+}  // namespace
+
+void PressTurnAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          anim::AnimTracks tracks, void* owner, anim::HandlerCode code)
+{
+    FieldPlayer* player = PlayerOfOwner(owner);
+    anim::AnimLayer* layer = player != nullptr ? LayerOf(*player, animId) : nullptr;
+    if (layer == nullptr)
+        return;
+    if (Starts(code)) {
+        PressTurnRecord record{kNoTrackIndex, 0.0f, 0, 0, 0};
+        if (const std::optional<size_t> pick = BestSource(sources, *player)) {
+            const anim::BlendSourceList::Entry& source = sources.entries[*pick];
+            if (const std::optional<SourceData> data = DataOf(source))
+                record.length = data->length;
+            record.track = StartSource(list, tracks, source, animId, *player);
+        }
+        layer->flags |= anim::kLayerTickHandler;
+        WriteRecord(*layer, record);
+        return;
+    }
+    if (code != anim::HandlerCode::Tick || anim::AnimLayersPendingAnim(player->layers) != kAnimPressTurn)
+        return;
+    PressTurnRecord record = ReadRecord<PressTurnRecord>(*layer);
+    if (record.decided == 0)
+        PressTurnSetUp(*player, record);
+    if ((player->flags & kPlayerAnimDone) != 0 || record.turnLeft == 0) {
+        record.turnPerStep = 0;
+        record.turnLeft = 0;
+        WriteRecord(*layer, record);
+        return;
+    }
+    // The last step takes only what is left, so that he ends facing the target exactly.
+    const int32_t step =
+        std::abs(record.turnPerStep) < std::abs(record.turnLeft) ? record.turnPerStep : record.turnLeft;
+    record.turnLeft -= step;
+    player->heading = (player->heading + step) & core::kAngleMask;
+    if (record.track >= 0 && static_cast<size_t>(record.track) < tracks.size())
+        tracks[static_cast<size_t>(record.track)].heading = static_cast<int32_t>(player->heading);
+    WriteRecord(*layer, record);
 }
 
 }  // namespace match

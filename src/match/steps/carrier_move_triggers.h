@@ -42,6 +42,11 @@ void CarrierMoveAnimHandler(anim::BlendSourceList& sources, uint16_t animId, ani
 void Anim39Handler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list, anim::AnimTracks tracks,
                    void* owner, anim::HandlerCode code);
 
+/// Animation 171, the man defender's turn of command 91: after a firm jam whose turn the jam's set-up marked
+/// (ManTurnMark), it turns him step by step over the animation toward the line or up the field.
+void PressTurnAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          anim::AnimTracks tracks, void* owner, anim::HandlerCode code);
+
 [[nodiscard]] bool Cmd28CatchWindowOpen(const FieldPlayer& player);
 
 }  // namespace match

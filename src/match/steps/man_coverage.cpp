@@ -6,6 +6,7 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/defensive_set.h"
 #include "match/assign/man_coverage.h"
+#include "match/assign/spy_turn_getoff.h"
 #include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/engine/block_state.h"
@@ -589,6 +590,8 @@ bool PressDecision(FieldPlayer& player, FieldPlayer& receiver)
     const uint8_t style = core::RandomUnit(core::RandomStream::Game) < probability ? kPressFirm : kPressLoose;
     AssignEntity entity = AssignEntityOf(player);
     AssignPush(AssignKind::Player, player.script.data(), {{kPressTurnCommand, style, side, kPressTurnMark}}, entity);
+    // The jam's set-up: the turn that its animation then makes.
+    ManTurnMark(player);
     return player.script[0].Opcode() == kPressTurnCommand;
 }
 

@@ -16,6 +16,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/presnap_setup.h"
 #include "match/people/variant_pickers.h"
 #include "match/replay/replay_recorder.h"
@@ -186,6 +187,7 @@ float ThrowAtReceiver(FieldPlayer& passer, FieldPlayer& receiver, BallRecord& ba
     const bool lofted = choice.throwKind == kLoftedKindA || choice.throwKind == kLoftedKindB;
     BallThrowTo(ball, aim, speed, lofted ? kLoftedLaunchMode : kLaunchMode, wobble, lofted ? spiral / 2.0f : spiral);
     BallSetTarget(&ball, &receiver);
+    PlayHistoryTellTarget(receiver);
     ScrimSetFlag(ball.velocity.z < 0.0f ? kScrimFlagDownward : kScrimFlagPassThrown, true);
     if (DefenderNearPasser(passer))
         RecordAt(kReplayPressured, passer);

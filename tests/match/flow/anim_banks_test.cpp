@@ -1,13 +1,16 @@
 // The match's generated animation banks against the code that plays them: every clip that the commands, steps and
 // callbacks start is there, a bank without one of them fails the load and names it, every variant carries a rule
 // record, and every clip that does not loop raises the end event that the commands waiting on it need.
+#include "anim/anim_setup.h"
 #include "anim/bank_table.h"
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
 #include "anim/people_clips.h"
 #include "anim/script.h"
+#include "anim/skeleton.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
+#include "core/resource/resource_file.h"
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
@@ -20,7 +23,10 @@
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
+#include "match/setup/crowd.h"
+#include "match/steps/carrier_move_triggers.h"
 #include "match/steps/pass_release.h"
+#include "match/world/simple_anim.h"
 #include "match/world/sound_hooks.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -389,6 +395,65 @@ TEST_F(ClipEvents, APlayerTurningInPlaceTakesTheWholeTurnAndTurnsQuickerAtThePac
     }
 }
 
+TEST_F(ClipEvents, AFirmJamTurnsTheDefenderOverItsAnimationToTheLineOrUpTheField)
+{
+    // The jam's turn (command 91, animation 171) after the set-up marked it: toward the line (270 degrees), or up the
+    // field when the jam went to the side of straight up that he faces; spread over the animation, not snapped. A
+    // loose jam or an unmarked one does not turn him.
+    constexpr uint16_t kJamTurn = 171;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr int kTickLimit = 240;
+    table_.handlers[kJamTurn] = PressTurnAnimHandler;
+    struct Case {
+        const char* name;
+        uint8_t type;
+        uint8_t side;
+        bool marked;
+        float facing;
+        float wanted;
+    };
+    const Case cases[] = {
+        {"firm, clockwise side, facing the other way", 12, 2, true, 200, 270},
+        {"firm, counter-clockwise side, facing that way", 12, 1, true, 200, 90},
+        {"firm, clockwise side, facing that way", 12, 2, true, 330, 90},
+        {"loose", 16, 2, true, 200, 200},
+        {"not marked", 12, 2, false, 200, 200},
+    };
+    const float step = MatchTimeStep();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.flags = 0;
+        player_.script = {};
+        player_.script[0] = {{91, c.type, c.side, 9}};
+        player_.work.manTurn = ManTurnState{static_cast<uint8_t>(c.marked ? 1 : 0), 0};
+        player_.links = {c.type, c.side, 9, 0xFF};
+        const auto start = static_cast<core::Angle>(c.facing * kUnitsPerDegree) & core::kAngleMask;
+        player_.heading = start;
+        (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kJamTurn, 1.0f, &player_);
+        int ticks = 0;
+        core::Angle afterFirst = start;
+        while ((player_.flags & kPlayerAnimDone) == 0 && ticks < kTickLimit) {
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+            if (ticks == 0)
+                afterFirst = player_.heading;
+            ++ticks;
+        }
+        ASSERT_LT(ticks, kTickLimit) << "the jam's animation ends";
+        const auto wanted = static_cast<core::Angle>(c.wanted * kUnitsPerDegree) & core::kAngleMask;
+        const auto off = [](core::Angle a, core::Angle b) {
+            return std::abs(static_cast<float>(((a - b + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn)) /
+                   kUnitsPerDegree;
+        };
+        EXPECT_LT(off(player_.heading, wanted), 1.0f);
+        if (c.wanted != c.facing) {
+            EXPECT_LT(off(afterFirst, start), off(wanted, start) / 2) << "the turn is spread over the animation";
+        }
+    }
+}
+
 /// The player's head and upper-body layers, dispatched through the second-layer table of the players' handlers.
 class SecondLayerClips : public ClipEvents {
 protected:
@@ -621,6 +686,79 @@ TEST_F(ClipEvents, TheThrowPicksTheEntryOfItsMotionStyleAndAimAndReleasesWellInt
                 << "style " << int{c.style};
         }
     }
+}
+
+TEST_F(ClipEvents, TheRandomVariantHandlerStartsADrawnMemberOfTheListOnlyWhenTheAnimationStarts)
+{
+    constexpr uint16_t kTwoVariants = 144;  // the turn step: one variant for each side
+    anim::BlendSourceList sources = anim::AnimResolveList(kPlayerAnimSet, kTwoVariants);
+    ASSERT_GE(sources.count, 2);
+    const auto playing = [this] {
+        std::vector<int16_t> entries;
+        for (const anim::AnimTrack& track : player_.tracks)
+            if (track.state != anim::TrackState::Free)
+                entries.push_back(track.entry);
+        return entries;
+    };
+    std::vector<bool> seen(sources.count, false);
+    for (int round = 0; round < 40; ++round) {
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        const anim::HandlerCode code = round % 2 == 0 ? anim::HandlerCode::Queued : anim::HandlerCode::Due;
+        RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_, code);
+        const std::vector<int16_t> started = playing();
+        ASSERT_EQ(started.size(), 1u);
+        for (uint16_t v = 0; v < sources.count; ++v)
+            if (static_cast<int16_t>(sources.entries[v].entry) == started[0])
+                seen[v] = true;
+    }
+    EXPECT_TRUE(std::ranges::all_of(seen, [](bool s) { return s; })) << "every member comes up in forty draws";
+
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_, anim::HandlerCode::Tick);
+    EXPECT_TRUE(playing().empty()) << "a running animation is left alone";
+
+    // One member is the one that always plays; none plays nothing.
+    sources.count = 1;
+    for (int round = 0; round < 5; ++round) {
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_,
+                             anim::HandlerCode::Queued);
+        EXPECT_EQ(playing(), std::vector<int16_t>{static_cast<int16_t>(sources.entries[0].entry)});
+    }
+    sources.count = 0;
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_,
+                         anim::HandlerCode::Queued);
+    EXPECT_TRUE(playing().empty());
+}
+
+TEST_F(AnimationBanks, ASimpleRecordPlaysAPeopleClipAndPosesItsModelAsTheClipMoves)
+{
+    ASSERT_EQ(anim::AnimSetupLoadPeople(), core::ErrorCode::Ok);
+    core::ResFileT* file = anim::AnimBankResContext();
+    ASSERT_NE(file, nullptr);
+    const std::unique_ptr<anim::Skeleton> skeleton =
+        anim::SkelLoad(core::ResReadItemCopy(file, anim::kFigureSkeletonItem));
+    ASSERT_NE(skeleton, nullptr);
+    SimpleAnimModel model{skeleton.get(), {}};
+    SimpleAnimRecord record;
+    SimpleAnimInit(record, &model, 40);
+    EXPECT_EQ(record.Tracks().size(), kSimpleAnimTrackCapacity) << "no more tracks than the record holds";
+    SimpleAnimAdvance(record, 1.0f);
+    EXPECT_TRUE(model.bones.empty()) << "nothing plays, so nothing is posed";
+
+    (void)anim::AnimLayersPlay(record.layers, record.trackList, record.Tracks(), anim::kAnimWalk, 1.0f, nullptr);
+    SimpleAnimAdvance(record, 1.0f);
+    ASSERT_EQ(model.bones.size(), skeleton->bones.size());
+    const std::vector<core::Mat4> first = model.bones;
+    for (int tick = 0; tick < 15; ++tick)
+        SimpleAnimAdvance(record, 1.0f);
+    bool moved = false;
+    for (size_t bone = 0; bone < first.size() && !moved; ++bone)
+        for (int i = 0; i < 16 && !moved; ++i)
+            moved = std::fabs(first[bone].m[i] - model.bones[bone].m[i]) > 1e-4f;
+    EXPECT_TRUE(moved) << "a walk moves some bone within a quarter of a second";
+    anim::AnimHandlersSet(anim::kPeopleSet, nullptr);
 }
 
 }  // namespace

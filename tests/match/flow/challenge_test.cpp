@@ -5,6 +5,9 @@
 
 #include "match_fixture.h"
 
+#include <optional>
+#include <string_view>
+
 namespace match {
 namespace {
 
@@ -85,6 +88,33 @@ TEST_F(Challenges, TheOfficialsReviewTheLastTwoMinutesWithoutCostingAChallenge)
     EXPECT_EQ(ChallengesLeft(0), kChallengesPerGame);
     EXPECT_EQ(ChallengesLeft(1), kChallengesPerGame);
     EXPECT_EQ(ClockTimeoutsLeft(1), 3);
+}
+
+TEST_F(Challenges, EachKindAsksItsOwnQuestion)
+{
+    EXPECT_FALSE(ChallengeText().has_value()) << "nothing is asked before an event is recorded";
+    struct Case {
+        int32_t kind;
+        std::string_view text;
+    };
+    for (const Case c :
+         {Case{40, "CHA0"}, Case{41, "CHA0"}, Case{42, "CHA1"}, Case{44, "CHA3"}, Case{45, "CHA3"}, Case{46, "CHA2"},
+          Case{47, "CHA2"}, Case{48, "CHA1"}, Case{53, "CHA1"}, Case{54, "CHA2"}, Case{56, "CHA2"}}) {
+        PlayWithDisputedSpot(c.kind);
+        ASSERT_EQ(ChallengeEventKind(), c.kind);
+        EXPECT_EQ(ChallengeText(), std::optional<std::string_view>(c.text)) << c.kind;
+    }
+}
+
+TEST_F(Challenges, APersonsRequestWithThePopupWaitsForHisAnswer)
+{
+    PlayWithDisputedSpot(44);
+    EXPECT_FALSE(RequestChallenge(1, 0, true)) << "not outside the play call";
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    EXPECT_TRUE(RequestChallenge(1, 0, true));
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PlayCall) << "the review waits for the yes";
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::BlockA), true);
+    EXPECT_FALSE(CanChallenge(1)) << "a blocking flag refuses a challenge";
 }
 
 TEST_F(Challenges, NoChallengeInOvertimeAndNoneWithoutAnEvent)

@@ -2,6 +2,10 @@
 // the mode change's messages and the camera-angle cycle.
 #include "match_fixture.h"
 
+#include "core/math/angle.h"
+#include "core/math/matrix_stack.h"
+
+#include <cmath>
 #include <vector>
 
 namespace match {
@@ -94,6 +98,53 @@ TEST_F(GameCameras, TheBlockHoldsFourCamerasAndCyclesItsAngles)
     ReplaceSlotCamera(0, 0);
     CycleCameraAngle(1);
     EXPECT_EQ(GameCameraAt(0)->role, 0) << "a role outside the cycle is not cycled";
+}
+
+TEST_F(GameCameras, TheViewMovesTheCameraToTheOriginAndTurnsByItsAngles)
+{
+    const bool ownAngles = core::AngleMathInit() == core::ErrorCode::Ok;
+    const bool ownStacks = core::MatStacksInit(1) == core::ErrorCode::Ok;
+    constexpr size_t kStack = 0;
+    ASSERT_EQ(core::MatStackCreate(kStack, 4), core::ErrorCode::Ok);
+    constexpr int32_t kPitch = 0x155555;    // 30 degrees
+    constexpr int32_t kHeading = 0x200000;  // 45 degrees
+    const core::Vec3T eye{3, -10, 5};
+    const core::Vec3T point{8, 20, 1};
+    const float apart = std::sqrt(5.0f * 5.0f + 30.0f * 30.0f + 4.0f * 4.0f);
+    auto viewOf = [&](CameraViewKind kind, CameraAngles angles, core::Vec3T p) {
+        GameCamera camera{};
+        camera.viewKind = kind;
+        camera.motion.position = {eye.x, eye.y, eye.z};
+        camera.motion.angles = angles;
+        EXPECT_TRUE(GameCameraBuildView(kStack, camera));
+        (void)core::MatStackSelect(kStack);
+        return core::Mat4TransformPoint(*core::MatStackTop(), p);
+    };
+    const core::Vec3T moved = viewOf(CameraViewKind::Free, {0, 0, 0}, point);
+    EXPECT_NEAR(moved.x, 5, 1e-4f);
+    EXPECT_NEAR(moved.y, 30, 1e-4f);
+    EXPECT_NEAR(moved.z, -4, 1e-4f) << "with no angles the view only moves by the camera's position";
+    const core::Vec3T turned = viewOf(CameraViewKind::Direct, {0, 0, kHeading}, point);
+    EXPECT_NEAR(turned.z, -4, 1e-3f) << "the heading turns about the up axis";
+    EXPECT_NEAR(std::hypot(turned.x, turned.y), std::hypot(5.0f, 30.0f), 1e-3f);
+    EXPECT_GT(std::fabs(turned.x - 5), 1.0f);
+    const core::Vec3T pitched = viewOf(CameraViewKind::Orbit, {kPitch, 0, 0}, point);
+    EXPECT_NEAR(pitched.x, 5, 1e-3f) << "the pitch turns about the across axis";
+    for (const core::Vec3T p : {eye, point}) {
+        const core::Vec3T v = viewOf(CameraViewKind::Free, {kPitch, 0x80000, kHeading}, p);
+        const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        EXPECT_NEAR(length, p.y == eye.y ? 0.0f : apart, 1e-3f) << "the view is rigid, with the camera at its origin";
+    }
+    GameCamera other{};
+    other.viewKind = static_cast<CameraViewKind>(2);
+    core::MatStackLoad(core::Mat4Identity());
+    EXPECT_FALSE(GameCameraBuildView(kStack, other)) << "a view kind of its own builds no view";
+    EXPECT_EQ(core::Mat4TransformPoint(*core::MatStackTop(), point).y, point.y);
+    core::MatStackDestroy(kStack);
+    if (ownStacks)
+        (void)core::MatStacksShutdown();
+    if (ownAngles)
+        (void)core::AngleMathShutdown();
 }
 
 TEST_F(GameCameras, TheBallPointIsClampedToTheStadium)

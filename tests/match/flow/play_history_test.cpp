@@ -1,6 +1,9 @@
 // The play history and the words of the play-by-play: classifying a play, what works for a side once enough plays
 // are recorded, the weights of recent calls, and the yardage and run-lane words.
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
+#include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 
 #include "match_fixture.h"
 
@@ -54,6 +57,45 @@ TEST_F(PlayHistoryRules, RecentCallsWeighMoreAndAFullListKeepsEighty)
     EXPECT_EQ(history.Entries(1).size(), static_cast<size_t>(kHistoryEntries));
     EXPECT_EQ(history.RepeatCallPenalty(1, 0, 3), 0.35f) << "a full list still chooses a threshold";
     PlayHistory::Destroy();
+}
+
+TEST_F(PlayHistoryRules, TheSnapNotesTheOffensesCallAndThePassNotesItsTarget)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookBlockReset();
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.playId = 7;
+    play.typeCode = 1;  // a pass
+    constexpr uint8_t kTargetSpot = 4;
+    play.typeData[2 * 4] = kTargetSpot;  // receiver slot 2
+    ScrimSetOffenseSide(0);
+    PlayHistory& history = CreatePlayHistory();
+    for (int32_t call = 0; call < 3; ++call)
+        history.RecordCall(0, 1, 2, 7, 7, 1, 20);
+    history.RecordCall(0, 1, 2, 9, 9, 1, 20);
+    history.RefreshAtSnap();
+    EXPECT_EQ(history.RefreshedSide(), 0);
+    EXPECT_GT(history.RefreshedPlayFrequency(), 0.0f) << "the current play was called before";
+    EXPECT_FLOAT_EQ(history.RefreshedPlayFrequency(), history.CallWeight(0, 7));
+    FieldPlayer receiver;
+    receiver.team = 0;
+    receiver.index = kTargetSpot;
+    FieldPlayer defender;
+    defender.team = 1;
+    defender.index = 1;
+    PlayHistoryTellTarget(defender);
+    ASSERT_NE(history.Newest(0), nullptr);
+    EXPECT_EQ(history.Newest(0)->marks[0], kNoRouteByte) << "a defender is no target of the offense's call";
+    PlayHistoryTellTarget(receiver);
+    EXPECT_EQ(history.Newest(0)->marks[0], kTargetSpot);
+    EXPECT_EQ(history.Newest(0)->marks[1], 2) << "the target's receiver slot on a pass play";
+    play.typeCode = 11;  // a run
+    history.RecordCall(0, 1, 2, 9, 9, 2, 25);
+    PlayHistoryTellTarget(receiver);
+    EXPECT_EQ(history.Newest(0)->marks[0], kTargetSpot);
+    EXPECT_EQ(history.Newest(0)->marks[1], kNoRouteByte) << "no receiver slot off a pass play";
+    PlayHistory::Destroy();
+    PlaybookBlockRelease();
 }
 
 TEST_F(PlayHistoryRules, YardageAndRunLanesHaveTheirWords)
