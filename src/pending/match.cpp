@@ -188,6 +188,8 @@ void MatchOptionWaitClear(bool) {}
 
 void MatchFlagEnd() {}
 
+void HudOverlayClose() {}
+
 void PlayerListMessageSend(int32_t) {}
 
 int32_t PracticeDayCounter()

@@ -3060,6 +3060,20 @@ TEST_F(OfficeWidgets, TheGamedayPopupsActionsMoveTheUsersSideToTheirScreens)
     EXPECT_EQ(popup("OnPress"), "true");
     EXPECT_EQ(match::CurrentSideControlType(1), match::SideControlType::PauseMenu);
     Kill("gameday", "SkivorQAIGamedayPopup");
+
+    // Its menu: the ready word sends the side back to the field; the depth chart opens the match-day roster.
+    Spawn("gamedayMenu", "SkivorMenu", "GamedayPopup");
+    const auto menu = [&](const char* native, std::vector<kiv::KivValue*> arguments = {}) {
+        arguments.insert(arguments.begin(), Text("gamedayMenu"));
+        return Call("SkvUISkivorMenu_GS", native, arguments);
+    };
+    EXPECT_EQ(menu("RetrieveButtonText"), UpperText("ORDC") + "," + UpperText("PC03") + "," + UpperText("GN06"));
+    EXPECT_EQ(menu("SelectButton", {Int(2)}), "true");
+    EXPECT_EQ(match::CurrentSideControlType(1), match::SideControlType::Field);
+    EXPECT_EQ(menu("SelectButton", {Int(0)}), "true");
+    EXPECT_EQ(ui::RosterState().mode, 1);
+    ui::RosterStateReset();
+    Kill("gamedayMenu", "SkivorMenu");
     match::SideControlStop();
 }
 

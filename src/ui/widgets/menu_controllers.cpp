@@ -20,10 +20,12 @@
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/pause_state.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
 #include "ui/shell_hooks.h"
 #include "ui/widgets/email_box.h"
+#include "ui/widgets/qai_popups.h"
 
 namespace ui {
 
@@ -405,6 +407,61 @@ private:
     }
 };
 
+/// The gameday popup's menu: the depth chart or the substitutions, which open the match-day roster over a cleared
+/// screen, and the word that the side is ready.
+class GamedayPopupActions final : public MenuActions {
+public:
+    GamedayPopupActions() : MenuActions(ControllerKind::GamedayPopupMenu, {}) {}
+    int32_t ButtonCount() const override { return static_cast<int32_t>(kButtons.size()); }
+    std::string ButtonText(int32_t index) const override
+    {
+        if (index < 0 || index >= ButtonCount())
+            return "None";
+        return franchise::LookupUiText(kButtons[static_cast<size_t>(index)].textId);
+    }
+    void SelectButton(int32_t index) override
+    {
+        if (index < 0 || index >= ButtonCount())
+            return;
+        const ButtonRow& row = kButtons[static_cast<size_t>(index)];
+        if (row.screen == kNoScreen) {
+            GamedayReadyAction();
+            return;
+        }
+        RosterState().mode = kMatchDayRosterMode;
+        pending::HudOverlayClose();
+        if (ScreenLevelManager* levels = GetScreenLevelManager())
+            levels->CloseAll(true);
+        (void)ScreenRequestSubmit(kRosterFrameScreen, kFrameLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+        (void)ScreenRequestSubmit(row.screen, kMenuLevel, RequestMode::Deferred, kOrdinaryRequest, nullptr);
+    }
+
+private:
+    struct ButtonRow {
+        std::string_view textId;
+        int32_t screen;
+    };
+    static constexpr int32_t kNoScreen = 0;
+    static constexpr std::array<ButtonRow, 3> kButtons{{{"ORDC", 18}, {"PC03", 50}, {"GN06", kNoScreen}}};
+    static constexpr int32_t kMatchDayRosterMode = 1;
+    static constexpr int32_t kRosterFrameScreen = 105;
+    static constexpr int32_t kFrameLevel = 1;
+    static constexpr int32_t kMenuLevel = 2;
+    /// The practice drill whose ready word goes to the play call's prompt.
+    static constexpr int32_t kPlayCallDrill = 11;
+
+    /// The side is ready: in the play-call drill the user's side is prompted for its call, elsewhere the match goes
+    /// on with the side on the field.
+    static void GamedayReadyAction()
+    {
+        if (pending::PracticeDrillActive() && pending::ActivePracticeDrillId() == kPlayCallDrill) {
+            match::SetSideControlType(pending::GetUserSide() == 0 ? 0 : 1, match::SideControlType::PlayCallPrompt);
+            return;
+        }
+        QaiSendSideControlChange(match::SideControlType::Field);
+    }
+};
+
 /// Keeps the career in its own file, then leaves the office for the main menu; a failed save stays in the office
 /// and says why.
 class SaveAndQuit final : public SaveLoadListener {
@@ -652,6 +709,8 @@ MenuActions* MakeMenuActions(ControllerKind kind)
         return new (std::nothrow) OffFieldPauseActions();
     case ControllerKind::InGamePauseMenu:
         return new (std::nothrow) InGamePauseActions();
+    case ControllerKind::GamedayPopupMenu:
+        return new (std::nothrow) GamedayPopupActions();
     case ControllerKind::SaveLoadMenu:
         return new (std::nothrow) SaveLoadActions();
     case ControllerKind::OptionsRootMenu:

@@ -202,8 +202,9 @@ int32_t UserControlSide()
     return pending::GetUserSide() == 0 ? 0 : 1;
 }
 
-/// Switches the user's side to a control state through the match's message, which a linked match hears too.
-void SendSideControlChange(match::SideControlType type)
+}  // namespace
+
+void QaiSendSideControlChange(match::SideControlType type)
 {
     std::unique_ptr<match::NetGameMessage> message =
         match::MakeGameMessageReceiver(match::GameMessageKind::SideControl);
@@ -211,8 +212,10 @@ void SendSideControlChange(match::SideControlType type)
         return;
     match::SideControlChangeSet(*message, UserControlSide(), static_cast<int32_t>(type));
     if (!message->Send())
-        std::fprintf(stderr, "The gameday popup's change of the side's control could not be sent.\n");
+        std::fprintf(stderr, "The change of the user's side's control could not be sent.\n");
 }
+
+namespace {
 
 /// The popup's instance of the calling widget; none when no such instance exists.
 const WidgetController* GamedayInstance()
@@ -231,10 +234,10 @@ kiv::KivValue* GamedayInit(kiv::KivValue* self, int32_t count)
     if (count > kActionArgument) {
         switch (GameScriptObject::GetParamInt(kActionArgument)) {
         case 1:
-            SendSideControlChange(match::SideControlType::QuarterBreak);
+            QaiSendSideControlChange(match::SideControlType::QuarterBreak);
             break;
         case 2:
-            SendSideControlChange(match::SideControlType::TeamMenu);
+            QaiSendSideControlChange(match::SideControlType::TeamMenu);
             break;
         default:
             break;
@@ -247,7 +250,7 @@ kiv::KivValue* GamedayInit(kiv::KivValue* self, int32_t count)
 kiv::KivValue* GamedayPress(kiv::KivValue* self, int32_t count)
 {
     if (!pending::PracticeDrillActive())
-        SendSideControlChange(match::SideControlType::PauseMenu);
+        QaiSendSideControlChange(match::SideControlType::PauseMenu);
     return TrueList(self, count);
 }
 

@@ -1,12 +1,15 @@
 // The quick-access fly-outs of the office HUD: the hub that tells the HUD a fly-out is open, the fly-up with the
 // current and next task and the action that moves on, the fly-down with the week's goals and the phase, and the
-// user skivor's status values. The gameday popups of a match are served by the match's HUD.
+// user skivor's status values; and the gameday popup of a match, whose actions move the user's side to another
+// control state and which names the team's most tired players. Its fly-up kind, which follows the snap, waits with
+// the match's play calling.
 #pragma once
 
 #include <array>
 #include <string>
 
 #include "kiv/objects.h"
+#include "match/control/side_control.h"
 #include "ui/widgets/widget_classes.h"
 
 namespace ui {
@@ -22,6 +25,10 @@ void QaiAdvanceTask();
 /// Whether the advance would move the day on now rather than tell the user why not: the office's bar offers its key
 /// only then.
 [[nodiscard]] bool QaiAdvanceOpen();
+
+/// Switches the user's side of the match to the control state through the match's side-control message, which a
+/// linked match hears too.
+void QaiSendSideControlChange(match::SideControlType type);
 
 /// How the user goes on from the task in hand, as the panel and the bar tell him: with the advance, by doing the
 /// task's work (after which the advance moves on), through the calendar's run ahead (the only way on after the

@@ -369,13 +369,9 @@ kiv::KivValue* NoControllerNative(kiv::KivValue*, int32_t)
 }
 
 /// The menus of the match, of its play calling and of play design, whose controllers wait with the match.
-constexpr std::array kMatchMenuKinds{ControllerKind::PlayCallMenu,
-                                     ControllerKind::PlayCallDrillMenu,
-                                     ControllerKind::GamePlanMenu,
-                                     ControllerKind::GamedayPopupMenu,
-                                     ControllerKind::PresnapMenu,
-                                     ControllerKind::PlayDesignerMenu,
-                                     ControllerKind::PracticePlayerSelectMenu};
+constexpr std::array kMatchMenuKinds{ControllerKind::PlayCallMenu,     ControllerKind::PlayCallDrillMenu,
+                                     ControllerKind::GamePlanMenu,     ControllerKind::PresnapMenu,
+                                     ControllerKind::PlayDesignerMenu, ControllerKind::PracticePlayerSelectMenu};
 
 /// The calling menu's controller answers; a menu of the match goes to its stand-in, and an
 /// instance without a controller (a kind that builds none, or no instance at that path) answers undefined.
