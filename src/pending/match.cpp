@@ -58,29 +58,37 @@ tdb::DbResult PracticeDrillRun(int32_t, int32_t, int32_t, bool, void (*)(int32_t
     return tdb::DbResult::Ok;
 }
 
+namespace {
+/// The one practice drill that every reading answers from.
+struct PracticeStandIn {
+    int32_t drill = 0;
+};
+PracticeStandIn practice;
+}  // namespace
+
+int32_t ActivePracticeDrillId()
+{
+    return practice.drill;
+}
+
+void SetActivePracticeDrill(int32_t drill)
+{
+    practice.drill = drill;
+}
+
 bool PracticeDrillActive()
 {
-    return MatchField().practiceDrill;
+    return practice.drill != 0;
 }
 
-int32_t MatchClockQuarter()
+bool PracticeDrillActive(int32_t drill)
 {
-    return 0;
+    return practice.drill != 0 && practice.drill == drill;
 }
 
-int32_t MatchScoreAfterQuarter(int32_t, int32_t)
+std::optional<int32_t> PracticeDrillId()
 {
-    return 0;
-}
-
-bool HasGameWeather()
-{
-    return false;
-}
-
-GameWeatherFigures GameWeather()
-{
-    return {};
+    return practice.drill != 0 ? std::optional<int32_t>(practice.drill) : std::nullopt;
 }
 
 }  // namespace pending
@@ -134,31 +142,9 @@ bool SidelineScreenOpen()
     return menuSwitches.sideline;
 }
 
-int32_t MatchSideTeamId(int32_t)
-{
-    constexpr int32_t kNoSideTeam = -1;
-    return kNoSideTeam;
-}
-
 FrontEndSideLooks FrontEndSideLooksOf(int32_t)
 {
     return {};
-}
-
-int32_t MatchUserTeamId()
-{
-    constexpr int32_t kNoTeam = 1023;
-    return kNoTeam;
-}
-
-bool MatchIsOnline()
-{
-    return false;
-}
-
-std::optional<int32_t> PracticeDrillId()
-{
-    return std::nullopt;
 }
 
 void MatchPauseReturn() {}
@@ -193,11 +179,6 @@ void HudOverlayClose() {}
 void PlayerListMessageSend(int32_t) {}
 
 int32_t PracticeDayCounter()
-{
-    return 0;
-}
-
-int32_t ActivePracticeDrillId()
 {
     return 0;
 }
@@ -362,11 +343,6 @@ bool MatchHudFlyOutShown()
 void QuickGameKickOff(std::array<int32_t, 2>, std::array<bool, 2>) {}
 
 std::optional<int32_t> MatchCondition(int32_t)
-{
-    return std::nullopt;
-}
-
-std::optional<float> MatchFatigue(int32_t)
 {
     return std::nullopt;
 }

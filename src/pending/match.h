@@ -80,23 +80,15 @@ tdb::DbResult PracticeFieldEnter(int32_t team, int32_t drillKind, int32_t drillV
 tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVariant, bool contact,
                                void (*progress)(int32_t player));
 
-/// Whether a practice drill is running on the field: never, while there is no field.
+/// The practice drill that runs on the field (8 the combine), 0 for none; every reading of the drill below answers
+/// from this one. Practice is not built, so no drill runs unless one is set, as a test does to see a drill's rules.
+[[nodiscard]] int32_t ActivePracticeDrillId();
+void SetActivePracticeDrill(int32_t drill);
+/// Whether any drill runs, and whether the drill of that number does.
 [[nodiscard]] bool PracticeDrillActive();
-
-/// The match clock's quarter, 6 once the game is over; 0 while no match has been played on the field.
-[[nodiscard]] int32_t MatchClockQuarter();
-/// A side's score at the end of a quarter (0 is the kick-off) of the match on the field; side 0 is home.
-[[nodiscard]] int32_t MatchScoreAfterQuarter(int32_t side, int32_t quarter);
-
-/// What the game log tells of the weather of the match just played: the wind from 0 to 1 and the temperature in
-/// degrees.
-struct GameWeatherFigures {
-    float windSpeed = 0;
-    int8_t temperature = 0;
-};
-/// Whether the match on the field has a weather record: never, while there is no field.
-[[nodiscard]] bool HasGameWeather();
-[[nodiscard]] GameWeatherFigures GameWeather();
+[[nodiscard]] bool PracticeDrillActive(int32_t drill);
+/// The running drill's id; none while no drill runs.
+[[nodiscard]] std::optional<int32_t> PracticeDrillId();
 
 /// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
@@ -130,11 +122,6 @@ void SetMatchPlaybookFlag(bool on);
 void SetSidelineScreenOpen(bool open);
 [[nodiscard]] bool SidelineScreenOpen();
 
-/// The database team of the side the user plays in the running match; 1023 until the match set-up exists.
-[[nodiscard]] int32_t MatchUserTeamId();
-/// The database team of a side (0 or 1) of the match being set up; -1 until the match set-up exists.
-[[nodiscard]] int32_t MatchSideTeamId(int32_t side);
-
 /// The team of a side (0 or 1) of the front end's match set-up and the second value that it keeps for the side,
 /// by which the figures of the front-end scene are dressed; no team (-1) until the front end's set-up exists.
 struct FrontEndSideLooks {
@@ -142,11 +129,6 @@ struct FrontEndSideLooks {
     int32_t second = 0;
 };
 [[nodiscard]] FrontEndSideLooks FrontEndSideLooksOf(int32_t side);
-
-/// Whether the match is played against a person online; there are no online matches yet.
-[[nodiscard]] bool MatchIsOnline();
-/// The id of the practice drill in progress; none while no drill runs.
-[[nodiscard]] std::optional<int32_t> PracticeDrillId();
 
 /// Back from the pause menu into the match: its presentation flag, its saved input context and the pause state.
 void MatchPauseReturn();
@@ -204,11 +186,10 @@ void HudOverlayClose();
 /// side and nothing is sent.
 void PlayerListMessageSend(int32_t detail);
 
-/// The practice drill that runs (8 the combine) and its session's player, event and two progress values; with no
-/// practice field there is no drill (0), no player (-1), no event and no progress.
+/// The running drill's session: its player, event and two progress values; with no practice field there is no
+/// player (-1), no event and no progress.
 /// The practice days' counter of the match's practice screens, which are not written: 0.
 [[nodiscard]] int32_t PracticeDayCounter();
-[[nodiscard]] int32_t ActivePracticeDrillId();
 [[nodiscard]] int32_t DrillSessionPlayer();
 [[nodiscard]] int32_t DrillSessionEvent();
 [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress();
@@ -286,8 +267,6 @@ void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRoste
 
 /// A player's condition on match day (a signed byte); none while no match is played.
 [[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
-/// A player's fatigue in the running match, 0..1; none while no match is played.
-[[nodiscard]] std::optional<float> MatchFatigue(int32_t player);
 
 /// The breath a person gives off in the cold of a match, an effect of the match's particles, which are not written
 /// yet: the emitter keeps what it was made with and what it was asked, and puffs nothing.
@@ -341,12 +320,11 @@ void FigureSetPlacement(FieldEntity& entity);
 /// A replay event of an entity at its position; the replay is not built, so nothing is recorded.
 void ReplayRecordEvent(int32_t event, const FieldEntity& entity);
 
-/// What the match will know of its field and its control: a practice drill running, the ball spot, whether the field is
+/// What the match will know of its field and its control: the ball spot, whether the field is
 /// played mirrored, the post-play phase's first two seconds, an online match that is not live (this machine then plays
 /// side 1), and the player-control block with each side's first controller (255 for none). The match is not built, so
 /// it is kept here as whoever sets up a scene leaves it: the origin, not mirrored, no block.
 struct MatchFieldState {
-    bool practiceDrill = false;
     std::array<float, 2> ballSpot{};
     bool mirrored = false;
     bool postPlayUnder2Seconds = false;

@@ -36,11 +36,6 @@ void PossessionChangeTakeEffect() {}
 void DriveCountAdvance() {}
 void PossessionTimerReset() {}
 
-float RulesKickSpotX()
-{
-    return 0.0f;
-}
-
 void RulesResultStep(const match::PlayResult&) {}
 void RecordSnapOffenseSide() {}
 

@@ -23,7 +23,7 @@ namespace pending {
 
 /// The match flow's parts of the end of a play that its rules do not declare yet: its own capture of the result, the
 /// previous spot, the post-play result's finality, the possession
-/// change as the rules book it (drive count, offense switched, the possession timer), the kick spot's x, the rules'
+/// change as the rules book it (drive count, offense switched, the possession timer), the rules'
 /// result step, the snap-offense side's record, the per-side rules bytes, the play
 /// history, and the close of the play's statistics and presentation. Until the rules have them, each keeps what it is
 /// given and does nothing else.
@@ -33,7 +33,6 @@ void PostPlayMarkNotFinal();
 void PossessionChangeTakeEffect();
 void DriveCountAdvance();
 void PossessionTimerReset();
-[[nodiscard]] float RulesKickSpotX();
 void RulesResultStep(const match::PlayResult& result);
 void RecordSnapOffenseSide();
 [[nodiscard]] bool SideRulesByteSet(int32_t side);

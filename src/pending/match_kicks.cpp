@@ -53,12 +53,6 @@ int32_t KickOffMinute(int32_t stadium, int32_t minute)
     return minute;
 }
 
-bool PracticeDrillActive(int32_t drill)
-{
-    static_cast<void>(drill);
-    return false;
-}
-
 void MatchPauseLock(bool take)
 {
     static_cast<void>(take);

@@ -39,8 +39,6 @@ void BallHandlingStart(match::FieldPlayer& player);
 /// The kick-off time rule of the season's calendar for a stadium and a start minute; the minute as it is until the
 /// rule is written.
 [[nodiscard]] int32_t KickOffMinute(int32_t stadium, int32_t minute);
-/// Whether the practice drill of that number is running; there are no drills yet.
-[[nodiscard]] bool PracticeDrillActive(int32_t drill);
 /// The pause lock that holds the match while an injury is shown (taken or released); the pause screens are not wired
 /// to the match yet.
 void MatchPauseLock(bool take);

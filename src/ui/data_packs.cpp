@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pending/match.h"
+#include "match/setup/match_teams.h"
 #include "ui/shell_hooks.h"
 #include "ui/ui_host.h"
 
@@ -185,7 +185,7 @@ std::span<const std::string_view> ModeMovies()
 void LoadMatchPacks(UiHost& host)
 {
     for (int32_t side = 0; side < kMatchSides; ++side)
-        packState.teams[static_cast<size_t>(side)] = pending::MatchSideTeamId(side);
+        packState.teams[static_cast<size_t>(side)] = match::TeamDbTeamId(side);
     OpenLibraries(host, kMatchLibraries);
     HoldTeamPictures(host, true);
     PinList(host, kMatchMovies);

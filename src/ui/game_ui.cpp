@@ -12,9 +12,9 @@
 #include "kiv/extension.h"
 #include "kiv/runtime.h"
 #include "kiv/value.h"
+#include "match/setup/match_teams.h"
 #include "office/environment.h"
 #include "office/office_modules.h"
-#include "pending/match.h"
 #include "ui/conversation_host.h"
 #include "ui/data_packs.h"
 #include "ui/game_script_object.h"
@@ -124,7 +124,7 @@ kiv::KivValue* NativeGetCurrentProfileTeam(kiv::KivValue*, int32_t)
 {
     franchise::TeamId team = franchise::kNoTeam;
     if (CurrentMode() == UiMode::Match)
-        team = pending::MatchUserTeamId();
+        team = match::UserSideTeamId();
     else if (franchise::FranHasUserSkivor())
         team = franchise::FranUserTeamId();
     if (team == franchise::kNoTeam || team < 0)

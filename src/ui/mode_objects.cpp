@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -25,6 +26,7 @@
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/team_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
+#include "match/setup/match_teams.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
@@ -158,12 +160,12 @@ kiv::KivValue* NativePracticeIsActive(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeIsGameOnline(kiv::KivValue*, int32_t)
 {
-    return kiv::KivNewBoolean(pending::MatchIsOnline());
+    return kiv::KivNewBoolean(franchise::IsOnlineMatchMode());
 }
 
 kiv::KivValue* NativeCurrentUserTeam(kiv::KivValue*, int32_t)
 {
-    return kiv::KivNewInteger(pending::MatchUserTeamId());
+    return kiv::KivNewInteger(match::UserSideTeamId());
 }
 
 /// The practice screens' families of drills, by drill id; -1 without a drill or for an id past the table.

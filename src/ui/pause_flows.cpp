@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "franchise/data/game_state.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "ui/screen_flows_internal.h"
@@ -90,7 +91,7 @@ void SystemPopupRequest(int32_t reason)
         return;
     systemPopup.shown = true;
     systemPopup.reason = reason;
-    const bool online = pending::MatchIsOnline();
+    const bool online = franchise::IsOnlineMatchMode();
     if (!online && !manager->PushLayout())
         return;
     SubmitAfterBatch(*manager, kSystemPopupScreen, kSystemLevel);
@@ -102,7 +103,7 @@ void SystemPopupClose(int32_t reason)
 {
     if (!systemPopup.shown || reason != systemPopup.reason)
         return;
-    if (pending::MatchIsOnline()) {
+    if (franchise::IsOnlineMatchMode()) {
         (void)ScreenCloseLevel(kSystemLevel, nullptr);
         pending::OnlineGameResume();
     } else {

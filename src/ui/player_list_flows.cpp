@@ -1,3 +1,5 @@
+#include "franchise/data/game_state.h"
+#include "match/setup/match_teams.h"
 #include "ui/screen_flows.h"
 #include "ui/trade/trade_flow.h"
 
@@ -401,7 +403,7 @@ void InjuryReserveAsk(int32_t player)
 void DepthChartReorder(int32_t team)
 {
     const bool inMatch = Shell().IsInGameRunning();
-    if (inMatch && pending::MatchIsOnline() && team != pending::MatchUserTeamId())
+    if (inMatch && franchise::IsOnlineMatchMode() && team != match::UserSideTeamId())
         return;
     const franchise::DepthTables tables = inMatch ? franchise::kMatchDepth : franchise::kFranchiseDepth;
     if (franchise::DepthChartRebuild(team, tables, franchise::DepthOrder::Overall) != franchise::DbResult::Ok) {
@@ -425,7 +427,7 @@ void SubstitutionsLeave()
 void OnlineMessagePopup(std::string_view title, std::string_view text, std::string_view buttons,
                         GenPopResultListener* listener)
 {
-    if (pending::MatchIsOnline()) {
+    if (franchise::IsOnlineMatchMode()) {
         pending::MatchMessageBox(title, text, buttons);
         return;
     }

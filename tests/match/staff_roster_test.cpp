@@ -18,6 +18,9 @@
 namespace match {
 namespace {
 
+/// A practice drill that runs; which one does not matter to these rules.
+constexpr int32_t kAnyDrill = 1;
+
 using franchise::SkivorId;
 using franchise::StaffPost;
 using franchise::TeamId;
@@ -41,6 +44,7 @@ protected:
         StaffRosterDestroy();
         StaffSetSceneHooks({});
         franchise::SetInGameRunning(false);
+        pending::SetActivePracticeDrill(0);  // a drill that a case set must not run on into the next
         FranchiseTest::TearDown();
     }
     [[nodiscard]] SkivorId Holder(StaffPost post) const
@@ -274,7 +278,7 @@ TEST_F(StaffFieldTest, SidelineSpotsAndHeadingsFollowTheSideTheMirrorAndTheDrill
         SCOPED_TRACE(c.name);
         franchise::SetInGameRunning(c.inGame);
         pending::MatchField().mirrored = c.mirrored;
-        pending::MatchField().practiceDrill = c.drill;
+        pending::SetActivePracticeDrill(c.drill ? kAnyDrill : 0);
         pending::MatchField().ballSpot = {10, 20};
         StaffCharacter* character = StaffMemberAt(c.overall);
         ASSERT_NE(character, nullptr);
@@ -494,7 +498,7 @@ TEST_F(StaffCommandTest, InAMatchTheHeadTakesHisStanceAndCoordinatorsStandApart)
     EXPECT_EQ(coordinator.Entity().position.x, 0.0f) << "not placed on the sideline";
 
     StaffRosterDestroy();
-    pending::MatchField().practiceDrill = true;
+    pending::SetActivePracticeDrill(kAnyDrill);
     ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
     EXPECT_EQ(StaffMemberAt(0)->Script()[0].Opcode(), 2) << "no stance in a drill";
 }

@@ -11,6 +11,9 @@
 namespace match {
 namespace {
 
+/// A practice drill that runs; which one does not matter to these rules.
+constexpr int32_t kAnyDrill = 1;
+
 using namespace tdb::literals;
 using franchise::DbExec;
 using tdb::DbResult;
@@ -44,7 +47,7 @@ protected:
 
 TEST_F(StrategyStore, APracticeKeepsItsGameLongInstructionsForTheUsersSideOfTheNextMatch)
 {
-    pending::MatchField().practiceDrill = true;
+    pending::SetActivePracticeDrill(kAnyDrill);
     pending::MatchField().firstController = {0, 255};
     ASSERT_EQ(StrategyModuleInit(), DbResult::Ok);
     ASSERT_TRUE(StrategyAddPlayer(0, kGame, kMatchPlayer, 23));
@@ -64,7 +67,7 @@ TEST_F(StrategyStore, APracticeKeepsItsGameLongInstructionsForTheUsersSideOfTheN
     EXPECT_EQ(StrategyDurationOfPlayer(3, kMatchPlayer, 1, 25), 255);
     EXPECT_EQ(StrategyDurationOfGroup(0, 35, 3), 255) << "only the user's side";
 
-    pending::MatchField().practiceDrill = false;
+    pending::SetActivePracticeDrill(0);
     ASSERT_EQ(StrategyTableClear(), DbResult::Ok);
     EXPECT_EQ(Rows(), 0) << "outside a practice nothing is kept";
 }

@@ -492,12 +492,13 @@ TEST_F(Widgets, TheStrategyPopupSetsReadsAndClearsAGroupsInstructionsInPractice)
     constexpr int32_t kGroup = 3;
     constexpr int32_t kPaired = 4;
     constexpr int32_t kUserSide = 1;  // no side has a human controller: the home side is the computer's
+    constexpr int32_t kAnyDrill = 1;  // which drill runs does not matter to the popup
     std::vector<pending::StrategyMenuItem> model(3);
     model[0].options = {{{10, 20, "ST01"}, {11, 21, "ST02"}}};
     model[1].options = {{{30, 255, "ST03"}, {31, 255, "ST04"}}};
     model[2].options = {{{40, 255, "ST05"}, {41, 255, "ST06"}}};
     pending::StrategyScreenEnter(model, {.player = 0, .group = kGroup, .mode = 1});
-    pending::MatchField().practiceDrill = true;
+    pending::SetActivePracticeDrill(kAnyDrill);
     (void)Spawn("strategy", "SkivorStrategy");
     const auto call = [](const char* native, std::vector<int32_t> numbers = {}) {
         std::vector<kiv::KivValue*> arguments{Text("strategy")};
@@ -535,7 +536,7 @@ TEST_F(Widgets, TheStrategyPopupSetsReadsAndClearsAGroupsInstructionsInPractice)
     EXPECT_EQ(call("GetIsSetInBucket", {1}), "false");
 
     (void)Kill("strategy", "SkivorStrategy");
-    pending::MatchField().practiceDrill = false;
+    pending::SetActivePracticeDrill(0);
     pending::StrategyScreenLeave();
 }
 

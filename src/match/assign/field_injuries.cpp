@@ -3,6 +3,7 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/db.h"
+#include "franchise/data/game_state.h"
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/injuries/match_injuries.h"
@@ -100,7 +101,7 @@ void InjuryBlockInit(InjuryBlock& block)
 bool InjuryAllowed(FieldPlayer& player)
 {
     const InjuryBlock* block = s.block;
-    if (block == nullptr || pending::MatchIsOnline() || block->enabled == 0 || !InPoseForInjury(player))
+    if (block == nullptr || franchise::IsOnlineMatchMode() || block->enabled == 0 || !InPoseForInjury(player))
         return false;
     if (block->injuriesThisPlay != 0 || block->injuriesPreviousPlay != 0)
         return false;

@@ -5,6 +5,7 @@
 
 #include "core/state/state_blocks.h"
 #include "match/assign/scene_selection.h"
+#include "match/engine/kick_launch.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/live_play.h"
@@ -41,8 +42,6 @@ constexpr int16_t kEventPossessionChange = 3;
 constexpr uint16_t kPlayLogSafety = 9;
 constexpr int32_t kSoundPlayResult = 11;
 constexpr int32_t kReplaySignalStop = 3;
-constexpr float kSafetyKickY = -30.0f;
-constexpr float kKickSpotY = -20.0f;
 constexpr float kFirstDownYards = 10.0f;
 constexpr uint8_t kTryDown = 6;
 constexpr uint8_t kDefenseFirstPlayer = 1;
@@ -381,12 +380,13 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     PlayResultScore(record, quiet);
     if (quiet)
         pending::RulesResultStep(record);
+    // The kick that follows is spotted with down 0: the free kick after a safety, else the kick-off, moved by any
+    // re-kick yards that a foul left.
     if ((record.flags & kResultNoNextDown) != 0) {
-        RulesSetDown(0);
         if (record.resultType == kSafetyPoints)
-            ScrimSetBallSpot(0.0f, kSafetyKickY);
+            SetUpFreeKickAfterSafety();
         else
-            ScrimSetBallSpot(pending::RulesKickSpotX(), kKickSpotY);
+            SetUpKickoff();
     }
     // 4. A change of possession starts a new set of downs for the other side and closes the drive.
     if (!PracticeDrill()) {

@@ -1,5 +1,6 @@
 #include "match/assign/player_routines.h"
 
+#include "franchise/data/game_state.h"
 #include "match/engine/helmet.h"
 
 #include "core/math/angle.h"
@@ -590,7 +591,7 @@ void SetForcedHelmetPop(bool on)
 
 bool HelmetPopAllowed(FieldPlayer& player, const TackledState& tackle)
 {
-    const bool playerMay = pending::ActivePracticeDrillId() == 0 && !pending::MatchIsOnline() &&
+    const bool playerMay = pending::ActivePracticeDrillId() == 0 && !franchise::IsOnlineMatchMode() &&
                            player.kind == EntityKind::Player && HelmetMayComeOff(player);
     if (forcedHelmetPop)
         return playerMay;

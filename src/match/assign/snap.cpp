@@ -1,4 +1,5 @@
 #include "match/assign/snap.h"
+#include "franchise/data/game_state.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/penalties.h"
 #include "match/people/play_tendencies.h"
@@ -255,7 +256,7 @@ void SnapStart()
     if (pending::PlayCountsForTeamStats())
         (void)TeamStatAddLogged(offense, core::FourCc{0x74737367}, 1);  // 'tssg'
     PlayHistorySnapStep();
-    if (pending::MatchIsOnline())
+    if (franchise::IsOnlineMatchMode())
         pending::OnlineReportPlayChoices();
     if (PlayNamedBlitz())
         if (FieldPlayer* last = PlayerRecordAt(static_cast<uint8_t>(defense), kPlayersPerSide - 1))

@@ -9,6 +9,7 @@
 #include "match/assign/assign_script.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/scrimmage.h"
+#include "pending/match.h"
 #include "pending/match_kicks.h"
 
 #include <algorithm>

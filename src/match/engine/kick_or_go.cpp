@@ -1,9 +1,9 @@
 #include "match/engine/kick_or_go.h"
 
+#include "franchise/data/game_state.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/scrimmage.h"
 #include "match/setup/game_options.h"
-#include "pending/match.h"
 #include "pending/match_steps.h"
 
 #include <cstdlib>
@@ -43,7 +43,7 @@ int32_t OffenceLead()
 
 uint32_t TwoPointChart(bool trailing)
 {
-    if (pending::MatchIsOnline() && OnlineSetting(kOnlineChartSwitch) != 0 && PeerLinkState() != -1)
+    if (franchise::IsOnlineMatchMode() && OnlineSetting(kOnlineChartSwitch) != 0 && PeerLinkState() != -1)
         return static_cast<uint32_t>(OnlineSetting(trailing ? kOnlineTrailingChart : kOnlineLeadingChart));
     return trailing ? kGoForTwoTrailing : kGoForTwoLeading;
 }
@@ -52,7 +52,7 @@ uint32_t TwoPointChart(bool trailing)
 
 bool KickOnFourthDown()
 {
-    if (OptgGet(kOptionFourthDownRule) != 1 || pending::MatchIsOnline() || ScrimDown() != kFourthDown)
+    if (OptgGet(kOptionFourthDownRule) != 1 || franchise::IsOnlineMatchMode() || ScrimDown() != kFourthDown)
         return false;
     const int32_t lead = OffenceLead();
     const FieldPoint spot = ScrimBallSpot();

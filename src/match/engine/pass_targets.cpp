@@ -2,6 +2,7 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
 #include "match/engine/coverage_matchups.h"
 #include "match/engine/defense_presnap.h"
 #include "match/engine/reactions.h"
@@ -15,7 +16,6 @@
 #include "match/people/presnap_setup.h"
 #include "match/world/hot_routes.h"
 #include "match/world/match_services.h"
-#include "pending/match.h"
 
 #include <algorithm>
 
@@ -66,7 +66,7 @@ bool SeenInCone(const VisionCone& cone, const FieldPlayer& receiver)
 bool ConeOrder(const PassZoneState& state)
 {
     const int32_t side = ScrimOffenseSide();
-    return !pending::MatchIsOnline() && (side == 0 || side == 1) && VisionConeIsEnabled(side) != 0 &&
+    return !franchise::IsOnlineMatchMode() && (side == 0 || side == 1) && VisionConeIsEnabled(side) != 0 &&
            state.inConeCount != 0 && GetVisionCone() != nullptr;
 }
 

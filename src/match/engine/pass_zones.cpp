@@ -4,6 +4,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
 #include "match/assign/assign_script.h"
 #include "match/engine/pass_targets.h"
 #include "match/engine/play_kind.h"
@@ -21,7 +22,6 @@
 #include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
-#include "pending/match.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -308,7 +308,7 @@ int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone)
     zoneState->resultCount = 0;
     zoneState->resultOrder = 0;
     const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
-    const bool coneOn = !pending::MatchIsOnline() && VisionConeIsEnabled(offence) != 0;
+    const bool coneOn = !franchise::IsOnlineMatchMode() && VisionConeIsEnabled(offence) != 0;
     if (coneOn)
         zoneState->inConeCount = 0;
     const bool anyReceiver = IsPlayKindSet() && CurrentPlayKind() == PlayKind::Punt && CurrentPlayKindVariant() == 0;

@@ -1,6 +1,7 @@
 #include "match/engine/snap_pressure.h"
 
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
@@ -8,7 +9,6 @@
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "match/steps/snap_steps.h"
-#include "pending/match.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -48,7 +48,7 @@ bool HardCountOptionOn()
 
 bool IsFalseStartOptionOn(int32_t variant)
 {
-    if (pending::MatchIsOnline())
+    if (franchise::IsOnlineMatchMode())
         return false;
     if (variant == kVariantKickOff)
         return OptgGet(kOptionKickOffFalseStart) == 1;
@@ -65,7 +65,7 @@ void ResetSnapPressure()
 
 void AddSnapPressure(int32_t eventIndex)
 {
-    if (pending::MatchIsOnline() || !HardCountOptionOn())
+    if (franchise::IsOnlineMatchMode() || !HardCountOptionOn())
         return;
     if (eventIndex < 0 || eventIndex >= static_cast<int32_t>(std::size(kSnapPressureIncrements)))
         return;
@@ -78,7 +78,7 @@ void AddSnapPressure(int32_t eventIndex)
 
 uint8_t SnapPressure()
 {
-    if (pending::MatchIsOnline() || !HardCountOptionOn())
+    if (franchise::IsOnlineMatchMode() || !HardCountOptionOn())
         return 0;
     if (ClockSecondsLeftInRegulation() < kLateRegulationSeconds)
         return 0;

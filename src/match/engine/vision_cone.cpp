@@ -3,6 +3,7 @@
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
 #include "match/engine/block_state.h"
 #include "match/engine/pass_lead.h"
 #include "match/engine/player_flags.h"
@@ -157,7 +158,7 @@ VisionCone* GetVisionCone()
 
 uint8_t VisionConeIsEnabled(int32_t side)
 {
-    if (state.cone == nullptr || pending::MatchIsOnline() || (side != 0 && side != 1))
+    if (state.cone == nullptr || franchise::IsOnlineMatchMode() || (side != 0 && side != 1))
         return 0;
     return state.cone->sideEnabled[static_cast<size_t>(side)];
 }

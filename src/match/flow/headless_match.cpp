@@ -28,6 +28,7 @@
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/match_records.h"
 #include "match/flow/match_state.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_info.h"
@@ -384,6 +385,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             return fail(std::string(step.what) + " could not start" +
                         (AnimBanksFault().empty() ? "" : ": " + AnimBanksFault()));
     ResetMatchLogs();
+    MatchRecordsStart();
     SetOffenseCallChoice(options.offenseCall);
     MatchPhasesBegin();
     MatchProgress progress;
@@ -409,10 +411,20 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     outcome.scoring.assign(ScoringLogEntries().begin(), ScoringLogEntries().end());
     QuarterPoints(outcome);
     outcome.checksum = MatchStateChecksum();
-    if (const tdb::DbResult lost = QuarterScoresFailure(); lost != tdb::DbResult::Ok)
+    if (const tdb::DbResult lost = QuarterScoresFailure(); lost != tdb::DbResult::Ok) {
+        outcome.recordResult = lost;
         outcome.recordFailure = "the points of quarter " + std::to_string(QuarterScoresFailedQuarter()) +
                                 " could not be written to TWQS: " + std::string(tdb::ToString(lost));
+    }
     outcome.finished = CurrentPlayPhase() == PlayPhase::None;
+    // The match's end as the franchise keeps it, while the match is still there to read.
+    const MatchRecordsKept kept = MatchRecordsEnd();
+    if (kept.quarters != tdb::DbResult::Ok && outcome.recordResult == tdb::DbResult::Ok) {
+        outcome.recordResult = kept.quarters;
+        outcome.recordFailure = "the quarter rows could not be completed: " + std::string(tdb::ToString(kept.quarters));
+    }
+    if (kept.log != tdb::DbResult::Ok)
+        outcome.gameLogFailure = "the game log could not be written: " + std::string(tdb::ToString(kept.log));
     if (!outcome.finished)
         outcome.stopReason =
             (outcome.frames < options.frameLimit
@@ -477,7 +489,7 @@ franchise::DbResult PlayFieldGame()
     if (!outcome.recordFailure.empty()) {
         fieldGames.failure = outcome.recordFailure + "; teams " + std::to_string(home) + " and " +
                              std::to_string(away) + ", seed " + std::to_string(options.seed);
-        return QuarterScoresFailure();
+        return outcome.recordResult;
     }
     DB_TRY(franchise::GameInfoSetScore(franchise::MatchSide::Home, outcome.finalScore[0]));
     DB_TRY(franchise::GameInfoSetScore(franchise::MatchSide::Away, outcome.finalScore[1]));

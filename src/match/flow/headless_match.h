@@ -49,8 +49,13 @@ struct HeadlessMatchOutcome {
     bool finished = false;
     /// Why the match did not reach its end, in plain words; empty when it did.
     std::string stopReason;
-    /// A record of the match that the franchise's tables could not take, in plain words; empty when all were written.
+    /// A record of the match that the franchise's tables could not take, in plain words, and the first failure;
+    /// empty and Ok when all were written.
     std::string recordFailure;
+    franchise::DbResult recordResult = franchise::DbResult::Ok;
+    /// Why the game log was not written, in plain words; empty when it was or is off. The match's end goes on
+    /// without it.
+    std::string gameLogFailure;
     int64_t frames = 0;
     int32_t plays = 0;
     /// Points by quarter (1 to 4, then overtime), side 0 home.

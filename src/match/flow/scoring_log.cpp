@@ -301,6 +301,17 @@ std::span<const ScoringLogEntry> ScoringLogEntries()
     return scoring.entries;
 }
 
+int32_t ScoreAfterQuarter(int32_t side, int32_t quarter)
+{
+    int32_t score = 0;
+    for (const ScoringLogEntry& entry : scoring.entries) {
+        if (entry.quarter > quarter)
+            break;
+        score = side == 0 ? entry.scoreSide0 : entry.scoreSide1;
+    }
+    return score;
+}
+
 void ScoringLogRemoveLast()
 {
     if (scoring.entries.empty())

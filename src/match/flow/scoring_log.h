@@ -79,6 +79,9 @@ void QuarterScoresStore(int32_t scoreSide1, int32_t quarter, int32_t scoreSide0)
 /// Removes the per-quarter rows of the game that GINF names: a game played afresh keeps none of an earlier play's.
 [[nodiscard]] tdb::DbResult QuarterScoresClearGame();
 [[nodiscard]] std::span<const ScoringLogEntry> ScoringLogEntries();
+/// A side's score (0 home, 1 away) at the end of a quarter, as the log holds it: that of the last score logged in the
+/// quarter or before; 0 for quarter 0, the kick-off.
+[[nodiscard]] int32_t ScoreAfterQuarter(int32_t side, int32_t quarter);
 /// Takes back the last score (an overturned ruling): the entry and its summary row.
 void ScoringLogRemoveLast();
 

@@ -3,6 +3,7 @@
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/penalties.h"
@@ -314,7 +315,7 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)
     situation.halfSeconds = static_cast<int16_t>(left.half);
     situation.gameSeconds = static_cast<int16_t>(left.game);
     constexpr int32_t kPercent = 100;
-    const bool online = pending::MatchIsOnline();
+    const bool online = franchise::IsOnlineMatchMode();
     for (int16_t& r : situation.randoms)
         r = online ? 0 : static_cast<int16_t>(core::RandomInRange(core::RandomStream::Game, kPercent));
     situation.playClock = static_cast<int16_t>(ClockTimerCount(ClockTimer::PlayClock));

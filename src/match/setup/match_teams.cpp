@@ -3,6 +3,7 @@
 #include "core/random/random_streams.h"
 #include "franchise/data/game_state.h"
 #include "franchise/staff/owner/owner_match_state.h"
+#include "pending/match.h"
 
 #include <algorithm>
 #include <array>
@@ -64,6 +65,11 @@ int32_t TeamDbTeamId1()
 int32_t TeamDbTeamId(int32_t slot)
 {
     return SlotValid(slot) ? teams.teamIds[static_cast<size_t>(slot)] : kNoTeam;
+}
+
+int32_t UserSideTeamId()
+{
+    return TeamDbTeamId(pending::GetUserSide());
 }
 
 int32_t TeamDbToid(int32_t slot)

@@ -32,6 +32,8 @@ void TeamDbClear();
 [[nodiscard]] bool TeamDbBothSet();
 /// 0 the home team, 1 the away team, 2 neither.
 [[nodiscard]] int32_t TeamDbSlotOfTeam(int32_t teamId);
+/// The team of the side that the local user's controller plays; no team while he plays neither.
+[[nodiscard]] int32_t UserSideTeamId();
 [[nodiscard]] constexpr int32_t SideToTeamIndex(int32_t side)
 {
     return side;

@@ -1,6 +1,7 @@
 #include "match/world/play_result.h"
 
 #include "core/crc32.h"
+#include "franchise/data/game_state.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_end.h"
 #include "match/flow/play_info.h"
@@ -512,7 +513,7 @@ bool ReplayOfferAllowed()
     // The offer needs a person to accept it; a match of two computers never makes one.
     const ReplayRecorder* recorder = CurrentReplayRecorder();
     return ClockTimerCount(ClockTimer::GameClock) > 1 && !pending::PracticeDrillActive() &&
-           pending::ReplayOfferSetting() != 0 && !pending::MatchIsOnline() && recorder != nullptr &&
+           pending::ReplayOfferSetting() != 0 && !franchise::IsOnlineMatchMode() && recorder != nullptr &&
            recorder->state != 4 && ScrimState() < 2 && Has(post.stored.flags, kResultSnapSeen) && !post.replayLocked &&
            pending::ReplaySelectSituation(post.stored);
 }

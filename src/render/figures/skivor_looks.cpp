@@ -6,6 +6,7 @@
 #include "franchise/data/rows/looks.h"
 #include "franchise/data/rows/office_rows.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "match/setup/match_teams.h"
 #include "pending/match.h"
 #include "render/figures/dyn_clut.h"
 #include "render/figures/skivor_parts.h"
@@ -318,7 +319,7 @@ TeamAndRotation SkivorTeamForPerson(const SkivorFigureRef* figure, int32_t perso
         return {ownTeam, 0};
     switch (s.scene) {
     case FigureScene::Match:
-        return {pending::MatchSideTeamId(figure->side), static_cast<uint8_t>(figure->side != 0)};
+        return {match::TeamDbToid(figure->side), static_cast<uint8_t>(figure->side != 0)};
     case FigureScene::FrontEnd: {
         const pending::FrontEndSideLooks side = pending::FrontEndSideLooksOf(figure->side);
         return {side.team, static_cast<uint8_t>(side.second != 0)};

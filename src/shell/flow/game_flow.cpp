@@ -185,7 +185,7 @@ void ReturnToFrontEndCareer()
 bool FrontEndShellStart()
 {
     const State online = GetGroupState(Group::Online);
-    if ((IsGroupActive(Group::Online) || pending::MatchIsOnline()) &&
+    if ((IsGroupActive(Group::Online) || franchise::IsOnlineMatchMode()) &&
         (online == State::OnlineFrontEnd || online == State::OnlineInGame))
         pending::OnlineKitUpdate();
     // The match's motors may still run: they are counted down to rest before the menus come up.

@@ -2,6 +2,7 @@
 
 #include "franchise/data/game_state.h"
 #include "match/flow/game_messages.h"
+#include "match/flow/match_records.h"
 #include "match/setup/voice_commands.h"
 #include "pending/match.h"
 #include "pending/online.h"
@@ -322,6 +323,12 @@ void StopInGame()
         pending::OnlineReportCollect();
         pending::OnlineReportSubmit();
     }
+    // The match's shutdown keeps its quarter scores and its game log; a failure costs the user the log, not the game.
+    const match::MatchRecordsKept kept = match::MatchRecordsEnd();
+    if (kept.quarters != tdb::DbResult::Ok)
+        LogNote("The match's quarter rows could not be completed: " + std::string(tdb::ToString(kept.quarters)));
+    if (kept.log != tdb::DbResult::Ok)
+        LogNote("The match's game log could not be written: " + std::string(tdb::ToString(kept.log)));
     OfficeMatchEnd();
 }
 

@@ -7,6 +7,7 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/schedule.h"
 #include "match/assign/assign_script.h"
+#include "match/flow/match_records.h"
 #include "office/actor_slots.h"
 #include "office/career_start.h"
 #include "office/environment.h"
@@ -177,6 +178,7 @@ void StopOfficeLights()
 bool MatchModuleStart()
 {
     SetInputContext(InputContext::Jumbotron);
+    match::MatchRecordsStart();
     return pending::MatchServicesSetUp();
 }
 

@@ -1,5 +1,6 @@
 #include "ui/roster/depth_chart.h"
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
@@ -229,7 +230,7 @@ void ReorderAnswer(uint8_t answer)
     constexpr uint8_t kYes = 0;
     if (answer != kYes)
         return;
-    if (Shell().IsInGameRunning() && pending::MatchIsOnline() && pending::OnlinePeerLinkUp()) {
+    if (Shell().IsInGameRunning() && franchise::IsOnlineMatchMode() && pending::OnlinePeerLinkUp()) {
         pending::MatchSendDepthReorder(ChartTeam());
         return;
     }
@@ -573,7 +574,7 @@ DbResult DepthWriteSlot(int32_t slot)
         return DbResult::Ok;
     const TeamId team = ChartTeam();
     const int32_t kept = KeptOf(slot);
-    if (Shell().IsInGameRunning() && pending::MatchIsOnline() && pending::OnlinePeerLinkUp()) {
+    if (Shell().IsInGameRunning() && franchise::IsOnlineMatchMode() && pending::OnlinePeerLinkUp()) {
         std::array<PlayerId, kDepthPlaces> ids{};
         for (int32_t place = 0; place < kDepthPlaces; ++place)
             ids[static_cast<size_t>(place)] = place < kept ? ChartAt(slot, place) : kNoPlayer;

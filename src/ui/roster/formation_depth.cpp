@@ -1,5 +1,6 @@
 #include "ui/roster/formation_depth.h"
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/position_ids.h"
 #include "franchise/season/season_manager.h"
 #include "pending/match.h"
@@ -246,7 +247,7 @@ FormationModule g;
 template <typename Store>
 DbResult Change(const pending::FormationChange& change, Store store)
 {
-    if (Shell().IsInGameRunning() && pending::MatchIsOnline() && pending::OnlinePeerLinkUp()) {
+    if (Shell().IsInGameRunning() && franchise::IsOnlineMatchMode() && pending::OnlinePeerLinkUp()) {
         pending::MatchSendFormationChange(change);
         return DbResult::Ok;
     }

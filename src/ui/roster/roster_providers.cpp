@@ -5,7 +5,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
-#include "pending/match.h"
+#include "match/engine/fatigue.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"
@@ -322,8 +322,8 @@ int32_t RosterPlayerFatigue(PlayerId player)
         return kNoPlayerValue;
     if (!Shell().IsInGameRunning())
         return 0;
-    const std::optional<float> fatigue = pending::MatchFatigue(player);
-    return fatigue ? static_cast<int32_t>(*fatigue * kPercent) : 0;
+    // A player the match keeps no record of has not tired.
+    return static_cast<int32_t>(match::FatigueOf(player) * kPercent);
 }
 
 void RosterSetFatigueShown(bool shown)

@@ -1,4 +1,5 @@
 #include "ui/roster/roster_screen.h"
+#include "match/setup/match_teams.h"
 #include "ui/trade/trade_flow.h"
 
 #include "franchise/data/people_queries.h"
@@ -523,8 +524,8 @@ struct ModeTeams {
         return {RosterShownTeam(), kNoSecondTeam};
     // On game day the user's side comes first and the other side second.
     const TeamId user = RosterShownTeam();
-    const TeamId home = pending::MatchSideTeamId(0);
-    return {user, home == user ? pending::MatchSideTeamId(1) : home};
+    const TeamId home = match::TeamDbTeamId(0);
+    return {user, home == user ? match::TeamDbTeamId(1) : home};
 }
 
 [[nodiscard]] int32_t LeagueIndexOf(TeamId team)
@@ -667,7 +668,7 @@ int32_t RosterExitState()
 
 TeamId RosterShownTeam()
 {
-    return Shell().IsInGameRunning() ? pending::MatchUserTeamId() : franchise::FranUserTeamId();
+    return Shell().IsInGameRunning() ? match::UserSideTeamId() : franchise::FranUserTeamId();
 }
 
 std::vector<RosterListEntry> RosterBuildList(TeamId team)

@@ -12,7 +12,6 @@
 #include "franchise/records/league/standings.h"
 #include "franchise/records/league/team_records.h"
 #include "franchise/records/reports/franchise_reports.h"
-#include "franchise/records/reports/game_log.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
@@ -228,17 +227,11 @@ DbResult GamePlayDirect(int32_t week, int32_t game)
     DB_TRY(ScheduledMatchSetUp(week, game, {GameStart::Fresh, MatchVenue::Field}, ready));
     if (!ready)
         return DbResult::Ok;
-    if (GetGameModeType() == GameModeType::Franchise)
-        MatchQuarterScoresArm();
+    // The match that the hook plays arms, records its points by quarter and writes its log as it starts and ends.
     const SchedHooks& hooks = SchedHooksGet();
     if (hooks.playGameAlternative != nullptr)
         DB_TRY(hooks.playGameAlternative());
-    // As the match ends: its points by quarter, then the user's log of it, before the result is recorded.
-    DbResult logged = MatchQuarterScoresArmed() ? MatchQuarterScoresRecord() : DbResult::Ok;
-    if (logged == DbResult::Ok)
-        logged = GameLogWrite();
-    DB_TRY(MatchRecordResult());
-    return logged;
+    return MatchRecordResult();
 }
 
 DbResult SimulateUntil(int32_t week, int32_t game, UserGames userGames, const GameHook& afterGame)

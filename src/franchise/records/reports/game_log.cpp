@@ -92,13 +92,28 @@ std::string GameTimeText()
     return text.data();
 }
 
+/// The match on the field, as it binds itself.
+FieldMatchReadings fieldMatch;
+
+int32_t FieldClockQuarter()
+{
+    return fieldMatch.clockQuarter != nullptr ? fieldMatch.clockQuarter() : 0;
+}
+
+int32_t FieldScoreAfterQuarter(int32_t side, int32_t quarter)
+{
+    return fieldMatch.scoreAfterQuarter != nullptr ? fieldMatch.scoreAfterQuarter(side, quarter) : 0;
+}
+
 void WeatherWrite()
 {
-    if (!pending::HasGameWeather()) {
+    const std::optional<GameWeatherFigures> figures =
+        fieldMatch.weather != nullptr ? fieldMatch.weather() : std::nullopt;
+    if (!figures) {
         ReportPutText("Weather information is unavailable\n\n");
         return;
     }
-    const pending::GameWeatherFigures weather = pending::GameWeather();
+    const GameWeatherFigures& weather = *figures;
     const int32_t forecast = DbValueOr(-1, "select GWTH from GINF"_q);
     const std::string_view shown = forecast >= 0 && forecast < std::ssize(kForecasts)
                                        ? kForecasts[static_cast<size_t>(forecast)]
@@ -213,24 +228,34 @@ bool MatchQuarterScoresArmed()
     return quarterScores.armed;
 }
 
+void SetFieldMatchReadings(const FieldMatchReadings& readings)
+{
+    fieldMatch = readings;
+}
+
 DbResult MatchQuarterScoresRecord()
 {
     quarterScores.armed = false;
     int32_t game = 0;
     int32_t overtime = 0;
-    if (pending::MatchClockQuarter() != kGameOverQuarter ||
+    if (FieldClockQuarter() != kGameOverQuarter ||
         DbExec("select SGNM into ?, GFOT into ? from GINF"_q, &game, &overtime) != DbResult::Ok)
         return DbResult::Ok;  // only a game played to its end has a score by quarter
     for (int32_t quarter = 1; quarter <= kOvertimeQuarter; ++quarter) {
-        int32_t home = pending::MatchScoreAfterQuarter(kHomeSide, quarter);
-        int32_t away = pending::MatchScoreAfterQuarter(kAwaySide, quarter);
+        // The match stored this quarter's row as the quarter ended: a second row would count its points twice.
+        int32_t stored = 0;
+        DB_TRY(DbExec("select count(*) into ? from TWQS where SGNM = ? and GQTR = ?"_q, &stored, game, quarter));
+        if (stored != 0)
+            continue;
+        int32_t home = FieldScoreAfterQuarter(kHomeSide, quarter);
+        int32_t away = FieldScoreAfterQuarter(kAwaySide, quarter);
         const bool overtimeUnplayed = quarter == kOvertimeQuarter && overtime == 0;
         if (overtimeUnplayed) {
             home = 0;
             away = 0;
         } else if (quarter > 1) {
-            home -= pending::MatchScoreAfterQuarter(kHomeSide, quarter - 1);
-            away -= pending::MatchScoreAfterQuarter(kAwaySide, quarter - 1);
+            home -= FieldScoreAfterQuarter(kHomeSide, quarter - 1);
+            away -= FieldScoreAfterQuarter(kAwaySide, quarter - 1);
         }
         DB_TRY(DbExec("insert into TWQS set GHSC = ?, GASC = ?, GQTR = ?, SGNM = ?"_q, static_cast<int16_t>(home),
                       static_cast<int16_t>(away), quarter, game));
