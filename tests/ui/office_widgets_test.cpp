@@ -3061,6 +3061,13 @@ TEST_F(OfficeWidgets, TheGamedayPopupsActionsMoveTheUsersSideToTheirScreens)
     EXPECT_EQ(match::CurrentSideControlType(1), match::SideControlType::PauseMenu);
     Kill("gameday", "SkivorQAIGamedayPopup");
 
+    // The snap button calls for the pre-snap menu only before a play: with no play under way it does nothing.
+    Spawn("snap", "SkivorQAIGamedayPopup", "FlyUp");
+    EXPECT_FALSE(ui::QaiGamedayFlyUpController::SnapValid());
+    EXPECT_EQ(Call("SkvUISkivorQAIGamedayPopup_GS", "OnInit", {Text("snap")}), "true");
+    EXPECT_EQ(match::CurrentSideControlType(1), match::SideControlType::PauseMenu);
+    Kill("snap", "SkivorQAIGamedayPopup");
+
     // Its menu: the ready word sends the side back to the field; the depth chart opens the match-day roster.
     Spawn("gamedayMenu", "SkivorMenu", "GamedayPopup");
     const auto menu = [&](const char* native, std::vector<kiv::KivValue*> arguments = {}) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -21,6 +22,9 @@
 #include "match/control/side_control.h"
 #include "match/engine/fatigue.h"
 #include "match/flow/game_messages.h"
+#include "match/flow/live_play.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
 #include "match/flow/team_slots.h"
 #include "pending/match.h"
 #include "pending/playbooks.h"
@@ -225,11 +229,19 @@ const WidgetController* GamedayInstance()
 }
 
 /// The plain popup's two actions open the team menu (1) or the quarter's break screens (2) for the user's side.
-kiv::KivValue* GamedayInit(kiv::KivValue* self, int32_t count)
+kiv::KivValue* GamedayInit(kiv::KivValue*, int32_t count)
 {
     const WidgetController* instance = GamedayInstance();
-    if (instance != nullptr && instance->Kind() == ControllerKind::QaiGamedayFlyUp)
-        return pending::MatchWidgetNative(self, count);
+    if (instance != nullptr && instance->Kind() == ControllerKind::QaiGamedayFlyUp) {
+        // The snap button brings up the pre-snap menu, unless the ball is to be kicked off or the play hands the
+        // ball in a way of its own.
+        constexpr int32_t kKickOffDown = 0;
+        constexpr int32_t kOwnBallHandling = 3;
+        if (QaiGamedayFlyUpController::SnapValid() && match::ScrimDown() != kKickOffDown &&
+            match::DuringPlayKind() != kOwnBallHandling)
+            match::SetSideControlType(UserControlSide(), match::SideControlType::PreSnapMenu);
+        return kiv::KivNewBoolean(true);
+    }
     constexpr int32_t kActionArgument = 1;
     if (count > kActionArgument) {
         switch (GameScriptObject::GetParamInt(kActionArgument)) {
@@ -319,6 +331,35 @@ constexpr QaiRow kQaiNatives[] = {
 };
 
 }  // namespace
+
+QaiGamedayFlyUpController::QaiGamedayFlyUpController(ControllerKind kind, std::string path)
+    : WidgetController(kind, path), UiMovieTarget(path), valid_(SnapValid())
+{
+    Tell();
+}
+
+bool QaiGamedayFlyUpController::SnapValid()
+{
+    constexpr int32_t kKickOffDown = 0;
+    return !franchise::IsOnlineMatchMode() && match::CurrentPlayPhase() == match::PlayPhase::PrePlay &&
+           (match::ScrimDown() != kKickOffDown || match::ScrimOffenseSide() == UserControlSide());
+}
+
+bool QaiGamedayFlyUpController::WantsUpdate()
+{
+    return SnapValid() != valid_;
+}
+
+void QaiGamedayFlyUpController::Update()
+{
+    valid_ = SnapValid();
+    Tell();
+}
+
+void QaiGamedayFlyUpController::Tell()
+{
+    (void)Call(valid_ ? "VisOnSnapValid" : "VisOnSnapInvalid");  // a widget without the function shows no change
+}
 
 kiv::KivHostFunction QaiNative(WidgetClass widgetClass, std::string_view native)
 {
