@@ -172,6 +172,10 @@ void MatchSendGameDayDepthDone() {}
 
 void MatchOptionWaitClear(bool) {}
 
+void MatchFlagEnd() {}
+
+void HudOverlayClose() {}
+
 void PlayerListMessageSend(int32_t) {}
 
 int32_t PracticeDayCounter()

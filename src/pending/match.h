@@ -173,6 +173,13 @@ void PlayCallOverlayClosed();
 /// and the answer kept as the option's. Linked matches and their wait are not built, so nothing waits.
 void MatchOptionWaitClear(bool answer);
 
+/// Sets the end flag of the match flow's record, which ends the match at its next step; the match flow keeps no
+/// such record yet, so a match left from its pause menu plays on.
+void MatchFlagEnd();
+
+/// Closes the match's HUD overlay level when it is open; the match's HUD is not built, so there is none to close.
+void HudOverlayClose();
+
 /// The sideline talk's list of players sent as a player-list game message (kind 4): with the side that the sideline
 /// screen selected, the mode (one player or several; a detail of 25 asks for the second form of each) and the players
 /// that it lists. The sideline screens that select the side and list the players are not built yet, so there is no

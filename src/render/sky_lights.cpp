@@ -297,11 +297,10 @@ std::optional<SkyWeather> SkyGameWeather()
 SkyKind SkyKindOfMatchStadium()
 {
     using tdb::literals::operator""_q;
-    constexpr int32_t kNoStadium = 127;
-    int32_t stadium = kNoStadium;
-    if (tdb::DbExec("select SGID into ? from GINF"_q, &stadium) != tdb::DbResult::Ok)
-        stadium = kNoStadium;
     // A stadium that cannot be read, or a kind past the three, is an open sky.
+    int32_t stadium = 0;
+    if (tdb::DbExec("select SGID into ? from GINF"_q, &stadium) != tdb::DbResult::Ok)
+        return SkyKind::Open;
     int32_t kind = static_cast<int32_t>(SkyKind::Open);
     if (tdb::DbExec("select SKTY into ? from STAD where SGID = ?"_q, &kind, stadium) != tdb::DbResult::Ok)
         return SkyKind::Open;

@@ -99,8 +99,8 @@ void SkySetHooks(const SkyHooks& hooks);
 /// The game day's weather through the bound hook; none outside a match, or unbound.
 [[nodiscard]] std::optional<SkyWeather> SkyGameWeather();
 
-/// The sky kind of the match's stadium: the game row's stadium (127 when it cannot be read), then that stadium's
-/// kind; Open when either read fails or the kind is none of the three.
+/// The sky kind of the match's stadium: the game row's stadium, then that stadium's kind; Open when either read fails
+/// or the kind is none of the three.
 [[nodiscard]] SkyKind SkyKindOfMatchStadium();
 
 /// Makes the one sky in the list, drawn first of all; the sky that exists already, or none when its dome cannot

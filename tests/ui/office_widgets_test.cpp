@@ -15,6 +15,7 @@
 
 #include "core/math/matrix_stack.h"
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -48,6 +49,7 @@
 #include "franchise/season/team_control.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "match/control/side_control.h"
 #include "match/flow/team_slots.h"
 #include "match/setup/game_options.h"
 #include "office/todo_tree.h"
@@ -2989,6 +2991,97 @@ TEST_F(OfficeWidgets, TheExtrasMenusNameTheirButtonsAndTheArchiveKeepsLockedFilm
     EXPECT_EQ(menu("nowhere", "RetrieveButtonCount"), "undefined");
     for (const char* path : {"extras", "settings", "preview", "archive", "roster"})
         Kill(path, "SkivorMenu");
+}
+
+TEST_F(OfficeWidgets, TheMatchsPauseMenuLeavesOnlyTheMatchesThatCanBeLeftAndAsksFirst)
+{
+    struct InGame : ui::ShellHooks {
+        bool IsInGameRunning() override { return true; }
+    } shell;
+    ui::ShellHooks& bound = ui::Shell();
+    ui::SetShellHooks(&shell);
+    const auto menu = [&](const char* native, std::vector<kiv::KivValue*> arguments = {}) {
+        arguments.insert(arguments.begin(), Text("pause"));
+        return Call("SkvUISkivorMenu_GS", native, arguments);
+    };
+    const auto inMode = [](franchise::GameModeType mode) {
+        ASSERT_EQ(tdb::DbExec("update MOIN set MTYP = ?"_q, mode), tdb::DbResult::Ok);
+        franchise::ResetGameStateCaches();
+    };
+    constexpr int32_t kQuit = 4;
+
+    // A franchise's match: leaving asks, and a yes tells the pause why the match ends.
+    inMode(franchise::GameModeType::Franchise);
+    Spawn("pause", "SkivorMenu", "Pause");
+    EXPECT_EQ(menu("RetrieveButtonText"), UpperText("PM07") + "," + UpperText("PM11") + "," + UpperText("eo01") + "," +
+                                              UpperText("eo02") + "," + UpperText("PM04"));
+    EXPECT_EQ(menu("RetrieveButtonDefault"), "0");
+    EXPECT_EQ(menu("SelectButton", {Int(kQuit)}), "true");
+    EXPECT_EQ(ui::GenPopCurrent().title, Ui("PM03"));
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("MC32"));
+    ui::GenPopCancelRequest();
+
+    // An exhibition asks its own question; an online match has no way out here.
+    inMode(franchise::GameModeType::Exhibition);
+    EXPECT_EQ(menu("SelectButton", {Int(kQuit)}), "true");
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("MC30"));
+    ui::GenPopCancelRequest();
+    inMode(franchise::GameModeType::Online);
+    EXPECT_EQ(Fields(menu("RetrieveButtonText")).back(), "");
+    EXPECT_EQ(menu("SelectButton", {Int(kQuit)}), "true");
+    EXPECT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested);
+    Kill("pause", "SkivorMenu");
+    ui::SetShellHooks(&bound);
+    franchise::ResetGameStateCaches();
+}
+
+TEST_F(OfficeWidgets, TheGamedayPopupsActionsMoveTheUsersSideToTheirScreens)
+{
+    ASSERT_NE(match::SideControlStart(), nullptr);
+    const auto popup = [&](const char* native, std::vector<kiv::KivValue*> arguments = {}) {
+        arguments.insert(arguments.begin(), Text("gameday"));
+        return Call("SkvUISkivorQAIGamedayPopup_GS", native, arguments);
+    };
+    // No human plays either side here, so the user's side is side 1.
+    Spawn("gameday", "SkivorQAIGamedayPopup", "Popup");
+    const struct {
+        std::vector<kiv::KivValue*> arguments;
+        match::SideControlType type;
+    } cases[] = {
+        {{Int(5)}, match::SideControlType::None},  // an action of no number sends nothing
+        {{Int(1)}, match::SideControlType::QuarterBreak},
+        {{Int(2)}, match::SideControlType::TeamMenu},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(popup("OnInit", c.arguments), "true");
+        EXPECT_EQ(match::CurrentSideControlType(1), c.type);
+        EXPECT_EQ(match::CurrentSideControlType(0), match::SideControlType::None);
+    }
+    EXPECT_EQ(popup("OnPress"), "true");
+    EXPECT_EQ(match::CurrentSideControlType(1), match::SideControlType::PauseMenu);
+    Kill("gameday", "SkivorQAIGamedayPopup");
+
+    // The snap button calls for the pre-snap menu only before a play: with no play under way it does nothing.
+    Spawn("snap", "SkivorQAIGamedayPopup", "FlyUp");
+    EXPECT_FALSE(ui::QaiGamedayFlyUpController::SnapValid());
+    EXPECT_EQ(Call("SkvUISkivorQAIGamedayPopup_GS", "OnInit", {Text("snap")}), "true");
+    EXPECT_EQ(match::CurrentSideControlType(1), match::SideControlType::PauseMenu);
+    Kill("snap", "SkivorQAIGamedayPopup");
+
+    // Its menu: the ready word sends the side back to the field; the depth chart opens the match-day roster.
+    Spawn("gamedayMenu", "SkivorMenu", "GamedayPopup");
+    const auto menu = [&](const char* native, std::vector<kiv::KivValue*> arguments = {}) {
+        arguments.insert(arguments.begin(), Text("gamedayMenu"));
+        return Call("SkvUISkivorMenu_GS", native, arguments);
+    };
+    EXPECT_EQ(menu("RetrieveButtonText"), UpperText("ORDC") + "," + UpperText("PC03") + "," + UpperText("GN06"));
+    EXPECT_EQ(menu("SelectButton", {Int(2)}), "true");
+    EXPECT_EQ(match::CurrentSideControlType(1), match::SideControlType::Field);
+    EXPECT_EQ(menu("SelectButton", {Int(0)}), "true");
+    EXPECT_EQ(ui::RosterState().mode, 1);
+    ui::RosterStateReset();
+    Kill("gamedayMenu", "SkivorMenu");
+    match::SideControlStop();
 }
 
 }  // namespace

@@ -393,7 +393,8 @@ int32_t HeadSkivorUpdate(GameObj* object, int32_t step)
     if ((character->flags & kCharacterFrozen) == 0)
         PlaceAtEntity(body->entity, *character);
     const uint32_t record = RecordOf(head->index);
-    if ((character->flags & kCharacterShown) == 0 || !SkivorChangeReady(record))
+    // A frozen character is shown as he was frozen, whatever his shown bit.
+    if ((character->flags & (kCharacterShown | kCharacterFrozen)) == 0 || !SkivorChangeReady(record))
         return 0;
     SkivorChangeMarkDrawn(record);
     return FigureDraw(record, *character, SkivorChangeFadeOf(record).value_or(1.0f), SkivorFiguresCulling()) ? 1 : 0;

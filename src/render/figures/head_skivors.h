@@ -74,7 +74,7 @@ void HeadSkivorSetFrozen(uint32_t index, bool on);
 
 /// The per-frame handler of the type: the character's layers and tracks move on by the step and pose him, his
 /// script ticks, then, unless he is frozen, his tracks take his entity's heading and he is placed where the entity
-/// stands; last the draw, once he is shown and his change is ready. Returns 1 when it drew.
+/// stands; last the draw, once he is shown (or frozen) and his change is ready. Returns 1 when it drew.
 int32_t HeadSkivorUpdate(GameObj* object, int32_t step);
 
 }  // namespace render

@@ -9,19 +9,23 @@
 #include <string_view>
 #include <vector>
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
+#include "pending/match.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/pause_state.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
 #include "ui/shell_hooks.h"
 #include "ui/widgets/email_box.h"
+#include "ui/widgets/qai_popups.h"
 
 namespace ui {
 
@@ -300,6 +304,164 @@ private:
     }
 };
 
+/// The match's pause menu: back to the match, the match's help, the two settings screens, and leaving the match, which
+/// is offered in the game modes that can be left (an exhibition, a franchise's match, a practice) and asks first.
+class InGamePauseActions final : public MenuActions {
+public:
+    InGamePauseActions() : MenuActions(ControllerKind::InGamePauseMenu, {}) {}
+    int32_t ButtonCount() const override { return static_cast<int32_t>(kButtons.size()); }
+    std::string ButtonText(int32_t index) const override
+    {
+        if (index < 0 || index >= ButtonCount())
+            return "ERROR";
+        const ButtonRow& row = kButtons[static_cast<size_t>(index)];
+        // A match that cannot be left has no fifth button of its own: it reads nothing.
+        if (row.button == Button::Quit && !QuitQuestion())
+            return {};
+        return franchise::LookupUiText(row.textId);
+    }
+    void SelectButton(int32_t index) override
+    {
+        if (index < 0 || index >= ButtonCount())
+            return;
+        const ButtonRow& row = kButtons[static_cast<size_t>(index)];
+        switch (row.button) {
+        case Button::Resume:
+            (void)PauseEnd();  // the menu is up only while its pause is shown: false means it is ending already
+            return;
+        case Button::Help:
+            if (pending::PracticeDrillActive())
+                FirstHelpInfoForKind(pending::ActivePracticeDrillId());
+            else
+                FirstHelpShowTopicAlways(kMatchHelpTopic);
+            return;
+        case Button::AudioSettings:
+        case Button::VideoSettings:
+            (void)ScreenPushAndRequest(row.screen, kMenuLevel, RequestMode::CloseOthers, nullptr);
+            return;
+        case Button::Quit:
+            if (const std::optional<Question> question = QuitQuestion())
+                GenPopShowTypedFn(question->title, question->body, question->answer,
+                                  static_cast<int32_t>(GenPopKind::YesNo), kNoIsDefault, RequestMode::Deferred);
+            return;
+        }
+    }
+
+private:
+    enum class Button : uint8_t { Resume, Help, AudioSettings, VideoSettings, Quit };
+    struct ButtonRow {
+        Button button;
+        std::string_view textId;
+        int32_t screen;
+    };
+    static constexpr int32_t kNoScreen = 0;
+    static constexpr std::array<ButtonRow, 5> kButtons{{
+        {Button::Resume, "PM07", kNoScreen},
+        {Button::Help, "PM11", kNoScreen},
+        {Button::AudioSettings, "eo01", 7},
+        {Button::VideoSettings, "eo02", 10},
+        {Button::Quit, "PM04", kNoScreen},
+    }};
+    static constexpr int32_t kMenuLevel = 2;
+    static constexpr int32_t kMatchHelpTopic = 30;
+    static constexpr uint8_t kNoIsDefault = 1;
+    static constexpr uint8_t kYesAnswer = 0;
+    /// The pause machine's match value that tells the match it was left from its pause menu.
+    static constexpr int32_t kLeftMatchValue = 7;
+    /// The practice game mode, which is left as a franchise's match is.
+    static constexpr int32_t kPracticeMode = 5;
+
+    struct Question {
+        std::string_view title;
+        std::string_view body;
+        GenPopResultCallback answer;
+    };
+    /// The question that leaving asks, by the game mode; none for a mode that cannot be left from here.
+    static std::optional<Question> QuitQuestion()
+    {
+        switch (static_cast<int32_t>(franchise::GetGameModeType())) {
+        case static_cast<int32_t>(franchise::GameModeType::Exhibition):
+            return Question{"PM04", "MC30", LeaveExhibition};
+        case static_cast<int32_t>(franchise::GameModeType::Franchise):
+            return Question{"PM03", "MC32", LeaveMatch};
+        case kPracticeMode:
+            return Question{"PM04", "MC34", LeaveMatch};
+        default:
+            return std::nullopt;
+        }
+    }
+    /// An exhibition ends with its pause, and the match value is cleared.
+    static void LeaveExhibition(uint8_t answer)
+    {
+        if (answer == kYesAnswer)
+            (void)PauseEnd(PauseEndForm::ClearMatchValue);
+    }
+    /// A franchise's match or a practice is flagged to end, and the pause tells the match why.
+    static void LeaveMatch(uint8_t answer)
+    {
+        if (answer != kYesAnswer)
+            return;
+        PauseSetMatchValue(kLeftMatchValue);
+        pending::MatchFlagEnd();
+        (void)PauseEnd();
+    }
+};
+
+/// The gameday popup's menu: the depth chart or the substitutions, which open the match-day roster over a cleared
+/// screen, and the word that the side is ready.
+class GamedayPopupActions final : public MenuActions {
+public:
+    GamedayPopupActions() : MenuActions(ControllerKind::GamedayPopupMenu, {}) {}
+    int32_t ButtonCount() const override { return static_cast<int32_t>(kButtons.size()); }
+    std::string ButtonText(int32_t index) const override
+    {
+        if (index < 0 || index >= ButtonCount())
+            return "None";
+        return franchise::LookupUiText(kButtons[static_cast<size_t>(index)].textId);
+    }
+    void SelectButton(int32_t index) override
+    {
+        if (index < 0 || index >= ButtonCount())
+            return;
+        const ButtonRow& row = kButtons[static_cast<size_t>(index)];
+        if (row.screen == kNoScreen) {
+            GamedayReadyAction();
+            return;
+        }
+        RosterState().mode = kMatchDayRosterMode;
+        pending::HudOverlayClose();
+        if (ScreenLevelManager* levels = GetScreenLevelManager())
+            levels->CloseAll(true);
+        (void)ScreenRequestSubmit(kRosterFrameScreen, kFrameLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+        (void)ScreenRequestSubmit(row.screen, kMenuLevel, RequestMode::Deferred, kOrdinaryRequest, nullptr);
+    }
+
+private:
+    struct ButtonRow {
+        std::string_view textId;
+        int32_t screen;
+    };
+    static constexpr int32_t kNoScreen = 0;
+    static constexpr std::array<ButtonRow, 3> kButtons{{{"ORDC", 18}, {"PC03", 50}, {"GN06", kNoScreen}}};
+    static constexpr int32_t kMatchDayRosterMode = 1;
+    static constexpr int32_t kRosterFrameScreen = 105;
+    static constexpr int32_t kFrameLevel = 1;
+    static constexpr int32_t kMenuLevel = 2;
+    /// The practice drill whose ready word goes to the play call's prompt.
+    static constexpr int32_t kPlayCallDrill = 11;
+
+    /// The side is ready: in the play-call drill the user's side is prompted for its call, elsewhere the match goes
+    /// on with the side on the field.
+    static void GamedayReadyAction()
+    {
+        if (pending::PracticeDrillActive() && pending::ActivePracticeDrillId() == kPlayCallDrill) {
+            match::SetSideControlType(pending::GetUserSide() == 0 ? 0 : 1, match::SideControlType::PlayCallPrompt);
+            return;
+        }
+        QaiSendSideControlChange(match::SideControlType::Field);
+    }
+};
+
 /// Keeps the career in its own file, then leaves the office for the main menu; a failed save stays in the office
 /// and says why.
 class SaveAndQuit final : public SaveLoadListener {
@@ -545,6 +707,10 @@ MenuActions* MakeMenuActions(ControllerKind kind)
         return new (std::nothrow) TutorialsActions();
     case ControllerKind::OffFieldPauseMenu:
         return new (std::nothrow) OffFieldPauseActions();
+    case ControllerKind::InGamePauseMenu:
+        return new (std::nothrow) InGamePauseActions();
+    case ControllerKind::GamedayPopupMenu:
+        return new (std::nothrow) GamedayPopupActions();
     case ControllerKind::SaveLoadMenu:
         return new (std::nothrow) SaveLoadActions();
     case ControllerKind::OptionsRootMenu:

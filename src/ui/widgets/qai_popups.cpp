@@ -2,12 +2,15 @@
 
 #include "ui/skivor_report_card.h"
 
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
+#include "franchise/records/exchange_sort.h"
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
@@ -16,8 +19,16 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "match/control/side_control.h"
+#include "match/engine/fatigue.h"
+#include "match/flow/game_messages.h"
+#include "match/flow/live_play.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
+#include "match/flow/team_slots.h"
 #include "pending/match.h"
 #include "pending/playbooks.h"
+#include "ui/game_script_object.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_flows.h"
@@ -25,6 +36,7 @@
 #include "ui/shell_hooks.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_refresh.h"
+#include "ui/widgets/widget_registry.h"
 
 namespace ui {
 
@@ -35,6 +47,7 @@ using franchise::Slot;
 using franchise::TaskRow;
 using franchise::TaskType;
 using W = WidgetClass;
+using namespace tdb::literals;
 
 constexpr size_t kTaskNameShown = 18;
 constexpr size_t kTextLimit = 31;
@@ -187,21 +200,166 @@ kiv::KivValue* StatusExpand(kiv::KivValue* self, int32_t count)
     return TrueList(self, count);
 }
 
+/// The side that the user plays, as a side-control change names it: 1 unless it is side 0.
+int32_t UserControlSide()
+{
+    return pending::GetUserSide() == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+void QaiSendSideControlChange(match::SideControlType type)
+{
+    std::unique_ptr<match::NetGameMessage> message =
+        match::MakeGameMessageReceiver(match::GameMessageKind::SideControl);
+    if (message == nullptr)
+        return;
+    match::SideControlChangeSet(*message, UserControlSide(), static_cast<int32_t>(type));
+    if (!message->Send())
+        std::fprintf(stderr, "The change of the user's side's control could not be sent.\n");
+}
+
+namespace {
+
+/// The popup's instance of the calling widget; none when no such instance exists.
+const WidgetController* GamedayInstance()
+{
+    constexpr size_t kPathLimit = 256;
+    return WidgetInstanceController(W::SkivorQAIGamedayPopup, TextParam(0, kPathLimit));
+}
+
+/// The plain popup's two actions open the team menu (1) or the quarter's break screens (2) for the user's side.
+kiv::KivValue* GamedayInit(kiv::KivValue*, int32_t count)
+{
+    const WidgetController* instance = GamedayInstance();
+    if (instance != nullptr && instance->Kind() == ControllerKind::QaiGamedayFlyUp) {
+        // The snap button brings up the pre-snap menu, unless the ball is to be kicked off or the play hands the
+        // ball in a way of its own.
+        constexpr int32_t kKickOffDown = 0;
+        constexpr int32_t kOwnBallHandling = 3;
+        if (QaiGamedayFlyUpController::SnapValid() && match::ScrimDown() != kKickOffDown &&
+            match::DuringPlayKind() != kOwnBallHandling)
+            match::SetSideControlType(UserControlSide(), match::SideControlType::PreSnapMenu);
+        return kiv::KivNewBoolean(true);
+    }
+    constexpr int32_t kActionArgument = 1;
+    if (count > kActionArgument) {
+        switch (GameScriptObject::GetParamInt(kActionArgument)) {
+        case 1:
+            QaiSendSideControlChange(match::SideControlType::QuarterBreak);
+            break;
+        case 2:
+            QaiSendSideControlChange(match::SideControlType::TeamMenu);
+            break;
+        default:
+            break;
+        }
+    }
+    return kiv::KivNewBoolean(true);
+}
+
+/// The snap button: the user's side goes to its pause menu, unless a drill is run.
+kiv::KivValue* GamedayPress(kiv::KivValue* self, int32_t count)
+{
+    if (!pending::PracticeDrillActive())
+        QaiSendSideControlChange(match::SideControlType::PauseMenu);
+    return TrueList(self, count);
+}
+
+/// The user's team's most tired players, named and with their freshness: every second one of the six most tired,
+/// from the second on.
+kiv::KivValue* GamedayTiredPlayers(kiv::KivValue*, int32_t)
+{
+    struct Fresh {
+        franchise::PlayerId player;
+        std::string name;
+        float freshness;
+    };
+    constexpr float kFull = 100.0f;
+    constexpr size_t kLastNameLimit = 14;
+    constexpr size_t kFirstNameLimit = 12;
+    constexpr size_t kShownNameLimit = 29;
+    constexpr std::array<size_t, 3> kShownPlaces{1, 3, 5};
+    const franchise::TeamId team = match::TeamSlotTeam(pending::GetUserSide() == 1 ? 1 : 0);
+    std::vector<Fresh> players;
+    franchise::PlayerId player = franchise::kNoPlayer;
+    std::string last;
+    std::string first;
+    franchise::DbScan rows("select PGID into ?, PLNA into ?, PFNA into ? from PLGA where TGID = ?"_q, &player, &last,
+                           &first, team);
+    while (rows.Next()) {
+        const std::string name =
+            franchise::FormatText("%s, %s", Cut(last, kLastNameLimit), Cut(first, kFirstNameLimit));
+        players.push_back(
+            {player, franchise::UpperCased(Cut(name, kShownNameLimit)), kFull - match::FatigueOf(player) * kFull});
+    }
+    if (rows.Result() != franchise::DbResult::Ok)
+        std::fprintf(stderr, "The gameday popup cannot read the match's players.\n");
+    franchise::ExchangeSort(players,
+                            [](const Fresh& later, const Fresh& held) { return later.freshness < held.freshness; });
+    std::vector<kiv::KivValue*> items;
+    for (const size_t place : kShownPlaces) {
+        const bool shown = place < players.size();
+        items.push_back(kiv::KivNewString(shown ? players[place].name : std::string{}));
+        items.push_back(
+            kiv::KivNewString(shown ? franchise::FormatText("%.0f", players[place].freshness) : std::string{}));
+    }
+    return kiv::KivNewArray(items);
+}
+
 struct QaiRow {
     WidgetClass widgetClass;
     std::string_view native;
     kiv::KivHostFunction handler;
 };
 constexpr QaiRow kQaiNatives[] = {
-    {W::SkivorQAIHub, "FlyOutDisplayed", FlyOutDisplayed},  {W::SkivorQAIHub, "FlyOutHidden", FlyOutHidden},
-    {W::SkivorQAIHub, "OnQAIInit", FlyOutHidden},           {W::SkivorQAIHub, "OnQAIShutdown", FlyOutHidden},
-    {W::SkivorQAIOfficeFlyUp, "GetData", FlyUpData},        {W::SkivorQAIOfficeFlyUp, "OnActionPush", FlyUpAction},
-    {W::SkivorQAIOfficeFlyDown, "GetData", FlyDownData},    {W::SkivorQAIAttributesStatus, "OnInit", StatusInit},
-    {W::SkivorQAIAttributesStatus, "OnShutdown", TrueList}, {W::SkivorQAIAttributesStatus, "GetData", StatusData},
+    {W::SkivorQAIHub, "FlyOutDisplayed", FlyOutDisplayed},
+    {W::SkivorQAIHub, "FlyOutHidden", FlyOutHidden},
+    {W::SkivorQAIHub, "OnQAIInit", FlyOutHidden},
+    {W::SkivorQAIHub, "OnQAIShutdown", FlyOutHidden},
+    {W::SkivorQAIOfficeFlyUp, "GetData", FlyUpData},
+    {W::SkivorQAIOfficeFlyUp, "OnActionPush", FlyUpAction},
+    {W::SkivorQAIOfficeFlyDown, "GetData", FlyDownData},
+    {W::SkivorQAIAttributesStatus, "OnInit", StatusInit},
+    {W::SkivorQAIAttributesStatus, "OnShutdown", TrueList},
+    {W::SkivorQAIAttributesStatus, "GetData", StatusData},
     {W::SkivorQAIAttributesStatus, "Expand", StatusExpand},
+    {W::SkivorQAIGamedayPopup, "OnInit", GamedayInit},
+    {W::SkivorQAIGamedayPopup, "OnShutdown", TrueList},
+    {W::SkivorQAIGamedayPopup, "OnPress", GamedayPress},
+    {W::SkivorQAIGamedayPopup, "GetData", GamedayTiredPlayers},
 };
 
 }  // namespace
+
+QaiGamedayFlyUpController::QaiGamedayFlyUpController(ControllerKind kind, std::string path)
+    : WidgetController(kind, path), UiMovieTarget(path), valid_(SnapValid())
+{
+    Tell();
+}
+
+bool QaiGamedayFlyUpController::SnapValid()
+{
+    constexpr int32_t kKickOffDown = 0;
+    return !franchise::IsOnlineMatchMode() && match::CurrentPlayPhase() == match::PlayPhase::PrePlay &&
+           (match::ScrimDown() != kKickOffDown || match::ScrimOffenseSide() == UserControlSide());
+}
+
+bool QaiGamedayFlyUpController::WantsUpdate()
+{
+    return SnapValid() != valid_;
+}
+
+void QaiGamedayFlyUpController::Update()
+{
+    valid_ = SnapValid();
+    Tell();
+}
+
+void QaiGamedayFlyUpController::Tell()
+{
+    (void)Call(valid_ ? "VisOnSnapValid" : "VisOnSnapInvalid");  // a widget without the function shows no change
+}
 
 kiv::KivHostFunction QaiNative(WidgetClass widgetClass, std::string_view native)
 {

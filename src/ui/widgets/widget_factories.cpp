@@ -29,6 +29,7 @@
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/pause_service.h"
 #include "ui/widgets/play_now_options.h"
+#include "ui/widgets/qai_popups.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/scoreboard.h"
@@ -509,7 +510,7 @@ Built BuildGamePrep(const SpawnRequest&)
 Built BuildQaiGameday(const SpawnRequest& request)
 {
     if (request.kind.starts_with("FlyUp"))
-        return {Make(QaiGamedayFlyUp, request.path)};
+        return {Make<QaiGamedayFlyUpController>(QaiGamedayFlyUp, request.path)};
     return {Make(QaiGamedayPopup)};
 }
 

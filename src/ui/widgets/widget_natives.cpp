@@ -370,8 +370,7 @@ kiv::KivValue* NoControllerNative(kiv::KivValue*, int32_t)
 
 /// The menus of the match, of its play calling and of play design, whose controllers wait with the match.
 constexpr std::array kMatchMenuKinds{ControllerKind::PlayCallMenu,     ControllerKind::PlayCallDrillMenu,
-                                     ControllerKind::InGamePauseMenu,  ControllerKind::GamePlanMenu,
-                                     ControllerKind::GamedayPopupMenu, ControllerKind::PresnapMenu,
+                                     ControllerKind::GamePlanMenu,     ControllerKind::PresnapMenu,
                                      ControllerKind::PlayDesignerMenu, ControllerKind::PracticePlayerSelectMenu};
 
 /// The calling menu's controller answers; a menu of the match goes to its stand-in, and an

@@ -105,8 +105,9 @@ TEST_F(ConversationTest, EveryAskedTopicHasALineAndReachesAnEnd)
 }
 
 /// The topics of the coin toss and the sideline, which the match's sessions read.
-constexpr int32_t kMatchTopics[] = {363, 369, 370, 378, 555, 561, 562, 570, 774,  775,  776,  777,  778,  779,
-                                    780, 781, 871, 873, 882, 890, 891, 901, 1146, 1147, 1148, 1149, 1150, 1199};
+constexpr int32_t kMatchTopics[] = {363,  369,  370,  378,  555,  561,  562,  570,  774, 775, 776,
+                                    777,  778,  779,  780,  781,  871,  873,  882,  890, 891, 901,
+                                    1146, 1147, 1148, 1149, 1150, 1151, 1152, 1153, 1199};
 
 TEST_F(ConversationTest, EveryMatchTopicHasALineAndReachesAnEndInBothMatchKinds)
 {

@@ -97,7 +97,7 @@ constexpr ActionName kActions[] = {
     {"maybe-rating+", 58, Shape::DetailValue},
     {"toss-choice", 13, Shape::Value},
     {"stage", 47, Shape::Value},
-    {"overtime-choice", 14, Shape::Value},
+    {"toss-call", 14, Shape::Value},
     {"goal-choice", 15, Shape::Value},
     {"scout", 5, Shape::None},
     {"scouting-update", 36, Shape::None},

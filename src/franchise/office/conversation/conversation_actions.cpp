@@ -696,9 +696,10 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         break;
     case ActionOp::MakeOffer:
         if (NegotiationSession* negotiation = ContractNegotiationCurrent()) {
-            // A refused offer is the player's answer; the talk tells it, and the action has nothing more to do.
+            // A refused offer is the player's answer, which the talk tells; only an offer that can't be made is told
+            // here.
             OfferStatus status = OfferStatus::Failed;
-            (void)negotiation->OfferToPlayer(status);
+            ReportUnwritten(negotiation->OfferToPlayer(status), "offer");
         }
         RecheckGoals();
         break;
@@ -759,7 +760,8 @@ void ConversationEndActionRun(ConversationSession& session, const ConversationAc
     ConversationHost& host = ConversationHostBound();
     switch (static_cast<ActionOp>(action.op)) {
     case ActionOp::DraftGoesOn:
-        DraftGoesOn();
+        // At the talk's end the draft goes on whatever the pick.
+        TaskObjectOf(TaskType::DraftDay).GoOn();
         host.SetInteractionKind(0);
         host.OpenDraftBoard();
         break;

@@ -7,6 +7,7 @@
 #include "franchise/staff/draft/draft.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace franchise {
 namespace {
@@ -81,17 +82,22 @@ struct Contract {
     [[nodiscard]] bool Rookie() const { return yearsPro == kRookieYears && length == kRookieYears; }
 };
 
-Contract ContractOf(PlayerId player)
+/// None when his contract cannot be read: nothing is talked over on terms that are not known.
+std::optional<Contract> ContractOf(PlayerId player)
 {
     Contract c;
-    (void)DbExec("select PCYL into ?, PYRP into ?, PCON into ? from PLAY where PGID = ?"_q, &c.yearsLeft, &c.yearsPro,
-                 &c.length, player);
+    if (DbExec("select PCYL into ?, PYRP into ?, PCON into ? from PLAY where PGID = ?"_q, &c.yearsLeft, &c.yearsPro,
+               &c.length, player) != DbResult::Ok)
+        return std::nullopt;
     return c;
 }
 
 int32_t OwnPlayerTopic(PlayerId player, TaskType task, TeamId user)
 {
-    const Contract contract = ContractOf(player);
+    const std::optional<Contract> terms = ContractOf(player);
+    if (!terms)
+        return kNoTopic;
+    const Contract& contract = *terms;
     const bool signing = task == kSignTask;
     const bool talking = task == kTalkTask;
     if (contract.yearsLeft > 0)
@@ -115,8 +121,9 @@ int32_t OwnPlayerTopic(PlayerId player, TaskType task, TeamId user)
 
 int32_t OtherTeamsPlayerTopic(PlayerId player, TaskType task, TeamId user)
 {
-    const Contract contract = ContractOf(player);
-    if (contract.yearsLeft != 0 || !contract.Rookie() || !InPeriod(Period::OfferSheets) || task != kTalkTask)
+    const std::optional<Contract> contract = ContractOf(player);
+    if (!contract || contract->yearsLeft != 0 || !contract->Rookie() || !InPeriod(Period::OfferSheets) ||
+        task != kTalkTask)
         return kNoTopic;
     const bool offered = DbCount("select * from RFPL where PGID = ? and FABD = ?"_q, player, user) > 0;
     return offered || !InRestrictedPool(player) ? kNoTopic : kOfferSheetTopic;

@@ -171,15 +171,15 @@ void ConversationSession::ShowScreen(int32_t kind, bool first)
 {
     ConversationHost& host = ConversationHostBound();
     const int32_t screen = kind == kCallKind ? kCallConversationScreen : kind == kCreationKind ? kCreationScreen : 0;
+    // A conversation that the season plays out while it runs ahead shows nothing: its screens would replace the
+    // simulation's log.
+    if (mode_ == static_cast<int32_t>(ReplyMode::Unattended))
+        return;
     if (!first && kind == shownKind_) {
         reshow_ = true;
         return;
     }
     shownKind_ = kind;
-    // A conversation that the season plays out while it runs ahead shows nothing: its screens would replace the
-    // simulation's log.
-    if (mode_ == static_cast<int32_t>(ReplyMode::Unattended))
-        return;
     if (kind == kCreationKind) {
         host.SwitchView(InSkivorCreation() ? kCreationView : kOfficeView, kCreationScreen);
         return;
