@@ -161,6 +161,21 @@ bool HasStanceCommand(const FieldPlayer& player, uint8_t& listByte)
     return false;
 }
 
+/// The first operand byte of the script's first command with this opcode.
+bool CommandOperand(const FieldPlayer& player, uint8_t opcode, uint8_t& operand)
+{
+    const AssignmentCommand* script = player.Script();
+    if (script == nullptr)
+        return false;
+    for (size_t i = 0; i < kPlayerScriptSlots; ++i) {
+        if (script[i].Opcode() == opcode) {
+            operand = script[i].bytes[1];
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void StepSetupTurn(StepRecord& record, const FieldPlayer& player, anim::AnimTrack*, const anim::ClipData& entry,
@@ -265,8 +280,9 @@ bool ChooseLineUpStep(const FieldPlayer& player, int32_t& index, const float spo
 
 bool LineUpSettleAnim(FieldPlayer& player, int32_t& entry, const float spot[2], int32_t mode, int32_t facing)
 {
+    // The stance's operand, else the formation spot's.
     uint8_t operand = 0;
-    if (!HasStanceCommand(player, operand))
+    if (!CommandOperand(player, kStanceCommand, operand) && !CommandOperand(player, kFormationStanceCommand, operand))
         return false;
     const float dx = spot[0] - player.position.x;
     const float dy = spot[1] - player.position.y;
