@@ -1,6 +1,6 @@
 // The crowd of a season match on the starter franchise: the regular formula from the teams' records, the weather,
 // the rivalry and the home team's fan base; a Monday night game is full; a match with no game record leaves the
-// level as it was and reports the failure.
+// level as it was and reports the failure; the random level of a match draws nothing that decides the match.
 #include "match/setup/crowd.h"
 
 #include "core/random/random_streams.h"
@@ -26,12 +26,7 @@ protected:
     void SetUp() override
     {
         FranchiseTest::SetUp();
-        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 8,
-                                             {"STATE", core::MemHeapId::State, core::SystemMemory{}, 1 << 20, 16});
-        ASSERT_NE(group_, nullptr);
-        core::OpenStateBlockGroup(*group_);
-        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 5), nullptr);
+        ASSERT_NO_FATAL_FAILURE(OpenMatchGroup());
         ASSERT_EQ(tdb::AllowNoRow(DbExec("update MOIN set MTYP = 1"_q)), DbResult::Ok);  // season play
         ASSERT_EQ(DbExec("update SEAI set SEWN = 9, SEWT = 25"_q), DbResult::Ok);
         franchise::ResetGameStateCaches();
@@ -50,9 +45,23 @@ protected:
     }
     void TearDown() override
     {
+        CloseMatchGroup();
+        FranchiseTest::TearDown();
+    }
+    /// The match's state group with its random streams, seeded the same each time.
+    void OpenMatchGroup()
+    {
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 8,
+                                             {"STATE", core::MemHeapId::State, core::SystemMemory{}, 1 << 20, 16});
+        ASSERT_NE(group_, nullptr);
+        core::OpenStateBlockGroup(*group_);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 5), nullptr);
+    }
+    void CloseMatchGroup()
+    {
         core::DestroyStateBlockGroup(*group_);
         core::DestroyStateBlockRegistry();
-        FranchiseTest::TearDown();
     }
     core::StateBlockGroup* group_ = nullptr;
 };
@@ -94,6 +103,19 @@ TEST_F(Crowd, WithoutAGameRecordTheLevelStaysAndTheFailureIsReported)
     CrowdLevelClear();
     EXPECT_NE(CrowdLevelCompute(), DbResult::Ok);
     EXPECT_EQ(CrowdLevel(), kNoCrowdLevel);
+}
+
+TEST_F(Crowd, TheRandomLevelStaysInItsRangeAndLeavesTheMatchsDrawsAlone)
+{
+    // The level is only seen and heard: a watched match, which draws it, plays as a headless one, which does not.
+    constexpr int32_t kDrawRange = 1 << 30;
+    const int32_t untouched = core::RandomInRange(core::RandomStream::Game, kDrawRange);
+    CloseMatchGroup();
+    ASSERT_NO_FATAL_FAILURE(OpenMatchGroup());
+    CrowdLevelRandom();
+    EXPECT_GE(CrowdLevel(), 25);
+    EXPECT_LE(CrowdLevel(), 100);
+    EXPECT_EQ(core::RandomInRange(core::RandomStream::Game, kDrawRange), untouched);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "match/flow/game_clock.h"
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
 
 #include "engine_fixture.h"
 
@@ -64,6 +65,27 @@ TEST_F(Fatigue, AnEventAddsItsAmountScaledByQuarterLengthAndPosition)
         AddPlayerFatigue(player_, FatigueEvent::Tackle);
         EXPECT_NEAR(Record().fatigue, c.expected, 1e-6f) << c.quarterSeconds << " " << +c.position;
     }
+}
+
+TEST_F(Fatigue, ThePlayersMotionStageTiresEachPlayerEveryFrameOfALivePlayUnlessHisAnimationStepSettledIt)
+{
+    constexpr int32_t kFullQuarter = 900;
+    ASSERT_NE(ClockInit(kFullQuarter, kModuleClockTick), nullptr);
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    FieldPlayer* player = PlayerRecordAt(0, 0);
+    ASSERT_NE(player, nullptr);
+    player->playerId = kPlayerId;
+    player->playingPosition = static_cast<uint8_t>(PositionCode::LG);
+    player->rosterPosition = static_cast<uint8_t>(PositionCode::LG);
+    player->ratings.fill(200);
+    player->ratings[static_cast<size_t>(Rating::Stamina)] = 255;
+    constexpr float kTickAmount = 0.0001f;
+    PlayersMotionStage();
+    EXPECT_NEAR(Record().fatigue, kTickAmount * kOpponentScale, 1e-7f);
+    Record().fatigue = 0.0f;
+    player->contact.result[1] = 1;
+    PlayersMotionStage();
+    EXPECT_EQ(Record().fatigue, 0.0f);
 }
 
 TEST_F(Fatigue, AHitTiresByItsImpactLevelAndLevelsPastTheTableCountAsTheLast)

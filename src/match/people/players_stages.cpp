@@ -7,6 +7,7 @@
 #include "match/assign/static_collision.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/engine_services.h"
+#include "match/engine/fatigue.h"
 #include "match/engine/interaction_update.h"
 #include "match/engine/pass_zones.h"
 #include "match/engine/vision_cone.h"
@@ -109,8 +110,13 @@ void PlayersMotionStage()
         MotionTickPlayer(player);
         if (prePlay && player.team == defense && player.position.y < holdLine)
             player.position.y = holdLine;
-        EntityUpdateMatrices(player);
     });
+    // Every player tires a little each frame of a live play, unless his animation step has already settled it.
+    ForEachPlayer([](FieldPlayer& player) {
+        if (player.contact.result[1] == 0)
+            AddPlayerFatigue(player, FatigueEvent::Tick);
+    });
+    ForEachPlayer([](FieldPlayer& player) { EntityUpdateMatrices(player); });
 }
 
 void PlayersIkStage()

@@ -184,7 +184,8 @@ CrowdAnimState crowdAnim;
 
 void CrowdLevelRandom()
 {
-    crowd.level = static_cast<uint8_t>(kLevelBase + core::RandomInRange(core::RandomStream::Game, kLevelSpread));
+    // The crowd is only seen and heard, so its draw keeps off the stream that decides the match.
+    crowd.level = static_cast<uint8_t>(kLevelBase + core::RandomInRange(core::RandomStream::Scene, kLevelSpread));
 }
 
 void CrowdLevelClear()

@@ -80,10 +80,11 @@ struct StepGoal {
     float ticks = 0;
     uint8_t leanOperand = 0;  ///< the stance operand ('U' or 'V') of a line-up step
 };
-/// The step set-ups: each clears the record and gives it the turn onto the goal's facing over the clip. The place
-/// set-up also carries him onto the spot over the clip at its own rate; the settle set-up
-/// carries him at the goal's rate; the lean set-up places him as the place set-up does (his stance's lean is the
-/// target of the lean channels, which pose him and leave his spot alone).
+/// The step set-ups: each clears the record and gives it the turn onto the goal's facing, a tenth of it a tick for
+/// ten ticks. The place set-up also carries him onto the spot over the clip played at the share of its step length
+/// that the way to the spot is (held within 0.9 to 1.2); the settle set-up carries him at the goal's rate; the lean
+/// set-up places him as the place set-up does and leaves the spot alone, since his stance's lean is a pose of the
+/// lean channels, which nothing drives yet.
 void StepSetupTurn(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal);
 void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,

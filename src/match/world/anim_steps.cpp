@@ -45,6 +45,13 @@ constexpr float kTopSpeedFactor = 5.6422014f;
 constexpr uint16_t kEndEvent = anim::kWordEventFirst | 0x004;
 
 constexpr uint16_t kSettleList = 143;
+/// The turn of a step is spread over its first ticks, a tenth of it each.
+constexpr float kTurnTicks = 10;
+constexpr float kTurnShare = 0.1f;
+/// A place step's clip plays at the share of its length that the way to the spot is, held within these bounds: a
+/// player already on his spot would otherwise play it at a rate near zero and never end it.
+constexpr float kSlowestPlaceRate = 0.9f;
+constexpr float kFastestPlaceRate = 1.2f;
 constexpr core::Angle kSettleFacingSlack = 1631118;
 constexpr core::Angle kSettleStraight = 621378;
 constexpr core::Angle kWideTurn = 5592405;
@@ -86,9 +93,8 @@ int32_t SignedTurn(int32_t angle)
     return angle >= core::kHalfTurn ? angle - core::kFullTurn : angle;
 }
 
-/// One tick's share of a record's turn, and the rest of its set-up that every step shares. The turn is spread over
-/// the clip up to its end event: the clip's own turn is not yet taken out of its root, so the code turns him the
-/// whole way, and over the clip rather than its first ten ticks, which is what the line-up's timing is tuned to.
+/// One tick's share of a record's turn, and the rest of its set-up that every step shares. The clip's own turn is
+/// rule data that chooses the step and is never taken out of its root, so the code turns him the whole way.
 void SetUpTurn(StepRecord& record, const FieldPlayer& player, const anim::ClipData& entry, const StepGoal& goal)
 {
     const int32_t track = record.track;
@@ -96,10 +102,8 @@ void SetUpTurn(StepRecord& record, const FieldPlayer& player, const anim::ClipDa
     record.track = track;
     record.mirrored = goal.mirrored ? 1 : 0;
     record.flagged = entry.flags == kFlaggedEntry ? 1 : 0;
-    // A settle step played faster or slower turns over its own length.
-    const float ticks = goal.rate > 0 ? goal.ticks / goal.rate : goal.ticks;
-    record.turnPerTick = ticks > 0 ? static_cast<float>(SignedTurn(goal.angle - player.heading)) / ticks : 0;
-    record.turnTicks = ticks;
+    record.turnPerTick = static_cast<float>(SignedTurn(goal.angle - player.heading)) * kTurnShare;
+    record.turnTicks = kTurnTicks;
 }
 
 /// Carries the player onto the spot over the clip played at that rate; a flagged entry only turns.
@@ -157,6 +161,21 @@ bool HasStanceCommand(const FieldPlayer& player, uint8_t& listByte)
     return false;
 }
 
+/// The first operand byte of the script's first command with this opcode.
+bool CommandOperand(const FieldPlayer& player, uint8_t opcode, uint8_t& operand)
+{
+    const AssignmentCommand* script = player.Script();
+    if (script == nullptr)
+        return false;
+    for (size_t i = 0; i < kPlayerScriptSlots; ++i) {
+        if (script[i].Opcode() == opcode) {
+            operand = script[i].bytes[1];
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void StepSetupTurn(StepRecord& record, const FieldPlayer& player, anim::AnimTrack*, const anim::ClipData& entry,
@@ -169,10 +188,10 @@ void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTra
                     const StepGoal& goal)
 {
     SetUpTurn(record, player, entry, goal);
-    // The clip keeps its own rate rather than one matched to the distance: the line-up lists offer only steps within
-    // 0.075 yards of it, a matched rate ends the clip before the turn spread over it is done, and a player already on
-    // his spot would play the step at a rate near zero and never end it.
-    SetUpStep(record, player, track, goal, goal.spot, 1.0f);
+    const float length = StepLength(entry);
+    const float distance = std::hypot(goal.spot[0] - player.position.x, goal.spot[1] - player.position.y);
+    const float rate = length > 0 ? std::clamp(distance / length, kSlowestPlaceRate, kFastestPlaceRate) : 1.0f;
+    SetUpStep(record, player, track, goal, goal.spot, rate);
 }
 
 void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
@@ -185,7 +204,7 @@ void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTr
 void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal)
 {
-    // The stance's lean is the target of the player's lean channels, which pose him and leave his spot alone.
+    // The stance's lean is a pose of the lean channels, not a shift of the spot that the line-up lists measured.
     StepSetupPlace(record, player, track, entry, goal);
 }
 
@@ -261,8 +280,9 @@ bool ChooseLineUpStep(const FieldPlayer& player, int32_t& index, const float spo
 
 bool LineUpSettleAnim(FieldPlayer& player, int32_t& entry, const float spot[2], int32_t mode, int32_t facing)
 {
+    // The stance's operand, else the formation spot's.
     uint8_t operand = 0;
-    if (!HasStanceCommand(player, operand))
+    if (!CommandOperand(player, kStanceCommand, operand) && !CommandOperand(player, kFormationStanceCommand, operand))
         return false;
     const float dx = spot[0] - player.position.x;
     const float dy = spot[1] - player.position.y;

@@ -939,5 +939,60 @@ TEST_F(ClipEvents, ASettleStepCarriesThePlayerOntoASpotItsEndFits)
     EXPECT_FALSE(LineUpSettleAnim(player_, entry, spot, 0, 0)) << "without a stance there is nothing to settle";
 }
 
+TEST_F(ClipEvents, AStepTurnsATenthOfItsTurnATickAndALineUpStepOnHisSpotStillEnds)
+{
+    constexpr uint16_t kLineUpList = 140;
+    constexpr uint16_t kSettleList = 143;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr int kTurnTicks = 10;
+    constexpr int kTickLimit = 120;
+    const float step = MatchTimeStep();
+    const auto advance = [&] {
+        anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+        anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+    };
+    player_.playingPosition = 3;
+    player_.position = {0, 0, 0};
+    player_.heading = 0;
+
+    // A settle step onto a spot ahead of him that turns him 20 degrees to his left: he has the whole turn after ten
+    // ticks, and not before.
+    player_.parts.script = EntityPartOffset(player_, player_.script.data());
+    player_.script[0].bytes = {9, 85, 0, 146};
+    const anim::BlendSourceList& settle = anim::AnimResolveList(kPlayerAnimSet, kSettleList);
+    ASSERT_GT(settle.count, 0);
+    const anim::ClipData& first = VariantData(settle.entries[0].slot, settle.entries[0].entry);
+    const float ahead[2] = {std::hypot(first.stepX, first.stepY), 0};
+    const auto wanted = static_cast<int32_t>(20 * kUnitsPerDegree);
+    int32_t index = -1;
+    ASSERT_TRUE(LineUpSettleAnim(player_, index, ahead, 0, wanted));
+    StartStepAnim(player_, index);
+    const int frames = static_cast<int>(std::ceil(kTurnTicks / step));
+    const auto offDegrees = [&] {
+        const int32_t off = ((player_.heading - wanted + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn;
+        return std::abs(static_cast<float>(off)) / kUnitsPerDegree;
+    };
+    for (int frame = 0; frame < frames - 1; ++frame)
+        advance();
+    EXPECT_GT(offDegrees(), 1.0f) << "the turn is not over before its tenth tick";
+    advance();
+    EXPECT_LT(offDegrees(), 0.5f) << "the whole turn within ten ticks";
+
+    // A line-up step played for a player who already stands on his spot still plays its clip to its end, in place.
+    anim::AnimLayersInit(player_.layers);
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    player_.flags = 0;
+    player_.position = {1.0f, 2.0f, 0};
+    (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kLineUpList, 1.0f, &player_);
+    int ticks = 0;
+    while ((player_.flags & kPlayerAnimDone) == 0 && ticks < kTickLimit) {
+        advance();
+        ++ticks;
+    }
+    EXPECT_LT(ticks, kTickLimit) << "the step ends";
+    EXPECT_NEAR(player_.position.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(player_.position.y, 2.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace match
