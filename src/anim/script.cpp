@@ -325,6 +325,11 @@ int32_t AnimScriptReadOperand()
     return state.current ? ReadOperand(*state.current) : 0;
 }
 
+int32_t AnimCursorReadOperand(AnimCursor& cursor)
+{
+    return cursor.script != nullptr ? ReadOperand(cursor) : 0;
+}
+
 int AnimCursorInit(AnimCursor& cursor, const AnimScript* script)
 {
     return CursorStart(cursor, script, false);

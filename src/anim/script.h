@@ -114,6 +114,9 @@ void AnimContextPopOwner();
 
 /// From inside an event callback: the next operand of the script being stepped, one or two words long.
 [[nodiscard]] int32_t AnimScriptReadOperand();
+/// The next operand at the cursor, one or two words long, as AnimScriptReadOperand reads it; for a cursor that a
+/// seek has stopped at an event.
+[[nodiscard]] int32_t AnimCursorReadOperand(AnimCursor& cursor);
 
 /// 1 when the script ended at once (then the next key equals the current one).
 int AnimCursorInit(AnimCursor& cursor, const AnimScript* script);

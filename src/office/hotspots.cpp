@@ -50,14 +50,16 @@ constexpr HotspotRow kOfficeRows[] = {
     {"SELECT_TV", "ICON_TV", 3.5f, H::Television, Use::Television, 5, 8, 0, 4, 0, 3},
 };
 
+// On the first day every object gives the office's own help, which tells the newcomer what the room holds and how
+// to move about it; the objects' own help comes with the days after.
+constexpr int32_t kOfficeHelp = 0;
 constexpr HotspotRow kFirstDayRows[] = {
-    // The first day's objects say what they are, as they do on every other day.
-    {"SELECT_PC", "ICON_COMPUTER", 2.25f, H::Computer, Use::FirstDayComputer, 4, 8, 0, 5, 1, 1},
-    {"SELECT_INBOX", "ICON_INBOX", 2.0f, H::InTray, Use::FirstDayInTray, 4, 8, 0, 0, 2, 4},
-    {"NOTHING", "NOTHING", 2.0f, H::Nothing, Use::None, 4, 255, 1, 1, 3, 23},
-    {"SELECT_PHONE", "ICON_PHONE", 2.0f, H::Phone, Use::FirstDayPhone, 4, 8, 0, 2, -1, 2},
-    {"NOTHING", "NOTHING", 2.0f, H::Nothing, Use::None, 6, 255, 1, -1, 5, 23},
-    {"NOTHING", "NOTHING", 3.5f, H::Nothing, Use::None, 5, 255, 1, 4, 0, 23},
+    {"SELECT_PC", "ICON_COMPUTER", 2.25f, H::Computer, Use::FirstDayComputer, 4, 8, 0, 5, 1, kOfficeHelp},
+    {"SELECT_INBOX", "ICON_INBOX", 2.0f, H::InTray, Use::FirstDayInTray, 4, 8, 0, 0, 2, kOfficeHelp},
+    {"NOTHING", "NOTHING", 2.0f, H::Nothing, Use::None, 4, 255, 1, 1, 3, kOfficeHelp},
+    {"SELECT_PHONE", "ICON_PHONE", 2.0f, H::Phone, Use::FirstDayPhone, 4, 8, 0, 2, -1, kOfficeHelp},
+    {"NOTHING", "NOTHING", 2.0f, H::Nothing, Use::None, 6, 255, 1, -1, 5, kOfficeHelp},
+    {"NOTHING", "NOTHING", 3.5f, H::Nothing, Use::None, 5, 255, 1, 4, 0, kOfficeHelp},
 };
 
 constexpr HotspotRow kWarRoomRows[] = {

@@ -170,7 +170,7 @@ void MatchSendFormationChange(const FormationChange&) {}
 
 void MatchSendGameDayDepthDone() {}
 
-void MatchOptionSend(int32_t, int32_t) {}
+void MatchOptionWaitClear(bool) {}
 
 void PlayerListMessageSend(int32_t) {}
 

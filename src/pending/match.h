@@ -169,11 +169,9 @@ void MatchSetPlayPhase(int32_t phase);
 void PlayCallOverlayOpened();
 void PlayCallOverlayClosed();
 
-/// The choices of the coin toss told to the other side of a linked match (kind 1 overtime, 2 the toss, 3 the goal),
-/// 1 for the reply's first answer; the message carries the home side's computer flag with it, and for kind 3 the
-/// wind's reading of the end chosen (WindSideChoice). Linked matches and the sides' computer flags are not built
-/// yet, so nobody is told.
-void MatchOptionSend(int32_t kind, int32_t choice);
+/// The match flow's option-wait byte, on which a linked match waits for the other side's coin toss option, is cleared
+/// and the answer kept as the option's. Linked matches and their wait are not built, so nothing waits.
+void MatchOptionWaitClear(bool answer);
 
 /// The sideline talk's list of players sent as a player-list game message (kind 4): with the side that the sideline
 /// screen selected, the mode (one player or several; a detail of 25 asks for the second form of each) and the players

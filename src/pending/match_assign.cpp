@@ -132,11 +132,6 @@ bool PassPlayScrambleSet(const match::FieldPlayer&)
     return false;
 }
 
-bool LineUpSettleAnim(match::FieldPlayer&, int32_t&)
-{
-    return false;
-}
-
 }  // namespace pending
 
 namespace pending {

@@ -100,7 +100,6 @@ namespace pending {
 [[nodiscard]] int32_t PlayEntryFacing(const match::FieldPlayer& player);
 [[nodiscard]] int32_t SnapPartnerIndex(int32_t side);
 [[nodiscard]] bool PassPlayScrambleSet(const match::FieldPlayer& player);
-[[nodiscard]] bool LineUpSettleAnim(match::FieldPlayer& player, int32_t& entry);
 
 }  // namespace pending
 

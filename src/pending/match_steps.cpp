@@ -166,6 +166,11 @@ uint8_t PctlSideController(int32_t side)
     return pending::PlayerControlFirstController(side);
 }
 
+bool PctlHomeSideIsCpu()
+{
+    return !pending::PlayerControlBlockExists() || PctlSideController(0) == kNoSideController;
+}
+
 uint8_t PctlButtonLatch()
 {
     return buttonLatch;

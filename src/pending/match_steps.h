@@ -49,6 +49,9 @@ bool BlockShedInputTest(const UserControlInput& input, const BallRecord* ball, F
 void ControllerSwitch(uint8_t controller);
 /// The first human controller of a side, kNoSideController when the computer plays it.
 [[nodiscard]] uint8_t PctlSideController(int32_t side);
+/// Whether the home side (side 0) is the computer's: while the player-control block is missing, or side 0 has no
+/// controller. A linked match, which is not built, would answer whether this machine plays side 1.
+[[nodiscard]] bool PctlHomeSideIsCpu();
 /// The player-control block's button latch: 1 while the action button was up since the last action.
 [[nodiscard]] uint8_t PctlButtonLatch();
 void SetPctlButtonLatch(uint8_t latch);

@@ -7,6 +7,7 @@
 #include "render/render_context.h"
 #include "render/shader_registry.h"
 #include "render/views.h"
+#include "tdb/query.h"
 
 #include <algorithm>
 
@@ -293,6 +294,22 @@ std::optional<SkyWeather> SkyGameWeather()
     return hooks.weather != nullptr ? hooks.weather() : std::nullopt;
 }
 
+SkyKind SkyKindOfMatchStadium()
+{
+    using tdb::literals::operator""_q;
+    constexpr int32_t kNoStadium = 127;
+    int32_t stadium = kNoStadium;
+    if (tdb::DbExec("select SGID into ? from GINF"_q, &stadium) != tdb::DbResult::Ok)
+        stadium = kNoStadium;
+    // A stadium that cannot be read, or a kind past the three, is an open sky.
+    int32_t kind = static_cast<int32_t>(SkyKind::Open);
+    if (tdb::DbExec("select SKTY into ? from STAD where SGID = ?"_q, &kind, stadium) != tdb::DbResult::Ok)
+        return SkyKind::Open;
+    if (kind < static_cast<int32_t>(SkyKind::Open) || kind > static_cast<int32_t>(SkyKind::Roofed))
+        return SkyKind::Open;
+    return static_cast<SkyKind>(kind);
+}
+
 GameObj* SkyCreate(GameObjList* list)
 {
     SkyState& s = Sky();
@@ -300,7 +317,7 @@ GameObj* SkyCreate(GameObjList* list)
         return &s.sky->header;
     if (list == nullptr)
         return nullptr;
-    const SkyKind kind = s.hooks.kind != nullptr ? s.hooks.kind() : SkyKind::Open;
+    const SkyKind kind = SkyKindOfMatchStadium();
     const std::optional<SkyWeather> weather = s.hooks.weather != nullptr ? s.hooks.weather() : std::nullopt;
     const int32_t item = SkyItemForWeather(kind, weather.value_or(SkyWeather{}));
     if (!LoadDome(item))

@@ -88,17 +88,20 @@ void LightDirectionUpdate(LightRecord& light, const std::optional<std::array<cor
 inline constexpr uint32_t kSkyModelBytes = 107972;
 inline constexpr std::string_view kSkyTextureSet = "SkyObj";
 
-/// What the sky reads of the game: the game day's weather (none outside a match), the stadium's sky kind, and the
-/// stadium data file that holds the domes. The shell binds them; unbound, there is no weather, the kind is Open and
-/// there is no file, so no sky is made.
+/// What the sky reads of the game beside the database: the game day's weather (none outside a match) and the
+/// stadium data file that holds the domes. The shell binds them; unbound, there is no weather and no file, so no sky
+/// is made.
 struct SkyHooks {
     std::optional<SkyWeather> (*weather)() = nullptr;
-    SkyKind (*kind)() = nullptr;
     core::ResFileT* (*stadiumFile)() = nullptr;
 };
 void SkySetHooks(const SkyHooks& hooks);
 /// The game day's weather through the bound hook; none outside a match, or unbound.
 [[nodiscard]] std::optional<SkyWeather> SkyGameWeather();
+
+/// The sky kind of the match's stadium: the game row's stadium (127 when it cannot be read), then that stadium's
+/// kind; Open when either read fails or the kind is none of the three.
+[[nodiscard]] SkyKind SkyKindOfMatchStadium();
 
 /// Makes the one sky in the list, drawn first of all; the sky that exists already, or none when its dome cannot
 /// be read (missing, larger than its buffer, or damaged).

@@ -5,12 +5,15 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
+#include "match/flow/coin_toss.h"
 #include "office/environment.h"
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
 #include "office/meeting_cast.h"
 #include "office/office_views.h"
 #include "office/todo_tree.h"
+#include "pending/match.h"
+#include "pending/match_steps.h"
 #include "pending/playbooks.h"
 #include "ui/generic_popup.h"
 #include "ui/pause_state.h"
@@ -158,6 +161,14 @@ public:
         office::OfficeLookAtParticipant(franchise::TheConversation().CurrentSlot());
         franchise::Office().ShowPrompt(franchise::TodoTree::Talk);
     }
+    bool MatchOptionMessage(int32_t kind, int32_t side, int32_t value) override
+    {
+        return match::MatchOptionMessage(static_cast<match::TossMessage>(kind), side, value);
+    }
+    bool PctlHomeSideIsCpu() override { return match::PctlHomeSideIsCpu(); }
+    bool WindSideChoice(int32_t choice) override { return match::WindSideChoice(choice); }
+    bool StadiumStryIsOne() override { return match::StadiumStryIsOne(); }
+    void MatchOptionWaitClear(bool answer) override { pending::MatchOptionWaitClear(answer); }
 };
 
 UiConversationHost host;

@@ -1,8 +1,12 @@
 // The props block: every prop starts off the field, a marker let go in flight comes down and stops where it lands,
-// a prop put down leaves its place alone, and with nothing asked for every prop counts as loaded.
+// a prop put down leaves its place alone, and with nothing asked for every prop counts as loaded. The scene objects
+// show a prop only while it flies or lies placed, on the drawn field's side when the field is mirrored.
 #include "match/setup/props.h"
 
+#include "match/flow/scrimmage.h"
 #include "world_fixture.h"
+
+#include <cmath>
 
 namespace match {
 namespace {
@@ -57,6 +61,59 @@ TEST_F(Props, AMarkerInFlightStopsWhereItComesDown)
     PropAttach(&marker, nullptr);
     EXPECT_EQ(PropModeOf(&marker), static_cast<int32_t>(PropMode::Free));
     EXPECT_NEAR(marker.position.x, 5.42f, 1e-4f);
+}
+
+TEST_F(Props, TheSceneObjectShowsAPropOnlyInFlightOrPlacedAndOnTheMirroredSide)
+{
+    PropRecord& marker = *PropAt(1);
+    ASSERT_NE(PropObjectOf(1), nullptr);
+    const auto visible = [] { return (PropObjectOf(1)->flags & kPropObjectVisible) != 0; };
+    PropSetVisible(1, true);
+    PropsUpdate();
+    EXPECT_FALSE(visible()) << "a free prop is hidden on the next frame";
+
+    marker.position = {12, -3, 0.04f};
+    PropSetMode(&marker, static_cast<int32_t>(PropMode::Placed));
+    PropsUpdate();
+    EXPECT_TRUE(visible());
+    EXPECT_FLOAT_EQ(PropObjectOf(1)->position.x, 12.0f);
+
+    ScrimBlock()->live.mirrored = 1;
+    PropsUpdate();
+    EXPECT_FLOAT_EQ(PropObjectOf(1)->position.x, -12.0f) << "the object is drawn on the mirrored field";
+    EXPECT_FLOAT_EQ(PropObjectOf(1)->position.y, 3.0f);
+    EXPECT_FLOAT_EQ(marker.position.x, 12.0f) << "the record keeps the rules' coordinates";
+    ScrimBlock()->live.mirrored = 0;
+
+    // Held by nobody, the prop is hidden; the switch for all touches only props that have an object.
+    PropSetMode(&marker, static_cast<int32_t>(PropMode::Held));
+    PropsUpdate();
+    EXPECT_FALSE(visible());
+    PropsSetVisibleAll(true);
+    EXPECT_TRUE(visible());
+    EXPECT_EQ(PropObjectOf(kFirstRequestProp), nullptr) << "a prop on request has no object until it is loaded";
+    PropSetVisible(kPropCount, true);
+}
+
+TEST_F(Props, AnglesGoInAndOutAndALandedPropLiesOnItsSideWithItsHeading)
+{
+    PropRecord& marker = *PropAt(3);
+    constexpr core::Angle kHeading = core::kQuarterTurn / 2;
+    PropSetAngles(&marker, {0, 0, kHeading});
+    core::EulerAngles angles{};
+    PropGetAngles(&marker, angles);
+    EXPECT_NEAR(static_cast<double>(angles.z), kHeading, 64.0);
+    EXPECT_NEAR(static_cast<double>(angles.x), 0.0, 64.0);
+
+    marker.prevPosition = {0, 0, 0.1f};
+    marker.position = {0, 0, 0.05f};
+    marker.prevOrientation = marker.orientation;  // falling without a spin
+    PropSetMode(&marker, static_cast<int32_t>(PropMode::InFlight));
+    PropsUpdate();
+    ASSERT_EQ(PropModeOf(&marker), static_cast<int32_t>(PropMode::Placed));
+    // Its heading kept, its other two angles 0 and a half turn (the same attitude whichever way it is decomposed).
+    const core::QuatT lying = core::QuatFromEuler(kHeading, 0, core::kHalfTurn);
+    EXPECT_GT(std::fabs(core::QuatCosAngle(marker.orientation, lying)), 0.9999f);
 }
 
 }  // namespace

@@ -161,15 +161,15 @@ TEST_F(FirstDayTest, TheMovieTheCallAndTheOffersLeadToTheInTraysQuestion)
     EXPECT_EQ(logged.popups.back(), "CC81/CC82");
     EXPECT_EQ(OfficeTodoCount8(1, 19), 1) << "the computer has the offers waiting";
     EXPECT_EQ(OfficeIntroStep(), 11) << "until the offers' screen asks to go on";
-    // Once the bar is up it says what the computer in focus is for, and what Enter does to it.
-    EXPECT_EQ(OfficeHudHelp().main, "HD82");
+    // Once the bar is up it names the computer in focus; on the first day every object gives the office's own help.
+    EXPECT_EQ(OfficeHudHelp().main, "HD85");
     EXPECT_EQ(OfficeHudHelp().objectPrompt, HudObjectPrompt::Computer);
     OfficeIntroRequestAdvance();
     RunUntilWaiting();
     EXPECT_EQ(OfficeIntroStep(), 13);
     EXPECT_EQ(OfficeTodoCount8(1, 19), 0);
     EXPECT_EQ(GetCurrentOfficeEnv().CurrentHotspot(), 1) << "the in-tray holds the letters";
-    EXPECT_EQ(OfficeHudHelp().main, "HD84") << "the bar follows the focus to the in-tray";
+    EXPECT_EQ(OfficeHudHelp().main, "HD85") << "the office's own help, with the in-tray in focus";
     EXPECT_EQ(OfficeHudHelp().objectPrompt, HudObjectPrompt::Reports);
     OfficeShowHint(6, 0, false);
     EXPECT_FALSE(OfficeHudHelp().objectPrompt) << "a hint of its own leaves the object's prompt as it was";

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         gWeather.reset();
-        SkySetHooks({[] { return gWeather; }, nullptr, nullptr});
+        SkySetHooks({[] { return gWeather; }, nullptr});
     }
     void TearDown() override { SkySetHooks({}); }
 };

@@ -6,12 +6,17 @@
 #include "core/resource/item_codec.h"
 #include "core/resource/resource_writer.h"
 #include "render/materials.h"
+#include "render/model_instances.h"
 #include "render/sky_lights.h"
 #include "render/textures.h"
 #include "render/views.h"
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <set>
 
 namespace {
 
@@ -181,7 +186,7 @@ protected:
         gStadium = core::ResOpenMemory(gDomeFile, "stadata.dat");
         ASSERT_NE(gStadium, nullptr);
         gWeather = SkyWeather{2, 0.45f, 0.0f, 0.0f, 10.0f, 200.0f, 0xFF808080};
-        SkySetHooks({[] { return gWeather; }, [] { return SkyKind::Open; }, [] { return gStadium; }});
+        SkySetHooks({[] { return gWeather; }, [] { return gStadium; }});
         list = GameObjListMake(8, 0, nullptr, nullptr, 1, 0, kNoFixedStep);
         ASSERT_NE(list, nullptr);
     }
@@ -237,6 +242,45 @@ TEST_F(SkyObjectTest, ADomeLargerThanItsBufferOrMissingMakesNoSky)
     EXPECT_EQ(SkyCreate(list), nullptr);
     gWeather = SkyWeather{2, 0.45f, 0.0f, 0.0f};
     EXPECT_NE(SkyCreate(list), nullptr);
+}
+
+// Every dome that a match can ask for, over every kind of stadium in every weather, is in the compiled stadium data:
+// a model within the sky's buffer whose material finds its own picture.
+TEST_F(SkyObjectTest, TheStadiumDataHoldsADomeForEverySkyOfAMatch)
+{
+    std::set<int32_t> items;
+    for (const SkyKind kind : {SkyKind::Open, SkyKind::Bowl, SkyKind::Roofed})
+        for (int32_t phase = 0; phase <= 6; ++phase)
+            for (const float progress : {0.0f, 0.2f, 0.4f, 0.6f, 0.8f, 0.99f})
+                for (const float day : {0.0f, 0.5f})
+                    for (const float now : {0.0f, 0.5f})
+                        items.insert(SkyItemForWeather(kind, SkyWeather{phase, progress, day, now}));
+    EXPECT_EQ(items.size(), 39u);  // 16 clear, 3 overcast and the roof, and the wide country's 19
+
+    std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / "stadata.dat", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::byte> bytes(text.size());
+    std::memcpy(bytes.data(), text.data(), text.size());
+    // Named apart from the fixture's own small stadium file, which stays open beside it.
+    core::ResFileT* file = core::ResOpenMemory(bytes, "compiled/stadata.dat");
+    ASSERT_NE(file, nullptr) << "the content build writes stadata.dat";
+    for (const int32_t item : items) {
+        const std::vector<std::byte> dome = core::ResReadItemCopy(file, static_cast<uint32_t>(item));
+        ASSERT_FALSE(dome.empty()) << "item " << item;
+        EXPECT_LE(dome.size(), kSkyModelBytes) << "item " << item;
+        ModelSlot slot;
+        ModelSlotInit(slot);
+        ASSERT_EQ(ModelSlotLoad(slot, dome, item), ModelResult::Ok) << "item " << item;
+        ASSERT_TRUE(slot.textures.hasMaterials) << "item " << item;
+        ASSERT_EQ(slot.textures.materials.materials.size(), 1u) << "item " << item;
+        const MaterialEntry* material = slot.textures.materials.materials.front()->source;
+        ASSERT_NE(material, nullptr) << "item " << item;
+        ASSERT_EQ(material->textures.size(), 1u) << "item " << item;
+        EXPECT_NE(ModelFindTexture(&slot.textures.textures, material->textures[0].c_str()), nullptr)
+            << "item " << item << " finds its picture";
+        ModelSlotRelease(slot);
+    }
+    (void)core::ResClose(file);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "content/playbooks/books.h"
 #include "content/saves/saves.h"
 #include "content/sound/sound_data.h"
+#include "content/stadium/skies.h"
 #include "content/talk/commentary.h"
 #include "content/voice/voice.h"
 
@@ -71,6 +72,8 @@ const std::initializer_list<Kind> kKinds = {
      content::CompileCommentary},
     {"sounds", "The synthesised sounds, the registry block and the crowd's programs, as \"sounddat.dat\"",
      content::CompileSounds},
+    {"stadiums", "The stadium data from content/stadiums/: the sky domes over the fields, as \"stadata.dat\"",
+     content::CompileStadiumData},
 };
 
 }  // namespace

@@ -128,9 +128,10 @@ bool IsPending(FieldEntity& person, const anim::AnimTrackList& list, uint16_t an
     return layers != nullptr && anim::AnimLayersPendingAnim(*layers) == animId;
 }
 
-/// The best-matching variant for the person's link bytes, started at full weight.
-void StartBest(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list, anim::AnimTracks tracks,
-               FieldEntity& person)
+}  // namespace
+
+void StartBestVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      anim::AnimTracks tracks, FieldEntity& person)
 {
     if (sources.count == 0)
         return;
@@ -138,6 +139,8 @@ void StartBest(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackL
     // With no free track the person keeps the clip he plays, and his next choice asks again.
     (void)StartVariant(sources, PickBestVariant(v.entries, person.links), animId, list, tracks, &person);
 }
+
+namespace {
 
 /// A looping variant that has no track when its layer falls due starts again; a variant that played once holds.
 bool ShouldRestart(const anim::BlendSourceList& sources, anim::HandlerCode code, anim::AnimTrackList& list,
@@ -291,7 +294,7 @@ void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
         return;
     if (player == nullptr) {
         if (Starting(code))
-            StartBest(sources, animId, list, tracks, *person);
+            StartBestVariant(sources, animId, list, tracks, *person);
         return;
     }
     StanceWork* work = WorkOf<StanceWork>(*player, list, animId);
@@ -479,17 +482,17 @@ void SpotFacingCallback(anim::BlendSourceList& sources, uint16_t animId, anim::A
         return;
     constexpr float kBeyond = 2.5f;
     person->links[0] = ScrimBallSpot().y > person->position.y + kBeyond ? 2 : 1;
-    StartBest(sources, animId, list, tracks, *person);
+    StartBestVariant(sources, animId, list, tracks, *person);
 }
 
-void DefaultVariantCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
-                            std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+void DefaultAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                        std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
 {
     FieldEntity* person = PersonOf(owner);
     if (person == nullptr)
         return;
     if (Starting(code) || ShouldRestart(sources, code, list, tracks, animId))
-        StartBest(sources, animId, list, tracks, *person);
+        StartBestVariant(sources, animId, list, tracks, *person);
 }
 
 // The blend sets of running animations.
@@ -775,7 +778,7 @@ void HitReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::
         *work = {};
         const int32_t chosen = HitVariantMatch(sources, person->links);
         if (chosen < 0) {
-            StartBest(sources, animId, list, tracks, *person);
+            StartBestVariant(sources, animId, list, tracks, *person);
             return;
         }
         float rate = 1.0f;
@@ -855,7 +858,7 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
                 table.handlers[id] = handler;
     };
     for (anim::AnimHandler& handler : table.handlers)
-        handler = DefaultVariantCallback;
+        handler = DefaultAnimHandler;
     set({21, 85, 86}, StanceCallback);
     set({33}, StartRunCallback);
     set({74}, RunCycleCallback);
@@ -885,7 +888,7 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
 void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table)
 {
     for (anim::AnimHandler& handler : table.handlers)
-        handler = DefaultVariantCallback;
+        handler = DefaultAnimHandler;
     constexpr std::array<uint16_t, 2> kRuns = {24, 30};
     for (uint16_t id : kRuns)
         if (id < table.handlers.size())
@@ -984,7 +987,7 @@ void PlayerLayerCallbacksInstall(anim::AnimHandlerSet& table)
 {
     constexpr uint16_t kOneShotAnim = 0;
     constexpr uint16_t kEmptyAnim = 1;
-    table.layerHandlers.assign(kLayerHandlerCount, DefaultVariantCallback);
+    table.layerHandlers.assign(kLayerHandlerCount, DefaultAnimHandler);
     table.layerHandlers[kOneShotAnim] = LayerOneShotCallback;
     table.layerHandlers[kEmptyAnim] = nullptr;
 }
@@ -992,7 +995,7 @@ void PlayerLayerCallbacksInstall(anim::AnimHandlerSet& table)
 void PeopleLayerCallbacksInstall(anim::AnimHandlerSet& table)
 {
     table.layerHandlers.assign(kLayerHandlerCount, LayerOneShotCallback);
-    table.layerHandlers[kLayerRestAnim] = DefaultVariantCallback;
+    table.layerHandlers[kLayerRestAnim] = DefaultAnimHandler;
 }
 
 }  // namespace match

@@ -37,8 +37,14 @@ void PlayerLookCallbacksInstall();
 [[nodiscard]] std::array<uint8_t, 4> StopBlendKey(FieldEntity& person, uint16_t animId);
 /// The direction class that the sharp turn (218) playing on the person chose its variant by; 0 when none plays.
 [[nodiscard]] uint8_t SharpTurnPlayingClass(FieldEntity& person);
-void DefaultVariantCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
-                            std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
+/// Starts the variant whose four attribute bytes best match the person's link bytes, on a free track at full weight;
+/// nothing for an empty list.
+void StartBestVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                      std::span<anim::AnimTrack> tracks, FieldEntity& person);
+/// The handler of every animation without one of its own: the best variant when the animation is queued, and again
+/// when a looping one falls due with no track.
+void DefaultAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                        std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 
 void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                   std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);

@@ -285,6 +285,16 @@ bool AnimEventOperandsConsume(uint16_t eventWord)
     return count >= 0;
 }
 
+bool AnimStartWithEvents(anim::AnimCursor& cursor, const anim::AnimScript* script, uint16_t eventWord,
+                         std::span<int32_t> values)
+{
+    if (script == nullptr || !anim::AnimEventSeek(cursor, script, eventWord))
+        return false;
+    for (int32_t& value : values)
+        value = anim::AnimCursorReadOperand(cursor);
+    return true;
+}
+
 bool AnimEventSkip(FieldEntity&, uint32_t eventCode)
 {
     const int32_t count = AnimEventOperandCount(eventCode);

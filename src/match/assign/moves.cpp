@@ -19,6 +19,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
 #include "match/world/critical_moments.h"
+#include "match/world/match_services.h"
 #include "match/world/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
@@ -62,6 +63,8 @@ enum WalkerStage : uint8_t {
 };
 
 enum LineUpStage : uint8_t { kLineUpBreak = 1, kLineUpWalk = 2, kLineUpStep = 3, kLineUpSettle = 4, kLineUpTurn = 5 };
+/// The settle step of the line-up goes only where its end fits the spot.
+constexpr int32_t kSettleToSpot = 0;
 
 bool UserSteered(const FieldPlayer& player)
 {
@@ -745,7 +748,7 @@ uint8_t LineUpUpdate(AssignEntity& entity)
                 walker.lineUpStage = kLineUpStep;
                 return 0;
             }
-        } else if (pending::LineUpSettleAnim(*player, entry)) {
+        } else if (LineUpSettleAnim(*player, entry, spotArray, kSettleToSpot, facing)) {
             StartStepAnim(*player, entry);
             walker.lineUpStage = kLineUpSettle;
             return 0;

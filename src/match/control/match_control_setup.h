@@ -3,9 +3,11 @@
 // a match, a player's attributes are reloaded after a substitution and a side's play personnel collected.
 #pragma once
 
+#include "match/setup/match_teams.h"
 #include "tdb/result.h"
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace match {
 
@@ -35,7 +37,9 @@ inline constexpr int32_t kPadCount = 19;
 void SideSettingCodes(int32_t side, int32_t a, int32_t b);
 /// Reloads one player's attributes and game ratings from PLGA after a substitution.
 [[nodiscard]] tdb::DbResult PlayerReloadAttributes(int32_t side, int32_t index);
-/// The 11 player ids of the side's play personnel.
-[[nodiscard]] tdb::DbResult PlayPersonnel(int32_t side, std::array<int32_t, 11>& ids);
+/// The 11 player ids of the side's play personnel, and the cursor over their rows of the side's team (null when
+/// the depth chart could not be applied).
+[[nodiscard]] tdb::DbResult PlayPersonnel(int32_t side, std::array<int32_t, 11>& ids,
+                                          std::unique_ptr<SidePlayerRows>& rows);
 
 }  // namespace match

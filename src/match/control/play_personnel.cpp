@@ -47,11 +47,14 @@ tdb::DbResult LineupOfSide(int32_t side, std::array<int32_t, kPlayersPerSide>& i
 
 }  // namespace
 
-tdb::DbResult PlayPersonnel(int32_t side, std::array<int32_t, 11>& ids)
+tdb::DbResult PlayPersonnel(int32_t side, std::array<int32_t, 11>& ids, std::unique_ptr<SidePlayerRows>& rows)
 {
+    rows.reset();
     if (side != 0 && side != 1)
         return tdb::DbResult::BadArgument;
-    return LineupOfSide(side, ids);
+    DB_TRY(LineupOfSide(side, ids));
+    rows = SidePlayerRowsOpen(ids, side);
+    return tdb::DbResult::Ok;
 }
 
 tdb::DbResult PlayerReloadAttributes(int32_t side, int32_t index)

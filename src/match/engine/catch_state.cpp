@@ -628,7 +628,7 @@ void CatchAnimationCallback(anim::BlendSourceList& sources, uint16_t animId, ani
         }
         // The move's two parameters are the catcher's link bytes, and the bank's variant that carries them as its
         // attributes is the move's own: the best-variant choice starts it.
-        DefaultVariantCallback(sources, animId, list, tracks, owner, code);
+        DefaultAnimHandler(sources, animId, list, tracks, owner, code);
         state.animParameters[Param(CatchParam::Track)] = anim::AnimTrackStrongest(animId, tracks, list);
         anim::AnimLayersSetFlags(player.layers, animId, kCatchLayerFlag);
         return;

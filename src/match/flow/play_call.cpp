@@ -148,14 +148,15 @@ void LineUpSide(int32_t side)
         return;
     ReplaceSide(side, true);
     std::array<int32_t, kPlayersPerSide> ids{};
-    const tdb::DbResult personnel = PlayPersonnel(side, ids);
-    if (personnel == tdb::DbResult::Ok)
-        (void)SidePlayersLoad(side, ids, StorePlayerFromGameRecord);  // a player without a row keeps his record
+    std::unique_ptr<SidePlayerRows> rows;
+    if (PlayPersonnel(side, ids, rows) == tdb::DbResult::Ok)
+        (void)SidePlayersLoad(rows.get(), side, ids, StorePlayerFromGameRecord);  // one without a row keeps his
+    SidePlayerRowsClose(rows);
     for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
         FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
         if (player == nullptr)
             continue;
-        player->playingPosition = selection->formation.grid[0][i].depth;
+        player->playingPosition = EntryPositionAndDepth(selection->formation.grid[0][i]).depth;
         CopyRatings(player->ratings, player->baseRatings);
         ComputePlayerGameRatings(player->ratings, side, *player);
     }

@@ -15,6 +15,7 @@
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
+#include "match/setup/props.h"
 #include "match/world/ball/ball.h"
 
 #include "core/four_cc.h"
@@ -202,6 +203,9 @@ void FrameServices(float steps)
         OfficialsFigureStage();
         OfficialsPlacementStage();
     }
+    // The props follow their holders once the people stand where this frame puts them.
+    PropsUpdate();
+    HelmetFollowHolder();
     BallsSyncRender();
     PlayEndTick(steps);
     SideControlUpdate();

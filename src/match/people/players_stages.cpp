@@ -193,7 +193,7 @@ void PlayersMirror()
 
 void FillAnimHandlerTable(anim::AnimHandlerSet& table, size_t count)
 {
-    table.handlers.assign(count, DefaultVariantCallback);
+    table.handlers.assign(count, DefaultAnimHandler);
 }
 
 void InstallPlayerAnimHandlers()

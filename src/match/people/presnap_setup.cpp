@@ -138,6 +138,21 @@ void ApplyForcedMirror(const FormationRecord& set, int32_t side)
 
 }  // namespace
 
+EntryRole EntryPositionAndDepth(const AlignmentEntry& entry)
+{
+    return {entry.position, entry.depth};
+}
+
+uint8_t EntrySpotByte(const AlignmentEntry& entry)
+{
+    return entry.mirroredSpot;
+}
+
+uint8_t EntryFlagByte(const AlignmentEntry& entry)
+{
+    return entry.flags;
+}
+
 PromotedEntry PlanPromoteToFirst(FormationRecord& set, uint8_t player, const VariantNameList& names)
 {
     if (player >= kPlayerSlots)
@@ -519,7 +534,7 @@ std::span<const AssignmentCommand> PlayListEntryCommands(const FieldPlayer& play
     if (selection == nullptr || player.index >= kPlayersPerSide)
         return {};
     const uint8_t slot =
-        SideSpotRemapActive(player.team) ? selection->formation.grid[0][player.index].mirroredSpot : player.index;
+        SideSpotRemapActive(player.team) ? EntrySpotByte(selection->formation.grid[0][player.index]) : player.index;
     return StoredCommands(selection->play.players[slot < kPlayerSlots ? slot : player.index].commands);
 }
 
@@ -554,7 +569,7 @@ uint8_t RouteOfSpot(const FormationRecord& set, const PlayRecord& play, uint8_t 
         return 0;
     uint8_t wanted = spot;
     if (mirrored && spot < kPlayerSlots)
-        wanted = set.grid[0][spot].mirroredSpot;
+        wanted = EntrySpotByte(set.grid[0][spot]);
     for (size_t n = 0; n < kReceiverSlots; ++n) {
         if (play.ReceiverSpot(n) == wanted)
             return play.typeData[n * 4 + 1];
@@ -619,7 +634,7 @@ FieldPlayer* PrimaryReceiverPlayer()
         return nullptr;
     uint8_t spot = selection->play.primaryReceiver;
     if (SideSpotRemapActive(side) && spot < kPlayerSlots)
-        spot = selection->formation.grid[0][spot].mirroredSpot;
+        spot = EntrySpotByte(selection->formation.grid[0][spot]);
     return spot < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(side), spot) : nullptr;
 }
 
@@ -630,7 +645,7 @@ void SetPrimaryReceiver(uint8_t spot)
     if (selection == nullptr)
         return;
     if (SideSpotRemapActive(side) && spot < kPlayerSlots)
-        spot = selection->formation.grid[0][spot].mirroredSpot;
+        spot = EntrySpotByte(selection->formation.grid[0][spot]);
     selection->play.primaryReceiver = spot;
 }
 
@@ -704,7 +719,7 @@ void ApplyLineupRoles(int32_t side)
     const PlaybookSelection* selection = SelectionOf(side);
     for (uint8_t i = 0; i < kPlayersPerSide && selection != nullptr; ++i) {
         if (FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i))
-            player->playingPosition = selection->formation.grid[0][i].depth;
+            player->playingPosition = EntryPositionAndDepth(selection->formation.grid[0][i]).depth;
     }
 }
 

@@ -46,6 +46,16 @@ struct PromotedEntry {
     const AlignmentEntry* entry = nullptr;
     bool swapped = false;
 };
+/// The eligibility class (EPos) and the line-up role (DPos) of a set entry.
+struct EntryRole {
+    uint8_t position = 0;
+    uint8_t depth = 0;
+};
+[[nodiscard]] EntryRole EntryPositionAndDepth(const AlignmentEntry& entry);
+/// The spot whose play entry a remapped play gives the player of this entry.
+[[nodiscard]] uint8_t EntrySpotByte(const AlignmentEntry& entry);
+[[nodiscard]] uint8_t EntryFlagByte(const AlignmentEntry& entry);
+
 /// The first listed name that names a variant of the player has that variant swapped with his base entry.
 PromotedEntry PlanPromoteToFirst(FormationRecord& set, uint8_t player, const VariantNameList& names);
 /// The variant of that name (case ignored), its index among the player's variants 1-10; 0 when none.

@@ -1,5 +1,7 @@
 #include "match/setup/crowd.h"
 
+#include "anim/layers.h"
+#include "anim/tracks.h"
 #include "core/random/random_streams.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/settings.h"
@@ -172,6 +174,12 @@ struct CrowdState {
 };
 CrowdState crowd;
 
+/// The handler record of the varied animation sets: one entry, the random-variant handler.
+struct CrowdAnimState {
+    anim::AnimHandlerSet handlers;
+};
+CrowdAnimState crowdAnim;
+
 }  // namespace
 
 void CrowdLevelRandom()
@@ -212,11 +220,32 @@ float CrowdFanBaseTerm(int32_t homeTeam)
     return base < kFanBaseTerm.size() ? kFanBaseTerm[base] : 0.0f;
 }
 
-int32_t RandomVariantHandler(std::span<const AnimVariant> variants, int32_t code)
+void RandomVariantHandler(anim::BlendSourceList& variants, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
 {
-    if ((code != 0 && code != 1) || variants.empty())
-        return -1;
-    return core::RandomBetween(core::RandomStream::Game, 0, static_cast<int32_t>(variants.size()) - 1);
+    if ((code != anim::HandlerCode::Queued && code != anim::HandlerCode::Due) || variants.count == 0)
+        return;
+    const uint16_t count = std::min<uint16_t>(variants.count, anim::BlendSourceList::kCapacity);
+    const int32_t pick = core::RandomBetween(core::RandomStream::Game, 0, count - 1);
+    const auto& chosen = variants.entries[static_cast<size_t>(pick)];
+    constexpr float kFullWeight = 1.0f;
+    // With no free track the animation that plays goes on, and the next start draws again.
+    (void)anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(chosen.slot), static_cast<int16_t>(chosen.entry),
+                               kFullWeight, animId, owner);
+}
+
+void CrowdAnimStart()
+{
+    crowdAnim.handlers.handlers.assign(1, RandomVariantHandler);
+    anim::AnimHandlersSet(kVariedAnimSetA, &crowdAnim.handlers);
+    anim::AnimHandlersSet(kVariedAnimSetB, &crowdAnim.handlers);
+}
+
+void CrowdAnimStop()
+{
+    anim::AnimHandlersSet(kVariedAnimSetA, nullptr);
+    anim::AnimHandlersSet(kVariedAnimSetB, nullptr);
+    crowdAnim.handlers = {};
 }
 
 }  // namespace match

@@ -1,11 +1,18 @@
-// The crowd's level (0-100 in a match, 255 when none is set) and the handler that starts a random variant of an
-// animation from its variant list.
+// The crowd's level (0-100 in a match, 255 when none is set) and the handler that gives two animation sets their
+// endless variety: each time one of their animations starts, a random member of its variant list plays.
 #pragma once
 
 #include "franchise/data/db.h"
 
 #include <cstdint>
 #include <span>
+
+namespace anim {
+struct AnimTrackList;
+struct AnimTrack;
+struct BlendSourceList;
+enum class HandlerCode : uint8_t;
+}  // namespace anim
 
 namespace match {
 
@@ -21,11 +28,16 @@ void CrowdLevelClear();
 /// The fan-base term of a home team id.
 [[nodiscard]] float CrowdFanBaseTerm(int32_t homeTeam);
 
-struct AnimVariant {
-    uint16_t animationId = 0;
-    uint16_t startValue = 0;
-};
-/// The index chosen for codes 0 and 1 (a draw of the game stream); -1 for other codes or an empty list.
-int32_t RandomVariantHandler(std::span<const AnimVariant> variants, int32_t code);
+/// The animation sets whose animations play a random member of their variant list each time they come round.
+inline constexpr uint16_t kVariedAnimSetA = 0;
+inline constexpr uint16_t kVariedAnimSetB = 12;
+
+/// Registers the random-variant handler for the two varied animation sets; CrowdAnimStop takes it away again.
+void CrowdAnimStart();
+void CrowdAnimStop();
+/// For the codes of a start (queued or due), starts a member of the variant list drawn from the game stream on the
+/// tracks at full weight; an empty list or any other code starts nothing.
+void RandomVariantHandler(anim::BlendSourceList& variants, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 
 }  // namespace match

@@ -136,22 +136,45 @@ DbResult GameInfoSetScore(int32_t slot, int32_t score)
     return DbExec("update GINF set GHSC = ?"_q, score);
 }
 
-DbResult SidePlayersLoad(int32_t side, const SidePlayerIds& players, SidePlayerStore store)
+SidePlayerRows::SidePlayerRows(int32_t team, const SidePlayerIds& p)
+    : rows_("select PGID into ? from PLGA where TGID = ? and PGID = ? or PGID = ? or PGID = ? or PGID = ? or "
+            "PGID = ? or PGID = ? or PGID = ? or PGID = ? or PGID = ? or PGID = ? or PGID = ?"_q,
+            &playerId_, team, p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], p[8], p[9], p[10])
+{}
+
+bool SidePlayerRows::Next(int32_t& playerId)
 {
-    if (!SlotValid(side) || store == nullptr)
-        return DbResult::Ok;
-    const int32_t team = TeamDbTeamId(SideToTeamIndex(side));
+    if (!rows_.Next())
+        return false;
+    playerId = playerId_;
+    return true;
+}
+
+std::unique_ptr<SidePlayerRows> SidePlayerRowsOpen(const SidePlayerIds& players, int32_t side)
+{
+    if (!SlotValid(side))
+        return nullptr;
+    return std::make_unique<SidePlayerRows>(TeamDbTeamId(SideToTeamIndex(side)), players);
+}
+
+DbResult SidePlayersLoad(SidePlayerRows* rows, int32_t side, const SidePlayerIds& players, SidePlayerStore store)
+{
+    if (rows == nullptr || store == nullptr || !SlotValid(side))
+        return DbResult::BadArgument;
     int32_t playerId = 0;
-    DbScan rows("select PGID into ? from PLGA where TGID = ?"_q, &playerId, team);
-    while (rows.Next()) {
-        for (size_t slot = 0; slot < players.size(); ++slot) {
-            if (players[slot] == playerId) {
-                store(side, static_cast<int32_t>(slot), playerId);
-                break;
-            }
-        }
+    while (rows->Next(playerId)) {
+        const auto slot = std::ranges::find(players, playerId);
+        if (slot != players.end())
+            store(side, static_cast<int32_t>(slot - players.begin()), playerId);
     }
-    return rows.Result();
+    return rows->Result();
+}
+
+void SidePlayerRowsClose(std::unique_ptr<SidePlayerRows>& rows)
+{
+    if (rows != nullptr && rows->IsOpen())
+        rows->Close();
+    rows.reset();
 }
 
 uint32_t StadiumColourWord(uint16_t stored)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace match {
 
@@ -53,7 +54,33 @@ DbResult GameInfoSetScore(int32_t slot, int32_t score);
 using SidePlayerIds = std::array<int32_t, kSidePlayers>;
 /// Reads each listed player's row of the side's team into the game record that `store` keeps for his slot.
 using SidePlayerStore = void (*)(int32_t side, int32_t slot, int32_t playerId);
-DbResult SidePlayersLoad(int32_t side, const SidePlayerIds& players, SidePlayerStore store);
+
+/// An open cursor over the PLGA rows of one team whose PGID is one of eleven players. It closes itself; it stays
+/// where it is in memory, because the cursor writes each row's PGID into it.
+class SidePlayerRows {
+public:
+    SidePlayerRows(int32_t team, const SidePlayerIds& players);
+    SidePlayerRows(const SidePlayerRows&) = delete;
+    SidePlayerRows& operator=(const SidePlayerRows&) = delete;
+
+    /// The next row's PGID; false at the end and after a failure.
+    [[nodiscard]] bool Next(int32_t& playerId);
+    [[nodiscard]] DbResult Result() const { return rows_.Result(); }
+    [[nodiscard]] bool IsOpen() const { return rows_.IsOpen(); }
+    void Close() { rows_.Close(); }
+
+private:
+    int32_t playerId_ = 0;
+    franchise::DbScan rows_;
+};
+
+/// The cursor over the side's team's rows of those eleven players; null for a side that is neither 0 nor 1.
+[[nodiscard]] std::unique_ptr<SidePlayerRows> SidePlayerRowsOpen(const SidePlayerIds& players, int32_t side);
+/// Each fetched row goes to the slot of the listed player it belongs to; a player without a row keeps his record.
+/// Answers the cursor's status once it has no further row (BadArgument with no cursor or store).
+DbResult SidePlayersLoad(SidePlayerRows* rows, int32_t side, const SidePlayerIds& players, SidePlayerStore store);
+/// Closes the cursor when it is open, and lets it go.
+void SidePlayerRowsClose(std::unique_ptr<SidePlayerRows>& rows);
 
 // ---- the stadium set-up
 

@@ -10,6 +10,8 @@
 #include "match/people/entity.h"
 #include "match/world/ball/ball.h"
 
+#include "pending/match_people.h"
+
 #include <cstring>
 
 namespace match {
@@ -37,6 +39,7 @@ struct RequestEntry {
 struct PropModule {
     PropBlock* block = nullptr;
     std::array<RequestEntry, kRequestEntries> requests{};
+    std::array<PropObject, kPropCount> objects{};
     uint32_t helmetHolder = 0;  ///< entity handle of the player the loose helmet follows
 };
 PropModule props;
@@ -89,6 +92,23 @@ uint32_t CompareOrChecksum(const void* data, const void* other)
     return crc;
 }
 
+PropObject* ObjectOf(const PropRecord* record)
+{
+    if (record == nullptr || record->object == 0 || record->object > static_cast<uint32_t>(kPropCount))
+        return nullptr;
+    return &props.objects[record->object - 1];
+}
+
+void SetObjectVisible(PropObject* object, bool on)
+{
+    if (object == nullptr)
+        return;
+    if (on)
+        object->flags |= kPropObjectVisible;
+    else
+        object->flags &= ~kPropObjectVisible;
+}
+
 void Flip(core::Vec3T& v)
 {
     v.x = -v.x;
@@ -102,10 +122,13 @@ void FallStep(PropRecord& record)
     record.orientation = core::QuatNormalize(core::QuatMul(record.orientation, record.spin));
     if (record.position.z > kRestHeight)
         return;
-    // It stops where it came down, resting on the ground at the rest height.
+    // It stops where it came down, resting on the ground at the rest height, lying on its side with the heading it
+    // came down with.
     record.position.z = kRestHeight;
     record.velocity = {};
     record.spin = core::QuatIdentity();
+    const core::EulerAngles landed = core::QuatToEuler(record.orientation);
+    record.orientation = core::QuatFromEuler(landed.z, 0, core::kHalfTurn);
     record.mode = static_cast<int32_t>(PropMode::Placed);
 }
 
@@ -138,6 +161,7 @@ void PropStart()
     }
     SetupHelmetProp(props.block->props[static_cast<size_t>(kLooseHelmetProp)]);
     props.requests.fill(RequestEntry{});
+    props.objects.fill(PropObject{});
 }
 
 void PropStop()
@@ -149,6 +173,7 @@ void PropStop()
             ReleaseHelmetProp();
         props.block->props[static_cast<size_t>(i)].object = 0;
     }
+    props.objects.fill(PropObject{});
 }
 
 PropRecord* PropAt(int32_t prop)
@@ -207,6 +232,9 @@ void PropSyncToHolder(PropRecord* record)
     if (record == nullptr || record->object == 0 || holder == nullptr)
         return;
     EntityHeldItemPose(*holder, record->position, &record->orientation);
+    PropSyncObject(record);
+    const pending::SceneFigure* figure = pending::FigureAt(holder->figure);
+    SetObjectVisible(ObjectOf(record), figure != nullptr && (figure->flags & pending::kFigureVisible) != 0);
 }
 
 PropRecord* PropOfHolder(const FieldEntity& holder)
@@ -227,6 +255,47 @@ void PropSetPosition(PropRecord* record, core::Vec3T position)
 {
     if (record != nullptr)
         record->position = position;
+}
+
+void PropGetAngles(const PropRecord* record, core::EulerAngles& out)
+{
+    if (record != nullptr)
+        out = core::QuatToEuler(record->orientation);
+}
+
+void PropSetAngles(PropRecord* record, const core::EulerAngles& angles)
+{
+    if (record != nullptr)
+        record->orientation = core::QuatFromEuler(angles.z, angles.y, angles.x);
+}
+
+void PropSetVisible(int32_t prop, bool on)
+{
+    SetObjectVisible(ObjectOf(PropAt(prop)), on);
+}
+
+void PropsSetVisibleAll(bool on)
+{
+    for (int32_t i = 0; i < kPropCount; ++i)
+        PropSetVisible(i, on);
+}
+
+void PropSyncObject(PropRecord* record)
+{
+    PropObject* object = ObjectOf(record);
+    if (object == nullptr)
+        return;
+    object->position = record->position;
+    object->orientation = record->orientation;
+    if (ScrimFieldMirrored()) {
+        Flip(object->position);
+        object->orientation = core::QuatMul(kHalfTurnAboutVertical, object->orientation);
+    }
+}
+
+const PropObject* PropObjectOf(int32_t prop)
+{
+    return ObjectOf(PropAt(prop));
 }
 
 int32_t PropIndexOf(const PropRecord* record)
@@ -261,14 +330,26 @@ void PropsUpdate()
         record.prevPosition = record.position;
         record.prevOrientation = record.orientation;
         switch (static_cast<PropMode>(record.mode)) {
+        case PropMode::Free:
+            SetObjectVisible(ObjectOf(&record), false);
+            break;
         case PropMode::Held:
-            PropSyncToHolder(&record);
+            if (PropHolder(&record) != nullptr)
+                PropSyncToHolder(&record);
+            else
+                SetObjectVisible(ObjectOf(&record), false);
             break;
         case PropMode::InFlight:
             if (i == kLooseHelmetProp)
                 HelmetTick();
             else
                 FallStep(record);
+            PropSyncObject(&record);
+            SetObjectVisible(ObjectOf(&record), true);
+            break;
+        case PropMode::Placed:
+            PropSyncObject(&record);
+            SetObjectVisible(ObjectOf(&record), true);
             break;
         default:
             break;
@@ -289,6 +370,7 @@ void HelmetFollowHolder()
     core::Mat4 rotation{};
     EntityBonePosition(*holder, kHeadBone, helmet->position, &rotation);
     helmet->orientation = core::QuatFromMatrix(rotation);
+    PropSyncObject(helmet);
 }
 
 bool PropRequest(int32_t prop)
@@ -327,6 +409,7 @@ void PropRelease(int32_t prop)
     if (prop < kFirstRequestProp || prop >= kPropCount)
         return;
     props.requests[static_cast<size_t>(prop - kFirstRequestProp)] = RequestEntry{};
+    props.objects[static_cast<size_t>(prop)] = PropObject{};
     if (PropRecord* record = PropAt(prop))
         record->object = 0;
 }

@@ -1,8 +1,11 @@
 // The props of the field: 13 records in the block 'prop' (chain-gang poles and markers, a spare, the loose helmet,
 // and five props that scenes ask for: trophy, bucket, dryer, two presentation props). A prop is free (hidden), held
-// by a person, in flight, or placed. The scene objects belong to drawing and stay outside the block.
+// by a person, in flight, or placed. The scene objects stay outside the block, so that a restored snapshot leaves
+// each prop its own: the module keeps for each where the drawing shows it, how it is turned and whether it is
+// visible, and the drawing only reads them.
 #pragma once
 
+#include "core/math/angle.h"
 #include "core/math/quaternion.h"
 #include "core/math/vector.h"
 
@@ -40,6 +43,14 @@ struct PropBlock {
 };
 static_assert(sizeof(PropBlock) == 1304);
 
+/// A prop's scene object: its place and attitude on the drawn (possibly mirrored) field and its flags.
+struct PropObject {
+    core::Vec3T position;
+    core::QuatT orientation;
+    uint32_t flags = 0;
+};
+inline constexpr uint32_t kPropObjectVisible = 1u << 1;
+
 bool PropBlockCreate();
 void PropStart();
 void PropStop();
@@ -52,6 +63,15 @@ void PropSyncToHolder(PropRecord* record);
 [[nodiscard]] PropRecord* PropOfHolder(const FieldEntity& holder);
 void PropGetPosition(const PropRecord* record, core::Vec3T& out);
 void PropSetPosition(PropRecord* record, core::Vec3T position);
+void PropGetAngles(const PropRecord* record, core::EulerAngles& out);
+void PropSetAngles(PropRecord* record, const core::EulerAngles& angles);
+/// Shows or hides the prop's scene object; nothing for a prop without one or a number past the last.
+void PropSetVisible(int32_t prop, bool on);
+void PropsSetVisibleAll(bool on);
+/// The prop's position and orientation copied into its scene object, reflected when the field is mirrored.
+void PropSyncObject(PropRecord* record);
+/// The scene object of a prop; null when it has none.
+[[nodiscard]] const PropObject* PropObjectOf(int32_t prop);
 /// 13 when not found.
 [[nodiscard]] int32_t PropIndexOf(const PropRecord* record);
 void PropsMirror();

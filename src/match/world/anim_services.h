@@ -1,7 +1,8 @@
 // Animation services of the people on the field: the turn and line-up step animations chosen from four lists, the
 // look turn of the head, the locomotion mode handlers that pick a person's wanted animation, the three IK channels
-// of a person, the simple animated records of scene objects, the cold-breath emitters, the skipping of animation
-// events, and the preload of the animation file within its budget. Per-person state lives in the person records.
+// of a person, the cold-breath emitters, the skipping of animation events, and the preload of the animation file
+// within its budget (the simple animated records are in simple_anim.h). Per-person state lives in the person
+// records.
 #pragma once
 
 #include <array>
@@ -12,6 +13,9 @@ namespace anim {
 struct AnimTrackList;
 struct AnimTrack;
 struct BlendSourceList;
+struct ClipData;
+struct AnimCursor;
+struct AnimScript;
 enum class HandlerCode : uint8_t;
 }  // namespace anim
 
@@ -54,6 +58,40 @@ struct BreathEmitterState {
     int32_t effect = -1;
 };
 
+/// A step animation's work in its layer: its track, the turn it adds each tick and for how many ticks, the step it
+/// takes each tick and for how many ticks, and whether its entry is flagged (it turns but never steps).
+struct StepRecord {
+    int32_t track = -1;
+    float turnPerTick = 0;
+    float turnTicks = 0;
+    float dx = 0;
+    float dy = 0;
+    float stepTicks = 0;
+    uint8_t flagged = 0;
+    uint8_t mirrored = 0;
+};
+/// Where a chosen step takes the player: his spot and facing, whether the entry plays mirrored, the rate its clip
+/// plays at, and the ticks up to the clip's end event at its own rate.
+struct StepGoal {
+    std::array<float, 2> spot{};
+    int32_t angle = 0;
+    bool mirrored = false;
+    float rate = 1.0f;
+    float ticks = 0;
+    uint8_t leanOperand = 0;  ///< the stance operand that picks the lean of a line-up step
+};
+/// The step set-ups: each clears the record and gives it the turn onto the goal's facing over its first ticks. The
+/// place set-up also carries him onto the spot over the clip, its rate matched to the distance; the settle set-up
+/// carries him at the goal's rate; the lean set-up places him short of the spot by his stance's lean.
+void StepSetupTurn(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                   const StepGoal& goal);
+void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                    const StepGoal& goal);
+void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                     const StepGoal& goal);
+void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                   const StepGoal& goal);
+
 void TurnStepListsInit();
 bool ChooseTurnStep(const FieldPlayer& player, int32_t& index, const float spot[2], int32_t angle, bool excludeFlagged);
 bool ChooseLineUpStep(const FieldPlayer& player, int32_t& index, const float spot[2], int32_t angle);
@@ -91,6 +129,11 @@ void BreathEmitterStep(BreathEmitterState& emitter, float dt, int32_t temperatur
 
 /// Consumes the operands of an animation event that the person does not handle; false for an unknown code.
 bool AnimEventSkip(FieldEntity& person, uint32_t eventCode);
+/// Starts the event reader on the script at the first event word `eventWord` and, when the script has it, reads the
+/// event's values that follow into `values` (as many as it holds); false, with `values` untouched, when the script
+/// never meets the event.
+bool AnimStartWithEvents(anim::AnimCursor& cursor, const anim::AnimScript* script, uint16_t eventWord,
+                         std::span<int32_t> values);
 /// How many operands an event code (0xC000 + n) carries; -1 for a code that is not the people's.
 [[nodiscard]] int32_t AnimEventOperandCount(uint32_t eventCode);
 /// Loads the items of the animation file in order while the running total stays within the budget.

@@ -9,10 +9,12 @@
 #include "match/assign/assign_script.h"
 #include "match/assign/steer_requests.h"
 #include "match/engine/player_flags.h"
+#include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/anim_services.h"
+#include "match/world/match_services.h"
 
 #include <array>
 #include <cmath>
@@ -41,25 +43,34 @@ constexpr core::Angle kFacingSlack = 932067;
 constexpr float kTopSpeedFactor = 5.6422014f;
 constexpr uint16_t kEndEvent = anim::kWordEventFirst | 0x004;
 
+constexpr uint16_t kSettleList = 143;
+/// The turn of a step is spread over its first ticks, a tenth of it each.
+constexpr float kTurnTicks = 10;
+constexpr float kTurnShare = 0.1f;
+constexpr core::Angle kSettleFacingSlack = 1631118;
+constexpr core::Angle kSettleStraight = 621378;
+constexpr core::Angle kWideTurn = 5592405;
+constexpr core::Angle kTurnFit = 1398101;
+constexpr core::Angle kWideTurnFit = 2796203;
+constexpr float kSettleLengthSlack = 2.0f;
+constexpr float kSettleReach = 0.25f;
+constexpr float kQuarterbackDrop = 3.0f;
+constexpr float kSettleRateLive = 1.0f;
+constexpr float kSettleRateOther = 0.65f;
+
 /// The chosen step, kept from the choice to the start of its animation.
-struct {
+struct StepSelection {
     uint16_t list = 0;
     int32_t index = -1;
     bool mirrored = false;
     std::array<float, 2> spot{};
     int32_t angle = 0;
-} selection;
-
-/// A step animation's work in its layer: the entry, the turn and the step per tick, and the ticks left.
-struct StepWork {
-    int32_t track = -1;
-    float turnPerTick = 0;
-    float turnTicks = 0;
-    float dx = 0;
-    float dy = 0;
-    float stepTicks = 0;
-    uint8_t flagged = 0;
+    float rate = 1.0f;
+    uint8_t leanOperand = 0;
 };
+StepSelection selection;
+
+static_assert(sizeof(StepRecord) <= anim::kLayerPayloadBytes, "a step's record lives in its layer's payload");
 
 anim::BlendSourceList& ListOf(uint16_t type)
 {
@@ -75,6 +86,54 @@ int32_t SignedTurn(int32_t angle)
 {
     angle &= core::kAngleMask;
     return angle >= core::kHalfTurn ? angle - core::kFullTurn : angle;
+}
+
+/// One tick's share of a record's turn, and the rest of its set-up that every step shares.
+void SetUpTurn(StepRecord& record, const FieldPlayer& player, const anim::ClipData& entry, const StepGoal& goal)
+{
+    const int32_t track = record.track;
+    record = {};
+    record.track = track;
+    record.mirrored = goal.mirrored ? 1 : 0;
+    record.flagged = entry.flags == kFlaggedEntry ? 1 : 0;
+    record.turnPerTick = static_cast<float>(SignedTurn(goal.angle - player.heading)) * kTurnShare;
+    record.turnTicks = kTurnTicks;
+}
+
+/// Carries the player onto the spot over the clip played at that rate; a flagged entry only turns.
+void SetUpStep(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const StepGoal& goal,
+               const std::array<float, 2>& spot, float rate)
+{
+    if (!(rate > 0))
+        rate = 1.0f;
+    if (track != nullptr)
+        track->cursor.period /= rate;
+    record.stepTicks = goal.ticks / rate;
+    if (record.stepTicks > 0 && record.flagged == 0) {
+        record.dx = (spot[0] - player.position.x) / record.stepTicks;
+        record.dy = (spot[1] - player.position.y) / record.stepTicks;
+    }
+}
+
+/// Whether the player's role settles onto a spot straight ahead of or behind him in the pre-play: a quarterback only
+/// onto one well behind him, the backs of roles 1 and 2 only from a 'U' stance and role 4 only from a 'V' stance;
+/// the line and the rest of roles 5-12, 16-18 and 24 never.
+bool SettleSuitsRole(const FieldPlayer& player, uint8_t operand, float dx, float dy)
+{
+    const uint8_t role = player.playingPosition;
+    switch (role) {
+    case 0: {
+        const float ahead = dx * core::AngleCos(player.heading) + dy * core::AngleSin(player.heading);
+        return -ahead >= kQuarterbackDrop;
+    }
+    case 1:
+    case 2:
+        return operand == kListByteU;
+    case 4:
+        return operand == kListByteV;
+    default:
+        return !(role >= 5 && role <= 12) && !(role >= 16 && role <= 18) && role != 24;
+    }
 }
 
 bool HasStanceCommand(const FieldPlayer& player, uint8_t& listByte)
@@ -97,6 +156,39 @@ bool HasStanceCommand(const FieldPlayer& player, uint8_t& listByte)
 }
 
 }  // namespace
+
+void StepSetupTurn(StepRecord& record, const FieldPlayer& player, anim::AnimTrack*, const anim::ClipData& entry,
+                   const StepGoal& goal)
+{
+    SetUpTurn(record, player, entry, goal);
+}
+
+void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                    const StepGoal& goal)
+{
+    SetUpTurn(record, player, entry, goal);
+    const float length = StepLength(entry);
+    const float distance = std::hypot(goal.spot[0] - player.position.x, goal.spot[1] - player.position.y);
+    SetUpStep(record, player, track, goal, goal.spot, length > 0 && distance > 0 ? distance / length : 1.0f);
+}
+
+void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                     const StepGoal& goal)
+{
+    SetUpTurn(record, player, entry, goal);
+    SetUpStep(record, player, track, goal, goal.spot, goal.rate);
+}
+
+void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+                   const StepGoal& goal)
+{
+    // The lean (negative: back) moves the spot along the facing he lines up with.
+    const float lean = LineUpLean(player, goal.leanOperand);
+    StepGoal leaning = goal;
+    leaning.spot[0] += lean * core::AngleCos(goal.angle & core::kAngleMask);
+    leaning.spot[1] += lean * core::AngleSin(goal.angle & core::kAngleMask);
+    StepSetupPlace(record, player, track, entry, leaning);
+}
 
 void TurnStepListsInit()
 {
@@ -157,10 +249,64 @@ bool ChooseLineUpStep(const FieldPlayer& player, int32_t& index, const float spo
     const anim::BlendSourceList& list = ListOf(type);
     for (uint16_t i = 0; i < list.count; ++i) {
         const anim::ClipData& data = VariantData(list.entries[i].slot, list.entries[i].entry);
-        if (std::fabs(StepLength(data) - distance) >= kLengthSlack)
+        bool mirrored = false;
+        if (!StepTypeApplies(player, data, mirrored) || std::fabs(StepLength(data) - distance) >= kLengthSlack)
             continue;
-        selection = {type, i, false, {spot[0], spot[1]}, angle};
+        const uint8_t leanOperand = type == kLineUpListV ? kListByteV : kListByteU;
+        selection = {type, i, mirrored, {spot[0], spot[1]}, angle, 1.0f, leanOperand};
         index = i;
+        return true;
+    }
+    return false;
+}
+
+bool LineUpSettleAnim(FieldPlayer& player, int32_t& entry, const float spot[2], int32_t mode, int32_t facing)
+{
+    uint8_t operand = 0;
+    if (!HasStanceCommand(player, operand))
+        return false;
+    const float dx = spot[0] - player.position.x;
+    const float dy = spot[1] - player.position.y;
+    const float distance = std::hypot(dx, dy);
+    const auto toward = static_cast<core::Angle>(core::AngleAtan2(dy, dx) & core::kAngleMask);
+    const core::Angle offFacing = core::AngleDistance(toward, player.heading);
+    if (mode != 2 && offFacing >= kSettleFacingSlack)
+        return false;
+    const bool alongFacing = offFacing < kSettleStraight || offFacing > core::kHalfTurn - kSettleStraight;
+    if (CurrentPlayPhase() == PlayPhase::PrePlay && alongFacing && !SettleSuitsRole(player, operand, dx, dy))
+        return false;
+    const int32_t needed = SignedTurn(facing - player.heading);
+    const core::Angle fit = static_cast<core::Angle>(std::abs(needed)) < kWideTurn ? kTurnFit : kWideTurnFit;
+    const anim::BlendSourceList& list = ListOf(kSettleList);
+    for (uint16_t i = 0; i < list.count; ++i) {
+        const anim::ClipData& data = VariantData(list.entries[i].slot, list.entries[i].entry);
+        if (mode != 2 && std::fabs(StepLength(data) - distance) >= kSettleLengthSlack)
+            continue;
+        if (std::abs(SignedTurn(data.ownTurn) - needed) >= fit)
+            continue;
+        bool mirrored = false;
+        if (!StepEntryApplies(toward, player, data, true, mirrored))
+            continue;
+        if (mode == 1) {
+            const PlayPhase phase = CurrentPlayPhase();
+            const bool live = phase == PlayPhase::PostPlay || phase == PlayPhase::PlayCall;
+            selection = {
+                kSettleList, 0, mirrored, {spot[0], spot[1]}, facing, live ? kSettleRateLive : kSettleRateOther,
+                operand};
+            entry = 0;
+            return true;
+        }
+        if (mode == 2) {
+            selection = {kSettleList,    i,    mirrored, {player.position.x, player.position.y},
+                         player.heading, 1.0f, operand};
+            entry = i;
+            return true;
+        }
+        StepFit stepFit;
+        if (!StepTargetFits(facing, data, player, {spot[0], spot[1]}, kSettleReach, mirrored, stepFit))
+            continue;
+        selection = {kSettleList, i, mirrored, {spot[0], spot[1]}, facing, stepFit.ratio, operand};
+        entry = i;
         return true;
     }
     return false;
@@ -182,7 +328,7 @@ void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
     FieldPlayer* player = AsPlayer(person);
     if (player == nullptr || sources.count == 0)
         return;
-    auto* work = reinterpret_cast<StepWork*>(anim::AnimLayersFindAnim(player->layers, animId));
+    auto* work = reinterpret_cast<StepRecord*>(anim::AnimLayersFindAnim(player->layers, animId));
     if (work == nullptr)
         return;
     if (code == anim::HandlerCode::Queued) {
@@ -194,21 +340,32 @@ void StepAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::Anim
         const float weight = animId == kSettleStep ? kSettleWeight : 1.0f;
         work->track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(entry.slot),
                                            static_cast<int16_t>(entry.entry), weight, animId, owner);
-        if (work->track >= 0 && chosen && selection.mirrored)
-            anim::AnimTrackSetEnabled(tracks[static_cast<size_t>(work->track)], true);
+        anim::AnimTrack* track =
+            work->track >= 0 && static_cast<size_t>(work->track) < tracks.size() ? &tracks[work->track] : nullptr;
+        if (track != nullptr && chosen && selection.mirrored)
+            anim::AnimTrackSetEnabled(*track, true);
         const anim::ClipData& data = VariantData(entry.slot, entry.entry);
         const anim::AnimBank* bank = anim::AnimBankAt(entry.slot);
         const anim::AnimScript* script = bank != nullptr ? anim::AnimBankScript(*bank, entry.entry) : nullptr;
-        const float ticks = script != nullptr ? anim::AnimEventTime(script, kEndEvent) : 0.0f;
-        // A step whose clip has no length turns and moves nothing, rather than dividing by it.
-        const int32_t turn = chosen ? SignedTurn(selection.angle - player->heading) : 0;
-        work->turnTicks = ticks;
-        work->turnPerTick = ticks > 0 ? static_cast<float>(turn) / ticks : 0.0f;
-        work->flagged = data.flags == kFlaggedEntry ? 1 : 0;
-        work->stepTicks = animId == kTurnList ? 0.0f : ticks;
-        if (ticks > 0 && chosen && work->flagged == 0) {
-            work->dx = (selection.spot[0] - player->position.x) / ticks;
-            work->dy = (selection.spot[1] - player->position.y) / ticks;
+        // A step whose clip has no end event moves nothing, rather than dividing by its length; one that was not
+        // chosen goes nowhere and keeps the facing.
+        StepGoal goal{{player->position.x, player->position.y}, player->heading, false, 1.0f, 0.0f, 0};
+        if (chosen)
+            goal = {selection.spot, selection.angle, selection.mirrored, selection.rate, 0.0f, selection.leanOperand};
+        goal.ticks = script != nullptr ? anim::AnimEventTime(script, kEndEvent) : 0.0f;
+        switch (animId) {
+        case kTurnList:
+            StepSetupTurn(*work, *player, track, data, goal);
+            break;
+        case kLineUpListU:
+        case kLineUpListV:
+            StepSetupLean(*work, *player, track, data, goal);
+            break;
+        case kSettleList:
+            StepSetupSettle(*work, *player, track, data, goal);
+            break;
+        default:
+            break;
         }
         return;
     }

@@ -68,7 +68,6 @@ struct CollisionState {
     std::array<KindEntry, kCldKindCount> kinds{};
     std::array<std::array<CldPairHandler, kCldKindCount>, kCldKindCount> pairs{};
     std::array<CldContact, kCldContactCapacity> contacts{};
-    size_t contactCount = 0;
     /// The bounds of the objects of the worlds being collided, kept for the room they take.
     std::vector<PrimBounds> boundsA;
     std::vector<PrimBounds> boundsB;
@@ -106,18 +105,6 @@ bool KindValid(uint8_t kind)
     return kind < kCldKindCount;
 }
 
-void ContactsReset()
-{
-    state.contactCount = 0;
-}
-
-void ContactAdd(Vec3T point, uint8_t primA, uint8_t primB)
-{
-    if (state.contactCount >= kCldContactCapacity)
-        return;
-    state.contacts[state.contactCount++] = {point, primA, primB};
-}
-
 /// Signed distance of a point from the plane through `origin` with the unit `normal`.
 float PlaneDistance(Vec3T point, Vec3T origin, Vec3T normal)
 {
@@ -136,17 +123,20 @@ bool BoundsMeet(const CldPrimitive& a, const CldPrimitive& b)
     return core::Vec3DistanceSq(a.boundCentre, b.boundCentre) <= reach * reach;
 }
 
+/// The pair code of two primitives' numbers: the first in the low byte.
+uint16_t PairCode(uint8_t i, uint8_t j)
+{
+    return static_cast<uint16_t>(i | (j << 8));
+}
+
+Capsule CapsuleOf(const CldPrimitive& prim)
+{
+    return {prim.endA, prim.radius, prim.endB};
+}
+
 void TestPrimitivePair(const CldPrimitive& a, const CldPrimitive& b, uint8_t i, uint8_t j)
 {
-    const float reach = a.radius + b.radius;
-    // Two bare segments (a body without its extra parts keeps them as points) touch nothing: no squared distance
-    // is below zero, so the closest points need not be found.
-    if (reach * reach <= 0)
-        return;
-    Vec3T midpoint;
-    const float distanceSq = SegmentsClosest(a.endA, a.endB, b.endA, b.endB, midpoint);
-    if (distanceSq < reach * reach)
-        ContactAdd(midpoint, i, j);
+    (void)CapsulesContact(CapsuleOf(a), CapsuleOf(b), PairCode(i, j));
 }
 
 PrimBounds BoundsOf(CldWorld world, const CldObject& object)
@@ -227,7 +217,7 @@ CldPairHandler PairContacts(CldWorld worldA, CldObject& a, CldWorld worldB, CldO
     const float reach = a.extent + b.extent;
     if (core::Vec2DistanceSq({a.centre.x, a.centre.y}, {b.centre.x, b.centre.y}) > reach * reach)
         return nullptr;
-    ContactsReset();
+    ContactListBegin(state.contacts);
     const CldPrimitive* primsA = CldCurrentPrims(worldA, a);
     const CldPrimitive* primsB = CldCurrentPrims(worldB, b);
     if (primsA != nullptr && primsB != nullptr) {
@@ -249,7 +239,7 @@ CldPairHandler PairContacts(CldWorld worldA, CldObject& a, CldWorld worldB, CldO
                 if (!marked[i] && BoundsMeet(primsA[i], primsB[j]))
                     TestPrimitivePair(primsA[i], primsB[j], i, j);
         }
-        if (state.contactCount == 0)
+        if (ContactList().empty())
             return nullptr;
     }
     return handler;
@@ -432,8 +422,10 @@ void CldWorldCollide(CldWorld a, CldWorld b)
 
 void CldPairTest(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b)
 {
-    if (const CldPairHandler handler = PairContacts(worldA, a, worldB, b))
-        handler(worldA, a, worldB, b, std::span<const CldContact>(state.contacts.data(), state.contactCount));
+    const CldPairHandler handler = PairContacts(worldA, a, worldB, b);
+    if (handler != nullptr)
+        handler(worldA, a, worldB, b, ContactList());
+    (void)ContactListEnd();
 }
 
 void CldWorldMirror(CldWorld world)

@@ -336,7 +336,8 @@ void MotionCandidatesBuild()
                          static_cast<uint8_t>(spot),
                          static_cast<uint8_t>(std::max(normal, 0)),
                          {}};
-                const bool preferred = (formation->grid[static_cast<size_t>(spot)][i].flags & kPreferredSpot) != 0;
+                const bool preferred =
+                    (EntryFlagByte(formation->grid[static_cast<size_t>(spot)][i]) & kPreferredSpot) != 0;
                 if (preferred && candidates.count > 0)
                     std::swap(candidates.candidates[0], entry);
                 ++candidates.count;

@@ -13,6 +13,7 @@
 #include "match/world/sound_hooks.h"
 
 #include "pending/audio.h"
+#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -405,6 +406,13 @@ void PersonAirGravity(FieldEntity& person)
 void MotionSwitchSound()
 {
     SoundEventPost(kSwitchSound);
+}
+
+uint32_t MotionPhaseFlag()
+{
+    constexpr uint32_t kInGamePhase = 16;
+    constexpr uint32_t kOutsidePhase = 32;
+    return pending::InGameGroupRunning() ? kInGamePhase : kOutsidePhase;
 }
 
 void MotionStop(FieldEntity& person, float)

@@ -87,6 +87,8 @@ void PersonAirGravity(FieldEntity& person);
 void MotionPoseClear(void* record16);
 void HalfTurn(int32_t angles[2]);
 void MotionSwitchSound();
+/// The phase flag of the motion records: 16 while the match's group of modules runs, else 32.
+[[nodiscard]] uint32_t MotionPhaseFlag();
 
 void MotionStop(FieldEntity& person, float ticks);
 void MotionIdle(FieldEntity& person, float ticks);

@@ -2,6 +2,8 @@
 // and capsules against planes.
 #include "match/world/match_services.h"
 
+#include "match/world/collision.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -23,6 +25,13 @@ float Clamp01(float t)
 {
     return std::clamp(t, 0.0f, 1.0f);
 }
+
+/// The open contact list: the array it fills and how much of it is filled.
+struct ContactListState {
+    std::span<CldContact> array;
+    size_t count = 0;
+};
+ContactListState contactList;
 
 }  // namespace
 
@@ -84,6 +93,47 @@ bool CapsuleNearPlane(Vec3T planePoint, Vec3T planeNormal, const Capsule& capsul
 {
     return Vec3Dot(Vec3Sub(capsule.a, planePoint), planeNormal) < capsule.radius ||
            Vec3Dot(Vec3Sub(capsule.b, planePoint), planeNormal) < capsule.radius;
+}
+
+void CapsuleFromPoints(CapsuleAxis& capsule, Vec3T p, Vec3T q)
+{
+    const Vec3T d = Vec3Sub(q, p);
+    const float length = std::sqrt(Vec3Dot(d, d));
+    capsule.axis = length > kParallelEpsilon ? Vec3Scale(d, 1.0f / length) : Vec3T{};
+    capsule.centre = Vec3Scale(Vec3Add(p, q), 0.5f);
+}
+
+void ContactListBegin(std::span<CldContact> array)
+{
+    contactList = {array, 0};
+}
+
+std::span<const CldContact> ContactList()
+{
+    return contactList.array.first(contactList.count);
+}
+
+size_t ContactListEnd()
+{
+    const size_t count = contactList.count;
+    contactList = {};
+    return count;
+}
+
+bool CapsulesContact(const Capsule& c1, const Capsule& c2, uint16_t pairCode)
+{
+    const float reach = c1.radius + c2.radius;
+    if (reach * reach <= 0)
+        return false;
+    Vec3T midpoint;
+    if (SegmentsClosest(c1.a, c1.b, c2.a, c2.b, midpoint) >= reach * reach)
+        return false;
+    if (contactList.count < contactList.array.size()) {
+        constexpr uint16_t kByte = 0xFF;
+        contactList.array[contactList.count++] = {midpoint, static_cast<uint8_t>(pairCode & kByte),
+                                                  static_cast<uint8_t>(pairCode >> 8)};
+    }
+    return true;
 }
 
 int32_t YardsBand(float yards)

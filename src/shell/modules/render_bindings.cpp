@@ -12,6 +12,7 @@
 #include "franchise/data/settings/ini_file.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "match/engine/environment.h"
 #include "match/setup/game_options.h"
 #include "platform/processor.h"
 #include "render/app_framework.h"
@@ -34,6 +35,7 @@
 #include "render/screen_transitions.h"
 #include "render/shader_pack.h"
 #include "render/shader_textures.h"
+#include "render/sky_lights.h"
 #include "render/vertex_arena.h"
 #include "render/vibration.h"
 #include "render/vram_slots.h"
@@ -307,6 +309,40 @@ void StartInfoIcons()
         LogNote(Joined({"the info icons did not start (code ", std::to_string(static_cast<uint32_t>(made)), ")"}));
 }
 
+/// The game day's weather as the sky reads it: the day's phase and the progress through it, the day's precipitation
+/// and the amount that falls now, and the fog; none while the match has no weather.
+std::optional<render::SkyWeather> MatchSkyWeather()
+{
+    const match::GameWeather* weather = match::GameWeatherRecord();
+    if (weather == nullptr)
+        return std::nullopt;
+    constexpr uint32_t kOpaque = 0xFF000000;
+    const auto& [red, green, blue] = weather->fogColour;
+    return render::SkyWeather{.dayPhase = static_cast<int32_t>(weather->skyPhase),
+                              .phaseProgress = weather->skyProgress,
+                              .dayPrecipitation = weather->precipitation,
+                              .currentPrecipitation = match::GamePrecipitation(),
+                              .fogStart = weather->fogStart,
+                              .fogEnd = weather->fogEnd,
+                              .fogColour = kOpaque | static_cast<uint32_t>(red) << 16 |
+                                           static_cast<uint32_t>(green) << 8 | blue};
+}
+
+/// The match's sky, drawn first of the scene: a stadium data file without the dome of the day leaves the field
+/// without one, and the log says so.
+void StartSky()
+{
+    render::SkySetHooks({MatchSkyWeather, GetStadiumData});
+    if (render::SkyCreate(bindings.sceneObjects) == nullptr)
+        LogNote("the sky was not made: the stadium data has no dome for this stadium and weather");
+}
+
+void StopSky()
+{
+    render::SkyDestroy(bindings.sceneObjects);
+    render::SkySetHooks({});
+}
+
 /// The people's bent torsos and shoulders: base poses for this many of them, each of as many joints as the animation
 /// data's pose item holds.
 constexpr uint32_t kIkPoseSlots = 24;
@@ -481,6 +517,7 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::SimpShadow, StartSimpleShadows, render::BlobShadowsStop},
     {ModuleId::InfoIcon, StartInfoIcons, render::InfoIconsDestroy},
     {ModuleId::IkMgr, StartIkManager, anim::IkMgrStop},
+    {ModuleId::Sky, StartSky, StopSky},
 };
 
 }  // namespace

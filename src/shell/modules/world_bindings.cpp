@@ -151,6 +151,7 @@ constexpr WorldModuleBody kWorldBodies[] = {
     {M::Cld, StartCollisions, match::CldKindsUnregister},
     {M::CompRoutes, match::RouteMemoryReset, match::RouteMemoryReset},
     {M::CriticalMoments, StartCriticalMoments, Nothing},
+    {M::CrowdAnim, match::CrowdAnimStart, match::CrowdAnimStop},
     {M::CustomAI, StartCustomAi, match::CustomAiStop},
     {M::HotRt, StartHotRoutes, match::HotRtModuleStop},
     {M::MiM, StartManInMotion, Nothing},

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <map>
 
 namespace tdb {
 
@@ -291,14 +292,32 @@ struct DirectField {
     const uint8_t* record = nullptr;
 };
 
-/// Writes the listed fields of the current combination into a new row of the target: the direct ones bit for bit, the
-/// others from their values.
+/// The direct fields of the first table that lie in the target's records as in its own, a whole number of bytes on:
+/// a copy of their bytes through one mask carries them all at once. A copy between tables of one layout, or of one
+/// layout with a few columns more, is nearly all of this.
+struct SameBits {
+    std::vector<uint8_t> mask;        ///< over the source's record, from byte `first`: the bits of those fields
+    size_t first = 0;                 ///< the mask's first byte in the source's record
+    ptrdiff_t shift = 0;              ///< how many bytes further on the target holds them
+    std::vector<uint8_t> byMask;      ///< for each entry, whether the mask carries it
+    const uint8_t* record = nullptr;  ///< the first table's row of the combination
+};
+
+/// Writes the listed fields of the current combination into a new row of the target: those of the mask at once, the
+/// other direct ones bit for bit, the rest from their values.
 DbResult InsertCombination(DbTable& target, std::span<const uint8_t> targetColumns, const DbValueList& values,
-                           std::span<const DirectField> direct)
+                           std::span<const DirectField> direct, const SameBits& same)
 {
     const auto fill = [&](uint8_t* record) {
+        // The new record is all zeros, and this is its first write: the mask puts in its fields' bits and no other.
+        if (same.record != nullptr) {
+            const uint8_t* from = same.record + same.first;
+            uint8_t* to = record + static_cast<ptrdiff_t>(same.first) + same.shift;
+            for (size_t b = 0; b < same.mask.size(); ++b)
+                to[b] = static_cast<uint8_t>(from[b] & same.mask[b]);
+        }
         for (size_t i = 0; i < targetColumns.size(); ++i) {
-            if (targetColumns[i] == kNoColumn)
+            if (targetColumns[i] == kNoColumn || (same.record != nullptr && same.byMask[i] != 0))
                 continue;
             const DbColumn& column = target.columns[targetColumns[i]];
             if (direct[i].from != nullptr) {
@@ -321,6 +340,53 @@ DbResult InsertCombination(DbTable& target, std::span<const uint8_t> targetColum
 bool CopiesDirectly(const DbColumn& from, const DbColumn& to)
 {
     return from.IsNumber() && from.type == to.type && from.bits == to.bits;
+}
+
+/// Finds the entries that the mask can carry: direct fields of the first table whose columns lie the commonest whole
+/// number of bytes further on in the target. Only where no two entries name one target column, so that the order of
+/// the writes can't matter.
+SameBits SameBitsOf(const Join& join, const DbTable& target, std::span<const uint8_t> targetColumns,
+                    std::span<const ResolvedEntry> resolved, std::span<const DirectField> direct)
+{
+    SameBits same;
+    same.byMask.assign(targetColumns.size(), 0);
+    std::vector<bool> named(target.columns.size(), false);
+    for (const uint8_t column : targetColumns) {
+        if (column == kNoColumn)
+            continue;
+        if (named[column])
+            return same;
+        named[column] = true;
+    }
+    const auto carried = [&](size_t i) { return direct[i].from != nullptr && resolved[i].table == 0; };
+    const auto bitShift = [&](size_t i) {
+        return static_cast<int64_t>(target.columns[targetColumns[i]].offset) - int64_t{direct[i].from->offset};
+    };
+    std::map<int64_t, size_t> shifts;
+    for (size_t i = 0; i < targetColumns.size(); ++i)
+        if (carried(i) && bitShift(i) % 8 == 0)
+            ++shifts[bitShift(i)];
+    if (shifts.empty())
+        return same;
+    const int64_t shift = std::ranges::max_element(shifts, {}, [](const auto& entry) { return entry.second; })->first;
+    const DbTable& source = join.Table(0);
+    std::vector<uint8_t> mask(source.width, 0);
+    size_t lowest = mask.size();
+    size_t highest = 0;
+    for (size_t i = 0; i < targetColumns.size(); ++i) {
+        if (!carried(i) || bitShift(i) != shift)
+            continue;
+        const DbColumn& from = *direct[i].from;
+        for (uint32_t bit = from.offset; bit < from.offset + from.bits; ++bit)
+            mask[bit / 8] = static_cast<uint8_t>(mask[bit / 8] | 1u << (bit % 8));
+        lowest = std::min<size_t>(lowest, from.offset / 8);
+        highest = std::max<size_t>(highest, (from.offset + from.bits - 1) / 8);
+        same.byMask[i] = 1;
+    }
+    same.first = lowest;
+    same.shift = static_cast<ptrdiff_t>(shift / 8);
+    same.mask.assign(mask.begin() + static_cast<ptrdiff_t>(lowest), mask.begin() + static_cast<ptrdiff_t>(highest) + 1);
+    return same;
 }
 
 /// Keeps a table's row callbacks from hearing of the inserts of a copy that is not to notify.
@@ -389,6 +455,9 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
             direct[i].from = &from;
     }
 
+    SameBits same = SameBitsOf(join, *target, targetColumns, resolved, direct);
+    const bool masked = !same.mask.empty();
+
     std::vector<uint16_t> combinations;
     result = Gather(join, combinations, false);
     DbCursorMarksClear();
@@ -399,7 +468,13 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
         std::array<uint16_t, kMaxJoinTables> slots{};
         for (size_t start = 0; start < combinations.size() && result == DbResult::Ok; start += width) {
             std::copy_n(combinations.begin() + static_cast<ptrdiff_t>(start), width, slots.begin());
+            if (masked) {
+                const DbTable& first = join.Table(0);
+                same.record = slots[0] != kNoSlot && first.IsLive(slots[0]) ? first.Record(slots[0]) : nullptr;
+            }
             for (size_t i = 0; i < resolved.size(); ++i) {
+                if (same.record != nullptr && same.byMask[i] != 0)
+                    continue;
                 const DbTable& table = join.Table(resolved[i].table);
                 const uint16_t slot = slots[resolved[i].table];
                 const bool live = slot != kNoSlot && table.IsLive(slot);
@@ -410,7 +485,7 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
                 else
                     DbReadValueInto(table, resolved[i].column, table.Record(slot), values[i]);
             }
-            const DbResult added = InsertCombination(*target, targetColumns, values, direct);
+            const DbResult added = InsertCombination(*target, targetColumns, values, direct, same);
             if (added == DbResult::Ok)
                 ++inserted;
             else if (added != DbResult::DuplicateKey)

@@ -1,4 +1,5 @@
 // The office conversation against the compiled dialogue and the starter franchise.
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -989,6 +990,66 @@ TEST_F(ConversationTest, TrustMovesByTheReplyAndStaysWithinItsRange)
     EXPECT_EQ(trust(), 0);
     // A lowering is taken badly whatever its amount; a raising well, unless its amount is negative.
     EXPECT_EQ(host.reactions, (std::vector<bool>{true, false, false, true, false, true}));
+    ConversationHostBind(nullptr);
+}
+
+TEST_F(ConversationTest, CoinTossRepliesSendTheirOptionsForTheUsersSideAndALinkedMatchStopsWaiting)
+{
+    struct TossHost : ConversationHost {
+        bool MatchOptionMessage(int32_t kind, int32_t side, int32_t value) override
+        {
+            sent.push_back({kind, side, value});
+            return true;
+        }
+        bool PctlHomeSideIsCpu() override { return homeIsCpu; }
+        bool WindSideChoice(int32_t choice) override { return choice == 1; }
+        bool StadiumStryIsOne() override { return dome; }
+        void CloseLevel(int32_t level) override { closed.push_back(level); }
+        void MatchOptionWaitClear(bool answer) override { answers.push_back(answer); }
+        std::vector<std::array<int32_t, 3>> sent;
+        std::vector<int32_t> closed;
+        std::vector<bool> answers;
+        bool homeIsCpu = true;
+        bool dome = false;
+    } host;
+    ConversationHostBind(&host);
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    constexpr uint8_t kFirstChoice = 13;
+    constexpr uint8_t kCall = 14;
+    constexpr uint8_t kSecondChoice = 15;
+    constexpr int32_t kMainLevel = 2;
+
+    // Offline: the options go to the match for the side that is not the computer's; the end chosen goes as the
+    // wind's reading of it, and only its screen closes.
+    session.RunAction({kFirstChoice, 0, 0});
+    host.homeIsCpu = false;
+    session.RunAction({kFirstChoice, 0, 1});
+    session.RunAction({kCall, 0, 0});
+    session.RunAction({kCall, 0, 1});
+    session.RunAction({kSecondChoice, 0, 0});
+    session.RunAction({kSecondChoice, 0, 1});
+    using Sent = std::vector<std::array<int32_t, 3>>;
+    EXPECT_EQ(host.sent, (Sent{{2, 1, 1}, {2, 0, 0}, {1, 1, 0}, {1, 0, 0}, {3, 0, 1}, {3, 0, 0}}));
+    EXPECT_EQ(host.closed, (std::vector<int32_t>{kMainLevel, kMainLevel}));
+    EXPECT_TRUE(host.answers.empty());
+
+    // Linked: each option ends the wait, but a first choice in a dome closes its screen instead.
+    ASSERT_EQ(DbExec("update MOIN set MTYP = ?"_q, GameModeType::Online), DbResult::Ok);
+    ResetGameStateCaches();
+    host.closed.clear();
+    session.RunAction({kFirstChoice, 0, 0});
+    session.RunAction({kCall, 0, 1});
+    session.RunAction({kSecondChoice, 0, 0});
+    EXPECT_EQ(host.answers, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(host.closed, (std::vector<int32_t>{kMainLevel}));
+    host.dome = true;
+    host.answers.clear();
+    host.closed.clear();
+    session.RunAction({kFirstChoice, 0, 0});
+    EXPECT_TRUE(host.answers.empty());
+    EXPECT_EQ(host.closed, (std::vector<int32_t>{kMainLevel}));
+    ResetGameStateCaches();
     ConversationHostBind(nullptr);
 }
 

@@ -271,6 +271,16 @@ TEST_F(WeeklyGoals, StaffWeekMakesOneGoalForEachPostAndUpdatesTellWhatChanged)
     EXPECT_EQ(list.slots[kCurrent][0].Word(0), 1u);  // made in post order, progress 0
     EXPECT_EQ(WeeklyGoalsAchievedCount(list, kCurrent), 0u);
 
+    // While the season simulates, or waits between two tasks, the goals are left as they are stored.
+    for (RunState state : {RunState::SimRun, RunState::Idle}) {
+        Season().SetRunState(state);
+        ASSERT_EQ(WeeklyGoalsUpdate(), DbResult::Ok);
+        ASSERT_EQ(WeeklyGoalsLoad(list), DbResult::Ok);
+        EXPECT_EQ(WeeklyGoalsAchievedCount(list, kCurrent), 0u);
+    }
+    EXPECT_TRUE(notices.empty());
+    Season().SetRunState(RunState::TaskRunning);
+
     // Measured: nine posts are filled.
     ASSERT_EQ(WeeklyGoalsUpdate(), DbResult::Ok);
     EXPECT_EQ(notices, std::vector<GoalNotice>{GoalNotice::Gained});

@@ -1,13 +1,16 @@
 // The match's generated animation banks against the code that plays them: every clip that the commands, steps and
 // callbacks start is there, a bank without one of them fails the load and names it, every variant carries a rule
 // record, and every clip that does not loop raises the end event that the commands waiting on it need.
+#include "anim/anim_setup.h"
 #include "anim/bank_table.h"
 #include "anim/figure_skeleton.h"
 #include "anim/layers.h"
 #include "anim/people_clips.h"
 #include "anim/script.h"
+#include "anim/skeleton.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
+#include "core/resource/resource_file.h"
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_choice.h"
 #include "match/assign/anim_interface.h"
@@ -20,8 +23,10 @@
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
+#include "match/setup/crowd.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/pass_release.h"
+#include "match/world/simple_anim.h"
 #include "match/world/sound_hooks.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -681,6 +686,79 @@ TEST_F(ClipEvents, TheThrowPicksTheEntryOfItsMotionStyleAndAimAndReleasesWellInt
                 << "style " << int{c.style};
         }
     }
+}
+
+TEST_F(ClipEvents, TheRandomVariantHandlerStartsADrawnMemberOfTheListOnlyWhenTheAnimationStarts)
+{
+    constexpr uint16_t kTwoVariants = 144;  // the turn step: one variant for each side
+    anim::BlendSourceList sources = anim::AnimResolveList(kPlayerAnimSet, kTwoVariants);
+    ASSERT_GE(sources.count, 2);
+    const auto playing = [this] {
+        std::vector<int16_t> entries;
+        for (const anim::AnimTrack& track : player_.tracks)
+            if (track.state != anim::TrackState::Free)
+                entries.push_back(track.entry);
+        return entries;
+    };
+    std::vector<bool> seen(sources.count, false);
+    for (int round = 0; round < 40; ++round) {
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        const anim::HandlerCode code = round % 2 == 0 ? anim::HandlerCode::Queued : anim::HandlerCode::Due;
+        RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_, code);
+        const std::vector<int16_t> started = playing();
+        ASSERT_EQ(started.size(), 1u);
+        for (uint16_t v = 0; v < sources.count; ++v)
+            if (static_cast<int16_t>(sources.entries[v].entry) == started[0])
+                seen[v] = true;
+    }
+    EXPECT_TRUE(std::ranges::all_of(seen, [](bool s) { return s; })) << "every member comes up in forty draws";
+
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_, anim::HandlerCode::Tick);
+    EXPECT_TRUE(playing().empty()) << "a running animation is left alone";
+
+    // One member is the one that always plays; none plays nothing.
+    sources.count = 1;
+    for (int round = 0; round < 5; ++round) {
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_,
+                             anim::HandlerCode::Queued);
+        EXPECT_EQ(playing(), std::vector<int16_t>{static_cast<int16_t>(sources.entries[0].entry)});
+    }
+    sources.count = 0;
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    RandomVariantHandler(sources, kTwoVariants, player_.trackList, player_.Tracks(), &player_,
+                         anim::HandlerCode::Queued);
+    EXPECT_TRUE(playing().empty());
+}
+
+TEST_F(AnimationBanks, ASimpleRecordPlaysAPeopleClipAndPosesItsModelAsTheClipMoves)
+{
+    ASSERT_EQ(anim::AnimSetupLoadPeople(), core::ErrorCode::Ok);
+    core::ResFileT* file = anim::AnimBankResContext();
+    ASSERT_NE(file, nullptr);
+    const std::unique_ptr<anim::Skeleton> skeleton =
+        anim::SkelLoad(core::ResReadItemCopy(file, anim::kFigureSkeletonItem));
+    ASSERT_NE(skeleton, nullptr);
+    SimpleAnimModel model{skeleton.get(), {}};
+    SimpleAnimRecord record;
+    SimpleAnimInit(record, &model, 40);
+    EXPECT_EQ(record.Tracks().size(), kSimpleAnimTrackCapacity) << "no more tracks than the record holds";
+    SimpleAnimAdvance(record, 1.0f);
+    EXPECT_TRUE(model.bones.empty()) << "nothing plays, so nothing is posed";
+
+    (void)anim::AnimLayersPlay(record.layers, record.trackList, record.Tracks(), anim::kAnimWalk, 1.0f, nullptr);
+    SimpleAnimAdvance(record, 1.0f);
+    ASSERT_EQ(model.bones.size(), skeleton->bones.size());
+    const std::vector<core::Mat4> first = model.bones;
+    for (int tick = 0; tick < 15; ++tick)
+        SimpleAnimAdvance(record, 1.0f);
+    bool moved = false;
+    for (size_t bone = 0; bone < first.size() && !moved; ++bone)
+        for (int i = 0; i < 16 && !moved; ++i)
+            moved = std::fabs(first[bone].m[i] - model.bones[bone].m[i]) > 1e-4f;
+    EXPECT_TRUE(moved) << "a walk moves some bone within a quarter of a second";
+    anim::AnimHandlersSet(anim::kPeopleSet, nullptr);
 }
 
 }  // namespace

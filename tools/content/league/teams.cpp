@@ -161,22 +161,21 @@ void TeamMaker::AddStadium(int id, const Setting& place, const std::string& team
     const std::string& name = place["stadium"].Text();
     const bool domed = name.ends_with("Dome");
     const int age = dice_.Between(rules["age"]);
+    // The sky over the field: the roof's, the wide country's of the climates that have one, else the open sky.
+    enum SkyKind { OpenSky = 0, WideSky = 1, UnderTheRoof = 2 };
+    const std::vector<Setting>& wide = rules["wide_sky_climates"].Items();
+    const bool wideCountry = std::ranges::any_of(
+        wide, [&place](const Setting& climate) { return climate.Text() == place["climate"].Text(); });
+    const int sky = domed ? UnderTheRoof : (wideCountry ? WideSky : OpenSky);
     Row row = {
-        {"SGID"_cc, id},
-        {"CYID"_cc, id},
-        {"SNAM"_cc, name},
-        {"TMNA"_cc, teamName},
-        {"STRY"_cc, domed},
-        {"STYP"_cc, domed},
-        {"SGRT"_cc, domed},
-        {"SRES"_cc, id},
-        {"SUTf"_cc, 1},
-        {"SYRO"_cc, age},
-        {"SSID"_cc, kNoDeal},
-        {"SSI1"_cc, kNoDeal},
-        {"SSI2"_cc, kNoDeal},
-        {"SSI3"_cc, kNoDeal},
-        {"SRAT"_cc, Round(rules["rating_when_new"].Real() - age * rules["decay"].Real())},
+        {"SGID"_cc, id},          {"CYID"_cc, id},
+        {"SNAM"_cc, name},        {"TMNA"_cc, teamName},
+        {"STRY"_cc, domed},       {"SKTY"_cc, sky},
+        {"STYP"_cc, domed},       {"SGRT"_cc, domed},
+        {"SRES"_cc, id},          {"SUTf"_cc, 1},
+        {"SYRO"_cc, age},         {"SSID"_cc, kNoDeal},
+        {"SSI1"_cc, kNoDeal},     {"SSI2"_cc, kNoDeal},
+        {"SSI3"_cc, kNoDeal},     {"SRAT"_cc, Round(rules["rating_when_new"].Real() - age * rules["decay"].Real())},
         {"STPR"_cc, kMatchVenue},
     };
     const int planned = dice_.Between(rules["seats"]);

@@ -578,13 +578,14 @@ ChunkPlace WriteSwaps(ImageWriter& out, const Model& model, const fs::path& file
 
 }  // namespace
 
-CompiledModel CompileModelText(std::string_view text, const fs::path& file)
+CompiledModel CompileModelText(std::string_view text, const fs::path& file, std::span<const std::byte> textures)
 {
     const Model model = Parser(text, file).Parse();
     ImageWriter out;
     std::vector<ChunkPlace> chunks;
     const size_t chunkCount = 5 + (model.bones.empty() ? 0 : 1) + (model.swaps.empty() ? 0 : 1) +
-                              (model.locators.empty() ? 0 : 1) + (model.banks.empty() ? 0 : 1);
+                              (model.locators.empty() ? 0 : 1) + (model.banks.empty() ? 0 : 1) +
+                              (textures.empty() ? 0 : 1);
     (void)out.Reserve(render::kModelHeaderBytes + chunkCount * render::kChunkEntryBytes);
     const uint32_t info = out.String(model.name);
     chunks.push_back({"Info", 1, info, static_cast<uint32_t>(model.name.size() + 1)});
@@ -600,6 +601,11 @@ CompiledModel CompileModelText(std::string_view text, const fs::path& file)
         chunks.push_back(WriteLocators(out, model));
     if (!model.banks.empty())
         chunks.push_back(WriteAnimBlocks(out, model));
+    if (!textures.empty()) {
+        const uint32_t at = out.Reserve(textures.size());
+        std::memcpy(out.At(at), textures.data(), textures.size());
+        chunks.push_back({"Text", 0, at, static_cast<uint32_t>(textures.size())});
+    }
     if (out.Size() > std::numeric_limits<uint32_t>::max() / 2)
         throw Error(file, "the model is too large");
 

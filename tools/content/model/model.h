@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,10 @@ struct CompiledModel {
     std::vector<std::byte> image;
 };
 
-/// One description; faults name the file and line.
-[[nodiscard]] CompiledModel CompileModelText(std::string_view text, const std::filesystem::path& file);
+/// One description; faults name the file and line. A texture package given beside it goes into the image, whose
+/// materials then find their textures in it by name.
+[[nodiscard]] CompiledModel CompileModelText(std::string_view text, const std::filesystem::path& file,
+                                             std::span<const std::byte> textures = {});
 
 /// Every content/models/*.model into one resource file, "models.dat", an item per model in file-name order.
 void CompileModels(const Job& job);

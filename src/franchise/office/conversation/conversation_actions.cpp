@@ -1,6 +1,7 @@
 #include "franchise/office/conversation/conversation_actions.h"
 
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
@@ -54,9 +55,9 @@ enum class ActionOp : int32_t {
     ScoutingUpdate = 36,
     OpenYearlyGoals = 7,
     SwapDepth = 11,
-    TossChoice = 13,
-    OvertimeChoice = 14,
-    GoalChoice = 15,
+    TossFirstChoice = 13,
+    TossCall = 14,
+    TossSecondChoice = 15,
     CommitDeal = 16,
     FranchiseTag = 19,
     CommitAndResume = 21,
@@ -492,6 +493,57 @@ void ScoutingPick(const ConversationSession& session)
     ReportUnwritten(TaskObjectOf(TaskType::ScoutPlayers).PickPlayer(session.ObjectPlayer(), taken), "scouting pick");
 }
 
+/// The kinds of the coin toss's option messages, as the match numbers them.
+enum class TossOption : int32_t { Call = 1, FirstChoice = 2, SecondChoice = 3 };
+
+/// A reply's answer as the toss reads it: the first answer (0) is 1.
+[[nodiscard]] constexpr int32_t TossAnswer(int32_t value)
+{
+    return value == 0 ? 1 : 0;
+}
+
+void SendTossOption(TossOption kind, int32_t side, int32_t value)
+{
+    if (!ConversationHostBound().MatchOptionMessage(static_cast<int32_t>(kind), side, value))
+        std::fprintf(stderr, "The coin toss's option %d could not be sent to the match.\n", static_cast<int32_t>(kind));
+}
+
+/// The user's first choice of the toss, made for the side that is not the computer's. A linked match then waits no
+/// longer, unless the stadium is a dome: there the end is not chosen, and the choosing screen goes.
+void TossFirstChoice(int32_t value)
+{
+    ConversationHost& host = ConversationHostBound();
+    SendTossOption(TossOption::FirstChoice, host.PctlHomeSideIsCpu() ? 1 : 0, TossAnswer(value));
+    if (!IsOnlineMatchMode())
+        return;
+    constexpr int32_t kMainLevel = 2;
+    if (host.StadiumStryIsOne())
+        host.CloseLevel(kMainLevel);
+    else
+        host.MatchOptionWaitClear(TossAnswer(value) != 0);
+}
+
+/// The user's call of the coin; the call rides in the side's place, as the toss reads it.
+void TossCall(int32_t value)
+{
+    ConversationHost& host = ConversationHostBound();
+    SendTossOption(TossOption::Call, TossAnswer(value), 0);
+    if (IsOnlineMatchMode())
+        host.MatchOptionWaitClear(TossAnswer(value) != 0);
+}
+
+/// The user's choice of the end, sent as whether the wind favours it; the choosing screen goes.
+void TossSecondChoice(int32_t value)
+{
+    ConversationHost& host = ConversationHostBound();
+    const bool windFavours = host.WindSideChoice(TossAnswer(value));
+    SendTossOption(TossOption::SecondChoice, host.PctlHomeSideIsCpu() ? 1 : 0, windFavours ? 1 : 0);
+    constexpr int32_t kMainLevel = 2;
+    host.CloseLevel(kMainLevel);
+    if (IsOnlineMatchMode())
+        host.MatchOptionWaitClear(windFavours);
+}
+
 }  // namespace
 
 void ExtLogicAction(ConversationSession& session, const ConversationAction& action)
@@ -615,18 +667,15 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
     case ActionOp::SwapDepth:
         SwapDepth(session);
         break;
-    case ActionOp::TossChoice:
-        pending::MatchOptionSend(2, value == 0 ? 1 : 0);
+    case ActionOp::TossFirstChoice:
+        TossFirstChoice(value);
         break;
-    case ActionOp::OvertimeChoice:
-        pending::MatchOptionSend(1, value == 0 ? 1 : 0);
+    case ActionOp::TossCall:
+        TossCall(value);
         break;
-    case ActionOp::GoalChoice: {
-        constexpr int32_t kMainLevel = 2;
-        pending::MatchOptionSend(3, value == 0 ? 1 : 0);
-        host.CloseLevel(kMainLevel);
+    case ActionOp::TossSecondChoice:
+        TossSecondChoice(value);
         break;
-    }
     case ActionOp::CommitDeal:
         NegotiationCommitCurrent();
         break;

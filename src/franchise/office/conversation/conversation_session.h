@@ -153,6 +153,20 @@ public:
     virtual void ShowOfficeConversation(int32_t /*kind*/) {}
     /// A staff meeting is about to start in the meeting room.
     virtual void AnnounceMeeting(int32_t /*meeting*/) {}
+
+    // The match's coin toss, whose options a reply makes. With no match there is nobody to tell.
+
+    /// Sends a toss option (1 the call, 2 and 3 a side's first and second choice), which the match applies at once
+    /// or tells the other side of a linked match; false when it could not be sent.
+    virtual bool MatchOptionMessage(int32_t /*kind*/, int32_t /*side*/, int32_t /*value*/) { return false; }
+    /// Whether the match's home side is the computer's, so that the user chooses for side 1.
+    virtual bool PctlHomeSideIsCpu() { return true; }
+    /// Whether the wind favours the end of the choice (0 or 1).
+    virtual bool WindSideChoice(int32_t /*choice*/) { return false; }
+    /// Whether the match's stadium is a dome, where the end is not chosen for the wind.
+    virtual bool StadiumStryIsOne() { return false; }
+    /// A linked match stops waiting for the option, with the answer that was given.
+    virtual void MatchOptionWaitClear(bool /*answer*/) {}
 };
 
 [[nodiscard]] ConversationHost& ConversationHostBound();

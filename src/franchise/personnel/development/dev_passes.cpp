@@ -134,6 +134,26 @@ struct PassLayout {
     }
 };
 
+/// A pass's list of fields and its layout, which are the same on every run.
+struct PassList {
+    DbValueList fields;
+    PassLayout layout;
+};
+
+const PassList& PassListOf(bool withPoints)
+{
+    static const std::array<PassList, 2> kLists = [] {
+        std::array<PassList, 2> lists;
+        for (const bool points : {false, true}) {
+            PassList& list = lists[points ? 1 : 0];
+            list.fields = PassFields(points);
+            list.layout = PassLayout::Of(list.fields);
+        }
+        return lists;
+    }();
+    return kLists[withPoints ? 1 : 0];
+}
+
 /// One attribute of a row, read and written through its three fields: by their places where the row's layout is
 /// known, else by their codes.
 struct Developing {
@@ -276,7 +296,17 @@ void ChangeAttribute(const Developing& a, int32_t rate)
 struct WeeklyContext {
     PassTables tables;
     std::set<PlayerId> starters;
+    PassLayout layout;
 };
+
+/// The places of a developing attribute in a row laid out as the pass's list, or none where it must go by code.
+const PassLayout::Places* PlacesOf(const PassLayout& layout, bool laidOut, Attribute attribute)
+{
+    const int32_t index = InfoOf(attribute).developmentIndex;
+    if (!laidOut || index == AttributeInfo::kDoesNotDevelop)
+        return nullptr;
+    return &layout.attributes[static_cast<size_t>(index)];
+}
 
 /// A computer team's player develops by chance in the attributes of his position, and his value moves within its
 /// scouted range, whose ends stay where they were.
@@ -287,8 +317,9 @@ bool DevWeeklyCpuRow(DbValueList& row, const WeeklyContext& context)
         return true;
     const int32_t phase = row.Int("PCPH"_cc);
     const bool starter = context.starters.contains(row.Int("PGID"_cc));
+    const bool laidOut = context.layout.Fits(row);
     for (const Attribute attribute : kPositionAttributes[static_cast<size_t>(position)]) {
-        const Developing a{row, attribute};
+        const Developing a{row, attribute, PlacesOf(context.layout, laidOut, attribute)};
         const int32_t tier = a.Tier();
         const int32_t level = RandomClass(tier, phase, starter);
         ChangeAttribute(a, context.tables.rates->At(position, level, tier, attribute));
@@ -314,14 +345,20 @@ bool DevWeeklyUserRow(DbValueList& row, const WeeklyContext& context)
     const RosterPosition position = PositionOf(row);
     const int32_t phase = row.Int("PCPH"_cc);
     const bool starter = context.starters.contains(row.Int("PGID"_cc));
+    const bool laidOut = context.layout.Fits(row);
     for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
-        const Developing a{row, kDevelopmentOrder[i]};
+        const Developing a{row, kDevelopmentOrder[i], laidOut ? &context.layout.attributes[i] : nullptr};
+        const size_t pointsPlace = laidOut ? context.layout.points[i] : PassLayout::kNoPlace;
         const int32_t tier = a.Tier();
-        const int32_t level = IsKicking(row) ? RandomClass(tier, phase, starter)
-                                             : context.tables.thresholds->Level(position, tier, phase, a.attribute,
-                                                                                row.Int(PointsField(i)));
+        const int32_t points = pointsPlace != PassLayout::kNoPlace ? row[pointsPlace].Int() : row.Int(PointsField(i));
+        const int32_t level = IsKicking(row)
+                                  ? RandomClass(tier, phase, starter)
+                                  : context.tables.thresholds->Level(position, tier, phase, a.attribute, points);
         ChangeAttribute(a, context.tables.rates->At(position, level, tier, a.attribute));
-        row.Set(PointsField(i), kDevPointsNeutral);
+        if (pointsPlace != PassLayout::kNoPlace)
+            row[pointsPlace] = kDevPointsNeutral;
+        else
+            row.Set(PointsField(i), kDevPointsNeutral);
     }
     return true;
 }
@@ -336,10 +373,12 @@ DbResult WeeklyPass(TeamId team, bool byPoints)
     DB_TRY(context.tables.rates->Result());
     if (context.tables.thresholds)
         DB_TRY(context.tables.thresholds->Result());
+    const PassList& list = PassListOf(byPoints);
+    context.layout = list.layout;
     const auto edit = [&](DbValueList& row) {
         return byPoints ? DevWeeklyUserRow(row, context) : DevWeeklyCpuRow(row, context);
     };
-    return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, PassFields(byPoints), edit));
+    return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, list.fields, edit));
 }
 
 /// The tier of a team's unit rating, for the after-game rule tables.
@@ -433,11 +472,10 @@ DbResult DevAfterGameTeam(const DevTeamGameRecord& game, MatchSide side, const D
     const DevTeamGame& opponent = game.Opponent(side);
     DevRuleTables rules;
     rules.OpenAfterGame(false, TeamTier(opponent.defenceRating), 0, true, TeamTier(opponent.offenceRating), 0);
-    DbValueList fields = PassFields(true);
-    const PassLayout layout = PassLayout::Of(fields);
-    AfterGameContext context{game, side, cache, tables, rules, layout};
+    const PassList& list = PassListOf(true);
+    AfterGameContext context{game, side, cache, tables, rules, list.layout};
     const auto edit = [&](DbValueList& row) { return DevAfterGameRow(row, context); };
-    return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, std::move(fields), edit));
+    return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, list.fields, edit));
 }
 
 }  // namespace

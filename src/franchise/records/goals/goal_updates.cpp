@@ -2,7 +2,6 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/player_side_rows.h"
-#include "franchise/data/session_ctl.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/exchange_sort.h"
@@ -45,6 +44,7 @@ struct GoalState {
     bool promptShown = false;
     std::function<void(GoalNotice)> notice;
     DbResult generation = DbResult::Ok;  ///< the first failure of the generators of a new week
+    DbResult measure = DbResult::Ok;     ///< the first failure of what a measurement run read
 };
 
 GoalState& State()
@@ -120,6 +120,8 @@ void RosterCountsFree()
             kind == GoalKind::RunPlays ? Playbooks().PlayTypeIsRunClass(*type) : Playbooks().PlayTypeIsPass(*type);
         matching += counts;
     }
+    // A game plan that cannot be read is no progress, and the run that measured it says so.
+    State().measure = FirstFailure(State().measure, plays.Result());
     return matching * kPercent / kPlayMixTarget;
 }
 
@@ -246,7 +248,7 @@ uint32_t ResignGoals(WeeklyGoalList& list, uint32_t limit)
     while (expiring.Next()) {
         if (position < 0 || static_cast<size_t>(position) >= chosen.size() || chosen[position] != kNoPlayer)
             continue;
-        if (ratings.HighOverall(player, UserTeam()) > kResignRatingFloor)
+        if (ratings.HighOverall(player, UserTeam(), {Position::None, InjuryEffect::Applied}) > kResignRatingFloor)
             chosen[static_cast<size_t>(position)] = player;
     }
     NoteFailure(expiring.Result());
@@ -604,6 +606,7 @@ void WeeklyGoalMeasure(WeeklyGoal& goal)
 DbResult WeeklyGoalsMeasureAll(WeeklyGoalList& list)
 {
     DB_TRY(RosterCountsTake());
+    State().measure = DbResult::Ok;
     auto& goals = list.slots[kCurrent];
     const uint32_t count = list.counts[kCurrent];
     for (uint32_t i = 0; i < count; ++i)
@@ -611,7 +614,7 @@ DbResult WeeklyGoalsMeasureAll(WeeklyGoalList& list)
     std::span<WeeklyGoal> week(goals.data(), count);
     ExchangeSort(week, [](const WeeklyGoal& later, const WeeklyGoal& held) { return later.progress < held.progress; });
     RosterCountsFree();
-    return DbResult::Ok;
+    return std::exchange(State().measure, DbResult::Ok);
 }
 
 int32_t RosterAvailableAt(uint32_t rosterPosition)
@@ -639,8 +642,9 @@ bool WeeklyGoalsPromptWasShown()
 
 DbResult WeeklyGoalsUpdate(GoalNotices notices)
 {
-    const CareerMode mode = Session().GetMode();
-    if (mode == CareerMode::OfferTaken || mode == CareerMode::Reset)
+    // While a simulation runs, and between two tasks, the goals are left as they are.
+    const RunState state = Season().GetRunState();
+    if (state == RunState::SimRun || state == RunState::Idle)
         return DbResult::Ok;
     WeeklyGoalList list;
     DB_TRY(WeeklyGoalsLoad(list));

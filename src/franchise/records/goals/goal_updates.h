@@ -23,7 +23,8 @@ DbResult WeeklyGoalsNewWeek(bool* made = nullptr);
 
 enum class GoalNotices { Quiet, Shown };
 
-/// Measures this week's goals again and stores them; with notices the user hears of goals gained or lost.
+/// Measures this week's goals again and stores them; with notices the user hears of goals gained or lost. Nothing
+/// happens while the season simulates or waits between two tasks.
 DbResult WeeklyGoalsUpdate(GoalNotices notices = GoalNotices::Shown);
 /// With notices only while the staff is being hired.
 DbResult WeeklyGoalsUpdateIfStaffPeriod();
@@ -38,7 +39,8 @@ DbResult WeeklyGoalsUpdateQuiet();
 /// Posts a calendar event of that kind at each moment when new goals are due.
 DbResult WeeklyGoalsPostEvents(int32_t eventKind);
 
-/// Measures every goal of this week, then orders the week by progress, lowest first.
+/// Measures every goal of this week, then orders the week by progress, lowest first. A goal whose rows cannot be read
+/// measures nothing, and the first such failure is returned.
 DbResult WeeklyGoalsMeasureAll(WeeklyGoalList& list);
 /// Sets the goal's progress and whether it is achieved.
 void WeeklyGoalMeasure(WeeklyGoal& goal);

@@ -223,7 +223,7 @@ void AddSteps(ClipBook& book)
             v.forward = 1.2f;
             v.turnDegrees = s.turn * side;
             AddStride(v, 1, 14);
-            v.data.stepY = 1.2f * 19 / 60;
+            v.data.stepX = 1.2f * 19 / 60;  // forward, as every clip's step
             v.data.ownTurn = BinaryAngle(s.turn * side);
             v.events.push_back(Event(19, kClipEnd));
             clip.variants.push_back(v);

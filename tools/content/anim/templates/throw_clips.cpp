@@ -56,8 +56,8 @@ ClipVariant ThrowVariant(const ThrowShape& shape, uint8_t kind, float aimDegrees
     v.heightTo = 0.98f;
     AddCrouch(v, shape.crouch);
     // Wind up behind the head, then whip the arm through over the release; the shoulders square to the aim.
-    v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -150.0f, 40.0f});
-    v.curves.push_back({"relbow", 0, CurveShape::Ease, -110.0f, -10.0f});
+    v.curves.push_back({"rshoulder", 0, CurveShape::Ease, -210.0f, -30.0f});
+    v.curves.push_back({"relbow", 0, CurveShape::Ease, -50.0f, -10.0f});
     v.curves.push_back({"lshoulder", 0, CurveShape::Ease, -60.0f, 20.0f});
     v.curves.push_back({"up_torso", 1, CurveShape::Ease, -shape.lean + aimDegrees / 2, shape.lean + aimDegrees / 2});
     // The entry's record: motion variant, kind, travel (its lean), aim angle and the turn window up to the release.

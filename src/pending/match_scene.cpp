@@ -1,0 +1,53 @@
+#include "pending/match_scene.h"
+
+#include <vector>
+
+namespace pending {
+namespace {
+
+struct StadiumSceneStandIn {
+    bool flyersEnabled = false;
+    std::vector<SkyObjectMade> skyObjects;
+};
+StadiumSceneStandIn stadiumScene;
+
+}  // namespace
+
+void StadiumPiecesUpdate(float) {}
+
+void SceneParticlesUpdate(float) {}
+
+void StadiumPiecesRelease() {}
+
+bool StadiumFlyersEnabled()
+{
+    return stadiumScene.flyersEnabled;
+}
+
+void SetStadiumFlyersEnabled(bool on)
+{
+    stadiumScene.flyersEnabled = on;
+}
+
+int32_t SkyObjectCreate(core::Vec3T position, int32_t kind)
+{
+    stadiumScene.skyObjects.push_back({position, kind});
+    return static_cast<int32_t>(stadiumScene.skyObjects.size()) - 1;
+}
+
+bool SkyObjectActive(int32_t handle)
+{
+    return handle >= 0 && static_cast<size_t>(handle) < stadiumScene.skyObjects.size();
+}
+
+std::span<const SkyObjectMade> SkyObjectsMade()
+{
+    return stadiumScene.skyObjects;
+}
+
+void SkyObjectsForget()
+{
+    stadiumScene.skyObjects.clear();
+}
+
+}  // namespace pending

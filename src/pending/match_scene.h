@@ -1,0 +1,34 @@
+// Stand-ins for the stadium scene that the match's set-up drives, which the scene code will own: its pieces and
+// particle system, the two switches that let objects fly over the stadium, and those flying objects. No stadium scene
+// is built, so the updates do nothing, the switches are only kept, and a flying object made stays active and is
+// remembered for whoever asks what was made.
+#pragma once
+
+#include "core/math/vector.h"
+
+#include <cstdint>
+#include <span>
+
+namespace pending {
+
+/// The per-frame work of the stadium scene's pieces and of its particle system, at that time scale.
+void StadiumPiecesUpdate(float timeScale);
+void SceneParticlesUpdate(float timeScale);
+/// The stadium scene's pieces let go of their data from the stadium data file.
+void StadiumPiecesRelease();
+/// Whether both of the stadium scene's switches for flying objects are on.
+[[nodiscard]] bool StadiumFlyersEnabled();
+void SetStadiumFlyersEnabled(bool on);
+
+struct SkyObjectMade {
+    core::Vec3T position;
+    int32_t kind = 0;
+};
+/// A flying object of that kind made at a place (yards) with an identity orientation; its handle.
+[[nodiscard]] int32_t SkyObjectCreate(core::Vec3T position, int32_t kind);
+/// False once the object's own system has disposed of it.
+[[nodiscard]] bool SkyObjectActive(int32_t handle);
+[[nodiscard]] std::span<const SkyObjectMade> SkyObjectsMade();
+void SkyObjectsForget();
+
+}  // namespace pending
