@@ -317,8 +317,9 @@ void AnimRunHandler(uint16_t set, uint16_t animId, void* owner, HandlerCode code
     if ((animId & kAnimIdCopyBit) != 0 || set >= state.sets.size() || !state.sets[set])
         return;
     const AnimHandlerSet& table = *state.sets[set];
-    const std::vector<AnimHandler>& handlers =
-        list.handlers == HandlerTable::SecondLayer ? table.layerHandlers : table.handlers;
+    const std::vector<AnimHandler>& handlers = list.handlers == HandlerTable::SecondLayer ? table.layerHandlers
+                                               : list.handlers == HandlerTable::Look      ? table.lookHandlers
+                                                                                          : table.handlers;
     if (animId >= handlers.size() || !handlers[animId])
         return;
     AnimResolveEntry(set, animId, state.sources);

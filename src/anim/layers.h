@@ -55,11 +55,13 @@ struct AnimLayers {
 /// An animation handler: it usually picks a source of the list and starts a track on it.
 using AnimHandler = void (*)(BlendSourceList& sources, uint16_t animId, AnimTrackList& list, AnimTracks tracks,
                              void* owner, HandlerCode code);
-/// One animation set's handlers, by anim id; null entries do nothing. The second-layer table serves the track lists
-/// whose handler table is HandlerTable::SecondLayer, by their own small range of ids.
+/// One animation set's handlers, by anim id; null entries do nothing. The second-layer and look tables serve the
+/// track lists whose handler table is HandlerTable::SecondLayer or HandlerTable::Look, by their own small ranges of
+/// ids.
 struct AnimHandlerSet {
     std::vector<AnimHandler> handlers;
     std::vector<AnimHandler> layerHandlers;
+    std::vector<AnimHandler> lookHandlers;
 };
 
 void AnimHandlersInit(uint32_t setCount);

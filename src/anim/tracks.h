@@ -33,8 +33,9 @@ inline constexpr uint16_t kNoTrack = 0xFFFF;
 /// Below this a fading weight counts as gone.
 inline constexpr float kWeightEpsilon = 1.1920929e-7f;
 
-/// Which of its set's handler tables a track list's layers call: the main one, or the head and upper-body one.
-enum class HandlerTable : uint16_t { Main = 0, SecondLayer = 1 };
+/// Which of its set's handler tables a track list's layers call: the main one, the head and upper-body one, or the
+/// head's look slots.
+enum class HandlerTable : uint16_t { Main = 0, SecondLayer = 1, Look = 2 };
 
 struct AnimTrackList {
     int16_t kindSelector = 0;  ///< non-zero: tracks get kind 4, else kind 1

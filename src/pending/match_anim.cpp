@@ -14,6 +14,7 @@ void PlayFlowStepFromAnimation(int32_t) {}
 void FigureHandPoseRequest(uint16_t, uint8_t, int32_t, int32_t) {}
 void CommentaryLineFromAnimation(const match::FieldEntity&, int32_t) {}
 void FigureHeadAnimatedSet(uint16_t, bool) {}
+void FigureHeadLookSet(uint16_t, uint16_t, bool) {}
 void FigureHeadRefresh(uint16_t) {}
 void CommentaryCueReset() {}
 

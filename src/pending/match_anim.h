@@ -29,6 +29,9 @@ void FigureHandPoseRequest(uint16_t figure, uint8_t pose, int32_t frames, int32_
 void CommentaryLineFromAnimation(const match::FieldEntity& person, int32_t line);
 /// Marks a figure's head model as driven by its second-layer animation (or not); figures have no head model yet.
 void FigureHeadAnimatedSet(uint16_t figure, bool animated);
+/// Marks a figure's head as looking (or not) through the look layer's animation in one of its look slots; figures
+/// have no head model yet.
+void FigureHeadLookSet(uint16_t figure, uint16_t slot, bool looking);
 /// Rebuilds a figure's head model from its resting face once no second-layer animation plays on it.
 void FigureHeadRefresh(uint16_t figure);
 /// Clears the commentary's cue of the line that a finished gesture went with.

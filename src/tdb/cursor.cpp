@@ -815,12 +815,20 @@ DbResult DbCursorToTable(DbTableId newTable, DbCursorId id, const DbValueList& f
     std::vector<const DbColumn*> to;
     for (const DbFieldDesc& made : columns)
         to.push_back(&table.columns[table.Find(made.code)]);
+    // The fields of the cursor's first table go across at once where they lie alike; the records start as zeros.
+    std::vector<DbMaskedCopy::Pair> pairs;
+    for (size_t i = 0; i < from.size(); ++i)
+        pairs.push_back({from[i].table == 0 ? &sources[0]->columns[from[i].column] : nullptr, to[i]});
+    const DbMaskedCopy masked = sources.empty() ? DbMaskedCopy() : DbMaskedCopy(pairs, *sources[0], table);
     DbValue value;
     const auto copyRow = [&](std::span<const uint16_t> current) {
         uint8_t* record = table.Record(table.inUse++);
+        const bool carried = masked.Any() && current[0] != kNoSlot;
+        if (carried)
+            masked.Apply(sources[0]->Record(current[0]), record);
         for (size_t i = 0; i < from.size(); ++i) {
             const uint16_t slot = current[from[i].table];
-            if (slot == kNoSlot)
+            if (slot == kNoSlot || (carried && masked.Carries(i)))
                 continue;
             const DbTable& source = *sources[from[i].table];
             const DbColumn& column = source.columns[from[i].column];

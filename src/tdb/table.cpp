@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <map>
 
 namespace tdb {
 
@@ -684,6 +685,48 @@ void DbTableForgetFreeList(DbTable& table)
     }
 }
 
+DbMaskedCopy::DbMaskedCopy(std::span<const Pair> pairs, const DbTable& source, const DbTable& target)
+{
+    std::vector<bool> named(target.columns.size(), false);
+    for (const Pair& pair : pairs) {
+        const auto column = static_cast<size_t>(pair.to - target.columns.data());
+        if (named[column])
+            return;
+        named[column] = true;
+    }
+    const auto same = [](const Pair& pair) {
+        return pair.from != nullptr && pair.from->IsNumber() && pair.from->type == pair.to->type &&
+               pair.from->bits == pair.to->bits;
+    };
+    const auto bitShift = [](const Pair& pair) {
+        return static_cast<int64_t>(pair.to->offset) - static_cast<int64_t>(pair.from->offset);
+    };
+    std::map<int64_t, size_t> shifts;
+    for (const Pair& pair : pairs)
+        if (same(pair) && bitShift(pair) % kByteBits == 0)
+            ++shifts[bitShift(pair)];
+    if (shifts.empty())
+        return;
+    const int64_t shift = std::ranges::max_element(shifts, {}, [](const auto& entry) { return entry.second; })->first;
+    std::vector<uint8_t> mask(source.width, 0);
+    size_t lowest = mask.size();
+    size_t highest = 0;
+    carried_.assign(pairs.size(), 0);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        if (!same(pairs[i]) || bitShift(pairs[i]) != shift)
+            continue;
+        const DbColumn& from = *pairs[i].from;
+        for (uint32_t bit = from.offset; bit < from.offset + from.bits; ++bit)
+            mask[bit / kByteBits] = static_cast<uint8_t>(mask[bit / kByteBits] | 1u << (bit % kByteBits));
+        lowest = std::min<size_t>(lowest, from.offset / kByteBits);
+        highest = std::max<size_t>(highest, (from.offset + from.bits - 1) / kByteBits);
+        carried_[i] = 1;
+    }
+    first_ = lowest;
+    shift_ = static_cast<ptrdiff_t>(shift / kByteBits);
+    mask_.assign(mask.begin() + static_cast<ptrdiff_t>(lowest), mask.begin() + static_cast<ptrdiff_t>(highest) + 1);
+}
+
 DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus& status)
 {
     status = {};
@@ -693,9 +736,17 @@ DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus
         return DbResult::PackedTexts;
     // Each target column takes the source column of the same code; the others stay zero.
     std::vector<uint8_t> from(target.columns.size(), kNoColumn);
-    for (size_t i = 0; i < target.columns.size(); ++i)
+    std::vector<DbMaskedCopy::Pair> pairs;
+    std::vector<size_t> paired(target.columns.size(), 0);
+    for (size_t i = 0; i < target.columns.size(); ++i) {
         if (!target.columns[i].IsPacked())
             from[i] = source.Find(target.columns[i].code);
+        if (from[i] != kNoColumn) {
+            paired[i] = pairs.size();
+            pairs.push_back({&source.columns[from[i]], &target.columns[i]});
+        }
+    }
+    const DbMaskedCopy masked(pairs, source, target);
 
     DbCursorMarksClear();
     target.flags |= kTableBusy;
@@ -708,8 +759,9 @@ DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus
         if (result != DbResult::Ok)
             break;
         uint8_t* record = target.Record(taken);
+        masked.Apply(source.Record(slot), record);
         for (size_t i = 0; i < from.size(); ++i) {
-            if (from[i] == kNoColumn)
+            if (from[i] == kNoColumn || masked.Carries(paired[i]))
                 continue;
             DbReadValueInto(source, from[i], source.Record(slot), value);
             // A packed-text column of the target is never written, and stays empty.

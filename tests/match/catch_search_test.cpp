@@ -269,28 +269,24 @@ TEST_F(GeneratedCatchBank, ACatchAttemptPushesTheCatchCommandUnlessThePlayerIsEn
     StopLivePlay();
 }
 
-/// Where a catch started now puts the hands when the move reaches its catch moment: the catcher carried along the
-/// move's body travel as the catch state sets it, turned to the facing it turns him to, and the hands posed beyond
-/// the travel as the move's record measures them on the clip's pose.
+/// Where a catch started now puts the hands when the move reaches its catch moment: the catcher carried by the
+/// clip's root motion along the move's body travel (its start offset), stretched by the reach ratio that the catch
+/// gave his track and turned to the facing it turns him to, and the hands posed beyond the travel as the move's record
+/// measures them on the clip's pose.
 core::Vec3T HandsAtCatch(const FieldPlayer& player, CatchMoveRef ref)
 {
     const CatchState& state = *GetCatchState();
     const auto param = [&](CatchParam p) { return state.animParameters[static_cast<size_t>(p)]; };
-    const auto floatParam = [&](CatchParam p) {
-        float value = 0;
-        std::memcpy(&value, &state.animParameters[static_cast<size_t>(p)], sizeof value);
-        return value;
-    };
-    const int32_t updates = param(CatchParam::MoveLimit) / 2;
+    float reach = 1.0f;
+    for (const anim::AnimTrack& track : player.tracks)
+        if (track.state != anim::TrackState::Free && track.animId == static_cast<uint16_t>(state.bankId))
+            reach = track.positionScale;
     const CatchMoveRecord& move = *CatchMoveOf(ref);
     const core::SinCos facing = core::AngleSinCos(static_cast<core::Angle>(param(CatchParam::TurnTarget)));
-    const float forward = move.catchOffset[0] - move.startOffset[0];
-    const float across = move.catchOffset[1] - move.startOffset[1];
-    return {player.position.x + floatParam(CatchParam::MoveStepX) * static_cast<float>(updates) + forward * facing.cos -
-                across * facing.sin,
-            player.position.y + floatParam(CatchParam::MoveStepY) * static_cast<float>(updates) + forward * facing.sin +
-                across * facing.cos,
-            move.catchOffset[2]};
+    const float forward = move.startOffset[0] * reach + move.catchOffset[0] - move.startOffset[0];
+    const float across = move.startOffset[1] * reach + move.catchOffset[1] - move.startOffset[1];
+    return {player.position.x + forward * facing.cos - across * facing.sin,
+            player.position.y + forward * facing.sin + across * facing.cos, move.catchOffset[2]};
 }
 
 TEST_F(GeneratedCatchBank, ASweepOfPassesIsCaughtInTheHandsOverTheReachAndNeverBeyondIt)
@@ -336,7 +332,15 @@ TEST_F(GeneratedCatchBank, ASweepOfPassesIsCaughtInTheHandsOverTheReachAndNeverB
                 ball.velocity.z = vz - kGravity * t;
                 const CatchMoveRef ref =
                     FindCatchMove(*receiver_, ball, 0, 3, 120.0f, nullptr, CatchHeight::Any, nullptr);
-                if (ref == kNoCatchMove || !StartCatchAttempt(*receiver_, ref, BallIndexOf(&ball)))
+                if (ref == kNoCatchMove)
+                    continue;
+                // No clips are loaded here, so a track of the catch clip stands ready for the catch to give it the
+                // reach ratio that its root motion is stretched by.
+                anim::AnimLayersInit(receiver_->layers);
+                receiver_->tracks = {};
+                receiver_->tracks[0].state = anim::TrackState::Active;
+                receiver_->tracks[0].animId = static_cast<uint16_t>(GetCatchState()->bankId);
+                if (!StartCatchAttempt(*receiver_, ref, BallIndexOf(&ball)))
                     continue;
                 started = true;
                 float catchTicks = 0;

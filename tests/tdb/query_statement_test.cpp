@@ -792,7 +792,7 @@ TEST_F(QueryStatements, ACopyKeepsEveryValueWhetherItsTargetColumnIsOfTheSameKin
     EXPECT_EQ(turned, -7);
 }
 
-TEST_F(QueryStatements, ACopyIntoATableWithMoreColumnsKeepsEveryValueAndFieldOfItsOwn)
+TEST_F(QueryStatements, CopiesIntoTablesOfTheSameOrAWiderLayoutKeepEveryValueAndFieldOfTheirOwn)
 {
     ASSERT_EQ(DbCreateTable("SRCE"_cc,
                             {{"SIGN"_cc, DbValueType::Signed, 7},
@@ -805,22 +805,22 @@ TEST_F(QueryStatements, ACopyIntoATableWithMoreColumnsKeepsEveryValueAndFieldOfI
               DbResult::Ok);
     // A column of its own moves most of the copied ones on by four bytes; a narrower column and a text go by value
     // beside fields whose bits go across as they are.
-    ASSERT_EQ(DbCreateTable("TRGT"_cc,
-                            {{"OWNF"_cc, DbValueType::Unsigned, 32},
-                             {"SIGN"_cc, DbValueType::Signed, 7},
-                             {"NAME"_cc, DbValueType::Text, 8 * 6},
-                             {"UNSG"_cc, DbValueType::Unsigned, 13},
-                             {"ZNAR"_cc, DbValueType::Signed, 6},
-                             {"FLOT"_cc, DbValueType::Float, 32},
-                             {"LAST"_cc, DbValueType::Unsigned, 3}},
-                            4),
-              DbResult::Ok);
+    const std::vector<DbFieldDesc> wider{{"OWNF"_cc, DbValueType::Unsigned, 32}, {"SIGN"_cc, DbValueType::Signed, 7},
+                                         {"NAME"_cc, DbValueType::Text, 8 * 6},  {"UNSG"_cc, DbValueType::Unsigned, 13},
+                                         {"ZNAR"_cc, DbValueType::Signed, 6},    {"FLOT"_cc, DbValueType::Float, 32},
+                                         {"LAST"_cc, DbValueType::Unsigned, 3}};
+    ASSERT_EQ(DbCreateTable("TRGT"_cc, wider, 4), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable("ALLR"_cc, wider, 4), DbResult::Ok);
     ASSERT_EQ(DbExec("insert into SRCE set SIGN = -60, NAME = [Ostby], UNSG = 8000, ZNAR = -9, FLOT = -0.5, "
                      "LAST = 5"_q),
               DbResult::Ok);
     ASSERT_EQ(DbExec("insert into SRCE set SIGN = 1, NAME = [Al], UNSG = 3, ZNAR = 30, FLOT = 7.25, LAST = 2"_q),
               DbResult::Ok);
+    // With a condition, without one, and into a table that the select makes.
     ASSERT_EQ(DbExec("insert into TRGT * select * from SRCE where UNSG > 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into ALLR * select * from SRCE"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("select into MADE (SIGN, NAME, UNSG, ZNAR, FLOT, LAST) from SRCE where UNSG > 0"_q), DbResult::Ok);
+
     struct Row {
         uint32_t own = 0;
         int32_t sign = 0;
@@ -831,19 +831,30 @@ TEST_F(QueryStatements, ACopyIntoATableWithMoreColumnsKeepsEveryValueAndFieldOfI
         uint32_t last = 0;
         bool operator==(const Row&) const = default;
     };
-    std::vector<Row> rows;
-    Row row;
-    DbScan copied("select OWNF into ?, SIGN into ?, NAME into ?, UNSG into ?, ZNAR into ?, FLOT into ?, LAST into ? "
-                  "from TRGT order by UNSG desc"_q,
-                  &row.own, &row.sign, &row.name, &row.unsignedValue, &row.narrow, &row.number, &row.last);
-    while (copied.Next())
-        rows.push_back(row);
-    ASSERT_EQ(copied.Result(), DbResult::Ok);
+    const auto rowsOf = [](FourCc table, bool ownField) {
+        std::vector<Row> rows;
+        Row row;
+        DbScan copied("select ? into ?, SIGN into ?, NAME into ?, UNSG into ?, ZNAR into ?, FLOT into ?, LAST into ? "
+                      "from ? order by UNSG desc"_q,
+                      ownField ? "OWNF"_cc : "SIGN"_cc, &row.own, &row.sign, &row.name, &row.unsignedValue, &row.narrow,
+                      &row.number, &row.last, table);
+        while (copied.Next()) {
+            row.own = ownField ? row.own : 0;
+            rows.push_back(row);
+        }
+        EXPECT_EQ(copied.Result(), DbResult::Ok);
+        return rows;
+    };
     // -9 fits six bits; 30 does not, and the narrower column keeps what a write of it keeps.
+    ASSERT_EQ(DbExec("insert into ALLR set ZNAR = 30, UNSG = 0"_q), DbResult::Ok);
     int32_t narrowed = 0;
-    ASSERT_EQ(DbExec("insert into TRGT set ZNAR = 30"_q), DbResult::Ok);
-    ASSERT_EQ(DbExec("select ZNAR into ? from TRGT where SIGN = 0"_q, &narrowed), DbResult::Ok);
-    EXPECT_EQ(rows, (std::vector<Row>{{0, -60, "Ostby", 8000, -9, -0.5f, 5}, {0, 1, "Al", 3, narrowed, 7.25f, 2}}));
+    ASSERT_EQ(DbExec("select ZNAR into ? from ALLR where UNSG = 0"_q, &narrowed), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from ALLR where UNSG = 0"_q), DbResult::Ok);
+    const std::vector<Row> narrowedRows{{0, -60, "Ostby", 8000, -9, -0.5f, 5}, {0, 1, "Al", 3, narrowed, 7.25f, 2}};
+    EXPECT_EQ(rowsOf("TRGT"_cc, true), narrowedRows);
+    EXPECT_EQ(rowsOf("ALLR"_cc, true), narrowedRows);
+    EXPECT_EQ(rowsOf("MADE"_cc, false),
+              (std::vector<Row>{{0, -60, "Ostby", 8000, -9, -0.5f, 5}, {0, 1, "Al", 3, 30, 7.25f, 2}}));
 }
 
 TEST_F(QueryStatements, JoinsReadOuterMissingRowsAsZero)

@@ -158,11 +158,14 @@ Match FindMatch(const Compressor& c)
         const uint32_t distance = (p - candidate) & kWindowMask;
         if (distance == 0)
             break;
-        uint32_t length = 0;
-        while (length < limit && c.At(p - distance + length) == c.At(p + length))
-            ++length;
-        if (length > best.length)
-            best = {length, distance};
+        // Only a candidate that agrees at the best length so far can be longer; most are told apart by that one byte.
+        if (best.length < limit && c.At(p - distance + best.length) == c.At(p + best.length)) {
+            uint32_t length = 0;
+            while (length < limit && c.At(p - distance + length) == c.At(p + length))
+                ++length;
+            if (length > best.length)
+                best = {length, distance};
+        }
         if (best.length >= kLongestMatch)
             break;
         candidate = c.chain[candidate];

@@ -908,6 +908,7 @@ constexpr uint8_t kOneShotLink = 1;
 constexpr int32_t kOneShotTailFrames = 8;
 constexpr uint16_t kLayerRestAnim = 4;
 constexpr size_t kLayerHandlerCount = 7;
+constexpr size_t kLookSlots = 6;
 
 struct OneShotWork {
     int32_t track = -1;
@@ -924,6 +925,41 @@ void OneShotRelease(FieldEntity& person, OneShotWork& work)
     anim::AnimTrackList* list = person.SecondTrackList();
     if (layers != nullptr && list != nullptr)
         (void)anim::AnimLayersPlay(*layers, *list, person.SecondTracks(), kLayerRestAnim, 1.0f, &person);
+}
+
+/// Whether the layer's track has stopped before its layer let go of it: something cut it short.
+bool Interrupted(const OneShotWork& work, anim::AnimTracks tracks)
+{
+    if (work.track < 0 || static_cast<size_t>(work.track) >= tracks.size())
+        return true;
+    return tracks[static_cast<size_t>(work.track)].state != anim::TrackState::Active;
+}
+
+/// Remembers the started track's last key, to release its layer when the end comes near.
+void HeldUntil(OneShotWork& work, anim::AnimTracks tracks)
+{
+    if (work.track >= 0 && static_cast<size_t>(work.track) < tracks.size())
+        work.endFrame = anim::AnimCursorKeyCount(tracks[static_cast<size_t>(work.track)].cursor);
+}
+
+/// The release of a one-shot layer: when its track is cut short, or when fewer than the tail's frames of it remain;
+/// either way the rest animation follows it.
+void ReleaseNearEnd(FieldEntity& person, OneShotWork& work, anim::AnimTracks tracks, anim::HandlerCode code)
+{
+    if (code != anim::HandlerCode::Tick || work.released != 0)
+        return;
+    if (Interrupted(work, tracks) ||
+        work.endFrame - tracks[static_cast<size_t>(work.track)].cursor.currentKey < kOneShotTailFrames)
+        OneShotRelease(person, work);
+}
+
+/// The head returns to its resting face once no other track of the second set plays; the animation's own tracks go
+/// only after its end, so they are not counted.
+void HeadRestWhenAlone(FieldEntity& person, const anim::AnimTrackList& list, anim::AnimTracks tracks, uint16_t animId)
+{
+    const auto own = static_cast<int32_t>(anim::AnimTrackCount(list, tracks, animId));
+    if (PlayerLayerTrackCount(person) - own == 0)
+        pending::FigureHeadRefresh(person.figure);
 }
 
 void OneShotStart(const anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
@@ -950,9 +986,7 @@ void OneShotEnd(FieldEntity& person, const anim::AnimTrackList& list, anim::Anim
 {
     pending::CommentaryCueReset();
     SpeakingGestureEnded();
-    const auto own = static_cast<int32_t>(anim::AnimTrackCount(list, tracks, animId));
-    if (PlayerLayerTrackCount(person) - own == 0)
-        pending::FigureHeadRefresh(person.figure);
+    HeadRestWhenAlone(person, list, tracks, animId);
 }
 
 }  // namespace
@@ -975,27 +1009,150 @@ void LayerOneShotCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
             OneShotEnd(*person, list, tracks, animId);
         return;
     }
-    if (code != anim::HandlerCode::Tick || work->oneShot == 0 || work->released != 0 || work->track < 0 ||
-        static_cast<size_t>(work->track) >= tracks.size())
+    if (work->oneShot != 0)
+        ReleaseNearEnd(*person, *work, tracks, code);
+}
+
+void LayerRandomCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                         std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    OneShotWork* work = person != nullptr ? WorkOf<OneShotWork>(*person, list, animId) : nullptr;
+    if (work == nullptr)
         return;
-    const anim::AnimTrack& track = tracks[static_cast<size_t>(work->track)];
-    if (track.state != anim::TrackState::Active || work->endFrame - track.cursor.currentKey < kOneShotTailFrames)
+    if (Starting(code)) {
+        *work = OneShotWork{};
+        MarkLayer(*person, list, animId);
+        // A cosmetic choice: the scene's stream, so that it never moves a draw of the game's.
+        if (sources.count > 0) {
+            const auto variant = static_cast<uint8_t>(
+                core::RandomInRange(core::RandomStream::Scene, static_cast<int32_t>(sources.count)));
+            work->track = StartVariant(sources, variant, animId, list, tracks, person);
+        }
+        HeldUntil(*work, tracks);
+        pending::FigureHeadAnimatedSet(person->figure, true);
+        return;
+    }
+    if (code == anim::HandlerCode::Released) {
+        pending::FigureHeadAnimatedSet(person->figure, false);
+        return;
+    }
+    ReleaseNearEnd(*person, *work, tracks, code);
+}
+
+void LayerTalkCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    OneShotWork* work = person != nullptr ? WorkOf<OneShotWork>(*person, list, animId) : nullptr;
+    if (work == nullptr)
+        return;
+    if (Starting(code)) {
+        *work = OneShotWork{};
+        MarkLayer(*person, list, animId);
+        // Only the first link byte picks the talk: the others are any.
+        person->links = {person->links[0], kAny, kAny, kAny};
+        if (sources.count > 0) {
+            const Variants v = VariantsOf(sources);
+            work->track =
+                StartVariant(sources, PickBestVariant(v.entries, person->links), animId, list, tracks, person);
+        }
+        HeldUntil(*work, tracks);
+        pending::FigureHeadAnimatedSet(person->figure, true);
+        return;
+    }
+    if (code == anim::HandlerCode::Released) {
+        HeadRestWhenAlone(*person, list, tracks, animId);
+        return;
+    }
+    ReleaseNearEnd(*person, *work, tracks, code);
+}
+
+void LayerRestCallback(anim::BlendSourceList&, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    OneShotWork* work = person != nullptr ? WorkOf<OneShotWork>(*person, list, animId) : nullptr;
+    if (work == nullptr)
+        return;
+    if (Starting(code)) {
+        *work = OneShotWork{};
+        MarkLayer(*person, list, animId);
+        if (const std::optional<LayerAnimRef> rest = BaseTalkAnimation())
+            work->track = anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(rest->slot),
+                                               static_cast<int16_t>(rest->entry), 1.0f, animId, person);
+        return;
+    }
+    // The rest ends or gives way: the head returns to its resting face once nothing else plays on it.
+    if (code == anim::HandlerCode::Released || (code == anim::HandlerCode::Tick && Interrupted(*work, tracks))) {
+        if (work->released == 0)
+            HeadRestWhenAlone(*person, list, tracks, animId);
+        work->released = 1;
+    }
+}
+
+void LayerIdleCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    OneShotWork* work = person != nullptr ? WorkOf<OneShotWork>(*person, list, animId) : nullptr;
+    if (work == nullptr)
+        return;
+    if (Starting(code)) {
+        *work = OneShotWork{};
+        MarkLayer(*person, list, animId);
+        if (sources.count > 0) {
+            const Variants v = VariantsOf(sources);
+            work->track =
+                StartVariant(sources, PickBestVariant(v.entries, person->links), animId, list, tracks, person);
+        }
+        pending::FigureHeadAnimatedSet(person->figure, true);
+        return;
+    }
+    if (code == anim::HandlerCode::Released) {
+        HeadRestWhenAlone(*person, list, tracks, animId);
+        return;
+    }
+    // A held pose lets go only when it is cut short.
+    if (code == anim::HandlerCode::Tick && work->released == 0 && Interrupted(*work, tracks))
         OneShotRelease(*person, *work);
+}
+
+void LayerLookCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr)
+        return;
+    // The look slot is the look layer's animation id, which the end is called with again; the variant is the
+    // person's look index, his first link byte, which the look request sets.
+    if (Starting(code)) {
+        (void)StartVariant(sources, person->links[0], animId, list, tracks, person);
+        pending::FigureHeadLookSet(person->figure, animId, true);
+        return;
+    }
+    if (code == anim::HandlerCode::Released)
+        pending::FigureHeadLookSet(person->figure, animId, false);
 }
 
 void PlayerLayerCallbacksInstall(anim::AnimHandlerSet& table)
 {
-    constexpr uint16_t kOneShotAnim = 0;
-    constexpr uint16_t kEmptyAnim = 1;
-    table.layerHandlers.assign(kLayerHandlerCount, DefaultAnimHandler);
-    table.layerHandlers[kOneShotAnim] = LayerOneShotCallback;
-    table.layerHandlers[kEmptyAnim] = nullptr;
+    /// The players' second-layer animations by id: a one-shot, nothing, random gestures, a talk, the rest, a held pose.
+    constexpr std::array<anim::AnimHandler, kLayerHandlerCount> kPlayerLayer = {
+        LayerOneShotCallback, nullptr,          LayerRandomCallback, LayerTalkCallback, LayerRestCallback,
+        LayerRandomCallback,  LayerIdleCallback};
+    table.layerHandlers.assign(kPlayerLayer.begin(), kPlayerLayer.end());
 }
 
 void PeopleLayerCallbacksInstall(anim::AnimHandlerSet& table)
 {
     table.layerHandlers.assign(kLayerHandlerCount, LayerOneShotCallback);
-    table.layerHandlers[kLayerRestAnim] = DefaultAnimHandler;
+    table.layerHandlers[kLayerRestAnim] = LayerRestCallback;
+}
+
+void PlayerLookCallbacksInstall(anim::AnimHandlerSet& table)
+{
+    table.lookHandlers.assign(kLookSlots, LayerLookCallback);
 }
 
 }  // namespace match

@@ -27,10 +27,10 @@ struct AssignmentCommand;
 /// callback of their own start their best-matching variant.
 void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table);
 void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table);
-/// The second-layer tables (seven ids); ids whose callback is not built yet start their best-matching variant.
+/// The second-layer tables of the head and upper body (seven ids), and the players' look layer (six look slots).
 void PlayerLayerCallbacksInstall(anim::AnimHandlerSet& table);
 void PeopleLayerCallbacksInstall(anim::AnimHandlerSet& table);
-void PlayerLookCallbacksInstall();
+void PlayerLookCallbacksInstall(anim::AnimHandlerSet& table);
 /// The key of the start-to-run animation: ball, current direction, move direction and speed class bytes.
 [[nodiscard]] std::array<uint8_t, 4> StartRunKey(FieldEntity& person);
 /// The key of a stop blend: ball, direction class, 1, agility class.

@@ -8,6 +8,7 @@
 #include "core/resource/resource_file.h"
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_interface.h"
+#include "match/assign/second_layers.h"
 #include "match/engine/catch_state.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
@@ -149,6 +150,7 @@ bool AnimBanksLoad(bool inGame)
         return false;
     TurnStepListsInit();
     InteractionReachTablesBuild();
+    MouthShapeTablesBuild();
     return true;
 }
 

@@ -3,8 +3,10 @@
 #include "anim/layers.h"
 #include "anim/script.h"
 #include "anim/tracks.h"
+#include "match/assign/anim_banks.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/players_block.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_anim.h"
 
@@ -24,6 +26,20 @@ struct Speaker {
     EntityHandle person = kNoEntity;
 };
 Speaker speaker;
+
+/// The second-layer animation whose variants hold the face at rest and the mouth shapes.
+constexpr uint16_t kLayerRestAnim = 4;
+constexpr uint8_t kMouthTableKind = 1;
+constexpr size_t kMouthTables = 2;
+constexpr size_t kMouthShapes = 13;
+
+struct MouthShapes {
+    std::array<std::array<LayerAnimRef, kMouthShapes>, kMouthTables> tables{};
+    std::array<size_t, kMouthTables> shapes{};
+    size_t count = 0;
+    std::optional<LayerAnimRef> baseTalk;
+};
+MouthShapes mouth;
 
 int32_t Operand()
 {
@@ -126,6 +142,49 @@ bool SecondLayerEvent(FieldEntity& person, uint16_t eventWord)
     default:
         return false;
     }
+}
+
+void MouthShapeTablesBuild()
+{
+    speaker.person = kNoEntity;
+    mouth = {};
+    const anim::BlendSourceList& sources = anim::AnimResolveList(kPlayerAnimSet, kLayerRestAnim);
+    for (uint16_t i = 0; i < sources.count; ++i) {
+        const auto& source = sources.entries[i];
+        const LayerAnimRef ref{source.slot, source.entry};
+        // The first variant of another kind is the face at rest; the shapes that the tables name follow it.
+        if (VariantAttributes(source.slot, source.entry)[0] != kMouthTableKind) {
+            if (!mouth.baseTalk)
+                mouth.baseTalk = ref;
+            continue;
+        }
+        if (mouth.count == kMouthTables)
+            continue;
+        const anim::ClipData& data = VariantData(source.slot, source.entry);
+        const size_t table = mouth.count++;
+        for (const anim::ClipBlendEntry& shape : data.blend) {
+            if (mouth.shapes[table] == kMouthShapes)
+                break;
+            mouth.tables[table][mouth.shapes[table]++] = {source.slot, shape.entry};
+        }
+    }
+}
+
+std::optional<LayerAnimRef> BaseTalkAnimation()
+{
+    return mouth.baseTalk;
+}
+
+size_t MouthTableCount()
+{
+    return mouth.count;
+}
+
+std::optional<LayerAnimRef> MouthShape(size_t table, size_t shape)
+{
+    if (table >= mouth.count || shape >= mouth.shapes[table])
+        return std::nullopt;
+    return mouth.tables[table][shape];
 }
 
 void HandPoseRequestFor(FieldEntity& person, int32_t poseNumber, int32_t frames, int32_t hand)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace anim {
@@ -66,7 +68,20 @@ bool HandPoseStep(HandSlots& slots, int32_t hand);
 void HandPoseBlendAdd(HandBlendList& list, const HandSlot& slot, int32_t hand, float weight);
 [[nodiscard]] uint8_t HandShapeClass(const HandSlots& slots, int32_t hand);
 void HandPoseTablesBuild();
+/// An animation of the banks as a track starts it: its bank slot and entry.
+struct LayerAnimRef {
+    uint16_t slot = 0;
+    uint16_t entry = 0;
+};
+/// Reads the mouth shapes from the variants of the second layer's rest animation: each variant of kind 1 gives a
+/// table of up to 13 shapes (the variants its blend list names), and the first variant of another kind is the base
+/// talk animation. The talking person is cleared.
 void MouthShapeTablesBuild();
+/// The face at rest that a talking person's mouth shapes play over; none when the banks have none.
+[[nodiscard]] std::optional<LayerAnimRef> BaseTalkAnimation();
+/// The count of mouth tables read (0 to 2) and one shape of one, none past the table's shapes.
+[[nodiscard]] size_t MouthTableCount();
+[[nodiscard]] std::optional<LayerAnimRef> MouthShape(size_t table, size_t shape);
 [[nodiscard]] HandBlendList MouthBlend(int32_t cue);
 [[nodiscard]] FieldEntity* TalkingPersonGet();
 /// Stores the speaker only while the speech's gesture counters agree; storing none then also resets them.

@@ -395,30 +395,6 @@ float FloatParam(const CatchState& state, CatchParam param)
     return value;
 }
 
-/// The catcher's travel to the catch: the move's body travel (its start offset) stretched by the reach ratio and
-/// turned to the facing that the timing solution turns him to, spread over the updates until the catch moment. The
-/// clips' root motion does not move the players, so a catcher who is not diving is carried along it by the move step
-/// that a dive's plan uses; held at the speed 0 of his catch command he would stop short of the ball that the move
-/// was chosen to meet, and his hands, posed beyond the body's travel, would close on empty air.
-void SetCatchTravel(CatchState& state, const CatchMoveRecord& move, float reach)
-{
-    // The travel ends on the last update that falls within the catch time, so that the body stands where the move
-    // wants it when the hands reach the ball.
-    constexpr int32_t kTicksPerUpdate = 2;
-    const float catchTicks = FloatParam(state, CatchParam::TurnLimit);
-    const int32_t updates = std::max(1, static_cast<int32_t>(catchTicks) / kTicksPerUpdate);
-    const float forward = move.startOffset[0] * reach;
-    const float across = move.startOffset[1] * reach;
-    const auto facing = static_cast<core::Angle>(state.animParameters[Param(CatchParam::TurnTarget)]);
-    const core::SinCos rot = core::AngleSinCos(facing & core::kAngleMask);
-    const float share = 1.0f / static_cast<float>(updates);
-    const float stepX = (forward * rot.cos - across * rot.sin) * share;
-    const float stepY = (forward * rot.sin + across * rot.cos) * share;
-    state.animParameters[Param(CatchParam::MoveLimit)] = updates * kTicksPerUpdate;
-    std::memcpy(&state.animParameters[Param(CatchParam::MoveStepX)], &stepX, sizeof(float));
-    std::memcpy(&state.animParameters[Param(CatchParam::MoveStepY)], &stepY, sizeof(float));
-}
-
 /// A CPU defender's reach misjudged by his awareness: the scaled reach changes by at most 1.5 yards.
 float MisjudgedReach(const FieldPlayer& player, const CatchMoveRecord& move, float s, bool& changed)
 {
@@ -549,8 +525,6 @@ bool StartCatchAttempt(FieldPlayer& player, CatchMoveRef ref, int32_t ballIndex)
     // The catch's own travel carries him from here: a run that coasted on under it would take him past the point
     // that the move was fitted to. A refused attempt above leaves his run alone.
     player.speed = 0.0f;
-    if (move->diveFlag != 1)
-        SetCatchTravel(state, *move, s);
     const std::array<uint16_t, 2> parameters = CatchMoveParameters(ref);
     player.links = {static_cast<uint8_t>(parameters[0] & 0xFF), static_cast<uint8_t>(parameters[0] >> 8),
                     static_cast<uint8_t>(parameters[1] & 0xFF), static_cast<uint8_t>(parameters[1] >> 8)};

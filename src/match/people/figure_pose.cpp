@@ -99,6 +99,17 @@ bool Evaluate(FieldEntity& person, CachedPose& cached)
     return true;
 }
 
+/// Whether a playing track of the animation takes its root's turn or travel out; most of what plays (the run cycle,
+/// stances, shuffles) moves no root, and their frames need no decoding for it.
+bool TakesRootMotion(anim::AnimTracks tracks, uint16_t animation)
+{
+    constexpr uint8_t kRootOut = anim::kTrackRootYawOut | anim::kTrackRootShiftOut;
+    for (const anim::AnimTrack& track : tracks)
+        if (track.state != anim::TrackState::Free && track.animId == animation && (track.flags & kRootOut) != 0)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 bool FigurePosesStart()
@@ -146,17 +157,24 @@ std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity)
     return cached.matrices;
 }
 
-bool EntityTakeRootYaw(FieldEntity& person, uint16_t animation, int32_t& yaw)
+RootMotion EntityTakeRootMotion(FieldEntity& person, uint16_t animation)
 {
+    RootMotion motion;
     const anim::AnimTrackList* list = person.TrackList();
     const anim::AnimLayers* layers = person.Layers();
-    if (list == nullptr || layers == nullptr || person.Tracks().empty())
-        return false;
+    if (list == nullptr || layers == nullptr || !TakesRootMotion(person.Tracks(), animation))
+        return motion;
     anim::PoseBlendList& blend = anim::AnimBuildBlendList(*list, person.Tracks(), *layers);
-    // The root's orientation of each key frame comes with the pose's decoding.
+    // The roots of the key frames come with the pose's decoding.
     poses.context = {};
     anim::PoseEvaluate(poses.context, blend);
-    return anim::AnimBlendRootYaw(*list, person.Tracks(), blend, yaw, animation, false) != 0;
+    int32_t yaw = 0;
+    if (anim::AnimBlendRootYaw(*list, person.Tracks(), blend, yaw, animation, false) != 0)
+        motion.yaw = yaw;
+    core::Vec2T shift{};
+    if (anim::AnimBlendRootShift(*list, person.Tracks(), blend, shift, animation, false) != 0)
+        motion.shift = shift;
+    return motion;
 }
 
 std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "core/math/matrix.h"
+#include "core/math/vector.h"
 
 #include <cstdint>
 #include <optional>
@@ -27,10 +28,15 @@ void FigurePosesStop();
 /// Every bone's matrix in the person's own frame, indexed by bone, for a reader of many bones at once; empty where
 /// EntityPoseBoneMatrix has nothing. The span lasts until his tracks move on or another person's pose is read.
 [[nodiscard]] std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity);
-/// Takes out the turn that the tracks of one animation have given the person's root since it was last taken, the
-/// root motion that the animation asks of his facing; false, and `yaw` unchanged, when no track of the animation
-/// takes its root's turn out. Unlike a bone's reading this moves the tracks' root marks on, so the motion step calls
-/// it once a frame.
-[[nodiscard]] bool EntityTakeRootYaw(FieldEntity& person, uint16_t animation, int32_t& yaw);
+/// The root motion of one animation since it was last taken: the turn and the planar travel (field yards) that its
+/// tracks ask of the person's facing and position. Each part is present only when a track of the animation takes
+/// that part of its root out.
+struct RootMotion {
+    std::optional<int32_t> yaw;
+    std::optional<core::Vec2T> shift;
+};
+/// Takes out the root motion that the tracks of one animation have given the person's root since it was last taken.
+/// Unlike a bone's reading this moves the tracks' root marks on, so the animation stage calls it once a frame.
+[[nodiscard]] RootMotion EntityTakeRootMotion(FieldEntity& person, uint16_t animation);
 
 }  // namespace match

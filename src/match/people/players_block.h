@@ -88,9 +88,10 @@ void PlayersMotionStage();
 void PlayersIkStage();
 void PlayersLocomotionStage();
 void PlayersAnimationStage(float frameStep);
-/// While a player turns in place, the turn his clip has given its root since the last frame turns his facing: the
-/// clip's own share of the turn, which the turn's handler leaves out of the rest it turns him by.
-void CarryTurnRootYaw(FieldPlayer& player);
+/// The root motion of the animation the player plays, taken out of its tracks since the last frame, turns his facing
+/// and carries him: a route's cut, a catch's reach, a tackle's drive. The motion's own steering carries the run
+/// cycle, the starts, stops and shuffles, whose clips keep their roots in place.
+void PlayerApplyRootMotion(FieldPlayer& player);
 void PlayersPlacementStage();
 void PlayersCollisionStage();
 

@@ -30,9 +30,6 @@ namespace match {
 namespace {
 
 constexpr uint16_t kTurnInPlaceAnim = 166;
-/// The players' turn in place of the locomotion choice, whose clip turns its root.
-constexpr uint16_t kAnimTurnInPlaceClip = 100;
-
 constexpr int16_t kPendingStep = 2;
 /// The carrier moves whose handlers steer their own tracks: the leap and the spin's move.
 constexpr uint16_t kAnimLeapId = 24;
@@ -129,13 +126,20 @@ void PlayersLocomotionStage()
     ForEachPlayer([](FieldPlayer& player) { LocomotionStep(player); });
 }
 
-void CarryTurnRootYaw(FieldPlayer& player)
+void PlayerApplyRootMotion(FieldPlayer& player)
 {
-    if (anim::AnimLayersPendingAnim(player.layers) != kAnimTurnInPlaceClip)
+    const uint16_t pending = anim::AnimLayersPendingAnim(player.layers);
+    if (pending == anim::kNoPending)
         return;
-    int32_t yaw = 0;
-    if (EntityTakeRootYaw(player, kAnimTurnInPlaceClip, yaw))
-        player.heading = (player.heading + yaw) & core::kAngleMask;
+    const RootMotion motion = EntityTakeRootMotion(player, pending);
+    if (motion.yaw)
+        player.heading = (player.heading + *motion.yaw) & core::kAngleMask;
+    if (motion.shift) {
+        player.position.x += motion.shift->x;
+        player.position.y += motion.shift->y;
+    }
+    if (motion.yaw || motion.shift)
+        EntityUpdateMatrices(player);
 }
 
 void PlayersAnimationStage(float frameStep)
@@ -153,7 +157,7 @@ void PlayersAnimationStage(float frameStep)
             anim::AnimLayersAdvance(channel.layers, channel.trackList, channel.tracks, &player, frameStep);
             anim::AnimTracksAdvance(channel.trackList, channel.tracks, frameStep, &player);
         }
-        CarryTurnRootYaw(player);
+        PlayerApplyRootMotion(player);
         player.trackList.heading = player.heading;
         EntityPushToFigure(player);
     });
@@ -201,6 +205,7 @@ void InstallPlayerAnimHandlers()
     FillAnimHandlerTable(tables.players, kPlayerAnimHandlers);
     PlayerAnimCallbacksInstall(tables.players);
     PlayerLayerCallbacksInstall(tables.players);
+    PlayerLookCallbacksInstall(tables.players);
     tables.players.handlers[kAnimLeapId] = LeapAnimHandler;
     tables.players.handlers[kAnimCarrierMoveId] = CarrierMoveAnimHandler;
     tables.players.handlers[kAnimKickId] = Anim39Handler;

@@ -78,11 +78,12 @@ struct StepGoal {
     bool mirrored = false;
     float rate = 1.0f;
     float ticks = 0;
-    uint8_t leanOperand = 0;  ///< the stance operand that picks the lean of a line-up step
+    uint8_t leanOperand = 0;  ///< the stance operand ('U' or 'V') of a line-up step
 };
-/// The step set-ups: each clears the record and gives it the turn onto the goal's facing over its first ticks. The
-/// place set-up also carries him onto the spot over the clip, its rate matched to the distance; the settle set-up
-/// carries him at the goal's rate; the lean set-up places him short of the spot by his stance's lean.
+/// The step set-ups: each clears the record and gives it the turn onto the goal's facing over the clip. The place
+/// set-up also carries him onto the spot over the clip at its own rate; the settle set-up
+/// carries him at the goal's rate; the lean set-up places him as the place set-up does (his stance's lean is the
+/// target of the lean channels, which pose him and leave his spot alone).
 void StepSetupTurn(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal);
 void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,

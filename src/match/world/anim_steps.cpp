@@ -16,6 +16,7 @@
 #include "match/world/anim_services.h"
 #include "match/world/match_services.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -44,9 +45,6 @@ constexpr float kTopSpeedFactor = 5.6422014f;
 constexpr uint16_t kEndEvent = anim::kWordEventFirst | 0x004;
 
 constexpr uint16_t kSettleList = 143;
-/// The turn of a step is spread over its first ticks, a tenth of it each.
-constexpr float kTurnTicks = 10;
-constexpr float kTurnShare = 0.1f;
 constexpr core::Angle kSettleFacingSlack = 1631118;
 constexpr core::Angle kSettleStraight = 621378;
 constexpr core::Angle kWideTurn = 5592405;
@@ -88,7 +86,9 @@ int32_t SignedTurn(int32_t angle)
     return angle >= core::kHalfTurn ? angle - core::kFullTurn : angle;
 }
 
-/// One tick's share of a record's turn, and the rest of its set-up that every step shares.
+/// One tick's share of a record's turn, and the rest of its set-up that every step shares. The turn is spread over
+/// the clip up to its end event: the clip's own turn is not yet taken out of its root, so the code turns him the
+/// whole way, and over the clip rather than its first ten ticks, which is what the line-up's timing is tuned to.
 void SetUpTurn(StepRecord& record, const FieldPlayer& player, const anim::ClipData& entry, const StepGoal& goal)
 {
     const int32_t track = record.track;
@@ -96,8 +96,10 @@ void SetUpTurn(StepRecord& record, const FieldPlayer& player, const anim::ClipDa
     record.track = track;
     record.mirrored = goal.mirrored ? 1 : 0;
     record.flagged = entry.flags == kFlaggedEntry ? 1 : 0;
-    record.turnPerTick = static_cast<float>(SignedTurn(goal.angle - player.heading)) * kTurnShare;
-    record.turnTicks = kTurnTicks;
+    // A settle step played faster or slower turns over its own length.
+    const float ticks = goal.rate > 0 ? goal.ticks / goal.rate : goal.ticks;
+    record.turnPerTick = ticks > 0 ? static_cast<float>(SignedTurn(goal.angle - player.heading)) / ticks : 0;
+    record.turnTicks = ticks;
 }
 
 /// Carries the player onto the spot over the clip played at that rate; a flagged entry only turns.
@@ -167,9 +169,10 @@ void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTra
                     const StepGoal& goal)
 {
     SetUpTurn(record, player, entry, goal);
-    const float length = StepLength(entry);
-    const float distance = std::hypot(goal.spot[0] - player.position.x, goal.spot[1] - player.position.y);
-    SetUpStep(record, player, track, goal, goal.spot, length > 0 && distance > 0 ? distance / length : 1.0f);
+    // The clip keeps its own rate rather than one matched to the distance: the line-up lists offer only steps within
+    // 0.075 yards of it, a matched rate ends the clip before the turn spread over it is done, and a player already on
+    // his spot would play the step at a rate near zero and never end it.
+    SetUpStep(record, player, track, goal, goal.spot, 1.0f);
 }
 
 void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
@@ -182,12 +185,8 @@ void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTr
 void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal)
 {
-    // The lean (negative: back) moves the spot along the facing he lines up with.
-    const float lean = LineUpLean(player, goal.leanOperand);
-    StepGoal leaning = goal;
-    leaning.spot[0] += lean * core::AngleCos(goal.angle & core::kAngleMask);
-    leaning.spot[1] += lean * core::AngleSin(goal.angle & core::kAngleMask);
-    StepSetupPlace(record, player, track, entry, leaning);
+    // The stance's lean is the target of the player's lean channels, which pose him and leave his spot alone.
+    StepSetupPlace(record, player, track, entry, goal);
 }
 
 void TurnStepListsInit()

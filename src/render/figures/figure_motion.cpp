@@ -55,6 +55,11 @@ Motion& MotionOf(uint32_t record)
     return motion;
 }
 
+MotionLayers LayersOf(Motion& motion)
+{
+    return {motion.list, motion.tracks, motion.layers};
+}
+
 bool ShowsAnything(const anim::AnimLayers& layers)
 {
     return std::ranges::any_of(layers.layers,
@@ -64,7 +69,7 @@ bool ShowsAnything(const anim::AnimLayers& layers)
 /// Plays the clip on the figure's layers, which fade the clip before it out as this one comes in. The set's handler
 /// starts its track where the game registered one; otherwise, and for a scene's own bank, the first source of the
 /// clip's row in the bank of that slot is started here. A figure that shows nothing yet takes the clip at once.
-bool Play(Motion& motion, uint16_t set, uint32_t slot, int32_t row, uint16_t clip)
+bool PlayOn(const MotionLayers& motion, uint16_t set, uint32_t slot, int32_t row, uint16_t clip, void* owner)
 {
     const anim::AnimBank* bank = anim::AnimBankAt(slot);
     if (bank == nullptr || row < 0 || static_cast<size_t>(row) >= bank->rows.size() ||
@@ -73,10 +78,10 @@ bool Play(Motion& motion, uint16_t set, uint32_t slot, int32_t row, uint16_t cli
     const uint16_t entry = bank->rows[static_cast<size_t>(row)].sources[0].entry;
     const bool fresh = !ShowsAnything(motion.layers);
     motion.list.set = set;
-    (void)anim::AnimLayersPlay(motion.layers, motion.list, motion.tracks, clip, kFullWeight, nullptr);  // always 0
+    (void)anim::AnimLayersPlay(motion.layers, motion.list, motion.tracks, clip, kFullWeight, owner);  // always 0
     if (anim::AnimTrackCount(motion.list, motion.tracks, clip) == 0 &&
         anim::AnimTrackStart(motion.list, motion.tracks, static_cast<uint8_t>(slot), static_cast<int16_t>(entry),
-                             kFullWeight, clip, nullptr) < 0)
+                             kFullWeight, clip, owner) < 0)
         return false;
     // A clip of another bank is let go at once rather than faded: a scene's own bank goes back as soon as its part
     // is over, and no track may play on from it.
@@ -84,19 +89,35 @@ bool Play(Motion& motion, uint16_t set, uint32_t slot, int32_t row, uint16_t cli
         return track.state == anim::TrackState::Free || track.bankSlot == slot;
     });
     if (fresh || !oneBank)
-        anim::AnimLayersStopAll(motion.layers, motion.list, motion.tracks, nullptr);
+        anim::AnimLayersStopAll(motion.layers, motion.list, motion.tracks, owner);
+    return true;
+}
+
+/// Plays the clip of the people bank on the layers; false when the bank has none.
+bool StartOn(const MotionLayers& motion, uint16_t clip, void* owner)
+{
+    std::array<anim::AnimSourcePair, anim::kMaxSources> sources;
+    if (anim::AnimCollectSources(sources, clip, anim::kPeopleSet) == 0 || sources[0].slot < 0 || sources[0].row < 0)
+        return false;
+    return PlayOn(motion, anim::kPeopleSet, static_cast<uint32_t>(sources[0].slot), sources[0].row, clip, owner);
+}
+
+bool Play(Motion& motion, uint16_t set, uint32_t slot, int32_t row, uint16_t clip)
+{
+    if (!PlayOn(LayersOf(motion), set, slot, row, clip, nullptr))
+        return false;
     motion.clip = clip;
     motion.playing = true;
     return true;
 }
 
-/// Plays the clip of the people bank; false when the bank has none.
 bool Start(Motion& motion, uint16_t clip)
 {
-    std::array<anim::AnimSourcePair, anim::kMaxSources> sources;
-    if (anim::AnimCollectSources(sources, clip, anim::kPeopleSet) == 0 || sources[0].slot < 0 || sources[0].row < 0)
+    if (!StartOn(LayersOf(motion), clip, nullptr))
         return false;
-    return Play(motion, anim::kPeopleSet, static_cast<uint32_t>(sources[0].slot), sources[0].row, clip);
+    motion.clip = clip;
+    motion.playing = true;
+    return true;
 }
 
 }  // namespace
@@ -197,11 +218,24 @@ void FigureMotionStep(uint32_t record, Character& character, float ticks)
     anim::AnimTracksAdvance(motion.list, motion.tracks, ticks, nullptr);
     anim::PoseBlendList& blend = anim::AnimBuildBlendList(motion.list, motion.tracks, motion.layers);
     anim::PoseEvaluate(motion.context, blend);
+    (void)FigureMotionPose(character, motion.context);
+}
+
+bool FigureMotionPlayOn(const MotionLayers& motion, uint16_t clip, void* owner)
+{
+    return StartOn(motion, clip, owner);
+}
+
+bool FigureMotionPose(Character& character, const anim::PoseContext& context)
+{
+    if (m.skeleton == nullptr)
+        return false;
     // The clip's root carries the pelvis's height; its travel stays with the character's placement.
     core::Mat4 root = core::Mat4Identity();
-    core::Mat4SetRow(root, core::kRowPosition, {0, motion.context.pose.root.y, 0});
+    core::Mat4SetRow(root, core::kRowPosition, {0, context.pose.root.y, 0});
     character.boneMatrices.resize(m.skeleton->bones.size() * 2);
-    anim::BoneMatricesFromPose(character.boneMatrices, *m.skeleton, motion.context.pose, root);
+    anim::BoneMatricesFromPose(character.boneMatrices, *m.skeleton, context.pose, root);
+    return true;
 }
 
 }  // namespace render

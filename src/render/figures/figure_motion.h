@@ -5,6 +5,9 @@
 // is the figure skeleton of the animation data; without it, or without the people bank, figures keep their rest pose.
 #pragma once
 
+#include "anim/layers.h"
+#include "anim/pose.h"
+#include "anim/tracks.h"
 #include "render/figures/character.h"
 
 #include <cstddef>
@@ -34,5 +37,18 @@ void FigureMotionReset(uint32_t record);
 [[nodiscard]] uint32_t FigureMotionKeys(uint32_t record);
 /// Moves the record's clip on by the ticks (60 a second) and poses the character; an idle figure starts idling.
 void FigureMotionStep(uint32_t record, Character& character, float ticks);
+
+/// The layers, track list and tracks of a character that carries his own (a head skivor, whose entity holds them).
+struct MotionLayers {
+    anim::AnimTrackList& list;
+    anim::AnimTracks tracks;
+    anim::AnimLayers& layers;
+};
+/// Plays the people bank's clip on those layers, as a figure's are played; the owner is told the tracks' events.
+/// False when the bank has no such clip.
+bool FigureMotionPlayOn(const MotionLayers& motion, uint16_t clip, void* owner);
+/// The evaluated pose made the character's bone matrices on the figure skeleton, the pelvis's height kept and the
+/// travel left to his placement; false, with the matrices as they were, without the skeleton.
+bool FigureMotionPose(Character& character, const anim::PoseContext& context);
 
 }  // namespace render

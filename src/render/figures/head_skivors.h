@@ -7,6 +7,7 @@
 
 #include "core/math/angle.h"
 #include "core/math/matrix.h"
+#include "match/people/entity.h"
 #include "render/figures/character.h"
 #include "render/game_objects.h"
 
@@ -14,6 +15,9 @@
 #include <string_view>
 
 namespace render {
+
+/// The tracks of a head skivor's track list.
+inline constexpr uint16_t kHeadSkivorTracks = 10;
 
 struct HeadSkivor {
     GameObj header;
@@ -48,8 +52,18 @@ HeadSkivor* HeadSkivorCreate(uint32_t index, int32_t person, int32_t kind, int32
 void HeadSkivorSetPerson(uint32_t index, int32_t person, int32_t kind, int32_t tint, bool force);
 void HeadSkivorRequestChange(uint32_t index, std::string_view name, uint8_t priority, int32_t tint, bool force);
 
-void HeadSkivorSetPose(uint32_t index, core::Vec3T position);
+/// A pose's clip that leaves the one playing.
+inline constexpr uint16_t kNoPoseClip = 0;
+/// Moves the character's entity, and so the character, to the position, and plays the pose's clip of the people bank
+/// on his layers; false when there is no such character, or the bank no such clip.
+bool HeadSkivorSetPose(uint32_t index, core::Vec3T position, uint16_t clip);
+/// The entity stands at the position with the heading; the value is kept with the placement.
 void HeadSkivorSetPlacement(uint32_t index, core::Vec3T position, core::Angle heading, int32_t value);
+/// The entity header of the character's index, through which scene scripts move and animate him (his command script
+/// is of the staff kind); null outside the table.
+[[nodiscard]] match::FieldEntity* HeadSkivorEntityOf(uint32_t index);
+/// The character plays the people bank's clip on his own layers; false when there is no such character or clip.
+bool HeadSkivorPlay(uint32_t index, uint16_t clip);
 void HeadSkivorSetVisible(uint32_t index, bool on);
 /// How many times life size the character is drawn, about the point it stands on.
 void HeadSkivorSetScale(uint32_t index, float scale);
@@ -58,8 +72,9 @@ void HeadSkivorSetScale(uint32_t index, float scale);
 void HeadSkivorSetFrozen(uint32_t index, bool on);
 [[nodiscard]] bool HeadSkivorVisible(uint32_t index);
 
-/// The per-frame handler of the type: the character's frame and placement, then the draw once it is shown and its
-/// change is ready. Returns 1 when it drew.
+/// The per-frame handler of the type: the character's layers and tracks move on by the step and pose him, his
+/// script ticks, then, unless he is frozen, his tracks take his entity's heading and he is placed where the entity
+/// stands; last the draw, once he is shown and his change is ready. Returns 1 when it drew.
 int32_t HeadSkivorUpdate(GameObj* object, int32_t step);
 
 }  // namespace render

@@ -405,13 +405,10 @@ void SkivorFiguresAnimate(float ticks)
 {
     if (!f.running)
         return;
+    // The head skivor characters move on in their own per-frame handler, on their own layers.
     for (uint32_t i = 0; i < f.characters.size(); ++i)
         if (f.characters[i] != nullptr && f.table[i] != nullptr)
             FigureMotionStep(i, *f.characters[i], ticks);
-    const auto figures = static_cast<uint32_t>(f.table.size());
-    for (uint32_t i = 0; i < HeadSkivorCount(); ++i)
-        if (Character* character = HeadSkivorCharacter(i))
-            FigureMotionStep(figures + i, *character, ticks);
 }
 
 void SkivorFigureHands(SkivorFigure& figure, HandsForce force)

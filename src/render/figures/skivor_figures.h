@@ -129,7 +129,7 @@ using SkivorHandDisplays = std::array<SkivorPartDisplay, kSkivorHands>;
 /// The figure's separate hands' displays, left and right, empty unless he wears them; null outside the table.
 [[nodiscard]] const SkivorHandDisplays* SkivorFigureHandDisplays(uint32_t index);
 
-/// Moves every figure's and head skivor character's clip on by the ticks and poses it.
+/// Moves every figure's clip on by the ticks and poses it; the head skivor characters move in their own handler.
 void SkivorFiguresAnimate(float ticks);
 
 /// Registers the type for that many objects with the sideline figures' init and destroy and, in the list when one

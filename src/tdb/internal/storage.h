@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <span>
@@ -309,6 +310,41 @@ void DbTableDelete(DbTable& table, uint16_t slot);
 void DbTableForgetFreeList(DbTable& table);
 /// Copies every live row by field code into the target; `notify` calls the target's callbacks.
 [[nodiscard]] DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus& status);
+
+/// The number fields of a source table that lie in a target's records a whole number of bytes on from where they lie
+/// in the source's, with the same kind and width: their bits go across at once, through one mask of bytes. Copies
+/// between tables of one layout, or of one layout with a few columns more, are nearly all of this.
+class DbMaskedCopy {
+public:
+    /// A source column, or null for none, and the target column that it fills.
+    struct Pair {
+        const DbColumn* from;
+        const DbColumn* to;
+    };
+
+    DbMaskedCopy() = default;
+    /// Carries the pairs of the commonest shift. None where two pairs name one target column, so that no order of the
+    /// writes can matter.
+    DbMaskedCopy(std::span<const Pair> pairs, const DbTable& source, const DbTable& target);
+
+    [[nodiscard]] bool Any() const { return !mask_.empty(); }
+    /// Whether Apply writes the pair of that number, which the copy then leaves alone.
+    [[nodiscard]] bool Carries(size_t pair) const { return Any() && carried_[pair] != 0; }
+    /// The first write to a target record that is all zeros: the carried fields' bits, and no other.
+    void Apply(const uint8_t* source, uint8_t* target) const
+    {
+        const uint8_t* from = source + first_;
+        uint8_t* to = target + static_cast<ptrdiff_t>(first_) + shift_;
+        for (size_t b = 0; b < mask_.size(); ++b)
+            to[b] = static_cast<uint8_t>(from[b] & mask_[b]);
+    }
+
+private:
+    std::vector<uint8_t> mask_;  ///< over the source's record, from byte `first_`
+    size_t first_ = 0;
+    ptrdiff_t shift_ = 0;           ///< how many bytes further on the target holds them
+    std::vector<uint8_t> carried_;  ///< for each pair
+};
 
 /// The first live slot at or after `slot`, or kNoSlot.
 [[nodiscard]] uint16_t DbLiveFrom(const DbTable& table, uint32_t slot);

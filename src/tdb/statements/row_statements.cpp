@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <map>
 
 namespace tdb {
 
@@ -292,32 +291,24 @@ struct DirectField {
     const uint8_t* record = nullptr;
 };
 
-/// The direct fields of the first table that lie in the target's records as in its own, a whole number of bytes on:
-/// a copy of their bytes through one mask carries them all at once. A copy between tables of one layout, or of one
-/// layout with a few columns more, is nearly all of this.
-struct SameBits {
-    std::vector<uint8_t> mask;        ///< over the source's record, from byte `first`: the bits of those fields
-    size_t first = 0;                 ///< the mask's first byte in the source's record
-    ptrdiff_t shift = 0;              ///< how many bytes further on the target holds them
-    std::vector<uint8_t> byMask;      ///< for each entry, whether the mask carries it
-    const uint8_t* record = nullptr;  ///< the first table's row of the combination
+/// The fields that a mask carries from the first table's row of each combination, and that row.
+struct MaskedFields {
+    DbMaskedCopy copy;
+    std::vector<size_t> pairOf;       ///< for each entry, its pair in the copy
+    const uint8_t* record = nullptr;  ///< null: the mask carries nothing this time
+    [[nodiscard]] bool Carries(size_t entry) const { return record != nullptr && copy.Carries(pairOf[entry]); }
 };
 
 /// Writes the listed fields of the current combination into a new row of the target: those of the mask at once, the
 /// other direct ones bit for bit, the rest from their values.
 DbResult InsertCombination(DbTable& target, std::span<const uint8_t> targetColumns, const DbValueList& values,
-                           std::span<const DirectField> direct, const SameBits& same)
+                           std::span<const DirectField> direct, const MaskedFields& masked)
 {
     const auto fill = [&](uint8_t* record) {
-        // The new record is all zeros, and this is its first write: the mask puts in its fields' bits and no other.
-        if (same.record != nullptr) {
-            const uint8_t* from = same.record + same.first;
-            uint8_t* to = record + static_cast<ptrdiff_t>(same.first) + same.shift;
-            for (size_t b = 0; b < same.mask.size(); ++b)
-                to[b] = static_cast<uint8_t>(from[b] & same.mask[b]);
-        }
+        if (masked.record != nullptr)
+            masked.copy.Apply(masked.record, record);
         for (size_t i = 0; i < targetColumns.size(); ++i) {
-            if (targetColumns[i] == kNoColumn || (same.record != nullptr && same.byMask[i] != 0))
+            if (targetColumns[i] == kNoColumn || masked.Carries(i))
                 continue;
             const DbColumn& column = target.columns[targetColumns[i]];
             if (direct[i].from != nullptr) {
@@ -342,51 +333,23 @@ bool CopiesDirectly(const DbColumn& from, const DbColumn& to)
     return from.IsNumber() && from.type == to.type && from.bits == to.bits;
 }
 
-/// Finds the entries that the mask can carry: direct fields of the first table whose columns lie the commonest whole
-/// number of bytes further on in the target. Only where no two entries name one target column, so that the order of
-/// the writes can't matter.
-SameBits SameBitsOf(const Join& join, const DbTable& target, std::span<const uint8_t> targetColumns,
-                    std::span<const ResolvedEntry> resolved, std::span<const DirectField> direct)
+/// The mask for the fields of the first table; the fields of the others, which name their target columns too, go on
+/// their own.
+MaskedFields MaskedFieldsOf(const Join& join, const DbTable& target, std::span<const uint8_t> targetColumns,
+                            std::span<const ResolvedEntry> resolved)
 {
-    SameBits same;
-    same.byMask.assign(targetColumns.size(), 0);
-    std::vector<bool> named(target.columns.size(), false);
-    for (const uint8_t column : targetColumns) {
-        if (column == kNoColumn)
-            continue;
-        if (named[column])
-            return same;
-        named[column] = true;
-    }
-    const auto carried = [&](size_t i) { return direct[i].from != nullptr && resolved[i].table == 0; };
-    const auto bitShift = [&](size_t i) {
-        return static_cast<int64_t>(target.columns[targetColumns[i]].offset) - int64_t{direct[i].from->offset};
-    };
-    std::map<int64_t, size_t> shifts;
-    for (size_t i = 0; i < targetColumns.size(); ++i)
-        if (carried(i) && bitShift(i) % 8 == 0)
-            ++shifts[bitShift(i)];
-    if (shifts.empty())
-        return same;
-    const int64_t shift = std::ranges::max_element(shifts, {}, [](const auto& entry) { return entry.second; })->first;
-    const DbTable& source = join.Table(0);
-    std::vector<uint8_t> mask(source.width, 0);
-    size_t lowest = mask.size();
-    size_t highest = 0;
+    MaskedFields masked;
+    std::vector<DbMaskedCopy::Pair> pairs;
+    masked.pairOf.assign(targetColumns.size(), 0);
     for (size_t i = 0; i < targetColumns.size(); ++i) {
-        if (!carried(i) || bitShift(i) != shift)
+        if (targetColumns[i] == kNoColumn)
             continue;
-        const DbColumn& from = *direct[i].from;
-        for (uint32_t bit = from.offset; bit < from.offset + from.bits; ++bit)
-            mask[bit / 8] = static_cast<uint8_t>(mask[bit / 8] | 1u << (bit % 8));
-        lowest = std::min<size_t>(lowest, from.offset / 8);
-        highest = std::max<size_t>(highest, (from.offset + from.bits - 1) / 8);
-        same.byMask[i] = 1;
+        const DbColumn* from = resolved[i].table == 0 ? &join.Table(0).columns[resolved[i].column] : nullptr;
+        masked.pairOf[i] = pairs.size();
+        pairs.push_back({from, &target.columns[targetColumns[i]]});
     }
-    same.first = lowest;
-    same.shift = static_cast<ptrdiff_t>(shift / 8);
-    same.mask.assign(mask.begin() + static_cast<ptrdiff_t>(lowest), mask.begin() + static_cast<ptrdiff_t>(highest) + 1);
-    return same;
+    masked.copy = DbMaskedCopy(pairs, join.Table(0), target);
+    return masked;
 }
 
 /// Keeps a table's row callbacks from hearing of the inserts of a copy that is not to notify.
@@ -455,8 +418,7 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
             direct[i].from = &from;
     }
 
-    SameBits same = SameBitsOf(join, *target, targetColumns, resolved, direct);
-    const bool masked = !same.mask.empty();
+    MaskedFields masked = MaskedFieldsOf(join, *target, targetColumns, resolved);
 
     std::vector<uint16_t> combinations;
     result = Gather(join, combinations, false);
@@ -468,12 +430,12 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
         std::array<uint16_t, kMaxJoinTables> slots{};
         for (size_t start = 0; start < combinations.size() && result == DbResult::Ok; start += width) {
             std::copy_n(combinations.begin() + static_cast<ptrdiff_t>(start), width, slots.begin());
-            if (masked) {
+            if (masked.copy.Any()) {
                 const DbTable& first = join.Table(0);
-                same.record = slots[0] != kNoSlot && first.IsLive(slots[0]) ? first.Record(slots[0]) : nullptr;
+                masked.record = slots[0] != kNoSlot && first.IsLive(slots[0]) ? first.Record(slots[0]) : nullptr;
             }
             for (size_t i = 0; i < resolved.size(); ++i) {
-                if (same.record != nullptr && same.byMask[i] != 0)
+                if (masked.Carries(i))
                     continue;
                 const DbTable& table = join.Table(resolved[i].table);
                 const uint16_t slot = slots[resolved[i].table];
@@ -485,7 +447,7 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
                 else
                     DbReadValueInto(table, resolved[i].column, table.Record(slot), values[i]);
             }
-            const DbResult added = InsertCombination(*target, targetColumns, values, direct, same);
+            const DbResult added = InsertCombination(*target, targetColumns, values, direct, masked);
             if (added == DbResult::Ok)
                 ++inserted;
             else if (added != DbResult::DuplicateKey)

@@ -26,6 +26,8 @@
 #include "match/setup/crowd.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/pass_release.h"
+#include "match/world/anim_services.h"
+#include "match/world/match_services.h"
 #include "match/world/simple_anim.h"
 #include "match/world/sound_hooks.h"
 #include "support/franchise/franchise_fixture.h"
@@ -36,6 +38,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -234,13 +237,13 @@ TEST_F(AnimationBanks, EachPassProtectionClassMeetsARusherAcrossTheFrontOfHisBlo
     }
 }
 
-TEST_F(AnimationBanks, EveryReleaseIsALockedPairClassAndNoEngagementClipPutsThePairDown)
+TEST_F(AnimationBanks, EveryEngagementMoveAndReleaseIsALockedPairClassAndNoneOfTheirClipsPutsThePairDown)
 {
-    // A locked pair parts through the releases of the blocking contest, each asked for as a class of the catalogue:
-    // a release the catalogue lacks leaves the man locked however the shed goes. The man locked up chest to chest or
-    // a step away, square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an
-    // engagement move nor a release may be a tackle: one that raises the down event brings a blocker and his man to
-    // the ground.
+    // A locked pair acts out the blocking contest's outcome through its engagement moves and parts through its
+    // releases, each asked for as a class of the catalogue: a move the catalogue lacks leaves the pair standing still,
+    // a release it lacks leaves the man locked however the shed goes. The man locked up chest to chest or a step away,
+    // square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an engagement move nor
+    // a release may be a tackle: one that raises the down event brings a blocker and his man to the ground.
     std::vector<int32_t> moves;
     std::vector<int32_t> releases;
     for (int32_t id = 0; id < 300; ++id) {
@@ -279,7 +282,7 @@ TEST_F(AnimationBanks, EveryReleaseIsALockedPairClassAndNoEngagementClipPutsTheP
         }
         EXPECT_GT(variants, 0) << "clip " << id;
     }
-    for (const int32_t id : releases) {
+    for (const int32_t id : clips) {
         const std::span<const PairAnimEntry> entries = PairAnimClassList(1, static_cast<uint16_t>(id));
         ASSERT_FALSE(entries.empty()) << "class " << id;
         for (const PairAnimEntry& entry : entries)
@@ -380,7 +383,7 @@ TEST_F(ClipEvents, APlayerTurningInPlaceTakesTheWholeTurnAndTurnsQuickerAtThePac
             while ((player_.flags & kPlayerAnimDone) == 0 && ticks[pace] < kTickLimit) {
                 anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
                 anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
-                CarryTurnRootYaw(player_);
+                PlayerApplyRootMotion(player_);
                 player_.trackList.heading = player_.heading;
                 ++ticks[pace];
             }
@@ -519,6 +522,100 @@ TEST_F(SecondLayerClips, AHeldAnimationOnTheSameIdCountsNoGestureEnd)
     EXPECT_EQ(anim::AnimTrackCount(player_.secondTrackList, player_.SecondTracks(), kGesture), 0u)
         << "the other animation replaced it";
     EXPECT_TRUE(GestureCountersEqual()) << "a held animation is no gesture";
+}
+
+/// The bank entry of the second set's playing track of the animation; -1 when none plays.
+int32_t PlayingEntry(FieldPlayer& player, uint16_t animation)
+{
+    const uint16_t index = anim::AnimTrackFind(player.secondTrackList, player.SecondTracks(), animation, 0);
+    return index == anim::kNoTrack ? -1 : player.secondTracks[index].entry;
+}
+
+/// The bank entry of a variant of an animation of the players' set.
+int32_t VariantEntry(uint16_t animation, uint16_t variant)
+{
+    anim::BlendSourceList sources;
+    anim::AnimResolveEntry(kPlayerAnimSet, animation, sources);
+    return variant < sources.count ? sources.entries[variant].entry : -2;
+}
+
+TEST_F(SecondLayerClips, WaitingGesturesAndTheTalkPlayOnceAndHandTheHeadToTheRest)
+{
+    // The waiting gestures (2 and 5) take a variant at random, the talk (3) the one of its manner, the first link
+    // byte; each lets go near its end, and the head at rest (4) takes over.
+    constexpr uint16_t kTalk = 3;
+    constexpr uint16_t kRest = 4;
+    constexpr uint16_t kArguing = 3;
+    constexpr int kLimit = 600;
+    for (const uint16_t animation : {uint16_t{2}, kTalk, uint16_t{5}}) {
+        SCOPED_TRACE(testing::Message() << "animation " << animation);
+        anim::AnimLayersInit(player_.secondLayers);
+        anim::AnimTrackListInit(player_.secondTrackList, player_.secondTracks);
+        PlayerPlayAnimWith(player_, animation, kArguing);
+        anim::AnimLayersAdvance(player_.secondLayers, player_.secondTrackList, player_.SecondTracks(), &player_, 1.0f);
+        ASSERT_GE(PlayingEntry(player_, animation), 0) << "a variant plays";
+        if (animation == kTalk) {
+            EXPECT_EQ(PlayingEntry(player_, animation), VariantEntry(kTalk, kArguing - 1)) << "the arguing talk";
+        }
+        ASSERT_LT(PlayOut(animation, kLimit), kLimit) << "it ends";
+        EXPECT_NE(anim::AnimLayersFind(player_.secondLayers, kRest), nullptr) << "the rest took over";
+    }
+}
+
+TEST_F(SecondLayerClips, TheRestPlaysTheBaseTalkUnderTheMouthShapes)
+{
+    // The rest's variants give one table of thirteen mouth shapes and the face at rest, which the rest plays.
+    constexpr uint16_t kRest = 4;
+    constexpr size_t kShapes = 13;
+    ASSERT_EQ(MouthTableCount(), 1u);
+    EXPECT_TRUE(MouthShape(0, kShapes - 1).has_value());
+    EXPECT_FALSE(MouthShape(0, kShapes).has_value());
+    EXPECT_FALSE(MouthShape(1, 0).has_value());
+    const std::optional<LayerAnimRef> base = BaseTalkAnimation();
+    ASSERT_TRUE(base.has_value());
+    EXPECT_EQ(base->entry, VariantEntry(kRest, 0));
+    PlayerPlayAnimWith(player_, kRest, 0);
+    anim::AnimLayersAdvance(player_.secondLayers, player_.secondTrackList, player_.SecondTracks(), &player_, 1.0f);
+    EXPECT_EQ(PlayingEntry(player_, kRest), base->entry);
+}
+
+TEST_F(SecondLayerClips, AHeldPoseStaysUntilItIsCutShortAndThenTheRestFollows)
+{
+    // The rules ask for a held pose by its number (4, a dive); it plays for as long as it is wanted, and only a track
+    // cut short hands the head to the rest.
+    constexpr uint16_t kHeld = 6;
+    constexpr uint16_t kRest = 4;
+    constexpr uint16_t kDive = 4;
+    constexpr uint16_t kDiveVariant = 3;
+    constexpr int kLong = 200;
+    PlayerPlayAnimWith(player_, kHeld, kDive);
+    PlayOut(kHeld, kLong);
+    ASSERT_EQ(PlayingEntry(player_, kHeld), VariantEntry(kHeld, kDiveVariant)) << "the dive's pose is held";
+    EXPECT_EQ(anim::AnimLayersFind(player_.secondLayers, kRest), nullptr);
+    const uint16_t track = anim::AnimTrackFind(player_.secondTrackList, player_.SecondTracks(), kHeld, 0);
+    anim::AnimTrackFree(player_.secondTrackList, player_.SecondTracks(), track);
+    PlayOut(kHeld, 2);
+    EXPECT_NE(anim::AnimLayersFind(player_.secondLayers, kRest), nullptr) << "the rest took over";
+}
+
+TEST_F(SecondLayerClips, ALookSlotPlaysTheVariantAtThePersonsLookIndex)
+{
+    constexpr uint16_t kLookSlot = 3;
+    constexpr uint8_t kLookIndex = 2;
+    PlayerLookCallbacksInstall(table_);
+    anim::AnimTrackList list;
+    std::array<anim::AnimTrack, kSecondTracks> tracks{};
+    anim::AnimLayers layers;
+    anim::AnimTrackListSet(list, 0, kPlayerAnimSet, kSecondTracks);
+    list.handlers = anim::HandlerTable::Look;
+    anim::AnimTrackListInit(list, tracks);
+    anim::AnimLayersInit(layers);
+    player_.links = {kLookIndex, 0xFF, 0xFF, 0xFF};
+    (void)anim::AnimLayersPlay(layers, list, tracks, kLookSlot, 1.0f, &player_);
+    anim::AnimLayersAdvance(layers, list, tracks, &player_, 1.0f);
+    const uint16_t index = anim::AnimTrackFind(list, tracks, kLookSlot, 0);
+    ASSERT_NE(index, anim::kNoTrack);
+    EXPECT_EQ(tracks[index].entry, VariantEntry(kLookSlot, kLookIndex));
 }
 
 TEST_F(ClipEvents, AFallGoesDownLeavesAGroundPoseAndEndsItsCommand)
@@ -759,6 +856,37 @@ TEST_F(AnimationBanks, ASimpleRecordPlaysAPeopleClipAndPosesItsModelAsTheClipMov
             moved = std::fabs(first[bone].m[i] - model.bones[bone].m[i]) > 1e-4f;
     EXPECT_TRUE(moved) << "a walk moves some bone within a quarter of a second";
     anim::AnimHandlersSet(anim::kPeopleSet, nullptr);
+}
+
+TEST_F(ClipEvents, ASettleStepCarriesThePlayerOntoASpotItsEndFits)
+{
+    constexpr uint16_t kSettleList = 143;
+    player_.parts.script = EntityPartOffset(player_, player_.script.data());
+    player_.script[0].bytes = {9, 85, 0, 146};  // his stance, from which he settles
+    player_.playingPosition = 3;
+    player_.position = {0, 0, 0};
+    player_.heading = 0;
+    const anim::BlendSourceList& settle = anim::AnimResolveList(kPlayerAnimSet, kSettleList);
+    ASSERT_GT(settle.count, 0);
+    const anim::ClipData& first = VariantData(settle.entries[0].slot, settle.entries[0].entry);
+    const float length = std::hypot(first.stepX, first.stepY);
+    ASSERT_GT(length, 0.0f);
+
+    int32_t entry = -1;
+    const float aside[2] = {0, 2 * length};
+    EXPECT_FALSE(LineUpSettleAnim(player_, entry, aside, 0, 0)) << "a spot off to his side is no settle";
+    const float spot[2] = {1.1f * length, 0};
+    ASSERT_TRUE(LineUpSettleAnim(player_, entry, spot, 0, 0));
+    StartStepAnim(player_, entry);
+    for (int tick = 0; tick < 60; ++tick) {
+        anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+        anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), 1.0f, &player_);
+    }
+    EXPECT_NEAR(player_.position.x, spot[0], 0.03f) << "the clip's step, sped up to the spot";
+    EXPECT_NEAR(player_.position.y, 0.0f, 1e-4f);
+
+    player_.script[0].bytes = {0, 0, 0, 0};
+    EXPECT_FALSE(LineUpSettleAnim(player_, entry, spot, 0, 0)) << "without a stance there is nothing to settle";
 }
 
 }  // namespace

@@ -256,11 +256,11 @@ TEST_F(PassProtection, TheCenterMeetsHisRusherSoonAfterTheSnap)
     ExpectMeetsHisRusherInTime(watch, PositionCode::C, plays);
 }
 
-// Disabled while the tackles meet their rushers on a fifth of the plays or fewer (2 of 40 and 7 of 41): a tackle's
+// Disabled while the tackles meet their rushers on a fifth of the plays or fewer (5 of 24 and 5 of 23): a tackle's
 // set-up aims three yards behind his set point, some seven yards deep, and he gets there at once, while the end rushing
-// at the passer stays some three yards in front of him, beyond the reach of a block, until the passer has thrown or
-// left; and a tackle handed the tackle's man inside finds him held up in the traffic of the guards more than two
-// yards off.
+// at a passer who has dropped three yards, in front of the tackles' set points, stays some three yards in front of
+// him, beyond the reach of a block, until the passer has thrown or left; and at the snap the guard's pair score often
+// takes the end, leaving the tackle no man until a blitzer or a freed rusher comes past him.
 TEST_F(PassProtection, DISABLED_TheTacklesMeetTheirRushersSoonAfterTheSnap)
 {
     EngagementWatch watch;

@@ -358,7 +358,8 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
     // match first shows a ball taken up moves with every change of the engine, so several seeds are played in turn;
     // no ball lies too long on any of them.
     constexpr int64_t kMostLyingFrames = 900;  // half a minute of live play
-    constexpr std::array<uint32_t, 10> kSeeds = {5, 1, 2, 3, 4, 6, 7, 8, 9, 10};
+    // Fumbles left lying are rare in one-minute quarters: twenty seeds hold a few of them.
+    constexpr std::array<uint32_t, 20> kSeeds = {5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     int32_t loose = 0;
     int32_t takenUp = 0;
     for (const uint32_t seed : kSeeds) {

@@ -1,6 +1,8 @@
 // Pass plays in bulk: seeded headless matches of starter teams in which the offense calls a pass play on every down,
 // until some 500 pass plays have been run. Their completions, sacks, interceptions and yards an attempt must fall
-// within wide ranges of a real professional season; the table of figures is printed either way.
+// within wide ranges of a real professional season; the table of figures is printed either way, with where the sacks
+// came from.
+#include "match/engine/block_state.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -31,6 +33,10 @@ constexpr int64_t kFrameLimit = 120'000;
 constexpr std::array<const char*, 8> kPassPlays = {"Slants",  "Curl Flats",     "Gun Smash",  "Gun Mesh",
                                                    "PA Post", "Four Verticals", "Out and Up", "Deep Cross"};
 
+/// The passer's commands that tell how a sack found him.
+constexpr uint8_t kRunWithBall = 1;
+constexpr uint8_t kPassAction = 15;
+
 /// What the plays of the matches add up to.
 struct PassFigures {
     int32_t attempts = 0;
@@ -42,6 +48,11 @@ struct PassFigures {
     float catchSeparation = 0;
     int32_t catchesMeasured = 0;
     int32_t matches = 0;
+    /// Where the sacks came from: the passer had turned runner, was in his throwing motion, or stood in the pocket.
+    int32_t sacksAfterScramble = 0;
+    int32_t sacksWhileThrowing = 0;
+    /// Sacks made by a defender whom no blocker engaged at any frame of the play.
+    int32_t sacksByUnblocked = 0;
 
     [[nodiscard]] int32_t PassPlays() const { return attempts + sacks; }
 };
@@ -72,6 +83,9 @@ private:
         completed_ = false;
         intercepted_ = false;
         seen_ = 0;
+        scrambled_ = false;
+        throwing_ = false;
+        engaged_ = {};
         line_ = ScrimBallSpot().y;
     }
 
@@ -87,10 +101,18 @@ private:
             intercepted_ |= code == static_cast<uint16_t>(EventCode::Interception);
         }
         seen_ = count;
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            const FieldPlayer* defender = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), index);
+            engaged_[index] = engaged_[index] || (defender != nullptr && IsPlayerEngaged(defender));
+        }
         // The carrier at the end of a play that threw nothing: a passer brought down behind his line is sacked.
         const BallRecord* ball = CurrentBall();
         const FieldPlayer* holder = ball != nullptr ? AsPlayer(EntityFromHandle(ball->holder)) : nullptr;
         passerHolds_ = holder != nullptr && holder->playingPosition == static_cast<uint8_t>(PositionCode::QB);
+        if (passerHolds_) {
+            scrambled_ = scrambled_ || holder->script[0].Opcode() == kRunWithBall;
+            throwing_ = throwing_ || holder->script[0].Opcode() == kPassAction;
+        }
         ballY_ = ball != nullptr ? ball->position.y : line_;
     }
 
@@ -130,8 +152,22 @@ private:
             }
         } else if (passerHolds_ && ballY_ < line_) {
             ++figures_.sacks;
+            figures_.sacksAfterScramble += scrambled_ ? 1 : 0;
+            figures_.sacksWhileThrowing += !scrambled_ && throwing_ ? 1 : 0;
+            figures_.sacksByUnblocked += SackerWasUnblocked() ? 1 : 0;
         }
         scrimmage_ = false;
+    }
+
+    /// The tackle is posted as the play ends, so the whole list is read for it.
+    [[nodiscard]] bool SackerWasUnblocked() const
+    {
+        EntityHandle tackler = kNoEntity;
+        for (int32_t e = 0; e < IGStateEventCount(); ++e)
+            if (IGStateEventAt(e)->code == static_cast<uint16_t>(EventCode::Tackled))
+                tackler = IGStateEventAt(e)->detailA;
+        const FieldPlayer* sacker = AsPlayer(EntityFromHandle(tackler));
+        return sacker != nullptr && sacker->index < kPlayersPerSide && !engaged_[sacker->index];
     }
 
     PassFigures& figures_;
@@ -141,6 +177,9 @@ private:
     bool completed_ = false;
     bool intercepted_ = false;
     bool passerHolds_ = false;
+    bool scrambled_ = false;
+    bool throwing_ = false;
+    std::array<bool, kPlayersPerSide> engaged_{};
     int32_t seen_ = 0;
     float line_ = 0;
     float ballY_ = 0;
@@ -187,6 +226,10 @@ TEST_F(PassPlaySoak, FiveHundredPassPlaysOfStarterTeamsFallInTheRangesOfARealSea
                 figures.sacks, sackRate, figures.interceptions, interceptionRate, yardsPerAttempt,
                 figures.passYards / static_cast<float>(std::max(figures.completions, 1)),
                 figures.catchSeparation / static_cast<float>(std::max(figures.catchesMeasured, 1)));
+    std::printf("sacks: %d after the passer turned runner, %d in his throwing motion, %d in the pocket; %d by a "
+                "defender no blocker engaged\n",
+                figures.sacksAfterScramble, figures.sacksWhileThrowing,
+                figures.sacks - figures.sacksAfterScramble - figures.sacksWhileThrowing, figures.sacksByUnblocked);
     EXPECT_GE(figures.PassPlays(), kWantedPassPlays) << "too few pass plays were run";
     EXPECT_TRUE(completionRate >= 50.0f && completionRate <= 72.0f) << completionRate;
     EXPECT_TRUE(sackRate >= 3.0f && sackRate <= 12.0f) << sackRate;

@@ -9,9 +9,13 @@
 #include "anim/ramp.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
+#include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "office/actor_rows.h"
+#include "render/figures/head_skivors.h"
+#include "render/figures/skivor_figures.h"
+#include "render/game_objects.h"
 
 #include <gtest/gtest.h>
 
@@ -183,6 +187,42 @@ TEST_F(FigureMotionTest, AScenesOwnBankPlaysItsClipForTheClipsLength)
     EXPECT_FALSE(FigureMotionPlayFrom(5, slot + 1, anim::kAnimSit)) << "a slot that holds no bank";
     EXPECT_EQ(FigureMotionClip(5), 0) << "nothing plays after a refused start";
     EXPECT_FLOAT_EQ(FigureMotionLength(5), 0.0f);
+}
+
+// A head skivor character moves on his own layers in his own frame: he idles from his making, and the pose's clip
+// sits him down on them, as a figure's sit clip does.
+TEST_F(FigureMotionTest, AHeadSkivorIdlesOnHisOwnLayersAndSitsWhenHisPoseSaysSo)
+{
+    ASSERT_EQ(core::MatStacksInit(2), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
+    ASSERT_EQ(GameObjInit(kGameObjTypeCount), core::ErrorCode::Ok);
+    GameObjList* list = GameObjListMake(8, 0, nullptr, nullptr, 1, 0, kNoFixedStep);
+    ASSERT_NE(list, nullptr);
+    HeadSkivorsStart(1, 0, list, false);
+    ASSERT_NE(HeadSkivorCreate(0, -1, kSkivorPersonKind, 0), nullptr);
+    const match::FieldEntity* entity = HeadSkivorEntityOf(0);
+    ASSERT_NE(entity, nullptr);
+    const auto step = [list](int ticks) {
+        for (int tick = 0; tick < ticks; ++tick)
+            GameObjListRunStage(list, 1, 0);
+    };
+    step(1);
+    const Character& character = *HeadSkivorCharacter(0);
+    EXPECT_EQ(entity->CurrentAnimId(), anim::kAnimIdle);
+    ASSERT_GE(character.boneMatrices.size(), size_t{anim::kFigureBoneCount});
+    EXPECT_NEAR(PlaceOf(character, anim::kBonePelvis).y, anim::kFigurePelvisHeight, 0.02f) << "standing";
+
+    ASSERT_TRUE(HeadSkivorSetPose(0, {1.0f, 2.0f, 0.0f}, anim::kAnimSit));
+    step(70);
+    EXPECT_EQ(entity->CurrentAnimId(), anim::kAnimSit);
+    EXPECT_NEAR(PlaceOf(character, anim::kBonePelvis).y, 0.55f, 0.03f) << "on the chair";
+    EXPECT_FALSE(HeadSkivorSetPose(0, {1.0f, 2.0f, 0.0f}, 999)) << "a clip the bank lacks";
+
+    HeadSkivorsStop();
+    GameObjListDestroy(list);
+    (void)GameObjShutdown();
+    (void)core::MatStacksShutdown();
 }
 
 }  // namespace

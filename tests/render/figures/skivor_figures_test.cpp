@@ -271,6 +271,45 @@ TEST_F(SkivorFiguresTest, AHeadSkivorCharacterIsDrawnOnlyOnceShownAndItsChangeIs
     EXPECT_EQ(FigureDrawCount(record), before + 1);
 }
 
+// A head skivor is an entity of his own: the staff kind of script, empty until a scene gives him commands, his own
+// layers and track list of the players' set, and a frame that puts him where his entity stands, his tracks turned a
+// quarter round to the models' heading; frozen, he keeps his place.
+TEST_F(SkivorFiguresTest, AHeadSkivorStandsWhereHisEntityStandsWithHisTracksTurnedToTheModels)
+{
+    SkivorPopulationSpec spec = Spec();
+    spec.heads = 1;
+    (void)SkivorFiguresStart(spec);
+    EXPECT_EQ(HeadSkivorEntityOf(1), nullptr);
+    match::FieldEntity* entity = HeadSkivorEntityOf(0);
+    ASSERT_NE(entity, nullptr);
+    EXPECT_EQ(entity->kind, match::EntityKind::Staff);
+    ASSERT_NE(entity->Script(), nullptr);
+    EXPECT_TRUE(entity->Script()[0].Empty());
+    ASSERT_NE(entity->Layers(), nullptr);
+    ASSERT_NE(entity->TrackList(), nullptr);
+    EXPECT_EQ(entity->TrackList()->set, 2u);
+    EXPECT_EQ(entity->Tracks().size(), size_t{kHeadSkivorTracks});
+
+    constexpr core::Angle kEighthTurn = 0x200000;
+    HeadSkivorSetPlacement(0, {3.0f, -4.0f, 0.5f}, kEighthTurn, 7);
+    Frame();
+    const Character* character = HeadSkivorCharacter(0);
+    ASSERT_NE(character, nullptr);
+    EXPECT_FLOAT_EQ(character->position.x, 3.0f);
+    EXPECT_FLOAT_EQ(character->position.y, -4.0f);
+    EXPECT_EQ(character->heading, kEighthTurn);
+    EXPECT_EQ(entity->TrackList()->heading, kEighthTurn + 0x400000);
+    EXPECT_FLOAT_EQ(entity->world[core::kRowPosition][0], 3.0f) << "the entity's matrices follow him";
+
+    HeadSkivorSetFrozen(0, true);
+    EXPECT_TRUE(HeadSkivorSetPose(0, {9.0f, 9.0f, 0.0f}, kNoPoseClip));
+    Frame();
+    EXPECT_FLOAT_EQ(character->position.x, 3.0f) << "a frozen character keeps his place";
+    HeadSkivorSetFrozen(0, false);
+    Frame();
+    EXPECT_FLOAT_EQ(character->position.x, 9.0f);
+}
+
 TEST_F(SkivorFiguresTest, ALoadedCareersUserIsShownOnBothFiguresOfAnEnabledPairOnly)
 {
     const SkivorPopulation built = SkivorFiguresStart(Spec());

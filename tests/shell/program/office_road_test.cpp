@@ -418,8 +418,8 @@ TEST_F(OfficeRoad, TheWeeksChangeOfClothesShowsTheOutfitsAndTheNextTaskKeySaysIt
 
 // A new user's first day says on the office's bar what to do and what Enter does: once he has heard the call, the
 // bar's task line asks him to read his mail and then to accept a letter in his in-tray, and with the computer in
-// focus its prompt and its help name the computer; once the mail is read the focus is on the in-tray, and the bar
-// follows it there.
+// focus its prompt names the computer; once the mail is read the focus is on the in-tray, and the prompt follows it
+// there. On the first day the help line is the office's own, whatever is in focus.
 TEST_F(OfficeRoad, TheFirstDaysBarSaysWhatToDoAndWhatEnterDoesToTheObjectInFocus)
 {
     struct Bar {
@@ -453,10 +453,10 @@ TEST_F(OfficeRoad, TheFirstDaysBarSaysWhatToDoAndWhatEnterDoesToTheObjectInFocus
     ASSERT_TRUE(atInTray) << "the in-tray waits with the bar up";
     EXPECT_EQ(atComputer->task, "TO DO: READ YOUR MAIL, THEN ACCEPT AN OFFER LETTER IN YOUR IN-TRAY");
     EXPECT_EQ(atComputer->prompt, "ENTER  USE THE COMPUTER");
-    EXPECT_EQ(atComputer->help, "PRESS ENTER OR CLICK TO USE THE COMPUTER");
+    EXPECT_EQ(atComputer->help, "PRESS ENTER OR CLICK TO USE WHAT IS IN FRONT OF YOU");
     EXPECT_EQ(atInTray->task, "TO DO: READ OFFER LETTERS");
     EXPECT_EQ(atInTray->prompt, "ENTER  READ YOUR IN-TRAY");
-    EXPECT_EQ(atInTray->help, "PRESS ENTER OR CLICK TO READ THE PAPERS IN YOUR IN-TRAY");
+    EXPECT_EQ(atInTray->help, "PRESS ENTER OR CLICK TO USE WHAT IS IN FRONT OF YOU");
 }
 
 /// An out-of-work skivor is booked for an interview in the calendar's first open time, as an offer made to him on

@@ -103,11 +103,14 @@ ScriptDesc Script(const ClipDef& clip, const ClipVariant& v, uint16_t firstKey)
     ScriptDesc script;
     script.periodSixteenths = v.period;
     script.trackFlags = 0;
-    if (v.rootMotion)
+    // A root that neither travels nor turns gives no root motion, and its track asks the game for none.
+    const bool moves = v.forward != 0 || v.side != 0 || v.turnDegrees != 0;
+    const bool rootMotion = v.rootMotion && moves;
+    if (rootMotion)
         script.trackFlags |= anim::kTrackRootShiftOut | anim::kTrackRootYawOut;
     if (v.mirrored)
         script.trackFlags |= anim::kTrackMirrored;
-    const bool marks = v.loop && v.rootMotion;
+    const bool marks = v.loop && rootMotion;
     for (uint32_t i = 0; i < v.keys; ++i) {
         // Around a loop the root restarts from 0: mark A takes the wrap step as no travel, mark B ends that.
         if (marks && i == 0)

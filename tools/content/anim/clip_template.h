@@ -67,14 +67,17 @@ struct ClipVariant {
     uint32_t keys = 16;   ///< 2 or more
     uint8_t period = 16;  ///< sixteenths of a tick per key (60 ticks a second)
     bool loop = false;
-    bool rootMotion = true;  ///< the root's travel and turn are taken out as root motion
-    bool mirrored = false;   ///< the track plays left for right
-    float height = 1.0f;     ///< the pelvis over the ground, yards, at the first key
-    float heightTo = 1.0f;   ///< eased to by the last key
-    float heightDip = 0;     ///< yards the pelvis sinks below that on the way, most at mid-clip
-    float forward = 0;       ///< yards a second along the facing
-    float side = 0;          ///< yards a second to the figure's left
-    float turnDegrees = 0;   ///< the root's turn over the whole clip, to the left
+    /// The root's travel and turn are taken out as root motion, which moves the person. Clips whose travel the
+    /// person's own steering makes (the run cycle, starts, stops, shuffles, the line-up steps) keep their roots in
+    /// place instead.
+    bool rootMotion = true;
+    bool mirrored = false;  ///< the track plays left for right
+    float height = 1.0f;    ///< the pelvis over the ground, yards, at the first key
+    float heightTo = 1.0f;  ///< eased to by the last key
+    float heightDip = 0;    ///< yards the pelvis sinks below that on the way, most at mid-clip
+    float forward = 0;      ///< yards a second along the facing
+    float side = 0;         ///< yards a second to the figure's left
+    float turnDegrees = 0;  ///< the root's turn over the whole clip, to the left
     std::vector<BoneCurve> curves;
     std::vector<ClipEvent> events;
     anim::ClipData data;  ///< blend entries' `entry` is a variant index of this clip

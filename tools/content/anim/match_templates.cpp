@@ -11,6 +11,7 @@
 #include "content/anim/templates/people_clips.h"
 #include "content/anim/templates/pickup_clips.h"
 #include "content/anim/templates/throw_clips.h"
+#include "content/anim/templates/upper_body_clips.h"
 
 #include <array>
 
@@ -18,7 +19,7 @@ namespace content {
 namespace {
 
 // The fallbacks stay last: they fill only the clips that no template above gave.
-constexpr std::array<ClipTemplateEntry, 10> kTemplates = {{
+constexpr std::array<ClipTemplateEntry, 11> kTemplates = {{
     {"locomotion", AddLocomotionClips},
     {"people", AddPeopleClips},
     {"pairs", AddPairClips},
@@ -28,6 +29,7 @@ constexpr std::array<ClipTemplateEntry, 10> kTemplates = {{
     {"kicks", AddKickClips},
     {"ground pick-ups", AddPickupClips},
     {"speaking gestures", AddGestureClips},
+    {"head and upper body", AddUpperBodyClips},
     {"fallbacks", AddFallbackClips},
 }};
 

@@ -9,11 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <optional>
-#include <set>
 #include <sstream>
 
 namespace content {
@@ -145,7 +144,8 @@ Variant ReadVariant(const fs::path& file, const toml::table& root, std::string_v
     const toml::table& table = Section(file, root, key);
     Variant variant;
     variant.suffix = "_" + std::string(key);
-    std::ranges::transform(variant.suffix, variant.suffix.begin(), [](char c) { return std::toupper(c); });
+    std::ranges::transform(variant.suffix, variant.suffix.begin(),
+                           [](char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); });
     variant.offset = static_cast<uint32_t>(Whole(file, table, "offset", 1, UINT16_MAX));
     variant.colour = static_cast<uint32_t>(Whole(file, table, colour, 0, kColourMask));
     variant.mix = Share(file, table, "mix");

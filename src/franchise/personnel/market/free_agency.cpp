@@ -168,6 +168,8 @@ DbResult ListingValuesWrite(TeamId team)
     // The draft pool stands still while the pool is listed: it is read once, when the first row needs it.
     std::optional<std::unordered_map<PlayerId, TeamId>> drafters;
     DbResult failure = DbResult::Ok;
+    // The editor's rows hold these fields at these places.
+    enum class Field : size_t { Player, Position, Roster, Overall, Round, Value };
     const DbValueList fields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PDRO"_cc, "PWRA"_cc};
     const DbResult updated =
         AllowNoRow(DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, [&](DbValueList& row) {
@@ -178,32 +180,52 @@ DbResult ListingValuesWrite(TeamId team)
             }
             if (failure != DbResult::Ok)
                 return false;
-            const auto drafted = drafters->find(row.Int("PGID"_cc));
+            const auto field = [&](Field which) -> DbValue& { return row[static_cast<size_t>(which)]; };
+            const auto drafted = drafters->find(field(Field::Player).Int());
             const TeamId drafter = drafted != drafters->end() ? drafted->second : kNoTeam;
-            row.Set("PWRA"_cc, ListingValue(team, drafter, static_cast<Position>(row.Int("PPOS"_cc)),
-                                            static_cast<RosterPosition>(row.Int("PDRP"_cc)), row.Int("POVR"_cc),
-                                            row.Int("PDRO"_cc)));
+            field(Field::Value) = ListingValue(team, drafter, static_cast<Position>(field(Field::Position).Int()),
+                                               static_cast<RosterPosition>(field(Field::Roster).Int()),
+                                               field(Field::Overall).Int(), field(Field::Round).Int());
             return true;
         }));
     return FirstFailure(failure, updated);
 }
 
-/// The pool fields that a listing shows.
+/// The pool fields that a listing shows, in the order in which a row of the listing holds them.
+enum class Listed : size_t {
+    Player,
+    Position,
+    Roster,
+    Overall,
+    AskTotal,
+    AskBonus,
+    AskYears,
+    AskCap,
+    Bidder,
+    OfferTotal,
+    OfferBonus,
+    OfferYears,
+    OfferScore,
+    Count
+};
 constexpr std::array kListedFields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PESA"_cc, "PEBO"_cc, "PECL"_cc,
                                    "PECS"_cc, "FABD"_cc, "PTSA"_cc, "PSBO"_cc, "PCON"_cc, "SIPI"_cc};
+static_assert(kListedFields.size() == static_cast<size_t>(Listed::Count));
 
+/// A row read with the listing's fields, which stand at their places in it.
 FreeAgent FreeAgentOf(const DbValueList& row)
 {
+    const auto field = [&](Listed which) { return row[static_cast<size_t>(which)].Int(); };
     FreeAgent agent;
-    agent.player = row.Int("PGID"_cc);
-    agent.position = static_cast<Position>(row.Int("PPOS"_cc));
-    agent.rosterPosition = static_cast<RosterPosition>(row.Int("PDRP"_cc));
-    agent.overall = row.Int("POVR"_cc);
-    agent.ask = {row.Int("PESA"_cc), row.Int("PEBO"_cc), row.Int("PECL"_cc)};
-    agent.askCapFigure = row.Int("PECS"_cc);
-    agent.bidder = row.Int("FABD"_cc);
-    agent.offer = {row.Int("PTSA"_cc), row.Int("PSBO"_cc), row.Int("PCON"_cc)};
-    agent.offerScore = row.Int("SIPI"_cc);
+    agent.player = field(Listed::Player);
+    agent.position = static_cast<Position>(field(Listed::Position));
+    agent.rosterPosition = static_cast<RosterPosition>(field(Listed::Roster));
+    agent.overall = field(Listed::Overall);
+    agent.ask = {field(Listed::AskTotal), field(Listed::AskBonus), field(Listed::AskYears)};
+    agent.askCapFigure = field(Listed::AskCap);
+    agent.bidder = field(Listed::Bidder);
+    agent.offer = {field(Listed::OfferTotal), field(Listed::OfferBonus), field(Listed::OfferYears)};
+    agent.offerScore = field(Listed::OfferScore);
     return agent;
 }
 

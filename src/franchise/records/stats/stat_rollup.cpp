@@ -84,10 +84,26 @@ DbValueList EmptyRow(const StatTableDesc& desc)
     return DbValueList(std::span<const FourCc>(desc.fields));
 }
 
+/// Makes the list every field of the table, each 0: in place when it holds those fields already, as a roll-up's lists
+/// do from the second player on, so that it keeps its memory and its look-up by code.
+void ClearRow(const StatTableDesc& desc, DbValueList& row)
+{
+    const bool laidOut = row.size() == desc.fields.size() &&
+                         std::ranges::equal(row, desc.fields, [](const DbValueEntry& entry, FourCc code) {
+                             return entry.field.table == FourCc::None && entry.field.code == code;
+                         });
+    if (!laidOut) {
+        row = EmptyRow(desc);
+        return;
+    }
+    for (size_t i = 0; i < row.size(); ++i)
+        row[i] = DbValue();
+}
+
 /// The row of the key, or a fresh one when there is none; `found` tells which, and `stamp` where it was read.
 DbResult ReadRow(const StatTableDesc& desc, const DbCond& key, DbValueList& row, bool& found, DbRowStamp& stamp)
 {
-    row = EmptyRow(desc);
+    ClearRow(desc, row);
     const DbResult read = DbSelectFirst(desc.table, key, row, &stamp);
     found = read == DbResult::Ok;
     // A select that finds no row leaves the list as it was: empty.
@@ -154,7 +170,7 @@ DbResult CountsForClass(PlayerId player, StatGroup group, bool& counts)
 
 struct Totals {
     const StatTableDesc& desc;
-    DbValueList row;
+    DbValueList& row;
     StatMilestoneTypes milestones;
     /// The target field of each field of the game rows, by its place there.
     std::span<const std::optional<size_t>> matches;
@@ -197,16 +213,22 @@ struct GroupMatches {
     std::vector<std::optional<size_t>> career;
 };
 
+/// The season and career rows of one player, kept from player to player of a group for their memory.
+struct PlayerRows {
+    DbValueList season;
+    DbValueList career;
+};
+
 DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, const GroupMatches& matches, StatRollup targets,
-                      int32_t season)
+                      int32_t season, PlayerRows& rows)
 {
     const PlayerId player = gameRow.Int("PGID"_cc);
     const StatTableDesc& seasonDesc = StatDescription(StatScope::Season, group);
     const StatTableDesc& careerDesc = StatDescription(StatScope::Career, group);
     const DbCond seasonKey = DbCol("PGID"_cc) == player && DbCol("SEYR"_cc) == season;
     const DbCond careerKey = DbCol("PGID"_cc) == player;
-    Totals seasonTotals{seasonDesc, {}, {kGameMilestone, kSeasonMilestone, kRookieMilestone}, matches.season};
-    Totals careerTotals{careerDesc, {}, {kCareerMilestone}, matches.career};
+    Totals seasonTotals{seasonDesc, rows.season, {kGameMilestone, kSeasonMilestone, kRookieMilestone}, matches.season};
+    Totals careerTotals{careerDesc, rows.career, {kCareerMilestone}, matches.career};
     bool seasonFound = false;
     bool careerFound = false;
     DbRowStamp seasonStamp;
@@ -310,6 +332,7 @@ DbResult StatPlayerRollup(StatRollup targets)
         DbValueList row = EmptyRow(gameDesc);
         const GroupMatches matches{MatchingFields(StatDescription(StatScope::Season, group), row),
                                    MatchingFields(StatDescription(StatScope::Career, group), row)};
+        PlayerRows totals;
         while (rows.Next()) {
             DB_TRY(rows.Read(row));
             const PlayerId player = row.Int("PGID"_cc);
@@ -318,7 +341,7 @@ DbResult StatPlayerRollup(StatRollup targets)
                 DB_TRY(CountsForClass(player, group, counts));
             if (!counts)
                 continue;
-            DB_TRY(RollupPlayer(group, row, matches, targets, season));
+            DB_TRY(RollupPlayer(group, row, matches, targets, season, totals));
             if (group == StatGroup::Games && std::ranges::count(appeared, player) == 0)
                 appeared.push_back(player);
         }

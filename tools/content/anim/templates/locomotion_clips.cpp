@@ -38,12 +38,14 @@ constexpr std::array<Gait, 3> kBlendGaits = {{
     {0.17723578f, 1.0f, 20, 1, 44},
 }};
 
+/// A gait runs on the spot: the person's motion carries him at the speed that picks the gait, so a root that
+/// travelled too would take him twice as far.
 ClipVariant GaitVariant(const Gait& gait)
 {
     ClipVariant v;
     v.keys = gait.keys;
     v.loop = true;
-    v.forward = gait.speed * 60;
+    v.rootMotion = false;
     v.height = 0.98f;
     v.heightTo = v.height;
     if (gait.strides > 0) {
@@ -136,9 +138,10 @@ void AddTurns(ClipBook& book, ClipSet set, uint16_t id, const char* name)
 void AddStartRun(ClipBook& book)
 {
     ClipDef& clip = book.Add(ClipSet::Players, kStartRun, "start to run");
+    // The first strides on the spot: the motion accelerates him.
     ClipVariant v;
     v.keys = 14;
-    v.forward = 4.0f;
+    v.rootMotion = false;
     v.height = 0.96f;
     v.heightTo = 0.98f;
     AddStride(v, 1, 30);
@@ -187,10 +190,12 @@ void AddShuffles(ClipBook& book)
     for (const Shuffle& s : kShuffles) {
         ClipDef& clip = book.Add(ClipSet::Players, s.id, s.name);
         for (const float side : {1.6f, -1.6f}) {
+            // The step to the side is the motion's: the clip keeps its root in place and picks its side by the
+            // attribute byte alone.
             ClipVariant v;
             v.keys = 24;
             v.loop = s.loop;
-            v.side = side;
+            v.rootMotion = false;
             AddCrouch(v, 0.25f);
             v.curves.push_back({"lhip", 2, CurveShape::Wave, 12, 0, 2, 0});
             v.curves.push_back({"rhip", 2, CurveShape::Wave, -12, 0, 2, 0});
@@ -202,7 +207,9 @@ void AddShuffles(ClipBook& book)
     }
 }
 
-/// The line-up steps (140 to 145): a short step that ends with the end event, the rest of the way made by the code.
+/// The line-up steps (140 to 145): a short step that ends with the end event. The step's handler carries the person
+/// to his spot and turns him to its facing, so the clip's root stays in place; its step length and turn are rule data
+/// that choose the step.
 void AddSteps(ClipBook& book)
 {
     struct StepClip {
@@ -220,8 +227,7 @@ void AddSteps(ClipBook& book)
         for (const float side : {1.0f, -1.0f}) {
             ClipVariant v;
             v.keys = 20;
-            v.forward = 1.2f;
-            v.turnDegrees = s.turn * side;
+            v.rootMotion = false;
             AddStride(v, 1, 14);
             v.data.stepX = 1.2f * 19 / 60;  // forward, as every clip's step
             v.data.ownTurn = BinaryAngle(s.turn * side);
