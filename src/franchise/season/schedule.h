@@ -4,6 +4,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/personnel/league/match_steps.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/weeks.h"
 
@@ -72,6 +73,9 @@ DbResult SchedIndexesDrop();
 struct SchedHooks {
     DbResult (*playGame)() = nullptr;
     DbResult (*playGameAlternative)() = nullptr;
+    /// What the loop sets each game up for: the field, with the short names and the match-ups that a match reads,
+    /// when playGame plays the game there rather than simulating it.
+    MatchVenue venue = MatchVenue::Simulation;
 };
 
 /// Empties a caller's pair of hooks before it fills the ones it needs.

@@ -113,6 +113,33 @@ TEST_F(GameHandler, SidesWhoseRostersStandTellNothingAndTheCheckIsRemovedAfterTh
     EXPECT_FALSE(StartCheckTold(noted.texts));
 }
 
+/// What a match on the field found of its teams as it began: the match-up rows beside the players' game rows.
+struct FieldSetUpSeen {
+    int32_t gameRows = -1;
+    int32_t matchupRows = -1;
+};
+FieldSetUpSeen fieldSetUpSeen;
+
+/// Stands for the match: notes the set-up it was handed, then settles the game as the quick simulation does.
+DbResult NotingFieldDriver()
+{
+    fieldSetUpSeen = {DbCount("select * from PLGA"_q), DbCount("select * from MLAS"_q)};
+    return QuickSimDriver();
+}
+
+TEST_F(GameHandler, AGamePlayedOnTheFieldIsSetUpWithTheMatchUpsThatAMatchReads)
+{
+    const PeerTaskRow game = OthersGame();
+    ASSERT_EQ(AllowNoRow(DbExec("delete from MLAS"_q)), DbResult::Ok);
+    SetFieldGameDriver(NotingFieldDriver, FieldGames::All);
+    const DbResult played = GameHandlerRun(game);
+    SetFieldGameDriver(nullptr, FieldGames::None);
+    ASSERT_EQ(played, DbResult::Ok);
+    EXPECT_TRUE(IsFinal(StatusOf(game)));
+    EXPECT_GT(fieldSetUpSeen.gameRows, 0);
+    EXPECT_EQ(fieldSetUpSeen.matchupRows, fieldSetUpSeen.gameRows) << "every player of the match has his match-up row";
+}
+
 /// The week's summary meeting, simulated on a week in which the user's team plays, fills the places of its depth chart
 /// that are empty for the game, and leaves the players' development to the game's day.
 TEST_F(GameHandler, TheWeeksSummaryFillsTheUsersDepthChartAndLeavesThePlayersDevelopmentAlone)

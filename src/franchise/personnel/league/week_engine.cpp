@@ -197,7 +197,7 @@ DbResult ScheduledGamePlay(int32_t week, int32_t game, const GameHook& afterGame
     ProgressPump();
     DB_TRY(DevWeeklyForGame(week, game));
     bool ready = false;
-    const DbResult setUp = ScheduledMatchSetUp(week, game, {GameStart::Fresh, MatchVenue::Simulation}, ready);
+    const DbResult setUp = ScheduledMatchSetUp(week, game, {GameStart::Fresh, SchedHooksGet().venue}, ready);
     if (setUp != DbResult::Ok || !ready) {
         SchedSetStopFlag(true);
         return setUp;

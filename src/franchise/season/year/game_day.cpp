@@ -137,6 +137,7 @@ DbResult SettleGame(const PeerTaskRow& row)
     SchedHooks hooks;
     SchedHooksZero(hooks);
     hooks.playGame = DriverFor(row);
+    hooks.venue = hooks.playGame == QuickSimDriver ? MatchVenue::Simulation : MatchVenue::Field;
     SchedHooksSet(hooks);
     ProgressPump();
     if (row.game != kNoGameNumber)
