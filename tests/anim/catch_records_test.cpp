@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace content {
@@ -127,10 +128,20 @@ TEST(CatchRecords, AHighPuntFallsIntoTheHandsOfAKickMoveWhateverFrameItIsSeenOn)
 
 TEST(RouteCuts, EveryKindTurnsTheWayItsSideSaysAndEndsAlongItsRootMotion)
 {
+    // The kinds that the starter books' routes and the scramble drill's breaks name, each on both sides; a kind
+    // missing from the table would play the table's first, a 45-degree break, in its place.
+    constexpr std::array<uint8_t, 9> kKinds = {0, 1, 2, 3, 4, 5, 7, 11, 12};
+    constexpr uint8_t kCurl = 5;
     const std::vector<match::RouteCutMove> cuts = RouteCutMovesOf(Book());
-    ASSERT_EQ(cuts.size(), 8u);
+    ASSERT_EQ(cuts.size(), 2 * kKinds.size());
+    for (const uint8_t kind : kKinds) {
+        for (const uint8_t side : {1, 2}) {
+            EXPECT_EQ(std::ranges::count_if(cuts, [&](const auto& c) { return c.kind == kind && c.side == side; }), 1)
+                << int{kind} << " side " << int{side};
+        }
+    }
+    EXPECT_EQ(cuts.front().kind, 1) << "the fallback of a kind the table lacks is the plain break";
     for (const match::RouteCutMove& cut : cuts) {
-        EXPECT_TRUE(cut.kind == 1 || cut.kind == 2 || cut.kind == 7 || cut.kind == 12);
         // Side 1 turns clockwise (toward the right, negative), side 2 counter-clockwise.
         if (cut.side == 1) {
             EXPECT_LT(cut.turn, 0);
@@ -140,6 +151,12 @@ TEST(RouteCuts, EveryKindTurnsTheWayItsSideSaysAndEndsAlongItsRootMotion)
             EXPECT_GT(cut.endOffset.y, 0.0f);
         }
         EXPECT_GT(cut.duration, 0.0f);
+        if (cut.kind == kCurl) {
+            // The curl plants and turns back toward the passer where it stands.
+            EXPECT_GT(std::abs(cut.turn), static_cast<int32_t>(135 * 46603.38f));
+            EXPECT_LT(std::hypot(cut.endOffset.x, cut.endOffset.y), 1.0f) << "the curl sits down where it breaks";
+            continue;
+        }
         EXPECT_GT(std::hypot(cut.endOffset.x, cut.endOffset.y), 0.5f) << "the cut carries the receiver on";
         if (cut.kind != 12) {
             EXPECT_GT(cut.endOffset.x, 0.0f) << "short of a full turn he still ends up the field";

@@ -517,5 +517,90 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
     EXPECT_LT(std::hypot(defender.position.x - settled.x, defender.position.y - settled.y), 0.05f) << "and stays there";
 }
 
+TEST_F(Coverage, ADeepDefenderWithAnEmptyZoneBreaksOnAHolderOutOfThePocketNearTheGoalLine)
+{
+    // Nobody in his deep zone: the holder who has left the pocket on the defender's side of the ball, less than 8
+    // yards from the spot and in his sight, draws him off the zone once the spot is past the 45.
+    struct Case {
+        float spotY;
+        bool outOfPocket;
+        float holderX;
+        uint8_t breaks;
+    };
+    constexpr std::array<Case, 4> kCases = {{
+        {46.0f, true, 4.0f, 1},
+        {46.0f, false, 4.0f, 0},
+        {46.0f, true, -4.0f, 0},  // on the other side of the ball from him
+        {40.0f, true, 4.0f, 0},   // not yet near the goal line
+    }};
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    for (const Case& c : kCases) {
+        ScrimSetBallSpot(0.0f, c.spotY);
+        ScrimSetFlag(0, true);
+        BuildPassZones();
+        ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+        for (uint8_t slot = 0; slot < 5; ++slot)
+            PlayerRecordAt(0, static_cast<uint8_t>(slot + 1))->position.y = c.spotY - 1.0f;
+        passer_->position = {c.holderX, c.spotY - 4.0f, 0.0f};
+        passer_->flags = c.outOfPocket ? static_cast<uint32_t>(kPlayerOutOfPocket) : 0u;
+        defender.position = {3.0f, c.spotY + 10.0f, 0.0f};
+        defender.script = {};
+        defender.script[0].bytes = {40, 13, 0, 0};
+        defender.work.deepZone = {};
+        ASSERT_EQ(SelectPassTargets(defender, 13), 0) << "his zone is empty";
+        core::Vec2T point{};
+        DeepZonePosition(defender, point);
+        EXPECT_EQ(defender.work.deepZone.breakFlag, c.breaks)
+            << "spot " << c.spotY << ", bit " << c.outOfPocket << ", holder x " << c.holderX;
+    }
+}
+
+TEST_F(Coverage, ADeepDefenderKeepsHisCushionOnTheOneReceiverWhoHoldsTheThreatOfHisZone)
+{
+    // Two receivers deep in his zone, ten yards apart. When the one running straight at him is fast and nobody else
+    // has him, he holds nearly all of the threat: the defender takes him alone and aims for his cushion, a yard on
+    // his own side of him and a yard short. When both are slow, he plays over the pair and follows nobody.
+    struct Case {
+        float fastSpeed;
+        uint8_t following;
+    };
+    constexpr std::array<Case, 2> kCases = {{{0.16f, 1}, {0.0f, 0}}};
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    FieldPlayer& fast = *PlayerRecordAt(0, 2);
+    FieldPlayer& other = *PlayerRecordAt(0, 4);
+    for (const Case& c : kCases) {
+        BuildPassZones();
+        ListReceivers({-20.0f, 2.0f, 10.0f, -8.0f, 22.0f});
+        for (uint8_t slot = 0; slot < 5; ++slot)
+            GetPassZoneState()->routeFlags[slot] = 1;
+        fast.position = {2.0f, kSpotY + 24.0f, 0.0f};
+        fast.movementDirection = fast.heading = core::kQuarterTurn;
+        fast.speed = c.fastSpeed;
+        fast.script = {};
+        other.position = {-8.0f, kSpotY + 22.0f, 0.0f};
+        other.movementDirection = other.heading = core::kQuarterTurn;
+        other.speed = 0.0f;
+        other.script = {};
+        defender.position = {0.0f, kSpotY + 30.0f, 0.0f};
+        defender.heading = core::kQuarterTurn * 3;
+        defender.script = {};
+        defender.script[0].bytes = {40, 13, 0, 0};
+        defender.work.deepZone = {};
+        ASSERT_EQ(SelectPassTargets(defender, 13), 2) << "both are in his zone";
+        core::Vec2T point{};
+        DeepZonePosition(defender, point);
+        const DeepZoneWork& zone = defender.work.deepZone;
+        EXPECT_EQ(zone.followingReceiver, c.following) << "speed " << c.fastSpeed;
+        if (c.following == 0)
+            continue;
+        EXPECT_EQ(zone.followedReceiver, fast.Handle());
+        EXPECT_FLOAT_EQ(point.x, 1.0f);
+        EXPECT_FLOAT_EQ(point.y, kSpotY + 23.0f);
+        const core::Angle toCushion = core::AngleAtan2(point.y - defender.position.y, point.x - defender.position.x);
+        EXPECT_LE(core::AngleDistance(static_cast<core::Angle>(zone.moveHeading), toCushion & core::kAngleMask),
+                  Degrees(0.5f));
+    }
+}
+
 }  // namespace
 }  // namespace match

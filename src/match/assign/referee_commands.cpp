@@ -1108,6 +1108,8 @@ uint8_t RefereePositionUpdate(AssignEntity& entity)
         if (core::AngleDistance(official.heading, spot.heading) > tolerance) {
             RequestSteer(official, 6, spot.heading, spot.heading, 1.0f);
             official.flags &= ~kFlagAnimEnded;
+            if (OffsetRule(opcode))
+                state.target = {spot.position.x, spot.position.y};
             state.stage = 1;
             return 0;
         }
@@ -1123,10 +1125,15 @@ uint8_t RefereePositionUpdate(AssignEntity& entity)
     }
     case 1:
         // The steer request lasts one tick, so the turn is asked for again on every tick until it is done.
-        if (!AnimEnded(official) && core::AngleDistance(official.heading, spot.heading) > kOneDegree) {
+        if (!AnimEnded(official)) {
             RequestSteer(official, 6, spot.heading, spot.heading, 1.0f);
             return 0;
         }
+        // The spot the turn began from was kept as the offset; what the turn moved him from it becomes the offset,
+        // so that he is not walked back to where the turn began. It is taken on both roads out of the turn: kept as
+        // the whole spot, the next walk would aim at twice the spot.
+        if (OffsetRule(opcode))
+            state.target = {official.position.x - state.target[0], official.position.y - state.target[1]};
         if (phase == PlayPhase::PrePlay) {
             official.links = {2, 0xFF, 0xFF, 0xFF};
             StartAnim(official, kAnimReady);

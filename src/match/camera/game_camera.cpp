@@ -182,8 +182,10 @@ CameraVec BallFollowPoint(uint32_t index)
     }
     if (phase == PlayPhase::PrePlay && ball->state != static_cast<int32_t>(BallState::Spotted))
         for (uint8_t i = 0; i < kBallCount; ++i)
-            if (BallAt(i).state == static_cast<int32_t>(BallState::Spotted))
+            if (BallAt(i).state == static_cast<int32_t>(BallState::Spotted)) {
                 ball = &BallAt(i);
+                break;
+            }
     CameraVec point{};
     if (const FieldEntity* holder = BallHolder(ball))
         point = {holder->position.x, holder->position.y, holder->position.z};

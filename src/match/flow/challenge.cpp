@@ -26,6 +26,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/game_info.h"
+#include "match/engine/fatigue.h"
 #include "match/engine/play_kind.h"
 #include "match/world/ball/ball.h"
 #include "match/world/sound_hooks.h"
@@ -593,7 +594,20 @@ bool ComputerChallengeDue()
 
 bool UserTimedChallengeDue()
 {
-    return false;
+    // A challenge meant for the next line-up cannot wait for it once the clocks are about to run the play call out,
+    // or the game clock runs: it is taken during the play call instead.
+    constexpr int32_t kLastSeconds = 2;
+    if (pending::PracticeDrillActive() || challenge.intent != 1 || CurrentPlayPhase() != PlayPhase::PlayCall)
+        return false;
+    const bool due = ClockTimerCount(ClockTimer::GameClock) < kLastSeconds ||
+                     ClockTimerCount(ClockTimer::PlayClock) < kLastSeconds ||
+                     ClockTimerIsRunning(ClockTimer::GameClock);
+    if (!due)
+        return false;
+    // Taken once: a review that ends leaves the intent behind for no second one.
+    challenge.intent = 0;
+    challenge.pending = true;
+    return true;
 }
 
 bool CanChallenge(int32_t side)
@@ -703,6 +717,8 @@ void ChallengeReviewUpdate(float)
         ExchangeClockFlag(0);
         ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), true);
         SoundEventPost(36);
+        // The players get their breath back over the review, as over a timeout.
+        FatigueRecoverAll(FatigueRecovery::Review);
         challenge.reviewState = 1;
         break;
     case 1:

@@ -45,6 +45,8 @@ void SaveChallengeEvents();
 void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y);
 void ChallengeAfterPlay(const PlayResult& result);
 [[nodiscard]] bool ComputerChallengeDue();
+/// A challenge meant for the next line-up that falls due in the play call: the clocks nearly out, or the game clock
+/// running.
 [[nodiscard]] bool UserTimedChallengeDue();
 /// The text id of the question that names the recorded event's kind; none without a recorded kind.
 [[nodiscard]] std::optional<std::string_view> ChallengeText();

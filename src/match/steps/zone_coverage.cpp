@@ -4,6 +4,7 @@
 #include "core/random/random_streams.h"
 #include "match/assign/assign_person.h"
 #include "match/assign/defensive_set.h"
+#include "match/assign/pocket.h"
 #include "match/assign/steer_requests.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/assign/zone_coverage.h"
@@ -27,8 +28,10 @@
 #include "match/world/interaction.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <span>
 
 namespace match {
 namespace {
@@ -392,6 +395,21 @@ uint8_t CurlFlatZoneUpdate(AssignEntity& entity)
 
 namespace {
 
+/// What the deep zone's positioning decided this decision update.
+struct DeepAim {
+    Vec2T point{};
+    FieldPlayer* followed = nullptr;
+    bool toldToFollow = false;  ///< the threat weights picked one receiver out
+};
+
+constexpr float kSidelineX = 26.67f;
+constexpr float kGoalLineBreakSpot = 45.0f;
+constexpr float kThreatAlone = 500.0f;
+constexpr float kThreatShare = 0.8f;
+constexpr float kFollowSpeed = 0.46f;
+/// The conditions that hold a deep defender back from breaking on a holder near the goal line.
+constexpr std::array<int32_t, 4> kNoGoalLineBreak = {47, 53, 59, 65};
+
 bool ReleasedBackForSafety(FieldPlayer& defender)
 {
     if (defender.playingPosition != 17 && defender.playingPosition != 18)
@@ -405,6 +423,245 @@ float DepthLead(const FieldPlayer& receiver)
     return 60.0f * receiver.speed * core::AngleSin(Masked(receiver.movementDirection));
 }
 
+bool RunsStraightUp(const FieldPlayer& receiver, Angle slack)
+{
+    return Within(receiver.movementDirection, kDownField, slack);
+}
+
+bool RunsUpOrDown(const FieldPlayer& receiver)
+{
+    return RunsStraightUp(receiver, Degrees(45)) || Within(receiver.movementDirection, kFacingLine, Degrees(45));
+}
+
+float Apart(const FieldEntity& a, const FieldEntity& b)
+{
+    return std::hypot(a.position.x - b.position.x, a.position.y - b.position.y);
+}
+
+/// Another offense player within 5 yards of the receiver.
+bool MateNear(const FieldPlayer& receiver)
+{
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        const FieldPlayer* mate = PlayerRecordAt(receiver.team, index);
+        if (mate != nullptr && mate != &receiver && Apart(*mate, receiver) <= 5.0f)
+            return true;
+    }
+    return false;
+}
+
+/// The receivers that the last zone query left, deepest first.
+int32_t ZoneReceivers(int32_t count, std::array<FieldPlayer*, kPlayersPerSide>& out)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < count && kept < static_cast<int32_t>(out.size()); ++i) {
+        FieldPlayer* receiver = ZoneReceiverByDepth(i, nullptr);
+        if (receiver != nullptr)
+            out[static_cast<size_t>(kept++)] = receiver;
+    }
+    return kept;
+}
+
+/// With nobody in his zone a holder near the goal line who drifts out toward him draws the deep man off it.
+bool GoalLineBreak(FieldPlayer& defender, FieldPoint spot)
+{
+    if (spot.y <= kGoalLineBreakSpot)
+        return false;
+    FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+    if (holder == nullptr || (holder->flags & kPlayerOutOfPocket) == 0)
+        return false;
+    if ((holder->position.x < spot.x) != (defender.position.x < spot.x))
+        return false;
+    if (!BallHolderInPocket(*holder) && !BallHolderLeftPocket(*holder) && !ScrimFlag(0))
+        return false;
+    if (std::hypot(holder->position.x - spot.x, holder->position.y - spot.y) >= 8.0f ||
+        !IsPathClear(defender, *holder, nullptr))
+        return false;
+    return std::none_of(kNoGoalLineBreak.begin(), kNoGoalLineBreak.end(),
+                        [&](int32_t code) { return Active(defender, code); });
+}
+
+/// Nobody in the zone: lean across the box toward where the deep receivers are.
+void EmptyZoneAim(FieldPlayer& player, const PassZoneBox& box, Vec2T centre, FieldPoint spot, DeepAim& aim)
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    float lean = 0.0f;
+    int32_t leftCount = 0;
+    int32_t rightCount = 0;
+    int32_t inside = 0;
+    const float depthRange = std::max(1.0f, player.position.y - spot.y - 2.0f);
+    for (size_t slot = 0; info != nullptr && slot < kPassReceivers && slot < info->count; ++slot) {
+        const FieldPlayer* r = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), info->receivers[slot]);
+        if (r == nullptr || r->position.y <= spot.y + 2.0f)
+            continue;
+        const float depth = (r->position.y - spot.y) / depthRange;
+        float weight = 0.0f;
+        if (r->position.x < box.xMin || r->position.x > box.xMax) {
+            ++(r->position.x < box.xMin ? leftCount : rightCount);
+            weight = 0.05f * (kSidelineX - std::fabs(r->position.x)) / kSidelineX;
+        } else {
+            ++inside;
+            weight = 0.5f * std::min(r->position.x - box.xMin, box.xMax - r->position.x) /
+                     std::max(1.0f, box.xMax - box.xMin);
+        }
+        lean += (r->position.x < centre.x ? -1.0f : 1.0f) * depth * weight;
+    }
+    const int32_t counted = leftCount + rightCount + inside;
+    if (counted == 0)
+        aim.point.x = centre.x;
+    else if (leftCount == counted)
+        aim.point.x = box.xMin;
+    else if (rightCount == counted)
+        aim.point.x = box.xMax;
+    else
+        aim.point.x = centre.x + std::clamp(lean, -1.0f, 1.0f) * (box.xMax - box.xMin) * 0.5f;
+    aim.point.y = spot.y + 17.0f;
+    player.work.deepZone.zoneSpeed = 0.99999f;
+    if (GoalLineBreak(player, spot))
+        player.work.deepZone.breakFlag = 1;
+}
+
+/// The depth that keeps him over a receiver: where the receiver gets to in a second (by the share), the speed edge,
+/// 3 yards; a defender already deeper over a receiver who runs straight at him only gives a little ground.
+float OverTheTopDepth(const FieldPlayer& defender, const FieldPlayer& receiver, float share, float lead, float raise)
+{
+    float target = share * DepthLead(receiver) + lead + receiver.position.y + 3.0f;
+    if (defender.position.y > target && RunsStraightUp(receiver, Degrees(30)) &&
+        std::fabs(receiver.position.x - defender.position.x) < 8.0f)
+        target = defender.position.y + raise;
+    return target;
+}
+
+/// The speed of a defender staying over one receiver: flat out when he is level, easing off while well short.
+float FollowSpeed(const FieldPlayer& defender, const FieldPlayer& receiver, Vec2T target, bool threatening,
+                  FieldPoint spot)
+{
+    if (threatening)
+        return 1.0f;
+    if (receiver.position.y > defender.position.y && Within(receiver.movementDirection, defender.heading, Degrees(10)))
+        return 0.8f;
+    const float shortOf = target.y - defender.position.y;
+    const float toTarget = std::hypot(target.x - defender.position.x, target.y - defender.position.y);
+    float speed = 1.0f;
+    if (shortOf >= 3.0f) {
+        if (Apart(defender, receiver) <= 5.0f && toTarget > 8.0f)
+            speed = 1.0f;
+        else if (shortOf >= 7.0f && !RunsStraightUp(receiver, Degrees(45)))
+            speed = 0.4f;
+        else if (shortOf <= 12.0f)
+            speed = 0.6f;
+    } else if (defender.position.y - spot.y > 5.0f) {
+        speed = 0.8f;
+    }
+    if (target.y > 50.0f && std::fabs(target.x - defender.position.x) > 1.0f)
+        speed = 1.0f;
+    return speed;
+}
+
+/// One receiver to stay over: shade him, or help over the top next door when someone else has him.
+void FollowOne(FieldPlayer& player, FieldPlayer& receiver, float reach, FieldPoint spot, DeepAim& aim)
+{
+    DeepZoneWork& zone = player.work.deepZone;
+    Vec2T help{};
+    const bool follow =
+        !MateNear(receiver) || !ReceiverCovered(player, receiver) || !DeepHelpOverTop(player, &receiver, zone, help);
+    if (!follow) {
+        aim.point = help;
+        return;
+    }
+    float lead = 0.0f;
+    const bool threatening = ReceiverSpeedEdge(nullptr, lead, receiver, player);
+    aim.followed = &receiver;
+    aim.point.x = receiver.position.x + std::clamp(player.position.x - receiver.position.x, -reach, reach);
+    aim.point.y =
+        MateNear(receiver) ? receiver.position.y - 1.0f : OverTheTopDepth(player, receiver, 1.0f, 2.0f * lead, 1.0f);
+    zone.zoneSpeed = FollowSpeed(player, receiver, aim.point, threatening, spot);
+}
+
+/// The speed of a defender playing over several receivers, by how the deepest of them runs.
+float SpreadSpeed(const FieldPlayer& defender, const FieldPlayer& deepest, Vec2T target, bool threatened)
+{
+    if (threatened)
+        return 1.0f;
+    const float ahead = target.y - defender.position.y;
+    float speed = 0.8f;
+    if (RunsStraightUp(deepest, Degrees(40))) {
+        const bool slowOrAcross = Fraction(deepest) < kFollowSpeed || !RunsUpOrDown(deepest);
+        if (std::fabs(ahead) < 3.0f && slowOrAcross)
+            speed = 0.4f;
+        else if (ahead >= 3.0f)
+            speed = deepest.position.y > defender.position.y + 3.0f || defender.position.y > 50.0f ? 0.8f : 1.0f;
+        else
+            speed = 0.6f;
+    } else if (ahead >= 0.0f && ahead <= 3.0f) {
+        speed = 1.0f;
+    }
+    const float across = std::fabs(target.x - defender.position.x);
+    if (target.y <= 50.0f && speed < 0.8f && across > 3.0f)
+        speed = 0.8f;
+    else if (target.y > 50.0f && across <= 1.0f && speed != 1.0f)
+        speed = 0.8f;
+    return speed;
+}
+
+/// Two or more receivers: follow the one who holds most of the threat, else play over them all.
+void PlayOverSeveral(FieldPlayer& player, std::span<FieldPlayer* const> receivers, FieldPoint spot, DeepAim& aim)
+{
+    std::array<float, kPlayersPerSide> weights{};
+    float total = 0.0f;
+    size_t top = 0;
+    bool flaggedTop = false;
+    for (size_t i = 0; i < receivers.size(); ++i) {
+        bool flag = false;
+        weights[i] = DeepThreatScore(*receivers[i], player, static_cast<int32_t>(receivers.size()), flag);
+        total += weights[i];
+        if (weights[i] > weights[top] || i == 0) {
+            top = i;
+            flaggedTop = flag;
+        }
+    }
+    if ((weights[top] >= kThreatShare * total || flaggedTop) && weights[top] >= kThreatAlone) {
+        aim.toldToFollow = true;
+        FollowOne(player, *receivers[top], 1.5f, spot, aim);
+        return;
+    }
+    float low = receivers[0]->position.x;
+    float high = low;
+    for (const FieldPlayer* receiver : receivers) {
+        low = std::min(low, receiver->position.x);
+        high = std::max(high, receiver->position.x);
+    }
+    const float middle = (low + high) * 0.5f;
+    float offset = 0.0f;
+    for (size_t i = 0; i < receivers.size(); ++i)
+        offset += weights[i] * (receivers[i]->position.x - middle);
+    FieldPlayer& deepest = *receivers[0];
+    float lead = 0.0f;
+    const bool threatened = ReceiverSpeedEdge(nullptr, lead, deepest, player);
+    aim.point.x = middle + (total > 0.0f ? offset / total : 0.0f);
+    aim.point.y = OverTheTopDepth(player, deepest, 0.75f, lead, 1.5f);
+    player.work.deepZone.zoneSpeed = SpreadSpeed(player, deepest, aim.point, threatened);
+}
+
+/// Keeps a cushion on a receiver who comes his way near the goal line, or whom the threat picked out.
+void CushionOrRelease(FieldPlayer& player, DeepAim& aim)
+{
+    DeepZoneWork& zone = player.work.deepZone;
+    FieldPlayer* r = aim.followed;
+    const Angle sideways = r != nullptr && r->position.x < player.position.x ? 0 : core::kHalfTurn;
+    const bool toward = r != nullptr && Within(r->movementDirection, sideways, Degrees(60));
+    if (r == nullptr || !((toward && zone.goalLineFlag != 0) || aim.toldToFollow)) {
+        zone.followingReceiver = 0;
+        zone.followedReceiver = 0;
+        zone.receiverLevel = 0;
+        return;
+    }
+    DeepCushionPoint(*r, player, &aim.point);
+    zone.followingReceiver = 1;
+    zone.followedReceiver = r->Handle();
+    if (std::fabs(r->position.y - player.position.y) <= 4.0f)
+        zone.receiverLevel = 1;
+}
+
 }  // namespace
 
 void DeepZonePosition(FieldPlayer& player, Vec2T& point)
@@ -412,101 +669,39 @@ void DeepZonePosition(FieldPlayer& player, Vec2T& point)
     DeepZoneWork& zone = player.work.deepZone;
     const FieldPoint spot = ScrimBallSpot();
     const int32_t number = player.script[0].bytes[1];
-    const int32_t count = SelectPassTargets(player, number);
+    std::array<FieldPlayer*, kPlayersPerSide> receivers{};
+    const int32_t count = ZoneReceivers(SelectPassTargets(player, number), receivers);
     Vec2T centre{};
     ZoneCentre(&player, number, centre);
+    PassZoneBox box{0.0f, 0.0f, centre.x - 8.0f, centre.x + 8.0f};
     const PassTargetInfo* info = GetPassTargetInfo();
-    float left = centre.x - 8.0f;
-    float right = centre.x + 8.0f;
     if (info != nullptr && number >= 0 && number < static_cast<int32_t>(info->zones.size())) {
-        left = info->zones[static_cast<size_t>(number)][2];
-        right = info->zones[static_cast<size_t>(number)][3];
+        box.xMin = std::min(info->zones[static_cast<size_t>(number)][2], info->zones[static_cast<size_t>(number)][3]);
+        box.xMax = std::max(info->zones[static_cast<size_t>(number)][2], info->zones[static_cast<size_t>(number)][3]);
     }
     if (std::fabs(player.position.y - (spot.y + 15.0f)) <= 1.0f)
         zone.goalLineFlag = 1;
-    FieldPlayer* followed = nullptr;
-    if (count == 0) {
-        // Lean toward where the deep receivers are.
-        float lean = 0.0f;
-        int32_t leftCount = 0;
-        int32_t rightCount = 0;
-        int32_t inside = 0;
-        const float depthRange = std::max(1.0f, player.position.y - spot.y - 2.0f);
-        if (info != nullptr) {
-            for (size_t slot = 0; slot < kPassReceivers && slot < info->count; ++slot) {
-                const FieldPlayer* r = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), info->receivers[slot]);
-                if (r == nullptr || r->position.y <= spot.y + 2.0f)
-                    continue;
-                const float depth = (r->position.y - spot.y) / depthRange;
-                float weight = 0.0f;
-                if (r->position.x < left) {
-                    ++leftCount;
-                    weight = 0.05f * (26.67f - std::fabs(r->position.x)) / 26.67f;
-                } else if (r->position.x > right) {
-                    ++rightCount;
-                    weight = 0.05f * (26.67f - std::fabs(r->position.x)) / 26.67f;
-                } else {
-                    ++inside;
-                    weight =
-                        0.5f * std::min(r->position.x - left, right - r->position.x) / std::max(1.0f, right - left);
-                }
-                lean += (r->position.x < centre.x ? -1.0f : 1.0f) * depth * weight;
-            }
-        }
-        const int32_t counted = leftCount + rightCount + inside;
-        if (counted == 0)
-            point.x = centre.x;
-        else if (leftCount == counted)
-            point.x = left;
-        else if (rightCount == counted)
-            point.x = right;
-        else
-            point.x = centre.x + std::clamp(lean, -1.0f, 1.0f) * (right - left) * 0.5f;
-        point.y = spot.y + 17.0f;
-        zone.zoneSpeed = 0.99999f;
-    } else {
-        followed = ZoneReceiverByDepth(0, nullptr);
-        if (followed != nullptr) {
-            point.x = followed->position.x;
-            float target = followed->position.y + DepthLead(*followed) + 3.0f;
-            if (player.position.y > target && Within(followed->movementDirection, kDownField, Degrees(30)) &&
-                std::fabs(followed->position.x - player.position.x) < 8.0f)
-                target = player.position.y + 1.0f;
-            point.y = target;
-            const float shortOf = point.y - player.position.y;
-            if (followed->position.y > player.position.y - 1.0f && Fraction(*followed) > 0.46f)
-                zone.zoneSpeed = 1.0f;
-            else if (shortOf >= 3.0f)
-                zone.zoneSpeed = shortOf >= 7.0f && !Within(followed->movementDirection, kDownField, Degrees(45))
-                                     ? 0.4f
-                                     : (shortOf <= 12.0f ? 0.6f : 1.0f);
-            else
-                zone.zoneSpeed = player.position.y - spot.y > 5.0f ? 0.8f : 1.0f;
-        }
-    }
+    DeepAim aim;
+    if (count == 0)
+        EmptyZoneAim(player, box, centre, spot, aim);
+    else if (count == 1)
+        FollowOne(player, *receivers[0], RunsUpOrDown(*receivers[0]) ? 1.5f : 6.0f, spot, aim);
+    else
+        PlayOverSeveral(player, std::span<FieldPlayer* const>(receivers.data(), static_cast<size_t>(count)), spot, aim);
     if (info != nullptr) {
         constexpr uint16_t kDepthDeeper = 1;
         constexpr uint16_t kDepthShallower = 2;
         const uint16_t mode = info->flags & 0x3;
         if (mode == kDepthDeeper)
-            point.y += 4.0f;
+            aim.point.y += 4.0f;
         else if (mode == kDepthShallower)
-            point.y -= 1.0f;
+            aim.point.y -= 1.0f;
     }
-    if (followed != nullptr && zone.goalLineFlag != 0) {
-        zone.followingReceiver = 1;
-        zone.followedReceiver = followed->Handle();
-        if (std::fabs(followed->position.y - player.position.y) <= 4.0f)
-            zone.receiverLevel = 1;
-    } else if (followed == nullptr) {
-        zone.followingReceiver = 0;
-        zone.followedReceiver = 0;
-        zone.receiverLevel = 0;
-    }
-    point.x = std::clamp(point.x, -kFieldEdge, kFieldEdge);
-    point.y = std::clamp(point.y, -50.0f, kEndLineY);
+    CushionOrRelease(player, aim);
+    point.x = std::clamp(aim.point.x, -kFieldEdge, kFieldEdge);
+    point.y = std::clamp(aim.point.y, -50.0f, kEndLineY);
     zone.moveHeading = Bearing(Where(player), point);
-    const bool stillFollowing = followed != nullptr && Fraction(*followed) > 0.46f;
+    const bool stillFollowing = aim.followed != nullptr && Fraction(*aim.followed) > kFollowSpeed;
     if (std::hypot(point.x - player.position.x, point.y - player.position.y) <= 1.0f && !stillFollowing) {
         zone.zoneSpeed = 0.0f;
         zone.facingHeading = kFacingLine;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace tdb::statements {
 
@@ -548,25 +549,41 @@ bool CompiledCondition::NumberComparisons(int32_t root, std::vector<int32_t>& no
     return true;
 }
 
+std::optional<DirectTerm> CompiledCondition::DirectTermOf(int32_t index, uint8_t position, const DbTable& table) const
+{
+    const CompiledNode& node = Node(index);
+    // The same test as the quick one in Test: a number column against a number of its own kind.
+    if (!IsComparison(node.op) || node.left.kind != OperandKind::Column || node.left.table != position ||
+        !IsNumber(node.right.kind) || node.right.kind == OperandKind::Float)
+        return std::nullopt;
+    const DbColumn& column = table.columns[node.left.column];
+    if (static_cast<OperandKind>(column.type) != node.right.kind)
+        return std::nullopt;
+    return DirectTerm{.op = node.op,
+                      .isSigned = node.right.kind == OperandKind::Signed,
+                      .offset = column.offset,
+                      .width = column.bits,
+                      .value = node.right.value};
+}
+
 DirectComparison CompiledCondition::Direct(int32_t root, uint8_t position, const DbTable& table) const
 {
     DirectComparison direct;
     if (root == kNone)
         return direct;
     const CompiledNode& node = Node(root);
-    // The same test as the quick one in Test: a number column against a number of its own kind.
-    if (!IsComparison(node.op) || node.left.kind != OperandKind::Column || node.left.table != position ||
-        !IsNumber(node.right.kind) || node.right.kind == OperandKind::Float)
+    // And and or test their sides as Test does: each side a comparison, the second only where the first does not
+    // decide.
+    if ((node.op == DbOp::And || node.op == DbOp::Or) && node.left.kind == OperandKind::SubCondition &&
+        node.right.kind == OperandKind::SubCondition) {
+        const std::optional<DirectTerm> first = DirectTermOf(static_cast<int32_t>(node.left.value), position, table);
+        const std::optional<DirectTerm> second = DirectTermOf(static_cast<int32_t>(node.right.value), position, table);
+        if (first && second)
+            direct = {.usable = true, .join = node.op, .terms = {*first, *second}};
         return direct;
-    const DbColumn& column = table.columns[node.left.column];
-    if (static_cast<OperandKind>(column.type) != node.right.kind)
-        return direct;
-    direct = {.usable = true,
-              .op = node.op,
-              .isSigned = node.right.kind == OperandKind::Signed,
-              .offset = column.offset,
-              .width = column.bits,
-              .value = node.right.value};
+    }
+    if (const std::optional<DirectTerm> term = DirectTermOf(root, position, table))
+        direct = {.usable = true, .join = DbOp::None, .terms = {*term, DirectTerm{}}};
     return direct;
 }
 

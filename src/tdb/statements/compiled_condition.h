@@ -9,6 +9,8 @@
 #include "tdb/condition.h"
 #include "tdb/internal/storage.h"
 
+#include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -57,10 +59,8 @@ struct RowContext {
     std::span<const uint16_t> slots;
 };
 
-/// A comparison of a number column with a number of the column's own kind (not a float), which a walk over the
-/// column's table tests straight from each record, as evaluation would.
-struct DirectComparison {
-    bool usable = false;
+/// One comparison of a number column with a number of its own kind, tested straight from a record.
+struct DirectTerm {
     DbOp op = DbOp::None;
     bool isSigned = false;
     uint32_t offset = 0;
@@ -87,6 +87,22 @@ struct DirectComparison {
         default:
             return order != 0;
         }
+    }
+};
+
+/// A scan's condition that is one such comparison, or two of them joined by and or by or (a team's rows or the two
+/// teams' of a match), tested straight from each record as the compiled condition would test it.
+struct DirectComparison {
+    bool usable = false;
+    DbOp join = DbOp::None;  ///< And or Or between the two terms; None: the first stands alone
+    std::array<DirectTerm, 2> terms{};
+
+    [[nodiscard]] bool Holds(const uint8_t* record) const
+    {
+        const bool first = terms[0].Holds(record);
+        if (join == DbOp::None || first != (join == DbOp::And))
+            return first;
+        return terms[1].Holds(record);
     }
 };
 
@@ -129,7 +145,8 @@ public:
     /// The comparisons of a column with a number, in the order in which the condition was written, as `and` and
     /// `or` join them. False when the tree holds anything else, or nothing at all of a comparison's shape.
     [[nodiscard]] bool NumberComparisons(int32_t root, std::vector<int32_t>& nodes) const;
-    /// The tree as a direct comparison on the table at that position, when it is one; not usable otherwise.
+    /// The tree as a direct comparison on the table at that position, when it is one or an and or or of two; not
+    /// usable otherwise.
     [[nodiscard]] DirectComparison Direct(int32_t root, uint8_t position, const DbTable& table) const;
     /// Puts another number into such a comparison, converted to its column as compiling would have; false where
     /// compiling it would have folded the comparison away, which only a fresh compile can show.
@@ -163,6 +180,8 @@ public:
     FourCc missingTable = FourCc::None;
 
 private:
+    /// The comparison at that node as a direct term on the table at that position, when it has the shape.
+    [[nodiscard]] std::optional<DirectTerm> DirectTermOf(int32_t index, uint8_t position, const DbTable& table) const;
     enum class Fold : uint8_t { Node, True, Neutral };
     struct Built {
         Fold fold = Fold::Node;

@@ -504,7 +504,7 @@ bool Join::Candidate(size_t depth, bool first)
         slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot);
     }
     if (walk.direct.usable && walk.index == nullptr) {
-        // A scan whose condition is one comparison of a column: tested straight from each record.
+        // A scan whose condition is one or two comparisons of columns: tested straight from each record.
         for (; slot != kNoSlot; slot = DbLiveFrom(table, static_cast<uint32_t>(slot) + 1))
             if (walk.direct.Holds(table.Record(slot)))
                 return true;

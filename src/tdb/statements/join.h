@@ -78,7 +78,7 @@ private:
         int32_t seek = kNone;        ///< the comparison on the index's first key that positions the walk
         int32_t seekSecond = kNone;  ///< an equality on its second key too: an automatic index on two columns
         bool nullRow = false;        ///< an outer join's missing row stands in
-        DirectComparison direct;     ///< a scan's condition, when one comparison tests it from the record
+        DirectComparison direct;     ///< a scan's condition, when one or two comparisons test it from the record
     };
 
     /// The walk of the first table that the last plan chose, and what it rested on.

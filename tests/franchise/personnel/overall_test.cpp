@@ -95,6 +95,25 @@ TEST_F(OverallTest, TheWeightedAverageCountsEachAttributeByItsWeight)
     EXPECT_EQ(base, 40);  // (60 - 40) / 50 x 99 + 0.5 = 40.1
 }
 
+TEST_F(OverallTest, RatingsPastTheWholeNumbersOfSinglePrecisionRoundAtEveryStep)
+{
+    // Ratings of some millions, which no player has, make weighted sums that single precision can't hold whole: each
+    // step then rounds toward zero, as the rule's arithmetic does.
+    const OverallWeights& weights = OverallWeightsOf(Position::QB);
+    for (const int32_t huge : {16'777'217, 3'000'001, -9'999'999}) {
+        Ratings ratings = AllRated(huge);
+        ratings[0] = 7;
+        core::Real24 weighted = 0;
+        for (size_t i = 0; i < kRatingAttributeCount; ++i)
+            weighted += core::Real24(ratings[i]) * weights.weights[i];
+        const core::Real24 sum(weights.sum);
+        const core::Real24 spread = (core::Real24(weights.top) - weights.bottom) * sum * 0.01010101f;
+        core::Real24 expected = (weighted - sum * weights.bottom) / spread + 0.5f;
+        expected = expected < 0 ? core::Real24(0) : expected;
+        EXPECT_EQ(PlayerOverall(Position::QB, ratings, OverallRange::Unclamped), expected.Truncate()) << huge;
+    }
+}
+
 TEST_F(OverallTest, RecomputingWritesEachPlayersOverallAtHisPosition)
 {
     ASSERT_EQ(DbExec("update PLAY set PPOS = 0 where TGID = 2"_q), DbResult::Ok);

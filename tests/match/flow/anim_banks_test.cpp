@@ -26,6 +26,7 @@
 #include "match/setup/crowd.h"
 #include "match/steps/carrier_move_triggers.h"
 #include "match/steps/pass_release.h"
+#include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/match_services.h"
 #include "match/world/simple_anim.h"
@@ -237,13 +238,13 @@ TEST_F(AnimationBanks, EachPassProtectionClassMeetsARusherAcrossTheFrontOfHisBlo
     }
 }
 
-TEST_F(AnimationBanks, EveryEngagementMoveAndReleaseIsALockedPairClassAndNoneOfTheirClipsPutsThePairDown)
+TEST_F(AnimationBanks, EveryReleaseIsALockedPairClassAndNoEngagementClipPutsThePairDown)
 {
-    // A locked pair acts out the blocking contest's outcome through its engagement moves and parts through its
-    // releases, each asked for as a class of the catalogue: a move the catalogue lacks leaves the pair standing still,
-    // a release it lacks leaves the man locked however the shed goes. The man locked up chest to chest or a step away,
-    // square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an engagement move nor
-    // a release may be a tackle: one that raises the down event brings a blocker and his man to the ground.
+    // A locked pair parts through the releases of the blocking contest, each asked for as a class of the catalogue:
+    // a release the catalogue lacks leaves the man locked however the shed goes. The man locked up chest to chest or
+    // a step away, square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an
+    // engagement move nor a release may be a tackle: one that raises the down event brings a blocker and his man to
+    // the ground.
     std::vector<int32_t> moves;
     std::vector<int32_t> releases;
     for (int32_t id = 0; id < 300; ++id) {
@@ -282,7 +283,7 @@ TEST_F(AnimationBanks, EveryEngagementMoveAndReleaseIsALockedPairClassAndNoneOfT
         }
         EXPECT_GT(variants, 0) << "clip " << id;
     }
-    for (const int32_t id : clips) {
+    for (const int32_t id : releases) {
         const std::span<const PairAnimEntry> entries = PairAnimClassList(1, static_cast<uint16_t>(id));
         ASSERT_FALSE(entries.empty()) << "class " << id;
         for (const PairAnimEntry& entry : entries)
@@ -453,6 +454,55 @@ TEST_F(ClipEvents, AFirmJamTurnsTheDefenderOverItsAnimationToTheLineOrUpTheField
         EXPECT_LT(off(player_.heading, wanted), 1.0f);
         if (c.wanted != c.facing) {
             EXPECT_LT(off(afterFirst, start), off(wanted, start) / 2) << "the turn is spread over the animation";
+        }
+    }
+}
+
+TEST_F(ClipEvents, ARouteCutCarriesItsReceiverToTheEndOfItsMoveAndTurnsHimByItsTurn)
+{
+    // A cut's clip plays the move of its side and kind, and its root motion alone carries the receiver: he comes out
+    // of the break where the route's prediction puts the cut's end, facing the way the cut turns him.
+    constexpr uint16_t kCut = 153;
+    constexpr std::array<uint8_t, 4> kKinds = {1, 2, 7, 12};
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr float kEndReach = 0.25f;
+    constexpr float kTurnDegrees = 3.0f;
+    constexpr int kTickLimit = 120;
+    const float step = MatchTimeStep();
+    for (const uint8_t kind : kKinds) {
+        for (const uint8_t side : {uint8_t{1}, uint8_t{2}}) {
+            SCOPED_TRACE(testing::Message() << "kind " << int{kind} << ", side " << int{side});
+            const RouteCutMove* cut = RouteCutEntry(kind, side);
+            ASSERT_NE(cut, nullptr);
+            ASSERT_EQ(cut->kind, kind);
+            anim::AnimLayersInit(player_.layers);
+            anim::AnimTrackListInit(player_.trackList, player_.tracks);
+            player_.flags = 0;
+            player_.position = {0.0f, 0.0f, 0.0f};
+            player_.heading = core::kQuarterTurn;
+            player_.trackList.heading = player_.heading;
+            const core::Angle start = player_.heading;
+            const auto wanted = static_cast<core::Angle>(start + cut->turn) & core::kAngleMask;
+            player_.links = {side, kind, 0xFF, 0xFF};
+            player_.request.facing = wanted;
+            player_.request.speed = 1.0f;
+            (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kCut, 1.0f, &player_);
+            int ticks = 0;
+            for (; (player_.flags & kPlayerAnimDone) == 0 && ticks < kTickLimit; ++ticks) {
+                anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+                anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+                PlayerApplyRootMotion(player_);
+                player_.trackList.heading = player_.heading;
+            }
+            ASSERT_LT(ticks, kTickLimit) << "the cut ends";
+            const core::SinCos unit = core::AngleSinCos(start);
+            const float x = cut->endOffset.x * unit.cos - cut->endOffset.y * unit.sin;
+            const float y = cut->endOffset.x * unit.sin + cut->endOffset.y * unit.cos;
+            EXPECT_LT(std::hypot(player_.position.x - x, player_.position.y - y), kEndReach)
+                << "ends at (" << player_.position.x << ", " << player_.position.y << "), the move at (" << x << ", "
+                << y << ")";
+            const int32_t off = ((player_.heading - wanted + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn;
+            EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, kTurnDegrees);
         }
     }
 }

@@ -1,5 +1,6 @@
 // Challenges: a computer side challenges a disputed spot, the review overturns it and the snap's situation comes
 // back with the corrected spot; a ruling that stands costs a timeout; the counts are kept.
+#include "match/engine/fatigue.h"
 #include "match/flow/challenge.h"
 #include "match/world/play_result.h"
 
@@ -56,6 +57,25 @@ TEST_F(Challenges, TheDefenceChallengesAGainAndTheReviewPutsTheBallBack)
     EXPECT_EQ(ClockTimeoutsLeft(1), 3) << "an overturned ruling costs no timeout";
 }
 
+TEST_F(Challenges, TheReviewGivesThePlayersTheirBreathBackAsATimeoutDoes)
+{
+    if (GetFatigueState() == nullptr)
+        FatigueRegister();
+    ASSERT_NE(GetFatigueState(), nullptr);
+    PlayWithDisputedSpot(45);
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    ASSERT_TRUE(RequestChallenge(1, 0, false));
+    // Tired as the review begins, after the play call's own recovery.
+    FatigueState& state = *GetFatigueState();
+    state.count = 1;
+    state.records[0] = {};
+    state.records[0].playerId = 7;
+    state.records[0].fatigue = 0.3f;
+    for (int32_t frame = 0; frame < 20 && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
+        (void)UpdatePlayPhaseFrame(2);
+    EXPECT_LT(state.records[0].fatigue, 0.3f);
+}
+
 TEST_F(Challenges, ARulingThatStandsCostsATimeout)
 {
     PlayWithDisputedSpot(45);
@@ -88,6 +108,33 @@ TEST_F(Challenges, TheOfficialsReviewTheLastTwoMinutesWithoutCostingAChallenge)
     EXPECT_EQ(ChallengesLeft(0), kChallengesPerGame);
     EXPECT_EQ(ChallengesLeft(1), kChallengesPerGame);
     EXPECT_EQ(ClockTimeoutsLeft(1), 3);
+}
+
+TEST_F(Challenges, AChallengeForTheLineUpIsTakenInThePlayCallOnceTheGameClockRuns)
+{
+    // The computer waits for the line-up or for the play call with even chance; over a few plays both come up.
+    int32_t takenInThePlayCall = 0;
+    for (int32_t play = 0; play < 16; ++play) {
+        PlayWithDisputedSpot(44);
+        PlayResult result{};
+        result.resultType = 1;
+        result.spotY = 25;
+        result.down = 1;
+        ChallengeAfterPlay(result);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        ClockStopTimer(ClockTimer::GameClock);
+        ClockSetTimer(ClockTimer::PlayClock, 25);
+        ASSERT_FALSE(UserTimedChallengeDue()) << "with the clocks stopped and time left it waits for the line-up";
+        ClockStartTimer(ClockTimer::GameClock, 0);
+        if (UserTimedChallengeDue()) {
+            ++takenInThePlayCall;
+            EXPECT_FALSE(UserTimedChallengeDue()) << "a challenge is taken once";
+            EXPECT_FALSE(ComputerChallengeDue()) << "and not again at the line-up";
+        }
+        ClockStopTimer(ClockTimer::GameClock);
+        ChallengeStateClear();
+    }
+    EXPECT_GT(takenInThePlayCall, 0);
 }
 
 TEST_F(Challenges, EachKindAsksItsOwnQuestion)

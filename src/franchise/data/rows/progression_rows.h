@@ -43,6 +43,9 @@ public:
     bool OpenPs(bool upper, int32_t category, int32_t subCategory);
     [[nodiscard]] std::optional<PlayerProgression> Read(RosterPosition position, int32_t state) const;
     void CloseAll();
+    /// Whether its rules and their ranges are both as their data file holds them, so that it reads what every fresh
+    /// load of the same tables reads.
+    [[nodiscard]] bool FromFile() const { return Pristine() && ranges_.Pristine(); }
 
 private:
     bool OpenWith(FourCc table, FourCc rangeTable);
@@ -56,6 +59,8 @@ public:
     bool OpenPc(bool upper, int32_t category, int32_t subCategory);
     [[nodiscard]] std::optional<SkivorProgression> Read(StaffPost post, int32_t state) const;
     void CloseAll();
+    /// Whether its rules and their ranges are both as their data file holds them, as for the players' rules.
+    [[nodiscard]] bool FromFile() const { return Pristine() && ranges_.Pristine(); }
 
 private:
     [[nodiscard]] std::optional<SkivorProgression> ReadFromTables(StaffPost post, int32_t state) const;

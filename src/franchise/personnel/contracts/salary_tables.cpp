@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <unordered_map>
 
 namespace franchise {
 namespace {
@@ -17,10 +18,45 @@ constexpr int32_t kThousand = 1000;
 constexpr int32_t kHundredths = 10'000;
 constexpr int32_t kPercent = 100;
 
+/// What the league's money reads gave last, with the state of their table then. Contracts, asks and caps read the
+/// money unit and the minimum salaries for every player they weigh, and a table in the same state gives the same.
+struct MoneyRead {
+    tdb::DbTableStamp stamp;  ///< none (all zeros) until a read succeeds
+    uint32_t money = 0;
+};
+
+struct MoneyReads {
+    MoneyRead unit;
+    std::unordered_map<const QuerySite*, MoneyRead> league;  ///< by the statement's call site
+    std::array<MoneyRead, kMaxMinimumSalaryKey + 1> minimums{};
+};
+
+MoneyReads& Reads()
+{
+    static MoneyReads reads;
+    return reads;
+}
+
+/// The money that the statement reads from the table, read again only when the table has changed since it was.
+template <size_t N, class... Args>
+DbResult KeptMoney(DbQuery<N> query, FourCc table, MoneyRead& kept, uint32_t& money, const Args&... args)
+{
+    money = 0;
+    tdb::DbTableStamp stamp;
+    const bool stamped = tdb::DbTableStampOf(table, stamp) == DbResult::Ok;
+    if (stamped && kept.stamp == stamp) {
+        money = kept.money;
+        return DbResult::Ok;
+    }
+    DB_TRY(DbExec(query, &money, args...));
+    if (stamped)
+        kept = {stamp, money};
+    return DbResult::Ok;
+}
+
 DbResult MoneyUnit(uint32_t& unit)
 {
-    unit = 0;
-    DB_TRY(DbExec("select SAMU into ? from SLRI"_q, &unit));
+    DB_TRY(KeptMoney("select SAMU into ? from SLRI"_q, "SLRI"_cc, Reads().unit, unit));
     // A unit of 0 dollars would divide by zero everywhere; the league's table is damaged.
     return unit == 0 ? DbResult::BadArgument : DbResult::Ok;
 }
@@ -30,14 +66,14 @@ int32_t RoundToUnits(uint32_t money, uint32_t unit)
     return static_cast<int32_t>((money + unit / 2) / unit);
 }
 
-/// One of the league's money fields in units.
+/// One of the league's money fields of SLRI, which the statement reads, in units.
 DbResult LeagueAmountUnits(DbQuery<1> query, int32_t& units)
 {
     units = 0;
     uint32_t unit = 0;
     DB_TRY(MoneyUnit(unit));
     uint32_t money = 0;
-    DB_TRY(DbExec(query, &money));
+    DB_TRY(KeptMoney(query, "SLRI"_cc, Reads().league[query.site], money));
     units = RoundToUnits(money, unit);
     return DbResult::Ok;
 }
@@ -188,8 +224,9 @@ DbResult SalaryMinUnits(int32_t yearsPro, int32_t& units)
     uint32_t unit = 0;
     DB_TRY(MoneyUnit(unit));
     uint32_t money = 0;
-    DB_TRY(
-        DbExec("select SMID into ? from SAYP where PYRP = ?"_q, &money, std::clamp(yearsPro, 0, kMaxMinimumSalaryKey)));
+    const int32_t key = std::clamp(yearsPro, 0, kMaxMinimumSalaryKey);
+    DB_TRY(KeptMoney("select SMID into ? from SAYP where PYRP = ?"_q, "SAYP"_cc,
+                     Reads().minimums[static_cast<size_t>(key)], money, key));
     units = RoundToUnits(money, unit);
     return DbResult::Ok;
 }

@@ -1,6 +1,11 @@
 #include "franchise/personnel/development/dev_model.h"
 
+#include "franchise/data/on_demand.h"
+
 #include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
 
 namespace franchise {
 
@@ -64,30 +69,48 @@ void DevRuleTables::OpenAfterGame(bool upper, int32_t category, int32_t subCateg
     // Either table may fail to open on its own; the channels that it would rule add nothing.
     (void)lower_.OpenPs(upper, category, subCategory);
     (void)upper_.OpenPs(secondUpper, secondCategory, secondSubCategory);
+    // Every game opens a pair of these for each side. A pair whose tables and ranges are all as the file holds them
+    // reads the rules that every such opening of the pair reads, so those rules are looked up once for all of them;
+    // the pass that follows writes its players, never the rule tables.
+    const std::string& file = DbDataFileName(DataFile::Progression);
+    if (file.empty() || !lower_.FromFile() || !upper_.FromFile())
+        return;
+    using PairKey = std::tuple<FourCc, FourCc, FourCc, FourCc, std::string>;
+    static std::map<PairKey, Store> shared;
+    const DbTableId first = lower_.Table();
+    const DbTableId second = upper_.Table();
+    store_ = &shared[PairKey{first.database, first.table, second.database, second.table, file}];
+}
+
+void DevRuleTables::Store::Clear()
+{
+    for (auto& channels : found)
+        channels.fill(kNotLookedUp);
+    rules.clear();
 }
 
 void DevRuleTables::Forget()
 {
-    for (auto& channels : found_)
-        channels.fill(kNotLookedUp);
-    rules_.clear();
+    own_.Clear();
+    store_ = &own_;
 }
 
 const PlayerProgression* DevRuleTables::Rule(RosterPosition position, int32_t channel)
 {
     const size_t at = static_cast<size_t>(position);
     const PpRow& table = samePair_ || channel <= kDevLastLowerChannel ? lower_ : upper_;
-    if (at >= found_.size() || channel < 0 || channel >= kDevPlayerChannelCount) {
-        // Outside the index: read each time, into a place of its own.
-        rules_.push_back(table.Read(position, channel));
-        return rules_.back() ? &*rules_.back() : nullptr;
+    if (at >= own_.found.size() || channel < 0 || channel >= kDevPlayerChannelCount) {
+        // Outside the index: read each time, into a place of this pass's own.
+        own_.rules.push_back(table.Read(position, channel));
+        return own_.rules.back() ? &*own_.rules.back() : nullptr;
     }
-    int16_t& found = found_[at][static_cast<size_t>(channel)];
-    if (found == kNotLookedUp) {
-        found = static_cast<int16_t>(rules_.size());
-        rules_.push_back(table.Read(position, channel));
+    Store& store = *store_;
+    int16_t& found = store.found[at][static_cast<size_t>(channel)];
+    if (found == Store::kNotLookedUp) {
+        found = static_cast<int16_t>(store.rules.size());
+        store.rules.push_back(table.Read(position, channel));
     }
-    const std::optional<PlayerProgression>& rule = rules_[static_cast<size_t>(found)];
+    const std::optional<PlayerProgression>& rule = store.rules[static_cast<size_t>(found)];
     return rule ? &*rule : nullptr;
 }
 

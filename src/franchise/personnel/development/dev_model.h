@@ -29,6 +29,8 @@ void DevAccumClear(DevAccum& accum);
 class DevRuleTables {
 public:
     DevRuleTables() { Forget(); }
+    DevRuleTables(const DevRuleTables&) = delete;
+    DevRuleTables& operator=(const DevRuleTables&) = delete;
     /// A practice reads one table for both ranges of channels.
     void OpenPractice(int32_t category);
     /// The year's end reads the rules of one table by their ids.
@@ -38,18 +40,26 @@ public:
     /// Nothing where the table failed to open or has no row for that position and channel.
     [[nodiscard]] const PlayerProgression* Rule(RosterPosition position, int32_t channel);
 
+    /// Rules looked up, and where each position's channel stands among them.
+    struct Store {
+        /// No rule looked up yet.
+        static constexpr int16_t kNotLookedUp = -1;
+        Store() { Clear(); }
+        void Clear();
+        /// By index rather than by a search: a pass asks for the same few rules for every player.
+        std::array<std::array<int16_t, kDevPlayerChannelCount>, kRosterPositionCount> found{};
+        std::deque<std::optional<PlayerProgression>> rules;  ///< a deque, so that the rules handed out stay put
+    };
+
 private:
-    /// No rule looked up yet.
     void Forget();
 
     PpRow lower_;
     PpRow upper_;
     bool samePair_ = false;
-    /// Where a position's channel stands in `rules_`, or kNotLookedUp. A pass asks for the same few rules for every
-    /// player, so they are found by index rather than by a search.
-    static constexpr int16_t kNotLookedUp = -1;
-    std::array<std::array<int16_t, kDevPlayerChannelCount>, kRosterPositionCount> found_{};
-    std::deque<std::optional<PlayerProgression>> rules_;  ///< a deque, so that the rules handed out stay put
+    Store own_;
+    /// Its own rules, or those of every pass that opened the same pair fresh from the file.
+    Store* store_ = &own_;
 };
 
 /// What the rule makes of that value of its statistic, before the weights.

@@ -1,5 +1,6 @@
 #include "franchise/personnel/development/skivor_development.h"
 
+#include "franchise/data/on_demand.h"
 #include "franchise/data/rows/progression_rows.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/personnel/development/dev_model.h"
@@ -9,7 +10,10 @@
 #include "core/real24.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace franchise {
@@ -170,8 +174,28 @@ void DevSkivorAccumClear(DevSkivorAccum& accum)
     accum.fill(0);
 }
 
-void DevSkivorChannelApply(DevSkivorAccum& accum, const DevSkivorGameTables& tables, int32_t channel,
-                           const DevTeamGameRecord& game, MatchSide side, StaffPost post)
+namespace {
+
+/// The rules that a set of game tables gave, by table, post and channel. Every game opens such a set for each side,
+/// and a set whose tables and ranges are all as their data file holds them gives the same rules every time.
+using SharedSkivorRules = std::unordered_map<uint32_t, std::optional<SkivorProgression>>;
+
+/// The rules kept for every opening of the set as the file holds it; null for a set that is not so.
+SharedSkivorRules* SharedRulesOf(const DevSkivorGameTables& tables)
+{
+    const std::string& file = DbDataFileName(DataFile::Progression);
+    if (file.empty() || !std::ranges::all_of(tables, [](const PcRow& table) { return table.FromFile(); }))
+        return nullptr;
+    std::vector<FourCc> key;
+    for (const PcRow& table : tables)
+        key.insert(key.end(), {table.Table().database, table.Table().table});
+    static std::map<std::pair<std::vector<FourCc>, std::string>, SharedSkivorRules> shared;
+    return &shared[{std::move(key), file}];
+}
+
+/// The channel's rule for the post, from the kept rules where the set has them.
+void ApplyChannel(DevSkivorAccum& accum, const DevSkivorGameTables& tables, int32_t channel,
+                  const DevTeamGameRecord& game, MatchSide side, StaffPost post, SharedSkivorRules* shared)
 {
     const std::optional<int32_t> value = DevTeamChannel(channel, game, side);
     if (!value)
@@ -183,8 +207,30 @@ void DevSkivorChannelApply(DevSkivorAccum& accum, const DevSkivorGameTables& tab
         slot = 2;
     else if (channel >= kFirstSecondChannel)
         slot = 1;
-    if (const std::optional<SkivorProgression> rule = tables[slot].Read(post, channel))
-        GameRuleApply(accum, *rule, *value);
+    constexpr uint32_t kPostShift = 8;
+    constexpr uint32_t kSlotShift = 24;
+    const auto key = static_cast<uint32_t>(slot) << kSlotShift | static_cast<uint32_t>(post) << kPostShift |
+                     static_cast<uint32_t>(channel);
+    std::optional<SkivorProgression> read;
+    const std::optional<SkivorProgression>* rule = &read;
+    if (shared == nullptr) {
+        read = tables[slot].Read(post, channel);
+    } else {
+        auto kept = shared->find(key);
+        if (kept == shared->end())
+            kept = shared->emplace(key, tables[slot].Read(post, channel)).first;
+        rule = &kept->second;
+    }
+    if (*rule)
+        GameRuleApply(accum, **rule, *value);
+}
+
+}  // namespace
+
+void DevSkivorChannelApply(DevSkivorAccum& accum, const DevSkivorGameTables& tables, int32_t channel,
+                           const DevTeamGameRecord& game, MatchSide side, StaffPost post)
+{
+    ApplyChannel(accum, tables, channel, game, side, post, nullptr);
 }
 
 DbResult DevSkivorGamePoints(const DevTeamGameRecord& game, MatchSide side)
@@ -200,6 +246,8 @@ DbResult DevSkivorGamePoints(const DevTeamGameRecord& game, MatchSide side)
     tables[1].OpenPc(false, offence, 1);
     tables[2].OpenPc(true, defence, 0);
     tables[3].OpenPc(true, offence, 1);
+    // Nothing writes the rule tables while the staff take their points.
+    SharedSkivorRules* shared = SharedRulesOf(tables);
     std::vector<StaffMember> staff;
     DbResult result = StaffOf(team, staff);
     for (const StaffMember& member : staff) {
@@ -210,7 +258,7 @@ DbResult DevSkivorGamePoints(const DevTeamGameRecord& game, MatchSide side)
         DevSkivorAccum sums;
         DevSkivorAccumClear(sums);
         for (int32_t channel = 0; channel < kDevTeamChannelCount; ++channel)
-            DevSkivorChannelApply(sums, tables, channel, game, side, member.post);
+            ApplyChannel(sums, tables, channel, game, side, member.post, shared);
         result = DevSkivorPointsWrite(member.skivor, sums);
     }
     for (PcRow& table : tables)

@@ -1,11 +1,46 @@
 #include "franchise/personnel/injuries/injury_queries.h"
 
 #include "franchise/personnel/players/overall.h"
+#include "tdb/tables.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace franchise {
 namespace {
 
-DbResult LookupIn(FourCc table, PlayerId player, std::optional<Injury>& injury)
+/// The injuries read from each table since it last changed, by player: line-ups and rosters ask after the same
+/// players again and again while nobody is hurt or healed.
+struct InjuryReads {
+    struct Table {
+        FourCc code = FourCc::None;
+        tdb::DbTableStamp stamp;
+        std::unordered_map<PlayerId, std::optional<Injury>> players;
+    };
+    std::vector<Table> tables;
+
+    /// The reads of the table in the state of the stamp.
+    Table& Of(FourCc code, const tdb::DbTableStamp& stamp)
+    {
+        auto kept = std::ranges::find(tables, code, &Table::code);
+        if (kept == tables.end())
+            kept = tables.insert(tables.end(), Table{code, stamp, {}});
+        if (kept->stamp != stamp) {
+            kept->stamp = stamp;
+            kept->players.clear();
+        }
+        return *kept;
+    }
+};
+
+InjuryReads& Reads()
+{
+    static InjuryReads reads;
+    return reads;
+}
+
+DbResult ReadIn(FourCc table, PlayerId player, std::optional<Injury>& injury)
 {
     injury.reset();
     Injury found;
@@ -15,6 +50,23 @@ DbResult LookupIn(FourCc table, PlayerId player, std::optional<Injury>& injury)
         return DbResult::Ok;
     DB_TRY(read);
     injury = found;
+    return DbResult::Ok;
+}
+
+/// The player's injury in the table, as a read of it gives it while the table stays as it was.
+DbResult LookupIn(FourCc table, PlayerId player, std::optional<Injury>& injury)
+{
+    tdb::DbTableStamp stamp;
+    if (tdb::DbTableStampOf(table, stamp) != DbResult::Ok)
+        return ReadIn(table, player, injury);
+    InjuryReads::Table& kept = Reads().Of(table, stamp);
+    const auto known = kept.players.find(player);
+    if (known != kept.players.end()) {
+        injury = known->second;
+        return DbResult::Ok;
+    }
+    DB_TRY(ReadIn(table, player, injury));
+    kept.players.emplace(player, injury);
     return DbResult::Ok;
 }
 
@@ -55,7 +107,8 @@ DbResult InjLookupIn(FourCc table, PlayerId player, std::optional<Injury>& injur
 
 bool InjIsInjured(PlayerId player)
 {
-    return DbExists("select * from INJY where PGID = ?"_q, player);
+    std::optional<Injury> injury;
+    return LookupIn(kLasting, player, injury) == DbResult::Ok && injury.has_value();
 }
 
 int32_t InjWeeksOutOf(PlayerId player)

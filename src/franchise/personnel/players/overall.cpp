@@ -3,6 +3,7 @@
 #include "franchise/data/on_demand.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 namespace franchise {
@@ -33,6 +34,26 @@ OverallState& State()
 }
 
 const OverallWeights kNoWeights{};
+
+/// The weighted sum of the ratings, each step rounded. Ratings and weights are small whole numbers, whose products
+/// and partial sums single precision holds exactly: then no step rounds, and the sum of whole numbers is the answer.
+core::Real24 WeightedRatings(const Ratings& ratings, const OverallWeights& record)
+{
+    constexpr int64_t kExact = int64_t{1} << 24;
+    int64_t whole = 0;
+    bool exact = true;
+    for (size_t i = 0; i < kRatingAttributeCount && exact; ++i) {
+        const int64_t product = int64_t{ratings[i]} * record.weights[i];
+        whole += product;
+        exact = std::abs(product) <= kExact && std::abs(whole) <= kExact;
+    }
+    if (exact)
+        return core::Real24(whole);
+    core::Real24 weighted = 0;
+    for (size_t i = 0; i < kRatingAttributeCount; ++i)
+        weighted += core::Real24(ratings[i]) * record.weights[i];
+    return weighted;
+}
 
 }  // namespace
 
@@ -82,9 +103,7 @@ int32_t PlayerOverall(Position slot, const Ratings& ratings, OverallRange range,
     Real24 overall = 0;
     // A pair that the league's table lacks would divide by zero; it rates at the bottom of the scale.
     if (record.sum != 0 && record.top != record.bottom) {
-        Real24 weighted = 0;
-        for (size_t i = 0; i < kRatingAttributeCount; ++i)
-            weighted += Real24(ratings[i]) * record.weights[i];
+        const Real24 weighted = WeightedRatings(ratings, record);
         const Real24 sum = Real24(record.sum);
         const Real24 spread = (Real24(record.top) - record.bottom) * sum * kPerRatingStep;
         overall = (weighted - sum * record.bottom) / spread + kRoundingHalf;

@@ -1,6 +1,7 @@
 #include "franchise/personnel/players/player_value.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace franchise {
 namespace {
@@ -68,6 +69,8 @@ DbResult PlayerImportanceCompute(FourCc table, const DbCond& where)
         }
     }
     const auto everyone = static_cast<int32_t>(total / static_cast<int64_t>(rows.size()));
+    // Each player's importance, the later of two rows of one player answering for both as a write of each would.
+    std::unordered_map<PlayerId, int32_t> importances;
     for (const Row& row : rows) {
         if (row.roster >= kRosterPositionCount)
             continue;
@@ -75,10 +78,16 @@ DbResult PlayerImportanceCompute(FourCc table, const DbCond& where)
         const int32_t average = count == 1 ? sums[row.roster] * kLonePlayerShare / kPercent : sums[row.roster] / count;
         const int32_t standing = count == 1 ? average + row.overall - everyone + kImportanceMiddle
                                             : 2 * row.overall - average - everyone + kImportanceMiddle;
-        const int32_t importance = std::clamp(standing * factor[row.roster] / kPercent, 0, kHighestImportance);
-        DB_TRY(DbExec("update ? set PIMP = ? where PGID = ?"_q, table, importance, row.player));
+        importances[row.player] = std::clamp(standing * factor[row.roster] / kPercent, 0, kHighestImportance);
     }
-    return DbResult::Ok;
+    // One pass over the rows that were read, in the same order, in place of a keyed update for each player.
+    return AllowNoRow(DbUpdateByCallback(table, where, DbValueList{"PGID"_cc, "PIMP"_cc}, [&](DbValueList& row) {
+        const auto found = importances.find(row[0].Int());
+        if (found == importances.end())
+            return false;
+        row[1] = found->second;
+        return true;
+    }));
 }
 
 int32_t PlayerValueOverall(int32_t overall, const ContractTerms& contract, int32_t age, const PayTiers& tiers,

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 
 namespace franchise {
 
@@ -26,6 +27,33 @@ struct RatingScaleState {
     std::optional<std::array<RatingEdges, kRatingCategories>> edges;
 };
 RatingScaleState scale;
+
+/// The teams' ratings as they were read while TEAM stood as it did then: a team's players are valued one by one, each
+/// by the strength of his team.
+struct RatingReads {
+    tdb::DbTableStamp stamp;
+    std::unordered_map<TeamId, TeamSides<int32_t>> teams;
+};
+
+DbResult TeamRatingsOf(TeamId team, TeamSides<int32_t>& ratings)
+{
+    static RatingReads reads;
+    tdb::DbTableStamp stamp;
+    const bool stamped = tdb::DbTableStampOf("TEAM"_cc, stamp) == DbResult::Ok;
+    if (stamped && stamp != reads.stamp) {
+        reads.stamp = stamp;
+        reads.teams.clear();
+    }
+    if (const auto known = reads.teams.find(team); stamped && known != reads.teams.end()) {
+        ratings = known->second;
+        return DbResult::Ok;
+    }
+    DB_TRY(DbExec("select TROV into ?, TROF into ?, TRDE into ? from TEAM where TGID = ?"_q, &ratings.overall,
+                  &ratings.offence, &ratings.defence, team));
+    if (stamped)
+        reads.teams.emplace(team, ratings);
+    return DbResult::Ok;
+}
 
 }  // namespace
 
@@ -86,8 +114,7 @@ DbResult TeamRatingBand(TeamId team, TeamSides<RatingBand>& bands)
 {
     bands = {};
     TeamSides<int32_t> ratings;
-    DB_TRY(DbExec("select TROV into ?, TROF into ?, TRDE into ? from TEAM where TGID = ?"_q, &ratings.overall,
-                  &ratings.offence, &ratings.defence, team));
+    DB_TRY(TeamRatingsOf(team, ratings));
     bands.overall = RatingScaleBand(RatingCategory::Overall, ratings.overall);
     bands.offence = RatingScaleBand(RatingCategory::Offence, ratings.offence);
     bands.defence = RatingScaleBand(RatingCategory::Defence, ratings.defence);

@@ -45,8 +45,9 @@ struct Builder {
     std::vector<std::pair<PlayerId, size_t>> designations;
     LineupSkipTest testA = TooHurtToPlay;
     LineupSkipTest testB = nullptr;
-    /// The depth read last and what it was read from. A simulated game reads each side's depth again at every
-    /// change of its line-ups, mostly with its depth table and its inactive players as they were.
+    /// The depth read last for each team and what it was read from. A simulated game reads each side's depth again
+    /// at every change of its line-ups, the two sides in turn, mostly with its depth table and its inactive players
+    /// as they were.
     struct DepthRead {
         TeamId team = kNoTeam;
         FourCc table = FourCc::None;
@@ -54,7 +55,7 @@ struct Builder {
         std::vector<PlayerId> excluded;
         std::vector<Candidate> candidates;
     };
-    std::optional<DepthRead> lastDepth;
+    std::vector<DepthRead> lastDepths;
 };
 
 Builder builder;
@@ -242,16 +243,20 @@ DbResult LineupReadDepth(TeamId team)
 {
     tdb::DbTableStamp stamp;
     const bool stamped = tdb::DbTableStampOf(builder.depthTable, stamp) == DbResult::Ok;
-    const std::optional<Builder::DepthRead>& last = builder.lastDepth;
-    if (stamped && last && last->team == team && last->table == builder.depthTable && last->stamp == stamp &&
+    std::vector<Builder::DepthRead>& reads = builder.lastDepths;
+    const auto last = std::ranges::find(reads, team, &Builder::DepthRead::team);
+    if (stamped && last != reads.end() && last->table == builder.depthTable && last->stamp == stamp &&
         last->excluded == builder.excluded) {
         builder.candidates = last->candidates;
         return DbResult::Ok;
     }
-    builder.lastDepth.reset();
+    if (last != reads.end())
+        reads.erase(last);
     DB_TRY(ReadDepth(team));
+    // A match has two sides; reads of a depth table that has changed since serve nobody again.
+    std::erase_if(reads, [&](const Builder::DepthRead& read) { return !stamped || read.stamp != stamp; });
     if (stamped)
-        builder.lastDepth = Builder::DepthRead{team, builder.depthTable, stamp, builder.excluded, builder.candidates};
+        reads.push_back({team, builder.depthTable, stamp, builder.excluded, builder.candidates});
     return DbResult::Ok;
 }
 

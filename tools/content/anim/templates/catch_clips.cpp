@@ -360,15 +360,32 @@ void AddCatchBank(ClipBook& book, uint16_t id, std::string_view name, bool withK
     }
 }
 
-/// A cut: how far it turns, which way, and how long it takes.
+/// A cut: how far it turns, how long it takes, and yards a second through it; a cut that does not say runs on at
+/// 7 yards a second less 3 for a full turn back.
 struct CutShape {
     uint8_t kind;
     float degrees;
     uint32_t keys;
+    float forward = -1.0f;
 };
-constexpr std::array<CutShape, 4> kCuts = {{{1, 45.0f, 10}, {2, 90.0f, 14}, {7, 135.0f, 18}, {12, 180.0f, 22}}};
+/// The kinds that the books' routes and the scramble drill's improvised breaks name. The first is the table's fallback.
+/// 0, 3 and 4 are the drill's drifts and breaks short of a right angle; 5 is the curl and hook, which plants and turns
+/// back toward the passer, so that the lead of a throw on the way to it stops where he sits down; 11 is a back's
+/// swing turning up the field.
+constexpr std::array<CutShape, 9> kCuts = {{{1, 45.0f, 10},
+                                            {2, 90.0f, 14},
+                                            {7, 135.0f, 18},
+                                            {12, 180.0f, 22},
+                                            {0, 8.0f, 6},
+                                            {3, 22.0f, 8},
+                                            {4, 67.0f, 12},
+                                            {5, 160.0f, 20, 1.5f},
+                                            {11, 100.0f, 15}}};
 constexpr uint8_t kClockwise = 1;
 constexpr uint8_t kCounterClockwise = 2;
+constexpr uint8_t kAnyCutByte = anim::kClipAnyAttribute;
+/// Degrees either side of a cut's own turn that its window takes in.
+constexpr float kCutWindow = 22.5f;
 
 ClipVariant CutVariant(const CutShape& cut, uint8_t side)
 {
@@ -378,8 +395,15 @@ ClipVariant CutVariant(const CutShape& cut, uint8_t side)
     v.height = 0.95f;
     v.heightTo = 0.95f;
     // The receiver plants and comes out of the break slower the sharper it is.
-    v.forward = 7.0f - 3.0f * cut.degrees / 180.0f;
+    v.forward = cut.forward >= 0.0f ? cut.forward : 7.0f - 3.0f * cut.degrees / 180.0f;
     v.turnDegrees = side == kCounterClockwise ? cut.degrees : -cut.degrees;
+    // The cut command names its move by its side and kind, which become the receiver's first two link bytes; the
+    // root's turn is the whole of the cut's, so the turn's handler has none left to add, and a wanted turn near it
+    // falls within its window.
+    v.data.attributes = {side, cut.kind, kAnyCutByte, kAnyCutByte};
+    v.data.ownTurn = BinaryAngle(v.turnDegrees);
+    v.data.turnMin = BinaryAngle(std::max(v.turnDegrees - kCutWindow, -180.0f));
+    v.data.turnMax = BinaryAngle(std::min(v.turnDegrees + kCutWindow, 180.0f));
     AddStride(v, 1.0f, 30.0f);
     v.curves.push_back({"low_torso", 2, CurveShape::Ease, 0, side == kCounterClockwise ? 12.0f : -12.0f, 0, 0});
     v.events.push_back(Event(v.keys - 1, kClipEnd));
