@@ -390,7 +390,10 @@ uint8_t RefereeReceive(AssignEntity& entity)
     FieldEntity& official = AssignPerson(entity);
     RefereeState& state = official.work.referee;
     BallRecord* ball = BallOfIndex(state.ball);
-    if (ball == nullptr)
+    // A receive left behind another command when the ball was snapped waits for a throw that nobody will make: its
+    // ball was spotted while it stood second in the script. Like a fetch, it ends once the ball is in play, or the
+    // spot that follows it would keep the officials from fetching the next dead ball.
+    if (ball == nullptr || CurrentPlayPhase() == PlayPhase::DuringPlay)
         return 1;
     const core::Vec2T ballAt = {ball->position.x, ball->position.y};
     const bool flying = ball->state == kBallThrown;
