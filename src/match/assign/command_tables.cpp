@@ -114,7 +114,8 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[16] = R(TackledStart, TackledInterrupt, TackledUpdate, TackledCheck);
     rows[17] = R(TacklerStart, TacklerInterrupt, TacklerUpdate, CheckInputUnlessHolder);
     rows[18] = R(PassPlayStart, PassPlayInterrupt, PassPlayUpdate, PassInputCheck, nullptr, PassPlayPrepare);
-    rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, nullptr, DirectionMirror);
+    // A leg keeps the bearing move's state, so a field that turns in mid-leg (a kick changing hands) turns its end too.
+    rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, MoveByMirror, DirectionMirror);
     rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
     rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
     rows[22] = R(ManCoverageStart, nullptr, ManCoverUpdate, CheckCoverageInput, nullptr, ManCoverPrepare);
