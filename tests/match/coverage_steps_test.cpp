@@ -555,6 +555,36 @@ TEST_F(Coverage, ADeepDefenderWithAnEmptyZoneBreaksOnAHolderOutOfThePocketNearTh
     }
 }
 
+TEST_F(Coverage, ADeepSafetyLeavesHisZoneForTheManCoverageBehindItWhenItsBackIsReleasedUncovered)
+{
+    // A safety whose script holds a man coverage of the back after his deep zone: once that back runs his route with
+    // nobody on him, in front of the safety and nearer than the holder, the zone ends and the coverage behind it,
+    // with the back it names, is what the script goes on with.
+    constexpr uint8_t kSafety = 17;
+    constexpr uint8_t kHalfback = 1;
+    constexpr uint8_t kLookRoute = 21;
+    constexpr uint8_t kBackSlot = 1;
+    FieldPlayer& back = *PlayerRecordAt(0, 1);
+    back.playingPosition = kHalfback;
+    back.position = {0.0f, kSpotY + 2.0f, 0.0f};
+    back.script = {};
+    back.script[0].bytes = {kLookRoute, 0, 0, 0};
+    GetCoverageMatchups()->receiverSlots = {back.index, 0, 0, 0, 0};
+    FieldPlayer& safety = *PlayerRecordAt(1, 5);
+    safety.playingPosition = kSafety;
+    safety.ratings.fill(255);
+    safety.position = {3.0f, kSpotY + 10.0f, 0.0f};
+    safety.heading = core::kQuarterTurn * 3;
+    safety.script = {};
+    safety.script[0].bytes = {40, 13, 0, 0};
+    safety.script[1].bytes = {22, kBackSlot, 0, 0};
+    safety.work.deepZone = {};
+    AssignEntity entity = AssignEntityOf(safety);
+    EXPECT_EQ(DeepZoneUpdate(entity), 1) << "the zone ends";
+    EXPECT_EQ(safety.script[0].Opcode(), 40) << "the script itself moves on past the finished zone";
+    EXPECT_EQ(safety.script[1].bytes, (std::array<uint8_t, 4>{22, kBackSlot, 0, 0})) << "the coverage keeps its back";
+}
+
 TEST_F(Coverage, ADeepDefenderKeepsHisCushionOnTheOneReceiverWhoHoldsTheThreatOfHisZone)
 {
     // Two receivers deep in his zone, ten yards apart. When the one running straight at him is fast and nobody else

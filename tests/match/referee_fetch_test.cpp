@@ -2,6 +2,7 @@
 // officials walks to it, picks it up and lays it at rest on the spot, and the referee never leaves his place.
 #include "match/assign/command_tables.h"
 #include "match/assign/referee_commands.h"
+#include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/world/ball/ball.h"
@@ -122,6 +123,55 @@ TEST_F(RefereeFetch, TheOfficialWhoFetchesTheNewBallIsNotTheOneWhoCarriesTheOldB
     EXPECT_FALSE(has(RefereeAt(static_cast<size_t>(fetcher)), RefereeOpcode::ThrowToPoint, -1))
         << "the fetcher never throws to the sideline";
     EXPECT_TRUE(has(RefereeAt(static_cast<size_t>(carrier)), RefereeOpcode::ThrowToPoint, -1));
+}
+
+TEST_F(RefereeFetch, AReceiveLeftFromBeforeTheSnapEndsInPlaySoThatTheNextDeadBallIsFetched)
+{
+    // The umpire was to receive a throw and spot the ball, but someone else spotted it while his walk-and-gesture
+    // stood first in his script; the receive and the spot outlive the snap. The ball then goes dead far down the
+    // field: his stale spot must not keep the officials from fetching it, nor his receive wait for a throw.
+    RulesSetDown(3);
+    ScrimSetBallSpot(-3.0f, 20.0f);
+    ScrimSetDeadBallSpot(-3.0f, 20.0f);
+    BallRecord& ball = *CurrentBall();
+    BallSetState(ball, static_cast<int32_t>(BallState::Free), 0);
+    ball.position = {-2.7f, 39.4f, kBallRadius};
+    ball.prevPosition = ball.position;
+    BallPlaceAtRest(ball, 0, core::kQuarterTurn, 0);
+    const std::array<core::Vec3T, 5> at = {{{6, 9, 0}, {-4.9f, 20, 0}, {8, 19.6f, 0}, {-27, 20.5f, 0}, {-3, 45, 0}}};
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        RefereeAt(i).position = at[i];
+    RefereeRecord& umpire = RefereeAt(1);
+    const uint8_t ballIndex = BallIndexOf(&ball);
+    RefereeQueueCommand(umpire, AssignmentCommand{{static_cast<uint8_t>(RefereeOpcode::Receive), ballIndex, 241, 39}});
+    RefereeQueueCommand(umpire, AssignmentCommand{{static_cast<uint8_t>(RefereeOpcode::SpotBall), 0, 0, 0}});
+    ASSERT_EQ(umpire.script[0].Opcode(), static_cast<uint8_t>(RefereeOpcode::Receive));
+
+    ASSERT_TRUE(GamePlayPhasesStart());
+    PlayPhaseObject quiet;
+    for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+        InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), &quiet);
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::DuringPlay);
+    for (int32_t frame = 0; frame < 4; ++frame)
+        Frame();
+    const auto has = [](const RefereeRecord& official, RefereeOpcode opcode) {
+        for (const AssignmentCommand& command : official.script)
+            if (command.Opcode() == static_cast<uint8_t>(opcode))
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(has(umpire, RefereeOpcode::Receive)) << "the receive ends once the ball is in play";
+    EXPECT_FALSE(has(umpire, RefereeOpcode::SpotBall)) << "with no ball in hand, the spot goes with it";
+    for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+        InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
+    GamePlayPhasesStop();
+
+    RefereesAfterPlay(nullptr);
+    bool fetched = false;
+    for (uint16_t i = 0; i < RefereeCount(); ++i)
+        fetched = fetched || has(RefereeAt(i), RefereeOpcode::FetchBall);
+    EXPECT_TRUE(fetched) << "somebody fetches the dead ball";
 }
 
 }  // namespace

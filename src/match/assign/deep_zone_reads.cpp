@@ -151,6 +151,9 @@ float DeepThreatScore(FieldPlayer& receiver, FieldPlayer& defender, int32_t list
             }
         }
     }
+    // The covered test above reads the teammates' zones into the shared list; the depth order is of his own zone.
+    (void)SelectPassTargets(defender,
+                            ZoneOfPlayer(defender));  // the zone result list is what is read; its count is not
     const FieldPlayer* deepest = ZoneReceiverByDepth(0, nullptr);
     const FieldPlayer* second = ZoneReceiverByDepth(1, nullptr);
     if (deepest == &receiver && second != nullptr && receiver.position.y - second->position.y < 4.0f)

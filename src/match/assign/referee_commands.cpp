@@ -390,7 +390,10 @@ uint8_t RefereeReceive(AssignEntity& entity)
     FieldEntity& official = AssignPerson(entity);
     RefereeState& state = official.work.referee;
     BallRecord* ball = BallOfIndex(state.ball);
-    if (ball == nullptr)
+    // A receive left behind another command when the ball was snapped waits for a throw that nobody will make: its
+    // ball was spotted while it stood second in the script. Like a fetch, it ends once the ball is in play, or the
+    // spot that follows it would keep the officials from fetching the next dead ball.
+    if (ball == nullptr || CurrentPlayPhase() == PlayPhase::DuringPlay)
         return 1;
     const core::Vec2T ballAt = {ball->position.x, ball->position.y};
     const bool flying = ball->state == kBallThrown;
@@ -1060,6 +1063,17 @@ bool OffsetRule(uint8_t opcode)
            opcode <= static_cast<uint8_t>(RefereeOpcode::PositionRightSideline);
 }
 
+/// The ready stance's variant at a post: the set stance before a snap, the plain one otherwise, and the plain one
+/// for the field and deep officials before a place kick.
+uint8_t ReadyStanceLink(uint8_t opcode, PlayPhase phase)
+{
+    const bool fieldOrDeep = opcode == static_cast<uint8_t>(RefereeOpcode::PositionField) ||
+                             opcode == static_cast<uint8_t>(RefereeOpcode::PositionDeep);
+    if (phase != PlayPhase::PrePlay || (fieldOrDeep && CurrentPlayKind() == PlayKind::PlaceKick))
+        return 1;
+    return 2;
+}
+
 }  // namespace
 
 uint8_t RefereePositionStart(AssignEntity& entity)
@@ -1113,12 +1127,7 @@ uint8_t RefereePositionUpdate(AssignEntity& entity)
             state.stage = 1;
             return 0;
         }
-        const bool fieldOrDeep = opcode == static_cast<uint8_t>(RefereeOpcode::PositionField) ||
-                                 opcode == static_cast<uint8_t>(RefereeOpcode::PositionDeep);
-        uint8_t link = phase == PlayPhase::PrePlay ? 2 : 1;
-        if (fieldOrDeep && CurrentPlayKind() == PlayKind::PlaceKick)
-            link = 1;
-        official.links = {link, 0xFF, 0xFF, 0xFF};
+        official.links = {ReadyStanceLink(opcode, phase), 0xFF, 0xFF, 0xFF};
         StartAnim(official, kAnimReady);
         state.stage = 2;
         return 0;
@@ -1135,7 +1144,7 @@ uint8_t RefereePositionUpdate(AssignEntity& entity)
         if (OffsetRule(opcode))
             state.target = {official.position.x - state.target[0], official.position.y - state.target[1]};
         if (phase == PlayPhase::PrePlay) {
-            official.links = {2, 0xFF, 0xFF, 0xFF};
+            official.links = {ReadyStanceLink(opcode, phase), 0xFF, 0xFF, 0xFF};
             StartAnim(official, kAnimReady);
             state.stage = 2;
         } else {

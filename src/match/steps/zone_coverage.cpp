@@ -47,7 +47,6 @@ constexpr uint8_t kSteerMode = 3;
 /// What a spy's re-check counter drops by as it reloads.
 constexpr int32_t kSpyReloadDrop = 56;
 constexpr uint8_t kRushCommand = 2;
-constexpr uint8_t kManCommand = 22;
 constexpr uint8_t kBallInAirCommand = 24;
 constexpr uint8_t kBlitzLegCommand = 30;
 constexpr uint8_t kBlockCommand = 33;
@@ -717,10 +716,9 @@ uint8_t DeepZoneUpdate(AssignEntity& entity)
     DeepZoneWork& zone = defender->work.deepZone;
     if (TurnedOverToDefence(*defender, entity))
         return 0;
-    if (ReleasedBackForSafety(*defender)) {
-        AssignReplace(AssignKind::Player, defender->script.data(), {{kManCommand, 0, 0, 0}}, entity);
+    // The zone ends, and the man coverage behind it takes the back it names.
+    if (ReleasedBackForSafety(*defender))
         return 1;
-    }
     zone.elapsed = static_cast<uint16_t>(zone.elapsed + 2);
     if (zone.elapsed > zone.runReadDelay && PlanCacheRunClass())
         zone.runReadFlag = 1;
