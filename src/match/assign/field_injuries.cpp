@@ -57,6 +57,7 @@ core::StateBlock* InjuryRegister()
 {
     // No injury of an earlier match is told in this one.
     InjuryNoticeClear(TheInjuryNotice());
+    InjuryAgingClear();
     core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, s.block, kInjuryTag);
     if (block == nullptr)
         return nullptr;

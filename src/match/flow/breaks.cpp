@@ -17,6 +17,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/replay/replay_recorder.h"
+#include "match/world/injury_effects.h"
 #include "match/world/sound_hooks.h"
 
 #include "core/four_cc.h"
@@ -215,6 +216,7 @@ void BreakEnter(int32_t)
     if (!stoppage) {
         if (b.quarterAtEnter == 2)
             FatigueRecoverAll(FatigueRecovery::HalfTime);
+        InjuriesAge(b.quarterAtEnter == 2 ? franchise::InjuryStage::HalfTime : franchise::InjuryStage::Quarter);
         ExchangeClockFlag(0);
     }
     const bool online = franchise::IsOnlineMatchMode();

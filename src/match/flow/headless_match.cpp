@@ -48,6 +48,7 @@
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/goal_posts.h"
+#include "match/world/injury_effects.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
 #include "match/world/play_result.h"
@@ -415,6 +416,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         outcome.recordResult = lost;
         outcome.recordFailure = "the points of quarter " + std::to_string(QuarterScoresFailedQuarter()) +
                                 " could not be written to TWQS: " + std::string(tdb::ToString(lost));
+    }
+    if (const tdb::DbResult lost = InjuryAgingFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
+        outcome.recordResult = lost;
+        outcome.recordFailure = "the match's injuries could not be aged in IGAM: " + std::string(tdb::ToString(lost));
     }
     outcome.finished = CurrentPlayPhase() == PlayPhase::None;
     // The match's end as the franchise keeps it, while the match is still there to read.

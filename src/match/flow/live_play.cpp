@@ -32,6 +32,7 @@
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
+#include "match/world/injury_effects.h"
 #include "match/world/play_result.h"
 #include "match/world/sound_hooks.h"
 
@@ -317,6 +318,9 @@ public:
         else
             b.steps.count = 0;
         ClearPlayerFlags();
+        // The injuries of the match age by a play, and the play's injuries become the previous play's: without it
+        // the first injury of a match barred every injury after it.
+        InjuriesAge(franchise::InjuryStage::Play);
         // The next play starts from the players' per-play reset, whichever way it is reached: without it a
         // quarterback who knelt stayed down in his flags through the plays after, where no defender could tackle him.
         ResetPlayersForPlay();

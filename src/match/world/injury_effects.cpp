@@ -64,6 +64,12 @@ void ClearPresentation(InjuryBlock& block)
     block.playerId = kNoPlayerId;
 }
 
+/// What the aging of the match's injuries has gone through; it is franchise data, so no snapshot holds it.
+struct AgingState {
+    franchise::DbResult failure = franchise::DbResult::Ok;
+};
+AgingState aging;
+
 int32_t TwoWay(const ZoneKinds& zone)
 {
     return core::RandomInRange(core::RandomStream::Game, 2) != 0 ? zone.kinds[0] : zone.kinds[1];
@@ -374,6 +380,25 @@ franchise::InjuryHooks FieldInjuryHooks()
     };
     hooks.returned = NoticeOfInjury;
     return hooks;
+}
+
+void InjuriesAge(franchise::InjuryStage stage)
+{
+    const franchise::DbResult result = franchise::InjAdvance(stage);
+    if (result != franchise::DbResult::Ok && aging.failure == franchise::DbResult::Ok)
+        aging.failure = result;
+    if (stage == franchise::InjuryStage::Play)
+        franchise::InjPlayEnd();
+}
+
+franchise::DbResult InjuryAgingFailure()
+{
+    return aging.failure;
+}
+
+void InjuryAgingClear()
+{
+    aging.failure = franchise::DbResult::Ok;
 }
 
 }  // namespace match

@@ -50,6 +50,13 @@ void InjuredPlayerTakeOff();
 bool InjuryPresentationStep();
 void InjuryPresentationDrop();
 void InjuryEventFill(InjuryPresentation& record, const FieldPlayer& player, int32_t value, int32_t flags, int32_t band);
+/// Ages the match's injuries by one step of the stage (after a play, at a quarter's end, at half time); after a play
+/// the franchise's play counters move on too, so that the injury of one play bars only that play and the next. The
+/// first failure is kept for InjuryAgingFailure.
+void InjuriesAge(franchise::InjuryStage stage);
+/// The first failure to age the match's injuries since InjuryAgingClear (the match's start); Ok when there was none.
+[[nodiscard]] franchise::DbResult InjuryAgingFailure();
+void InjuryAgingClear();
 /// The franchise's injury hooks for a match on the field: an injury booked stops the play clock and is told on the
 /// HUD, and a player back from one is told too, which takes his notice away; both refresh the sides' depth charts.
 [[nodiscard]] franchise::InjuryHooks FieldInjuryHooks();

@@ -281,5 +281,30 @@ TEST_F(InjuryNotices, AnInjuryBookedOnTheFieldIsToldAtOnce)
     EXPECT_EQ(TheInjuryNotice().line1, NameLine());
 }
 
+TEST_F(InjuryNotices, PlaysOverAnInjuryAgeItAndLetTheNextBeBooked)
+{
+    constexpr int32_t kWeeks = franchise::kInjuryWeeks + 2 * franchise::kInjuryUnitsPerWeek;
+    constexpr int32_t kFewPlays = franchise::kInjuryPlays + 3;
+    Injure(kFewPlays);
+    franchise::PlayerId other = franchise::kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLGA where TGID = ? and PGID != ?"_q, &other, kHome, player_),
+              DbResult::Ok);
+    auto tryInjure = [&] {
+        bool booked = false;
+        EXPECT_EQ(franchise::InjAddInGame(other, franchise::BodyPart::Ankle, kWeeks, booked), DbResult::Ok);
+        return booked;
+    };
+    EXPECT_FALSE(tryInjure()) << "one injury a play";
+    InjuriesAge(franchise::InjuryStage::Play);
+    EXPECT_FALSE(tryInjure()) << "none on the play after an injury";
+    std::optional<franchise::Injury> injury;
+    ASSERT_EQ(franchise::InjInGameLookup(player_, injury), DbResult::Ok);
+    ASSERT_TRUE(injury.has_value());
+    EXPECT_EQ(injury->length, kFewPlays - 1) << "an injury of a few plays is a play shorter";
+    InjuriesAge(franchise::InjuryStage::Play);
+    EXPECT_TRUE(tryInjure()) << "the plays have moved on, so another may be hurt";
+    EXPECT_EQ(InjuryAgingFailure(), DbResult::Ok);
+}
+
 }  // namespace
 }  // namespace match
