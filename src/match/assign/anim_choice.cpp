@@ -137,7 +137,8 @@ void StartBestVariant(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         return;
     const Variants v = VariantsOf(sources);
     // With no free track the person keeps the clip he plays, and his next choice asks again.
-    (void)StartVariant(sources, PickBestVariant(v.entries, person.links), animId, list, tracks, &person);
+    (void)StartVariant(sources, PickBestVariant(v.entries, person.links), animId, list, tracks,
+                       &person);  // no free track: the clip he plays goes on
 }
 
 namespace {
@@ -924,7 +925,8 @@ void OneShotRelease(FieldEntity& person, OneShotWork& work)
     anim::AnimLayers* layers = person.SecondLayers();
     anim::AnimTrackList* list = person.SecondTrackList();
     if (layers != nullptr && list != nullptr)
-        (void)anim::AnimLayersPlay(*layers, *list, person.SecondTracks(), kLayerRestAnim, 1.0f, &person);
+        (void)anim::AnimLayersPlay(*layers, *list, person.SecondTracks(), kLayerRestAnim, 1.0f,
+                                   &person);  // with no free track the layer fades as it is
 }
 
 /// Whether the layer's track has stopped before its layer let go of it: something cut it short.

@@ -31,6 +31,7 @@
 #include "match/flow/match_records.h"
 #include "match/flow/match_state.h"
 #include "match/flow/penalties.h"
+#include "match/flow/play_call.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -386,6 +387,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             return fail(std::string(step.what) + " could not start" +
                         (AnimBanksFault().empty() ? "" : ": " + AnimBanksFault()));
     ResetMatchLogs();
+    LineUpLoadClear();
     MatchRecordsStart();
     SetOffenseCallChoice(options.offenseCall);
     MatchPhasesBegin();
@@ -420,6 +422,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (const tdb::DbResult lost = InjuryAgingFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;
         outcome.recordFailure = "the match's injuries could not be aged in IGAM: " + std::string(tdb::ToString(lost));
+    }
+    if (const tdb::DbResult lost = LineUpLoadFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
+        outcome.recordResult = lost;
+        outcome.recordFailure = "a side's players could not be read for a line-up: " + std::string(tdb::ToString(lost));
     }
     outcome.finished = CurrentPlayPhase() == PlayPhase::None;
     // The match's end as the franchise keeps it, while the match is still there to read.

@@ -138,6 +138,9 @@ void CpuCall(int32_t side, bool offense)
     LoadSelectedPlay(side);
 }
 
+/// The first failure to read a side's players for a line-up since the match began.
+tdb::DbResult lineUpFailure = tdb::DbResult::Ok;
+
 /// Lines a side up for its play: each place takes the role its formation gives it, the players go to their spots,
 /// and the players whom the depth chart names for the places are read from the match's copies of them, with their
 /// game ratings for the roles they fill.
@@ -149,8 +152,11 @@ void LineUpSide(int32_t side)
     ReplaceSide(side, true);
     std::array<int32_t, kPlayersPerSide> ids{};
     std::unique_ptr<SidePlayerRows> rows;
-    if (PlayPersonnel(side, ids, rows) == tdb::DbResult::Ok)
-        (void)SidePlayersLoad(rows.get(), side, ids, StorePlayerFromGameRecord);  // one without a row keeps his
+    tdb::DbResult read = PlayPersonnel(side, ids, rows);
+    if (read == tdb::DbResult::Ok)
+        read = tdb::AllowNoRow(SidePlayersLoad(rows.get(), side, ids, StorePlayerFromGameRecord));
+    if (read != tdb::DbResult::Ok && lineUpFailure == tdb::DbResult::Ok)
+        lineUpFailure = read;
     SidePlayerRowsClose(rows);
     for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
         FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
@@ -526,6 +532,16 @@ void PlayCallClearPlaced()
 {
     if (call.block != nullptr)
         call.block->placed = {0, 0};
+}
+
+tdb::DbResult LineUpLoadFailure()
+{
+    return lineUpFailure;
+}
+
+void LineUpLoadClear()
+{
+    lineUpFailure = tdb::DbResult::Ok;
 }
 
 }  // namespace match

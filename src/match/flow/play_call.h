@@ -4,6 +4,8 @@
 // match passes to the line-up. Its state is the block 'pcal'.
 #pragma once
 
+#include "tdb/result.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -47,6 +49,10 @@ inline constexpr int32_t kCpuDelayHigh = 32;
 /// play; a name the offense's book lacks keeps the script's choice too.
 using OffenseCallChoice = std::function<std::string(int32_t down)>;
 void SetOffenseCallChoice(OffenseCallChoice choice);
+/// The first failure to read a side's players for its line-up since LineUpLoadClear (the match's start); Ok when
+/// there was none. A failed read leaves the players of the play before in place.
+[[nodiscard]] tdb::DbResult LineUpLoadFailure();
+void LineUpLoadClear();
 
 void MarkPlayCalled(int32_t side, int32_t play);
 void MarkPlayCalledAndLoad(int32_t side, int32_t play);

@@ -232,7 +232,7 @@ void RandomVariantHandler(anim::BlendSourceList& variants, uint16_t animId, anim
     constexpr float kFullWeight = 1.0f;
     // With no free track the animation that plays goes on, and the next start draws again.
     (void)anim::AnimTrackStart(list, tracks, static_cast<uint8_t>(chosen.slot), static_cast<int16_t>(chosen.entry),
-                               kFullWeight, animId, owner);
+                               kFullWeight, animId, owner);  // no free track: the playing one goes on
 }
 
 void CrowdAnimStart()

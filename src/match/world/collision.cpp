@@ -136,7 +136,7 @@ Capsule CapsuleOf(const CldPrimitive& prim)
 
 void TestPrimitivePair(const CldPrimitive& a, const CldPrimitive& b, uint8_t i, uint8_t j)
 {
-    (void)CapsulesContact(CapsuleOf(a), CapsuleOf(b), PairCode(i, j));
+    (void)CapsulesContact(CapsuleOf(a), CapsuleOf(b), PairCode(i, j));  // its contacts go into the open list
 }
 
 PrimBounds BoundsOf(CldWorld world, const CldObject& object)
@@ -425,7 +425,7 @@ void CldPairTest(CldWorld worldA, CldObject& a, CldWorld worldB, CldObject& b)
     const CldPairHandler handler = PairContacts(worldA, a, worldB, b);
     if (handler != nullptr)
         handler(worldA, a, worldB, b, ContactList());
-    (void)ContactListEnd();
+    (void)ContactListEnd();  // the handler has read the list; its count is not needed
 }
 
 void CldWorldMirror(CldWorld world)

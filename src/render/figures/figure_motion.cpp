@@ -218,7 +218,7 @@ void FigureMotionStep(uint32_t record, Character& character, float ticks)
     anim::AnimTracksAdvance(motion.list, motion.tracks, ticks, nullptr);
     anim::PoseBlendList& blend = anim::AnimBuildBlendList(motion.list, motion.tracks, motion.layers);
     anim::PoseEvaluate(motion.context, blend);
-    (void)FigureMotionPose(character, motion.context);
+    (void)FigureMotionPose(character, motion.context);  // without a skeleton the figure keeps the pose he has
 }
 
 bool FigureMotionPlayOn(const MotionLayers& motion, uint16_t clip, void* owner)

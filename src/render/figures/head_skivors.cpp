@@ -137,7 +137,7 @@ void HeadSkivorAnimate(HeadBody& body, Character& character, float step)
     const bool standsStill = std::ranges::none_of(
         entity.layers.layers, [](const anim::AnimLayer& layer) { return layer.state != anim::LayerState::Empty; });
     if (standsStill)
-        (void)FigureMotionPlayOn(MotionOf(entity), anim::kAnimIdle, &entity);
+        (void)FigureMotionPlayOn(MotionOf(entity), anim::kAnimIdle, &entity);  // no people bank: he stands at rest
     anim::AnimLayersAdvance(entity.layers, entity.trackList, entity.tracks, &entity, step);
     anim::AnimTracksAdvance(entity.trackList, entity.tracks, step, &entity);
     anim::PoseBlendList& blend = anim::AnimBuildBlendList(entity.trackList, entity.tracks, entity.layers);
@@ -152,7 +152,7 @@ void HeadSkivorAnimate(HeadBody& body, Character& character, float step)
         entity.position.y += shift.y;
     }
     // Without the figure skeleton the character keeps the pose he has.
-    (void)FigureMotionPose(character, body.pose);
+    (void)FigureMotionPose(character, body.pose);  // no skeleton: he keeps his pose
     match::AssignEntity assign = ScriptEntityOf(entity);
     match::AssignTick(match::AssignKind::Staff, entity.script.data(), assign, false);
 }
@@ -177,7 +177,7 @@ void HeadSkivorInit(GameObj* object, void* argument)
     SkivorAppearanceLoad(nullptr, target);
     SkivorPartItemsChoose(target);
     // He idles until a scene gives him something else to do; without the people bank he stands at rest.
-    (void)FigureMotionPlayOn(MotionOf(body->entity), anim::kAnimIdle, &body->entity);
+    (void)FigureMotionPlayOn(MotionOf(body->entity), anim::kAnimIdle, &body->entity);  // no bank: at rest
     PlaceAtEntity(body->entity, *character);
     h.characters[init.index] = std::move(character);
     h.bodies[init.index] = std::move(body);

@@ -402,7 +402,7 @@ void PlayMilestoneClip(franchise::CareerMilestone milestone)
 void PlayIntroMovie(std::string_view file, int32_t part, int32_t variant, bool skippable)
 {
     (void)PlayMovie(file, office::IntroMovieClip(part, variant),
-                    skippable ? MovieSkip::Skippable : MovieSkip::Unskippable);  // false in every case
+                    skippable ? MovieSkip::Skippable : MovieSkip::Unskippable);  // it answers false in every case
 }
 
 constexpr int32_t kOfficeViewScreen = 41;
