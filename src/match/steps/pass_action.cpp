@@ -18,6 +18,7 @@
 #include "match/flow/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/custom_ai.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/pass_release.h"
 #include "match/world/ball/ball.h"
@@ -391,7 +392,7 @@ void MissSize(const FieldPlayer& passer, float& radius, float& limit, float extr
 {
     const float q = 1.0f - releaseQuality;
     limit = ((1.0f - PassAccuracyFactor(passer, distance)) * 0.3f + extraError + 0.05f + q * 0.2f) * distance;
-    limit *= SideAccuracyScale(passer.team);
+    limit = CustomAiQbAccuracy(passer.team, limit);
     radius = std::min(core::RandomFloatBetween(core::RandomStream::Game, std::max(q, 0.35f), 1.0f) * limit, limit);
 }
 
