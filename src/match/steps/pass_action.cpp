@@ -16,6 +16,7 @@
 #include "match/engine/reactions.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
@@ -275,7 +276,7 @@ uint8_t PassActionCheck(AssignEntity& entity)
         ReadUserControlInput(*player, input);
         int32_t readPosition = -1;
         for (int32_t position = 0; position < static_cast<int32_t>(kReceiverSlots) && readPosition < 0; ++position) {
-            const int32_t slot = ReceiverReadOrder(position);
+            const int32_t slot = PrePlayReceiverAt(position);
             uint8_t route = 0;
             if (slot != kCheckDownSlot &&
                 PlayReceiverSlot(player->team, static_cast<size_t>(slot), route) == choice->target)
@@ -458,7 +459,7 @@ float FarthestReceiverDistance(const FieldPlayer& passer)
 {
     float farthest = 0.0f;
     for (int32_t position = 0; position < static_cast<int32_t>(kReceiverSlots); ++position) {
-        const int32_t slot = ReceiverReadOrder(position);
+        const int32_t slot = PrePlayReceiverAt(position);
         if (slot == kCheckDownSlot)
             continue;
         uint8_t route = 0;
