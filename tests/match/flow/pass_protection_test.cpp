@@ -2,6 +2,7 @@
 // and the center set up against the rush and meet their men, and a blocker locked with his man holds him off the
 // passer; a blocker who stood still, or a body that let another through, would let the rusher walk past untouched. The
 // passer ends his drop by setting his feet.
+#include "anim/layers.h"
 #include "core/state/state_blocks.h"
 #include "match/engine/block_state.h"
 #include "match/flow/headless_match.h"
@@ -193,6 +194,31 @@ struct DropWatch {
     }
 };
 
+/// The engagement moves that the blocking contest starts on locked pairs, and how many of them play on for a while
+/// rather than giving way at once to the pair's locomotion clip.
+struct MoveWatch {
+    static constexpr int32_t kPlaysOn = 6;  ///< frames; the moves last from 12 to 24
+    int32_t moves = 0;
+    int32_t movesPlayedOn = 0;
+    std::array<int32_t, kPlayersPerSide> frames{};
+
+    void Frame()
+    {
+        const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            FieldPlayer* blocker = PlayerRecordAt(side, index);
+            const bool moving = live && blocker != nullptr &&
+                                PlayerEngagementState(*blocker) == EngagementState::Engaged &&
+                                IsEngagementMoveId(anim::AnimLayersPendingAnim(blocker->layers));
+            int32_t& run = frames[index];
+            run = moving ? run + 1 : 0;
+            moves += run == 1;
+            movesPlayedOn += run == kPlaysOn;
+        }
+    }
+};
+
 TEST_F(PassProtection, TheTacklesBackpedalIntoTheirSetOffTheSnap)
 {
     HeadlessMatchOptions options;
@@ -289,6 +315,17 @@ TEST_F(PassProtection, ALockedBlockerStaysBetweenHisRusherAndThePasser)
     ASSERT_GE(watch.lockedFrames, 100) << "too few locked frames in " << plays << " plays";
     EXPECT_GE(watch.betweenFrames * 10, watch.lockedFrames * 9)
         << "the blocker stood between on " << watch.betweenFrames << " of " << watch.lockedFrames << " locked frames";
+}
+
+TEST_F(PassProtection, ALockedPairPlaysOnTheEngagementMoveThatTheContestStarts)
+{
+    // The contest's outcome is acted out by the pair: a move that the hold mode did not keep would give way to the
+    // pair's locomotion clip on the frame after it started, and one that the catalogue lacked would never start.
+    MoveWatch watch;
+    const int32_t plays = PlayPassDowns({3, 4}, watch);
+    ASSERT_GE(watch.moves, 10) << "too few engagement moves in " << plays << " plays";
+    EXPECT_GE(2 * watch.movesPlayedOn, watch.moves)
+        << watch.movesPlayedOn << " of " << watch.moves << " moves played on for " << MoveWatch::kPlaysOn << " frames";
 }
 
 }  // namespace
