@@ -282,11 +282,11 @@ TEST_F(PassProtection, TheCenterMeetsHisRusherSoonAfterTheSnap)
     ExpectMeetsHisRusherInTime(watch, PositionCode::C, plays);
 }
 
-// Disabled while the tackles meet their rushers on a fifth of the plays or fewer (5 of 24 and 5 of 23): a tackle's
-// set-up aims three yards behind his set point, some seven yards deep, and he gets there at once, while the end rushing
-// at a passer who has dropped three yards, in front of the tackles' set points, stays some three yards in front of
-// him, beyond the reach of a block, until the passer has thrown or left; and at the snap the guard's pair score often
-// takes the end, leaving the tackle no man until a blitzer or a freed rusher comes past him.
+// Disabled while the tackles meet their rushers on an eighth of the plays or fewer (3 of 24 and 1 of 25): the tackle's
+// pair score now takes the end outside him, but a tackle's set-up aims three yards behind his set point, some seven
+// yards deep, and he gets there at once, while the end rushing at a passer who has dropped three yards, in front of the
+// tackles' set points, crosses some three yards in front of him, beyond the reach of a block and heading for the
+// passer rather than at him, until the passer has thrown or left.
 TEST_F(PassProtection, DISABLED_TheTacklesMeetTheirRushersSoonAfterTheSnap)
 {
     EngagementWatch watch;
