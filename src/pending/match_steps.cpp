@@ -207,11 +207,6 @@ __attribute__((weak)) int32_t PrePlayHardCount()
     return 0;
 }
 
-__attribute__((weak)) bool OffenseSetForSnap()
-{
-    return false;
-}
-
 __attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
 {
     (void)player;
