@@ -133,11 +133,6 @@ bool PauseIsActive()
     return false;
 }
 
-bool SidePlayFlipped(int32_t)
-{
-    return false;
-}
-
 void SidePlaceFormation(int32_t, bool) {}
 
 bool PlayerHasActor(const match::FieldPlayer&)

@@ -63,8 +63,6 @@ void SceneSetSideFlag(uint8_t flag);
 /// Whether the pause screen is up; it is not built.
 [[nodiscard]] bool PauseIsActive();
 
-/// Whether a side's current play runs flipped; the selection keeps no flip mark that the world can read: none is.
-[[nodiscard]] bool SidePlayFlipped(int32_t side);
 /// The formation of a side placed for the coming play (the alternate book when asked); the placement of the
 /// formation belongs to the play set-up, which is not built.
 void SidePlaceFormation(int32_t side, bool alternateBook);
