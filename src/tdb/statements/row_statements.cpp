@@ -18,10 +18,7 @@ using statements::Join;
 namespace {
 
 /// Where each entry of a value list lives in the join.
-struct ResolvedEntry {
-    uint8_t table;
-    uint8_t column;
-};
+using ResolvedEntry = statements::FieldPlace;
 
 /// Resolved entries, held in place for the short lists that most statements have.
 class ResolvedList {
@@ -76,6 +73,56 @@ DbResult Resolve(const Join& join, const DbValueList& list, ResolvedList& out)
         }
         out.push_back({static_cast<uint8_t>(position), column});
     }
+    return DbResult::Ok;
+}
+
+void ReadList(const Join& join, std::span<const ResolvedEntry> resolved, DbValueList& list);
+
+bool SameFields(const std::vector<DbField>& known, const DbValueList& fields)
+{
+    if (known.size() != fields.size())
+        return false;
+    for (size_t i = 0; i < known.size(); ++i) {
+        const DbField& field = fields.begin()[static_cast<ptrdiff_t>(i)].field;
+        if (known[i].code != field.code || known[i].table != field.table)
+            return false;
+    }
+    return true;
+}
+
+/// Where the fields lie in a kept join, found once for each list of fields that its runs read.
+DbResult ResolveKept(const Join& join, statements::KeptFields& kept, const DbValueList& fields,
+                     std::span<const ResolvedEntry>& entries)
+{
+    if (!SameFields(kept.fields, fields)) {
+        ResolvedList resolved;
+        kept.Clear();
+        DB_TRY(Resolve(join, fields, resolved));
+        const std::span<const ResolvedEntry> found = resolved;
+        kept.places.assign(found.begin(), found.end());
+        for (const DbValueEntry& entry : fields)
+            kept.fields.push_back(entry.field);
+    }
+    entries = kept.places;
+    return DbResult::Ok;
+}
+
+/// Reads the first combination of a join that is set up and planned; `kept`, when given, is what the join keeps of
+/// its fields.
+DbResult SelectFirstOf(Join& join, DbValueList& fields, DbRowStamp* stamp, statements::KeptFields* kept)
+{
+    ResolvedList resolved;
+    std::span<const ResolvedEntry> entries;
+    if (kept != nullptr) {
+        DB_TRY(ResolveKept(join, *kept, fields, entries));
+    } else {
+        DB_TRY(Resolve(join, fields, resolved));
+        entries = resolved;
+    }
+    DB_TRY(join.First());
+    ReadList(join, entries, fields);
+    if (stamp != nullptr)
+        *stamp = {{join.Table(0).serial, join.Table(0).Changes()}, join.Slot(0)};
     return DbResult::Ok;
 }
 
@@ -520,14 +567,10 @@ DbResult DeleteSetUp(Join& join, DbStatus* status)
     return DeletePlanned(join, status);
 }
 
-DbResult SelectFirstSetUp(Join& join, DbValueList& fields)
+DbResult SelectFirstSetUp(Join& join, DbValueList& fields, KeptFields* kept)
 {
     join.Plan();
-    ResolvedList resolved;
-    DB_TRY(Resolve(join, fields, resolved));
-    DB_TRY(join.First());
-    ReadList(join, resolved, fields);
-    return DbResult::Ok;
+    return SelectFirstOf(join, fields, nullptr, kept);
 }
 
 }  // namespace statements
@@ -550,6 +593,7 @@ struct KeptSelect {
     Join join;
     std::vector<int32_t> nodes;  ///< the compiled comparison of each number, in the tree's order
     bool busy = false;
+    statements::KeptFields fields;
 };
 
 /// A condition taken apart into its shape and its numbers.
@@ -659,6 +703,7 @@ void Keep(KeptSelect& kept, const Join& join, const SelectShape& shape)
     kept.shape.assign(shape.words.begin(), shape.words.begin() + static_cast<ptrdiff_t>(shape.length));
     kept.table = &join.Table(0);
     kept.serial = join.Table(0).serial;
+    kept.fields.Clear();
 }
 
 /// Marks a kept select in use for the length of a run.
@@ -681,18 +726,6 @@ private:
     KeptSelect* kept_;
 };
 
-/// Reads the first combination of a join that is set up and planned.
-DbResult SelectFirstOf(Join& join, DbValueList& fields, DbRowStamp* stamp)
-{
-    ResolvedList resolved;
-    DB_TRY(Resolve(join, fields, resolved));
-    DB_TRY(join.First());
-    ReadList(join, resolved, fields);
-    if (stamp != nullptr)
-        *stamp = {{join.Table(0).serial, join.Table(0).Changes()}, join.Slot(0)};
-    return DbResult::Ok;
-}
-
 }  // namespace
 
 DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueList& fields, DbRowStamp* stamp)
@@ -700,19 +733,21 @@ DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueLi
     SelectShape shape;
     KeptSelect* kept = ShapeOf(tables, where, shape) ? &KeptSelectFor(shape.Words()) : nullptr;
     Join* join = kept != nullptr ? Rebound(*kept, tables, shape) : nullptr;
-    const KeptUse use(join != nullptr ? kept : nullptr);
-    Join fresh;
+    std::optional<Join> fresh;
     if (join == nullptr) {
-        const DbResult result = fresh.Setup(tables, where);
+        fresh.emplace();
+        const DbResult result = fresh->Setup(tables, where);
         if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
-            statements::ReportMissing(result, fresh.MissingName());
+            statements::ReportMissing(result, fresh->MissingName());
         DB_TRY(result);
         if (kept != nullptr && !kept->busy)
-            Keep(*kept, fresh, shape);
-        fresh.Plan();
-        join = &fresh;
+            Keep(*kept, *fresh, shape);
+        join = kept != nullptr && kept->table != nullptr ? &kept->join : &*fresh;
+        join->Plan();
     }
-    return SelectFirstOf(*join, fields, stamp);
+    KeptSelect* serving = kept != nullptr && join == &kept->join ? kept : nullptr;
+    const KeptUse use(serving);
+    return SelectFirstOf(*join, fields, stamp, serving != nullptr ? &serving->fields : nullptr);
 }
 
 std::optional<int32_t> DbSelectOneValue(const DbTableList& tables, const DbCond& where, DbField field)
