@@ -959,7 +959,12 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
         if (write) {
             write = false;
             for (size_t i = 0; i < resolved.size(); ++i) {
-                unchanged[i] = live[i] == 0 || WritesNothing(*fieldColumns[i], stored[i], fields[i]) ? 1 : 0;
+                // A number handed back as it was read, of its column's own kind and bits, is the common case and
+                // writes nothing; any other value is weighed in full.
+                const DbValue& value = fields[i];
+                const bool asRead =
+                    fieldColumns[i]->IsNumber() && value.Type() == fieldColumns[i]->Type() && value.Bits() == stored[i];
+                unchanged[i] = live[i] == 0 || asRead || WritesNothing(*fieldColumns[i], stored[i], value) ? 1 : 0;
                 write = write || unchanged[i] == 0;
             }
         }
