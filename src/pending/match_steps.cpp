@@ -180,12 +180,6 @@ const FormationRecord* PlayCallPlaybookBlock(int32_t side)
     return nullptr;
 }
 
-bool PlayerRolePairListed(const FieldPlayer& player)
-{
-    (void)player;
-    return true;
-}
-
 uint8_t PendingMoveMirror(const FieldPlayer& player)
 {
     (void)player;

@@ -139,9 +139,6 @@ void PlayerArrivedAtSpot(FieldPlayer& player);
 [[nodiscard]] bool PlayIsDefenseCategory(const FormationRecord* block);
 [[nodiscard]] bool PlayIsOffenseCategory(const FormationRecord* block);
 [[nodiscard]] const FormationRecord* PlayCallPlaybookBlock(int32_t side);
-/// Whether the pair of the player's formation role and natural position is listed in the position table; the
-/// table is not loaded, so every pair is listed.
-[[nodiscard]] bool PlayerRolePairListed(const FieldPlayer& player);
 /// The current play's special play code of the playbook; none (0) until the flow reads it.
 [[nodiscard]] int32_t PlaybookSpecialPlayCode();
 
