@@ -40,11 +40,6 @@ __attribute__((weak)) core::Angle GameCameraHeading()
     return core::kQuarterTurn;
 }
 
-__attribute__((weak)) void SetGameCameraMode(int32_t mode)
-{
-    (void)mode;
-}
-
 __attribute__((weak)) bool VisionConeClears(const FieldPlayer& receiver)
 {
     (void)receiver;

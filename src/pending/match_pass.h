@@ -31,10 +31,9 @@ void GameIntfSetPassMode();
 /// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
 /// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
 /// player walks onto the spot.
-/// The game camera's heading, against which a person's stick points, and its mode; the game camera is not driven
-/// in the match yet, so the stick reads as seen from behind the offense and no mode is set.
+/// The game camera's heading, against which a person's stick points; until the user's passing reads the camera,
+/// the stick reads as seen from behind the offense.
 [[nodiscard]] core::Angle GameCameraHeading();
-void SetGameCameraMode(int32_t mode);
 /// The vision cone's part of the passing input: whether the cone clears a receiver for a throw, selecting him with
 /// a first press, noting a throw, the run state when the passer runs and the reset of its input flags. The cone's
 /// input handling is not built, so every receiver is cleared and the rest does nothing.

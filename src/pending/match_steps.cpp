@@ -97,8 +97,6 @@ void CheckBallAtFeet(FieldPlayer& player)
     (void)player;
 }
 
-void SetPassCameraMode() {}
-
 int32_t CurrentPassKind()
 {
     return 0;

@@ -1,5 +1,6 @@
 #include "match/steps/pass_action.h"
 #include "match/assign/knock_downs.h"
+#include "match/camera/camera_block.h"
 #include "match/flow/penalties.h"
 
 #include "anim/layers.h"
@@ -35,6 +36,8 @@ namespace match {
 namespace {
 
 constexpr uint8_t kPassActionCommand = 15;
+/// The game camera's mode while a thrown pass is in the air.
+constexpr int32_t kThrowCameraMode = 3;
 constexpr float kSlowFraction = 0.1468f;
 constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 constexpr int32_t kLateHitTicks = 7;
@@ -149,7 +152,7 @@ void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, u
     } else if (kind == PassActionKind::FakeSpike) {
         AssignReplaceHead(AssignKind::Player, player.script.data(), command, entity);
     } else {
-        SetPassCameraMode();
+        GameCameraSetMode(kThrowCameraMode);
         AssignReplace(AssignKind::Player, player.script.data(), command, entity);
     }
 }
