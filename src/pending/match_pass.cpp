@@ -22,12 +22,6 @@ __attribute__((weak)) bool PasserNearLine()
     return false;
 }
 
-__attribute__((weak)) float InteractionForce(const FieldPlayer& player)
-{
-    (void)player;
-    return 0.0f;
-}
-
 __attribute__((weak)) void NoteCarryAnimation(FieldPlayer& player)
 {
     (void)player;

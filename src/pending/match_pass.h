@@ -21,9 +21,6 @@ void SetDownfieldPassTarget(const FieldPlayer& receiver);
 /// Whether the ball holder on his pass play has left the pocket on the run or is about to cross the line; the camera
 /// utilities that answer it are not built, so never.
 [[nodiscard]] bool PasserNearLine();
-/// The force of the hit the player is taking in his current physical interaction; the interaction engine does not
-/// report one yet, so 0.
-[[nodiscard]] float InteractionForce(const FieldPlayer& player);
 /// Records the pending animation as the player's carry animation; the carry animation is not kept yet.
 void NoteCarryAnimation(FieldPlayer& player);
 /// Turns the game interface's pass mode on for the user's passer; the game interface is not built yet.

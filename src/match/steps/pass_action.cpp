@@ -1,5 +1,6 @@
 #include "match/steps/pass_action.h"
 #include "match/assign/knock_downs.h"
+#include "match/assign/static_collision.h"
 #include "match/camera/camera_block.h"
 #include "match/flow/penalties.h"
 
@@ -126,7 +127,7 @@ void WatchLateHit(FieldPlayer& player, PassActionWork& work)
     const int32_t kind = player.interaction.state;
     if (hitter == nullptr || std::find(kHitKinds.begin(), kHitKinds.end(), kind) == kHitKinds.end())
         return;
-    if (hitter->script[0].Opcode() != kOpDive && InteractionForce(player) <= kHardHitForce)
+    if (hitter->script[0].Opcode() != kOpDive && ContactRecordOf(player).largest <= kHardHitForce)
         return;
     if (LateHitThreshold(player) < work.framesSinceRelease)
         LateHitCheck(*hitter);
