@@ -210,12 +210,6 @@ __attribute__((weak)) void TakeSetPose(FieldPlayer& player)
     (void)player;
 }
 
-__attribute__((weak)) FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
-{
-    (void)player;
-    return {};
-}
-
 __attribute__((weak)) void PlayerArrivedAtSpot(FieldPlayer& player)
 {
     (void)player;

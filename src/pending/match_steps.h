@@ -70,13 +70,6 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.
-struct FormationSetUp {
-    int32_t facing = 0x400000;
-    uint8_t stance = 0;
-    uint8_t flags = 0;
-};
-[[nodiscard]] FormationSetUp PlayerFormationSetUp(const FieldPlayer& player);
 /// The play code of a side's playbook block, and the formation-slot type of an offensive player (3 wide receiver,
 /// 4 tight end, 1 and 2 the other receiver slots).
 [[nodiscard]] int32_t PlaybookPlayCode(int32_t side);
