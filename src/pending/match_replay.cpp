@@ -17,4 +17,13 @@ ReplayChannel LastReplayChannel()
     return lastChannel;
 }
 
+void ReviewReplayStart(const match::PlayResult&, int32_t) {}
+
+bool ReviewReplayPlaying()
+{
+    return false;
+}
+
+void ReplayViewReset() {}
+
 }  // namespace pending

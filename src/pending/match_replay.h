@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace match {
+struct PlayResult;
+}
+
 namespace pending {
 
 using ReplayChannelWriter = void (*)(core::BitStreamT& stream, bool store);
@@ -21,5 +25,13 @@ struct ReplayChannel {
 void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
                            uint8_t frames);
 [[nodiscard]] ReplayChannel LastReplayChannel();
+
+/// The review's showing of the play: the two head skivors' replay marks, the play's result handed to the replay and
+/// its playback started under a side's controller. The replay's playback is not built, so nothing plays.
+void ReviewReplayStart(const match::PlayResult& result, int32_t controllingSide);
+/// Whether the review's replay still plays: never, while there is no playback.
+[[nodiscard]] bool ReviewReplayPlaying();
+/// Puts the replay's view back after a review; there is no replay view yet.
+void ReplayViewReset();
 
 }  // namespace pending
