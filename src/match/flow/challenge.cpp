@@ -15,6 +15,7 @@
 #include "match/flow/stat_credit.h"
 #include "match/flow/stat_log.h"
 #include "match/people/entity.h"
+#include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
@@ -53,6 +54,9 @@ using namespace core::literals;
 constexpr int32_t kLuckyChance = 400;
 constexpr int32_t kLuckyRange = 1000;
 constexpr int32_t kNoEvent = 0;
+
+/// The database id of the player in each slot of the field, by side and index.
+using FieldPlayerIdTable = std::array<std::array<uint16_t, kPlayersPerSide>, 2>;
 
 /// The challenge state of the match, cleared as the challenge module starts.
 struct ChallengeState {
@@ -93,6 +97,8 @@ struct ChallengeState {
     int32_t snapScoringCount = 0;
     PlayResult result{};
     std::vector<IGStateEvent> events;
+    /// The database ids of the players on the field at the snap, by side and index.
+    FieldPlayerIdTable snapPlayers{};
 };
 ChallengeState challenge;
 ReviewHooks reviewHooks;
@@ -249,21 +255,10 @@ void TakeBackScores()
         ScoringLogRemoveLast();
 }
 
-/// The ruling is reversed: the snap's situation comes back and the play is credited again up to the event.
-void ReverseRuling()
+/// The corrected result, applied over the snap's situation: the play is credited again up to the event, and the
+/// ball goes where the kind puts it.
+void ApplyCorrectedResult(int32_t downBefore)
 {
-    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ResultA) | static_cast<uint32_t>(ChallengeFlag::ResultB) |
-                       static_cast<uint32_t>(ChallengeFlag::SnapRestored),
-                   true);
-    const int32_t downBefore = ScrimDown();
-    RulesRestoreSituation();
-    StatUndo();
-    ClockSetTimer(ClockTimer::PlayClock, challenge.snapPlayClock);
-    ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
-    DriveLogSetStartTime(challenge.snapDriveTime);
-    TakeBackScores();
-    (void)franchise::GameInfoSetScore(franchise::MatchSide::Home, ScrimScore(0));
-    (void)franchise::GameInfoSetScore(franchise::MatchSide::Away, ScrimScore(1));
     for (const IGStateEvent& saved : challenge.events)
         if (IGStateEvent* event = IGStateNewEvent()) {
             *event = saved;
@@ -396,6 +391,46 @@ void ReviewStartReplay()
     pending::ReviewReplayStart(challenge.result, controlling);
     SoundEventPost(kSoundReviewReplay);
     challenge.reviewState = 4;
+}
+
+FieldPlayerIdTable FieldPlayerIds()
+{
+    FieldPlayerIdTable ids{};
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            if (const FieldPlayer* player = PlayerRecordAt(side, index))
+                ids[side][index] = player->playerId;
+    return ids;
+}
+
+void SetFieldPlayerIds(const FieldPlayerIdTable& ids)
+{
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            if (FieldPlayer* player = PlayerRecordAt(side, index))
+                player->playerId = ids[side][index];
+}
+
+/// The ruling is reversed: the snap's situation comes back and the play is credited again up to the event.
+void ReverseRuling()
+{
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ResultA) | static_cast<uint32_t>(ChallengeFlag::ResultB) |
+                       static_cast<uint32_t>(ChallengeFlag::SnapRestored),
+                   true);
+    const int32_t downBefore = ScrimDown();
+    RulesRestoreSituation();
+    StatUndo();
+    ClockSetTimer(ClockTimer::PlayClock, challenge.snapPlayClock);
+    ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
+    DriveLogSetStartTime(challenge.snapDriveTime);
+    TakeBackScores();
+    (void)franchise::GameInfoSetScore(franchise::MatchSide::Home, ScrimScore(0));
+    (void)franchise::GameInfoSetScore(franchise::MatchSide::Away, ScrimScore(1));
+    // The corrected result is credited to the players who were on the field at the snap.
+    const FieldPlayerIdTable current = FieldPlayerIds();
+    SetFieldPlayerIds(challenge.snapPlayers);
+    ApplyCorrectedResult(downBefore);
+    SetFieldPlayerIds(current);
 }
 
 void FinishReview()
@@ -653,6 +688,7 @@ void ChallengeOnSnap()
 void ChallengeSnapDraw()
 {
     challenge.lucky = core::RandomInRange(core::RandomStream::Game, kLuckyRange) < kLuckyChance;
+    challenge.snapPlayers = FieldPlayerIds();
     challenge.pending = false;
 }
 
