@@ -99,21 +99,9 @@ void CheckBallAtFeet(FieldPlayer& player)
 
 void SetPassCameraMode() {}
 
-float SideAccuracyScale(int32_t side)
-{
-    (void)side;
-    return 1.0f;
-}
-
 int32_t CurrentPassKind()
 {
     return 0;
-}
-
-float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction)
-{
-    constexpr float kTopSpeed = 0.17723578f;
-    return kTopSpeed * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f * speedFraction * rateFraction;
 }
 
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
@@ -217,11 +205,6 @@ __attribute__((weak)) bool PrePlaySnapWindow()
 __attribute__((weak)) int32_t PrePlayHardCount()
 {
     return 0;
-}
-
-__attribute__((weak)) bool OffenseSetForSnap()
-{
-    return false;
 }
 
 __attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
@@ -340,13 +323,6 @@ int32_t PeerLinkState()
 {
     return -1;
 }
-
-}  // namespace match
-
-namespace match {
-
-// Until the flow's situation, the people's play classes, the balls and the custom sliders are built: a scrimmage
-// play with no flags, the ball at the centre and nobody holding it, no play history and no slider changes.
 
 __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
 {
