@@ -67,7 +67,6 @@ void StaffSceneQueueAll() {}
 
 namespace pending {
 
-void MatchSnapBookkeeping() {}
 void PlayHistoryPerPlayReset() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}
@@ -291,30 +290,9 @@ bool ZoneHasPassTargets(int32_t)
 
 namespace pending {
 
-int32_t BreakDifficultyAdjust(int32_t, int32_t)
-{
-    return 0;
-}
-
 bool SpecialPlayStatePending()
 {
     return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-namespace {
-
-std::array<int32_t, 2 * match::kPlayersPerSide> brokenTackles{};
-
-}  // namespace
-
-int32_t& CarrierBrokenTackles(const match::FieldPlayer& player)
-{
-    const size_t at =
-        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
-    return brokenTackles[at];
 }
 
 }  // namespace pending

@@ -2,19 +2,15 @@
 
 namespace pending {
 
-namespace {
-ReplayChannel lastChannel;
-}  // namespace
+void ReplayRegisterChannel(std::string_view, ReplayChannelWriter, ReplayChannelReader, uint8_t) {}
 
-void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
-                           uint8_t frames)
+void ReviewReplayStart(const match::PlayResult&, int32_t) {}
+
+bool ReviewReplayPlaying()
 {
-    lastChannel = {name, writer, reader, frames};
+    return false;
 }
 
-ReplayChannel LastReplayChannel()
-{
-    return lastChannel;
-}
+void ReplayViewReset() {}
 
 }  // namespace pending

@@ -7,19 +7,25 @@
 #include <cstdint>
 #include <string_view>
 
+namespace match {
+struct PlayResult;
+}
+
 namespace pending {
 
 using ReplayChannelWriter = void (*)(core::BitStreamT& stream, bool store);
 using ReplayChannelReader = void (*)(core::BitStreamT& stream, int32_t frame);
-/// The last channel registered, so that a caller can be seen to register it.
-struct ReplayChannel {
-    std::string_view name;
-    ReplayChannelWriter writer = nullptr;
-    ReplayChannelReader reader = nullptr;
-    uint8_t frames = 0;
-};
+/// Registers a data channel of the replay recorder: its name, how a frame is written and read back, and how many
+/// frames it spans.
 void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
                            uint8_t frames);
-[[nodiscard]] ReplayChannel LastReplayChannel();
+
+/// The review's showing of the play: the two head skivors' replay marks, the play's result handed to the replay and
+/// its playback started under a side's controller. The replay's playback is not built, so nothing plays.
+void ReviewReplayStart(const match::PlayResult& result, int32_t controllingSide);
+/// Whether the review's replay still plays: never, while there is no playback.
+[[nodiscard]] bool ReviewReplayPlaying();
+/// Puts the replay's view back after a review; there is no replay view yet.
+void ReplayViewReset();
 
 }  // namespace pending

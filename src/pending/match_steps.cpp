@@ -97,23 +97,9 @@ void CheckBallAtFeet(FieldPlayer& player)
     (void)player;
 }
 
-void SetPassCameraMode() {}
-
-float SideAccuracyScale(int32_t side)
-{
-    (void)side;
-    return 1.0f;
-}
-
 int32_t CurrentPassKind()
 {
     return 0;
-}
-
-float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction)
-{
-    constexpr float kTopSpeed = 0.17723578f;
-    return kTopSpeed * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f * speedFraction * rateFraction;
 }
 
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
@@ -130,7 +116,7 @@ uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input)
 
 void UserSteering(FieldPlayer& player, const UserControlInput& input)
 {
-    if (StickCentred(input) && (player.flags & kPlayerInPocket) != 0)
+    if (StickCentred(input) && (player.flags & kPlayerLeftPocketByUser) != 0)
         player.request.speed = 0;
 }
 
@@ -192,12 +178,6 @@ const FormationRecord* PlayCallPlaybookBlock(int32_t side)
     return nullptr;
 }
 
-bool PlayerRolePairListed(const FieldPlayer& player)
-{
-    (void)player;
-    return true;
-}
-
 uint8_t PendingMoveMirror(const FieldPlayer& player)
 {
     (void)player;
@@ -219,11 +199,6 @@ __attribute__((weak)) int32_t PrePlayHardCount()
     return 0;
 }
 
-__attribute__((weak)) bool OffenseSetForSnap()
-{
-    return false;
-}
-
 __attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
 {
     (void)player;
@@ -233,12 +208,6 @@ __attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
 __attribute__((weak)) void TakeSetPose(FieldPlayer& player)
 {
     (void)player;
-}
-
-__attribute__((weak)) FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
-{
-    (void)player;
-    return {};
 }
 
 __attribute__((weak)) void PlayerArrivedAtSpot(FieldPlayer& player)
@@ -340,13 +309,6 @@ int32_t PeerLinkState()
 {
     return -1;
 }
-
-}  // namespace match
-
-namespace match {
-
-// Until the flow's situation, the people's play classes, the balls and the custom sliders are built: a scrimmage
-// play with no flags, the ball at the centre and nobody holding it, no play history and no slider changes.
 
 __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
 {

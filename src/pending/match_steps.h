@@ -64,21 +64,12 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] bool PracticeDrillOwnRead();
 
 /// What the step handlers ask of the other writers' parts of the match before those land. Each is a weak stand-in
-/// that the owner's definition replaces: the snap window shut with no hard count, nobody's formation done, the
-/// offence not set, and the set pose and the replay note doing
-/// nothing.
+/// that the owner's definition replaces: the snap window shut with no hard count, nobody's formation done, and the
+/// set pose doing nothing.
 [[nodiscard]] bool PrePlaySnapWindow();
 [[nodiscard]] int32_t PrePlayHardCount();
-[[nodiscard]] bool OffenseSetForSnap();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.
-struct FormationSetUp {
-    int32_t facing = 0x400000;
-    uint8_t stance = 0;
-    uint8_t flags = 0;
-};
-[[nodiscard]] FormationSetUp PlayerFormationSetUp(const FieldPlayer& player);
 /// The play code of a side's playbook block, and the formation-slot type of an offensive player (3 wide receiver,
 /// 4 tight end, 1 and 2 the other receiver slots).
 [[nodiscard]] int32_t PlaybookPlayCode(int32_t side);
@@ -117,15 +108,8 @@ void PlayerRecover(FieldPlayer& player, uint8_t mode);
 [[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
 /// The clean-up of a movement leg that ends early: the legs' shared state is not kept yet, so nothing to undo.
 void MoveLegCleanup(FieldPlayer& player);
-/// Puts the game camera in its pass mode as a throw is queued; the game camera is not driven in the headless match.
-void SetPassCameraMode();
-/// The side's pass-accuracy scale of the options; no option scales it yet, so 1.
-[[nodiscard]] float SideAccuracyScale(int32_t side);
 /// The kind of the pass in flight as the rules record it (21 a lateral); the rules keep none yet, so 0.
 [[nodiscard]] int32_t CurrentPassKind();
-/// Yards per tick the player covers at the two speed fractions, by his speed rating; the world's rated reach with
-/// its acceleration curve is not there yet, so the reference top speed scaled by the rating and the fractions.
-[[nodiscard]] float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction);
 /// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
 void BallAttachRefresh(FieldPlayer& player);
 /// A catcher who missed looks for the ball at his feet; the catch search's ball-at-feet test is not built.
@@ -146,9 +130,6 @@ void PlayerArrivedAtSpot(FieldPlayer& player);
 [[nodiscard]] bool PlayIsDefenseCategory(const FormationRecord* block);
 [[nodiscard]] bool PlayIsOffenseCategory(const FormationRecord* block);
 [[nodiscard]] const FormationRecord* PlayCallPlaybookBlock(int32_t side);
-/// Whether the pair of the player's formation role and natural position is listed in the position table; the
-/// table is not loaded, so every pair is listed.
-[[nodiscard]] bool PlayerRolePairListed(const FieldPlayer& player);
 /// The current play's special play code of the playbook; none (0) until the flow reads it.
 [[nodiscard]] int32_t PlaybookSpecialPlayCode();
 

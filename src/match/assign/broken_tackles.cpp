@@ -5,11 +5,13 @@
 #include "match/assign/knock_downs.h"
 #include "match/assign/static_collision.h"
 #include "match/engine/block_state.h"
+#include "match/engine/skill_levels.h"
 #include "match/flow/catches.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/people/player_ratings.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
@@ -152,14 +154,14 @@ int32_t BreakStrength(FieldPlayer& carrier, FieldPlayer& tackler, float chance)
     }
     if (Lunging(tackler))
         e *= 5;
-    const int32_t r = pending::BreakDifficultyAdjust(carrier.team, e);
+    const auto r = static_cast<int32_t>(SkillScaleCpuPositive(carrier.team, static_cast<float>(e)));
     const int32_t b = CarrierStrategyBonus(carrier, tackler);
     const auto state = static_cast<int32_t>(RamholdPairState(&tackler, &carrier));
     if (state == 1 || state == 6 || state == 9)
         return 0;
     if (state == 2 || state == 7 || state == 8)
         return 200;
-    const int32_t counter = std::clamp<int32_t>(pending::CarrierBrokenTackles(carrier), 0, 31);
+    const int32_t counter = std::min<int32_t>(carrier.brokenTackles, 31);
     return (r < 0 ? b : b + r) >> counter;
 }
 
@@ -194,7 +196,8 @@ bool BreakTackle(FieldPlayer& carrier, FieldPlayer& tackler, float chance, bool&
         keep = false;
         return false;
     }
-    ++pending::CarrierBrokenTackles(carrier);
+    if (carrier.brokenTackles < UINT8_MAX)
+        ++carrier.brokenTackles;
     carrier.flags &= ~kFlagBreaking;
     PostBreak(carrier, &tackler, 1);
     return true;

@@ -421,7 +421,8 @@ float PairScore(const FreeBlockerRecord& blocker, const FreeBlockerRecord& defen
 float PassProPairScore(const FreeBlockerRecord& blocker, const FreeBlockerRecord& defender, float referenceX,
                        float aimY, float spotX, float spotY, float baseScore, bool scrimmageFlag0, bool looseBall)
 {
-    (void)aimY;
+    // The aim point's x is the reference as the caller gave it; the protected receiver may move the reference.
+    const core::Vec2T aim{referenceX, aimY};
     const FieldPlayer& b = *blocker.player;
     const FieldPlayer& d = *defender.player;
     const core::Vec2T r = RushPointOf(d.index);
@@ -449,7 +450,6 @@ float PassProPairScore(const FreeBlockerRecord& blocker, const FreeBlockerRecord
     float o = (d.flags & kPlayerDown) != 0 ? baseScore * 0.5f : baseScore;
     const uint32_t clock = BlockClock();
     const bool lineman = d.playingPosition >= 10 && d.playingPosition <= 12;
-    const core::Vec2T aim{referenceX, aimY};
     if (!scrimmageFlag0) {
         if (!lineman) {
             const float lineY = d.movementDirection <= core::kHalfTurn ? spotY : spotY + 2.0f;
@@ -853,10 +853,16 @@ void SnapBlockAssignment()
         FieldPlayer* player = PlayerRecordAt(offence, index);
         if (player == nullptr || player->script[0].Opcode() != kWaitCommand)
             continue;
-        if (player->script[1].Opcode() == kRunBlockCommand)
+        if (player->script[1].Opcode() == kRunBlockCommand) {
             SetPlayerBlockMode(*player, BlockMode::RunBlock);
-        else if (player->script[1].Opcode() == kPassBlockCommand)
+            // A run blocker still in his snap reaction is free to be paired at the snap, as his run block's start
+            // would make him a moment later: the start keeps the pairing it finds, and without this state the snap
+            // pairing could never take a lineman.
+            if (PlayerEngagementState(*player) == EngagementState::None)
+                SetEngagementState(*player, EngagementState::Released);
+        } else if (player->script[1].Opcode() == kPassBlockCommand) {
             SetPlayerBlockMode(*player, BlockMode::PassBlock);
+        }
     }
     SetSlideFromBacks();
     BlockState* block = GetBlockState();

@@ -345,6 +345,10 @@ void Recovery(Walk& w, const IGStateEvent& e)
         w.family = StatFamily::FumbleReturn;
     } else if (!w.muff) {
         w.family = StatFamily::FumbleReturn;
+    } else if (recoverer.team == w.kicker.team) {
+        // The kicking side's man who falls on a muffed punt returns nothing: the ball is dead where he took it, and
+        // crediting him the punt return would count the yards from the muff to the recovery as his.
+        w.family = StatFamily::None;
     }
     w.carrier = recoverer;
     w.startY = e.y;
@@ -1015,7 +1019,10 @@ void CreditInterceptionReturn(EntityRef returner, float startY, float endY)
 
 bool SnapOffensePlayIsPass()
 {
-    return PlanCachePass();
+    // The snapping side's own play: by the time a play is credited a turnover on downs has handed the ball over, and
+    // the side in possession is then the defense, whose play is never a pass.
+    const PlaybookSelection* selection = PlaybookSelectionOf(ScrimSnapOffenseSide(), 0);
+    return selection != nullptr && PlayTypeIsPass(selection->play);
 }
 
 }  // namespace match

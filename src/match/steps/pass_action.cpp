@@ -1,5 +1,7 @@
 #include "match/steps/pass_action.h"
 #include "match/assign/knock_downs.h"
+#include "match/assign/static_collision.h"
+#include "match/camera/camera_block.h"
 #include "match/flow/penalties.h"
 
 #include "anim/layers.h"
@@ -16,8 +18,10 @@
 #include "match/engine/reactions.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/custom_ai.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/pass_release.h"
 #include "match/world/ball/ball.h"
@@ -33,6 +37,8 @@ namespace match {
 namespace {
 
 constexpr uint8_t kPassActionCommand = 15;
+/// The game camera's mode while a thrown pass is in the air.
+constexpr int32_t kThrowCameraMode = 3;
 constexpr float kSlowFraction = 0.1468f;
 constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 constexpr int32_t kLateHitTicks = 7;
@@ -121,7 +127,7 @@ void WatchLateHit(FieldPlayer& player, PassActionWork& work)
     const int32_t kind = player.interaction.state;
     if (hitter == nullptr || std::find(kHitKinds.begin(), kHitKinds.end(), kind) == kHitKinds.end())
         return;
-    if (hitter->script[0].Opcode() != kOpDive && InteractionForce(player) <= kHardHitForce)
+    if (hitter->script[0].Opcode() != kOpDive && ContactRecordOf(player).largest <= kHardHitForce)
         return;
     if (LateHitThreshold(player) < work.framesSinceRelease)
         LateHitCheck(*hitter);
@@ -147,7 +153,7 @@ void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, u
     } else if (kind == PassActionKind::FakeSpike) {
         AssignReplaceHead(AssignKind::Player, player.script.data(), command, entity);
     } else {
-        SetPassCameraMode();
+        GameCameraSetMode(kThrowCameraMode);
         AssignReplace(AssignKind::Player, player.script.data(), command, entity);
     }
 }
@@ -274,7 +280,7 @@ uint8_t PassActionCheck(AssignEntity& entity)
         ReadUserControlInput(*player, input);
         int32_t readPosition = -1;
         for (int32_t position = 0; position < static_cast<int32_t>(kReceiverSlots) && readPosition < 0; ++position) {
-            const int32_t slot = ReceiverReadOrder(position);
+            const int32_t slot = PrePlayReceiverAt(position);
             uint8_t route = 0;
             if (slot != kCheckDownSlot &&
                 PlayReceiverSlot(player->team, static_cast<size_t>(slot), route) == choice->target)
@@ -391,7 +397,7 @@ void MissSize(const FieldPlayer& passer, float& radius, float& limit, float extr
 {
     const float q = 1.0f - releaseQuality;
     limit = ((1.0f - PassAccuracyFactor(passer, distance)) * 0.3f + extraError + 0.05f + q * 0.2f) * distance;
-    limit *= SideAccuracyScale(passer.team);
+    limit = CustomAiQbAccuracy(passer.team, limit);
     radius = std::min(core::RandomFloatBetween(core::RandomStream::Game, std::max(q, 0.35f), 1.0f) * limit, limit);
 }
 
@@ -457,7 +463,7 @@ float FarthestReceiverDistance(const FieldPlayer& passer)
 {
     float farthest = 0.0f;
     for (int32_t position = 0; position < static_cast<int32_t>(kReceiverSlots); ++position) {
-        const int32_t slot = ReceiverReadOrder(position);
+        const int32_t slot = PrePlayReceiverAt(position);
         if (slot == kCheckDownSlot)
             continue;
         uint8_t route = 0;

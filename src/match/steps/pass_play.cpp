@@ -17,6 +17,7 @@
 #include "match/engine/steering.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
@@ -217,7 +218,7 @@ float Distance(const FieldEntity& a, const FieldEntity& b)
 /// The read position's receiver slot, or the check-down; anything else reads as the check-down.
 int32_t SlotAtReadPosition(int32_t position)
 {
-    const int32_t slot = ReceiverReadOrder(position);
+    const int32_t slot = PrePlayReceiverAt(position);
     return slot >= 0 && slot < static_cast<int32_t>(kPassReceiverSlots) ? slot : kCheckDownSlot;
 }
 
@@ -666,7 +667,7 @@ uint8_t PassPlayStart(AssignEntity& entity)
     state.leftPocket = 0;
     // The work area starts from what the previous head left: a flag the read never clears starts clear.
     state.aggressive = 0;
-    passer->flags &= ~static_cast<uint32_t>(kPlayerInPocket | kPlayerOutOfPocket);
+    passer->flags &= ~static_cast<uint32_t>(kPlayerLeftPocketByUser | kPlayerOutOfPocket);
     state.noPump = (command.bytes[1] & kPumpDoneBit) != 0 ? 1 : 0;
     command.bytes[1] = static_cast<uint8_t>(command.bytes[1] & ~kPumpDoneBit);
     if (Has(*passer, kPumpFake) && state.noPump == 0) {

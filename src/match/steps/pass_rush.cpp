@@ -35,6 +35,7 @@
 #include "match/setup/custom_ai.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
+#include "match/world/motion.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_pass.h"
@@ -145,7 +146,7 @@ bool IsQuarterbackSlot(const FieldPlayer* target)
 
 float TopSpeed(const FieldPlayer& player)
 {
-    return PlayerRatedReach(player, 1.0f, 1.0f);
+    return PlayerRunSpeed(player, 1.0f, 1.0f);
 }
 
 AssignEntity EntityOf(FieldPlayer& player)
@@ -278,7 +279,7 @@ bool RushTryDive(FieldPlayer& player, FieldPlayer& target, float distance)
             chance = off ? 20 : (player.RatingOf(Rating::Speed) < target.RatingOf(Rating::Speed) ? 60 : 30);
         }
     }
-    if (armed && (!ScrimFlag(0) || (target.flags & kPlayerInPocket) != 0 || BallHolderInPocket(target)) &&
+    if (armed && (!ScrimFlag(0) || (target.flags & kPlayerLeftPocketByUser) != 0 || BallHolderInPocket(target)) &&
         (Apart(target.movementDirection, player.heading) > Degrees(25.0f) || target.speed < 0.0815f * kReferenceSpeed))
         armed = false;
     if (IsPlayKindSet() && CurrentPlayKindVariant() == 0)
@@ -549,7 +550,7 @@ std::optional<uint8_t> Reaim(FieldPlayer& player, RushWork& rush, Aim& aim, int3
         const float ratio = top / targetTop;
         if (ratio < 1.1f && !upField)
             rush.rushSpeed *= ratio;
-        if ((aim.target->flags & kPlayerInPocket) != 0 || !IsQuarterbackSlot(aim.target)) {
+        if ((aim.target->flags & kPlayerLeftPocketByUser) != 0 || !IsQuarterbackSlot(aim.target)) {
             if (top > targetTop) {
                 const float scale = targetTop / (top * 1.1f);
                 aim.velocity = {aim.velocity.x * scale, aim.velocity.y * scale};
@@ -824,7 +825,7 @@ void RushTechniqueStepWith(FieldPlayer& player, FieldPlayer* target, core::Vec3T
     if (rush.commandParameter != 0 && target != nullptr && target->speed < 0.55f * kReferenceSpeed &&
         player.position.y < ScrimBallSpot().y &&
         Apart(Toward(player.position, target->position), static_cast<core::Angle>(rush.rushFacing)) <= Degrees(20.0f) &&
-        ((target->flags & kPlayerInPocket) != 0 || BallHolderInPocket(*target))) {
+        ((target->flags & kPlayerLeftPocketByUser) != 0 || BallHolderInPocket(*target))) {
         const float targetDistance = Distance(player.position, target->position);
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
             const FieldPlayer* mate = PlayerRecordAt(target->team, index);

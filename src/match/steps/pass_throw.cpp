@@ -5,6 +5,7 @@
 #include "core/random/random_streams.h"
 #include "match/assign/anim_banks.h"
 #include "match/assign/command_tables.h"
+#include "match/assign/static_collision.h"
 #include "match/engine/engine_services.h"
 #include "match/engine/pass_lead.h"
 #include "match/engine/player_flags.h"
@@ -27,6 +28,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
+#include "match/world/motion.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_pass.h"
 #include "pending/match_steps.h"
@@ -115,7 +117,7 @@ core::Vec3T AimAtReceiver(FieldPlayer& passer, FieldPlayer& receiver, BallRecord
             heading = static_cast<core::Angle>(receiver.script[0].bytes[2]) << 17;
         float receiverSpeed = receiver.speed;
         if (head == kOpRouteCut)
-            receiverSpeed = std::max(receiverSpeed, PlayerRatedReach(receiver, 0.8f, 1.0f));
+            receiverSpeed = std::max(receiverSpeed, PlayerRunSpeed(receiver, 0.8f, 1.0f));
         const core::SinCos along = core::AngleSinCos(heading);
         PassLeadPoint(ball, receiver.position, {along.cos * receiverSpeed, along.sin * receiverSpeed}, receiverSpeed,
                       static_cast<int32_t>(heading), speed, aim, receiver, false);
@@ -297,7 +299,7 @@ void ThrowPass(FieldPlayer& passer)
     if (ThrowsAtReceiver(choice->passType) && receiver != nullptr)
         speed = ReceiverPassSpeed(passer, *receiver, *choice);
     const float wobble = 0.2f * core::RandomUnit(core::RandomStream::Game) + 0.5642202f * passer.speed +
-                         0.0000084f * InteractionForce(passer) + 0.4f * (1.0f - choice->releaseQuality) +
+                         0.0000084f * ContactRecordOf(passer).largest + 0.4f * (1.0f - choice->releaseQuality) +
                          choice->underThrow;
     const bool loftedOrLeft =
         choice->throwKind == kLoftedKindA || choice->throwKind == kLoftedKindB || passer.handedness != 0;

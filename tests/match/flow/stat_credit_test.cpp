@@ -297,7 +297,11 @@ const std::vector<Case>& Cases()
          {{kReturner, "gufu"_cc, 1},
           {kReturner, "tsfu"_cc, 1, true},
           {kReturner, "tsfl"_cc, 1, true},
-          {kCoverMan, "tsta"_cc, 1, true}}},
+          {kCoverMan, "tsta"_cc, 1, true},
+          // The kicking side's man who falls on the ball returns no punt.
+          {kCoverMan, "grpa"_cc, 0},
+          {kCoverMan, "grpy"_cc, 0},
+          {kCoverMan, "tspr"_cc, 0, true}}},
         {"a muffed punt that the returner's side keeps: a fumble, not lost",
          false,
          {{EventCode::Snap, {255, 0}, -20.0f},
@@ -332,6 +336,22 @@ TEST_F(StatCredit, EventListsBecomeTheStatisticsOfTheirPlayersAndTeams)
         for (const Expected& e : c.expected)
             EXPECT_EQ(Value(e), e.value) << c.play << ": " << core::ToString(e.code);
     }
+}
+
+TEST_F(StatCredit, ASackOnFourthDownIsASackAfterTheBallIsHandedOverOnDowns)
+{
+    // The snap is side 0's pass; by the time the play is credited the turnover on downs has given side 1 the ball,
+    // and side 1's own play is a run.
+    ScrimNewPlay();
+    PlaybookSelectionOf(1, 0)->play.typeCode = static_cast<int32_t>(PlayType::Run11);
+    ScrimSetOffenseSide(1);
+    MarkPlayClassCacheDirty();
+    const Case& sack = Cases()[1];
+    ASSERT_EQ(std::string(sack.play), "a sack seven yards behind the line");
+    ASSERT_EQ(franchise::StatClearGame(), tdb::DbResult::Ok);
+    Play(sack);
+    for (const Expected& e : sack.expected)
+        EXPECT_EQ(Value(e), e.value) << core::ToString(e.code);
 }
 
 TEST_F(StatCredit, AFieldGoalIsLoggedAsAScoreOfItsKickerWithItsDistance)

@@ -81,7 +81,7 @@ bool HeldKickWentOut(const BallRecord& ball)
 
 void KickerPenalty()
 {
-    CallPenalty(pending::ScrimKicker(), kKickPenalty, nullptr, 1.0f);
+    CallPenalty(ScrimKicker(), kKickPenalty, nullptr, 1.0f);
 }
 
 void PostOutOfBoundsOnce(float x, float y)
@@ -113,12 +113,12 @@ void KickOutOfBounds(BallRecord& ball, FieldClass where, bool puntOnSideline)
         KickerPenalty();
     }
     ScrimSetFlag(ScrimBit::OutOfPlay, true);
-    pending::ScrimSetKickOutSpot(ball.position.x, ball.position.y);
+    ScrimSetKickOutSpot(ball.position.x, ball.position.y);
 }
 
 void PostKickOutSpotOnce()
 {
-    const core::Vec2T spot = pending::ScrimKickOutSpot();
+    const FieldPoint spot = ScrimKickOutSpot();
     PostOutOfBoundsOnce(spot.x, spot.y);
 }
 
@@ -275,7 +275,7 @@ void BallKickExit(BallRecord& ball)
 
 void BallGoalKickExit(BallRecord& ball)
 {
-    if (pending::ScrimKicker() != nullptr)
+    if (ScrimKicker() != nullptr)
         (void)FieldGoalJudge(ball, true);
     ball.curve = 0;
     ball.flags &= ~kBallInFlight;
@@ -301,8 +301,7 @@ void BallFreeKickLanding(BallRecord& ball, float ticks)
 bool BallFreeKickTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
 {
     FieldPlayer* player = AsPlayer(person);
-    if (ball.state == static_cast<int32_t>(BallState::FreeKick) && player != nullptr &&
-        player == pending::ScrimKicker())
+    if (ball.state == static_cast<int32_t>(BallState::FreeKick) && player != nullptr && player == ScrimKicker())
         return true;
     if (!ScrimFlag(ScrimBit::PossessionEndsPlay))
         ClockStartTimer(ClockTimer::GameClock, 0);
@@ -399,10 +398,10 @@ bool BallPuntTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
         if (ball.position.y <= kOwnGoalLineY && !catching) {
             const float position[2] = {std::clamp(ball.position.x, -kPuntSidelineX, kPuntSidelineX), ball.position.y};
             IGStatePostAt(static_cast<uint16_t>(EventCode::BallDead), position, 0, 0, 0);
-            pending::ScrimTrackKickSpot(point);
+            ScrimNoteEndZonePoint({point.x, point.y});
             RulesEndPlay();
         } else if (ball.position.y > kOwnGoalLineY) {
-            pending::ScrimTrackKickSpot(point);
+            ScrimNoteEndZonePoint({point.x, point.y});
         }
     }
     if (!result)
