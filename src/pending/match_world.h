@@ -1,11 +1,10 @@
-// Stand-ins for what the on-field world asks of the match's rules, its players' control and its presentation that no
-// header declares yet: the kicker of the play and the spots where a kick went out or came down, the play clock's arming
-// at a spotted ball, the interference check on a kick catch, the game camera's note of a touched kick, the end tick of
-// a play for the screens, the hand-over of a controller, the controllers' vibration and the figures' visible bit.
-// Each keeps what it was told, so that the rules that read it later see it, and does nothing else.
+// Stand-ins for what the on-field world asks of the match's rules, its players' control, the replay and its
+// presentation that are not built yet: the play clock's arming at a spotted ball, the game camera's note of a touched
+// kick, the end tick of a play for the screens, the scoring flags, the hand-over of a controller, the controllers'
+// vibration, the replay's ring and offer, the actors of critical moments, the tackle contest's unbuilt readings and
+// the figures' visible bit. Each answers as a computer match with nothing drawn needs, and keeps nothing but
+// the scene's side byte.
 #pragma once
-
-#include "core/math/vector.h"
 
 #include <cstdint>
 
