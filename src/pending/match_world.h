@@ -96,7 +96,8 @@ void RecordTackleSpot(const match::FieldPlayer& carrier);
 void ReceiverHitReaction(match::FieldPlayer& receiver, match::FieldPlayer& hitter);
 void RegisterTackle(match::FieldPlayer& carrier, match::FieldPlayer& tackler, const match::InteractionRequest& request);
 
-/// Every figure is shown while the figures are not drawn.
+/// The visible bit of the person's figure in the figure table, which the rules read as whether he takes part; a
+/// person without a figure counts as shown.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);
 
 }  // namespace pending
