@@ -114,8 +114,6 @@ int32_t PlayerRouteType(const match::FieldPlayer&)
     return 0;
 }
 
-void RecordTackleSpot(const match::FieldPlayer&) {}
-
 float PlayHistoryTendencyFactor()
 {
     return 1;

@@ -80,10 +80,9 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 [[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
 
 /// What the tackle contest asks of the rules, the play history, the players' commands and their animation, none of
-/// which its owners have declared: the tackle spot noted, the history's tendency factor (1 for none), the dive factor
-/// of a diving player's command, a player's stance height, the pass play's late throw, the receive command's catch
-/// test and whether a defender is chasing with no partner state.
-void RecordTackleSpot(const match::FieldPlayer& carrier);
+/// which its owners have declared: the history's tendency factor (1 for none), the dive factor of a diving player's
+/// command, a player's stance height, the pass play's late throw, the receive command's catch test and whether a
+/// defender is chasing with no partner state.
 [[nodiscard]] float PlayHistoryTendencyFactor();
 [[nodiscard]] float DiveFactor(const match::FieldPlayer& player);
 [[nodiscard]] float StanceHeight(const match::FieldPlayer& player);
