@@ -116,7 +116,7 @@ uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input)
 
 void UserSteering(FieldPlayer& player, const UserControlInput& input)
 {
-    if (StickCentred(input) && (player.flags & kPlayerInPocket) != 0)
+    if (StickCentred(input) && (player.flags & kPlayerLeftPocketByUser) != 0)
         player.request.speed = 0;
 }
 

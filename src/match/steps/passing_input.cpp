@@ -216,7 +216,7 @@ uint8_t PassModeInput(FieldPlayer& player, AssignEntity& entity, const UserContr
         player.flags |= kPlayerUserSteered;
     if (!Held(input, kLeavePassMode) || SideSettingGet(player.team, kLayoutSetting) != 0) {
         if (!PassModeOn())
-            player.flags &= ~static_cast<uint32_t>(kPlayerInPocket);
+            player.flags &= ~static_cast<uint32_t>(kPlayerLeftPocketByUser);
         if (PassModeLatched())
             GameIntfSetPassMode();
         if (cone)
