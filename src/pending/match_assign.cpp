@@ -517,13 +517,3 @@ int32_t ScrambleDirection(const match::FieldPlayer& player)
 }
 
 }  // namespace pending
-
-#include "match/world/match_services.h"
-
-namespace match {
-
-// The moods of the players and the staff after a play are not built yet, so a result moves no one's mood; weak, so
-// that their definition takes over.
-__attribute__((weak)) void FeelUpdate(const PlayResult&) {}
-
-}  // namespace match

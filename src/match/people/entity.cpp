@@ -490,7 +490,8 @@ uint32_t EntityHeaderChecksum(const FieldEntity& entity, uint32_t running)
     running = core::Crc32(BytesOf(entity.posture), running);
     running = core::Crc32(BytesOf(entity.flags), running);
     running = ChecksumLookToActionWord(entity, running);
-    return core::Crc32(BytesOf(entity.links), running);
+    running = core::Crc32(BytesOf(entity.links), running);
+    return core::Crc32(BytesOf(entity.mood), running);
 }
 
 int32_t FigureClassOptionIndex(int32_t figureClass)

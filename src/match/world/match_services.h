@@ -19,6 +19,8 @@ struct FieldPlayer;
 struct PlayResult;
 struct CldContact;
 
+/// After every play outside an online match: each of the 22 players and each staff character takes the mood of the
+/// feel table's first row that his situation matches (feel.h); without a match he keeps his mood.
 void FeelUpdate(const PlayResult& result);
 [[nodiscard]] int32_t FeelOf(const FieldEntity& person);
 void FeelClear(FieldEntity& person);
