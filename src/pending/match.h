@@ -16,7 +16,9 @@
 
 namespace match {
 struct FieldEntity;
-}
+struct FieldPlayer;
+struct LeanState;
+}  // namespace match
 
 namespace pending {
 
@@ -317,6 +319,9 @@ void FigureAttachmentsRefresh(FieldEntity& entity);
 void FigureUpdate(FieldEntity& entity);
 void FigureRefresh(FieldEntity& entity);
 void FigureSetPlacement(FieldEntity& entity);
+/// Bends a player's drawn figure by his two lean channels (forward and to the side, each by its weight). The
+/// figures' poses are drawn only, so nothing is bent.
+void LeanPoseApply(const match::FieldPlayer& player, const match::LeanState& lean);
 /// A replay event of an entity at its position; the replay is not built, so nothing is recorded.
 void ReplayRecordEvent(int32_t event, const FieldEntity& entity);
 

@@ -83,8 +83,8 @@ struct StepGoal {
 /// The step set-ups: each clears the record and gives it the turn onto the goal's facing, a tenth of it a tick for
 /// ten ticks. The place set-up also carries him onto the spot over the clip played at the share of its step length
 /// that the way to the spot is (held within 0.9 to 1.2); the settle set-up carries him at the goal's rate; the lean
-/// set-up places him as the place set-up does and leaves the spot alone, since his stance's lean is a pose of the
-/// lean channels, which nothing drives yet.
+/// set-up places him as the place set-up does on the spot moved along the goal's facing by his stance's lean
+/// (LineUpLean: back from the line, by his role and the goal's stance operand).
 void StepSetupTurn(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal);
 void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,

@@ -204,8 +204,13 @@ void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTr
 void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal)
 {
-    // The stance's lean is a pose of the lean channels, not a shift of the spot that the line-up lists measured.
-    StepSetupPlace(record, player, track, entry, goal);
+    // A man who settles into a stance leans over his hands, so his feet come to rest behind the spot he lines up on.
+    const float lean = LineUpLean(player, goal.leanOperand);
+    StepGoal leaned = goal;
+    const auto facing = static_cast<core::Angle>(goal.angle & core::kAngleMask);
+    leaned.spot[0] += lean * core::AngleCos(facing);
+    leaned.spot[1] += lean * core::AngleSin(facing);
+    StepSetupPlace(record, player, track, entry, leaned);
 }
 
 void TurnStepListsInit()
