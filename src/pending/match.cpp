@@ -439,6 +439,7 @@ void FigureAttachmentsRefresh(FieldEntity&) {}
 void FigureUpdate(FieldEntity&) {}
 void FigureRefresh(FieldEntity&) {}
 void FigureSetPlacement(FieldEntity&) {}
+void StadiumSceneStart(const match::StadiumSetup&) {}
 void LeanPoseApply(const match::FieldPlayer&, const match::LeanState&) {}
 void ReplayRecordEvent(int32_t, const FieldEntity&) {}
 

@@ -18,6 +18,7 @@ namespace match {
 struct FieldEntity;
 struct FieldPlayer;
 struct LeanState;
+struct StadiumSetup;
 }  // namespace match
 
 namespace pending {
@@ -319,6 +320,9 @@ void FigureAttachmentsRefresh(FieldEntity& entity);
 void FigureUpdate(FieldEntity& entity);
 void FigureRefresh(FieldEntity& entity);
 void FigureSetPlacement(FieldEntity& entity);
+/// The stadium's scene systems and the figures' uniforms start from the match's stadium set-up (the items of the
+/// shell, sky, field, end zones and goal posts it names); the stadium scene is not built, so nothing is shown.
+void StadiumSceneStart(const match::StadiumSetup& setup);
 /// Bends a player's drawn figure by his two lean channels (forward and to the side, each by its weight). The
 /// figures' poses are drawn only, so nothing is bent.
 void LeanPoseApply(const match::FieldPlayer& player, const match::LeanState& lean);

@@ -45,6 +45,7 @@
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
+#include "match/setup/stadium_statics.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
 #include "match/world/critical_moments.h"
@@ -197,6 +198,8 @@ const StartStep kStartSteps[] = {
          return RegisterBallBoys();
      }},
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
+    // The home team's stadium, which the scene shows and the match keeps.
+    {"the stadium statics", [] { return StadiumStaticsSetup() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(run.quarterLength, kModuleClockTick) != nullptr; }},
     // The players' fatigue through the match, which wears their ratings down and makes a tired man easier to hurt.
     {"the fatigue",
@@ -327,6 +330,7 @@ void TearDown()
     SetAnimCleanStop(true);
     AnimintfStop();
     FeelShutdown();
+    StaticsRelease();
     ScolForget();
     CldKindsUnregister();
     SubstitutionsShutdown();
