@@ -165,10 +165,8 @@ void MatchSendFormationChange(const FormationChange& change);
 /// The game-day depth chart's message that the user is done with it, so that the match goes on.
 void MatchSendGameDayDepthDone();
 
-/// The match's play phase (5 is the play call) and the handling of the play-call phase when a menu opens over it or
-/// the last one closes; phase 0 while there is no match engine.
-[[nodiscard]] int32_t MatchPlayPhase();
-void MatchSetPlayPhase(int32_t phase);
+/// The handling of the play-call phase when a menu opens over it or the last one closes (the play-call screen's);
+/// there is no screen to hold.
 void PlayCallOverlayOpened();
 void PlayCallOverlayClosed();
 
@@ -329,22 +327,16 @@ void LeanPoseApply(const match::FieldPlayer& player, const match::LeanState& lea
 /// A replay event of an entity at its position; the replay is not built, so nothing is recorded.
 void ReplayRecordEvent(int32_t event, const FieldEntity& entity);
 
-/// What the match will know of its field and its control: the ball spot, whether the field is
-/// played mirrored, the post-play phase's first two seconds, an online match that is not live (this machine then plays
-/// side 1), and the player-control block with each side's first controller (255 for none). The match is not built, so
-/// it is kept here as whoever sets up a scene leaves it: the origin, not mirrored, no block.
+/// What the match will know of its control, from the player-control table of the user's controllers, which is not
+/// built: an online match that is not live (this machine then plays side 1), and the player-control block with each
+/// side's first controller (255 for none). It is kept here as whoever sets up a match leaves it: no block, no
+/// controller, so both sides play as the computer.
 struct MatchFieldState {
-    std::array<float, 2> ballSpot{};
-    bool mirrored = false;
-    bool postPlayUnder2Seconds = false;
     bool netNotLiveOnline = false;
     bool controlBlock = false;
     std::array<uint8_t, 2> firstController{255, 255};
 };
 [[nodiscard]] MatchFieldState& MatchField();
-[[nodiscard]] std::array<float, 2> ScrimBallSpot();
-[[nodiscard]] bool ScrimFieldMirrored();
-[[nodiscard]] bool PostPlayUnder2Seconds();
 [[nodiscard]] bool NetNotLiveOnline();
 [[nodiscard]] bool PlayerControlBlockExists();
 [[nodiscard]] uint8_t PlayerControlFirstController(int32_t side);

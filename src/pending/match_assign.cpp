@@ -431,31 +431,6 @@ int32_t ZoneRead(match::FieldPlayer&)
     return 0;
 }
 
-uint16_t PlayEntryStance(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-float PenaltyFrequencyValue()
-{
-    return 1.0f;
-}
-
-int32_t PrePlayCountLevel()
-{
-    return 0;
-}
-
-bool PlayPenaltiesRecorded()
-{
-    return false;
-}
-
-bool PlayerIsPenalised(const match::FieldPlayer&)
-{
-    return false;
-}
-
 bool InGameGroupRunning()
 {
     return true;

@@ -289,17 +289,6 @@ namespace pending {
 [[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
 /// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
 [[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
-/// The receiver stands in the defender's last selected pass-target list.
-/// The stance animation that the player's play entry names.
-[[nodiscard]] uint16_t PlayEntryStance(const match::FieldPlayer& player);
-/// The penalty frequency of the match's rules (1.0 when penalties are called as usual).
-[[nodiscard]] float PenaltyFrequencyValue();
-/// The pre-play count level of the match's rules: 0 none, 1 or 2.
-[[nodiscard]] int32_t PrePlayCountLevel();
-/// Penalties have been recorded for the current play.
-[[nodiscard]] bool PlayPenaltiesRecorded();
-/// The player is one of the current play's penalised players.
-[[nodiscard]] bool PlayerIsPenalised(const match::FieldPlayer& player);
 /// The box of a pass zone as the zones were last built.
 /// The nearest defender whose man coverage names the receiver, or null.
 /// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.

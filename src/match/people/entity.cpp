@@ -3,6 +3,7 @@
 #include "anim/figure_skeleton.h"
 #include "core/crc32.h"
 #include "core/math/angle.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/officials.h"
@@ -335,7 +336,7 @@ void EntitySyncFromFigure(FieldEntity& entity)
         return;
     entity.position = figure->position;
     entity.heading = figure->heading;
-    if (pending::ScrimFieldMirrored()) {
+    if (ScrimFieldMirrored()) {
         entity.position.x = -entity.position.x;
         entity.position.y = -entity.position.y;
         entity.heading = (entity.heading + kHalfTurn) & 0xFFFFFF;
