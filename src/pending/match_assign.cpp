@@ -25,12 +25,6 @@ FlowStandIn s;
 
 void PlayResultFlowCapture(const match::PlayResult&) {}
 
-void MatchSetPreviousSpot(float x, float y)
-{
-    s.previousX = x;
-    s.previousY = y;
-}
-
 void PostPlayMarkNotFinal() {}
 void PossessionChangeTakeEffect() {}
 void DriveCountAdvance() {}
@@ -60,8 +54,6 @@ bool PostPlayKind4Held()
 {
     return false;
 }
-
-void StaffSceneQueueAll() {}
 
 }  // namespace pending
 
@@ -161,11 +153,6 @@ bool OffensePlaybookFlag()
 namespace pending {
 
 void ReadUserControlInput(match::FieldPlayer&) {}
-
-uint32_t PlayPenaltyRecordEntity()
-{
-    return 0;
-}
 
 }  // namespace pending
 
@@ -339,14 +326,7 @@ bool UserControllerSnaps()
 
 }  // namespace pending
 
-namespace pending {
-
-match::FieldPlayer* ManTargetOf(match::FieldPlayer&, bool)
-{
-    return nullptr;
-}
-
-}  // namespace pending
+namespace pending {}  // namespace pending
 
 namespace pending {
 

@@ -28,7 +28,6 @@ namespace pending {
 /// history, and the close of the play's statistics and presentation. Until the rules have them, each keeps what it is
 /// given and does nothing else.
 void PlayResultFlowCapture(const match::PlayResult& result);
-void MatchSetPreviousSpot(float x, float y);
 void PostPlayMarkNotFinal();
 void PossessionChangeTakeEffect();
 void DriveCountAdvance();
@@ -44,8 +43,6 @@ void PlayHistoryTell(const match::PlayResult& result);
 /// yet, so neither holds the celebration.
 [[nodiscard]] bool CameraOverrideHoldsCelebration();
 [[nodiscard]] bool PostPlayKind4Held();
-/// Each staff character goes to the post-play scene queue; the staff roster's figures are not on-field entities yet.
-void StaffSceneQueueAll();
 
 }  // namespace pending
 
@@ -120,7 +117,6 @@ namespace pending {
 /// The people's reading of a steered player's controller into his motion request, and the entity that the play's
 /// penalty record names; neither is declared yet: nothing is read, and no penalty names anybody.
 void ReadUserControlInput(match::FieldPlayer& player);
-[[nodiscard]] uint32_t PlayPenaltyRecordEntity();
 
 }  // namespace pending
 
@@ -236,13 +232,7 @@ namespace pending {
 
 }  // namespace pending
 
-namespace pending {
-
-/// The engine's man-coverage matching of a defender (the refresh of the receiver numbering and the man choices, then
-/// the first or second man he covers); not declared yet, so nobody is matched and a defender keeps his spot.
-[[nodiscard]] match::FieldPlayer* ManTargetOf(match::FieldPlayer& defender, bool second);
-
-}  // namespace pending
+namespace pending {}  // namespace pending
 
 namespace pending {
 
