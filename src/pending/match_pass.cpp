@@ -2,11 +2,6 @@
 
 namespace match {
 
-__attribute__((weak)) int32_t ReceiverReadOrder(int32_t position)
-{
-    return position;
-}
-
 __attribute__((weak)) int32_t PrePlayMode()
 {
     return 0;

@@ -11,9 +11,6 @@ namespace match {
 
 struct FieldPlayer;
 
-/// The receiver slot (0..4) read at a read position of the current pass play, 5 for the check-down; until the
-/// flow keeps a read order the slots are read in their own order and there is no check-down.
-[[nodiscard]] int32_t ReceiverReadOrder(int32_t position);
 /// The pre-play mode code (2 is the hurried mode the scramble decision tests); until the pre-play keeps one, 0.
 [[nodiscard]] int32_t PrePlayMode();
 /// Writes the play-info word that the pass release resets; the flow does not say yet which word that is, so

@@ -105,13 +105,6 @@ float SideAccuracyScale(int32_t side)
     return 1.0f;
 }
 
-FieldPlayer* ReadOrderReceiver(int32_t side, size_t n)
-{
-    uint8_t route = 0;
-    const uint8_t index = PlayReceiverSlot(side, n, route);
-    return index < 11 ? PlayerRecordAt(static_cast<uint8_t>(side), index) : nullptr;
-}
-
 int32_t CurrentPassKind()
 {
     return 0;
@@ -208,11 +201,6 @@ bool PlayerRolePairListed(const FieldPlayer& player)
 uint8_t PendingMoveMirror(const FieldPlayer& player)
 {
     (void)player;
-    return 0;
-}
-
-int32_t GameModeType()
-{
     return 0;
 }
 

@@ -60,8 +60,6 @@ void SetPctlButtonLatch(uint8_t latch);
 /// engagement entries are not built, so none is mirrored.
 [[nodiscard]] uint8_t PendingMoveMirror(const FieldPlayer& player);
 
-/// The game mode's type (2 and 5 are the practice modes); the game modes are not built, so it is the plain match's.
-[[nodiscard]] int32_t GameModeType();
 /// Whether the practice drill in progress reads the defence for its receivers itself; there are no drills yet.
 [[nodiscard]] bool PracticeDrillOwnRead();
 
@@ -123,8 +121,6 @@ void MoveLegCleanup(FieldPlayer& player);
 void SetPassCameraMode();
 /// The side's pass-accuracy scale of the options; no option scales it yet, so 1.
 [[nodiscard]] float SideAccuracyScale(int32_t side);
-/// The n-th receiver of the side's read order; the rules keep no read order yet, so the play's receiver slots.
-[[nodiscard]] FieldPlayer* ReadOrderReceiver(int32_t side, size_t n);
 /// The kind of the pass in flight as the rules record it (21 a lateral); the rules keep none yet, so 0.
 [[nodiscard]] int32_t CurrentPassKind();
 /// Yards per tick the player covers at the two speed fractions, by his speed rating; the world's rated reach with

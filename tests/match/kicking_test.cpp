@@ -250,36 +250,71 @@ TEST_F(Kicking, TheLaunchFollowsTheKindsTableAndTheKickersLeg)
     EXPECT_LT(aimX, 0) << "from the left the kick is turned to the right";
 }
 
-TEST_F(Kicking, AKickOffCarriesAsFarAsClosedFormBallisticsAndFartherForAStrongerLeg)
+/// The launch velocity that the kick's table gives a computer kicker of that leg, worked by hand: the power weakened
+/// by the leg, the kind's speed line, 50 degrees up; a kick-off's forward part is cut for a weak leg, a punt is turned
+/// higher and shorter and then cut in both parts for a weak leg.
+Vec3T ClosedFormLaunch(PlayKind kind, float power, int16_t leg)
 {
-    FieldPlayer& kicker = Kicker();
-    float lastRange = 0;
-    for (const int16_t leg : {60, 150, 255}) {
-        kicker.ratings[static_cast<size_t>(Rating::KickPower)] = leg;
-        BallRecord& ball = BallAt({0, -20, 0.18f});
-        Vec3T v{};
-        KickLaunchVelocity(&kicker, PlayKind::KickOff, 110, v, 0, 0);
-        // The Part's own numbers: speed from the weakened power, 50 degrees up, the forward part cut for a weak leg.
-        const float share = leg / 255.0f;
-        const float speed = (110 - (1 - share * share) * 35) * 0.0016f + 0.275f;
-        EXPECT_NEAR(v.z, speed * std::sin(50 * kDegree), 1e-4f);
-        EXPECT_NEAR(v.y, speed * std::cos(50 * kDegree) * (1 - 0.2f * (1 - share)), 1e-4f);
+    const float share = leg / 255.0f;
+    const float weakened = power - (1 - share * share) * 35;
+    const float elevation = 50 * kDegree;
+    if (kind == PlayKind::KickOff) {
+        const float speed = weakened * 0.0016f + 0.275f;
+        return {0, speed * std::cos(elevation) * (1 - 0.2f * (1 - share)), speed * std::sin(elevation)};
+    }
+    const float speed = std::max(weakened * 0.0015f + 0.3f, 0.3f);
+    float forward = speed * std::cos(elevation) * 0.75f;
+    const float up = speed * std::sin(elevation) * 1.02f;
+    forward += (forward - up) * 0.05f;
+    const float cut = 1 - 0.2f * (1 - share);
+    return {0, std::max(forward * cut, 0.1f), up * cut};
+}
 
-        BallReleaseToState(ball, static_cast<int32_t>(BallState::Free), 0);
-        BallLaunch(ball, v, static_cast<int32_t>(BallFlightMode::EndOverEnd), 0.2f, 1.0f);
-        int32_t ticks = 0;
-        while ((ball.velocity.z > 0 || ball.position.z > kBallLandingHeight) && ticks < 1000) {
-            BallsApplyForces(1);
-            BallsStep(1);
-            ++ticks;
+TEST_F(Kicking, KickOffsAndPuntsCarryAsFarAsClosedFormBallisticsAndFartherForAStrongerLeg)
+{
+    struct Case {
+        const char* name;
+        PlayKind kind;
+        float power;
+        Vec3T spot;  ///< a punt from deep in the kicker's own half, where the computer never aims for the corner
+    };
+    const Case cases[] = {{"kick-off", PlayKind::KickOff, 110, {0, -20, 0.18f}},
+                          {"punt", PlayKind::Punt, 115, {0, -45, 1.0f}}};
+    FieldPlayer& kicker = Kicker();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrimSetBallSpot(c.spot.x, c.spot.y + 13);
+        float lastRange = 0;
+        float lastHang = 0;
+        for (const int16_t leg : {60, 150, 206, 255}) {
+            kicker.ratings[static_cast<size_t>(Rating::KickPower)] = leg;
+            BallRecord& ball = BallAt(c.spot);
+            Vec3T v{};
+            KickLaunchVelocity(&kicker, c.kind, c.power, v, 0, 0);
+            const Vec3T expected = ClosedFormLaunch(c.kind, c.power, leg);
+            EXPECT_NEAR(v.x, 0, 1e-5f) << leg;
+            EXPECT_NEAR(v.y, expected.y, 1e-4f) << leg;
+            EXPECT_NEAR(v.z, expected.z, 1e-4f) << leg;
+
+            BallReleaseToState(ball, static_cast<int32_t>(BallState::Free), 0);
+            BallLaunch(ball, v, static_cast<int32_t>(BallFlightMode::EndOverEnd), 0.2f, 1.0f);
+            int32_t ticks = 0;
+            while ((ball.velocity.z > 0 || ball.position.z > kBallLandingHeight) && ticks < 1000) {
+                BallsApplyForces(1);
+                BallsStep(1);
+                ++ticks;
+            }
+            // z(t) = z0 + vz t - g t^2 / 2 comes down through the landing height at t; the ball has gone vy t.
+            const float dz = c.spot.z - kBallLandingHeight;
+            const float t = (v.z + std::sqrt(v.z * v.z + 2 * kG * dz)) / kG;
+            const float range = ball.position.y - c.spot.y;
+            EXPECT_NEAR(range, v.y * t, 0.6f) << leg;
+            EXPECT_NEAR(static_cast<float>(ticks), t, 1.5f) << leg;
+            EXPECT_GT(range, lastRange + 2.0f) << leg;
+            EXPECT_GT(t, lastHang) << leg;
+            lastRange = range;
+            lastHang = t;
         }
-        // z(t) = z0 + vz t - g t^2 / 2 comes down through the landing height at t; the ball has gone vy t.
-        const float dz = 0.18f - kBallLandingHeight;
-        const float t = (v.z + std::sqrt(v.z * v.z + 2 * kG * dz)) / kG;
-        const float range = ball.position.y + 20;
-        EXPECT_NEAR(range, v.y * t, 0.6f) << leg;
-        EXPECT_GT(range, lastRange + 2.0f) << leg;
-        lastRange = range;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/steps/pass_action.h"
 
 #include "engine_fixture.h"
@@ -203,6 +204,35 @@ TEST_F(PassPlay, UnderPressureTheWorstAndTheEscapeOctantsAreTakenAndHeavyPressur
     state.worstPressure = 1;
     EXPECT_EQ(PocketPressure(PocketBiasKind::Normal, pressures, 96, state, *passer_), 96.0f);
     EXPECT_EQ(state.worstPressure, 1.0f);
+}
+
+TEST_F(PassPlay, ThePlaysListedReceiversAreReadInOrderAndAnEmptyPositionIsTheCheckDown)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlaybookPushSelection(1, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass that lists four receivers, players 1 to 4
+    for (size_t slot = 0; slot < 5; ++slot)
+        play.typeData[slot * 4] = slot < 4 ? static_cast<uint8_t>(slot + 1) : kNoReceiverSpot;
+    PlaybookSelectionOf(1, 0)->play.typeCode = 11;  // the other side's play is a run
+    MarkPlayClassCacheDirty();
+    for (int32_t position = 0; position < 4; ++position)
+        EXPECT_EQ(ReceiverReadOrder(position), position);
+    EXPECT_EQ(ReceiverReadOrder(4), kCheckDownSlot);
+    EXPECT_EQ(ReceiverReadOrder(-1), kCheckDownSlot);
+    EXPECT_EQ(ReceiverReadOrder(5), kCheckDownSlot);
+
+    // Player 4 stands farthest from the passer but is kept in to block; the farthest man who may catch is 3.
+    for (uint8_t index = 1; index <= 4; ++index)
+        PlayerRecordAt(0, index)->position = {0.0f, -7.0f + 5.0f * index, 0.0f};
+    PlayerRecordAt(0, 4)->script[0].bytes = {kOpPassBlock, 0, 0, 0};
+    EXPECT_FLOAT_EQ(FarthestReceiverDistance(*passer_), 15.0f);
+
+    ScrimSetOffenseSide(1);  // the read order is the offence's: a run play lists no receiver to read
+    MarkPlayClassCacheDirty();
+    for (int32_t position = 0; position < 5; ++position)
+        EXPECT_EQ(ReceiverReadOrder(position), kCheckDownSlot);
 }
 
 }  // namespace

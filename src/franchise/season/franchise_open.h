@@ -16,8 +16,15 @@ enum class FranOpenMode : int32_t {
     Closed = 31,
 };
 
-/// MOIN.MTYP.
-enum class GameModeType : int32_t { Exhibition = 0, Franchise = 1, Online = 3, None = 31 };
+/// The game-mode types (MOIN.MTYP); 2 and 5 are the practice modes, 5 the one that runs a drill.
+enum class GameModeType : int32_t {
+    Exhibition = 0,
+    Franchise = 1,
+    Practice = 2,
+    Online = 3,
+    PracticeDrill = 5,
+    None = 31
+};
 
 struct FranOpenRecord {
     GameModeType modeType = GameModeType::None;

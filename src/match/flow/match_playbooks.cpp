@@ -349,6 +349,11 @@ int32_t PlaybookForSide(int32_t side)
     }
     case franchise::GameModeType::Online:
         return side == 0 || side == 1 ? side : -1;
+    case franchise::GameModeType::PracticeDrill:
+        return (side == 1 && pending::DrillSide1UsesSecondPlaybook()) ||
+                       (side == 0 && pending::DrillSide0UsesFirstPlaybook())
+                   ? 1
+                   : 0;
     default:
         return -1;
     }

@@ -111,17 +111,23 @@ std::string DisplayName(uint8_t side)
     return Cut(TeamText(side, "TDNA"_cc), kDisplayNameRoom);
 }
 
-/// The yard line of a spot along the field in the frame of the play's side: the team whose half it lies in and the
-/// yards from that team's goal, or midfield.
-std::string YardLine(float y)
+/// The yard line of a spot along the field in the frame of `side` (attacking +y): the team whose half it lies in and
+/// the yards from that team's goal, or midfield.
+std::string YardLineOf(float y, uint8_t side)
 {
     if (log.context.yardLineText != nullptr)
-        return log.context.yardLineText(y, log.frameSide);
+        return log.context.yardLineText(y, side);
     const int32_t yards = static_cast<int32_t>(std::lround(kGoalLine - std::fabs(y)));
     if (yards >= static_cast<int32_t>(kGoalLine))
         return "midfield";
-    const uint8_t half = y < 0 ? log.frameSide : static_cast<uint8_t>(1 - log.frameSide);
+    const uint8_t half = y < 0 ? side : static_cast<uint8_t>(1 - side);
     return ShortName(half) + " " + std::to_string(std::max(yards, 0));
+}
+
+/// The yard line of a spot in the frame of the play's end.
+std::string YardLine(float y)
+{
+    return YardLineOf(y, log.frameSide);
 }
 
 /// The yards of a play in the play information's wording, rounded half away from zero.
@@ -142,8 +148,10 @@ std::string PenaltyName(std::string_view id)
 }
 
 /// What the lines tell of a play, read from its summary. Spots along the field are in two frames: the start spot in
-/// the snapping side's, the end, catch and landing spots in the frame of the side whose yard lines the play's end is
-/// told in (who holds the ball at the end, or the receivers of a kick nobody holds).
+/// the snapping side's, the end, catch and landing spots in the frame of the play's end. The field turns whenever the
+/// ball changes hands, so that the side in possession attacks +y, and a kick's spots turn with it: after a kick they
+/// lie in the frame of the side that has the ball at the end, which is the kicking side again when it got the ball
+/// back. Other plays are told in the frame of who holds the ball at the end, or of the snapping side.
 struct PlayFacts {
     SummaryPlayKind kind = SummaryPlayKind::NoPlay;
     int32_t penalty = 0;
@@ -213,6 +221,12 @@ PlayFacts ReadSummary(const PlaySummary& s)
     f.startY = s.snapY;
     f.endX = s.endX;
     f.endY = s.endY;
+    // A play that ended where somebody took the ball, with no tackle after it (a kicking side's recovery of a muff,
+    // which is dead at once), ends at that spot.
+    if (!s.endSpotSet) {
+        f.endX = s.downX;
+        f.endY = s.downY;
+    }
     f.previousDown = s.snapDown;
     if (s.kind == SummaryPlayKind::Pass) {
         f.pass.result = s.PassResult();
@@ -232,10 +246,10 @@ PlayFacts ReadSummary(const PlaySummary& s)
         f.kick.landingY = (s.flags & kSummaryKickDeadAtSpot) != 0 ? s.DeadBallY() : s.KickY();
         f.kick.good = s.KickByte(KickCatchByte::OptionB) != 0;
     }
-    if (PlayerOrNone(s.holder) != kNoEntity)
+    if (s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt)
+        f.frameSide = static_cast<uint8_t>(s.possessionSide & 1);
+    else if (PlayerOrNone(s.holder) != kNoEntity)
         f.frameSide = f.holderTeam;
-    else if (s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt)
-        f.frameSide = static_cast<uint8_t>(f.snapSide ^ 1);
     else
         f.frameSide = f.snapSide;
     return f;
@@ -368,7 +382,8 @@ void KickTail(const PlayFacts& s)
         else
             Line("out of bounds at %s", YardLine(s.kick.landingY).c_str());
     } else if ((s.flags & kSummaryFairCatch) != 0) {
-        if (std::fabs(s.kick.landingY) > kGoalLine)
+        // A fair-caught ball never landed: its landing word still holds where it was kicked from.
+        if (std::fabs(s.kick.catchY) > kGoalLine)
             Line("fair catch by %s in the endzone", holder.c_str());
         else
             Line("fair catch by %s at %s", holder.c_str(), YardLine(s.kick.catchY).c_str());
@@ -382,15 +397,17 @@ void KickTail(const PlayFacts& s)
     }
 }
 
+/// The yards from the kick's line to a spot of the play's end: the spot turned into the kicking side's frame.
 int32_t KickDistance(const PlayFacts& s, float value)
 {
-    return static_cast<int32_t>(-(value + s.startY) + 0.5f);
+    const float kickingFrame = s.frameSide == s.snapSide ? value : -value;
+    return static_cast<int32_t>(kickingFrame - s.startY + 0.5f);
 }
 
 void PuntLines(const PlayFacts& s)
 {
     const float v = s.kick.caught ? s.kick.catchY : s.kick.landingY;
-    const std::string from = s.startY < -kGoalLine + kEpsilon ? "the endzone" : YardLine(-s.startY);
+    const std::string from = s.startY < -kGoalLine + kEpsilon ? "the endzone" : YardLineOf(s.startY, s.snapSide);
     Line("%s punt %d yards from %s", NameOf(s.kicker).c_str(), KickDistance(s, v), from.c_str());
     KickTail(s);
 }
@@ -532,9 +549,12 @@ void PlayByPlayForPlay(const PlaySummary& summary)
         }
         const bool incomplete = s.kind == SummaryPlayKind::Pass && s.pass.result == SummaryPassResult::Incomplete &&
                                 (s.flags & kSummaryBallLoose) == 0;
-        const bool kickNotCaught =
-            (s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt) && !s.kick.caught;
-        if (!incomplete && !kickNotCaught && s.kind != SummaryPlayKind::FieldGoal)
+        const bool returnKick = s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt;
+        // A fair catch and a loose kick that went dead have no end of their own: the kick's line named the spot.
+        const bool kickEndTold = returnKick && ((s.flags & kSummaryFairCatch) != 0 ||
+                                                (s.holder == kNoEntity && (s.flags & kSummaryKickDeadAtSpot) != 0));
+        const bool kickNotCaught = returnKick && !s.kick.caught;
+        if (!incomplete && !kickNotCaught && !kickEndTold && s.kind != SummaryPlayKind::FieldGoal)
             EndLines(s);
     }
     if ((s.flags & kSummaryPenalty) != 0)

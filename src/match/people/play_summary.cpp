@@ -104,6 +104,13 @@ void SetDownedByte(PlaySummary& s, uint8_t value)
     s.catchWords[1] = (s.catchWords[1] & ~0xFFu) | value;
 }
 
+void SetEnd(PlaySummary& s, const IGStateEvent& e)
+{
+    s.endX = e.x;
+    s.endY = e.y;
+    s.endSpotSet = true;
+}
+
 void SetPassResult(PlaySummary& s, SummaryPassResult result)
 {
     s.kindWords[0] = static_cast<uint32_t>(result);
@@ -338,8 +345,7 @@ void BallEnds(Fold& f, const IGStateEvent& e, bool dead)
         // The quarterback takes the snap with no event of his own: the tackle names who had the ball.
         if (IsPlayer(e.subject))
             f.s.holder = e.subject;
-        f.s.endX = e.x;
-        f.s.endY = e.y;
+        SetEnd(f.s, e);
         f.s.endValue = e.detailA;
     }
     f.s.gain = e.y - f.snapY;
@@ -347,8 +353,7 @@ void BallEnds(Fold& f, const IGStateEvent& e, bool dead)
         f.s.flags |= kSummaryDeadLoose;
     } else if (dead) {
         f.s.flags |= kSummaryDeadHeld;
-        f.s.endX = e.x;
-        f.s.endY = e.y;
+        SetEnd(f.s, e);
     }
     if (IsPass(f.s)) {
         if (dead && e.subject == kNoEntity && IsReference(e.detailA) && f.s.Target() != kNoEntity &&
@@ -415,8 +420,7 @@ void DownsHimself(Fold& f, const IGStateEvent& e)
     } else if (IsQuarterback(e.subject)) {
         f.s.kind = SummaryPlayKind::Kneel;
     }
-    f.s.endX = e.x;
-    f.s.endY = e.y;
+    SetEnd(f.s, e);
 }
 
 void PasserPressured(Fold& f, const IGStateEvent&)

@@ -97,6 +97,7 @@ struct PlaySummary {
     float snapY = 0;
     float endX = 0;
     float endY = 0;
+    bool endSpotSet = false;  ///< a tackle, a dead ball in somebody's hands or a carrier's own end gave the end spot
     std::array<uint32_t, 4> kindWords{};
     std::array<uint32_t, 2> deadBallWords{};
     std::array<uint32_t, 2> catchWords{};

@@ -53,13 +53,11 @@ constexpr int16_t kHighestRating = 255;
 constexpr int32_t kJumpingFloor = 85;
 constexpr int32_t kNoTemperature = 127;
 constexpr uint8_t kManCoverage = 22;
-/// The game-mode type of a franchise's own games, the one whose ratings are capped and whose user playbooks count.
-constexpr int32_t kFranchiseModeType = 1;
 
 /// The team a player of the all-star game is shown for, which is his squad's and not his club's.
 uint16_t ShownTeamId(int32_t playerId)
 {
-    if (pending::MainFrontEndGroupRunning() || GameModeType() != kFranchiseModeType ||
+    if (pending::MainFrontEndGroupRunning() || franchise::GetGameModeType() != franchise::GameModeType::Franchise ||
         franchise::GetSeasonWeekType() != franchise::WeekType::AllStar)
         return 0;
     int32_t team = kNoTeamId;
@@ -70,7 +68,8 @@ uint16_t ShownTeamId(int32_t playerId)
 /// The rating bonus of a user's side whose playbook his team has trained in: the BOOT value of that playbook.
 int32_t PlaybookBonus(int32_t side)
 {
-    if ((side != 0 && side != 1) || !pending::MatchSideHasHuman(side) || GameModeType() != kFranchiseModeType)
+    if ((side != 0 && side != 1) || !pending::MatchSideHasHuman(side) ||
+        franchise::GetGameModeType() != franchise::GameModeType::Franchise)
         return 0;
     const bool offense = side == ScrimOffenseSide();
     int32_t playbook = 0;
@@ -227,7 +226,7 @@ void CapPlayerRatings(Ratings& ratings, int32_t playerId, int16_t cap, core::Fou
 {
     constexpr uint16_t kFirstPseudoTeam = 1009;
     constexpr uint16_t kLastPseudoTeam = 1023;
-    if (GameModeType() != kFranchiseModeType)
+    if (franchise::GetGameModeType() != franchise::GameModeType::Franchise)
         return;
     int32_t ownerMode = 0;
     (void)tdb::DbExec("select OOWN into ? from GOPT"_q, &ownerMode);

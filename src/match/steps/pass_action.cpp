@@ -273,10 +273,10 @@ uint8_t PassActionCheck(AssignEntity& entity)
         UserControlInput input{};
         ReadUserControlInput(*player, input);
         int32_t readPosition = -1;
-        for (int32_t position = 0; position < 5 && readPosition < 0; ++position) {
+        for (int32_t position = 0; position < static_cast<int32_t>(kReceiverSlots) && readPosition < 0; ++position) {
             const int32_t slot = ReceiverReadOrder(position);
             uint8_t route = 0;
-            if (slot >= 0 && slot < 5 &&
+            if (slot != kCheckDownSlot &&
                 PlayReceiverSlot(player->team, static_cast<size_t>(slot), route) == choice->target)
                 readPosition = position;
         }
@@ -456,9 +456,15 @@ void PlaceThrow(const FieldPlayer& passer, core::Vec3T& target, core::Vec3T offs
 float FarthestReceiverDistance(const FieldPlayer& passer)
 {
     float farthest = 0.0f;
-    for (size_t n = 0; n < 5; ++n) {
-        const FieldPlayer* receiver = ReadOrderReceiver(passer.team, n);
-        if (receiver != nullptr)
+    for (int32_t position = 0; position < static_cast<int32_t>(kReceiverSlots); ++position) {
+        const int32_t slot = ReceiverReadOrder(position);
+        if (slot == kCheckDownSlot)
+            continue;
+        uint8_t route = 0;
+        const uint8_t index = PlayReceiverSlot(passer.team, static_cast<size_t>(slot), route);
+        const FieldPlayer* receiver =
+            index < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(passer.team), index) : nullptr;
+        if (receiver != nullptr && pending::PlayerMayReceive(receiver))
             farthest = std::max(farthest, GroundDistance(receiver->position, passer.position));
     }
     return farthest;

@@ -94,7 +94,6 @@ enum Condition : int32_t {
 };
 
 constexpr size_t kPassReceiverSlots = 5;
-constexpr int32_t kCheckDownSlot = 5;
 constexpr int32_t kCheckDownWeight = 20;
 constexpr uint8_t kNotTarget = 0;
 constexpr uint8_t kExcluded = 1;

@@ -5,6 +5,7 @@
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "franchise/data/game_state.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/moves.h"
 #include "match/assign/steer_requests.h"
@@ -224,8 +225,8 @@ bool InSetReaction(const FieldPlayer& player)
 
 bool DrillModeSkipsGestures()
 {
-    const int32_t type = GameModeType();
-    return type == 2 || type == 5;
+    const franchise::GameModeType type = franchise::GetGameModeType();
+    return type == franchise::GameModeType::Practice || type == franchise::GameModeType::PracticeDrill;
 }
 
 /// A gesture of the cadence; the three variant bytes as the gesture state gives them.
