@@ -107,13 +107,6 @@ void SidelineWatchOut(match::FieldEntity&) {}
 
 namespace pending {
 
-int32_t PlayEntryFacing(const match::FieldPlayer& player)
-{
-    constexpr int32_t kDownfield = 0x400000;
-    constexpr int32_t kUpfield = 0xC00000;
-    return player.team == match::ScrimOffenseSide() ? kDownfield : kUpfield;
-}
-
 int32_t SnapPartnerIndex(int32_t)
 {
     return -1;
@@ -443,11 +436,6 @@ float PreviousMaxSpeed(const match::FieldEntity& person)
 int32_t StartRunDirection(const match::FieldEntity& person)
 {
     return person.movementDirection;
-}
-
-bool DefensePlaybookFlipped()
-{
-    return false;
 }
 
 int32_t EngagementLock(const match::FieldPlayer&)

@@ -90,11 +90,6 @@ void SidelineWatchOut(match::FieldEntity& runner);
 
 namespace pending {
 
-/// The game plan's parts that the line-up reads and that the people's code does not declare yet: the facing of the
-/// player's play entry (the second facing when the playbook's flip byte is 1), the index of the snapper's partner in
-/// his side's playbook, whether the passer's pass-play command is marked to scramble, and the settle animation that a
-/// player ends his line-up with. Until they exist: the side's facing of the line, no partner, no scramble, none.
-[[nodiscard]] int32_t PlayEntryFacing(const match::FieldPlayer& player);
 [[nodiscard]] int32_t SnapPartnerIndex(int32_t side);
 [[nodiscard]] bool PassPlayScrambleSet(const match::FieldPlayer& player);
 
@@ -297,8 +292,6 @@ void EndLookRequest(match::FieldEntity& person);
 [[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
 /// The direction that the pending start-to-run animation (33) stored when it started.
 [[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
-/// The defense's playbook runs flipped this play (its flip byte is 1).
-[[nodiscard]] bool DefensePlaybookFlipped();
 /// The engagement's shed lock: ticks before another shed may be tried (0 = free), and setting it.
 [[nodiscard]] int32_t EngagementLock(const match::FieldPlayer& player);
 void EngagementLockSet(match::FieldPlayer& player, int32_t ticks);

@@ -3,6 +3,7 @@
 // services, the dive variants and the players' formation spots.
 #pragma once
 
+#include "core/math/angle.h"
 #include "core/math/vector.h"
 
 #include <cstdint>
@@ -75,6 +76,9 @@ bool CapsulesContact(const Capsule& c1, const Capsule& c2, uint16_t pairCode);
 [[nodiscard]] int32_t DiveVariantNext();
 /// The player's alignment spot of the current play's formation, from the ball spot.
 void PlayerFormationSpot(const FieldPlayer& player, float out[2]);
+/// The facing of the player's entry in the current play's formation, its second facing when his side's play runs
+/// flipped; without a formation, facing the other side's goal line or his own.
+[[nodiscard]] core::Angle PlayEntryFacing(const FieldPlayer& player);
 [[nodiscard]] int32_t PlayerCurrentAnimId(const FieldEntity& person);
 /// How far a player leans into his stance as he settles, by his role and the stance operand ('V' low, 'U' high).
 [[nodiscard]] float LineUpLean(const FieldPlayer& player, int32_t operand);
