@@ -1,5 +1,8 @@
-// Stand-in for the practice field of the match engine, which is not built yet: no drill can be run on it, so every
-// practice is simulated in the office.
+// Stand-ins for the parts of a match that are not built yet and that the rest of the game, or the headless match,
+// calls: the practice field (no drill runs on it, so every practice is simulated in the office), the match's screens
+// and widgets, its HUD, the online match's messages, the user's control of a side, the actor scenes' casting and
+// props, the stadium's scene, and the figures and motion steps of the sideline staff that only draw. Each answers
+// what a computer match with no window needs.
 #pragma once
 
 #include <string_view>

@@ -284,22 +284,6 @@ bool SpecialPlayStatePending()
 }  // namespace pending
 
 namespace pending {
-namespace {
-
-std::array<int32_t, 2 * match::kPlayersPerSide> brokenTackles{};
-
-}  // namespace
-
-int32_t& CarrierBrokenTackles(const match::FieldPlayer& player)
-{
-    const size_t at =
-        static_cast<size_t>(player.team % 2) * match::kPlayersPerSide + player.index % match::kPlayersPerSide;
-    return brokenTackles[at];
-}
-
-}  // namespace pending
-
-namespace pending {
 
 void CompleteLookRequest(match::FieldPlayer&, int32_t) {}
 

@@ -159,7 +159,7 @@ int32_t BreakStrength(FieldPlayer& carrier, FieldPlayer& tackler, float chance)
         return 0;
     if (state == 2 || state == 7 || state == 8)
         return 200;
-    const int32_t counter = std::clamp<int32_t>(pending::CarrierBrokenTackles(carrier), 0, 31);
+    const int32_t counter = std::min<int32_t>(carrier.brokenTackles, 31);
     return (r < 0 ? b : b + r) >> counter;
 }
 
@@ -194,7 +194,9 @@ bool BreakTackle(FieldPlayer& carrier, FieldPlayer& tackler, float chance, bool&
         keep = false;
         return false;
     }
-    ++pending::CarrierBrokenTackles(carrier);
+    constexpr uint8_t kMostBrokenTackles = 255;
+    if (carrier.brokenTackles < kMostBrokenTackles)
+        ++carrier.brokenTackles;
     carrier.flags &= ~kFlagBreaking;
     PostBreak(carrier, &tackler, 1);
     return true;

@@ -230,6 +230,8 @@ struct FieldPlayer : FieldEntity {
     std::array<AuxiliaryChannel, 2> auxiliary{};
     StrategyRecord strategy{};
     LeanState lean{};
+    /// The tackles he has broken in this match; each makes the next break harder (held at 255).
+    uint8_t brokenTackles = 0;
 
     [[nodiscard]] int16_t RatingOf(Rating rating) const { return ratings[static_cast<size_t>(rating)]; }
     [[nodiscard]] uint8_t EquipmentOf(Equipment item) const { return equipment[static_cast<size_t>(item)]; }

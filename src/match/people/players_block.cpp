@@ -76,6 +76,7 @@ uint32_t ChecksumPlayerBody(const FieldPlayer& p, uint32_t crc)
         crc = core::Crc32(BytesOf(channel.rate), crc);
     }
     crc = core::Crc32(BytesOf(p.lean.blendDone), crc);
+    crc = core::Crc32(BytesOf(p.brokenTackles), crc);
     return core::Crc32(BytesOf(p.script), crc);
 }
 
