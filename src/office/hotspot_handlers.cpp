@@ -229,10 +229,11 @@ void CloseUpCallback(render::TransitionPhase phase, float progress)
     OfficeTransitionCallback(static_cast<int32_t>(phase), progress);
 }
 
-// The close-up transition into the mode just set, unless it was to be skipped this once.
-void CloseUpTransition()
+// The close-up transition into the mode just set, unless it was to be skipped this once. A skip asked for by the
+// caller takes the place of the office's skip flag, which is used up all the same.
+void StartCloseUpTransition(CloseUpTransition closeUp = CloseUpTransition::Play)
 {
-    if (std::exchange(hs.skipTransition, false))
+    if (std::exchange(hs.skipTransition, false) || closeUp == CloseUpTransition::Skip)
         return;
     render::ScreenTransitionStart(render::TransitionType::FadeOutToColourAndHold, kTransitionFrames, 0,
                                   CloseUpCallback);
@@ -694,7 +695,7 @@ void OfficeReturnCamera()
     const int32_t i = room.CurrentHotspot();
     if (i >= 0 && static_cast<size_t>(i) < room.Hotspots().size())
         hs.closeUpMode = room.Hotspots()[static_cast<size_t>(i)].cameraStop;
-    CloseUpTransition();
+    StartCloseUpTransition();
 }
 
 void OfficeStandardEnd(InteractionHandler& handler, bool keep)
@@ -748,7 +749,7 @@ void OfficeSetInteractionAllowed(bool allowed)
     hs.interactionAllowed = allowed;
 }
 
-bool OfficeStartInteraction(OfficeEnvironment& room)
+bool OfficeStartInteraction(OfficeEnvironment& room, CloseUpTransition closeUp)
 {
     if (hs.hooks.idleInput != nullptr)
         hs.hooks.idleInput();
@@ -763,7 +764,7 @@ bool OfficeStartInteraction(OfficeEnvironment& room)
                 hs.hooks.interactionStarted();
             if (spot.closeUp != kNoCloseUp) {
                 hs.closeUpMode = spot.closeUp;
-                CloseUpTransition();
+                StartCloseUpTransition(closeUp);
             }
             return true;
         }

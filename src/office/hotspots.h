@@ -73,8 +73,12 @@ void OfficeSetFocus(OfficeEnvironment& room, int32_t i);
 void OfficeMoveFocus(OfficeEnvironment& room, int32_t direction);
 /// The input every room shares; a move waits for the focus cooldown.
 void OfficeRoomInput(OfficeEnvironment& room, RoomAction action, float value);
+/// Whether starting an interaction plays its object's close-up transition. A talk that takes the conversation view
+/// while another object is in focus starts that object's interaction without it: the close-up would hide the very
+/// people the talk is with.
+enum class CloseUpTransition : uint8_t { Play, Skip };
 /// Starts the current hotspot's interaction; false when it did not start.
-bool OfficeStartInteraction(OfficeEnvironment& room);
+bool OfficeStartInteraction(OfficeEnvironment& room, CloseUpTransition closeUp = CloseUpTransition::Play);
 /// Ends it; false while the handler will not end yet.
 bool OfficeEnvActivateFocus(OfficeEnvironment& room);
 /// Forgets a select press, as starting an interaction does.

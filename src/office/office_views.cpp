@@ -72,14 +72,21 @@ bool OfficeFocusView(int32_t view)
     return false;
 }
 
-void OfficeBeginInteraction(int32_t)
+void OfficeBeginInteraction(int32_t view)
 {
     if (!OfficeAvailable())
         return;
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     if (room.InteractionState() == 1)
         return;
-    (void)OfficeStartInteraction(room);
+    // A talk's view is taken without moving the focus, and the object in focus then (the war room's phone, which a
+    // room takes first) brings the talk's screens up; it does so without its close-up, which would hide the very
+    // people the talk is with.
+    const int32_t current = room.CurrentHotspot();
+    const std::span<const Hotspot> spots = room.Hotspots();
+    const bool anotherObject = current >= 0 && static_cast<size_t>(current) < spots.size() &&
+                               spots[static_cast<size_t>(current)].handlerId != OfficeViewObject(view);
+    (void)OfficeStartInteraction(room, anotherObject ? CloseUpTransition::Skip : CloseUpTransition::Play);
 }
 
 void OfficeEndInteraction()

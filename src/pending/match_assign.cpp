@@ -271,11 +271,6 @@ bool ZoneHasPassTargets(int32_t)
 
 namespace pending {
 
-int32_t BreakDifficultyAdjust(int32_t, int32_t)
-{
-    return 0;
-}
-
 bool SpecialPlayStatePending()
 {
     return false;

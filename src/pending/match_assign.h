@@ -199,14 +199,10 @@ namespace pending {
 
 namespace pending {
 
-/// The engine's difficulty adjustment of a break value for a side and a pending special play state of the rules.
-/// Not declared yet: no adjustment, no special state.
-[[nodiscard]] int32_t BreakDifficultyAdjust(int32_t side, int32_t value);
+/// A pending special play state of the rules. Not declared yet: none.
 [[nodiscard]] bool SpecialPlayStatePending();
 
 }  // namespace pending
-
-namespace pending {}  // namespace pending
 
 namespace pending {
 

@@ -99,21 +99,9 @@ void CheckBallAtFeet(FieldPlayer& player)
 
 void SetPassCameraMode() {}
 
-float SideAccuracyScale(int32_t side)
-{
-    (void)side;
-    return 1.0f;
-}
-
 int32_t CurrentPassKind()
 {
     return 0;
-}
-
-float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction)
-{
-    constexpr float kTopSpeed = 0.17723578f;
-    return kTopSpeed * static_cast<float>(player.RatingOf(Rating::Speed)) / 255.0f * speedFraction * rateFraction;
 }
 
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)

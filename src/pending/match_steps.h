@@ -119,13 +119,8 @@ void PlayerRecover(FieldPlayer& player, uint8_t mode);
 void MoveLegCleanup(FieldPlayer& player);
 /// Puts the game camera in its pass mode as a throw is queued; the game camera is not driven in the headless match.
 void SetPassCameraMode();
-/// The side's pass-accuracy scale of the options; no option scales it yet, so 1.
-[[nodiscard]] float SideAccuracyScale(int32_t side);
 /// The kind of the pass in flight as the rules record it (21 a lateral); the rules keep none yet, so 0.
 [[nodiscard]] int32_t CurrentPassKind();
-/// Yards per tick the player covers at the two speed fractions, by his speed rating; the world's rated reach with
-/// its acceleration curve is not there yet, so the reference top speed scaled by the rating and the fractions.
-[[nodiscard]] float PlayerRatedReach(const FieldPlayer& player, float speedFraction, float rateFraction);
 /// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
 void BallAttachRefresh(FieldPlayer& player);
 /// A catcher who missed looks for the ball at his feet; the catch search's ball-at-feet test is not built.

@@ -5,14 +5,9 @@
 namespace pending {
 namespace {
 
-/// Where no kick has come down yet.
-constexpr float kNoKickSpot = 1000.0f;
-constexpr float kGoalLine = -50.0f;
-
 struct WorldStandIns {
     match::FieldPlayer* kicker = nullptr;
     core::Vec2T kickOutSpot{};
-    core::Vec2T trackedKickSpot{0, kNoKickSpot};
     int32_t spottedCount = 0;
     int32_t playEndTicks = 0;
     int32_t scoredFlags = 0;
@@ -40,19 +35,6 @@ void ScrimSetKickOutSpot(float x, float y)
 core::Vec2T ScrimKickOutSpot()
 {
     return standIns.kickOutSpot;
-}
-
-void ScrimTrackKickSpot(core::Vec2T point)
-{
-    const float kept = standIns.trackedKickSpot.y;
-    const bool unset = std::abs(kept) == kNoKickSpot;
-    if ((unset || kept > kGoalLine) && (point.y < kGoalLine || point.y < kept))
-        standIns.trackedKickSpot = point;
-}
-
-core::Vec2T ScrimTrackedKickSpot()
-{
-    return standIns.trackedKickSpot;
 }
 
 void RulesBallSpotted()

@@ -24,9 +24,6 @@ namespace pending {
 void ScrimSetKicker(match::FieldPlayer* kicker);
 void ScrimSetKickOutSpot(float x, float y);
 [[nodiscard]] core::Vec2T ScrimKickOutSpot();
-/// Keeps the deepest point that a punt reached behind the goal line.
-void ScrimTrackKickSpot(core::Vec2T point);
-[[nodiscard]] core::Vec2T ScrimTrackedKickSpot();
 /// The play clock is armed for the next snap.
 void RulesBallSpotted();
 [[nodiscard]] int32_t RulesBallSpottedCount();

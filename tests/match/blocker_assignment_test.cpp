@@ -4,11 +4,16 @@
 
 #include "match/engine/block_state.h"
 #include "match/engine/interaction_update.h"
+#include "match/engine/player_flags.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 
 #include "engine_fixture.h"
 
+#include <algorithm>
 #include <set>
 
 namespace match {
@@ -92,6 +97,52 @@ TEST_F(BlockerAssignment, EachBlockerTakesTheRusherInFrontOfHim)
     AssignBlockersFrame();
     for (uint8_t index = 0; index < 5; ++index)
         EXPECT_EQ(PlayerRecordAt(0, index)->engagement.opponent, PlayerRecordAt(1, index)->Handle()) << +index;
+}
+
+TEST_F(BlockerAssignment, AGuardOfTheNearestReceiverStillSplitsTheRushAtThePlaysAimPoint)
+{
+    // A blocker told to protect the nearest receiver measures the rushers from that receiver, but a lineman across
+    // the play's aim point from him, more than three yards over, stays the other side's man: the receiver far out to
+    // his side must not take the aim point's place in that test.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;     // a pass
+    play.typeData[0] = 5;  // the first receiver slot holds player 5
+    MarkPlayClassCacheDirty();
+    constexpr uint8_t kProtectReceiver = 0x02;
+    constexpr float kAimX = 0.0f;
+    struct Case {
+        float rusherX;
+        bool acrossTheAim;
+    };
+    for (const Case c : {Case{1.5f, true}, Case{-5.5f, false}}) {
+        ResetInteractionLinks();
+        LineUp(0);
+        Place(0, 5, -12.0f, -1.0f, 0, static_cast<uint8_t>(PositionCode::WR));
+        FieldPlayer& guard = *PlayerRecordAt(0, 1);  // the left guard at x -2
+        guard.script[0].bytes[2] = kProtectReceiver;
+        // A steered rusher is listed whatever his script, which the list would otherwise read from the tables.
+        Place(1, 0, c.rusherX, 1.0f, 2, static_cast<uint8_t>(PositionCode::DT)).flags |= kPlayerUserSteered;
+        FreeBlockerList blockers{};
+        FreeBlockerList defenders{};
+        (void)BuildFreeBlockerList(blockers, {kAimX, ScrimBallSpot().y});
+        BuildRusherList(defenders, kAimX, ScrimBallSpot().y, false);
+        const auto find = [](const FreeBlockerList& list, const FieldPlayer& player) {
+            return std::find_if(list.begin(), list.end(),
+                                [&](const FreeBlockerRecord& r) { return r.player == &player; });
+        };
+        const auto blocker = find(blockers, guard);
+        const auto rusher = find(defenders, *PlayerRecordAt(1, 0));
+        ASSERT_NE(blocker, blockers.end());
+        ASSERT_NE(rusher, defenders.end());
+        const FieldPoint spot = ScrimBallSpot();
+        const float score = PassProPairScore(*blocker, *rusher, kAimX, spot.y, spot.x, spot.y, 80.0f, false, false);
+        if (c.acrossTheAim)
+            EXPECT_EQ(score, 0.0f) << "a rusher at x " << c.rusherX;
+        else
+            EXPECT_GT(score, 0.0f) << "a rusher at x " << c.rusherX;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // The crowd of a season match on the starter franchise: the regular formula from the teams' records, the weather,
 // the rivalry and the home team's fan base; a Monday night game is full; a match with no game record leaves the
-// level as it was and reports the failure; the random level of a match draws nothing that decides the match.
+// level as it was and reports the failure; the random level of a match and the variants of the crowd's animations
+// draw nothing that decides the match.
 #include "match/setup/crowd.h"
 
+#include "anim/bank_table.h"
+#include "anim/layers.h"
+#include "anim/tracks.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
@@ -115,6 +119,21 @@ TEST_F(Crowd, TheRandomLevelStaysInItsRangeAndLeavesTheMatchsDrawsAlone)
     CrowdLevelRandom();
     EXPECT_GE(CrowdLevel(), 25);
     EXPECT_LE(CrowdLevel(), 100);
+    EXPECT_EQ(core::RandomInRange(core::RandomStream::Game, kDrawRange), untouched);
+}
+
+TEST_F(Crowd, TheCrowdsAnimationVariantsLeaveTheMatchsDrawsAlone)
+{
+    // Only a watched match animates the crowd and the sidelines, so their variants must not move the match's draws.
+    constexpr int32_t kDrawRange = 1 << 30;
+    const int32_t untouched = core::RandomInRange(core::RandomStream::Game, kDrawRange);
+    CloseMatchGroup();
+    ASSERT_NO_FATAL_FAILURE(OpenMatchGroup());
+    anim::BlendSourceList variants;
+    variants.count = 3;
+    anim::AnimTrackList list;
+    for (const anim::HandlerCode code : {anim::HandlerCode::Queued, anim::HandlerCode::Due})
+        RandomVariantHandler(variants, 0, list, {}, nullptr, code);
     EXPECT_EQ(core::RandomInRange(core::RandomStream::Game, kDrawRange), untouched);
 }
 

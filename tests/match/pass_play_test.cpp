@@ -6,10 +6,11 @@
 #include "match/assign/assign_script.h"
 #include "match/assign/command_state.h"
 #include "match/flow/match_playbooks.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
-#include "match/people/presnap_setup.h"
 #include "match/steps/pass_action.h"
 
 #include "engine_fixture.h"
@@ -206,33 +207,34 @@ TEST_F(PassPlay, UnderPressureTheWorstAndTheEscapeOctantsAreTakenAndHeavyPressur
     EXPECT_EQ(state.worstPressure, 1.0f);
 }
 
-TEST_F(PassPlay, ThePlaysListedReceiversAreReadInOrderAndAnEmptyPositionIsTheCheckDown)
+TEST_F(PassPlay, TheReadsFollowTheReceiverOrderSetBeforeTheSnap)
 {
     ASSERT_NE(PlaybookBlockInit(), nullptr);
     PlaybookPushSelection(0, 1, 0, 0, 0);
-    PlaybookPushSelection(1, 1, 0, 0, 0);
     PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
-    play.typeCode = 1;  // a pass that lists four receivers, players 1 to 4
+    play.typeCode = 1;  // a pass to players 1 to 5 in slots 0 to 4
     for (size_t slot = 0; slot < 5; ++slot)
-        play.typeData[slot * 4] = slot < 4 ? static_cast<uint8_t>(slot + 1) : kNoReceiverSpot;
-    PlaybookSelectionOf(1, 0)->play.typeCode = 11;  // the other side's play is a run
+        play.typeData[slot * 4] = static_cast<uint8_t>(slot + 1);
     MarkPlayClassCacheDirty();
-    for (int32_t position = 0; position < 4; ++position)
-        EXPECT_EQ(ReceiverReadOrder(position), position);
-    EXPECT_EQ(ReceiverReadOrder(4), kCheckDownSlot);
-    EXPECT_EQ(ReceiverReadOrder(-1), kCheckDownSlot);
-    EXPECT_EQ(ReceiverReadOrder(5), kCheckDownSlot);
-
-    // Player 4 stands farthest from the passer but is kept in to block; the farthest man who may catch is 3.
-    for (uint8_t index = 1; index <= 4; ++index)
+    for (uint8_t index = 1; index <= 5; ++index)
         PlayerRecordAt(0, index)->position = {0.0f, -7.0f + 5.0f * index, 0.0f};
-    PlayerRecordAt(0, 4)->script[0].bytes = {kOpPassBlock, 0, 0, 0};
-    EXPECT_FLOAT_EQ(FarthestReceiverDistance(*passer_), 15.0f);
+    PlayerRecordAt(0, 4)->script[0].bytes = {kOpPassBlock, 0, 0, 0};  // kept in to block: never read as a target
 
-    ScrimSetOffenseSide(1);  // the read order is the offence's: a run play lists no receiver to read
-    MarkPlayClassCacheDirty();
-    for (int32_t position = 0; position < 5; ++position)
-        EXPECT_EQ(ReceiverReadOrder(position), kCheckDownSlot);
+    PlayPhaseObject& prePlay = PlayPhaseObjectOf(PhaseObjectSlot::PrePlay);
+    prePlay.Register();
+    for (int32_t position = 0; position <= kCheckDownSlot; ++position)
+        EXPECT_EQ(PrePlayReceiverAt(position), position) << "before the first line-up the order is the index order";
+    EXPECT_EQ(PrePlayReceiverAt(-1), kCheckDownSlot);
+    EXPECT_EQ(PrePlayReceiverAt(6), kCheckDownSlot);
+    EXPECT_FLOAT_EQ(FarthestReceiverDistance(*passer_), 25.0f);  // player 5; player 4 blocks
+
+    // The check-down moved to the front pushes the fifth slot out of the five reads.
+    SetHotRoutePosition(kCheckDownSlot);
+    MoveHotRouteReceiver(0);
+    EXPECT_EQ(PrePlayReceiverAt(0), kCheckDownSlot);
+    EXPECT_EQ(PrePlayReceiverAt(1), 0);
+    EXPECT_FLOAT_EQ(FarthestReceiverDistance(*passer_), 15.0f);  // player 3
+    prePlay.Unregister();
 }
 
 }  // namespace

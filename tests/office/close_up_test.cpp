@@ -2,6 +2,7 @@
 // stands in the office, and as the close-up ends each of the others is shown or hidden again as he was before it.
 #include "office/environment.h"
 #include "office/hotspots.h"
+#include "office/office_views.h"
 
 #include "render/figures/skivor_figures.h"
 
@@ -18,6 +19,9 @@ struct Television : InteractionHandler {
     bool End(int32_t) override { return true; }
     int32_t Pending(int32_t) override { return 0; }
 };
+using Phone = Television;
+using InTray = Television;
+using Chair = Television;
 
 class CloseUp : public PeopleRoomTest {
 protected:
@@ -67,6 +71,51 @@ TEST_F(CloseUp, TheTelevisionsCloseUpShowsTheUserAloneAndGivesTheOthersTheirVisi
     EXPECT_TRUE(render::SkivorStaffShown(kSide, 3));
 
     OfficeSetTransitionHooks({});
+    OfficeSetCloseUpHandlers(nullptr, nullptr);
+    OfficeSetHandlers({});
+}
+
+// A talk that takes the conversation view starts the interaction of the object in focus, and only the talk's own
+// chair brings its close-up; whatever object it was, the close-up of the next object used is played as ever.
+TEST_F(CloseUp, ATalkTakenUpAtAnotherObjectPlaysNoCloseUpAndTheNextCloseUpStillPlays)
+{
+    constexpr int32_t kConversationView = 3;
+    Television tv;
+    Phone phone;
+    InTray inTray;
+    Chair chair;
+    OfficeSetHandlers({.phone = &phone, .television = &tv, .inTray = &inTray, .chair = &chair});
+    OfficeSetCloseUpHandlers(&tv, &phone);
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, files_.objects, files_.dressings));
+    OfficeSwitchRoom(RoomIndex::Office);
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    const int32_t television = room.FindHotspotIndex(&tv);
+    ASSERT_GE(television, 0);
+
+    struct Case {
+        const InteractionHandler* inFocus;
+        const char* name;
+        bool talkCloseUp;
+    };
+    for (const Case& c : {Case{&phone, "the phone, with a close-up", false},
+                          Case{&inTray, "the in-tray, without one", false}, Case{&chair, "the talk's chair", true}}) {
+        const int32_t spot = room.FindHotspotIndex(c.inFocus);
+        ASSERT_GE(spot, 0) << c.name;
+        ASSERT_TRUE(room.FocusHotspot(spot, true)) << c.name;
+        OfficeBeginInteraction(kConversationView);
+        ASSERT_EQ(room.InteractionState(), 1) << c.name << ": the talk's screens come up through it";
+        EXPECT_EQ(render::ScreenTransitionType() != render::TransitionType::None, c.talkCloseUp) << c.name;
+        render::ScreenTransitionRelease();
+        ASSERT_TRUE(OfficeEnvActivateFocus(room)) << c.name;
+
+        ASSERT_TRUE(room.FocusHotspot(television, true)) << c.name;
+        ASSERT_TRUE(OfficeStartInteraction(room)) << c.name;
+        EXPECT_NE(render::ScreenTransitionType(), render::TransitionType::None)
+            << c.name << ": the television's close-up is not swallowed";
+        render::ScreenTransitionRelease();
+        ASSERT_TRUE(OfficeEnvActivateFocus(room)) << c.name;
+    }
+
     OfficeSetCloseUpHandlers(nullptr, nullptr);
     OfficeSetHandlers({});
 }

@@ -221,6 +221,17 @@ protected:
         return -1;
     }
 
+    /// The row of the career list that shows the file of that slot; the rows go newest first, and saves made within
+    /// one second of each other come in the order the folder lists them.
+    int32_t PositionOf(int32_t slot) const
+    {
+        const std::string name = "Career" + std::to_string(slot);
+        for (int32_t n = 0; n < flow_.ListCount(FileType::Career); ++n)
+            if (flow_.Entry(FileType::Career, n)->name == name)
+                return n;
+        return -1;
+    }
+
     void List()
     {
         ASSERT_TRUE(flow_.BeginListFiles(true, &outcomes_));
@@ -358,7 +369,11 @@ TEST_F(SaveLoadFlowTest, AStoredFileIsWrittenOverOnlyOnceTheUserSaysSoUnlessItIs
 {
     SaveNew();
     SaveNew();  // the career's own file is now slot 1, the last it was saved to
+    // Slot 0 was written an hour before, so that the newer file heads the rows whatever second each save took.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(root_ / "Career0" / "Career0", now - std::chrono::hours(1));
     List();
+    ASSERT_EQ(PositionOf(1), 0);
     const int32_t first = WrittenBy(0);
     prompts_.questions = 0;
     prompts_.decline = true;
@@ -375,7 +390,7 @@ TEST_F(SaveLoadFlowTest, AStoredFileIsWrittenOverOnlyOnceTheUserSaysSoUnlessItIs
     EXPECT_EQ(outcomes_.seen.back(), "write 12");
     prompts_.decline = false;
     List();
-    ASSERT_TRUE(flow_.BeginWriteEntry(0, &outcomes_));
+    ASSERT_TRUE(flow_.BeginWriteEntry(PositionOf(0), &outcomes_));
     Run();
     EXPECT_EQ(prompts_.questions, 3) << "a stored file's row asks too";
     EXPECT_EQ(outcomes_.seen.back(), "write 0");

@@ -212,9 +212,10 @@ void LocoModeHold(FieldEntity& person)
     KeepPrevious(person);
     const uint16_t current = Current(person);
     const uint8_t stance = person.previous.stanceClass;
-    if (stance == 5 && (current == kAnimStanceTackled || current == kAnimHeld))
+    if (stance == kStanceHeldDown && (current == kAnimStanceTackled || current == kAnimHeld))
         return;
-    if (stance == 4 && std::find(kTackleHolds.begin(), kTackleHolds.end(), current) != kTackleHolds.end())
+    if (stance == kStanceLockedPair &&
+        std::find(kTackleHolds.begin(), kTackleHolds.end(), current) != kTackleHolds.end())
         return;
     Want(person, kAnimRun);
 }

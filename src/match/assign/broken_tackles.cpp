@@ -5,6 +5,7 @@
 #include "match/assign/knock_downs.h"
 #include "match/assign/static_collision.h"
 #include "match/engine/block_state.h"
+#include "match/engine/skill_levels.h"
 #include "match/flow/catches.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -152,7 +153,7 @@ int32_t BreakStrength(FieldPlayer& carrier, FieldPlayer& tackler, float chance)
     }
     if (Lunging(tackler))
         e *= 5;
-    const int32_t r = pending::BreakDifficultyAdjust(carrier.team, e);
+    const auto r = static_cast<int32_t>(SkillScaleCpuPositive(carrier.team, static_cast<float>(e)));
     const int32_t b = CarrierStrategyBonus(carrier, tackler);
     const auto state = static_cast<int32_t>(RamholdPairState(&tackler, &carrier));
     if (state == 1 || state == 6 || state == 9)
@@ -194,8 +195,7 @@ bool BreakTackle(FieldPlayer& carrier, FieldPlayer& tackler, float chance, bool&
         keep = false;
         return false;
     }
-    constexpr uint8_t kMostBrokenTackles = 255;
-    if (carrier.brokenTackles < kMostBrokenTackles)
+    if (carrier.brokenTackles < UINT8_MAX)
         ++carrier.brokenTackles;
     carrier.flags &= ~kFlagBreaking;
     PostBreak(carrier, &tackler, 1);

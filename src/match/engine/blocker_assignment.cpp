@@ -421,7 +421,8 @@ float PairScore(const FreeBlockerRecord& blocker, const FreeBlockerRecord& defen
 float PassProPairScore(const FreeBlockerRecord& blocker, const FreeBlockerRecord& defender, float referenceX,
                        float aimY, float spotX, float spotY, float baseScore, bool scrimmageFlag0, bool looseBall)
 {
-    (void)aimY;
+    // The aim point's x is the reference as the caller gave it; the protected receiver may move the reference.
+    const core::Vec2T aim{referenceX, aimY};
     const FieldPlayer& b = *blocker.player;
     const FieldPlayer& d = *defender.player;
     const core::Vec2T r = RushPointOf(d.index);
@@ -449,7 +450,6 @@ float PassProPairScore(const FreeBlockerRecord& blocker, const FreeBlockerRecord
     float o = (d.flags & kPlayerDown) != 0 ? baseScore * 0.5f : baseScore;
     const uint32_t clock = BlockClock();
     const bool lineman = d.playingPosition >= 10 && d.playingPosition <= 12;
-    const core::Vec2T aim{referenceX, aimY};
     if (!scrimmageFlag0) {
         if (!lineman) {
             const float lineY = d.movementDirection <= core::kHalfTurn ? spotY : spotY + 2.0f;

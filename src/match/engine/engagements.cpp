@@ -351,9 +351,11 @@ FieldPlayer* RamholdPartnerOf(const FieldPlayer& player)
 }
 
 // Through the steer request, which is what the motion code reads: the pair pushes on its push angle and keeps its
-// spacing instead of stopping where it met.
+// spacing instead of stopping where it met. The locked stance lets the hold mode keep the engagement move that the
+// contest started on the pair, which its own locomotion clip would otherwise replace at once.
 void SetLockedRequest(FieldPlayer& player)
 {
+    player.previous.stanceClass = kStanceLockedPair;
     const BlockEngagement& work = EngagementOf(player);
     RequestSteer(player, kRequestModeLocked, static_cast<int32_t>(work.pushAngle),
                  static_cast<int32_t>(work.engageFacing), work.advantage);

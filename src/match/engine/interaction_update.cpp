@@ -339,6 +339,8 @@ void EngagePartner(FieldPlayer& player, const FieldPlayer& partner, EngagementSt
 
 void ReleaseContact(FieldPlayer& player)
 {
+    if (player.previous.stanceClass == kStanceLockedPair)
+        player.previous.stanceClass = 0;
     SetEngagementState(player, EngagementState::None);
     BlockEngagement& work = EngagementOf(player);
     work.engageCounter = 0;

@@ -72,6 +72,9 @@ enum class PlayerBit : uint32_t {
     DownInEndZone = 1u << 24,
 };
 
+/// The command of a player who lies injured on the field.
+constexpr uint8_t kInjuredCommand = 72;
+
 /// Ball down bytes: up, one ball hand at the ground, the other, down.
 constexpr int32_t kBallUp = 0;
 constexpr int32_t kBallDown = 4;
@@ -482,9 +485,12 @@ void PlayCarrierTick(FieldPlayer* carrier)
         return;
     if (carrier->position.z > 0 && !pending::PracticeDrillActive())
         return;
+    // A carrier hurt in a contact that did not bring him down (a broken tackle) lies on the ground with the ball on
+    // the injury command; he is down there, or the live ball would wait on him for ever.
     const bool tackled =
-        Has(*carrier, PlayerBit::Down) && (pending::PracticeDrillActive() || Has(*carrier, PlayerBit::HardHit) ||
-                                           carrier->interaction.state != kNoInteraction);
+        Has(*carrier, PlayerBit::Down) &&
+        (pending::PracticeDrillActive() || Has(*carrier, PlayerBit::HardHit) ||
+         carrier->interaction.state != kNoInteraction || carrier->script[0].Opcode() == kInjuredCommand);
     if (tackled) {
         Tackle(*carrier, *ball);
         return;

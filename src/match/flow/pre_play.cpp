@@ -43,6 +43,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -299,6 +300,8 @@ public:
         core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PrePlayBlock, PrePlaySum>});
         core::CommitStateBlock(*block);
         std::memset(prep.block, 0, sizeof(*prep.block));
+        // Until the first line-up builds it, the receivers are read in their index order.
+        std::iota(prep.block->receiverOrder.begin(), prep.block->receiverOrder.end(), uint8_t{0});
         prep.block->kickerRating = -1;
         prep.block->kickOffStream = -1;
     }
@@ -565,8 +568,10 @@ void SetPrePlaySetTimeout(uint8_t value)
 
 uint8_t PrePlayReceiverAt(int32_t position)
 {
-    if (prep.block == nullptr || position < 0 || position >= static_cast<int32_t>(prep.block->receiverOrder.size()))
-        return 0;
+    if (position < 0 || position > kCheckDownSlot)
+        return kCheckDownSlot;
+    if (prep.block == nullptr)
+        return static_cast<uint8_t>(position);
     return prep.block->receiverOrder[static_cast<size_t>(position)];
 }
 

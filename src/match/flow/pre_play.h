@@ -73,6 +73,10 @@ void SetPrePlayCadenceStart(int16_t value);
 [[nodiscard]] bool PrePlaySet();
 [[nodiscard]] uint8_t PrePlayMenuFlag();
 void SetPrePlaySetTimeout(uint8_t value);
+/// The entry of the receiver order that is the passer's check-down rather than one of the five receiver slots.
+inline constexpr int32_t kCheckDownSlot = 5;
+/// The receiver slot that the passer reads at a position of the order set before the snap; the check-down for a
+/// position outside the order, and the index order while no pre-play block exists.
 [[nodiscard]] uint8_t PrePlayReceiverAt(int32_t position);
 void SetHotRoutePosition(int32_t position);
 void MoveHotRouteReceiver(int32_t to);

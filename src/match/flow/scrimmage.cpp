@@ -118,8 +118,8 @@ core::StateBlock* ScrimmageInit()
         return nullptr;
     auto& fresh = *static_cast<ScrimmageState*>(core::StateBlockData(*block));
     std::memset(&fresh, 0, sizeof(fresh));
-    fresh.live.down = 1;
-    fresh.live.previousDown = 1;
+    fresh.live.down = kStartDown;
+    fresh.live.previousDown = kStartDown;
     fresh.endZonePoint = {kNoEndZonePoint, kNoEndZonePoint};
     core::StateBlockSetCallbacks(*block, {.compareOrChecksum = CompareOrChecksum});
     core::CommitStateBlock(*block);
@@ -186,14 +186,16 @@ void ScrimSetState(int32_t count)
     Live().possessionChanges = count;
 }
 
+// The screens and sounds read the down whether or not a match is set up; with no situation they get the one a
+// match starts with rather than a crash.
 int32_t ScrimDown()
 {
-    return Live().down;
+    return scrim.block != nullptr ? Live().down : kStartDown;
 }
 
 int32_t ScrimPreviousDown()
 {
-    return Live().previousDown;
+    return scrim.block != nullptr ? Live().previousDown : kStartDown;
 }
 
 void RulesSetDown(int32_t down)

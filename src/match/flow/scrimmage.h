@@ -33,6 +33,8 @@ inline constexpr float kNoEndZonePoint = 1000.0f;
 
 /// Downs as the situation stores them.
 inline constexpr int32_t kDownKickOff = 0;
+/// The down a match's situation starts on, and what the down readers give while no match is set up.
+inline constexpr int32_t kStartDown = 1;
 inline constexpr int32_t kDownPastFourth = 5;
 inline constexpr int32_t kDownTry = 6;
 
@@ -156,7 +158,9 @@ void ScrimNewPlay();
 
 [[nodiscard]] int32_t ScrimState();
 void ScrimSetState(int32_t count);
+/// Safe: kStartDown.
 [[nodiscard]] int32_t ScrimDown();
+/// Safe: kStartDown.
 [[nodiscard]] int32_t ScrimPreviousDown();
 void RulesSetDown(int32_t down);
 void ScrimSetPreviousDown(int32_t down);

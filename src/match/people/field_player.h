@@ -217,6 +217,7 @@ struct FieldPlayer : FieldEntity {
     Ratings baseRatings{};  ///< as loaded, before fatigue and the situation
     int16_t pendingTimer = 0;
     uint8_t pendingLock = 0;
+    uint8_t brokenTackles = 0;          ///< tackles he has broken on this play, each making the next break harder
     uint16_t pairActionId = 0xFFFF;     ///< the pair animation an interaction gave him; 0xFFFF none
     uint16_t pairActionVariant = 0;     ///< its variant in 15 bits; bit 15 set when it plays mirrored
     PendingHit pendingHit{};            ///< the hit the contact animation gave him, which his tackled command reads
@@ -230,8 +231,6 @@ struct FieldPlayer : FieldEntity {
     std::array<AuxiliaryChannel, 2> auxiliary{};
     StrategyRecord strategy{};
     LeanState lean{};
-    /// The tackles he has broken in this match; each makes the next break harder (held at 255).
-    uint8_t brokenTackles = 0;
 
     [[nodiscard]] int16_t RatingOf(Rating rating) const { return ratings[static_cast<size_t>(rating)]; }
     [[nodiscard]] uint8_t EquipmentOf(Equipment item) const { return equipment[static_cast<size_t>(item)]; }

@@ -63,6 +63,7 @@ uint32_t ChecksumPlayerBody(const FieldPlayer& p, uint32_t crc)
     crc = core::Crc32(BytesOf(p.baseRatings), crc);
     crc = core::Crc32(BytesOf(p.pendingTimer), crc);
     crc = core::Crc32(BytesOf(p.pendingLock), crc);
+    crc = core::Crc32(BytesOf(p.brokenTackles), crc);
     crc = core::Crc32(BytesOf(p.pairActionId), crc);
     crc = core::Crc32(BytesOf(p.pairActionVariant), crc);
     crc = core::Crc32(BytesOf(p.pendingHit.code), crc);
@@ -76,7 +77,6 @@ uint32_t ChecksumPlayerBody(const FieldPlayer& p, uint32_t crc)
         crc = core::Crc32(BytesOf(channel.rate), crc);
     }
     crc = core::Crc32(BytesOf(p.lean.blendDone), crc);
-    crc = core::Crc32(BytesOf(p.brokenTackles), crc);
     return core::Crc32(BytesOf(p.script), crc);
 }
 
@@ -98,7 +98,7 @@ bool SamePlayerBody(const FieldPlayer& a, const FieldPlayer& b)
            a.rosterPosition == b.rosterPosition && a.appearance == b.appearance && a.gameFlags == b.gameFlags &&
            a.equipment == b.equipment && a.body == b.body && a.firstName == b.firstName && a.lastName == b.lastName &&
            a.ratings == b.ratings && a.baseRatings == b.baseRatings && a.pendingTimer == b.pendingTimer &&
-           a.pendingLock == b.pendingLock && a.pairActionId == b.pairActionId &&
+           a.pendingLock == b.pendingLock && a.brokenTackles == b.brokenTackles && a.pairActionId == b.pairActionId &&
            a.pairActionVariant == b.pairActionVariant && a.pendingHit.code == b.pendingHit.code &&
            a.pendingHit.level == b.pendingHit.level && a.pendingHit.penaltyKind == b.pendingHit.penaltyKind &&
            SameScripts(a, b);
@@ -350,6 +350,7 @@ void PlayerInit(FieldPlayer& player, uint8_t side, uint8_t index)
     player.pendingAction = {};
     player.pendingTimer = 0;
     player.pendingLock = 0;
+    player.brokenTackles = 0;
     player.pairActionId = 0xFFFF;
     player.pairActionVariant = 0;
     player.pendingHit = {};
@@ -455,6 +456,7 @@ void ResetPlayersForPlay()
         player.secondScale = 1.0f;
         StrategyRecordInit(player.strategy);
         player.pendingLock = 0;
+        player.brokenTackles = 0;
     }
 }
 

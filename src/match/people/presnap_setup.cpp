@@ -615,15 +615,6 @@ uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route)
     return ReceiverSpotAndRoute(selection->formation, selection->play, n, route, SideSpotRemapActive(side));
 }
 
-int32_t ReceiverReadOrder(int32_t position)
-{
-    if (position < 0 || position >= static_cast<int32_t>(kReceiverSlots))
-        return kCheckDownSlot;
-    uint8_t route = 0;
-    const uint8_t spot = PlayReceiverSlot(ScrimOffenseSide(), static_cast<size_t>(position), route);
-    return spot == kNoReceiverSpot ? kCheckDownSlot : position;
-}
-
 void PlayReceiverSetWeight(int32_t side, size_t n, uint8_t weight)
 {
     PlaybookSelection* selection = SelectionOf(side);

@@ -105,12 +105,6 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
 [[nodiscard]] uint8_t RouteOfSpot(const FormationRecord& set, const PlayRecord& play, uint8_t spot, bool mirrored);
 void SetRouteOfSpot(PlayRecord& play, uint8_t spot, uint8_t route);
 [[nodiscard]] uint8_t PlayReceiverSlot(int32_t side, size_t n, uint8_t& route);
-/// What a read position reads when the play lists no receiver there: the passer's check-down.
-inline constexpr int32_t kCheckDownSlot = 5;
-/// The receiver slot that the passer of the offence's pass play reads at a read position (0 to 4). The play lists
-/// its receivers in the order they are read, so a position reads its own slot; a position the play leaves empty, or
-/// one outside the five, is the check-down.
-[[nodiscard]] int32_t ReceiverReadOrder(int32_t position);
 /// Writes the read weight of receiver slot n into the side's current pass play; nothing for a run play.
 void PlayReceiverSetWeight(int32_t side, size_t n, uint8_t weight);
 [[nodiscard]] uint8_t SideRouteOfSpot(int32_t side, uint8_t spot);

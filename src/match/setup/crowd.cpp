@@ -227,7 +227,9 @@ void RandomVariantHandler(anim::BlendSourceList& variants, uint16_t animId, anim
     if ((code != anim::HandlerCode::Queued && code != anim::HandlerCode::Due) || variants.count == 0)
         return;
     const uint16_t count = std::min<uint16_t>(variants.count, anim::BlendSourceList::kCapacity);
-    const int32_t pick = core::RandomBetween(core::RandomStream::Game, 0, count - 1);
+    // The varied sets are the crowd's and the sidelines' figures, which only a watched match animates: their draw
+    // keeps off the stream that decides the match, so that a watched match plays as the same match headless.
+    const int32_t pick = core::RandomBetween(core::RandomStream::Scene, 0, count - 1);
     const auto& chosen = variants.entries[static_cast<size_t>(pick)];
     constexpr float kFullWeight = 1.0f;
     // With no free track the animation that plays goes on, and the next start draws again.

@@ -35,7 +35,7 @@ inline constexpr uint16_t kVariedAnimSetB = 12;
 /// Registers the random-variant handler for the two varied animation sets; CrowdAnimStop takes it away again.
 void CrowdAnimStart();
 void CrowdAnimStop();
-/// For the codes of a start (queued or due), starts a member of the variant list drawn from the game stream on the
+/// For the codes of a start (queued or due), starts a member of the variant list drawn from the scene stream on the
 /// tracks at full weight; an empty list or any other code starts nothing.
 void RandomVariantHandler(anim::BlendSourceList& variants, uint16_t animId, anim::AnimTrackList& list,
                           std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);

@@ -16,8 +16,10 @@
 #include "match/engine/reactions.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/custom_ai.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/pass_release.h"
 #include "match/world/ball/ball.h"
@@ -274,7 +276,7 @@ uint8_t PassActionCheck(AssignEntity& entity)
         ReadUserControlInput(*player, input);
         int32_t readPosition = -1;
         for (int32_t position = 0; position < static_cast<int32_t>(kReceiverSlots) && readPosition < 0; ++position) {
-            const int32_t slot = ReceiverReadOrder(position);
+            const int32_t slot = PrePlayReceiverAt(position);
             uint8_t route = 0;
             if (slot != kCheckDownSlot &&
                 PlayReceiverSlot(player->team, static_cast<size_t>(slot), route) == choice->target)
@@ -391,7 +393,7 @@ void MissSize(const FieldPlayer& passer, float& radius, float& limit, float extr
 {
     const float q = 1.0f - releaseQuality;
     limit = ((1.0f - PassAccuracyFactor(passer, distance)) * 0.3f + extraError + 0.05f + q * 0.2f) * distance;
-    limit *= SideAccuracyScale(passer.team);
+    limit = CustomAiQbAccuracy(passer.team, limit);
     radius = std::min(core::RandomFloatBetween(core::RandomStream::Game, std::max(q, 0.35f), 1.0f) * limit, limit);
 }
 
@@ -457,7 +459,7 @@ float FarthestReceiverDistance(const FieldPlayer& passer)
 {
     float farthest = 0.0f;
     for (int32_t position = 0; position < static_cast<int32_t>(kReceiverSlots); ++position) {
-        const int32_t slot = ReceiverReadOrder(position);
+        const int32_t slot = PrePlayReceiverAt(position);
         if (slot == kCheckDownSlot)
             continue;
         uint8_t route = 0;

@@ -17,6 +17,7 @@
 #include "match/engine/steering.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/play_phase.h"
+#include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
@@ -217,7 +218,7 @@ float Distance(const FieldEntity& a, const FieldEntity& b)
 /// The read position's receiver slot, or the check-down; anything else reads as the check-down.
 int32_t SlotAtReadPosition(int32_t position)
 {
-    const int32_t slot = ReceiverReadOrder(position);
+    const int32_t slot = PrePlayReceiverAt(position);
     return slot >= 0 && slot < static_cast<int32_t>(kPassReceiverSlots) ? slot : kCheckDownSlot;
 }
 

@@ -17,6 +17,7 @@
 #include "match/steps/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/event_list.h"
+#include "match/world/motion.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -169,9 +170,8 @@ void PassLeadPoint(const BallRecord& ball, core::Vec3T receiverPosition, core::V
     } else {
         const float d = Distance2(ball.position, receiverPosition);
         float speed = receiverSpeed;
-        if (PlayerRatedReach(receiver, kSlowFraction, 1.0f) < receiverSpeed && heading < core::kHalfTurn)
-            speed =
-                (PlayerRatedReach(receiver, 1.0f, 1.0f) - receiverSpeed) * std::sin(Radians(heading)) + receiverSpeed;
+        if (PlayerRunSpeed(receiver, kSlowFraction, 1.0f) < receiverSpeed && heading < core::kHalfTurn)
+            speed = (PlayerRunSpeed(receiver, 1.0f, 1.0f) - receiverSpeed) * std::sin(Radians(heading)) + receiverSpeed;
         const core::Angle toBall =
             core::AngleAtan2(ball.position.y - receiverPosition.y, ball.position.x - receiverPosition.x) &
             core::kAngleMask;
@@ -194,7 +194,7 @@ bool RouteLeadAim(const FieldPlayer& receiver, const FieldPlayer& passer, const 
     const AssignmentCommand& head = receiver.script[0];
     core::Vec3T position = receiver.position;
     core::Angle heading = receiver.movementDirection;
-    float speed = PlayerRatedReach(receiver, 0.9f, 1.0f);
+    float speed = PlayerRunSpeed(receiver, 0.9f, 1.0f);
     switch (head.Opcode()) {
     case kStandCommand:
         speed = 0.0f;
@@ -213,7 +213,7 @@ bool RouteLeadAim(const FieldPlayer& receiver, const FieldPlayer& passer, const 
     case kStanceTurnCommand:
         if (IsQuickStance(head.bytes[1])) {
             position.y += 1.0f;
-            speed = PlayerRatedReach(receiver, 1.0f, 0.8f);
+            speed = PlayerRunSpeed(receiver, 1.0f, 0.8f);
         }
         break;
     default:
@@ -254,7 +254,7 @@ bool RouteLeadAim(const FieldPlayer& receiver, const FieldPlayer& passer, const 
         return false;
     const float fraction = 1.0f - routeTicks / t;
     const float onward =
-        head.Opcode() == kRouteCut ? RouteCutReach(receiver, fraction) : PlayerRatedReach(receiver, 1.0f, fraction);
+        head.Opcode() == kRouteCut ? RouteCutReach(receiver, fraction) : PlayerRunSpeed(receiver, 1.0f, fraction);
     const auto finalHeading = static_cast<core::Angle>(routeHeading) & core::kAngleMask;
     PassLeadPoint(ball, {routeEnd.x, routeEnd.y, position.z}, Along(finalHeading, onward), onward,
                   static_cast<int32_t>(finalHeading), ballSpeed, point, receiver, flag);
@@ -277,7 +277,7 @@ void PassAimPoint(const BallRecord& ball, const FieldPlayer& passer, const Field
     core::Vec2T velocity{receiver.motion.velocity.x, receiver.motion.velocity.y};
     float speed = receiver.speed;
     const core::Angle travel = receiver.movementDirection & core::kAngleMask;
-    const float fullSpeed = PlayerRatedReach(receiver, 1.0f, 1.0f);
+    const float fullSpeed = PlayerRunSpeed(receiver, 1.0f, 1.0f);
     const AssignmentCommand& head = receiver.script[0];
     const bool behind = receiver.position.y < passer.position.y - 2.0f;
     const auto across = static_cast<core::Angle>(55.0f * 46603.38f);

@@ -35,6 +35,7 @@
 #include "match/setup/custom_ai.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
+#include "match/world/motion.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_pass.h"
@@ -145,7 +146,7 @@ bool IsQuarterbackSlot(const FieldPlayer* target)
 
 float TopSpeed(const FieldPlayer& player)
 {
-    return PlayerRatedReach(player, 1.0f, 1.0f);
+    return PlayerRunSpeed(player, 1.0f, 1.0f);
 }
 
 AssignEntity EntityOf(FieldPlayer& player)

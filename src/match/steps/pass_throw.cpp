@@ -27,6 +27,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
+#include "match/world/motion.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_pass.h"
 #include "pending/match_steps.h"
@@ -115,7 +116,7 @@ core::Vec3T AimAtReceiver(FieldPlayer& passer, FieldPlayer& receiver, BallRecord
             heading = static_cast<core::Angle>(receiver.script[0].bytes[2]) << 17;
         float receiverSpeed = receiver.speed;
         if (head == kOpRouteCut)
-            receiverSpeed = std::max(receiverSpeed, PlayerRatedReach(receiver, 0.8f, 1.0f));
+            receiverSpeed = std::max(receiverSpeed, PlayerRunSpeed(receiver, 0.8f, 1.0f));
         const core::SinCos along = core::AngleSinCos(heading);
         PassLeadPoint(ball, receiver.position, {along.cos * receiverSpeed, along.sin * receiverSpeed}, receiverSpeed,
                       static_cast<int32_t>(heading), speed, aim, receiver, false);

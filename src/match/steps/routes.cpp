@@ -26,6 +26,7 @@
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/motion.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
@@ -264,8 +265,8 @@ bool RouteReactToBall(FieldPlayer& player)
             dt -= 2.0f;
             const float dp = std::hypot(player.position.x - aim.x, player.position.y - aim.y);
             const FieldPlayer* targetPlayer = AsPlayer(target);
-            const float rt = targetPlayer != nullptr ? PlayerRatedReach(*targetPlayer, 1.0f, 1.0f) : 0.0f;
-            const float rp = PlayerRatedReach(player, 1.0f, 1.0f);
+            const float rt = targetPlayer != nullptr ? PlayerRunSpeed(*targetPlayer, 1.0f, 1.0f) : 0.0f;
+            const float rp = PlayerRunSpeed(player, 1.0f, 1.0f);
             if (rt > 0.0f && rp > 0.0f && dt / rt > timeLeft && (dp + 0.5f) / rp < timeLeft)
                 go = true;
         }
@@ -415,12 +416,12 @@ float RouteCutReach(const FieldPlayer& player, float speedFraction)
         if (late)
             speedFraction = player.speed * kSpeedToFraction;
     }
-    return PlayerRatedReach(player, 0.8f, speedFraction);
+    return PlayerRunSpeed(player, 0.8f, speedFraction);
 }
 
 void RoutePredict(const FieldPlayer& player, int32_t legsAhead, float& ticks, core::Vec2T& point, int32_t& heading)
 {
-    const float reach = PlayerRatedReach(player, 1.0f, 1.0f);
+    const float reach = PlayerRunSpeed(player, 1.0f, 1.0f);
     const AssignmentCommand& head = player.script[0];
     point = Ground(player);
     ticks = 0.0f;

@@ -110,6 +110,10 @@ void ApplyLookTurns(FieldPlayer& player);
 void LocomotionStep(FieldEntity& person);
 void LocoModeDefault(FieldEntity& person);
 void LocoModeStand(FieldEntity& person);
+/// The stance values that the hold mode reads from the previous request's stance class: a pair locked in a block,
+/// whose engagement moves it keeps, and a man held down, whose tackled and held clips it keeps.
+inline constexpr uint8_t kStanceLockedPair = 4;
+inline constexpr uint8_t kStanceHeldDown = 5;
 void LocoModeHold(FieldEntity& person);
 void LocoModeStartStop(FieldEntity& person);
 void LocoModeTurnOrRun(FieldEntity& person);

@@ -238,13 +238,13 @@ TEST_F(AnimationBanks, EachPassProtectionClassMeetsARusherAcrossTheFrontOfHisBlo
     }
 }
 
-TEST_F(AnimationBanks, EveryReleaseIsALockedPairClassAndNoEngagementClipPutsThePairDown)
+TEST_F(AnimationBanks, EveryEngagementMoveAndReleaseIsALockedPairClassAndNoneOfTheirClipsPutsThePairDown)
 {
-    // A locked pair parts through the releases of the blocking contest, each asked for as a class of the catalogue:
-    // a release the catalogue lacks leaves the man locked however the shed goes. The man locked up chest to chest or
-    // a step away, square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an
-    // engagement move nor a release may be a tackle: one that raises the down event brings a blocker and his man to
-    // the ground.
+    // A locked pair acts out the blocking contest's outcome through its engagement moves and parts through its
+    // releases, each asked for as a class of the catalogue: a move the catalogue lacks leaves the pair standing still,
+    // a release it lacks leaves the man locked however the shed goes. The man locked up chest to chest or a step away,
+    // square or turned, must find an entry of each within 0.4 yard and 25 degrees. And neither an engagement move nor
+    // a release may be a tackle: one that raises the down event brings a blocker and his man to the ground.
     std::vector<int32_t> moves;
     std::vector<int32_t> releases;
     for (int32_t id = 0; id < 300; ++id) {
@@ -283,7 +283,7 @@ TEST_F(AnimationBanks, EveryReleaseIsALockedPairClassAndNoEngagementClipPutsTheP
         }
         EXPECT_GT(variants, 0) << "clip " << id;
     }
-    for (const int32_t id : releases) {
+    for (const int32_t id : clips) {
         const std::span<const PairAnimEntry> entries = PairAnimClassList(1, static_cast<uint16_t>(id));
         ASSERT_FALSE(entries.empty()) << "class " << id;
         for (const PairAnimEntry& entry : entries)

@@ -2,6 +2,7 @@
 // and the center set up against the rush and meet their men, and a blocker locked with his man holds him off the
 // passer; a blocker who stood still, or a body that let another through, would let the rusher walk past untouched. The
 // passer ends his drop by setting his feet.
+#include "anim/layers.h"
 #include "core/state/state_blocks.h"
 #include "match/engine/block_state.h"
 #include "match/flow/headless_match.h"
@@ -193,6 +194,31 @@ struct DropWatch {
     }
 };
 
+/// The engagement moves that the blocking contest starts on locked pairs, and how many of them play on for a while
+/// rather than giving way at once to the pair's locomotion clip.
+struct MoveWatch {
+    static constexpr int32_t kPlaysOn = 6;  ///< frames; the moves last from 12 to 24
+    int32_t moves = 0;
+    int32_t movesPlayedOn = 0;
+    std::array<int32_t, kPlayersPerSide> frames{};
+
+    void Frame()
+    {
+        const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            FieldPlayer* blocker = PlayerRecordAt(side, index);
+            const bool moving = live && blocker != nullptr &&
+                                PlayerEngagementState(*blocker) == EngagementState::Engaged &&
+                                IsEngagementMoveId(anim::AnimLayersPendingAnim(blocker->layers));
+            int32_t& run = frames[index];
+            run = moving ? run + 1 : 0;
+            moves += run == 1;
+            movesPlayedOn += run == kPlaysOn;
+        }
+    }
+};
+
 TEST_F(PassProtection, TheTacklesBackpedalIntoTheirSetOffTheSnap)
 {
     HeadlessMatchOptions options;
@@ -256,11 +282,11 @@ TEST_F(PassProtection, TheCenterMeetsHisRusherSoonAfterTheSnap)
     ExpectMeetsHisRusherInTime(watch, PositionCode::C, plays);
 }
 
-// Disabled while the tackles meet their rushers on a fifth of the plays or fewer (5 of 24 and 5 of 23): a tackle's
-// set-up aims three yards behind his set point, some seven yards deep, and he gets there at once, while the end rushing
-// at a passer who has dropped three yards, in front of the tackles' set points, stays some three yards in front of
-// him, beyond the reach of a block, until the passer has thrown or left; and at the snap the guard's pair score often
-// takes the end, leaving the tackle no man until a blitzer or a freed rusher comes past him.
+// Disabled while the tackles meet their rushers on an eighth of the plays or fewer (3 of 24 and 1 of 25): the tackle's
+// pair score now takes the end outside him, but a tackle's set-up aims three yards behind his set point, some seven
+// yards deep, and he gets there at once, while the end rushing at a passer who has dropped three yards, in front of the
+// tackles' set points, crosses some three yards in front of him, beyond the reach of a block and heading for the
+// passer rather than at him, until the passer has thrown or left.
 TEST_F(PassProtection, DISABLED_TheTacklesMeetTheirRushersSoonAfterTheSnap)
 {
     EngagementWatch watch;
@@ -289,6 +315,17 @@ TEST_F(PassProtection, ALockedBlockerStaysBetweenHisRusherAndThePasser)
     ASSERT_GE(watch.lockedFrames, 100) << "too few locked frames in " << plays << " plays";
     EXPECT_GE(watch.betweenFrames * 10, watch.lockedFrames * 9)
         << "the blocker stood between on " << watch.betweenFrames << " of " << watch.lockedFrames << " locked frames";
+}
+
+TEST_F(PassProtection, ALockedPairPlaysOnTheEngagementMoveThatTheContestStarts)
+{
+    // The contest's outcome is acted out by the pair: a move that the hold mode did not keep would give way to the
+    // pair's locomotion clip on the frame after it started, and one that the catalogue lacked would never start.
+    MoveWatch watch;
+    const int32_t plays = PlayPassDowns({3, 4}, watch);
+    ASSERT_GE(watch.moves, 10) << "too few engagement moves in " << plays << " plays";
+    EXPECT_GE(2 * watch.movesPlayedOn, watch.moves)
+        << watch.movesPlayedOn << " of " << watch.moves << " moves played on for " << MoveWatch::kPlaysOn << " frames";
 }
 
 }  // namespace

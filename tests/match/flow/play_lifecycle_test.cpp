@@ -1,7 +1,11 @@
 // A play's life on the real engine, in a headless match of the starter league's first two teams: the eleven of each
 // side are that team's own players, read with their ratings for the play; and a ball carrier who is tackled goes
-// down in the pair clip, the whistle ends the play, and both men get up again.
+// down in the pair clip, the whistle ends the play, and both men get up again. A carrier hurt in a contact that did not
+// bring him down lies on the ground with the ball, and is down there.
 #include "match/flow/headless_match.h"
+
+#include "match/assign/assign_person.h"
+#include "match/assign/assign_script.h"
 
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -23,6 +27,10 @@ namespace {
 
 constexpr uint8_t kTackledCommand = 16;
 constexpr uint8_t kTacklerCommand = 17;
+constexpr uint8_t kRunWithBall = 1;
+constexpr uint8_t kInjuredCommand = 72;
+constexpr uint8_t kNoActorSlot = 255;
+constexpr uint8_t kLyingAction = 2;
 
 class PlayLifecycle : public test::FranchiseTest {
 protected:
@@ -143,6 +151,53 @@ TEST_F(PlayLifecycle, BetweenDownsBothSidesGoToTheHuddleAndNobodyCarriesItsNoCon
     ASSERT_GE(huddles, 5);
     EXPECT_EQ(thinHuddles, 0) << "calls of the " << huddles << " after which most of the 22 were not marked";
     EXPECT_EQ(markedInPlay, 0) << "player-frames of live play with the huddle's mark";
+}
+
+TEST_F(PlayLifecycle, ACarrierHurtWithoutBeingBroughtDownIsDownWhereHeLies)
+{
+    // The first carrier of the match who has run with the ball for a second is hurt as a broken tackle may hurt him:
+    // his script becomes the injury command, and he lies down holding the ball. Before, the live ball waited on him
+    // until the match stood still.
+    constexpr int64_t kRunFrames = 60;
+    constexpr int64_t kWhistleWithin = 600;
+    for (const uint32_t seed : {1u, 2u, 3u}) {
+        const FieldPlayer* carrier = nullptr;
+        int64_t ranSince = -1;
+        int64_t hurtAt = -1;
+        int64_t whistleAt = -1;
+        HeadlessMatchOptions options = ShortMatch(seed, 6000);
+        options.observer = [&](int64_t frame) {
+            if (whistleAt >= 0)
+                return;
+            const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
+            if (hurtAt >= 0) {
+                whistleAt = live ? -1 : frame;
+                return;
+            }
+            FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+            if (!live || holder == nullptr || holder->script[0].Opcode() != kRunWithBall) {
+                ranSince = -1;
+                return;
+            }
+            if (ranSince < 0 || holder != carrier) {
+                carrier = holder;
+                ranSince = frame;
+            }
+            if (frame - ranSince < kRunFrames)
+                return;
+            // A hit that leaves him lying, as the end of a break's pair clip does, has him lie down at once.
+            SetActionByte(*holder, kLyingAction);
+            AssignEntity entity{holder->script.data(), holder->team, holder->index, holder};
+            AssignReplace(AssignKind::Player, holder->script.data(),
+                          AssignmentCommand{{kInjuredCommand, 0, kNoActorSlot, 0}}, entity);
+            hurtAt = frame;
+        };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_GE(hurtAt, 0) << "seed " << seed << ": a carrier ran with the ball for a second";
+        ASSERT_GE(whistleAt, 0) << "seed " << seed << ": the play of the carrier hurt at frame " << hurtAt << " ended; "
+                                << outcome.stopReason;
+        EXPECT_LT(whistleAt - hurtAt, kWhistleWithin) << "seed " << seed;
+    }
 }
 
 }  // namespace

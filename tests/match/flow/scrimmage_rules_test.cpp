@@ -143,5 +143,18 @@ TEST_F(ScrimmageRules, AChangeOfEndsNegatesTheSituationAndTogglesTheMirror)
     EXPECT_FLOAT_EQ(ScrimBallSpot().y, -10);
 }
 
+// The screens and sounds read the situation whether or not a match is set up: with none, the safe readers give the
+// situation a match starts with.
+TEST(ScrimmageReaders, WithNoMatchSetUpTheReadersGiveTheStartingSituation)
+{
+    ScrimmageRelease();
+    ASSERT_FALSE(ScrimBlockExists());
+    EXPECT_EQ(ScrimDown(), kStartDown);
+    EXPECT_EQ(ScrimPreviousDown(), kStartDown);
+    EXPECT_EQ(ScrimOffenseSide(), 0);
+    EXPECT_FALSE(ScrimFieldMirrored());
+    EXPECT_FLOAT_EQ(ScrimBallSpot().y, 0.0f);
+}
+
 }  // namespace
 }  // namespace match

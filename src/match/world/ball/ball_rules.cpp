@@ -399,10 +399,10 @@ bool BallPuntTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
         if (ball.position.y <= kOwnGoalLineY && !catching) {
             const float position[2] = {std::clamp(ball.position.x, -kPuntSidelineX, kPuntSidelineX), ball.position.y};
             IGStatePostAt(static_cast<uint16_t>(EventCode::BallDead), position, 0, 0, 0);
-            pending::ScrimTrackKickSpot(point);
+            ScrimNoteEndZonePoint({point.x, point.y});
             RulesEndPlay();
         } else if (ball.position.y > kOwnGoalLineY) {
-            pending::ScrimTrackKickSpot(point);
+            ScrimNoteEndZonePoint({point.x, point.y});
         }
     }
     if (!result)

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <string_view>
 
 namespace content {
 namespace {
@@ -74,10 +75,8 @@ constexpr std::array<uint16_t, 2> kShedClasses = {158, 161};
 constexpr uint16_t kEngagedPushClass = 66;
 
 /// The clips of the engagement moves that a locked blocker and his man act out, with each clip's length in ticks (the
-/// outcome lists hold a move from 0.4 to 0.8 seconds). The catalogue holds no classes of them yet: with them a move
-/// that the contest starts on a pass-blocking pair is replaced at once by the pair's own locomotion clips, so the move
-/// never plays while the pair, no longer let fall apart, stays locked and the rusher slides round his blocker. Without
-/// them a pair whose lock ends still parts.
+/// outcome lists hold a move from 0.4 to 0.8 seconds). Each is a catalogue class of a locked pair, as the releases
+/// are, so that the contest's outcome plays on both.
 struct EngagementClip {
     uint16_t id;
     uint32_t ticks;
@@ -254,6 +253,20 @@ void AddTackleGrid(ClipDef& clip)
     }
 }
 
+/// A class of a locked pair that plays the clip of its own id on both: the man anywhere in front of the blocker and
+/// round to his shoulders, facing him from any side.
+void AddLockedClass(ClipBook& book, uint16_t id, std::string_view name)
+{
+    ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, name);
+    for (const float distance : kLockedRanges)
+        for (const float bearing : kLockedBearings)
+            for (int32_t step = 0; step < kLockedHeadingSteps; ++step) {
+                const float heading = 360.0f * static_cast<float>(step) / kLockedHeadingSteps;
+                clip.variants.push_back(
+                    PairEntryAt(id, kBlockKind, kAnyApproach, bearing, distance, heading - bearing - 180));
+            }
+}
+
 void AddCatalogue(ClipBook& book)
 {
     // A tackler meets the carrier at any range from chest to chest to an arm's length, and the carrier may face him,
@@ -286,17 +299,11 @@ void AddCatalogue(ClipBook& book)
                 for (const float facing : kFrontFacings)
                     clip.variants.push_back(FrontEntry(id, depth, side, facing));
     }
-    // The releases are classes of a locked pair, each playing its own clip on both.
-    for (uint16_t id : kReleases) {
-        ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "release class");
-        for (const float distance : kLockedRanges)
-            for (const float bearing : kLockedBearings)
-                for (int32_t step = 0; step < kLockedHeadingSteps; ++step) {
-                    const float heading = 360.0f * static_cast<float>(step) / kLockedHeadingSteps;
-                    clip.variants.push_back(
-                        PairEntryAt(id, kBlockKind, kAnyApproach, bearing, distance, heading - bearing - 180));
-                }
-    }
+    // The engagement moves and the releases are classes of a locked pair, each playing its own clip on both.
+    for (const EngagementClip& move : kEngagementMoves)
+        AddLockedClass(book, move.id, "engagement move class");
+    for (uint16_t id : kReleases)
+        AddLockedClass(book, id, "release class");
     for (uint16_t id : kShedClasses) {
         ClipDef& clip = book.Add(ClipSet::PairCatalogue, id, "shed class");
         for (uint16_t shed : kSheds)
