@@ -1,6 +1,6 @@
-// A player's stance lean: the line-up step ends behind his spot by the lean of his role and stance, his lean targets
-// go back to upright unless he is settling into a standing or running animation, and the lean channels move toward
-// their targets frame by frame until both arrive.
+// A player's stance lean: the line-up step into a stance leans him forward by the lean of his role and stance, his
+// lean targets go back to upright unless he is settling into a standing or running animation, and the lean channels
+// move toward their targets frame by frame until both arrive.
 #include "match/world/match_services.h"
 
 #include "anim/clip_data.h"
@@ -31,7 +31,7 @@ protected:
     FieldPlayer player_{};
 };
 
-TEST_F(Lean, TheLineUpStepEndsBehindTheSpotByTheLeanOfTheRoleAndStance)
+TEST_F(Lean, TheLineUpStepEndsOnTheSpotAndLeansTheStanceByTheRoleAndStance)
 {
     struct Case {
         const char* name;
@@ -56,15 +56,17 @@ TEST_F(Lean, TheLineUpStepEndsBehindTheSpotByTheLeanOfTheRoleAndStance)
         SCOPED_TRACE(c.name);
         player_.playingPosition = c.role;
         player_.team = static_cast<uint8_t>(c.defense ? ScrimDefenseSide() : ScrimOffenseSide());
+        player_.lean = {};
         StepGoal goal = base;
         goal.leanOperand = c.operand;
         StepRecord record;
         StepSetupLean(record, player_, nullptr, entry, goal);
         ASSERT_GT(record.stepTicks, 0.0f);
-        const float endX = player_.position.x + record.dx * record.stepTicks;
-        const float endY = player_.position.y + record.dy * record.stepTicks;
-        EXPECT_NEAR(endX, 2.0f, 1e-4f) << "the lean is along his facing only";
-        EXPECT_NEAR(endY, c.lean, 1e-4f);
+        EXPECT_NEAR(player_.position.x + record.dx * record.stepTicks, 2.0f, 1e-4f);
+        EXPECT_NEAR(player_.position.y + record.dy * record.stepTicks, 0.0f, 1e-4f) << "his feet on the spot";
+        EXPECT_FLOAT_EQ(player_.lean.channels[kForwardLean].target, c.lean);
+        EXPECT_EQ(player_.lean.channels[1].target, 0.0f) << "no lean to the side";
+        EXPECT_EQ(player_.lean.blendDone, 0) << "the blend takes him into it";
     }
 }
 

@@ -182,6 +182,8 @@ struct LeanChannel {
     uint8_t rate = 0;
 };
 inline constexpr size_t kLeanChannels = 2;
+/// The channel of the bend forward, into which a stance leans.
+inline constexpr size_t kForwardLean = 0;
 /// The lean channels and whether their blend has been done since the targets were last set.
 struct LeanState {
     std::array<LeanChannel, kLeanChannels> channels{};

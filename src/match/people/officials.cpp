@@ -2,6 +2,7 @@
 // walks and dodges.
 #include "match/people/officials.h"
 #include "match/world/anim_services.h"
+#include "match/world/motion.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -287,7 +288,7 @@ void RefereesShow()
 template <typename Record>
 void MirrorOne(Record& record, AssignKind kind)
 {
-    pending::MotionMirror(record);
+    MotionMirror(record);
     AssignEntity entity = AssignEntityOf(record);
     (void)AssignDispatch(kind, record.Script(), AssignHandlerKind::Event, 1, entity);
 }

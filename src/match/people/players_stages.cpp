@@ -23,6 +23,7 @@
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/match_services.h"
+#include "match/world/motion.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 
@@ -196,7 +197,7 @@ void PlayersMirror()
     if (PlayersBlock* block = Players())
         CldWorldMirror(block->collision.View());
     ForEachPlayer([](FieldPlayer& player) {
-        pending::MotionMirror(player);
+        MotionMirror(player);
         AssignEntity entity = EntityOf(player);
         (void)AssignDispatch(AssignKind::Player, player.Script(), AssignHandlerKind::Event, 1, entity);
         EntityUpdateMatrices(player);

@@ -5,6 +5,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/staff_roster.h"
 #include "match/world/anim_services.h"
+#include "match/world/motion.h"
 
 #include "match/people/entity_ik.h"
 #include "pending/match.h"
@@ -285,7 +286,7 @@ void StaffPlaceFigures()
 void StaffMirror()
 {
     ForEachCharacter([](StaffCharacter& character) {
-        pending::MotionMirror(character.Entity());
+        MotionMirror(character.Entity());
         (void)AssignDispatch(AssignKind::Staff, character.Script(), AssignHandlerKind::Event, 1,
                              character.ScriptEntity());
     });

@@ -201,16 +201,14 @@ void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTr
     SetUpStep(record, player, track, goal, goal.spot, goal.rate);
 }
 
-void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+void StepSetupLean(StepRecord& record, FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal)
 {
-    // A man who settles into a stance leans over his hands, so his feet come to rest behind the spot he lines up on.
-    const float lean = LineUpLean(player, goal.leanOperand);
-    StepGoal leaned = goal;
-    const auto facing = static_cast<core::Angle>(goal.angle & core::kAngleMask);
-    leaned.spot[0] += lean * core::AngleCos(facing);
-    leaned.spot[1] += lean * core::AngleSin(facing);
-    StepSetupPlace(record, player, track, entry, leaned);
+    StepSetupPlace(record, player, track, entry, goal);
+    // He settles into his stance leaning over his hands: a pose of his forward lean channel, which the blend takes
+    // him into; his feet come to rest on the spot itself.
+    player.lean.channels[kForwardLean].target += LineUpLean(player, goal.leanOperand);
+    player.lean.blendDone = 0;
 }
 
 void TurnStepListsInit()

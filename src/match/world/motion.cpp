@@ -619,6 +619,17 @@ void HalfTurn(int32_t angles[2])
     angles[1] = (angles[1] + core::kHalfTurn) & core::kAngleMask;
 }
 
+void MotionMirror(FieldEntity& person)
+{
+    person.position.x = -person.position.x;
+    person.position.y = -person.position.y;
+    person.motion.velocity.x = -person.motion.velocity.x;
+    person.motion.velocity.y = -person.motion.velocity.y;
+    person.heading = (person.heading + core::kHalfTurn) & core::kAngleMask;
+    person.previous.direction = (person.previous.direction + core::kHalfTurn) & core::kAngleMask;
+    person.previous.facing = (person.previous.facing + core::kHalfTurn) & core::kAngleMask;
+}
+
 void MotionCoast(FieldEntity& person, float)
 {
     person.motion.acceleration = 0;
