@@ -17,7 +17,6 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
-#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/match_teams.h"
@@ -209,7 +208,7 @@ void DefensiveSetSpot(FieldPlayer& player, Vec2& spot, int32_t& facing)
     const FormationRecord* formationRecord = TeamPlaybook(player.team);
     if (formationRecord != nullptr && player.index < kFormationPositions) {
         const AlignmentEntry& entry = formationRecord->grid[0][player.index];
-        facing = SidePlayFlipByteSet(player.team) ? entry.mirroredFacing : entry.facing;
+        facing = pending::SidePlayFlipped(player.team) ? entry.mirroredFacing : entry.facing;
     }
 }
 

@@ -128,9 +128,6 @@ void SituationPenaltyDefense(PlayCallSituation& situation);
 
 /// The sides' selection states; null for a side other than 0 and 1.
 [[nodiscard]] SideSelection* SideSelectionOf(int32_t side);
-/// Whether the side's called play runs flipped: its flip byte is 1, and its players take their second spots and
-/// facings. False for a side that is neither 0 nor 1.
-[[nodiscard]] bool SidePlayFlipByteSet(int32_t side);
 
 void AttachMatchPlaybooks(int32_t context, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense,
                           int32_t firstDefense, int32_t secondOffense, int32_t secondDefense);

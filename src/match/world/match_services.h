@@ -77,7 +77,7 @@ bool CapsulesContact(const Capsule& c1, const Capsule& c2, uint16_t pairCode);
 /// The player's alignment spot of the current play's formation, from the ball spot.
 void PlayerFormationSpot(const FieldPlayer& player, float out[2]);
 /// The facing of the player's entry in the current play's formation, its second facing when his side's play runs
-/// flipped; without a formation, facing the other side's goal line or his own.
+/// flipped (as his formation spot reads it); without a formation, facing the other side's goal line or his own.
 [[nodiscard]] core::Angle PlayEntryFacing(const FieldPlayer& player);
 [[nodiscard]] int32_t PlayerCurrentAnimId(const FieldEntity& person);
 /// How far a player leans into his stance as he settles, by his role and the stance operand ('V' low, 'U' high).
