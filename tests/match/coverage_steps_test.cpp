@@ -500,10 +500,7 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
     formation->grid[0][8].x = 5.0f;
     formation->grid[0][8].y = 6.0f;
     formation->grid[0][8].facing = core::kQuarterTurn * 3;
-    // The same spot when the defence flips its formation toward the offense's strength.
-    formation->grid[0][8].mirroredX = 5.0f;
-    formation->grid[0][8].mirroredY = 6.0f;
-    formation->grid[0][8].mirroredFacing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;  // the defence's play is not mirrored
     ASSERT_EQ(AlignStart(entity), 0);
     AlignWork& work = defender.work.align;
     work.realignCountdown = 0;

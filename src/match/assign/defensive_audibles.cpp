@@ -11,10 +11,10 @@
 #include "match/engine/coverage_matchups.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/hot_routes.h"
 #include "pending/match_assign.h"
-#include "pending/match_world.h"
 
 #include <algorithm>
 #include <array>
@@ -226,7 +226,7 @@ void SafetyZoneShift(int32_t type)
         if (deep == assignment.end())
             continue;
         AssignmentCommand zone = *deep;
-        if (pending::SidePlayFlipped(ScrimDefenseSide()))
+        if (SidePlayFlipped(ScrimDefenseSide()))
             ZoneDeepPrepare(zone);
         const uint8_t kind = zone.bytes[1];
         if (kind >= kDeepZoneKinds)

@@ -18,6 +18,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/motion.h"
 #include "match/world/play_result.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match.h"

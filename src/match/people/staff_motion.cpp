@@ -8,6 +8,7 @@
 #include "match/world/motion.h"
 
 #include "match/people/entity_ik.h"
+#include "match/world/motion.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 #include "pending/online.h"

@@ -11,6 +11,7 @@
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
@@ -219,7 +220,7 @@ void PlayerFormationSpot(const FieldPlayer& player, float out[2])
     if (formation == nullptr || player.index >= kFormationPositions)
         return;
     const AlignmentEntry& entry = formation->grid[0][player.index];
-    const bool flipped = pending::SidePlayFlipped(player.team);
+    const bool flipped = SidePlayFlipped(player.team);
     out[0] += flipped ? entry.mirroredX : entry.x;
     out[1] += flipped ? entry.mirroredY : entry.y;
 }
@@ -232,7 +233,7 @@ core::Angle PlayEntryFacing(const FieldPlayer& player)
     if (formation == nullptr || player.index >= kFormationPositions)
         return player.team == ScrimOffenseSide() ? kDownfield : kUpfield;
     const AlignmentEntry& entry = formation->grid[0][player.index];
-    return pending::SidePlayFlipped(player.team) ? entry.mirroredFacing : entry.facing;
+    return SidePlayFlipped(player.team) ? entry.mirroredFacing : entry.facing;
 }
 
 int32_t DiveVariantNext()

@@ -621,13 +621,15 @@ void HalfTurn(int32_t angles[2])
 
 void MotionMirror(FieldEntity& person)
 {
-    person.position.x = -person.position.x;
-    person.position.y = -person.position.y;
-    person.motion.velocity.x = -person.motion.velocity.x;
-    person.motion.velocity.y = -person.motion.velocity.y;
-    person.heading = (person.heading + core::kHalfTurn) & core::kAngleMask;
-    person.previous.direction = (person.previous.direction + core::kHalfTurn) & core::kAngleMask;
-    person.previous.facing = (person.previous.facing + core::kHalfTurn) & core::kAngleMask;
+    const auto turn = [](Angle& angle) { angle = (angle + core::kHalfTurn) & core::kAngleMask; };
+    for (core::Vec3T* point : {&person.position, &person.previousPosition, &person.motion.velocity}) {
+        point->x = -point->x;
+        point->y = -point->y;
+    }
+    for (Angle* angle :
+         {&person.heading, &person.movementDirection, &person.motion.velocityDirection, &MotionDesiredDirection(person),
+          &person.request.direction, &person.request.facing, &person.previous.direction, &person.previous.facing})
+        turn(*angle);
 }
 
 void MotionCoast(FieldEntity& person, float)

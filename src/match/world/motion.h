@@ -86,8 +86,9 @@ void MotionCounterClear(FieldEntity& person);
 void PersonAirGravity(FieldEntity& person);
 void MotionPoseClear(void* record16);
 void HalfTurn(int32_t angles[2]);
-/// The person's motion through the field's centre, as the field is mirrored: position and velocity negated, his
-/// facing and his previous direction and facing turned by half a turn.
+/// A person's motion turned with the field: positions and velocity negated, and every heading of the motion (facing,
+/// movement and velocity directions, the desired direction, this and the last frame's requests) turned by half a
+/// turn, so that a person running when the field turns keeps running the same way over the ground.
 void MotionMirror(FieldEntity& person);
 void MotionSwitchSound();
 /// The phase flag of the motion records: 16 while the match's group of modules runs, else 32.
