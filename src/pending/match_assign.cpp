@@ -347,22 +347,6 @@ match::FieldPlayer* OffensePlayKeyPlayer()
     return nullptr;
 }
 
-bool PlayerMayReceive(const match::FieldPlayer* player)
-{
-    if (player == nullptr)
-        return true;
-    const uint8_t op = player->script[0].Opcode();
-    if (op == 10 || op == 11 || op == 16 || op == 31 || op == 32 || op == 33)
-        return false;
-    for (const match::AssignmentCommand& command : player->script) {
-        if (command.Opcode() == 19 || command.Opcode() == 0)
-            break;
-        if (command.Opcode() == 31)
-            return false;
-    }
-    return true;
-}
-
 uint8_t ScrambleInProgress(const match::FieldPlayer&)
 {
     return 0;

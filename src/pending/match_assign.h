@@ -248,8 +248,6 @@ namespace pending {
 // Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
 /// The offensive player whose line-up role is the offense play's key role, or null.
 [[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
-/// False while the player runs a command that keeps him from a catch; true for no player.
-[[nodiscard]] bool PlayerMayReceive(const match::FieldPlayer* player);
 /// Non-zero while the ball holder's scramble (command 35) is in progress.
 [[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
 /// A value adjusted for the skill level when the side is the computer side.
