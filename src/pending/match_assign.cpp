@@ -59,7 +59,6 @@ bool PostPlayKind4Held()
 
 namespace pending {
 
-void MatchSnapBookkeeping() {}
 void PlayHistoryPerPlayReset() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}

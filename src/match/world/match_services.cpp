@@ -225,15 +225,15 @@ void PlayerFormationSpot(const FieldPlayer& player, float out[2])
     out[1] += flipped ? entry.mirroredY : entry.y;
 }
 
-core::Angle PlayEntryFacing(const FieldPlayer& player)
+FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
 {
-    constexpr core::Angle kDownfield = core::kQuarterTurn;
-    constexpr core::Angle kUpfield = core::kHalfTurn + core::kQuarterTurn;
     const FormationRecord* formation = TeamPlaybook(player.team);
     if (formation == nullptr || player.index >= kFormationPositions)
-        return player.team == ScrimOffenseSide() ? kDownfield : kUpfield;
+        return {};
     const AlignmentEntry& entry = formation->grid[0][player.index];
-    return SidePlayFlipped(player.team) ? entry.mirroredFacing : entry.facing;
+    const bool flipped = SidePlayFlipped(player.team);
+    return {flipped ? entry.mirroredFacing : entry.facing, flipped ? entry.secondStanceAnim : entry.stanceAnim,
+            entry.flags};
 }
 
 int32_t DiveVariantNext()

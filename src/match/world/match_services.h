@@ -76,9 +76,15 @@ bool CapsulesContact(const Capsule& c1, const Capsule& c2, uint16_t pairCode);
 [[nodiscard]] int32_t DiveVariantNext();
 /// The player's alignment spot of the current play's formation, from the ball spot.
 void PlayerFormationSpot(const FieldPlayer& player, float out[2]);
-/// The facing of the player's entry in the current play's formation, its second facing when his side's play runs
-/// flipped (as his formation spot reads it); without a formation, facing the other side's goal line or his own.
-[[nodiscard]] core::Angle PlayEntryFacing(const FieldPlayer& player);
+/// How a player sets on his formation spot: the facing, the stance clip and the entry's flags (bit 1: he may side
+/// step onto it).
+struct FormationSetUp {
+    core::Angle facing = core::kQuarterTurn;
+    uint8_t stance = 0;
+    uint8_t flags = 0;
+};
+/// From his entry of the current play's formation, mirrored with the play; the defaults without one.
+[[nodiscard]] FormationSetUp PlayerFormationSetUp(const FieldPlayer& player);
 [[nodiscard]] int32_t PlayerCurrentAnimId(const FieldEntity& person);
 /// How far a player leans into his stance as he settles, by his role and the stance operand ('V' low, 'U' high).
 [[nodiscard]] float LineUpLean(const FieldPlayer& player, int32_t operand);
