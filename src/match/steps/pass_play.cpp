@@ -1,4 +1,5 @@
 #include "match/steps/pass_play.h"
+#include "match/steps/routes.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -171,7 +172,7 @@ uint8_t ReceiverIndexOfSlot(const FieldPlayer& passer, size_t slot)
 
 bool Eligible(const FieldPlayer* receiver)
 {
-    return receiver != nullptr && pending::PlayerMayReceive(receiver);
+    return receiver != nullptr && PlayerMayReceive(receiver);
 }
 
 void CopyRouteWeights(PassPlayState& state, const FieldPlayer& passer)
