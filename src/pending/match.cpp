@@ -411,19 +411,6 @@ void MotionContactMove(FieldEntity&, const std::array<uint8_t, 2>&) {}
 void MotionFreeMove(FieldEntity&) {}
 void MotionCleanUp(FieldEntity&) {}
 
-void MotionMirror(FieldEntity& entity)
-{
-    constexpr int32_t kHalfTurn = 0x800000;
-    constexpr int32_t kAngleMask = 0xFFFFFF;
-    entity.position.x = -entity.position.x;
-    entity.position.y = -entity.position.y;
-    entity.motion.velocity.x = -entity.motion.velocity.x;
-    entity.motion.velocity.y = -entity.motion.velocity.y;
-    entity.heading = (entity.heading + kHalfTurn) & kAngleMask;
-    entity.previous.direction = (entity.previous.direction + kHalfTurn) & kAngleMask;
-    entity.previous.facing = (entity.previous.facing + kHalfTurn) & kAngleMask;
-}
-
 void FieldRegisterFigure(uint8_t, uint8_t, bool) {}
 
 void StaffFigureMake(FieldEntity& entity, uint8_t overallIndex, uint8_t, int32_t, bool, uint8_t)

@@ -302,7 +302,6 @@ void FieldAvoidStep(FieldEntity& entity);
 void MotionContactMove(FieldEntity& entity, const std::array<uint8_t, 2>& contact);
 void MotionFreeMove(FieldEntity& entity);
 void MotionCleanUp(FieldEntity& entity);
-void MotionMirror(FieldEntity& entity);
 /// Registration of a person's figure with the on-field world (kind, index, on the positive half).
 void FieldRegisterFigure(uint8_t kind, uint8_t index, bool positiveHalf);
 /// The figure side of an entity: the staff figure maker, the advance of the animation blend states, the idle step,

@@ -101,26 +101,3 @@ void OfficialsPlacementMode(bool) {}
 void CoinTossPeopleCleanUp() {}
 
 }  // namespace pending
-
-// Stand-in for the command tables' check of a stored assignment, until they land: every opcode must be one of the
-// players' table and a list must carry its end mark within the player's script. Operands are not checked here.
-#include "match/assign/command_tables.h"
-
-namespace match {}  // namespace match
-
-// Stand-ins for the functions of the match's flow, world and engine that the people's code calls, until their
-// owners' bodies land; each is deleted then. They answer as a match that has not begun would: side 0 in
-// possession at the first down, the ball at the origin, no timeouts, no ball holder, no ball role.
-#include "match/assign/anim_interface.h"
-#include "match/assign/referee_commands.h"
-#include "match/engine/play_kind.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/play_call.h"
-#include "match/flow/play_info.h"
-#include "match/flow/pre_play.h"
-#include "match/flow/scrimmage.h"
-#include "match/setup/custom_ai.h"
-#include "match/world/ball/ball.h"
-#include "match/world/hot_routes.h"
-#include "tdb/query.h"

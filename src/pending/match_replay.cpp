@@ -2,19 +2,6 @@
 
 namespace pending {
 
-namespace {
-ReplayChannel lastChannel;
-}  // namespace
-
-void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
-                           uint8_t frames)
-{
-    lastChannel = {name, writer, reader, frames};
-}
-
-ReplayChannel LastReplayChannel()
-{
-    return lastChannel;
-}
+void ReplayRegisterChannel(std::string_view, ReplayChannelWriter, ReplayChannelReader, uint8_t) {}
 
 }  // namespace pending

@@ -11,15 +11,9 @@ namespace pending {
 
 using ReplayChannelWriter = void (*)(core::BitStreamT& stream, bool store);
 using ReplayChannelReader = void (*)(core::BitStreamT& stream, int32_t frame);
-/// The last channel registered, so that a caller can be seen to register it.
-struct ReplayChannel {
-    std::string_view name;
-    ReplayChannelWriter writer = nullptr;
-    ReplayChannelReader reader = nullptr;
-    uint8_t frames = 0;
-};
+/// Registers a data channel of the replay recorder: its name, how a frame is written and read back, and how many
+/// frames it spans.
 void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
                            uint8_t frames);
-[[nodiscard]] ReplayChannel LastReplayChannel();
 
 }  // namespace pending

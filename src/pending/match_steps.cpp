@@ -207,11 +207,6 @@ __attribute__((weak)) int32_t PrePlayHardCount()
     return 0;
 }
 
-__attribute__((weak)) bool OffenseSetForSnap()
-{
-    return false;
-}
-
 __attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
 {
     (void)player;
@@ -328,13 +323,6 @@ int32_t PeerLinkState()
 {
     return -1;
 }
-
-}  // namespace match
-
-namespace match {
-
-// Until the flow's situation, the people's play classes, the balls and the custom sliders are built: a scrimmage
-// play with no flags, the ball at the centre and nobody holding it, no play history and no slider changes.
 
 __attribute__((weak)) int32_t PlaybookSpecialPlayCode()
 {

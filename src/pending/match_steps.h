@@ -64,12 +64,10 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] bool PracticeDrillOwnRead();
 
 /// What the step handlers ask of the other writers' parts of the match before those land. Each is a weak stand-in
-/// that the owner's definition replaces: the snap window shut with no hard count, nobody's formation done, the
-/// offence not set, and the set pose and the replay note doing
-/// nothing.
+/// that the owner's definition replaces: the snap window shut with no hard count, nobody's formation done, and the
+/// set pose doing nothing.
 [[nodiscard]] bool PrePlaySnapWindow();
 [[nodiscard]] int32_t PrePlayHardCount();
-[[nodiscard]] bool OffenseSetForSnap();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
 /// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.

@@ -8,9 +8,6 @@ namespace {
 struct WorldStandIns {
     match::FieldPlayer* kicker = nullptr;
     core::Vec2T kickOutSpot{};
-    int32_t spottedCount = 0;
-    int32_t playEndTicks = 0;
-    int32_t scoredFlags = 0;
     uint8_t sceneSideFlag = 0;
 };
 WorldStandIns standIns;
@@ -37,41 +34,17 @@ core::Vec2T ScrimKickOutSpot()
     return standIns.kickOutSpot;
 }
 
-void RulesBallSpotted()
-{
-    ++standIns.spottedCount;
-}
-
-int32_t RulesBallSpottedCount()
-{
-    return standIns.spottedCount;
-}
+void RulesBallSpotted() {}
 
 void CameraOnBallTouched() {}
 
-void MarkPlayEndTick()
-{
-    ++standIns.playEndTicks;
-}
-
-int32_t MarkedPlayEndTicks()
-{
-    return standIns.playEndTicks;
-}
+void MarkPlayEndTick() {}
 
 void PctlSwitchToPlayer(uint8_t, match::FieldEntity&) {}
 
 void InputRumbleStart(int32_t, int32_t) {}
 
-void ScrimRaiseScoredFlag(int32_t bits)
-{
-    standIns.scoredFlags |= bits;
-}
-
-int32_t ScrimRaisedScoredFlags()
-{
-    return standIns.scoredFlags;
-}
+void ScrimRaiseScoredFlag(int32_t) {}
 
 bool ControllerPresent(int32_t)
 {
@@ -126,16 +99,6 @@ uint8_t SceneSideFlag()
 void SceneSetSideFlag(uint8_t flag)
 {
     standIns.sceneSideFlag = flag;
-}
-
-bool PauseIsActive()
-{
-    return false;
-}
-
-bool SidePlayFlipped(int32_t)
-{
-    return false;
 }
 
 void SidePlaceFormation(int32_t, bool) {}
@@ -214,42 +177,3 @@ bool EntityFigureVisible(const match::FieldEntity&)
 }
 
 }  // namespace pending
-
-// ---- Stand-ins of operations that other parts of the match declare and have not defined yet. Each one goes with a
-// ---- one-line deletion once its owner defines it. They answer as a match does before its first play: no phase,
-// ---- no scrimmage flags, the ball at the centre, first down, and nothing happens when a rule is asked to act.
-
-#include "match/assign/loose_balls.h"
-#include "match/assign/player_routines.h"
-#include "match/assign/second_layers.h"
-#include "match/assign/spy_turn_getoff.h"
-#include "match/assign/tackles.h"
-#include "match/engine/environment.h"
-#include "match/engine/play_kind.h"
-#include "match/flow/catches.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/penalties.h"
-#include "match/flow/play_end.h"
-#include "match/flow/play_info.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
-#include "match/people/play_types.h"
-#include "match/people/presnap_setup.h"
-#include "match/world/collision.h"
-#include "match/world/critical_moments.h"
-
-namespace match {
-namespace {
-/// The situation as the rules' setters leave it.
-struct StandInSituation {
-    FieldPoint spot{0, 0};
-    int32_t down = 1;
-    float lineToGain = 10;
-    int32_t offense = 0;
-    int32_t snapOffense = 0;
-    int32_t state = 0;
-};
-StandInSituation situation;
-}  // namespace
-
-}  // namespace match

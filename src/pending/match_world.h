@@ -24,17 +24,18 @@ namespace pending {
 void ScrimSetKicker(match::FieldPlayer* kicker);
 void ScrimSetKickOutSpot(float x, float y);
 [[nodiscard]] core::Vec2T ScrimKickOutSpot();
-/// The play clock is armed for the next snap.
+/// The rules' handler of a ball that officials spotted, which arms the play clock for the next snap; the pre-play
+/// phase's ready check arms the clocks each frame until the handler is written.
 void RulesBallSpotted();
-[[nodiscard]] int32_t RulesBallSpottedCount();
+/// Tells the game camera that a kick was touched; the game camera does not follow kicks yet.
 void CameraOnBallTouched();
+/// Notes the tick a play ended at, for the screens; no screen reads it yet.
 void MarkPlayEndTick();
-[[nodiscard]] int32_t MarkedPlayEndTicks();
 void PctlSwitchToPlayer(uint8_t controller, match::FieldEntity& person);
 void InputRumbleStart(int32_t port, int32_t pattern);
-/// Raises bits of the rules' scoring flag word; kept here, and read back by the scoring rules' stand-in.
+/// Raises bits of the rules' scoring flag word (128 a gain, 256 a score after a recovery, 1024 a kick's touchdown,
+/// 2048 an interception); no rule reads the word yet, so nothing is kept.
 void ScrimRaiseScoredFlag(int32_t bits);
-[[nodiscard]] int32_t ScrimRaisedScoredFlags();
 /// Whether a controller is plugged in: none while there is no input of a match.
 [[nodiscard]] bool ControllerPresent(int32_t controller);
 /// The game's setting of the instant replay offer; off while the replay screens are not built.
@@ -60,11 +61,7 @@ void SceneSetReplayBall(int32_t ball);
 void SceneSetSeekFlag(int32_t flag);
 [[nodiscard]] uint8_t SceneSideFlag();
 void SceneSetSideFlag(uint8_t flag);
-/// Whether the pause screen is up; it is not built.
-[[nodiscard]] bool PauseIsActive();
 
-/// Whether a side's current play runs flipped; the selection keeps no flip mark that the world can read: none is.
-[[nodiscard]] bool SidePlayFlipped(int32_t side);
 /// The formation of a side placed for the coming play (the alternate book when asked); the placement of the
 /// formation belongs to the play set-up, which is not built.
 void SidePlaceFormation(int32_t side, bool alternateBook);

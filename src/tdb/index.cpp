@@ -65,6 +65,9 @@ DbIndex::DbIndex(DbTable& table, std::vector<DbIndexKey> keys, bool unique)
 {
     if (this->keys.empty())
         this->keys.push_back({kSlotKey, true});
+    const uint8_t firstColumn = this->keys.front().column;
+    wordKey_ = firstColumn != kSlotKey && (table.columns[firstColumn].Type() == DbValueType::Signed ||
+                                           table.columns[firstColumn].Type() == DbValueType::Unsigned);
     for (const DbIndexKey& key : this->keys)
         if (key.column != kSlotKey && table.columns[key.column].IsFixed())
             textKeys = true;
@@ -112,6 +115,19 @@ void DbIndex::CacheKeys(uint16_t slot)
         const uint8_t column = keys[k].column;
         cache[k] = column == kSlotKey ? slot : DbReadNumber(table->columns[column], record);
     }
+}
+
+uint32_t DbIndex::ProbeWord(uint32_t number) const
+{
+    constexpr uint32_t kSignBit = 0x80000000u;
+    const bool isSigned = table->columns[keys.front().column].Type() == DbValueType::Signed;
+    const uint32_t word = isSigned ? number ^ kSignBit : number;
+    return keys.front().ascending ? word : ~word;
+}
+
+uint32_t DbIndex::FirstWord(uint16_t slot) const
+{
+    return ProbeWord(keyCache_[size_t{slot} * keys.size()]);
 }
 
 namespace {
@@ -219,8 +235,16 @@ bool DbIndex::Holds(uint16_t slot) const
 
 size_t DbIndex::PlaceOf(uint16_t slot) const
 {
-    return static_cast<size_t>(std::lower_bound(entries_.begin(), entries_.end(), slot, Order{this}) -
-                               entries_.begin());
+    if (!wordKey_)
+        return static_cast<size_t>(std::lower_bound(entries_.begin(), entries_.end(), slot, Order{this}) -
+                                   entries_.begin());
+    // The entries of a smaller first key come before the slot's and those of a larger one after it: only the run of
+    // its own first key needs the whole order.
+    const uint32_t word = FirstWord(slot);
+    const auto [low, high] = std::equal_range(firstWords_.begin(), firstWords_.end(), word);
+    const auto begin = entries_.begin() + (low - firstWords_.begin());
+    const auto end = entries_.begin() + (high - firstWords_.begin());
+    return static_cast<size_t>(std::lower_bound(begin, end, slot, Order{this}) - entries_.begin());
 }
 
 size_t DbIndex::Locate(uint16_t slot) const
@@ -298,11 +322,18 @@ uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
         lastFound_ = static_cast<size_t>(at - entries_.begin());
         return *at;
     };
+    const uint32_t probe = wordKey_ ? ProbeWord(value.number) : 0;
     const auto notBefore = [&] {
+        if (wordKey_)
+            return remember(entries_.begin() +
+                            (std::lower_bound(firstWords_.begin(), firstWords_.end(), probe) - firstWords_.begin()));
         return remember(std::lower_bound(entries_.begin(), entries_.end(), value,
                                          [&](uint16_t a, const DbKeyProbe&) { return compare(a) < 0; }));
     };
     const auto after = [&] {
+        if (wordKey_)
+            return remember(entries_.begin() +
+                            (std::upper_bound(firstWords_.begin(), firstWords_.end(), probe) - firstWords_.begin()));
         return remember(std::upper_bound(entries_.begin(), entries_.end(), value,
                                          [&](const DbKeyProbe&, uint16_t b) { return compare(b) > 0; }));
     };
@@ -365,6 +396,8 @@ DbResult DbIndex::Attach(uint16_t slot, uint64_t place)
         }
     }
     entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), slot);
+    if (wordKey_)
+        firstWords_.insert(firstWords_.begin() + static_cast<ptrdiff_t>(at), FirstWord(slot));
     if (lastFound_ != kNowhere && lastFound_ >= at)
         ++lastFound_;
     present_[slot] = 1;
@@ -451,6 +484,11 @@ DbResult DbIndex::AddAll(std::span<const uint16_t> slots, Filtered filtered)
         std::sort(entered.begin(), entered.end(), Order{this});
     for (const uint16_t slot : entered)
         present_[slot] = 1;
+    if (wordKey_) {
+        firstWords_.resize(entered.size());
+        for (size_t i = 0; i < entered.size(); ++i)
+            firstWords_[i] = FirstWord(entered[i]);
+    }
     entries_ = std::move(entered);
     lastFound_ = kNowhere;
     changed = changed || !entered.empty();
@@ -468,6 +506,8 @@ uint64_t DbIndex::Detach(uint16_t slot)
     detachedPrev_ = at > 0 ? entries_[at - 1] : kNoSlot;
     detachedNext_ = at + 1 < entries_.size() ? entries_[at + 1] : kNoSlot;
     entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(at));
+    if (wordKey_)
+        firstWords_.erase(firstWords_.begin() + static_cast<ptrdiff_t>(at));
     lastFound_ = kNowhere;
     present_[slot] = 0;
     changed = true;
@@ -491,6 +531,7 @@ void DbIndex::Remove(uint16_t slot)
 void DbIndex::Reset()
 {
     entries_.clear();
+    firstWords_.clear();
     lastFound_ = kNowhere;
     std::fill(present_.begin(), present_.end(), 0);
     std::fill(sequence_.begin(), sequence_.end(), 0);
@@ -508,9 +549,23 @@ bool DbIndex::RenewAsBuilt()
             return false;
     }
     nextSequence_ = 1;
-    for (size_t slot = 0; slot < present_.size(); ++slot)
-        if (present_[slot] != 0)
+    // A kept index is taken back once for every game, over tables of many thousand slots of which a season's rows
+    // hold a few: the slots are passed over a word of flags at a time where none of them has an entry.
+    constexpr size_t kWord = sizeof(uint64_t);
+    const uint8_t* flags = present_.data();
+    for (size_t slot = 0; slot < present_.size();) {
+        uint64_t word = 0;
+        if (slot + kWord <= present_.size()) {
+            std::memcpy(&word, flags + slot, kWord);
+            if (word == 0) {
+                slot += kWord;
+                continue;
+            }
+        }
+        if (flags[slot] != 0)
             sequence_[slot] = nextSequence_++;
+        ++slot;
+    }
     lastFound_ = kNowhere;
     detachedPrev_ = kNoSlot;
     detachedNext_ = kNoSlot;

@@ -500,6 +500,7 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
     formation->grid[0][8].x = 5.0f;
     formation->grid[0][8].y = 6.0f;
     formation->grid[0][8].facing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;  // the defence's play is not mirrored
     ASSERT_EQ(AlignStart(entity), 0);
     AlignWork& work = defender.work.align;
     work.realignCountdown = 0;

@@ -136,5 +136,29 @@ TEST_F(Motion, ATurnToDirectionTurnsHisFacingTowardItsTargetByTheTurnStep)
     EXPECT_NEAR(player_.movementDirection, core::kFullTurn - step, 2) << "the direction toward the desired one";
 }
 
+TEST_F(Motion, ASprinterWhenTheFieldTurnsRunsOnTheSameWayOverTheGroundAtFullSpeed)
+{
+    Sprint(1);
+    player_.position = {3, -12, 0};
+    player_.previousPosition = {3, -12.1f, 0};
+    player_.heading = core::kQuarterTurn;
+    player_.request.facing = core::kQuarterTurn;
+    player_.motion.velocity = {0, 0.15f, 0};
+    const float limitBefore = player_.motion.rateLimit;
+    MotionMirror(player_);
+    EXPECT_FLOAT_EQ(player_.position.x, -3);
+    EXPECT_FLOAT_EQ(player_.position.y, 12);
+    EXPECT_FLOAT_EQ(player_.previousPosition.y, 12.1f) << "the last step is turned too, or he seems to jump";
+    EXPECT_FLOAT_EQ(player_.motion.velocity.y, -0.15f);
+    const core::Angle away = 3 * core::kQuarterTurn;
+    for (const core::Angle angle : {player_.heading, player_.movementDirection, MotionDesiredDirection(player_),
+                                    player_.request.direction, player_.request.facing})
+        EXPECT_EQ(angle, away);
+    // His run and his target agree as they did: no reversal, so the limit stays the sprinter's.
+    MotionLimitsPlayer(player_);
+    EXPECT_NEAR(player_.motion.rateLimit, limitBefore, 1e-6f);
+    EXPECT_GT(player_.motion.acceleration, 0);
+}
+
 }  // namespace
 }  // namespace match

@@ -132,6 +132,66 @@ TEST_F(QueryStatements, ACallSiteRunAgainTakesItsNewValuesAndTheTableAsItNowIs)
     EXPECT_EQ(countFrom(3u), 0);
 }
 
+TEST_F(QueryStatements, ASelectBuiltAtRunTimeReadsWithItsNewNumbersAndTheTableAsItNowIs)
+{
+    // Selects of one shape keep their set-up between calls; only their numbers change.
+    const auto winsOf = [](DbCond where) {
+        DbValueList row{"TWIN"_cc};
+        return DbSelectFirst("TEAM"_cc, where, row) == DbResult::Ok ? row[0].Int() : -1;
+    };
+    const auto byTeam = [&](auto team) { return winsOf(DbCol("TGID"_cc) == team); };
+    EXPECT_EQ(byTeam(1u), 10);
+    EXPECT_EQ(byTeam(2u), 4);
+    EXPECT_EQ(byTeam(9u), -1);
+    EXPECT_EQ(byTeam(3), 7);
+    // Against an unsigned column nothing is below 0, and a negative number is a huge one.
+    EXPECT_EQ(winsOf(DbCol("TGID"_cc) >= 0u), 10);
+    EXPECT_EQ(winsOf(DbCol("TGID"_cc) >= -1), -1);
+    EXPECT_EQ(winsOf(DbCol("TGID"_cc) >= 3u), 7);
+    // The number on either side, and trees of and and or.
+    EXPECT_EQ(winsOf(DbCond(2u) == DbCol("TGID"_cc)), 4);
+    EXPECT_EQ(winsOf(DbCol("TGID"_cc) > 1u && DbCol("TWIN"_cc) > 5), 7);
+    EXPECT_EQ(winsOf(DbCol("TGID"_cc) > 2u && DbCol("TWIN"_cc) > 8), -1);
+    EXPECT_EQ(winsOf(DbCol("TGID"_cc) == 9u || DbCol("TWIN"_cc) < 5), 4);
+    EXPECT_EQ(winsOf(DbCol("TGID"_cc) == 3u || DbCol("TWIN"_cc) < 5), 4);
+
+    // Rows changed between calls, and an index made between them.
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 5 where TGID = 2"_q), DbResult::Ok);
+    EXPECT_EQ(byTeam(2u), 5);
+    ASSERT_EQ(DbExec("create ? unique index on TEAM order by TGID"_q, "TGIX"_cc), DbResult::Ok);
+    EXPECT_EQ(byTeam(3u), 7);
+    EXPECT_EQ(byTeam(1u), 10);
+
+    // The default database changes with the use stack: its table of the same code is another.
+    ASSERT_EQ(DbUsePush(kOther), DbResult::Ok);
+    DbValueList row{"TGID"_cc};
+    EXPECT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 1u, row), DbResult::NoRow);
+    ASSERT_EQ(DbUsePop(), DbResult::Ok);
+
+    // The table made again, its fields in other places and of other widths, then with a float where the key was.
+    ASSERT_EQ(DbDropTable(DbTableId(kLeague, "TEAM"_cc)), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable("TEAM"_cc,
+                            {{"TCOD"_cc, DbValueType::Unsigned, 32},
+                             {"TGID"_cc, DbValueType::Unsigned, 12},
+                             {"TWIN"_cc, DbValueType::Signed, 16}},
+                            kTeamRows),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 2, TWIN = -300, TCOD = 7"_q), DbResult::Ok);
+    EXPECT_EQ(byTeam(2u), -300);
+    EXPECT_EQ(byTeam(1u), -1);
+    ASSERT_EQ(DbDropTable(DbTableId(kLeague, "TEAM"_cc)), DbResult::Ok);
+    ASSERT_EQ(
+        DbCreateTable("TEAM"_cc, {{"TGID"_cc, DbValueType::Float, 32}, {"TWIN"_cc, DbValueType::Signed, 8}}, kTeamRows),
+        DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 2.5, TWIN = 1"_q), DbResult::Ok);
+    EXPECT_EQ(byTeam(2u), -1);
+    EXPECT_EQ(winsOf(DbCol("TGID"_cc) >= 2u), 1);
+    EXPECT_EQ(winsOf(DbCol("TGID"_cc) >= 3u), -1);
+    // A table gone is reported as it always is.
+    ASSERT_EQ(DbDropTable(DbTableId(kLeague, "TEAM"_cc)), DbResult::Ok);
+    EXPECT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 2u, row), DbResult::NoSuchTable);
+}
+
 TEST_F(QueryStatements, ACallSiteTakesItsLastWalkOnlyWhileTheTableAndItsIndexesStandAsTheyWere)
 {
     const auto winsOf = [](uint32_t team) { return DbValueOr(-1, "select TWIN from TEAM where TGID = ?"_q, team); };

@@ -415,6 +415,53 @@ TEST_F(StorageTest, SeekFindsWhereTheMatchingRowsBegin)
     EXPECT_EQ(index.Seek({13, {}}, DbOp::Greater), kNoSlot);
 }
 
+TEST_F(StorageTest, SeeksOnSignedKeysEitherWayFindTheFirstEntryThatSatisfiesTheTestAsRowsChange)
+{
+    MakeTable(16);
+    for (const int32_t key : {-7, 3, -7, 0, 12, -2048, 2047})
+        ASSERT_EQ(Insert(key, 0), DbResult::Ok);
+    ASSERT_EQ(DbCreateIndex(kTable, "ASCE"_cc, {{"KEYS"_cc}}), DbResult::Ok);
+    ASSERT_EQ(DbCreateIndex(kTable, "DESC"_cc, {{"KEYS"_cc, DbDirection::Descending}}), DbResult::Ok);
+    const auto keyOf = [](uint16_t slot) { return DbReadValue(Table(), 0, Table().Record(slot)).Int(); };
+    const auto holds = [](int32_t key, DbOp op, int32_t value) {
+        switch (op) {
+        case DbOp::Less:
+            return key < value;
+        case DbOp::LessOrEqual:
+            return key <= value;
+        case DbOp::Equal:
+            return key == value;
+        case DbOp::Greater:
+            return key > value;
+        default:
+            return key >= value;
+        }
+    };
+    // Where the matching rows begin is the first entry in the index's order that matches, found by a walk.
+    const auto checkEverySeek = [&](std::string_view when) {
+        for (const FourCc id : {"ASCE"_cc, "DESC"_cc}) {
+            const DbIndex& index = *DbIndexFind(Table(), id);
+            for (const DbOp op : {DbOp::Less, DbOp::LessOrEqual, DbOp::Equal, DbOp::Greater, DbOp::GreaterOrEqual}) {
+                for (const int32_t value : {-2049, -2048, -8, -7, -1, 0, 5, 12, 2047}) {
+                    uint16_t expected = index.First();
+                    while (expected != kNoSlot && !holds(keyOf(expected), op, value))
+                        expected = index.Next(expected);
+                    const DbKeyProbe probe{static_cast<uint32_t>(value), {}};
+                    EXPECT_EQ(index.Seek(probe, op), expected)
+                        << when << ": " << ToString(id) << " op " << static_cast<uint32_t>(op) << " value " << value;
+                }
+            }
+        }
+    };
+    checkEverySeek("as built");
+    ASSERT_EQ(DbUpdate(kTable, DbCol("KEYS"_cc) == -7, {{"KEYS"_cc, 20}}), DbResult::Ok);
+    ASSERT_EQ(DbDelete(kTable, DbCol("KEYS"_cc) == 0), DbResult::Ok);
+    ASSERT_EQ(Insert(-1, 0), DbResult::Ok);
+    ASSERT_EQ(Insert(5, 0), DbResult::Ok);
+    EXPECT_EQ(KeysInOrder(*DbIndexFind(Table(), "DESC"_cc)), (std::vector<int32_t>{2047, 20, 20, 12, 5, 3, -1, -2048}));
+    checkEverySeek("after changes");
+}
+
 TEST_F(StorageTest, AUniqueIndexRefusesEqualKeysOnInsertAndUpdateAndChangesNothing)
 {
     MakeTable(10);

@@ -17,10 +17,10 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/variant_pickers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/match_services.h"
-#include "pending/match_world.h"
 
 #include <algorithm>
 #include <array>
@@ -369,7 +369,7 @@ void PlaybookSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
     if (code != anim::HandlerCode::Queued &&
         !(code == anim::HandlerCode::Due && anim::AnimTrackCount(list, tracks, animId) == 0))
         return;
-    person->links[0] = pending::SidePlayFlipped(person->team) ? 2 : 1;
+    person->links[0] = SidePlayFlipped(person->team) ? 2 : 1;
     StartVariant(sources, BestOf(sources, person->links), animId, list, tracks, owner);
 }
 

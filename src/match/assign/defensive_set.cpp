@@ -17,6 +17,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/match_teams.h"
@@ -208,7 +209,7 @@ void DefensiveSetSpot(FieldPlayer& player, Vec2& spot, int32_t& facing)
     const FormationRecord* formationRecord = TeamPlaybook(player.team);
     if (formationRecord != nullptr && player.index < kFormationPositions) {
         const AlignmentEntry& entry = formationRecord->grid[0][player.index];
-        facing = pending::SidePlayFlipped(player.team) ? entry.mirroredFacing : entry.facing;
+        facing = SidePlayFlipped(player.team) ? entry.mirroredFacing : entry.facing;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
@@ -335,7 +336,7 @@ void CpuMotionSetup()
         return;
     int32_t player = (*chosen)[0];
     int32_t direction = (*chosen)[2];
-    if (pending::SidePlayFlipped(ScrimOffenseSide())) {
+    if (SidePlayFlipped(ScrimOffenseSide())) {
         direction = 4 - direction;
         player = MirrorPartner(player);
     }

@@ -1015,7 +1015,10 @@ void CreditInterceptionReturn(EntityRef returner, float startY, float endY)
 
 bool SnapOffensePlayIsPass()
 {
-    return PlanCachePass();
+    // The snapping side's own play: by the time a play is credited a turnover on downs has handed the ball over, and
+    // the side in possession is then the defense, whose play is never a pass.
+    const PlaybookSelection* selection = PlaybookSelectionOf(ScrimSnapOffenseSide(), 0);
+    return selection != nullptr && PlayTypeIsPass(selection->play);
 }
 
 }  // namespace match

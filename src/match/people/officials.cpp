@@ -17,6 +17,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/motion.h"
 #include "match/world/play_result.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match.h"
@@ -287,7 +288,7 @@ void RefereesShow()
 template <typename Record>
 void MirrorOne(Record& record, AssignKind kind)
 {
-    pending::MotionMirror(record);
+    MotionMirror(record);
     AssignEntity entity = AssignEntityOf(record);
     (void)AssignDispatch(kind, record.Script(), AssignHandlerKind::Event, 1, entity);
 }

@@ -375,6 +375,12 @@ SideSelection* SideSelectionOf(int32_t side)
     return &block.sides[static_cast<size_t>(side)];
 }
 
+bool SidePlayFlipped(int32_t side)
+{
+    const SideSelection* selection = SideSelectionOf(side);
+    return selection != nullptr && selection->mirror != 0;
+}
+
 void AttachMatchPlaybooks(int32_t, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense, int32_t firstDefense,
                           int32_t secondOffense, int32_t secondDefense)
 {

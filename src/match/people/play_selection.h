@@ -128,6 +128,8 @@ void SituationPenaltyDefense(PlayCallSituation& situation);
 
 /// The sides' selection states; null for a side other than 0 and 1.
 [[nodiscard]] SideSelection* SideSelectionOf(int32_t side);
+/// Whether the side runs its current play mirrored (its selection's mirror byte is set); false for another side.
+[[nodiscard]] bool SidePlayFlipped(int32_t side);
 
 void AttachMatchPlaybooks(int32_t context, int32_t firstTeam, int32_t secondTeam, int32_t firstOffense,
                           int32_t firstDefense, int32_t secondOffense, int32_t secondDefense);

@@ -22,6 +22,7 @@
 #include "match/steps/pass_release.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/motion.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 
@@ -194,7 +195,7 @@ void PlayersMirror()
     if (PlayersBlock* block = Players())
         CldWorldMirror(block->collision.View());
     ForEachPlayer([](FieldPlayer& player) {
-        pending::MotionMirror(player);
+        MotionMirror(player);
         AssignEntity entity = EntityOf(player);
         (void)AssignDispatch(AssignKind::Player, player.Script(), AssignHandlerKind::Event, 1, entity);
         EntityUpdateMatrices(player);

@@ -4,6 +4,7 @@
 #include "match/world/anim_services.h"
 
 #include "match/people/entity_ik.h"
+#include "match/world/motion.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 #include "pending/online.h"
@@ -282,7 +283,7 @@ void StaffPlaceFigures()
 void StaffMirror()
 {
     ForEachCharacter([](StaffCharacter& character) {
-        pending::MotionMirror(character.Entity());
+        MotionMirror(character.Entity());
         (void)AssignDispatch(AssignKind::Staff, character.Script(), AssignHandlerKind::Event, 1,
                              character.ScriptEntity());
     });

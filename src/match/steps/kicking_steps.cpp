@@ -33,6 +33,7 @@
 #include "match/steps/check_handlers.h"
 #include "match/steps/snap_steps.h"
 #include "match/world/ball/ball.h"
+#include "match/world/pre_snap.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_steps.h"
 
@@ -337,7 +338,7 @@ uint8_t KickerSetUpdate(AssignEntity& entity)
             (ball != nullptr && ball->state == static_cast<int32_t>(BallState::Spotted)) || AfterSafety();
         if (player->position.y < kDeepKickerY) {
             Request(*player, RequestMode::TurnAndRun, core::kQuarterTurn, kWalkUpSpeed);
-        } else if (ballReady && (ScrimDown() != kDownKickOff || OffenseSetForSnap())) {
+        } else if (ballReady && (ScrimDown() != kDownKickOff || OffenseAllPlayersSet())) {
             Play(*player, kAnimKickerSet, kSetVariantReady, 0xFF);
             Stand(*player);
             state.stage = static_cast<uint8_t>(SetStage::Ready);

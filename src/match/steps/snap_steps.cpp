@@ -37,6 +37,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/man_in_motion.h"
 #include "match/world/match_services.h"
+#include "match/world/pre_snap.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
@@ -499,7 +500,7 @@ uint8_t CadenceUpdate(AssignEntity& entity)
         }
         return 0;
     }
-    if (state.gestureState == -1 && state.setForSnapDone == 0 && OffenseSetForSnap()) {
+    if (state.gestureState == -1 && state.setForSnapDone == 0 && OffenseAllPlayersSet()) {
         state.setForSnapDone = 1;
         state.gestureState = 5;
     }

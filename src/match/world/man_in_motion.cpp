@@ -14,6 +14,7 @@
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
@@ -268,7 +269,7 @@ bool MotionCandidateSpot(const MotionCandidate& candidate, bool motionSpot, floa
         person->index >= kPlayersPerSide)
         return false;
     const AlignmentEntry& entry = formation->grid[static_cast<size_t>(spot)][person->index];
-    const bool flipped = pending::SidePlayFlipped(side);
+    const bool flipped = SidePlayFlipped(side);
     out[0] = flipped ? entry.mirroredX : entry.x;
     out[1] = flipped ? entry.mirroredY : entry.y;
     return true;

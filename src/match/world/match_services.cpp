@@ -9,6 +9,7 @@
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
@@ -217,7 +218,7 @@ void PlayerFormationSpot(const FieldPlayer& player, float out[2])
     if (formation == nullptr || player.index >= kFormationPositions)
         return;
     const AlignmentEntry& entry = formation->grid[0][player.index];
-    const bool flipped = pending::SidePlayFlipped(player.team);
+    const bool flipped = SidePlayFlipped(player.team);
     out[0] += flipped ? entry.mirroredX : entry.x;
     out[1] += flipped ? entry.mirroredY : entry.y;
 }

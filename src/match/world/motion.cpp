@@ -619,6 +619,19 @@ void HalfTurn(int32_t angles[2])
     angles[1] = (angles[1] + core::kHalfTurn) & core::kAngleMask;
 }
 
+void MotionMirror(FieldEntity& person)
+{
+    const auto turn = [](Angle& angle) { angle = (angle + core::kHalfTurn) & core::kAngleMask; };
+    for (core::Vec3T* point : {&person.position, &person.previousPosition, &person.motion.velocity}) {
+        point->x = -point->x;
+        point->y = -point->y;
+    }
+    for (Angle* angle :
+         {&person.heading, &person.movementDirection, &person.motion.velocityDirection, &MotionDesiredDirection(person),
+          &person.request.direction, &person.request.facing, &person.previous.direction, &person.previous.facing})
+        turn(*angle);
+}
+
 void MotionCoast(FieldEntity& person, float)
 {
     person.motion.acceleration = 0;

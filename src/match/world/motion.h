@@ -86,6 +86,10 @@ void MotionCounterClear(FieldEntity& person);
 void PersonAirGravity(FieldEntity& person);
 void MotionPoseClear(void* record16);
 void HalfTurn(int32_t angles[2]);
+/// A person's motion turned with the field: positions and velocity negated, and every heading of the motion (facing,
+/// movement and velocity directions, the desired direction, this and the last frame's requests) turned by half a
+/// turn, so that a person running when the field turns keeps running the same way over the ground.
+void MotionMirror(FieldEntity& person);
 void MotionSwitchSound();
 /// The phase flag of the motion records: 16 while the match's group of modules runs, else 32.
 [[nodiscard]] uint32_t MotionPhaseFlag();

@@ -457,7 +457,17 @@ private:
     /// Where the slot's entry goes, or stands, in the order.
     [[nodiscard]] size_t PlaceOf(uint16_t slot) const;
 
+    /// The first key of a slot's entry as a word whose plain unsigned order is the index's order of that key.
+    [[nodiscard]] uint32_t FirstWord(uint16_t slot) const;
+    /// A probe's number as such a word.
+    [[nodiscard]] uint32_t ProbeWord(uint32_t number) const;
+
     std::vector<uint32_t> keyCache_;  ///< number keys of every slot's entry, key count per slot
+    /// Whether the first key is a whole-number column, whose entries' words `firstWords_` keeps.
+    bool wordKey_ = false;
+    /// With a whole-number first key: FirstWord of each entry, side by side with `entries_`, so that a search reads
+    /// one block of words in place of each entry's key through its slot.
+    std::vector<uint32_t> firstWords_;
     std::vector<uint64_t> sequence_;  ///< when each slot's entry came; later ones go first among equals
     uint64_t nextSequence_ = 1;
     std::vector<uint8_t> present_;  ///< whether each slot has an entry

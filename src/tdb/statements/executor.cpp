@@ -30,8 +30,9 @@ struct KeptPlan {
     /// Planning and walking change only its walks, its rows and the nodes that planning adds and takes away again, and
     /// every run puts all of its values in afresh: so it serves run after run as it stands.
     statements::Join join;
-    std::vector<int32_t> nodes;  ///< the compiled comparison of each value
-    bool busy = false;           ///< a run is using `join`: a statement of the same site nested in it sets up anew
+    std::vector<int32_t> nodes;     ///< the compiled comparison of each value
+    bool busy = false;              ///< a run is using `join`: a statement of the same site nested in it sets up anew
+    statements::KeptFields fields;  ///< of `join`, for a select
 };
 
 struct ExecutorState {
@@ -225,6 +226,7 @@ void Keep(KeptPlan& plan, const statements::Join& join)
         return;
     plan.join = join;
     plan.join.KeepPlans();
+    plan.fields.Clear();
     plan.table = &join.Table(0);
     plan.serial = join.Table(0).serial;
     plan.ready = true;
@@ -272,7 +274,7 @@ DbResult SelectFirstKept(const ParsedStatement& statement, DbArgs args, KeptPlan
     statements::Join* join = nullptr;
     DbResult result = SetUpJoin(statement, args, &plan, fresh, join);
     if (result == DbResult::Ok)
-        result = statements::SelectFirstSetUp(*join, kept.fields);
+        result = statements::SelectFirstSetUp(*join, kept.fields, join == &plan.join ? &plan.fields : nullptr);
     status.rows = result == DbResult::Ok ? 1 : 0;
     if (result == DbResult::Ok)
         statements::WriteOutputs(kept, firstOverride);

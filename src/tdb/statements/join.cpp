@@ -468,6 +468,23 @@ bool Join::KeptWalkHolds() const
     return true;
 }
 
+bool Join::OwnIsSeeks(size_t depth) const
+{
+    const Walk& walk = walks_[depth];
+    const int32_t own = own_[depth];
+    if (own == kNone)
+        return false;
+    if (walk.seekSecond == kNone)
+        return own == walk.seek;
+    const CompiledNode& node = condition_.Node(own);
+    if (node.op != DbOp::And || node.left.kind != OperandKind::SubCondition ||
+        node.right.kind != OperandKind::SubCondition)
+        return false;
+    const auto left = static_cast<int32_t>(node.left.value);
+    const auto right = static_cast<int32_t>(node.right.value);
+    return (left == walk.seek && right == walk.seekSecond) || (left == walk.seekSecond && right == walk.seek);
+}
+
 bool Join::Candidate(size_t depth, bool first)
 {
     Walk& walk = walks_[depth];
@@ -510,13 +527,16 @@ bool Join::Candidate(size_t depth, bool first)
                 return true;
         return false;
     }
+    // A keyed lookup's own condition is mostly the seek itself, or the and of its two seeks: a row that passes them
+    // passes it, and is not tested again.
+    const bool ownIsSeeks = walk.seek != kNone && OwnIsSeeks(depth);
     for (; slot != kNoSlot;
          slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot)) {
         if (walk.seek != kNone && !condition_.Holds(walk.seek, rows))
             break;  // past the rows that the seek found
         if (walk.seekSecond != kNone && !condition_.Holds(walk.seekSecond, rows))
             break;
-        if (condition_.Holds(own_[depth], rows))
+        if (ownIsSeeks || condition_.Holds(own_[depth], rows))
             return true;
     }
     slot = kNoSlot;

@@ -94,6 +94,8 @@ private:
 
     [[nodiscard]] DbResult Descend(size_t depth);
     [[nodiscard]] bool Candidate(size_t depth, bool first);
+    /// Whether the table's own condition is no more than the seeks of its walk, so that a row they pass passes it.
+    [[nodiscard]] bool OwnIsSeeks(size_t depth) const;
     [[nodiscard]] int32_t PushDown(int32_t root);
     void FaceLinks(size_t depth, int32_t root);
     void PlanTable(size_t depth);

@@ -18,10 +18,7 @@ using statements::Join;
 namespace {
 
 /// Where each entry of a value list lives in the join.
-struct ResolvedEntry {
-    uint8_t table;
-    uint8_t column;
-};
+using ResolvedEntry = statements::FieldPlace;
 
 /// Resolved entries, held in place for the short lists that most statements have.
 class ResolvedList {
@@ -76,6 +73,56 @@ DbResult Resolve(const Join& join, const DbValueList& list, ResolvedList& out)
         }
         out.push_back({static_cast<uint8_t>(position), column});
     }
+    return DbResult::Ok;
+}
+
+void ReadList(const Join& join, std::span<const ResolvedEntry> resolved, DbValueList& list);
+
+bool SameFields(const std::vector<DbField>& known, const DbValueList& fields)
+{
+    if (known.size() != fields.size())
+        return false;
+    for (size_t i = 0; i < known.size(); ++i) {
+        const DbField& field = fields.begin()[static_cast<ptrdiff_t>(i)].field;
+        if (known[i].code != field.code || known[i].table != field.table)
+            return false;
+    }
+    return true;
+}
+
+/// Where the fields lie in a kept join, found once for each list of fields that its runs read.
+DbResult ResolveKept(const Join& join, statements::KeptFields& kept, const DbValueList& fields,
+                     std::span<const ResolvedEntry>& entries)
+{
+    if (!SameFields(kept.fields, fields)) {
+        ResolvedList resolved;
+        kept.Clear();
+        DB_TRY(Resolve(join, fields, resolved));
+        const std::span<const ResolvedEntry> found = resolved;
+        kept.places.assign(found.begin(), found.end());
+        for (const DbValueEntry& entry : fields)
+            kept.fields.push_back(entry.field);
+    }
+    entries = kept.places;
+    return DbResult::Ok;
+}
+
+/// Reads the first combination of a join that is set up and planned; `kept`, when given, is what the join keeps of
+/// its fields.
+DbResult SelectFirstOf(Join& join, DbValueList& fields, DbRowStamp* stamp, statements::KeptFields* kept)
+{
+    ResolvedList resolved;
+    std::span<const ResolvedEntry> entries;
+    if (kept != nullptr) {
+        DB_TRY(ResolveKept(join, *kept, fields, entries));
+    } else {
+        DB_TRY(Resolve(join, fields, resolved));
+        entries = resolved;
+    }
+    DB_TRY(join.First());
+    ReadList(join, entries, fields);
+    if (stamp != nullptr)
+        *stamp = {{join.Table(0).serial, join.Table(0).Changes()}, join.Slot(0)};
     return DbResult::Ok;
 }
 
@@ -520,29 +567,187 @@ DbResult DeleteSetUp(Join& join, DbStatus* status)
     return DeletePlanned(join, status);
 }
 
-DbResult SelectFirstSetUp(Join& join, DbValueList& fields)
+DbResult SelectFirstSetUp(Join& join, DbValueList& fields, KeptFields* kept)
 {
     join.Plan();
-    ResolvedList resolved;
-    DB_TRY(Resolve(join, fields, resolved));
-    DB_TRY(join.First());
-    ReadList(join, resolved, fields);
-    return DbResult::Ok;
+    return SelectFirstOf(join, fields, nullptr, kept);
 }
 
 }  // namespace statements
 
+namespace {
+
+/// What a select of the first row keeps for the conditions that code builds at run time: callers read rows of one
+/// shape again and again (a player by his id, a skivor by his team and post), and only the numbers change. A shape is
+/// one table and a tree of and, or and comparisons of its columns with numbers. Its join is kept set up, as a
+/// statement's call site keeps its own, and each run puts its numbers in; it serves only the table object that it
+/// was set up over, with the serial that it had.
+struct KeptSelect {
+    static constexpr size_t kLongestShape = 48;
+    static constexpr size_t kMostValues = 12;
+
+    /// The tree with its numbers left out, word by word; empty while nothing is kept.
+    std::vector<uint32_t> shape;
+    const DbTable* table = nullptr;
+    uint64_t serial = 0;
+    Join join;
+    std::vector<int32_t> nodes;  ///< the compiled comparison of each number, in the tree's order
+    bool busy = false;
+    statements::KeptFields fields;
+};
+
+/// A condition taken apart into its shape and its numbers.
+struct SelectShape {
+    std::array<uint32_t, KeptSelect::kLongestShape> words{};
+    size_t length = 0;
+    std::array<const DbValue*, KeptSelect::kMostValues> values{};
+    size_t valueCount = 0;
+
+    [[nodiscard]] std::span<const uint32_t> Words() const { return {words.data(), length}; }
+    bool Add(uint32_t word)
+    {
+        if (length == words.size())
+            return false;
+        words[length++] = word;
+        return true;
+    }
+};
+
+bool IsNumberValue(const DbValue& value)
+{
+    return value.Type() == DbValueType::Signed || value.Type() == DbValueType::Unsigned ||
+           value.Type() == DbValueType::Float;
+}
+
+/// Takes the tree apart left side first, the order in which its compiled comparisons stand; false for anything that
+/// is not a shape.
+bool TakeApart(const DbCond& condition, SelectShape& shape)
+{
+    const DbCondNode* node = condition.Node();
+    if (node == nullptr || node->kind != DbCondNode::Kind::Operation || node->asFloat)
+        return false;
+    if (node->op == DbOp::And || node->op == DbOp::Or)
+        return shape.Add(static_cast<uint32_t>(node->op)) && TakeApart(node->left, shape) &&
+               TakeApart(node->right, shape);
+    if (!statements::IsComparison(node->op))
+        return false;
+    const DbCondNode* left = node->left.Node();
+    const DbCondNode* right = node->right.Node();
+    if (left == nullptr || right == nullptr || left->asFloat || right->asFloat)
+        return false;
+    const bool columnLeft = left->kind == DbCondNode::Kind::Column;
+    const DbCondNode* column = columnLeft ? left : right;
+    const DbCondNode* value = columnLeft ? right : left;
+    if (column->kind != DbCondNode::Kind::Column || value->kind != DbCondNode::Kind::Constant ||
+        !IsNumberValue(value->value) || shape.valueCount == shape.values.size())
+        return false;
+    shape.values[shape.valueCount++] = &value->value;
+    return shape.Add(static_cast<uint32_t>(node->op)) && shape.Add(columnLeft ? 1 : 0) &&
+           shape.Add(static_cast<uint32_t>(column->column.table)) &&
+           shape.Add(static_cast<uint32_t>(column->column.code)) &&
+           shape.Add(static_cast<uint32_t>(value->value.Type()));
+}
+
+/// The shape of a select over one table, with the table's codes at its head; false for any other.
+bool ShapeOf(const DbTableList& tables, const DbCond& where, SelectShape& shape)
+{
+    if (tables.entries.size() != 1)
+        return false;
+    if (!shape.Add(static_cast<uint32_t>(tables.database)) ||
+        !shape.Add(static_cast<uint32_t>(tables.entries[0].table)))
+        return false;
+    return where.IsEmpty() || TakeApart(where, shape);
+}
+
+struct KeptSelects {
+    static constexpr size_t kSlots = 256;
+    std::array<KeptSelect, kSlots> slots;
+};
+
+KeptSelect& KeptSelectFor(std::span<const uint32_t> shape)
+{
+    static KeptSelects kept;
+    uint32_t hash = 2166136261u;
+    for (const uint32_t word : shape) {
+        hash = (hash ^ word) * 16777619u;
+        hash ^= hash >> 15;
+    }
+    return kept.slots[hash % KeptSelects::kSlots];
+}
+
+/// The kept join of the shape with this run's numbers in it, or null where it must be set up afresh.
+Join* Rebound(KeptSelect& kept, const DbTableList& tables, const SelectShape& shape)
+{
+    if (kept.busy || kept.table == nullptr || !std::ranges::equal(kept.shape, shape.Words()))
+        return nullptr;
+    DbTable* table = nullptr;
+    if (DbLookupTable({tables.database, tables.entries[0].table}, table) != DbResult::Ok || table != kept.table ||
+        table->serial != kept.serial)
+        return nullptr;
+    for (size_t i = 0; i < shape.valueCount; ++i)
+        if (!kept.join.RebindNumber(kept.nodes[i], *shape.values[i]))
+            return nullptr;
+    kept.join.Plan();
+    return &kept.join;
+}
+
+/// Keeps a join just set up, and not yet planned, for the shape's later runs, when its compiled condition has one
+/// comparison for each number, so that each number has its place.
+void Keep(KeptSelect& kept, const Join& join, const SelectShape& shape)
+{
+    kept.table = nullptr;
+    if (join.Count() != 1 || !join.NumberComparisons(kept.nodes) || kept.nodes.size() != shape.valueCount)
+        return;
+    kept.join = join;
+    kept.join.KeepPlans();
+    kept.shape.assign(shape.words.begin(), shape.words.begin() + static_cast<ptrdiff_t>(shape.length));
+    kept.table = &join.Table(0);
+    kept.serial = join.Table(0).serial;
+    kept.fields.Clear();
+}
+
+/// Marks a kept select in use for the length of a run.
+class KeptUse {
+public:
+    explicit KeptUse(KeptSelect* kept) : kept_(kept)
+    {
+        if (kept_ != nullptr)
+            kept_->busy = true;
+    }
+    KeptUse(const KeptUse&) = delete;
+    KeptUse& operator=(const KeptUse&) = delete;
+    ~KeptUse()
+    {
+        if (kept_ != nullptr)
+            kept_->busy = false;
+    }
+
+private:
+    KeptSelect* kept_;
+};
+
+}  // namespace
+
 DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueList& fields, DbRowStamp* stamp)
 {
-    Join join;
-    DB_TRY(SetUp(join, tables, where));
-    ResolvedList resolved;
-    DB_TRY(Resolve(join, fields, resolved));
-    DB_TRY(join.First());
-    ReadList(join, resolved, fields);
-    if (stamp != nullptr)
-        *stamp = {{join.Table(0).serial, join.Table(0).Changes()}, join.Slot(0)};
-    return DbResult::Ok;
+    SelectShape shape;
+    KeptSelect* kept = ShapeOf(tables, where, shape) ? &KeptSelectFor(shape.Words()) : nullptr;
+    Join* join = kept != nullptr ? Rebound(*kept, tables, shape) : nullptr;
+    std::optional<Join> fresh;
+    if (join == nullptr) {
+        fresh.emplace();
+        const DbResult result = fresh->Setup(tables, where);
+        if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
+            statements::ReportMissing(result, fresh->MissingName());
+        DB_TRY(result);
+        if (kept != nullptr && !kept->busy)
+            Keep(*kept, *fresh, shape);
+        join = kept != nullptr && kept->table != nullptr ? &kept->join : &*fresh;
+        join->Plan();
+    }
+    KeptSelect* serving = kept != nullptr && join == &kept->join ? kept : nullptr;
+    const KeptUse use(serving);
+    return SelectFirstOf(*join, fields, stamp, serving != nullptr ? &serving->fields : nullptr);
 }
 
 std::optional<int32_t> DbSelectOneValue(const DbTableList& tables, const DbCond& where, DbField field)
@@ -754,7 +959,12 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
         if (write) {
             write = false;
             for (size_t i = 0; i < resolved.size(); ++i) {
-                unchanged[i] = live[i] == 0 || WritesNothing(*fieldColumns[i], stored[i], fields[i]) ? 1 : 0;
+                // A number handed back as it was read, of its column's own kind and bits, is the common case and
+                // writes nothing; any other value is weighed in full.
+                const DbValue& value = fields[i];
+                const bool asRead =
+                    fieldColumns[i]->IsNumber() && value.Type() == fieldColumns[i]->Type() && value.Bits() == stored[i];
+                unchanged[i] = live[i] == 0 || asRead || WritesNothing(*fieldColumns[i], stored[i], value) ? 1 : 0;
                 write = write || unchanged[i] == 0;
             }
         }

@@ -40,8 +40,27 @@ void NoteCursorOpened(DbCursorId id);
 
 [[nodiscard]] DbValue ToValue(const EvalValue& value);
 
-/// The first combination of a join that is set up and not yet planned, read into the fields.
-[[nodiscard]] DbResult SelectFirstSetUp(Join& join, DbValueList& fields);
+/// Where one field of a value list lies in a join: the table's position, and the column in it.
+struct FieldPlace {
+    uint8_t table;
+    uint8_t column;
+};
+
+/// The fields of a kept join's last read and where they lie: the runs of one call site mostly read the same ones.
+/// It belongs to one join as it was set up, and is cleared whenever that join is set up again.
+struct KeptFields {
+    std::vector<DbField> fields;
+    std::vector<FieldPlace> places;
+    void Clear()
+    {
+        fields.clear();
+        places.clear();
+    }
+};
+
+/// The first combination of a join that is set up and not yet planned, read into the fields; `kept`, when given,
+/// is what the join keeps of its fields.
+[[nodiscard]] DbResult SelectFirstSetUp(Join& join, DbValueList& fields, KeptFields* kept = nullptr);
 
 /// Writes the values into every combination of a join that is set up and not yet planned, as an update does.
 [[nodiscard]] DbResult UpdateSetUp(Join& join, DbValueList& values, DbStatus* status);

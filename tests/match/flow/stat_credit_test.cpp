@@ -334,6 +334,22 @@ TEST_F(StatCredit, EventListsBecomeTheStatisticsOfTheirPlayersAndTeams)
     }
 }
 
+TEST_F(StatCredit, ASackOnFourthDownIsASackAfterTheBallIsHandedOverOnDowns)
+{
+    // The snap is side 0's pass; by the time the play is credited the turnover on downs has given side 1 the ball,
+    // and side 1's own play is a run.
+    ScrimNewPlay();
+    PlaybookSelectionOf(1, 0)->play.typeCode = static_cast<int32_t>(PlayType::Run11);
+    ScrimSetOffenseSide(1);
+    MarkPlayClassCacheDirty();
+    const Case& sack = Cases()[1];
+    ASSERT_EQ(std::string(sack.play), "a sack seven yards behind the line");
+    ASSERT_EQ(franchise::StatClearGame(), tdb::DbResult::Ok);
+    Play(sack);
+    for (const Expected& e : sack.expected)
+        EXPECT_EQ(Value(e), e.value) << core::ToString(e.code);
+}
+
 TEST_F(StatCredit, AFieldGoalIsLoggedAsAScoreOfItsKickerWithItsDistance)
 {
     Play(Cases()[2], 0);

@@ -129,20 +129,20 @@ DbResult TeamRatingsCompute(TeamId team, DepthTables tables, UnitRatings& rating
     DB_TRY(DepthRows(tables.depth, team, rows));
     std::array<int32_t, kStarterSpotCount> values{};
     std::array<bool, kStarterSpotCount> filled{};
+    // One read of a starter's row gives what rates him and, after it, the high spread of each of his ratings.
+    DbValueList fields = RatedPlayerFields();
+    const size_t spreadsAt = fields.size();
+    for (size_t i = 0; i < kRatingAttributeCount; ++i)
+        fields.Add(kAttributes[i].highSpread);
     for (const DepthRow& row : rows) {
         const auto spot = FreeSpot(row.slot, [&](size_t i) { return filled[i]; });
         if (!spot)
             continue;
-        RatedPlayer rated;
-        DB_TRY(RatedPlayerRead(tables.players, row.player, rated));
-        // At the top of his scouted range: the adjustments raise what the ratings say. Every rating has its
-        // spread field, so one read of the row gives them all.
-        DbValueList spreads;
+        DB_TRY(DbSelectFirst(tables.players, DbCol("PGID"_cc) == row.player, fields));
+        RatedPlayer rated = RatedPlayerOf(fields);
+        // At the top of his scouted range: the adjustments raise what the ratings say.
         for (size_t i = 0; i < kRatingAttributeCount; ++i)
-            spreads.Add(kAttributes[i].highSpread);
-        DB_TRY(DbSelectFirst(tables.players, DbCol("PGID"_cc) == row.player, spreads));
-        for (size_t i = 0; i < kRatingAttributeCount; ++i)
-            rated.ratings[i] += spreads[i].Int();
+            rated.ratings[i] += fields[spreadsAt + i].Int();
         filled[*spot] = true;
         values[*spot] = std::clamp(rated.Computed(row.slot), 0, kHighestRating);
     }
@@ -195,12 +195,13 @@ DbResult FindStarters(TeamId team, const StarterRules& rules, uint8_t favourProm
     std::vector<DepthRow> rows;
     DB_TRY(DepthRows(rules.tables.depth, team, rows));
     Starters found{};
+    // Each read fills every field of the list, so one list serves all the rows.
+    DbValueList fields = RatedPlayerFields();
+    fields.Add("PAGE"_cc);
+    fields.Add("PYRP"_cc);
+    fields.Add("PCYL"_cc);
+    fields.Add("PFHO"_cc);
     for (const DepthRow& row : rows) {
-        DbValueList fields = RatedPlayerFields();
-        fields.Add("PAGE"_cc);
-        fields.Add("PYRP"_cc);
-        fields.Add("PCYL"_cc);
-        fields.Add("PFHO"_cc);
         DB_TRY(DbSelectFirst(rules.tables.players, DbCol("PGID"_cc) == row.player, fields));
         if (rules.underContractOnly && (fields.Int("PCYL"_cc) == 0 || fields.Int("PFHO"_cc) != 0))
             continue;
