@@ -326,6 +326,9 @@ float AssessPressure(FieldPlayer& passer, PassPlayState& state, OctantValues& pr
     PocketBiasKind bias = PocketBiasKind::AtTheLine;
     const float depth = Spot().y - passer.position.y;
     if (depth > kBehindTheSpot) {
+        // Only a passer still at the line starts from the at-the-line score; in the pocket each octant pressed past 3
+        // costs 20 of a score that starts at 0, so that a passer pressed from five sides reads every man as open.
+        score = 0.0f;
         bias = PocketBiasKind::Normal;
         const float threshold = PressureThreshold(passer);
         if (std::any_of(pressures.begin(), pressures.end(), [&](float p) { return p > threshold; })) {
