@@ -140,11 +140,11 @@ TEST_F(PlayByPlay, KickLinesNameTheHalfEachSpotLiesIn)
          53.0f,
          -5.0f,
          0,
-         -5.0f,
+         0,
          kSummaryFairCatch,
          true,
          1,
-         {" punt 45 yards from RAV 10", "fair catch by  at OWL 45", "goes down at the OWL 45"}},
+         {" punt 45 yards from RAV 10", "fair catch by  at OWL 45"}},
         {"a fair catch in the receivers' end zone",
          punt,
          0,
@@ -153,11 +153,11 @@ TEST_F(PlayByPlay, KickLinesNameTheHalfEachSpotLiesIn)
          8.0f,
          -52.0f,
          0,
-         -52.0f,
+         0,
          kSummaryFairCatch,
          true,
          1,
-         {" punt 47 yards from OWL 45", "fair catch by  in the endzone", "goes down at the endzone"}},
+         {" punt 47 yards from OWL 45", "fair catch by  in the endzone"}},
         {"a punt from the receivers' half that lands and dies",
          punt,
          1,
@@ -219,12 +219,11 @@ TEST_F(PlayByPlay, KickLinesNameTheHalfEachSpotLiesIn)
          23.0f,
          -20.0f,
          -25.0f,
-         -25.0f,
+         0,
          kSummaryBallLoose | kSummaryKickDeadAtSpot | kSummaryDeadLoose,
          true,
          -1,
-         {"FUMBLE", "out of bounds", " punt 30 yards from OWL 40", "out of bounds at RAV 25",
-          "out of bounds at the RAV 25"}},
+         {"FUMBLE", "out of bounds", " punt 30 yards from OWL 40", "out of bounds at RAV 25"}},
         {"a kick-off returned",
          SummaryPlayKind::Kickoff,
          0,
@@ -256,9 +255,6 @@ TEST_F(PlayByPlay, KickLinesNameTheHalfEachSpotLiesIn)
             s.endSpotSet = true;
         }
         s.flags = c.flags;
-        // A loose kick that went dead went over the sideline.
-        if ((c.flags & kSummaryDeadLoose) != 0)
-            s.endX = 26.7f;
         if (c.holderTeam >= 0)
             s.holder = EntityRef{EntityKind::Player, static_cast<uint8_t>(c.holderTeam), 3}.Handle();
         PlayByPlayForPlay(s);

@@ -549,10 +549,12 @@ void PlayByPlayForPlay(const PlaySummary& summary)
         }
         const bool incomplete = s.kind == SummaryPlayKind::Pass && s.pass.result == SummaryPassResult::Incomplete &&
                                 (s.flags & kSummaryBallLoose) == 0;
-        // A kick that somebody fielded, a fair catch among them, is told to its end like any other play.
-        const bool kickNotCaught =
-            (s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt) && !s.kick.caught;
-        if (!incomplete && !kickNotCaught && s.kind != SummaryPlayKind::FieldGoal)
+        const bool returnKick = s.kind == SummaryPlayKind::Kickoff || s.kind == SummaryPlayKind::Punt;
+        // A fair catch and a loose kick that went dead have no end of their own: the kick's line named the spot.
+        const bool kickEndTold = returnKick && ((s.flags & kSummaryFairCatch) != 0 ||
+                                                (s.holder == kNoEntity && (s.flags & kSummaryKickDeadAtSpot) != 0));
+        const bool kickNotCaught = returnKick && !s.kick.caught;
+        if (!incomplete && !kickNotCaught && !kickEndTold && s.kind != SummaryPlayKind::FieldGoal)
             EndLines(s);
     }
     if ((s.flags & kSummaryPenalty) != 0)
