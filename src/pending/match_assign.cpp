@@ -67,7 +67,6 @@ void StaffSceneQueueAll() {}
 
 namespace pending {
 
-void MatchSnapBookkeeping() {}
 void PlayHistoryPerPlayReset() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}

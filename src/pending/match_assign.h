@@ -55,14 +55,12 @@ struct FieldPlayer;
 
 namespace pending {
 
-/// The match flow's and the play history's parts of the snap that their headers do not declare yet: the flow's snap
-/// bookkeeping, the per-play reset of the play history, each side's snap step, the release
-/// of the man in motion into the play, the play clock's snap step, the per-play rules reset, the defender's coverage
-/// preparation, the run class of the plan cache with the defence's answer, the offense play's name, whether the play
-/// counts for the team's statistics, the online report of the play choices, whether the
-/// play calls for offense player 0 to take the snap too, and the blitz pick-up event of the defender reactions. Until
-/// they exist, each does nothing and answers the neutral value.
-void MatchSnapBookkeeping();
+/// The parts of the snap that their headers do not declare yet: the per-play reset of the play history,
+/// each side's snap step, the release of the man in motion into the play, the play clock's snap step, the per-play
+/// rules reset, the defender's coverage preparation, the run class of the plan cache with the defence's answer, the
+/// offense play's name, whether the play counts for the team's statistics, the online report of the play choices,
+/// whether the play calls for offense player 0 to take the snap too, and the blitz pick-up event of the defender
+/// reactions. Until they exist, each does nothing and answers the neutral value.
 void PlayHistoryPerPlayReset();
 void RulesPerPlayReset();
 void PrepareDefenderCoverage(match::FieldPlayer& defender);

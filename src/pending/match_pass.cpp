@@ -22,12 +22,6 @@ __attribute__((weak)) bool PasserNearLine()
     return false;
 }
 
-__attribute__((weak)) float InteractionForce(const FieldPlayer& player)
-{
-    (void)player;
-    return 0.0f;
-}
-
 __attribute__((weak)) void NoteCarryAnimation(FieldPlayer& player)
 {
     (void)player;
@@ -38,11 +32,6 @@ __attribute__((weak)) void GameIntfSetPassMode() {}
 __attribute__((weak)) core::Angle GameCameraHeading()
 {
     return core::kQuarterTurn;
-}
-
-__attribute__((weak)) void SetGameCameraMode(int32_t mode)
-{
-    (void)mode;
 }
 
 __attribute__((weak)) bool VisionConeClears(const FieldPlayer& receiver)

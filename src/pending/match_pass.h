@@ -21,9 +21,6 @@ void SetDownfieldPassTarget(const FieldPlayer& receiver);
 /// Whether the ball holder on his pass play has left the pocket on the run or is about to cross the line; the camera
 /// utilities that answer it are not built, so never.
 [[nodiscard]] bool PasserNearLine();
-/// The force of the hit the player is taking in his current physical interaction; the interaction engine does not
-/// report one yet, so 0.
-[[nodiscard]] float InteractionForce(const FieldPlayer& player);
 /// Records the pending animation as the player's carry animation; the carry animation is not kept yet.
 void NoteCarryAnimation(FieldPlayer& player);
 /// Turns the game interface's pass mode on for the user's passer; the game interface is not built yet.
@@ -31,10 +28,9 @@ void GameIntfSetPassMode();
 /// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
 /// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
 /// player walks onto the spot.
-/// The game camera's heading, against which a person's stick points, and its mode; the game camera is not driven
-/// in the match yet, so the stick reads as seen from behind the offense and no mode is set.
+/// The game camera's heading, against which a person's stick points; until the user's passing reads the camera,
+/// the stick reads as seen from behind the offense.
 [[nodiscard]] core::Angle GameCameraHeading();
-void SetGameCameraMode(int32_t mode);
 /// The vision cone's part of the passing input: whether the cone clears a receiver for a throw, selecting him with
 /// a first press, noting a throw, the run state when the passer runs and the reset of its input flags. The cone's
 /// input handling is not built, so every receiver is cleared and the rest does nothing.

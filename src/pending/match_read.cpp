@@ -31,6 +31,8 @@ bool ActorSlotStep(uint8_t)
 
 void ActorSlotRelease(uint8_t) {}
 
+void ActorSlotsReleaseAll() {}
+
 bool OwnerMedicalStaffShortens(const match::FieldPlayer&)
 {
     return false;

@@ -34,6 +34,8 @@ void PenaltyDecisionUpNotice();
 /// One step of the slot's scene; false once it has ended.
 [[nodiscard]] bool ActorSlotStep(uint8_t slot);
 void ActorSlotRelease(uint8_t slot);
+/// Releases every actor slot and clears the actor tables; there are no slots to release yet.
+void ActorSlotsReleaseAll();
 /// Whether the owner's medical staff takes a unit off the length of the player's injury; the owner mode keeps no
 /// rule for it yet, so it never does.
 [[nodiscard]] bool OwnerMedicalStaffShortens(const match::FieldPlayer& player);

@@ -4,4 +4,13 @@ namespace pending {
 
 void ReplayRegisterChannel(std::string_view, ReplayChannelWriter, ReplayChannelReader, uint8_t) {}
 
+void ReviewReplayStart(const match::PlayResult&, int32_t) {}
+
+bool ReviewReplayPlaying()
+{
+    return false;
+}
+
+void ReplayViewReset() {}
+
 }  // namespace pending

@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+namespace match {
+struct PlayResult;
+}
+
 namespace pending {
 
 using ReplayChannelWriter = void (*)(core::BitStreamT& stream, bool store);
@@ -15,5 +19,13 @@ using ReplayChannelReader = void (*)(core::BitStreamT& stream, int32_t frame);
 /// frames it spans.
 void ReplayRegisterChannel(std::string_view name, ReplayChannelWriter writer, ReplayChannelReader reader,
                            uint8_t frames);
+
+/// The review's showing of the play: the two head skivors' replay marks, the play's result handed to the replay and
+/// its playback started under a side's controller. The replay's playback is not built, so nothing plays.
+void ReviewReplayStart(const match::PlayResult& result, int32_t controllingSide);
+/// Whether the review's replay still plays: never, while there is no playback.
+[[nodiscard]] bool ReviewReplayPlaying();
+/// Puts the replay's view back after a review; there is no replay view yet.
+void ReplayViewReset();
 
 }  // namespace pending

@@ -97,8 +97,6 @@ void CheckBallAtFeet(FieldPlayer& player)
     (void)player;
 }
 
-void SetPassCameraMode() {}
-
 int32_t CurrentPassKind()
 {
     return 0;
@@ -118,7 +116,7 @@ uint8_t ReceiverInputCheck(FieldPlayer& player, const UserControlInput& input)
 
 void UserSteering(FieldPlayer& player, const UserControlInput& input)
 {
-    if (StickCentred(input) && (player.flags & kPlayerInPocket) != 0)
+    if (StickCentred(input) && (player.flags & kPlayerLeftPocketByUser) != 0)
         player.request.speed = 0;
 }
 
@@ -180,12 +178,6 @@ const FormationRecord* PlayCallPlaybookBlock(int32_t side)
     return nullptr;
 }
 
-bool PlayerRolePairListed(const FieldPlayer& player)
-{
-    (void)player;
-    return true;
-}
-
 uint8_t PendingMoveMirror(const FieldPlayer& player)
 {
     (void)player;
@@ -216,12 +208,6 @@ __attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
 __attribute__((weak)) void TakeSetPose(FieldPlayer& player)
 {
     (void)player;
-}
-
-__attribute__((weak)) FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
-{
-    (void)player;
-    return {};
 }
 
 __attribute__((weak)) void PlayerArrivedAtSpot(FieldPlayer& player)

@@ -70,13 +70,6 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The player's set facing, stance byte and entry flags (bit 1: the side step is allowed) from his formation entry.
-struct FormationSetUp {
-    int32_t facing = 0x400000;
-    uint8_t stance = 0;
-    uint8_t flags = 0;
-};
-[[nodiscard]] FormationSetUp PlayerFormationSetUp(const FieldPlayer& player);
 /// The play code of a side's playbook block, and the formation-slot type of an offensive player (3 wide receiver,
 /// 4 tight end, 1 and 2 the other receiver slots).
 [[nodiscard]] int32_t PlaybookPlayCode(int32_t side);
@@ -115,8 +108,6 @@ void PlayerRecover(FieldPlayer& player, uint8_t mode);
 [[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
 /// The clean-up of a movement leg that ends early: the legs' shared state is not kept yet, so nothing to undo.
 void MoveLegCleanup(FieldPlayer& player);
-/// Puts the game camera in its pass mode as a throw is queued; the game camera is not driven in the headless match.
-void SetPassCameraMode();
 /// The kind of the pass in flight as the rules record it (21 a lateral); the rules keep none yet, so 0.
 [[nodiscard]] int32_t CurrentPassKind();
 /// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
@@ -139,9 +130,6 @@ void PlayerArrivedAtSpot(FieldPlayer& player);
 [[nodiscard]] bool PlayIsDefenseCategory(const FormationRecord* block);
 [[nodiscard]] bool PlayIsOffenseCategory(const FormationRecord* block);
 [[nodiscard]] const FormationRecord* PlayCallPlaybookBlock(int32_t side);
-/// Whether the pair of the player's formation role and natural position is listed in the position table; the
-/// table is not loaded, so every pair is listed.
-[[nodiscard]] bool PlayerRolePairListed(const FieldPlayer& player);
 /// The current play's special play code of the playbook; none (0) until the flow reads it.
 [[nodiscard]] int32_t PlaybookSpecialPlayCode();
 

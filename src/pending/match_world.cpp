@@ -1,38 +1,14 @@
 #include "pending/match_world.h"
 
-#include <cmath>
-
 namespace pending {
 namespace {
 
 struct WorldStandIns {
-    match::FieldPlayer* kicker = nullptr;
-    core::Vec2T kickOutSpot{};
     uint8_t sceneSideFlag = 0;
 };
 WorldStandIns standIns;
 
 }  // namespace
-
-match::FieldPlayer* ScrimKicker()
-{
-    return standIns.kicker;
-}
-
-void ScrimSetKicker(match::FieldPlayer* kicker)
-{
-    standIns.kicker = kicker;
-}
-
-void ScrimSetKickOutSpot(float x, float y)
-{
-    standIns.kickOutSpot = {x, y};
-}
-
-core::Vec2T ScrimKickOutSpot()
-{
-    return standIns.kickOutSpot;
-}
 
 void RulesBallSpotted() {}
 

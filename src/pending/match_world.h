@@ -19,11 +19,6 @@ struct InteractionRequest;
 
 namespace pending {
 
-/// The kicking player of the play; none until the rules keep one.
-[[nodiscard]] match::FieldPlayer* ScrimKicker();
-void ScrimSetKicker(match::FieldPlayer* kicker);
-void ScrimSetKickOutSpot(float x, float y);
-[[nodiscard]] core::Vec2T ScrimKickOutSpot();
 /// The rules' handler of a ball that officials spotted, which arms the play clock for the next snap; the pre-play
 /// phase's ready check arms the clocks each frame until the handler is written.
 void RulesBallSpotted();

@@ -1,6 +1,7 @@
 // A tackle made without a pair animation, as when the pair catalogue has none for the contact: the carrier is knocked
 // down with his run kept behind the reaction, and marked as tackled.
 #include "match/assign/knock_downs.h"
+#include "match/engine/player_flags.h"
 
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
@@ -29,7 +30,6 @@ const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
 
 constexpr uint8_t kRunWithBall = 1;
 constexpr uint8_t kKnockDown = 10;
-constexpr uint32_t kTackled = 1u << 22;  ///< the tackled flag of the tackle contest
 
 class TackleWithoutPair : public EngineStateTest {
 protected:
@@ -80,7 +80,8 @@ TEST_F(TackleWithoutPair, TheCarrierIsKnockedDownKeepingHisRunAndMarkedTackled)
     EXPECT_EQ(carrier.script[0].Opcode(), kKnockDown);
     EXPECT_EQ(carrier.script[1].Opcode(), kRunWithBall) << "he runs on if he is not down";
     EXPECT_EQ(carrier.script[1].bytes[2], 3) << "with the variant his run had";
-    EXPECT_NE(carrier.flags & kTackled, 0u);
+    EXPECT_NE(carrier.flags & kPlayerTackled, 0u);
+    EXPECT_EQ(carrier.flags & kPlayerLeftPocketByUser, 0u) << "a tackle says nothing of the pocket";
     EXPECT_EQ(BallHeldBy(&carrier), CurrentBall()) << "a knock-down is no fumble by itself";
 }
 

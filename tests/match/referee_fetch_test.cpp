@@ -174,5 +174,42 @@ TEST_F(RefereeFetch, AReceiveLeftFromBeforeTheSnapEndsInPlaySoThatTheNextDeadBal
     EXPECT_TRUE(fetched) << "somebody fetches the dead ball";
 }
 
+TEST_F(RefereeFetch, ATossThatFellShortIsFetchedByTheReceiverOrLeftByAWaitingOne)
+{
+    // The toss to the umpire landed and lies still a few yards in front of him: a receive fetches it where it lies,
+    // and the waiting variant leaves it, for another official's command stands for it.
+    struct Case {
+        RefereeOpcode receive;
+        bool fetches;
+    };
+    for (const Case c : {Case{RefereeOpcode::Receive, true}, Case{RefereeOpcode::ReceiveWait, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.receive));
+        RulesSetDown(2);
+        BallRecord& ball = *CurrentBall();
+        BallSetState(ball, static_cast<int32_t>(BallState::Free), 0);
+        ball.position = {2.0f, 17.0f, kBallRadius};
+        ball.prevPosition = ball.position;
+        BallPlaceAtRest(ball, 0, core::kQuarterTurn, 0);
+        BallSetState(ball, static_cast<int32_t>(BallState::OfficialToss), 0);
+        ASSERT_FALSE(BallAboveGround(&ball));
+        RefereeRecord& umpire = RefereeAt(1);
+        umpire.script = {};
+        umpire.position = {0.0f, 20.0f, 0.0f};
+        const uint8_t ballIndex = BallIndexOf(&ball);
+        RefereeQueueCommand(umpire, AssignmentCommand{{static_cast<uint8_t>(c.receive), ballIndex, 0, 40}});
+        AssignEntity entity{umpire.script.data(), umpire.team, umpire.index, &umpire};
+        for (int32_t update = 0; update < 3; ++update)
+            AssignTick(AssignKind::Referee, umpire.script.data(), entity, false);
+        const uint8_t head = umpire.script[0].Opcode();
+        if (c.fetches) {
+            EXPECT_EQ(head, static_cast<uint8_t>(RefereeOpcode::FetchBall));
+            EXPECT_EQ(umpire.script[0].bytes[1], ballIndex);
+        } else {
+            EXPECT_NE(head, static_cast<uint8_t>(c.receive)) << "the waiting receive ends";
+            EXPECT_NE(head, static_cast<uint8_t>(RefereeOpcode::FetchBall));
+        }
+    }
+}
+
 }  // namespace
 }  // namespace match

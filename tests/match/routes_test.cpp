@@ -146,20 +146,25 @@ TEST_F(Routes, AnInterruptedLegResumesTowardTheSamePoint)
 TEST_F(Routes, ALegInFlightWhenTheFieldTurnsKeepsRunningTheSameWay)
 {
     // The field turns under a kick's coverage men when the kick takes the ball the other way; a leg that kept its
-    // old end point would lie behind them, end at once and leave them standing while the ball is in the air.
+    // old end point would lie behind them, end at once and leave them standing while the ball is in the air. The
+    // look-back leg keeps the same leg.
     AssignInstallPlayerTable(AssignKind::Player);
     receiver_->ratings[static_cast<size_t>(Rating::RouteRunning)] = 255;
-    StartLeg({3.0f, -20.0f}, 30 << 3);
-    const auto& leg = receiver_->work.routeLeg.leg;
-    const auto target = leg.target;
-    const int32_t direction = leg.direction;
-    receiver_->position = {-receiver_->position.x, -receiver_->position.y, 0};
-    AssignEntity entity{receiver_->script.data(), receiver_->team, receiver_->index, receiver_};
-    (void)AssignDispatch(AssignKind::Player, receiver_->script.data(), AssignHandlerKind::Event, 1, entity);
-    EXPECT_NEAR(leg.target[0], -target[0], 1e-4f);
-    EXPECT_NEAR(leg.target[1], -target[1], 1e-4f);
-    EXPECT_EQ(leg.direction, (direction + core::kHalfTurn) & core::kAngleMask);
-    EXPECT_NEAR(receiver_->position.y - leg.target[1], 30.0f, 1e-3f) << "still thirty yards to run";
+    for (const uint8_t opcode : {uint8_t{19}, uint8_t{90}}) {
+        SCOPED_TRACE(opcode);
+        StartLeg({3.0f, -20.0f}, 30 << 3);
+        receiver_->script[0].bytes[0] = opcode;
+        const auto& leg = receiver_->work.routeLeg.leg;
+        const auto target = leg.target;
+        const int32_t direction = leg.direction;
+        receiver_->position = {-receiver_->position.x, -receiver_->position.y, 0};
+        AssignEntity entity{receiver_->script.data(), receiver_->team, receiver_->index, receiver_};
+        (void)AssignDispatch(AssignKind::Player, receiver_->script.data(), AssignHandlerKind::Event, 1, entity);
+        EXPECT_NEAR(leg.target[0], -target[0], 1e-4f);
+        EXPECT_NEAR(leg.target[1], -target[1], 1e-4f);
+        EXPECT_EQ(leg.direction, (direction + core::kHalfTurn) & core::kAngleMask);
+        EXPECT_NEAR(receiver_->position.y - leg.target[1], 30.0f, 1e-3f) << "still thirty yards to run";
+    }
 }
 
 TEST_F(Routes, TheDefenceTurnsToTheRushButACatcherFinishesHisCatchFirst)

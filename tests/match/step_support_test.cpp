@@ -4,8 +4,10 @@
 
 #include "anim/clip_data.h"
 #include "core/math/angle.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "world_fixture.h"
 
 namespace match {
@@ -129,6 +131,46 @@ TEST_F(StepSupport, AStepsEndIsTurnedScaledAndFitsItsTargetWithinTheRatioItMayTa
     EXPECT_FALSE(StepTargetFits(0, step, player_, {11, 5}, 0.25f, false, fit));
     EXPECT_TRUE(StepTargetFits(0, step, player_, {11, 5}, 0.6f, false, fit));
     EXPECT_NEAR(fit.ratio, 1.2f, 1e-5f);
+}
+
+TEST_F(StepSupport, AMirroredPlaySetsThePlayerOnItsMirroredSpotFacingAndStance)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(0);
+    ASSERT_NE(formation, nullptr);
+    AlignmentEntry& entry = formation->grid[0][3];
+    entry = {};
+    entry.x = -4.0f;
+    entry.y = -1.0f;
+    entry.mirroredX = 4.0f;
+    entry.mirroredY = -2.0f;
+    entry.facing = core::kQuarterTurn;
+    entry.mirroredFacing = core::kQuarterTurn * 3;
+    entry.stanceAnim = 21;
+    entry.secondStanceAnim = 85;
+    entry.flags = 2;
+    player_.team = 0;
+    player_.index = 3;
+    struct Case {
+        uint8_t mirror;
+        float dx;  ///< from the ball spot
+        float dy;
+        core::Angle facing;
+        uint8_t stance;
+    };
+    constexpr Case kCases[] = {{0, -4.0f, -1.0f, core::kQuarterTurn, 21}, {1, 4.0f, -2.0f, core::kQuarterTurn * 3, 85}};
+    for (const Case& c : kCases) {
+        SideSelectionOf(0)->mirror = c.mirror;
+        float spot[2] = {0, 0};
+        PlayerFormationSpot(player_, spot);
+        EXPECT_FLOAT_EQ(spot[0], ScrimBallSpot().x + c.dx) << int(c.mirror);
+        EXPECT_FLOAT_EQ(spot[1], ScrimBallSpot().y + c.dy) << int(c.mirror);
+        const FormationSetUp setUp = PlayerFormationSetUp(player_);
+        EXPECT_EQ(setUp.facing, c.facing) << int(c.mirror);
+        EXPECT_EQ(setUp.stance, c.stance) << int(c.mirror);
+        EXPECT_EQ(setUp.flags, 2) << "the side-step bit comes with the entry";
+    }
+    SideSelectionOf(0)->mirror = 0;
 }
 
 }  // namespace

@@ -24,7 +24,6 @@ constexpr core::Angle kNinetyDegrees = core::kQuarterTurn;
 constexpr uint8_t kEngagedWithBlocker = 4;
 constexpr uint8_t kEngagementLost = 6;
 constexpr uint8_t kOpLooseEnd = 32;
-constexpr uint32_t kFlagOutOfPocket = 1u << 15;
 constexpr uint8_t kStraightMove = 4;
 constexpr uint16_t kListEnd = 0xFFFF;
 
@@ -168,7 +167,7 @@ uint8_t ShedMoveType(FieldPlayer& rusher, const BlockEngagement&)
     const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
     core::Angle a = holder != nullptr ? Toward(rusher, *holder) : rusher.request.direction;
     if (rusher.engagement.state == kEngagedWithBlocker && PassPlayNow()) {
-        const bool holderOut = holder != nullptr && (holder->flags & kFlagOutOfPocket) != 0;
+        const bool holderOut = holder != nullptr && (holder->flags & kPlayerOutOfPocket) != 0;
         int32_t t = core::RandomInRange(core::RandomStream::Game, holderOut ? 4 : 5);
         if (t != kStraightMove) {
             const FieldPlayer* blocker = BlockerOf(rusher);
@@ -246,7 +245,7 @@ bool ShedContest(FieldPlayer& rusher, FieldPlayer& blocker, const BlockEngagemen
         }
     }
     const int32_t side = rusher.team;
-    if (holder != nullptr && ((holder->flags & kFlagOutOfPocket) != 0 ||
+    if (holder != nullptr && ((holder->flags & kPlayerOutOfPocket) != 0 ||
                               (holder->script[0].Opcode() == 35 && pending::ScrambleInProgress(*holder) != 0)))
         r = SkillBoostVsCpu(side, r * 1.2f);
     r = pending::SideSettingAdjust(side, pending::SkillAdjustForSide(side, r));

@@ -11,6 +11,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/people/player_ratings.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"

@@ -114,7 +114,8 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[16] = R(TackledStart, TackledInterrupt, TackledUpdate, TackledCheck);
     rows[17] = R(TacklerStart, TacklerInterrupt, TacklerUpdate, CheckInputUnlessHolder);
     rows[18] = R(PassPlayStart, PassPlayInterrupt, PassPlayUpdate, PassInputCheck, nullptr, PassPlayPrepare);
-    // A leg keeps the bearing move's state, so a field that turns in mid-leg (a kick changing hands) turns its end too.
+    // A leg keeps the bearing move's state, so a field that turns in mid-leg (a kick changing hands) turns its end too;
+    // so does the look-back leg (90).
     rows[19] = R(RouteLegStart, RouteLegInterrupt, RouteLegUpdate, CheckPlayerInput, MoveByMirror, DirectionMirror);
     rows[20] = R(RouteCutStart, nullptr, RouteCutUpdate, CheckPlayerInput, nullptr, RouteCutPrepare);
     rows[21] = R(ScrambleStart, nullptr, ScrambleUpdate, CheckPlayerInput);
@@ -181,7 +182,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[87] = R(CatchWindowStart, nullptr, CatchWindowUpdate, CatchWindowCheck);
     rows[88] = R(nullptr, AssignReturnFalse, ClearBehindUpdate, CheckPlayerInput);
     rows[89] = R(ReactionCodeStart, AssignReturnFalse, HoldBeforeGetUpUpdate, nullptr);
-    rows[90] = R(LookRouteStart, LookRouteInterrupt, LookRouteUpdate, CheckPlayerInput, nullptr, LookRoutePrepare);
+    rows[90] = R(LookRouteStart, LookRouteInterrupt, LookRouteUpdate, CheckPlayerInput, MoveByMirror, LookRoutePrepare);
     rows[91] = R(ManTurnStart, ManTurnInterrupt, ManTurnUpdate, CheckPlayerInput);
     rows[92] = R(GetOffStart, GetOffInterrupt, GetOffUpdate, CheckInputUnlessHolder);
     rows[93] = R(ReadPauseStart, ReadPauseInterrupt, ReadPauseUpdate, CheckDefenderInput);

@@ -6,6 +6,7 @@
 #include "core/random/random_streams.h"
 #include "match/engine/contest_factors.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
 #include "match/engine/run_lanes.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
@@ -34,9 +35,7 @@ constexpr uint8_t kOpSpy = 84;
 constexpr uint8_t kAnySelector = 255;
 constexpr uint32_t kFlagAnimEnded = 1u << 2;
 constexpr uint32_t kFlagFlinch = 1u << 4;
-constexpr uint32_t kFlagOutOfPocket = 1u << 15;
 constexpr uint32_t kFlagSetPose = 1u << 18;
-constexpr uint32_t kFlagInPocket = 1u << 22;
 constexpr int32_t kDrillNoShift = 3;
 constexpr float kGapMargin = 0.7f;
 
@@ -217,9 +216,10 @@ bool SpyAttackQuarterback(const ZoneWork& spy, FieldEntity& holder, FieldPlayer&
     const PlayHistory* history = GetPlayHistory();
     const float d = ((history != nullptr ? history->CpuAdaptFactor() : 0.0f) + 1.0f) * 2.0f;
     const float depth = ScrimBallSpot().y - holder.position.y;
-    const bool inPocketAndOut = (holder.flags & kFlagInPocket) != 0 && (holder.flags & kFlagOutOfPocket) != 0;
+    const bool inPocketAndOut =
+        (holder.flags & kPlayerLeftPocketByUser) != 0 && (holder.flags & kPlayerOutOfPocket) != 0;
     const bool movingForward = holder.position.y - holder.previousPosition.y > 0;
-    const bool late = spy.elapsed > 10 && (((holder.flags & kFlagOutOfPocket) != 0 && depth < spy.spyDepth) ||
+    const bool late = spy.elapsed > 10 && (((holder.flags & kPlayerOutOfPocket) != 0 && depth < spy.spyDepth) ||
                                            (movingForward && depth <= d));
     if (!inPocketAndOut && !late)
         return false;

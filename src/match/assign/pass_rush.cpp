@@ -50,7 +50,6 @@ constexpr uint16_t kAnimStanceA = 93;
 constexpr uint16_t kAnimStanceB = 96;
 constexpr uint32_t kFlagGivesUpChase = 1u << 16;
 constexpr uint32_t kFlagHoldsAngle = 1u << 17;
-constexpr uint32_t kFlagInPocket = 1u << 22;
 constexpr uint32_t kFlagClosingTarget = 1u << 23;
 constexpr float kStandingSpeed = 0.035447158f;
 constexpr float kSidelineBandX = 26.666666f;

@@ -3,6 +3,7 @@
 
 #include "core/math/angle.h"
 #include "match/engine/block_state.h"
+#include "match/engine/player_flags.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -26,7 +27,6 @@ constexpr uint8_t kThrowStyleSideArm = 2;
 constexpr uint8_t kPassPlayLeftPocket = 1;
 constexpr uint32_t kFlagBit10 = 1u << 10;
 constexpr uint32_t kFlagUserSteered = 1u << 14;
-constexpr uint32_t kFlagPocketLeftByUser = 1u << 22;
 constexpr uint32_t kBlockClockShortDrop = 60;
 constexpr float kSettledSpeed = 0.070894316f;
 constexpr float kPocketSpeedShare = 0.87f;
@@ -103,13 +103,13 @@ bool BallHolderInPocket(FieldEntity& entity)
     if (!pending::GameIntfPassModeLatched())
         return true;
     if (!pending::GameIntfPassModeOn()) {
-        player->flags |= kFlagPocketLeftByUser;
+        player->flags |= kPlayerLeftPocketByUser;
         return false;
     }
-    if ((player->flags & kFlagPocketLeftByUser) == 0)
+    if ((player->flags & kPlayerLeftPocketByUser) == 0)
         return true;
     if (player->speed < kSettledSpeed) {
-        player->flags &= ~kFlagPocketLeftByUser;
+        player->flags &= ~kPlayerLeftPocketByUser;
         return true;
     }
     return false;

@@ -150,8 +150,8 @@ constexpr uint16_t kAnimPlaceBall = 38;
 constexpr uint16_t kAnimThrow = 29;
 constexpr uint16_t kAnimReady = 27;
 constexpr uint16_t kAnimCatch = 22;
+constexpr uint16_t kAnimTurn = 35;  // the officials' turn in place
 constexpr uint32_t kFlagAnimEvent = 0x1;
-constexpr int32_t kBallHeld = 1;
 constexpr int32_t kBallSpotted = 9;
 constexpr int32_t kBallThrown = 10;
 constexpr int32_t kBallLoose = 5;
@@ -416,19 +416,9 @@ uint8_t RefereeReceive(AssignEntity& entity)
             const core::Angle toward = Toward(official, ballAt);
             if (core::AngleDistance(toward, official.heading) > kTenDegrees)
                 RequestSteer(official, 6, toward, toward, 1.0f);
-            if (ball->position.z <= 0.0f && ball->state != kBallHeld) {
-                if (state.waitForBall != 0) {
-                    state.flags = 1;
-                } else {
-                    AssignEntity self = AssignEntityOf(official);
-                    AssignReplaceHead(
-                        AssignKind::Referee, official.Script(),
-                        {{static_cast<uint8_t>(RefereeOpcode::FetchBall), static_cast<uint8_t>(state.ball), 0, 0}},
-                        self);
-                    return 0;
-                }
-            }
-        } else if (ball->position.z > 0.0f) {
+            if ((official.CurrentAnimId() & ~kAnimMirroredBit) == kAnimTurn && AnimEnded(official))
+                Idle(official);
+        } else if (BallAboveGround(ball)) {
             const float speed = core::Vec3Length(ball->velocity);
             const float ticks =
                 speed > 0.0f ? (core::Vec2Distance(At(official), ballAt) + 0.3f) / speed : kStillBallTicks;
@@ -436,6 +426,15 @@ uint8_t RefereeReceive(AssignEntity& entity)
                 PlayAction(official, kAnimCatch, 0xFF);
                 state.stage = 2;
             }
+        } else if (state.waitForBall != 0) {
+            // The toss fell short of him: a waiting receive leaves the ball to whoever comes for it.
+            state.flags = 1;
+        } else {
+            AssignEntity self = AssignEntityOf(official);
+            AssignReplaceHead(
+                AssignKind::Referee, official.Script(),
+                {{static_cast<uint8_t>(RefereeOpcode::FetchBall), static_cast<uint8_t>(state.ball), 0, 0}}, self);
+            return 0;
         }
         break;
     default:

@@ -5,6 +5,7 @@
 #include "core/math/angle.h"
 #include "match/assign/pocket.h"
 #include "match/engine/play_kind.h"
+#include "match/engine/player_flags.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
@@ -27,7 +28,6 @@ constexpr uint8_t kEngaged = 4;
 constexpr int32_t kBallStateKicked = 6;
 constexpr uint16_t kAnimStartRun = 33;
 constexpr uint32_t kFlagHoldsAngle = 1u << 17;
-constexpr uint32_t kFlagInPocket = 1u << 22;
 constexpr uint32_t kFlagClosingTarget = 1u << 23;
 constexpr float kRunPace = 0.46f;
 constexpr int32_t kBallStatePass = 4;
@@ -130,7 +130,7 @@ void RushSpeedByTurn(FieldEntity* target, FieldPlayer& player, RushSteering& ste
         const core::Angle off = core::AngleDistance(direction, player.heading);
         if (off > Degrees(33)) {
             const float half = core::AngleCos(off / 2);
-            if (target == nullptr || (target->flags & kFlagInPocket) != 0 || BallHolderInPocket(*target))
+            if (target == nullptr || (target->flags & kPlayerLeftPocketByUser) != 0 || BallHolderInPocket(*target))
                 steering.speed = half * 0.8f;
             else if (target->CurrentAnimId() == kAnimStartRun && distance <= 4.0f)
                 steering.speed = half * kRunPace;
@@ -181,7 +181,7 @@ int32_t RushCutBack(const RushGroup& group, int32_t direction, FieldPlayer& play
     const core::Angle toPoint = Toward(player, point.x, point.y);
     if (LaneOf(group, player) == 8)
         direction = TurnToward(direction, toPoint, 0.25f);
-    const bool flaggedInPocket = (target->flags & kFlagInPocket) != 0;
+    const bool flaggedInPocket = (target->flags & kPlayerLeftPocketByUser) != 0;
     if (!(py > spot.y || (!flaggedInPocket && !BallHolderInPocket(*target)))) {
         if (distance > 3.0f)
             steering.mode = 1;

@@ -18,6 +18,7 @@
 #include "match/engine/pass_targets.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/vision_cone.h"
+#include "match/flow/challenge.h"
 #include "match/flow/game_clock.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -186,7 +187,9 @@ void SnapStart()
     const core::Vec3T ballAt = ball != nullptr ? ball->position : core::Vec3T{};
     // 2. The play is live.
     IGStateClearEvents();
-    pending::MatchSnapBookkeeping();
+    // The snap's situation, clocks and logs are kept for a review that may take the play back.
+    ChallengeOnSnap();
+    ChallengeSnapDraw();
     // The team totals that a play taken back restores are those of its snap.
     TeamTotalsSave();
     SoundEventPost(kSoundSnap);

@@ -8,6 +8,7 @@
 #include "match/assign/strategy_conditions.h"
 #include "match/engine/pass_targets.h"
 #include "match/engine/pass_zones.h"
+#include "match/engine/player_flags.h"
 #include "match/engine/skill_levels.h"
 #include "match/flow/play_info.h"
 #include "match/flow/scrimmage.h"
@@ -33,7 +34,6 @@ constexpr int32_t kBallStatePass = 4;
 constexpr int32_t kHookBox = 15;
 constexpr uint8_t kRoleMiddleLinebacker = 14;
 constexpr uint8_t kOpPassBlock = 31;
-constexpr uint32_t kFlagOnTheMove = 1u << 15;
 constexpr float kSpeedFraction = 5.6422014f;
 constexpr float kHookMaxY = 52.5f;
 constexpr float kFieldHalfWidth = 22.666666f;
@@ -112,7 +112,7 @@ void ScrambleRead(FieldPlayer& player, int32_t zoneCode, bool flat, float baseX,
     ZoneWork& zone = player.work.zone;
     const FieldPoint spot = ScrimBallSpot();
     FieldPlayer* holder = AsPlayer(CurrentBallHolder());
-    if (holder == nullptr || (holder->flags & kFlagOnTheMove) == 0)
+    if (holder == nullptr || (holder->flags & kPlayerOutOfPocket) == 0)
         return;
     if (flat && !(player.position.y < farY && std::fabs(holder->position.x) > std::fabs(baseX)))
         return;
@@ -310,7 +310,7 @@ void FlatZoneAim(FieldPlayer& player)
     // A late attack on a scrambling quarterback that a person steers.
     FieldPlayer* holder = AsPlayer(CurrentBallHolder());
     if (zone.readFlag == 0 && PctlSideController(player.team) == kNoSideController && holder != nullptr &&
-        (holder->flags & kFlagOnTheMove) != 0 && (holder->flags & kEntityUserSteered) != 0 && holder->speed > 0 &&
+        (holder->flags & kPlayerOutOfPocket) != 0 && (holder->flags & kEntityUserSteered) != 0 && holder->speed > 0 &&
         core::AngleDistance(holder->movementDirection, Degrees(90)) <= Degrees(115) &&
         (holder->position.x < spot.x) == (player.position.x < spot.x) && std::fabs(player.position.x - spot.x) > 5.0f &&
         spot.y - holder->position.y < 7.0f) {

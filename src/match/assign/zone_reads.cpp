@@ -5,6 +5,7 @@
 #include "core/math/angle.h"
 #include "match/assign/strategy_conditions.h"
 #include "match/engine/pass_zones.h"
+#include "match/engine/player_flags.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/world/anim_services.h"
@@ -22,8 +23,6 @@ constexpr core::Angle Degrees(int32_t degrees)
     return degrees * (core::kFullTurn / 360);
 }
 
-constexpr uint32_t kFlagOutOfPocket = 1u << 15;
-constexpr uint32_t kFlagInPocket = 1u << 22;
 constexpr int32_t kBallStatePass = 4;
 
 const FieldEntity* HolderOrPasser()
@@ -41,9 +40,9 @@ bool HolderNotRetreating()
     const FieldEntity* holder = HolderOrPasser();
     if (holder == nullptr)
         return false;
-    if ((holder->flags & kFlagInPocket) != 0)
+    if ((holder->flags & kPlayerLeftPocketByUser) != 0)
         return true;
-    if ((holder->flags & kFlagOutOfPocket) == 0 || holder->speed <= 0)
+    if ((holder->flags & kPlayerOutOfPocket) == 0 || holder->speed <= 0)
         return false;
     const core::Angle motion = holder->movementDirection & core::kAngleMask;
     return !(motion >= Degrees(190) && motion <= Degrees(350));
@@ -52,7 +51,7 @@ bool HolderNotRetreating()
 bool HolderOnFlatSide(FieldPlayer& player)
 {
     const FieldEntity* holder = CurrentBallHolder();
-    if (!PlanCachePass() || holder == nullptr || (holder->flags & kFlagOutOfPocket) == 0)
+    if (!PlanCachePass() || holder == nullptr || (holder->flags & kPlayerOutOfPocket) == 0)
         return false;
     return (holder->position.x < 0) == (player.position.x < 0);
 }

@@ -15,6 +15,7 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/people/player_ratings.h"
 #include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_steps.h"

@@ -853,10 +853,16 @@ void SnapBlockAssignment()
         FieldPlayer* player = PlayerRecordAt(offence, index);
         if (player == nullptr || player->script[0].Opcode() != kWaitCommand)
             continue;
-        if (player->script[1].Opcode() == kRunBlockCommand)
+        if (player->script[1].Opcode() == kRunBlockCommand) {
             SetPlayerBlockMode(*player, BlockMode::RunBlock);
-        else if (player->script[1].Opcode() == kPassBlockCommand)
+            // A run blocker still in his snap reaction is free to be paired at the snap, as his run block's start
+            // would make him a moment later: the start keeps the pairing it finds, and without this state the snap
+            // pairing could never take a lineman.
+            if (PlayerEngagementState(*player) == EngagementState::None)
+                SetEngagementState(*player, EngagementState::Released);
+        } else if (player->script[1].Opcode() == kPassBlockCommand) {
             SetPlayerBlockMode(*player, BlockMode::PassBlock);
+        }
     }
     SetSlideFromBacks();
     BlockState* block = GetBlockState();

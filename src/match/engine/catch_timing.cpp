@@ -221,7 +221,7 @@ constexpr Angle kTravelApart = 0x2AAAAA;     ///< 60 degrees
 
 bool IsPlainQuarterback(const FieldPlayer& player)
 {
-    return player.playingPosition == 0 && (player.flags & kPlayerInPocket) == 0;
+    return player.playingPosition == 0 && (player.flags & kPlayerLeftPocketByUser) == 0;
 }
 
 Angle DirectionBetween(const FieldPlayer& from, const FieldPlayer& to)

@@ -378,7 +378,7 @@ void LaunchKick(FieldPlayer& kicker, PlayKind kind)
     if (ball == nullptr)
         return;
     PlanKickInputs(kind, kicker);
-    pending::ScrimSetKicker(&kicker);
+    ScrimSetKicker(kicker);
     float aimX = 0;
     float aimY = 0;
     KickMeterAim(&aimX, &aimY);

@@ -13,13 +13,14 @@ enum PlayerFlag : uint32_t {
     kPlayerReleaseEvent = 0x1000,    ///< the release (or ball-loosening) event of the animation
     kPlayerThrowPending = 0x2000,    ///< a throw waits for its release
     kPlayerUserSteered = 0x4000,     ///< a person steers (or acted on) the player this frame
-    kPlayerOutOfPocket = 0x8000,     ///< a ball holder who has left the pocket
+    kPlayerOutOfPocket = 0x8000,     ///< a ball holder past the line or 5 yards wide of the spot, as the play marks him
     kPlayerReactionDelay = 0x20000,  ///< in a reaction delay
     kPlayerSetPose = 0x40000,        ///< in his set pose before the snap
     kPlayerCatching = 0x100000,      ///< a catch has started
-    kPlayerInPocket = 0x400000,      ///< in the pocket
-    kPlayerHoldPosition = 0x800000,  ///< kneeling, holding his position
-    kPlayerLookedAt = 0x10000000,    ///< a receiver the passer has looked at; also an improvised leg
+    kPlayerLeftPocketByUser = 0x400000,  ///< a person's passer left the pocket by turning his pass mode off
+    kPlayerHoldPosition = 0x800000,      ///< kneeling, holding his position
+    kPlayerLookedAt = 0x10000000,        ///< a receiver the passer has looked at; also an improvised leg
+    kPlayerTackled = 0x20000000,         ///< a carrier the tackle contest knocked down
 };
 
 }  // namespace match

@@ -124,7 +124,7 @@ void SectorWeightsNear(SectorWeightArray& weights, const FieldPlayer& carrier)
     const int32_t defence = ScrimDefenseSide();
     const bool runningLeft = carrier.sideMarker == 1;
     const core::Angle reference =
-        (carrier.flags & kPlayerInPocket) != 0
+        (carrier.flags & kPlayerLeftPocketByUser) != 0
             ? carrier.heading
             : (carrier.heading + (runningLeft ? -core::kQuarterTurn : core::kQuarterTurn)) & core::kAngleMask;
     for (uint8_t side = 0; side < 2; ++side) {

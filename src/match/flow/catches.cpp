@@ -660,7 +660,7 @@ float HoldTerm(const FieldPlayer& carrier, const FieldPlayer& partner)
     const int32_t kind = carrier.contactRecord.kinds[0];
     if (kind >= 5 && kind <= 8)
         return (carrier.script[0].Opcode() & kAssignOpcodeMask) == kOpTackled ? 0.0f : -0.015f;
-    if ((carrier.flags & kPlayerInPocket) == 0)
+    if ((carrier.flags & kPlayerLeftPocketByUser) == 0)
         return 0;
     const core::Angle toPartner =
         core::AngleAtan2(partner.position.y - carrier.position.y, partner.position.x - carrier.position.x);

@@ -1,4 +1,6 @@
 #include "match/flow/challenge.h"
+#include "match/assign/assign_script.h"
+#include "match/assign/referee_commands.h"
 
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
@@ -13,6 +15,8 @@
 #include "match/flow/stat_credit.h"
 #include "match/flow/stat_log.h"
 #include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/people/officials.h"
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/event_list.h"
@@ -31,7 +35,9 @@
 #include "match/world/ball/ball.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match.h"
+#include "pending/match_kicks.h"
 #include "pending/match_read.h"
+#include "pending/match_replay.h"
 
 #include <algorithm>
 #include <array>
@@ -48,6 +54,9 @@ using namespace core::literals;
 constexpr int32_t kLuckyChance = 400;
 constexpr int32_t kLuckyRange = 1000;
 constexpr int32_t kNoEvent = 0;
+
+/// The database id of the player in each slot of the field, by side and index.
+using FieldPlayerIdTable = std::array<std::array<uint16_t, kPlayersPerSide>, 2>;
 
 /// The challenge state of the match, cleared as the challenge module starts.
 struct ChallengeState {
@@ -68,6 +77,8 @@ struct ChallengeState {
     int32_t challenger = 0;
     int32_t cpuWait = 0;
     int32_t frameCount = 0;
+    /// The stadium shows its replay where the referee stands (SSft): he need not walk to the replay.
+    bool stadiumFlag = false;
     std::array<int32_t, 2> successes{};
     /// The flag a person's request came with, and whether each side's request popup is up.
     int32_t requestFlag = 0;
@@ -86,8 +97,11 @@ struct ChallengeState {
     int32_t snapScoringCount = 0;
     PlayResult result{};
     std::vector<IGStateEvent> events;
+    /// The database ids of the players on the field at the snap, by side and index.
+    FieldPlayerIdTable snapPlayers{};
 };
 ChallengeState challenge;
+ReviewHooks reviewHooks;
 
 void WriteCounts()
 {
@@ -241,21 +255,10 @@ void TakeBackScores()
         ScoringLogRemoveLast();
 }
 
-/// The ruling is reversed: the snap's situation comes back and the play is credited again up to the event.
-void ReverseRuling()
+/// The corrected result, applied over the snap's situation: the play is credited again up to the event, and the
+/// ball goes where the kind puts it.
+void ApplyCorrectedResult(int32_t downBefore)
 {
-    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ResultA) | static_cast<uint32_t>(ChallengeFlag::ResultB) |
-                       static_cast<uint32_t>(ChallengeFlag::SnapRestored),
-                   true);
-    const int32_t downBefore = ScrimDown();
-    RulesRestoreSituation();
-    StatUndo();
-    ClockSetTimer(ClockTimer::PlayClock, challenge.snapPlayClock);
-    ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
-    DriveLogSetStartTime(challenge.snapDriveTime);
-    TakeBackScores();
-    (void)franchise::GameInfoSetScore(franchise::MatchSide::Home, ScrimScore(0));
-    (void)franchise::GameInfoSetScore(franchise::MatchSide::Away, ScrimScore(1));
     for (const IGStateEvent& saved : challenge.events)
         if (IGStateEvent* event = IGStateNewEvent()) {
             *event = saved;
@@ -311,9 +314,128 @@ void ReverseRuling()
         ClockStartTimer(ClockTimer::GameClock, 0);
 }
 
+constexpr uint8_t kReviewSignalKind = 18;
+constexpr uint8_t kNoActorSlot = 255;
+constexpr int32_t kReviewWaitLimit = 450;
+constexpr int32_t kReviewFrameCount = 2;
+constexpr uint16_t kSoundReviewStart = 36;
+constexpr uint16_t kSoundReviewReplay = 37;
+constexpr uint16_t kSoundReviewEnd = 39;
+constexpr int32_t kReplayChallengerSkivor = 37;
+constexpr int32_t kReplayOtherSkivor = 38;
+constexpr int32_t kHeadSkivorRole = 0;
+/// The goal-post signal's stage once its walk and turn are done.
+constexpr uint8_t kPostSignalArrived = 2;
+
+/// The head referee, who takes the review; none without the referees.
+RefereeRecord* ReviewReferee()
+{
+    return RefereeCount() > 0 ? &RefereeAt(0) : nullptr;
+}
+
+bool RefereeRuns(RefereeOpcode opcode)
+{
+    const RefereeRecord* referee = ReviewReferee();
+    return referee != nullptr && referee->script[0].Opcode() == static_cast<uint8_t>(opcode);
+}
+
+bool RefereeArrivedAtReplay()
+{
+    const RefereeRecord* referee = ReviewReferee();
+    return referee != nullptr && referee->work.referee.stage >= kPostSignalArrived;
+}
+
+void GiveReferee(RefereeOpcode opcode, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    if (RefereeRecord* referee = ReviewReferee())
+        RefereeQueueCommand(*referee, AssignmentCommand{{static_cast<uint8_t>(opcode), b1, b2, b3}});
+}
+
+void ReviewScreenTransition()
+{
+    if (reviewHooks.screenTransition != nullptr)
+        reviewHooks.screenTransition();
+}
+
+/// Review state 0: the match holds, and the head referee leaves his work for the replay.
+void ReviewSendRefereeToReplay()
+{
+    pending::MatchPauseLock(true);
+    ClockFreezeTimer(ClockTimer::GameClock);
+    ClockStopTimer(ClockTimer::PlayClock);
+    ExchangeClockFlag(0);
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), true);
+    if (RefereeRecord* referee = ReviewReferee())
+        for (const RefereeOpcode opcode : {RefereeOpcode::Flag, RefereeOpcode::WalkGesture, RefereeOpcode::Signal})
+            AssignRemoveOpcode(AssignKind::Referee, referee->Script(), static_cast<uint8_t>(opcode));
+    GiveReferee(RefereeOpcode::SignalNoChecks, 0, 0, 0);
+    SoundEventPost(kSoundReviewStart);
+    // The players get their breath back over the review, as over a timeout.
+    FatigueRecoverAll(FatigueRecovery::Review);
+    challenge.reviewState = 1;
+}
+
+/// Review state 3: the two head skivors are marked for the replay, and the replay of the play starts under the
+/// challenger's controller, or the other side's when he has none.
+void ReviewStartReplay()
+{
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReplayRunning), true);
+    // In the officials' own review side 0 stands as the challenger.
+    const int32_t challenger = challenge.officialReview ? 0 : (challenge.challenger & 1);
+    ReplayRecorder* recorder = CurrentReplayRecorder();
+    for (const auto& [side, id] :
+         {std::pair{challenger, kReplayChallengerSkivor}, std::pair{1 - challenger, kReplayOtherSkivor}})
+        if (const StaffCharacter* skivor = StaffFindByRole(static_cast<uint8_t>(side), kHeadSkivorRole))
+            (void)RecordReplayEvent(recorder, id, &skivor->Entity(), &skivor->Entity().position);
+    const int32_t controlling = SideHasController(challenger) ? challenger : 1 - challenger;
+    pending::ReviewReplayStart(challenge.result, controlling);
+    SoundEventPost(kSoundReviewReplay);
+    challenge.reviewState = 4;
+}
+
+FieldPlayerIdTable FieldPlayerIds()
+{
+    FieldPlayerIdTable ids{};
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            if (const FieldPlayer* player = PlayerRecordAt(side, index))
+                ids[side][index] = player->playerId;
+    return ids;
+}
+
+void SetFieldPlayerIds(const FieldPlayerIdTable& ids)
+{
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            if (FieldPlayer* player = PlayerRecordAt(side, index))
+                player->playerId = ids[side][index];
+}
+
+/// The ruling is reversed: the snap's situation comes back and the play is credited again up to the event.
+void ReverseRuling()
+{
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ResultA) | static_cast<uint32_t>(ChallengeFlag::ResultB) |
+                       static_cast<uint32_t>(ChallengeFlag::SnapRestored),
+                   true);
+    const int32_t downBefore = ScrimDown();
+    RulesRestoreSituation();
+    StatUndo();
+    ClockSetTimer(ClockTimer::PlayClock, challenge.snapPlayClock);
+    ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
+    DriveLogSetStartTime(challenge.snapDriveTime);
+    TakeBackScores();
+    (void)franchise::GameInfoSetScore(franchise::MatchSide::Home, ScrimScore(0));
+    (void)franchise::GameInfoSetScore(franchise::MatchSide::Away, ScrimScore(1));
+    // The corrected result is credited to the players who were on the field at the snap.
+    const FieldPlayerIdTable current = FieldPlayerIds();
+    SetFieldPlayerIds(challenge.snapPlayers);
+    ApplyCorrectedResult(downBefore);
+    SetFieldPlayerIds(current);
+}
+
 void FinishReview()
 {
-    SoundEventPost(39);
+    SoundEventPost(kSoundReviewEnd);
     const auto side = static_cast<size_t>(challenge.challenger & 1);
     if (!challenge.officialReview) {
         challenge.left[side] = std::max(0, challenge.left[side] - 1);
@@ -342,6 +464,7 @@ void FinishReview()
     challenge.ruling = 0;
     SetPlayPhase(0, PlayPhase::PostPlay);
     PostPlaySetMinimum(kPostPlayMinimumAfterReview);
+    pending::MatchPauseLock(false);
 }
 
 }  // namespace
@@ -530,6 +653,13 @@ void ChallengeInit()
     challenge.enabled = true;
     challenge.left = {kChallengesPerGame, kChallengesPerGame};
     WriteCounts();
+    // The match's stadium is the game-info row's; a stadium that cannot be read sends the referee to the replay.
+    using namespace tdb::literals;
+    int32_t stadium = 0;
+    int32_t flag = 0;
+    if (franchise::DbExec("select SGID into ? from GINF"_q, &stadium) == franchise::DbResult::Ok &&
+        franchise::DbExec("select SSft into ? from STAD where SGID = ?"_q, &flag, stadium) == franchise::DbResult::Ok)
+        challenge.stadiumFlag = flag != 0;
 }
 
 void ChallengeOff()
@@ -558,6 +688,7 @@ void ChallengeOnSnap()
 void ChallengeSnapDraw()
 {
     challenge.lucky = core::RandomInRange(core::RandomStream::Game, kLuckyRange) < kLuckyChance;
+    challenge.snapPlayers = FieldPlayerIds();
     challenge.pending = false;
 }
 
@@ -702,37 +833,74 @@ void ChargeChallengeTimeout()
     ClockResetStoppage();
 }
 
+void SetReviewHooks(const ReviewHooks& hooks)
+{
+    reviewHooks = hooks;
+}
+
 void ChallengeReviewEnter(int32_t)
 {
+    pending::MatchPauseLock(true);
     ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop);
     challenge.reviewState = 0;
+    pending::ActorSlotsReleaseAll();
 }
 
 void ChallengeReviewUpdate(float)
 {
     switch (challenge.reviewState) {
     case 0:
-        ClockFreezeTimer(ClockTimer::GameClock);
-        ClockStopTimer(ClockTimer::PlayClock);
-        ExchangeClockFlag(0);
-        ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), true);
-        SoundEventPost(36);
-        // The players get their breath back over the review, as over a timeout.
-        FatigueRecoverAll(FatigueRecovery::Review);
-        challenge.reviewState = 1;
+        ReviewSendRefereeToReplay();
         break;
     case 1:
+        if (RefereeRuns(RefereeOpcode::SignalNoChecks))
+            break;
+        if (!challenge.stadiumFlag) {
+            GiveReferee(RefereeOpcode::GoalPostSignal, 0, 0, 0);
+            ReviewScreenTransition();
+            challenge.reviewState = 2;
+        } else {
+            challenge.reviewState = 3;
+        }
+        break;
     case 2:
+        if (!RefereeRuns(RefereeOpcode::GoalPostSignal) || RefereeArrivedAtReplay())
+            challenge.reviewState = 3;
+        break;
     case 3:
+        ReviewStartReplay();
+        break;
     case 4:
+        // A match without a recorder has no replay to wait for.
+        if (const ReplayRecorder* recorder = CurrentReplayRecorder();
+            recorder == nullptr || (recorder->flags & kReplayAutoChosen) == 0)
+            challenge.reviewState = 5;
+        break;
     case 5:
+        if (pending::ReviewReplayPlaying())
+            break;
+        PlayCallPlaceSides();
+        ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReplayRunning), false);
+        challenge.reviewState = 6;
+        break;
     case 6:
-        // The referee's walk to the replay and the replay itself are the officials' and the replay's; without
-        // them to wait for, the review goes on to its ruling.
-        ++challenge.reviewState;
+        if (RefereeRuns(RefereeOpcode::GoalPostSignal))
+            break;
+        GiveReferee(RefereeOpcode::SignalScene, kReviewSignalKind, static_cast<uint8_t>(ScrimOffenseSide()),
+                    kNoActorSlot);
         challenge.frameCount = 0;
+        ClockStopTimer(ClockTimer::PlayClock);
+        ReviewScreenTransition();
+        challenge.reviewState = 7;
         break;
     case 7:
+        // The referee's announcement holds the ruling back, but never for more than the limit.
+        if (RefereeRuns(RefereeOpcode::SignalScene) || RefereeRuns(RefereeOpcode::ScriptedAnim) ||
+            RefereeRuns(RefereeOpcode::GoalPostSignal)) {
+            challenge.frameCount += kReviewFrameCount;
+            if (challenge.frameCount <= kReviewWaitLimit)
+                break;
+        }
         challenge.ruling = DrawRuling(challenge.eventKind);
         challenge.reviewState = 9;
         break;
@@ -748,6 +916,8 @@ void ChallengeReviewExit(int32_t)
         ClockStopTimer(ClockTimer::GameClock);
     ClockThawTimer(ClockTimer::GameClock);
     ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), false);
+    pending::MatchPauseLock(false);
+    pending::ReplayViewReset();
 }
 
 void ChallengeStateClear()

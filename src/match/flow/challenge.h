@@ -65,6 +65,14 @@ void ChallengeFlags(uint32_t mask, bool on);
 [[nodiscard]] bool ChallengeLucky();
 [[nodiscard]] bool ChallengeKindIsSpot(int32_t kind);
 void ChargeChallengeTimeout();
+/// What the review shows off the field: a screen transition as the referee goes to the replay and as he comes back
+/// to announce. The shell binds it to the screen transitions; unbound, as in a headless match, nothing shows.
+struct ReviewHooks {
+    void (*screenTransition)() = nullptr;
+};
+/// Binds the hooks; a default-made set unbinds them.
+void SetReviewHooks(const ReviewHooks& hooks);
+
 void ChallengeReviewEnter(int32_t argument);
 void ChallengeReviewUpdate(float steps);
 void ChallengeReviewExit(int32_t argument);

@@ -311,6 +311,9 @@ public:
         PostPlayBlock& b = *live.post;
         ClockThawTimer(ClockTimer::GameClock);
         ClockThawTimer(ClockTimer::PlayClock);
+        // The injuries of the match age by a play, and the play's injuries become the previous play's: without it
+        // the first injury of a match barred every injury after it.
+        InjuriesAge(franchise::InjuryStage::Play);
         PlayCallClearPlaced();
         b.continuePressed = 0;
         if (b.steps.count != 0)
@@ -318,9 +321,6 @@ public:
         else
             b.steps.count = 0;
         ClearPlayerFlags();
-        // The injuries of the match age by a play, and the play's injuries become the previous play's: without it
-        // the first injury of a match barred every injury after it.
-        InjuriesAge(franchise::InjuryStage::Play);
         // The next play starts from the players' per-play reset, whichever way it is reached: without it a
         // quarterback who knelt stayed down in his flags through the plays after, where no defender could tackle him.
         ResetPlayersForPlay();

@@ -312,7 +312,7 @@ PlayPhaseObject& DefaultPlayCallObject()
     return object;
 }
 
-void PlayCallFinish(float)
+void PlayCallPlaceSides()
 {
     call.block->placed = {0, 0};
     // Each call places both sides afresh, also when no snap came since the last one (a quarter that ran out before
@@ -321,6 +321,12 @@ void PlayCallFinish(float)
     const int32_t offense = ScrimOffenseSide();
     PlaceSide(offense);
     PlaceSide(1 - offense);
+}
+
+void PlayCallFinish(float)
+{
+    PlayCallPlaceSides();
+    const int32_t offense = ScrimOffenseSide();
     // The officials take their positions for the snap, once the ball work queued before them is done.
     if (!PlayPhasesInDrill())
         RefereesQueueBasePositions();

@@ -70,6 +70,8 @@ void LoadDefaultPlayLists();
 [[nodiscard]] bool IsPlayCallPhase();
 /// Lines up both sides and leaves for the line-up.
 void PlayCallFinish(float steps);
+/// Both sides' players on their formation spots, as the call places them, the placed bytes cleared first.
+void PlayCallPlaceSides();
 
 void PlayCallSetCpuResult(int32_t result);
 [[nodiscard]] int32_t PlayCallCpuResult();

@@ -66,7 +66,7 @@ enum class PlayerBit : uint32_t {
     Controlled = 1u << 10,
     Down = kPlayerDown,
     RouteMarked = 1u << 14,
-    Progress = 1u << 15,
+    Progress = kPlayerOutOfPocket,
     HardHit = 1u << 16,
     GainedEndsPlay = 1u << 23,
     DownInEndZone = 1u << 24,

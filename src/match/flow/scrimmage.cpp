@@ -2,6 +2,8 @@
 
 #include "match/flow/game_clock.h"
 #include "match/flow/match_state.h"
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
 
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
@@ -52,6 +54,7 @@ uint32_t Checksum(const ScrimmageState& state)
     sum.Add(state.turnoverSpot.x).Add(state.turnoverSpot.y).Add(state.endZonePoint.x).Add(state.endZonePoint.y);
     AddSituation(sum, state.saved);
     sum.Add(state.hurryUp[0]).Add(state.hurryUp[1]);
+    sum.Add(state.kicker).Add(state.kickOutSpot.x).Add(state.kickOutSpot.y);
     return sum.Value();
 }
 
@@ -174,6 +177,30 @@ void ScrimNewPlay()
     s.mirroredAtSnap = s.mirrored;
     s.snapOffenseSide = s.offenseSide;
     scrim.block->endZonePoint = {kNoEndZonePoint, kNoEndZonePoint};
+    scrim.block->kicker = kNoEntity;
+    scrim.block->kickOutSpot = {0, 0};
+}
+
+FieldPlayer* ScrimKicker()
+{
+    return scrim.block != nullptr ? AsPlayer(EntityFromHandle(scrim.block->kicker)) : nullptr;
+}
+
+void ScrimSetKicker(const FieldPlayer& kicker)
+{
+    if (scrim.block != nullptr)
+        scrim.block->kicker = kicker.Handle();
+}
+
+void ScrimSetKickOutSpot(float x, float y)
+{
+    if (scrim.block != nullptr)
+        scrim.block->kickOutSpot = {x, y};
+}
+
+FieldPoint ScrimKickOutSpot()
+{
+    return scrim.block != nullptr ? scrim.block->kickOutSpot : FieldPoint{0, 0};
 }
 
 int32_t ScrimState()

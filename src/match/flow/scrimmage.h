@@ -22,6 +22,7 @@ struct StateBlock;
 namespace match {
 
 struct FieldEntity;
+struct FieldPlayer;
 
 inline constexpr float kGoalLineY = 50.0f;
 inline constexpr float kEndLineY = 60.0f;
@@ -118,6 +119,8 @@ struct ScrimmageState {
     ScrimSituation saved;
     std::array<uint8_t, 2> hurryUp;  ///< per side; not part of the save
     std::array<uint8_t, 2> spare;
+    uint32_t kicker;         ///< the handle of the play's kicker; 0 before a kick and on a play without one
+    FieldPoint kickOutSpot;  ///< where the play's kick left the field
 };
 static_assert(std::is_trivially_copyable_v<ScrimmageState>);
 
@@ -155,6 +158,13 @@ void ScrimmageRelease();
 /// A new play: the per-play flags cleared (a short kick-off's re-kick mark kept on a kick-off), no change of
 /// possession yet, no tackler, the snap's side and mirroring noted, no end-zone point.
 void ScrimNewPlay();
+
+/// The kicking player of the play, who kicked it; null before the kick and on a play without one.
+[[nodiscard]] FieldPlayer* ScrimKicker();
+void ScrimSetKicker(const FieldPlayer& kicker);
+/// The spot where the play's kick left the field, which its penalty and its dead-ball event are placed at.
+void ScrimSetKickOutSpot(float x, float y);
+[[nodiscard]] FieldPoint ScrimKickOutSpot();
 
 [[nodiscard]] int32_t ScrimState();
 void ScrimSetState(int32_t count);

@@ -345,6 +345,10 @@ void Recovery(Walk& w, const IGStateEvent& e)
         w.family = StatFamily::FumbleReturn;
     } else if (!w.muff) {
         w.family = StatFamily::FumbleReturn;
+    } else if (recoverer.team == w.kicker.team) {
+        // The kicking side's man who falls on a muffed punt returns nothing: the ball is dead where he took it, and
+        // crediting him the punt return would count the yards from the muff to the recovery as his.
+        w.family = StatFamily::None;
     }
     w.carrier = recoverer;
     w.startY = e.y;

@@ -3,6 +3,7 @@
 #include "core/random/random_streams.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/rows/player_side_rows.h"
+#include "franchise/personnel/roster/depth_tables.h"
 #include "match/engine/skill_levels.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
@@ -523,6 +524,12 @@ void RefreshTeamFigures(int32_t side)
 void RebuildTeamFigures(int32_t side)
 {
     RefreshTeamFigures(side);
+}
+
+bool PlayerRolePairListed(const FieldPlayer& player)
+{
+    return franchise::DepthSlotAccepts(static_cast<franchise::Position>(player.playingPosition),
+                                       static_cast<franchise::Position>(player.rosterPosition));
 }
 
 }  // namespace match

@@ -73,5 +73,7 @@ tdb::DbResult LoadSideUniform(int32_t side, int32_t uniform);
 [[nodiscard]] int32_t SideUniformUchl(int32_t side);
 void RefreshTeamFigures(int32_t side);
 void RebuildTeamFigures(int32_t side);
+/// Whether the position table (DCSB) lets a player of his roster position fill the role he plays in the line-up.
+[[nodiscard]] bool PlayerRolePairListed(const FieldPlayer& player);
 
 }  // namespace match

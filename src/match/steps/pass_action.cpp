@@ -1,5 +1,7 @@
 #include "match/steps/pass_action.h"
 #include "match/assign/knock_downs.h"
+#include "match/assign/static_collision.h"
+#include "match/camera/camera_block.h"
 #include "match/flow/penalties.h"
 
 #include "anim/layers.h"
@@ -35,6 +37,8 @@ namespace match {
 namespace {
 
 constexpr uint8_t kPassActionCommand = 15;
+/// The game camera's mode while a thrown pass is in the air.
+constexpr int32_t kThrowCameraMode = 3;
 constexpr float kSlowFraction = 0.1468f;
 constexpr float kRadiansPerDegree = 3.14159265f / 180.0f;
 constexpr int32_t kLateHitTicks = 7;
@@ -123,7 +127,7 @@ void WatchLateHit(FieldPlayer& player, PassActionWork& work)
     const int32_t kind = player.interaction.state;
     if (hitter == nullptr || std::find(kHitKinds.begin(), kHitKinds.end(), kind) == kHitKinds.end())
         return;
-    if (hitter->script[0].Opcode() != kOpDive && InteractionForce(player) <= kHardHitForce)
+    if (hitter->script[0].Opcode() != kOpDive && ContactRecordOf(player).largest <= kHardHitForce)
         return;
     if (LateHitThreshold(player) < work.framesSinceRelease)
         LateHitCheck(*hitter);
@@ -149,7 +153,7 @@ void QueuePassAction(FieldPlayer& player, PassActionKind kind, uint8_t target, u
     } else if (kind == PassActionKind::FakeSpike) {
         AssignReplaceHead(AssignKind::Player, player.script.data(), command, entity);
     } else {
-        SetPassCameraMode();
+        GameCameraSetMode(kThrowCameraMode);
         AssignReplace(AssignKind::Player, player.script.data(), command, entity);
     }
 }

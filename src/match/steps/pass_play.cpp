@@ -670,7 +670,7 @@ uint8_t PassPlayStart(AssignEntity& entity)
     state.leftPocket = 0;
     // The work area starts from what the previous head left: a flag the read never clears starts clear.
     state.aggressive = 0;
-    passer->flags &= ~static_cast<uint32_t>(kPlayerInPocket | kPlayerOutOfPocket);
+    passer->flags &= ~static_cast<uint32_t>(kPlayerLeftPocketByUser | kPlayerOutOfPocket);
     state.noPump = (command.bytes[1] & kPumpDoneBit) != 0 ? 1 : 0;
     command.bytes[1] = static_cast<uint8_t>(command.bytes[1] & ~kPumpDoneBit);
     if (Has(*passer, kPumpFake) && state.noPump == 0) {

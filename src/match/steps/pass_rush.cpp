@@ -279,7 +279,7 @@ bool RushTryDive(FieldPlayer& player, FieldPlayer& target, float distance)
             chance = off ? 20 : (player.RatingOf(Rating::Speed) < target.RatingOf(Rating::Speed) ? 60 : 30);
         }
     }
-    if (armed && (!ScrimFlag(0) || (target.flags & kPlayerInPocket) != 0 || BallHolderInPocket(target)) &&
+    if (armed && (!ScrimFlag(0) || (target.flags & kPlayerLeftPocketByUser) != 0 || BallHolderInPocket(target)) &&
         (Apart(target.movementDirection, player.heading) > Degrees(25.0f) || target.speed < 0.0815f * kReferenceSpeed))
         armed = false;
     if (IsPlayKindSet() && CurrentPlayKindVariant() == 0)
@@ -550,7 +550,7 @@ std::optional<uint8_t> Reaim(FieldPlayer& player, RushWork& rush, Aim& aim, int3
         const float ratio = top / targetTop;
         if (ratio < 1.1f && !upField)
             rush.rushSpeed *= ratio;
-        if ((aim.target->flags & kPlayerInPocket) != 0 || !IsQuarterbackSlot(aim.target)) {
+        if ((aim.target->flags & kPlayerLeftPocketByUser) != 0 || !IsQuarterbackSlot(aim.target)) {
             if (top > targetTop) {
                 const float scale = targetTop / (top * 1.1f);
                 aim.velocity = {aim.velocity.x * scale, aim.velocity.y * scale};
@@ -825,7 +825,7 @@ void RushTechniqueStepWith(FieldPlayer& player, FieldPlayer* target, core::Vec3T
     if (rush.commandParameter != 0 && target != nullptr && target->speed < 0.55f * kReferenceSpeed &&
         player.position.y < ScrimBallSpot().y &&
         Apart(Toward(player.position, target->position), static_cast<core::Angle>(rush.rushFacing)) <= Degrees(20.0f) &&
-        ((target->flags & kPlayerInPocket) != 0 || BallHolderInPocket(*target))) {
+        ((target->flags & kPlayerLeftPocketByUser) != 0 || BallHolderInPocket(*target))) {
         const float targetDistance = Distance(player.position, target->position);
         for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
             const FieldPlayer* mate = PlayerRecordAt(target->team, index);

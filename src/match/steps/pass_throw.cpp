@@ -5,6 +5,7 @@
 #include "core/random/random_streams.h"
 #include "match/assign/anim_banks.h"
 #include "match/assign/command_tables.h"
+#include "match/assign/static_collision.h"
 #include "match/engine/engine_services.h"
 #include "match/engine/pass_lead.h"
 #include "match/engine/player_flags.h"
@@ -298,7 +299,7 @@ void ThrowPass(FieldPlayer& passer)
     if (ThrowsAtReceiver(choice->passType) && receiver != nullptr)
         speed = ReceiverPassSpeed(passer, *receiver, *choice);
     const float wobble = 0.2f * core::RandomUnit(core::RandomStream::Game) + 0.5642202f * passer.speed +
-                         0.0000084f * InteractionForce(passer) + 0.4f * (1.0f - choice->releaseQuality) +
+                         0.0000084f * ContactRecordOf(passer).largest + 0.4f * (1.0f - choice->releaseQuality) +
                          choice->underThrow;
     const bool loftedOrLeft =
         choice->throwKind == kLoftedKindA || choice->throwKind == kLoftedKindB || passer.handedness != 0;

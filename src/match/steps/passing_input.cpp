@@ -5,6 +5,7 @@
 #include "match/assign/knock_downs.h"
 #include "match/assign/pocket.h"
 #include "match/assign/steer_requests.h"
+#include "match/camera/camera_block.h"
 #include "match/engine/block_state.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
@@ -191,7 +192,7 @@ uint8_t PassModeInput(FieldPlayer& player, AssignEntity& entity, const UserContr
         return *answer;
     if (!PassModeLatched() && Held(input, kPassModeOn)) {
         GameIntfSetPassMode();
-        SetGameCameraMode(kPassCameraMode);
+        GameCameraSetMode(kPassCameraMode);
     }
     const bool cone = ConeOn(player);
     if (cone)
@@ -215,7 +216,7 @@ uint8_t PassModeInput(FieldPlayer& player, AssignEntity& entity, const UserContr
         player.flags |= kPlayerUserSteered;
     if (!Held(input, kLeavePassMode) || SideSettingGet(player.team, kLayoutSetting) != 0) {
         if (!PassModeOn())
-            player.flags &= ~static_cast<uint32_t>(kPlayerInPocket);
+            player.flags &= ~static_cast<uint32_t>(kPlayerLeftPocketByUser);
         if (PassModeLatched())
             GameIntfSetPassMode();
         if (cone)
@@ -229,7 +230,7 @@ uint8_t PassModeInput(FieldPlayer& player, AssignEntity& entity, const UserContr
     }
     if (Held(input, kPassModeOff) && !PlayTypeOffenseIs2or6()) {
         GameIntfClearPassBits();
-        SetGameCameraMode(0);
+        GameCameraSetMode(0);
     }
     UserSteering(player, input);
     return 0;
@@ -240,7 +241,7 @@ uint8_t RunInput(FieldPlayer& player, AssignEntity& entity, const UserControlInp
     const bool layoutSet = SideSettingGet(player.team, kLayoutSetting) != 0;
     if ((PassModeLatched() && Held(input, kPassModeOnLatched)) || (!PassModeLatched() && Held(input, kPassModeOn))) {
         GameIntfSetPassMode();
-        SetGameCameraMode(kPassCameraMode);
+        GameCameraSetMode(kPassCameraMode);
         if (layoutSet && ConeOn(player))
             VisionConeInputReset();
     } else {

@@ -223,6 +223,17 @@ void PlayerFormationSpot(const FieldPlayer& player, float out[2])
     out[1] += flipped ? entry.mirroredY : entry.y;
 }
 
+FormationSetUp PlayerFormationSetUp(const FieldPlayer& player)
+{
+    const FormationRecord* formation = TeamPlaybook(player.team);
+    if (formation == nullptr || player.index >= kFormationPositions)
+        return {};
+    const AlignmentEntry& entry = formation->grid[0][player.index];
+    const bool flipped = SidePlayFlipped(player.team);
+    return {flipped ? entry.mirroredFacing : entry.facing, flipped ? entry.secondStanceAnim : entry.stanceAnim,
+            entry.flags};
+}
+
 int32_t DiveVariantNext()
 {
     if (services.lastDive == 0)

@@ -3,6 +3,7 @@
 // services, the dive variants and the players' formation spots.
 #pragma once
 
+#include "core/math/angle.h"
 #include "core/math/vector.h"
 
 #include <cstdint>
@@ -73,6 +74,15 @@ bool CapsulesContact(const Capsule& c1, const Capsule& c2, uint16_t pairCode);
 [[nodiscard]] int32_t DiveVariantNext();
 /// The player's alignment spot of the current play's formation, from the ball spot.
 void PlayerFormationSpot(const FieldPlayer& player, float out[2]);
+/// How a player sets on his formation spot: the facing, the stance clip and the entry's flags (bit 1: he may side
+/// step onto it).
+struct FormationSetUp {
+    core::Angle facing = core::kQuarterTurn;
+    uint8_t stance = 0;
+    uint8_t flags = 0;
+};
+/// From his entry of the current play's formation, mirrored with the play; the defaults without one.
+[[nodiscard]] FormationSetUp PlayerFormationSetUp(const FieldPlayer& player);
 [[nodiscard]] int32_t PlayerCurrentAnimId(const FieldEntity& person);
 /// How far a player leans into his stance as he settles, by his role and the stance operand ('V' low, 'U' high).
 [[nodiscard]] float LineUpLean(const FieldPlayer& player, int32_t operand);

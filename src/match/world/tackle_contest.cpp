@@ -53,7 +53,6 @@ constexpr uint16_t kMissedTackleEvent = 39;
 /// The entity flag whose absence marks a person as tackleable: with it set no contact touches him.
 constexpr uint32_t kNoContactFlag = 1u << 4;
 constexpr uint32_t kInInteractionFlag = 1u << 21;
-constexpr uint32_t kTackledFlag = 1u << 22;
 constexpr std::array<int32_t, 3> kTacklerCodes = {53, 35, 59};
 constexpr std::array<int32_t, 4> kStopCodes = {52, 34, 58, 64};
 constexpr int32_t kCarrierCode = 30;
@@ -249,7 +248,7 @@ void TackleMade(FieldPlayer& carrier, int32_t carrierRole)
         if (BallHeldBy(&carrier) == CurrentBall() && CurrentBall() != nullptr)
             ScrimSetTackler(EntityFromHandle(carrier.interaction.second));
         carrier.flags &= ~kInInteractionFlag;
-        carrier.flags |= kTackledFlag;
+        carrier.flags |= kPlayerTackled;
         if (tackler != nullptr) {
             const auto state = static_cast<int32_t>(RamholdPairState(tackler, &carrier));
             if (state == 1 || state == 6 || state == 9) {

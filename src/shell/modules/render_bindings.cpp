@@ -13,6 +13,7 @@
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "match/engine/environment.h"
+#include "match/flow/challenge.h"
 #include "match/setup/game_options.h"
 #include "platform/processor.h"
 #include "render/app_framework.h"
@@ -145,6 +146,17 @@ private:
 int32_t PadDeviceOf(int32_t pad)
 {
     return PadsStarted() ? PadGetProperty(pad, PadProperty::Device).number : kNoDevice;
+}
+
+/// The review's cut to and from the replay: a cross-fade when the screen can be copied, else a fade in from colour.
+void ReviewScreenTransition()
+{
+    constexpr uint32_t kCrossFadeFrames = 20;
+    constexpr uint32_t kFadeFrames = 40;
+    if (render::CanStartScreenTransition(0))
+        render::ScreenTransitionStart(render::TransitionType::CrossFade, kCrossFadeFrames, 0, nullptr);
+    else
+        render::ScreenTransitionStart(render::TransitionType::FadeInFromColour, kFadeFrames, 0, nullptr);
 }
 
 /// Helmet environment maps are a user option, and never drawn in an online match, where both sides must draw alike.
@@ -528,6 +540,7 @@ void BindRenderServices()
     render::EnvMapSetOptionQuery(EnvMapsWanted);
     render::VibrationSetPadDeviceQuery(PadDeviceOf);
     render::VibrationSetSideSettingQuery(match::SideSettingGet);
+    match::SetReviewHooks({.screenTransition = ReviewScreenTransition});
 }
 
 void UnbindRenderServices()
@@ -536,6 +549,7 @@ void UnbindRenderServices()
     render::EnvMapSetOptionQuery(nullptr);
     render::VibrationSetPadDeviceQuery(nullptr);
     render::VibrationSetSideSettingQuery(nullptr);
+    match::SetReviewHooks({});
 }
 
 /// A settings step that fails leaves the device on what it had; the run goes on, and the log says which step.

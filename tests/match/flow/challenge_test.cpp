@@ -1,8 +1,13 @@
 // Challenges: a computer side challenges a disputed spot, the review overturns it and the snap's situation comes
 // back with the corrected spot; a ruling that stands costs a timeout; the counts are kept.
+#include "match/assign/assign_script.h"
+#include "match/assign/command_tables.h"
+#include "match/assign/referee_commands.h"
 #include "match/engine/fatigue.h"
 #include "match/flow/challenge.h"
+#include "match/people/officials.h"
 #include "match/world/play_result.h"
+#include "pending/match_people.h"
 
 #include "match_fixture.h"
 
@@ -170,6 +175,49 @@ TEST_F(Challenges, NoChallengeInOvertimeAndNoneWithoutAnEvent)
     ClockSetQuarter(kQuarterOvertime);
     EXPECT_EQ(ChallengesLeft(0), 0);
     EXPECT_FALSE(CanChallenge(255));
+}
+
+TEST_F(Challenges, TheReviewWaitsOnTheHeadRefereeButNotPastItsLimit)
+{
+    // The referee signals, goes to the replay and comes back to announce; the ruling waits for each, and for the
+    // announcement no longer than its limit of 450 counts, two an update.
+    pending::FiguresReset();
+    AssignTablesCreate(kAssignKindCount);
+    AssignInstallRefereeTable(AssignKind::Referee);
+    ASSERT_TRUE(RegisterReferees(kRefereeCount));
+    PlayWithDisputedSpot(45);
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    ASSERT_TRUE(RequestChallenge(1, 0, false));
+    RefereeRecord& referee = RefereeAt(0);
+    const auto frames = [](int32_t count) {
+        for (int32_t frame = 0; frame < count && CurrentPlayPhase() == PlayPhase::ChallengeReview; ++frame)
+            (void)UpdatePlayPhaseFrame(2);
+    };
+    const auto head = [&referee] { return static_cast<RefereeOpcode>(referee.script[0].Opcode()); };
+    const auto finish = [&referee](RefereeOpcode opcode) {
+        AssignRemoveOpcode(AssignKind::Referee, referee.Script(), static_cast<uint8_t>(opcode));
+    };
+    frames(10);
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::ChallengeReview);
+    EXPECT_EQ(head(), RefereeOpcode::SignalNoChecks) << "he signals the review first";
+    finish(RefereeOpcode::SignalNoChecks);
+    frames(10);
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::ChallengeReview);
+    EXPECT_EQ(head(), RefereeOpcode::GoalPostSignal) << "then goes to the replay";
+    finish(RefereeOpcode::GoalPostSignal);
+    frames(10);
+    ASSERT_EQ(head(), RefereeOpcode::SignalScene) << "and comes back to announce";
+    EXPECT_EQ(referee.script[0].bytes[1], 18);
+    EXPECT_EQ(referee.script[0].bytes[2], ScrimOffenseSide());
+    EXPECT_EQ(ChallengeRuling(), 0);
+    // However many updates a frame takes, fifty frames stay short of the limit, and three hundred pass it.
+    frames(50);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::ChallengeReview) << "the announcement holds the ruling";
+    frames(250);
+    EXPECT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay) << "but not past the limit";
+    EXPECT_TRUE(ChallengeFlagSet(ChallengeFlag::ResultB));
+    ForgetReferees();
+    AssignTablesDestroy();
 }
 
 }  // namespace

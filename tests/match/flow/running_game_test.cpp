@@ -3,6 +3,7 @@
 // brought down holding it; on a toss he catches the pitch. A ball left lying on the field is taken up, or its play
 // ends.
 #include "core/state/state_blocks.h"
+#include "match/engine/block_state.h"
 #include "match/flow/headless_match.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -122,6 +123,53 @@ TEST_F(RunningGame, OnADiveTheQuarterbackHandsTheBallToHisBackWhoRunsWithIt)
     EXPECT_EQ(watch.toTheNamedRunner, watch.handOffs) << "the event names the player who then holds the ball";
     EXPECT_EQ(watch.carried, watch.finished) << "no runner was left without the ball or standing with it";
     EXPECT_GE(watch.runnerRan, watch.handOffs / 2) << "most runners went on with the ball in their own run";
+}
+
+TEST_F(RunningGame, AtTheSnapOfADiveThePlaysideLinemenArePairedWithTheirMenWhileStillInTheirStance)
+{
+    // The snap pairs the run blockers with the defenders across from them while they are still in their reaction
+    // wait, and their run block keeps that pairing when it starts; a lineman left out of it chases whichever man the
+    // frame's matching hands him and loses the men in front of him. On a dive to the right the guard, the tackle and
+    // the end on that side keep the men they were given; the centre and the backside are let go to be matched anew.
+    constexpr uint8_t kWait = 51;
+    constexpr uint8_t kFirstLineman = 5;  // left tackle
+    constexpr uint8_t kLastLineman = 9;   // right tackle
+    constexpr uint8_t kCentre = 7;
+    int32_t snaps = 0;
+    int32_t pairedSnaps = 0;
+    bool live = false;
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 1;
+    options.quarterOption = 0;
+    options.frameLimit = 12'000;
+    options.offenseCall = [](int32_t down) { return down >= 1 && down <= 4 ? std::string("HB Dive") : std::string(); };
+    options.observer = [&](int64_t) {
+        const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        const bool snapped = nowLive && !live;
+        live = nowLive;
+        if (!snapped || ScrimDown() < 1)
+            return;
+        int32_t paired = 0;
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+            const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), i);
+            if (player == nullptr || player->playingPosition < kFirstLineman ||
+                player->playingPosition > kLastLineman || player->playingPosition == kCentre ||
+                player->script[0].Opcode() != kWait)
+                continue;
+            const EngagementState state = PlayerEngagementState(*player);
+            paired += (state == EngagementState::Assigned || state == EngagementState::SecondLevel) &&
+                      EngagementPartner(*player) != nullptr;
+        }
+        ++snaps;
+        pairedSnaps += paired >= 2;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    ASSERT_GE(snaps, 5);
+    EXPECT_GT(pairedSnaps * 4, snaps * 3)
+        << pairedSnaps << " of " << snaps << " dives had two linemen besides the centre paired at the snap";
 }
 
 /// The gains of the watched carries after a hand-off: where the back who took the ball was last seen holding it,

@@ -1,5 +1,8 @@
 // The situation's rules: spots, yards to go, downs, lines to gain, the classes of the field, who leads, the count of
 // changes of possession, the new play's flags and the end-zone point.
+#include "match/people/field_player.h"
+#include "match/people/players_block.h"
+
 #include "match_fixture.h"
 
 namespace match {
@@ -113,6 +116,22 @@ TEST_F(ScrimmageRules, TheEndZonePointKeepsOnlyAPointBehindTheOwnGoalLine)
     ScrimNoteEndZonePoint({1, -58});
     ASSERT_TRUE(ScrimEndZonePoint(held));
     EXPECT_FLOAT_EQ(held.y, -53) << "once held behind the goal line it stays";
+}
+
+TEST_F(ScrimmageRules, TheKickerAndHisOutOfBoundsSpotLastOnePlay)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ScrimNewPlay();
+    EXPECT_EQ(ScrimKicker(), nullptr);
+    FieldPlayer& punter = *PlayerRecordAt(1, 9);
+    ScrimSetKicker(punter);
+    ScrimSetKickOutSpot(26.6f, 31.0f);
+    EXPECT_EQ(ScrimKicker(), &punter);
+    EXPECT_FLOAT_EQ(ScrimKickOutSpot().y, 31.0f);
+    ScrimNewPlay();
+    EXPECT_EQ(ScrimKicker(), nullptr) << "the next play has no kicker until someone kicks";
+    EXPECT_FLOAT_EQ(ScrimKickOutSpot().x, 0.0f);
+    ForgetPlayers();
 }
 
 TEST_F(ScrimmageRules, RestoringTheSituationBringsBackTheSnap)

@@ -297,7 +297,11 @@ const std::vector<Case>& Cases()
          {{kReturner, "gufu"_cc, 1},
           {kReturner, "tsfu"_cc, 1, true},
           {kReturner, "tsfl"_cc, 1, true},
-          {kCoverMan, "tsta"_cc, 1, true}}},
+          {kCoverMan, "tsta"_cc, 1, true},
+          // The kicking side's man who falls on the ball returns no punt.
+          {kCoverMan, "grpa"_cc, 0},
+          {kCoverMan, "grpy"_cc, 0},
+          {kCoverMan, "tspr"_cc, 0, true}}},
         {"a muffed punt that the returner's side keeps: a fumble, not lost",
          false,
          {{EventCode::Snap, {255, 0}, -20.0f},

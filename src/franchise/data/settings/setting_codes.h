@@ -53,7 +53,7 @@ inline constexpr SettingCode kSettingsCodeTable[] = {
     {87, "OPEI"_cc, kSystemOptions, 1},   {88, "OLEX"_cc, kGameOptions, 0},     {89, "OCRT"_cc, kSystemOptions, 1},
     {90, "OFFD"_cc, kGameOptions, 0},     {91, "EPPM"_cc, kGameOptions, 0},     {92, "OMCA"_cc, kSystemOptions, 0},
     {122, "OSCP"_cc, kGameOptions, 0},    {123, "OINR"_cc, kGameOptions, 1},    {124, "OPRW"_cc, kGameOptions, 1},
-    {125, "OHDT"_cc, kSystemOptions, 0},  {126, "OFAC"_cc, kGameOptions, 0},    {127, "INGI"_cc, kGameOptions, 105},
+    {125, "OHDT"_cc, kSystemOptions, 0},  {126, "OFAC"_cc, kGameOptions, 0},    {127, "INGI"_cc, kGameOptions, 100},
     {128, "SIMI"_cc, kGameOptions, 100},  {129, "OASA"_cc, kSystemOptions, 0},  {130, "OOWN"_cc, kGameOptions, 0},
     {136, "OCUD"_cc, kGameOptions, 0},    {137, "OPLM"_cc, kGameOptions, 0},    {138, "OApr"_cc, kSystemOptions, 0},
     {139, "OAAV"_cc, kUserOptions, 0},    {140, "OAAS"_cc, kUserOptions, 1},    {144, "ODco"_cc, kSystemOptions, 3},

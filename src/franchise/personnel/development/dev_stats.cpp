@@ -166,9 +166,11 @@ DbResult DevStatCacheLoad(DevStatCache& cache)
         DbScan rows(DbTableList(table.table), {});
         while (rows.Next()) {
             DB_TRY(rows.Read(fields));
-            DevStats& stats = cache[fields.Int("PGID"_cc)];
-            for (const FourCc field : table.fields)
-                stats[field] = fields.Int(field);
+            DevStats& stats = cache[fields[0].Int()];
+            // The list holds the player's id and then the table's fields in their order, all of one row, so each
+            // entry holds what a look-up of its code would find.
+            for (size_t i = 0; i < table.fields.size(); ++i)
+                stats[table.fields[i]] = fields[i + 1].Int();
         }
         DB_TRY(rows.Result());
     }

@@ -21,15 +21,23 @@ Ratings RatingAttributesUnknown()
 Ratings RatingsOf(const DbValueList& row)
 {
     Ratings ratings{};
-    // A list that opens with the ratings in their order, as most do, is read by position: no earlier entry can
-    // hold any of their codes.
+    // Most lists hold the ratings in their order, either first or after a few fields of the player (his id, position
+    // and overall): such a list is read by position, once no entry before the ratings holds any of their codes.
+    constexpr size_t kMostLeading = 8;
+    const auto isRating = [](const tdb::DbValueEntry& entry) {
+        return std::ranges::find(kRatingFields.begin(), kRatingFields.begin() + kRatingAttributeCount,
+                                 entry.field.code) != kRatingFields.begin() + kRatingAttributeCount;
+    };
     const auto begin = row.begin();
+    const size_t leading = static_cast<size_t>(
+        std::find_if(begin, begin + static_cast<ptrdiff_t>(std::min(row.size(), kMostLeading)), isRating) - begin);
+    const auto first = begin + static_cast<ptrdiff_t>(leading);
     const bool inOrder =
-        row.size() >= kRatingAttributeCount &&
-        std::equal(kRatingFields.begin(), kRatingFields.begin() + kRatingAttributeCount, begin,
+        row.size() >= leading + kRatingAttributeCount &&
+        std::equal(kRatingFields.begin(), kRatingFields.begin() + kRatingAttributeCount, first,
                    [](FourCc code, const tdb::DbValueEntry& entry) { return entry.field.code == code; });
     for (size_t i = 0; i < kRatingAttributeCount; ++i)
-        ratings[i] = inOrder ? row[i].Int() : row.Int(kRatingFields[i]);
+        ratings[i] = inOrder ? row[leading + i].Int() : row.Int(kRatingFields[i]);
     return ratings;
 }
 

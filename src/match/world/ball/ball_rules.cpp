@@ -81,7 +81,7 @@ bool HeldKickWentOut(const BallRecord& ball)
 
 void KickerPenalty()
 {
-    CallPenalty(pending::ScrimKicker(), kKickPenalty, nullptr, 1.0f);
+    CallPenalty(ScrimKicker(), kKickPenalty, nullptr, 1.0f);
 }
 
 void PostOutOfBoundsOnce(float x, float y)
@@ -113,12 +113,12 @@ void KickOutOfBounds(BallRecord& ball, FieldClass where, bool puntOnSideline)
         KickerPenalty();
     }
     ScrimSetFlag(ScrimBit::OutOfPlay, true);
-    pending::ScrimSetKickOutSpot(ball.position.x, ball.position.y);
+    ScrimSetKickOutSpot(ball.position.x, ball.position.y);
 }
 
 void PostKickOutSpotOnce()
 {
-    const core::Vec2T spot = pending::ScrimKickOutSpot();
+    const FieldPoint spot = ScrimKickOutSpot();
     PostOutOfBoundsOnce(spot.x, spot.y);
 }
 
@@ -275,7 +275,7 @@ void BallKickExit(BallRecord& ball)
 
 void BallGoalKickExit(BallRecord& ball)
 {
-    if (pending::ScrimKicker() != nullptr)
+    if (ScrimKicker() != nullptr)
         (void)FieldGoalJudge(ball, true);
     ball.curve = 0;
     ball.flags &= ~kBallInFlight;
@@ -301,8 +301,7 @@ void BallFreeKickLanding(BallRecord& ball, float ticks)
 bool BallFreeKickTouch(BallRecord& ball, FieldEntity& person, uint8_t bodyPart)
 {
     FieldPlayer* player = AsPlayer(person);
-    if (ball.state == static_cast<int32_t>(BallState::FreeKick) && player != nullptr &&
-        player == pending::ScrimKicker())
+    if (ball.state == static_cast<int32_t>(BallState::FreeKick) && player != nullptr && player == ScrimKicker())
         return true;
     if (!ScrimFlag(ScrimBit::PossessionEndsPlay))
         ClockStartTimer(ClockTimer::GameClock, 0);
