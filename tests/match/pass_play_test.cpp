@@ -237,5 +237,39 @@ TEST_F(PassPlay, TheReadsFollowTheReceiverOrderSetBeforeTheSnap)
     prePlay.Unregister();
 }
 
+TEST_F(PassPlay, TheLineUpPutsTheReceiverThePlayWeighsHighestFirstInTheOrder)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    PlayPhaseObject& prePlay = PlayPhaseObjectOf(PhaseObjectSlot::PrePlay);
+    prePlay.Register();
+    struct Case {
+        int32_t typeCode;  // 1 a pass, 0 a run: a run has no receiver options
+        std::array<uint8_t, 5> weights;
+        std::array<uint8_t, kReceiverOrderLength> order;
+    };
+    const Case cases[] = {
+        {1, {3, 9, 4, 9, 2}, {1, 0, 2, 3, 4, 5}},  // the first of two equals
+        {1, {3, 2, 4, 2, 8}, {4, 0, 1, 2, 3, 5}},
+        {1, {1, 1, 0, 1, 0}, {0, 1, 2, 3, 4, 5}},  // blockers and non-targets are no options
+        {0, {3, 2, 4, 2, 8}, {0, 1, 2, 3, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        play.typeCode = c.typeCode;
+        for (size_t slot = 0; slot < 5; ++slot) {
+            play.typeData[slot * 4] = static_cast<uint8_t>(slot + 1);
+            play.typeData[slot * 4 + 1] = c.weights[slot];
+        }
+        MarkPlayClassCacheDirty();
+        prePlay.Enter(0);
+        for (int32_t position = 0; position <= kCheckDownSlot; ++position)
+            EXPECT_EQ(PrePlayReceiverAt(position), c.order[static_cast<size_t>(position)])
+                << "type " << c.typeCode << " weight of slot 1 " << int{c.weights[1]} << ", position " << position;
+        prePlay.Exit(0);
+    }
+    prePlay.Unregister();
+}
+
 }  // namespace
 }  // namespace match

@@ -55,6 +55,8 @@ using namespace core::literals;
 
 constexpr core::FourCc kPrePlayTag = "prep"_cc;
 constexpr int32_t kLatePlayClock = 12;
+/// A receiver's read weight of 1 marks him blocking or left out of the reads; 0 marks no target.
+constexpr uint8_t kBlockingReceiverWeight = 1;
 constexpr int32_t kCadenceTimerStart = 120;
 constexpr int32_t kCadenceTimerBase = 60;
 constexpr int32_t kCadenceTimerRange = 120;
@@ -290,6 +292,27 @@ void ReleaseInputLock()
     prep.block->preSnapFrames = kPreSnapFramesAfter;
 }
 
+/// The hot-route order: the receiver option that the offense's play weighs highest first (the first of equals),
+/// then the slots 0 to 5 in order without it. A play with no option above the blocking weight keeps the index order.
+void BuildReceiverOrder(std::array<uint8_t, kReceiverOrderLength>& order)
+{
+    int32_t best = -1;
+    uint8_t bestWeight = kBlockingReceiverWeight;
+    for (size_t slot = 0; slot < kReceiverSlots; ++slot) {
+        uint8_t weight = 0;
+        if (PlayReceiverSlot(ScrimOffenseSide(), slot, weight) == kNoReceiverSpot || weight <= bestWeight)
+            continue;
+        best = static_cast<int32_t>(slot);
+        bestWeight = weight;
+    }
+    size_t at = 0;
+    if (best >= 0)
+        order[at++] = static_cast<uint8_t>(best);
+    for (int32_t slot = 0; slot < static_cast<int32_t>(order.size()); ++slot)
+        if (slot != best)
+            order[at++] = static_cast<uint8_t>(slot);
+}
+
 class PrePlayObject final : public PlayPhaseObject {
 public:
     void Register() override
@@ -372,8 +395,7 @@ public:
             RunDefenseScript(registers, kScript2);
         if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
             b.tempo = PrePlayTempo::Late;
-        for (size_t i = 0; i < b.receiverOrder.size(); ++i)
-            b.receiverOrder[i] = static_cast<uint8_t>(i);
+        BuildReceiverOrder(b.receiverOrder);
         prep.inPrePlay = true;
     }
 
