@@ -14,11 +14,14 @@ namespace match {
 /// How the offense goes to the line.
 enum class PrePlayTempo : int32_t { Normal = 0, MilkClock = 1, Hurry = 2, Late = 3 };
 
+/// The hot-route order: the five receiver slots and the check-down.
+inline constexpr size_t kReceiverOrderLength = 6;
+
 /// The 'prep' block. The compare leaves the pad snapshot out.
 struct PrePlayBlock {
     PhaseStepQueue steps;
     std::array<std::array<uint8_t, 32>, 2> sideRecords;
-    std::array<uint8_t, 6> receiverOrder;
+    std::array<uint8_t, kReceiverOrderLength> receiverOrder;
     std::array<uint8_t, 2> spare0;
     PrePlayTempo tempo;
     PrePlayTempo previousTempo;
