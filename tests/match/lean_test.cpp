@@ -67,6 +67,10 @@ TEST_F(Lean, TheLineUpStepEndsOnTheSpotAndLeansTheStanceByTheRoleAndStance)
         EXPECT_FLOAT_EQ(player_.lean.channels[kForwardLean].target, c.lean);
         EXPECT_EQ(player_.lean.channels[1].target, 0.0f) << "no lean to the side";
         EXPECT_EQ(player_.lean.blendDone, 0) << "the blend takes him into it";
+        player_.lean.blendDone = 1;
+        StepSetupLean(record, player_, nullptr, entry, goal);
+        EXPECT_FLOAT_EQ(player_.lean.channels[kForwardLean].target, c.lean) << "the next stance leans from upright";
+        EXPECT_EQ(player_.lean.blendDone, 0);
     }
 }
 

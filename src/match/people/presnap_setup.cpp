@@ -14,6 +14,7 @@
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
 #include "match/world/hot_routes.h"
+#include "match/world/match_services.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 #include "tdb/query.h"
@@ -540,12 +541,9 @@ std::span<const AssignmentCommand> PlayListEntryCommands(const FieldPlayer& play
 
 uint16_t PlayEntryStance(const FieldPlayer& player)
 {
-    constexpr uint8_t kStanceCommand = 9;
-    constexpr uint8_t kFormationStanceCommand = 86;
-    for (const AssignmentCommand& command : PlayListEntryCommands(player))
-        if (command.Opcode() == kStanceCommand || command.Opcode() == kFormationStanceCommand)
-            return command.bytes[1];
-    return 0;
+    // The stance is the formation entry's own; the line-up copies it into the player's script, while the play's
+    // stored commands (routes, blocks, coverages) never name one.
+    return PlayerFormationSetUp(player).stance;
 }
 
 bool PlayerHasCommand(const FieldPlayer& player, uint8_t opcode)

@@ -206,8 +206,10 @@ void StepSetupLean(StepRecord& record, FieldPlayer& player, anim::AnimTrack* tra
 {
     StepSetupPlace(record, player, track, entry, goal);
     // He settles into his stance leaning over his hands: a pose of his forward lean channel, which the blend takes
-    // him into; his feet come to rest on the spot itself.
-    player.lean.channels[kForwardLean].target += LineUpLean(player, goal.leanOperand);
+    // him into; his feet come to rest on the spot itself. The lean is taken from upright, so that the stance of one
+    // play never adds to the last one's.
+    (void)LeanTargetsReset(player);
+    player.lean.channels[kForwardLean].target = LineUpLean(player, goal.leanOperand);
     player.lean.blendDone = 0;
 }
 
