@@ -84,9 +84,10 @@ void OfficeBeginInteraction(int32_t view)
     // people the talk is with.
     const int32_t current = room.CurrentHotspot();
     const std::span<const Hotspot> spots = room.Hotspots();
-    const bool anotherObject = current >= 0 && static_cast<size_t>(current) < spots.size() &&
-                               spots[static_cast<size_t>(current)].handlerId != OfficeViewObject(view);
-    (void)OfficeStartInteraction(room, anotherObject ? CloseUpTransition::Skip : CloseUpTransition::Play);
+    const bool talkAtAnotherObject = view == kConversationView && current >= 0 &&
+                                     static_cast<size_t>(current) < spots.size() &&
+                                     spots[static_cast<size_t>(current)].handlerId != OfficeViewObject(view);
+    (void)OfficeStartInteraction(room, talkAtAnotherObject ? CloseUpTransition::Skip : CloseUpTransition::Play);
 }
 
 void OfficeEndInteraction()

@@ -12,6 +12,8 @@ namespace office {
 inline constexpr int32_t kViewCount = 7;
 /// The view index of an object that is none of the seven.
 inline constexpr int32_t kNoView = 8;
+/// The view of a talk: it is taken without moving the focus, whatever object the office has in focus.
+inline constexpr int32_t kConversationView = 3;
 inline constexpr int32_t kNoOfficeObject = -1;
 
 /// Whether an office room is loaded and entered, so that its objects can be used.

@@ -10,8 +10,6 @@ namespace ui {
 
 namespace {
 
-constexpr int32_t kConversationView = 3;  ///< the conversation takes the focus whatever the office says
-
 constexpr std::array<int32_t, kOfficeViewCount> kDefaultViewScreens{17, 52, 94, 59, 26, 52, 43};
 
 struct OfficeViews {
@@ -106,7 +104,7 @@ bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode)
 {
     if (!ValidView(index) || !office::OfficeAvailable())
         return false;
-    if (index != kConversationView && !office::OfficeFocusView(index))
+    if (index != office::kConversationView && !office::OfficeFocusView(index))
         return false;
     views.screens[static_cast<size_t>(index)] = screen;
     views.current = {index, mode, screen};
@@ -114,7 +112,7 @@ bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode)
     // A talk that begins by itself (a staff member's call in a meeting) has no object of the user's to bring its
     // screen up, and the conversation waits for no camera and no background: its screen comes at once, or the talk
     // would wait for ever with nothing to answer it on.
-    if (index == kConversationView && screen != 0 && !OnLevel(screen, kScreenLevel))
+    if (index == office::kConversationView && screen != 0 && !OnLevel(screen, kScreenLevel))
         Request(screen, kScreenLevel);
     return true;
 }
@@ -184,8 +182,8 @@ bool OfficeViewSwitch(ViewMode mode, int32_t index, int32_t screen)
         if (!GetScreenLevelManager())
             return false;
         // The computer's and the phone's screens wait for their backgrounds; the conversation has none to wait for.
-        const bool waitsForBackground = screen == views.waitingScreen && index != kConversationView;
-        if (index == kConversationView && screen == views.waitingScreen)
+        const bool waitsForBackground = screen == views.waitingScreen && index != office::kConversationView;
+        if (index == office::kConversationView && screen == views.waitingScreen)
             views.waitingScreen = 0;
         if (!waitsForBackground && !OnLevel(screen, kScreenLevel))
             Request(screen, kScreenLevel);
