@@ -201,20 +201,6 @@ std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress()
 }  // namespace pending
 
 namespace pending {
-namespace {
-int32_t playPhase = 0;
-}  // namespace
-
-int32_t MatchPlayPhase()
-{
-    return playPhase;
-}
-
-void MatchSetPlayPhase(int32_t phase)
-{
-    playPhase = phase;
-}
-
 void PlayCallOverlayOpened() {}
 
 void PlayCallOverlayClosed() {}
@@ -426,27 +412,14 @@ void FigureAttachmentsRefresh(FieldEntity&) {}
 void FigureUpdate(FieldEntity&) {}
 void FigureRefresh(FieldEntity&) {}
 void FigureSetPlacement(FieldEntity&) {}
+void StadiumSceneStart(const match::StadiumSetup&) {}
+void LeanPoseApply(const match::FieldPlayer&, const match::LeanState&) {}
 void ReplayRecordEvent(int32_t, const FieldEntity&) {}
 
 MatchFieldState& MatchField()
 {
     static MatchFieldState field;
     return field;
-}
-
-std::array<float, 2> ScrimBallSpot()
-{
-    return MatchField().ballSpot;
-}
-
-bool ScrimFieldMirrored()
-{
-    return MatchField().mirrored;
-}
-
-bool PostPlayUnder2Seconds()
-{
-    return MatchField().postPlayUnder2Seconds;
 }
 
 bool NetNotLiveOnline()

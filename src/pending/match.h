@@ -1,5 +1,8 @@
-// Stand-in for the practice field of the match engine, which is not built yet: no drill can be run on it, so every
-// practice is simulated in the office.
+// Stand-ins for the parts of a match that are not built yet and that the rest of the game, or the headless match,
+// calls: the practice field (no drill runs on it, so every practice is simulated in the office), the match's screens
+// and widgets, its HUD, the online match's messages, the user's control of a side, the actor scenes' casting and
+// props, the stadium's scene, and the figures and motion steps of the sideline staff that only draw. Each answers
+// what a computer match with no window needs.
 #pragma once
 
 #include <string_view>
@@ -16,7 +19,10 @@
 
 namespace match {
 struct FieldEntity;
-}
+struct FieldPlayer;
+struct LeanState;
+struct StadiumSetup;
+}  // namespace match
 
 namespace pending {
 
@@ -162,10 +168,8 @@ void MatchSendFormationChange(const FormationChange& change);
 /// The game-day depth chart's message that the user is done with it, so that the match goes on.
 void MatchSendGameDayDepthDone();
 
-/// The match's play phase (5 is the play call) and the handling of the play-call phase when a menu opens over it or
-/// the last one closes; phase 0 while there is no match engine.
-[[nodiscard]] int32_t MatchPlayPhase();
-void MatchSetPlayPhase(int32_t phase);
+/// The handling of the play-call phase when a menu opens over it or the last one closes (the play-call screen's);
+/// there is no screen to hold.
 void PlayCallOverlayOpened();
 void PlayCallOverlayClosed();
 
@@ -316,25 +320,25 @@ void FigureAttachmentsRefresh(FieldEntity& entity);
 void FigureUpdate(FieldEntity& entity);
 void FigureRefresh(FieldEntity& entity);
 void FigureSetPlacement(FieldEntity& entity);
+/// The stadium's scene systems and the figures' uniforms start from the match's stadium set-up (the items of the
+/// shell, sky, field, end zones and goal posts it names); the stadium scene is not built, so nothing is shown.
+void StadiumSceneStart(const match::StadiumSetup& setup);
+/// Bends a player's drawn figure by his two lean channels (forward and to the side, each by its weight). The
+/// figures' poses are drawn only, so nothing is bent.
+void LeanPoseApply(const match::FieldPlayer& player, const match::LeanState& lean);
 /// A replay event of an entity at its position; the replay is not built, so nothing is recorded.
 void ReplayRecordEvent(int32_t event, const FieldEntity& entity);
 
-/// What the match will know of its field and its control: the ball spot, whether the field is
-/// played mirrored, the post-play phase's first two seconds, an online match that is not live (this machine then plays
-/// side 1), and the player-control block with each side's first controller (255 for none). The match is not built, so
-/// it is kept here as whoever sets up a scene leaves it: the origin, not mirrored, no block.
+/// What the match will know of its control, from the player-control table of the user's controllers, which is not
+/// built: an online match that is not live (this machine then plays side 1), and the player-control block with each
+/// side's first controller (255 for none). It is kept here as whoever sets up a match leaves it: no block, no
+/// controller, so both sides play as the computer.
 struct MatchFieldState {
-    std::array<float, 2> ballSpot{};
-    bool mirrored = false;
-    bool postPlayUnder2Seconds = false;
     bool netNotLiveOnline = false;
     bool controlBlock = false;
     std::array<uint8_t, 2> firstController{255, 255};
 };
 [[nodiscard]] MatchFieldState& MatchField();
-[[nodiscard]] std::array<float, 2> ScrimBallSpot();
-[[nodiscard]] bool ScrimFieldMirrored();
-[[nodiscard]] bool PostPlayUnder2Seconds();
 [[nodiscard]] bool NetNotLiveOnline();
 [[nodiscard]] bool PlayerControlBlockExists();
 [[nodiscard]] uint8_t PlayerControlFirstController(int32_t side);

@@ -25,12 +25,6 @@ FlowStandIn s;
 
 void PlayResultFlowCapture(const match::PlayResult&) {}
 
-void MatchSetPreviousSpot(float x, float y)
-{
-    s.previousX = x;
-    s.previousY = y;
-}
-
 void PostPlayMarkNotFinal() {}
 void PossessionChangeTakeEffect() {}
 void DriveCountAdvance() {}
@@ -60,8 +54,6 @@ bool PostPlayKind4Held()
 {
     return false;
 }
-
-void StaffSceneQueueAll() {}
 
 }  // namespace pending
 
@@ -114,13 +106,6 @@ void SidelineWatchOut(match::FieldEntity&) {}
 
 namespace pending {
 
-int32_t PlayEntryFacing(const match::FieldPlayer& player)
-{
-    constexpr int32_t kDownfield = 0x400000;
-    constexpr int32_t kUpfield = 0xC00000;
-    return player.team == match::ScrimOffenseSide() ? kDownfield : kUpfield;
-}
-
 int32_t SnapPartnerIndex(int32_t)
 {
     return -1;
@@ -160,11 +145,6 @@ bool OffensePlaybookFlag()
 namespace pending {
 
 void ReadUserControlInput(match::FieldPlayer&) {}
-
-uint32_t PlayPenaltyRecordEntity()
-{
-    return 0;
-}
 
 }  // namespace pending
 
@@ -317,14 +297,7 @@ bool UserControllerSnaps()
 
 }  // namespace pending
 
-namespace pending {
-
-match::FieldPlayer* ManTargetOf(match::FieldPlayer&, bool)
-{
-    return nullptr;
-}
-
-}  // namespace pending
+namespace pending {}  // namespace pending
 
 namespace pending {
 
@@ -373,22 +346,6 @@ match::FieldPlayer* OffensePlayKeyPlayer()
     return nullptr;
 }
 
-bool PlayerMayReceive(const match::FieldPlayer* player)
-{
-    if (player == nullptr)
-        return true;
-    const uint8_t op = player->script[0].Opcode();
-    if (op == 10 || op == 11 || op == 16 || op == 31 || op == 32 || op == 33)
-        return false;
-    for (const match::AssignmentCommand& command : player->script) {
-        if (command.Opcode() == 19 || command.Opcode() == 0)
-            break;
-        if (command.Opcode() == 31)
-            return false;
-    }
-    return true;
-}
-
 uint8_t ScrambleInProgress(const match::FieldPlayer&)
 {
     return 0;
@@ -407,31 +364,6 @@ match::FieldPlayer* NextManTarget(match::FieldPlayer&)
 int32_t ZoneRead(match::FieldPlayer&)
 {
     return 0;
-}
-
-uint16_t PlayEntryStance(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-float PenaltyFrequencyValue()
-{
-    return 1.0f;
-}
-
-int32_t PrePlayCountLevel()
-{
-    return 0;
-}
-
-bool PlayPenaltiesRecorded()
-{
-    return false;
-}
-
-bool PlayerIsPenalised(const match::FieldPlayer&)
-{
-    return false;
 }
 
 bool InGameGroupRunning()
@@ -468,11 +400,6 @@ int32_t StartRunDirection(const match::FieldEntity& person)
     return person.movementDirection;
 }
 
-bool DefensePlaybookFlipped()
-{
-    return false;
-}
-
 int32_t EngagementLock(const match::FieldPlayer&)
 {
     return 0;
@@ -495,13 +422,3 @@ int32_t ScrambleDirection(const match::FieldPlayer& player)
 }
 
 }  // namespace pending
-
-#include "match/world/match_services.h"
-
-namespace match {
-
-// The moods of the players and the staff after a play are not built yet, so a result moves no one's mood; weak, so
-// that their definition takes over.
-__attribute__((weak)) void FeelUpdate(const PlayResult&) {}
-
-}  // namespace match

@@ -1,4 +1,7 @@
-// Stand-ins for the parts of the stadium's scene that the match's people read and that are not written yet.
+// Stand-ins for what the match's commands, rules and people ask of parts that are not built yet: the stadium's scene,
+// the camera, user control and the play-calling settings, the sideline people's reactions, the actor scenes, the
+// owner mode, and match-flow and engine services that no part describes. Each answers what a headless match between
+// two computer sides needs, and goes when its part is built.
 #pragma once
 
 #include "core/math/vector.h"
@@ -21,14 +24,11 @@ struct PlayResult;
 
 namespace pending {
 
-/// The match flow's parts of the end of a play that its rules do not declare yet: its own capture of the result, the
-/// previous spot, the post-play result's finality, the possession
-/// change as the rules book it (drive count, offense switched, the possession timer), the rules'
-/// result step, the snap-offense side's record, the per-side rules bytes, the play
-/// history, and the close of the play's statistics and presentation. Until the rules have them, each keeps what it is
-/// given and does nothing else.
+/// The match flow's parts of the end of a play that no part of the rules describes: its own capture of the result,
+/// the post-play result's finality, the possession change as the rules book it (its taking effect, the drive count,
+/// the possession timer), the rules' result step, the snap-offense side's record, the per-side rules bytes and the
+/// play history's telling. Until the rules have them, each does nothing and answers that no byte is set.
 void PlayResultFlowCapture(const match::PlayResult& result);
-void MatchSetPreviousSpot(float x, float y);
 void PostPlayMarkNotFinal();
 void PossessionChangeTakeEffect();
 void DriveCountAdvance();
@@ -44,8 +44,6 @@ void PlayHistoryTell(const match::PlayResult& result);
 /// yet, so neither holds the celebration.
 [[nodiscard]] bool CameraOverrideHoldsCelebration();
 [[nodiscard]] bool PostPlayKind4Held();
-/// Each staff character goes to the post-play scene queue; the staff roster's figures are not on-field entities yet.
-void StaffSceneQueueAll();
 
 }  // namespace pending
 
@@ -91,11 +89,9 @@ void SidelineWatchOut(match::FieldEntity& runner);
 
 namespace pending {
 
-/// The game plan's parts that the line-up reads and that the people's code does not declare yet: the facing of the
-/// player's play entry (the second facing when the playbook's flip byte is 1), the index of the snapper's partner in
-/// his side's playbook, whether the passer's pass-play command is marked to scramble, and the settle animation that a
-/// player ends his line-up with. Until they exist: the side's facing of the line, no partner, no scramble, none.
-[[nodiscard]] int32_t PlayEntryFacing(const match::FieldPlayer& player);
+/// The game plan's parts that the line-up reads and that the people's code does not hold yet: the index of the
+/// snapper's partner in his side's playbook and whether the passer's pass-play command is marked to scramble. Until
+/// they exist: no partner and no scramble.
 [[nodiscard]] int32_t SnapPartnerIndex(int32_t side);
 [[nodiscard]] bool PassPlayScrambleSet(const match::FieldPlayer& player);
 
@@ -115,10 +111,9 @@ namespace pending {
 
 namespace pending {
 
-/// The people's reading of a steered player's controller into his motion request, and the entity that the play's
-/// penalty record names; neither is declared yet: nothing is read, and no penalty names anybody.
+/// The people's reading of a steered player's controller into his motion request (user control, not built): with no
+/// user on the field nothing is read.
 void ReadUserControlInput(match::FieldPlayer& player);
-[[nodiscard]] uint32_t PlayPenaltyRecordEntity();
 
 }  // namespace pending
 
@@ -226,28 +221,16 @@ namespace pending {
 
 namespace pending {
 
-/// The engine's man-coverage matching of a defender (the refresh of the receiver numbering and the man choices, then
-/// the first or second man he covers); not declared yet, so nobody is matched and a defender keeps his spot.
-[[nodiscard]] match::FieldPlayer* ManTargetOf(match::FieldPlayer& defender, bool second);
-
-}  // namespace pending
-
-namespace pending {
-
-/// The engine's coverage questions of the zone starts: the coverage mode of the play (1, 2 or other), the nearest
-/// threat of a zone defender (the ball carrier or the nearest eligible receiver), the run-read delay of a defender on
-/// a run-class play (it may set his read flag at once), and the ticks since the snap of the play information. Not
-/// declared yet: mode 0, no threat, no read and no delay, and the ticks of a play well under way.
+/// The coverage mode word of the play's pass-coverage record (1, 2 keyed coverage, other), which no part of the engine
+/// keeps yet: 0, so that no zone or man defender keys a receiver.
 [[nodiscard]] int32_t CoverageMode();
 
 }  // namespace pending
 
 namespace pending {
 
-/// The coverage tables of the play information that the man start reads (filled by the engine): whether they are
-/// valid, a defender's man number (1-5 a receiver, 253 rush, 254 spy, 255 none), the free defender, and the
-/// alignment type of a receiver's play entry. Not declared yet: the tables are not valid (the command's own receiver
-/// number counts), nobody is the free defender, and every entry has alignment type 0.
+/// The play information's free defender and the alignment type of a receiver's play entry, which the man coverage
+/// reads and no part of the engine keeps yet: nobody is the free defender, and every entry has alignment type 0.
 [[nodiscard]] bool IsFreeDefender(const match::FieldPlayer& defender);
 [[nodiscard]] uint8_t ReceiverAlignmentType(const match::FieldPlayer& receiver);
 
@@ -261,36 +244,16 @@ namespace pending {
 [[nodiscard]] int32_t DefenseCurrentPlayCode();
 
 // Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
-/// The current ball lies within the angle of the player's facing plus his look value.
-/// Defenders of the side without the ball in man coverage (command 22) on the player; the first goes to *first.
-/// The eligible-receiver number (1-5) of an offensive player; 0 when he has none.
 /// The offensive player whose line-up role is the offense play's key role, or null.
 [[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
-/// False while the player runs a command that keeps him from a catch; true for no player.
-[[nodiscard]] bool PlayerMayReceive(const match::FieldPlayer* player);
 /// Non-zero while the ball holder's scramble (command 35) is in progress.
 [[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
 /// A value adjusted for the skill level when the side is the computer side.
 [[nodiscard]] float SkillAdjustForSide(int32_t side, float value);
-/// A reaction delay adjusted for the side's skill level.
 /// The receiver that the coverage code names as this defender's next man, or null.
 [[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
 /// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
 [[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
-/// The receiver stands in the defender's last selected pass-target list.
-/// The stance animation that the player's play entry names.
-[[nodiscard]] uint16_t PlayEntryStance(const match::FieldPlayer& player);
-/// The penalty frequency of the match's rules (1.0 when penalties are called as usual).
-[[nodiscard]] float PenaltyFrequencyValue();
-/// The pre-play count level of the match's rules: 0 none, 1 or 2.
-[[nodiscard]] int32_t PrePlayCountLevel();
-/// Penalties have been recorded for the current play.
-[[nodiscard]] bool PlayPenaltiesRecorded();
-/// The player is one of the current play's penalised players.
-[[nodiscard]] bool PlayerIsPenalised(const match::FieldPlayer& player);
-/// The box of a pass zone as the zones were last built.
-/// The nearest defender whose man coverage names the receiver, or null.
-/// The receiver's speed over the defender's top speed, 0 to 1; 0.25 when either is 0.
 /// The match's frame group runs (the staff's match behaviour), and the main front end's.
 [[nodiscard]] bool InGameGroupRunning();
 [[nodiscard]] bool MainFrontEndGroupRunning();
@@ -306,14 +269,11 @@ void EndLookRequest(match::FieldEntity& person);
 [[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
 /// The direction that the pending start-to-run animation (33) stored when it started.
 [[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
-/// The defense's playbook runs flipped this play (its flip byte is 1).
-[[nodiscard]] bool DefensePlaybookFlipped();
 /// The engagement's shed lock: ticks before another shed may be tried (0 = free), and setting it.
 [[nodiscard]] int32_t EngagementLock(const match::FieldPlayer& player);
 void EngagementLockSet(match::FieldPlayer& player, int32_t ticks);
 /// Marks the blocker as contested by a shed attempt.
 void EngagementContestedMark(match::FieldPlayer& blocker);
-/// The blocking contest between a player and an opponent ahead of him: true when the player gets past.
 /// A value adjusted by the side's per-side game settings.
 [[nodiscard]] float SideSettingAdjust(int32_t side, float value);
 /// Pushes the player back by the amount (a blocker losing a shed from behind).

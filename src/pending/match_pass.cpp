@@ -2,59 +2,59 @@
 
 namespace match {
 
-__attribute__((weak)) int32_t PrePlayMode()
+int32_t PrePlayMode()
 {
     return 0;
 }
 
-__attribute__((weak)) void PlayInfoResetWord(uint16_t value)
+void PlayInfoResetWord(uint16_t value)
 {
     (void)value;
 }
 
-__attribute__((weak)) void SetDownfieldPassTarget(const FieldPlayer& receiver)
+void SetDownfieldPassTarget(const FieldPlayer& receiver)
 {
     (void)receiver;
 }
 
-__attribute__((weak)) bool PasserNearLine()
+bool PasserNearLine()
 {
     return false;
 }
 
-__attribute__((weak)) void NoteCarryAnimation(FieldPlayer& player)
+void NoteCarryAnimation(FieldPlayer& player)
 {
     (void)player;
 }
 
-__attribute__((weak)) void GameIntfSetPassMode() {}
+void GameIntfSetPassMode() {}
 
-__attribute__((weak)) core::Angle GameCameraHeading()
+core::Angle GameCameraHeading()
 {
     return core::kQuarterTurn;
 }
 
-__attribute__((weak)) bool VisionConeClears(const FieldPlayer& receiver)
+bool VisionConeClears(const FieldPlayer& receiver)
 {
     (void)receiver;
     return true;
 }
 
-__attribute__((weak)) void VisionConeSelect(const FieldPlayer& receiver)
+void VisionConeSelect(const FieldPlayer& receiver)
 {
     (void)receiver;
 }
 
-__attribute__((weak)) void VisionConeNoteThrow(const FieldPlayer& receiver)
+void VisionConeNoteThrow(const FieldPlayer& receiver)
 {
     (void)receiver;
 }
 
-__attribute__((weak)) void VisionConeRunState() {}
+void VisionConeRunState() {}
 
-__attribute__((weak)) void VisionConeInputReset() {}
+void VisionConeInputReset() {}
 
-__attribute__((weak)) bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode)
+bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode)
 {
     (void)player;
     (void)spot;

@@ -1,5 +1,7 @@
-// Stand-ins for what the passer's play asks of parts of the match flow that are not built yet: the read order of
-// the current pass play's receivers and the pre-play mode. Each is weak, so that the owner's definition replaces it.
+// Stand-ins for what the passer's play asks of parts of the match that are not built yet: the pre-play mode, the
+// play-info word and downfield target of a release, the camera's reading of the passer near the line, the carry
+// clip's note, and the user's passing input (the game interface's pass mode, the camera's heading and the vision
+// cone). The owner that writes one deletes it here; a second definition does not link.
 #pragma once
 
 #include "core/math/angle.h"

@@ -189,58 +189,58 @@ bool PracticeDrillOwnRead()
     return false;
 }
 
-__attribute__((weak)) bool PrePlaySnapWindow()
+bool PrePlaySnapWindow()
 {
     return false;
 }
 
-__attribute__((weak)) int32_t PrePlayHardCount()
+int32_t PrePlayHardCount()
 {
     return 0;
 }
 
-__attribute__((weak)) bool PlayerFormationDone(const FieldPlayer& player)
+bool PlayerFormationDone(const FieldPlayer& player)
 {
     (void)player;
     return false;
 }
 
-__attribute__((weak)) void TakeSetPose(FieldPlayer& player)
+void TakeSetPose(FieldPlayer& player)
 {
     (void)player;
 }
 
-__attribute__((weak)) void PlayerArrivedAtSpot(FieldPlayer& player)
+void PlayerArrivedAtSpot(FieldPlayer& player)
 {
     (void)player;
 }
 
-__attribute__((weak)) int32_t PlaybookPlayCode(int32_t side)
+int32_t PlaybookPlayCode(int32_t side)
 {
     (void)side;
     return 0;
 }
 
-__attribute__((weak)) uint8_t FormationSlotType(const FieldPlayer& player)
+uint8_t FormationSlotType(const FieldPlayer& player)
 {
     (void)player;
     return 0;
 }
 
-__attribute__((weak)) bool PlayHistoryFacingFlag(int32_t bit)
+bool PlayHistoryFacingFlag(int32_t bit)
 {
     (void)bit;
     return false;
 }
 
-__attribute__((weak)) bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
+bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
 {
     (void)first;
     (void)defender;
     return false;
 }
 
-__attribute__((weak)) bool IsCarryingAnimation(uint16_t animId)
+bool IsCarryingAnimation(uint16_t animId)
 {
     (void)animId;
     return false;
@@ -260,19 +260,19 @@ int32_t SkivorTalkRating(int32_t talker, uint8_t position)
     return 0;
 }
 
-__attribute__((weak)) bool GameIntfPassModeOn()
+bool GameIntfPassModeOn()
 {
     return false;
 }
 
-__attribute__((weak)) void GameIntfClearPassBits() {}
+void GameIntfClearPassBits() {}
 
-__attribute__((weak)) void PlayHistoryNoteCarrier(const FieldPlayer& player)
+void PlayHistoryNoteCarrier(const FieldPlayer& player)
 {
     (void)player;
 }
 
-__attribute__((weak)) bool PlayListFlagIs1()
+bool PlayListFlagIs1()
 {
     return false;
 }
@@ -282,7 +282,7 @@ bool DrillStandStill()
     return false;
 }
 
-__attribute__((weak)) void BallSetHandedOff(BallRecord& ball, int32_t value)
+void BallSetHandedOff(BallRecord& ball, int32_t value)
 {
     (void)ball;
     (void)value;
@@ -294,7 +294,7 @@ void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
     (void)receiver;
 }
 
-__attribute__((weak)) int32_t DefenseScheme()
+int32_t DefenseScheme()
 {
     return 0;
 }
@@ -310,7 +310,7 @@ int32_t PeerLinkState()
     return -1;
 }
 
-__attribute__((weak)) int32_t PlaybookSpecialPlayCode()
+int32_t PlaybookSpecialPlayCode()
 {
     return 0;
 }

@@ -63,9 +63,8 @@ void SetPctlButtonLatch(uint8_t latch);
 /// Whether the practice drill in progress reads the defence for its receivers itself; there are no drills yet.
 [[nodiscard]] bool PracticeDrillOwnRead();
 
-/// What the step handlers ask of the other writers' parts of the match before those land. Each is a weak stand-in
-/// that the owner's definition replaces: the snap window shut with no hard count, nobody's formation done, and the
-/// set pose doing nothing.
+/// What the step handlers ask of the pre-play phase and the formation entries before those are written: the snap
+/// window shut with no hard count, nobody's formation done, and the set pose doing nothing.
 [[nodiscard]] bool PrePlaySnapWindow();
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);

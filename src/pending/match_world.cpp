@@ -1,5 +1,8 @@
 #include "pending/match_world.h"
 
+#include "match/people/entity.h"
+#include "pending/match_people.h"
+
 namespace pending {
 namespace {
 
@@ -111,8 +114,6 @@ int32_t PlayerRouteType(const match::FieldPlayer&)
     return 0;
 }
 
-void RecordTackleSpot(const match::FieldPlayer&) {}
-
 float PlayHistoryTendencyFactor()
 {
     return 1;
@@ -147,9 +148,10 @@ void ReceiverHitReaction(match::FieldPlayer&, match::FieldPlayer&) {}
 
 void RegisterTackle(match::FieldPlayer&, match::FieldPlayer&, const match::InteractionRequest&) {}
 
-bool EntityFigureVisible(const match::FieldEntity&)
+bool EntityFigureVisible(const match::FieldEntity& person)
 {
-    return true;
+    const SceneFigure* figure = FigureAt(person.figure);
+    return figure == nullptr || (figure->flags & kFigureVisible) != 0;
 }
 
 }  // namespace pending

@@ -1,11 +1,10 @@
-// Stand-ins for what the on-field world asks of the match's rules, its players' control and its presentation that no
-// header declares yet: the kicker of the play and the spots where a kick went out or came down, the play clock's arming
-// at a spotted ball, the interference check on a kick catch, the game camera's note of a touched kick, the end tick of
-// a play for the screens, the hand-over of a controller, the controllers' vibration and the figures' visible bit.
-// Each keeps what it was told, so that the rules that read it later see it, and does nothing else.
+// Stand-ins for what the on-field world asks of the match's rules, its players' control, the replay and its
+// presentation that are not built yet: the play clock's arming at a spotted ball, the game camera's note of a touched
+// kick, the end tick of a play for the screens, the scoring flags, the hand-over of a controller, the controllers'
+// vibration, the replay's ring and offer, the actors of critical moments, the tackle contest's unbuilt readings and
+// the figures' visible bit. Each answers as a computer match with nothing drawn needs, and keeps nothing but
+// the scene's side byte.
 #pragma once
-
-#include "core/math/vector.h"
 
 #include <cstdint>
 
@@ -81,10 +80,9 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 [[nodiscard]] int32_t PlayerRouteType(const match::FieldPlayer& receiver);
 
 /// What the tackle contest asks of the rules, the play history, the players' commands and their animation, none of
-/// which its owners have declared: the tackle spot noted, the history's tendency factor (1 for none), the dive factor
-/// of a diving player's command, a player's stance height, the pass play's late throw, the receive command's catch
-/// test and whether a defender is chasing with no partner state.
-void RecordTackleSpot(const match::FieldPlayer& carrier);
+/// which its owners have declared: the history's tendency factor (1 for none), the dive factor of a diving player's
+/// command, a player's stance height, the pass play's late throw, the receive command's catch test and whether a
+/// defender is chasing with no partner state.
 [[nodiscard]] float PlayHistoryTendencyFactor();
 [[nodiscard]] float DiveFactor(const match::FieldPlayer& player);
 [[nodiscard]] float StanceHeight(const match::FieldPlayer& player);
@@ -97,7 +95,8 @@ void RecordTackleSpot(const match::FieldPlayer& carrier);
 void ReceiverHitReaction(match::FieldPlayer& receiver, match::FieldPlayer& hitter);
 void RegisterTackle(match::FieldPlayer& carrier, match::FieldPlayer& tackler, const match::InteractionRequest& request);
 
-/// Every figure is shown while the figures are not drawn.
+/// The visible bit of the person's figure in the figure table, which the rules read as whether he takes part; a
+/// person without a figure counts as shown.
 [[nodiscard]] bool EntityFigureVisible(const match::FieldEntity& person);
 
 }  // namespace pending

@@ -489,10 +489,11 @@ DbResult DbIndex::AddAll(std::span<const uint16_t> slots, Filtered filtered)
         for (size_t i = 0; i < entered.size(); ++i)
             firstWords_[i] = FirstWord(entered[i]);
     }
+    const size_t count = entered.size();
     entries_ = std::move(entered);
     lastFound_ = kNowhere;
-    changed = changed || !entered.empty();
-    moves += entered.size();
+    changed = changed || count > 0;
+    moves += count;
     return DbResult::Ok;
 }
 
@@ -689,6 +690,8 @@ DbIndex* DbIndexAutomatic(DbTable& table, std::span<const uint8_t> columns)
     index->automatic = true;
     if (index->AddAll(DbLiveSlots(table)) != DbResult::Ok)
         return nullptr;  // a non-unique index without a condition takes every row
+    // No cursor walked it while it filled: a cursor that opens on it later has seen no change of it.
+    index->changed = false;
     table.indexes.push_back(std::move(index));
     return table.indexes.back().get();
 }

@@ -1,5 +1,6 @@
 // The on-field people's records: handles and their resolution, the entity's matrices and figure sync, the header's
 // snapshot rules, and the players block's creation, look-ups, pending action and restore.
+#include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -36,6 +37,7 @@ protected:
     void TearDown() override
     {
         ForgetPlayers();
+        ScrimmageRelease();
         core::DestroyStateBlockGroup(*group_);
         core::DestroyStateBlockRegistry();
         core::AngleMathShutdown();
@@ -94,7 +96,8 @@ TEST_F(FieldEntitiesTest, AFigureOnAMirroredFieldSyncsTurnedThroughTheCentre)
     ASSERT_NE(figure, nullptr);
     figure->position = {3.0f, -10.0f, 0.0f};
     figure->heading = 0;
-    pending::MatchField().mirrored = true;
+    ASSERT_NE(ScrimmageInit(), nullptr);
+    ScrimBlock()->live.mirrored = 1;
     EntitySyncFromFigure(player);
     EXPECT_FLOAT_EQ(player.position.x, -3.0f);
     EXPECT_FLOAT_EQ(player.position.y, 10.0f);

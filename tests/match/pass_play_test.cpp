@@ -1,6 +1,6 @@
 // The passer's pass play on the players block: an all-out rush puts him in the hot read at the snap whatever he
-// sees, a passer with no focus keeps the play's read weights, and a throw to avoid the sack goes only to a man who is
-// a target, never to an empty slot or a blocker.
+// sees, a passer with no focus keeps the play's read weights, a throw to avoid the sack goes only to a man who is
+// a target, never to an empty slot or a blocker, and a passer swarmed in his pocket takes every man for open.
 #include "match/steps/pass_play.h"
 
 #include "match/assign/assign_script.h"
@@ -12,6 +12,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/steps/pass_action.h"
+#include "match/world/ball/ball.h"
 
 #include "engine_fixture.h"
 
@@ -205,6 +206,54 @@ TEST_F(PassPlay, UnderPressureTheWorstAndTheEscapeOctantsAreTakenAndHeavyPressur
     state.worstPressure = 1;
     EXPECT_EQ(PocketPressure(PocketBiasKind::Normal, pressures, 96, state, *passer_), 96.0f);
     EXPECT_EQ(state.worstPressure, 1.0f);
+}
+
+TEST_F(PassPlay, APasserSwarmedDeepInHisPocketReadsEveryManAsOpenButOneStillAtTheLineDoesNot)
+{
+    ASSERT_TRUE(BallArrayRegister(1));
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass to players 1 to 5 in slots 0 to 4
+    for (size_t slot = 0; slot < 5; ++slot)
+        play.typeData[slot * 4] = static_cast<uint8_t>(slot + 1);
+    MarkPlayClassCacheDirty();
+    constexpr uint8_t kOpScrambleDrill = 21;
+    struct Case {
+        float passerY;
+        uint8_t status;  ///< what each receiver reads as
+    };
+    // Pressed from every side, each octant costs 20 of the read's score. Seven yards deep the score starts at 0 and
+    // falls far enough that the passer throws to whoever he picks; a yard behind the spot it starts at 96 and the
+    // receivers keep the reads of their coverage (none made here: covered).
+    const Case cases[] = {{-7.0f, 0}, {-1.0f, 2}};
+    for (const Case& c : cases) {
+        passer_->position = {0.0f, c.passerY, 0.0f};
+        passer_->script = {};
+        passer_->script[0].bytes = {kOpPassPlay, 0, 0, 0};
+        BallGiveTo(*CurrentBall(), *passer_);
+        for (uint8_t index = 1; index <= 5; ++index) {
+            FieldPlayer& receiver = *PlayerRecordAt(0, index);
+            receiver.position = {-10.0f + 4.0f * index, 8.0f, 0.0f};
+            receiver.script[0].bytes = {kOpScrambleDrill, 0, 0, 0};
+        }
+        for (uint8_t index = 0; index < 8; ++index) {
+            const core::SinCos around = core::AngleSinCos(static_cast<core::Angle>(index) * (core::kFullTurn / 8));
+            PlayerRecordAt(1, index)->position = {2.0f * around.cos, c.passerY + 2.0f * around.sin, 0.0f};
+        }
+        PassPlayState& state = passer_->work.passPlay;
+        state = {};
+        state.readState = -1;
+        state.noPump = 1;
+        state.pumpCount = -1;
+        state.receiverStatus.fill(2);
+        state.savedWeight = {40, 40, 40, 40, 40};
+        state.targetSlot = 255;
+        AssignEntity entity{passer_->script.data(), 0, 0, passer_};
+        (void)PassPlayUpdate(entity);
+        for (size_t slot = 0; slot < 5; ++slot)
+            EXPECT_EQ(state.receiverStatus[slot], c.status) << c.passerY << " slot " << slot;
+    }
 }
 
 TEST_F(PassPlay, TheReadsFollowTheReceiverOrderSetBeforeTheSnap)

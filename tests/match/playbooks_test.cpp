@@ -93,7 +93,7 @@ TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
     PlayRecord pass;
     ASSERT_EQ(LoadPlay(kOffenseBookSide0, formation.formationId, 5, pass), DbResult::Ok);
     EXPECT_STREQ(pass.name.data(), "PA Post");
-    EXPECT_EQ(pass.ReceiverSpot(0), 7) << "WR1 is read first";
+    EXPECT_EQ(pass.ReceiverSpot(0), 8) << "WR2 is read first";
     EXPECT_EQ(pass.ReceiverWeight(0), 35);
 }
 

@@ -2,6 +2,7 @@
 // must exist, a dome's is taken as it is), the ground from the weather, the team's art, the scene counts, the sky pair
 // fallbacks, and the stored colours spread into colour words.
 #include "match/setup/match_teams.h"
+#include "match/setup/stadium_statics.h"
 
 #include "franchise/data/game_state.h"
 #include "support/franchise/franchise_fixture.h"
@@ -158,6 +159,25 @@ TEST_F(StadiumSetupTest, ADomeTakesItsLightingWithoutLookingAndCoveredWeatherTin
     StadiumSkyPair(first, second);
     EXPECT_EQ(first, 760);
     EXPECT_EQ(second, 760);
+}
+
+TEST_F(StadiumSetupTest, TheStaticsStartKeepsTheHomeTeamsStadiumForTheMatchAndItsStopForgetsIt)
+{
+    SetStadium(33, 1);
+    const StadiumWeather fair = StadiumWeatherOfMatch();
+    EXPECT_EQ(fair.kind, 0) << "no weather record: a fair day";
+    EXPECT_EQ(fair.precipitation, 0.0f);
+    ASSERT_EQ(StadiumStaticsSetup(), DbResult::Ok);
+    EXPECT_EQ(MatchStadiumSetup().teamId, team_) << "GINF's home team";
+    EXPECT_EQ(MatchStadiumSetup().domed, 1);
+    EXPECT_EQ(MatchStadiumSetup().stadiumNumber, 212);
+    EXPECT_EQ(MatchStadiumSetup().endZoneItem1, 5);
+    StaticsRelease();
+    EXPECT_EQ(MatchStadiumSetup().teamId, 0);
+
+    ASSERT_EQ(DbExec("delete from GINF"_q), DbResult::Ok);
+    EXPECT_NE(StadiumStaticsSetup(), DbResult::Ok) << "no game to set the stadium up for";
+    EXPECT_EQ(MatchStadiumSetup().stadiumNumber, 0);
 }
 
 }  // namespace

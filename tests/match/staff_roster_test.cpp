@@ -1,11 +1,17 @@
 // The staff roster over the starter franchise: the user leads the league's first team.
 #include "match/people/staff_roster.h"
 
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "match/flow/live_play.h"
+#include "match/flow/phase_objects.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/players_block.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
@@ -242,6 +248,7 @@ protected:
         StaffRosterTest::SetUp();
         (void)core::AngleMathInit();
         pending::MatchField() = {};
+        ASSERT_NE(ScrimmageInit(), nullptr) << "the ball spot and the mirroring of the half";
         franchise::SetInGameRunning(true);
         StaffRoster& roster = StaffRosterCreate();
         ASSERT_TRUE(roster.AddGroup(Counts({{0, 2}}, 0)));
@@ -250,6 +257,7 @@ protected:
     void TearDown() override
     {
         pending::MatchField() = {};
+        ScrimmageRelease();
         (void)core::AngleMathShutdown();
         StaffRosterTest::TearDown();
     }
@@ -277,9 +285,9 @@ TEST_F(StaffFieldTest, SidelineSpotsAndHeadingsFollowTheSideTheMirrorAndTheDrill
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         franchise::SetInGameRunning(c.inGame);
-        pending::MatchField().mirrored = c.mirrored;
+        ScrimBlock()->live.mirrored = c.mirrored ? 1 : 0;
         pending::SetActivePracticeDrill(c.drill ? kAnyDrill : 0);
-        pending::MatchField().ballSpot = {10, 20};
+        ScrimBlock()->live.ballSpot = {10, 20};
         StaffCharacter* character = StaffMemberAt(c.overall);
         ASSERT_NE(character, nullptr);
         EXPECT_EQ(character->StaffSidelineSpot(), c.spot);
@@ -297,7 +305,7 @@ TEST_F(StaffFieldTest, PlacingPutsTheEntityOnItsSpotUnlessTheFigureHoldsIt)
     EXPECT_EQ(visitor.Entity().controller, 255);
     EXPECT_TRUE(visitor.MadeInGame());
 
-    pending::MatchField().mirrored = true;
+    ScrimBlock()->live.mirrored = 1;
     pending::SceneFigure* figure = pending::FigureAt(visitor.Entity().figure);
     ASSERT_NE(figure, nullptr);
     figure->flags = 0x08;
@@ -462,12 +470,20 @@ constexpr AssignTable kStaffTable{8, kOtherScriptSlots, kStaffRows.data()};
 
 class StaffCommandTest : public StaffRosterTest {
 protected:
+    // The play phases take more state blocks than the fixture's own group holds.
+    [[nodiscard]] bool OwnsRandomStreams() const override { return false; }
     void SetUp() override
     {
         StaffRosterTest::SetUp();
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 32,
+                                             {"STATE", core::MemHeapId::State, core::SystemMemory{}, 4 << 20, 16});
+        ASSERT_NE(group_, nullptr);
+        core::OpenStateBlockGroup(*group_);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 1), nullptr);
+        ASSERT_NE(ScrimmageInit(), nullptr) << "what the phases read as they change";
         (void)core::AngleMathInit();
         pending::MatchField() = {};
-        pending::MatchSetPlayPhase(0);
         AssignTablesCreate(kAssignKindCount);
         AssignRegisterTable(AssignKind::Staff, &kStaffTable);
         franchise::SetInGameRunning(true);
@@ -476,11 +492,18 @@ protected:
     {
         StaffRosterDestroy();
         AssignTablesDestroy();
-        pending::MatchSetPlayPhase(0);
+        for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+            InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
+        GamePlayPhasesStop();
+        ScrimmageRelease();
+        franchise::ResetGameStateCaches();  // the phases read the game mode, which no later test may inherit
         pending::MatchField() = {};
         (void)core::AngleMathShutdown();
+        core::DestroyStateBlockGroup(*group_);
+        core::DestroyStateBlockRegistry();
         StaffRosterTest::TearDown();
     }
+    core::StateBlockGroup* group_ = nullptr;
 };
 
 TEST_F(StaffCommandTest, InAMatchTheHeadTakesHisStanceAndCoordinatorsStandApart)
@@ -510,14 +533,23 @@ TEST_F(StaffCommandTest, ATurnIsIssuedBehindTheHeadUnlessThePhaseOrTheScriptForb
     head.Entity().position = {0, 0, 0};
     head.Entity().heading = 0;
     pending::FieldEntity other;
+    PlayPhaseObject quiet;
     other.position = {std::cos(1.745f) * 5, std::sin(1.745f) * 5, 0};  // 100 degrees to the left
 
-    for (const int32_t phase : {2, 5, 6, 7, 4}) {
-        pending::MatchSetPlayPhase(phase);
+    head.StaffTurnToward(other);
+    EXPECT_TRUE(head.Script()[1].Empty()) << "no phases: the match is over";
+    ASSERT_TRUE(GamePlayPhasesStart());
+    for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+        InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), &quiet);
+    for (const PlayPhase phase : {PlayPhase::PrePlay, PlayPhase::PlayCall}) {
+        SetPlayPhase(0, phase);
+        ASSERT_EQ(CurrentPlayPhase(), phase);
         head.StaffTurnToward(other);
-        EXPECT_TRUE(head.Script()[1].Empty()) << "phase " << phase;
+        EXPECT_TRUE(head.Script()[1].Empty()) << "phase " << static_cast<int32_t>(phase);
     }
-    pending::MatchField().postPlayUnder2Seconds = true;
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    ASSERT_TRUE(PostPlayUnder2Seconds()) << "no post-play block: its first two seconds";
     head.StaffTurnToward(other);
     const std::array<uint8_t, 4> turn{5, 1, 6, 3};
     EXPECT_EQ(head.Script()[1].bytes, turn) << "the head command runs on; the turn comes next";

@@ -462,6 +462,22 @@ TEST_F(StorageTest, SeeksOnSignedKeysEitherWayFindTheFirstEntryThatSatisfiesTheT
     checkEverySeek("after changes");
 }
 
+TEST_F(StorageTest, AnIndexFilledAtOnceCountsItsEntriesAsMovedAsOneFilledRowByRowOrTakenBack)
+{
+    // A walk's row numbers are trusted while the moves stand still: every fill must count.
+    MakeTable(16);
+    for (const int32_t key : {4, 1, 5, 2, 3})
+        ASSERT_EQ(Insert(key, 0), DbResult::Ok);
+    ASSERT_EQ(DbCreateIndex(kTable, "BULK"_cc, {{"KEYS"_cc}}), DbResult::Ok);
+    ASSERT_EQ(DbCreateIndex(kTable, "EACH"_cc, {{"KEYS"_cc}}, {}, DbUniqueness::Unique), DbResult::Ok);
+    EXPECT_EQ(DbIndexFind(Table(), "BULK"_cc)->moves, 5u);
+    EXPECT_EQ(DbIndexFind(Table(), "EACH"_cc)->moves, 5u);
+    ASSERT_EQ(DbDropIndex(kTable, "BULK"_cc), DbResult::Ok);
+    ASSERT_EQ(DbCreateIndex(kTable, "BULK"_cc, {{"KEYS"_cc}}), DbResult::Ok);
+    EXPECT_EQ(DbIndexFind(Table(), "BULK"_cc)->moves, 5u);
+    EXPECT_EQ(KeysInOrder(*DbIndexFind(Table(), "BULK"_cc)), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+}
+
 TEST_F(StorageTest, AUniqueIndexRefusesEqualKeysOnInsertAndUpdateAndChangesNothing)
 {
     MakeTable(10);

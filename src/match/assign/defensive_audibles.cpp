@@ -11,6 +11,7 @@
 #include "match/engine/coverage_matchups.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/hot_routes.h"
 #include "pending/match_assign.h"
@@ -225,7 +226,7 @@ void SafetyZoneShift(int32_t type)
         if (deep == assignment.end())
             continue;
         AssignmentCommand zone = *deep;
-        if (pending::DefensePlaybookFlipped())
+        if (SidePlayFlipped(ScrimDefenseSide()))
             ZoneDeepPrepare(zone);
         const uint8_t kind = zone.bytes[1];
         if (kind >= kDeepZoneKinds)

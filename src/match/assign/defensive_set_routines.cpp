@@ -8,9 +8,12 @@
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/run_lanes.h"
+#include "match/flow/penalties.h"
 #include "match/flow/play_info.h"
+#include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
@@ -73,7 +76,7 @@ bool WantsStance(FieldPlayer& player, uint16_t stance)
     const float beyond = player.position.y - spot.y;
     const uint8_t role = player.playingPosition;
     return beyond > 1.0f && beyond < 2.0f && std::fabs(player.position.x - spot.x) <= 8.0f && role >= 4 && role <= 12 &&
-           pending::PlayEntryStance(player) == stance;
+           PlayEntryStance(player) == stance;
 }
 
 }  // namespace
@@ -85,7 +88,7 @@ bool InDownStance(FieldPlayer& player)
 
 bool CanShift(FieldPlayer& player)
 {
-    if (InStance(PendingAnim(player)) || InStance(pending::PlayEntryStance(player)))
+    if (InStance(PendingAnim(player)) || InStance(PlayEntryStance(player)))
         return false;
     if (IsPlayKindSet())
         return false;
@@ -174,9 +177,8 @@ void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch)
     if (scratch.jumpRollRequest == 0)
         return;
     scratch.jumpRollRequest = 0;
-    const int32_t level = pending::PrePlayCountLevel();
-    if (scratch.jumpFlag != 0 || pending::PenaltyFrequencyValue() == 0 || pending::ActivePracticeDrillId() != 0 ||
-        level == 0)
+    const int32_t level = PrePlayCountLevel();
+    if (scratch.jumpFlag != 0 || PenaltyFrequencyValue() == 0 || pending::ActivePracticeDrillId() != 0 || level == 0)
         return;
     const int32_t k = static_cast<int32_t>(
         static_cast<float>(player.RatingOf(Rating::Awareness) + core::RandomInRange(core::RandomStream::Game, 64)) *
@@ -196,12 +198,12 @@ void JumpOffsideRoll(FieldPlayer& player, AlignWork& scratch)
 
 void PointAtOffender(FieldPlayer& player, AlignWork& scratch)
 {
-    if (scratch.pointActive != 0 || !pending::PlayPenaltiesRecorded() || PendingAnim(player) != kAnimDownStance)
+    if (scratch.pointActive != 0 || PenaltyCount() == 0 || PendingAnim(player) != kAnimDownStance)
         return;
     float distance = 0;
     const FieldPlayer* ahead =
         NearestPlayerAhead(player, ScrimOffenseSide(), 0, kPlayersPerSide, Degrees(20), distance, false);
-    if (ahead == nullptr || !pending::PlayerIsPenalised(*ahead))
+    if (ahead == nullptr || !PenaltyPlayerIs(*ahead))
         return;
     scratch.pointActive = 1;
     ResetSelectors(player);

@@ -611,7 +611,7 @@ void LineUpPlan(FieldPlayer& player)
     const uint8_t stage = walker.lineUpStage;
     core::Vec2T spot{};
     FormationSpotForPlayer(player, spot);
-    const core::Angle facing = pending::PlayEntryFacing(player);
+    const core::Angle facing = PlayerFormationSetUp(player).facing;
     const bool quarterbackDeep =
         player.playingPosition == 0 && Phase() == PlayPhase::PrePlay && spot.y - player.position.y > 2.0f;
     MoveToPointInit(walker, player, spot, facing, quarterbackDeep ? 4.0f : 0.0f);

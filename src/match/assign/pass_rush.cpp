@@ -19,6 +19,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/big_hit.h"
@@ -171,7 +172,7 @@ bool RushManSwitch(RushSteering& steering, FieldPlayer& player)
     FieldPlayer* key = pending::OffensePlayKeyPlayer();
     if (key == nullptr)
         return false;
-    if (!pending::PlayerMayReceive(key)) {
+    if (!PlayerMayReceive(key)) {
         steering.flag = 1;
         return false;
     }

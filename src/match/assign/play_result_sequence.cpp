@@ -12,6 +12,7 @@
 #include "match/flow/penalties.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/entity.h"
+#include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/event_list.h"
 #include "match/world/injury_effects.h"
@@ -309,7 +310,7 @@ void PlayResultInit(PlayResult& result, PlayResult& copy)
 void PlayResultStart(PlayResult& result, PlayResult& copy)
 {
     PlayResultInit(result, copy);
-    pending::MatchSetPreviousSpot(result.spotX, result.spotY);
+    ScrimSetPreviousSpot(result.spotX, result.spotY);
     s.actions[0] = {true, 0.0f, copy, result};
     s.actions[1] = {true, kResultSoundDelay, copy, result};
     // The decision works on the records that the application reads: the foul is enforced into the second.
@@ -470,7 +471,10 @@ void PlayResultSound(PlayResult& result, PlayResult& other)
     if ((record.flags & kResultTurnoverSeen) != 0 || penalty)
         PostPlayActionsArm(record);
     SoundEventPost(kSoundPlayResult);
-    pending::StaffSceneQueueAll();
+    if (const StaffRoster* roster = GetStaffRoster())
+        for (int32_t i = 0; i < roster->Total(); ++i)
+            if (const StaffCharacter* character = roster->MemberAt(i).first)
+                (void)SceneQueueAdd(character->Entity());
 }
 
 }  // namespace match

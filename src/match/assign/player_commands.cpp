@@ -12,6 +12,7 @@
 #include "match/engine/play_kind.h"
 #include "match/engine/player_flags.h"
 #include "match/engine/steering.h"
+#include "match/flow/penalties.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -365,7 +366,8 @@ uint8_t DropFallStart(AssignEntity& entity)
     FieldPlayer* player = AssignPlayer(entity);
     if (player == nullptr)
         return 1;
-    if (pending::PlayPenaltyRecordEntity() != kNoEntity)
+    // While the play's penalty record names anybody, nobody is dropped.
+    if (PenaltyPlayer(0) != nullptr)
         return 1;
     ReleaseHeldBall(*player, kBallDropped);
     StartAnim(*player, kAnimDrop);

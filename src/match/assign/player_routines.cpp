@@ -1,6 +1,7 @@
 #include "match/assign/player_routines.h"
 
 #include "franchise/data/game_state.h"
+#include "match/engine/coverage_matchups.h"
 #include "match/engine/helmet.h"
 
 #include "core/math/angle.h"
@@ -549,9 +550,14 @@ void FormationSpotForPlayer(FieldPlayer& player, Vec2& point)
             first = 1;
         const bool man = first < entry.size() && (entry[first].Opcode() & kAssignOpcodeMask) == kOpManCoverage;
         const bool coverage = !entry.empty() && IsAssignmentCoverage(entry.data(), player.playingPosition, true);
-        if (man || coverage)
-            if (FieldPlayer* target = pending::ManTargetOf(player, coverage && !man))
+        if (man || coverage) {
+            // The receivers are numbered and matched afresh, as they stand now.
+            SortReceiversByX();
+            ComputeReceiverPicks();
+            FieldPlayer* target = coverage && !man ? SecondManTarget(player) : FirstManTarget(player);
+            if (target != nullptr)
                 point = {target->position.x, ScrimBallSpot().y + 2.5f};
+        }
     }
     point.x = std::clamp(point.x, -kInside, kInside);
     point.y = std::clamp(point.y, -kMaxY, kMaxY);

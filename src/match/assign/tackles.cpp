@@ -18,6 +18,7 @@
 #include "match/engine/player_flags.h"
 #include "match/flow/catches.h"
 #include "match/flow/penalties.h"
+#include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -297,8 +298,9 @@ void TackledHit(FieldPlayer& player, TackledState& state)
                     KnockHelmetOff(player, *hitter);
                 RecordReplayEvent(CurrentReplayRecorder(), kReplayHelmet, &player, &player.position);
             }
-            if (BallHeldBy(&player) != nullptr)
-                pending::RecordTackleSpot(player);
+            const FieldPlayer* hitter = AsPlayer(EntityFromHandle(state.partner));
+            if (BallHeldBy(&player) != nullptr && hitter != nullptr)
+                ForwardProgressContact(player, *hitter);
             // The effort's sound follows the force of the hit, in the units of the contact's impulse.
             SoundEventPostPerson(kSoundHit, player, static_cast<int32_t>(state.hitForce), hit.code);
         }

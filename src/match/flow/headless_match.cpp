@@ -1,5 +1,6 @@
 #include "match/flow/headless_match.h"
 
+#include "anim/bank_table.h"
 #include "match/assign/anim_banks.h"
 #include "match/assign/anim_interface.h"
 #include "match/assign/assign_script.h"
@@ -44,10 +45,12 @@
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
+#include "match/setup/stadium_statics.h"
 #include "match/world/ball/ball.h"
 #include "match/world/collision.h"
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
+#include "match/world/feel.h"
 #include "match/world/goal_posts.h"
 #include "match/world/injury_effects.h"
 #include "match/world/man_in_motion.h"
@@ -96,6 +99,8 @@ struct MatchRun {
     std::vector<std::string>* playByPlayLines = nullptr;
     /// Whether the match made the angle tables (a program that made them already keeps them).
     bool ownAngleTables = false;
+    /// Why a start step that reads a data item refused it.
+    std::string startFault;
 };
 MatchRun run;
 
@@ -152,6 +157,8 @@ const StartStep kStartSteps[] = {
      }},
     // The animation interface goes before the people, whose handler tables it gives their callbacks.
     {"the animation interface", [] { return AnimintfStart(); }},
+    // The people's moods after each play come from the feel table of the animation data file.
+    {"the feel table", [] { return FeelInit(anim::AnimBankResContext(), run.startFault); }},
     // Each kind of collision object gets its number of primitives before any object of the kind is made: a ball
     // made without its primitive is never touched by a hand.
     {"the collision kinds",
@@ -191,6 +198,8 @@ const StartStep kStartSteps[] = {
          return RegisterBallBoys();
      }},
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
+    // The home team's stadium, which the scene shows and the match keeps.
+    {"the stadium statics", [] { return StadiumStaticsSetup() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(run.quarterLength, kModuleClockTick) != nullptr; }},
     // The players' fatigue through the match, which wears their ratings down and makes a tired man easier to hurt.
     {"the fatigue",
@@ -320,6 +329,8 @@ void TearDown()
     SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();
+    FeelShutdown();
+    StaticsRelease();
     ScolForget();
     CldKindsUnregister();
     SubstitutionsShutdown();
@@ -382,10 +393,12 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     run.playByPlayLines = &outcome.playByPlay;
     if (!StartRandom(options.seed))
         return fail("the match's random streams could not be made");
+    run.startFault.clear();
     for (const StartStep& step : kStartSteps)
-        if (!step.start())
-            return fail(std::string(step.what) + " could not start" +
-                        (AnimBanksFault().empty() ? "" : ": " + AnimBanksFault()));
+        if (!step.start()) {
+            const std::string& fault = !run.startFault.empty() ? run.startFault : AnimBanksFault();
+            return fail(std::string(step.what) + " could not start" + (fault.empty() ? "" : ": " + fault));
+        }
     ResetMatchLogs();
     LineUpLoadClear();
     MatchRecordsStart();

@@ -366,6 +366,20 @@ int32_t PenaltyCode(int32_t index)
     return penalties.block->called.kind;
 }
 
+bool PenaltyPlayerIs(const FieldPlayer& player)
+{
+    for (int32_t i = 0; i < PenaltyCount(); ++i)
+        if (PenaltyPlayer(i) == &player)
+            return true;
+    return false;
+}
+
+float PenaltyFrequencyValue()
+{
+    constexpr float kUsualFrequency = 1.0f;
+    return kUsualFrequency;
+}
+
 FieldPlayer* PenaltyPlayer(int32_t index)
 {
     if (penalties.block == nullptr || index != 0)

@@ -57,6 +57,10 @@ void PenaltyReloadSwitches();
 void PenaltyClearFlags();
 void PenaltySetFlag(uint8_t mask, bool on);
 [[nodiscard]] uint8_t PenaltyCount();
+/// Whether the player is one of the penalised players of the play.
+[[nodiscard]] bool PenaltyPlayerIs(const FieldPlayer& player);
+/// How often the officials call fouls, which the match keeps at its usual 1.0.
+[[nodiscard]] float PenaltyFrequencyValue();
 [[nodiscard]] int32_t PenaltyCode(int32_t index);
 [[nodiscard]] FieldPlayer* PenaltyPlayer(int32_t index);
 [[nodiscard]] bool PenaltyIsCalled(int32_t code);

@@ -1018,7 +1018,7 @@ void ForwardProgressTick()
     }
 }
 
-void ForwardProgressContact(FieldPlayer& carrier, FieldPlayer& tackler)
+void ForwardProgressContact(const FieldPlayer& carrier, const FieldPlayer& tackler)
 {
     ForwardProgress& f = ScrimForwardProgress();
     const BallRecord* ball = CurrentBall();

@@ -46,7 +46,7 @@ void FumbleBall();
 void ForwardProgressReset();
 void ForwardProgressTick();
 void ForwardProgressMark();
-void ForwardProgressContact(FieldPlayer& carrier, FieldPlayer& tackler);
+void ForwardProgressContact(const FieldPlayer& carrier, const FieldPlayer& tackler);
 [[nodiscard]] float ForwardProgressY();
 
 /// The field point of a player's slot in his side's formation, from the ball spot.

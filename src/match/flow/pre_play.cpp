@@ -521,6 +521,14 @@ void SetPrePlaySnapValue(int16_t value)
         prep.block->snapValue = value;
 }
 
+int32_t PrePlayCountLevel()
+{
+    constexpr int16_t kFirstIgnoredCount = 3;
+    if (prep.block == nullptr || prep.block->cadenceCalls >= kFirstIgnoredCount || prep.block->cadenceCalls < 0)
+        return 0;
+    return prep.block->cadenceCalls;
+}
+
 int16_t PrePlayCadenceStart()
 {
     return prep.block != nullptr ? prep.block->cadenceStart : 0;

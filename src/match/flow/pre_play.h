@@ -64,6 +64,9 @@ void SetPrePlayTempo(PrePlayTempo tempo);
 [[nodiscard]] int16_t PrePlaySnapValue();
 void SetPrePlaySnapValue(int16_t value);
 [[nodiscard]] int16_t PrePlayCadenceStart();
+/// The hard counts of this down that a defender may jump at: 0 none, 1 or 2; from the third on 0 again, and 0 with no
+/// pre-play block.
+[[nodiscard]] int32_t PrePlayCountLevel();
 void SetPrePlayCadenceStart(int16_t value);
 [[nodiscard]] int16_t PrePlayMenuScroll();
 [[nodiscard]] PrePlayTempo PrePlayPreviousTempo();

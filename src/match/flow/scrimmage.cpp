@@ -266,6 +266,11 @@ void ScrimSetDeadBallSpot(float x, float y)
     Live().deadBallSpot = CurrentMatchRules().ClampSpot({x, y});
 }
 
+void ScrimSetPreviousSpot(float x, float y)
+{
+    Live().previousSpot = {x, y};
+}
+
 void ScrimSetOutOfPlayPoint(float x, float y)
 {
     Live().outOfPlayPoint = {x, y};

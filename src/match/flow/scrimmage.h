@@ -180,6 +180,8 @@ void ScrimSetPreviousDown(int32_t down);
 /// The ball spot and the dead-ball spot both become the clamped point; the old ball spot is kept as the previous.
 void ScrimSetBallSpot(float x, float y);
 void ScrimSetDeadBallSpot(float x, float y);
+/// The spot the last play started from, as the end of a play sets it from its result.
+void ScrimSetPreviousSpot(float x, float y);
 void ScrimSetOutOfPlayPoint(float x, float y);
 [[nodiscard]] FieldPoint ScrimOutOfPlayPoint();
 /// Keeps the deepest point behind the own goal line, or a deeper one in the far end zone once ends changed.

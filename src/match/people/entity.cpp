@@ -3,6 +3,7 @@
 #include "anim/figure_skeleton.h"
 #include "core/crc32.h"
 #include "core/math/angle.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/officials.h"
@@ -335,7 +336,7 @@ void EntitySyncFromFigure(FieldEntity& entity)
         return;
     entity.position = figure->position;
     entity.heading = figure->heading;
-    if (pending::ScrimFieldMirrored()) {
+    if (ScrimFieldMirrored()) {
         entity.position.x = -entity.position.x;
         entity.position.y = -entity.position.y;
         entity.heading = (entity.heading + kHalfTurn) & 0xFFFFFF;
@@ -490,7 +491,8 @@ uint32_t EntityHeaderChecksum(const FieldEntity& entity, uint32_t running)
     running = core::Crc32(BytesOf(entity.posture), running);
     running = core::Crc32(BytesOf(entity.flags), running);
     running = ChecksumLookToActionWord(entity, running);
-    return core::Crc32(BytesOf(entity.links), running);
+    running = core::Crc32(BytesOf(entity.links), running);
+    return core::Crc32(BytesOf(entity.mood), running);
 }
 
 int32_t FigureClassOptionIndex(int32_t figureClass)

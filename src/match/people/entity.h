@@ -243,6 +243,8 @@ struct FieldEntity {
     anim::IkChannels ikChannels{};
     /// The four link bytes that select an animation's variant (255 = any) before the animation is started.
     std::array<uint8_t, 4> links{0xFF, 0xFF, 0xFF, 0xFF};
+    /// How the last play left the person (match::Mood of the feel table), which the animation choices read; 0 none.
+    uint8_t mood = 0;
 
     /// The current animation: the one pending on the lowest body layer, with kAnimMirroredBit when its strongest
     /// track plays mirrored; kNoAnimation when none is pending.

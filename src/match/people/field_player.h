@@ -173,6 +173,23 @@ struct AuxiliaryChannel {
     anim::AnimLayers layers{};
 };
 
+/// One of the two lean channels of a player's stance pose (the bend forward and the bend to the side): where it
+/// leans now, where it is going, its weight in the pose and the row of the rise and fall rates it moves by.
+struct LeanChannel {
+    float value = 0;
+    float target = 0;
+    float weight = 1;
+    uint8_t rate = 0;
+};
+inline constexpr size_t kLeanChannels = 2;
+/// The channel of the bend forward, into which a stance leans.
+inline constexpr size_t kForwardLean = 0;
+/// The lean channels and whether their blend has been done since the targets were last set.
+struct LeanState {
+    std::array<LeanChannel, kLeanChannels> channels{};
+    uint8_t blendDone = 1;
+};
+
 struct FieldPlayer : FieldEntity {
     EngagementRecord engagement{};
     anim::AnimTrackList trackList{};
@@ -215,6 +232,7 @@ struct FieldPlayer : FieldEntity {
     anim::AnimLayers secondLayers{};
     std::array<AuxiliaryChannel, 2> auxiliary{};
     StrategyRecord strategy{};
+    LeanState lean{};
 
     [[nodiscard]] int16_t RatingOf(Rating rating) const { return ratings[static_cast<size_t>(rating)]; }
     [[nodiscard]] uint8_t EquipmentOf(Equipment item) const { return equipment[static_cast<size_t>(item)]; }

@@ -2,6 +2,7 @@
 // walks and dodges.
 #include "match/people/officials.h"
 #include "match/world/anim_services.h"
+#include "match/world/motion.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"

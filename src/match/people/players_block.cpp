@@ -70,6 +70,13 @@ uint32_t ChecksumPlayerBody(const FieldPlayer& p, uint32_t crc)
     crc = core::Crc32(BytesOf(p.pendingHit.level), crc);
     crc = core::Crc32(BytesOf(p.pendingHit.penaltyKind), crc);
     crc = core::Crc32(BytesOf(p.pendingAction), crc);
+    for (const LeanChannel& channel : p.lean.channels) {
+        crc = core::Crc32(BytesOf(channel.value), crc);
+        crc = core::Crc32(BytesOf(channel.target), crc);
+        crc = core::Crc32(BytesOf(channel.weight), crc);
+        crc = core::Crc32(BytesOf(channel.rate), crc);
+    }
+    crc = core::Crc32(BytesOf(p.lean.blendDone), crc);
     return core::Crc32(BytesOf(p.script), crc);
 }
 

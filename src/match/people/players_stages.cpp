@@ -22,6 +22,7 @@
 #include "match/steps/pass_release.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/match_services.h"
 #include "match/world/motion.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
@@ -165,6 +166,7 @@ void PlayersAnimationStage(float frameStep)
             anim::AnimTracksAdvance(channel.trackList, channel.tracks, frameStep, &player);
         }
         PlayerApplyRootMotion(player);
+        LeanBlend(player);
         player.trackList.heading = player.heading;
         EntityPushToFigure(player);
     });

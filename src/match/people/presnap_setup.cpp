@@ -538,6 +538,16 @@ std::span<const AssignmentCommand> PlayListEntryCommands(const FieldPlayer& play
     return StoredCommands(selection->play.players[slot < kPlayerSlots ? slot : player.index].commands);
 }
 
+uint16_t PlayEntryStance(const FieldPlayer& player)
+{
+    constexpr uint8_t kStanceCommand = 9;
+    constexpr uint8_t kFormationStanceCommand = 86;
+    for (const AssignmentCommand& command : PlayListEntryCommands(player))
+        if (command.Opcode() == kStanceCommand || command.Opcode() == kFormationStanceCommand)
+            return command.bytes[1];
+    return 0;
+}
+
 bool PlayerHasCommand(const FieldPlayer& player, uint8_t opcode)
 {
     for (const AssignmentCommand& command : PlayerAssignmentForPlay(player)) {

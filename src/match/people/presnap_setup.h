@@ -96,6 +96,9 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
 /// active. Empty without a selected play.
 [[nodiscard]] std::span<const AssignmentCommand> PlayListEntryCommands(const FieldPlayer& player);
 [[nodiscard]] bool PlayerHasCommand(const FieldPlayer& player, uint8_t opcode);
+/// The stance animation that the player's play entry asks for: the operand of its stance or formation-stance command
+/// (86 and 21 are the down stances); 0 when the entry names none.
+[[nodiscard]] uint16_t PlayEntryStance(const FieldPlayer& player);
 [[nodiscard]] uint8_t ReceiverSlotOfPlayer(int32_t side, uint8_t spot);
 [[nodiscard]] uint8_t ReceiverSpotAndRoute(const FormationRecord& set, const PlayRecord& play, size_t n, uint8_t& route,
                                            bool mirrored);

@@ -1,7 +1,11 @@
 // How the staff characters stand, walk and turn beside the field, and the roster's passes of a frame.
 #include "franchise/data/game_state.h"
+#include "match/flow/live_play.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/staff_roster.h"
 #include "match/world/anim_services.h"
+#include "match/world/motion.h"
 
 #include "match/people/entity_ik.h"
 #include "match/world/motion.h"
@@ -17,7 +21,7 @@ namespace {
 
 using core::Angle;
 
-constexpr float kSidelineX = 30.166666f;
+constexpr float kStaffSidelineX = 30.166666f;
 /// 70 degrees, which the first character faces in a drill.
 constexpr Angle kDrillLeadHeading = 3262236;
 constexpr size_t kDrillSpots = 16;
@@ -39,7 +43,6 @@ constexpr float kAcceleration = 0.0027f;
 constexpr uint8_t kTurnOpcode = 5;
 constexpr uint8_t kHeldOpcode = 3;
 constexpr int32_t kTurnReplayEvent = 53;
-constexpr int32_t kPostPlayPhase = 4;
 
 uint16_t FigureFlagsOf(const FieldEntity& entity)
 {
@@ -92,16 +95,16 @@ std::optional<std::array<float, 3>> StaffCharacter::StaffSidelineSpot()
     if (!franchise::IsInGameRunning())
         return std::nullopt;
     if (pending::PracticeDrillActive()) {
-        const std::array<float, 2> ball = pending::ScrimBallSpot();
-        const std::array<float, 3> spot{ball[0] - 3.0f, ball[1] - 9.0f, 0.0f};
+        const FieldPoint ball = ScrimBallSpot();
+        const std::array<float, 3> spot{ball.x - 3.0f, ball.y - 9.0f, 0.0f};
         if (overallIndex_ < kDrillSpots)
             drillSpots[overallIndex_] = spot;
         return spot;
     }
     uint8_t side = side_;
-    if (pending::ScrimFieldMirrored())
+    if (ScrimFieldMirrored())
         side = side == 0 ? 1 : side == 1 ? 0 : side;
-    return std::array<float, 3>{side == 1 ? kSidelineX : -kSidelineX, 0.0f, 0.0f};
+    return std::array<float, 3>{side == 1 ? kStaffSidelineX : -kStaffSidelineX, 0.0f, 0.0f};
 }
 
 Angle StaffCharacter::StaffSidelineHeading() const
@@ -111,7 +114,7 @@ Angle StaffCharacter::StaffSidelineHeading() const
     if (pending::PracticeDrillActive())
         return overallIndex_ == 0 ? kDrillLeadHeading : 0;
     uint8_t side = side_;
-    if (pending::ScrimFieldMirrored())
+    if (ScrimFieldMirrored())
         side = side == 0 ? 1 : side == 1 ? 0 : side;
     return side == 1 ? core::kHalfTurn : 0;
 }
@@ -203,10 +206,11 @@ void StaffCharacter::StaffTurnToward(const FieldEntity& other)
     const uint8_t head = script_[0].Opcode();
     if (head == kHeldOpcode || head == kTurnOpcode)
         return;
-    const int32_t phase = pending::MatchPlayPhase();
-    if (phase == 2 || phase == 5 || phase == 6 || phase == 7)
+    const PlayPhase phase = CurrentPlayPhase();
+    if (phase == PlayPhase::PrePlay || phase == PlayPhase::PlayCall || phase == PlayPhase::Break ||
+        phase == PlayPhase::GameEnd)
         return;
-    if (phase == kPostPlayPhase && !pending::PostPlayUnder2Seconds())
+    if (phase == PlayPhase::PostPlay && !PostPlayUnder2Seconds())
         return;
     const Angle toward = core::AngleAtan2(other.position.y - entity_.position.y, other.position.x - entity_.position.x);
     const StaffTurnCode turn = StaffTurnDirection(entity_.heading, toward);

@@ -1,6 +1,9 @@
 #include "match/setup/stadium_statics.h"
 
 #include "core/random/random_streams.h"
+#include "core/resource/resource_file.h"
+#include "match/engine/environment.h"
+#include "pending/match.h"
 #include "pending/match_scene.h"
 
 #include <vector>
@@ -20,8 +23,10 @@ constexpr float kLowestZ = 200;
 constexpr int32_t kSpreadZ = 200;
 constexpr float kSceneTimeScale = 1.0f;
 constexpr size_t kKindCapacity = 32;
+constexpr std::string_view kStadiumDataFile = "stadata.dat";
 
 struct StaticsState {
+    StadiumSetup setup{};
     std::array<int32_t, kSkyObjectSlots> slots{};
     std::array<StaticObjectUpdate, kKindCapacity> updates{};
     std::vector<StaticSceneObject> objects;
@@ -46,7 +51,55 @@ int32_t MakeFlyer()
     return pending::SkyObjectCreate({east - west, y, z}, kind);
 }
 
+/// The stadium data file that the set-up asks for its items while it is built.
+core::ResFileT* stadiumData = nullptr;
+
+bool StadiumItemInFile(int32_t item)
+{
+    return stadiumData != nullptr && item >= 0 && core::ResGetItemSize(stadiumData, static_cast<uint32_t>(item)) != 0;
+}
+
 }  // namespace
+
+StadiumWeather StadiumWeatherOfMatch()
+{
+    constexpr int32_t kFairDayTemperature = 60;
+    StadiumWeather weather;
+    weather.temperature = kFairDayTemperature;
+    weather.lightingPhase = static_cast<int32_t>(SkyPhase::Day);
+    if (const GameWeather* game = HasGameWeather() ? GameWeatherRecord() : nullptr) {
+        weather.temperature = game->temperature;
+        weather.precipitation = game->precipitation;
+        weather.lightingPhase = static_cast<int32_t>(game->skyPhase);
+        weather.lightingBlend = game->skyProgress;
+    }
+    return weather;
+}
+
+franchise::DbResult StadiumStaticsSetup()
+{
+    using namespace tdb::literals;
+    statics.setup = {};
+    int32_t home = 0;
+    DB_TRY(franchise::DbExec("select GHTG into ? from GINF"_q, &home));
+    // A missing stadium data file leaves every optional step of the backdrop out, as an item it lacks would.
+    stadiumData = core::ResOpen(kStadiumDataFile, core::kFsDefaultDevice);
+    const franchise::DbResult built =
+        StadiumSetupBuild(statics.setup, home, StadiumWeatherOfMatch(), StadiumItemInFile);
+    if (stadiumData != nullptr)
+        (void)core::ResClose(std::exchange(stadiumData, nullptr));
+    if (built != franchise::DbResult::Ok) {
+        statics.setup = {};
+        return built;
+    }
+    pending::StadiumSceneStart(statics.setup);
+    return franchise::DbResult::Ok;
+}
+
+const StadiumSetup& MatchStadiumSetup()
+{
+    return statics.setup;
+}
 
 void SkyObjectsUpdate()
 {
@@ -105,6 +158,7 @@ void StaticsRelease()
     statics.slots.fill(kNoSkyObject);
     statics.objects.clear();
     statics.updates.fill(nullptr);
+    statics.setup = {};
 }
 
 }  // namespace match

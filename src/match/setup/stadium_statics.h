@@ -4,6 +4,9 @@
 // module only decides when one is made, where, and which are marked changed.
 #pragma once
 
+#include "franchise/data/db.h"
+#include "match/setup/match_teams.h"
+
 #include <array>
 #include <cstdint>
 
@@ -40,5 +43,15 @@ void StaticObjectKindSet(int32_t kind, StaticObjectUpdate update);
 void SceneObjectsTick();
 /// The module's stop: the scene's pieces let go of their stadium data, the slots and the still objects are emptied.
 void StaticsRelease();
+
+/// The module's start: the stadium set-up of the home team (GINF.GHTG) under the match's weather, with the items that
+/// the stadium data file holds; it is kept for the match and starts the stadium's scene and the figures' uniforms.
+/// The first failure of the reads is reported.
+[[nodiscard]] franchise::DbResult StadiumStaticsSetup();
+/// The set-up that the start kept; zeroed before a start and after a failed one.
+[[nodiscard]] const StadiumSetup& MatchStadiumSetup();
+/// The stadium set-up's view of the match's weather: fair ground, its temperature and precipitation, and the sky's
+/// phase and progress as the lighting; a fair day with no weather record.
+[[nodiscard]] StadiumWeather StadiumWeatherOfMatch();
 
 }  // namespace match

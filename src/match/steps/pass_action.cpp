@@ -3,6 +3,7 @@
 #include "match/assign/static_collision.h"
 #include "match/camera/camera_block.h"
 #include "match/flow/penalties.h"
+#include "match/steps/routes.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -470,7 +471,7 @@ float FarthestReceiverDistance(const FieldPlayer& passer)
         const uint8_t index = PlayReceiverSlot(passer.team, static_cast<size_t>(slot), route);
         const FieldPlayer* receiver =
             index < kPlayersPerSide ? PlayerRecordAt(static_cast<uint8_t>(passer.team), index) : nullptr;
-        if (receiver != nullptr && pending::PlayerMayReceive(receiver))
+        if (receiver != nullptr && PlayerMayReceive(receiver))
             farthest = std::max(farthest, GroundDistance(receiver->position, passer.position));
     }
     return farthest;

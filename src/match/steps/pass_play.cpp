@@ -1,4 +1,5 @@
 #include "match/steps/pass_play.h"
+#include "match/steps/routes.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -171,7 +172,7 @@ uint8_t ReceiverIndexOfSlot(const FieldPlayer& passer, size_t slot)
 
 bool Eligible(const FieldPlayer* receiver)
 {
-    return receiver != nullptr && pending::PlayerMayReceive(receiver);
+    return receiver != nullptr && PlayerMayReceive(receiver);
 }
 
 void CopyRouteWeights(PassPlayState& state, const FieldPlayer& passer)
@@ -325,6 +326,9 @@ float AssessPressure(FieldPlayer& passer, PassPlayState& state, OctantValues& pr
     PocketBiasKind bias = PocketBiasKind::AtTheLine;
     const float depth = Spot().y - passer.position.y;
     if (depth > kBehindTheSpot) {
+        // Only a passer still at the line starts from the at-the-line score; in the pocket each octant pressed past 3
+        // costs 20 of a score that starts at 0, so that a passer pressed from five sides reads every man as open.
+        score = 0.0f;
         bias = PocketBiasKind::Normal;
         const float threshold = PressureThreshold(passer);
         if (std::any_of(pressures.begin(), pressures.end(), [&](float p) { return p > threshold; })) {

@@ -241,6 +241,25 @@ bool BallInView(const FieldPlayer& player, core::Angle within)
 }  // namespace
 
 /// Turns a route runner into a ball follower when the ball is his to chase.
+bool PlayerMayReceive(const FieldPlayer* player)
+{
+    constexpr std::array<uint8_t, 6> kKeptFromTheBall = {10, 11, 16, 31, 32, 33};
+    constexpr uint8_t kRouteLeg = 19;
+    constexpr uint8_t kWait = 31;
+    constexpr uint8_t kNoCommand = 0;
+    if (player == nullptr)
+        return true;
+    if (std::ranges::find(kKeptFromTheBall, player->script[0].Opcode()) != kKeptFromTheBall.end())
+        return false;
+    for (const AssignmentCommand& command : player->script) {
+        if (command.Opcode() == kRouteLeg || command.Opcode() == kNoCommand)
+            break;
+        if (command.Opcode() == kWait)
+            return false;
+    }
+    return true;
+}
+
 bool RouteReactToBall(FieldPlayer& player)
 {
     BallRecord* ball = CurrentBall();

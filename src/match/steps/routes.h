@@ -31,6 +31,9 @@ uint8_t RouteCutUpdate(AssignEntity& entity);
 /// A receiver's reaction to a ball in the air (his route's ball check): he turns to follow the ball when it is his to
 /// chase; true when it rewrote his script.
 bool RouteReactToBall(FieldPlayer& player);
+/// Whether the player may be thrown to: not while his command is a knock-down, a get-up, a block of the pass play or
+/// a wait (10, 11, 16, 31, 32, 33), nor while a wait comes before his first route leg; true for no player.
+[[nodiscard]] bool PlayerMayReceive(const FieldPlayer* player);
 /// Swaps the turn side of a flipped play's cut.
 void RouteCutPrepare(AssignmentCommand& command);
 

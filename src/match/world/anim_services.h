@@ -83,15 +83,15 @@ struct StepGoal {
 /// The step set-ups: each clears the record and gives it the turn onto the goal's facing, a tenth of it a tick for
 /// ten ticks. The place set-up also carries him onto the spot over the clip played at the share of its step length
 /// that the way to the spot is (held within 0.9 to 1.2); the settle set-up carries him at the goal's rate; the lean
-/// set-up places him as the place set-up does and leaves the spot alone, since his stance's lean is a pose of the
-/// lean channels, which nothing drives yet.
+/// set-up places him as the place set-up does and adds his stance's lean (LineUpLean, by his role and the goal's
+/// stance operand) to the target of his forward lean channel.
 void StepSetupTurn(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal);
 void StepSetupPlace(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                     const StepGoal& goal);
 void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                      const StepGoal& goal);
-void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+void StepSetupLean(StepRecord& record, FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal);
 
 void TurnStepListsInit();

@@ -201,11 +201,14 @@ void StepSetupSettle(StepRecord& record, const FieldPlayer& player, anim::AnimTr
     SetUpStep(record, player, track, goal, goal.spot, goal.rate);
 }
 
-void StepSetupLean(StepRecord& record, const FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
+void StepSetupLean(StepRecord& record, FieldPlayer& player, anim::AnimTrack* track, const anim::ClipData& entry,
                    const StepGoal& goal)
 {
-    // The stance's lean is a pose of the lean channels, not a shift of the spot that the line-up lists measured.
     StepSetupPlace(record, player, track, entry, goal);
+    // He settles into his stance leaning over his hands: a pose of his forward lean channel, which the blend takes
+    // him into; his feet come to rest on the spot itself.
+    player.lean.channels[kForwardLean].target += LineUpLean(player, goal.leanOperand);
+    player.lean.blendDone = 0;
 }
 
 void TurnStepListsInit()

@@ -3,6 +3,8 @@
 
 #include "core/random/random_streams.h"
 
+#include "anim/layers.h"
+
 #include "core/math/angle.h"
 #include "match/assign/scene_selection.h"
 #include "match/flow/match_playbooks.h"
@@ -267,6 +269,44 @@ float LineUpLean(const FieldPlayer& player, int32_t operand)
             return -0.23f;
     }
     return 0.0f;
+}
+
+int32_t LeanTargetsReset(FieldPlayer& player)
+{
+    constexpr uint16_t kFirstKeptAnim = 73;
+    constexpr std::array<uint16_t, 4> kKeptAnims = {73, 74, 207, 220};
+    const uint16_t pending = anim::AnimLayersPendingAnim(player.layers);
+    if (std::ranges::find(kKeptAnims, pending) != kKeptAnims.end())
+        return pending - kFirstKeptAnim;
+    for (LeanChannel& channel : player.lean.channels) {
+        channel.target = 0;
+        channel.weight = 1;
+    }
+    player.lean.blendDone = 0;
+    return kLeanReset;
+}
+
+void LeanBlend(FieldPlayer& player)
+{
+    // How far a channel moves in a frame, by its rate row: rising into a lean and falling out of it.
+    constexpr std::array<float, 4> kRiseRates = {0.05f, 0.1f, 0.2f, 0.4f};
+    constexpr std::array<float, 4> kFallRates = {0.04f, 0.08f, 0.15f, 0.3f};
+    if (player.lean.blendDone == 0) {
+        bool arrived = true;
+        for (LeanChannel& channel : player.lean.channels) {
+            if (channel.value == channel.target)
+                continue;
+            const size_t row = std::min<size_t>(channel.rate, kRiseRates.size() - 1);
+            if (channel.value < channel.target)
+                channel.value = std::min(channel.target, channel.value + kRiseRates[row]);
+            else
+                channel.value = std::max(channel.target, channel.value - kFallRates[row]);
+            arrived = arrived && channel.value == channel.target;
+        }
+        // Done once both lean as far as they are meant to, so that a lean is never left part of the way.
+        player.lean.blendDone = arrived ? 1 : 0;
+    }
+    pending::LeanPoseApply(player, player.lean);
 }
 
 int32_t PlayerCurrentAnimId(const FieldEntity& person)

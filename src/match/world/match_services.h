@@ -20,6 +20,8 @@ struct FieldPlayer;
 struct PlayResult;
 struct CldContact;
 
+/// After every play outside an online match: each of the 22 players and each staff character takes the mood of the
+/// feel table's first row that his situation matches (feel.h); without a match he keeps his mood.
 void FeelUpdate(const PlayResult& result);
 [[nodiscard]] int32_t FeelOf(const FieldEntity& person);
 void FeelClear(FieldEntity& person);
@@ -86,6 +88,15 @@ struct FormationSetUp {
 [[nodiscard]] int32_t PlayerCurrentAnimId(const FieldEntity& person);
 /// How far a player leans into his stance as he settles, by his role and the stance operand ('V' low, 'U' high).
 [[nodiscard]] float LineUpLean(const FieldPlayer& player, int32_t operand);
+
+/// A player about to settle into one of the standing or running animations (73, 74, 207, 220) keeps his lean and
+/// gets that animation's number less 73; any other player's two lean targets go to 0 at weight 1, the blend to be
+/// done again, and the answer is kLeanReset.
+inline constexpr int32_t kLeanReset = -1;
+int32_t LeanTargetsReset(FieldPlayer& player);
+/// Once a frame: until the blend is done each channel moves toward its target at its rate row's rise or fall rate,
+/// never past it, and the blend is done once both have arrived; then both channels go on the player's pose.
+void LeanBlend(FieldPlayer& player);
 
 // ---- the feet and alignment of the line-up and step animations
 //

@@ -7,6 +7,7 @@
 #include "match/assign/assign_person.h"
 #include "match/engine/block_state.h"
 #include "match/engine/skill_levels.h"
+#include "match/flow/play_end.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
@@ -120,7 +121,7 @@ int32_t CountOf(FieldPlayer& tackler, const FieldPlayer& carrier, const TackleCo
         return 1 + core::RandomInRange(core::RandomStream::Game, kRandomCounts);
     if (contact->valid == 0)
         return 0;
-    pending::RecordTackleSpot(carrier);
+    ForwardProgressContact(carrier, tackler);
     if (!ContactRecordValid(*contact) || !ContactForceOk(tackler, contact->force))
         return 0;
     // Two single-precision products in this order, as the count's truncation rests on them.

@@ -74,6 +74,8 @@ DbResult OpenSingle(Join& join, const DbOrder& order, DbCursorId id, DbCursor*& 
     }));
     // The walk tested the condition that the filter was compiled from.
     DB_TRY(own->AddAll(slots, DbIndex::Filtered::Already));
+    // The cursor opens on these entries: their coming is no change to it.
+    own->changed = false;
     return DbCursorOpenOwnIndex(std::move(own), id, cursor);
 }
 

@@ -742,7 +742,8 @@ DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueLi
         DB_TRY(result);
         if (kept != nullptr && !kept->busy)
             Keep(*kept, *fresh, shape);
-        join = kept != nullptr && kept->table != nullptr ? &kept->join : &*fresh;
+        // A kept join in use by a run that this one is nested in serves only that run.
+        join = kept != nullptr && !kept->busy && kept->table != nullptr ? &kept->join : &*fresh;
         join->Plan();
     }
     KeptSelect* serving = kept != nullptr && join == &kept->join ? kept : nullptr;

@@ -195,7 +195,11 @@ TEST_F(PassPlaySoak, FiveHundredPassPlaysOfStarterTeamsFallInTheRangesOfARealSea
     const char* seedsOption = std::getenv("STRANDEL_SOAK_SEEDS");
     const uint32_t mostSeeds =
         seedsOption != nullptr ? static_cast<uint32_t>(std::strtoul(seedsOption, nullptr, 10)) : kMostSeeds;
-    for (uint32_t seed = 1; seed <= mostSeeds && figures.PassPlays() < kWantedPassPlays; ++seed) {
+    // STRANDEL_SOAK_FIRST_SEED starts the run elsewhere, to see how far the figures move by chance.
+    const char* firstSeedOption = std::getenv("STRANDEL_SOAK_FIRST_SEED");
+    const uint32_t firstSeed =
+        firstSeedOption != nullptr ? static_cast<uint32_t>(std::strtoul(firstSeedOption, nullptr, 10)) : 1;
+    for (uint32_t seed = firstSeed; seed < firstSeed + mostSeeds && figures.PassPlays() < kWantedPassPlays; ++seed) {
         HeadlessMatchOptions options;
         options.homeTeam = static_cast<int32_t>(1 + seed % 8);
         options.awayTeam = static_cast<int32_t>(1 + (seed + 3) % 8);

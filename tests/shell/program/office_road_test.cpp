@@ -119,16 +119,8 @@ protected:
 TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTheMenu)
 {
     SaveACareer();
-    // The sound goes to the sound library's disk driver, so that the menus' and the office's music can be heard.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", (home_ / "heard.raw").c_str(), 1);
-    struct DiskSound {
-        ~DiskSound()
-        {
-            unsetenv("SDL_AUDIODRIVER");
-            unsetenv("SDL_DISKAUDIOFILE");
-        }
-    } diskSound;
+    // The sound goes to the host's disk output that every program test has, so that the menus' and the office's
+    // music can be heard.
     const auto musicPlays = [](const char* where) {
         const audio::MenuMusicStatus music = audio::MusicStatus();
         EXPECT_TRUE(audio::SndIsReady()) << where;

@@ -7,8 +7,10 @@
 #include "anim/skeleton.h"
 #include "anim/tracks.h"
 #include "content/anim/clip_template.h"
+#include "content/anim/feel_table.h"
 #include "content/anim/office_scenes.h"
 #include "content/pack/pack.h"
+#include "match/world/feel.h"
 
 #include <charconv>
 #include <cmath>
@@ -328,6 +330,12 @@ void CompileAnims(const Job& job)
     items[anim::kFigureSkeletonItem] = {"FIGURE_SKELETON", skeleton};
     for (const fs::path& file : FilesBelow(folder, ".scenes"))
         CompileOfficeScenes(ReadText(file), file, people, items);
+    const fs::path feelFile = folder / "feel.table";
+    if (!fs::exists(feelFile))
+        throw Error(feelFile, "the feel table is missing");
+    if (items.size() <= match::kFeelTableItem)
+        items.resize(match::kFeelTableItem + 1);
+    items[match::kFeelTableItem] = {"FEEL_TABLE", CompileFeelTable(ReadText(feelFile), feelFile)};
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].name.empty())
             items[i].name = "SPARE_" + std::to_string(i);
