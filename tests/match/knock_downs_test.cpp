@@ -5,6 +5,7 @@
 
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
+#include "match/assign/static_collision.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -73,9 +74,13 @@ TEST_F(TackleWithoutPair, TheCarrierIsKnockedDownKeepingHisRunAndMarkedTackled)
     BallGiveTo(*CurrentBall(), carrier);
     FieldPlayer& tackler = *PlayerRecordAt(1, 0);
     tackler.position = {0, 1.0f, 0};
-    carrier.interaction.opponent = tackler.Handle();
+    // The contact stage books the hit on the carrier's record, which names the tackler.
+    ContactApply({0, -400.0f}, &tackler, carrier);
+    ASSERT_EQ(ScrimTacklerRef(), kNoEntity);
 
     TackleMade(carrier, carrier.playingPosition);
+
+    EXPECT_EQ(ScrimTackler(), &tackler) << "the play credits the tackle to the opponent who made the contact";
 
     EXPECT_EQ(carrier.script[0].Opcode(), kKnockDown);
     EXPECT_EQ(carrier.script[1].Opcode(), kRunWithBall) << "he runs on if he is not down";

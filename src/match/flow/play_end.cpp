@@ -4,6 +4,7 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/camera/camera_block.h"
+#include "match/engine/block_state.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/pursuit.h"
@@ -490,7 +491,7 @@ void PlayCarrierTick(FieldPlayer* carrier)
     const bool tackled =
         Has(*carrier, PlayerBit::Down) &&
         (pending::PracticeDrillActive() || Has(*carrier, PlayerBit::HardHit) ||
-         carrier->interaction.state != kNoInteraction || carrier->script[0].Opcode() == kInjuredCommand);
+         CldRecordKind(carrier->contactRecord) != kNoInteraction || carrier->script[0].Opcode() == kInjuredCommand);
     if (tackled) {
         Tackle(*carrier, *ball);
         return;
@@ -779,7 +780,7 @@ void GiveBallToPlayer(FieldPlayer& player, BallRecord& ball)
             command.bytes = {33, 0, 0, 0};
         }
         const uint8_t head = r->script[0].Opcode();
-        const bool engaged = r->interaction.state == 4;
+        const bool engaged = PlayerEngagementState(*r) == EngagementState::Engaged;
         if ((head == 31 || head == 33) && engaged)
             continue;
         if (head == 32 && r->script[1].Opcode() == 33)

@@ -124,8 +124,8 @@ void WatchLateHit(FieldPlayer& player, PassActionWork& work)
 {
     constexpr std::array<int32_t, 3> kHitKinds = {0, 5, 7};
     work.framesSinceRelease += kStepTicks;
-    FieldPlayer* hitter = AsPlayer(EntityFromHandle(player.interaction.opponent));
-    const int32_t kind = player.interaction.state;
+    FieldPlayer* hitter = AsPlayer(EntityFromHandle(player.contactRecord.strongestOpponent));
+    const int32_t kind = CldRecordKind(player.contactRecord);
     if (hitter == nullptr || std::find(kHitKinds.begin(), kHitKinds.end(), kind) == kHitKinds.end())
         return;
     if (hitter->script[0].Opcode() != kOpDive && ContactRecordOf(player).largest <= kHardHitForce)
