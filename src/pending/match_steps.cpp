@@ -246,20 +246,6 @@ bool IsCarryingAnimation(uint16_t animId)
     return false;
 }
 
-int32_t HeadStaffTalker(int32_t side, int32_t role)
-{
-    (void)side;
-    (void)role;
-    return -1;
-}
-
-int32_t SkivorTalkRating(int32_t talker, uint8_t position)
-{
-    (void)talker;
-    (void)position;
-    return 0;
-}
-
 bool GameIntfPassModeOn()
 {
     return false;

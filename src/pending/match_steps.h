@@ -81,11 +81,6 @@ void TakeSetPose(FieldPlayer& player);
 [[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
 /// Whether the animation is one of the ball carrier's carrying animations.
 [[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
-/// The staff's part of a talk: the talker (the side's staff character of the role, -1 when none) and his talk
-/// rating for a player position (his position-group rating averaged with his motivation rating); the staff ratings
-/// of the match are not read yet, so nobody talks.
-[[nodiscard]] int32_t HeadStaffTalker(int32_t side, int32_t role);
-[[nodiscard]] int32_t SkivorTalkRating(int32_t talker, uint8_t position);
 /// The game interface's pass mode and its latch (the 'gint' flags), and the play history's note of a new carrier;
 /// until they are built the pass mode is off and nothing is noted.
 [[nodiscard]] bool GameIntfPassModeOn();

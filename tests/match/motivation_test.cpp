@@ -67,7 +67,7 @@ TEST_F(Motivation, AnUnknownPlayerHasNone)
 {
     EXPECT_EQ(FindMotivation(99), nullptr);
     EXPECT_EQ(MotivationOf(99), 0);
-    EXPECT_EQ(AdjustMotivation(99, TalkKind::CpuStrong, 0), 0);
+    EXPECT_EQ(AdjustMotivation(99, TalkKind::CpuStrong, nullptr), 0);
 }
 
 }  // namespace

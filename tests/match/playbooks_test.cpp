@@ -333,6 +333,75 @@ TEST_F(StarterBooks, TheStarterScriptsFollowTheScoreAndTheClock)
     PlayScriptsRelease();
 }
 
+/// A down and distance in the first quarter, tied, and the call the starter scripts make there for every draw.
+struct DownCall {
+    const char* what;
+    int16_t down;
+    int16_t togo;
+    int16_t goal;
+    const char* play;  ///< the play called by name, or null when a group's draw is expected
+    uint8_t group;
+};
+
+TEST_F(StarterBooks, TheStarterScriptsPassPastTheSticksOnThirdDownAndGoForItOnAShortFourthPastMidfield)
+{
+    constexpr DownCall kCalls[] = {
+        {"third and 2 is short yardage", 3, 2, 60, nullptr, 2},
+        {"third and 3 wants a pass past the sticks", 3, 3, 60, nullptr, 26},
+        {"third and 6", 3, 6, 70, nullptr, 26},
+        {"third and 7 is third and long", 3, 7, 60, nullptr, 27},
+        {"third and 10", 3, 10, 80, nullptr, 27},
+        {"third and 15", 3, 15, 75, nullptr, 28},
+        {"first down in the red zone draws a red-zone play", 1, 10, 15, nullptr, 9},
+        {"second and 5 keeps the medium group", 2, 5, 60, nullptr, 5},
+        {"fourth and 1 just past midfield goes for it", 4, 1, 49, nullptr, 2},
+        {"fourth and 2 at the 40 goes for it", 4, 2, 40, nullptr, 2},
+        {"fourth and 4 at the 38 goes for it", 4, 4, 38, nullptr, 26},
+        {"fourth and 5 at the 38 is punted", 4, 5, 38, "Punt", 0},
+        {"fourth and 1 on the own side of midfield is punted", 4, 1, 55, "Punt", 0},
+        {"fourth and 3 at the 45 is punted", 4, 3, 45, "Punt", 0},
+        {"fourth and 2 in range is the kick", 4, 2, 30, "Field Goal", 0},
+    };
+    const std::vector<uint8_t> file = StarterScripts();
+    ASSERT_FALSE(file.empty());
+    PlayScriptRegisters registers;
+    ASSERT_TRUE(PlayScriptsInit(file, kGameDataFile, &registers, Record, Record).ok);
+    Requests log;
+    requests = &log;
+    constexpr int16_t kDraws = 100;
+    constexpr int16_t kDrawStep = 7;
+    for (const DownCall& call : kCalls) {
+        for (int16_t draw = 0; draw < kDraws; draw += kDrawStep) {
+            PlayCallSituation situation;
+            situation.down = call.down;
+            situation.yardsToGain = call.togo;
+            situation.yardsToGoal = call.goal;
+            situation.quarter = 1;
+            situation.quarterSeconds = 600;
+            situation.halfSeconds = 1500;
+            situation.gameSeconds = 3300;
+            situation.randoms = {draw, draw};
+            situation.clockRunning = 1;
+            situation.offenseTimeouts = 3;
+            situation.defenseTimeouts = 3;
+            log.situation = {};
+            std::memcpy(log.situation.values.data(), &situation, sizeof(situation));
+            log.seen.clear();
+            PlayScriptRegisters out;
+            RunOffenseScript(out, 0);
+            ASSERT_EQ(log.seen.size(), 1u) << call.what;
+            EXPECT_EQ(log.seen[0].first, PlayCallRequest::PlayById) << call.what;
+            if (call.play != nullptr)
+                EXPECT_EQ(log.seen[0].second, FindPlayByName(kOffenseBookSide0, call.play)) << call.what;
+            else
+                EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, call.group, log.seen[0].second))
+                    << call.what << ", draw " << draw;
+        }
+    }
+    requests = nullptr;
+    PlayScriptsRelease();
+}
+
 TEST_F(StarterBooks, BetweenComputersAnOffenseOnARunningClockSnapsLateInThePlayClock)
 {
     // The clock script asks for the snap at the play clock less 4 on every frame while more than 9 seconds are left,

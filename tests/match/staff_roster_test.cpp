@@ -8,6 +8,7 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "match/engine/motivation.h"
 #include "match/flow/live_play.h"
 #include "match/flow/phase_objects.h"
 #include "match/flow/play_phase.h"
@@ -169,6 +170,37 @@ TEST_F(StaffRosterTest, EachCharacterStandsForTheRowOfHisRoleInTheSceneThatRuns)
 
 // A signing while the people stand: the user's skivor moves to another team, and a rebinding finds the new team's
 // staff where the old team's stood, the head being the user himself.
+TEST_F(StaffRosterTest, AHeadSkivorsTalkMovesAPlayerByHisRatingOfThePlayersPositionAndHisMotivation)
+{
+    RegisterMotivationState();  // in the fixture's match group
+    ASSERT_NE(GetMotivationState(), nullptr);
+    MotivationState& state = *GetMotivationState();
+    constexpr int16_t kReceiver = 11;
+    constexpr uint8_t kWideReceiver = 3;
+    state.count = 1;
+    state.records[0] = {0, 0, kReceiver, 60, 0, kWideReceiver, 0};
+
+    StaffRoster& roster = StaffRosterCreate();
+    ASSERT_TRUE(roster.AddGroup(Counts({{0, 1}})));
+    StaffCharacter* head = StaffFindByRole(0, 0);
+    ASSERT_NE(head, nullptr);
+    head->SetPositionRating(kWideReceiver, 95);
+    head->SetCmot(95);
+    ASSERT_EQ(head->CombinedRating(kWideReceiver), 95);
+    // A mild talk to a calm player: a talk rating of 95 gives -1 + 0..4, tens of motivation; one of no rating (the
+    // talk of nobody) -3 + 0..4.
+    int32_t lowestRated = 0;
+    int32_t lowestUnrated = 0;
+    for (int32_t talk = 0; talk < 60; ++talk) {
+        state.records[0].motivation = 0;
+        lowestRated = std::min(lowestRated, AdjustMotivation(kReceiver, TalkKind::UserMild, head));
+        state.records[0].motivation = 0;
+        lowestUnrated = std::min(lowestUnrated, AdjustMotivation(kReceiver, TalkKind::UserMild, nullptr));
+    }
+    EXPECT_EQ(lowestRated, -10);
+    EXPECT_EQ(lowestUnrated, -30);
+}
+
 TEST_F(StaffRosterTest, ARebindingFollowsTheUsersNewTeam)
 {
     StaffRoster& roster = StaffRosterCreate();

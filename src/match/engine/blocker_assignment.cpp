@@ -853,16 +853,15 @@ void SnapBlockAssignment()
         FieldPlayer* player = PlayerRecordAt(offence, index);
         if (player == nullptr || player->script[0].Opcode() != kWaitCommand)
             continue;
-        if (player->script[1].Opcode() == kRunBlockCommand) {
-            SetPlayerBlockMode(*player, BlockMode::RunBlock);
-            // A run blocker still in his snap reaction is free to be paired at the snap, as his run block's start
-            // would make him a moment later: the start keeps the pairing it finds, and without this state the snap
-            // pairing could never take a lineman.
-            if (PlayerEngagementState(*player) == EngagementState::None)
-                SetEngagementState(*player, EngagementState::Released);
-        } else if (player->script[1].Opcode() == kPassBlockCommand) {
-            SetPlayerBlockMode(*player, BlockMode::PassBlock);
-        }
+        const uint8_t block = player->script[1].Opcode();
+        if (block != kRunBlockCommand && block != kPassBlockCommand)
+            continue;
+        SetPlayerBlockMode(*player, block == kRunBlockCommand ? BlockMode::RunBlock : BlockMode::PassBlock);
+        // A blocker still in his snap reaction is free to be paired at the snap, as his block's start would make him
+        // a moment later: the start keeps the pairing it finds, and without this state the snap pairing could never
+        // take a lineman.
+        if (PlayerEngagementState(*player) == EngagementState::None)
+            SetEngagementState(*player, EngagementState::Released);
     }
     SetSlideFromBacks();
     BlockState* block = GetBlockState();

@@ -5,9 +5,9 @@
 #include "core/state/state_blocks.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/staff_roster.h"
 #include "match/setup/match_teams.h"
 #include "pending/match_engine.h"
-#include "pending/match_steps.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -68,7 +68,7 @@ int32_t TalkChange(int32_t m, int32_t rating, TalkKind kind)
 }
 
 /// Talks to the calm players of one of the side's team-menu groups (8: the eleven on the field).
-void TalkToCalmPlayers(int32_t side, int32_t group, TalkKind kind, int32_t talker)
+void TalkToCalmPlayers(int32_t side, int32_t group, TalkKind kind, StaffCharacter* talker)
 {
     pending::BuildGroupList(side, group);
     for (int32_t n = 0;; ++n) {
@@ -157,12 +157,15 @@ void ApplyMotivation()
     ApplyMotivationToSide(ScrimDefenseSide());
 }
 
-int32_t AdjustMotivation(int32_t pgid, TalkKind kind, int32_t skivor)
+int32_t AdjustMotivation(int32_t pgid, TalkKind kind, StaffCharacter* skivor)
 {
     MotivationRecord* record = FindMotivation(pgid);
     if (record == nullptr)
         return 0;
-    const int32_t change = TalkChange(record->motivation, SkivorTalkRating(skivor, record->position), kind);
+    // The skivor's rating of the player's position group averaged with his motivation rating; a character without
+    // a post rates nobody.
+    const int32_t rating = skivor != nullptr ? skivor->CombinedRating(record->position) : 0;
+    const int32_t change = TalkChange(record->motivation, rating, kind);
     record->motivation = static_cast<int8_t>(std::clamp(record->motivation + change, -50, 50));
     return change;
 }
@@ -173,14 +176,14 @@ void MotivationEvent(int32_t team, bool majorEvent)
     if (side < 0 || side > 1)
         return;
     const float u = core::RandomUnit(core::RandomStream::Game);
-    const int32_t talker = HeadStaffTalker(side, kHeadStaffRole);
+    StaffCharacter* talker = StaffFindByRole(static_cast<uint8_t>(side), kHeadStaffRole);
     if (majorEvent) {
-        if (u > 0.8f || talker < 0)
+        if (u > 0.8f || talker == nullptr)
             return;
         TalkToCalmPlayers(side, kOnFieldGroup, u <= 0.2f ? TalkKind::CpuStrong : TalkKind::CpuMild, talker);
         return;
     }
-    if (u > 0.08f || talker < 0)
+    if (u > 0.08f || talker == nullptr)
         return;
     const float v = core::RandomUnit(core::RandomStream::Game);
     // The talk reaches one team-menu group of the bench: on the side in possession the defensive line, linebackers,

@@ -7,6 +7,8 @@
 
 namespace match {
 
+class StaffCharacter;
+
 struct MotivationRecord {
     int8_t motivation;  ///< -50..50
     uint8_t pad0;
@@ -38,8 +40,10 @@ void LoadMotivation(MotivationState& state);
 [[nodiscard]] int8_t MotivationOf(int32_t pgid);
 void ApplyMotivationToSide(int32_t side);
 void ApplyMotivation();
-/// The change made by a talk to the player.
-int32_t AdjustMotivation(int32_t pgid, TalkKind kind, int32_t skivor);
+/// The change made by a talk of the skivor (null: one who rates nobody) to the player.
+int32_t AdjustMotivation(int32_t pgid, TalkKind kind, StaffCharacter* skivor);
+/// A computer side's talk after a play (or a major event): its head skivor, when it has one, talks to the calm
+/// players of one group.
 void MotivationEvent(int32_t team, bool majorEvent);
 void DecayMotivation(int32_t sideInPossession);
 [[nodiscard]] int32_t TalkMultiplier(TalkKind kind);

@@ -74,6 +74,8 @@ struct ChallengeState {
     bool eventRecorded = false;
     bool officialReview = false;
     bool eventsSaved = false;
+    /// ChallengeEventFlag bits of the play: what the in-game menu offers to challenge.
+    uint8_t eventFlags = 0;
     int32_t challenger = 0;
     int32_t cpuWait = 0;
     int32_t frameCount = 0;
@@ -536,14 +538,17 @@ void SaveChallengeEvents()
 void ChallengeAfterPlay(const PlayResult& result)
 {
     constexpr int32_t kLateSeconds = 120;
+    challenge.eventFlags |= static_cast<uint8_t>(ChallengeEventFlag::Challengeable);
     challenge.result = result;
     challenge.officialReview = false;
     const int32_t quarter = ClockQuarter();
     const bool late = quarter == kQuarterOvertime ||
                       ((quarter == 2 || quarter >= 4) && ClockTimerCount(ClockTimer::GameClock) <= kLateSeconds);
-    if (late)
+    if (late) {
+        // The officials review it themselves: there is nothing for a side to challenge.
+        challenge.eventFlags &= static_cast<uint8_t>(~static_cast<uint8_t>(ChallengeEventFlag::Challengeable));
         challenge.officialReview = true;
-    else if (challenge.pending)
+    } else if (challenge.pending)
         return;
     if (pending::PracticeDrillActive() || franchise::IsOnlineMatchMode() ||
         CurrentPlayPhase() == PlayPhase::DuringPlay || (PenaltyFlags() & 0x2) != 0 || !challenge.possible ||
@@ -679,6 +684,7 @@ void ChallengeOnSnap()
     challenge.eventsSaved = false;
     challenge.eventKind = kNoEvent;
     challenge.flags = 0;
+    challenge.eventFlags = 0;
     challenge.intent = 0;
     challenge.eventRecorded = false;
     challenge.possible = true;
@@ -784,6 +790,11 @@ void ChallengeFlags(uint32_t mask, bool on)
 bool ChallengeFlagSet(ChallengeFlag flag)
 {
     return (challenge.flags & static_cast<uint32_t>(flag)) != 0;
+}
+
+uint8_t ChallengeEventFlags()
+{
+    return challenge.eventFlags;
 }
 
 int32_t ChallengeEventKind()

@@ -58,6 +58,10 @@ void SetChallengesLeft(int32_t home, int32_t away);
 void WriteChallengesLeft(int32_t side, int32_t count);
 void ChallengeFlags(uint32_t mask, bool on);
 [[nodiscard]] bool ChallengeFlagSet(ChallengeFlag flag);
+/// What the play left for the in-game menu to offer: bit 0 a side may challenge it (cleared at the snap, set after
+/// the play unless the officials review it themselves), bit 1 it had no event.
+enum class ChallengeEventFlag : uint8_t { Challengeable = 0x1, NoEvent = 0x2 };
+[[nodiscard]] uint8_t ChallengeEventFlags();
 [[nodiscard]] int32_t ChallengeEventKind();
 [[nodiscard]] int32_t ChallengeRuling();
 [[nodiscard]] bool ReviewRunning();

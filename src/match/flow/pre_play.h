@@ -14,11 +14,14 @@ namespace match {
 /// How the offense goes to the line.
 enum class PrePlayTempo : int32_t { Normal = 0, MilkClock = 1, Hurry = 2, Late = 3 };
 
+/// The hot-route order: the five receiver slots and the check-down.
+inline constexpr size_t kReceiverOrderLength = 6;
+
 /// The 'prep' block. The compare leaves the pad snapshot out.
 struct PrePlayBlock {
     PhaseStepQueue steps;
     std::array<std::array<uint8_t, 32>, 2> sideRecords;
-    std::array<uint8_t, 6> receiverOrder;
+    std::array<uint8_t, kReceiverOrderLength> receiverOrder;
     std::array<uint8_t, 2> spare0;
     PrePlayTempo tempo;
     PrePlayTempo previousTempo;
@@ -78,6 +81,9 @@ inline constexpr int32_t kCheckDownSlot = 5;
 /// The receiver slot that the passer reads at a position of the order set before the snap; the check-down for a
 /// position outside the order, and the index order while no pre-play block exists.
 [[nodiscard]] uint8_t PrePlayReceiverAt(int32_t position);
+/// Builds the order from the offence's current play: its best-weighted receiver slot first (the first on ties), then
+/// the six entries 0 to 5 in index order without it; a play that lists no receiver keeps the index order.
+void BuildReceiverOrder();
 void SetHotRoutePosition(int32_t position);
 void MoveHotRouteReceiver(int32_t to);
 [[nodiscard]] bool InPrePlay();

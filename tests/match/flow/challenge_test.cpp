@@ -53,6 +53,7 @@ TEST_F(Challenges, TheDefenceChallengesAGainAndTheReviewPutsTheBallBack)
     result.spotY = 25;
     result.down = 1;
     ChallengeAfterPlay(result);
+    EXPECT_EQ(ChallengeEventFlags(), static_cast<uint8_t>(ChallengeEventFlag::Challengeable));
     SetPlayPhase(0, PlayPhase::PrePlay);
     ASSERT_TRUE(ComputerChallengeDue()) << "the defence challenges a positive result at once or at the line-up";
     Review();
@@ -60,6 +61,8 @@ TEST_F(Challenges, TheDefenceChallengesAGainAndTheReviewPutsTheBallBack)
     EXPECT_FLOAT_EQ(ScrimBallSpot().y, 14) << "the spot of the event stands instead of the ruling";
     EXPECT_EQ(ChallengesLeft(1), kChallengesPerGame - 1);
     EXPECT_EQ(ClockTimeoutsLeft(1), 3) << "an overturned ruling costs no timeout";
+    ChallengeOnSnap();
+    EXPECT_EQ(ChallengeEventFlags(), 0) << "the next snap clears them";
 }
 
 TEST_F(Challenges, TheReviewGivesThePlayersTheirBreathBackAsATimeoutDoes)
@@ -106,6 +109,7 @@ TEST_F(Challenges, TheOfficialsReviewTheLastTwoMinutesWithoutCostingAChallenge)
     result.spotY = 25;
     result.down = 1;
     ChallengeAfterPlay(result);
+    EXPECT_EQ(ChallengeEventFlags(), 0) << "nothing for a side to challenge";
     SetPlayPhase(0, PlayPhase::PrePlay);
     ASSERT_TRUE(ComputerChallengeDue()) << "the officials take the spot up themselves";
     Review();

@@ -295,6 +295,53 @@ TEST_F(PassProtection, DISABLED_TheTacklesMeetTheirRushersSoonAfterTheSnap)
     ExpectMeetsHisRusherInTime(watch, PositionCode::RT, plays);
 }
 
+/// On how many drop-back snaps at least two of the linemen besides the centre were paired with a man while still in
+/// their snap reaction.
+struct SnapPairingWatch {
+    int32_t snaps = 0;
+    int32_t pairedSnaps = 0;
+    bool live = false;
+
+    void Frame()
+    {
+        constexpr uint8_t kWait = 51;
+        const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        const bool snapped = nowLive && !live;
+        live = nowLive;
+        if (!snapped || ScrimDown() < 1)
+            return;
+        int32_t paired = 0;
+        const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            const FieldPlayer* player = PlayerRecordAt(side, index);
+            if (player == nullptr || player->playingPosition < static_cast<uint8_t>(PositionCode::LT) ||
+                player->playingPosition > static_cast<uint8_t>(PositionCode::RT) ||
+                player->playingPosition == static_cast<uint8_t>(PositionCode::C) ||
+                (player->script[0].Opcode() & kAssignOpcodeMask) != kWait)
+                continue;
+            const EngagementState state = PlayerEngagementState(*player);
+            paired += (state == EngagementState::Assigned || state == EngagementState::SecondLevel) &&
+                      EngagementPartner(*player) != nullptr;
+        }
+        ++snaps;
+        pairedSnaps += paired >= 2;
+    }
+};
+
+TEST_F(PassProtection, AtTheSnapThePassBlockersArePairedWithTheRushersWhileStillInTheirStance)
+{
+    // The snap pairs the pass blockers with the men across from them while they are still in their reaction wait, and
+    // their pass block keeps a snap pairing when it starts. A blocker the snap pairing cannot take is left to the
+    // frame's matching, which hands the guard the end and lets the man it leaves over run at the passer unblocked.
+    // Against a four-man front the guards and tackles each have a man within reach on most snaps.
+    SnapPairingWatch watch;
+    const int32_t plays = PlayPassDowns({3, 4}, watch);
+    ASSERT_GE(watch.snaps, 8) << "too few snaps in " << plays << " plays";
+    EXPECT_GT(watch.pairedSnaps * 4, watch.snaps * 3)
+        << watch.pairedSnaps << " of " << watch.snaps
+        << " drop-backs had two linemen besides the centre paired at the snap";
+}
+
 TEST_F(PassProtection, ThePasserSetsHisFeetAtTheEndOfHisDrop)
 {
     // The drop ends with the clip that plants the passer's feet; a drop that let the run-on clip replace it at once
