@@ -4,7 +4,6 @@
 #include "match/assign/assign_person.h"
 #include "match/assign/assign_script.h"
 #include "match/camera/camera_block.h"
-#include "match/engine/block_state.h"
 #include "match/engine/catch_state.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/pursuit.h"
@@ -780,7 +779,7 @@ void GiveBallToPlayer(FieldPlayer& player, BallRecord& ball)
             command.bytes = {33, 0, 0, 0};
         }
         const uint8_t head = r->script[0].Opcode();
-        const bool engaged = PlayerEngagementState(*r) == EngagementState::Engaged;
+        const bool engaged = CldRecordKind(r->contactRecord) == 4;
         if ((head == 31 || head == 33) && engaged)
             continue;
         if (head == 32 && r->script[1].Opcode() == 33)

@@ -127,7 +127,7 @@ void WatchLateHit(FieldPlayer& player, PassActionWork& work)
     // The hit is the one the collisions booked on the passer, as the kicker's contact check reads it.
     const CldContactRecord& contact = ContactRecordOf(player);
     FieldPlayer* hitter = AsPlayer(EntityFromHandle(contact.strongestOpponent));
-    const int32_t kind = CldRecordKind(contact);
+    const int32_t kind = contact.kinds[0];
     if (hitter == nullptr || std::find(kHitKinds.begin(), kHitKinds.end(), kind) == kHitKinds.end())
         return;
     if (hitter->script[0].Opcode() != kOpDive && contact.largest <= kHardHitForce)
