@@ -5,10 +5,12 @@
 
 #include "core/math/angle.h"
 #include "match/assign/assign_script.h"
+#include "match/assign/static_collision.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
+#include "match/world/event_list.h"
 #include "match/world/tackle_contest.h"
 
 #include "engine_fixture.h"
@@ -49,9 +51,12 @@ protected:
                 player.position = {-20.0f + 4.0f * index, side == 0 ? -10.0f : 10.0f, 0};
             }
         StartLivePlay();
+        ASSERT_TRUE(IGStateCreateList());
     }
     void TearDown() override
     {
+        IGStateFreeList();
+        IGStateReleaseRegistry();
         StopLivePlay();
         ForgetPlayers();
         AssignTablesDestroy();
@@ -73,9 +78,13 @@ TEST_F(TackleWithoutPair, TheCarrierIsKnockedDownKeepingHisRunAndMarkedTackled)
     BallGiveTo(*CurrentBall(), carrier);
     FieldPlayer& tackler = *PlayerRecordAt(1, 0);
     tackler.position = {0, 1.0f, 0};
-    carrier.interaction.opponent = tackler.Handle();
+    // The contact stage books the hit on the carrier's record, which names the tackler.
+    ContactApply({0, -400.0f}, &tackler, carrier);
+    ASSERT_EQ(ScrimTacklerRef(), kNoEntity);
 
     TackleMade(carrier, carrier.playingPosition);
+
+    EXPECT_EQ(ScrimTackler(), &tackler) << "the play credits the tackle to the opponent who made the contact";
 
     EXPECT_EQ(carrier.script[0].Opcode(), kKnockDown);
     EXPECT_EQ(carrier.script[1].Opcode(), kRunWithBall) << "he runs on if he is not down";
@@ -83,6 +92,26 @@ TEST_F(TackleWithoutPair, TheCarrierIsKnockedDownKeepingHisRunAndMarkedTackled)
     EXPECT_NE(carrier.flags & kPlayerTackled, 0u);
     EXPECT_EQ(carrier.flags & kPlayerLeftPocketByUser, 0u) << "a tackle says nothing of the pocket";
     EXPECT_EQ(BallHeldBy(&carrier), CurrentBall()) << "a knock-down is no fumble by itself";
+}
+
+TEST_F(TackleWithoutPair, AMissedTackleNamesTheOpponentTheCarrierLastTouched)
+{
+    FieldPlayer& carrier = *PlayerRecordAt(0, 1);
+    carrier.position = {0, 0, 0};
+    carrier.script[0].bytes = {kRunWithBall, 0, 0, 0};
+    BallGiveTo(*CurrentBall(), carrier);
+    FieldPlayer& tackler = *PlayerRecordAt(1, 0);
+    tackler.position = {0, 1.0f, 0};
+    ContactApply({0, -400.0f}, &tackler, carrier);
+    IGStateClearEvents();
+
+    TackleMissed(carrier, carrier.playingPosition);
+
+    ASSERT_EQ(IGStateCountCode(static_cast<int16_t>(EventCode::BrokenTackle)), 1);
+    const IGStateEvent* missed = IGStateEventAt(IGStateEventCount() - 1);
+    ASSERT_NE(missed, nullptr);
+    EXPECT_EQ(missed->detailA, carrier.Handle());
+    EXPECT_EQ(missed->detailB, tackler.Handle()) << "the statistics credit the miss to the man who missed";
 }
 
 }  // namespace

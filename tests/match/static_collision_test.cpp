@@ -75,10 +75,8 @@ TEST_F(ContactTest, HeadOnPeopleBounceApartAndBookEachOtherAsOpponents)
     EXPECT_EQ(record.opponentCount, 1);
     EXPECT_EQ(record.teammateCount, 0);
     EXPECT_GT(record.largest, 0.0f);
-    // The contact is booked on a record of its own: the interaction the physical play engine keeps is left alone.
-    EXPECT_EQ(pair.a.interaction.state, kNoInteraction);
-    EXPECT_EQ(pair.a.interaction.opponent, kNoEntity);
-    EXPECT_EQ(pair.a.interaction.second, kNoEntity);
+    EXPECT_EQ(record.teammateContact, kNoEntity);
+    EXPECT_NE(CldRecordKind(record), kNoInteraction) << "the contact is the interaction the engine's readers see";
 }
 
 TEST_F(ContactTest, APartnerIsNeitherPushedNorSetBackAndAnImmovablePersonOnlyBooksTheContact)

@@ -77,8 +77,7 @@ int32_t HandsClassOf(const FieldPlayer& player)
 /// The part of the receiver's body that took the frame's contact (11 for none).
 int32_t ContactKindOf(const FieldPlayer& player)
 {
-    const CldContactRecord& record = player.contactRecord;
-    return record.touched != 0 ? record.kinds[0] : kNoInteraction;
+    return CldRecordKind(player.contactRecord);
 }
 
 /// How much of a hit reaches the ball: by the part of the body that was hit and the hands that hold it, scaled by the

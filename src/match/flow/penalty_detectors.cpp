@@ -164,11 +164,9 @@ bool FoulRoll(FieldPlayer& receiver, FieldPlayer& defender)
     return rate * kContactScale < contact.largest;
 }
 
-/// The receiver's covering defender: his partner in an interaction, else the opponent of his strongest contact.
+/// The receiver's covering defender: the first person of his interaction, the opponent of his strongest contact.
 FieldPlayer* CoveringDefender(FieldPlayer& receiver)
 {
-    if (FieldPlayer* partner = AsPlayer(EntityFromHandle(receiver.interaction.opponent)))
-        return partner;
     return AsPlayer(EntityFromHandle(ContactRecordOf(receiver).strongestOpponent));
 }
 
@@ -353,7 +351,7 @@ namespace {
 /// his partner, fouls when he is on the returner at the ball's landing point.
 void KickCatchFoul(FieldPlayer& p, PenaltyKind kind)
 {
-    FieldPlayer* r = AsPlayer(EntityFromHandle(p.interaction.opponent));
+    FieldPlayer* r = AsPlayer(EntityFromHandle(ContactRecordOf(p).strongestOpponent));
     if (r == nullptr || r->team != ScrimSnapOffenseSide() || r->engagement.state != 0 || Command(*r) == kOpCatch)
         return;
     const BallRecord* ball = CurrentBall();

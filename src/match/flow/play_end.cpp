@@ -490,7 +490,7 @@ void PlayCarrierTick(FieldPlayer* carrier)
     const bool tackled =
         Has(*carrier, PlayerBit::Down) &&
         (pending::PracticeDrillActive() || Has(*carrier, PlayerBit::HardHit) ||
-         carrier->interaction.state != kNoInteraction || carrier->script[0].Opcode() == kInjuredCommand);
+         CldRecordKind(carrier->contactRecord) != kNoInteraction || carrier->script[0].Opcode() == kInjuredCommand);
     if (tackled) {
         Tackle(*carrier, *ball);
         return;
@@ -779,7 +779,7 @@ void GiveBallToPlayer(FieldPlayer& player, BallRecord& ball)
             command.bytes = {33, 0, 0, 0};
         }
         const uint8_t head = r->script[0].Opcode();
-        const bool engaged = r->interaction.state == 4;
+        const bool engaged = CldRecordKind(r->contactRecord) == 4;
         if ((head == 31 || head == 33) && engaged)
             continue;
         if (head == 32 && r->script[1].Opcode() == 33)

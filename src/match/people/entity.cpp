@@ -123,10 +123,6 @@ FieldSpans LookToActionWord(const FieldEntity& e)
             BytesOf(e.contact.pair),
             BytesOf(e.contact.word2),
             BytesOf(e.motionWord),
-            BytesOf(e.interaction.state),
-            BytesOf(e.interaction.work),
-            BytesOf(e.interaction.opponent),
-            BytesOf(e.interaction.second),
             BytesOf(e.contactRecord.touched),
             BytesOf(e.contactRecord.teammateCount),
             BytesOf(e.contactRecord.opponentCount),
@@ -289,7 +285,7 @@ void EntityInit(FieldEntity& entity)
     entity.figure = kNoFigure;
     entity.world = vektal::kIdentity;
     entity.inverseWorld = vektal::kIdentity;
-    entity.interaction.state = kNoInteraction;
+    CldRecordReset(entity.contactRecord);
 }
 
 FieldEntity& EntityResetAnimation(FieldEntity& entity)

@@ -171,21 +171,8 @@ struct ContactRecord {
     uint32_t word2 = 0;
 };
 
+/// The kind of a person's interaction when he touched nobody this frame.
 inline constexpr int32_t kNoInteraction = 11;
-/// A two-entity interaction (tackle, block, catch contact) of the physical play engine.
-struct InteractionRecord {
-    int32_t state = kNoInteraction;
-    std::array<std::byte, 56> work{};
-    EntityHandle opponent = kNoEntity;
-    EntityHandle second = kNoEntity;
-
-    template <typename T>
-    [[nodiscard]] T& WorkAs()
-    {
-        static_assert(sizeof(T) <= sizeof(work) && std::is_trivially_copyable_v<T>);
-        return *reinterpret_cast<T*>(work.data());
-    }
-};
 
 /// Where in the person's own record the parts lie that the header points at: byte offsets from the header's first
 /// byte, 0 for a part the person does not have.
@@ -227,9 +214,9 @@ struct FieldEntity {
     PreviousMotionRequest previous{};
     ContactRecord contact{};
     uint32_t motionWord = 0;
-    InteractionRecord interaction{};
-    /// What the bodies' contacts of this frame booked on the person; a record of its own, so that a contact never
-    /// overwrites the interaction the physical play engine keeps.
+    /// The person's interaction record: what the bodies' contacts of this frame booked on him. Its strongest
+    /// opponent is the first person of the interaction (the tackler of a carrier), its last opponent the second,
+    /// and the kind of its strongest contact is the interaction's kind (`CldRecordKind`).
     CldContactRecord contactRecord{};
     std::array<EntityHandle, 2> partners{};
     core::Mat4 world = vektal::kIdentity;

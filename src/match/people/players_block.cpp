@@ -451,8 +451,8 @@ void ResetPlayersForPlay()
         player.flags &= kFlagsKeptForPlay;
         player.partners = {kNoEntity, kNoEntity};
         // The contact record stays: zeroed between plays, it left the players passing through one another, the
-        // tacklers through the carrier and all 22 onto one loose ball, where the play stood still.
-        player.interaction = InteractionRecord{};
+        // tacklers through the carrier and all 22 onto one loose ball, where the play stood still. The frame's
+        // contacts are booked afresh as the bodies refresh.
         player.secondScale = 1.0f;
         StrategyRecordInit(player.strategy);
         player.pendingLock = 0;

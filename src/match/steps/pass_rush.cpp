@@ -875,14 +875,14 @@ void RushCloseIn(FieldPlayer& player, FieldPlayer* target)
 void RushBlockerShove(FieldPlayer& player, FieldPlayer& blocker, FieldPlayer* target)
 {
     constexpr std::array<int32_t, 3> kShoveKinds = {0, 5, 7};
-    const int32_t kind = player.interaction.state;
+    const int32_t kind = CldRecordKind(player.contactRecord);
     if (std::find(kShoveKinds.begin(), kShoveKinds.end(), kind) == kShoveKinds.end())
         return;
     if (target == nullptr || (target->flags & kFlagClosing) == 0)
         return;
-    const bool inPair =
-        player.interaction.opponent == target->Handle() || player.interaction.second == target->Handle();
-    FieldPlayer* second = AsPlayer(EntityFromHandle(player.interaction.second));
+    const bool inPair = player.contactRecord.strongestOpponent == target->Handle() ||
+                        player.contactRecord.teammateContact == target->Handle();
+    FieldPlayer* second = AsPlayer(EntityFromHandle(player.contactRecord.teammateContact));
     if (!inPair && !(second != nullptr && second->script[0].Opcode() != 17))
         return;
     FieldPlayer& other = inPair ? *target : blocker;

@@ -404,8 +404,8 @@ bool PullShouldBlock(FieldPlayer& player)
         if (OutsideRun() && Within(player.heading, kDownfield, 30) && player.position.y > spot.y - 1.5f &&
             work.turned != 0)
             return true;
-        if (player.interaction.state != kNoInteraction) {
-            const FieldPlayer* first = AsPlayer(EntityFromHandle(player.interaction.opponent));
+        if (CldRecordKind(player.contactRecord) != kNoInteraction) {
+            const FieldPlayer* first = AsPlayer(EntityFromHandle(player.contactRecord.strongestOpponent));
             if (first != nullptr) {
                 const EngagementState state = PlayerEngagementState(*first);
                 if (state != EngagementState::Engaged && state != EngagementState::LinkedA)

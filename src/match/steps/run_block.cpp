@@ -759,11 +759,12 @@ void RunBlockLookAt(const FieldPlayer* defender, FieldPlayer& player)
 
 bool RunBlockHandOver(FieldPlayer& defender, FieldPlayer& player)
 {
-    if (!(PlanCacheRunClass() && PlayInfoRunHole() < 6 && !ScrimFlag(0)) || player.interaction.state == kNoInteraction)
+    const CldContactRecord& record = player.contactRecord;
+    if (!(PlanCacheRunClass() && PlayInfoRunHole() < 6 && !ScrimFlag(0)) || CldRecordKind(record) == kNoInteraction)
         return false;
-    FieldPlayer* r = AsPlayer(EntityFromHandle(player.interaction.opponent));
+    FieldPlayer* r = AsPlayer(EntityFromHandle(record.strongestOpponent));
     if (r == nullptr) {
-        const FieldPlayer* second = AsPlayer(EntityFromHandle(player.interaction.second));
+        const FieldPlayer* second = AsPlayer(EntityFromHandle(record.teammateContact));
         r = second != nullptr ? EngagementPartner(*second) : nullptr;
     }
     if (r == nullptr || r == &defender)
@@ -792,14 +793,15 @@ bool RunBlockHandOver(FieldPlayer& defender, FieldPlayer& player)
 bool RunBlockPileOn(FieldPlayer& player)
 {
     const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
-    if (holder == nullptr || player.interaction.state == kNoInteraction || (holder->flags & 0x10000) == 0)
+    const CldContactRecord& record = player.contactRecord;
+    const int32_t type = CldRecordKind(record);
+    if (holder == nullptr || type == kNoInteraction || (holder->flags & 0x10000) == 0)
         return false;
-    const int32_t type = player.interaction.state;
     if (type != 0 && type != 5 && type != 7)
         return false;
-    FieldPlayer* r = AsPlayer(EntityFromHandle(player.interaction.second));
+    FieldPlayer* r = AsPlayer(EntityFromHandle(record.teammateContact));
     if (r != holder) {
-        r = AsPlayer(EntityFromHandle(player.interaction.opponent));
+        r = AsPlayer(EntityFromHandle(record.strongestOpponent));
         if (r == nullptr || (r->script[0].Opcode() != 17 && r != holder))
             return false;
     }

@@ -627,4 +627,9 @@ void CldRecordReset(CldContactRecord& record)
     record.kinds = {kNoKind, kNoKind};
 }
 
+int32_t CldRecordKind(const CldContactRecord& record)
+{
+    return record.touched != 0 ? record.kinds[0] : kNoKind;
+}
+
 }  // namespace match

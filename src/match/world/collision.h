@@ -176,6 +176,8 @@ void CldRecordKinds(uint8_t which, CldContactRecord& record, const std::array<ui
                     const std::array<float, 3>& values);
 void CldRecordKindFlags(uint8_t kind, CldContactRecord& record, uint8_t otherKind);
 void CldRecordReset(CldContactRecord& record);
+/// The kind of the record's strongest contact this frame, the interaction's kind; 11 when nobody was touched.
+[[nodiscard]] int32_t CldRecordKind(const CldContactRecord& record);
 
 void PlayerLinksClear(FieldEntity& person);
 /// The slot taken (or already holding it); 2 when both are full.

@@ -230,7 +230,7 @@ int32_t CarrierStrategyBonus(const FieldPlayer& carrier, const FieldPlayer& tack
 
 void TackleMade(FieldPlayer& carrier, int32_t carrierRole)
 {
-    FieldPlayer* tackler = AsPlayer(EntityFromHandle(carrier.interaction.opponent));
+    FieldPlayer* tackler = AsPlayer(EntityFromHandle(carrier.contactRecord.strongestOpponent));
     ReplayRecorder* recorder = CurrentReplayRecorder();
     (void)RecordReplayEvent(recorder, 6, &carrier, &carrier.position);
     if (tackler != nullptr)
@@ -246,8 +246,9 @@ void TackleMade(FieldPlayer& carrier, int32_t carrierRole)
             (void)PushContactReaction(carrier, kKnockedDown);
     }
     if (HeadOpcode(carrier) == kKnockedDown) {
+        // The tackler is credited, the opponent the record names; its second reference is the carrier's team-mate.
         if (BallHeldBy(&carrier) == CurrentBall() && CurrentBall() != nullptr)
-            ScrimSetTackler(EntityFromHandle(carrier.interaction.second));
+            ScrimSetTackler(tackler);
         carrier.flags &= ~kInInteractionFlag;
         carrier.flags |= kPlayerTackled;
         if (tackler != nullptr) {
@@ -264,7 +265,7 @@ void TackleMade(FieldPlayer& carrier, int32_t carrierRole)
 
 void TackleMissed(FieldPlayer& carrier, int32_t carrierRole)
 {
-    FieldPlayer* tackler = AsPlayer(EntityFromHandle(carrier.interaction.second));
+    FieldPlayer* tackler = AsPlayer(EntityFromHandle(carrier.contactRecord.lastOpponent));
     if (HeadOpcode(carrier) != kDiving)
         (void)PushStumbleUnlessBusy(carrier);
     const float position[2] = {carrier.position.x, carrier.position.y};
@@ -288,7 +289,7 @@ bool IsTackleTarget(const FieldPlayer& person, const FieldPlayer& defender)
         return true;
     if (opcode == kReceive && pending::ReceiveCatchHolds(person))
         return true;
-    if (pending::ChasingWithoutPartner(defender) && defender.interaction.opponent == person.Handle())
+    if (pending::ChasingWithoutPartner(defender) && defender.contactRecord.strongestOpponent == person.Handle())
         return true;
     if (opcode == kCatchMove && ScrimFlag(ScrimBit::PassResolved)) {
         const BallRecord* ball = CurrentBall();
