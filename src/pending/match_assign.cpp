@@ -346,16 +346,6 @@ match::FieldPlayer* OffensePlayKeyPlayer()
     return nullptr;
 }
 
-uint8_t ScrambleInProgress(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-float SkillAdjustForSide(int32_t, float value)
-{
-    return value;
-}
-
 match::FieldPlayer* NextManTarget(match::FieldPlayer&)
 {
     return nullptr;
@@ -398,27 +388,6 @@ float PreviousMaxSpeed(const match::FieldEntity& person)
 int32_t StartRunDirection(const match::FieldEntity& person)
 {
     return person.movementDirection;
-}
-
-int32_t EngagementLock(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-void EngagementLockSet(match::FieldPlayer&, int32_t) {}
-
-void EngagementContestedMark(match::FieldPlayer&) {}
-
-float SideSettingAdjust(int32_t, float value)
-{
-    return value;
-}
-
-void GiveGround(match::FieldPlayer&, float) {}
-
-int32_t ScrambleDirection(const match::FieldPlayer& player)
-{
-    return player.movementDirection;
 }
 
 }  // namespace pending

@@ -246,10 +246,6 @@ namespace pending {
 // Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
 /// The offensive player whose line-up role is the offense play's key role, or null.
 [[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
-/// Non-zero while the ball holder's scramble (command 35) is in progress.
-[[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
-/// A value adjusted for the skill level when the side is the computer side.
-[[nodiscard]] float SkillAdjustForSide(int32_t side, float value);
 /// The receiver that the coverage code names as this defender's next man, or null.
 [[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
 /// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
@@ -269,16 +265,5 @@ void EndLookRequest(match::FieldEntity& person);
 [[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
 /// The direction that the pending start-to-run animation (33) stored when it started.
 [[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
-/// The engagement's shed lock: ticks before another shed may be tried (0 = free), and setting it.
-[[nodiscard]] int32_t EngagementLock(const match::FieldPlayer& player);
-void EngagementLockSet(match::FieldPlayer& player, int32_t ticks);
-/// Marks the blocker as contested by a shed attempt.
-void EngagementContestedMark(match::FieldPlayer& blocker);
-/// A value adjusted by the side's per-side game settings.
-[[nodiscard]] float SideSettingAdjust(int32_t side, float value);
-/// Pushes the player back by the amount (a blocker losing a shed from behind).
-void GiveGround(match::FieldPlayer& player, float amount);
-/// The direction of the scramble animation the player runs.
-[[nodiscard]] int32_t ScrambleDirection(const match::FieldPlayer& player);
 
 }  // namespace pending
