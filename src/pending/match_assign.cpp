@@ -68,11 +68,6 @@ bool PlanHasRunClassAndAnswer()
     return true;
 }
 
-const char* OffensePlayName()
-{
-    return "";
-}
-
 bool PlayCountsForTeamStats()
 {
     return false;
@@ -208,11 +203,6 @@ uint8_t CatchStyleFor(const match::FieldPlayer&)
     return 0;
 }
 
-bool PlayerIsWinded(const match::FieldPlayer&)
-{
-    return false;
-}
-
 bool PostPlaySequenceTick(match::FieldPlayer&)
 {
     return false;
@@ -256,15 +246,6 @@ bool PenaltySignalDue()
 namespace pending {
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
-
-}  // namespace pending
-
-namespace pending {
-
-bool ZoneHasPassTargets(int32_t)
-{
-    return false;
-}
 
 }  // namespace pending
 
