@@ -4,6 +4,7 @@
 #include "match/steps/hand_offs.h"
 
 #include "match/assign/assign_script.h"
+#include "match/flow/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 
@@ -86,30 +87,42 @@ TEST_F(HandOffs, ThePendingExchangeTypeIsTheHandOffsThenTheFakesElseEight)
     EXPECT_EQ(PendingExchangeType(giver), 2);
 }
 
-TEST_F(HandOffs, AMirroredPlayNamesTheTeammateByTheOffensePlayerWhoHoldsTheRole)
+TEST_F(HandOffs, AMirroredPlayNamesTheTeammateWhoRunsTheNamedSlot)
 {
+    // The play designer names the back by his play-list slot. In a mirrored play the offense player who runs a slot's
+    // entry is found through the set's mirrored spots; the fullback's slot 9 is run by no one in this set.
     const int32_t offense = ScrimOffenseSide();
     ASSERT_TRUE(offense == 0 || offense == 1);
-    for (uint8_t side = 0; side < 2; ++side)
-        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
-            PlayerRecordAt(side, index)->playingPosition = 16;  // cornerbacks: no one holds the roles asked below
-    constexpr uint8_t kHalfback = 1;
-    constexpr uint8_t kFullback = 2;
-    PlayerRecordAt(static_cast<uint8_t>(offense), 7)->playingPosition = kHalfback;
-    PlayerRecordAt(static_cast<uint8_t>(1 - offense), 3)->playingPosition = kFullback;  // on defense: not found
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* set = TeamPlaybook(offense);
+    ASSERT_NE(set, nullptr);
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+        set->grid[0][index].mirroredSpot = index;
+    constexpr uint8_t kHalfbackSlot = 10;
+    constexpr uint8_t kFullbackSlot = 9;
+    set->grid[0][7].mirroredSpot = kHalfbackSlot;
+    set->grid[0][kHalfbackSlot].mirroredSpot = 7;
+    set->grid[0][kFullbackSlot].mirroredSpot = 8;
+    // Formation roles that equal the slots must not be read in their place.
+    PlayerRecordAt(static_cast<uint8_t>(offense), 3)->playingPosition = kHalfbackSlot;
 
-    AssignmentCommand pitch{{25, kHalfback, 4, 0}};
+    AssignmentCommand pitch{{25, kHalfbackSlot, 4, 0}};
     PitchPrepare(pitch);
     EXPECT_EQ(pitch.bytes, (std::array<uint8_t, 4>{25, 7, 4, 0}));
 
-    AssignmentCommand plan{{26, kHalfback, 5, 0}};
+    AssignmentCommand plan{{26, kHalfbackSlot, 5, 0}};
     HandOffPlanPrepare(plan);
     EXPECT_EQ(plan.bytes, (std::array<uint8_t, 4>{26, 7, 6, 0})) << "the side code swaps too";
 
-    AssignmentCommand exchange{{97, kFullback, 3, 1}};
+    AssignmentCommand exchange{{97, kFullbackSlot, 3, 1}};
     ExchangePrepare(exchange);
     EXPECT_EQ(exchange.bytes[3], 0);
-    EXPECT_EQ(exchange.bytes[1], 0xFF) << "a role no offense player holds names no one";
+    EXPECT_EQ(exchange.bytes[1], 0x0F) << "a slot that no offense player runs names no one";
+
+    AssignmentCommand withSecond{{98, static_cast<uint8_t>(1 << 4 | kHalfbackSlot), 3, 5}};
+    ExchangePrepare(withSecond);
+    EXPECT_EQ(withSecond.bytes[1], 1 << 4 | 7) << "the receiver's and the second player's slots map apart";
+    PlaybookBlockRelease();
 
     // A pitch that names no one ends at once instead of holding the giver still with the ball.
     FieldPlayer& giver = *PlayerRecordAt(0, 0);

@@ -286,5 +286,44 @@ TEST_F(PassPlay, TheReadsFollowTheReceiverOrderSetBeforeTheSnap)
     prePlay.Unregister();
 }
 
+TEST_F(PassPlay, TheReceiverOrderPutsThePlaysBestOptionFirst)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;
+    MarkPlayClassCacheDirty();
+    PlayPhaseObject& prePlay = PlayPhaseObjectOf(PhaseObjectSlot::PrePlay);
+    prePlay.Register();
+    struct Case {
+        const char* what;
+        std::array<uint8_t, 5> spots;
+        std::array<uint8_t, 5> weights;
+        std::array<uint8_t, 6> order;
+    };
+    constexpr uint8_t kNone = kNoReceiverSpot;
+    const std::array<Case, 4> cases = {{
+        {"the heaviest slot leads", {1, 2, 3, 4, 5}, {10, 30, 20, 50, 40}, {3, 0, 1, 2, 4, 5}},
+        {"the first of equal weights leads", {1, 2, 3, 4, 5}, {10, 40, 20, 40, 5}, {1, 0, 2, 3, 4, 5}},
+        {"an empty slot is no option", {1, 2, kNone, 4, 5}, {10, 20, 90, 30, 5}, {3, 0, 1, 2, 4, 5}},
+        {"a play with no receiver keeps the index order",
+         {kNone, kNone, kNone, kNone, kNone},
+         {0, 9, 9, 9, 9},
+         {0, 1, 2, 3, 4, 5}},
+    }};
+    for (const Case& c : cases) {
+        for (size_t slot = 0; slot < 5; ++slot) {
+            play.typeData[slot * 4] = c.spots[slot];
+            play.typeData[slot * 4 + 1] = c.weights[slot];
+        }
+        SetHotRoutePosition(0);
+        MoveHotRouteReceiver(4);  // an order left from the last down is built afresh
+        BuildReceiverOrder();
+        for (int32_t position = 0; position <= kCheckDownSlot; ++position)
+            EXPECT_EQ(PrePlayReceiverAt(position), c.order[static_cast<size_t>(position)]) << c.what;
+    }
+    prePlay.Unregister();
+}
+
 }  // namespace
 }  // namespace match

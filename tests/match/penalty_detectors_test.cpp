@@ -2,13 +2,16 @@
 // for encroachment, one whose hand reaches across the ball at the snap is offside, and neither is called when the
 // defender keeps his side.
 #include "match/assign/assign_script.h"
+#include "match/assign/static_collision.h"
 #include "match/engine/player_flags.h"
 #include "match/flow/penalties.h"
+#include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
+#include "match/steps/pass_action.h"
 #include "match/world/ball/ball.h"
 
 #include "core/math/angle.h"
@@ -120,6 +123,47 @@ TEST_F(PenaltyDetectors, ALateHitIsCalledOnlyOnAPlayerWithoutTheBallInLivePlay)
     SetPlayPhase(0, PlayPhase::DuringPlay);
     LateHitCheck(hitter);
     EXPECT_TRUE(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::UnnecessaryRoughness)));
+}
+
+TEST_F(PenaltyDetectors, AHitThatTheCollisionsBookOnAPasserAfterHisReleaseIsJudgedForALateHit)
+{
+    ASSERT_NE(PlayInfoInit(), nullptr);
+    constexpr uint8_t kOpPassAction = 15;
+    constexpr uint8_t kOpDive = 12;
+    constexpr uint8_t kBodyContact = 0;
+    constexpr uint8_t kOtherContact = 2;
+    FieldPlayer& passer = *PlayerRecordAt(0, 0);
+    FieldPlayer& hitter = Defender();
+    hitter.ratings[static_cast<size_t>(Rating::Awareness)] = 0;  // always called when judged
+    struct Case {
+        const char* what;
+        uint8_t contactKind;
+        int16_t framesSinceRelease;  // before this frame's step
+        bool called;
+    };
+    const std::array<Case, 3> cases = {{
+        {"a diving hit on the body well after the release", kBodyContact, 8, true},
+        {"the same hit as the ball leaves his hand", kBodyContact, 0, false},
+        {"a hit of another contact kind", kOtherContact, 8, false},
+    }};
+    for (const Case& c : cases) {
+        PenaltyRelease();
+        ASSERT_NE(PenaltyInit(), nullptr);
+        passer.script = {};
+        passer.script[0].bytes = {kOpPassAction, 0, 1, 0};
+        passer.work.passAction = {};
+        passer.work.passAction.framesSinceRelease = c.framesSinceRelease;
+        hitter.script = {};
+        hitter.script[0].bytes = {kOpDive, 0, 0, 0};
+        CldContactRecord& contact = ContactRecordOf(passer);
+        contact = {};
+        contact.strongestOpponent = hitter.Handle();
+        contact.kinds = {c.contactKind, c.contactKind};
+        AssignEntity entity{passer.script.data(), passer.team, passer.index, &passer};
+        (void)PassActionUpdate(entity);
+        EXPECT_EQ(PenaltyIsCalled(static_cast<int32_t>(PenaltyKind::UnnecessaryRoughness)), c.called) << c.what;
+    }
+    PlayInfoRelease();
 }
 
 TEST_F(PenaltyDetectors, ABlockersHoldIsCalledOnlyInLivePlayAndOnAKickOnlyOnceTheBallIsTouched)

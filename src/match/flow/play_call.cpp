@@ -15,6 +15,7 @@
 #include "match/flow/match_playbooks.h"
 #include "match/flow/match_state.h"
 #include "match/flow/phase_objects.h"
+#include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/pre_play.h"
 #include "match/flow/scrimmage.h"
@@ -120,6 +121,19 @@ void ApplyOffenseChoice(int32_t side)
         SelectPlayById(side, play);
 }
 
+/// Whether the computer runs its offense's play as written or to the other side. The play history decides it afresh
+/// for every call from the unmirrored play; the answer stands as the side's mirror request, so that every reload of
+/// the play before the snap keeps it. Without this a play that the book lets be flipped would only ever go one way.
+void CpuDecideMirror(int32_t side)
+{
+    SideSelection* selection = SideSelectionOf(side);
+    PlayHistory* history = GetPlayHistory();
+    if (selection == nullptr || history == nullptr)
+        return;
+    history->DecideCpuMirror(side);
+    selection->mirrorRequest = selection->mirror;
+}
+
 /// The CPU's call for a side: the decision script, then the selected play loaded.
 void CpuCall(int32_t side, bool offense)
 {
@@ -131,11 +145,15 @@ void CpuCall(int32_t side, bool offense)
             SelectAudiblePlay(side, kAudibleSlot);
         ApplyOffenseChoice(side);
         Set(CallFlag::CpuAskedOffense);
+        if (SideSelection* selection = SideSelectionOf(side))
+            selection->mirrorRequest = 0;
     } else {
         RunDefenseScript(registers, kScript0);
         Set(CallFlag::CpuAskedDefense);
     }
     LoadSelectedPlay(side);
+    if (offense)
+        CpuDecideMirror(side);
 }
 
 /// The first failure to read a side's players for a line-up since the match began.

@@ -372,8 +372,7 @@ public:
             RunDefenseScript(registers, kScript2);
         if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
             b.tempo = PrePlayTempo::Late;
-        for (size_t i = 0; i < b.receiverOrder.size(); ++i)
-            b.receiverOrder[i] = static_cast<uint8_t>(i);
+        BuildReceiverOrder();
         prep.inPrePlay = true;
     }
 
@@ -573,6 +572,28 @@ uint8_t PrePlayReceiverAt(int32_t position)
     if (prep.block == nullptr)
         return static_cast<uint8_t>(position);
     return prep.block->receiverOrder[static_cast<size_t>(position)];
+}
+
+void BuildReceiverOrder()
+{
+    if (prep.block == nullptr)
+        return;
+    auto& order = prep.block->receiverOrder;
+    std::iota(order.begin(), order.end(), uint8_t{0});
+    // The play's route byte of a slot is its read weight, so the best-rated option is the heaviest listed slot.
+    std::optional<uint8_t> best;
+    uint8_t bestWeight = 0;
+    for (size_t slot = 0; slot < kReceiverSlots; ++slot) {
+        uint8_t weight = 0;
+        if (PlayReceiverSlot(ScrimOffenseSide(), slot, weight) == kNoReceiverSpot)
+            continue;
+        if (!best || weight > bestWeight) {
+            best = static_cast<uint8_t>(slot);
+            bestWeight = weight;
+        }
+    }
+    if (best)
+        std::rotate(order.begin(), order.begin() + *best, order.begin() + *best + 1);
 }
 
 void SetHotRoutePosition(int32_t position)

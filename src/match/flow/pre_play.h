@@ -78,6 +78,9 @@ inline constexpr int32_t kCheckDownSlot = 5;
 /// The receiver slot that the passer reads at a position of the order set before the snap; the check-down for a
 /// position outside the order, and the index order while no pre-play block exists.
 [[nodiscard]] uint8_t PrePlayReceiverAt(int32_t position);
+/// Builds the order from the offence's current play: its best-weighted receiver slot first (the first on ties), then
+/// the six entries 0 to 5 in index order without it; a play that lists no receiver keeps the index order.
+void BuildReceiverOrder();
 void SetHotRoutePosition(int32_t position);
 void MoveHotRouteReceiver(int32_t to);
 [[nodiscard]] bool InPrePlay();

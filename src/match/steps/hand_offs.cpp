@@ -12,6 +12,7 @@
 #include "match/engine/player_flags.h"
 #include "match/engine/player_play_state.h"
 #include "match/engine/reactions.h"
+#include "match/flow/match_playbooks.h"
 #include "match/flow/play_info.h"
 #include "match/flow/play_phase.h"
 #include "match/flow/scrimmage.h"
@@ -173,18 +174,31 @@ int32_t ExchangePair(uint8_t type, bool leftHand)
     return type <= kLastOwnPair ? type + 1 : kNormalPair;
 }
 
-/// What a mirrored play writes for a teammate named by a formation role that no offense player holds: no index, so
-/// that the command finds no teammate and ends.
+/// What a mirrored play writes for a teammate whose play-list slot no offense player runs: no index, so that the
+/// command finds no teammate and ends.
 constexpr uint8_t kNoTeammateIndex = 0xFF;
 
-/// The stored teammate operand names a formation role; in a mirrored play it becomes the index of the offense player
-/// who holds that role in this play.
-void RoleToTeammateIndex(uint8_t& operand)
+/// The stored teammate operand names the play-list slot whose commands the teammate runs, as the play designer writes
+/// it. In a mirrored play each offense player runs the entry of his set spot's mirrored slot, so the operand becomes
+/// the index of the first player who runs that slot's entry; where the set maps every spot to itself that is the slot
+/// itself. A formation role read in its place would name a lineman, a receiver or nobody, and the back who waits for
+/// the ball would never get it.
+void SlotToTeammateIndex(uint8_t& operand)
 {
     const int32_t offense = ScrimOffenseSide();
-    const FieldPlayer* holder =
-        offense >= 0 && offense < 2 ? PlayerFindByRole(static_cast<uint8_t>(offense), operand, 0) : nullptr;
-    operand = holder != nullptr ? holder->index : kNoTeammateIndex;
+    const FormationRecord* set = offense == 0 || offense == 1 ? TeamPlaybook(offense) : nullptr;
+    if (set == nullptr) {
+        if (operand >= kPlayersPerSide)
+            operand = kNoTeammateIndex;
+        return;
+    }
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        if (set->grid[0][index].mirroredSpot == operand) {
+            operand = index;
+            return;
+        }
+    }
+    operand = kNoTeammateIndex;
 }
 
 void EngageForCommandBehind(FieldPlayer& player)
@@ -305,7 +319,7 @@ uint8_t HandOffPlanStart(AssignEntity& entity)
 
 void HandOffPlanPrepare(AssignmentCommand& command)
 {
-    RoleToTeammateIndex(command.bytes[1]);
+    SlotToTeammateIndex(command.bytes[1]);
     uint8_t& type = command.bytes[2];
     static constexpr std::array<std::pair<uint8_t, uint8_t>, 3> kSwaps = {{{1, 2}, {5, 6}, {8, 9}}};
     for (const auto& [a, b] : kSwaps) {
@@ -511,7 +525,15 @@ uint8_t ExchangeCheck(AssignEntity& entity)
 
 void ExchangePrepare(AssignmentCommand& command)
 {
-    RoleToTeammateIndex(command.bytes[1]);
+    // The receiver's slot and the second player's share the byte, four bits each; a slot that no one runs becomes
+    // the nibble's largest value, which names no one either.
+    constexpr uint8_t kNibble = 0x0F;
+    uint8_t receiver = command.bytes[1] & kNibble;
+    uint8_t second = command.bytes[1] >> 4;
+    SlotToTeammateIndex(receiver);
+    if (second != 0)
+        SlotToTeammateIndex(second);
+    command.bytes[1] = static_cast<uint8_t>(std::min(receiver, kNibble) | std::min(second, kNibble) << 4);
     if (command.bytes[3] == 0)
         command.bytes[3] = 1;
     else if (command.bytes[3] == 1)
@@ -805,7 +827,7 @@ uint8_t PitchUpdate(AssignEntity& entity)
 
 void PitchPrepare(AssignmentCommand& command)
 {
-    RoleToTeammateIndex(command.bytes[1]);
+    SlotToTeammateIndex(command.bytes[1]);
 }
 
 uint8_t TakeHandOffStart(AssignEntity& entity)

@@ -124,11 +124,13 @@ void WatchLateHit(FieldPlayer& player, PassActionWork& work)
 {
     constexpr std::array<int32_t, 3> kHitKinds = {0, 5, 7};
     work.framesSinceRelease += kStepTicks;
-    FieldPlayer* hitter = AsPlayer(EntityFromHandle(player.interaction.opponent));
-    const int32_t kind = player.interaction.state;
+    // The hit is the one the collisions booked on the passer, as the kicker's contact check reads it.
+    const CldContactRecord& contact = ContactRecordOf(player);
+    FieldPlayer* hitter = AsPlayer(EntityFromHandle(contact.strongestOpponent));
+    const int32_t kind = contact.kinds[0];
     if (hitter == nullptr || std::find(kHitKinds.begin(), kHitKinds.end(), kind) == kHitKinds.end())
         return;
-    if (hitter->script[0].Opcode() != kOpDive && ContactRecordOf(player).largest <= kHardHitForce)
+    if (hitter->script[0].Opcode() != kOpDive && contact.largest <= kHardHitForce)
         return;
     if (LateHitThreshold(player) < work.framesSinceRelease)
         LateHitCheck(*hitter);
