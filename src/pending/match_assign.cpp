@@ -68,11 +68,6 @@ bool PlanHasRunClassAndAnswer()
     return true;
 }
 
-const char* OffensePlayName()
-{
-    return "";
-}
-
 bool PlayCountsForTeamStats()
 {
     return false;
@@ -208,11 +203,6 @@ uint8_t CatchStyleFor(const match::FieldPlayer&)
     return 0;
 }
 
-bool PlayerIsWinded(const match::FieldPlayer&)
-{
-    return false;
-}
-
 bool PostPlaySequenceTick(match::FieldPlayer&)
 {
     return false;
@@ -256,15 +246,6 @@ bool PenaltySignalDue()
 namespace pending {
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
-
-}  // namespace pending
-
-namespace pending {
-
-bool ZoneHasPassTargets(int32_t)
-{
-    return false;
-}
 
 }  // namespace pending
 
@@ -346,16 +327,6 @@ match::FieldPlayer* OffensePlayKeyPlayer()
     return nullptr;
 }
 
-uint8_t ScrambleInProgress(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-float SkillAdjustForSide(int32_t, float value)
-{
-    return value;
-}
-
 match::FieldPlayer* NextManTarget(match::FieldPlayer&)
 {
     return nullptr;
@@ -398,27 +369,6 @@ float PreviousMaxSpeed(const match::FieldEntity& person)
 int32_t StartRunDirection(const match::FieldEntity& person)
 {
     return person.movementDirection;
-}
-
-int32_t EngagementLock(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-void EngagementLockSet(match::FieldPlayer&, int32_t) {}
-
-void EngagementContestedMark(match::FieldPlayer&) {}
-
-float SideSettingAdjust(int32_t, float value)
-{
-    return value;
-}
-
-void GiveGround(match::FieldPlayer&, float) {}
-
-int32_t ScrambleDirection(const match::FieldPlayer& player)
-{
-    return player.movementDirection;
 }
 
 }  // namespace pending

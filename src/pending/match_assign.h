@@ -55,15 +55,14 @@ namespace pending {
 
 /// The parts of the snap that their headers do not declare yet: the per-play reset of the play history,
 /// each side's snap step, the release of the man in motion into the play, the play clock's snap step, the per-play
-/// rules reset, the defender's coverage preparation, the run class of the plan cache with the defence's answer, the
-/// offense play's name, whether the play counts for the team's statistics, the online report of the play choices,
+/// rules reset, the defender's coverage preparation, the run class of the plan cache with the defence's answer,
+/// whether the play counts for the team's statistics, the online report of the play choices,
 /// whether the play calls for offense player 0 to take the snap too, and the blitz pick-up event of the defender
 /// reactions. Until they exist, each does nothing and answers the neutral value.
 void PlayHistoryPerPlayReset();
 void RulesPerPlayReset();
 void PrepareDefenderCoverage(match::FieldPlayer& defender);
 [[nodiscard]] bool PlanHasRunClassAndAnswer();
-[[nodiscard]] const char* OffensePlayName();
 [[nodiscard]] bool PlayCountsForTeamStats();
 void OnlineReportPlayChoices();
 [[nodiscard]] bool PlayCallsForSecondTaker();
@@ -155,10 +154,9 @@ namespace pending {
 
 namespace pending {
 
-/// The engine's catch style of a receiver for a pass, whether a player is winded and the scripted post-play sequence
-/// of the engine; not declared yet: the plain style, never winded, and no sequence.
+/// The engine's catch style of a receiver for a pass and the scripted post-play sequence of the engine; not declared
+/// yet: the plain style and no sequence.
 [[nodiscard]] uint8_t CatchStyleFor(const match::FieldPlayer& player);
-[[nodiscard]] bool PlayerIsWinded(const match::FieldPlayer& player);
 [[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
 /// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player with the
 /// animation list and second value of his injury type (255 none), whether its bank is loaded, one step of it (false
@@ -184,14 +182,6 @@ namespace pending {
 /// The display state of a chain-gang marker prop (which face of the stake or which down it shows); drawing's, and not
 /// wired to the props' scene objects yet.
 void ChainMarkerDisplay(uint16_t prop, uint8_t state);
-
-}  // namespace pending
-
-namespace pending {
-
-/// The engine's pass-zone questions of the read pause: the zone of the player (15: his own box) and whether it has
-/// pass targets. The engine does not declare them yet: every player reads his own box, which has none.
-[[nodiscard]] bool ZoneHasPassTargets(int32_t zone);
 
 }  // namespace pending
 
@@ -246,10 +236,6 @@ namespace pending {
 // Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
 /// The offensive player whose line-up role is the offense play's key role, or null.
 [[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
-/// Non-zero while the ball holder's scramble (command 35) is in progress.
-[[nodiscard]] uint8_t ScrambleInProgress(const match::FieldPlayer& player);
-/// A value adjusted for the skill level when the side is the computer side.
-[[nodiscard]] float SkillAdjustForSide(int32_t side, float value);
 /// The receiver that the coverage code names as this defender's next man, or null.
 [[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
 /// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
@@ -269,16 +255,5 @@ void EndLookRequest(match::FieldEntity& person);
 [[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
 /// The direction that the pending start-to-run animation (33) stored when it started.
 [[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
-/// The engagement's shed lock: ticks before another shed may be tried (0 = free), and setting it.
-[[nodiscard]] int32_t EngagementLock(const match::FieldPlayer& player);
-void EngagementLockSet(match::FieldPlayer& player, int32_t ticks);
-/// Marks the blocker as contested by a shed attempt.
-void EngagementContestedMark(match::FieldPlayer& blocker);
-/// A value adjusted by the side's per-side game settings.
-[[nodiscard]] float SideSettingAdjust(int32_t side, float value);
-/// Pushes the player back by the amount (a blocker losing a shed from behind).
-void GiveGround(match::FieldPlayer& player, float amount);
-/// The direction of the scramble animation the player runs.
-[[nodiscard]] int32_t ScrambleDirection(const match::FieldPlayer& player);
 
 }  // namespace pending

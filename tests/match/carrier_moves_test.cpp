@@ -125,6 +125,24 @@ TEST_F(CarrierMoves, TheSpinHandsBackTheRatingsItLentWhenItEndsOrIsCutShort)
     }
 }
 
+TEST_F(CarrierMoves, TheSpinCountsAsAScrambleOnlyWhileItsAnimationPlays)
+{
+    carrier_->heading = static_cast<core::Angle>(40 * kDegree);
+    carrier_->movementDirection = static_cast<int32_t>(130 * kDegree);
+    carrier_->script[0].bytes = {35, 0, 1, 0};
+    AssignEntity entity = Entity();
+    SpinStart(entity);
+    EXPECT_EQ(ScrambleInProgress(*carrier_), 0) << "still deciding";
+    carrier_->work.spin.phase = 1;
+    EXPECT_EQ(ScrambleInProgress(*carrier_), 0) << "decided, not started";
+    EXPECT_EQ(SpinUpdate(entity), 0);
+    EXPECT_NE(ScrambleInProgress(*carrier_), 0) << "the spin animation plays";
+    EXPECT_EQ(ScrambleDirection(*carrier_), static_cast<int32_t>(carrier_->heading))
+        << "he spins along the move heading he faces, not the way he was running";
+    carrier_->script[0].bytes = {34, 0, 1, 0};
+    EXPECT_EQ(ScrambleInProgress(*carrier_), 0) << "the same phase byte under another command means nothing";
+}
+
 TEST_F(CarrierMoves, TheSidelineIsNearWithinTheMarginThatTheTightropeWidens)
 {
     struct Case {

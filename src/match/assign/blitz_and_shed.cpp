@@ -28,6 +28,9 @@ constexpr uint8_t kStraightMove = 4;
 constexpr uint16_t kListEnd = 0xFFFF;
 constexpr float kLegUnit = 0.125f;
 constexpr float kBalanceStep = 0.075f;
+/// Half-ticks before a pair whose shed attempt failed may try again: a user's rusher gets back to it sooner.
+constexpr int16_t kShedLockComputer = 30;
+constexpr int16_t kShedLockControlled = 15;
 
 }  // namespace
 
@@ -129,7 +132,7 @@ bool ShedBlockAttempt(FieldPlayer& rusher, uint8_t moveType)
         AssignPush(AssignKind::Player, rusher.script.data(), {{kOpBrace, moveType, 0, 0}}, entity);
         return true;
     }
-    if (pending::EngagementLock(rusher) != 0)
+    if (EngagementLocked(rusher))
         return false;
     bool big = false;
     const bool won = ShedContest(rusher, *blocker, EngagementOf(rusher), EngagementOf(*blocker), moveType, big);
@@ -147,10 +150,10 @@ bool ShedBlockAttempt(FieldPlayer& rusher, uint8_t moveType)
     AddContestBias(*blocker, which, -d);
     AddContestBias(rusher, static_cast<int32_t>(ContestScore::Shed), d);
     AddContestBias(*blocker, static_cast<int32_t>(ContestScore::Shed), -d);
-    const int32_t lock = controlled ? 15 : 30;
-    pending::EngagementLockSet(rusher, lock);
-    pending::EngagementLockSet(*blocker, lock);
-    pending::EngagementContestedMark(*blocker);
+    const int16_t lock = controlled ? kShedLockControlled : kShedLockComputer;
+    EngagementLockSet(rusher, lock);
+    EngagementLockSet(*blocker, lock);
+    EngagementContestedMark(*blocker);
     return false;
 }
 

@@ -10,6 +10,8 @@
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/setup/custom_ai.h"
+#include "match/steps/carrier_moves.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 
@@ -246,9 +248,9 @@ bool ShedContest(FieldPlayer& rusher, FieldPlayer& blocker, const BlockEngagemen
     }
     const int32_t side = rusher.team;
     if (holder != nullptr && ((holder->flags & kPlayerOutOfPocket) != 0 ||
-                              (holder->script[0].Opcode() == 35 && pending::ScrambleInProgress(*holder) != 0)))
+                              (holder->script[0].Opcode() == 35 && ScrambleInProgress(*holder) != 0)))
         r = SkillBoostVsCpu(side, r * 1.2f);
-    r = pending::SideSettingAdjust(side, pending::SkillAdjustForSide(side, r));
+    r = static_cast<float>(CustomAiBreakBlock(side, static_cast<int32_t>(SkillScaleCpuPositive(side, r))));
     const PlayHistory* history = GetPlayHistory();
     const float adapt = history != nullptr ? history->CpuAdaptFactor() : 0.0f;
     r = (r + adapt * r / 2.0f) * 1.2f;
@@ -272,7 +274,7 @@ void ShedLostPush(float rusherStrength, float blockerStrength, FieldPlayer& bloc
     const float x = rusherStrength < blockerStrength ? rusherStrength / blockerStrength : 1.0f - core::AngleCos(angle);
     const bool passBlock = EngagementOf(blocker).blockMode == BlockMode::PassBlock;
     const float rating = static_cast<float>(blocker.RatingOf(passBlock ? Rating::PassBlock : Rating::RunBlock));
-    pending::GiveGround(blocker, x * (1.0f - rating / 255.0f * 0.5f));
+    GiveGround(blocker, x * (1.0f - rating / 255.0f * 0.5f));
 }
 
 ShedCandidates ShedMoveAnims(uint8_t moveType, bool notBig, bool won, uint16_t blockerAnim, bool mirror)

@@ -11,6 +11,7 @@
 #include "match/assign/steer_requests.h"
 #include "match/engine/catch_search.h"
 #include "match/engine/catch_state.h"
+#include "match/engine/fatigue.h"
 #include "match/engine/play_kind.h"
 #include "match/engine/steering.h"
 #include "match/flow/penalties.h"
@@ -225,7 +226,7 @@ uint8_t AfterPlayReactionStart(AssignEntity& entity)
     state.choice = 0;
     state.keepBall = BallHeldBy(player) != nullptr ? 6 : 0;
     const uint16_t pending = PendingAnim(*player);
-    if (pending != kAnimStand && pending != kAnimIdle && !pending::PlayerIsWinded(*player))
+    if (pending != kAnimStand && pending != kAnimIdle && !PlayerIsWinded(*player))
         StartAnim(*player, kAnimStand);
     player->flags &= ~kFlagLinedUp;
     PlayerSettleAnimation(*player);

@@ -19,6 +19,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/steps/carrier_moves.h"
 #include "match/steps/routes.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
@@ -541,8 +542,8 @@ void RushAroundBlocker(RushSteering& steering, FieldPlayer& blocker, FieldPlayer
         vector = {core::AngleCos(steering.direction) * speed, core::AngleSin(steering.direction) * speed};
         return;
     }
-    if (blocker.script[0].Opcode() == kOpScramble && pending::ScrambleInProgress(blocker) != 0)
-        steering.direction = pending::ScrambleDirection(blocker);
+    if (blocker.script[0].Opcode() == kOpScramble && ScrambleInProgress(blocker) != 0)
+        steering.direction = ScrambleDirection(blocker);
 }
 
 }  // namespace match

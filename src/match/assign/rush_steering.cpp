@@ -8,6 +8,7 @@
 #include "match/engine/player_flags.h"
 #include "match/flow/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/steps/carrier_moves.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 
@@ -87,7 +88,7 @@ int32_t RushContainAngle(FieldPlayer& player, RushSteering& steering, FieldEntit
         steering.mode = 1;
     const FieldPlayer* targetPlayer = AsPlayer(&target);
     if (targetPlayer != nullptr && targetPlayer->script[0].Opcode() == kOpScramble &&
-        pending::ScrambleInProgress(*targetPlayer) != 0)
+        ScrambleInProgress(*targetPlayer) != 0)
         return direction;
     if (distance < 1.0f && BallHolderInPocket(target))
         return direction;

@@ -42,6 +42,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 namespace match {
 namespace {
@@ -155,7 +156,11 @@ void BlitzPickup(int32_t offense)
 
 bool PlayNamedBlitz()
 {
-    return std::strcmp(pending::OffensePlayName(), "Blit") == 0;
+    const PlayRecord* play = TeamPlayList(ScrimOffenseSide());
+    if (play == nullptr)
+        return false;
+    const std::string_view name(play->name.data(), strnlen(play->name.data(), play->name.size()));
+    return name == "Blit";
 }
 
 /// Each side's players take the assignments of the play it called, in place of their line-up.

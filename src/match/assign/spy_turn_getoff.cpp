@@ -237,7 +237,7 @@ bool ReadPauseHolds(FieldPlayer& player)
         (ball != nullptr && ball->state == kBallPass))
         return false;
     const int32_t zone = ZoneOfPlayer(player);
-    if ((zone != kOwnBox && pending::ZoneHasPassTargets(zone)) || ScrimFlag(0))
+    if ((zone != kOwnBox && SelectPassTargets(player, zone) > 0) || ScrimFlag(0))
         return false;
     if (holder != nullptr) {
         const float dx = holder->position.x - player.position.x;

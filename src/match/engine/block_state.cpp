@@ -2,6 +2,7 @@
 #include "match/engine/player_flags.h"
 
 #include "anim/layers.h"
+#include "core/math/vector.h"
 #include "core/state/state_blocks.h"
 #include "match/assign/assign_script.h"
 #include "match/assign/loose_balls.h"
@@ -10,6 +11,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -97,6 +99,7 @@ void TickPlayer(FieldPlayer& player, bool defending, bool passPlay)
         for (float& bias : work.biases)
             bias = 1.0f;
     }
+    work.shedLock = static_cast<int16_t>(std::max(0, work.shedLock - kEngageStep));
 }
 
 }  // namespace
@@ -172,6 +175,7 @@ void EngagePlayer(FieldPlayer& player, const FieldPlayer& opponent, EngagementSt
 {
     BlockEngagement& work = EngagementOf(player);
     work.contactStarted = 0;
+    work.contested = 0;
     SetEngagementState(player, state);
     work.engageCounter = 0;
     player.engagement.opponent = opponent.Handle();
@@ -224,6 +228,36 @@ void SetContestBiasTimer(FieldPlayer& player, int8_t value)
 bool ContestBiasActive(const FieldPlayer& player)
 {
     return EngagementOf(player).biasTimer != 0;
+}
+
+void EngagementLockSet(FieldPlayer& player, int16_t halfTicks)
+{
+    EngagementOf(player).shedLock = halfTicks;
+}
+
+bool EngagementLocked(const FieldPlayer& player)
+{
+    return EngagementOf(player).shedLock != 0;
+}
+
+void EngagementContestedMark(FieldPlayer& blocker)
+{
+    EngagementOf(blocker).contested = 1;
+}
+
+void GiveGround(FieldPlayer& player, float amount)
+{
+    const FieldPlayer* partner = EngagementPartner(player);
+    core::Vec2T away{0, 0};
+    if (partner != nullptr)
+        away = {player.position.x - partner->position.x, player.position.y - partner->position.y};
+    const float length = core::Vec2Length(away);
+    if (length <= 0.0f)
+        away = {0, player.team == ScrimOffenseSide() ? -1.0f : 1.0f};
+    else
+        away = {away.x / length, away.y / length};
+    player.position.x += away.x * amount;
+    player.position.y += away.y * amount;
 }
 
 bool IsPlayerUnengaged(const FieldEntity* entity)

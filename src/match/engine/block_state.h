@@ -50,11 +50,11 @@ struct BlockEngagement {
     uint8_t contactStarted;  ///< set when he locks up; the engaged-pairs step runs the contest again and clears it
     uint8_t blockFlags;      ///< bit 0 is tested by the blocker matching
     uint8_t shedMove;        ///< 1 selects shed interaction 25, 0 interaction 79
-    uint8_t pad1;
-    int16_t engageCounter;  ///< half-ticks of engagement bookkeeping
-    uint8_t shedDecided;    ///< the defender is to beat this blocker
-    uint8_t redecide;       ///< forces the shed decision again next frame
-    uint8_t pad2[2];
+    uint8_t contested;       ///< a shed attempt against this blocker failed; cleared when he engages anew
+    int16_t engageCounter;   ///< half-ticks of engagement bookkeeping
+    uint8_t shedDecided;     ///< the defender is to beat this blocker
+    uint8_t redecide;        ///< forces the shed decision again next frame
+    int16_t shedLock;        ///< half-ticks before another shed may be tried; runs down with the blocking clock
 };
 
 /// The engine's part of the player's engagement record.
@@ -86,7 +86,7 @@ void RegisterBlockState();
 [[nodiscard]] uint8_t BlockSlideDirection();
 /// The block, or null while none is registered.
 [[nodiscard]] BlockState* GetBlockState();
-/// The blocking tick, once a frame: advances the clock and the engagements' counters and bias timers.
+/// The blocking tick, once a frame: advances the clock and the engagements' counters, bias timers and shed locks.
 void BlockTick();
 /// Links the player to the opponent in the given state (5, 6 or 7 from the callers).
 void EngagePlayer(FieldPlayer& player, const FieldPlayer& opponent, EngagementState state);
@@ -99,6 +99,15 @@ void AddBlockFlags(FieldPlayer& player, uint8_t bits);
 void AddContestBias(FieldPlayer& player, int32_t which, float delta);
 void SetContestBiasTimer(FieldPlayer& player, int8_t value);
 [[nodiscard]] bool ContestBiasActive(const FieldPlayer& player);
+/// Holds off the next shed attempt of the pair for the given half-ticks; the blocking tick runs it down to 0.
+void EngagementLockSet(FieldPlayer& player, int16_t halfTicks);
+/// No shed may be tried while the lock is not 0.
+[[nodiscard]] bool EngagementLocked(const FieldPlayer& player);
+/// Marks the blocker as having fought off a shed attempt.
+void EngagementContestedMark(FieldPlayer& blocker);
+/// Pushes the player back by the amount in yards, straight away from his engaged partner (a blocker beaten from
+/// behind is driven off his spot); with no partner he gives ground toward his own goal (the offense attacks +y).
+void GiveGround(FieldPlayer& player, float amount);
 /// True at game end; otherwise false only for a player in states 4 to 6.
 [[nodiscard]] bool IsPlayerUnengaged(const FieldEntity* entity);
 /// State 4, or a mutual state-5/6 link with a partner in states 4 to 6.

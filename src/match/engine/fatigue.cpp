@@ -191,6 +191,12 @@ bool IsFlaggedTired(int32_t playerId)
            (record->flags & kFatigueFlagTired) != 0;
 }
 
+bool PlayerIsWinded(const FieldPlayer& player)
+{
+    const FatigueRecord* record = FatigueRecordOf(player.playerId);
+    return record != nullptr && (record->flags & kFatigueFlagTired) != 0;
+}
+
 bool IsPlayerOnField(int32_t playerId)
 {
     for (uint8_t side = 0; side < 2; ++side) {

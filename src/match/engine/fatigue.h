@@ -67,6 +67,9 @@ void FatigueReloadOption();
 [[nodiscard]] FatigueRecord* FatigueRecordOf(int32_t playerId);
 [[nodiscard]] float FatigueOf(int32_t playerId);
 [[nodiscard]] bool IsFlaggedTired(int32_t playerId);
+/// Winded: his fatigue record carries the tired mark; a winded player keeps his own after-whistle pose rather than
+/// standing up straight. False for a player the match keeps no record of.
+[[nodiscard]] bool PlayerIsWinded(const FieldPlayer& player);
 [[nodiscard]] bool IsPlayerOnField(int32_t playerId);
 void AddPlayerFatigue(FieldPlayer& player, FatigueEvent event);
 [[nodiscard]] float FatigueEventAmount(FatigueEvent event, const FieldPlayer& player);

@@ -30,6 +30,9 @@ constexpr core::Angle Degrees(float degrees)
 }
 
 constexpr uint8_t kTightropeCommand = 59;
+constexpr uint8_t kSpinCommand = 35;
+/// The phase of a juke or spin whose animation plays (0 deciding, 1 starting it).
+constexpr uint8_t kMovePlaying = 2;
 constexpr uint16_t kAnimJuke = 22;
 constexpr uint16_t kAnimSpin = 154;
 constexpr uint16_t kAnimQuarterbackSlide = 103;
@@ -166,7 +169,7 @@ uint8_t MovePhaseUpdate(FieldPlayer& player, uint8_t& phase, void (*play)(FieldP
     case 1:
         play(player);
         player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
-        phase = 2;
+        phase = kMovePlaying;
         return 0;
     default:
         if ((player.flags & kPlayerAnimDone) != 0) {
@@ -399,6 +402,18 @@ uint8_t SpinInterrupt(AssignEntity& entity)
     RestoreBallRatings(player, work.savedBreakTackle, work.savedCarrying);
     RequestStyle(player, 0);
     return 1;
+}
+
+uint8_t ScrambleInProgress(const FieldPlayer& player)
+{
+    if (player.script[0].Opcode() != kSpinCommand)
+        return 0;
+    return player.work.spin.phase == kMovePlaying ? 1 : 0;
+}
+
+int32_t ScrambleDirection(const FieldPlayer& player)
+{
+    return static_cast<int32_t>(player.heading);
 }
 
 void SpinPlay(FieldPlayer& player)

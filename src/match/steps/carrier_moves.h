@@ -17,6 +17,11 @@ uint8_t SpinUpdate(AssignEntity& entity);
 uint8_t SpinCheck(AssignEntity& entity);
 /// Hands back the Break Tackle and Carrying the spin lent the carrier; answers 1.
 uint8_t SpinInterrupt(AssignEntity& entity);
+/// Non-zero while the holder's spin (the scramble move, command 35) has its animation under way, after the decision
+/// and before it ends; 0 for any other command.
+[[nodiscard]] uint8_t ScrambleInProgress(const FieldPlayer& player);
+/// The binary angle the spin's animation carries the player along: the move heading he faces while it plays.
+[[nodiscard]] int32_t ScrambleDirection(const FieldPlayer& player);
 uint8_t ArmMoveStart(AssignEntity& entity);
 uint8_t ArmMoveInterrupt(AssignEntity& entity);
 uint8_t ArmMoveUpdate(AssignEntity& entity);
