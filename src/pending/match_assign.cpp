@@ -96,7 +96,7 @@ void SidelineWatchOut(match::FieldEntity&) {}
 
 }  // namespace pending
 
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 
 namespace pending {
@@ -155,8 +155,8 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
 
 // Stand-ins that let the match's tests link before their owners define them; each goes with a one-line deletion
 // when the real one lands. The partner test reads the slots as the collision code keeps them.
-#include "match/flow/live_play.h"
-#include "match/flow/match_playbooks.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/world/collision.h"
 
 namespace pending {

@@ -1,6 +1,6 @@
 // The starter books and call scripts of the game data file: they load, every play passes the load check, the
 // kicking plays are found by name, and a damaged book or script file is refused with an error that names it.
-#include "match/flow/call_scripts.h"
+#include "match/flow/state/call_scripts.h"
 #include "match/people/play_selection.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"

@@ -3,7 +3,7 @@
 #include "anim/figure_skeleton.h"
 #include "core/crc32.h"
 #include "core/math/angle.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/officials.h"

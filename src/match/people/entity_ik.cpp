@@ -2,7 +2,7 @@
 
 #include "core/math/matrix.h"
 #include "core/random/random_streams.h"
-#include "match/flow/play_phase.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"

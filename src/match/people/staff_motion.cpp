@@ -1,8 +1,8 @@
 // How the staff characters stand, walk and turn beside the field, and the roster's passes of a frame.
 #include "franchise/data/game_state.h"
-#include "match/flow/live_play.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/staff_roster.h"
 #include "match/world/anim_services.h"
 #include "match/world/motion.h"

@@ -10,7 +10,7 @@
 
 #include "core/math/angle.h"
 #include "franchise/data/ids.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/people/entity.h"
 #include "tdb/result.h"
 

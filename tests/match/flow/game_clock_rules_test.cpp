@@ -1,9 +1,9 @@
 // The clock of a match as its phases drive it: the seconds of the live play and between plays, the two-minute
 // warning, a timeout's stoppage, the end of regulation with a tie, and the quarter length of the game option.
-#include "match/flow/live_play.h"
+#include "match/flow/phases/live_play.h"
 
-#include "match/engine/player_flags.h"
-#include "match/flow/breaks.h"
+#include "match/engine/players/player_flags.h"
+#include "match/flow/phases/breaks.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
