@@ -230,10 +230,23 @@ DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::sp
 template <class Tables>
 void RebuildAfterUpdate(Tables& join, std::span<const ResolvedEntry> resolved, const std::vector<bool>& written)
 {
+    // Each run of written fields of one table is rebuilt with the engine taken once, in the order of the fields.
+    std::vector<uint8_t> columns;
+    size_t runTable = 0;
+    const auto flush = [&] {
+        if (!columns.empty())
+            DbJoinCursorsRebuild(join.Table(runTable), columns);
+        columns.clear();
+    };
     for (size_t i = 0; i < resolved.size(); ++i) {
-        if (written[i])
-            DbJoinCursorsRebuild(join.Table(resolved[i].table), resolved[i].column);
+        if (!written[i])
+            continue;
+        if (resolved[i].table != runTable)
+            flush();
+        runTable = resolved[i].table;
+        columns.push_back(resolved[i].column);
     }
+    flush();
 }
 
 /// Runs `compute` for each matching combination and writes what it gives, with the tables busy; `unchanged`, when
@@ -914,6 +927,29 @@ bool WritesNothing(const DbColumn& column, uint32_t stored, const DbValue& value
 
 namespace {
 
+/// Where an editor's field lies: its table's place in the join, and for a number its bits in the record.
+struct EditorField {
+    const DbTable* owner = nullptr;
+    uint8_t table = 0;
+    uint8_t column = 0;
+    bool number = false;
+    DbValueType type = DbValueType::Signed;
+    uint32_t offset = 0;
+    uint32_t bits = 0;
+};
+
+EditorField EditorFieldOf(const DbTable& table, const ResolvedEntry& resolved)
+{
+    const DbColumn& column = table.columns[resolved.column];
+    return {.owner = &table,
+            .table = static_cast<uint8_t>(resolved.table),
+            .column = resolved.column,
+            .number = column.IsNumber(),
+            .type = column.Type(),
+            .offset = column.offset,
+            .bits = column.bits};
+}
+
 DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const DbTableStamp* since, DbValueList fields,
                         const DbRowEditor& edit, DbStatus* status)
 {
@@ -930,28 +966,30 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
     std::vector<uint8_t> live(resolved.size(), 0);
     std::vector<uint32_t> stored(resolved.size(), 0);
     std::vector<uint8_t> unchanged(resolved.size(), 0);
-    // An editor sees every row of a team or a league, each with a hundred fields or more: the table and column of
-    // each field are found once, and whether each table of the join has a row once for each combination.
-    std::vector<const DbTable*> fieldTables(resolved.size(), nullptr);
-    std::vector<const DbColumn*> fieldColumns(resolved.size(), nullptr);
-    for (size_t i = 0; i < resolved.size(); ++i) {
-        fieldTables[i] = &join.Table(resolved[i].table);
-        fieldColumns[i] = &fieldTables[i]->columns[resolved[i].column];
-    }
+    // An editor sees every row of a team or a league, each with a hundred fields or more: where each field lies is
+    // found once, and whether each table of the join has a row once for each combination.
+    std::vector<EditorField> places(resolved.size());
+    for (size_t i = 0; i < resolved.size(); ++i)
+        places[i] = EditorFieldOf(join.Table(resolved[i].table), resolved[i]);
     std::vector<const uint8_t*> records(join.Count(), nullptr);
     const auto compute = [&](std::span<const uint16_t> slots, bool& write) {
         for (size_t t = 0; t < records.size(); ++t) {
             const DbTable& table = join.Table(t);
             records[t] = slots[t] != kNoSlot && table.IsLive(slots[t]) ? table.Record(slots[t]) : nullptr;
         }
-        for (size_t i = 0; i < resolved.size(); ++i) {
-            const uint8_t* record = records[resolved[i].table];
-            live[i] = record != nullptr;
-            if (live[i]) {
-                DbReadValueInto(*fieldTables[i], resolved[i].column, record, fields[i]);
-                stored[i] = fields[i].Bits();
+        for (size_t i = 0; i < places.size(); ++i) {
+            const EditorField& place = places[i];
+            const uint8_t* record = records[place.table];
+            live[i] = record != nullptr ? 1 : 0;
+            DbValue& value = fields[i];
+            if (record == nullptr) {
+                value.Assign(value.Type(), 0, {});
+            } else if (place.number) {
+                stored[i] = DbGetBits(record, place.offset, place.bits, place.type == DbValueType::Signed);
+                value.Assign(place.type, stored[i], {});
             } else {
-                fields[i].Assign(fields[i].Type(), 0, {});
+                DbReadTextInto(*place.owner, place.column, record, value);
+                stored[i] = value.Bits();
             }
         }
         write = edit(fields);
@@ -959,13 +997,15 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
         // fields are written, and a row without any is left alone.
         if (write) {
             write = false;
-            for (size_t i = 0; i < resolved.size(); ++i) {
+            for (size_t i = 0; i < places.size(); ++i) {
                 // A number handed back as it was read, of its column's own kind and bits, is the common case and
                 // writes nothing; any other value is weighed in full.
                 const DbValue& value = fields[i];
-                const bool asRead =
-                    fieldColumns[i]->IsNumber() && value.Type() == fieldColumns[i]->Type() && value.Bits() == stored[i];
-                unchanged[i] = live[i] == 0 || asRead || WritesNothing(*fieldColumns[i], stored[i], value) ? 1 : 0;
+                const EditorField& place = places[i];
+                const bool asRead = place.number && value.Type() == place.type && value.Bits() == stored[i];
+                unchanged[i] =
+                    live[i] == 0 || asRead || WritesNothing(place.owner->columns[place.column], stored[i], value) ? 1
+                                                                                                                  : 0;
                 write = write || unchanged[i] == 0;
             }
         }

@@ -322,6 +322,27 @@ void LineupFill()
     }
 }
 
+LineupFillState LineupFillStateNow()
+{
+    LineupFillState state;
+    std::vector<int64_t>& words = state.words;
+    words.reserve(2 + builder.excluded.size() + 4 * builder.candidates.size());
+    words.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(builder.testA)));
+    words.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(builder.testB)));
+    words.push_back(std::ssize(builder.excluded));
+    for (const PlayerId player : builder.excluded)
+        words.push_back(player);
+    for (const Candidate& candidate : builder.candidates) {
+        words.push_back(candidate.player);
+        words.push_back(static_cast<int64_t>(candidate.at.position));
+        words.push_back(candidate.at.depth);
+        const bool skipA = builder.testA != nullptr && builder.testA(candidate.player);
+        const bool skipB = builder.testB != nullptr && builder.testB(candidate.player);
+        words.push_back((skipA ? 1 : 0) | (skipB ? 2 : 0));
+    }
+    return state;
+}
+
 DbResult LineupStep(TeamId team, FormationId id, Formation& formation, LineupStage stage)
 {
     switch (stage) {
