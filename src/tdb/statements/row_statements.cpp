@@ -219,9 +219,13 @@ DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::sp
         };
         bool changed = false;
         DB_TRY(DbTableUpdate(table, slot, edit, &changed));
-        if (changed) {
-            for (size_t i = 0; i < resolved.size(); ++i)
-                written[i] = written[i] || resolved[i].table == position;
+        // A changed row marks every field of its table, so a table whose first field is marked has all marked.
+        for (size_t i = 0; changed && i < resolved.size(); ++i) {
+            if (resolved[i].table != position)
+                continue;
+            if (written[i])
+                break;
+            written[i] = true;
         }
     }
     return DbResult::Ok;
