@@ -158,12 +158,27 @@ DbResult SetUp(Join& join, const DbTableList& tables, const DbCond& where)
 struct RowsSince {
     const DbTable* table = nullptr;  ///< null: every row
     uint64_t changes = 0;
+    /// The statement is of that table alone and without a condition: its walk is the table's rows in slot order.
+    bool everyRow = false;
 };
 
 /// Every combination that matches, as the slots of each table one after the other.
 DbResult Gather(Join& join, std::vector<uint16_t>& combinations, bool firstOnly, RowsSince since = {})
 {
     combinations.clear();
+    if (since.table != nullptr && since.everyRow) {
+        // A pass over the changed rows of a whole table, mostly a few among thousands: the slots are tested as the
+        // walk would meet them, without the walk.
+        const DbTable& table = *since.table;
+        for (uint16_t slot = DbLiveFrom(table, 0); slot != kNoSlot; slot = DbLiveFrom(table, slot + 1U)) {
+            if (!table.RowChangedSince(slot, since.changes))
+                continue;
+            combinations.push_back(slot);
+            if (firstOnly)
+                break;
+        }
+        return DbResult::Ok;
+    }
     DbResult result = join.First();
     while (result == DbResult::Ok) {
         const std::span<const uint16_t> slots = join.Slots();
@@ -1017,7 +1032,7 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
     };
     RowsSince rows;
     if (since != nullptr && since->table == join.Table(0).serial)
-        rows = {&join.Table(0), since->changes};
+        rows = {&join.Table(0), since->changes, join.Count() == 1 && where.IsEmpty()};
     return UpdateEach(join, resolved, fields, false, status, compute, rows, unchanged);
 }
 
