@@ -991,42 +991,48 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
     for (size_t i = 0; i < resolved.size(); ++i)
         places[i] = EditorFieldOf(join.Table(resolved[i].table), resolved[i]);
     std::vector<const uint8_t*> records(join.Count(), nullptr);
+    const size_t count = places.size();
     const auto compute = [&](std::span<const uint16_t> slots, bool& write) {
         for (size_t t = 0; t < records.size(); ++t) {
             const DbTable& table = join.Table(t);
             records[t] = slots[t] != kNoSlot && table.IsLive(slots[t]) ? table.Record(slots[t]) : nullptr;
         }
-        for (size_t i = 0; i < places.size(); ++i) {
-            const EditorField& place = places[i];
-            const uint8_t* record = records[place.table];
-            live[i] = record != nullptr ? 1 : 0;
-            DbValue& value = fields[i];
+        // A hundred fields a row and thousands of rows: the loops run over plain arrays.
+        const EditorField* place = places.data();
+        uint8_t* isLive = live.data();
+        uint32_t* held = stored.data();
+        auto entry = fields.begin();
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* record = records[place[i].table];
+            isLive[i] = record != nullptr ? 1 : 0;
+            DbValue& value = entry[i].value;
             if (record == nullptr) {
                 value.Assign(value.Type(), 0, {});
-            } else if (place.number) {
-                stored[i] = DbGetBits(record, place.offset, place.bits, place.type == DbValueType::Signed);
-                value.Assign(place.type, stored[i], {});
+            } else if (place[i].number) {
+                held[i] = DbGetBits(record, place[i].offset, place[i].bits, place[i].type == DbValueType::Signed);
+                value.Assign(place[i].type, held[i], {});
             } else {
-                DbReadTextInto(*place.owner, place.column, record, value);
-                stored[i] = value.Bits();
+                DbReadTextInto(*place[i].owner, place[i].column, record, value);
+                held[i] = value.Bits();
             }
         }
         write = edit(fields);
         // Most editors hand back most rows as they found them, and the rest with a few fields changed: only those
         // fields are written, and a row without any is left alone.
-        if (write) {
-            write = false;
-            for (size_t i = 0; i < places.size(); ++i) {
-                // A number handed back as it was read, of its column's own kind and bits, is the common case and
-                // writes nothing; any other value is weighed in full.
-                const DbValue& value = fields[i];
-                const EditorField& place = places[i];
-                const bool asRead = place.number && value.Type() == place.type && value.Bits() == stored[i];
-                unchanged[i] =
-                    live[i] == 0 || asRead || WritesNothing(place.owner->columns[place.column], stored[i], value) ? 1
-                                                                                                                  : 0;
-                write = write || unchanged[i] == 0;
-            }
+        if (!write)
+            return DbResult::Ok;
+        write = false;
+        uint8_t* same = unchanged.data();
+        entry = fields.begin();
+        for (size_t i = 0; i < count; ++i) {
+            // A number handed back as it was read, of its column's own kind and bits, is the common case and writes
+            // nothing; any other value is weighed in full.
+            const DbValue& value = entry[i].value;
+            const bool asRead = place[i].number && value.Type() == place[i].type && value.Bits() == held[i];
+            const bool keeps =
+                isLive[i] == 0 || asRead || WritesNothing(place[i].owner->columns[place[i].column], held[i], value);
+            same[i] = keeps ? 1 : 0;
+            write = write || !keeps;
         }
         return DbResult::Ok;
     };
