@@ -55,8 +55,9 @@ void LineupApplyDesignations();
 void LineupFill();
 
 /// All that a fill rests on beside the places it starts from: the candidates read from the depth chart, the excluded
-/// players, and the skip tests with what each says of every candidate. Fills from equal states of equal places fill
-/// alike, so a caller that builds the same line-ups again and again may keep what a fill gave.
+/// players, the skip tests with what each says of every candidate, and the substitute positions. Fills from equal
+/// states of equal places fill alike, so a caller that builds the same line-ups again and again may keep what a fill
+/// gave.
 struct LineupFillState {
     std::vector<int64_t> words;
     friend bool operator==(const LineupFillState&, const LineupFillState&) = default;
