@@ -25,18 +25,9 @@ FlowStandIn s;
 
 void PlayResultFlowCapture(const match::PlayResult&) {}
 
-void PostPlayMarkNotFinal() {}
 void PossessionChangeTakeEffect() {}
-void DriveCountAdvance() {}
-void PossessionTimerReset() {}
 
 void RulesResultStep(const match::PlayResult&) {}
-void RecordSnapOffenseSide() {}
-
-bool SideRulesByteSet(int32_t)
-{
-    return false;
-}
 
 void PlayHistoryTell(const match::PlayResult&) {}
 
@@ -66,11 +57,6 @@ void PrepareDefenderCoverage(match::FieldPlayer&) {}
 bool PlanHasRunClassAndAnswer()
 {
     return true;
-}
-
-bool PlayCountsForTeamStats()
-{
-    return false;
 }
 
 void OnlineReportPlayChoices() {}
@@ -335,16 +321,6 @@ match::FieldPlayer* NextManTarget(match::FieldPlayer&)
 int32_t ZoneRead(match::FieldPlayer&)
 {
     return 0;
-}
-
-bool InGameGroupRunning()
-{
-    return true;
-}
-
-bool MainFrontEndGroupRunning()
-{
-    return false;
 }
 
 bool StaffFigureHidden(const match::FieldEntity&)

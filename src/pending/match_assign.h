@@ -25,17 +25,11 @@ struct PlayResult;
 namespace pending {
 
 /// The match flow's parts of the end of a play that no part of the rules describes: its own capture of the result,
-/// the post-play result's finality, the possession change as the rules book it (its taking effect, the drive count,
-/// the possession timer), the rules' result step, the snap-offense side's record, the per-side rules bytes and the
-/// play history's telling. Until the rules have them, each does nothing and answers that no byte is set.
+/// the possession change's taking effect, the rules' result step and the play history's telling. Until the rules
+/// have them, each does nothing.
 void PlayResultFlowCapture(const match::PlayResult& result);
-void PostPlayMarkNotFinal();
 void PossessionChangeTakeEffect();
-void DriveCountAdvance();
-void PossessionTimerReset();
 void RulesResultStep(const match::PlayResult& result);
-void RecordSnapOffenseSide();
-[[nodiscard]] bool SideRulesByteSet(int32_t side);
 void PlayHistoryTell(const match::PlayResult& result);
 /// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
 /// settings are not built, so it is off.
@@ -56,14 +50,12 @@ namespace pending {
 /// The parts of the snap that their headers do not declare yet: the per-play reset of the play history,
 /// each side's snap step, the release of the man in motion into the play, the play clock's snap step, the per-play
 /// rules reset, the defender's coverage preparation, the run class of the plan cache with the defence's answer,
-/// whether the play counts for the team's statistics, the online report of the play choices,
-/// whether the play calls for offense player 0 to take the snap too, and the blitz pick-up event of the defender
-/// reactions. Until they exist, each does nothing and answers the neutral value.
+/// the online report of the play choices, whether the play calls for offense player 0 to take the snap too, and the
+/// blitz pick-up event of the defender reactions. Until they exist, each does nothing and answers the neutral value.
 void PlayHistoryPerPlayReset();
 void RulesPerPlayReset();
 void PrepareDefenderCoverage(match::FieldPlayer& defender);
 [[nodiscard]] bool PlanHasRunClassAndAnswer();
-[[nodiscard]] bool PlayCountsForTeamStats();
 void OnlineReportPlayChoices();
 [[nodiscard]] bool PlayCallsForSecondTaker();
 void BlitzPickupEvent(match::FieldPlayer& player);
@@ -240,9 +232,6 @@ namespace pending {
 [[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
 /// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
 [[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
-/// The match's frame group runs (the staff's match behaviour), and the main front end's.
-[[nodiscard]] bool InGameGroupRunning();
-[[nodiscard]] bool MainFrontEndGroupRunning();
 /// The staff member's figure is hidden or seated (its render flag 0x2000).
 [[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 /// The staff walk to their fixed spots rather than following the ball along the sideline.

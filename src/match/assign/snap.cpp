@@ -80,9 +80,13 @@ constexpr float kSidelineCone = 0x200000;
 constexpr float kSidelineLook = 5.0f;
 constexpr float kSidelineBumpDistance = 1.0f;
 constexpr float kSidelineWatchSpeed = 0.01f;
+constexpr core::FourCc kShotgunSnapsStat{0x74737367};  // 'tssg'
 
 struct SnapState {
     std::array<bool, 2> huddled{};
+    /// The play's snap went back through the air to a quarterback standing off the line: a snap from the shotgun,
+    /// which the offense's team statistics count.
+    bool shotgun = false;
 };
 SnapState s;
 
@@ -226,6 +230,7 @@ void SnapStart()
     AudiblesApply();
     MotionManSnapRoute(AsPlayer(EntityFromHandle(MotionManHandle())));
     // 5. The ball and the first commands.
+    s.shotgun = false;
     const int32_t drill = pending::ActivePracticeDrillId();
     if (drill == 0 || drill == kDrillKeepsSnap1 || drill == kDrillKeepsSnap2)
         SnapHandOff();
@@ -261,8 +266,9 @@ void SnapStart()
     NoteRouteMemory(offense, defense, ballAt.x);
     if (!pending::PlanHasRunClassAndAnswer() && PlayNamedBlitz())
         BlitzPickup(offense);
-    if (pending::PlayCountsForTeamStats())
-        (void)TeamStatAddLogged(offense, core::FourCc{0x74737367}, 1);  // 'tssg'
+    // A statistic that cannot be written leaves the team's shotgun count short by one; the play goes on.
+    if (s.shotgun && !DrillActive())
+        (void)TeamStatAddLogged(offense, kShotgunSnapsStat, 1);
     PlayHistorySnapStep();
     if (franchise::IsOnlineMatchMode())
         pending::OnlineReportPlayChoices();
@@ -299,8 +305,11 @@ void SnapHandOff()
         // quarterback carries out his plan once the ball has reached him.
         if (snapper->position.y - quarterback->position.y < kHandOffDistance)
             Push(*snapper, Command(kOpHandOff, quarterback->index));
-        else
+        else {
             Push(*snapper, Command(kOpTeamToss, quarterback->index, kTossSpiral));
+            // The punter takes his long snap in the quarterback's place too; only a quarterback's is the shotgun's.
+            s.shotgun = quarterback == PlayerFindByRole(static_cast<uint8_t>(offense), kQuarterback, 0);
+        }
         Push(*quarterback, Command(kOpTakeSnap, static_cast<uint8_t>(SnapCodeChoose(*snapper))));
         if (quarterback->rosterPosition != kQuarterback && pending::PlayCallsForSecondTaker())
             if ((second = PlayerRecordAt(static_cast<uint8_t>(offense), 0)) != nullptr)

@@ -42,6 +42,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
@@ -59,11 +60,13 @@
 #include "match/world/sound_hooks.h"
 #include "match/world/substitutions.h"
 #include "match/world/tackle_measures.h"
+#include "pending/match.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "core/state/tick_clock.h"
+#include "franchise/data/game_state.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/player_records.h"
@@ -101,6 +104,8 @@ struct MatchRun {
     bool ownAngleTables = false;
     /// Why a start step that reads a data item refused it.
     std::string startFault;
+    /// Whether the match's group counted as running before this match set it, which its end gives back.
+    bool inGameBefore = false;
 };
 MatchRun run;
 
@@ -118,6 +123,21 @@ void KeepPlayByPlayLine(std::string_view line)
 
 /// The tick clock counts the frames of live play: each feeds it one tick and takes one step.
 constexpr int32_t kFrameTicksPerStep = 1;
+
+/// A match brings one head skivor for each side, the other side's only when no drill runs.
+bool BuildMatchStaff()
+{
+    constexpr int32_t kHeadSkivorRole = 0;
+    std::array<uint8_t, 16> heads{};
+    heads[kHeadSkivorRole] = 1;
+    StaffRosterDestroy();
+    StaffRoster& roster = StaffRosterCreate();
+    if (!roster.AddGroup(StaffCounts::FromRoleCounts(heads, 0)))
+        return false;
+    if (pending::ActivePracticeDrillId() == 0 && !roster.AddGroup(StaffCounts::FromRoleCounts(heads, 1)))
+        return false;
+    return StaffFindByRole(0, kHeadSkivorRole) != nullptr;
+}
 
 bool StartRandom(uint32_t seed)
 {
@@ -198,6 +218,10 @@ const StartStep kStartSteps[] = {
          return RegisterBallBoys();
      }},
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
+    // Each side's head skivor stands on his sideline as he does in a watched match, bound to his team's row, so that
+    // the talks, the coin toss, the reviews and the moods after a play find him; a drill brings the first side's
+    // alone.
+    {"the sideline staff", [] { return BuildMatchStaff(); }},
     // The home team's stadium, which the scene shows and the match keeps.
     {"the stadium statics", [] { return StadiumStaticsSetup() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(run.quarterLength, kModuleClockTick) != nullptr; }},
@@ -326,6 +350,7 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
+    StaffRosterDestroy();
     SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();
@@ -356,6 +381,7 @@ void TearDown()
     PlayByPlayRelease();
     SetPlayByPlaySink(nullptr);
     run.playByPlayLines = nullptr;
+    franchise::SetInGameRunning(run.inGameBefore);
 }
 
 }  // namespace
@@ -363,6 +389,7 @@ void TearDown()
 HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
 {
     HeadlessMatchOutcome outcome;
+    run.inGameBefore = franchise::IsInGameRunning();
     const auto fail = [&](const std::string& why) {
         outcome.stopReason = why;
         TearDown();
@@ -386,6 +413,9 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             return fail("the quarter scores of an earlier play of the game could not be removed: " +
                         std::string(tdb::ToString(cleared)));
     }
+    // From here the match's group counts as running, as the watched match's does once its modules start: the staff
+    // stand on the sideline and the franchise reads its game-day tables.
+    franchise::SetInGameRunning(true);
     run.quarterLength = QuarterLengthFromOption(options.quarterOption);
     run.betweenPlays = options.betweenPlays;
     if (MatchStateCreate() == nullptr)

@@ -353,6 +353,12 @@ int32_t ScrimSnapOffenseSide()
     return Live().snapOffenseSide;
 }
 
+void ScrimRecordSnapOffenseSide()
+{
+    if (scrim.block != nullptr)
+        Live().snapOffenseSide = Live().offenseSide;
+}
+
 int32_t ScrimSnapDefenseSide()
 {
     return 1 - Live().snapOffenseSide;
@@ -473,6 +479,11 @@ void ScrimSetHurryUp(int32_t side, uint8_t value)
 bool ScrimOffenseSideFlag()
 {
     return scrim.block != nullptr && scrim.block->hurryUp[Live().offenseSide & 1u] != 0;
+}
+
+bool ScrimHurryUp(int32_t side)
+{
+    return scrim.block != nullptr && (side == 0 || side == 1) && scrim.block->hurryUp[static_cast<size_t>(side)] != 0;
 }
 
 ScrimmageState* RulesSaveSituation()

@@ -200,6 +200,9 @@ void ScrimSetLineToGain(float y);
 void ScrimSetOffenseSide(int32_t side);
 [[nodiscard]] int32_t ScrimSnapOffenseSide();
 [[nodiscard]] int32_t ScrimSnapDefenseSide();
+/// The side in possession becomes the snap side, as the applied result leaves it: until the next snap the drive
+/// under way is the one that the side in possession runs.
+void ScrimRecordSnapOffenseSide();
 /// The bit number is taken modulo 32.
 [[nodiscard]] bool ScrimFlag(int32_t bit);
 void ScrimSetFlag(int32_t bit, bool on);
@@ -237,6 +240,8 @@ void ScrimSetLastResultKind(int8_t kind);
 void ScrimSetHurryUp(int32_t side, uint8_t value);
 /// Safe: false.
 [[nodiscard]] bool ScrimOffenseSideFlag();
+/// The hurry-up byte of a side is set. Safe: false.
+[[nodiscard]] bool ScrimHurryUp(int32_t side);
 [[nodiscard]] bool IsBallNotLive();
 
 /// Through the current rules object.

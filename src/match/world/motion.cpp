@@ -2,6 +2,7 @@
 #include "match/engine/player_flags.h"
 
 #include "core/math/angle.h"
+#include "franchise/data/game_state.h"
 #include "match/engine/block_state.h"
 #include "match/engine/contest_factors.h"
 #include "match/engine/steering.h"
@@ -412,7 +413,7 @@ uint32_t MotionPhaseFlag()
 {
     constexpr uint32_t kInGamePhase = 16;
     constexpr uint32_t kOutsidePhase = 32;
-    return pending::InGameGroupRunning() ? kInGamePhase : kOutsidePhase;
+    return franchise::IsInGameRunning() ? kInGamePhase : kOutsidePhase;
 }
 
 void MotionStop(FieldEntity& person, float)
