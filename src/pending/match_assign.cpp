@@ -54,7 +54,7 @@ void PlayHistoryPerPlayReset() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}
 
-bool PlanHasRunClassAndAnswer()
+bool DefensePlaybookAnswersPlay()
 {
     return true;
 }
@@ -65,8 +65,6 @@ bool PlayCallsForSecondTaker()
 {
     return false;
 }
-
-void BlitzPickupEvent(match::FieldPlayer&) {}
 
 }  // namespace pending
 
@@ -100,16 +98,6 @@ bool PassPlayScrambleSet(const match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-bool GameIntfPassModeOn()
-{
-    return false;
-}
-
-bool GameIntfPassModeLatched()
-{
-    return false;
-}
 
 bool RunCommandCarrying(const match::FieldPlayer&)
 {

@@ -24,9 +24,12 @@ struct PlayResult;
 
 namespace pending {
 
-/// The match flow's parts of the end of a play that no part of the rules describes: its own capture of the result,
-/// the possession change's taking effect, the rules' result step and the play history's telling. Until the rules
-/// have them, each does nothing.
+/// The match flow's parts of the end of a play whose work nothing in the match says: its own capture of the result,
+/// the possession change's taking effect (beyond the side in possession, which the result writes itself), the rules'
+/// result step of a quietly scored result and the play history's telling (its yards and outcome come from the play's
+/// end, its class from the snap). No reader of the match depends on them, so each does nothing; what a watched match
+/// shows of them (the result on the screen, the user's side switching between offense and defense) comes with the
+/// match's screens and the user's play calling.
 void PlayResultFlowCapture(const match::PlayResult& result);
 void PossessionChangeTakeEffect();
 void RulesResultStep(const match::PlayResult& result);
@@ -47,18 +50,16 @@ struct FieldPlayer;
 
 namespace pending {
 
-/// The parts of the snap that their headers do not declare yet: the per-play reset of the play history,
-/// each side's snap step, the release of the man in motion into the play, the play clock's snap step, the per-play
-/// rules reset, the defender's coverage preparation, the run class of the plan cache with the defence's answer,
-/// the online report of the play choices, whether the play calls for offense player 0 to take the snap too, and the
-/// blitz pick-up event of the defender reactions. Until they exist, each does nothing and answers the neutral value.
+/// The parts of the snap that their headers do not declare yet: the per-play reset of the play history, the per-play
+/// rules reset, the defender's coverage preparation, whether the defence's playbook has an answer for the offense's
+/// play, the online report of the play choices and whether the play calls for offense player 0 to take the snap too.
+/// Until they exist, each does nothing and answers the neutral value: every play has its answer.
 void PlayHistoryPerPlayReset();
 void RulesPerPlayReset();
 void PrepareDefenderCoverage(match::FieldPlayer& defender);
-[[nodiscard]] bool PlanHasRunClassAndAnswer();
+[[nodiscard]] bool DefensePlaybookAnswersPlay();
 void OnlineReportPlayChoices();
 [[nodiscard]] bool PlayCallsForSecondTaker();
-void BlitzPickupEvent(match::FieldPlayer& player);
 
 }  // namespace pending
 
@@ -90,11 +91,8 @@ namespace pending {
 
 namespace pending {
 
-/// The game interface's pass-mode bits (on, and latched by the user's pass button), the run command's carry test and
-/// the flag byte of the offense's playbook. The game interface and the run command's test are not written; pass mode
-/// is off and unlatched, the carrier carries, and the flag is clear.
-[[nodiscard]] bool GameIntfPassModeOn();
-[[nodiscard]] bool GameIntfPassModeLatched();
+/// The run command's carry test and the flag byte of the offense's playbook. The run command's test is not written;
+/// the carrier carries, and the flag is clear.
 [[nodiscard]] bool RunCommandCarrying(const match::FieldPlayer& player);
 [[nodiscard]] bool OffensePlaybookFlag();
 

@@ -1,8 +1,11 @@
 #include "match/assign/snap.h"
 #include "franchise/data/game_state.h"
+#include "match/engine/reactions.h"
+#include "match/flow/drive_log.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/penalties.h"
 #include "match/people/play_tendencies.h"
+#include "match/people/play_types.h"
 
 #include "core/random/random_streams.h"
 #include "core/state/record_log.h"
@@ -81,6 +84,8 @@ constexpr float kSidelineLook = 5.0f;
 constexpr float kSidelineBumpDistance = 1.0f;
 constexpr float kSidelineWatchSpeed = 0.01f;
 constexpr core::FourCc kShotgunSnapsStat{0x74737367};  // 'tssg'
+/// The defenders' reaction to a back who stays in to pick up the blitz.
+constexpr int32_t kBlitzPickupReaction = 11;
 
 struct SnapState {
     std::array<bool, 2> huddled{};
@@ -155,7 +160,7 @@ void BlitzPickup(int32_t offense)
     if (back == nullptr)
         back = Quarterback(offense);
     if (back != nullptr)
-        pending::BlitzPickupEvent(*back);
+        (void)TriggerReaction(kBlitzPickupReaction, back, nullptr);  // whether a defender reacted changes nothing here
 }
 
 bool PlayNamedBlitz()
@@ -196,6 +201,9 @@ void SnapStart()
     const core::Vec3T ballAt = ball != nullptr ? ball->position : core::Vec3T{};
     // 2. The play is live.
     IGStateClearEvents();
+    // A side that snaps the ball with no drive of its own under way (after an interception, a fumble lost or a turn
+    // over on downs) begins one here.
+    DriveCheck();
     // The snap's situation, clocks and logs are kept for a review that may take the play back.
     ChallengeOnSnap();
     ChallengeSnapDraw();
@@ -264,7 +272,7 @@ void SnapStart()
     }
     // 9.-13. Route memory, the blitz pick-up, the team's statistic, the play history and the blitz's replay event.
     NoteRouteMemory(offense, defense, ballAt.x);
-    if (!pending::PlanHasRunClassAndAnswer() && PlayNamedBlitz())
+    if ((!PlanCacheRunClass() || !pending::DefensePlaybookAnswersPlay()) && PlayNamedBlitz())
         BlitzPickup(offense);
     // A statistic that cannot be written leaves the team's shotgun count short by one; the play goes on.
     if (s.shotgun && !DrillActive())

@@ -526,6 +526,20 @@ void ClockAtSnap()
     }
 }
 
+void InjuryClockStop()
+{
+    if (rules.block == nullptr || DrillActive() || Has(RunoffBit::InjuryStoppage) ||
+        !ClockTimerIsRunning(ClockTimer::GameClock))
+        return;
+    ClockStopTimer(ClockTimer::GameClock);
+    ClockRunoffSetFlags(Bits(RunoffBit::InjuryStoppage) | Bits(RunoffBit::StoppedUntilSnap));
+}
+
+void InjuryClockReset()
+{
+    ClockRunoffClearFlags(Bits(RunoffBit::InjuryStoppage));
+}
+
 void ClockAtReady()
 {
     const int32_t quarter = ClockQuarter();

@@ -52,6 +52,7 @@
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/feel.h"
+#include "match/world/game_intf.h"
 #include "match/world/goal_posts.h"
 #include "match/world/injury_effects.h"
 #include "match/world/man_in_motion.h"
@@ -281,6 +282,9 @@ const StartStep kStartSteps[] = {
     {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
+    // The pass mode that a user's passer holds; nobody holds it in a match of two computers, but the pocket and the
+    // vision cone read it.
+    {"the game interface", [] { return GameIntfRegister() != nullptr; }},
     // What the play engine's modules keep from play to play outside the blocks starts afresh with each match: the
     // first dive of a match draws its variant, and no momentum, scene or post-play action of a match before is
     // carried into this one.
@@ -365,6 +369,7 @@ void TearDown()
     OptgReadyClear();
     GamePlayPhasesStop();
     SideControlStop();
+    GameIntfRelease();
     CameraBlockRelease();
     PlayInfoRelease();
     PursuitUnregister();
