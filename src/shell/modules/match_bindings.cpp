@@ -17,7 +17,7 @@
 #include "match/setup/game_options.h"
 #include "match/world/game_intf.h"
 #include "office/actor_slots.h"
-#include "render/cameras.h"
+#include "render/scene/cameras.h"
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
 #include "shell/modules/data_files.h"
