@@ -386,6 +386,8 @@ void TearDown()
     PlayByPlayRelease();
     SetPlayByPlaySink(nullptr);
     run.playByPlayLines = nullptr;
+    // What the franchise answered during the match (its game mode, its week) was kept for the match alone.
+    franchise::ResetGameStateCaches();
     franchise::SetInGameRunning(run.inGameBefore);
 }
 
@@ -421,6 +423,7 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     // From here the match's group counts as running, as the watched match's does once its modules start: the staff
     // stand on the sideline and the franchise reads its game-day tables.
     franchise::SetInGameRunning(true);
+    franchise::ResetGameStateCaches();
     run.quarterLength = QuarterLengthFromOption(options.quarterOption);
     run.betweenPlays = options.betweenPlays;
     if (MatchStateCreate() == nullptr)

@@ -382,13 +382,21 @@ namespace {
 
 /// The franchise and the match read whether the match's group runs from the franchise's own flag: it is raised as
 /// the match's group comes up, so that its modules start as a match's, and follows the groups after every change.
+/// The franchise's answers that a match keeps (its game mode, its week) are read afresh by each match and after it.
+void SetInGameFlag(bool running)
+{
+    if (running != franchise::IsInGameRunning())
+        franchise::ResetGameStateCaches();
+    franchise::SetInGameRunning(running);
+}
+
 template <typename Change>
 bool ChangeGroups(Group group, Change change)
 {
     if (group == Group::InGame && !IsGroupActive(Group::Debug))
-        franchise::SetInGameRunning(true);
+        SetInGameFlag(true);
     const bool changed = change();
-    franchise::SetInGameRunning(IsInGameRunning());
+    SetInGameFlag(IsInGameRunning());
     return changed;
 }
 
@@ -408,7 +416,7 @@ bool DeactivateGroup(Group group)
 {
     // The match's modules stop as a match's; the flag follows the groups once they have.
     const bool changed = GetModuleManager().Deactivate(Index(group));
-    franchise::SetInGameRunning(IsInGameRunning());
+    SetInGameFlag(IsInGameRunning());
     return changed;
 }
 

@@ -584,8 +584,12 @@ TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScore
 TEST_F(HeadlessMatchTest, EachSidesHeadSkivorStandsOnItsSidelineWhileTheMatchRunsAsAMatchOfItsGroup)
 {
     // The talks, the coin toss and the reviews look the head skivors up in the staff roster, and the franchise reads
-    // its game-day tables while the match's group runs: a headless match gives them both, and takes them back.
+    // its game-day tables while the match's group runs: a headless match gives them both, and takes them back, with
+    // the answers that the franchise kept for the match alone.
+    using namespace tdb::literals;
     ASSERT_FALSE(franchise::IsInGameRunning());
+    int32_t week = 0;
+    ASSERT_EQ(tdb::DbExec("select SEWN into ? from SEAI"_q, &week), tdb::DbResult::Ok);
     HeadlessMatchOptions options = ShortMatch(3, 400);
     const std::array<int32_t, 2> teams{options.homeTeam, options.awayTeam};
     bool seen = false;
@@ -594,6 +598,7 @@ TEST_F(HeadlessMatchTest, EachSidesHeadSkivorStandsOnItsSidelineWhileTheMatchRun
             return;
         seen = true;
         EXPECT_TRUE(franchise::IsInGameRunning());
+        EXPECT_EQ(franchise::GetSeasonWeekNumber(), week) << "read, and kept for the match";
         const StaffRoster* roster = GetStaffRoster();
         ASSERT_NE(roster, nullptr);
         EXPECT_EQ(roster->Total(), 2);
@@ -610,6 +615,8 @@ TEST_F(HeadlessMatchTest, EachSidesHeadSkivorStandsOnItsSidelineWhileTheMatchRun
     ASSERT_TRUE(seen) << outcome.stopReason;
     EXPECT_FALSE(franchise::IsInGameRunning()) << "the match's end leaves the group as it found it";
     EXPECT_EQ(GetStaffRoster(), nullptr);
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWN = ?"_q, week + 1), tdb::DbResult::Ok);
+    EXPECT_EQ(franchise::GetSeasonWeekNumber(), week + 1) << "the next week is read afresh";
 }
 
 TEST_F(HeadlessMatchTest, EverySnapTossedBackToAQuarterbackStandingOffTheLineCountsAsAShotgunSnapOfItsTeam)
