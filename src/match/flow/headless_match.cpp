@@ -129,7 +129,7 @@ constexpr int32_t kFrameTicksPerStep = 1;
 bool BuildMatchStaff()
 {
     constexpr int32_t kHeadSkivorRole = 0;
-    std::array<uint8_t, 16> heads{};
+    std::array<uint8_t, StaffCounts::kCountedRoles.size()> heads{};
     heads[kHeadSkivorRole] = 1;
     StaffRosterDestroy();
     StaffRoster& roster = StaffRosterCreate();
