@@ -28,6 +28,7 @@ void PlayResultFlowCapture(const match::PlayResult&) {}
 void PossessionChangeTakeEffect() {}
 
 void RulesResultStep(const match::PlayResult&) {}
+void RecordSnapOffenseSide() {}
 
 void PlayHistoryTell(const match::PlayResult&) {}
 

@@ -33,6 +33,10 @@ namespace pending {
 void PlayResultFlowCapture(const match::PlayResult& result);
 void PossessionChangeTakeEffect();
 void RulesResultStep(const match::PlayResult& result);
+/// The record of the snap-offense side that the result's application makes before the play's statistics; the
+/// statistics, the scoring log and the scoreboard read the side that snapped until the next play is set up, so the
+/// record is not the scrimmage's snap side, and no reader of another one exists.
+void RecordSnapOffenseSide();
 void PlayHistoryTell(const match::PlayResult& result);
 /// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
 /// settings are not built, so it is off.

@@ -130,10 +130,10 @@ TEST_F(PlayResultSequence, AChangeOfPossessionKeepsItsResultAndAPlainPlayClearsT
     }
 }
 
-TEST_F(PlayResultSequence, AChangeOfPossessionCountsADriveAndTheSideThatGetsTheBallIsTheSnapSideFromThen)
+TEST_F(PlayResultSequence, AChangeOfPossessionCountsADriveAndHandsTheBallOverWhileThePlayKeepsItsSnapSide)
 {
     // Both kinds of change (a plain one, and one through the kick-off's down 0) hand the ball to the other side on
-    // first down, count one drive each, and leave the new side as the one whose drive is under way.
+    // first down and count one drive each; the play's statistics, credited after, still read the side that snapped.
     constexpr int32_t kPossessionThroughZero = 0x2;
     struct Case {
         const char* name;
@@ -159,7 +159,7 @@ TEST_F(PlayResultSequence, AChangeOfPossessionCountsADriveAndTheSideThatGetsTheB
         PlayResultApply(result, other);
         EXPECT_EQ(DriveCount(), c.drives) << c.name;
         EXPECT_EQ(ScrimOffenseSide(), c.side) << c.name;
-        EXPECT_EQ(ScrimSnapOffenseSide(), c.side) << c.name;
+        EXPECT_EQ(ScrimSnapOffenseSide(), 0) << c.name;
         EXPECT_EQ(ScrimDown(), c.flags != 0 ? 1 : 3) << c.name;
     }
 }

@@ -424,7 +424,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (!PracticeDrill() && (turnover || used == &result))
         pending::PossessionChangeTakeEffect();
     FeelUpdate(record);
-    ScrimRecordSnapOffenseSide();
+    pending::RecordSnapOffenseSide();
     // 7. The kept result and the replay's close.
     if (turnover) {
         ScrimSetLastPlayResult(other);

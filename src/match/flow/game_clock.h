@@ -160,8 +160,8 @@ void ClockAtReady();
 void ClockAfterPlay(const PlayResult& result);
 void ClockStopRulesFromEvents();
 void ClockStopRuleLate();
-/// An injury on the field stops the running game clock, once a play and never in a drill, and it stays stopped until
-/// the snap; the snap's reset lets the next play's injury stop it again.
+/// An injury on the field stops the running game clock, once a play and never in a drill, until the ready signal
+/// before the next snap; the snap's reset lets the next play's injury stop it again.
 void InjuryClockStop();
 void InjuryClockReset();
 

@@ -353,12 +353,6 @@ int32_t ScrimSnapOffenseSide()
     return Live().snapOffenseSide;
 }
 
-void ScrimRecordSnapOffenseSide()
-{
-    if (scrim.block != nullptr)
-        Live().snapOffenseSide = Live().offenseSide;
-}
-
 int32_t ScrimSnapDefenseSide()
 {
     return 1 - Live().snapOffenseSide;

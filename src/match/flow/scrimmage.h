@@ -200,9 +200,6 @@ void ScrimSetLineToGain(float y);
 void ScrimSetOffenseSide(int32_t side);
 [[nodiscard]] int32_t ScrimSnapOffenseSide();
 [[nodiscard]] int32_t ScrimSnapDefenseSide();
-/// The side in possession becomes the snap side, as the applied result leaves it: until the next snap the drive
-/// under way is the one that the side in possession runs.
-void ScrimRecordSnapOffenseSide();
 /// The bit number is taken modulo 32.
 [[nodiscard]] bool ScrimFlag(int32_t bit);
 void ScrimSetFlag(int32_t bit, bool on);

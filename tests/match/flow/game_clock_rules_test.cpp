@@ -123,17 +123,21 @@ TEST_F(GameClockRules, ATimeoutStopsTheClockForItsStoppage)
     EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 600);
 }
 
-TEST_F(GameClockRules, AnInjuryStopsTheRunningClockUntilTheSnapOnceAPlayAndNeverInADrill)
+TEST_F(GameClockRules, AnInjuryStopsTheRunningClockUntilTheReadySignalOnceAPlayAndNeverInADrill)
 {
     StartQuarter(1, 600);
     InPhase(PlayPhase::DuringPlay);
     InjuryClockStop();
     EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::GameClock));
-    // The ready signal that restarts a clock stopped by the play's end leaves one stopped for an injury alone.
-    ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::RestartAtReady));
     InPhase(PlayPhase::PrePlay);
     ClockAtReady();
+    EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::GameClock)) << "the ready signal ends the injury's stoppage";
+    // A play whose end stops the clock until the snap keeps it stopped, injury or not.
+    ClockStopTimer(ClockTimer::GameClock);
+    ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::StoppedUntilSnap));
+    ClockAtReady();
     EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::GameClock));
+    ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::StoppedUntilSnap));
     // Started again within the play (as by a rule of its own), a second injury of the same play does not stop it.
     ClockStartTimer(ClockTimer::GameClock, 0);
     InjuryClockStop();
