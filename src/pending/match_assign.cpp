@@ -25,18 +25,10 @@ FlowStandIn s;
 
 void PlayResultFlowCapture(const match::PlayResult&) {}
 
-void PostPlayMarkNotFinal() {}
 void PossessionChangeTakeEffect() {}
-void DriveCountAdvance() {}
-void PossessionTimerReset() {}
 
 void RulesResultStep(const match::PlayResult&) {}
 void RecordSnapOffenseSide() {}
-
-bool SideRulesByteSet(int32_t)
-{
-    return false;
-}
 
 void PlayHistoryTell(const match::PlayResult&) {}
 
@@ -63,14 +55,9 @@ void PlayHistoryPerPlayReset() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}
 
-bool PlanHasRunClassAndAnswer()
+bool DefensePlaybookAnswersPlay()
 {
     return true;
-}
-
-bool PlayCountsForTeamStats()
-{
-    return false;
 }
 
 void OnlineReportPlayChoices() {}
@@ -79,8 +66,6 @@ bool PlayCallsForSecondTaker()
 {
     return false;
 }
-
-void BlitzPickupEvent(match::FieldPlayer&) {}
 
 }  // namespace pending
 
@@ -114,16 +99,6 @@ bool PassPlayScrambleSet(const match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-bool GameIntfPassModeOn()
-{
-    return false;
-}
-
-bool GameIntfPassModeLatched()
-{
-    return false;
-}
 
 bool RunCommandCarrying(const match::FieldPlayer&)
 {
@@ -335,16 +310,6 @@ match::FieldPlayer* NextManTarget(match::FieldPlayer&)
 int32_t ZoneRead(match::FieldPlayer&)
 {
     return 0;
-}
-
-bool InGameGroupRunning()
-{
-    return true;
-}
-
-bool MainFrontEndGroupRunning()
-{
-    return false;
 }
 
 bool StaffFigureHidden(const match::FieldEntity&)

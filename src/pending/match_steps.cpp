@@ -246,13 +246,6 @@ bool IsCarryingAnimation(uint16_t animId)
     return false;
 }
 
-bool GameIntfPassModeOn()
-{
-    return false;
-}
-
-void GameIntfClearPassBits() {}
-
 void PlayHistoryNoteCarrier(const FieldPlayer& player)
 {
     (void)player;

@@ -9,6 +9,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/people/staff_roster.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"
@@ -58,7 +59,7 @@ constexpr uint8_t kManCoverage = 22;
 /// The team a player of the all-star game is shown for, which is his squad's and not his club's.
 uint16_t ShownTeamId(int32_t playerId)
 {
-    if (pending::MainFrontEndGroupRunning() || franchise::GetGameModeType() != franchise::GameModeType::Franchise ||
+    if (StaffMainFrontEndRunning() || franchise::GetGameModeType() != franchise::GameModeType::Franchise ||
         franchise::GetSeasonWeekType() != franchise::WeekType::AllStar)
         return 0;
     int32_t team = kNoTeamId;

@@ -67,11 +67,6 @@ void ForEachCharacter(Step step)
     }
 }
 
-bool MainFrontEndRunning(const StaffSceneHooks& hooks)
-{
-    return hooks.mainFrontEndRunning != nullptr && hooks.mainFrontEndRunning();
-}
-
 /// Online, only the side that this machine plays may have a controller.
 bool OnlineAllows(int32_t side)
 {
@@ -250,7 +245,7 @@ void StaffAnimate(float timeStep)
 {
     constexpr uint16_t kBodyAnimated = 0x10;
     constexpr uint16_t kAttachments = 0x20;
-    const bool mainFrontEnd = MainFrontEndRunning(StaffCurrentSceneHooks());
+    const bool mainFrontEnd = StaffMainFrontEndRunning();
     ForEachCharacter([&](StaffCharacter& character) {
         FieldEntity& entity = character.Entity();
         if (mainFrontEnd && (FigureFlagsOf(entity) & kBodyAnimated) != 0)

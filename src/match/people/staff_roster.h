@@ -72,6 +72,8 @@ struct StaffSceneHooks {
 };
 void StaffSetSceneHooks(const StaffSceneHooks& hooks);
 [[nodiscard]] const StaffSceneHooks& StaffCurrentSceneHooks();
+/// Whether the main front end runs, as the bound scene tells; never with none bound (a headless match).
+[[nodiscard]] bool StaffMainFrontEndRunning();
 
 class StaffBehaviour;
 

@@ -1,5 +1,6 @@
 #include "match/steps/carrier_run.h"
-#include "match/assign/commands/player_routines.h"
+#include "match/assign/player_routines.h"
+#include "match/world/game_intf.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -206,7 +207,7 @@ uint8_t RunWithBallStart(AssignEntity& entity)
     if (GameIntfPassModeOn())
         GameCameraSetMode(0);
     if (!PlayTypeOffenseIs19())
-        GameIntfClearPassBits();
+        GameIntfPassModeEnd();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "match/camera/camera_block.h"
 #include "match/flow/rules/penalties.h"
 #include "match/steps/routes.h"
+#include "match/world/game_intf.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -255,7 +256,7 @@ uint8_t PassActionUpdate(AssignEntity& entity)
                     (void)TriggerReaction(kReactionPumpFake, player, defender);
             }
             if ((player->flags & kPlayerUserSteered) != 0)
-                GameIntfSetPassMode();
+                GameIntfPassModeSet(false);
             player->flags &= ~static_cast<uint32_t>(kPlayerThrowPending);
         }
         player->flags &= ~static_cast<uint32_t>(kPlayerAnimDone);

@@ -28,6 +28,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
+#include "match/world/game_intf.h"
 #include "match/world/motion.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_pass.h"
@@ -287,7 +288,7 @@ void ThrowPass(FieldPlayer& passer)
     BallRecord* ball = BallHeldBy(&passer);
     if (choice == nullptr || ball == nullptr)
         return;
-    GameIntfClearPassBits();
+    GameIntfPassModeEnd();
     PlayInfoResetWord(0);
     BallReleaseToState(*ball, kBallStatePass, 0);
     PassPressureBySkill(passer, choice->aimQuality, choice->releaseQuality);
@@ -393,7 +394,7 @@ void ReleaseWeakPass(FieldPlayer& passer)
     BallRecord* ball = BallHeldBy(&passer);
     if (choice == nullptr || ball == nullptr)
         return;
-    GameIntfClearPassBits();
+    GameIntfPassModeEnd();
     PlayInfoResetWord(0);
     PostPassEvent(passer, *choice, 0.0f);
     SoundEventPostPerson(kPresentationUnderThrow, passer);

@@ -288,7 +288,7 @@ void InjuryPlayStart()
     block->toTakeOff = 0;
     block->injuredThisPlay = 0;
     ClearPresentation(*block);
-    pending::InjuryClockReset();
+    InjuryClockReset();
 }
 
 int32_t InjuriesThisPlay()
@@ -352,7 +352,7 @@ void InjuryPresentationDrop()
 void InjuryEventFill(InjuryPresentation& record, const FieldPlayer& player, int32_t value, int32_t flags, int32_t band)
 {
     record = {player.Handle(), 0, value, kPresentationStart, flags, band, player.playerId};
-    pending::InjuryClockStop();
+    InjuryClockStop();
 }
 
 namespace {

@@ -15,6 +15,7 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/setup/game_options.h"
+#include "match/world/game_intf.h"
 #include "office/actor_slots.h"
 #include "render/scene/cameras.h"
 #include "shell/app/program.h"
@@ -198,6 +199,8 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::Celebration, StartCelebrations, StopCelebrations},
     {M::CoinToss, StartCoinToss, match::CoinTossUnregister},
     {M::Clock, StartGameClock, StopGameClock},
+    // A match whose arena has no room for the pass mode plays with it off, as a computer's passer does.
+    {M::GameIntf, [] { (void)match::GameIntfRegister(); }, match::GameIntfRelease},
     {M::Env, StartEnvironment, match::EnvShutdown},
     {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},
     {M::KickMeter, StartKickMeter, Nothing},

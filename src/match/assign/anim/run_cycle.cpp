@@ -1,4 +1,5 @@
-#include "match/assign/anim/run_cycle.h"
+#include "match/assign/run_cycle.h"
+#include "match/world/game_intf.h"
 
 #include "anim/bank_table.h"
 #include "anim/layers.h"
@@ -257,8 +258,8 @@ uint8_t RunGroupChoose(FieldEntity& person, int32_t offenseSide, uint8_t& runCla
             return 7;
         }
         const uint8_t role = RoleOf(person);
-        const bool passCarrier = PlayTypeOffenseIs2or6() && pending::GameIntfPassModeOn() &&
-                                 (person.flags & 0x400) != 0 && CurrentBallHolder() == &person;
+        const bool passCarrier = PlayTypeOffenseIs2or6() && GameIntfPassModeOn() && (person.flags & 0x400) != 0 &&
+                                 CurrentBallHolder() == &person;
         if (role == 0 || role == 20)
             return 3;
         if (role == 1 || role == 2)

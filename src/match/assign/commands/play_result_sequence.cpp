@@ -130,9 +130,10 @@ void BlockRestore(void* data, const std::byte* record)
     std::memcpy(data, record, sizeof(CelebrationBlock));
 }
 
+/// The ball goes over: one more drive of the match, and the other side in possession.
 void PossessionChange()
 {
-    pending::DriveCountAdvance();
+    DriveCountAdvance();
     ScrimSetOffenseSide(ScrimDefenseSide());
 }
 
@@ -362,7 +363,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     bool quiet = false;
     PlayResult* used = &result;
     if (penalty) {
-        pending::PostPlayMarkNotFinal();
+        PostPlayMarkNotFinal();
         used = &RecordUsed(result, other);
         const uint8_t flags = PenaltyFlags();
         quiet = !((flags & kPenaltySecondFlag) != 0 && (flags & kPenaltyBits2And3) == 0);
@@ -393,14 +394,16 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     if (!PracticeDrill()) {
         if ((record.flags & kResultPossessionChanges) != 0) {
             PossessionChange();
-            pending::PossessionTimerReset();
+            // The new possession's time runs from now; the quarter's own clock goes on as it was, since restarting
+            // it at a change of possession would hand the quarter its full length again.
+            DriveNoteTurnoverTime();
             RulesSetDown(1);
             record.flags |= kResultFirstDown;
         }
         if ((record.flags & kResultPossessionThroughZero) != 0) {
             PossessionChange();
             RulesSetDown(0);
-            pending::PossessionTimerReset();
+            DriveNoteTurnoverTime();
             RulesSetDown(1);
         }
     }
@@ -430,7 +433,7 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
             ReplayRecorder::Signal(CurrentReplayRecorder(), kReplaySignalStop);
         if (IGStateCountCode(kEventPossessionChange) > 0)
             ScrimSetLastPlayResult(other);
-        else if (!pending::SideRulesByteSet(0) && !pending::SideRulesByteSet(1))
+        else if (!ScrimHurryUp(0) && !ScrimHurryUp(1))
             ScrimSetLastResultKind(0);
     }
     // 8. The play closes.

@@ -184,7 +184,7 @@ uint8_t InjuryRollOnContact(FieldPlayer& player, uint8_t hitZone, float force)
     ++block.toTakeOff;
     block.injuredThisPlay = player.Handle();
     player.flags |= kEntityInjured;
-    pending::PostPlayMarkNotFinal();
+    PostPlayMarkNotFinal();
     InjuryPresentation presentation{};
     InjuryEventFill(presentation, player, isShort ? 1 : 0, type, severity);
     static_assert(sizeof(presentation) ==

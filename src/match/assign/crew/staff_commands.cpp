@@ -2,11 +2,12 @@
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
-#include "match/assign/commands/assign_person.h"
-#include "match/assign/commands/assign_script.h"
-#include "match/assign/commands/steer_requests.h"
-#include "match/flow/phases/play_phase.h"
-#include "match/flow/state/scrimmage.h"
+#include "franchise/data/game_state.h"
+#include "match/assign/assign_person.h"
+#include "match/assign/assign_script.h"
+#include "match/assign/steer_requests.h"
+#include "match/flow/play_phase.h"
+#include "match/flow/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/people/staff_roster.h"
 #include "match/world/ball/ball.h"
@@ -126,13 +127,13 @@ float StaffSidelineY(FieldEntity& staff)
 uint8_t StaffIdle(AssignEntity& entity)
 {
     FieldEntity& staff = AssignPerson(entity);
-    if (pending::InGameGroupRunning()) {
+    if (franchise::IsInGameRunning()) {
         if (PendingAnim(staff) != kAnimIdle)
             StartAnim(staff, kAnimIdle);
         Stand(staff);
         return 0;
     }
-    if (pending::MainFrontEndGroupRunning() && !entity.script[1].Empty())
+    if (StaffMainFrontEndRunning() && !entity.script[1].Empty())
         return 1;
     if (PendingAnim(staff) != kAnimStandFrontEnd)
         StartAnim(staff, kAnimStandFrontEnd);

@@ -1,8 +1,11 @@
 #include "match/assign/presnap/snap.h"
 #include "franchise/data/game_state.h"
-#include "match/flow/rules/penalties.h"
-#include "match/flow/state/match_playbooks.h"
+#include "match/engine/reactions.h"
+#include "match/flow/drive_log.h"
+#include "match/flow/match_playbooks.h"
+#include "match/flow/penalties.h"
 #include "match/people/play_tendencies.h"
+#include "match/people/play_types.h"
 
 #include "core/random/random_streams.h"
 #include "core/state/record_log.h"
@@ -80,9 +83,15 @@ constexpr float kSidelineCone = 0x200000;
 constexpr float kSidelineLook = 5.0f;
 constexpr float kSidelineBumpDistance = 1.0f;
 constexpr float kSidelineWatchSpeed = 0.01f;
+constexpr core::FourCc kShotgunSnapsStat{0x74737367};  // 'tssg'
+/// The defenders' reaction to a back who stays in to pick up the blitz.
+constexpr int32_t kBlitzPickupReaction = 11;
 
 struct SnapState {
     std::array<bool, 2> huddled{};
+    /// The play's snap went back through the air to a quarterback standing off the line: a snap from the shotgun,
+    /// which the offense's team statistics count.
+    bool shotgun = false;
 };
 SnapState s;
 
@@ -151,7 +160,7 @@ void BlitzPickup(int32_t offense)
     if (back == nullptr)
         back = Quarterback(offense);
     if (back != nullptr)
-        pending::BlitzPickupEvent(*back);
+        (void)TriggerReaction(kBlitzPickupReaction, back, nullptr);  // whether a defender reacted changes nothing here
 }
 
 bool PlayNamedBlitz()
@@ -192,6 +201,9 @@ void SnapStart()
     const core::Vec3T ballAt = ball != nullptr ? ball->position : core::Vec3T{};
     // 2. The play is live.
     IGStateClearEvents();
+    // A side that snaps the ball with no drive of its own under way (after an interception, a fumble lost or a turn
+    // over on downs) begins one here.
+    DriveCheck();
     // The snap's situation, clocks and logs are kept for a review that may take the play back.
     ChallengeOnSnap();
     ChallengeSnapDraw();
@@ -226,6 +238,7 @@ void SnapStart()
     AudiblesApply();
     MotionManSnapRoute(AsPlayer(EntityFromHandle(MotionManHandle())));
     // 5. The ball and the first commands.
+    s.shotgun = false;
     const int32_t drill = pending::ActivePracticeDrillId();
     if (drill == 0 || drill == kDrillKeepsSnap1 || drill == kDrillKeepsSnap2)
         SnapHandOff();
@@ -259,10 +272,11 @@ void SnapStart()
     }
     // 9.-13. Route memory, the blitz pick-up, the team's statistic, the play history and the blitz's replay event.
     NoteRouteMemory(offense, defense, ballAt.x);
-    if (!pending::PlanHasRunClassAndAnswer() && PlayNamedBlitz())
+    if ((!PlanCacheRunClass() || !pending::DefensePlaybookAnswersPlay()) && PlayNamedBlitz())
         BlitzPickup(offense);
-    if (pending::PlayCountsForTeamStats())
-        (void)TeamStatAddLogged(offense, core::FourCc{0x74737367}, 1);  // 'tssg'
+    // A statistic that cannot be written leaves the team's shotgun count short by one; the play goes on.
+    if (s.shotgun && !DrillActive())
+        (void)TeamStatAddLogged(offense, kShotgunSnapsStat, 1);
     PlayHistorySnapStep();
     if (franchise::IsOnlineMatchMode())
         pending::OnlineReportPlayChoices();
@@ -299,8 +313,11 @@ void SnapHandOff()
         // quarterback carries out his plan once the ball has reached him.
         if (snapper->position.y - quarterback->position.y < kHandOffDistance)
             Push(*snapper, Command(kOpHandOff, quarterback->index));
-        else
+        else {
             Push(*snapper, Command(kOpTeamToss, quarterback->index, kTossSpiral));
+            // The punter takes his long snap in the quarterback's place too; only a quarterback's is the shotgun's.
+            s.shotgun = quarterback == PlayerFindByRole(static_cast<uint8_t>(offense), kQuarterback, 0);
+        }
         Push(*quarterback, Command(kOpTakeSnap, static_cast<uint8_t>(SnapCodeChoose(*snapper))));
         if (quarterback->rosterPosition != kQuarterback && pending::PlayCallsForSecondTaker())
             if ((second = PlayerRecordAt(static_cast<uint8_t>(offense), 0)) != nullptr)

@@ -1,5 +1,6 @@
-#include "match/assign/rush/pocket.h"
-#include "match/assign/commands/steer_requests.h"
+#include "match/assign/pocket.h"
+#include "match/assign/steer_requests.h"
+#include "match/world/game_intf.h"
 
 #include "core/math/angle.h"
 #include "match/engine/blocking/block_state.h"
@@ -44,7 +45,7 @@ bool RolePasses(const FieldPlayer& player)
     if (role == 0 || role == 20)
         return true;
     if (role >= 1 && role <= 3)
-        return PlayTypeOffenseIs2or6() && (pending::GameIntfPassModeOn() || (player.flags & kFlagBit10) == 0);
+        return PlayTypeOffenseIs2or6() && (GameIntfPassModeOn() || (player.flags & kFlagBit10) == 0);
     return false;
 }
 
@@ -100,9 +101,9 @@ bool BallHolderInPocket(FieldEntity& entity)
     bool left = false;
     if (PocketDecision(*player, left))
         return !left;
-    if (!pending::GameIntfPassModeLatched())
+    if (!GameIntfPassModeLatched())
         return true;
-    if (!pending::GameIntfPassModeOn()) {
+    if (!GameIntfPassModeOn()) {
         player->flags |= kPlayerLeftPocketByUser;
         return false;
     }

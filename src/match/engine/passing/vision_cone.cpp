@@ -1,4 +1,5 @@
-#include "match/engine/passing/vision_cone.h"
+#include "match/engine/vision_cone.h"
+#include "match/world/game_intf.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -173,7 +174,7 @@ float ReceiverLookTime(const FieldPlayer& receiver)
 
 void TrackUnseenReceivers(bool checkCone)
 {
-    if (state.cone == nullptr || !(pending::GameIntfPassModeOn() || pending::GameIntfPassModeLatched()))
+    if (state.cone == nullptr || !(GameIntfPassModeOn() || GameIntfPassModeLatched()))
         return;
     VisionCone& cone = Cone();
     const float line = ScrimBallSpot().y;

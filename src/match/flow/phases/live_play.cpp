@@ -96,7 +96,7 @@ uint32_t PostSum(const PostPlayBlock& b)
     c.AddBytes(b.penaltyDisplayB.data(), b.penaltyDisplayB.size());
     c.Add(b.elapsed).Add(b.minimum).Add(b.inputDelay).Add(b.hurryDelay).Add(b.hurryState).Add(b.hurryAnnounced);
     c.Add(b.reviewDeclined).Add(b.timeoutRequested).Add(b.nextPlayReady).Add(b.controllersReleased);
-    return c.Add(b.penaltyFlags).Add(b.continuePressed).Add(b.clockForcesCall).Value();
+    return c.Add(b.penaltyFlags).Add(b.continuePressed).Add(b.clockForcesCall).Add(b.resultNotFinal).Value();
 }
 
 bool NeitherSideControlled()
@@ -316,6 +316,7 @@ public:
         InjuriesAge(franchise::InjuryStage::Play);
         PlayCallClearPlaced();
         b.continuePressed = 0;
+        b.resultNotFinal = 0;
         if (b.steps.count != 0)
             StepQueueEnd(b.steps);
         else
@@ -402,6 +403,17 @@ void PostPlayDecideNextPhase()
 bool PostPlayUsesPreviousSpot()
 {
     return live.post != nullptr && live.post->nextPlayReady != 0;
+}
+
+void PostPlayMarkNotFinal()
+{
+    if (live.post != nullptr)
+        live.post->resultNotFinal = 1;
+}
+
+bool PostPlayResultFinal()
+{
+    return live.post == nullptr || live.post->resultNotFinal == 0;
 }
 
 void PostPlayHurryCheck()

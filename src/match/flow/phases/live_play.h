@@ -43,7 +43,7 @@ struct PostPlayBlock {
     uint8_t penaltyFlags;
     uint8_t continuePressed;
     uint8_t clockForcesCall;  ///< the clock's byte: after this timeout the play call follows
-    uint8_t spare;
+    uint8_t resultNotFinal;   ///< a foul or an injury of the play may still change what its result shows
 };
 
 inline constexpr int32_t kPlayKindAfterPlay = 7;
@@ -55,6 +55,11 @@ inline constexpr int32_t kComputerRunoffSeconds = 15;
 [[nodiscard]] FieldPlayer* DuringPlayBallRolePlayer();
 
 [[nodiscard]] bool PostPlayUsesPreviousSpot();
+/// The play's result is marked as one that may still change (a foul to decide, an injury to show) until the
+/// post-play ends; the scenes after the play read it. Nothing without the block.
+void PostPlayMarkNotFinal();
+/// True without the block.
+[[nodiscard]] bool PostPlayResultFinal();
 /// Once per post-play, from the end of the live play.
 void PostPlayHurryCheck();
 /// The user's request for no huddle.

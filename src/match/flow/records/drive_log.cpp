@@ -21,6 +21,7 @@ struct DriveLog {
     std::array<DriveRecord, kRecords> records{};
     int32_t selection = 0;
     std::array<int32_t, kRecords> turnoverTimes{};
+    int32_t possessionChanges = 0;
 };
 DriveLog drives;
 
@@ -258,6 +259,16 @@ void DriveCheck()
 const DriveRecord& DriveLogRecord(int32_t record)
 {
     return drives.records[static_cast<size_t>(std::clamp(record, 0, kRecords - 1))];
+}
+
+void DriveCountAdvance()
+{
+    ++drives.possessionChanges;
+}
+
+int32_t DriveCount()
+{
+    return drives.possessionChanges;
 }
 
 }  // namespace match

@@ -77,6 +77,10 @@ void DriveLogMarkScored();
 void DriveNoteTurnoverTime();
 void DriveEnd();
 void DriveCheck();
+/// The changes of possession that the applied results of the match made, counted as they take effect; the log's
+/// clearing at the match's start sets the count back to 0.
+void DriveCountAdvance();
+[[nodiscard]] int32_t DriveCount();
 [[nodiscard]] const DriveRecord& DriveLogRecord(int32_t record);
 
 }  // namespace match

@@ -526,6 +526,22 @@ void ClockAtSnap()
     }
 }
 
+void InjuryClockStop()
+{
+    if (rules.block == nullptr || DrillActive() || Has(RunoffBit::InjuryStoppage) ||
+        !ClockTimerIsRunning(ClockTimer::GameClock))
+        return;
+    // The officials' stoppage for the injured man ends at the ready signal, as it does after a play that ran out of
+    // bounds; a play whose own end keeps the clock stopped until the snap still does.
+    ClockStopTimer(ClockTimer::GameClock);
+    ClockRunoffSetFlags(Bits(RunoffBit::InjuryStoppage) | Bits(RunoffBit::RestartAtReady));
+}
+
+void InjuryClockReset()
+{
+    ClockRunoffClearFlags(Bits(RunoffBit::InjuryStoppage));
+}
+
 void ClockAtReady()
 {
     const int32_t quarter = ClockQuarter();

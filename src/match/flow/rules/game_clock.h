@@ -94,6 +94,7 @@ enum class RunoffBit : uint32_t {
     KeepTick = 1u << 7,
     LateRestart = 1u << 8,
     TimeoutCalled = 1u << 9,
+    InjuryStoppage = 1u << 10,  ///< the game clock was stopped for an injury of this play
 };
 
 /// The 'clkr' block.
@@ -159,6 +160,10 @@ void ClockAtReady();
 void ClockAfterPlay(const PlayResult& result);
 void ClockStopRulesFromEvents();
 void ClockStopRuleLate();
+/// An injury on the field stops the running game clock, once a play and never in a drill, until the ready signal
+/// before the next snap; the snap's reset lets the next play's injury stop it again.
+void InjuryClockStop();
+void InjuryClockReset();
 
 /// The end of a quarter: the next quarter, overtime or the game's end, and the phase that carries it out.
 void QuarterChange();

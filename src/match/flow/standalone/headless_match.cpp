@@ -42,6 +42,7 @@
 #include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
@@ -51,6 +52,7 @@
 #include "match/world/critical_moments.h"
 #include "match/world/event_list.h"
 #include "match/world/feel.h"
+#include "match/world/game_intf.h"
 #include "match/world/goal_posts.h"
 #include "match/world/injury_effects.h"
 #include "match/world/man_in_motion.h"
@@ -59,11 +61,13 @@
 #include "match/world/sound_hooks.h"
 #include "match/world/substitutions.h"
 #include "match/world/tackle_measures.h"
+#include "pending/match.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "core/state/tick_clock.h"
+#include "franchise/data/game_state.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/player_records.h"
@@ -101,6 +105,8 @@ struct MatchRun {
     bool ownAngleTables = false;
     /// Why a start step that reads a data item refused it.
     std::string startFault;
+    /// Whether the match's group counted as running before this match set it, which its end gives back.
+    bool inGameBefore = false;
 };
 MatchRun run;
 
@@ -118,6 +124,21 @@ void KeepPlayByPlayLine(std::string_view line)
 
 /// The tick clock counts the frames of live play: each feeds it one tick and takes one step.
 constexpr int32_t kFrameTicksPerStep = 1;
+
+/// A match brings one head skivor for each side, the other side's only when no drill runs.
+bool BuildMatchStaff()
+{
+    constexpr int32_t kHeadSkivorRole = 0;
+    std::array<uint8_t, StaffCounts::kCountedRoles.size()> heads{};
+    heads[kHeadSkivorRole] = 1;
+    StaffRosterDestroy();
+    StaffRoster& roster = StaffRosterCreate();
+    if (!roster.AddGroup(StaffCounts::FromRoleCounts(heads, 0)))
+        return false;
+    if (pending::ActivePracticeDrillId() == 0 && !roster.AddGroup(StaffCounts::FromRoleCounts(heads, 1)))
+        return false;
+    return StaffFindByRole(0, kHeadSkivorRole) != nullptr;
+}
 
 bool StartRandom(uint32_t seed)
 {
@@ -198,6 +219,10 @@ const StartStep kStartSteps[] = {
          return RegisterBallBoys();
      }},
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
+    // Each side's head skivor stands on his sideline as he does in a watched match, bound to his team's row, so that
+    // the talks, the coin toss, the reviews and the moods after a play find him; a drill brings the first side's
+    // alone.
+    {"the sideline staff", [] { return BuildMatchStaff(); }},
     // The home team's stadium, which the scene shows and the match keeps.
     {"the stadium statics", [] { return StadiumStaticsSetup() == franchise::DbResult::Ok; }},
     {"the game clock", [] { return ClockInit(run.quarterLength, kModuleClockTick) != nullptr; }},
@@ -257,6 +282,9 @@ const StartStep kStartSteps[] = {
     {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
+    // The pass mode that a user's passer holds; nobody holds it in a match of two computers, but the pocket and the
+    // vision cone read it.
+    {"the game interface", [] { return GameIntfRegister() != nullptr; }},
     // What the play engine's modules keep from play to play outside the blocks starts afresh with each match: the
     // first dive of a match draws its variant, and no momentum, scene or post-play action of a match before is
     // carried into this one.
@@ -326,6 +354,7 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 
 void TearDown()
 {
+    StaffRosterDestroy();
     SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();
@@ -340,6 +369,7 @@ void TearDown()
     OptgReadyClear();
     GamePlayPhasesStop();
     SideControlStop();
+    GameIntfRelease();
     CameraBlockRelease();
     PlayInfoRelease();
     PursuitUnregister();
@@ -356,6 +386,9 @@ void TearDown()
     PlayByPlayRelease();
     SetPlayByPlaySink(nullptr);
     run.playByPlayLines = nullptr;
+    // What the franchise answered during the match (its game mode, its week) was kept for the match alone.
+    franchise::ResetGameStateCaches();
+    franchise::SetInGameRunning(run.inGameBefore);
 }
 
 }  // namespace
@@ -363,6 +396,7 @@ void TearDown()
 HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
 {
     HeadlessMatchOutcome outcome;
+    run.inGameBefore = franchise::IsInGameRunning();
     const auto fail = [&](const std::string& why) {
         outcome.stopReason = why;
         TearDown();
@@ -386,6 +420,10 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
             return fail("the quarter scores of an earlier play of the game could not be removed: " +
                         std::string(tdb::ToString(cleared)));
     }
+    // From here the match's group counts as running, as the watched match's does once its modules start: the staff
+    // stand on the sideline and the franchise reads its game-day tables.
+    franchise::SetInGameRunning(true);
+    franchise::ResetGameStateCaches();
     run.quarterLength = QuarterLengthFromOption(options.quarterOption);
     run.betweenPlays = options.betweenPlays;
     if (MatchStateCreate() == nullptr)

@@ -475,6 +475,11 @@ bool ScrimOffenseSideFlag()
     return scrim.block != nullptr && scrim.block->hurryUp[Live().offenseSide & 1u] != 0;
 }
 
+bool ScrimHurryUp(int32_t side)
+{
+    return scrim.block != nullptr && (side == 0 || side == 1) && scrim.block->hurryUp[static_cast<size_t>(side)] != 0;
+}
+
 ScrimmageState* RulesSaveSituation()
 {
     return CurrentMatchRules().SaveSituation();

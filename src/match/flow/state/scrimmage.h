@@ -237,6 +237,8 @@ void ScrimSetLastResultKind(int8_t kind);
 void ScrimSetHurryUp(int32_t side, uint8_t value);
 /// Safe: false.
 [[nodiscard]] bool ScrimOffenseSideFlag();
+/// The hurry-up byte of a side is set. Safe: false.
+[[nodiscard]] bool ScrimHurryUp(int32_t side);
 [[nodiscard]] bool IsBallNotLive();
 
 /// Through the current rules object.
