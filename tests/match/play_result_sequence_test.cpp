@@ -1,12 +1,12 @@
 // The play's result as it is applied, and the celebration that follows it: points go to the side that scored them, a
 // safety's to the other side with its play-log event, a score stops at 255, a change of possession counts a drive,
 // and a celebration whose replay never becomes idle ends after 900 frames.
-#include "match/assign/play_result_sequence.h"
+#include "match/assign/commands/play_result_sequence.h"
 
 #include "core/state/record_log.h"
 #include "core/state/state_blocks.h"
-#include "match/flow/drive_log.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/records/drive_log.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/world/event_list.h"
 #include "match/world/play_result.h"

@@ -2,13 +2,13 @@
 // him and tosses it to one farther back; at a kick nobody gets it; every player who stands still, save the offense's
 // men lined up behind the ball, waits a moment before he moves; and a side that snaps with no drive under way begins
 // one.
-#include "match/assign/snap.h"
+#include "match/assign/presnap/snap.h"
 
-#include "match/assign/assign_script.h"
-#include "match/engine/block_state.h"
-#include "match/flow/drive_log.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/flow/records/drive_log.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

@@ -1,5 +1,5 @@
 #include "match/steps/carrier_run.h"
-#include "match/assign/player_routines.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/world/game_intf.h"
 
 #include "anim/layers.h"

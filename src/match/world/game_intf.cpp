@@ -2,9 +2,9 @@
 
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
-#include "match/assign/assign_script.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"

@@ -1,11 +1,11 @@
 // The phase machine: the switch and its pending-break rule, the phase pause, the table's empty rows, and that a
 // snapshot of the match's blocks brings back the same frames.
-#include "match/assign/play_result_sequence.h"
-#include "match/flow/breaks.h"
-#include "match/flow/live_play.h"
-#include "match/flow/penalties.h"
-#include "match/flow/play_info.h"
-#include "match/flow/pre_play.h"
+#include "match/assign/commands/play_result_sequence.h"
+#include "match/flow/phases/breaks.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/phases/pre_play.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/play_info.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/play_result.h"
 

@@ -1,4 +1,4 @@
-#include "match/assign/run_cycle.h"
+#include "match/assign/anim/run_cycle.h"
 #include "match/world/game_intf.h"
 
 #include "anim/bank_table.h"

@@ -1,9 +1,9 @@
 #include "match/assign/presnap/snap.h"
 #include "franchise/data/game_state.h"
-#include "match/engine/reactions.h"
-#include "match/flow/drive_log.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/penalties.h"
+#include "match/engine/coverage/reactions.h"
+#include "match/flow/records/drive_log.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 

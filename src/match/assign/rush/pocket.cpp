@@ -1,5 +1,5 @@
-#include "match/assign/pocket.h"
-#include "match/assign/steer_requests.h"
+#include "match/assign/rush/pocket.h"
+#include "match/assign/commands/steer_requests.h"
 #include "match/world/game_intf.h"
 
 #include "core/math/angle.h"

@@ -1,4 +1,4 @@
-#include "match/engine/vision_cone.h"
+#include "match/engine/passing/vision_cone.h"
 #include "match/world/game_intf.h"
 
 #include "anim/layers.h"
