@@ -256,8 +256,8 @@ namespace {
 core::Vec3T BonePlace(const FieldEntity& entity, std::span<const core::Mat4> pose, int32_t bone)
 {
     const bool posed = bone >= 0 && static_cast<size_t>(bone) < pose.size();
-    const core::Mat4 world = posed ? core::Mat4Mul(entity.world, pose[static_cast<size_t>(bone)]) : entity.world;
-    return core::Mat4Row(world, core::kRowPosition);
+    return posed ? core::Mat4MulPosition(entity.world, pose[static_cast<size_t>(bone)])
+                 : core::Mat4Row(entity.world, core::kRowPosition);
 }
 
 void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool player,
