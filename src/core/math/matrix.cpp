@@ -14,11 +14,15 @@ Mat4 Mat4Mul(const Mat4& a, const Mat4& b)
     // Each entry is b[row][0] a[0][column] + b[row][1] a[1][column] + b[row][2] a[2][column] + b[row][3] a[3][column],
     // summed left to right; a whole row of the product is summed at once, which the compiler does four lanes wide.
     Mat4 product;
+#pragma GCC unroll 4
     for (int row = 0; row < 4; ++row) {
         float* out = product[row];
+#pragma GCC unroll 4
         for (int column = 0; column < 4; ++column)
             out[column] = b[row][0] * a[0][column];
+#pragma GCC unroll 4
         for (int k = 1; k < 4; ++k)
+#pragma GCC unroll 4
             for (int column = 0; column < 4; ++column)
                 out[column] = out[column] + b[row][k] * a[k][column];
     }
