@@ -553,7 +553,8 @@ void BoneMatricesFromAngles(std::span<core::QuatT> quaternions, std::span<core::
 }
 
 void BoneMatricesFromAnglesKept(std::span<core::Mat4> world, const Skeleton& skeleton, uint32_t count,
-                                std::span<const int16_t> angles, const core::Mat4& transform, BoneLocalsKept& kept)
+                                std::span<const int16_t> angles, const core::Mat4& transform, BoneLocalsKept& kept,
+                                uint32_t first)
 {
     const uint32_t n =
         std::min<uint32_t>({count, static_cast<uint32_t>(skeleton.bones.size()), static_cast<uint32_t>(world.size()),
@@ -565,7 +566,7 @@ void BoneMatricesFromAnglesKept(std::span<core::Mat4> world, const Skeleton& ske
         for (uint32_t i = 0; i < n; ++i)
             kept.angles[i] = {static_cast<int16_t>(~angles[i * 3]), angles[i * 3 + 1], angles[i * 3 + 2]};
     }
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = first; i < n; ++i) {
         const SkeletonBone& bone = skeleton.bones[i];
         const std::array<int16_t, 3> own = {angles[i * 3], angles[i * 3 + 1], angles[i * 3 + 2]};
         core::Mat4& local = kept.locals[i];
