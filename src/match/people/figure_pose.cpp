@@ -31,6 +31,10 @@ struct CachedPose {
 
 struct FigurePoses {
     std::unique_ptr<anim::Skeleton> skeleton;
+    /// Whether every bone's parent comes before it and the pose holds angles for all, so that every matrix is made
+    /// from this pose's own; otherwise a bone may read its parent's matrix before it is made, or be left unmade, and
+    /// the matrices must then start as the identity.
+    bool parentsFirst = false;
     std::unordered_map<EntityHandle, CachedPose> cache;
     anim::PoseContext context;
 };
@@ -39,8 +43,9 @@ FigurePoses poses;
 template <typename T>
 void Append(std::vector<std::byte>& out, const T& value)
 {
-    const auto* bytes = reinterpret_cast<const std::byte*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
+    const size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &value, sizeof(T));
 }
 
 /// The bytes a pose is worked out from: the track list, every track and the layers. Equal bytes give an equal pose.
@@ -96,8 +101,10 @@ bool Evaluate(FieldEntity& person, CachedPose& cached)
     cached.root = core::Mat4Identity();
     core::Mat4SetRow(cached.root, core::kRowPosition, {0, poses.context.pose.root.y, 0});
     cached.rotations = poses.context.pose.rotations;
-    // Only the bones' places in the figure frame are asked for, so their local matrices are not kept.
-    cached.matrices.assign(poses.skeleton->bones.size(), core::Mat4Identity());
+    // Only the bones' places in the figure frame are asked for, so their local matrices are not kept. Every matrix
+    // is made afresh before it is read where the parents come first, so the last pose's need not be cleared.
+    if (!poses.parentsFirst || cached.matrices.size() != poses.skeleton->bones.size())
+        cached.matrices.assign(poses.skeleton->bones.size(), core::Mat4Identity());
     cached.posed = 0;
     return true;
 }
@@ -138,7 +145,13 @@ bool FigurePosesStart()
     if (image.empty())
         return false;
     poses.skeleton = anim::SkelLoad(image);
-    return poses.skeleton != nullptr;
+    if (poses.skeleton == nullptr)
+        return false;
+    // A skeleton of more bones than a pose holds angles for leaves the last of them unmade, as the identity.
+    poses.parentsFirst = poses.skeleton->bones.size() <= anim::kPoseValues / 3;
+    for (size_t bone = 0; bone < poses.skeleton->bones.size(); ++bone)
+        poses.parentsFirst = poses.parentsFirst && poses.skeleton->bones[bone].parent < static_cast<int32_t>(bone);
+    return true;
 }
 
 void FigurePosesStop()

@@ -53,10 +53,13 @@ bool BoxesApart(const PrimBox& a, const PrimBox& b)
 }
 
 /// An object's primitives as the broad phase sees them: the box of those with a radius, and the box of the bare
-/// ones, which can touch only a primitive with a radius.
+/// ones, which can touch only a primitive with a radius; and the box of both, which is `finite` when no infinity or
+/// NaN reached it.
 struct PrimBounds {
     PrimBox solid;
     PrimBox bare;
+    PrimBox whole;
+    bool finite = false;
 };
 
 struct KindEntry {
@@ -158,6 +161,15 @@ PrimBounds BoundsOf(CldWorld world, const CldObject& object)
     const CldPrimitive* prims = CldCurrentPrims(world, object);
     for (uint8_t i = 0; prims != nullptr && i < object.primCount; ++i)
         (prims[i].radius > 0 ? bounds.solid : bounds.bare).Add(prims[i]);
+    const auto finite = [](const Vec3T& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    bounds.finite =
+        finite(bounds.solid.low) && finite(bounds.solid.high) && finite(bounds.bare.low) && finite(bounds.bare.high);
+    bounds.whole.low = {std::min(bounds.solid.low.x, bounds.bare.low.x),
+                        std::min(bounds.solid.low.y, bounds.bare.low.y),
+                        std::min(bounds.solid.low.z, bounds.bare.low.z)};
+    bounds.whole.high = {std::max(bounds.solid.high.x, bounds.bare.high.x),
+                         std::max(bounds.solid.high.y, bounds.bare.high.y),
+                         std::max(bounds.solid.high.z, bounds.bare.high.z)};
     return bounds;
 }
 
@@ -166,6 +178,10 @@ PrimBounds BoundsOf(CldWorld world, const CldObject& object)
 /// objects' bounds alone.
 bool PrimitivesApart(const PrimBounds& a, const PrimBounds& b)
 {
+    // Boxes of finite corners that lie apart hold boxes that lie apart as far, so the one test of the whole boxes
+    // answers for the three where it finds them apart.
+    if (a.finite && b.finite && BoxesApart(a.whole, b.whole))
+        return true;
     return BoxesApart(a.solid, b.solid) && BoxesApart(a.solid, b.bare) && BoxesApart(a.bare, b.solid);
 }
 
