@@ -18,8 +18,8 @@
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_pairs.h"
 #include "tdb/query.h"
-#include "ui/option_steps.h"
-#include "ui/widgets/input_text.h"
+#include "ui/editor/option_steps.h"
+#include "ui/widgets/skivors/input_text.h"
 
 namespace ui {
 
