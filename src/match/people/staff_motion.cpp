@@ -318,7 +318,9 @@ void StaffFrameUpdate(float timeStep)
 
 bool SideHasController(int32_t side)
 {
-    return OnlineAllows(side) && HasFirstController(side);
+    // Both are reads alone, so the controller, held in memory, is asked first: the online test reads the game mode
+    // from the database, and a side with no controller, as every side of the computer's match, needs no answer.
+    return HasFirstController(side) && OnlineAllows(side);
 }
 
 bool SideHasControllerStrict(int32_t side)
@@ -329,7 +331,7 @@ bool SideHasControllerStrict(int32_t side)
 int32_t FirstControlledSide()
 {
     for (int32_t side = 0; side < 2; ++side) {
-        if (OnlineAllows(side) && HasFirstController(side))
+        if (HasFirstController(side) && OnlineAllows(side))
             return side;
     }
     return 2;
