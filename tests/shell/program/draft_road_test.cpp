@@ -296,6 +296,15 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
         userFirstPick = UserFirstPick();
         ++tradesDown;
     };
+    hand.tellAtStop = [] {
+        return "pick " + std::to_string(franchise::DraftCurrentPick()) + " with team " + std::to_string(TeamOnClock()) +
+               " on the clock (the user's is " + std::to_string(franchise::FranUserTeamId()) + "), clock state " +
+               std::to_string(static_cast<int32_t>(franchise::DraftDay().ClockState())) + " at " +
+               franchise::DraftDay().ClockText() + ", the list's level " +
+               std::to_string(static_cast<int32_t>(ui::ScreenLevelStateOf(kScreenLevel))) + " begun " +
+               std::to_string(LevelMovieBegun(kScreenLevel)) + ", its first row " + ListCell(0, 0) +
+               ", the season's failed step: " + franchise::Season().FailedStep();
+    };
     hand.steps = {
         ContinueOnMainMenu(),
         {"the office of the new year",

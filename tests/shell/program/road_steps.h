@@ -305,6 +305,8 @@ struct Hand {
     std::function<std::optional<Keys>()> aside;
     /// Looks at the game on every tick, before the hand does anything.
     std::function<void()> watch;
+    /// What a road tells of the game beyond the screen when the hand gives up, while the game still runs.
+    std::function<std::string()> tellAtStop;
     uint64_t at = 0;
     uint64_t titleTicks = 0;
     bool hung = false;
@@ -374,6 +376,8 @@ struct Hand {
     {
         hung = true;
         sceneAtStop = SceneNow() + "; line: " + Level2("lineText") + "; first reply: " + Level2("choice0");
+        if (tellAtStop)
+            sceneAtStop += "; " + tellAtStop();
         shell::RequestQuit();
     }
     void Add(std::vector<Step> more) { steps.insert(steps.end(), more.begin(), more.end()); }
