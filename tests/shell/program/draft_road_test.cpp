@@ -198,6 +198,21 @@ void UserTradesDownFromTheFirstPick()
         UserTradesDown(0);
 }
 
+/// The user's team trades its first pick for that one with the team that holds it, as two teams would, unless it
+/// holds that pick already.
+void UserTradesFor(int32_t pick)
+{
+    const franchise::TeamId user = franchise::FranUserTeamId();
+    const franchise::TeamId holder = tdb::DbValueOr(franchise::kNoTeam, "select DPID from DRPK where DPNM = ?"_q, pick);
+    ASSERT_NE(holder, franchise::kNoTeam) << "the draft has a pick " << pick;
+    if (holder == user)
+        return;
+    const int32_t own = UserFirstPick();
+    ASSERT_GE(own, 0) << "the user's team holds a pick of the draft";
+    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = ?"_q, holder, own), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = ?"_q, user, pick), tdb::DbResult::Ok);
+}
+
 /// The minutes left on the clock of the team that is on it, as the draft's clock shows them ("00:38").
 int32_t ClockMinutesLeft()
 {
@@ -327,6 +342,12 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              tickerComing = MovieText("_root.OVERLAY_1.comingText");
              tickerBest = MovieText("_root.OVERLAY_1.bestText");
              firstOnClock = Upper(franchise::CopyTeamNickname(TeamOnClock()));
+             // The league's business of the weeks run ahead may have moved the pick that the user's team traded
+             // down to (a signed free agent's compensation, say): his team takes the pick after the one on the
+             // clock, so that its turn comes next.
+             if (TeamOnClock() != franchise::FranUserTeamId())
+                 UserTradesFor(franchise::DraftCurrentPick() + 1);
+             userFirstPick = UserFirstPick();
              return std::vector<uint8_t>{};
          }},
         // The room's objects lie in a row: the hand turns one way until the clipboard is in focus, and the other way
