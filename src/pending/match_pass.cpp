@@ -2,11 +2,6 @@
 
 namespace match {
 
-int32_t PrePlayMode()
-{
-    return 0;
-}
-
 void PlayInfoResetWord(uint16_t value)
 {
     (void)value;

@@ -1,7 +1,7 @@
-// Stand-ins for what the passer's play asks of parts of the match that are not built yet: the pre-play mode, the
-// play-info word and downfield target of a release, the camera's reading of the passer near the line, the carry
-// clip's note, and the user's passing input (the camera's heading and the vision
-// cone). The owner that writes one deletes it here; a second definition does not link.
+// Stand-ins for what the passer's play asks of parts of the match that are not built yet: the play-info word and
+// downfield target of a release, the camera's reading of the passer near the line, the carry clip's note, and the
+// user's passing input (the camera's heading and the vision cone). The owner that writes one deletes it here; a second
+// definition does not link.
 #pragma once
 
 #include "core/math/angle.h"
@@ -13,8 +13,6 @@ namespace match {
 
 struct FieldPlayer;
 
-/// The pre-play mode code (2 is the hurried mode the scramble decision tests); until the pre-play keeps one, 0.
-[[nodiscard]] int32_t PrePlayMode();
 /// Writes the play-info word that the pass release resets; the flow does not say yet which word that is, so
 /// nothing is written.
 void PlayInfoResetWord(uint16_t value);

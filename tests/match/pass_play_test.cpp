@@ -5,9 +5,11 @@
 
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
+#include "match/engine/players/player_flags.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
@@ -321,6 +323,42 @@ TEST_F(PassPlay, TheReceiverOrderPutsThePlaysBestOptionFirst)
         BuildReceiverOrder();
         for (int32_t position = 0; position <= kCheckDownSlot; ++position)
             EXPECT_EQ(PrePlayReceiverAt(position), c.order[static_cast<size_t>(position)]) << c.what;
+    }
+    prePlay.Unregister();
+}
+
+TEST_F(PassPlay, OnAHurriedThirdDownThePasserAtTheLineScramblesPastAManInFrontOfHim)
+{
+    // A passer just behind the spot out of the pocket on third and short, one defender straight ahead of him and the
+    // rest deep. In the hurried tempo of this play only a defender wider than the passer stops the scramble; in any
+    // other tempo the man in front, nearer than ten yards, does.
+    passer_->playingPosition = static_cast<uint8_t>(PositionCode::QB);
+    passer_->position = {0.0f, -1.0f, 0.0f};
+    passer_->heading = core::kQuarterTurn;  // downfield
+    passer_->speed = 0.0f;
+    passer_->flags |= kPlayerOutOfPocket;
+    RulesSetDown(3);
+    ScrimSetLineToGain(3.0f);
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+        PlayerRecordAt(1, index)->position = {static_cast<float>(index) - 5.0f, 20.0f, 0.0f};
+    FieldPlayer& inFront = *PlayerRecordAt(1, 5);
+    inFront.position = {0.0f, 2.0f, 0.0f};
+
+    PlayPhaseObject& prePlay = PlayPhaseObjectOf(PhaseObjectSlot::PrePlay);
+    prePlay.Register();
+    struct Case {
+        PrePlayTempo tempo;
+        float inFrontX;
+        bool scramble;
+    };
+    for (const Case& c : {Case{PrePlayTempo::Hurry, 0.0f, true}, Case{PrePlayTempo::Normal, 0.0f, false},
+                          Case{PrePlayTempo::Late, 0.0f, false}, Case{PrePlayTempo::Hurry, 0.5f, false}}) {
+        inFront.position.x = c.inFrontX;
+        SetPrePlayTempo(c.tempo);
+        prePlay.Exit(0);  // the snap: the tempo of the play that runs is kept as the previous one
+        ASSERT_EQ(PrePlayPreviousTempo(), c.tempo);
+        EXPECT_EQ(ScrambleCheck(*passer_), c.scramble)
+            << "tempo " << static_cast<int32_t>(c.tempo) << ", man in front at x " << c.inFrontX;
     }
     prePlay.Unregister();
 }

@@ -808,7 +808,7 @@ bool ScrambleCheck(FieldPlayer& passer)
                     return NearestPlayerAhead(passer, DefenseSide(passer), 0, kPlayersPerSide,
                                               static_cast<int32_t>(Degrees(135.0f - reach.angle)), distance, false);
                 };
-                if (PrePlayMode() != 2) {
+                if (PrePlayPreviousTempo() != PrePlayTempo::Hurry) {
                     float distance = 0.0f;
                     if (down <= 2 || (down == 3 && state.style == kScramblerStyle)) {
                         const FieldPlayer* ahead = nearestAhead(distance);
