@@ -4,6 +4,7 @@
 
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/game_info_copy.h"
 #include "match/flow/live_play.h"
 #include "match/flow/penalties.h"
 #include "match/flow/play_call.h"
@@ -107,9 +108,8 @@ ReviewHooks reviewHooks;
 
 void WriteCounts()
 {
-    // The game-info row keeps the counts for a resumed game; the match's own counts stand without it.
-    (void)franchise::GameInfoSetField("GHCH"_cc, challenge.left[0]);
-    (void)franchise::GameInfoSetField("GACH"_cc, challenge.left[1]);
+    GameInfoCopyField("GHCH"_cc, challenge.left[0]);
+    GameInfoCopyField("GACH"_cc, challenge.left[1]);
 }
 
 constexpr int32_t kReplayStop = 3;
@@ -426,8 +426,8 @@ void ReverseRuling()
     ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
     DriveLogSetStartTime(challenge.snapDriveTime);
     TakeBackScores();
-    (void)franchise::GameInfoSetScore(franchise::MatchSide::Home, ScrimScore(0));
-    (void)franchise::GameInfoSetScore(franchise::MatchSide::Away, ScrimScore(1));
+    GameInfoCopyScore(franchise::MatchSide::Home, ScrimScore(0));
+    GameInfoCopyScore(franchise::MatchSide::Away, ScrimScore(1));
     // The corrected result is credited to the players who were on the field at the snap.
     const FieldPlayerIdTable current = FieldPlayerIds();
     SetFieldPlayerIds(challenge.snapPlayers);

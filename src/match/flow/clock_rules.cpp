@@ -1,6 +1,7 @@
 // The clock's rules between and around plays: the run-off block, the frame's clock, the snap, the ready signal and
 // the stop rules after a play, timeouts, the quarter's end and the two-minute warning.
 #include "match/flow/game_clock.h"
+#include "match/flow/game_info_copy.h"
 #include "match/people/staff_roster.h"
 
 #include "match/control/side_control.h"
@@ -374,9 +375,8 @@ void ClockTimeoutsToGameInfo()
 {
     if (rules.block == nullptr)
         return;
-    // The game-info row is the franchise's copy for a resumed game; the block's counts stand without it.
-    (void)franchise::GameInfoSetField("GHTO"_cc, rules.block->timeoutsLeft[0]);
-    (void)franchise::GameInfoSetField("GATO"_cc, rules.block->timeoutsLeft[1]);
+    GameInfoCopyField("GHTO"_cc, rules.block->timeoutsLeft[0]);
+    GameInfoCopyField("GATO"_cc, rules.block->timeoutsLeft[1]);
 }
 
 void ClockTimeoutsFromGameInfo()

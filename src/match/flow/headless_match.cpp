@@ -28,6 +28,7 @@
 #include "match/flow/challenge.h"
 #include "match/flow/drive_log.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/game_info_copy.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/match_records.h"
 #include "match/flow/match_state.h"
@@ -302,6 +303,7 @@ void ResetMatchLogs()
     ChallengeInit();
     DriveLogClearAll();
     ScoringLogReset();
+    GameInfoCopyReset();
     StatLogClear();
     CreatePlayHistory().Reset();
 }
@@ -439,6 +441,11 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (const tdb::DbResult lost = LineUpLoadFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;
         outcome.recordFailure = "a side's players could not be read for a line-up: " + std::string(tdb::ToString(lost));
+    }
+    if (const tdb::DbResult lost = GameInfoCopyFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
+        outcome.recordResult = lost;
+        outcome.recordFailure = "the match could not keep " + core::ToString(GameInfoCopyFailedField()) +
+                                " of GINF in step: " + std::string(tdb::ToString(lost));
     }
     outcome.finished = CurrentPlayPhase() == PlayPhase::None;
     // The match's end as the franchise keeps it, while the match is still there to read.
