@@ -262,7 +262,7 @@ void SnapStart()
     if (!pending::PlanHasRunClassAndAnswer() && PlayNamedBlitz())
         BlitzPickup(offense);
     if (pending::PlayCountsForTeamStats())
-        (void)TeamStatAddLogged(offense, core::FourCc{0x74737367}, 1);  // 'tssg'
+        TeamStatAddLogged(offense, core::FourCc{0x74737367}, 1);  // 'tssg'
     PlayHistorySnapStep();
     if (franchise::IsOnlineMatchMode())
         pending::OnlineReportPlayChoices();

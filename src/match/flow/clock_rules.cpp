@@ -286,7 +286,7 @@ void ClockAddPossessionTime(int32_t seconds)
 {
     if (ScrimBlockExists())
         // A statistic that can't be written is the store's fault to report; the clock runs on regardless.
-        (void)TeamStatAddLogged(ScrimOffenseSide(), "tspt"_cc, seconds);
+        TeamStatAddLogged(ScrimOffenseSide(), "tspt"_cc, seconds);
 }
 
 core::StateBlock* ClockRunoffInit()

@@ -305,6 +305,7 @@ void ResetMatchLogs()
     ScoringLogReset();
     GameInfoCopyReset();
     StatLogClear();
+    StatWritesReset();
     CreatePlayHistory().Reset();
 }
 
@@ -441,6 +442,11 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
     if (const tdb::DbResult lost = LineUpLoadFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;
         outcome.recordFailure = "a side's players could not be read for a line-up: " + std::string(tdb::ToString(lost));
+    }
+    if (const tdb::DbResult lost = StatWriteFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
+        outcome.recordResult = lost;
+        outcome.recordFailure = "a statistic of the match could not be written (" + StatWriteFailedWhat() +
+                                "): " + std::string(tdb::ToString(lost));
     }
     if (const tdb::DbResult lost = GameInfoCopyFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
         outcome.recordResult = lost;
