@@ -46,7 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        FranStopSubsystems();
+        EXPECT_EQ(FranStopSubsystems(), tdb::DbResult::Ok);
         CalSetClockSource(nullptr);
         test::FranchiseTest::TearDown();
     }
@@ -78,7 +78,7 @@ protected:
 
     void Reopen()
     {
-        FranStopSubsystems();
+        EXPECT_EQ(FranStopSubsystems(), tdb::DbResult::Ok);
         ASSERT_EQ(FranStartSubsystems(), DbResult::Ok);
     }
 
