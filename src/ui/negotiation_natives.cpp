@@ -125,7 +125,7 @@ struct Budget {
             budget.committed -= pay;
         return budget;
     }
-    (void)franchise::SalaryCapUnits(budget.total);
+    (void)franchise::SalaryCapUnits(budget.total);  // a cap that can't be read shows as none
     // The player's own present contract gives way to the offer.
     (void)franchise::TeamSalaryInYear(talk.team, year, talk.person, budget.committed);
     return budget;

@@ -388,7 +388,7 @@ void ReviewStartReplay()
     for (const auto& [side, id] :
          {std::pair{challenger, kReplayChallengerSkivor}, std::pair{1 - challenger, kReplayOtherSkivor}})
         if (const StaffCharacter* skivor = StaffFindByRole(static_cast<uint8_t>(side), kHeadSkivorRole))
-            (void)RecordReplayEvent(recorder, id, &skivor->Entity(), &skivor->Entity().position);
+            (void)RecordReplayEvent(recorder, id, &skivor->Entity(), &skivor->Entity().position);  // recorded only
     const int32_t controlling = SideHasController(challenger) ? challenger : 1 - challenger;
     pending::ReviewReplayStart(challenge.result, controlling);
     SoundEventPost(kSoundReviewReplay);
@@ -674,7 +674,7 @@ void ChallengeOff()
 
 void ChallengeOnSnap()
 {
-    (void)RulesSaveSituation();
+    (void)RulesSaveSituation();  // the rules keep the saved copy that a reversal restores
     challenge.snapPlayClock = ClockTimerCount(ClockTimer::PlayClock);
     challenge.snapGameClock = ClockTimerCount(ClockTimer::GameClock);
     challenge.eventPlayClock = challenge.snapPlayClock;

@@ -747,7 +747,7 @@ void QuarterStartReset()
     ClockStopTimer(ClockTimer::PlayClock);
     Set(RunoffBit::StoppedUntilSnap);
     ClockStopTimer(ClockTimer::GameClock);
-    (void)QuarterMayEnd();
+    (void)QuarterMayEnd();  // marks a quarter's end that waits; the reset itself goes on either way
     Clear(RunoffBit::QuarterEndTaken);
     SoundEventPost(12);
 }

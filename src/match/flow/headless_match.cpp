@@ -503,7 +503,7 @@ franchise::DbResult PlayFieldGame()
     int32_t quarterOption = HeadlessMatchOptions{}.quarterOption;
     DB_TRY(franchise::GameInfoField("GHTG"_cc, home));
     DB_TRY(franchise::GameInfoField("GATG"_cc, away));
-    (void)franchise::GameInfoField("SGNM"_cc, game);
+    DB_TRY(franchise::GameInfoField("SGNM"_cc, game));
     if (fieldGames.quarterOption)
         quarterOption = *fieldGames.quarterOption;
     else if (franchise::DbExec("select OQLN into ? from GOPT"_q, &quarterOption) != franchise::DbResult::Ok)

@@ -7,6 +7,7 @@
 #include "match/engine/skill_levels.h"
 #include "match/flow/match_playbooks.h"
 #include "match/flow/scrimmage.h"
+#include "match/flow/stat_log.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
@@ -154,7 +155,7 @@ void StorePlayerFromGameRecord(int32_t side, int32_t slot, int32_t playerId)
     FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), static_cast<uint8_t>(slot));
     if (player == nullptr || LoadPlayerAppearance(*player, playerId) != DbResult::Ok)
         return;
-    (void)LoadPlayerGameStats(*player);
+    (void)LoadPlayerGameStats(*player);  // figures for the screens only: he plays on without them
     if (LoadPlayerRatings(playerId, player->ratings, player->baseRatings) != DbResult::Ok)
         return;
     player->playingPosition = player->rosterPosition;
@@ -414,7 +415,8 @@ void UpdatePlayerGameFlags(FieldPlayer& player)
             flags |= bits;
     }
     if (flags != stored)
-        (void)tdb::DbExec("update PLGA set PIEF = ? where PGID = ?"_q, flags, int32_t{player.playerId});
+        StatWriteKeep(tdb::DbExec("update PLGA set PIEF = ? where PGID = ?"_q, flags, int32_t{player.playerId}),
+                      "PIEF");
     player.gameFlags = static_cast<uint8_t>(flags);
 }
 

@@ -534,7 +534,7 @@ int32_t ChooseComputerPlayAndLocate(int32_t context, FourCc database, uint8_t gr
 {
     const int32_t play = ChooseComputerPlay(context, database, group);
     if (play > 0)
-        (void)LocatePlay(database, play, location);
+        (void)LocatePlay(database, play, location);  // a play that can't be located keeps the location it had
     return play;
 }
 

@@ -201,7 +201,7 @@ int32_t SideTeamFromList(int32_t row, int32_t side)
     int32_t teamGroup = 0;
     if (DbExec("select TGRP into ? from TEAM where TGID = ?"_q, &teamGroup, team) != DbResult::Ok)
         return 0;
-    (void)ListTeams(group.rows, teamGroup);
+    (void)ListTeams(group.rows, teamGroup);  // a list that can't be read is empty, and no team is named
     return static_cast<int32_t>(group.rows.size());
 }
 
@@ -292,7 +292,9 @@ int32_t ControllerSide(int32_t controller)
         int32_t home = kNoTeam;
         int32_t away = kNoTeam;
         team = DbValueOr(team, "select TGID from STTM where SLNU = ?"_q, slot);
-        (void)DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away);
+        // Without the match's teams the controller takes no side.
+        if (DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away) != DbResult::Ok)
+            return 0;
         return team == home ? 1 : team == away ? -1 : 0;
     }
     case GameModeType::Online:

@@ -179,7 +179,7 @@ void CopyRouteWeights(PassPlayState& state, const FieldPlayer& passer)
 {
     for (size_t slot = 0; slot < kPassReceiverSlots; ++slot) {
         uint8_t route = 0;
-        (void)PlayReceiverSlot(passer.team, slot, route);
+        (void)PlayReceiverSlot(passer.team, slot, route);  // only the route's weight is wanted
         state.receiverWeight[slot] = route;
         state.savedWeight[slot] = route;
     }

@@ -88,7 +88,7 @@ kiv::KivValue* NativeData(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeExit(kiv::KivValue*, int32_t)
 {
-    (void)RosterAttemptExit();
+    (void)RosterAttemptExit();  // the roster tells the script itself whether it was left
     return True();
 }
 

@@ -276,7 +276,7 @@ bool SkivorAffordable(TeamId team, SkivorId skivor, StaffPost post)
     int64_t payroll = 0;
     payroll = DbValueOr(payroll, "select TMSA from TEAM where TGID = ?"_q, team);
     int32_t base = 0;
-    (void)SkivorDemandBase(skivor, team, post, base);
+    (void)SkivorDemandBase(skivor, team, post, base);  // the signing reads it again and reports
     return static_cast<uint32_t>(payroll) >=
            static_cast<uint32_t>(base) / static_cast<uint32_t>(std::max(StandardLength(post), 1));
 }
