@@ -103,6 +103,7 @@ struct NegotiationSession {
     /// had): the commit and the offer to the player report it rather than act on the terms it spoiled.
     DbResult failure = DbResult::Ok;
 
+    /// Keeps the first failure of the talk's rules and reads in `failure`; a missing row is none.
     void Keep(DbResult result);
     /// Back to no negotiation. The role list, position and yearly splits are left as they were.
     void Reset();
