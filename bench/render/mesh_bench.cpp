@@ -4,11 +4,11 @@
 // time is the device's as well as ours.
 #include "content/model/model.h"
 #include "pending/render.h"
-#include "render/app_framework.h"
-#include "render/device_layer.h"
-#include "render/mesh_drawing.h"
-#include "render/shader_registry.h"
-#include "render/vertex_formats.h"
+#include "render/device/app_framework.h"
+#include "render/device/device_layer.h"
+#include "render/models/mesh_drawing.h"
+#include "render/pipelines/shader_registry.h"
+#include "render/pipelines/vertex_formats.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>

@@ -6,13 +6,13 @@
 
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
-#include "render/app_framework.h"
-#include "render/device_layer.h"
-#include "render/primitive_batcher.h"
+#include "render/device/app_framework.h"
+#include "render/device/device_layer.h"
+#include "render/screen/primitive_batcher.h"
 #include "shell/modules/ui_hooks.h"
-#include "ui/game_ui.h"
-#include "ui/screen_manager.h"
-#include "ui/ui_host.h"
+#include "ui/movie/ui_host.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/script/game_ui.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "ui/game_ui.h"
-#include "ui/screen_manager.h"
-#include "ui/screen_state.h"
-#include "ui/widgets/widget_registry.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/screens/screen_state.h"
+#include "ui/script/game_ui.h"
+#include "ui/widgets/framework/widget_registry.h"
 
 #include "tenth_year.h"
 

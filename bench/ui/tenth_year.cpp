@@ -22,7 +22,7 @@
 #include "tdb/query.h"
 #include "tdb/rows.h"
 #include "tdb/tables.h"
-#include "ui/game_ui.h"
+#include "ui/script/game_ui.h"
 
 #include "saved_career.h"
 

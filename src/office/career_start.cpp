@@ -17,7 +17,7 @@
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
-#include "render/screen_transitions.h"
+#include "render/screen/screen_transitions.h"
 
 #include <cmath>
 #include <cstdio>

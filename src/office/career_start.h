@@ -6,7 +6,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
-#include "render/game_objects.h"
+#include "render/scene/game_objects.h"
 
 #include <cstdint>
 #include <optional>

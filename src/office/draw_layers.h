@@ -4,7 +4,7 @@
 // The office manager's start makes them and the rooms' shutdown gives them back. Main thread only.
 #pragma once
 
-#include "render/game_objects.h"
+#include "render/scene/game_objects.h"
 
 #include <cstdint>
 

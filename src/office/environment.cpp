@@ -21,9 +21,9 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "render/figures/skivor_figures.h"
-#include "render/loading_screen.h"
-#include "render/scene_light_sets.h"
-#include "render/screen_transitions.h"
+#include "render/lighting/scene_light_sets.h"
+#include "render/screen/loading_screen.h"
+#include "render/screen/screen_transitions.h"
 
 #include <algorithm>
 #include <cmath>

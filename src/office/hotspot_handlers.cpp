@@ -11,7 +11,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/office_task.h"
-#include "render/screen_transitions.h"
+#include "render/screen/screen_transitions.h"
 
 #include <algorithm>
 #include <utility>

@@ -9,9 +9,9 @@
 
 #include "office/team_colours.h"
 
-#include "render/materials.h"
-#include "render/model_image.h"
-#include "render/textures.h"
+#include "render/models/materials.h"
+#include "render/models/model_image.h"
+#include "render/textures/textures.h"
 
 #include <cstddef>
 #include <cstdint>

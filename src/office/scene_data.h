@@ -4,7 +4,7 @@
 // every room's objects of one resource index. Main thread only.
 #pragma once
 
-#include "render/model_image.h"
+#include "render/models/model_image.h"
 
 #include "core/resource/resource_file.h"
 

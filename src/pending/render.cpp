@@ -1,6 +1,6 @@
 #include "pending/render.h"
 
-#include "render/device_layer.h"
+#include "render/device/device_layer.h"
 
 namespace pending {
 namespace {

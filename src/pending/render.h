@@ -4,9 +4,9 @@
 #pragma once
 
 #include "platform/graphics/device.h"
-#include "render/game_objects.h"
-#include "render/model_image.h"
-#include "render/textures.h"
+#include "render/models/model_image.h"
+#include "render/scene/game_objects.h"
+#include "render/textures/textures.h"
 
 #include <array>
 #include <cstdint>

@@ -9,8 +9,8 @@
 
 #include "office/hotspot_handlers.h"
 #include "office/todo_tree.h"
-#include "render/game_objects.h"
-#include "render/screen_transitions.h"
+#include "render/scene/game_objects.h"
+#include "render/screen/screen_transitions.h"
 #include "support/franchise/random_streams_scope.h"
 
 #include <gtest/gtest.h>

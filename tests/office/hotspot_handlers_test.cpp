@@ -6,7 +6,7 @@
 #include "office/help_hints.h"
 #include "office/help_texts.h"
 #include "office/todo_tree.h"
-#include "render/screen_transitions.h"
+#include "render/screen/screen_transitions.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
-#include "render/screen_transitions.h"
+#include "render/screen/screen_transitions.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include "meeting_office.h"

@@ -11,7 +11,7 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/season_manager.h"
-#include "render/screen_transitions.h"
+#include "render/screen/screen_transitions.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>

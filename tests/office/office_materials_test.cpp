@@ -5,8 +5,8 @@
 
 #include "office/environment.h"
 
-#include "render/palette_table.h"
-#include "render/textures.h"
+#include "render/textures/palette_table.h"
+#include "render/textures/textures.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
-#include "render/game_objects.h"
-#include "render/screen_transitions.h"
+#include "render/scene/game_objects.h"
+#include "render/screen/screen_transitions.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include "room_files.h"

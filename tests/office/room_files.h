@@ -5,7 +5,7 @@
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "core/state/state_blocks.h"
-#include "render/model_image.h"
+#include "render/models/model_image.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "core/resource/resource_file.h"
 #include "core/state/state_blocks.h"
 #include "pending/audio.h"
-#include "render/model_image.h"
-#include "render/scene_light_sets.h"
-#include "render/screen_transitions.h"
+#include "render/lighting/scene_light_sets.h"
+#include "render/models/model_image.h"
+#include "render/screen/screen_transitions.h"
 
 #include "room_files.h"
 

@@ -3,7 +3,7 @@
 #include "office/scene_data.h"
 
 #include "content/model/model.h"
-#include "render/model_image.h"
+#include "render/models/model_image.h"
 
 #include "core/memory/heap.h"
 #include "core/memory/named_heaps.h"

@@ -1,6 +1,6 @@
 // The compiled team file against the league it was drawn for: each team's badge and mural in its own two colours at
 // its logo number, the window's views of its stadium, and the plain office for the art index that no team has.
-#include "render/textures.h"
+#include "render/textures/textures.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // frame's device; it keeps the messages that the frame would show the user, so a failed start can say why.
 #pragma once
 
-#include "render/app_framework.h"
+#include "render/device/app_framework.h"
 
 #include <cstdint>
 #include <string>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/graphics/recording_device.h"
-#include "render/app_framework.h"
-#include "render/device_layer.h"
+#include "render/device/app_framework.h"
+#include "render/device/device_layer.h"
 
 #include <gtest/gtest.h>
 

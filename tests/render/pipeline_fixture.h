@@ -2,8 +2,8 @@
 // made current for the test's draws.
 #pragma once
 
-#include "render/shader_registry.h"
-#include "render/vertex_formats.h"
+#include "render/pipelines/shader_registry.h"
+#include "render/pipelines/vertex_formats.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // the fallback.
 #include "../render/layer_fixture.h"
 
-#include "render/device_layer.h"
+#include "render/device/device_layer.h"
 #include "shell/app/fill_rate.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "shell/flow/frame_steps.h"
 
-#include "render/device_layer.h"
-#include "render/textures.h"
+#include "render/device/device_layer.h"
+#include "render/textures/textures.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "franchise/data/people_queries.h"
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_looks.h"
-#include "render/game_objects.h"
+#include "render/scene/game_objects.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 

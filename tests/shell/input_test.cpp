@@ -3,14 +3,14 @@
 // front end's input, which keeps the attract mode away while the user is at the menus.
 #include "platform/window/keyboard_state.h"
 #include "platform/window/window_events.h"
-#include "render/vibration.h"
+#include "render/scene/vibration.h"
 #include "shell/input/controller_map.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/input_devices.h"
 #include "shell/input/input_filter.h"
 #include "shell/input/pads.h"
-#include "ui/controller_scan.h"
-#include "ui/help_topics.h"
+#include "ui/input/controller_scan.h"
+#include "ui/screens/help_topics.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The sky kind of the match's stadium on the starter league: a domed stadium plays under its roof, an open one in
 // the wide open country under that country's sky, the others under the open sky, and a game row that names no
 // stadium, or none at all, gives the open sky.
-#include "render/sky_lights.h"
+#include "render/lighting/sky_lights.h"
 
 #include "franchise/data/db.h"
 #include "support/franchise/franchise_fixture.h"

@@ -18,8 +18,8 @@
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "tdb/rows.h"
-#include "ui/game_ui.h"
 #include "ui/league/stat_leaders.h"
+#include "ui/script/game_ui.h"
 #include "ui/widgets/sheets/league_leaders_page.h"
 
 namespace {

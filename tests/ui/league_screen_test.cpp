@@ -15,12 +15,12 @@
 #include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
-#include "ui/game_ui.h"
+#include "ui/input/ui_input.h"
 #include "ui/roster/roster_providers.h"
-#include "ui/screen_flows.h"
-#include "ui/screen_manager.h"
-#include "ui/screen_state.h"
-#include "ui/ui_input.h"
+#include "ui/screens/screen_flows.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/screens/screen_state.h"
+#include "ui/script/game_ui.h"
 
 namespace {
 

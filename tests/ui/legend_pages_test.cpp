@@ -19,10 +19,10 @@
 #include "franchise/season/phases.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
-#include "ui/widgets/breakdown_screens.h"
-#include "ui/widgets/legend_status.h"
-#include "ui/widgets/skivor_biography.h"
-#include "ui/widgets/team_summary.h"
+#include "ui/widgets/computer/breakdown_screens.h"
+#include "ui/widgets/computer/team_summary.h"
+#include "ui/widgets/skivors/legend_status.h"
+#include "ui/widgets/skivors/skivor_biography.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "office/trophy_case.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
-#include "ui/game_ui.h"
-#include "ui/generic_popup.h"
-#include "ui/mode_objects.h"
-#include "ui/staff_roster_moves.h"
-#include "ui/widgets/office_widget_natives.h"
+#include "ui/office/staff_roster_moves.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/script/game_ui.h"
+#include "ui/script/mode_objects.h"
+#include "ui/widgets/office/office_widget_natives.h"
 
 namespace {
 

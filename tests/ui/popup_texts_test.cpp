@@ -10,8 +10,8 @@
 #include "franchise/season/tasks/orientation_help.h"
 #include "shell/flow/game_flow.h"
 #include "support/franchise/franchise_fixture.h"
-#include "ui/generic_popup.h"
-#include "ui/model_views.h"
+#include "ui/movie/model_views.h"
+#include "ui/screens/generic_popup.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
-#include "ui/game_ui.h"
-#include "ui/generic_popup.h"
+#include "ui/input/ui_input.h"
 #include "ui/roster/roster_screen.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/script/game_ui.h"
 #include "ui/trade/trade_flow.h"
-#include "ui/ui_input.h"
 
 namespace {
 

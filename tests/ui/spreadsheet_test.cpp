@@ -23,11 +23,11 @@
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "tdb/rows.h"
-#include "ui/game_ui.h"
-#include "ui/generic_popup.h"
 #include "ui/league/box_score.h"
 #include "ui/roster/roster_providers.h"
-#include "ui/screen_flows.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_flows.h"
+#include "ui/script/game_ui.h"
 #include "ui/widgets/sheets/game_summary_page.h"
 
 namespace {

@@ -16,10 +16,10 @@
 #include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
-#include "ui/game_ui.h"
-#include "ui/screen_manager.h"
-#include "ui/skivor_report_card.h"
-#include "ui/ui_input.h"
+#include "ui/input/ui_input.h"
+#include "ui/office/skivor_report_card.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/script/game_ui.h"
 
 namespace {
 

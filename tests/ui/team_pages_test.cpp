@@ -27,7 +27,7 @@
 #include "tdb/condition.h"
 #include "tdb/query.h"
 #include "tdb/rows.h"
-#include "ui/game_ui.h"
+#include "ui/script/game_ui.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "audio/movie/movie_display.h"
 
 #include "platform/processor.h"
-#include "render/device_layer.h"
-#include "render/primitive_batcher.h"
-#include "render/render_context.h"
-#include "render/shader_registry.h"
+#include "render/device/device_layer.h"
+#include "render/models/render_context.h"
+#include "render/pipelines/shader_registry.h"
+#include "render/screen/primitive_batcher.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,18 +1,18 @@
 #include "render/figures/figure_draw.h"
 
 #include "anim/figure_skeleton.h"
-#include "render/cluster_batch.h"
-#include "render/cluster_streams.h"
-#include "render/device_layer.h"
-#include "render/display_materials.h"
+#include "render/device/device_layer.h"
 #include "render/figures/dyn_clut.h"
 #include "render/figures/figure_passes.h"
 #include "render/figures/skivor_parts.h"
 #include "render/figures/skivor_textures.h"
-#include "render/lod_sets.h"
-#include "render/materials.h"
-#include "render/mesh_drawing.h"
-#include "render/textures.h"
+#include "render/models/cluster_batch.h"
+#include "render/models/cluster_streams.h"
+#include "render/models/display_materials.h"
+#include "render/models/lod_sets.h"
+#include "render/models/materials.h"
+#include "render/models/mesh_drawing.h"
+#include "render/textures/textures.h"
 
 #include <algorithm>
 #include <map>

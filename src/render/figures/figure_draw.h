@@ -10,7 +10,7 @@
 #include "render/figures/character.h"
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_parts.h"
-#include "render/model_image.h"
+#include "render/models/model_image.h"
 
 #include <array>
 #include <cstdint>

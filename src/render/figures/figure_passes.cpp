@@ -1,7 +1,7 @@
 #include "render/figures/figure_passes.h"
 
-#include "render/device_layer.h"
-#include "render/scene_lights.h"
+#include "render/device/device_layer.h"
+#include "render/lighting/scene_lights.h"
 
 #include <algorithm>
 #include <array>

@@ -5,8 +5,8 @@
 // were submitted with, and gives the scene's vertex alpha back afterwards.
 #pragma once
 
-#include "render/cluster_batch.h"
 #include "render/figures/figure_draw.h"
+#include "render/models/cluster_batch.h"
 
 #include <cstdint>
 #include <optional>

@@ -9,7 +9,7 @@
 #include "core/math/matrix.h"
 #include "match/people/entity.h"
 #include "render/figures/character.h"
-#include "render/game_objects.h"
+#include "render/scene/game_objects.h"
 
 #include <cstdint>
 #include <string_view>

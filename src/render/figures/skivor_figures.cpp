@@ -1,6 +1,5 @@
 #include "render/figures/skivor_figures.h"
 
-#include "render/blob_shadows.h"
 #include "render/figures/character.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/figure_motion.h"
@@ -8,7 +7,8 @@
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_parts.h"
-#include "render/lod_sets.h"
+#include "render/lighting/blob_shadows.h"
+#include "render/models/lod_sets.h"
 
 #include "pending/match.h"
 

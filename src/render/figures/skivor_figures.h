@@ -12,7 +12,7 @@
 #include "render/figures/figure_draw.h"
 #include "render/figures/skivor_parts.h"
 #include "render/figures/skivor_textures.h"
-#include "render/game_objects.h"
+#include "render/scene/game_objects.h"
 
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "core/resource/resource_file.h"
-#include "render/display_materials.h"
-#include "render/lod_sets.h"
+#include "render/models/display_materials.h"
+#include "render/models/lod_sets.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 // rest. An item larger than its slot's memory is never installed.
 #pragma once
 
-#include "render/display_materials.h"
+#include "render/models/display_materials.h"
 
 #include <array>
 #include <cstdint>

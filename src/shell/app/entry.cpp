@@ -14,7 +14,7 @@
 #include "platform/window/host_services.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/window_events.h"
-#include "render/graphics.h"
+#include "render/device/graphics.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"

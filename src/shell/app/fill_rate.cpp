@@ -3,7 +3,7 @@
 #include "platform/clock.h"
 #include "platform/graphics/device.h"
 #include "platform/threads.h"
-#include "render/device_layer.h"
+#include "render/device/device_layer.h"
 
 #include <algorithm>
 #include <array>

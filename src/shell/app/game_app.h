@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/window/window_events.h"
-#include "render/app_framework.h"
+#include "render/device/app_framework.h"
 
 #include <array>
 #include <cstdint>

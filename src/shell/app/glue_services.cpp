@@ -15,8 +15,8 @@
 #include "shell/app/program.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
-#include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
+#include "ui/screens/generic_popup.h"
 
 #include <algorithm>
 #include <cctype>

@@ -14,11 +14,11 @@
 #include "shell/flow/menus.h"
 #include "shell/saves/career_save.h"
 #include "tdb/database.h"
-#include "ui/generic_popup.h"
-#include "ui/help_topics.h"
 #include "ui/saves/save_load_state.h"
-#include "ui/screen_manager.h"
-#include "ui/script_params.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/help_topics.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/script/script_params.h"
 
 namespace shell {
 namespace {

@@ -11,15 +11,15 @@
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
-#include "render/graphics.h"
+#include "render/device/graphics.h"
 #include "shell/app/program.h"
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "shell/input/controller_map.h"
-#include "ui/controller_scan.h"
-#include "ui/help_topics.h"
-#include "ui/ui_host.h"
+#include "ui/input/controller_scan.h"
+#include "ui/movie/ui_host.h"
+#include "ui/screens/help_topics.h"
 
 namespace shell {
 namespace {

@@ -18,8 +18,8 @@
 #include "shell/input/pads.h"
 #include "shell/modules/office_hooks.h"
 #include "tdb/database.h"
-#include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
+#include "ui/screens/generic_popup.h"
 
 namespace shell {
 namespace {

@@ -13,14 +13,14 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/window/window_events.h"
-#include "render/loading_pictures.h"
-#include "render/loading_screen.h"
-#include "render/screen_meters.h"
+#include "render/screen/loading_pictures.h"
+#include "render/screen/loading_screen.h"
+#include "render/screen/screen_meters.h"
 #include "shell/app/program.h"
 #include "shell/flow/frame_steps.h"
 #include "shell/input/input_devices.h"
 #include "tdb/database.h"
-#include "ui/ui_host.h"
+#include "ui/movie/ui_host.h"
 
 #include <array>
 #include <optional>

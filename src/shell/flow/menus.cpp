@@ -1,18 +1,18 @@
 #include "shell/flow/menus.h"
 
 #include "kiv/display/input_dispatch.h"
-#include "render/loading_screen.h"
+#include "render/screen/loading_screen.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/options_screen.h"
 #include "shell/input/input_contexts.h"
-#include "ui/game_ui.h"
-#include "ui/model_views.h"
-#include "ui/screen_manager.h"
-#include "ui/ui_figures.h"
-#include "ui/ui_host.h"
-#include "ui/ui_input.h"
+#include "ui/input/ui_input.h"
+#include "ui/movie/model_views.h"
+#include "ui/movie/ui_figures.h"
+#include "ui/movie/ui_host.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/script/game_ui.h"
 
 namespace shell {
 namespace {

@@ -4,7 +4,7 @@
 #include "franchise/data/settings/settings.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "ui/script_params.h"
+#include "ui/script/script_params.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "shell/input/controller_map.h"
 
 #include "core/input/remap_table.h"
-#include "render/vibration.h"
+#include "render/scene/vibration.h"
 #include "shell/app/program.h"
 #include "shell/input/input_devices.h"
 #include "shell/input/pads.h"

@@ -16,7 +16,7 @@
 #include "match/flow/match_playbooks.h"
 #include "match/setup/game_options.h"
 #include "office/actor_slots.h"
-#include "render/cameras.h"
+#include "render/scene/cameras.h"
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
 #include "shell/modules/data_files.h"

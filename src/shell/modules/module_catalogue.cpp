@@ -16,8 +16,8 @@
 #include "shell/modules/office_bindings.h"
 #include "shell/modules/office_skivors.h"
 #include "shell/modules/render_bindings.h"
-#include "ui/movie_objects.h"
-#include "ui/pause_state.h"
+#include "ui/input/pause_state.h"
+#include "ui/movie/movie_objects.h"
 #include "ui/saves/save_load_state.h"
 
 #include <algorithm>

@@ -16,9 +16,9 @@
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/playbooks.h"
-#include "render/graphics.h"
-#include "render/scene_light_sets.h"
-#include "render/views.h"
+#include "render/device/graphics.h"
+#include "render/lighting/scene_light_sets.h"
+#include "render/scene/views.h"
 #include "shell/app/glue_services.h"
 #include "shell/app/program.h"
 #include "shell/flow/frame_steps.h"
@@ -29,10 +29,10 @@
 #include "shell/modules/data_files.h"
 #include "shell/modules/office_skivors.h"
 #include "shell/modules/render_bindings.h"
-#include "ui/pause_profiles.h"
-#include "ui/pause_state.h"
-#include "ui/screen_flows.h"
-#include "ui/ui_host.h"
+#include "ui/input/pause_profiles.h"
+#include "ui/input/pause_state.h"
+#include "ui/movie/ui_host.h"
+#include "ui/screens/screen_flows.h"
 
 namespace shell {
 namespace {

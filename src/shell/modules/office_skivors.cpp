@@ -23,7 +23,7 @@
 #include "shell/modules/data_files.h"
 #include "shell/modules/render_bindings.h"
 #include "ui/editor/skivor_options.h"
-#include "ui/ui_figures.h"
+#include "ui/movie/ui_figures.h"
 
 #include <algorithm>
 #include <array>

@@ -4,8 +4,8 @@
 // game modes; these bindings are the one place where the two meet.
 #pragma once
 
-#include "render/game_objects.h"
-#include "render/views.h"
+#include "render/scene/game_objects.h"
+#include "render/scene/views.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
 

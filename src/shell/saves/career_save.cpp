@@ -15,7 +15,7 @@
 #include "saves/save_file.h"
 #include "shell/app/program.h"
 #include "tdb/query.h"
-#include "ui/help_topics.h"
+#include "ui/screens/help_topics.h"
 
 #include <algorithm>
 #include <limits>

@@ -13,7 +13,7 @@
 #include "ui/editor/skivor_look_items.h"
 #include "ui/editor/skivor_option_base.h"
 #include "ui/editor/skivor_profile_items.h"
-#include "ui/widgets/input_text.h"
+#include "ui/widgets/skivors/input_text.h"
 
 #include <cstdio>
 

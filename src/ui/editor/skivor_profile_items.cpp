@@ -2,7 +2,7 @@
 
 #include "franchise/data/text/text_format.h"
 #include "tdb/query.h"
-#include "ui/option_steps.h"
+#include "ui/editor/option_steps.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,11 +6,11 @@
 #include "pending/match.h"
 #include "pending/online.h"
 #include "tdb/query.h"
-#include "ui/generic_popup.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/formation_spots.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/screens/generic_popup.h"
 #include "ui/shell_hooks.h"
 
 #include <array>

@@ -12,13 +12,13 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
 #include "tdb/query.h"
-#include "ui/generic_popup.h"
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_manager.h"
 #include "ui/shell_hooks.h"
-#include "ui/widgets/office_hud.h"
+#include "ui/widgets/office/office_hud.h"
 
 #include <cstdio>
 

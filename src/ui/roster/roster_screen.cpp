@@ -19,8 +19,8 @@
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_providers.h"
-#include "ui/screen_flows.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/screen_flows.h"
+#include "ui/screens/screen_manager.h"
 #include "ui/shell_hooks.h"
 
 #include <algorithm>

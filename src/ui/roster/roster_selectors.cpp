@@ -5,7 +5,7 @@
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
-#include "ui/screen_flows.h"
+#include "ui/screens/screen_flows.h"
 #include "ui/team_queries.h"
 
 #include <array>

@@ -4,12 +4,12 @@
 #include <string>
 
 #include "franchise/data/people_queries.h"
-#include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/saves/save_screen_listener.h"
-#include "ui/screen_flows.h"
-#include "ui/screen_manager.h"
-#include "ui/widgets/file_slot_list.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_flows.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/widgets/menus/file_slot_list.h"
 
 namespace ui {
 namespace {

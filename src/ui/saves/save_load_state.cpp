@@ -8,8 +8,8 @@
 #include "franchise/data/text/ui_text.h"
 #include "saves/save_file.h"
 #include "saves/save_manager.h"
-#include "ui/generic_popup.h"
 #include "ui/saves/save_screen_listener.h"
+#include "ui/screens/generic_popup.h"
 #include "ui/shell_hooks.h"
 
 namespace ui {

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "saves/save_client.h"
-#include "ui/overlay_bridge.h"
+#include "ui/screens/overlay_bridge.h"
 
 namespace ui {
 

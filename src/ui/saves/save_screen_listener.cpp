@@ -1,7 +1,7 @@
 #include "ui/saves/save_screen_listener.h"
 
-#include "ui/generic_popup.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_manager.h"
 
 namespace ui {
 namespace {

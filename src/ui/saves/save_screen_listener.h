@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "ui/overlay_bridge.h"
 #include "ui/saves/save_load_state.h"
+#include "ui/screens/overlay_bridge.h"
 
 namespace ui {
 

@@ -22,9 +22,9 @@
 #include "franchise/staff/trades/trade_check.h"
 #include "franchise/staff/trades/trade_value.h"
 #include "tdb/query.h"
-#include "ui/generic_popup.h"
 #include "ui/roster/formation_spots.h"
-#include "ui/screen_flows.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_flows.h"
 
 namespace ui {
 

@@ -10,11 +10,11 @@
 #include "kiv/extension.h"
 #include "tdb/condition.h"
 #include "tdb/query.h"
-#include "ui/game_script_object.h"
 #include "ui/roster/roster_screen.h"
-#include "ui/screen_manager.h"
-#include "ui/script_params.h"
-#include "ui/widgets/widget_registry.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/script/game_script_object.h"
+#include "ui/script/script_params.h"
+#include "ui/widgets/framework/widget_registry.h"
 
 namespace ui {
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "kiv/objects.h"
-#include "ui/frame_listeners.h"
+#include "ui/script/frame_listeners.h"
 #include "ui/trade/trade_flow.h"
-#include "ui/widgets/widget_classes.h"
-#include "ui/widgets/widget_controller.h"
+#include "ui/widgets/framework/widget_classes.h"
+#include "ui/widgets/framework/widget_controller.h"
 
 namespace ui {
 

@@ -7,9 +7,9 @@
 #include "core/resource/resource_loading.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/skivor_parts.h"
-#include "render/lod_sets.h"
-#include "render/mesh_drawing.h"
-#include "render/model_image.h"
+#include "render/models/lod_sets.h"
+#include "render/models/mesh_drawing.h"
+#include "render/models/model_image.h"
 
 #include <gtest/gtest.h>
 

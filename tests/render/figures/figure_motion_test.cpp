@@ -15,7 +15,7 @@
 #include "office/actor_rows.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_figures.h"
-#include "render/game_objects.h"
+#include "render/scene/game_objects.h"
 
 #include <gtest/gtest.h>
 

@@ -11,9 +11,9 @@
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
 #include "render/figures/skivor_textures.h"
-#include "render/materials.h"
-#include "render/shader_registry.h"
-#include "render/textures.h"
+#include "render/models/materials.h"
+#include "render/pipelines/shader_registry.h"
+#include "render/textures/textures.h"
 
 #include <gtest/gtest.h>
 

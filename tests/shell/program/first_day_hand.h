@@ -8,9 +8,9 @@
 #include "platform/window/keyboard_state.h"
 #include "road_steps.h"
 #include "shell/app/game_app.h"
-#include "ui/generic_popup.h"
-#include "ui/keyboard_popup.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/keyboard_popup.h"
+#include "ui/screens/screen_manager.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "shell/flow/frame_steps.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/screen_manager.h"
 
 #include <gtest/gtest.h>
 

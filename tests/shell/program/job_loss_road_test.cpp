@@ -21,8 +21,8 @@
 #include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
-#include "ui/generic_popup.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "tdb/query.h"
-#include "ui/generic_popup.h"
-#include "ui/screen_manager.h"
-#include "ui/widgets/legend_status.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/widgets/skivors/legend_status.h"
 
 #include <gtest/gtest.h>
 

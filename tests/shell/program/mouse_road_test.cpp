@@ -19,9 +19,9 @@
 #include "shell/app/entry.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
-#include "ui/generic_popup.h"
-#include "ui/keyboard_popup.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/keyboard_popup.h"
+#include "ui/screens/screen_manager.h"
 
 #include <gtest/gtest.h>
 

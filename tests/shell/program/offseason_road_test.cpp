@@ -37,10 +37,10 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "tdb/result.h"
-#include "ui/generic_popup.h"
-#include "ui/pause_state.h"
+#include "ui/input/pause_state.h"
 #include "ui/roster/roster_screen.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_manager.h"
 #include "ui/trade/trade_flow.h"
 
 #include <gtest/gtest.h>

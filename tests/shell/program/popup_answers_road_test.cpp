@@ -8,7 +8,7 @@
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/input/input_contexts.h"
-#include "ui/generic_popup.h"
+#include "ui/screens/generic_popup.h"
 
 #include <gtest/gtest.h>
 

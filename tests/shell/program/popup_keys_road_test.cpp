@@ -11,8 +11,8 @@
 #include "shell/app/program.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
-#include "ui/generic_popup.h"
-#include "ui/pause_state.h"
+#include "ui/input/pause_state.h"
+#include "ui/screens/generic_popup.h"
 
 #include <gtest/gtest.h>
 

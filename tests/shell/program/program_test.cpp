@@ -25,10 +25,10 @@
 #include "platform/window/instance_lock.h"
 #include "platform/window/keyboard_state.h"
 #include "platform/window/window_events.h"
+#include "render/device/graphics_settings.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_pairs.h"
-#include "render/graphics_settings.h"
 #include "saves/save_client.h"
 #include "shell/app/entry.h"
 #include "shell/app/game_app.h"
@@ -41,10 +41,10 @@
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
 #include "tdb/result.h"
-#include "ui/generic_popup.h"
-#include "ui/keyboard_popup.h"
-#include "ui/screen_manager.h"
-#include "ui/widgets/office_hud_refresh.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/keyboard_popup.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/widgets/office/office_hud_refresh.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

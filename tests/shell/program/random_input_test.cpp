@@ -36,14 +36,14 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_work.h"
-#include "ui/game_script_object.h"
-#include "ui/mode_objects.h"
-#include "ui/screen_manager.h"
-#include "ui/screen_state.h"
-#include "ui/ui_host.h"
-#include "ui/ui_input.h"
-#include "ui/widgets/widget_classes.h"
-#include "ui/widgets/widget_registry.h"
+#include "ui/input/ui_input.h"
+#include "ui/movie/ui_host.h"
+#include "ui/screens/screen_manager.h"
+#include "ui/screens/screen_state.h"
+#include "ui/script/game_script_object.h"
+#include "ui/script/mode_objects.h"
+#include "ui/widgets/framework/widget_classes.h"
+#include "ui/widgets/framework/widget_registry.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

@@ -15,7 +15,7 @@
 #include "shell/app/program.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
-#include "ui/pause_state.h"
+#include "ui/input/pause_state.h"
 
 #include <gtest/gtest.h>
 

@@ -17,8 +17,8 @@
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/input/input_contexts.h"
-#include "ui/generic_popup.h"
-#include "ui/screen_manager.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_manager.h"
 
 #include <gtest/gtest.h>
 

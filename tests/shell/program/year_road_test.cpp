@@ -31,9 +31,9 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "tdb/result.h"
-#include "ui/generic_popup.h"
-#include "ui/pause_state.h"
-#include "ui/screen_manager.h"
+#include "ui/input/pause_state.h"
+#include "ui/screens/generic_popup.h"
+#include "ui/screens/screen_manager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "content/font/font.h"
 
 #include "content/pack/pack.h"
-#include "render/bitmap_font.h"
+#include "render/screen/bitmap_font.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

@@ -5,7 +5,7 @@
 #include "content/anim/clips.h"
 #include "content/pack/pack.h"
 #include "platform/graphics/device.h"
-#include "render/model_image.h"
+#include "render/models/model_image.h"
 
 #include <algorithm>
 #include <array>

@@ -3,7 +3,7 @@
 #include "content/common/texture_image.h"
 #include "content/model/model.h"
 #include "content/pack/pack.h"
-#include "render/sky_lights.h"
+#include "render/lighting/sky_lights.h"
 
 #include <toml++/toml.h>
 

@@ -7,7 +7,7 @@
 #include "tdb/condition.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_providers.h"
-#include "ui/screen_flows.h"
+#include "ui/screens/screen_flows.h"
 
 namespace ui {
 

@@ -10,8 +10,8 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/weeks.h"
 #include "tdb/query.h"
-#include "ui/generic_popup.h"
 #include "ui/league/box_score.h"
+#include "ui/screens/generic_popup.h"
 #include "ui/widgets/sheets/game_results.h"
 
 namespace ui {

@@ -7,8 +7,9 @@
 
 #include "franchise/records/reports/stat_export.h"
 #include "kiv/extension.h"
-#include "ui/game_script_object.h"
-#include "ui/script_params.h"
+#include "ui/script/game_script_object.h"
+#include "ui/script/script_params.h"
+#include "ui/widgets/framework/widget_registry.h"
 #include "ui/widgets/sheets/awards_page.h"
 #include "ui/widgets/sheets/box_score_pages.h"
 #include "ui/widgets/sheets/draft_page.h"
@@ -19,7 +20,6 @@
 #include "ui/widgets/sheets/standings_page.h"
 #include "ui/widgets/sheets/team_rankings_page.h"
 #include "ui/widgets/sheets/team_stats_page.h"
-#include "ui/widgets/widget_registry.h"
 
 namespace ui {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "kiv/objects.h"
-#include "ui/frame_listeners.h"
-#include "ui/widgets/widget_classes.h"
-#include "ui/widgets/widget_controller.h"
+#include "ui/script/frame_listeners.h"
+#include "ui/widgets/framework/widget_classes.h"
+#include "ui/widgets/framework/widget_controller.h"
 
 namespace ui {
 
