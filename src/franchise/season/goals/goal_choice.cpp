@@ -181,7 +181,7 @@ TeamSnapshot SnapshotOf(TeamId team, GoalState state)
     snapshot.allStar = AllStarTeam(team, state);
     snapshot.skivorSettled = SkivorSettled(team);
     snapshot.leaderRank = LeaderRanks(team);
-    (void)TeamCapRoomPercent(team, snapshot.capRoom);  // a room that can't be read is none, which no goal asks for
+    (void)TeamCapRoomPercent(team, snapshot.capRoom);  // a room that can't be read counts as none
     return snapshot;
 }
 
