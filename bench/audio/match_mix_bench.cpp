@@ -11,8 +11,8 @@
 #include "audio/voices.h"
 #include "core/memory/heap.h"
 #include "core/state/state_blocks.h"
-#include "match/flow/headless_match.h"
-#include "match/flow/play_phase.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/standalone/headless_match.h"
 #include "match/world/sound_hooks.h"
 #include "support/franchise/starter_franchise.h"
 

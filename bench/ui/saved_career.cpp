@@ -14,7 +14,7 @@
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/season_manager.h"
-#include "match/flow/front_end_db.h"
+#include "match/flow/standalone/front_end_db.h"
 #include "platform/paths.h"
 #include "saves/save_client.h"
 #include "shell/saves/career_save.h"

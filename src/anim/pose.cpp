@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace anim {
@@ -85,15 +86,36 @@ constexpr std::array<uint8_t, kMaxBones> kMirrorOf = [] {
     return mirror;
 }();
 
+/// The value a mirrored pose takes each of its values from: the same axis of the mirror bone.
+constexpr std::array<uint8_t, kPoseValues> kMirrorSource = [] {
+    std::array<uint8_t, kPoseValues> source{};
+    for (uint32_t index = 0; index < kPoseValues; ++index) {
+        const uint32_t bone = index / 3;
+        source[index] = static_cast<uint8_t>(bone < kMaxBones ? kMirrorOf[bone] * 3 + index % 3 : index);
+    }
+    return source;
+}();
+
+/// How many of a raw frame's values the first n values of a mirrored pose reach: one past the furthest they read.
+constexpr std::array<uint32_t, kPoseValues + 1> kMirrorReach = [] {
+    std::array<uint32_t, kPoseValues + 1> reach{};
+    for (uint32_t n = 1; n <= kPoseValues; ++n)
+        reach[n] = std::max<uint32_t>(reach[n - 1], kMirrorSource[n - 1] + 1u);
+    return reach;
+}();
+
 /// What a frame's rotations are read as: the final angle of each value of the pose.
 class FrameValues {
 public:
     FrameValues(std::span<const std::byte> frame, uint32_t at, const ChannelLayout* layout, bool mirrored)
-        : view_(core::ByteView::ReadOnly(frame)), at_(at), layout_(layout), mirrored_(mirrored)
+        : frame_(frame), view_(core::ByteView::ReadOnly(frame)), at_(at), layout_(layout), mirrored_(mirrored)
     {
-        if (layout_)
+        // A raw frame's values are read from its bytes, so only a packed one needs them unpacked here.
+        if (layout_) {
+            quantised_.fill(0);
             ChannelsRead(frame.size() > at ? frame.subspan(at) : std::span<const std::byte>(), quantised_, *layout_,
                          true);
+        }
     }
 
     /// The value of the pose at that index, as the frame gives it (mirrored and dequantised).
@@ -112,22 +134,44 @@ public:
         return mirrored_ && axis != 0 ? static_cast<int16_t>(-raw) : raw;
     }
 
-    /// What the decode leaves in the pose: the final values for raw frames, the moved stored values for packed ones.
-    int16_t Stored(uint32_t index) const
+    /// What the decode leaves in the first n values of the pose, into out: the final values for raw frames, the
+    /// moved stored values for packed ones. A raw frame whose bytes hold every value asked for is read without a
+    /// check for each; one that falls short reads each value checked, as zero past its end.
+    void StoreFirst(std::span<int16_t> out, uint32_t n) const
     {
-        if (!layout_)
-            return Final(index);
-        const uint32_t bone = index / 3;
-        const uint32_t source = mirrored_ && bone < kMaxBones ? kMirrorOf[bone] * 3 + index % 3 : index;
-        return quantised_[source];
+        n = std::min<uint32_t>({n, kPoseValues, static_cast<uint32_t>(out.size())});
+        if (layout_) {
+            for (uint32_t i = 0; i < n; ++i)
+                out[i] = quantised_[mirrored_ ? kMirrorSource[i] : i];
+            return;
+        }
+        const size_t available = frame_.size() > at_ ? (frame_.size() - at_) / 2 : 0;
+        if ((mirrored_ ? kMirrorReach[n] : n) > available) {
+            for (uint32_t i = 0; i < n; ++i)
+                out[i] = Final(i);
+            return;
+        }
+        // The frame's values are little-endian, as the byte view reads them.
+        const std::byte* values = frame_.data() + at_;
+        if (!mirrored_) {
+            std::memcpy(out.data(), values, n * sizeof(int16_t));
+            return;
+        }
+        for (uint32_t i = 0; i < n; ++i) {
+            uint16_t raw = 0;
+            std::memcpy(&raw, values + 2 * kMirrorSource[i], sizeof(raw));
+            const auto value = static_cast<int16_t>(raw);
+            out[i] = i % 3 != 0 ? static_cast<int16_t>(-value) : value;
+        }
     }
 
 private:
+    std::span<const std::byte> frame_;
     core::ByteView view_;
     uint32_t at_;
     const ChannelLayout* layout_;
     bool mirrored_;
-    std::array<int16_t, kPoseValues> quantised_{};
+    std::array<int16_t, kPoseValues> quantised_;
 };
 
 void Decode(PoseRecord& pose, PoseBlendEntry& entry, float heightScale, AnchorMode mode, const ChannelLayout* layout,
@@ -179,8 +223,7 @@ void Decode(PoseRecord& pose, PoseBlendEntry& entry, float heightScale, AnchorMo
                                   : std::min<uint32_t>({static_cast<uint32_t>(header.flags & kFrameBoneCountMask),
                                                         kMaxRawBones, pose.boneCount}) *
                                         3;
-    for (uint32_t i = 0; i < count; ++i)
-        pose.rotations[i] = values.Stored(i);
+    values.StoreFirst(pose.rotations, count);
     entry.rootAngles = {values.Final(0) << kWiden, (mirrored ? -header.heading : header.heading) << kWiden,
                         values.Final(2) << kWiden};
 }
@@ -510,7 +553,8 @@ void BoneMatricesFromAngles(std::span<core::QuatT> quaternions, std::span<core::
 }
 
 void BoneMatricesFromAnglesKept(std::span<core::Mat4> world, const Skeleton& skeleton, uint32_t count,
-                                std::span<const int16_t> angles, const core::Mat4& transform, BoneLocalsKept& kept)
+                                std::span<const int16_t> angles, const core::Mat4& transform, BoneLocalsKept& kept,
+                                uint32_t first)
 {
     const uint32_t n =
         std::min<uint32_t>({count, static_cast<uint32_t>(skeleton.bones.size()), static_cast<uint32_t>(world.size()),
@@ -522,7 +566,7 @@ void BoneMatricesFromAnglesKept(std::span<core::Mat4> world, const Skeleton& ske
         for (uint32_t i = 0; i < n; ++i)
             kept.angles[i] = {static_cast<int16_t>(~angles[i * 3]), angles[i * 3 + 1], angles[i * 3 + 2]};
     }
-    for (uint32_t i = 0; i < n; ++i) {
+    for (uint32_t i = first; i < n; ++i) {
         const SkeletonBone& bone = skeleton.bones[i];
         const std::array<int16_t, 3> own = {angles[i * 3], angles[i * 3 + 1], angles[i * 3 + 2]};
         core::Mat4& local = kept.locals[i];

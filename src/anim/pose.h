@@ -153,8 +153,11 @@ struct BoneLocalsKept {
     std::vector<core::Mat4> locals;
 };
 /// BoneMatricesFromAngles without quaternions, each local matrix made again only where its bone's angles moved.
+/// From bone `first` on: the bones before it were made by an earlier call on the same angles, so that a pose whose
+/// first bones alone are asked for can be finished later with the very floats that one call would have given.
 void BoneMatricesFromAnglesKept(std::span<core::Mat4> world, const Skeleton& skeleton, uint32_t count,
-                                std::span<const int16_t> angles, const core::Mat4& transform, BoneLocalsKept& kept);
+                                std::span<const int16_t> angles, const core::Mat4& transform, BoneLocalsKept& kept,
+                                uint32_t first = 0);
 /// Keeps each quaternion on the side of the previous frame's, so that blends between frames stay short.
 void BoneMatricesFromAnglesQ(std::span<core::QuatT> quaternions, std::span<core::Mat4> world, const Skeleton& skeleton,
                              uint32_t count, std::span<const int16_t> angles, const core::Mat4& transform);

@@ -3,7 +3,7 @@
 #include "core/four_cc.h"
 #include "core/math/angle.h"
 #include "franchise/data/game_state.h"
-#include "match/flow/play_phase.h"
+#include "match/flow/phases/play_phase.h"
 #include "pending/match.h"
 
 #include <algorithm>

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "core/resource/resource_file.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "office/actor_rows.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // table has no rows for them: a script that holds one runs it as nothing.
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 namespace office {
 

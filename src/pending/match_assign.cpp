@@ -25,18 +25,10 @@ FlowStandIn s;
 
 void PlayResultFlowCapture(const match::PlayResult&) {}
 
-void PostPlayMarkNotFinal() {}
 void PossessionChangeTakeEffect() {}
-void DriveCountAdvance() {}
-void PossessionTimerReset() {}
 
 void RulesResultStep(const match::PlayResult&) {}
 void RecordSnapOffenseSide() {}
-
-bool SideRulesByteSet(int32_t)
-{
-    return false;
-}
 
 void PlayHistoryTell(const match::PlayResult&) {}
 
@@ -63,14 +55,9 @@ void PlayHistoryPerPlayReset() {}
 void RulesPerPlayReset() {}
 void PrepareDefenderCoverage(match::FieldPlayer&) {}
 
-bool PlanHasRunClassAndAnswer()
+bool DefensePlaybookAnswersPlay()
 {
     return true;
-}
-
-bool PlayCountsForTeamStats()
-{
-    return false;
 }
 
 void OnlineReportPlayChoices() {}
@@ -79,8 +66,6 @@ bool PlayCallsForSecondTaker()
 {
     return false;
 }
-
-void BlitzPickupEvent(match::FieldPlayer&) {}
 
 }  // namespace pending
 
@@ -96,7 +81,7 @@ void SidelineWatchOut(match::FieldEntity&) {}
 
 }  // namespace pending
 
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 
 namespace pending {
@@ -114,16 +99,6 @@ bool PassPlayScrambleSet(const match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-bool GameIntfPassModeOn()
-{
-    return false;
-}
-
-bool GameIntfPassModeLatched()
-{
-    return false;
-}
 
 bool RunCommandCarrying(const match::FieldPlayer&)
 {
@@ -155,8 +130,8 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
 
 // Stand-ins that let the match's tests link before their owners define them; each goes with a one-line deletion
 // when the real one lands. The partner test reads the slots as the collision code keeps them.
-#include "match/flow/live_play.h"
-#include "match/flow/match_playbooks.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/world/collision.h"
 
 namespace pending {
@@ -335,16 +310,6 @@ match::FieldPlayer* NextManTarget(match::FieldPlayer&)
 int32_t ZoneRead(match::FieldPlayer&)
 {
     return 0;
-}
-
-bool InGameGroupRunning()
-{
-    return true;
-}
-
-bool MainFrontEndGroupRunning()
-{
-    return false;
 }
 
 bool StaffFigureHidden(const match::FieldEntity&)

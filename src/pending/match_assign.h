@@ -24,18 +24,19 @@ struct PlayResult;
 
 namespace pending {
 
-/// The match flow's parts of the end of a play that no part of the rules describes: its own capture of the result,
-/// the post-play result's finality, the possession change as the rules book it (its taking effect, the drive count,
-/// the possession timer), the rules' result step, the snap-offense side's record, the per-side rules bytes and the
-/// play history's telling. Until the rules have them, each does nothing and answers that no byte is set.
+/// The match flow's parts of the end of a play whose work nothing in the match says: its own capture of the result,
+/// the possession change's taking effect (beyond the side in possession, which the result writes itself), the rules'
+/// result step of a quietly scored result and the play history's telling (its yards and outcome come from the play's
+/// end, its class from the snap). No reader of the match depends on them, so each does nothing; what a watched match
+/// shows of them (the result on the screen, the user's side switching between offense and defense) comes with the
+/// match's screens and the user's play calling.
 void PlayResultFlowCapture(const match::PlayResult& result);
-void PostPlayMarkNotFinal();
 void PossessionChangeTakeEffect();
-void DriveCountAdvance();
-void PossessionTimerReset();
 void RulesResultStep(const match::PlayResult& result);
+/// The record of the snap-offense side that the result's application makes before the play's statistics; the
+/// statistics, the scoring log and the scoreboard read the side that snapped until the next play is set up, so the
+/// record is not the scrimmage's snap side, and no reader of another one exists.
 void RecordSnapOffenseSide();
-[[nodiscard]] bool SideRulesByteSet(int32_t side);
 void PlayHistoryTell(const match::PlayResult& result);
 /// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
 /// settings are not built, so it is off.
@@ -53,20 +54,18 @@ struct FieldPlayer;
 
 namespace pending {
 
-/// The parts of the snap that their headers do not declare yet: the per-play reset of the play history,
-/// each side's snap step, the release of the man in motion into the play, the play clock's snap step, the per-play
-/// rules reset, the defender's coverage preparation, the run class of the plan cache with the defence's answer,
-/// whether the play counts for the team's statistics, the online report of the play choices,
-/// whether the play calls for offense player 0 to take the snap too, and the blitz pick-up event of the defender
-/// reactions. Until they exist, each does nothing and answers the neutral value.
+/// The parts of the snap that their headers do not declare yet: the per-play reset of the play history and of the
+/// rules (neither keeps per-play data that the snap does not already reset), the defender's coverage preparation (the
+/// coverage code's, which is still to come), whether the defence's playbook has an answer for the offense's play,
+/// the online match's report of the play choices, and whether the play calls for offense player 0 to take the snap
+/// too. Until they exist, each does nothing and answers the neutral value: every play has its answer, and nobody
+/// takes the snap beside the quarterback.
 void PlayHistoryPerPlayReset();
 void RulesPerPlayReset();
 void PrepareDefenderCoverage(match::FieldPlayer& defender);
-[[nodiscard]] bool PlanHasRunClassAndAnswer();
-[[nodiscard]] bool PlayCountsForTeamStats();
+[[nodiscard]] bool DefensePlaybookAnswersPlay();
 void OnlineReportPlayChoices();
 [[nodiscard]] bool PlayCallsForSecondTaker();
-void BlitzPickupEvent(match::FieldPlayer& player);
 
 }  // namespace pending
 
@@ -98,11 +97,8 @@ namespace pending {
 
 namespace pending {
 
-/// The game interface's pass-mode bits (on, and latched by the user's pass button), the run command's carry test and
-/// the flag byte of the offense's playbook. The game interface and the run command's test are not written; pass mode
-/// is off and unlatched, the carrier carries, and the flag is clear.
-[[nodiscard]] bool GameIntfPassModeOn();
-[[nodiscard]] bool GameIntfPassModeLatched();
+/// The run command's carry test and the flag byte of the offense's playbook. The run command's test is not written;
+/// the carrier carries, and the flag is clear.
 [[nodiscard]] bool RunCommandCarrying(const match::FieldPlayer& player);
 [[nodiscard]] bool OffensePlaybookFlag();
 
@@ -240,9 +236,6 @@ namespace pending {
 [[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
 /// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
 [[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
-/// The match's frame group runs (the staff's match behaviour), and the main front end's.
-[[nodiscard]] bool InGameGroupRunning();
-[[nodiscard]] bool MainFrontEndGroupRunning();
 /// The staff member's figure is hidden or seated (its render flag 0x2000).
 [[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 /// The staff walk to their fixed spots rather than following the ball along the sideline.

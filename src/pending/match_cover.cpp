@@ -1,6 +1,6 @@
 #include "pending/match_cover.h"
 
-#include "match/engine/engine_services.h"
+#include "match/engine/players/engine_services.h"
 
 namespace pending {
 

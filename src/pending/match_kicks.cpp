@@ -58,10 +58,6 @@ void MatchPauseLock(bool take)
     static_cast<void>(take);
 }
 
-void InjuryClockStop() {}
-
-void InjuryClockReset() {}
-
 void InjuredWalkOff(match::FieldPlayer& player)
 {
     static_cast<void>(player);

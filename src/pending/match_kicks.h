@@ -42,9 +42,6 @@ void BallHandlingStart(match::FieldPlayer& player);
 /// The pause lock that holds the match while an injury is shown (taken or released); the pause screens are not wired
 /// to the match yet.
 void MatchPauseLock(bool take);
-/// The rules' injury clock: stopped for an injury when they allow it, and its state reset at the snap.
-void InjuryClockStop();
-void InjuryClockReset();
 /// The walk of an injured player off the field, with the trainers; the sideline's walk-off is not written yet.
 void InjuredWalkOff(match::FieldPlayer& player);
 /// The drawing's side of the loose helmet: the prop's look at rest, the look taken from a player's helmet (its

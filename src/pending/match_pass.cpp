@@ -27,8 +27,6 @@ void NoteCarryAnimation(FieldPlayer& player)
     (void)player;
 }
 
-void GameIntfSetPassMode() {}
-
 core::Angle GameCameraHeading()
 {
     return core::kQuarterTurn;

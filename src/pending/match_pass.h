@@ -1,6 +1,6 @@
 // Stand-ins for what the passer's play asks of parts of the match that are not built yet: the pre-play mode, the
 // play-info word and downfield target of a release, the camera's reading of the passer near the line, the carry
-// clip's note, and the user's passing input (the game interface's pass mode, the camera's heading and the vision
+// clip's note, and the user's passing input (the camera's heading and the vision
 // cone). The owner that writes one deletes it here; a second definition does not link.
 #pragma once
 
@@ -25,8 +25,6 @@ void SetDownfieldPassTarget(const FieldPlayer& receiver);
 [[nodiscard]] bool PasserNearLine();
 /// Records the pending animation as the player's carry animation; the carry animation is not kept yet.
 void NoteCarryAnimation(FieldPlayer& player);
-/// Turns the game interface's pass mode on for the user's passer; the game interface is not built yet.
-void GameIntfSetPassMode();
 /// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
 /// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
 /// player walks onto the spot.

@@ -17,4 +17,9 @@ bool OffensePadUnmapped()
     return false;
 }
 
+bool SideZeroPadsMapped()
+{
+    return true;
+}
+
 }  // namespace pending

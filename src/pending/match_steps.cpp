@@ -1,17 +1,17 @@
 #include "pending/match_steps.h"
 
-#include "match/assign/defensive_set.h"
-#include "match/assign/loose_balls.h"
-#include "match/assign/player_commands.h"
-#include "match/engine/player_flags.h"
-#include "match/engine/player_play_state.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/live_play.h"
-#include "match/flow/penalties.h"
-#include "match/flow/play_info.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/pre_play.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/player_commands.h"
+#include "match/assign/contact/loose_balls.h"
+#include "match/assign/presnap/defensive_set.h"
+#include "match/engine/players/player_flags.h"
+#include "match/engine/players/player_play_state.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/phases/pre_play.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
@@ -245,13 +245,6 @@ bool IsCarryingAnimation(uint16_t animId)
     (void)animId;
     return false;
 }
-
-bool GameIntfPassModeOn()
-{
-    return false;
-}
-
-void GameIntfClearPassBits() {}
 
 void PlayHistoryNoteCarrier(const FieldPlayer& player)
 {

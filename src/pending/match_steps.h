@@ -81,10 +81,7 @@ void TakeSetPose(FieldPlayer& player);
 [[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
 /// Whether the animation is one of the ball carrier's carrying animations.
 [[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
-/// The game interface's pass mode and its latch (the 'gint' flags), and the play history's note of a new carrier;
-/// until they are built the pass mode is off and nothing is noted.
-[[nodiscard]] bool GameIntfPassModeOn();
-void GameIntfClearPassBits();
+/// The play history's note of a new carrier; until it is built nothing is noted.
 void PlayHistoryNoteCarrier(const FieldPlayer& player);
 /// Whether the offence's play list flag word is 1, and the practice drill's stand-still query; until their owners
 /// land the flag is clear and no drill asks a blocker to stand.

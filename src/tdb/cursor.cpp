@@ -457,9 +457,11 @@ void DbResultSetsOnDelete(const DbTable& table, uint16_t slot)
     }
 }
 
-void DbJoinCursorsRebuild(const DbTable& table, uint8_t column)
+namespace {
+
+/// DbJoinCursorsRebuild with the engine held.
+void RebuildJoinCursors(const DbTable& table, uint8_t column)
 {
-    const platform::LockGuard guard = DbEngineGuard();
     for (DbCursor* cursor : gCursors.open) {
         if (cursor->kind != DbCursorKind::Join || !cursor->results->join->Uses(table, column))
             continue;
@@ -485,6 +487,24 @@ void DbJoinCursorsRebuild(const DbTable& table, uint8_t column)
     }
 }
 
+}  // namespace
+
+void DbJoinCursorsRebuild(const DbTable& table, uint8_t column)
+{
+    const platform::LockGuard guard = DbEngineGuard();
+    RebuildJoinCursors(table, column);
+}
+
+void DbJoinCursorsRebuild(const DbTable& table, std::span<const uint8_t> columns)
+{
+    const platform::LockGuard guard = DbEngineGuard();
+    // Mostly no join cursor is open at all, and there is nothing to rebuild.
+    if (std::ranges::none_of(gCursors.open, [](const DbCursor* cursor) { return cursor->kind == DbCursorKind::Join; }))
+        return;
+    for (const uint8_t column : columns)
+        RebuildJoinCursors(table, column);
+}
+
 // ---------------------------------------------------------------------------------------------------------------------
 // Moving and reading
 
@@ -495,20 +515,29 @@ DbResult ReadFields(const DbCursor& cursor, DbValueList& fields)
     if (cursor.kind != DbCursorKind::Join) {
         const DbTable& table = *cursor.table;
         const uint8_t* record = table.Record(cursor.slot);
-        if (cursor.readCodes.size() != fields.size()) {
-            cursor.readCodes.assign(fields.size(), FourCc::None);
-            cursor.readColumns.assign(fields.size(), kNoColumn);
-        }
-        for (size_t i = 0; i < fields.size(); ++i) {
-            DbValueEntry& entry = *(fields.begin() + static_cast<ptrdiff_t>(i));
-            if (cursor.readCodes[i] != entry.field.code || cursor.readColumns[i] == kNoColumn) {
-                cursor.readCodes[i] = entry.field.code;
-                cursor.readColumns[i] = table.Find(entry.field.code);
+        if (cursor.readPlaces.size() != fields.size())
+            cursor.readPlaces.assign(fields.size(), {});
+        DbCursor::ReadPlace* place = cursor.readPlaces.data();
+        for (DbValueEntry& entry : fields) {
+            if (place->code != entry.field.code || place->column == kNoColumn) {
+                place->code = entry.field.code;
+                place->column = table.Find(entry.field.code);
+                if (place->column != kNoColumn) {
+                    const DbColumn& column = table.columns[place->column];
+                    place->number = column.IsNumber();
+                    place->type = column.Type();
+                    place->offset = column.offset;
+                    place->bits = column.bits;
+                }
             }
-            const uint8_t column = cursor.readColumns[i];
-            if (column == kNoColumn)
+            if (place->column == kNoColumn)
                 return DbResult::NoSuchField;
-            DbReadValueInto(table, column, record, entry.value);
+            if (place->number)
+                entry.value.Assign(
+                    place->type, DbGetBits(record, place->offset, place->bits, place->type == DbValueType::Signed), {});
+            else
+                DbReadTextInto(table, place->column, record, entry.value);
+            ++place;
         }
         return DbResult::Ok;
     }

@@ -4,7 +4,7 @@
 #include "content/anim/templates/catch_clips.h"
 
 #include "content/anim/pose_measure.h"
-#include "match/engine/catch_state.h"
+#include "match/engine/passing/catch_state.h"
 
 #include "anim/figure_skeleton.h"
 #include "anim/skeleton.h"

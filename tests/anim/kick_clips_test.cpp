@@ -2,7 +2,7 @@
 // bank for a real kick and a fake, a real kick has the foot's contact (the act-now event) before its end and a fake
 // has none, and the holder, the kicker's set and the returner's wave are there for the link bytes that start them.
 #include "content/anim/clip_template.h"
-#include "match/engine/kick_launch.h"
+#include "match/engine/kicking/kick_launch.h"
 
 #include <gtest/gtest.h>
 

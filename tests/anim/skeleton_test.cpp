@@ -118,10 +118,13 @@ TEST_F(SkeletonTest, PosingInIndexOrderAgreesWithTheHierarchyWalk)
 TEST_F(SkeletonTest, KeptLocalMatricesPoseExactlyAsFreshOnes)
 {
     // A run of poses in which every third bone holds still and the others turn about one axis at a time; the kept
-    // matrices must give the very floats that making every matrix afresh gives.
+    // matrices must give the very floats that making every matrix afresh gives, made in one call or as the first
+    // bones and later the rest, at a split that moves from pose to pose.
     BoneLocalsKept kept;
+    BoneLocalsKept keptSplit;
     std::vector<core::Mat4> fresh(kFigureBoneCount);
     std::vector<core::Mat4> reused(kFigureBoneCount);
+    std::vector<core::Mat4> split(kFigureBoneCount);
     const core::Mat4 root = core::Mat4Identity();
     for (uint32_t step = 0; step < 7; ++step) {
         for (size_t i = 0; i < angles_.size(); ++i) {
@@ -131,11 +134,17 @@ TEST_F(SkeletonTest, KeptLocalMatricesPoseExactlyAsFreshOnes)
         }
         BoneMatricesFromAngles({}, fresh, *skeleton_, kFigureBoneCount, angles_, root);
         BoneMatricesFromAnglesKept(reused, *skeleton_, kFigureBoneCount, angles_, root, kept);
+        const uint32_t first = 1 + step * 5 % (kFigureBoneCount - 1);
+        BoneMatricesFromAnglesKept(split, *skeleton_, first, angles_, root, keptSplit);
+        BoneMatricesFromAnglesKept(split, *skeleton_, kFigureBoneCount, angles_, root, keptSplit, first);
         for (uint32_t bone = 0; bone < kFigureBoneCount; ++bone)
             for (int row = 0; row < 4; ++row)
-                for (int column = 0; column < 4; ++column)
+                for (int column = 0; column < 4; ++column) {
                     ASSERT_EQ(reused[bone][row][column], fresh[bone][row][column])
                         << "step " << step << ", bone " << bone;
+                    ASSERT_EQ(split[bone][row][column], fresh[bone][row][column])
+                        << "step " << step << ", split at " << first << ", bone " << bone;
+                }
     }
 }
 

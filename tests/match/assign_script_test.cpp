@@ -1,6 +1,6 @@
 // The assignment interpreter over a small table whose handlers answer as each case sets them and log their calls:
 // head starts and their chains, the tick's pops and rewrites, and every editing operation on short and full scripts.
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <gtest/gtest.h>
 

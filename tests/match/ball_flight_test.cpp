@@ -1,7 +1,7 @@
 // The balls on their own: a throw reaches its target in the flight time it was given, the landing prediction agrees
 // with the stepped flight and with closed-form ballistics, a dropped ball comes to rest on its side, and mirroring
 // the play frame twice in mid-flight gives back the ball and its collision object.
-#include "match/flow/play_end.h"
+#include "match/flow/phases/play_end.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 

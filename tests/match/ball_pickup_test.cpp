@@ -1,10 +1,10 @@
 // A player allowed to pick up a loose ball runs at it, slows within three yards and stops within three quarters;
 // the target never leaves the field.
-#include "match/assign/player_routines.h"
+#include "match/assign/commands/player_routines.h"
 
 #include "content/anim/clip_template.h"
 #include "core/math/angle.h"
-#include "match/assign/anim_banks.h"
+#include "match/assign/anim/anim_banks.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 

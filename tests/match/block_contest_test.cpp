@@ -1,8 +1,8 @@
 // The blocking contest between a blocker and a defender: the extra-blocker factor, that the stronger man wins most
 // contests either way round, that a zero bias gives no margin rather than a division by zero, and the outcome lists.
-#include "match/engine/block_contest.h"
+#include "match/engine/blocking/block_contest.h"
 
-#include "match/engine/block_state.h"
+#include "match/engine/blocking/block_state.h"
 #include "match/people/field_player.h"
 
 #include "engine_fixture.h"

@@ -1,5 +1,5 @@
 // Shedding a block: the contest's odds, the animation tables by the blocker's move, and who keeps the lead.
-#include "match/assign/block_sheds.h"
+#include "match/assign/rush/block_sheds.h"
 
 #include <gtest/gtest.h>
 

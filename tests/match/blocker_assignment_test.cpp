@@ -1,12 +1,12 @@
 // The blocker assignment on the players block: every free blocker proposes the rusher he scores best, a rusher
 // goes to one blocker only, and the pair is linked (the blocker assigned, the rusher marked as blocked).
-#include "match/engine/blocker_assignment.h"
+#include "match/engine/blocking/blocker_assignment.h"
 
-#include "match/engine/block_state.h"
-#include "match/engine/interaction_update.h"
-#include "match/engine/player_flags.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/blocking/interaction_update.h"
+#include "match/engine/players/player_flags.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"

@@ -1,10 +1,10 @@
 // The carrier's break value against a tackle: his ratings and weight against the tackler's, adjusted by his side's
 // skill level, halved for every tackle he has already broken on the play, and nothing for a carrier running away
 // from his goal.
-#include "match/assign/broken_tackles.h"
+#include "match/assign/contact/broken_tackles.h"
 
 #include "core/math/angle.h"
-#include "match/engine/skill_levels.h"
+#include "match/engine/players/skill_levels.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

@@ -1,6 +1,6 @@
 // The play-call script machine on small hand-made files: operands, conditions, switches, the post-steps, and the
 // refusal of a file whose registers, offsets or blocks lie outside it.
-#include "match/flow/call_scripts.h"
+#include "match/flow/state/call_scripts.h"
 
 #include <gtest/gtest.h>
 

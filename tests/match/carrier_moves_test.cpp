@@ -3,9 +3,9 @@
 #include "match/steps/carrier_moves.h"
 
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
-#include "match/engine/player_flags.h"
-#include "match/engine/player_play_state.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/engine/players/player_flags.h"
+#include "match/engine/players/player_play_state.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "pending/match_steps.h"

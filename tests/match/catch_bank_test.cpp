@@ -1,6 +1,6 @@
 // The catch bank: its moves grouped by type for the search, each with a mirrored copy for the other side, named by
 // references that also travel in a command's two operand bytes; the alternate catch mode selects the other bank.
-#include "match/engine/catch_state.h"
+#include "match/engine/passing/catch_state.h"
 
 #include "engine_fixture.h"
 

@@ -1,15 +1,15 @@
 // The catch search against the ball's real flight: a standing catch is found wherever the ball reaches the hands
 // within the move's reach and height window and nowhere beyond them; a choice is committed only when it is good
 // enough; the timing solution leaves a ball that arrives at hand height untouched and stretches one that comes late.
-#include "match/engine/catch_search.h"
+#include "match/engine/passing/catch_search.h"
 
 #include "content/anim/templates/catch_clips.h"
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
-#include "match/assign/command_tables.h"
-#include "match/engine/catch_state.h"
-#include "match/engine/catch_timing.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/engine/passing/catch_state.h"
+#include "match/engine/passing/catch_timing.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/steps/kick_fielding.h"

@@ -4,9 +4,9 @@
 #include "match/steps/check_handlers.h"
 
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
-#include "match/assign/player_routines.h"
-#include "match/engine/player_play_state.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/player_routines.h"
+#include "match/engine/players/player_play_state.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

@@ -1,7 +1,7 @@
 // The command operands: the mirror of a play run the other way, the operand forms, and the check that refuses a
 // stored assignment before its book is used.
-#include "match/assign/command_tables.h"
-#include "match/assign/player_commands.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/commands/player_commands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The coverage commands of a play run the other way: receiver numbers count from the other side, the flats and
 // curl-flats swap sides, hook drops and deep zones mirror, and mirroring twice gives the stored command back.
-#include "match/assign/assign_script.h"
-#include "match/assign/man_coverage.h"
-#include "match/assign/zone_coverage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/coverage/man_coverage.h"
+#include "match/assign/coverage/zone_coverage.h"
 
 #include <gtest/gtest.h>
 

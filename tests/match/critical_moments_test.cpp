@@ -1,9 +1,9 @@
 // The side-level steps before a play: which fourth-quarter downs are critical, the offense's first six re-seated
 // left to right, and the walks and placings at the sideline spots, which mirror with the ends.
-#include "match/assign/assign_script.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/critical_moments.h"

@@ -1,6 +1,6 @@
 // A deep defender keeps his cushion a yard on his side of the receiver and short of him, and cuts towards him in
 // steps of at most five yards while the receiver runs his route.
-#include "match/assign/zone_coverage.h"
+#include "match/assign/coverage/zone_coverage.h"
 
 #include "core/math/angle.h"
 #include "match/people/field_player.h"

@@ -1,9 +1,9 @@
 // After the ball changes hands the side without it goes after the new holder: each player's command becomes the
 // pursuit (2), behind a catch or a pair in progress, while a pair that is a block turned rush keeps its script.
-#include "match/engine/pursuit.h"
+#include "match/engine/coverage/pursuit.h"
 
-#include "match/assign/assign_script.h"
-#include "match/assign/command_state.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_state.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

@@ -1,8 +1,8 @@
 // The computer defence's shift weights before the snap: a goal-line or bunch front keeps everybody in the normal
 // call, the offence's favourite run direction and its strength draw the shifts that way, and a move never takes
 // more weight than a state holds.
-#include "match/engine/defense_presnap.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/coverage/defense_presnap.h"
+#include "match/flow/state/scrimmage.h"
 
 #include "engine_fixture.h"
 

@@ -5,10 +5,10 @@
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
-#include "match/flow/play_phase.h"
+#include "match/flow/phases/play_phase.h"
 #include "pending/match.h"
 
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
-#include "match/flow/game_clock.h"
+#include "match/flow/rules/game_clock.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>

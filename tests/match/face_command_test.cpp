@@ -1,9 +1,9 @@
 // The face command: a person near the heading turns in place, one far from it turns by animation at the command's
 // turn value, a person already faced by an earlier command is done at once, and the other kinds finish at the first
 // update.
-#include "match/assign/face_commands.h"
+#include "match/assign/commands/face_commands.h"
 
-#include "match/assign/assign_person.h"
+#include "match/assign/commands/assign_person.h"
 #include "match/people/field_player.h"
 #include "match/world/motion.h"
 

@@ -1,10 +1,10 @@
 // Fatigue in the match: what an exertion event adds by endurance, quarter length and position, that ratings fall only
 // with the fatigue option on, and that a long match leaves a floor of fatigue that no recovery takes away.
-#include "match/engine/fatigue.h"
+#include "match/engine/players/fatigue.h"
 
-#include "match/engine/engine_services.h"
+#include "match/engine/players/engine_services.h"
 
-#include "match/flow/game_clock.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

@@ -4,7 +4,7 @@
 #include "anim/people_clips.h"
 #include "core/file/file_system.h"
 #include "core/resource/resource_file.h"
-#include "match/assign/scene_events.h"
+#include "match/assign/crew/scene_events.h"
 #include "match/people/players_block.h"
 #include "match/world/feel.h"
 #include "match/world/match_services.h"

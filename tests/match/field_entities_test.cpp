@@ -1,6 +1,6 @@
 // The on-field people's records: handles and their resolution, the entity's matrices and figure sync, the header's
 // snapshot rules, and the players block's creation, look-ups, pending action and restore.
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"

@@ -1,7 +1,7 @@
 // The stance that a player's formation entry asks for: the entry's own stance, or its second one when his side runs
 // the play mirrored, and a man whose entry asks for a down stance may not shift before he is in it.
-#include "match/assign/defensive_set.h"
-#include "match/flow/match_playbooks.h"
+#include "match/assign/presnap/defensive_set.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/people/presnap_setup.h"

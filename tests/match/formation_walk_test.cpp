@@ -1,9 +1,9 @@
 // The walk to the formation spot and the carry of the ball to its spot: a player allowed to side-step faces the line
 // and steps across with the side-step clip, a wide player backing up to his spot keeps facing the line, the last leg
 // turns round a player in the way, and the ball carrier's walk is the walker's, which can be finished at once.
-#include "match/assign/command_state.h"
-#include "match/assign/moves.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/command_state.h"
+#include "match/assign/presnap/moves.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/steps/check_handlers.h"

@@ -3,7 +3,7 @@
 // wide of the posts flies on.
 #include "match/world/goal_posts.h"
 
-#include "match/assign/static_collision.h"
+#include "match/assign/contact/static_collision.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 

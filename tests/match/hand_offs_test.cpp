@@ -3,8 +3,8 @@
 // exchange type reads the hand-off before the fake.
 #include "match/steps/hand_offs.h"
 
-#include "match/assign/assign_script.h"
-#include "match/flow/match_playbooks.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

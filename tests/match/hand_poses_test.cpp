@@ -1,6 +1,6 @@
 // The hand pose slots: a request runs its transition for its frames in sixteenth steps, a request during a transition
 // jumps to the old target first, poses outside the model's table are refused, and the blend eases between the poses.
-#include "match/assign/second_layers.h"
+#include "match/assign/anim/second_layers.h"
 
 #include "core/math/angle.h"
 

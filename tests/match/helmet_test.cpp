@@ -1,7 +1,7 @@
 // The knocked-off helmet on the real props and players: it leaves the head with the hitter's motion, falls and
 // bounces to rest at its resting height without spinning, a second knock while it is off does nothing, putting it
 // back frees the prop, and each body part it may meet has its bounce.
-#include "match/engine/helmet.h"
+#include "match/engine/players/helmet.h"
 
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"

@@ -1,11 +1,11 @@
 // Injury effects: every kind has its type and a kind beyond the list has none, the quarter's factor holds past the
 // fourth quarter, the hit zones give their kinds, and a presentation holds the match for two steps while the counts
 // of the play live in the injuries' block.
-#include "match/flow/game_clock.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/people/field_player.h"
 #include "match/world/injury_effects.h"
 
-#include "match/assign/field_injuries.h"
+#include "match/assign/contact/field_injuries.h"
 
 #include "world_fixture.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/math/angle.h"
 
-#include "match/assign/assign_script.h"
-#include "match/engine/block_state.h"
-#include "match/engine/interaction_update.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/blocking/interaction_update.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

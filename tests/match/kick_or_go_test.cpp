@@ -1,9 +1,9 @@
 // The computer's kick-or-go rules on the real situation: fourth downs by field position, score and clock, and the
 // try by the two-point chart, each only while its option is on.
-#include "match/engine/kick_or_go.h"
+#include "match/engine/kicking/kick_or_go.h"
 
-#include "match/flow/game_clock.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/setup/game_options.h"
 
 #include "engine_fixture.h"

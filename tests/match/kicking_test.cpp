@@ -2,15 +2,15 @@
 // and its scrimmage flag, and sends the returner under the ball; a field goal whose kicking foot is off the held ball
 // is not launched; the launch velocity follows the kind's table and a kick's stepped flight carries as far as
 // closed-form ballistics says, farther for a stronger leg; the returner's aim point stays on the field.
-#include "match/engine/kick_launch.h"
-#include "match/engine/kick_meter.h"
+#include "match/engine/kicking/kick_launch.h"
+#include "match/engine/kicking/kick_meter.h"
 #include "match/steps/kick_fielding.h"
 #include "match/steps/kicking_steps.h"
 
 #include "anim/figure_skeleton.h"
-#include "match/assign/assign_script.h"
-#include "match/assign/command_state.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_state.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

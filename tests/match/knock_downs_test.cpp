@@ -1,12 +1,12 @@
 // A tackle made without a pair animation, as when the pair catalogue has none for the contact: the carrier is knocked
 // down with his run kept behind the reaction, and marked as tackled.
-#include "match/assign/knock_downs.h"
-#include "match/engine/player_flags.h"
+#include "match/assign/contact/knock_downs.h"
+#include "match/engine/players/player_flags.h"
 
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
-#include "match/assign/static_collision.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/contact/static_collision.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

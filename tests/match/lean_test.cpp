@@ -6,7 +6,7 @@
 #include "anim/clip_data.h"
 #include "anim/layers.h"
 #include "core/math/angle.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/anim_services.h"
 #include "world_fixture.h"

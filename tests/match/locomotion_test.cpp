@@ -1,10 +1,10 @@
 // A player's motion tick on the real motion code: a sprinter's speed settles at his rated top speed times his motion
 // style's cap, a reversal turns him no faster than the run's facing step, and the blend brackets of a running
 // animation stay inside their lists.
-#include "match/assign/anim_interface.h"
-#include "match/assign/assign_script.h"
-#include "match/assign/blend_sets.h"
-#include "match/assign/steer_requests.h"
+#include "match/assign/anim/anim_interface.h"
+#include "match/assign/anim/blend_sets.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/steer_requests.h"
 #include "match/people/field_player.h"
 #include "match/world/motion.h"
 

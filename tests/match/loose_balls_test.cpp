@@ -1,12 +1,12 @@
 // Fielding a loose ball: once somebody holds it the fielder's command gives way, to a run for the holder himself, a
 // run block for his teammates and a pursuit for the other side; and a loose ball that lies past a sideline is dead.
-#include "match/assign/loose_balls.h"
+#include "match/assign/contact/loose_balls.h"
 
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
-#include "match/assign/player_routines.h"
-#include "match/flow/play_end.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/player_routines.h"
+#include "match/flow/phases/play_end.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

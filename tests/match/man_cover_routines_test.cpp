@@ -1,7 +1,7 @@
 // The man defender's reaction to a break, the turn he answers a route with, the turn-and-run steering and the
 // limits on the offset he keeps. The ball spot is the field's centre here.
-#include "match/assign/assign_script.h"
-#include "match/assign/man_coverage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/coverage/man_coverage.h"
 #include "match/engine_fixture.h"
 
 #include "core/math/angle.h"

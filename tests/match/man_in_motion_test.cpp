@@ -1,9 +1,9 @@
 // The man in motion's block: it starts with nobody in motion and motion available, a player is at a spot within half
 // a yard of it, and no candidate is found without a formation that names the motion spots.
-#include "match/assign/assign_script.h"
-#include "match/assign/presnap_motion.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/presnap/presnap_motion.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/world/man_in_motion.h"

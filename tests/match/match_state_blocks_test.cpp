@@ -1,8 +1,8 @@
 // The match's timers and controller reads in a state group of their own, as the game's state module makes it: what
 // they register, how their seconds and reads go, and that a restore of the group brings them back.
 #include "match/control/controller_reads.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/match_playbooks.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/match_playbooks.h"
 
 #include "core/memory/heap.h"
 #include "core/state/state_blocks.h"

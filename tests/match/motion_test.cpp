@@ -1,8 +1,8 @@
 // The motion updaters' limits: a sprinter's speed limit follows his speed rating and his motion style's cap, a
 // reversal gets the turning limit, and a standing turn follows agility. A player asked to move one way while facing
 // another backpedals: he goes where he is sent and keeps his eyes where he is told.
-#include "match/assign/anim_interface.h"
-#include "match/assign/steer_requests.h"
+#include "match/assign/anim/anim_interface.h"
+#include "match/assign/commands/steer_requests.h"
 #include "match/people/field_player.h"
 #include "match/world/motion.h"
 

@@ -1,6 +1,6 @@
 // Player motivation: it is added to the ratings it moves (not Poise, nor the ratings from Zone Coverage on) within
 // 1..255, and it decays toward 0 play by play, faster for a player of little poise.
-#include "match/engine/motivation.h"
+#include "match/engine/players/motivation.h"
 
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"

@@ -1,7 +1,7 @@
 // A world with the officials, their command table and the ball, for tests that run the officials' commands.
 #pragma once
 
-#include "match/assign/command_tables.h"
+#include "match/assign/commands/command_tables.h"
 #include "match/people/officials.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_people.h"

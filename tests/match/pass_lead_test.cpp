@@ -1,9 +1,9 @@
 // The pass lead: the stick leads a receiver running up the field sideways and chooses the ball's height with its
 // forward part; the lead grows with the length of the throw up to 60 yards, and an accurate passer adds no noise.
-#include "match/engine/pass_lead.h"
+#include "match/engine/passing/pass_lead.h"
 
 #include "core/math/angle.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"

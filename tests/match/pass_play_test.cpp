@@ -3,11 +3,11 @@
 // a target, never to an empty slot or a blocker, and a passer swarmed in his pocket takes every man for open.
 #include "match/steps/pass_play.h"
 
-#include "match/assign/assign_script.h"
-#include "match/assign/command_state.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/pre_play.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_state.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/phases/pre_play.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"

@@ -4,9 +4,9 @@
 #include "match/steps/pass_release.h"
 
 #include "core/math/angle.h"
-#include "match/engine/fatigue.h"
-#include "match/engine/steering.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/players/fatigue.h"
+#include "match/engine/players/steering.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 

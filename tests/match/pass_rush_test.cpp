@@ -1,5 +1,5 @@
 // The rush decisions that turn distance, depth and the rated pace into a rusher's speed and angle.
-#include "match/assign/pass_rush.h"
+#include "match/assign/rush/pass_rush.h"
 
 #include "core/math/angle.h"
 #include "match/engine_fixture.h"

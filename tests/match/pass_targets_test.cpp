@@ -1,11 +1,11 @@
 // The hook zones and the zone results: a lone hook defender owns the box around his drop point while neighbours share
 // the ground between theirs, zone centres are field points, and the zone result is read deepest first or across the
 // field, counted from the sideline the zone touches.
-#include "match/engine/pass_targets.h"
+#include "match/engine/passing/pass_targets.h"
 
 #include "core/math/angle.h"
-#include "match/flow/play_info.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

@@ -1,6 +1,6 @@
 // The release of a chosen pass on the real ball: a pass is in the air long enough to be played, a throw-away lands
 // out of bounds however the throw is placed, and the thrown pass is reported with its type and target.
-#include "match/flow/play_info.h"
+#include "match/flow/state/play_info.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/steps/pass_action.h"

@@ -1,11 +1,11 @@
 // The pass zones from the ball spot and the receivers found in them: the rows of deep zones shift with the ball, the
 // short zones reach to the back of the end zone near the goal, a deep zone never starts closer than 4 yards beyond the
 // spot, and no zone finds nobody without touching the last result.
-#include "match/engine/pass_zones.h"
+#include "match/engine/passing/pass_zones.h"
 
 #include "core/math/angle.h"
-#include "match/flow/play_info.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

@@ -2,7 +2,7 @@
 // held, and a receiver button with the pass mode off throws nothing.
 #include "match/steps/passing_input.h"
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/steps/pass_action.h"

@@ -1,13 +1,13 @@
 // The foul detectors on the real players' block and penalty block: a defender who jumps before the snap is called
 // for encroachment, one whose hand reaches across the ball at the snap is offside, and neither is called when the
 // defender keeps his side.
-#include "match/assign/assign_script.h"
-#include "match/assign/static_collision.h"
-#include "match/engine/player_flags.h"
-#include "match/flow/penalties.h"
-#include "match/flow/play_info.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/contact/static_collision.h"
+#include "match/engine/players/player_flags.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"

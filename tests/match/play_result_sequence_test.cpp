@@ -1,11 +1,12 @@
 // The play's result as it is applied, and the celebration that follows it: points go to the side that scored them, a
-// safety's to the other side with its play-log event, a score stops at 255, and a celebration whose replay never
-// becomes idle ends after 900 frames.
-#include "match/assign/play_result_sequence.h"
+// safety's to the other side with its play-log event, a score stops at 255, a change of possession counts a drive,
+// and a celebration whose replay never becomes idle ends after 900 frames.
+#include "match/assign/commands/play_result_sequence.h"
 
 #include "core/state/record_log.h"
 #include "core/state/state_blocks.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/records/drive_log.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/world/event_list.h"
 #include "match/world/play_result.h"
@@ -97,11 +98,13 @@ TEST_F(PlayResultSequence, AChangeOfPossessionKeepsItsResultAndAPlainPlayClearsT
         bool possessionEvent;
         int8_t keptKind;
         float keptYards;
+        uint8_t hurryUp = 0;  ///< of side 1, which keeps the kind too
     };
     const Case cases[] = {
         {"the possession flag", kResultSnapSeen, false, kSafetyPoints, 12.0f},
         {"the possession event", 0, true, kSafetyPoints, 12.0f},
         {"a plain play", 0, false, 0, 4.0f},
+        {"a plain play of a side in its hurry-up", 0, false, kSafetyPoints, 4.0f, 1},
     };
     for (const Case& c : cases) {
         PlayResult before{};
@@ -113,6 +116,7 @@ TEST_F(PlayResultSequence, AChangeOfPossessionKeepsItsResultAndAPlainPlayClearsT
             const float at[2] = {0, 0};
             IGStatePostAt(kPossessionEvent, at, 0, 0, 0);
         }
+        ScrimSetHurryUp(1, c.hurryUp);
         PlayResult result{};
         result.possessionSide = 0;
         result.down = 2;
@@ -123,6 +127,40 @@ TEST_F(PlayResultSequence, AChangeOfPossessionKeepsItsResultAndAPlainPlayClearsT
         PlayResultApply(result, other);
         EXPECT_EQ(ScrimLastResultKind(), c.keptKind) << c.name;
         EXPECT_FLOAT_EQ(ScrimLastPlayResult().yardsGained, c.keptYards) << c.name;
+    }
+}
+
+TEST_F(PlayResultSequence, AChangeOfPossessionCountsADriveAndHandsTheBallOverWhileThePlayKeepsItsSnapSide)
+{
+    // Both kinds of change (a plain one, and one through the kick-off's down 0) hand the ball to the other side on
+    // first down and count one drive each; the play's statistics, credited after, still read the side that snapped.
+    constexpr int32_t kPossessionThroughZero = 0x2;
+    struct Case {
+        const char* name;
+        int32_t flags;
+        int32_t drives;
+        int32_t side;
+    };
+    const Case cases[] = {
+        {"a plain play", 0, 0, 0},
+        {"a change of possession", kResultPossessionChanges, 1, 1},
+        {"a change through down 0", kPossessionThroughZero, 1, 1},
+    };
+    for (const Case& c : cases) {
+        DriveLogClearAll();
+        ScrimSetOffenseSide(0);
+        ScrimNewPlay();
+        ASSERT_EQ(ScrimSnapOffenseSide(), 0);
+        PlayResult result{};
+        result.possessionSide = 0;
+        result.down = 3;
+        result.flags = c.flags;
+        PlayResult other = result;
+        PlayResultApply(result, other);
+        EXPECT_EQ(DriveCount(), c.drives) << c.name;
+        EXPECT_EQ(ScrimOffenseSide(), c.side) << c.name;
+        EXPECT_EQ(ScrimSnapOffenseSide(), 0) << c.name;
+        EXPECT_EQ(ScrimDown(), c.flags != 0 ? 1 : 3) << c.name;
     }
 }
 

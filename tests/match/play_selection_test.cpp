@@ -4,9 +4,9 @@
 
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/play_info.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/play_tendencies.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"

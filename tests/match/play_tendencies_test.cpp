@@ -2,7 +2,7 @@
 // call falling off, and the coverage boost against a receiver who is thrown to again and again.
 #include "match/people/play_tendencies.h"
 
-#include "match/flow/play_info.h"
+#include "match/flow/state/play_info.h"
 
 #include <gtest/gtest.h>
 

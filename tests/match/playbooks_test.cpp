@@ -1,6 +1,6 @@
 // The starter books and call scripts of the game data file: they load, every play passes the load check, the
 // kicking plays are found by name, and a damaged book or script file is refused with an error that names it.
-#include "match/flow/call_scripts.h"
+#include "match/flow/state/call_scripts.h"
 #include "match/people/play_selection.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
@@ -404,9 +404,9 @@ TEST_F(StarterBooks, TheStarterScriptsPassPastTheSticksOnThirdDownAndGoForItOnAS
 
 TEST_F(StarterBooks, BetweenComputersAnOffenseOnARunningClockSnapsLateInThePlayClock)
 {
-    // The clock script asks for the snap at the play clock less 4 on every frame while more than 9 seconds are left,
-    // so the last ask, at 10, has the offense snap with 6 left. A person's opponent, a stopped clock and the
-    // two-minute offense keep the tempo's own snap.
+    // The clock script asks for the snap at the play clock less 4 on every frame while more than 5 seconds are left,
+    // so the last ask, at 6, has the offense snap with 2 left. A person's opponent, a stopped clock and the
+    // two-minute offense keep the tempo's own snap; backed up before the half, the offense runs the clock out.
     struct Case {
         const char* what;
         int16_t quarter;
@@ -414,15 +414,17 @@ TEST_F(StarterBooks, BetweenComputersAnOffenseOnARunningClockSnapsLateInThePlayC
         int16_t clockRunning;
         int16_t playClock;
         int16_t defenseController;
+        int16_t yardsToGoal;
         std::vector<PlayCallRequest> asked;
     };
     const Case cases[] = {
-        {"the first quarter's running clock", 1, 600, 1, 25, kNoSideController, {PlayCallRequest::PlayClockSnap}},
-        {"the last ask", 3, 400, 1, 10, kNoSideController, {PlayCallRequest::PlayClockSnap}},
-        {"past the last ask the snap stands", 3, 400, 1, 9, kNoSideController, {}},
-        {"a stopped clock", 1, 600, 0, 25, kNoSideController, {}},
-        {"a person on defence", 1, 600, 1, 25, 0, {}},
-        {"the two-minute offense hurries instead", 2, 100, 1, 25, kNoSideController, {PlayCallRequest::TempoFast}},
+        {"the first quarter's running clock", 1, 600, 1, 25, kNoSideController, 70, {PlayCallRequest::PlayClockSnap}},
+        {"the last ask", 3, 400, 1, 6, kNoSideController, 70, {PlayCallRequest::PlayClockSnap}},
+        {"past the last ask the snap stands", 3, 400, 1, 5, kNoSideController, 70, {}},
+        {"a stopped clock", 1, 600, 0, 25, kNoSideController, 70, {}},
+        {"a person on defence", 1, 600, 1, 25, 0, 70, {}},
+        {"the two-minute offense hurries instead", 2, 100, 1, 25, kNoSideController, 70, {PlayCallRequest::TempoFast}},
+        {"backed up before the half", 2, 100, 1, 25, kNoSideController, 85, {PlayCallRequest::PlayClockSnap}},
     };
     const std::vector<uint8_t> file = StarterScripts();
     ASSERT_FALSE(file.empty());
@@ -435,7 +437,7 @@ TEST_F(StarterBooks, BetweenComputersAnOffenseOnARunningClockSnapsLateInThePlayC
         PlayCallSituation situation;
         situation.down = 1;
         situation.yardsToGain = 10;
-        situation.yardsToGoal = 70;
+        situation.yardsToGoal = c.yardsToGoal;
         situation.quarter = c.quarter;
         situation.quarterSeconds = c.seconds;
         situation.halfSeconds = c.seconds;

@@ -1,7 +1,7 @@
 // The tests before the snap: an offense is set when all are ready, and not with an unready lineman, two unready
 // backs or one moving upfield; a defense is still when its unready players stand still; the snap event names the
 // centre except on a kick-off.
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/world/event_list.h"
 #include "match/world/pre_snap.h"

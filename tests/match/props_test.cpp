@@ -3,7 +3,7 @@
 // show a prop only while it flies or lies placed, on the drawn field's side when the field is mirrored.
 #include "match/setup/props.h"
 
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "world_fixture.h"
 
 #include <cmath>

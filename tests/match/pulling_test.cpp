@@ -3,7 +3,7 @@
 #include "match/steps/pulling.h"
 
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

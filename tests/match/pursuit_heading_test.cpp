@@ -1,7 +1,7 @@
 // The pursuit heading: a pursuer faster than his target who keeps the heading it gives meets the target, whatever
 // way the target runs across his line of sight; a slow or distant target is chased straight.
 #include "core/math/angle.h"
-#include "match/engine/steering.h"
+#include "match/engine/players/steering.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Defender reactions: a fake that a defender takes costs the kind its chance for later plays, the chance recovers a
 // little each play, and a defender already reacting ignores further events until his reaction ends.
-#include "match/engine/reactions.h"
+#include "match/engine/coverage/reactions.h"
 
-#include "match/engine/player_flags.h"
-#include "match/engine/player_play_state.h"
+#include "match/engine/players/player_flags.h"
+#include "match/engine/players/player_play_state.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

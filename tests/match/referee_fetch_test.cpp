@@ -1,9 +1,9 @@
 // After a play the officials fetch the ball and spot it: with the ball lying beside the referee, one of the other
 // officials walks to it, picks it up and lays it at rest on the spot, and the referee never leaves his place.
-#include "match/assign/command_tables.h"
-#include "match/assign/referee_commands.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/crew/referee_commands.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"

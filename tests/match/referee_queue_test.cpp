@@ -1,6 +1,6 @@
 // The officials' command queue: a new command waits behind the commands of lower or equal priority number, and only
 // while the time they cost fits its budget.
-#include "match/assign/referee_commands.h"
+#include "match/assign/crew/referee_commands.h"
 
 #include "match/people/officials.h"
 

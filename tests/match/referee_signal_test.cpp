@@ -1,10 +1,10 @@
 // The referee's announcement of a foul: he walks to the nearer hash mark, turns to face across the field, gives his
 // signal and is done, so that the decision on the foul can go on.
-#include "match/assign/assign_person.h"
-#include "match/assign/assign_script.h"
-#include "match/assign/command_tables.h"
-#include "match/assign/referee_commands.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/crew/referee_commands.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_people.h"

@@ -4,14 +4,14 @@
 
 #include "content/anim/templates/catch_clips.h"
 
-#include "match/assign/command_tables.h"
-#include "match/assign/moves.h"
-#include "match/engine/pass_zones.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/presnap/moves.h"
+#include "match/engine/passing/pass_zones.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/steps/pass_rush.h"
 
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

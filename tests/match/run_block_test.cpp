@@ -3,8 +3,8 @@
 #include "match/steps/run_block.h"
 
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

@@ -1,6 +1,6 @@
 // Running lanes: with nobody ahead of the carrier the field between the sidelines is one lane on the desired
 // heading; a single defender in the way splits it into two; and segment crossings count touching ends.
-#include "match/engine/run_lanes.h"
+#include "match/engine/players/run_lanes.h"
 
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"

@@ -3,9 +3,9 @@
 // start reads its counters from the rusher's ratings.
 #include "match/steps/pass_rush.h"
 
-#include "match/assign/assign_script.h"
-#include "match/assign/command_state.h"
-#include "match/engine/player_flags.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_state.h"
+#include "match/engine/players/player_flags.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

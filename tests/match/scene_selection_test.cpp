@@ -1,9 +1,9 @@
 // Scene selection: the scene event table refuses damaged items and groups its rows by situation, the rows' condition
 // operators and casting groups, the recent rings, the row pick's preference, and the live-play test that a scene's
 // partner stands within 15 yards.
-#include "match/assign/scene_events.h"
-#include "match/assign/scene_selection.h"
-#include "match/flow/play_phase.h"
+#include "match/assign/crew/scene_events.h"
+#include "match/assign/crew/scene_selection.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/players_block.h"

@@ -2,8 +2,8 @@
 // the open spot of an empty field, and a receiver near the sideline deciding at once.
 #include "match/steps/scramble_drill.h"
 
-#include "match/assign/assign_script.h"
-#include "match/assign/command_state.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_state.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

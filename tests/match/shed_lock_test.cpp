@@ -1,10 +1,10 @@
 // The shed lock and the ground a beaten blocker gives: a pair whose shed attempt failed may not try again until the
 // blocking clock has run the lock down, and a blocker beaten from behind is driven straight off his man.
-#include "match/assign/spy_turn_getoff.h"
+#include "match/assign/coverage/spy_turn_getoff.h"
 
 #include "core/math/angle.h"
-#include "match/engine/block_state.h"
-#include "match/engine/player_flags.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/players/player_flags.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

@@ -1,5 +1,5 @@
 // A defender shifting along the line before the snap takes the middle of the first open gap within his reach.
-#include "match/assign/defensive_set.h"
+#include "match/assign/presnap/defensive_set.h"
 
 #include "match/people/field_player.h"
 

@@ -1,11 +1,11 @@
 // The ball boys and the chain gang on their real blocks: each crew queues a command by its own priorities, a full
 // script takes nothing, a fetch of the current ball ends at once, and the markers show the down.
-#include "match/assign/sideline_crew_commands.h"
+#include "match/assign/crew/sideline_crew_commands.h"
 
-#include "match/assign/assign_person.h"
-#include "match/assign/assign_script.h"
-#include "match/assign/command_tables.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_people.h"

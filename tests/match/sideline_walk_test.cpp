@@ -1,9 +1,9 @@
 // The teams at the sideline around a break: placed at once, each side stands in its row on its own side of the
 // field facing it; stopped on the way, the players hold where they are and the teams are no longer at the sideline.
-#include "match/assign/assign_script.h"
-#include "match/assign/command_tables.h"
-#include "match/assign/presnap_motion.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/presnap/presnap_motion.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

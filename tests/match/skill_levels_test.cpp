@@ -1,6 +1,6 @@
 // The skill levels as each side sees them: a person against the computer plays at the alternate level on both
 // caches that face each other, equal sides at the base level; and the factors read the right cache.
-#include "match/engine/skill_levels.h"
+#include "match/engine/players/skill_levels.h"
 
 #include "engine_fixture.h"
 

@@ -2,7 +2,7 @@
 // player already moving who leaves the snap step at once, and which linemen are armed to flinch late in a half.
 #include "match/steps/snap_steps.h"
 
-#include "match/flow/game_clock.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

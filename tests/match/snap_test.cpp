@@ -1,12 +1,14 @@
 // The snap's hand-off: the ball goes to the offense player nearest it, who hands it back to a quarterback close behind
-// him and tosses it to one farther back; at a kick nobody gets it; and every player who stands still, save the
-// offense's men lined up behind the ball, waits a moment before he moves.
-#include "match/assign/snap.h"
+// him and tosses it to one farther back; at a kick nobody gets it; every player who stands still, save the offense's
+// men lined up behind the ball, waits a moment before he moves; and a side that snaps with no drive under way begins
+// one.
+#include "match/assign/presnap/snap.h"
 
-#include "match/assign/assign_script.h"
-#include "match/engine/block_state.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/flow/records/drive_log.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
@@ -175,6 +177,25 @@ TEST_F(Snap, TheSnapStartsAStoppedGameClockSaveAtAKickOffOrATry)
         EXPECT_EQ(ClockTimerIsRunning(ClockTimer::GameClock), c.runs) << "down " << c.down;
         BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));  // take it back for the next case
     }
+}
+
+TEST_F(Snap, ASideThatSnapsWithNoDriveOfItsOwnBeginsOneAndKeepsItOnItsNextSnap)
+{
+    // After a turnover the drive of the side that lost the ball has ended; the new side's drive begins at its snap.
+    constexpr int32_t kQuarterSeconds = 60;
+    ASSERT_NE(ClockInit(kQuarterSeconds, kModuleClockTick), nullptr);
+    DriveLogClearAll();
+    DriveEnd();
+    ASSERT_EQ(DriveLogRecord(0).side, kNoDriveSide);
+    ScrimSetOffenseSide(1);
+    RulesSetDown(1);
+    SnapStart();
+    EXPECT_EQ(DriveLogRecord(0).side, 1);
+    const int32_t began = DriveLogStartTime();
+    BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));
+    SnapStart();
+    EXPECT_EQ(DriveLogRecord(0).side, 1);
+    EXPECT_EQ(DriveLogStartTime(), began) << "the second snap goes on with the drive";
 }
 
 }  // namespace

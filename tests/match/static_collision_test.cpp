@@ -1,10 +1,10 @@
 // The contact responses between people and against the stadium, on the real collision exchanges: who is moved, who is
 // set back, the softer exchange of single soft contacts, what the contact records book, and the static set's fixed
 // objects.
-#include "match/assign/static_collision.h"
+#include "match/assign/contact/static_collision.h"
 
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/people/entity.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 
 #include "anim/clip_data.h"
 #include "core/math/angle.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "world_fixture.h"

@@ -1,5 +1,5 @@
 // Who may cut sharply: the skill positions and the second level of the defense with agility of 206 or more.
-#include "match/assign/stop_turn.h"
+#include "match/assign/anim/stop_turn.h"
 
 #include "match/people/field_player.h"
 

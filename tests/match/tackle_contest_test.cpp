@@ -1,6 +1,6 @@
 // The tackle contest's terms: a knocked-down tackler halves his strength, a carrier in a spin takes a quarter off, no
 // tackle is rolled outside live play, and the strategy bonus is 20 below a full rating and 40 at it.
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/world/tackle_contest.h"
 #include "match/world/tackle_measures.h"

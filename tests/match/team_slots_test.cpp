@@ -1,4 +1,4 @@
-#include "match/flow/team_slots.h"
+#include "match/flow/standalone/team_slots.h"
 
 #include "franchise/data/databases/databases.h"
 

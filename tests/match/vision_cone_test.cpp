@@ -1,11 +1,11 @@
 // The passer's vision cone: its width follows his loaded awareness (a quarter of it for a passer who is no
 // quarterback), and a throw toward a receiver outside it loses accuracy by quarter widths, more so when he has not
 // been seen lately; the look turns toward its target one step at a time.
-#include "match/engine/vision_cone.h"
+#include "match/engine/passing/vision_cone.h"
 
 #include "core/math/angle.h"
-#include "match/engine/block_state.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

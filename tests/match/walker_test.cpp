@@ -1,9 +1,9 @@
 // The walker of the move-to-point commands: on a clear way it asks for the speed that the move-to-point speed gives
 // for the distance left, so that a player lining up 30 yards off the huddle gets there at a walk, not at half of one.
-#include "match/assign/command_state.h"
-#include "match/assign/moves.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/command_state.h"
+#include "match/assign/presnap/moves.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 

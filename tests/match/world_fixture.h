@@ -12,7 +12,7 @@
 #include "core/state/tick_clock.h"
 #include "match/world/collision.h"
 
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 
 #include <gtest/gtest.h>
 

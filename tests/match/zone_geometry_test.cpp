@@ -1,6 +1,6 @@
 // A zone defender's edges and reference points: where his zone ends against a receiver crossing it, how much
 // depth a faster receiver earns, and where he plays a ball in the air.
-#include "match/assign/zone_coverage.h"
+#include "match/assign/coverage/zone_coverage.h"
 
 #include "core/math/angle.h"
 #include "match/people/field_player.h"

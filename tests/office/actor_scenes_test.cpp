@@ -7,7 +7,7 @@
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
 #include "franchise/data/game_state.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "office/actor_scenes.h"
 #include "office/actor_slots.h"
 #include "office/office_anim_manager.h"

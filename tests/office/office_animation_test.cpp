@@ -9,7 +9,7 @@
 #include "anim/ramp.h"
 #include "anim/script.h"
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "office/actor_slots.h"
 #include "office/office_anim_manager.h"
 #include "office/staff_commands.h"

@@ -9,7 +9,7 @@
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/staff_model.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "office/environment.h"
 #include "office/room_dressing.h"
 #include "office/todo_tree.h"

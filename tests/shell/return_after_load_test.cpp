@@ -6,7 +6,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
-#include "match/flow/front_end_db.h"
+#include "match/flow/standalone/front_end_db.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 

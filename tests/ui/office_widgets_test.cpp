@@ -50,7 +50,7 @@
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "match/control/side_control.h"
-#include "match/flow/team_slots.h"
+#include "match/flow/standalone/team_slots.h"
 #include "match/setup/game_options.h"
 #include "office/todo_tree.h"
 #include "pending/match.h"

@@ -7,8 +7,8 @@
 #include "audio/front/registry.h"
 #include "audio/front/sound_sets.h"
 #include "core/random/random_streams.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "pending/match_steps.h"
 

@@ -6,7 +6,7 @@
 #include "audio/front/registry.h"
 #include "audio/front/sound_events.h"
 #include "audio/front/sound_sets.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/replay/replay_recorder.h"
 #include "pending/match_replay.h"
 

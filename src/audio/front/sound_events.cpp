@@ -6,7 +6,7 @@
 #include "audio/front/music.h"
 #include "audio/front/registry.h"
 #include "audio/front/sound_sets.h"
-#include "match/flow/game_clock.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/event_list.h"
 #include "match/world/sound_hooks.h"

@@ -11,12 +11,31 @@ void Mat4SetRows(Mat4& m, Vec3T x, Vec3T y, Vec3T z)
 
 Mat4 Mat4Mul(const Mat4& a, const Mat4& b)
 {
+    // Each entry is b[row][0] a[0][column] + b[row][1] a[1][column] + b[row][2] a[2][column] + b[row][3] a[3][column],
+    // summed left to right; a whole row of the product is summed at once, which the compiler does four lanes wide.
     Mat4 product;
-    for (int row = 0; row < 4; ++row)
+#pragma GCC unroll 4
+    for (int row = 0; row < 4; ++row) {
+        float* out = product[row];
+#pragma GCC unroll 4
         for (int column = 0; column < 4; ++column)
-            product[row][column] = b[row][0] * a[0][column] + b[row][1] * a[1][column] + b[row][2] * a[2][column] +
-                                   b[row][3] * a[3][column];
+            out[column] = b[row][0] * a[0][column];
+#pragma GCC unroll 4
+        for (int k = 1; k < 4; ++k)
+#pragma GCC unroll 4
+            for (int column = 0; column < 4; ++column)
+                out[column] = out[column] + b[row][k] * a[k][column];
+    }
     return product;
+}
+
+Vec3T Mat4MulPosition(const Mat4& a, const Mat4& b)
+{
+    const float* row = b[kRowPosition];
+    const auto entry = [&](int column) {
+        return row[0] * a[0][column] + row[1] * a[1][column] + row[2] * a[2][column] + row[3] * a[3][column];
+    };
+    return {entry(0), entry(1), entry(2)};
 }
 
 Vec3T Mat4RotateVec(const Mat4& m, Vec3T v)

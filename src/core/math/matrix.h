@@ -34,6 +34,8 @@ void Mat4SetRows(Mat4& m, Vec3T x, Vec3T y, Vec3T z);
 
 /// b x a: the transform b, then the transform a. The result is a new value, so it may be assigned to either.
 [[nodiscard]] Mat4 Mat4Mul(const Mat4& a, const Mat4& b);
+/// The position row of Mat4Mul(a, b), the same to the bit, without the three rows before it.
+[[nodiscard]] Vec3T Mat4MulPosition(const Mat4& a, const Mat4& b);
 
 /// By the three axes only.
 [[nodiscard]] Vec3T Mat4RotateVec(const Mat4& m, Vec3T v);

@@ -1,5 +1,8 @@
 #include "franchise/data/game_state.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace franchise {
 namespace {
 
@@ -15,9 +18,21 @@ struct GameStateCaches {
     int32_t yearIndex = kUnknownSeasonIndex;
 };
 
+/// A value of a table's first row as last read, with the state of the table then: it holds while the table's stamp
+/// stays, which tells apart the same table of another database too. The rules ask for the game mode many times a
+/// frame, and the table changes only when a game mode opens.
+struct StampedValue {
+    FourCc table;
+    FourCc field;
+    DbTableStamp stamp;
+    int32_t value = 0;
+};
+
 struct GameState {
     bool inGame = false;
     GameStateCaches caches;
+    /// The values read through ReadFirst: a few fields of MOIN and SEAI.
+    std::vector<StampedValue> stampedValues;
 };
 
 GameState state;
@@ -27,7 +42,26 @@ std::optional<int32_t> ReadFirst(FourCc table, FourCc field)
 {
     if (!DbTableExists(table))
         return std::nullopt;
-    return DbSelectOneValue(DbTableList(table), {}, field);
+    DbTableStamp stamp;
+    if (DbTableStampOf(table, stamp) != DbResult::Ok)
+        return DbSelectOneValue(DbTableList(table), {}, field);
+    std::vector<StampedValue>& kept = state.stampedValues;
+    const auto entry = std::find_if(
+        kept.begin(), kept.end(), [&](const StampedValue& read) { return read.table == table && read.field == field; });
+    if (entry != kept.end() && entry->stamp == stamp)
+        return entry->value;
+    const std::optional<int32_t> value = DbSelectOneValue(DbTableList(table), {}, field);
+    // A read that failed is made again next time, as it would be with nothing kept.
+    if (!value) {
+        if (entry != kept.end())
+            kept.erase(entry);
+        return value;
+    }
+    if (entry == kept.end())
+        kept.push_back({table, field, stamp, *value});
+    else
+        *entry = {table, field, stamp, *value};
+    return value;
 }
 
 /// The cache when it holds an answer, else a read, which is kept only while a match runs.

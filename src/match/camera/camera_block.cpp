@@ -1,9 +1,9 @@
 #include "match/camera/camera_block.h"
 #include "match/people/staff_roster.h"
 
-#include "match/engine/play_kind.h"
-#include "match/flow/match_state.h"
-#include "match/flow/play_phase.h"
+#include "match/engine/kicking/play_kind.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/match_state.h"
 #include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
 

@@ -1,7 +1,7 @@
 #include "match/camera/game_camera.h"
 
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"

@@ -4,7 +4,7 @@
 
 #include "franchise/data/ids.h"
 #include "franchise/records/roster/lineup.h"
-#include "match/flow/match_playbooks.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/player_ratings.h"
 #include "match/world/substitutions.h"

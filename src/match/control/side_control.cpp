@@ -1,6 +1,6 @@
 #include "match/control/side_control.h"
 
-#include "match/flow/match_state.h"
+#include "match/flow/state/match_state.h"
 
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"

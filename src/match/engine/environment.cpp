@@ -6,9 +6,9 @@
 #include "franchise/data/db.h"
 #include "franchise/data/game_state.h"
 #include "franchise/staff/owner/owner_match_state.h"
-#include "match/assign/assign_script.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/scrimmage.h"
 #include "pending/match.h"
 #include "pending/match_kicks.h"
 

@@ -3,7 +3,7 @@
 #include "anim/figure_skeleton.h"
 #include "core/crc32.h"
 #include "core/math/angle.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/officials.h"
@@ -355,10 +355,14 @@ void EntityBonePosition(const FieldEntity& entity, int32_t bone, core::Vec3T& po
 {
     const std::optional<core::Mat4> boneMatrix = EntityPoseBoneMatrix(entity, bone);
     // The bone's matrix places it in the person's frame, which the world matrix then places on the field.
+    if (rotation == nullptr) {
+        position =
+            boneMatrix ? core::Mat4MulPosition(entity.world, *boneMatrix) : core::Mat4Row(entity.world, kRowPosition);
+        return;
+    }
     const core::Mat4 world = boneMatrix ? core::Mat4Mul(entity.world, *boneMatrix) : entity.world;
     position = core::Mat4Row(world, kRowPosition);
-    if (rotation != nullptr)
-        *rotation = world;
+    *rotation = world;
 }
 
 void FigureBonePosition(uint16_t figure, int32_t bone, core::Vec3T& position, core::Mat4* rotation)

@@ -16,8 +16,8 @@
 #include "core/math/matrix.h"
 #include "core/math/quaternion.h"
 #include "core/math/vector.h"
-#include "match/assign/assign_script.h"
-#include "match/assign/command_state.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_state.h"
 #include "match/world/collision.h"
 
 #include <array>

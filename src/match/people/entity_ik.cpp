@@ -2,13 +2,14 @@
 
 #include "core/math/matrix.h"
 #include "core/random/random_streams.h"
-#include "match/flow/play_phase.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace match {
@@ -256,8 +257,8 @@ namespace {
 core::Vec3T BonePlace(const FieldEntity& entity, std::span<const core::Mat4> pose, int32_t bone)
 {
     const bool posed = bone >= 0 && static_cast<size_t>(bone) < pose.size();
-    const core::Mat4 world = posed ? core::Mat4Mul(entity.world, pose[static_cast<size_t>(bone)]) : entity.world;
-    return core::Mat4Row(world, core::kRowPosition);
+    return posed ? core::Mat4MulPosition(entity.world, pose[static_cast<size_t>(bone)])
+                 : core::Mat4Row(entity.world, core::kRowPosition);
 }
 
 void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool player,
@@ -287,8 +288,12 @@ void BuildCapsules(const FieldEntity& entity, BodyCapsules& capsules, bool playe
     }
     constexpr std::array<float, kBodyCapsules> kRadii = {0.2f, 0.1f, 0.06f, 0.1f,  0.06f, 0.1f,
                                                          0.1f, 0.1f, 0.1f,  0.09f, 0.09f};
-    // The pose is read once for all the bones, as EntityBonePosition would read it for each.
-    const std::span<const core::Mat4> pose = EntityPoseBoneMatrices(entity);
+    // The pose is read once for all the bones, as EntityBonePosition would read it for each, and only as far as the
+    // last bone the parts are hung from.
+    uint32_t bones = 0;
+    for (const std::array<int32_t, 2>& pair : pairs)
+        bones = std::max({bones, static_cast<uint32_t>(pair[0]) + 1, static_cast<uint32_t>(pair[1]) + 1});
+    const std::span<const core::Mat4> pose = EntityPoseBoneMatrices(entity, bones);
     for (size_t i = 0; i < count; ++i) {
         core::Vec3T a = BonePlace(entity, pose, pairs[i][0]);
         core::Vec3T b = BonePlace(entity, pose, pairs[i][1]);

@@ -5,7 +5,7 @@
 
 #include "anim/layers.h"
 #include "anim/tracks.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/people/entity.h"
 #include "match/world/big_hit.h"
 

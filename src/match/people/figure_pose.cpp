@@ -18,15 +18,23 @@
 namespace match {
 namespace {
 
-/// One person's last pose and the animation state it was worked out from.
+/// One person's last pose and the animation state it was worked out from. The bones' matrices are made in skeleton
+/// order as far as a reader asks for them, and the rest from the same angles when one asks for more.
 struct CachedPose {
     std::vector<std::byte> source;
-    std::vector<core::Mat4> matrices;  ///< the bones' matrices in the figure frame
+    std::vector<core::Mat4> matrices;  ///< the bones' matrices in the figure frame, the first `posed` of them made
+    uint32_t posed = 0;
+    core::Mat4 root = core::Mat4Identity();
+    std::array<int16_t, anim::kPoseValues> rotations{};
     anim::BoneLocalsKept locals;
 };
 
 struct FigurePoses {
     std::unique_ptr<anim::Skeleton> skeleton;
+    /// Whether every bone's parent comes before it and the pose holds angles for all, so that every matrix is made
+    /// from this pose's own; otherwise a bone may read its parent's matrix before it is made, or be left unmade, and
+    /// the matrices must then start as the identity.
+    bool parentsFirst = false;
     std::unordered_map<EntityHandle, CachedPose> cache;
     anim::PoseContext context;
 };
@@ -35,8 +43,9 @@ FigurePoses poses;
 template <typename T>
 void Append(std::vector<std::byte>& out, const T& value)
 {
-    const auto* bytes = reinterpret_cast<const std::byte*>(&value);
-    out.insert(out.end(), bytes, bytes + sizeof(T));
+    const size_t at = out.size();
+    out.resize(at + sizeof(T));
+    std::memcpy(out.data() + at, &value, sizeof(T));
 }
 
 /// The bytes a pose is worked out from: the track list, every track and the layers. Equal bytes give an equal pose.
@@ -89,14 +98,26 @@ bool Evaluate(FieldEntity& person, CachedPose& cached)
     anim::PoseEvaluate(poses.context, blend);
     // The clip's root carries the pelvis's height; its travel is the person's own placement, which the world matrix
     // already holds.
-    core::Mat4 root = core::Mat4Identity();
-    core::Mat4SetRow(root, core::kRowPosition, {0, poses.context.pose.root.y, 0});
-    // Only the bones' places in the figure frame are asked for, so their local matrices are not kept.
-    const auto bones = static_cast<uint32_t>(poses.skeleton->bones.size());
-    cached.matrices.assign(bones, core::Mat4Identity());
-    anim::BoneMatricesFromAnglesKept(cached.matrices, *poses.skeleton, bones, poses.context.pose.rotations, root,
-                                     cached.locals);
+    cached.root = core::Mat4Identity();
+    core::Mat4SetRow(cached.root, core::kRowPosition, {0, poses.context.pose.root.y, 0});
+    cached.rotations = poses.context.pose.rotations;
+    // Only the bones' places in the figure frame are asked for, so their local matrices are not kept. Every matrix
+    // is made afresh before it is read where the parents come first, so the last pose's need not be cleared.
+    if (!poses.parentsFirst || cached.matrices.size() != poses.skeleton->bones.size())
+        cached.matrices.assign(poses.skeleton->bones.size(), core::Mat4Identity());
+    cached.posed = 0;
     return true;
+}
+
+/// Makes the matrices of the pose's bones up to `bones`, those before it being made already.
+void PoseBones(CachedPose& cached, uint32_t bones)
+{
+    bones = std::min(bones, static_cast<uint32_t>(cached.matrices.size()));
+    if (bones <= cached.posed)
+        return;
+    anim::BoneMatricesFromAnglesKept(cached.matrices, *poses.skeleton, bones, cached.rotations, cached.root,
+                                     cached.locals, cached.posed);
+    cached.posed = bones;
 }
 
 /// Whether a playing track of the animation takes its root's turn or travel out; most of what plays (the run cycle,
@@ -124,7 +145,13 @@ bool FigurePosesStart()
     if (image.empty())
         return false;
     poses.skeleton = anim::SkelLoad(image);
-    return poses.skeleton != nullptr;
+    if (poses.skeleton == nullptr)
+        return false;
+    // A skeleton of more bones than a pose holds angles for leaves the last of them unmade, as the identity.
+    poses.parentsFirst = poses.skeleton->bones.size() <= anim::kPoseValues / 3;
+    for (size_t bone = 0; bone < poses.skeleton->bones.size(); ++bone)
+        poses.parentsFirst = poses.parentsFirst && poses.skeleton->bones[bone].parent < static_cast<int32_t>(bone);
+    return true;
 }
 
 void FigurePosesStop()
@@ -138,23 +165,24 @@ bool FigurePosesKnown()
     return poses.skeleton != nullptr;
 }
 
-std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity)
+std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity, uint32_t bones)
 {
     if (poses.skeleton == nullptr)
         return {};
     // Reading a pose changes nothing of the person: his parts are only read.
     FieldEntity& person = const_cast<FieldEntity&>(entity);
     CachedPose& cached = poses.cache[entity.Handle()];
-    if (!cached.matrices.empty() && SameSource(person, cached.source))
-        return cached.matrices;
-    PoseSource(person, cached.source);
-    if (cached.source.empty())
-        return {};
-    if (!Evaluate(person, cached)) {
-        cached = {};
-        return {};
+    if (cached.matrices.empty() || !SameSource(person, cached.source)) {
+        PoseSource(person, cached.source);
+        if (cached.source.empty())
+            return {};
+        if (!Evaluate(person, cached)) {
+            cached = {};
+            return {};
+        }
     }
-    return cached.matrices;
+    PoseBones(cached, bones);
+    return std::span<const core::Mat4>(cached.matrices).first(std::min<size_t>(bones, cached.matrices.size()));
 }
 
 RootMotion EntityTakeRootMotion(FieldEntity& person, uint16_t animation)
@@ -181,7 +209,7 @@ std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_
 {
     if (poses.skeleton == nullptr || bone < 0 || static_cast<size_t>(bone) >= poses.skeleton->bones.size())
         return std::nullopt;
-    const std::span<const core::Mat4> matrices = EntityPoseBoneMatrices(entity);
+    const std::span<const core::Mat4> matrices = EntityPoseBoneMatrices(entity, static_cast<uint32_t>(bone) + 1);
     if (matrices.empty())
         return std::nullopt;
     return matrices[static_cast<size_t>(bone)];

@@ -6,6 +6,7 @@
 // person's root.
 #pragma once
 
+#include "anim/skeleton.h"
 #include "core/math/matrix.h"
 #include "core/math/vector.h"
 
@@ -26,8 +27,10 @@ void FigurePosesStop();
 /// animation; nothing without a skeleton, for a bone the skeleton lacks or for a person with no tracks.
 [[nodiscard]] std::optional<core::Mat4> EntityPoseBoneMatrix(const FieldEntity& entity, int32_t bone);
 /// Every bone's matrix in the person's own frame, indexed by bone, for a reader of many bones at once; empty where
-/// EntityPoseBoneMatrix has nothing. The span lasts until his tracks move on or another person's pose is read.
-[[nodiscard]] std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity);
+/// EntityPoseBoneMatrix has nothing. The span lasts until his tracks move on or another person's pose is read. A
+/// reader of the first bones only names how many: the span holds those, and the rest are made when one asks.
+[[nodiscard]] std::span<const core::Mat4> EntityPoseBoneMatrices(const FieldEntity& entity,
+                                                                 uint32_t bones = anim::kMaxBones);
 /// The root motion of one animation since it was last taken: the turn and the planar travel (field yards) that its
 /// tracks ask of the person's facing and position. Each part is present only when a track of the animation takes
 /// that part of its root out.

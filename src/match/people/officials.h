@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/math/vector.h"
-#include "match/assign/referee_commands.h"
+#include "match/assign/crew/referee_commands.h"
 #include "match/people/entity.h"
 #include "match/people/entity_ik.h"
 #include "match/world/collision.h"

@@ -3,8 +3,8 @@
 
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
-#include "match/assign/static_collision.h"
-#include "match/flow/play_phase.h"
+#include "match/assign/contact/static_collision.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/people/entity_ik.h"
 #include "match/people/players_block.h"
 #include "pending/match_people.h"

@@ -1,6 +1,6 @@
 #include "match/people/play_by_play.h"
 
-#include "match/flow/play_info.h"
+#include "match/flow/state/play_info.h"
 #include "match/people/field_player.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"

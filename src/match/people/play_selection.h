@@ -7,7 +7,7 @@
 #pragma once
 
 #include "core/four_cc.h"
-#include "match/flow/call_scripts.h"
+#include "match/flow/state/call_scripts.h"
 #include "match/setup/playbook_records.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "match/people/play_summary.h"
 
-#include "match/engine/play_kind.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/kicking/play_kind.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"

@@ -1,8 +1,8 @@
 #include "match/people/play_types.h"
 
-#include "match/flow/match_playbooks.h"
-#include "match/flow/play_info.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 

@@ -4,12 +4,13 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/personnel/roster/depth_tables.h"
-#include "match/engine/skill_levels.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/scrimmage.h"
-#include "match/flow/stat_log.h"
+#include "match/engine/players/skill_levels.h"
+#include "match/flow/records/stat_log.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/people/staff_roster.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"
@@ -59,7 +60,7 @@ constexpr uint8_t kManCoverage = 22;
 /// The team a player of the all-star game is shown for, which is his squad's and not his club's.
 uint16_t ShownTeamId(int32_t playerId)
 {
-    if (pending::MainFrontEndGroupRunning() || franchise::GetGameModeType() != franchise::GameModeType::Franchise ||
+    if (StaffMainFrontEndRunning() || franchise::GetGameModeType() != franchise::GameModeType::Franchise ||
         franchise::GetSeasonWeekType() != franchise::WeekType::AllStar)
         return 0;
     int32_t team = kNoTeamId;

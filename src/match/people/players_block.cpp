@@ -2,8 +2,8 @@
 
 #include "core/crc32.h"
 #include "core/state/state_blocks.h"
-#include "match/assign/static_collision.h"
-#include "match/flow/play_phase.h"
+#include "match/assign/contact/static_collision.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/people/entity_ik.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_people.h"

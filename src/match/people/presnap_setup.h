@@ -4,7 +4,7 @@
 // receivers and routes and lines up the special groups (the captains at the coin toss, fixed line-up lists).
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/setup/playbook_records.h"
 
 #include <array>

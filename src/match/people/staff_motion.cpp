@@ -1,8 +1,8 @@
 // How the staff characters stand, walk and turn beside the field, and the roster's passes of a frame.
 #include "franchise/data/game_state.h"
-#include "match/flow/live_play.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/staff_roster.h"
 #include "match/world/anim_services.h"
 #include "match/world/motion.h"
@@ -65,11 +65,6 @@ void ForEachCharacter(Step step)
         if (StaffCharacter* character = roster->MemberAt(overall).first)
             step(*character);
     }
-}
-
-bool MainFrontEndRunning(const StaffSceneHooks& hooks)
-{
-    return hooks.mainFrontEndRunning != nullptr && hooks.mainFrontEndRunning();
 }
 
 /// Online, only the side that this machine plays may have a controller.
@@ -250,7 +245,7 @@ void StaffAnimate(float timeStep)
 {
     constexpr uint16_t kBodyAnimated = 0x10;
     constexpr uint16_t kAttachments = 0x20;
-    const bool mainFrontEnd = MainFrontEndRunning(StaffCurrentSceneHooks());
+    const bool mainFrontEnd = StaffMainFrontEndRunning();
     ForEachCharacter([&](StaffCharacter& character) {
         FieldEntity& entity = character.Entity();
         if (mainFrontEnd && (FigureFlagsOf(entity) & kBodyAnimated) != 0)
@@ -323,7 +318,9 @@ void StaffFrameUpdate(float timeStep)
 
 bool SideHasController(int32_t side)
 {
-    return OnlineAllows(side) && HasFirstController(side);
+    // Both are reads alone, so the controller, held in memory, is asked first: the online test reads the game mode
+    // from the database, and a side with no controller, as every side of the computer's match, needs no answer.
+    return HasFirstController(side) && OnlineAllows(side);
 }
 
 bool SideHasControllerStrict(int32_t side)
@@ -334,7 +331,7 @@ bool SideHasControllerStrict(int32_t side)
 int32_t FirstControlledSide()
 {
     for (int32_t side = 0; side < 2; ++side) {
-        if (OnlineAllows(side) && HasFirstController(side))
+        if (HasFirstController(side) && OnlineAllows(side))
             return side;
     }
     return 2;

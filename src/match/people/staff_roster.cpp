@@ -1,4 +1,5 @@
 #include "match/people/staff_roster.h"
+#include "match/setup/match_teams.h"
 
 #include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
@@ -114,6 +115,11 @@ void StaffSetSceneHooks(const StaffSceneHooks& sceneHooks)
 const StaffSceneHooks& StaffCurrentSceneHooks()
 {
     return hooks;
+}
+
+bool StaffMainFrontEndRunning()
+{
+    return hooks.mainFrontEndRunning != nullptr && hooks.mainFrontEndRunning();
 }
 
 // --- characters ---
@@ -481,6 +487,10 @@ TeamId StaffRoster::TeamIdForSide(uint8_t side)
 {
     if (franchise::IsInGameRunning() && hooks.matchTeam != nullptr)
         return hooks.matchTeam(side);
+    // A match with no scene bound (a headless one) takes the side's team from the match's own team slots, once they
+    // hold its teams.
+    if (franchise::IsInGameRunning() && TeamDbTeamId(side) != kNoTeam)
+        return TeamDbTeamId(side);
     return franchise::FranUserTeamId();
 }
 

@@ -10,7 +10,7 @@
 
 #include "core/math/angle.h"
 #include "franchise/data/ids.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/people/entity.h"
 #include "tdb/result.h"
 
@@ -72,6 +72,8 @@ struct StaffSceneHooks {
 };
 void StaffSetSceneHooks(const StaffSceneHooks& hooks);
 [[nodiscard]] const StaffSceneHooks& StaffCurrentSceneHooks();
+/// Whether the main front end runs, as the bound scene tells; never with none bound (a headless match).
+[[nodiscard]] bool StaffMainFrontEndRunning();
 
 class StaffBehaviour;
 

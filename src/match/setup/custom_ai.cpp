@@ -2,8 +2,8 @@
 
 #include "core/random/random_streams.h"
 #include "franchise/data/game_state.h"
-#include "match/assign/assign_script.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/setup/game_options.h"

@@ -2,7 +2,7 @@
 
 #include "core/real24.h"
 #include "franchise/season/fran_random.h"
-#include "match/flow/match_playbooks.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
 #include "pending/match_flow.h"

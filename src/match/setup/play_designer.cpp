@@ -1,7 +1,7 @@
 #include "match/setup/play_designer.h"
 
 #include "franchise/data/text/ui_text.h"
-#include "match/flow/match_playbooks.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
 #include "pending/match_flow.h"

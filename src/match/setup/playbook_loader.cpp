@@ -1,8 +1,8 @@
 #include "match/setup/playbook_loader.h"
 
 #include "core/random/random_streams.h"
-#include "match/assign/command_tables.h"
-#include "match/flow/match_playbooks.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_db.h"
 #include "tdb/database.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/math/angle.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <array>
 #include <cstddef>

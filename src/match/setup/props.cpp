@@ -1,12 +1,12 @@
 #include "match/setup/props.h"
 
-#include "match/engine/helmet.h"
+#include "match/engine/players/helmet.h"
 
 #include "core/crc32.h"
 #include "core/four_cc.h"
 #include "core/math/angle.h"
 #include "core/state/state_blocks.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/world/ball/ball.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "anim/layers.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The ball carrier's moves: the juke, the spin, the arm move, the sideline tightrope and giving himself up.
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <cstdint>
 

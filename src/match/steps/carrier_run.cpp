@@ -1,24 +1,25 @@
 #include "match/steps/carrier_run.h"
-#include "match/assign/player_routines.h"
+#include "match/assign/commands/player_routines.h"
+#include "match/world/game_intf.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
-#include "match/assign/knock_downs.h"
-#include "match/assign/steer_requests.h"
+#include "match/assign/commands/steer_requests.h"
+#include "match/assign/contact/knock_downs.h"
 #include "match/camera/camera_block.h"
-#include "match/engine/block_state.h"
-#include "match/engine/contest_factors.h"
-#include "match/engine/play_kind.h"
-#include "match/engine/player_flags.h"
-#include "match/engine/player_play_state.h"
-#include "match/engine/pursuit.h"
-#include "match/engine/run_lanes.h"
-#include "match/engine/steering.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/play_info.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/blocking/contest_factors.h"
+#include "match/engine/coverage/pursuit.h"
+#include "match/engine/kicking/play_kind.h"
+#include "match/engine/players/player_flags.h"
+#include "match/engine/players/player_play_state.h"
+#include "match/engine/players/run_lanes.h"
+#include "match/engine/players/steering.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/steps/carrier_move_triggers.h"
@@ -206,7 +207,7 @@ uint8_t RunWithBallStart(AssignEntity& entity)
     if (GameIntfPassModeOn())
         GameCameraSetMode(0);
     if (!PlayTypeOffenseIs19())
-        GameIntfClearPassBits();
+        GameIntfPassModeEnd();
     return 0;
 }
 

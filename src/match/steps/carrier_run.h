@@ -2,9 +2,9 @@
 // lead blocker, sideline and goal-line behaviour, the evasive pass, the end-zone knee and the commentary cues.
 #pragma once
 
-#include "match/engine/run_lanes.h"
+#include "match/engine/players/run_lanes.h"
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // holder after the whistle, the spike, going down or kneeling, and the look-back route leg.
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <cstdint>
 

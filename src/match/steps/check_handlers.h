@@ -7,7 +7,7 @@
 // the player's control input and turn its button bits into actions; with all-zero input they leave the command alone.
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <cstdint>
 

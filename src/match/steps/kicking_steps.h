@@ -4,7 +4,7 @@
 
 #include "core/math/angle.h"
 #include "core/math/vector.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <cstdint>
 

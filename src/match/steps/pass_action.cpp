@@ -1,25 +1,26 @@
 #include "match/steps/pass_action.h"
-#include "match/assign/knock_downs.h"
-#include "match/assign/static_collision.h"
+#include "match/assign/contact/knock_downs.h"
+#include "match/assign/contact/static_collision.h"
 #include "match/camera/camera_block.h"
-#include "match/flow/penalties.h"
+#include "match/flow/rules/penalties.h"
 #include "match/steps/routes.h"
+#include "match/world/game_intf.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
-#include "match/assign/player_routines.h"
-#include "match/assign/pocket.h"
-#include "match/assign/second_layers.h"
-#include "match/engine/coverage_matchups.h"
-#include "match/engine/engine_services.h"
-#include "match/engine/pass_lead.h"
-#include "match/engine/player_flags.h"
-#include "match/engine/player_play_state.h"
-#include "match/engine/reactions.h"
-#include "match/flow/play_info.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/pre_play.h"
+#include "match/assign/anim/second_layers.h"
+#include "match/assign/commands/player_routines.h"
+#include "match/assign/rush/pocket.h"
+#include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/coverage/reactions.h"
+#include "match/engine/passing/pass_lead.h"
+#include "match/engine/players/engine_services.h"
+#include "match/engine/players/player_flags.h"
+#include "match/engine/players/player_play_state.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/phases/pre_play.h"
+#include "match/flow/state/play_info.h"
 #include "match/people/field_player.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/custom_ai.h"
@@ -255,7 +256,7 @@ uint8_t PassActionUpdate(AssignEntity& entity)
                     (void)TriggerReaction(kReactionPumpFake, player, defender);
             }
             if ((player->flags & kPlayerUserSteered) != 0)
-                GameIntfSetPassMode();
+                GameIntfPassModeSet(false);
             player->flags &= ~static_cast<uint32_t>(kPlayerThrowPending);
         }
         player->flags &= ~static_cast<uint32_t>(kPlayerAnimDone);

@@ -2,7 +2,7 @@
 // of the receivers against the deep coverage shell, pump fakes, scrambles, throw-aways and the throw itself.
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <array>
 #include <cstdint>

@@ -3,18 +3,18 @@
 #include "anim/script.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
-#include "match/assign/anim_banks.h"
-#include "match/assign/command_tables.h"
-#include "match/assign/static_collision.h"
-#include "match/engine/engine_services.h"
-#include "match/engine/pass_lead.h"
-#include "match/engine/player_flags.h"
-#include "match/engine/steering.h"
-#include "match/engine/vision_cone.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/penalties.h"
-#include "match/flow/play_info.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/anim/anim_banks.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/contact/static_collision.h"
+#include "match/engine/passing/pass_lead.h"
+#include "match/engine/passing/vision_cone.h"
+#include "match/engine/players/engine_services.h"
+#include "match/engine/players/player_flags.h"
+#include "match/engine/players/steering.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/play_tendencies.h"
@@ -28,6 +28,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/event_list.h"
+#include "match/world/game_intf.h"
 #include "match/world/motion.h"
 #include "match/world/sound_hooks.h"
 #include "pending/match_pass.h"
@@ -287,7 +288,7 @@ void ThrowPass(FieldPlayer& passer)
     BallRecord* ball = BallHeldBy(&passer);
     if (choice == nullptr || ball == nullptr)
         return;
-    GameIntfClearPassBits();
+    GameIntfPassModeEnd();
     PlayInfoResetWord(0);
     BallReleaseToState(*ball, kBallStatePass, 0);
     PassPressureBySkill(passer, choice->aimQuality, choice->releaseQuality);
@@ -393,7 +394,7 @@ void ReleaseWeakPass(FieldPlayer& passer)
     BallRecord* ball = BallHeldBy(&passer);
     if (choice == nullptr || ball == nullptr)
         return;
-    GameIntfClearPassBits();
+    GameIntfPassModeEnd();
     PlayInfoResetWord(0);
     PostPassEvent(passer, *choice, 0.0f);
     SoundEventPostPerson(kPresentationUnderThrow, passer);

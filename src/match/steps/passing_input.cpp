@@ -1,16 +1,17 @@
 #include "match/steps/passing_input.h"
+#include "match/world/game_intf.h"
 
 #include "core/math/angle.h"
-#include "match/assign/assign_person.h"
-#include "match/assign/knock_downs.h"
-#include "match/assign/pocket.h"
-#include "match/assign/steer_requests.h"
+#include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/steer_requests.h"
+#include "match/assign/contact/knock_downs.h"
+#include "match/assign/rush/pocket.h"
 #include "match/camera/camera_block.h"
-#include "match/engine/block_state.h"
-#include "match/engine/player_flags.h"
-#include "match/engine/player_play_state.h"
-#include "match/engine/vision_cone.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/passing/vision_cone.h"
+#include "match/engine/players/player_flags.h"
+#include "match/engine/players/player_play_state.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
@@ -77,12 +78,12 @@ bool ConeOn(const FieldPlayer& player)
 
 bool PassModeOn()
 {
-    return pending::GameIntfPassModeOn();
+    return GameIntfPassModeOn();
 }
 
 bool PassModeLatched()
 {
-    return pending::GameIntfPassModeLatched();
+    return GameIntfPassModeLatched();
 }
 
 /// The receiver in a button's place of the side's layout; null when the slot is empty or he may not catch.
@@ -125,7 +126,7 @@ uint8_t StickPumpFake(FieldPlayer& player, const UserControlInput& input)
     if (ScrimFieldMirrored())
         direction = (direction + core::kHalfTurn) & core::kAngleMask;
     FieldPlayer* receiver = ReceiverByStickDirection(player, static_cast<int32_t>(direction));
-    GameIntfClearPassBits();
+    GameIntfPassModeEnd();
     RestoreReceiverWeights(player.work.passPlay, player);
     if (receiver != nullptr) {
         const bool towardPlusX = core::AngleDistance(player.heading, 0) <= core::kQuarterTurn;
@@ -133,7 +134,7 @@ uint8_t StickPumpFake(FieldPlayer& player, const UserControlInput& input)
         if (throwingSide)
             QueuePassAction(player, PassActionKind::PumpFake, receiver->index, 0);
         else
-            GameIntfSetPassMode();
+            GameIntfPassModeSet(false);
     }
     ReleaseComputerSteer(player);
     return 0;
@@ -191,7 +192,7 @@ uint8_t PassModeInput(FieldPlayer& player, AssignEntity& entity, const UserContr
     if (const std::optional<uint8_t> answer = ArmedThrowAway(player, entity, input))
         return *answer;
     if (!PassModeLatched() && Held(input, kPassModeOn)) {
-        GameIntfSetPassMode();
+        GameIntfPassModeSet(false);
         GameCameraSetMode(kPassCameraMode);
     }
     const bool cone = ConeOn(player);
@@ -218,18 +219,18 @@ uint8_t PassModeInput(FieldPlayer& player, AssignEntity& entity, const UserContr
         if (!PassModeOn())
             player.flags &= ~static_cast<uint32_t>(kPlayerLeftPocketByUser);
         if (PassModeLatched())
-            GameIntfSetPassMode();
+            GameIntfPassModeSet(false);
         if (cone)
             VisionConeInputReset();
     } else if (BlockClock() > 20 && !PlayTypeOffenseIs2or6() && UserSteered(player)) {
         RequestStyle(player, kRunStyleRun);
         ClearAppliedStyle(player);
-        GameIntfClearPassBits();
+        GameIntfPassModeEnd();
         if (cone)
             VisionConeRunState();
     }
     if (Held(input, kPassModeOff) && !PlayTypeOffenseIs2or6()) {
-        GameIntfClearPassBits();
+        GameIntfPassModeEnd();
         GameCameraSetMode(0);
     }
     UserSteering(player, input);
@@ -240,7 +241,7 @@ uint8_t RunInput(FieldPlayer& player, AssignEntity& entity, const UserControlInp
 {
     const bool layoutSet = SideSettingGet(player.team, kLayoutSetting) != 0;
     if ((PassModeLatched() && Held(input, kPassModeOnLatched)) || (!PassModeLatched() && Held(input, kPassModeOn))) {
-        GameIntfSetPassMode();
+        GameIntfPassModeSet(false);
         GameCameraSetMode(kPassCameraMode);
         if (layoutSet && ConeOn(player))
             VisionConeInputReset();

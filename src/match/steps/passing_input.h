@@ -2,7 +2,7 @@
 // the pump fake toward the stick, throw-aways, and taking over the run.
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <array>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // and blocks the first defender in his way, or stays when there is nothing to turn toward.
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <cstdint>
 

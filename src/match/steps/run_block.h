@@ -2,7 +2,7 @@
 // over, piles on after the play, and may turn into a pass block.
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // defence, taking the snap, and the holder of a place kick.
 #pragma once
 
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 
 #include <cstdint>
 

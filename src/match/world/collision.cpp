@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace match {
@@ -52,10 +53,13 @@ bool BoxesApart(const PrimBox& a, const PrimBox& b)
 }
 
 /// An object's primitives as the broad phase sees them: the box of those with a radius, and the box of the bare
-/// ones, which can touch only a primitive with a radius.
+/// ones, which can touch only a primitive with a radius; and the box of both, which is `finite` when no infinity or
+/// NaN reached it.
 struct PrimBounds {
     PrimBox solid;
     PrimBox bare;
+    PrimBox whole;
+    bool finite = false;
 };
 
 struct KindEntry {
@@ -64,13 +68,25 @@ struct KindEntry {
     CldRefresh refresh = nullptr;
 };
 
+/// A world's bounds as last worked out, with the primitives they were worked out from. Equal primitives, byte for
+/// byte, give equal bounds, so a world whose primitives have not moved since keeps its bounds: the people's worlds
+/// are collided with several others in a frame after one refresh, and the stadium's pieces never move.
+struct WorldBounds {
+    const CldWorldHeader* header = nullptr;
+    bool known = false;
+    std::vector<uint8_t> counts;  ///< each object's current primitives, none where it has no bank
+    std::vector<CldPrimitive> prims;
+    std::vector<PrimBounds> bounds;
+};
+/// Worlds whose bounds are kept: the players, the officials, the balls and the stadium, with room to spare.
+constexpr size_t kKeptWorldBounds = 8;
+
 struct CollisionState {
     std::array<KindEntry, kCldKindCount> kinds{};
     std::array<std::array<CldPairHandler, kCldKindCount>, kCldKindCount> pairs{};
     std::array<CldContact, kCldContactCapacity> contacts{};
-    /// The bounds of the objects of the worlds being collided, kept for the room they take.
-    std::vector<PrimBounds> boundsA;
-    std::vector<PrimBounds> boundsB;
+    std::array<WorldBounds, kKeptWorldBounds> keptBounds{};
+    size_t nextKept = 0;
     CldBroadPhase broadPhase = CldBroadPhase::On;
     CldBroadPhaseCounts counts;
 };
@@ -145,6 +161,15 @@ PrimBounds BoundsOf(CldWorld world, const CldObject& object)
     const CldPrimitive* prims = CldCurrentPrims(world, object);
     for (uint8_t i = 0; prims != nullptr && i < object.primCount; ++i)
         (prims[i].radius > 0 ? bounds.solid : bounds.bare).Add(prims[i]);
+    const auto finite = [](const Vec3T& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    bounds.finite =
+        finite(bounds.solid.low) && finite(bounds.solid.high) && finite(bounds.bare.low) && finite(bounds.bare.high);
+    bounds.whole.low = {std::min(bounds.solid.low.x, bounds.bare.low.x),
+                        std::min(bounds.solid.low.y, bounds.bare.low.y),
+                        std::min(bounds.solid.low.z, bounds.bare.low.z)};
+    bounds.whole.high = {std::max(bounds.solid.high.x, bounds.bare.high.x),
+                         std::max(bounds.solid.high.y, bounds.bare.high.y),
+                         std::max(bounds.solid.high.z, bounds.bare.high.z)};
     return bounds;
 }
 
@@ -153,6 +178,10 @@ PrimBounds BoundsOf(CldWorld world, const CldObject& object)
 /// objects' bounds alone.
 bool PrimitivesApart(const PrimBounds& a, const PrimBounds& b)
 {
+    // Boxes of finite corners that lie apart hold boxes that lie apart as far, so the one test of the whole boxes
+    // answers for the three where it finds them apart.
+    if (a.finite && b.finite && BoxesApart(a.whole, b.whole))
+        return true;
     return BoxesApart(a.solid, b.solid) && BoxesApart(a.solid, b.bare) && BoxesApart(a.bare, b.solid);
 }
 
@@ -197,11 +226,69 @@ core::Vec2T RotateGround(core::Vec2T v, core::Angle angle)
     return core::Vec2Rotate(v, angle);
 }
 
-void FillBounds(std::vector<PrimBounds>& bounds, CldWorld world)
+/// How many of an object's primitives its bounds are taken from: none when it has no bank.
+uint8_t BoundedCount(CldWorld world, const CldObject& object)
 {
-    bounds.resize(world.header->count);
-    for (uint16_t i = 0; i < world.header->count; ++i)
-        bounds[i] = BoundsOf(world, world.objects[i]);
+    return CldCurrentPrims(world, object) != nullptr ? object.primCount : 0;
+}
+
+/// Whether the world's primitives are, byte for byte, those its kept bounds were worked out from.
+bool SamePrimitives(const WorldBounds& kept, CldWorld world)
+{
+    if (!kept.known || kept.counts.size() != world.header->count)
+        return false;
+    size_t at = 0;
+    for (uint16_t i = 0; i < world.header->count; ++i) {
+        const CldObject& object = world.objects[i];
+        const uint8_t count = BoundedCount(world, object);
+        if (kept.counts[i] != count)
+            return false;
+        if (count > 0 &&
+            std::memcmp(kept.prims.data() + at, CldCurrentPrims(world, object), count * sizeof(CldPrimitive)) != 0)
+            return false;
+        at += count;
+    }
+    return true;
+}
+
+void FillBounds(WorldBounds& kept, CldWorld world)
+{
+    kept.known = true;
+    kept.counts.resize(world.header->count);
+    kept.prims.clear();
+    kept.bounds.resize(world.header->count);
+    for (uint16_t i = 0; i < world.header->count; ++i) {
+        const CldObject& object = world.objects[i];
+        kept.counts[i] = BoundedCount(world, object);
+        if (kept.counts[i] > 0) {
+            const CldPrimitive* prims = CldCurrentPrims(world, object);
+            kept.prims.insert(kept.prims.end(), prims, prims + kept.counts[i]);
+        }
+        kept.bounds[i] = BoundsOf(world, object);
+    }
+}
+
+/// The bounds of every object of the world, worked out again only where its primitives moved. The kept bounds of
+/// `inUse` are never given up to make room.
+const WorldBounds& WorldBoundsOf(CldWorld world, const WorldBounds* inUse)
+{
+    WorldBounds* kept = nullptr;
+    for (WorldBounds& entry : state.keptBounds)
+        if (entry.header == world.header)
+            kept = &entry;
+    if (kept == nullptr) {
+        kept = &state.keptBounds[state.nextKept];
+        state.nextKept = (state.nextKept + 1) % kKeptWorldBounds;
+        if (kept == inUse) {
+            kept = &state.keptBounds[state.nextKept];
+            state.nextKept = (state.nextKept + 1) % kKeptWorldBounds;
+        }
+        kept->header = world.header;
+        kept->known = false;
+    }
+    if (!SamePrimitives(*kept, world))
+        FillBounds(*kept, world);
+    return *kept;
 }
 
 /// The pair test up to its handler: the handler when it is due, with the contacts in the list, or null.
@@ -400,16 +487,15 @@ void CldWorldCollide(CldWorld a, CldWorld b)
         return;
     // The pairs are taken in the order of the objects, and every pair whose primitives can meet is tested in full.
     // The bounds are taken once: only the refreshes move primitives, never a pair's handler.
-    FillBounds(state.boundsA, a);
+    const WorldBounds& keptA = WorldBoundsOf(a, nullptr);
     const bool oneWorld = a.objects == b.objects;
-    if (!oneWorld)
-        FillBounds(state.boundsB, b);
-    const std::vector<PrimBounds>& boundsB = oneWorld ? state.boundsA : state.boundsB;
+    const std::vector<PrimBounds>& boundsA = keptA.bounds;
+    const std::vector<PrimBounds>& boundsB = oneWorld ? boundsA : WorldBoundsOf(b, &keptA).bounds;
     for (uint16_t i = 0; i < a.header->count; ++i) {
         for (uint16_t j = oneWorld ? static_cast<uint16_t>(i + 1) : uint16_t{0}; j < b.header->count; ++j) {
             const bool judged =
                 a.objects[i].primCount > 0 && b.objects[j].primCount > 0 && a.bankA != nullptr && b.bankA != nullptr;
-            if (!judged || !PrimitivesApart(state.boundsA[i], boundsB[j])) {
+            if (!judged || !PrimitivesApart(boundsA[i], boundsB[j])) {
                 CldPairTest(a, a.objects[i], b, b.objects[j]);
                 continue;
             }

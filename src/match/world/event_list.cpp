@@ -1,6 +1,6 @@
 #include "match/world/event_list.h"
 
-#include "match/flow/game_clock.h"
+#include "match/flow/rules/game_clock.h"
 
 #include <cstring>
 #include <utility>

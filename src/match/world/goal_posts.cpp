@@ -1,6 +1,6 @@
 #include "match/world/goal_posts.h"
 
-#include "match/flow/play_end.h"
+#include "match/flow/phases/play_end.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 

@@ -9,12 +9,12 @@
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/staff/owner/owner_match_state.h"
-#include "match/assign/field_injuries.h"
-#include "match/engine/engine_services.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/injury_notice.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/contact/field_injuries.h"
+#include "match/engine/players/engine_services.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/records/injury_notice.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "pending/match_flow.h"
@@ -288,7 +288,7 @@ void InjuryPlayStart()
     block->toTakeOff = 0;
     block->injuredThisPlay = 0;
     ClearPresentation(*block);
-    pending::InjuryClockReset();
+    InjuryClockReset();
 }
 
 int32_t InjuriesThisPlay()
@@ -352,7 +352,7 @@ void InjuryPresentationDrop()
 void InjuryEventFill(InjuryPresentation& record, const FieldPlayer& player, int32_t value, int32_t flags, int32_t band)
 {
     record = {player.Handle(), 0, value, kPresentationStart, flags, band, player.playerId};
-    pending::InjuryClockStop();
+    InjuryClockStop();
 }
 
 namespace {

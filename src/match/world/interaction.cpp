@@ -4,7 +4,7 @@
 #include "match/world/interaction.h"
 
 #include "core/random/random_streams.h"
-#include "match/assign/pocket.h"
+#include "match/assign/rush/pocket.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"

@@ -1,12 +1,13 @@
 #include "match/world/motion.h"
-#include "match/engine/player_flags.h"
+#include "match/engine/players/player_flags.h"
 
 #include "core/math/angle.h"
-#include "match/engine/block_state.h"
-#include "match/engine/contest_factors.h"
-#include "match/engine/steering.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "franchise/data/game_state.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/blocking/contest_factors.h"
+#include "match/engine/players/steering.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
@@ -412,7 +413,7 @@ uint32_t MotionPhaseFlag()
 {
     constexpr uint32_t kInGamePhase = 16;
     constexpr uint32_t kOutsidePhase = 32;
-    return pending::InGameGroupRunning() ? kInGamePhase : kOutsidePhase;
+    return franchise::IsInGameRunning() ? kInGamePhase : kOutsidePhase;
 }
 
 void MotionStop(FieldEntity& person, float)

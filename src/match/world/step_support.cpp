@@ -6,8 +6,8 @@
 #include "anim/figure_skeleton.h"
 #include "anim/tracks.h"
 #include "core/math/angle.h"
-#include "match/assign/anim_banks.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/anim/anim_banks.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 

@@ -2,7 +2,7 @@
 
 #include "franchise/data/game_state.h"
 #include "franchise/season/franchise_open.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"

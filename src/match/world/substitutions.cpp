@@ -6,8 +6,8 @@
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/records/roster/depth_chart.h"
 #include "franchise/records/roster/lineup.h"
-#include "match/engine/fatigue.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/players/fatigue.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/setup/match_teams.h"
 #include "match/setup/side_setup.h"
 

@@ -2,7 +2,7 @@
 
 #include "anim/blend_list.h"
 #include "anim/people_clips.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "render/figures/busts.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/figure_motion.h"

@@ -10,7 +10,7 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/franchise_open.h"
-#include "match/flow/front_end_db.h"
+#include "match/flow/standalone/front_end_db.h"
 #include "pending/match.h"
 #include "shell/app/program.h"
 #include "tdb/database.h"

@@ -3,7 +3,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
-#include "match/flow/front_end_db.h"
+#include "match/flow/standalone/front_end_db.h"
 #include "pending/render.h"
 #include "render/figures/skivor_pairs.h"
 #include "saves/save_client.h"

@@ -3,6 +3,8 @@
 #include "shell/flow/group_updates.h"
 #include "shell/modules/module_catalogue.h"
 
+#include "franchise/data/game_state.h"
+
 #include <algorithm>
 #include <array>
 #include <initializer_list>
@@ -376,19 +378,46 @@ bool SetGroupState(Group group, State state)
     return GetModuleManager().SetState(Index(group), static_cast<int32_t>(state));
 }
 
+namespace {
+
+/// The franchise and the match read whether the match's group runs from the franchise's own flag: it is raised as
+/// the match's group comes up, so that its modules start as a match's, and follows the groups after every change.
+/// The franchise's answers that a match keeps (its game mode, its week) are read afresh by each match and after it.
+void SetInGameFlag(bool running)
+{
+    if (running != franchise::IsInGameRunning())
+        franchise::ResetGameStateCaches();
+    franchise::SetInGameRunning(running);
+}
+
+template <typename Change>
+bool ChangeGroups(Group group, Change change)
+{
+    if (group == Group::InGame && !IsGroupActive(Group::Debug))
+        SetInGameFlag(true);
+    const bool changed = change();
+    SetInGameFlag(IsInGameRunning());
+    return changed;
+}
+
+}  // namespace
+
 bool ActivateGroup(Group group)
 {
-    return GetModuleManager().Activate(Index(group));
+    return ChangeGroups(group, [&] { return GetModuleManager().Activate(Index(group)); });
 }
 
 bool ActivateGroup(Group group, State state)
 {
-    return GetModuleManager().Activate(Index(group), static_cast<int32_t>(state));
+    return ChangeGroups(group, [&] { return GetModuleManager().Activate(Index(group), static_cast<int32_t>(state)); });
 }
 
 bool DeactivateGroup(Group group)
 {
-    return GetModuleManager().Deactivate(Index(group));
+    // The match's modules stop as a match's; the flag follows the groups once they have.
+    const bool changed = GetModuleManager().Deactivate(Index(group));
+    SetInGameFlag(IsInGameRunning());
+    return changed;
 }
 
 bool IsInGameRunning()

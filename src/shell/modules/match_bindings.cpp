@@ -4,17 +4,18 @@
 #include "anim/frame_blocks.h"
 #include "core/state/focus_list.h"
 #include "core/state/tick_clock.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/control/controller_reads.h"
-#include "match/engine/catch_state.h"
 #include "match/engine/environment.h"
-#include "match/engine/kick_meter.h"
-#include "match/engine/pass_lead.h"
-#include "match/engine/vision_cone.h"
-#include "match/flow/coin_toss.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/match_playbooks.h"
+#include "match/engine/kicking/kick_meter.h"
+#include "match/engine/passing/catch_state.h"
+#include "match/engine/passing/pass_lead.h"
+#include "match/engine/passing/vision_cone.h"
+#include "match/flow/phases/coin_toss.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/setup/game_options.h"
+#include "match/world/game_intf.h"
 #include "office/actor_slots.h"
 #include "render/scene/cameras.h"
 #include "shell/app/program.h"
@@ -198,6 +199,8 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::Celebration, StartCelebrations, StopCelebrations},
     {M::CoinToss, StartCoinToss, match::CoinTossUnregister},
     {M::Clock, StartGameClock, StopGameClock},
+    // A match whose arena has no room for the pass mode plays with it off, as a computer's passer does.
+    {M::GameIntf, [] { (void)match::GameIntfRegister(); }, match::GameIntfRelease},
     {M::Env, StartEnvironment, match::EnvShutdown},
     {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},
     {M::KickMeter, StartKickMeter, Nothing},

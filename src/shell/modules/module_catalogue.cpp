@@ -1,8 +1,8 @@
 #include "shell/modules/module_catalogue.h"
 
 #include "franchise/data/game_state.h"
-#include "match/flow/game_messages.h"
-#include "match/flow/match_records.h"
+#include "match/flow/records/match_records.h"
+#include "match/flow/state/game_messages.h"
 #include "match/setup/voice_commands.h"
 #include "pending/match.h"
 #include "pending/online.h"

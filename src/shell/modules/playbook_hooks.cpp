@@ -1,7 +1,7 @@
 #include "shell/modules/playbook_hooks.h"
 
 #include "franchise/season/playbook_hooks.h"
-#include "match/flow/match_playbooks.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/people/play_types.h"
 #include "match/setup/custom_plays.h"
 #include "match/setup/play_designer.h"

@@ -13,7 +13,7 @@
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "match/engine/environment.h"
-#include "match/flow/challenge.h"
+#include "match/flow/rules/challenge.h"
 #include "match/setup/game_options.h"
 #include "platform/processor.h"
 #include "render/device/app_framework.h"

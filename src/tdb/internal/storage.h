@@ -541,10 +541,17 @@ struct DbCursor {
     int32_t record = -1;                   ///< Join: the current result record or -1
     bool marked = false;
     std::function<void(DbCursorId)> callback;
-    /// The columns that the fields of the last list read stood in, by their codes: the same list is read row after
-    /// row, and a kept answer holds while its code is the same (a table keeps its columns for its life).
-    mutable std::vector<FourCc> readCodes;
-    mutable std::vector<uint8_t> readColumns;
+    /// Where the fields of the last list read lie, by their codes: the same list is read row after row, and a kept
+    /// answer holds while its code is the same (a table keeps its columns for its life).
+    struct ReadPlace {
+        FourCc code = FourCc::None;
+        uint8_t column = kNoColumn;
+        bool number = false;
+        DbValueType type = DbValueType::Signed;
+        uint32_t offset = 0;
+        uint32_t bits = 0;
+    };
+    mutable std::vector<ReadPlace> readPlaces;
 };
 
 /// The lowest id from 1 to 255 that no open cursor has; kNoCursor when all are taken.
@@ -585,6 +592,8 @@ void DbCursorNotify(const DbDatabase* only = nullptr);
 /// After a statement changed columns of the table (kNoColumn: rows came), the join cursors that depend on them
 /// gather their rows again and stay on the record with the same key values.
 void DbJoinCursorsRebuild(const DbTable& table, uint8_t column);
+/// The same for each of the columns in turn, with the engine taken once: an editor's statement writes a hundred.
+void DbJoinCursorsRebuild(const DbTable& table, std::span<const uint8_t> columns);
 /// Before a row is deleted: join cursors give up the records made from it.
 void DbResultSetsOnDelete(const DbTable& table, uint16_t slot);
 /// An index's entry for the slot is going: cursors standing on it move to `replacement` (kNoSlot: none).

@@ -158,12 +158,27 @@ DbResult SetUp(Join& join, const DbTableList& tables, const DbCond& where)
 struct RowsSince {
     const DbTable* table = nullptr;  ///< null: every row
     uint64_t changes = 0;
+    /// The statement is of that table alone and without a condition: its walk is the table's rows in slot order.
+    bool everyRow = false;
 };
 
 /// Every combination that matches, as the slots of each table one after the other.
 DbResult Gather(Join& join, std::vector<uint16_t>& combinations, bool firstOnly, RowsSince since = {})
 {
     combinations.clear();
+    if (since.table != nullptr && since.everyRow) {
+        // A pass over the changed rows of a whole table, mostly a few among thousands: the slots are tested as the
+        // walk would meet them, without the walk.
+        const DbTable& table = *since.table;
+        for (uint16_t slot = DbLiveFrom(table, 0); slot != kNoSlot; slot = DbLiveFrom(table, slot + 1U)) {
+            if (!table.RowChangedSince(slot, since.changes))
+                continue;
+            combinations.push_back(slot);
+            if (firstOnly)
+                break;
+        }
+        return DbResult::Ok;
+    }
     DbResult result = join.First();
     while (result == DbResult::Ok) {
         const std::span<const uint16_t> slots = join.Slots();
@@ -219,9 +234,13 @@ DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::sp
         };
         bool changed = false;
         DB_TRY(DbTableUpdate(table, slot, edit, &changed));
-        if (changed) {
-            for (size_t i = 0; i < resolved.size(); ++i)
-                written[i] = written[i] || resolved[i].table == position;
+        // A changed row marks every field of its table, so a table whose first field is marked has all marked.
+        for (size_t i = 0; changed && i < resolved.size(); ++i) {
+            if (resolved[i].table != position)
+                continue;
+            if (written[i])
+                break;
+            written[i] = true;
         }
     }
     return DbResult::Ok;
@@ -230,10 +249,23 @@ DbResult WriteCombination(Tables& join, std::span<const uint16_t> slots, std::sp
 template <class Tables>
 void RebuildAfterUpdate(Tables& join, std::span<const ResolvedEntry> resolved, const std::vector<bool>& written)
 {
+    // Each run of written fields of one table is rebuilt with the engine taken once, in the order of the fields.
+    std::vector<uint8_t> columns;
+    size_t runTable = 0;
+    const auto flush = [&] {
+        if (!columns.empty())
+            DbJoinCursorsRebuild(join.Table(runTable), columns);
+        columns.clear();
+    };
     for (size_t i = 0; i < resolved.size(); ++i) {
-        if (written[i])
-            DbJoinCursorsRebuild(join.Table(resolved[i].table), resolved[i].column);
+        if (!written[i])
+            continue;
+        if (resolved[i].table != runTable)
+            flush();
+        runTable = resolved[i].table;
+        columns.push_back(resolved[i].column);
     }
+    flush();
 }
 
 /// Runs `compute` for each matching combination and writes what it gives, with the tables busy; `unchanged`, when
@@ -914,6 +946,29 @@ bool WritesNothing(const DbColumn& column, uint32_t stored, const DbValue& value
 
 namespace {
 
+/// Where an editor's field lies: its table's place in the join, and for a number its bits in the record.
+struct EditorField {
+    const DbTable* owner = nullptr;
+    uint8_t table = 0;
+    uint8_t column = 0;
+    bool number = false;
+    DbValueType type = DbValueType::Signed;
+    uint32_t offset = 0;
+    uint32_t bits = 0;
+};
+
+EditorField EditorFieldOf(const DbTable& table, const ResolvedEntry& resolved)
+{
+    const DbColumn& column = table.columns[resolved.column];
+    return {.owner = &table,
+            .table = static_cast<uint8_t>(resolved.table),
+            .column = resolved.column,
+            .number = column.IsNumber(),
+            .type = column.Type(),
+            .offset = column.offset,
+            .bits = column.bits};
+}
+
 DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const DbTableStamp* since, DbValueList fields,
                         const DbRowEditor& edit, DbStatus* status)
 {
@@ -930,50 +985,60 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
     std::vector<uint8_t> live(resolved.size(), 0);
     std::vector<uint32_t> stored(resolved.size(), 0);
     std::vector<uint8_t> unchanged(resolved.size(), 0);
-    // An editor sees every row of a team or a league, each with a hundred fields or more: the table and column of
-    // each field are found once, and whether each table of the join has a row once for each combination.
-    std::vector<const DbTable*> fieldTables(resolved.size(), nullptr);
-    std::vector<const DbColumn*> fieldColumns(resolved.size(), nullptr);
-    for (size_t i = 0; i < resolved.size(); ++i) {
-        fieldTables[i] = &join.Table(resolved[i].table);
-        fieldColumns[i] = &fieldTables[i]->columns[resolved[i].column];
-    }
+    // An editor sees every row of a team or a league, each with a hundred fields or more: where each field lies is
+    // found once, and whether each table of the join has a row once for each combination.
+    std::vector<EditorField> places(resolved.size());
+    for (size_t i = 0; i < resolved.size(); ++i)
+        places[i] = EditorFieldOf(join.Table(resolved[i].table), resolved[i]);
     std::vector<const uint8_t*> records(join.Count(), nullptr);
+    const size_t count = places.size();
     const auto compute = [&](std::span<const uint16_t> slots, bool& write) {
         for (size_t t = 0; t < records.size(); ++t) {
             const DbTable& table = join.Table(t);
             records[t] = slots[t] != kNoSlot && table.IsLive(slots[t]) ? table.Record(slots[t]) : nullptr;
         }
-        for (size_t i = 0; i < resolved.size(); ++i) {
-            const uint8_t* record = records[resolved[i].table];
-            live[i] = record != nullptr;
-            if (live[i]) {
-                DbReadValueInto(*fieldTables[i], resolved[i].column, record, fields[i]);
-                stored[i] = fields[i].Bits();
+        // A hundred fields a row and thousands of rows: the loops run over plain arrays.
+        const EditorField* place = places.data();
+        uint8_t* isLive = live.data();
+        uint32_t* held = stored.data();
+        auto entry = fields.begin();
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t* record = records[place[i].table];
+            isLive[i] = record != nullptr ? 1 : 0;
+            DbValue& value = entry[i].value;
+            if (record == nullptr) {
+                value.Assign(value.Type(), 0, {});
+            } else if (place[i].number) {
+                held[i] = DbGetBits(record, place[i].offset, place[i].bits, place[i].type == DbValueType::Signed);
+                value.Assign(place[i].type, held[i], {});
             } else {
-                fields[i].Assign(fields[i].Type(), 0, {});
+                DbReadTextInto(*place[i].owner, place[i].column, record, value);
+                held[i] = value.Bits();
             }
         }
         write = edit(fields);
         // Most editors hand back most rows as they found them, and the rest with a few fields changed: only those
         // fields are written, and a row without any is left alone.
-        if (write) {
-            write = false;
-            for (size_t i = 0; i < resolved.size(); ++i) {
-                // A number handed back as it was read, of its column's own kind and bits, is the common case and
-                // writes nothing; any other value is weighed in full.
-                const DbValue& value = fields[i];
-                const bool asRead =
-                    fieldColumns[i]->IsNumber() && value.Type() == fieldColumns[i]->Type() && value.Bits() == stored[i];
-                unchanged[i] = live[i] == 0 || asRead || WritesNothing(*fieldColumns[i], stored[i], value) ? 1 : 0;
-                write = write || unchanged[i] == 0;
-            }
+        if (!write)
+            return DbResult::Ok;
+        write = false;
+        uint8_t* same = unchanged.data();
+        entry = fields.begin();
+        for (size_t i = 0; i < count; ++i) {
+            // A number handed back as it was read, of its column's own kind and bits, is the common case and writes
+            // nothing; any other value is weighed in full.
+            const DbValue& value = entry[i].value;
+            const bool asRead = place[i].number && value.Type() == place[i].type && value.Bits() == held[i];
+            const bool keeps =
+                isLive[i] == 0 || asRead || WritesNothing(place[i].owner->columns[place[i].column], held[i], value);
+            same[i] = keeps ? 1 : 0;
+            write = write || !keeps;
         }
         return DbResult::Ok;
     };
     RowsSince rows;
     if (since != nullptr && since->table == join.Table(0).serial)
-        rows = {&join.Table(0), since->changes};
+        rows = {&join.Table(0), since->changes, join.Count() == 1 && where.IsEmpty()};
     return UpdateEach(join, resolved, fields, false, status, compute, rows, unchanged);
 }
 

@@ -5,7 +5,7 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
-#include "match/flow/coin_toss.h"
+#include "match/flow/phases/coin_toss.h"
 #include "office/environment.h"
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"

@@ -5,7 +5,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
-#include "match/engine/fatigue.h"
+#include "match/engine/players/fatigue.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"

@@ -1,7 +1,7 @@
 #include "ui/screens/help_topics.h"
 
 #include "franchise/data/text/ui_text.h"
-#include "match/flow/play_phase.h"
+#include "match/flow/phases/play_phase.h"
 #include "ui/input/attract_mode.h"
 #include "ui/screens/generic_popup.h"
 

@@ -509,6 +509,20 @@ TEST_F(FranchiseTest, SeasonPeriodsAreNamedAndSoIsTheOneBefore)
     }
 }
 
+// The game mode is read from MOIN each time it is asked, or kept while the table stands as it was read: a change of
+// the mode, and a table that is emptied, are seen at the very next question.
+TEST_F(FranchiseTest, TheGameModeFollowsItsTable)
+{
+    ASSERT_EQ(GetGameModeType(), GameModeType::Franchise);
+    EXPECT_FALSE(IsOnlineMatchMode());
+    ASSERT_EQ(DbExec("update MOIN set MTYP = ?"_q, static_cast<int32_t>(GameModeType::Online)), DbResult::Ok);
+    EXPECT_TRUE(IsOnlineMatchMode());
+    ASSERT_EQ(DbExec("update MOIN set MTYP = ?"_q, static_cast<int32_t>(GameModeType::Franchise)), DbResult::Ok);
+    EXPECT_EQ(GetGameModeType(), GameModeType::Franchise);
+    ASSERT_EQ(DbExec("delete from MOIN"_q), DbResult::Ok);
+    EXPECT_EQ(GetGameModeType(), GameModeType::None);
+}
+
 // In a franchise a team's record is counted from the finished games of the schedule, home and away alike; games of
 // other teams and games still to be played do not count.
 TEST_F(FranchiseTest, ATeamsRecordCountsItsFinishedGames)

@@ -104,5 +104,36 @@ TEST_F(LineupTest, ALineupBuiltAgainFollowsAChangedChartAndANewlyInactivePlayer)
     EXPECT_EQ(RankListLookup(0), starter);
 }
 
+/// The one player that the skip test of the next test leaves out.
+PlayerId gSkipped = kNoPlayer;
+
+bool SkipsTheOne(PlayerId player)
+{
+    return player == gSkipped;
+}
+
+TEST_F(LineupTest, TheFillStateChangesWithWhatTheSkipTestSaysOfACandidate)
+{
+    const PlayerId starter = Listed(Position::QB, 0);
+    ASSERT_EQ(LineupReadDepth(team), DbResult::Ok);
+    LineupSetSkipTestA(SkipsTheOne);
+    gSkipped = kNoPlayer;
+    const LineupFillState open = LineupFillStateNow();
+    EXPECT_EQ(LineupFillStateNow(), open);
+
+    // The same candidates with the starter now left out fill otherwise, and their state says so.
+    gSkipped = starter;
+    const LineupFillState skipping = LineupFillStateNow();
+    EXPECT_NE(skipping, open);
+    Formation formation = Offence();
+    LineupInitSlots(formation);
+    LineupFill();
+    EXPECT_NE(RankListLookup(0), starter);
+
+    gSkipped = kNoPlayer;
+    EXPECT_EQ(LineupFillStateNow(), open);
+    LineupResetSkipTestA();
+}
+
 }  // namespace
 }  // namespace franchise

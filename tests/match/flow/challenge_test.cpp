@@ -1,11 +1,11 @@
 // Challenges: a computer side challenges a disputed spot, the review overturns it and the snap's situation comes
 // back with the corrected spot; a ruling that stands costs a timeout; the counts are kept.
-#include "match/assign/assign_script.h"
-#include "match/assign/command_tables.h"
-#include "match/assign/referee_commands.h"
-#include "match/engine/fatigue.h"
-#include "match/flow/challenge.h"
-#include "match/flow/game_info_copy.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/command_tables.h"
+#include "match/assign/crew/referee_commands.h"
+#include "match/engine/players/fatigue.h"
+#include "match/flow/records/game_info_copy.h"
+#include "match/flow/rules/challenge.h"
 #include "match/people/officials.h"
 #include "match/world/play_result.h"
 #include "pending/match_people.h"

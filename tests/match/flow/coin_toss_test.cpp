@@ -3,8 +3,8 @@
 // made, the defaults fill only what was not chosen, the wind favours an end within its arc, and a toss with nobody at
 // either side is decided at once.
 #include "match/engine/environment.h"
-#include "match/flow/coin_toss.h"
-#include "match/flow/game_messages.h"
+#include "match/flow/phases/coin_toss.h"
+#include "match/flow/state/game_messages.h"
 
 #include "match_fixture.h"
 

@@ -2,10 +2,10 @@
 // snap every defender whose play holds man coverage has been given an eligible receiver of his own, also on the first
 // play after a kick, and each man defender starts his coverage on a receiver and is still near him when the ball is
 // thrown.
-#include "match/engine/coverage_matchups.h"
-#include "match/flow/headless_match.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/coverage/coverage_matchups.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/standalone/headless_match.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/world/event_list.h"

@@ -1,8 +1,8 @@
 // The flow around a critical play: the codes worked out before each play, the slow motion of a critical play's
 // pre-snap and the normal step from its snap on; and the huddle's bar on new scenes, which the next snap lifts.
-#include "match/assign/assign_script.h"
-#include "match/assign/scene_selection.h"
-#include "match/assign/snap.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/crew/scene_selection.h"
+#include "match/assign/presnap/snap.h"
 #include "match/world/critical_moments.h"
 
 #include "match_fixture.h"

@@ -1,6 +1,6 @@
 // The drive log and the scoring log: who a drive belongs to, what it counts and marks, and what a score and its try
 // leave in the log.
-#include "match/flow/scoring_log.h"
+#include "match/flow/records/scoring_log.h"
 #include "match/people/entity.h"
 
 #include "match_fixture.h"

@@ -1,9 +1,9 @@
 // The clock of a match as its phases drive it: the seconds of the live play and between plays, the two-minute
 // warning, a timeout's stoppage, the end of regulation with a tie, and the quarter length of the game option.
-#include "match/flow/live_play.h"
+#include "match/flow/phases/live_play.h"
 
-#include "match/engine/player_flags.h"
-#include "match/flow/breaks.h"
+#include "match/engine/players/player_flags.h"
+#include "match/flow/phases/breaks.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
@@ -11,6 +11,7 @@
 #include "match/world/event_list.h"
 
 #include "match_fixture.h"
+#include "pending/match.h"
 
 namespace match {
 namespace {
@@ -120,6 +121,37 @@ TEST_F(GameClockRules, ATimeoutStopsTheClockForItsStoppage)
     EXPECT_FALSE(CanCallTimeout(255)) << "a stoppage of 240 steps runs";
     Frames(120);
     EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 600);
+}
+
+TEST_F(GameClockRules, AnInjuryStopsTheRunningClockUntilTheReadySignalOnceAPlayAndNeverInADrill)
+{
+    StartQuarter(1, 600);
+    InPhase(PlayPhase::DuringPlay);
+    InjuryClockStop();
+    EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::GameClock));
+    InPhase(PlayPhase::PrePlay);
+    ClockAtReady();
+    EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::GameClock)) << "the ready signal ends the injury's stoppage";
+    // A play whose end stops the clock until the snap keeps it stopped, injury or not.
+    ClockStopTimer(ClockTimer::GameClock);
+    ClockRunoffSetFlags(static_cast<uint32_t>(RunoffBit::StoppedUntilSnap));
+    ClockAtReady();
+    EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::GameClock));
+    ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::StoppedUntilSnap));
+    // Started again within the play (as by a rule of its own), a second injury of the same play does not stop it.
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    InjuryClockStop();
+    EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::GameClock)) << "once a play";
+    InjuryClockReset();
+    InjuryClockStop();
+    EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::GameClock)) << "the next play's injury";
+
+    InjuryClockReset();
+    ClockStartTimer(ClockTimer::GameClock, 0);
+    pending::SetActivePracticeDrill(1);
+    InjuryClockStop();
+    pending::SetActivePracticeDrill(0);
+    EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::GameClock)) << "a drill keeps its own clock";
 }
 
 TEST_F(GameClockRules, ASideWithoutTimeoutsCannotCallOne)

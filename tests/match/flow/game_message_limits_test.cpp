@@ -1,7 +1,7 @@
 // In a linked match a kind of game message waits for its messages on the way to come back before it sends more:
 // one at a time, and two of the data messages.
 #include "franchise/data/game_state.h"
-#include "match/flow/game_messages.h"
+#include "match/flow/state/game_messages.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>

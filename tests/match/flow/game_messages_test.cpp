@@ -1,6 +1,6 @@
 // Game messages as they travel between two computers: their encoding, the checks a message from the network must
 // pass before it is applied, and the frame block's room.
-#include "match/flow/game_messages.h"
+#include "match/flow/state/game_messages.h"
 #include "match/people/play_selection.h"
 
 #include "match_fixture.h"

@@ -1,21 +1,24 @@
 // The headless match from its pre-game on short quarters: every module starts in its order, the same seed plays the
 // same frames, and the score by quarter, the final score and the scoring log tell one story.
-#include "match/flow/headless_match.h"
+#include "match/flow/standalone/headless_match.h"
 
 #include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
+#include "franchise/data/people_queries.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/records/stats/game_stats.h"
-#include "match/assign/field_injuries.h"
-#include "match/engine/block_state.h"
-#include "match/engine/engine_services.h"
-#include "match/engine/play_kind.h"
-#include "match/flow/game_clock.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/contact/field_injuries.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/kicking/play_kind.h"
+#include "match/engine/players/engine_services.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "match/world/collision.h"
@@ -575,6 +578,80 @@ TEST_F(HeadlessMatchTest, EachSideTakesTheFieldWithElevenOfItsOwnPlayersAndScore
         EXPECT_EQ(tdb::DbExec("select TGID into ? from PLGA where PGID = ?"_q, &team, int32_t{entry.player1}),
                   tdb::DbResult::Ok)
             << "the scorer " << entry.player1 << " is no player of the match";
+    }
+}
+
+TEST_F(HeadlessMatchTest, EachSidesHeadSkivorStandsOnItsSidelineWhileTheMatchRunsAsAMatchOfItsGroup)
+{
+    // The talks, the coin toss and the reviews look the head skivors up in the staff roster, and the franchise reads
+    // its game-day tables while the match's group runs: a headless match gives them both, and takes them back, with
+    // the answers that the franchise kept for the match alone.
+    using namespace tdb::literals;
+    ASSERT_FALSE(franchise::IsInGameRunning());
+    int32_t week = 0;
+    ASSERT_EQ(tdb::DbExec("select SEWN into ? from SEAI"_q, &week), tdb::DbResult::Ok);
+    HeadlessMatchOptions options = ShortMatch(3, 400);
+    const std::array<int32_t, 2> teams{options.homeTeam, options.awayTeam};
+    bool seen = false;
+    options.observer = [&](int64_t) {
+        if (seen)
+            return;
+        seen = true;
+        EXPECT_TRUE(franchise::IsInGameRunning());
+        EXPECT_EQ(franchise::GetSeasonWeekNumber(), week) << "read, and kept for the match";
+        const StaffRoster* roster = GetStaffRoster();
+        ASSERT_NE(roster, nullptr);
+        EXPECT_EQ(roster->Total(), 2);
+        for (uint8_t side = 0; side < 2; ++side) {
+            const StaffCharacter* head = StaffFindByRole(side, 0);
+            ASSERT_NE(head, nullptr) << "side " << side;
+            EXPECT_EQ(head->RowId(),
+                      franchise::FranSkivorByTeamRole(teams[side], franchise::StaffPost::Head).value_or(-2))
+                << "side " << side << " is led by its own team's head skivor";
+            EXPECT_TRUE(head->MadeInGame());
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(seen) << outcome.stopReason;
+    EXPECT_FALSE(franchise::IsInGameRunning()) << "the match's end leaves the group as it found it";
+    EXPECT_EQ(GetStaffRoster(), nullptr);
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWN = ?"_q, week + 1), tdb::DbResult::Ok);
+    EXPECT_EQ(franchise::GetSeasonWeekNumber(), week + 1) << "the next week is read afresh";
+}
+
+TEST_F(HeadlessMatchTest, EverySnapTossedBackToAQuarterbackStandingOffTheLineCountsAsAShotgunSnapOfItsTeam)
+{
+    // The centre tosses the snap (opcode 25, a spiral) to a quarterback who stands too deep for a hand-off; the
+    // punter's long snap is no shotgun snap. Each team's game statistic counts its own.
+    using namespace core::literals;
+    constexpr uint8_t kTeamToss = 25;
+    constexpr uint8_t kSpiral = 6;
+    constexpr uint8_t kQuarterbackRole = 0;
+    HeadlessMatchOptions options = ShortMatch(2, 6000);
+    std::array<int32_t, 2> tossed{};
+    PlayPhase before = PlayPhase::None;
+    options.observer = [&](int64_t) {
+        const PlayPhase now = CurrentPlayPhase();
+        if (now == PlayPhase::DuringPlay && before != PlayPhase::DuringPlay && ScrimDown() != 0) {
+            const auto offense = static_cast<uint8_t>(ScrimOffenseSide());
+            const FieldPlayer* quarterback = PlayerFindByRole(offense, kQuarterbackRole, 0);
+            for (uint8_t i = 0; quarterback != nullptr && i < kPlayersPerSide; ++i) {
+                const AssignmentCommand& head = PlayerRecordAt(offense, i)->script[0];
+                if (head.Opcode() == kTeamToss && head.bytes[1] == quarterback->index && head.bytes[2] == kSpiral)
+                    ++tossed[offense];
+            }
+        }
+        before = now;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_GT(outcome.plays, 0) << outcome.stopReason;
+    ASSERT_GT(tossed[0] + tossed[1], 0) << "the match's books snapped from no shotgun";
+    const std::array<int32_t, 2> teams{options.homeTeam, options.awayTeam};
+    for (size_t side = 0; side < 2; ++side) {
+        int32_t counted = 0;
+        if (franchise::StatGetTeamGameValue(teams[side], "tssg"_cc, counted) != franchise::DbResult::Ok)
+            counted = 0;
+        EXPECT_EQ(counted, tossed[side]) << "side " << side;
     }
 }
 

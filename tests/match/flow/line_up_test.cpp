@@ -1,9 +1,9 @@
 // The opening of a match on the generated banks: the players walk from the sideline to their spots, take their
 // stances and are set when the ball is put in play.
 #include "core/state/state_blocks.h"
-#include "match/flow/headless_match.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/standalone/headless_match.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/world/match_services.h"
 #include "match/world/pre_snap.h"

@@ -1,8 +1,8 @@
 // What the franchise keeps of a match at its end: one quarter row a quarter, whether the match stored it as the
 // quarter ended or the end of the match completed it, and a game log whose box score tells the same quarters.
-#include "match/flow/headless_match.h"
-#include "match/flow/match_records.h"
-#include "match/flow/scoring_log.h"
+#include "match/flow/records/match_records.h"
+#include "match/flow/records/scoring_log.h"
+#include "match/flow/standalone/headless_match.h"
 
 #include "core/state/state_blocks.h"
 #include "franchise/data/settings/setting_codes.h"

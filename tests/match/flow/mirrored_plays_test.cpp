@@ -1,11 +1,11 @@
 // Plays that the book lets be flipped, on the real engine: the computer runs them to both sides, and a mirrored toss
 // still reaches the back it names.
-#include "match/flow/headless_match.h"
+#include "match/flow/standalone/headless_match.h"
 
 #include "core/state/state_blocks.h"
-#include "match/flow/play_info.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/world/ball/ball.h"

@@ -1,6 +1,6 @@
 #include "core/state/state_blocks.h"
-#include "match/assign/referee_commands.h"
-#include "match/flow/headless_match.h"
+#include "match/assign/crew/referee_commands.h"
+#include "match/flow/standalone/headless_match.h"
 #include "match/people/officials.h"
 #include "support/franchise/franchise_fixture.h"
 #include <algorithm>

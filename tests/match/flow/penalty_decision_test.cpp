@@ -1,7 +1,7 @@
 // The decision on a called foul as the computer's script reads it: the yards between the play declined and the foul
 // enforced, and the swing of the ball between the two, for the side in possession and for the other side.
-#include "match/flow/live_play.h"
-#include "match/flow/penalties.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/rules/penalties.h"
 #include "match/people/play_selection.h"
 #include "match/world/play_result.h"
 

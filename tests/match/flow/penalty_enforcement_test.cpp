@@ -1,7 +1,7 @@
 // The rule book of fouls: the half-the-distance rule, the enforcement of interference, loss of down and the short
 // kick-off, the yards of a foul on a kick that changed the ends, and the choice between two fouls of one play.
-#include "match/flow/penalties.h"
-#include "match/flow/penalty_rules.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/rules/penalty_rules.h"
 #include "match/people/entity.h"
 #include "match/world/play_result.h"
 

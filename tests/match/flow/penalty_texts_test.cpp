@@ -1,11 +1,11 @@
 // The texts that the match's HUD and popups build from its state, on the starter franchise: the name of each foul the
 // officials call, the two options of a decision, the decision's own line, and the two lines of an injury notice.
-#include "match/flow/game_clock.h"
-#include "match/flow/injury_notice.h"
-#include "match/flow/match_state.h"
-#include "match/flow/penalties.h"
-#include "match/flow/penalty_decision.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/records/injury_notice.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/rules/penalty_decision.h"
+#include "match/flow/state/match_state.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/setup/match_teams.h"
 #include "match/world/injury_effects.h"
 #include "match/world/play_result.h"

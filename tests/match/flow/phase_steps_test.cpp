@@ -1,6 +1,6 @@
 // The step queue of a play phase: which operations run as a queue begins, how a timed step and a step that answers
 // done end, and what a spent queue does.
-#include "match/flow/phase_steps.h"
+#include "match/flow/phases/phase_steps.h"
 
 #include <gtest/gtest.h>
 

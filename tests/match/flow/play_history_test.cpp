@@ -1,7 +1,7 @@
 // The play history and the words of the play-by-play: classifying a play, what works for a side once enough plays
 // are recorded, the weights of recent calls, and the yardage and run-lane words.
-#include "match/flow/match_playbooks.h"
-#include "match/flow/play_info.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_info.h"
 #include "match/people/field_player.h"
 #include "match/people/play_tendencies.h"
 

@@ -2,13 +2,13 @@
 // side are that team's own players, read with their ratings for the play; and a ball carrier who is tackled goes
 // down in the pair clip, the whistle ends the play, and both men get up again. A carrier hurt in a contact that did not
 // bring him down lies on the ground with the ball, and is down there.
-#include "match/flow/headless_match.h"
+#include "match/flow/standalone/headless_match.h"
 
-#include "match/assign/assign_person.h"
-#include "match/assign/assign_script.h"
+#include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/assign_script.h"
 
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 #include "match/world/pre_snap.h"

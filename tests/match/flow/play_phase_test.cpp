@@ -1,10 +1,13 @@
 // The phase machine: the switch and its pending-break rule, the phase pause, the table's empty rows, and that a
 // snapshot of the match's blocks brings back the same frames.
-#include "match/assign/play_result_sequence.h"
-#include "match/flow/breaks.h"
-#include "match/flow/play_info.h"
-#include "match/flow/pre_play.h"
+#include "match/assign/commands/play_result_sequence.h"
+#include "match/flow/phases/breaks.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/phases/pre_play.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/play_info.h"
 #include "match/people/presnap_setup.h"
+#include "match/world/play_result.h"
 
 #include "match_fixture.h"
 
@@ -38,6 +41,24 @@ TEST_F(PlayPhases, APendingBreakLetsOnlyTheGameEndOrNoneThrough)
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::Break);
     SetPlayPhase(0, PlayPhase::GameEnd);
     EXPECT_EQ(CurrentPlayPhase(), PlayPhase::GameEnd);
+}
+
+TEST_F(PlayPhases, AResultWithAFoulToDecideIsNotFinalUntilItsPostPlayEnds)
+{
+    // The scenes after a play wait on a result that a foul may still change; the next play starts from a final one.
+    constexpr uint8_t kFoulCalled = 0x1;
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PlayResult plain{};
+    PlayResult plainOther{};
+    PlayResultApply(plain, plainOther);
+    EXPECT_TRUE(PostPlayResultFinal()) << "a play without a foul";
+    PenaltySetFlag(kFoulCalled, true);
+    PlayResult fouled{};
+    PlayResult fouledOther{};
+    PlayResultApply(fouled, fouledOther);
+    EXPECT_FALSE(PostPlayResultFinal());
+    SetPlayPhase(0, PlayPhase::PlayCall);
+    EXPECT_TRUE(PostPlayResultFinal()) << "the post-play's end closes the play";
 }
 
 TEST_F(PlayPhases, APauseOf60StepsHoldsThePhaseFor31Frames)

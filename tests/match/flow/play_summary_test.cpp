@@ -3,10 +3,10 @@
 // punt is muffed.
 #include "match/people/play_summary.h"
 
-#include "match/assign/second_layers.h"
-#include "match/flow/match_playbooks.h"
-#include "match/flow/match_state.h"
-#include "match/flow/scrimmage.h"
+#include "match/assign/anim/second_layers.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/match_state.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/event_list.h"

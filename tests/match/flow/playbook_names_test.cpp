@@ -1,11 +1,11 @@
 // The names and resource items of the match's playbooks over the starter books: a play's name comes from the database
 // chosen for names, and a team's own book resolves through its head skivor to the item that holds it.
-#include "match/flow/match_playbooks.h"
+#include "match/flow/state/match_playbooks.h"
 
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/rows/skivor_row.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/play_selection.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"

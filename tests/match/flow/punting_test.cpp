@@ -3,9 +3,9 @@
 // play unless the kicking side got it back from a muff or a loose ball; one that dies in their end zone is a
 // touchback.
 #include "core/state/state_blocks.h"
-#include "match/flow/headless_match.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/standalone/headless_match.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/world/event_list.h"

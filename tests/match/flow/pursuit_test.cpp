@@ -1,13 +1,13 @@
 // The defence's pursuit of the ball carrier on the real engine: the match keeps the pursuit roles through every live
 // play, and a free defender closing on a carrier who has broken into the open brings him down on most plays.
-#include "match/flow/headless_match.h"
+#include "match/flow/standalone/headless_match.h"
 
 #include "core/state/state_blocks.h"
-#include "match/engine/block_state.h"
-#include "match/engine/player_flags.h"
-#include "match/engine/pursuit.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/coverage/pursuit.h"
+#include "match/engine/players/player_flags.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"

@@ -3,10 +3,10 @@
 // brought down holding it; on a toss he catches the pitch. A ball left lying on the field is taken up, or its play
 // ends.
 #include "core/state/state_blocks.h"
-#include "match/engine/block_state.h"
-#include "match/flow/headless_match.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/standalone/headless_match.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"

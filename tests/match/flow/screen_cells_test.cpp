@@ -1,9 +1,9 @@
 // The small cells that the match shares with its screens: the kick meter's percent scale and its kick-off countdown,
 // the play flags and their flight marks, and the decision on a foul with its accept or decline popup and the yards
 // each option leaves.
-#include "match/engine/kick_meter.h"
-#include "match/flow/penalty_decision.h"
-#include "match/flow/play_flags.h"
+#include "match/engine/kicking/kick_meter.h"
+#include "match/flow/rules/penalty_decision.h"
+#include "match/flow/state/play_flags.h"
 #include "match/world/play_result.h"
 
 #include "core/state/tick_clock.h"

@@ -6,7 +6,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/data/position_ids.h"
 #include "franchise/records/roster/lineup.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/setup/side_setup.h"
 #include "support/franchise/franchise_fixture.h"
 

@@ -1,9 +1,9 @@
 // Open receivers on short throws: seeded matches of starter teams whose offenses call short routes on every down.
 // A receiver with no defender near him as the ball leaves the passer's hand, thrown to from 20 yards or less, must
 // catch a fair share of those throws.
-#include "match/flow/headless_match.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/standalone/headless_match.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"

@@ -2,10 +2,10 @@
 // until some 500 pass plays have been run. Their completions, sacks, interceptions and yards an attempt must fall
 // within wide ranges of a real professional season; the table of figures is printed either way, with where the sacks
 // came from.
-#include "match/engine/block_state.h"
-#include "match/flow/headless_match.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/standalone/headless_match.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"

@@ -4,8 +4,8 @@
 // points that no entry explains all break it.
 #pragma once
 
-#include "match/flow/headless_match.h"
-#include "match/flow/scoring_log.h"
+#include "match/flow/records/scoring_log.h"
+#include "match/flow/standalone/headless_match.h"
 #include "tdb/query.h"
 
 #include <cstdint>

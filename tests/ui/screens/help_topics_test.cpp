@@ -8,8 +8,8 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/text/ui_text.h"
-#include "match/flow/match_state.h"
-#include "match/flow/play_phase.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/match_state.h"
 #include "ui/screens/generic_popup.h"
 #include "ui/screens/help_topics.h"
 

@@ -1,7 +1,7 @@
 #include "content/anim/feel_table.h"
 
 #include "content/common/job.h"
-#include "match/assign/scene_events.h"
+#include "match/assign/crew/scene_events.h"
 #include "match/world/feel.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 
 #include "content/database/builder.h"
 #include "core/four_cc.h"
-#include "match/assign/command_tables.h"
+#include "match/assign/commands/command_tables.h"
 #include "match/setup/designer_presets.h"
 #include "match/setup/playbook_db.h"
 #include "tdb/value.h"

@@ -5,7 +5,7 @@
 #include "content/playbooks/books.h"
 #include "content/playbooks/call_assembler.h"
 #include "core/codec/codec_registry.h"
-#include "match/flow/call_scripts.h"
+#include "match/flow/state/call_scripts.h"
 #include "match/setup/playbook_db.h"
 
 #include <map>

@@ -336,22 +336,73 @@ int32_t QuickSimRating(QuickSimPlayer& player, QuickSimRatingField rating)
     }
 }
 
-DbResult QuickSimFillUnits(QuickSimTeam& team)
+namespace {
+
+using UnitIds = std::array<std::array<PlayerId, kSimUnitSize>, kSimUnitCount>;
+
+/// The twelve units that a side's line-ups last gave, and the state of the builder they were filled from.
+struct FilledUnits {
+    TeamId team = kNoTeam;
+    LineupFillState state;
+    UnitIds ids{};
+};
+
+/// A game fills each side's units again at every end of a period and every injury, mostly from the same depth chart
+/// with the same players fit: the fills of the last states of both sides are kept.
+struct UnitFills {
+    std::array<FilledUnits, 2> kept;
+    size_t next = 0;
+};
+
+UnitFills unitFills;
+
+UnitIds FillUnitIds()
 {
-    // Designations name formations of the user's playbook, never the simulation's units, so the line-ups come from
-    // the depth chart alone, which is read once for all twelve.
-    const DbResult read = LineupReadDepth(team.id);
+    UnitIds ids{};
     for (size_t unit = 0; unit < kSimUnitCount; ++unit) {
         Formation formation{};
         for (size_t place = 0; place < kSimUnitSize; ++place)
             formation[place] = {kQuickSimUnits[unit][place].slot, kQuickSimUnits[unit][place].depth};
         LineupInitSlots(formation);
-        if (read == DbResult::Ok)
-            LineupFill();
+        LineupFill();
+        for (size_t place = 0; place < kSimUnitSize; ++place)
+            ids[unit][place] = RankListLookup(place);
+    }
+    return ids;
+}
+
+const UnitIds& KeptUnitIds(TeamId team)
+{
+    LineupFillState state = LineupFillStateNow();
+    for (const FilledUnits& kept : unitFills.kept) {
+        if (kept.team == team && kept.state == state)
+            return kept.ids;
+    }
+    FilledUnits& fresh = unitFills.kept[unitFills.next];
+    unitFills.next = (unitFills.next + 1) % unitFills.kept.size();
+    fresh = {team, std::move(state), FillUnitIds()};
+    return fresh.ids;
+}
+
+}  // namespace
+
+DbResult QuickSimFillUnits(QuickSimTeam& team)
+{
+    // Designations name formations of the user's playbook, never the simulation's units, so the line-ups come from
+    // the depth chart alone, which is read once for all twelve.
+    const DbResult read = LineupReadDepth(team.id);
+    static constexpr UnitIds kNobody = [] {
+        UnitIds ids{};
+        for (auto& unit : ids)
+            unit.fill(kNoPlayer);
+        return ids;
+    }();
+    const UnitIds& ids = read == DbResult::Ok ? KeptUnitIds(team.id) : kNobody;
+    for (size_t unit = 0; unit < kSimUnitCount; ++unit) {
         for (size_t place = 0; place < kSimUnitSize; ++place) {
             QuickSimPlayer& player = team.units[unit][place];
             player = QuickSimPlayer{};
-            player.id = read == DbResult::Ok ? RankListLookup(place) : kNoPlayer;
+            player.id = ids[unit][place];
             player.slot = kQuickSimUnits[unit][place].slot;
         }
     }

@@ -18,6 +18,8 @@ struct TmevModule {
     TmevBasis basis = TmevBasis::Overall;
     /// What the depth-chart trigger could not write; it has no caller to return it to, so the next build reports it.
     DbResult triggerFailure = DbResult::Ok;
+    /// The fields of a starter's row, read for every starter of every team: one list serves them all.
+    tdb::DbValueList starterFields;
 };
 
 TmevModule& State()
@@ -30,9 +32,12 @@ TmevModule& State()
 /// his own position, and as the team sees him when the table is built that way.
 DbResult StarterValue(PlayerId player, Position slot, TeamId team, int32_t& value)
 {
-    DbValueList fields = RatedPlayerFields();
-    fields.Add("PAGE"_cc);
-    fields.Add("PYRP"_cc);
+    DbValueList& fields = State().starterFields;
+    if (fields.empty()) {
+        fields = RatedPlayerFields();
+        fields.Add("PAGE"_cc);
+        fields.Add("PYRP"_cc);
+    }
     DB_TRY(DbSelectFirst("PLAY"_cc, DbCol("PGID"_cc) == player, fields));
     const RatedPlayer rated = RatedPlayerOf(fields);
     value = rated.At(slot);

@@ -45,9 +45,19 @@ DbResult RankPositions(std::span<const GroupStrengthFields> positions)
         }
         DB_TRY(teams.Result());
     }
-    for (const auto& [team, values] : ranks)
-        DB_TRY(DbUpdate("TMEV"_cc, DbCol("TGID"_cc) == team, values));
-    return DbResult::Ok;
+    // Every row of the table was ranked: one pass writes each team's ranks into its rows.
+    DbValueList fields{"TGID"_cc};
+    for (const GroupStrengthFields& each : positions)
+        fields.Add(each.rank);
+    const auto write = [&](DbValueList& row) {
+        const auto found = ranks.find(row.Int("TGID"_cc));
+        if (found == ranks.end())
+            return false;
+        for (const auto& [field, value] : found->second)
+            row.Set(field.code, value);
+        return true;
+    };
+    return AllowNoRow(DbUpdateByCallback("TMEV"_cc, {}, fields, write));
 }
 
 }  // namespace

@@ -322,6 +322,32 @@ void LineupFill()
     }
 }
 
+LineupFillState LineupFillStateNow()
+{
+    LineupFillState state;
+    std::vector<int64_t>& words = state.words;
+    words.reserve(3 + builder.excluded.size() + 4 * builder.candidates.size() + 2 * DepthSlotBasis().size());
+    words.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(builder.testA)));
+    words.push_back(static_cast<int64_t>(reinterpret_cast<uintptr_t>(builder.testB)));
+    words.push_back(std::ssize(builder.excluded));
+    for (const PlayerId player : builder.excluded)
+        words.push_back(player);
+    for (const Candidate& candidate : builder.candidates) {
+        words.push_back(candidate.player);
+        words.push_back(static_cast<int64_t>(candidate.at.position));
+        words.push_back(candidate.at.depth);
+        const bool skipA = builder.testA != nullptr && builder.testA(candidate.player);
+        const bool skipB = builder.testB != nullptr && builder.testB(candidate.player);
+        words.push_back((skipA ? 1 : 0) | (skipB ? 2 : 0));
+    }
+    // The substitute positions that a search falls back on come from the league's data.
+    for (const SlotBasis& basis : DepthSlotBasis()) {
+        words.push_back(static_cast<int64_t>(basis.slot));
+        words.push_back(static_cast<int64_t>(basis.position));
+    }
+    return state;
+}
+
 DbResult LineupStep(TeamId team, FormationId id, Formation& formation, LineupStage stage)
 {
     switch (stage) {

@@ -6,7 +6,9 @@
 #include "franchise/records/roster/depth_chart.h"
 
 #include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace franchise {
 
@@ -51,6 +53,16 @@ DbResult LineupOpenDesignations(TeamId team, FormationId id);
 void LineupApplyDesignations();
 /// Fills the places that are still empty, as far as it can.
 void LineupFill();
+
+/// All that a fill rests on beside the places it starts from: the candidates read from the depth chart, the excluded
+/// players, the skip tests with what each says of every candidate, and the substitute positions. Fills from equal
+/// states of equal places fill alike, so a caller that builds the same line-ups again and again may keep what a fill
+/// gave.
+struct LineupFillState {
+    std::vector<int64_t> words;
+    friend bool operator==(const LineupFillState&, const LineupFillState&) = default;
+};
+[[nodiscard]] LineupFillState LineupFillStateNow();
 
 /// The steps of a line-up, in the order in which a build takes them.
 enum class LineupStage : int32_t { InitSlots, ReadDepth, OpenDesignations, ApplyDesignations, Fill };

@@ -3,8 +3,8 @@
 // deflection that follows when no rule takes the contact.
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
-#include "match/engine/helmet.h"
-#include "match/flow/scrimmage.h"
+#include "match/engine/players/helmet.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"

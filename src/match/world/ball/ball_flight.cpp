@@ -3,7 +3,7 @@
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "match/engine/environment.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/world/sound_hooks.h"
 

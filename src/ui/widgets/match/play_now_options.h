@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "kiv/value.h"
-#include "match/flow/team_slots.h"
+#include "match/flow/standalone/team_slots.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/widgets/framework/widget_controller.h"
 

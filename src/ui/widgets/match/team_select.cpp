@@ -9,7 +9,7 @@
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/game_info.h"
-#include "match/flow/team_slots.h"
+#include "match/flow/standalone/team_slots.h"
 #include "pending/match.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"

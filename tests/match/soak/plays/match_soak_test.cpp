@@ -3,9 +3,9 @@
 // coordinates, and no player may keep one command through a minute of live play: a command that refuses to be
 // interrupted and never ends holds its play for ever. The first match is played twice and must give the same plays.
 // STRANDEL_SOAK_PLAYS and STRANDEL_SOAK_SEED change the count and the first seed.
-#include "match/flow/headless_match.h"
-#include "match/flow/play_phase.h"
-#include "match/flow/scrimmage.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/standalone/headless_match.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 

@@ -2,7 +2,7 @@
 // and it plays fifty seeded matches of three-minute quarters against another starter team, at home in half of them
 // and away in the rest. It must win more than half and lose fewer than a quarter; every match must reach its final
 // whistle. STRANDEL_SOAK_SEEDS sets how many seeds are played.
-#include "match/flow/headless_match.h"
+#include "match/flow/standalone/headless_match.h"
 
 #include "support/match/soak_fixture.h"
 #include "tdb/query.h"

@@ -3,8 +3,8 @@
 // of its quarters and the last line of its scoring log, and its plays from scrimmage must number as many as a
 // professional game's; the same seed must give the same match. STRANDEL_SOAK_SEEDS
 // sets how many seeds are played, STRANDEL_SOAK_SEED the first.
-#include "match/flow/box_score.h"
-#include "match/flow/headless_match.h"
+#include "match/flow/records/box_score.h"
+#include "match/flow/standalone/headless_match.h"
 
 #include "support/match/scoring_log_check.h"
 #include "support/match/soak_fixture.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "content/anim/clip_template.h"
-#include "match/engine/catch_state.h"
+#include "match/engine/passing/catch_state.h"
 #include "match/steps/routes.h"
 
 #include <cstddef>

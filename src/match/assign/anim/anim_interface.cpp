@@ -1,0 +1,268 @@
+#include "match/assign/anim/anim_interface.h"
+
+#include "core/math/angle.h"
+#include "match/assign/commands/steer_requests.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/world/ball/ball.h"
+#include "match/world/motion.h"
+#include "match/world/tackle_measures.h"
+#include "pending/match_anim.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+namespace match {
+namespace {
+
+constexpr uint8_t kStyleLookAtBall = 5;
+constexpr int32_t kBallPass = 4;
+constexpr uint8_t kAnySelector = 255;
+constexpr uint32_t kFlagFaceAlong = 0x100;
+constexpr float kTurnIncrement = 0.01f;
+
+/// The mover that the position step moves: the motion fields of the person's header, in the mover's order.
+Mover MoverFromEntity(const FieldEntity& person)
+{
+    Mover mover{};
+    mover.position = person.position;
+    mover.prevPosition = person.previousPosition;
+    mover.turn = person.heading;
+    mover.speed = person.speed;
+    mover.heading = person.movementDirection;
+    mover.maxSpeed = person.motion.rateLimit;
+    mover.velocity = person.motion.velocity;
+    mover.pushMagnitude = person.motion.acceleration;
+    mover.pushAngle = person.motion.velocityDirection;
+    mover.speedFloor = person.motion.frameStep;
+    mover.prevMaxSpeed = person.motion.rateLimit;
+    mover.prevSpeed = person.speed;
+    mover.deceleration = person.motion.extra2;
+    mover.prevHeading = person.previous.direction;
+    mover.prevInputSpeed = person.previous.speed;
+    return mover;
+}
+
+void EntityFromMover(FieldEntity& person, const Mover& mover)
+{
+    person.position = mover.position;
+    person.previousPosition = mover.prevPosition;
+    person.heading = mover.turn;
+    person.speed = mover.speed;
+    person.movementDirection = mover.heading;
+    person.motion.rateLimit = mover.maxSpeed;
+    person.motion.velocity = mover.velocity;
+    person.motion.acceleration = mover.pushMagnitude;
+    person.motion.velocityDirection = mover.pushAngle;
+    person.motion.frameStep = mover.speedFloor;
+    person.motion.extra2 = mover.deceleration;
+    person.previous.direction = mover.prevHeading;
+    person.previous.speed = mover.prevInputSpeed;
+}
+
+/// The position step: steered by the person's steering input when a controller gives one, else falling and stepping.
+void PositionStep(FieldEntity& person)
+{
+    Mover mover = MoverFromEntity(person);
+    if (const std::optional<MoverInput> steering = pending::PersonSteeringInput(person)) {
+        MoverSteer(mover, *steering);
+    } else {
+        EntityFromMover(person, mover);
+        PersonAirGravity(person);
+        mover = MoverFromEntity(person);
+        MoverStep(mover);
+        // The entity's integration of speed: the mover keeps the speed it was given, and the push it was given
+        // turns into speed through the velocity it moved with, up to the speed limit.
+        if (mover.position.z <= 0)
+            mover.speed = std::hypot(mover.velocity.x, mover.velocity.y);
+    }
+    EntityFromMover(person, mover);
+}
+
+/// After the tick the requests are spent: the steer mode, steer request, motion style and style request all become 0.
+void SpendRequests(FieldEntity& person)
+{
+    MotionBytes bytes = MotionBytesOf(person);
+    bytes = {};
+    SetMotionBytes(person, bytes);
+    person.request.mode = 0;
+}
+
+/// The command's requests become this tick's steer mode and motion style.
+void ApplyRequests(FieldEntity& person)
+{
+    // The desired direction is the target movement direction until an avoidance bends it.
+    MotionDesiredDirection(person) = person.request.direction;
+    MotionBytes bytes = MotionBytesOf(person);
+    bytes.steerMode = bytes.steerRequest;
+    bytes.motionStyle = bytes.styleRequest;
+    SetMotionBytes(person, bytes);
+}
+
+/// The running updaters drive an official or a staff member at his target speed (within the cap, which the cap step
+/// put on the target): their speed factor takes it before the limits are set; the turning updaters ramp it themselves.
+/// A player's style step sets his speed factor to his capped target speed itself.
+void RunAtTargetSpeed(FieldEntity& person, MotionHandler handler)
+{
+    if (handler == MotionRunTurning)
+        MotionSpeedFactor(person) = person.request.speed;
+}
+
+void TickWith(FieldEntity& person, MotionHandler handler, float ticks)
+{
+    if (handler != nullptr)
+        handler(person, ticks);
+}
+
+}  // namespace
+
+void MotionTickOther(FieldEntity& person)
+{
+    const float ticks = MatchTimeStep();
+    person.motion.acceleration = 0.0f;
+    person.motion.frameStep = kTurnIncrement;
+    ApplyRequests(person);
+    MotionCapOfficial(person);
+    const uint8_t mode = MotionBytesOf(person).steerMode;
+    const MotionHandler handler = OtherMotionHandler(mode);
+    RunAtTargetSpeed(person, handler);
+    if (handler != MotionIdle)
+        MotionLimitsOfficial(person);
+    TickWith(person, handler, ticks);
+    PositionStep(person);
+    SpendRequests(person);
+    EntityUpdateMatrices(person);
+}
+
+void MotionTickPlayer(FieldPlayer& player)
+{
+    const float ticks = MatchTimeStep();
+    player.motion.acceleration = 0.0f;
+    player.motion.frameStep = kTurnIncrement;
+    ApplyRequests(player);
+    MotionStyleApply(player, ticks);
+    const uint8_t mode = MotionBytesOf(player).steerMode;
+    const MotionHandler handler = PlayerMotionHandler(mode);
+    if (handler != MotionStop)
+        MotionLimitsPlayer(player);
+    TickWith(player, handler, ticks);
+    PositionStep(player);
+    if ((player.flags & kFlagFaceAlong) != 0) {
+        player.flags &= ~kFlagFaceAlong;
+        player.motion.velocity.x = player.speed * core::AngleCos(player.heading);
+        player.motion.velocity.y = player.speed * core::AngleSin(player.heading);
+        player.movementDirection = player.heading;
+        player.previous.direction = player.heading;
+    }
+    MotionBytes bytes = MotionBytesOf(player);
+    bytes.steerMode = 0;
+    bytes.steerRequest = 0;
+    SetMotionBytes(player, bytes);
+    player.request.mode = 0;
+    EntityUpdateMatrices(player);
+}
+
+void LookAtBall(FieldEntity& person)
+{
+    if (RequestedStyle(person) != kStyleLookAtBall)
+        return;
+    const BallRecord* ball = CurrentBall();
+    if (ball != nullptr && BallHeldBy(&person) == ball) {
+        person.request.facing = core::kQuarterTurn;
+    } else if (ball != nullptr && ball->state == kBallPass) {
+        person.request.facing =
+            core::AngleAtan2(ball->position.y - person.position.y, ball->position.x - person.position.x) &
+            core::kAngleMask;
+    } else {
+        person.request.facing = person.team == ScrimOffenseSide() ? core::kQuarterTurn : 3 * core::kQuarterTurn;
+    }
+}
+
+uint8_t IdleSetOf(FieldEntity& person)
+{
+    if (person.links[1] != kAnySelector)
+        return person.links[1];
+    switch (CurrentPlayPhase()) {
+    case PlayPhase::PreGame:
+    case PlayPhase::PopupWait:
+        return 6;
+    case PlayPhase::PostPlay:
+    case PlayPhase::OvertimeSetup:
+        return 14;
+    case PlayPhase::PlayCall: {
+        const FieldPlayer* player = AsPlayer(&person);
+        const bool passer = player != nullptr && player->team == ScrimOffenseSide() && player->index == 0 &&
+                            player->playingPosition == 0;
+        return passer ? 46 : 30;
+    }
+    default:
+        return 2;
+    }
+}
+
+void TurnLinkBytes(FieldEntity& person)
+{
+    person.links = {kAnySelector, kAnySelector, kAnySelector, kAnySelector};
+    const bool player = person.kind == EntityKind::Player;
+    person.links[1] = !player && BallHeldBy(&person) != nullptr ? 1 : 2;
+    if (player)
+        person.links[2] = static_cast<uint8_t>(2 + (MotionBytesOf(person).steerRequest == 7 ? 1 : 0));
+}
+
+bool ReactionEquipmentAllows(FieldPlayer& player, int32_t kind)
+{
+    const auto count = [&](size_t at) { return at < player.equipment.size() ? player.equipment[at] : uint8_t{0}; };
+    switch (kind) {
+    case 2:
+        return count(7) >= 2;
+    case 3:
+        return count(8) >= 2;
+    case 4:
+        return count(7) >= 2 && count(8) >= 2;
+    case 5:
+        return count(5) != 0;
+    case 6:
+        return count(6) != 0;
+    case 7:
+        return count(5) != 0 && count(6) != 0;
+    case 8:
+        return count(9) >= 2;
+    case 9:
+        return count(10) >= 2;
+    case 10:
+        return count(9) >= 2 && count(10) >= 2;
+    default:
+        return false;
+    }
+}
+
+uint8_t HuddleAnimParam(FieldEntity& person)
+{
+    constexpr uint16_t kHuddleStance = 82;
+    constexpr size_t kParamByte = 9;
+    anim::AnimLayers* layers = person.Layers();
+    if (layers == nullptr || anim::AnimLayersPendingAnim(*layers) != kHuddleStance)
+        return 1;
+    const std::byte* work = anim::AnimLayersFindAnim(*layers, kHuddleStance);
+    return work != nullptr ? static_cast<uint8_t>(work[kParamByte]) : 1;
+}
+
+uint8_t AnimByteOfTackleAnim(FieldEntity& person)
+{
+    constexpr std::array<uint16_t, 10> kTackleAnims = {49, 50, 51, 53, 57, 58, 59, 66, 106, 108};
+    constexpr size_t kParamByte = 9;
+    anim::AnimLayers* layers = person.Layers();
+    if (layers == nullptr)
+        return 1;
+    const uint16_t current = anim::AnimLayersPendingAnim(*layers);
+    if (std::find(kTackleAnims.begin(), kTackleAnims.end(), current) == kTackleAnims.end())
+        return 1;
+    const std::byte* work = anim::AnimLayersFindAnim(*layers, current);
+    return work != nullptr ? static_cast<uint8_t>(work[kParamByte]) : 1;
+}
+
+}  // namespace match

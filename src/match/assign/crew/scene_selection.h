@@ -1,0 +1,201 @@
+// Scene selection and casting for the actor scenes of a match: which scene rows fit a person's moment (the 24
+// condition values of the play and the role tests of the people in it), which row plays, who is cast in its roles,
+// the ball-carrier's scene, and the end of a person's scene step. A short history keeps scenes from repeating and
+// people from being cast twice in one play: one key a person (players 0..21 by side and index, staff characters
+// 22..53, officials 54..58) that says he was tried without success (1) or cast (2).
+//
+// Scenes are the post-play celebrations and reactions; what starts, steps and releases their actor slots lives
+// above the match and is reached through hooks that the shell binds. Without them, or without the scene event
+// table, nothing starts and every person tried is marked tried. Row choices draw from the rules' stream, so the
+// table and the hooks are the same watched or headless.
+#pragma once
+
+#include "match/assign/crew/scene_events.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace match {
+
+struct FieldEntity;
+struct FieldPlayer;
+
+inline constexpr int32_t kSceneRowsMax = 20;
+inline constexpr size_t kSceneKeys = 59;
+inline constexpr uint8_t kSceneKeyTried = 1;
+inline constexpr uint8_t kSceneKeyCast = 2;
+inline constexpr size_t kSceneCandidatesMax = 24;
+inline constexpr uint8_t kNoSceneSlot = 255;
+
+/// Scene flag bits: 0 the play's condition values are computed, 1 no new scenes.
+inline constexpr uint32_t kSceneConditionsComputed = 0x1;
+inline constexpr uint32_t kSceneNoNewScenes = 0x2;
+
+/// Request flags of a scene that the match asks for (the actor slots' own).
+enum SceneRequestFlag : uint32_t {
+    kSceneWideCasting = 0x1,
+    kSceneMovesMembers = 0x4,
+    kSceneEndBeforeStart = 0x20,
+    kSceneBallCarrier = 0x40,
+    kSceneNotReady = 0x100,
+    kSceneCelebrationFlag = 0x200,
+    kSceneInjuredCast = 0x800,
+    kScenePreferredRow = 0x2000,
+};
+
+/// One role of a scene as the actor slots hold it: its role code, its offsets from the lead and whether it holds
+/// the scene's ball.
+struct SceneEntryView {
+    uint32_t role = 0;
+    float offsetY = 0;
+    float offsetZ = 0;
+    bool ball = false;
+    bool oppositeSide = false;  ///< entry 0's: the ball in the other arm
+};
+
+/// What the match asks an actor slot to play. Members are entity handles, 0 for a place still to be cast.
+struct SceneRequest {
+    int32_t scene = -1;
+    uint8_t resourceRow = 255;
+    uint32_t flags = 0;
+    uint8_t situation = 0;
+    uint8_t situation2 = 0;
+    uint8_t castingGroup = 6;
+    uint32_t partnerRole = 0;
+    int16_t clipGroup = -1;
+    int16_t clipIndex = -1;
+    std::array<uint32_t, kSceneCandidatesMax> members{};
+};
+
+/// What a slot that plays a scene reports.
+struct SceneSlotView {
+    bool inUse = false;
+    int32_t scene = -1;
+    uint8_t resourceRow = 255;
+    uint32_t lead = 0;
+    uint8_t state = 0;  ///< the sequencer's state; 9 plays
+    bool bankReady = false;
+    uint32_t animSpan = 0;  ///< frames
+    uint32_t flags = 0;
+};
+
+/// What scene selection asks of the actor slots above the match. The shell binds them; null members start nothing.
+struct SceneHooks {
+    void (*actorSlotRelease)(uint8_t slot) = nullptr;
+    /// Casts the request's empty places and starts it in a slot of the pooled arena; kNoSceneSlot for none.
+    uint8_t (*actorSlotStartPooled)(const SceneRequest& request) = nullptr;
+    /// One step of the slot's sequencer; false once its scene is over.
+    bool (*actorSlotStep)(uint8_t slot) = nullptr;
+    SceneSlotView (*actorSlotView)(uint8_t slot) = nullptr;
+    void (*actorSlotSetFlags)(uint8_t slot, uint32_t flags) = nullptr;
+    /// The roles of a scene of an actor-resource row; empty for a scene the row does not have.
+    std::span<const SceneEntryView> (*sceneEntries)(int32_t scene, uint8_t resourceRow) = nullptr;
+    /// The allocations that the scenes' arena holds.
+    uint32_t (*arenaAllocations)() = nullptr;
+};
+void SetSceneHooks(const SceneHooks& hooks);
+
+/// The value of condition n (0..23) for the moment of the play: during live play from the running play, otherwise
+/// from the last play's result.
+[[nodiscard]] int32_t SceneConditionValue(int32_t n);
+/// All 24; `constantsOnly` keeps the values that stand for a whole play (2, 3, 6, 8, 9, 13, 15 to 17, 20).
+void SceneConditionsCompute(SceneConditions& values, bool keepConstants);
+
+/// The role code of a row's partner index or of a numbered role.
+[[nodiscard]] uint32_t SceneRoleCode(int32_t index);
+/// Whether the entity can take the role, measured from the reference (0 for none).
+[[nodiscard]] bool RoleTest(const FieldEntity& entity, uint32_t code, const FieldEntity* reference);
+[[nodiscard]] bool RoleTestPlayer(uint32_t code, const FieldEntity* reference, const FieldPlayer& candidate);
+[[nodiscard]] bool RoleTestStaff(const FieldEntity& character, const FieldEntity* reference, uint32_t code);
+[[nodiscard]] bool RoleTestOfficial(FieldEntity& official, uint32_t code);
+
+/// Fills up to 20 rows that fit the entity's moment; their count. With `current` among the rows found first, it
+/// alone is kept.
+int32_t SceneChooseRows(const SceneConditions& conditions, std::array<int32_t, kSceneRowsMax>& rows,
+                        FieldEntity& entity, int32_t current);
+/// The group list that the entity's animation or pose gives.
+[[nodiscard]] int32_t SceneGroupListOf(const FieldEntity& entity);
+/// A row's tests beyond its conditions: the nearby people in live play, a scene already playing, the recent ring.
+[[nodiscard]] bool SceneRowFilter(FieldEntity& entity, int32_t row);
+[[nodiscard]] bool SceneNearbyCheck(FieldEntity& entity, int32_t row);
+/// One of the rows: a preferred one, else mostly one of kind 0, else any; -1 for none.
+[[nodiscard]] int32_t ScenePickRow(const std::array<int32_t, kSceneRowsMax>& rows, int32_t count);
+[[nodiscard]] bool SceneRowStillMatches(const SceneConditions& conditions, int32_t row, FieldEntity& lead);
+
+/// The people who pass both codes (0 passes everyone): players side 0 then 1 by index, staff, then officials; at
+/// most 24.
+int32_t ActorCastCandidates(const FieldEntity* reference, std::array<uint32_t, kSceneCandidatesMax>& list,
+                            uint32_t code, uint32_t code2);
+/// Casts the lead (when member 0 is empty) and every other place of the scene's entries around him.
+bool ActorSlotCastLead(SceneRequest& request, uint32_t code);
+bool ActorSlotCastMembers(SceneRequest& request, std::span<const SceneEntryView> entries, const FieldEntity& lead,
+                          float radius);
+/// Replaces an official member whom another scene holds, or who cannot take the scene command, by the first of the
+/// officials who is free and can; false when none can.
+bool ActorSlotSwapOfficials(SceneRequest& request);
+/// An injured player of this play among the members of a match scene: flag 0x800, and false.
+[[nodiscard]] bool ActorSlotInjuryCheck(SceneRequest& request);
+/// False when a member whose role holds the ball at the start does not hold one.
+[[nodiscard]] bool ActorSlotBallCheck(const SceneRequest& request, std::span<const SceneEntryView> entries);
+/// Members drop a ball the scene has no place for; with a ball place each member's carrying arm is set.
+void ActorSlotHandOffBall(const SceneRequest& request, std::span<const SceneEntryView> entries);
+
+/// Whether the entity may be tried for a scene now.
+[[nodiscard]] bool SceneEntityEligible(FieldEntity& entity);
+/// Tries a scene for the entity; true when one started.
+bool SceneTryEntity(FieldEntity& entity, bool celebration);
+/// Per frame from the match flow: the next candidate is tried, and the running scenes are stepped.
+void SceneUpdate();
+void CarrierSceneUpdate();
+void CarrierScenePlayEnd();
+/// Clears the ball-carrier scene choice.
+void CarrierSceneClear();
+/// A scene key's value (1 tried, 2 cast), by SceneIndexOf; 0 for an index outside the keys.
+[[nodiscard]] uint8_t SceneKeyOf(int32_t sceneIndex);
+/// The number of scenes of the match that hold a slot.
+[[nodiscard]] int32_t ScenesActive();
+/// Whether the player is on his scene command.
+[[nodiscard]] bool PlayerInScene(const FieldPlayer& player);
+
+/// Ends the entity's scene step; with keep he holds (flag bit 27) until his get-up.
+void SceneEntityEnd(FieldEntity& entity, bool keep);
+/// The celebration class of the scene the player leads, and its ball flag; 0 when none.
+[[nodiscard]] uint8_t SceneCelebrationClass(FieldEntity& player, uint8_t& ballFlag);
+/// Whether a scene worth the celebration's replay has run.
+[[nodiscard]] bool SceneCelebrationWorth();
+void SceneFlagsSet(uint32_t bits);
+void SceneFlagsClear(uint32_t bits);
+[[nodiscard]] uint32_t SceneFlags();
+
+/// The scenes that run: one entry per actor slot that plays a scene led by an on-field person.
+inline constexpr size_t kSceneHistorySlots = 16;
+enum SceneHistoryFlag : uint16_t {
+    kSceneHeldForGetUp = 0x100,  ///< not ready until the lead's scene step is ended with keep
+    kSceneCelebration = 0x200,
+};
+struct SceneHistoryEntry {
+    uint8_t active = 0;
+    uint8_t slot = 0;
+    uint32_t lead = 0;  ///< entity handle
+    int32_t scene = 0;
+    int32_t row = 0;  ///< the actor-resource row
+    uint8_t situation = 0;
+    uint8_t hasBall = 0;
+    uint8_t carrierScene = 0;
+    uint8_t preferredRow = 0;
+    uint8_t slotState = 0;
+    uint16_t flags = 0;
+    uint32_t animSpan = 0;  ///< frames
+};
+/// The history of scenes; an entry is taken when a scene begins.
+[[nodiscard]] std::array<SceneHistoryEntry, kSceneHistorySlots>& SceneHistory();
+/// Notes the slot's scene in the history and marks every member cast.
+void SceneHistoryRecord(uint8_t slot, const SceneRequest& request, bool carrierScene);
+/// Forgets the history, the keys, the play's condition values, the bar on new scenes and the ball-carrier scene.
+void SceneHistoryReset();
+/// The celebration class of a scene's situation code.
+[[nodiscard]] uint8_t CelebrationClassOfSituation(uint8_t situation);
+
+}  // namespace match

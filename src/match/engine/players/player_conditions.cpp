@@ -1,0 +1,12 @@
+#include "match/engine/players/player_play_state.h"
+
+#include "match/world/strategies.h"
+
+namespace match {
+
+bool ConditionHolds(const std::array<uint8_t, 11>& codes, const FieldPlayer& player, int32_t code)
+{
+    return ConditionListHas(codes, code) && ConditionTest(player, code);
+}
+
+}  // namespace match

@@ -1,0 +1,481 @@
+#include "match/flow/phases/breaks.h"
+#include "match/people/staff_roster.h"
+
+#include "match/control/side_control.h"
+#include "match/engine/kicking/kick_launch.h"
+#include "match/engine/players/fatigue.h"
+#include "match/flow/phases/coin_toss.h"
+#include "match/flow/phases/phase_objects.h"
+#include "match/flow/phases/play_call.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/phases/pre_game.h"
+#include "match/flow/rules/challenge.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/match_state.h"
+#include "match/flow/state/play_flags.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/officials.h"
+#include "match/replay/replay_recorder.h"
+#include "match/world/injury_effects.h"
+#include "match/world/sound_hooks.h"
+
+#include "core/four_cc.h"
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
+#include "franchise/data/game_state.h"
+#include "pending/match_flow.h"
+
+#include <cstring>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr core::FourCc kBreakTag = "qend"_cc;
+constexpr core::FourCc kOvertimeTag = "ovrt"_cc;
+constexpr core::FourCc kGameEndTag = "gend"_cc;
+constexpr int32_t kTieCeremony = 4;
+constexpr int32_t kChampionshipWeekType = 125;
+constexpr int32_t kGameEndFrameStep = 2;
+constexpr float kGameEndBlend = 0.1f;
+constexpr int32_t kNoCeremony = -1;
+constexpr int32_t kReplayStopRecording = 3;
+
+enum class GameEndState : int32_t { Start = 0, NextActor = 1, ActorPlays = 2, Presentation = 3, Screens = 4, Down = 5 };
+
+struct BreakModule {
+    BreakBlock* breakBlock = nullptr;
+    OvertimeBlock* overtime = nullptr;
+    GameEndBlock* gameEnd = nullptr;
+};
+BreakModule breaks;
+
+uint32_t QueueSum(FieldChecksum& c, const PhaseStepQueue& q)
+{
+    c.Add(q.count).Add(q.current);
+    for (const PhaseStep& step : q.steps)
+        c.Add(step.ops).Add(step.duration).AddBytes(step.data.data(), step.data.size());
+    return c.Value();
+}
+
+uint32_t BreakSum(const BreakBlock& b)
+{
+    FieldChecksum c;
+    QueueSum(c, b.steps);
+    return c.Add(b.quarterAtEnter).Add(b.pending).Add(b.skipRequest).Value();
+}
+
+uint32_t OvertimeSum(const OvertimeBlock& b)
+{
+    FieldChecksum c;
+    QueueSum(c, b.steps);
+    return c.Add(b.state).Value();
+}
+
+uint32_t GameEndSum(const GameEndBlock& b)
+{
+    FieldChecksum c;
+    QueueSum(c, b.steps);
+    c.Add(b.ceremony).Add(b.state).Add(b.frameCount).Add(b.ceremonyIndex).Add(b.currentActor).Add(b.nextActor);
+    return c.Add(b.previousActor).Add(b.ceremonyChosen).Add(b.sidesSwapped).Add(b.skip).Value();
+}
+
+bool TimeoutOrWarning()
+{
+    return TimeoutFlagged() || ClockRunoffHas(RunoffBit::WarningGiven);
+}
+
+/// The overtime's toss decides who receives its kick-off; the kicking side has the ball.
+void ApplyOvertimeCoinToss()
+{
+    ScrimSetOffenseSide(1 - CoinTossReceivingSide());
+}
+
+class GameEndObject final : public PlayPhaseObject {
+public:
+    void Register() override
+    {
+        core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, breaks.gameEnd, kGameEndTag);
+        if (block == nullptr)
+            return;
+        core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<GameEndBlock, GameEndSum>});
+        core::CommitStateBlock(*block);
+        std::memset(breaks.gameEnd, 0, sizeof(*breaks.gameEnd));
+        breaks.gameEnd->ceremony = kNoCeremony;
+    }
+    void Unregister() override { breaks.gameEnd = nullptr; }
+
+    void Enter(int32_t) override
+    {
+        GameEndBlock& b = *breaks.gameEnd;
+        if (PlayPhasesInDrill())
+            b.skip = 1;
+        RefereeFlagsReset();
+        SetCallMenusGone();
+        StepQueueClear(b.steps);
+        b.frameCount = 0;
+        SoundEventPost(40);
+        if (b.skip == 0)
+            SoundGameEnd();
+        ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStopRecording);
+        (void)ChooseGameEndCeremony();  // chosen once here and kept in the block for the roles
+        if (b.skip != 0)
+            b.state = static_cast<int32_t>(GameEndState::Down);
+    }
+
+    void Update(float) override
+    {
+        GameEndBlock& b = *breaks.gameEnd;
+        b.frameCount += kGameEndFrameStep;
+        switch (static_cast<GameEndState>(b.state)) {
+        case GameEndState::Start:
+        case GameEndState::NextActor:
+        case GameEndState::ActorPlays:
+            // A ceremony's actors need a scene; without one the ceremony is skipped.
+            b.state = static_cast<int32_t>(GameEndState::Presentation);
+            break;
+        case GameEndState::Presentation:
+            SetSideControlType(0, SideControlType::QuarterBreak);
+            SetSideControlType(1, SideControlType::QuarterBreak);
+            b.state = static_cast<int32_t>(GameEndState::Screens);
+            break;
+        case GameEndState::Screens: {
+            // The end-of-game screens wait for the user; a match without one goes on at once.
+            const int32_t user = pending::UserControllerSide();
+            if ((user == 0 || user == 1) && CurrentSideControlType(user) == SideControlType::QuarterBreak)
+                break;
+            b.state = static_cast<int32_t>(GameEndState::Down);
+            break;
+        }
+        case GameEndState::Down:
+            MatchPhasesEnd();
+            break;
+        }
+    }
+
+    void Exit(int32_t) override
+    {
+        GameEndBlock& b = *breaks.gameEnd;
+        b.ceremony = kNoCeremony;
+        b.ceremonyIndex = 0;
+        b.ceremonyChosen = 0;
+        b.sidesSwapped = 0;
+    }
+};
+
+}  // namespace
+
+PlayPhaseObject& DefaultGameEndObject()
+{
+    static GameEndObject object;
+    return object;
+}
+
+core::StateBlock* BreakBlockRegister()
+{
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, breaks.breakBlock, kBreakTag);
+    if (block == nullptr)
+        return nullptr;
+    core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<BreakBlock, BreakSum>});
+    core::CommitStateBlock(*block);
+    std::memset(breaks.breakBlock, 0, sizeof(*breaks.breakBlock));
+    return block;
+}
+
+core::StateBlock* OvertimeBlockRegister()
+{
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, breaks.overtime, kOvertimeTag);
+    if (block == nullptr)
+        return nullptr;
+    core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<OvertimeBlock, OvertimeSum>});
+    core::CommitStateBlock(*block);
+    std::memset(breaks.overtime, 0, sizeof(*breaks.overtime));
+    breaks.overtime->state = 1;
+    return block;
+}
+
+void BreakEnter(int32_t)
+{
+    BreakBlock& b = *breaks.breakBlock;
+    pending::HudInterruptShow(1, 0);
+    for (int32_t side = 0; side < 2; ++side)
+        if (CurrentSideControlType(side) == SideControlType::PlayCall && SideHasController(side))
+            SetSideControlType(side, SideControlType::Field);
+    const bool stoppage = TimeoutOrWarning();
+    b.pending = stoppage ? BreakState::WaitControl : BreakState::ClockRuns;
+    b.skipRequest = 0;
+    RefereeFlagsReset();
+    StepQueueClear(b.steps);
+    if (!stoppage)
+        FatigueRecoverAll(FatigueRecovery::QuarterEnd);
+    b.quarterAtEnter = ClockQuarter();
+    if (!PlayPhasesInDrill())
+        ScrimSetFlag(ScrimBit::BreakFlag, true);
+    if (!stoppage) {
+        if (b.quarterAtEnter == 2)
+            FatigueRecoverAll(FatigueRecovery::HalfTime);
+        InjuriesAge(b.quarterAtEnter == 2 ? franchise::InjuryStage::HalfTime : franchise::InjuryStage::Quarter);
+        ExchangeClockFlag(0);
+    }
+    const bool online = franchise::IsOnlineMatchMode();
+    const int32_t length =
+        stoppage ? ClockTimerLength(ClockTimer::ShortBreak) : ClockTimerLength(ClockTimer::QuarterBreak);
+    ClockSetTimer(ClockTimer::QuarterBreak, online ? 0 : length);
+    ClockStartTimer(ClockTimer::QuarterBreak, 0);
+    ClockThawTimer(ClockTimer::QuarterBreak);
+    ClockStopTimer(ClockTimer::PlayClock);
+    ScrimSetHurryUp(0, 0);
+    ScrimSetHurryUp(1, 0);
+}
+
+void BreakUpdate(float)
+{
+    BreakBlock& b = *breaks.breakBlock;
+    const bool clockOut = ClockTimerCount(ClockTimer::QuarterBreak) <= 0;
+    if ((clockOut || b.skipRequest == 1) && b.pending != BreakState::Ending && b.pending != BreakState::Leaving)
+        b.pending = BreakState::Ending;
+    switch (b.pending) {
+    case BreakState::WaitControl: {
+        // The break waits for the user's side to be back on the field; a side nobody plays always is.
+        const int32_t user = pending::UserControllerSide();
+        const int32_t side = user == 0 || user == 1 ? user : 0;
+        if (CurrentSideControlType(side) == SideControlType::Field ||
+            CurrentSideControlType(side) == SideControlType::None)
+            b.pending = BreakState::ClockRuns;
+        break;
+    }
+    case BreakState::Ending:
+        b.pending = BreakState::Leaving;
+        break;
+    case BreakState::Leaving:
+        BreakLeave();
+        break;
+    default:
+        break;
+    }
+}
+
+void BreakLeave()
+{
+    BreakBlock& b = *breaks.breakBlock;
+    pending::HudInterruptHide(1);
+    b.pending = BreakState::None;
+    b.skipRequest = 0;
+    const int32_t quarter = ClockQuarter();
+    const bool timeLeft = ClockTimerCount(ClockTimer::GameClock) > 0;
+    if (quarter == kQuarterGameOver && !timeLeft) {
+        SetPlayPhase(0, PlayPhase::GameEnd);
+        return;
+    }
+    if (quarter != kQuarterGameOver) {
+        ClockStopTimer(ClockTimer::QuarterBreak);
+        ClockStopTimer(ClockTimer::PlayClock);
+        ClockAtReady();
+    }
+    if (TimeoutFlagged() || quarter == kQuarterGameOver) {
+        RefereesAfterPlay(nullptr);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        return;
+    }
+    switch (quarter) {
+    case 3:
+        RefereesToBasePositions();
+        // The side that received the opening kick-off kicks off the second half, and the toss's choice of ends
+        // for the half is applied.
+        ScrimSetOffenseSide(PreGameOpeningReceiver());
+        TossApplyDirectionSecondHalf();
+        SetUpKickoff();
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        RefereesAfterPlay(nullptr);
+        break;
+    case kQuarterOvertime:
+        SetPlayPhase(0, PlayPhase::OvertimeSetup);
+        break;
+    default:
+        RefereesAfterPlay(nullptr);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        break;
+    }
+}
+
+void BreakExit(int32_t)
+{
+    if (!TimeoutOrWarning())
+        ScrimChangeEnds(CameraRefresh::Yes, NegateSituation::No);
+}
+
+bool BreakPending()
+{
+    return breaks.breakBlock != nullptr && breaks.breakBlock->pending != BreakState::None;
+}
+
+void BreakSkip()
+{
+    if (breaks.breakBlock != nullptr)
+        breaks.breakBlock->skipRequest = 1;
+}
+
+int32_t BreakQuarter()
+{
+    return breaks.breakBlock != nullptr ? breaks.breakBlock->quarterAtEnter : 0;
+}
+
+int32_t BreakHudKind()
+{
+    if (!BreakPending())
+        return -1;
+    return ClockRunoffHas(RunoffBit::TimeoutCalled) ? 1 : 0;
+}
+
+bool TimeoutFlagged()
+{
+    return ClockTimeoutCalled(0) || ClockTimeoutCalled(1);
+}
+
+void HoldBreakClock()
+{
+    if (breaks.breakBlock == nullptr)
+        return;
+    ClockFreezeTimer(ClockTimer::QuarterBreak);
+    breaks.breakBlock->pending = BreakState::ClockFrozen;
+}
+
+void ReleaseBreakClock()
+{
+    if (breaks.breakBlock == nullptr)
+        return;
+    ClockThawTimer(ClockTimer::QuarterBreak);
+    breaks.breakBlock->pending = BreakState::ClockRuns;
+}
+
+void BreakPauseCallback(int32_t opened)
+{
+    if (opened != 0)
+        HoldBreakClock();
+    else
+        ReleaseBreakClock();
+}
+
+bool HalfTimeWithoutStops()
+{
+    return BreakQuarter() == 2 && !TimeoutFlagged() && !ClockRunoffHas(RunoffBit::WarningGiven);
+}
+
+void HalfTimeStatsOffer() {}
+
+void RequestStatsScreen() {}
+
+void BreakPopupAnswer(int32_t button)
+{
+    if (button == 0) {
+        SetSideControlType(0, SideControlType::QuarterBreak);
+        return;
+    }
+    ClockThawTimer(ClockTimer::QuarterBreak);
+    if (breaks.breakBlock != nullptr)
+        breaks.breakBlock->pending = BreakState::ClockRuns;
+}
+
+void OvertimeEnter(int32_t)
+{
+    StepQueueClear(breaks.overtime->steps);
+    breaks.overtime->state = 0;
+}
+
+void OvertimeUpdate(float)
+{
+    OvertimeBlock& b = *breaks.overtime;
+    switch (b.state) {
+    case 0:
+        b.state = ClockRunoffHas(RunoffBit::OvertimeMark) ? 1 : 4;
+        break;
+    case 1:
+        RulesSetDown(kDownKickOff);
+        (void)CoinTossSetUp();  // decided at once or not, state 2 waits for it
+        b.state = 2;
+        break;
+    case 2:
+        if (!TossChoicesPending())
+            b.state = 3;
+        break;
+    case 3:
+        ApplyOvertimeCoinToss();
+        SetUpKickoff();
+        CoinTossEnd();
+        b.state = 4;
+        break;
+    default:
+        RefereesAfterPlay(nullptr);
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        break;
+    }
+}
+
+void OvertimeExit(int32_t)
+{
+    SetSideControlType(0, SideControlType::Field);
+    SetSideControlType(1, SideControlType::Field);
+}
+
+int32_t GameEndWinner()
+{
+    return ScrimLeadingSide();
+}
+
+int32_t ChooseGameEndCeremony()
+{
+    if (breaks.gameEnd == nullptr)
+        return kTieCeremony;
+    GameEndBlock& b = *breaks.gameEnd;
+    if (b.ceremonyChosen != 0)
+        return b.ceremonyIndex;
+    const int32_t leader = ScrimLeadingSide();
+    const bool franchise = franchise::GetGameModeType() == franchise::GameModeType::Franchise;
+    int32_t index = kTieCeremony;
+    if (franchise && static_cast<int32_t>(franchise::GetSeasonWeekType()) == kChampionshipWeekType) {
+        index = SideHasController(leader == 2 ? 2 : leader) ? 2 : 3;
+    } else if (leader != 2) {
+        const bool atItsEnd = (leader == 0 && ScrimFieldMirrored()) || (leader == 1 && !ScrimFieldMirrored());
+        index = atItsEnd ? 0 : 1;
+    }
+    b.ceremonyIndex = index;
+    b.ceremony = index == kTieCeremony ? kNoCeremony : index;
+    b.ceremonyChosen = 1;
+    b.state = 0;
+    return index;
+}
+
+int32_t GameEndRoleList(int32_t side)
+{
+    (void)ChooseGameEndCeremony();  // the block keeps the choice that the lists read
+    if (ScrimLeadingSide() == 1 && breaks.gameEnd != nullptr) {
+        breaks.gameEnd->sidesSwapped = 1;
+        return 1 - side;
+    }
+    return side;
+}
+
+void SkipGameEnd()
+{
+    if (breaks.gameEnd != nullptr)
+        breaks.gameEnd->skip = 1;
+}
+
+int32_t GameEndActorIndex(int32_t index)
+{
+    return index;
+}
+
+float GameEndCameraBlend()
+{
+    return kGameEndBlend;
+}
+
+int32_t GameEndState()
+{
+    return breaks.gameEnd != nullptr ? breaks.gameEnd->state : 0;
+}
+
+}  // namespace match

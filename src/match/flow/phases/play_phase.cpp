@@ -1,0 +1,387 @@
+#include "match/flow/phases/play_phase.h"
+
+#include "match/camera/camera_block.h"
+#include "match/control/side_control.h"
+#include "match/flow/phases/breaks.h"
+#include "match/flow/phases/phase_objects.h"
+#include "match/flow/phases/play_end.h"
+#include "match/flow/phases/pre_game.h"
+#include "match/flow/rules/challenge.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/match_state.h"
+#include "match/flow/state/play_info.h"
+#include "match/people/officials.h"
+#include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
+#include "match/replay/replay_recorder.h"
+#include "match/setup/props.h"
+#include "match/world/ball/ball.h"
+
+#include "core/four_cc.h"
+#include "core/state/state_blocks.h"
+#include "pending/match.h"
+
+#include <array>
+#include <cstring>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr core::FourCc kGamePlayTag = "gply"_cc;
+/// The replay recorder's signals at a phase pause's start and end.
+constexpr int32_t kReplaySignalPause = 4;
+constexpr int32_t kReplaySignalResume = 5;
+
+struct PhaseRow {
+    void (*enter)(int32_t argument) = nullptr;
+    void (*update)(float steps) = nullptr;
+    void (*exit)(int32_t argument) = nullptr;
+};
+
+struct PhaseModule {
+    GamePlayState* block = nullptr;
+    PlayPhase cached = PlayPhase::None;
+    bool drill = false;
+    bool quitRequested = false;
+    std::array<PlayPhaseObject*, kPhaseObjectSlots> objects{};
+};
+PhaseModule phases;
+
+PlayPhaseObject& DefaultOf(PhaseObjectSlot slot)
+{
+    switch (slot) {
+    case PhaseObjectSlot::PreGame:
+        return DefaultPreGameObject();
+    case PhaseObjectSlot::PrePlay:
+        return DefaultPrePlayObject();
+    case PhaseObjectSlot::DuringPlay:
+        return DefaultDuringPlayObject();
+    case PhaseObjectSlot::PostPlay:
+        return DefaultPostPlayObject();
+    case PhaseObjectSlot::PlayCall:
+        return DefaultPlayCallObject();
+    case PhaseObjectSlot::GameEnd:
+        break;
+    }
+    return DefaultGameEndObject();
+}
+
+template <PhaseObjectSlot slot>
+constexpr PhaseRow ObjectRow()
+{
+    return {[](int32_t argument) { PlayPhaseObjectOf(slot).Enter(argument); },
+            [](float steps) { PlayPhaseObjectOf(slot).Update(steps); },
+            [](int32_t argument) { PlayPhaseObjectOf(slot).Exit(argument); }};
+}
+
+void BallPlacementEnter(int32_t)
+{
+    GameCameraSetMode(0);
+    GameCameraSetFollowAll(CameraFollowKind::Ball, CurrentBallIndex());
+}
+
+void PopupWaitUpdate(float)
+{
+    // The drill screens are the practice field's; with no drill the wait ends as soon as the previous phase's
+    // own successor would run.
+    if (phases.block != nullptr && phases.block->previous == PlayPhase::PostPlay &&
+        CurrentSideControlType(0) == SideControlType::Field)
+        SetSideControlType(0, SideControlType::PlayCallPrompt);
+}
+
+/// The phases' operations, by phase number.
+const std::array<PhaseRow, kPlayPhaseCount>& PhaseTable()
+{
+    static const std::array<PhaseRow, kPlayPhaseCount> table = {
+        PhaseRow{},
+        ObjectRow<PhaseObjectSlot::PreGame>(),
+        ObjectRow<PhaseObjectSlot::PrePlay>(),
+        ObjectRow<PhaseObjectSlot::DuringPlay>(),
+        ObjectRow<PhaseObjectSlot::PostPlay>(),
+        ObjectRow<PhaseObjectSlot::PlayCall>(),
+        PhaseRow{BreakEnter, BreakUpdate, BreakExit},
+        ObjectRow<PhaseObjectSlot::GameEnd>(),
+        PhaseRow{BallPlacementEnter, nullptr, nullptr},
+        PhaseRow{OvertimeEnter, OvertimeUpdate, OvertimeExit},
+        PhaseRow{ChallengeReviewEnter, ChallengeReviewUpdate, ChallengeReviewExit},
+        PhaseRow{nullptr, PopupWaitUpdate, nullptr},
+    };
+    return table;
+}
+
+const PhaseRow& RowOf(PlayPhase phase)
+{
+    const auto index = static_cast<size_t>(phase);
+    return index < PhaseTable().size() ? PhaseTable()[index] : PhaseTable()[0];
+}
+
+uint32_t GamePlayChecksum(const void* data, const void* other)
+{
+    auto sum = [](const GamePlayState& s) {
+        FieldChecksum c;
+        return c.Add(s.current)
+            .Add(s.previous)
+            .Add(s.paused)
+            .Add(s.parity)
+            .Add(s.pauseSteps)
+            .Add(s.sidelineSteps)
+            .Value();
+    };
+    const uint32_t mine = sum(*static_cast<const GamePlayState*>(data));
+    if (other == nullptr)
+        return mine;
+    return mine != sum(*static_cast<const GamePlayState*>(other)) ? 1u : 0u;
+}
+
+bool OutsideSetPieces(PlayPhase phase)
+{
+    return phase != PlayPhase::PreGame && phase != PlayPhase::PlayCall && phase != PlayPhase::Break &&
+           phase != PlayPhase::GameEnd;
+}
+
+/// The officials' and the sideline's people: their first half every frame, their second half every frame but in
+/// the live play, where it runs on every other frame with the time of both.
+void UpdateSidelinePeople(float steps)
+{
+    if (!phases.drill) {
+        OfficialsLocomotionStage();
+        OfficialsMotionStage();
+    }
+    const bool live = CurrentPlayPhase() == PlayPhase::DuringPlay;
+    float secondHalfSteps = steps;
+    if (live) {
+        phases.block->sidelineSteps += steps;
+        if (phases.block->parity != 0)
+            return;
+        secondHalfSteps = phases.block->sidelineSteps;
+        phases.block->sidelineSteps = 0;
+    }
+    if (!phases.drill)
+        OfficialsIkStage();
+    StaffUpdateAll(secondHalfSteps);
+}
+
+void UpdateFieldPeople(float steps)
+{
+    // The locomotion chooses each player's animation for his request and may adjust the request, which the motion
+    // stage then carries out and spends.
+    PlayersLocomotionStage();
+    PlayersMotionStage();
+    PlayersIkStage();
+    UpdateSidelinePeople(steps);
+}
+
+void FrameServices(float steps)
+{
+    if (ReplayRecorder::IsBusy(CurrentReplayRecorder())) {
+        ClockTick(steps);
+        return;
+    }
+    const PlayPhase phase = CurrentPlayPhase();
+    PlayersThinkStage();
+    if (!phases.drill)
+        OfficialsThinkStage();
+    StaffThink();
+    UpdateFieldPeople(steps);
+    if (steps != 0) {
+        PlayersAnimationStage(steps);
+        if (!phases.drill)
+            OfficialsAnimationStage(steps);
+    }
+    if (OutsideSetPieces(phase))
+        PlayersCollisionStage();
+    BallsApplyForces(steps);
+    BallsStep(steps);
+    BallsResolveContacts(steps);
+    if (OutsideSetPieces(phase) && !phases.drill)
+        OfficialsCollisionStage();
+    PlayersPlacementStage();
+    if (!phases.drill) {
+        OfficialsFigureStage();
+        OfficialsPlacementStage();
+    }
+    // The props follow their holders once the people stand where this frame puts them.
+    PropsUpdate();
+    HelmetFollowHolder();
+    BallsSyncRender();
+    PlayEndTick(steps);
+    SideControlUpdate();
+    GameCameraUpdateAll();
+    PenaltyCheckEarlyAll();
+}
+
+}  // namespace
+
+void InstallPlayPhaseObject(PhaseObjectSlot slot, PlayPhaseObject* object)
+{
+    phases.objects[static_cast<size_t>(slot)] = object;
+}
+
+PlayPhaseObject& PlayPhaseObjectOf(PhaseObjectSlot slot)
+{
+    PlayPhaseObject* installed = phases.objects[static_cast<size_t>(slot)];
+    return installed != nullptr ? *installed : DefaultOf(slot);
+}
+
+void SetPlayPhase(int32_t argument, PlayPhase code)
+{
+    const bool breakHolds = BreakPending() && code != PlayPhase::GameEnd && code != PlayPhase::None;
+    if (phases.block != nullptr && !breakHolds) {
+        if (const PhaseRow& old = RowOf(phases.block->current); old.exit != nullptr)
+            old.exit(argument);
+        phases.block->previous = phases.block->current;
+        phases.block->current = code;
+        phases.cached = code;
+        if (const PhaseRow& now = RowOf(code); now.enter != nullptr)
+            now.enter(argument);
+    }
+    // The user's camera follows the phase; without a user there is nothing to refresh.
+}
+
+PlayPhase CurrentPlayPhase()
+{
+    phases.cached = phases.block != nullptr ? phases.block->current : PlayPhase::GameEnd;
+    return phases.cached;
+}
+
+PlayPhase CachedPlayPhase()
+{
+    return phases.cached;
+}
+
+PlayPhase PreviousPlayPhase()
+{
+    return phases.block != nullptr ? phases.block->previous : PlayPhase::None;
+}
+
+bool IsPlayPhasePaused()
+{
+    return phases.block != nullptr && phases.block->paused != 0;
+}
+
+void PausePlayPhase(float steps)
+{
+    if (phases.block == nullptr || steps == 0.0f)
+        return;
+    phases.block->pauseSteps = steps;
+    phases.block->paused = 1;
+    ReplayRecorder::Signal(CurrentReplayRecorder(), kReplaySignalPause);
+}
+
+uint8_t UpdatePlayPhaseFrame(float steps)
+{
+    if (phases.block != nullptr && phases.block->paused != 0) {
+        GameCameraUpdateAll();
+        if (static_cast<int32_t>(phases.block->pauseSteps) == 0) {
+            ReplayRecorder::Signal(CurrentReplayRecorder(), kReplaySignalResume);
+            phases.block->paused = 0;
+        } else {
+            phases.block->pauseSteps = std::max(0.0f, phases.block->pauseSteps - steps);
+        }
+    } else {
+        PlayInfoSetFlag();
+        if (const PhaseRow& row = RowOf(CurrentPlayPhase()); row.update != nullptr)
+            row.update(steps);
+        FrameServices(steps);
+    }
+    if (phases.block == nullptr)
+        return 0;
+    phases.block->parity ^= 1;
+    return phases.block->parity;
+}
+
+bool GamePlayPhasesStart()
+{
+    core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, phases.block, kGamePlayTag);
+    if (block == nullptr)
+        return false;
+    core::StateBlockSetCallbacks(*block, {.compareOrChecksum = GamePlayChecksum});
+    core::CommitStateBlock(*block);
+    std::memset(phases.block, 0, sizeof(*phases.block));
+    phases.cached = PlayPhase::None;
+    phases.drill = pending::PracticeDrillActive();
+    for (const PhaseObjectSlot slot : {PhaseObjectSlot::PreGame, PhaseObjectSlot::PrePlay, PhaseObjectSlot::DuringPlay,
+                                       PhaseObjectSlot::PostPlay, PhaseObjectSlot::PlayCall})
+        PlayPhaseObjectOf(slot).Register();
+    if (BreakBlockRegister() == nullptr)
+        return false;
+    PlayPhaseObjectOf(PhaseObjectSlot::GameEnd).Register();
+    return OvertimeBlockRegister() != nullptr;
+}
+
+void GamePlayPhasesStop()
+{
+    for (const PhaseObjectSlot slot : {PhaseObjectSlot::GameEnd, PhaseObjectSlot::PlayCall, PhaseObjectSlot::PostPlay,
+                                       PhaseObjectSlot::DuringPlay, PhaseObjectSlot::PrePlay, PhaseObjectSlot::PreGame})
+        PlayPhaseObjectOf(slot).Unregister();
+    phases.block = nullptr;
+}
+
+void MatchPhasesBegin()
+{
+    SetPlayPhase(0, PlayPhase::PreGame);
+    SetSideControlType(0, SideControlType::Field);
+    SetSideControlType(1, SideControlType::Field);
+    if (!phases.drill)
+        PreGameIntroRequest();
+}
+
+void MatchPhasesEnd()
+{
+    SetPlayPhase(0, PlayPhase::None);
+    SetSideControlType(0, SideControlType::None);
+    SetSideControlType(1, SideControlType::None);
+}
+
+uint8_t PlayPhaseFrameParity()
+{
+    return phases.block != nullptr ? phases.block->parity : 0;
+}
+
+bool PlayPhasesInDrill()
+{
+    return phases.drill;
+}
+
+void EmptyHandler(void*) {}
+
+void SetMatchQuitRequested(bool requested)
+{
+    phases.quitRequested = requested;
+}
+
+bool MatchQuitRequested()
+{
+    return phases.quitRequested;
+}
+
+bool OffenseHasRemoteController()
+{
+    // Only a linked match has controllers on the other computer, and there are no linked matches yet.
+    return false;
+}
+
+bool OffenseIsLocal()
+{
+    return !OffenseHasRemoteController();
+}
+
+bool SideIsLocal(int32_t)
+{
+    return true;
+}
+
+int32_t OnlineLocalSide()
+{
+    return SideIsLocal(0) ? 0 : 1;
+}
+
+bool Side0IsLocal()
+{
+    return OnlineLocalSide() == 0;
+}
+
+}  // namespace match

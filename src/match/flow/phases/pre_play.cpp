@@ -1,0 +1,904 @@
+#include "match/flow/phases/pre_play.h"
+#include "match/people/staff_roster.h"
+
+#include "match/assign/presnap/presnap_motion.h"
+#include "match/assign/presnap/snap.h"
+#include "match/camera/camera_block.h"
+#include "match/engine/blocking/interaction_update.h"
+#include "match/engine/blocking/snap_pressure.h"
+#include "match/engine/coverage/coverage_assignment.h"
+#include "match/engine/coverage/coverage_list.h"
+#include "match/engine/kicking/kick_launch.h"
+#include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/pass_targets.h"
+#include "match/flow/phases/phase_objects.h"
+#include "match/flow/phases/play_call.h"
+#include "match/flow/phases/play_end.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/challenge.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/call_scripts.h"
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/match_state.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/officials.h"
+#include "match/people/play_selection.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
+#include "match/world/critical_moments.h"
+#include "match/world/man_in_motion.h"
+#include "match/world/pre_snap.h"
+#include "match/world/sound_hooks.h"
+
+#include "core/four_cc.h"
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
+#include "franchise/data/db.h"
+#include "franchise/personnel/injuries/injury_queries.h"
+#include "pending/match.h"
+#include "pending/match_flow.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr core::FourCc kPrePlayTag = "prep"_cc;
+constexpr int32_t kLatePlayClock = 12;
+constexpr int32_t kCadenceTimerStart = 120;
+constexpr int32_t kCadenceTimerBase = 60;
+constexpr int32_t kCadenceTimerRange = 120;
+constexpr float kCadenceCallChance = 0.25f;
+constexpr int16_t kSnapValueFloor = 4;
+constexpr int16_t kSnapValueCeiling = 57;
+constexpr int16_t kCadenceFloor = 3;
+constexpr int16_t kKickOffCadence = 39;
+constexpr int32_t kPreSnapFramesAfter = 20;
+constexpr int32_t kScript2 = 2;
+constexpr int32_t kNoVariant = 255;
+
+struct PrePlayModule {
+    PrePlayBlock* block = nullptr;
+    bool inPrePlay = false;
+};
+PrePlayModule prep;
+
+/// The compare leaves out the pad snapshot, which is the host's and not the match's.
+uint32_t PrePlaySum(const PrePlayBlock& b)
+{
+    FieldChecksum c;
+    c.AddBytes(&b.steps, sizeof(b.steps)).AddBytes(b.sideRecords.data(), sizeof(b.sideRecords));
+    c.AddBytes(b.receiverOrder.data(), b.receiverOrder.size());
+    c.Add(b.tempo).Add(b.previousTempo).Add(b.tempoBefore).Add(b.replayMark);
+    c.Add(b.audibleCount).Add(b.cpuAudibleAllowed).Add(b.celebrationState);
+    c.AddBytes(b.effectSlots.data(), sizeof(b.effectSlots)).Add(b.celebrationFrames).Add(b.formationVariant);
+    c.Add(b.kickOffStream).Add(b.cpuCadenceTimer).Add(b.inputLock).Add(b.cadenceCalls).Add(b.menuScroll);
+    c.Add(b.kickerRating).Add(b.snapValue).Add(b.cadenceStart).Add(b.playClockAtEnter).Add(b.hotRoutePosition);
+    c.Add(b.playClockFrozen).Add(b.gameClockFrozen).Add(b.preSnapFrames).Add(b.kickOffSetupDone).Add(b.set);
+    c.Add(b.cadenceStartFixed).Add(b.cpuFormationChanged).Add(b.cpuBothSidesAudibleDone).Add(b.furtherByte);
+    return c.Add(b.hotRouteCounted).Add(b.menuFlag).Add(b.timeoutWhenSet).Value();
+}
+
+int32_t PlayClock()
+{
+    return ClockTimerCount(ClockTimer::PlayClock);
+}
+
+bool OffenseHasController()
+{
+    return SideHasController(ScrimOffenseSide());
+}
+
+void OffenseBecomesSet()
+{
+    if (prep.block->set != 0)
+        return;
+    const bool ready = CurrentPlayKind() == PlayKind::Scrimmage || OffenseSet();
+    if (!ready || !OffenseAllPlayersSet())
+        return;
+    prep.block->set = 1;
+    SoundEventPost(20);
+}
+
+void Snap()
+{
+    SoundEventPost(21);
+    // The snap's pressure on the line is drawn while the linemen still stand in their stance commands.
+    AddSnapPressure(kSnapPressureAtSnap);
+    SnapStart();
+}
+
+void CpuCadence()
+{
+    if (prep.block->set == 0 || CurrentPlayKind() != PlayKind::Scrimmage || !SnapReady())
+        return;
+    prep.block->cpuCadenceTimer -= 2;
+    if (prep.block->cpuCadenceTimer > 0)
+        return;
+    SoundEventPost(21);
+    prep.block->cpuCadenceTimer = kCadenceTimerBase + core::RandomInRange(core::RandomStream::Game, kCadenceTimerRange);
+    if (core::RandomUnit(core::RandomStream::Game) < kCadenceCallChance)
+        ++prep.block->cadenceCalls;
+}
+
+/// The camera's mode for the play about to be snapped: the kicks have their own, a scrimmage play keeps mode 0.
+int32_t PrePlayCameraMode()
+{
+    switch (CurrentPlayKind()) {
+    case PlayKind::PlaceKick:
+        return 9;
+    case PlayKind::Punt:
+        return 8;
+    case PlayKind::KickOff:
+    case PlayKind::KickBehind:
+    case PlayKind::SafetyFreeKick:
+    case PlayKind::OnsideKick:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+/// The quarterback of the offense: its player of role 0, else its first.
+FieldPlayer* Quarterback()
+{
+    const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+    FieldPlayer* quarterback = PlayerFindByRole(side, static_cast<uint8_t>(PositionCode::QB), 0);
+    return quarterback != nullptr ? quarterback : PlayerRecordAt(side, 0);
+}
+
+bool QuarterbackReadsTheDefence(const FieldPlayer* quarterback)
+{
+    constexpr uint32_t kLinedUpFlag = 0x40000;
+    constexpr uint8_t kReadCommand = 69;
+    return quarterback != nullptr && (quarterback->script[0].Opcode() & kAssignOpcodeMask) == kReadCommand &&
+           (quarterback->flags & kLinedUpFlag) != 0;
+}
+
+/// The computer offense looks at the defence before the snap: a new formation variant, an audible, or both sides'
+/// second thoughts. True when one of them was taken this frame.
+bool CpuPreSnapAction()
+{
+    constexpr int32_t kClockFloor = 10;
+    constexpr int32_t kAudibleClockFloor = 5;
+    constexpr uint16_t kThinkingAnimation = 83;
+    constexpr float kNewPlayChance = 0.25f;
+    constexpr int32_t kScript0 = 0;
+    constexpr int16_t kCadenceAfterAudible = 4;
+    constexpr int16_t kCadenceFloorAfterAudible = 5;
+    PrePlayBlock& b = *prep.block;
+    if (b.set == 0 || PlayPhasesInDrill() || b.tempo == PrePlayTempo::Hurry)
+        return false;
+    FieldPlayer* quarterback = Quarterback();
+    const int32_t playClock = PlayClock();
+    const int32_t gameClock = ClockTimerCount(ClockTimer::GameClock);
+    PlayScriptRegisters registers;
+    constexpr uint32_t kMirrorAllowed = 0x1;
+    constexpr uint32_t kNoVariantChange = 0x1000;
+    constexpr int32_t kFormationVariants = 4;
+    const PlayRecord* play = TeamPlayList(ScrimOffenseSide());
+    const bool playAllows =
+        play != nullptr && (play->listFlags & kMirrorAllowed) != 0 && (play->listFlags & kNoVariantChange) == 0;
+    if (b.cpuFormationChanged == 0 && QuarterbackReadsTheDefence(quarterback) && playAllows &&
+        gameClock > kClockFloor && playClock > kClockFloor) {
+        b.cpuFormationChanged = 1;
+        SetFormationVariant(core::RandomInRange(core::RandomStream::Game, kFormationVariants));
+        return true;
+    }
+    if (b.cpuAudibleAllowed != 0 && b.audibleCount < 2 && gameClock > kAudibleClockFloor &&
+        playClock > kAudibleClockFloor && quarterback != nullptr &&
+        quarterback->CurrentAnimId() != kThinkingAnimation && QuarterbackReadsTheDefence(quarterback) &&
+        core::RandomInRange(core::RandomStream::Game, std::max(playClock, 1)) > kClockFloor) {
+        if (core::RandomUnit(core::RandomStream::Game) < kNewPlayChance) {
+            RunOffenseScript(registers, kScript0);
+            LoadSelectedPlay(ScrimOffenseSide());
+        }
+        ++b.audibleCount;
+        b.cadenceStart =
+            std::max<int16_t>(static_cast<int16_t>(b.cadenceStart - kCadenceAfterAudible), kCadenceFloorAfterAudible);
+        return true;
+    }
+    if (b.cpuBothSidesAudibleDone == 0 && QuarterbackReadsTheDefence(quarterback) && gameClock > kClockFloor &&
+        playClock > kClockFloor) {
+        b.cpuBothSidesAudibleDone = 1;
+        for (int32_t side = 0; side < 2; ++side) {
+            if (SideHasController(side))
+                continue;
+            if (side == ScrimOffenseSide())
+                RunOffenseScript(registers, kScript2);
+            else
+                RunDefenseScript(registers, kScript2);
+        }
+        return true;
+    }
+    return false;
+}
+
+/// The computer offense shifts its line towards the side where more of the defenders near the line stand.
+void CpuLineShift()
+{
+    constexpr float kNearLine = 4.0f;
+    constexpr float kOffBall = 1.0f;
+    PrePlayBlock& b = *prep.block;
+    if (b.set == 0 || PlayPhasesInDrill() || b.tempo == PrePlayTempo::Hurry)
+        return;
+    const FieldPoint ball = ScrimBallSpot();
+    int32_t left = 0;
+    int32_t right = 0;
+    const auto defense = static_cast<uint8_t>(ScrimDefenseSide());
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* player = PlayerRecordAt(defense, i);
+        if (player == nullptr || std::fabs(player->position.y - ball.y) > kNearLine)
+            continue;
+        if (player->position.x < ball.x - kOffBall)
+            ++left;
+        else if (player->position.x > ball.x + kOffBall)
+            ++right;
+    }
+    if (left != right)
+        pending::DefensiveLineShiftTowards(left > right ? -1 : 1, std::max(left, right));
+}
+
+void OffenseDecision()
+{
+    if (OffenseHasController() && !(CallMenuClosed(ScrimOffenseSide()) && !PlayPhasesInDrill()))
+        return;
+    const bool acted = prep.block->set != 0 && CpuPreSnapAction();
+    CpuLineShift();
+    if (prep.block->set != 0 && !acted && SnapReady()) {
+        Snap();
+        return;
+    }
+    // The scheduled snap waits, as every snap does, for the ball that an official spots: a snap from his hands
+    // would give the ball to whoever stands nearest to him.
+    if (prep.block->snapValue != 0 && prep.block->set != 0 && CurrentPlayKind() == PlayKind::Scrimmage &&
+        prep.block->snapValue >= PlayClock() && SnapBallInPlace()) {
+        prep.block->snapValue = 0;
+        Snap();
+        return;
+    }
+    CpuCadence();
+}
+
+/// Every offensive player carries the flag that the play call's placing gives him.
+bool OffenseAllLinedUp()
+{
+    constexpr uint32_t kLinedUpFlag = 0x40000;
+    const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        const FieldPlayer* player = PlayerRecordAt(side, i);
+        if (player == nullptr || (player->flags & kLinedUpFlag) == 0)
+            return false;
+    }
+    return true;
+}
+
+void ReleaseInputLock()
+{
+    GameCameraSetMode(0);
+    prep.block->inputLock = 0;
+    prep.block->preSnapFrames = kPreSnapFramesAfter;
+}
+
+class PrePlayObject final : public PlayPhaseObject {
+public:
+    void Register() override
+    {
+        core::StateBlock* block = core::RegisterStateBlock(core::kMatchGroup, prep.block, kPrePlayTag);
+        if (block == nullptr)
+            return;
+        core::StateBlockSetCallbacks(*block, {.compareOrChecksum = ChecksumCallback<PrePlayBlock, PrePlaySum>});
+        core::CommitStateBlock(*block);
+        std::memset(prep.block, 0, sizeof(*prep.block));
+        // Until the first line-up builds it, the receivers are read in their index order.
+        std::iota(prep.block->receiverOrder.begin(), prep.block->receiverOrder.end(), uint8_t{0});
+        prep.block->kickerRating = -1;
+        prep.block->kickOffStream = -1;
+    }
+    void Unregister() override { prep.block = nullptr; }
+
+    void Enter(int32_t) override
+    {
+        PrePlayBlock& b = *prep.block;
+        if (!PlayPhasesInDrill()) {
+            // Before the sides are set up, which slows a critical play down.
+            CritUpdate();
+            b.playClockFrozen = 0;
+            b.gameClockFrozen = 0;
+            RefereeFlagsReset();
+        }
+        StepQueueClear(b.steps);
+        (void)StepQueueBegin(b.steps);
+        // The play call's placement marks every player with the lined-up flag, but the walk to his spot that the
+        // line-up gives him at once clears it again: coming from the play call, the sides are always given their
+        // play, or nothing would set them for the snap.
+        const bool placed = PreviousPlayPhase() == PlayPhase::PlayCall;
+        if (PlayPhasesInDrill() || ScrimDown() == kDownKickOff || placed || OffenseAllLinedUp() ||
+            b.tempo == PrePlayTempo::Hurry) {
+            (void)SidePrePlay(ScrimOffenseSide());
+            (void)SidePrePlay(ScrimDefenseSide());
+        }
+        PlayCallClearPlaced();
+        // The play is prepared: the defence's pass-target set-up (once a play), the kicking play's ball roles.
+        InitPassTargetsForPlay();
+        // The pass targets are this play's receivers from its call on: the defence's pre-snap read sorts them into
+        // the slots its man matchups name, and until the snap they would otherwise be those of the play before, after
+        // a kick its blockers.
+        ResetPassTargetsForPlay();
+        KickPlaySetup();
+        ResetSnapPressure();
+        ResetInteractionLinks();
+        ScrimNewPlay();
+        MotionManReset();
+        (void)BuildCoverageList();  // the list itself is what is read; its count is not
+        ForwardProgressReset();
+        SetRunHoleFromPlay();
+        b.sideRecords = {};
+        b.playClockAtEnter = PlayClock();
+        b.cadenceCalls = 0;
+        b.menuScroll = 0;
+        b.kickOffSetupDone = 0;
+        b.set = 0;
+        b.menuFlag = 0;
+        b.audibleCount = 0;
+        b.cpuAudibleAllowed = 0;
+        b.cpuFormationChanged = 0;
+        b.cpuBothSidesAudibleDone = 0;
+        b.furtherByte = 0;
+        b.hotRouteCounted = 0;
+        b.celebrationState = 0;
+        b.celebrationFrames = 0;
+        b.effectSlots = {};
+        b.formationVariant = kNoVariant;
+        PrePlayComputeSnapValue();
+        b.cpuCadenceTimer = kCadenceTimerStart;
+        b.replayMark = -1;
+        b.cadenceStartFixed = 0;
+        PrePlayComputeCadenceStart();
+        PlayScriptRegisters registers;
+        if (!PlayPhasesInDrill() && b.tempo == PrePlayTempo::Hurry && !OffenseHasController())
+            RunOffenseScript(registers, kScript2);
+        if (!PlayPhasesInDrill() && !SideHasController(ScrimDefenseSide()))
+            RunDefenseScript(registers, kScript2);
+        if (b.playClockAtEnter < kLatePlayClock && b.tempo != PrePlayTempo::Hurry)
+            b.tempo = PrePlayTempo::Late;
+        BuildReceiverOrder();
+        prep.inPrePlay = true;
+    }
+
+    void Update(float steps) override
+    {
+        PrePlayBlock& b = *prep.block;
+        if (b.timeoutWhenSet != 0 && b.set != 0) {
+            ClockRunoffSetCaller(PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), 0));
+            b.timeoutWhenSet = 0;
+        }
+        if (ComputerChallengeDue()) {
+            SetPlayPhase(0, PlayPhase::ChallengeReview);
+            return;
+        }
+        ClockAtReady();
+        RunPhaseSteps(b.steps, steps);
+        DefensePreSnapRead();
+        OffenseBecomesSet();
+        ClockAiTimeoutQuery();
+        ClockAiHumanQuery();
+        OffenseDecision();
+        if (prep.block == nullptr || CurrentPlayPhase() != PlayPhase::PrePlay)
+            return;
+        if (b.preSnapFrames > 0)
+            --b.preSnapFrames;
+        if (b.inputLock > 0 && --b.inputLock == 0)
+            ReleaseInputLock();
+    }
+
+    void Exit(int32_t) override
+    {
+        PrePlayBlock& b = *prep.block;
+        b.playClockAtEnter = 0;
+        b.previousTempo = b.tempo;
+        b.tempoBefore = b.tempo;
+        b.tempo = PrePlayTempo::Normal;
+        b.timeoutWhenSet = 0;
+        b.menuScroll = 0;
+        b.cadenceCalls = 0;
+        b.playClockFrozen = 0;
+        b.gameClockFrozen = 0;
+        prep.inPrePlay = false;
+        if (b.inputLock > 0)
+            ReleaseInputLock();
+        if (b.steps.count != 0)
+            StepQueueEnd(b.steps);
+        else
+            b.steps.count = 0;
+        MotionManReset();
+        GestureCountersReset();
+        b.celebrationState = 255;
+        b.celebrationFrames = 0;
+        b.effectSlots = {};
+    }
+};
+
+}  // namespace
+
+PlayPhaseObject& DefaultPrePlayObject()
+{
+    static PrePlayObject object;
+    return object;
+}
+
+void PrePlayComputeSnapValue()
+{
+    PrePlayBlock& b = *prep.block;
+    PrePlayTempo tempo = b.tempo;
+    if (!ClockTimerIsRunning(ClockTimer::GameClock))
+        tempo = PrePlayTempo::Normal;
+    const int32_t clock = PlayClock();
+    int32_t value = 0;
+    switch (tempo) {
+    case PrePlayTempo::Normal:
+        value = PlayPhasesInDrill() ? clock - 3 : clock - 4 - core::RandomInRange(core::RandomStream::Game, 4);
+        break;
+    case PrePlayTempo::MilkClock:
+        value = clock - 6 - core::RandomInRange(core::RandomStream::Game, 8);
+        break;
+    case PrePlayTempo::Hurry:
+    case PrePlayTempo::Late:
+        value = 0;
+        break;
+    }
+    if (value <= kSnapValueFloor)
+        value = 0;
+    b.snapValue = static_cast<int16_t>(std::min<int32_t>(value, kSnapValueCeiling));
+}
+
+void PrePlayComputeCadenceStart()
+{
+    PrePlayBlock& b = *prep.block;
+    int32_t start = 0;
+    if (b.snapValue != 0) {
+        start = b.snapValue - 2;
+        if (start < kCadenceFloor)
+            start = kCadenceFloor + core::RandomInRange(core::RandomStream::Game, 2);
+    } else {
+        PrePlayTempo tempo = ClockTimerIsRunning(ClockTimer::GameClock) ? b.tempo : PrePlayTempo::Normal;
+        const int32_t clock = PlayClock();
+        if (ScrimDown() == kDownKickOff) {
+            start = kKickOffCadence;
+        } else if (tempo == PrePlayTempo::Normal) {
+            start = clock - 1 - core::RandomInRange(core::RandomStream::Game, 4);
+        } else if (tempo == PrePlayTempo::MilkClock) {
+            start = b.cadenceStartFixed != 0 ? b.cadenceStart
+                                             : kCadenceFloor + core::RandomInRange(core::RandomStream::Game, 3);
+        } else {
+            start = clock;
+        }
+        if (start < kCadenceFloor)
+            start = kCadenceFloor + core::RandomInRange(core::RandomStream::Game, 3);
+    }
+    b.cadenceStart = static_cast<int16_t>(std::min<int32_t>(start, kSnapValueCeiling));
+    b.cadenceStartFixed = 1;
+}
+
+PrePlayTempo GetPrePlayTempo()
+{
+    return prep.block != nullptr ? prep.block->tempo : PrePlayTempo::Normal;
+}
+
+void SetPrePlayTempo(PrePlayTempo tempo)
+{
+    if (prep.block == nullptr)
+        return;
+    // A call script that asks for the tempo it already has, frame after frame, would draw a new snap second each
+    // time, always a few seconds ahead of the play clock, and the offense would never snap.
+    const bool changed = prep.block->tempo != tempo;
+    prep.block->tempo = tempo;
+    if (changed && CurrentPlayPhase() == PlayPhase::PrePlay) {
+        PrePlayComputeSnapValue();
+        PrePlayComputeCadenceStart();
+    }
+}
+
+int16_t PrePlaySnapValue()
+{
+    return prep.block != nullptr ? prep.block->snapValue : 0;
+}
+
+void SetPrePlaySnapValue(int16_t value)
+{
+    if (prep.block != nullptr)
+        prep.block->snapValue = value;
+}
+
+int32_t PrePlayCountLevel()
+{
+    constexpr int16_t kFirstIgnoredCount = 3;
+    if (prep.block == nullptr || prep.block->cadenceCalls >= kFirstIgnoredCount || prep.block->cadenceCalls < 0)
+        return 0;
+    return prep.block->cadenceCalls;
+}
+
+int16_t PrePlayCadenceStart()
+{
+    return prep.block != nullptr ? prep.block->cadenceStart : 0;
+}
+
+void SetPrePlayCadenceStart(int16_t value)
+{
+    if (prep.block != nullptr)
+        prep.block->cadenceStart = value;
+}
+
+int16_t PrePlayMenuScroll()
+{
+    return prep.block != nullptr && prep.block->menuScroll < 3 ? prep.block->menuScroll : 0;
+}
+
+PrePlayTempo PrePlayPreviousTempo()
+{
+    return prep.block != nullptr ? prep.block->previousTempo : PrePlayTempo::Normal;
+}
+
+bool PrePlaySet()
+{
+    return prep.block != nullptr && prep.block->set != 0;
+}
+
+uint8_t PrePlayMenuFlag()
+{
+    return prep.block != nullptr ? prep.block->menuFlag : 0;
+}
+
+void SetPrePlaySetTimeout(uint8_t value)
+{
+    if (prep.block != nullptr)
+        prep.block->timeoutWhenSet = value;
+}
+
+uint8_t PrePlayReceiverAt(int32_t position)
+{
+    if (position < 0 || position > kCheckDownSlot)
+        return kCheckDownSlot;
+    if (prep.block == nullptr)
+        return static_cast<uint8_t>(position);
+    return prep.block->receiverOrder[static_cast<size_t>(position)];
+}
+
+void BuildReceiverOrder()
+{
+    if (prep.block == nullptr)
+        return;
+    auto& order = prep.block->receiverOrder;
+    std::iota(order.begin(), order.end(), uint8_t{0});
+    // The play's route byte of a slot is its read weight, so the best-rated option is the heaviest listed slot.
+    std::optional<uint8_t> best;
+    uint8_t bestWeight = 0;
+    for (size_t slot = 0; slot < kReceiverSlots; ++slot) {
+        uint8_t weight = 0;
+        if (PlayReceiverSlot(ScrimOffenseSide(), slot, weight) == kNoReceiverSpot)
+            continue;
+        if (!best || weight > bestWeight) {
+            best = static_cast<uint8_t>(slot);
+            bestWeight = weight;
+        }
+    }
+    if (best)
+        std::rotate(order.begin(), order.begin() + *best, order.begin() + *best + 1);
+}
+
+void SetHotRoutePosition(int32_t position)
+{
+    if (prep.block != nullptr && position >= 0 && position < static_cast<int32_t>(prep.block->receiverOrder.size()))
+        prep.block->hotRoutePosition = static_cast<uint8_t>(position);
+}
+
+void MoveHotRouteReceiver(int32_t to)
+{
+    if (prep.block == nullptr || to < 0 || to >= static_cast<int32_t>(prep.block->receiverOrder.size()))
+        return;
+    auto& order = prep.block->receiverOrder;
+    const size_t from = prep.block->hotRoutePosition;
+    const uint8_t moving = order[from];
+    if (from < static_cast<size_t>(to))
+        std::rotate(order.begin() + static_cast<std::ptrdiff_t>(from),
+                    order.begin() + static_cast<std::ptrdiff_t>(from) + 1, order.begin() + to + 1);
+    else
+        std::rotate(order.begin() + to, order.begin() + static_cast<std::ptrdiff_t>(from),
+                    order.begin() + static_cast<std::ptrdiff_t>(from) + 1);
+    order[static_cast<size_t>(to)] = moving;
+}
+
+bool InPrePlay()
+{
+    return prep.inPrePlay;
+}
+
+int32_t KickerRating()
+{
+    if (prep.block == nullptr)
+        return 0;
+    if (prep.block->kickerRating < 0) {
+        const FieldPlayer* kicker =
+            PlayerFindByRole(static_cast<uint8_t>(ScrimOffenseSide()), static_cast<uint8_t>(PositionCode::K), 0);
+        prep.block->kickerRating = kicker != nullptr ? kicker->RatingOf(Rating::KickPower) : 0;
+    }
+    return prep.block->kickerRating;
+}
+
+void ForgetKickerRating()
+{
+    if (prep.block != nullptr)
+        prep.block->kickerRating = -1;
+}
+
+}  // namespace match
+
+namespace match {
+
+int32_t NextHealthyDepthPlayer(int32_t team, int32_t position, int32_t nth)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kNone = 0x7FFF;
+    constexpr int32_t kDeepest = 31;
+    int32_t found = 0;
+    for (int32_t depth = 0; depth <= kDeepest; ++depth) {
+        int32_t player = kNone;
+        const tdb::DbResult read = tdb::DbExec(
+            "select PGID into ? from DCGA where TGID = ? and PPOS = ? and ddep = ?"_q, &player, team, position, depth);
+        if (tdb::IsNoRow(read))
+            return kNone;
+        if (read != tdb::DbResult::Ok)
+            return kNone;
+        const bool fit = !franchise::InjIsInjured(player) || franchise::InjMayPlayHurt(player);
+        if (fit && found++ == nth)
+            return player;
+    }
+    return kNone;
+}
+
+}  // namespace match
+
+namespace match {
+
+void SetFormationVariant(int32_t variant)
+{
+    constexpr int32_t kSavedSet = 4;
+    constexpr int32_t kScript2 = 2;
+    if (prep.block == nullptr || variant == prep.block->formationVariant)
+        return;
+    prep.block->formationVariant = variant;
+    const int32_t offense = ScrimOffenseSide();
+    if (variant != kSavedSet && PlaybookCandidateFlag(offense, variant) == 0)
+        return;
+    RestoreAudibleFormation(offense, variant);
+    if (!PlayPhasesInDrill() && !SideHasController(ScrimDefenseSide())) {
+        PlayScriptRegisters registers;
+        RunDefenseScript(registers, kScript2);
+    }
+    GameCameraSetMode(PrePlayCameraMode());
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr int32_t kMenuNormal = 106;
+constexpr int32_t kMenuPinch = 107;
+constexpr int32_t kMenuRight = 108;
+constexpr int32_t kMenuLeft = 109;
+constexpr int32_t kMenuSpread = 110;
+constexpr int32_t kMenuTight = 111;
+constexpr int32_t kMenuLoose = 112;
+constexpr int32_t kMenuPress = 113;
+constexpr int32_t kMenuSafetiesDeep = 114;
+constexpr int32_t kMenuManTargets = 119;
+constexpr int32_t kMenuShiftSound = 51;
+constexpr size_t kLineSlot = 0;
+constexpr size_t kCoverageSlot = 1;
+constexpr size_t kLinebackerSlot = 2;
+constexpr int32_t kNoAdjustPlayer = -1;
+
+/// The defender the pre-snap menu adjusts alone; none adjusts the whole defence.
+int32_t adjustPlayer = kNoAdjustPlayer;
+
+void AdjustmentMade()
+{
+    if (prep.block != nullptr && prep.block->audibleCount > 0)
+        --prep.block->audibleCount;
+}
+
+/// A name of the line or the linebackers: the defence's players of that group take their variants of it.
+void GroupShift(size_t slot, int32_t command, std::string_view prefix, int32_t soundValue)
+{
+    std::string name;
+    switch (command) {
+    case kMenuNormal:
+        name = "Norm";
+        break;
+    case kMenuPinch:
+        name = std::string(prefix) + "_P";
+        break;
+    case kMenuRight:
+        name = std::string(prefix) + "_R";
+        break;
+    case kMenuLeft:
+        name = std::string(prefix) + "_L";
+        break;
+    case kMenuSpread:
+        name = std::string(prefix) + "_S";
+        break;
+    default:
+        return;
+    }
+    if (command == kMenuRight || command == kMenuLeft)
+        SoundEventPostValue(kMenuShiftSound, soundValue);
+    SetAudibleVariantName(slot, name);
+    AdjustmentMade();
+}
+
+/// The defender's spot of the current formation, and the side of the ball his depth runs to.
+struct DefenderSpot {
+    FieldPlayer* player;
+    AlignmentEntry entry;
+    float spotY;
+    float depthSign;
+};
+
+std::optional<DefenderSpot> SpotOf(uint8_t index)
+{
+    const int32_t defense = ScrimDefenseSide();
+    FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(defense), index);
+    PlaybookSelection* selection = PlaybookSelectionOf(defense, 0);
+    const SideSelection* side = SideSelectionOf(defense);
+    if (player == nullptr || selection == nullptr || index >= kPlayersPerSide)
+        return std::nullopt;
+    const AlignmentEntry& entry = selection->formation.grid[0][index];
+    const bool mirror = side != nullptr && side->mirror != 0;
+    const float offset = mirror ? entry.mirroredY : entry.y;
+    return DefenderSpot{player, entry, ScrimBallSpot().y + offset, offset < 0 ? -1.0f : 1.0f};
+}
+
+/// Walks the defender to his spot's place at that depth from the ball.
+void WalkToDepth(DefenderSpot& spot, float depth)
+{
+    const int32_t defense = ScrimDefenseSide();
+    const SideSelection* side = SideSelectionOf(defense);
+    const bool mirror = side != nullptr && side->mirror != 0;
+    AlignmentEntry moved = spot.entry;
+    (mirror ? moved.mirroredY : moved.y) = spot.depthSign * depth;
+    MoveToFormationSpot(*spot.player, mirror, moved, true);
+}
+
+bool InCoverageAssignment(uint8_t index)
+{
+    constexpr std::array<uint8_t, 6> kCoverageCommands = {2, 22, 37, 38, 39, 40};
+    const PlayRecord* play = TeamPlayList(ScrimDefenseSide());
+    if (play == nullptr || index >= play->players.size())
+        return false;
+    const uint8_t opcode = play->players[index].commands[0].Opcode() & kAssignOpcodeMask;
+    return std::find(kCoverageCommands.begin(), kCoverageCommands.end(), opcode) != kCoverageCommands.end();
+}
+
+/// Press: a defender off the line moves up to half his spot's depth when that is nearer the line.
+void Press(uint8_t index)
+{
+    constexpr uint8_t kLastLineRole = 12;
+    std::optional<DefenderSpot> spot = SpotOf(index);
+    if (!spot || spot->entry.depth <= kLastLineRole || InCoverageAssignment(index))
+        return;
+    const float ballY = ScrimBallSpot().y;
+    const float half = std::fabs(spot->spotY - ballY) / 2;
+    if (half < std::fabs(spot->player->position.y - ballY))
+        WalkToDepth(*spot, half);
+}
+
+/// Safeties deep: a safety standing at his spot drops 4.5 yards, and at least 1.65625 beyond his spot's line.
+void SafetyDeep(uint8_t index)
+{
+    constexpr float kAtSpot = 0.5f;
+    constexpr float kDrop = 4.5f;
+    constexpr float kBeyondSpot = 1.65625f;
+    std::optional<DefenderSpot> spot = SpotOf(index);
+    if (!spot)
+        return;
+    const auto role = static_cast<PositionCode>(spot->entry.depth);
+    if (role != PositionCode::FS && role != PositionCode::SS)
+        return;
+    const FieldPlayer& player = *spot->player;
+    const int32_t defense = ScrimDefenseSide();
+    const SideSelection* side = SideSelectionOf(defense);
+    const float spotX =
+        ScrimBallSpot().x + (side != nullptr && side->mirror != 0 ? spot->entry.mirroredX : spot->entry.x);
+    const float dx = player.position.x - spotX;
+    const float dy = player.position.y - spot->spotY;
+    if (dx * dx + dy * dy > kAtSpot * kAtSpot)
+        return;
+    const float ballY = ScrimBallSpot().y;
+    const float depth =
+        std::max(std::fabs(player.position.y - ballY) + kDrop, std::fabs(spot->spotY - ballY) + kBeyondSpot);
+    WalkToDepth(*spot, depth);
+}
+
+/// One defender takes the alignment of that name.
+void AlignPlayer(uint8_t index, std::string_view name)
+{
+    const int32_t defense = ScrimDefenseSide();
+    PlaybookSelection* selection = PlaybookSelectionOf(defense, 0);
+    FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(defense), index);
+    if (selection == nullptr || player == nullptr)
+        return;
+    const int32_t variant = FindVariantByName(selection->formation, index, name);
+    if (variant != 0)
+        SwapVariantWithBase(selection->formation, index, variant);
+    ReplacePlayer(*player);
+}
+
+}  // namespace
+
+void SelectAdjustPlayer(int32_t player)
+{
+    adjustPlayer = player >= 0 && player < static_cast<int32_t>(kPlayersPerSide) ? player : kNoAdjustPlayer;
+}
+
+void DefensiveLineShift(int32_t command)
+{
+    GroupShift(kLineSlot, command, "DL", 1);
+}
+
+void LinebackerShift(int32_t command)
+{
+    GroupShift(kLinebackerSlot, command, "LB", 0);
+}
+
+void CoverageAdjust(int32_t command)
+{
+    constexpr int32_t kTightSound = 2;
+    constexpr int32_t kLooseSound = 3;
+    const bool single = adjustPlayer != kNoAdjustPlayer;
+    const auto selected = static_cast<uint8_t>(adjustPlayer);
+    switch (command) {
+    case kMenuNormal:
+    case kMenuTight:
+    case kMenuLoose: {
+        const std::string_view name = command == kMenuNormal ? "Norm" : command == kMenuTight ? "Tigh" : "Loos";
+        if (command != kMenuNormal)
+            SoundEventPostValue(kMenuShiftSound, command == kMenuTight ? kTightSound : kLooseSound);
+        if (single)
+            AlignPlayer(selected, name);
+        else
+            SetAudibleVariantName(kCoverageSlot, name);
+        break;
+    }
+    case kMenuPress:
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            if (!single || i == selected)
+                Press(i);
+        break;
+    case kMenuSafetiesDeep:
+        for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+            if (!single || i == selected)
+                SafetyDeep(i);
+        break;
+    case kMenuManTargets:
+        if (single)
+            return;
+        AssignCoverageAtSnap();
+        break;
+    default:
+        return;
+    }
+    AdjustmentMade();
+}
+
+}  // namespace match

@@ -1,0 +1,941 @@
+#include "match/flow/rules/challenge.h"
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/crew/referee_commands.h"
+
+#include "match/flow/phases/live_play.h"
+#include "match/flow/phases/play_call.h"
+#include "match/flow/phases/play_end.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/records/drive_log.h"
+#include "match/flow/records/game_info_copy.h"
+#include "match/flow/records/scoring_log.h"
+#include "match/flow/records/stat_credit.h"
+#include "match/flow/records/stat_log.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/play_flags.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/people/officials.h"
+#include "match/people/staff_roster.h"
+#include "match/replay/replay_recorder.h"
+#include "match/world/event_list.h"
+#include "match/world/play_result.h"
+#include "pending/match_flow.h"
+
+#include "core/four_cc.h"
+#include "core/math/vector.h"
+#include "core/random/random_streams.h"
+#include "franchise/data/db.h"
+#include "franchise/data/game_state.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/game_info.h"
+#include "match/engine/kicking/play_kind.h"
+#include "match/engine/players/fatigue.h"
+#include "match/world/ball/ball.h"
+#include "match/world/sound_hooks.h"
+#include "pending/match.h"
+#include "pending/match_kicks.h"
+#include "pending/match_read.h"
+#include "pending/match_replay.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace match {
+namespace {
+
+using namespace core::literals;
+
+constexpr int32_t kLuckyChance = 400;
+constexpr int32_t kLuckyRange = 1000;
+constexpr int32_t kNoEvent = 0;
+
+/// The database id of the player in each slot of the field, by side and index.
+using FieldPlayerIdTable = std::array<std::array<uint16_t, kPlayersPerSide>, 2>;
+
+/// The challenge state of the match, cleared as the challenge module starts.
+struct ChallengeState {
+    uint32_t flags = 0;
+    std::array<int32_t, 2> left{};
+    int32_t reviewState = 0;
+    int32_t ruling = 0;
+    int32_t eventKind = kNoEvent;
+    int32_t intent = 0;
+    int32_t playCount = 0;
+    bool enabled = false;
+    bool pending = false;
+    bool possible = false;
+    bool lucky = false;
+    bool eventRecorded = false;
+    bool officialReview = false;
+    bool eventsSaved = false;
+    /// ChallengeEventFlag bits of the play: what the in-game menu offers to challenge.
+    uint8_t eventFlags = 0;
+    int32_t challenger = 0;
+    int32_t cpuWait = 0;
+    int32_t frameCount = 0;
+    /// The stadium shows its replay where the referee stands (SSft): he need not walk to the replay.
+    bool stadiumFlag = false;
+    std::array<int32_t, 2> successes{};
+    /// The flag a person's request came with, and whether each side's request popup is up.
+    int32_t requestFlag = 0;
+    std::array<uint8_t, 2> popupShown{};
+    /// Where the event happened and where the ball stood then.
+    FieldPoint eventPlace{};
+    FieldPoint eventSpot{};
+    int32_t eventOffense = 0;
+    int32_t eventSnapSide = 0;
+    /// The clocks and logs of the snap and of the event.
+    int32_t snapPlayClock = 0;
+    int32_t snapGameClock = 0;
+    int32_t eventPlayClock = 0;
+    int32_t eventGameClock = 0;
+    int32_t snapDriveTime = 0;
+    int32_t snapScoringCount = 0;
+    PlayResult result{};
+    std::vector<IGStateEvent> events;
+    /// The database ids of the players on the field at the snap, by side and index.
+    FieldPlayerIdTable snapPlayers{};
+};
+ChallengeState challenge;
+ReviewHooks reviewHooks;
+
+void WriteCounts()
+{
+    GameInfoCopyField("GHCH"_cc, challenge.left[0]);
+    GameInfoCopyField("GACH"_cc, challenge.left[1]);
+}
+
+constexpr int32_t kReplayStop = 3;
+constexpr float kFirstDownReach = 6.5f;
+constexpr float kLongGain = 30.0f;
+constexpr int32_t kPlayClockAfterReview = 25;
+constexpr int32_t kPostPlayMinimumAfterReview = 58;
+constexpr int32_t kNoChallenger = -1;
+
+bool Overturnable(int32_t kind)
+{
+    return ChallengeKindIsSpot(kind);
+}
+
+/// The kinds that the computer always challenges when it would.
+bool AlwaysChallenged(int32_t kind)
+{
+    switch (kind) {
+    case 40:
+    case 42:
+    case 44:
+    case 46:
+    case 48:
+    case 51:
+    case 54:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// The computer's chance of challenging a kind: 1, 0.4, 0.1, 0.05 or never.
+float ChallengeChance(int32_t kind)
+{
+    if (AlwaysChallenged(kind))
+        return 1.0f;
+    switch (kind) {
+    case 41:
+    case 43:
+    case 49:
+    case 52:
+        return challenge.officialReview && challenge.result.resultType != 0 ? 1.0f : 0.1f;
+    case 45:
+        return 0.05f;
+    case 47:
+    case 55:
+        return challenge.officialReview && challenge.result.resultType != 0 ? 1.0f : 0.4f;
+    default:
+        return 0.0f;
+    }
+}
+
+/// The side that would challenge the ruling on the event, or none.
+int32_t WouldChallenge(int32_t kind, const PlayResult& result)
+{
+    const int32_t offense = ScrimOffenseSide();
+    const int32_t defense = ScrimDefenseSide();
+    const float eventY = challenge.eventPlace.y;
+    const float spotY = challenge.eventSpot.y;
+    const float nextY = result.spotY;
+    const int8_t kindSign = result.resultType;
+    switch (kind) {
+    case 40:
+    case 41:
+    case 42:
+    case 43:
+        if (kindSign < 0)
+            return offense;
+        if (kindSign > 0)
+            return defense;
+        return (ScrimPreviousLineToGain() >= eventY && ScrimPreviousLineToGain() <= nextY) ||
+                       nextY >= eventY + kFirstDownReach
+                   ? defense
+                   : kNoChallenger;
+    case 48:
+    case 52:
+        if (eventY >= kGoalLineY || nextY >= spotY + kFirstDownReach)
+            return offense;
+        return ScrimPossessionDiffersFromSaved() && -ScrimPreviousLineToGain() <= eventY ? defense : kNoChallenger;
+    case 49:
+    case 51:
+        return kindSign > 0 || nextY >= spotY + kFirstDownReach ? defense : kNoChallenger;
+    case 46:
+    case 47:
+    case 54:
+    case 55:
+        if ((ScrimSnapOffenseSide() == offense) == (CurrentPlayKind() == PlayKind::Scrimmage)) {
+            if (kindSign < 0 || nextY < eventY - kFirstDownReach)
+                return offense;
+            return kindSign > 0 || nextY >= eventY + kLongGain ? defense : kNoChallenger;
+        }
+        return defense;
+    case 44:
+    case 45: {
+        if (kindSign > 0)
+            return defense;
+        if (ScrimSnapOffenseSide() != offense)
+            return kNoChallenger;
+        const int32_t previousDown = ScrimPreviousDown();
+        const int32_t quarter = ClockQuarter();
+        const bool lateQuarter = quarter != 1 && quarter != 3;
+        if (previousDown != 1 && previousDown != 2 && result.down == 1 && lateQuarter &&
+            std::fabs(eventY - ScrimPreviousLineToGain()) <= 1)
+            return defense;
+        if (previousDown != 0 && previousDown != 1 && previousDown != 2 && lateQuarter && result.down != 1 &&
+            ScrimLineToGain() <= eventY)
+            return offense;
+        return kNoChallenger;
+    }
+    default:
+        return kNoChallenger;
+    }
+}
+
+/// Who challenges: a side that no controller plays and that, unless the officials review, had the ball at the event
+/// when it has it now. In an official review the catches and spots follow their rules and every other overturnable
+/// kind is reviewed without a side.
+int32_t Challenger(int32_t kind, const PlayResult& result)
+{
+    const bool ruleKind = kind == 40 || kind == 41 || kind == 44 || kind == 45;
+    if (challenge.officialReview && !ruleKind && Overturnable(kind))
+        return 0;
+    const int32_t side = WouldChallenge(kind, result);
+    if (side == kNoChallenger || challenge.officialReview)
+        return side;
+    if (SideHasController(side))
+        return kNoChallenger;
+    if (side == ScrimOffenseSide() && side != challenge.eventOffense)
+        return kNoChallenger;
+    return side;
+}
+
+int32_t DrawRuling(int32_t kind)
+{
+    if (ChallengeKindIsSpot(kind))
+        return core::RandomInRange(core::RandomStream::Game, 2) == 0 ? 2 : 3;
+    const float draw = core::RandomUnit(core::RandomStream::Game);
+    return draw < 0.75f ? 4 : draw < 0.85f ? 6 : 5;
+}
+
+/// The scores that an overturned play leaves behind go from the log and from the summary.
+void TakeBackScores()
+{
+    while (ScoringLogCount() > challenge.snapScoringCount)
+        ScoringLogRemoveLast();
+}
+
+/// The corrected result, applied over the snap's situation: the play is credited again up to the event, and the
+/// ball goes where the kind puts it.
+void ApplyCorrectedResult(int32_t downBefore)
+{
+    for (const IGStateEvent& saved : challenge.events)
+        if (IGStateEvent* event = IGStateNewEvent()) {
+            *event = saved;
+            IGStatePostEvent();
+        }
+    DriveLogRemoveLast();
+    (void)CreditPlayStopping(challenge.result);
+    int32_t down = NextDown(ScrimDown());
+    FieldPoint spot = challenge.eventPlace;
+    if (challenge.eventKind == 42 || challenge.eventKind == 46)
+        spot = ScrimBallSpot();
+    else if (challenge.eventKind == 51)
+        spot = challenge.eventSpot;
+    if (challenge.eventKind == 40) {
+        ClockStopTimer(ClockTimer::GameClock);
+        ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::RestartAtReady));
+    }
+    bool touchdown = false;
+    if (challenge.eventKind == 48 && spot.y >= kGoalLineY && std::fabs(spot.x) < kSidelineX) {
+        spot = {0, 48};
+        touchdown = true;
+        const int32_t offense = ScrimOffenseSide();
+        ScrimSetScore(offense, static_cast<uint16_t>(ScrimScore(offense) + 6), ScoreNotify::GameInfo);
+    }
+    if (ScrimOffenseSide() != challenge.eventOffense) {
+        ChangeOfPossession(CameraRefresh::Yes, nullptr);
+        ScrimSetState(0);
+        if (ScrimOffenseSide() != ScrimSnapOffenseSide()) {
+            down = 1;
+            ScrimSetLineToGain(LineToGainFrom(spot.y));
+        }
+    }
+    if (ScrimLineToGain() < spot.y) {
+        down = 1;
+        ScrimSetLineToGain(LineToGainFrom(spot.y));
+    }
+    ScrimSetBallSpot(spot.x, spot.y);
+    if (down > (touchdown ? kDownTry : 4)) {
+        ChangeOfPossession(CameraRefresh::Yes, nullptr);
+        ClockStopTimer(ClockTimer::GameClock);
+        down = 1;
+        ScrimSetLineToGain(LineToGainFrom(ScrimBallSpot().y));
+    }
+    if (touchdown)
+        down = kDownTry;
+    ScrimSetPreviousDown(downBefore);
+    RulesSetDown(down);
+    ClockSetTimer(ClockTimer::PlayClock, challenge.eventPlayClock);
+    ClockSetTimer(ClockTimer::GameClock, challenge.eventGameClock);
+    if (ScrimOffenseSide() == challenge.eventOffense)
+        ClockAddPossessionTime(std::max(0, challenge.snapGameClock - challenge.eventGameClock));
+    if (challenge.eventKind == 44 || challenge.eventKind == 54)
+        ClockStartTimer(ClockTimer::GameClock, 0);
+}
+
+constexpr uint8_t kReviewSignalKind = 18;
+constexpr uint8_t kNoActorSlot = 255;
+constexpr int32_t kReviewWaitLimit = 450;
+constexpr int32_t kReviewFrameCount = 2;
+constexpr uint16_t kSoundReviewStart = 36;
+constexpr uint16_t kSoundReviewReplay = 37;
+constexpr uint16_t kSoundReviewEnd = 39;
+constexpr int32_t kReplayChallengerSkivor = 37;
+constexpr int32_t kReplayOtherSkivor = 38;
+constexpr int32_t kHeadSkivorRole = 0;
+/// The goal-post signal's stage once its walk and turn are done.
+constexpr uint8_t kPostSignalArrived = 2;
+
+/// The head referee, who takes the review; none without the referees.
+RefereeRecord* ReviewReferee()
+{
+    return RefereeCount() > 0 ? &RefereeAt(0) : nullptr;
+}
+
+bool RefereeRuns(RefereeOpcode opcode)
+{
+    const RefereeRecord* referee = ReviewReferee();
+    return referee != nullptr && referee->script[0].Opcode() == static_cast<uint8_t>(opcode);
+}
+
+bool RefereeArrivedAtReplay()
+{
+    const RefereeRecord* referee = ReviewReferee();
+    return referee != nullptr && referee->work.referee.stage >= kPostSignalArrived;
+}
+
+void GiveReferee(RefereeOpcode opcode, uint8_t b1, uint8_t b2, uint8_t b3)
+{
+    if (RefereeRecord* referee = ReviewReferee())
+        RefereeQueueCommand(*referee, AssignmentCommand{{static_cast<uint8_t>(opcode), b1, b2, b3}});
+}
+
+void ReviewScreenTransition()
+{
+    if (reviewHooks.screenTransition != nullptr)
+        reviewHooks.screenTransition();
+}
+
+/// Review state 0: the match holds, and the head referee leaves his work for the replay.
+void ReviewSendRefereeToReplay()
+{
+    pending::MatchPauseLock(true);
+    ClockFreezeTimer(ClockTimer::GameClock);
+    ClockStopTimer(ClockTimer::PlayClock);
+    ExchangeClockFlag(0);
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), true);
+    if (RefereeRecord* referee = ReviewReferee())
+        for (const RefereeOpcode opcode : {RefereeOpcode::Flag, RefereeOpcode::WalkGesture, RefereeOpcode::Signal})
+            AssignRemoveOpcode(AssignKind::Referee, referee->Script(), static_cast<uint8_t>(opcode));
+    GiveReferee(RefereeOpcode::SignalNoChecks, 0, 0, 0);
+    SoundEventPost(kSoundReviewStart);
+    // The players get their breath back over the review, as over a timeout.
+    FatigueRecoverAll(FatigueRecovery::Review);
+    challenge.reviewState = 1;
+}
+
+/// Review state 3: the two head skivors are marked for the replay, and the replay of the play starts under the
+/// challenger's controller, or the other side's when he has none.
+void ReviewStartReplay()
+{
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReplayRunning), true);
+    // In the officials' own review side 0 stands as the challenger.
+    const int32_t challenger = challenge.officialReview ? 0 : (challenge.challenger & 1);
+    ReplayRecorder* recorder = CurrentReplayRecorder();
+    for (const auto& [side, id] :
+         {std::pair{challenger, kReplayChallengerSkivor}, std::pair{1 - challenger, kReplayOtherSkivor}})
+        if (const StaffCharacter* skivor = StaffFindByRole(static_cast<uint8_t>(side), kHeadSkivorRole))
+            (void)RecordReplayEvent(recorder, id, &skivor->Entity(), &skivor->Entity().position);  // recorded only
+    const int32_t controlling = SideHasController(challenger) ? challenger : 1 - challenger;
+    pending::ReviewReplayStart(challenge.result, controlling);
+    SoundEventPost(kSoundReviewReplay);
+    challenge.reviewState = 4;
+}
+
+FieldPlayerIdTable FieldPlayerIds()
+{
+    FieldPlayerIdTable ids{};
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            if (const FieldPlayer* player = PlayerRecordAt(side, index))
+                ids[side][index] = player->playerId;
+    return ids;
+}
+
+void SetFieldPlayerIds(const FieldPlayerIdTable& ids)
+{
+    for (uint8_t side = 0; side < 2; ++side)
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+            if (FieldPlayer* player = PlayerRecordAt(side, index))
+                player->playerId = ids[side][index];
+}
+
+/// The ruling is reversed: the snap's situation comes back and the play is credited again up to the event.
+void ReverseRuling()
+{
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ResultA) | static_cast<uint32_t>(ChallengeFlag::ResultB) |
+                       static_cast<uint32_t>(ChallengeFlag::SnapRestored),
+                   true);
+    const int32_t downBefore = ScrimDown();
+    RulesRestoreSituation();
+    StatUndo();
+    ClockSetTimer(ClockTimer::PlayClock, challenge.snapPlayClock);
+    ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
+    DriveLogSetStartTime(challenge.snapDriveTime);
+    TakeBackScores();
+    GameInfoCopyScore(franchise::MatchSide::Home, ScrimScore(0));
+    GameInfoCopyScore(franchise::MatchSide::Away, ScrimScore(1));
+    // The corrected result is credited to the players who were on the field at the snap.
+    const FieldPlayerIdTable current = FieldPlayerIds();
+    SetFieldPlayerIds(challenge.snapPlayers);
+    ApplyCorrectedResult(downBefore);
+    SetFieldPlayerIds(current);
+}
+
+void FinishReview()
+{
+    SoundEventPost(kSoundReviewEnd);
+    const auto side = static_cast<size_t>(challenge.challenger & 1);
+    if (!challenge.officialReview) {
+        challenge.left[side] = std::max(0, challenge.left[side] - 1);
+        if (Overturnable(challenge.eventKind))
+            ++challenge.successes[side];
+        if (challenge.successes[side] >= 2 && challenge.left[side] == 0) {
+            challenge.left[side] = 1;
+            challenge.successes[side] = 0;
+        }
+        WriteCounts();
+    }
+    if (Overturnable(challenge.eventKind)) {
+        ReverseRuling();
+    } else {
+        if (!challenge.officialReview) {
+            ChargeChallengeTimeout();
+            ClockStopTimer(ClockTimer::GameClock);
+        }
+        ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ResultB), true);
+    }
+    PlayCallClearHurryAllowed();
+    ClockStartTimer(ClockTimer::PlayClock, kPlayClockAfterReview);
+    challenge.possible = false;
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::SnapRestored), false);
+    challenge.pending = false;
+    challenge.ruling = 0;
+    SetPlayPhase(0, PlayPhase::PostPlay);
+    PostPlaySetMinimum(kPostPlayMinimumAfterReview);
+    pending::MatchPauseLock(false);
+}
+
+}  // namespace
+
+void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, float y, float spotX, float spotY)
+{
+    if (!ChallengeableContext() || kind < kFirstChallengeKind || kind > kLastChallengeKind)
+        return;
+    challenge.eventKind = kind;
+    challenge.eventRecorded = true;
+    challenge.eventPlace = {x, y};
+    challenge.eventSpot = {spotX, spotY};
+    challenge.eventOffense = ScrimOffenseSide();
+    challenge.eventSnapSide = ScrimSnapOffenseSide();
+    challenge.eventPlayClock = ClockTimerCount(ClockTimer::PlayClock);
+    challenge.eventGameClock = ClockTimerCount(ClockTimer::GameClock);
+    if (IGStateEvent* event = IGStateNewEvent()) {
+        event->code = static_cast<uint16_t>(kind);
+        event->subject = entity != nullptr ? entity->Handle() : kNoEntity;
+        event->x = x;
+        event->y = y;
+        if (kind == 42 || kind == 43 || kind == 46 || kind == 47)
+            if (const FieldEntity* holder = CurrentBallHolder())
+                event->detailA = holder->Handle();
+        IGStatePostEvent();
+    }
+    const int32_t replayId = kind == 44 || kind == 45                                             ? 32
+                             : kind == 42 || kind == 43 || kind == 46 || kind == 47 || kind >= 54 ? 33
+                                                                                                  : 31;
+    const core::Vec3T at{x, y, 0};
+    (void)RecordReplayEvent(CurrentReplayRecorder(), replayId, entity, &at);
+}
+
+void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y)
+{
+    constexpr float kOwnGoalLimit = -49.0f;
+    constexpr float kFarGoalLimit = 49.5f;
+    constexpr float kSidelineLimit = 25.67f;
+    constexpr int32_t kBadSpotChance = 50;
+    constexpr int32_t kBadSpotRange = 1000;
+    if (!ChallengeableContext() || y <= kOwnGoalLimit)
+        return;
+    const BallRecord* ball = CurrentBall();
+    const float ballX = ball != nullptr ? ball->position.x : x;
+    if (!(y < kFarGoalLimit || std::fabs(ballX) < kSidelineLimit))
+        return;
+    const FieldPoint spot = ScrimBallSpot();
+    if (core::RandomInRange(core::RandomStream::Game, kBadSpotRange) < kBadSpotChance) {
+        const float shift = 0.5f + core::RandomFloatBetween(core::RandomStream::Game, 0.0f, 0.5f);
+        const bool forward = core::RandomInRange(core::RandomStream::Game, 2) == 0;
+        RecordChallengeableEvent(44, carrier, x, y, spot.x, spot.y);
+        y += forward ? shift : -shift;
+    } else {
+        RecordChallengeableEvent(45, carrier, x, y, spot.x, spot.y);
+    }
+}
+
+void SaveChallengeEvents()
+{
+    if (challenge.eventsSaved)
+        return;
+    challenge.events.clear();
+    for (int32_t i = 0; i < IGStateEventCount(); ++i)
+        if (const IGStateEvent* event = IGStateEventAt(i))
+            challenge.events.push_back(*event);
+    challenge.eventsSaved = true;
+}
+
+void ChallengeAfterPlay(const PlayResult& result)
+{
+    constexpr int32_t kLateSeconds = 120;
+    challenge.eventFlags |= static_cast<uint8_t>(ChallengeEventFlag::Challengeable);
+    challenge.result = result;
+    challenge.officialReview = false;
+    const int32_t quarter = ClockQuarter();
+    const bool late = quarter == kQuarterOvertime ||
+                      ((quarter == 2 || quarter >= 4) && ClockTimerCount(ClockTimer::GameClock) <= kLateSeconds);
+    if (late) {
+        // The officials review it themselves: there is nothing for a side to challenge.
+        challenge.eventFlags &= static_cast<uint8_t>(~static_cast<uint8_t>(ChallengeEventFlag::Challengeable));
+        challenge.officialReview = true;
+    } else if (challenge.pending)
+        return;
+    if (pending::PracticeDrillActive() || franchise::IsOnlineMatchMode() ||
+        CurrentPlayPhase() == PlayPhase::DuringPlay || (PenaltyFlags() & 0x2) != 0 || !challenge.possible ||
+        ScrimPreviousDown() == kDownTry || !challenge.eventRecorded)
+        return;
+    const int32_t side = Challenger(challenge.eventKind, result);
+    if (side == kNoChallenger)
+        return;
+    if (!challenge.officialReview && !CanChallenge(side))
+        return;
+    if (!(core::RandomUnit(core::RandomStream::Game) < ChallengeChance(challenge.eventKind))) {
+        challenge.intent = 0;
+        return;
+    }
+    challenge.challenger = side;
+    challenge.pending = true;
+    challenge.intent = core::RandomInRange(core::RandomStream::Game, 2) == 0 ? 2 : 1;
+    challenge.cpuWait = 0;
+}
+
+namespace {
+
+constexpr std::string_view kChallengeTitle = "PC04";
+constexpr std::string_view kNoEventText = "CHA4";
+constexpr std::string_view kNotNowText = "CHA6";
+constexpr std::string_view kYesButton = "GN03";
+constexpr std::string_view kNoButton = "GN04";
+constexpr std::string_view kOkButton = "GN05";
+constexpr int32_t kYesAnswer = 0;
+
+void ClearUserPopupShown()
+{
+    const int32_t side = pending::UserControllerSide();
+    if (side == 0 || side == 1)
+        challenge.popupShown[static_cast<size_t>(side)] = 0;
+}
+
+void ChallengeQuestionAnswer(int32_t button)
+{
+    if (button == kYesAnswer)
+        SetPlayPhase(0, PlayPhase::ChallengeReview);
+    ClearUserPopupShown();
+}
+
+void ChallengeNoticeAnswer(int32_t)
+{
+    ClearUserPopupShown();
+}
+
+void ShowChallengeNotice(std::string_view body)
+{
+    pending::MatchPopupRequest(franchise::LookupUiText(kChallengeTitle), franchise::LookupUiText(body),
+                               franchise::LookupUiText(kOkButton), ChallengeNoticeAnswer);
+}
+
+}  // namespace
+
+std::optional<std::string_view> ChallengeText()
+{
+    const int32_t kind = challenge.eventKind;
+    if (kind < kFirstChallengeKind || kind > kLastChallengeKind)
+        return std::nullopt;
+    if (kind == 40 || kind == 41)
+        return "CHA0";
+    if (kind == 44 || kind == 45)
+        return "CHA3";
+    if (kind == 46 || kind == 47 || kind >= 54)
+        return "CHA2";
+    return "CHA1";
+}
+
+bool RequestChallenge(int32_t side, int32_t flag, bool withPopup)
+{
+    if (!challenge.possible || CurrentPlayPhase() != PlayPhase::PlayCall) {
+        if (withPopup)
+            ShowChallengeNotice(kNotNowText);
+        return false;
+    }
+    if (!CanChallenge(side) || !challenge.eventRecorded) {
+        if (withPopup)
+            ShowChallengeNotice(kNoEventText);
+        return false;
+    }
+    challenge.challenger = side;
+    challenge.requestFlag = flag;
+    challenge.pending = true;
+    if (!withPopup) {
+        SetPlayPhase(0, PlayPhase::ChallengeReview);
+        return true;
+    }
+    // The question's yes starts the review; a kind with no question of its own only tells that it was asked.
+    if (const std::optional<std::string_view> question = ChallengeText()) {
+        const std::string buttons =
+            franchise::FormatText("%s|%s", franchise::LookupUiText(kYesButton), franchise::LookupUiText(kNoButton));
+        pending::MatchPopupRequest(franchise::LookupUiText(kChallengeTitle), franchise::LookupUiText(*question),
+                                   buttons, ChallengeQuestionAnswer);
+    } else {
+        ShowChallengeNotice(kNoEventText);
+    }
+    challenge.popupShown[static_cast<size_t>(side)] = 1;
+    return true;
+}
+
+void ChallengeInit()
+{
+    challenge = ChallengeState{};
+    challenge.enabled = true;
+    challenge.left = {kChallengesPerGame, kChallengesPerGame};
+    WriteCounts();
+    // The match's stadium is the game-info row's; a stadium that cannot be read sends the referee to the replay.
+    using namespace tdb::literals;
+    int32_t stadium = 0;
+    int32_t flag = 0;
+    if (franchise::DbExec("select SGID into ? from GINF"_q, &stadium) == franchise::DbResult::Ok &&
+        franchise::DbExec("select SSft into ? from STAD where SGID = ?"_q, &flag, stadium) == franchise::DbResult::Ok)
+        challenge.stadiumFlag = flag != 0;
+}
+
+void ChallengeOff()
+{
+    challenge.enabled = false;
+}
+
+void ChallengeOnSnap()
+{
+    (void)RulesSaveSituation();  // the rules keep the saved copy that a reversal restores
+    challenge.snapPlayClock = ClockTimerCount(ClockTimer::PlayClock);
+    challenge.snapGameClock = ClockTimerCount(ClockTimer::GameClock);
+    challenge.eventPlayClock = challenge.snapPlayClock;
+    challenge.eventGameClock = challenge.snapGameClock;
+    challenge.snapDriveTime = DriveLogStartTime();
+    challenge.snapScoringCount = ScoringLogCount();
+    challenge.eventsSaved = false;
+    challenge.eventKind = kNoEvent;
+    challenge.flags = 0;
+    challenge.eventFlags = 0;
+    challenge.intent = 0;
+    challenge.eventRecorded = false;
+    challenge.possible = true;
+    ++challenge.playCount;
+}
+
+void ChallengeSnapDraw()
+{
+    challenge.lucky = core::RandomInRange(core::RandomStream::Game, kLuckyRange) < kLuckyChance;
+    challenge.snapPlayers = FieldPlayerIds();
+    challenge.pending = false;
+}
+
+bool ChallengeableContext()
+{
+    constexpr int32_t kFewestSeconds = 10;
+    return !pending::PracticeDrillActive() && challenge.enabled && CurrentPlayPhase() == PlayPhase::DuringPlay &&
+           !challenge.pending && ScrimDown() != kDownTry && !challenge.eventRecorded &&
+           ClockTimerCount(ClockTimer::GameClock) >= kFewestSeconds && PenaltyCount() == 0 &&
+           !franchise::IsOnlineMatchMode();
+}
+
+bool ComputerChallengeDue()
+{
+    constexpr int32_t kPlayCallWait = 150;
+    constexpr int32_t kPlayCallOdds = 9;
+    if (pending::PracticeDrillActive() || challenge.intent == 0)
+        return false;
+    const PlayPhase phase = CurrentPlayPhase();
+    bool due = false;
+    if (challenge.intent == 1) {
+        due = phase == PlayPhase::PrePlay;
+    } else if (phase != PlayPhase::PlayCall) {
+        due = true;
+    } else if (++challenge.cpuWait > kPlayCallWait) {
+        due = core::RandomInRange(core::RandomStream::Game, kPlayCallOdds) == 0;
+    }
+    if (!due)
+        return false;
+    challenge.intent = 0;
+    challenge.pending = true;
+    return true;
+}
+
+bool UserTimedChallengeDue()
+{
+    // A challenge meant for the next line-up cannot wait for it once the clocks are about to run the play call out,
+    // or the game clock runs: it is taken during the play call instead.
+    constexpr int32_t kLastSeconds = 2;
+    if (pending::PracticeDrillActive() || challenge.intent != 1 || CurrentPlayPhase() != PlayPhase::PlayCall)
+        return false;
+    const bool due = ClockTimerCount(ClockTimer::GameClock) < kLastSeconds ||
+                     ClockTimerCount(ClockTimer::PlayClock) < kLastSeconds ||
+                     ClockTimerIsRunning(ClockTimer::GameClock);
+    if (!due)
+        return false;
+    // Taken once: a review that ends leaves the intent behind for no second one.
+    challenge.intent = 0;
+    challenge.pending = true;
+    return true;
+}
+
+bool CanChallenge(int32_t side)
+{
+    if ((side != 0 && side != 1) || pending::PracticeDrillActive())
+        return false;
+    constexpr uint32_t kBlockingFlags = static_cast<uint32_t>(ChallengeFlag::BlockA) |
+                                        static_cast<uint32_t>(ChallengeFlag::BlockB) |
+                                        static_cast<uint32_t>(ChallengeFlag::BlockC);
+    return ChallengesLeft(side) > 0 && ClockTimeoutsLeft(side) > 0 && (challenge.flags & kBlockingFlags) == 0 &&
+           challenge.eventRecorded && !ClockRunoffHas(RunoffBit::WarningGiven);
+}
+
+int32_t ChallengesLeft(int32_t side)
+{
+    if ((side != 0 && side != 1) || ClockQuarter() == kQuarterOvertime)
+        return 0;
+    return challenge.left[static_cast<size_t>(side)];
+}
+
+void SetChallengesLeft(int32_t home, int32_t away)
+{
+    challenge.left = {home, away};
+    WriteCounts();
+}
+
+void WriteChallengesLeft(int32_t side, int32_t count)
+{
+    if (side == 0 || side == 1) {
+        challenge.left[static_cast<size_t>(side)] = count;
+        WriteCounts();
+    }
+}
+
+void ChallengeFlags(uint32_t mask, bool on)
+{
+    if (on)
+        challenge.flags |= mask;
+    else
+        challenge.flags &= ~mask;
+}
+
+bool ChallengeFlagSet(ChallengeFlag flag)
+{
+    return (challenge.flags & static_cast<uint32_t>(flag)) != 0;
+}
+
+uint8_t ChallengeEventFlags()
+{
+    return challenge.eventFlags;
+}
+
+int32_t ChallengeEventKind()
+{
+    return challenge.eventKind;
+}
+
+int32_t ChallengeRuling()
+{
+    return challenge.ruling;
+}
+
+bool ReviewRunning()
+{
+    return challenge.reviewState >= 1 && challenge.reviewState <= 8;
+}
+
+bool ReviewAtEnd()
+{
+    return challenge.reviewState == 8;
+}
+
+bool ChallengeLucky()
+{
+    return ChallengeableContext() && challenge.lucky;
+}
+
+bool ChallengeKindIsSpot(int32_t kind)
+{
+    // A catch or a spot that gave a first down is overturned only when the event lay beyond the line it reached.
+    if ((kind == 40 || kind == 44) && ScrimDown() == 1)
+        return challenge.eventPlace.y > ScrimPreviousLineToGain();
+    return AlwaysChallenged(kind);
+}
+
+void ChargeChallengeTimeout()
+{
+    const int32_t side = challenge.challenger & 1;
+    int32_t home = 0;
+    int32_t away = 0;
+    ClockTimeoutsGet(home, away);
+    if (side == 0)
+        home = std::max(0, home - 1);
+    else
+        away = std::max(0, away - 1);
+    ClockTimeoutsSet(home, away);
+    ClockResetStoppage();
+}
+
+void SetReviewHooks(const ReviewHooks& hooks)
+{
+    reviewHooks = hooks;
+}
+
+void ChallengeReviewEnter(int32_t)
+{
+    pending::MatchPauseLock(true);
+    ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStop);
+    challenge.reviewState = 0;
+    pending::ActorSlotsReleaseAll();
+}
+
+void ChallengeReviewUpdate(float)
+{
+    switch (challenge.reviewState) {
+    case 0:
+        ReviewSendRefereeToReplay();
+        break;
+    case 1:
+        if (RefereeRuns(RefereeOpcode::SignalNoChecks))
+            break;
+        if (!challenge.stadiumFlag) {
+            GiveReferee(RefereeOpcode::GoalPostSignal, 0, 0, 0);
+            ReviewScreenTransition();
+            challenge.reviewState = 2;
+        } else {
+            challenge.reviewState = 3;
+        }
+        break;
+    case 2:
+        if (!RefereeRuns(RefereeOpcode::GoalPostSignal) || RefereeArrivedAtReplay())
+            challenge.reviewState = 3;
+        break;
+    case 3:
+        ReviewStartReplay();
+        break;
+    case 4:
+        // A match without a recorder has no replay to wait for.
+        if (const ReplayRecorder* recorder = CurrentReplayRecorder();
+            recorder == nullptr || (recorder->flags & kReplayAutoChosen) == 0)
+            challenge.reviewState = 5;
+        break;
+    case 5:
+        if (pending::ReviewReplayPlaying())
+            break;
+        PlayCallPlaceSides();
+        ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReplayRunning), false);
+        challenge.reviewState = 6;
+        break;
+    case 6:
+        if (RefereeRuns(RefereeOpcode::GoalPostSignal))
+            break;
+        GiveReferee(RefereeOpcode::SignalScene, kReviewSignalKind, static_cast<uint8_t>(ScrimOffenseSide()),
+                    kNoActorSlot);
+        challenge.frameCount = 0;
+        ClockStopTimer(ClockTimer::PlayClock);
+        ReviewScreenTransition();
+        challenge.reviewState = 7;
+        break;
+    case 7:
+        // The referee's announcement holds the ruling back, but never for more than the limit.
+        if (RefereeRuns(RefereeOpcode::SignalScene) || RefereeRuns(RefereeOpcode::ScriptedAnim) ||
+            RefereeRuns(RefereeOpcode::GoalPostSignal)) {
+            challenge.frameCount += kReviewFrameCount;
+            if (challenge.frameCount <= kReviewWaitLimit)
+                break;
+        }
+        challenge.ruling = DrawRuling(challenge.eventKind);
+        challenge.reviewState = 9;
+        break;
+    default:
+        FinishReview();
+        break;
+    }
+}
+
+void ChallengeReviewExit(int32_t)
+{
+    if (ChallengeFlagSet(ChallengeFlag::StopClockAtEnd))
+        ClockStopTimer(ClockTimer::GameClock);
+    ClockThawTimer(ClockTimer::GameClock);
+    ChallengeFlags(static_cast<uint32_t>(ChallengeFlag::ReviewRunning), false);
+    pending::MatchPauseLock(false);
+    pending::ReplayViewReset();
+}
+
+void ChallengeStateClear()
+{
+    challenge.pending = false;
+    challenge.intent = 0;
+    challenge.reviewState = 0;
+}
+
+}  // namespace match

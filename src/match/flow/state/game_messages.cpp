@@ -1,0 +1,516 @@
+#include "match/flow/state/game_messages.h"
+#include "match/people/staff_roster.h"
+
+#include "match/assign/presnap/snap.h"
+#include "match/control/side_control.h"
+#include "match/flow/phases/coin_toss.h"
+#include "match/flow/phases/live_play.h"
+#include "match/flow/phases/play_call.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/play_selection.h"
+
+#include "franchise/data/game_state.h"
+#include "pending/match_flow.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace match {
+namespace {
+
+constexpr size_t kHeaderBytes = 2;
+/// The data message's payload: the value, the second value, the code byte.
+constexpr size_t kDataPayloadBytes = 12;
+constexpr size_t kDataSecondOffset = 4;
+constexpr size_t kDataCodeOffset = 8;
+constexpr uint8_t kDataOneValueBit = 0x80;
+constexpr int32_t kControllerSlots = 19;
+constexpr int32_t kNoControlType = 255;
+
+/// The payload size of each kind; a message of another size is damaged.
+constexpr std::array<int32_t, kGameMessageKinds> kPayloadSizes = {1, 4, 4, 4, 48, 12, 12, 4, 2, 0, 4, 28, 4, 20, 1, 1};
+/// How many messages of a kind may be on their way at once.
+constexpr std::array<int32_t, kGameMessageKinds> kPendingLimits = {1, 1, 1, 1, 1, 1, 2, 1, 1, 0, 1, 1, 1, 1, 1, 1};
+
+struct FrameBlock {
+    std::array<std::byte, kFrameMessageBytes> bytes{};
+    size_t used = 0;
+    uint8_t count = 0;
+};
+
+struct MessagesModule {
+    NetGameMessageRouter* router = nullptr;
+    FrameBlock frame;
+    NetMessageSink sink = nullptr;
+    std::array<int32_t, kGameMessageKinds> pending{};
+    std::vector<std::unique_ptr<NetGameMessage>> receivers;
+};
+MessagesModule messages;
+
+bool Linked()
+{
+    return franchise::IsOnlineMatchMode() && messages.router != nullptr;
+}
+
+int32_t SideOfWord(uint32_t word)
+{
+    // Two bits, signed: 0 and 1 are the sides, anything else none.
+    const auto bits = static_cast<int32_t>(word & 0x3);
+    return bits >= 2 ? bits - 4 : bits;
+}
+
+uint32_t ReadWord(std::span<const std::byte> payload)
+{
+    uint32_t word = 0;
+    for (size_t i = 0; i < std::min<size_t>(payload.size(), 4); ++i)
+        word |= static_cast<uint32_t>(payload[i]) << (8 * i);
+    return word;
+}
+
+void WriteWord(std::span<std::byte> payload, uint32_t word)
+{
+    for (size_t i = 0; i < std::min<size_t>(payload.size(), 4); ++i)
+        payload[i] = static_cast<std::byte>(word >> (8 * i) & 0xFF);
+}
+
+/// A network message may act only for the side its sender plays.
+bool FromSide(const NetGameMessage& message, int32_t side)
+{
+    return side == 0 || side == 1 ? message.Sender() == side : false;
+}
+
+class SnapMessage final : public NetGameMessage {
+public:
+    /// Only the offense snaps.
+    bool Validate() const override { return FromSide(*this, ScrimOffenseSide()); }
+    void Apply(MessageOrigin) override
+    {
+        if (CurrentPlayPhase() == PlayPhase::PrePlay)
+            SnapStart();
+    }
+};
+
+class SidePlayMessage final : public NetGameMessage {
+public:
+    bool Validate() const override
+    {
+        const int32_t side = SideOfWord(ReadWord(Payload()));
+        return FromSide(*this, side);
+    }
+    void Apply(MessageOrigin) override
+    {
+        const uint32_t word = ReadWord(Payload());
+        const int32_t side = SideOfWord(word);
+        const auto value = static_cast<int32_t>(word >> 2);
+        if (side != 0 && side != 1)
+            return;
+        switch (Kind()) {
+        case GameMessageKind::PlayCalled:
+            MarkPlayCalled(side, value);
+            break;
+        case GameMessageKind::PlayCalledLoad:
+            if (CurrentPlayPhase() == PlayPhase::PrePlay)
+                MarkPlayCalledAndLoad(side, value);
+            break;
+        default:
+            // The side's choice of a play on its call screen.
+            SelectPlayById(side, value);
+            break;
+        }
+    }
+};
+
+class TimeoutMessage final : public NetGameMessage {
+public:
+    bool Validate() const override
+    {
+        const auto controller = static_cast<int32_t>(ReadWord(Payload()));
+        if (controller < 0 || controller >= kControllerSlots)
+            return false;
+        return FromSide(*this, pending::ControllerPlayerSide(controller));
+    }
+    void Apply(MessageOrigin) override
+    {
+        const auto controller = static_cast<int32_t>(ReadWord(Payload()));
+        if (controller < 0 || controller >= kControllerSlots)
+            return;
+        const int32_t side = pending::ControllerPlayerSide(controller);
+        if (CanCallTimeout(side))
+            TimeoutRequestFor(controller);
+    }
+};
+
+class SideControlMessage final : public NetGameMessage {
+public:
+    bool Validate() const override
+    {
+        const auto side = static_cast<int32_t>(Payload()[0]);
+        const auto type = static_cast<int32_t>(Payload()[1]);
+        return FromSide(*this, side) && (type < kSideControlTypeCount || type == kNoControlType);
+    }
+    void Apply(MessageOrigin) override
+    {
+        const auto side = static_cast<int32_t>(Payload()[0]);
+        const auto type = static_cast<int32_t>(Payload()[1]);
+        if ((side == 0 || side == 1) && (type < kSideControlTypeCount || type == kNoControlType))
+            SetSideControlType(side, static_cast<SideControlType>(type));
+    }
+};
+
+class MirrorMessage final : public NetGameMessage {
+public:
+    /// A side flips only its own play.
+    bool Validate() const override { return FromSide(*this, SideOfWord(ReadWord(Payload()))); }
+    void Apply(MessageOrigin) override
+    {
+        const int32_t side = SideOfWord(ReadWord(Payload()));
+        if (side == 0 || side == 1)
+            ToggleMirrorRequest(side);
+    }
+};
+
+class HurryMessage final : public NetGameMessage {
+public:
+    /// Only the offense goes without a huddle.
+    bool Validate() const override { return FromSide(*this, ScrimOffenseSide()); }
+    void Apply(MessageOrigin) override { PostPlayUserHurry(); }
+};
+
+class HuddleMessage final : public NetGameMessage {
+public:
+    bool Validate() const override { return FromSide(*this, static_cast<int32_t>(Payload()[0])); }
+    void Apply(MessageOrigin) override
+    {
+        const auto side = static_cast<int32_t>(Payload()[0]);
+        if (side != 0 && side != 1)
+            return;
+        ScrimSetHurryUp(side, 0);
+        if (franchise::IsOnlineMatchMode() && PenaltyIsCalled(1))
+            return;
+        SetPlayPhase(0, PlayPhase::PlayCall);
+        for (int32_t s = 0; s < 2; ++s)
+            if (SideHasController(s) && CurrentSideControlType(s) != SideControlType::PlayCall) {
+                SetSideControlType(s, SideControlType::Field);
+                SetSideControlType(s, SideControlType::PlayCall);
+            }
+    }
+};
+
+/// A data update: a value, a second value and a code byte whose bit 7 marks the one-value form. The codes of the coin
+/// toss's option messages carry the side as the value and the choice as the second.
+class DataMessage final : public NetGameMessage {
+public:
+    /// A side's toss choices come from that side, and the call from the side that calls.
+    bool Validate() const override
+    {
+        const auto code = static_cast<uint8_t>(Payload()[kDataCodeOffset]);
+        const auto value = static_cast<int32_t>(ReadWord(Payload()));
+        switch (static_cast<TossMessage>(code)) {
+        case TossMessage::Call:
+            return FromSide(*this, 1);
+        case TossMessage::FirstChoice:
+        case TossMessage::SecondChoice:
+            return (value == 0 || value == 1) && FromSide(*this, value);
+        default:
+            return true;
+        }
+    }
+    void Apply(MessageOrigin) override
+    {
+        const auto value = static_cast<int32_t>(ReadWord(Payload()));
+        const auto second = static_cast<int32_t>(ReadWord(Payload().subspan(kDataSecondOffset)));
+        const auto code = static_cast<uint8_t>(Payload()[kDataCodeOffset]);
+        if ((code & kDataOneValueBit) != 0) {
+            pending::DataValueSet(value);
+            return;
+        }
+        if (code >= static_cast<uint8_t>(TossMessage::Call) && code <= static_cast<uint8_t>(TossMessage::Decided))
+            CoinTossApplyMessage(code, value, second);
+        else
+            pending::DataValueUpdate(code, value, second);
+    }
+};
+
+template <typename Message>
+bool SendBuilt(GameMessageKind kind, size_t size, const std::function<void(std::span<std::byte>)>& fill)
+{
+    Message message;
+    NetGameMessageBuild(message, kind, size);
+    fill(message.Payload());
+    return message.Send();
+}
+
+}  // namespace
+
+void NetGameMessageBuild(NetGameMessage& message, GameMessageKind kind, size_t payloadSize)
+{
+    const size_t size = std::min(payloadSize, kGameMessagePayloadMax);
+    message.header_ =
+        static_cast<uint16_t>(static_cast<uint32_t>(kind) | kUnsentSender << 8 | (size + kHeaderBytes) << 10);
+    message.payload_.fill(std::byte{0});
+}
+
+bool NetGameMessage::Send()
+{
+    if (!Linked()) {
+        Apply(MessageOrigin::Local);
+        return true;
+    }
+    // A kind waits for its messages in flight to come back before it sends another: one at a time, two of the data
+    // messages.
+    if (messages.pending[static_cast<size_t>(Kind())] >= kPendingLimits[static_cast<size_t>(Kind())] || !Prepare())
+        return false;
+    StampSender(messages.router->LocalSenderId());
+    FrameBlock& frame = messages.frame;
+    const size_t written = Encode(std::span(frame.bytes).subspan(frame.used));
+    if (written == 0)
+        return false;
+    frame.used += written;
+    ++frame.count;
+    ++messages.pending[static_cast<size_t>(Kind())];
+    return true;
+}
+
+void NetGameMessage::StampSender(uint8_t sender)
+{
+    header_ = static_cast<uint16_t>((header_ & ~(0x3u << 8)) | (sender & 0x3u) << 8);
+}
+
+bool NetGameMessage::IsFromLocal() const
+{
+    return messages.router != nullptr && Sender() == messages.router->LocalSenderId();
+}
+
+void NetGameMessage::SetPayloadSize(size_t size)
+{
+    size = std::min(size, kGameMessagePayloadMax);
+    header_ = static_cast<uint16_t>((header_ & 0x3FF) | (size + kHeaderBytes) << 10);
+}
+
+size_t NetGameMessage::Encode(std::span<std::byte> out) const
+{
+    const size_t size = EncodedSize();
+    if (size < kHeaderBytes || out.size() < size)
+        return 0;
+    out[0] = static_cast<std::byte>(header_ & 0xFF);
+    out[1] = static_cast<std::byte>(header_ >> 8);
+    std::memcpy(out.data() + kHeaderBytes, payload_.data(), size - kHeaderBytes);
+    return size;
+}
+
+bool NetGameMessage::Decode(std::span<const std::byte> in)
+{
+    if (in.size() < kHeaderBytes)
+        return false;
+    const auto header = static_cast<uint16_t>(static_cast<uint16_t>(in[0]) | static_cast<uint16_t>(in[1]) << 8);
+    const size_t size = header >> 10 & 0x3F;
+    const uint32_t kind = header & 0xFF;
+    if (kind >= static_cast<uint32_t>(kGameMessageKinds) || size < kHeaderBytes || size > in.size() ||
+        static_cast<int32_t>(size - kHeaderBytes) != kPayloadSizes[kind])
+        return false;
+    header_ = header;
+    payload_.fill(std::byte{0});
+    std::memcpy(payload_.data(), in.data() + kHeaderBytes, size - kHeaderBytes);
+    return true;
+}
+
+NetGameMessage* NetGameMessageRouter::Decode(std::span<const std::byte> encoded)
+{
+    if (encoded.empty())
+        return nullptr;
+    const auto kind = static_cast<size_t>(encoded[0]);
+    if (kind >= receivers_.size() || receivers_[kind] == nullptr)
+        return nullptr;
+    NetGameMessage* message = receivers_[kind];
+    if (!message->Decode(encoded) || !message->Validate())
+        return nullptr;
+    return message;
+}
+
+void NetGameMessageRouter::Register(NetGameMessage& message)
+{
+    const auto kind = static_cast<size_t>(message.Kind());
+    if (kind < receivers_.size())
+        receivers_[kind] = &message;
+}
+
+uint8_t NetGameMessageRouter::LocalSenderId() const
+{
+    return SideIsLocal(0) ? 0 : 1;
+}
+
+void SetNetGameMessageRouter(NetGameMessageRouter* router)
+{
+    messages.router = router;
+}
+
+NetGameMessageRouter* GetNetGameMessageRouter()
+{
+    return messages.router;
+}
+
+void ClearNetGameMessageRouter()
+{
+    messages.router = nullptr;
+    messages.receivers.clear();
+}
+
+size_t NetMessageBlockWrite(std::span<std::byte> out)
+{
+    const FrameBlock& frame = messages.frame;
+    if (out.size() < frame.used + 1)
+        return 0;
+    out[0] = static_cast<std::byte>(frame.count);
+    std::memcpy(out.data() + 1, frame.bytes.data(), frame.used);
+    const size_t written = frame.used + 1;
+    if (messages.sink != nullptr)
+        messages.sink(out.first(written));
+    return written;
+}
+
+size_t NetMessageBlockRun(std::span<const std::byte> block)
+{
+    if (block.empty())
+        return 0;
+    const auto count = static_cast<size_t>(block[0]);
+    size_t at = 1;
+    for (size_t i = 0; i < count; ++i) {
+        if (at + kHeaderBytes > block.size())
+            return 0;
+        const auto header =
+            static_cast<uint16_t>(static_cast<uint16_t>(block[at]) | static_cast<uint16_t>(block[at + 1]) << 8);
+        const size_t size = header >> 10 & 0x3F;
+        if (size < kHeaderBytes || at + size > block.size() || at + size > kFrameMessageBytes + 1)
+            return 0;
+        const std::span<const std::byte> encoded = block.subspan(at, size);
+        if (messages.router != nullptr) {
+            if (NetGameMessage* message = messages.router->Decode(encoded)) {
+                if (message->IsFromLocal())
+                    --messages.pending[static_cast<size_t>(message->Kind())];
+                message->Apply(MessageOrigin::Network);
+            }
+        }
+        at += size;
+    }
+    return at;
+}
+
+void NetMessageBlockClear()
+{
+    messages.frame = FrameBlock{};
+}
+
+void SetNetMessageSink(NetMessageSink sink)
+{
+    messages.sink = sink;
+}
+
+uint32_t SidePlayPayload(int32_t side, int32_t value)
+{
+    return (static_cast<uint32_t>(side) & 0x3u) | static_cast<uint32_t>(value) << 2;
+}
+
+void SideControlChangeSet(NetGameMessage& message, int32_t side, int32_t type)
+{
+    NetGameMessageBuild(message, GameMessageKind::SideControl, 2);
+    message.Payload()[0] = static_cast<std::byte>(side);
+    message.Payload()[1] = static_cast<std::byte>(type);
+}
+
+std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind)
+{
+    std::unique_ptr<NetGameMessage> message;
+    switch (kind) {
+    case GameMessageKind::Snap:
+        message = std::make_unique<SnapMessage>();
+        break;
+    case GameMessageKind::SidePlay:
+    case GameMessageKind::PlayCalled:
+    case GameMessageKind::PlayCalledLoad:
+        message = std::make_unique<SidePlayMessage>();
+        break;
+    case GameMessageKind::Data:
+        message = std::make_unique<DataMessage>();
+        break;
+    case GameMessageKind::Timeout:
+        message = std::make_unique<TimeoutMessage>();
+        break;
+    case GameMessageKind::SideControl:
+        message = std::make_unique<SideControlMessage>();
+        break;
+    case GameMessageKind::Mirror:
+        message = std::make_unique<MirrorMessage>();
+        break;
+    case GameMessageKind::Hurry:
+        message = std::make_unique<HurryMessage>();
+        break;
+    case GameMessageKind::Huddle:
+        message = std::make_unique<HuddleMessage>();
+        break;
+    default:
+        return nullptr;
+    }
+    NetGameMessageBuild(*message, kind, static_cast<size_t>(kPayloadSizes[static_cast<size_t>(kind)]));
+    return message;
+}
+
+void GameMessagesStart()
+{
+    messages.pending = {};
+    if (!franchise::IsOnlineMatchMode() || messages.router == nullptr)
+        return;
+    for (int32_t kind = 0; kind < kGameMessageKinds; ++kind)
+        if (std::unique_ptr<NetGameMessage> message = MakeGameMessageReceiver(static_cast<GameMessageKind>(kind))) {
+            messages.router->Register(*message);
+            messages.receivers.push_back(std::move(message));
+        }
+}
+
+void GameMessagesStop()
+{
+    ClearNetGameMessageRouter();
+    NetMessageBlockClear();
+}
+
+bool SendSnapMessage()
+{
+    return SendBuilt<SnapMessage>(GameMessageKind::Snap, 1, [](std::span<std::byte>) {});
+}
+
+bool SendPlayCallMessage(int32_t side, int32_t play)
+{
+    return SendBuilt<SidePlayMessage>(GameMessageKind::PlayCalled, 4,
+                                      [&](std::span<std::byte> p) { WriteWord(p, SidePlayPayload(side, play)); });
+}
+
+bool SendTimeoutMessage(int32_t controller)
+{
+    return SendBuilt<TimeoutMessage>(GameMessageKind::Timeout, 4,
+                                     [&](std::span<std::byte> p) { WriteWord(p, static_cast<uint32_t>(controller)); });
+}
+
+bool SendMirrorMessage(int32_t side)
+{
+    return SendBuilt<MirrorMessage>(GameMessageKind::Mirror, 4,
+                                    [&](std::span<std::byte> p) { WriteWord(p, static_cast<uint32_t>(side) & 0x3u); });
+}
+
+bool SendDataMessage(uint8_t code, int32_t value, int32_t second)
+{
+    return SendBuilt<DataMessage>(GameMessageKind::Data, kDataPayloadBytes, [&](std::span<std::byte> p) {
+        WriteWord(p, static_cast<uint32_t>(value));
+        WriteWord(p.subspan(kDataSecondOffset), static_cast<uint32_t>(second));
+        p[kDataCodeOffset] = static_cast<std::byte>(code & ~kDataOneValueBit);
+    });
+}
+
+bool SendHurryMessage()
+{
+    return SendBuilt<HurryMessage>(GameMessageKind::Hurry, 1, [](std::span<std::byte>) {});
+}
+
+}  // namespace match
