@@ -6,6 +6,8 @@
 #include "core/state/record_log.h"
 #include "core/state/state_blocks.h"
 #include "match/flow/records/drive_log.h"
+#include "match/flow/records/scoring_log.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/world/event_list.h"
@@ -162,6 +164,34 @@ TEST_F(PlayResultSequence, AChangeOfPossessionCountsADriveAndHandsTheBallOverWhi
         EXPECT_EQ(ScrimSnapOffenseSide(), 0) << c.name;
         EXPECT_EQ(ScrimDown(), c.flags != 0 ? 1 : 3) << c.name;
     }
+}
+
+TEST_F(PlayResultSequence, ADriveThatItsResultHandsOverKeepsItsLength)
+{
+    // Side 0's drive began as the first quarter did; 80 seconds in, the result of its fourth down hands the ball to
+    // side 1, and the completed drive of side 0 lasted those 80 seconds.
+    constexpr int32_t kQuarterLength = 900;
+    constexpr int32_t kElapsed = 80;
+    ASSERT_NE(ClockInit(kQuarterLength, kModuleClockTick), nullptr);
+    ClockSetQuarter(1);
+    ClockSetTimer(ClockTimer::GameClock, kQuarterLength);
+    DriveLogClearAll();
+    ScrimSetOffenseSide(0);
+    DriveCheck();
+    ScrimNewPlay();
+    DriveLogAdd(static_cast<int32_t>(PlayKindCode::Run), -20, 4, EntityRef{}, EntityRef{});
+    ClockSetTimer(ClockTimer::GameClock, kQuarterLength - kElapsed);
+    PlayResult result{};
+    result.possessionSide = 0;
+    result.down = 4;
+    result.flags = kResultPossessionChanges;
+    PlayResult other = result;
+    PlayResultApply(result, other);
+    ASSERT_EQ(ScrimOffenseSide(), 1);
+    ASSERT_EQ(DriveLogRecord(1).count, 1) << "side 0's drive is its last completed one";
+    EXPECT_EQ(DriveLogRecord(1).time, kElapsed);
+    EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), kQuarterLength - kElapsed)
+        << "the quarter's clock goes on as it was";
 }
 
 TEST_F(PlayResultSequence, ACelebrationWhoseReplayNeverGoesIdleEndsAfter900Frames)

@@ -21,6 +21,8 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/milestones.h"
 #include "franchise/staff/draft/draft.h"
+#include "franchise/staff/trades/trade_check.h"
+#include "franchise/staff/trades/trade_offers.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -419,6 +421,63 @@ TEST_F(MarketTest, ABidAgainstAMatchedOfferIsRefusedAndTheMatchStands)
     EXPECT_EQ(DbValueOr(0, "select PSIS from RFST where PGID = ? and TGID = ?"_q, player, own),
               static_cast<int32_t>(OfferStatus::Matched));
     EXPECT_EQ(DbCount("select * from RFST where PGID = ?"_q, player), 1);
+}
+
+// A pick that an open offer sheet owes is refused in a trade either way; should it leave the signing team all the
+// same, the signing takes the team's other pick of that round and never the pick from its new holder.
+TEST_F(MarketTest, ACompensationPickStaysWithTheSigningTeamUntilTheSigning)
+{
+    const TeamId own = teams[0];
+    const TeamId bidder = teams[1];
+    const TeamId third = teams[2];
+    const PlayerId player = MakeRestricted(own, 1).front();
+    ASSERT_EQ(RfaStart(), DbResult::Ok);
+    TenderAmounts t{};
+    ASSERT_EQ(RfaTenderAmounts(t), DbResult::Ok);
+    OfferStatus status = OfferStatus::Failed;
+    ASSERT_EQ(RfaOfferSubmit({player, own, {t[2], 0, 1}, OfferKind::Upgrade}, status), DbResult::Ok);
+    ASSERT_EQ(RfaOfferSubmit({player, bidder, {t[2] * 3, 0, 3}, OfferKind::Upgrade}, status), DbResult::Ok);
+    ASSERT_EQ(status, OfferStatus::Replaced);
+    RestrictedPlayer row;
+    ASSERT_EQ(RfaRead(player, row), DbResult::Ok);
+    const int32_t owed = row.picks[0];
+    const int32_t teamCount = LeagueTeamCount();
+    ASSERT_NE(owed, kNoPick);
+    ASSERT_EQ(DbValueOr(kNoTeam, "select DPID from DRPK where DPNM = ?"_q, owed), bidder);
+    ASSERT_LT(owed, teamCount) << "a first-round pick";
+    const int32_t thirdsFirst =
+        DbValueOr(kNoPick, "select DPNM from DRPK where DPID = ? and DPNM < ? order by DPNM"_q, third, teamCount);
+    ASSERT_NE(thirdsFirst, kNoPick);
+
+    const auto swap = [&](TeamId from, int32_t given, TeamId to, int32_t taken) {
+        TradeOffer offer;
+        TradeOfferInit(offer);
+        TradeOfferSetTeam(offer, from, TradeOfferSide::Offering);
+        TradeOfferSetTeam(offer, to, TradeOfferSide::Wanted);
+        EXPECT_TRUE(TradeOfferAddPick(offer, given, TradeOfferSide::Offering));
+        EXPECT_TRUE(TradeOfferAddPick(offer, taken, TradeOfferSide::Wanted));
+        return offer;
+    };
+    struct Case {
+        TradeOffer offer;
+        TradeCheckCode expected;
+    };
+    const std::array cases{Case{swap(bidder, owed, third, thirdsFirst), TradeCheckCode::OfferedPickPromised},
+                           Case{swap(third, thirdsFirst, bidder, owed), TradeCheckCode::WantedPickPromised}};
+    for (Case c : cases) {
+        TradeCheckCode code = TradeCheckCode::Allowed;
+        ASSERT_EQ(TradeCheck(c.offer, code), DbResult::Ok);
+        EXPECT_EQ(code, c.expected) << "offered by team " << c.offer.offered.team;
+    }
+
+    // Carried out without the check, as a trade agreed on the clock is.
+    ASSERT_EQ(TradeExecute(cases[0].offer), DbResult::Ok);
+    const int32_t picksOfThird = DbCount("select * from DRPK where DPID = ?"_q, third);
+    ASSERT_EQ(RfaCompleteSigning(player), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, player), bidder);
+    EXPECT_EQ(DbValueOr(kNoTeam, "select DPID from DRPK where DPNM = ?"_q, owed), third);
+    EXPECT_EQ(DbCount("select * from DRPK where DPID = ?"_q, third), picksOfThird);
+    EXPECT_EQ(DbValueOr(kNoTeam, "select DPID from DRPK where DPNM = ?"_q, thirdsFirst), own);
 }
 
 TEST_F(MarketTest, CompensationFollowsTheTenderLevel)

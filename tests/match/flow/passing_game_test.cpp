@@ -63,7 +63,7 @@ struct PassWatch {
     int32_t thrown = 0;
     int32_t completions = 0;
     int32_t caughtByTarget = 0;  ///< the catcher was the man the pass was thrown to, not a teammate near him
-    int32_t sacks = 0;           ///< the passer held the ball behind his line at the end of a play with no throw
+    int32_t sacks = 0;           ///< the passer was down behind his line at the end of a play with no throw
     int32_t shortestFlight = 0;  ///< frames from the throw to the catch of the quickest caught pass
     std::array<int32_t, 2> completionsBySide{};
     std::array<int32_t, 2> sacksOfSide{};  ///< by the side that was sacked
@@ -167,8 +167,13 @@ struct PassWatch {
 
     void End()
     {
-        // The ball's y grows toward the end zone that the offense attacks in the match's own frame of play.
-        if (!threw && passerHeld && ballY < line) {
+        // The ball's y grows toward the end zone that the offense attacks in the match's own frame of play. A tackled
+        // carrier is marked down at his forward progress, which may lie ahead of where the ball came to rest.
+        float downY = ballY;
+        for (int32_t e = 0; e < IGStateEventCount(); ++e)
+            if (IGStateEventAt(e)->code == static_cast<uint16_t>(EventCode::Tackled))
+                downY = IGStateEventAt(e)->y;
+        if (!threw && passerHeld && downY < line) {
             ++sacks;
             ++sacksOfSide[offense];
         }

@@ -178,17 +178,56 @@ int32_t UserFirstPick()
     return tdb::DbValueOr(-1, "select DPNM from DRPK where DPID = ? order by DPNM"_q, franchise::FranUserTeamId());
 }
 
-/// When the user's team holds the draft's first pick, it trades it for the second, as two teams would: the team that
-/// held the second is then on the clock before the user's.
+/// The user's team trades that pick of its own for the next pick that another team holds, as two teams would: that
+/// team is then on the clock before the user's.
+void UserTradesDown(int32_t pick)
+{
+    const franchise::TeamId user = franchise::FranUserTeamId();
+    const int32_t later =
+        tdb::DbValueOr(-1, "select DPNM from DRPK where DPNM > ? and DPID != ? order by DPNM"_q, pick, user);
+    ASSERT_GE(later, 0) << "another team picks after pick " << pick;
+    const franchise::TeamId other = tdb::DbValueOr(franchise::kNoTeam, "select DPID from DRPK where DPNM = ?"_q, later);
+    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = ?"_q, other, pick), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = ?"_q, user, later), tdb::DbResult::Ok);
+}
+
+/// When the user's team holds the draft's first pick, it trades it down: a computer team then opens the draft.
 void UserTradesDownFromTheFirstPick()
 {
-    if (UserFirstPick() != 0)
-        return;
-    const franchise::TeamId second = tdb::DbValueOr(franchise::kNoTeam, "select DPID from DRPK where DPNM = 1"_q);
-    ASSERT_NE(second, franchise::kNoTeam) << "the draft has a second pick";
-    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = 0"_q, second), tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = 1"_q, franchise::FranUserTeamId()), tdb::DbResult::Ok);
+    if (UserFirstPick() == 0)
+        UserTradesDown(0);
 }
+
+/// The user's team trades its first pick for that one with the team that holds it, as two teams would, unless it
+/// holds that pick already.
+void UserTradesFor(int32_t pick)
+{
+    const franchise::TeamId user = franchise::FranUserTeamId();
+    const franchise::TeamId holder = tdb::DbValueOr(franchise::kNoTeam, "select DPID from DRPK where DPNM = ?"_q, pick);
+    ASSERT_NE(holder, franchise::kNoTeam) << "the draft has a pick " << pick;
+    if (holder == user)
+        return;
+    const int32_t own = UserFirstPick();
+    ASSERT_GE(own, 0) << "the user's team holds a pick of the draft";
+    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = ?"_q, holder, own), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = ?"_q, user, pick), tdb::DbResult::Ok);
+}
+
+/// The minutes left on the clock of the team that is on it, as the draft's clock shows them ("00:38").
+int32_t ClockMinutesLeft()
+{
+    constexpr int32_t kMinutesPerHour = 60;
+    const std::string shown = franchise::DraftDay().ClockText();
+    const size_t colon = shown.find(':');
+    if (colon == std::string::npos)
+        return 0;
+    return std::atoi(shown.substr(0, colon).c_str()) * kMinutesPerHour + std::atoi(shown.substr(colon + 1).c_str());
+}
+
+/// A computer team's clock with no more than this left may run out at any moment: the quickest of them picks ten
+/// minutes early. The hand's own keys take a few minutes of the clock more on a machine so busy that the program
+/// catches up with several of its steps between two looks of the hand.
+constexpr int32_t kLeastClockToAskOn = 15;
 
 class DraftRoad : public ProgramHome {};
 class SeasonEndRoad : public ProgramHome {};
@@ -234,6 +273,8 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     bool turnedBack = false;
     std::string captionBack;
     std::string captionMoved;
+    bool askedOffTheClock = false;
+    int32_t tradesDown = 0;
 
     const auto userPicks = [] {
         return tdb::DbValueOr(0, "select count(*) from DRPL where DRTM = ?"_q, franchise::FranUserTeamId());
@@ -257,6 +298,28 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
         return keys;
     };
 
+    // Until the user has asked for a pick off the clock, a computer team stays on the clock before his: a team whose
+    // clock may run out before his keys land has the user's team trade its turn down past the team after it, whose
+    // clock is then fresh. The draft's clock runs in the program's steps and the hand's keys in the passes of its
+    // main loop, and a busy machine fits several of the one into each of the other.
+    hand.watch = [&] {
+        if (askedOffTheClock || franchise::Season().GetTaskType() != franchise::TaskType::DraftDay ||
+            franchise::DraftDay().ClockState() != franchise::DraftDayTask::Clock::Cpu ||
+            franchise::DraftTeamOnClock(1) != franchise::FranUserTeamId() || ClockMinutesLeft() > kLeastClockToAskOn)
+            return;
+        UserTradesDown(franchise::DraftCurrentPick() + 1);
+        userFirstPick = UserFirstPick();
+        ++tradesDown;
+    };
+    hand.tellAtStop = [] {
+        return "pick " + std::to_string(franchise::DraftCurrentPick()) + " with team " + std::to_string(TeamOnClock()) +
+               " on the clock (the user's is " + std::to_string(franchise::FranUserTeamId()) + "), clock state " +
+               std::to_string(static_cast<int32_t>(franchise::DraftDay().ClockState())) + " at " +
+               franchise::DraftDay().ClockText() + ", the list's level " +
+               std::to_string(static_cast<int32_t>(ui::ScreenLevelStateOf(kScreenLevel))) + " begun " +
+               std::to_string(LevelMovieBegun(kScreenLevel)) + ", its first row " + ListCell(0, 0) +
+               ", the season's failed step: " + franchise::Season().FailedStep();
+    };
     hand.steps = {
         ContinueOnMainMenu(),
         {"the office of the new year",
@@ -279,6 +342,12 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              tickerComing = MovieText("_root.OVERLAY_1.comingText");
              tickerBest = MovieText("_root.OVERLAY_1.bestText");
              firstOnClock = Upper(franchise::CopyTeamNickname(TeamOnClock()));
+             // The league's business of the weeks run ahead may have moved the pick that the user's team traded
+             // down to (a signed free agent's compensation, say): his team takes the pick after the one on the
+             // clock, so that its turn comes next.
+             if (TeamOnClock() != franchise::FranUserTeamId())
+                 UserTradesFor(franchise::DraftCurrentPick() + 1);
+             userFirstPick = UserFirstPick();
              return std::vector<uint8_t>{};
          }},
         // The room's objects lie in a row: the hand turns one way until the clipboard is in focus, and the other way
@@ -319,8 +388,13 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
          }},
         {"the answer off the clock", PopupShown,
          [&] {
+             askedOffTheClock = true;
              offClockAnswer = MovieText("_root.OVERLAY_4.popupBody");
              notOnClockText = Upper(franchise::LookupUiText("DRF4"));
+             // The draft's question in its place would mean that the user's team came on the clock as the key
+             // landed: Enter would say YES to it. NO leaves the pick to be made, and the answer kept shows what came.
+             if (PopupTitle() == kDraftQuestion)
+                 return std::vector<uint8_t>{kRightKey, kEnterKey};
              return std::vector<uint8_t>{kEnterKey};
          }},
         {"the user's team on the clock",
@@ -401,12 +475,14 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     ASSERT_NO_FATAL_FAILURE(PlayRoadThrough(hand, [&](std::ostream& out) {
         out << " (in focus: " << turn.LastCaption() << ", task "
             << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", Enter on the log " << hand.logEnters
-            << " times)";
+            << " times, the user's first pick " << userFirstPick << " after " << tradesDown << " trades down; "
+            << hand.sceneAtStop << ")";
     }));
 
     EXPECT_GT(hand.logEnters, 0) << "the run ahead to the draft ends on the simulation's log";
     EXPECT_GT(userFirstPick, 0) << "a computer team picks first";
-    EXPECT_EQ(pickOnTheClock, userFirstPick) << "the user's team is on the clock at its first pick";
+    EXPECT_EQ(pickOnTheClock, userFirstPick)
+        << "the user's team is on the clock at its first pick, after " << tradesDown << " trades down";
     // On the clock, the scouts' question names their candidate.
     EXPECT_TRUE(candidateLine.starts_with("We're on the clock")) << candidateLine;
     EXPECT_EQ(candidateLine.find("INVALID"), std::string::npos) << candidateLine;

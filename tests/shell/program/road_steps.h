@@ -40,6 +40,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace road {
@@ -287,7 +288,9 @@ struct Step {
 /// Before each step `aside` may answer what comes up between the steps (a question, a log to close): the keys it
 /// names are pressed first. A road that takes longer than `mostTime`, or waits longer than `mostWait` for one step to
 /// be ready, has hung: the hand notes what the screen showed and asks the program to quit. With STRANDEL_ROAD_TRACE
-/// set, each step is written to the error stream as it is taken.
+/// set, each step is written to the error stream as it is taken. STRANDEL_ROAD_LAG plays the road as a busy machine
+/// does: each pass of the main loop is held up by that many milliseconds, so that the program catches up with
+/// several of its steps between two of the hand's looks.
 struct Hand {
     std::vector<Step> steps;
     size_t next = 0;
@@ -302,6 +305,8 @@ struct Hand {
     std::function<std::optional<Keys>()> aside;
     /// Looks at the game on every tick, before the hand does anything.
     std::function<void()> watch;
+    /// What a road tells of the game beyond the screen when the hand gives up, while the game still runs.
+    std::function<std::string()> tellAtStop;
     uint64_t at = 0;
     uint64_t titleTicks = 0;
     bool hung = false;
@@ -312,6 +317,12 @@ struct Hand {
 
     void Tick()
     {
+        static const uint32_t lag = [] {
+            const char* set = std::getenv("STRANDEL_ROAD_LAG");
+            return set ? static_cast<uint32_t>(std::max(std::atoi(set), 0)) : 0u;
+        }();
+        if (lag > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(lag));
         if (watch)
             watch();
         const auto now = std::chrono::steady_clock::now();
@@ -365,6 +376,8 @@ struct Hand {
     {
         hung = true;
         sceneAtStop = SceneNow() + "; line: " + Level2("lineText") + "; first reply: " + Level2("choice0");
+        if (tellAtStop)
+            sceneAtStop += "; " + tellAtStop();
         shell::RequestQuit();
     }
     void Add(std::vector<Step> more) { steps.insert(steps.end(), more.begin(), more.end()); }

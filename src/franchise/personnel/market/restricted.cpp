@@ -206,6 +206,30 @@ DbResult CompensationPicks(PlayerId player, TeamId team, int32_t tender, PickPai
     return DbResult::Ok;
 }
 
+/// The pick that the signing team hands over for `pick`: the pick itself while the team still holds it, else the
+/// team's earliest pick of the same round that no other offer sheet names. The pick is only ever taken from the
+/// signing team, never from whoever holds that number by now.
+DbResult CompensationPickHeld(PlayerId player, TeamId bidder, int32_t pick, int32_t& given)
+{
+    given = RfaCompensation::kNoPick;
+    if (DbExists("select * from DRPK where DPNM = ? and DPID = ?"_q, pick, bidder)) {
+        given = pick;
+        return DbResult::Ok;
+    }
+    const int32_t teams = std::max(LeagueTeamCount(), 1);
+    const int32_t roundStart = pick / teams * teams;
+    int32_t number = 0;
+    DbScan held("select DPNM into ? from DRPK where DPID = ? and DPNM >= ? and DPNM < ? order by DPNM"_q, &number,
+                bidder, roundStart, roundStart + teams);
+    while (held.Next()) {
+        if (!DbExists("select * from RFPL where PGID != ? and (SDP1 = ? or SDP2 = ?)"_q, player, number, number)) {
+            given = number;
+            break;
+        }
+    }
+    return AllowNoRow(held.Result());
+}
+
 bool NeedsPicks(const PickPair& picks)
 {
     return picks[0] != RfaCompensation::kNoPick || picks[1] != RfaCompensation::kNoPick;
@@ -593,9 +617,14 @@ DbResult RfaCompleteSigning(PlayerId player)
         DB_TRY(PlayerRelease(player, ownTeam));
         DB_TRY(FaSign(player, row.bidder, row.offer));
         DB_TRY(DbExec("update PLAY set PPTI = ? where PGID = ?"_q, ownTeam, player));
-        for (const int32_t pick : row.picks)
-            if (pick != RfaCompensation::kNoPick)
-                DB_TRY(DbExec("update DRPK set DPID = ? where DPNM = ?"_q, ownTeam, pick));
+        for (const int32_t pick : row.picks) {
+            if (pick == RfaCompensation::kNoPick)
+                continue;
+            int32_t given = RfaCompensation::kNoPick;
+            DB_TRY(CompensationPickHeld(player, row.bidder, pick, given));
+            if (given != RfaCompensation::kNoPick)
+                DB_TRY(DbExec("update DRPK set DPID = ? where DPNM = ?"_q, ownTeam, given));
+        }
     }
     DB_TRY(OfferNotify(State().hook, player, row.bidder, OfferStatus::Signed));
     return RfaRemoveOffer(player, row.bidder);

@@ -393,17 +393,16 @@ void PlayResultApply(PlayResult& result, PlayResult& other)
     // 4. A change of possession starts a new set of downs for the other side and closes the drive.
     if (!PracticeDrill()) {
         if ((record.flags & kResultPossessionChanges) != 0) {
+            // The quarter's own clock goes on as it was: restarting it at a change of possession would hand the
+            // quarter its full length again. Nor is a turnover time noted here, as the drive that this result closes
+            // would then last no time at all; a change during the play noted its own as the ball was recovered.
             PossessionChange();
-            // The new possession's time runs from now; the quarter's own clock goes on as it was, since restarting
-            // it at a change of possession would hand the quarter its full length again.
-            DriveNoteTurnoverTime();
             RulesSetDown(1);
             record.flags |= kResultFirstDown;
         }
         if ((record.flags & kResultPossessionThroughZero) != 0) {
             PossessionChange();
             RulesSetDown(0);
-            DriveNoteTurnoverTime();
             RulesSetDown(1);
         }
     }
