@@ -76,7 +76,8 @@ uint32_t AnimTransitionGather(uint16_t set, uint16_t animId);
 [[nodiscard]] const TransitionList& AnimTransitions();
 
 void AnimLayersInit(AnimLayers& layers);
-/// Queues the animation, fading in to the target weight (the game passes 1.0).
+/// Queues the animation, fading in to the target weight (the game passes 1.0). The answer is always 0, so the
+/// callers that start a clip drop it.
 int AnimLayersPlay(AnimLayers& layers, AnimTrackList& list, AnimTracks tracks, uint16_t animId, float weight,
                    void* owner);
 void AnimLayersAdvance(AnimLayers& layers, AnimTrackList& list, AnimTracks tracks, void* owner, float ticks);

@@ -455,7 +455,7 @@ KivLoadError KivActionProgram::LoadActionBlock(uint32_t offset, uint32_t& start)
 void KivActionProgram::UnloadActionBlock(uint32_t offset)
 {
     uint32_t start = 0;
-    (void)FixupActionBlock(offset, KivFixupDirection::Unload, counter_, start);
+    (void)FixupActionBlock(offset, KivFixupDirection::Unload, counter_, start);  // undoes what the load checked
 }
 
 KivLoadError KivActionProgram::Decode(uint32_t offset, uint32_t& counter, uint32_t& start)

@@ -713,6 +713,7 @@ void CallMethodConstantSet(I& in, C& c, const R& r)
 void DuplicateClip(I& in, C& c, const R&)
 {
     const int32_t depth = in.stackAt(0)->ToInteger();
+    // The action leaves nothing on the stack: a clip that cannot be made is simply not there.
     (void)in.DuplicateClip(c.thisClip, c.targetOverride, in.stackAt(2), in.stackAt(1), depth, nullptr);
     in.stackPop(3);
 }

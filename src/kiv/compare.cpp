@@ -84,7 +84,7 @@ bool IsNumericText(std::string_view t)
     if (n > 2 && t[0] == '0' && t[1] == 'x') {
         const std::string text(t);
         const char* end = nullptr;
-        (void)ParseIntegerText(text.c_str(), &end, 16);
+        (void)ParseIntegerText(text.c_str(), &end, 16);  // only how far it reads is wanted
         if (end == text.c_str() + n)
             return true;
     }

@@ -392,6 +392,7 @@ void FirstDayInTrayHandler::AnswerOffers(int32_t answer)
         return;
     hs.introQuestion = false;
     ++hs.introStep;
+    // The tray's next step waits for a press when it does not start now: a refusal gives the room its input back.
     (void)OfficeStartInteraction(GetCurrentOfficeEnv());
 }
 

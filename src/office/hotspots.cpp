@@ -385,7 +385,7 @@ void UseFocused(OfficeEnvironment& room, float value)
         return;
     const Hotspot& spot = room.Hotspots()[static_cast<size_t>(i)];
     if (spot.handler != nullptr && spot.cameraStop == room.FocusedStop() && spot.disabled == 0)
-        (void)OfficeStartInteraction(room);
+        (void)OfficeStartInteraction(room);  // a refused press leaves the room's input as it stood
 }
 
 }  // namespace

@@ -77,8 +77,8 @@ void OfficeRoomInput(OfficeEnvironment& room, RoomAction action, float value);
 /// while another object is in focus starts that object's interaction without it: the close-up would hide the very
 /// people the talk is with.
 enum class CloseUpTransition : uint8_t { Play, Skip };
-/// Starts the current hotspot's interaction; false when it did not start.
-bool OfficeStartInteraction(OfficeEnvironment& room, CloseUpTransition closeUp = CloseUpTransition::Play);
+/// Starts the current hotspot's interaction; false when it did not start, and the room's own input is back.
+[[nodiscard]] bool OfficeStartInteraction(OfficeEnvironment& room, CloseUpTransition closeUp = CloseUpTransition::Play);
 /// Ends it; false while the handler will not end yet.
 bool OfficeEnvActivateFocus(OfficeEnvironment& room);
 /// Forgets a select press, as starting an interaction does.

@@ -350,7 +350,7 @@ void OfficeMaterialsApply(OfficeEnvironment& room)
         return;
     for (const SceneEntry& entry : room.Scene())
         if (entry.object != nullptr && entry.object->model != nullptr)
-            (void)OfficeMaterialsFor(entry.object->model);
+            (void)OfficeMaterialsFor(entry.object->model);  // made now and kept for the model's next ask
 }
 
 }  // namespace office

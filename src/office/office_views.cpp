@@ -72,13 +72,13 @@ bool OfficeFocusView(int32_t view)
     return false;
 }
 
-void OfficeBeginInteraction(int32_t view)
+bool OfficeBeginInteraction(int32_t view)
 {
     if (!OfficeAvailable())
-        return;
+        return false;
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     if (room.InteractionState() == 1)
-        return;
+        return true;
     // A talk's view is taken without moving the focus, and the object in focus then (the war room's phone, which a
     // room takes first) brings the talk's screens up; it does so without its close-up, which would hide the very
     // people the talk is with.
@@ -87,7 +87,7 @@ void OfficeBeginInteraction(int32_t view)
     const bool talkAtAnotherObject = view == kConversationView && current >= 0 &&
                                      static_cast<size_t>(current) < spots.size() &&
                                      spots[static_cast<size_t>(current)].handlerId != OfficeViewObject(view);
-    (void)OfficeStartInteraction(room, talkAtAnotherObject ? CloseUpTransition::Skip : CloseUpTransition::Play);
+    return OfficeStartInteraction(room, talkAtAnotherObject ? CloseUpTransition::Skip : CloseUpTransition::Play);
 }
 
 void OfficeEndInteraction()

@@ -24,8 +24,9 @@ inline constexpr int32_t kNoOfficeObject = -1;
 [[nodiscard]] int32_t OfficeFocusedView();
 /// Moves the focus to the first usable hotspot of the view's object; false when the room has none.
 [[nodiscard]] bool OfficeFocusView(int32_t view);
-/// Starts the interaction with the object in focus, unless it is running already.
-void OfficeBeginInteraction(int32_t view);
+/// Starts the interaction with the object in focus, unless it is running already (true then). False without an office
+/// or when the object does not take the interaction: a popup is up, interactions are barred or its handler declines.
+[[nodiscard]] bool OfficeBeginInteraction(int32_t view);
 /// Ends the interaction with the object in focus and hands the input back to the office.
 void OfficeEndInteraction();
 /// Once the running task is complete, ends the interaction in hand once; a task that is no longer complete lets the

@@ -90,12 +90,12 @@ public:
         constexpr std::array<int32_t, kIconCount> kViewOfTree{3, 0, 1, 2};
         const auto index = static_cast<size_t>(tree);
         if (index < kViewOfTree.size())
-            (void)OfficeFocusView(kViewOfTree[index]);
+            (void)OfficeFocusView(kViewOfTree[index]);  // a room without the object keeps its focus
     }
     void RefreshRooms() override { OfficeRoomsRefresh(); }
     int32_t SetUpOffers(franchise::OffersArrival arrival) override { return OfficeSetUpJobOffers(arrival); }
     std::vector<std::byte> TodoSave() override { return tree_.Save(); }
-    void TodoLoad(std::span<const std::byte> bytes) override { (void)tree_.Load(bytes); }
+    bool TodoLoad(std::span<const std::byte> bytes) override { return tree_.Load(bytes); }
 
 private:
     OfficeTodoTree& tree_;

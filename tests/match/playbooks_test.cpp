@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace match {
@@ -183,6 +185,37 @@ int32_t Record(PlayCallRequest request, PlayScriptRegisters& registers, int32_t 
     return 0;
 }
 
+/// A down and distance with the clock running and every timeout left, the rest of the situation as the caller sets.
+PlayCallSituation RunningClock(int16_t down, int16_t togo, int16_t goal)
+{
+    PlayCallSituation situation;
+    situation.down = down;
+    situation.yardsToGain = togo;
+    situation.yardsToGoal = goal;
+    situation.clockRunning = 1;
+    situation.offenseTimeouts = 3;
+    situation.defenseTimeouts = 3;
+    return situation;
+}
+
+/// Runs the offense's script in the situation: it calls one play by its id, the named play, or one of the group's
+/// plays when no name is given.
+void ExpectOffenseCall(Requests& log, const PlayCallSituation& situation, const char* play, uint8_t group,
+                       const std::string& what)
+{
+    log.situation = {};
+    std::memcpy(log.situation.values.data(), &situation, sizeof(situation));
+    log.seen.clear();
+    PlayScriptRegisters out;
+    RunOffenseScript(out, 0);
+    ASSERT_EQ(log.seen.size(), 1u) << what;
+    EXPECT_EQ(log.seen[0].first, PlayCallRequest::PlayById) << what;
+    if (play != nullptr)
+        EXPECT_EQ(log.seen[0].second, FindPlayByName(kOffenseBookSide0, play)) << what;
+    else
+        EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, group, log.seen[0].second)) << what;
+}
+
 TEST_F(StarterBooks, TheStarterScriptsPuntOnFourthAndLongKickInRangeAndDrawOnFirstDown)
 {
     const std::vector<uint8_t> file = StarterScripts();
@@ -303,10 +336,7 @@ TEST_F(StarterBooks, TheStarterScriptsFollowTheScoreAndTheClock)
     Requests log;
     requests = &log;
     for (const LateCall& call : kCalls) {
-        PlayCallSituation situation;
-        situation.down = call.down;
-        situation.yardsToGain = call.togo;
-        situation.yardsToGoal = call.goal;
+        PlayCallSituation situation = RunningClock(call.down, call.togo, call.goal);
         situation.quarter = call.quarter;
         situation.quarterSeconds = call.gameSeconds;
         situation.halfSeconds = call.gameSeconds;
@@ -314,20 +344,7 @@ TEST_F(StarterBooks, TheStarterScriptsFollowTheScoreAndTheClock)
         situation.scoreDifference = call.score;
         situation.kickoffFlag = call.kickoff;
         situation.tryFlag = call.isTry;
-        situation.clockRunning = 1;
-        situation.offenseTimeouts = 3;
-        situation.defenseTimeouts = 3;
-        log.situation = {};
-        std::memcpy(log.situation.values.data(), &situation, sizeof(situation));
-        log.seen.clear();
-        PlayScriptRegisters out;
-        RunOffenseScript(out, 0);
-        ASSERT_EQ(log.seen.size(), 1u) << call.what;
-        EXPECT_EQ(log.seen[0].first, PlayCallRequest::PlayById) << call.what;
-        if (call.play != nullptr)
-            EXPECT_EQ(log.seen[0].second, FindPlayByName(kOffenseBookSide0, call.play)) << call.what;
-        else
-            EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, call.group, log.seen[0].second)) << call.what;
+        ExpectOffenseCall(log, situation, call.play, call.group, call.what);
     }
     requests = nullptr;
     PlayScriptsRelease();
@@ -371,30 +388,14 @@ TEST_F(StarterBooks, TheStarterScriptsPassPastTheSticksOnThirdDownAndGoForItOnAS
     constexpr int16_t kDrawStep = 7;
     for (const DownCall& call : kCalls) {
         for (int16_t draw = 0; draw < kDraws; draw += kDrawStep) {
-            PlayCallSituation situation;
-            situation.down = call.down;
-            situation.yardsToGain = call.togo;
-            situation.yardsToGoal = call.goal;
+            PlayCallSituation situation = RunningClock(call.down, call.togo, call.goal);
             situation.quarter = 1;
             situation.quarterSeconds = 600;
             situation.halfSeconds = 1500;
             situation.gameSeconds = 3300;
             situation.randoms = {draw, draw};
-            situation.clockRunning = 1;
-            situation.offenseTimeouts = 3;
-            situation.defenseTimeouts = 3;
-            log.situation = {};
-            std::memcpy(log.situation.values.data(), &situation, sizeof(situation));
-            log.seen.clear();
-            PlayScriptRegisters out;
-            RunOffenseScript(out, 0);
-            ASSERT_EQ(log.seen.size(), 1u) << call.what;
-            EXPECT_EQ(log.seen[0].first, PlayCallRequest::PlayById) << call.what;
-            if (call.play != nullptr)
-                EXPECT_EQ(log.seen[0].second, FindPlayByName(kOffenseBookSide0, call.play)) << call.what;
-            else
-                EXPECT_TRUE(PlayInComputerGroup(kOffenseBookSide0, call.group, log.seen[0].second))
-                    << call.what << ", draw " << draw;
+            ExpectOffenseCall(log, situation, call.play, call.group,
+                              std::string(call.what) + ", draw " + std::to_string(draw));
         }
     }
     requests = nullptr;

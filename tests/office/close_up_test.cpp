@@ -102,7 +102,7 @@ TEST_F(CloseUp, ATalkTakenUpAtAnotherObjectPlaysNoCloseUpAndTheNextCloseUpStillP
         const int32_t spot = room.FindHotspotIndex(c.inFocus);
         ASSERT_GE(spot, 0) << c.name;
         ASSERT_TRUE(room.FocusHotspot(spot, true)) << c.name;
-        OfficeBeginInteraction(kConversationView);
+        ASSERT_TRUE(OfficeBeginInteraction(kConversationView)) << c.name;
         ASSERT_EQ(room.InteractionState(), 1) << c.name << ": the talk's screens come up through it";
         EXPECT_EQ(render::ScreenTransitionType() != render::TransitionType::None, c.talkCloseUp) << c.name;
         render::ScreenTransitionRelease();

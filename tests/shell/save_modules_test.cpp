@@ -146,7 +146,7 @@ TEST_F(SaveModulesTest, ALoadedCareerRatesItsPlayersWithTheLoadedFranchisesWeigh
 
     EXPECT_EQ(franchise::PlayRow(kTeam).ExactOverall(player, kTeam), rated)
         << "the load starts the franchise's subsystems on the loaded tables";
-    franchise::FranStopSubsystems();
+    EXPECT_EQ(franchise::FranStopSubsystems(), tdb::DbResult::Ok);
     franchise::FranSetOpenMode(franchise::FranOpenMode::Closed);
     franchise::FranModeHooksSet({});
 }

@@ -338,7 +338,7 @@ bool SessionCtl::OpenPostsAllBooked() const
         if (!IsAssistantPost(post) || !PostIsVacant(post))
             return false;
         SkivorId holder = kNoSkivor;
-        (void)StaffPostHolder(team, post, holder);
+        (void)StaffPostHolder(team, post, holder);  // the post is vacant: a holder that can't be read is none
         return holder == kNoSkivor || !HasPending(holder);
     });
     const auto candidates = std::ranges::count_if(

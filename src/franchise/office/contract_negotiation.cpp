@@ -142,7 +142,7 @@ void OfferTheAsk(NegotiationSession& s)
         return false;
     PlayerContract current;
     TeamId playerTeam = kNoTeam;
-    (void)DbExec("select TGID into ? from PLAY where PGID = ?"_q, &playerTeam, s.person);
+    playerTeam = DbValueOr(playerTeam, "select TGID from PLAY where PGID = ?"_q, s.person);
     const int32_t currentCharge =
         playerTeam == s.team && PlayerContractRead(s.person, current) == DbResult::Ok ? current.capFigure : 0;
     // The salary of the terms is paid beside the bonus, as the contract they would sign is written.
@@ -213,15 +213,15 @@ void FreshDemand(NegotiationSession& s, const ContractTerms& demand, Negotiation
 
 void ReadYearsPro(NegotiationSession& s)
 {
-    (void)DbExec("select PYRP into ? from PLAY where PGID = ?"_q, &s.yearsPro, s.person);
+    s.yearsPro = DbValueOr(s.yearsPro, "select PYRP from PLAY where PGID = ?"_q, s.person);
 }
 
 void ReadLeagueLimits(NegotiationSession& s)
 {
     int32_t minimum = 0;
     int32_t maximum = 0;
-    (void)SalaryMinUnits(std::min(s.yearsPro, kMaxYearsProRow), minimum);
-    (void)SalaryMaxUnits(maximum);
+    s.Keep(SalaryMinUnits(std::min(s.yearsPro, kMaxYearsProRow), minimum));
+    s.Keep(SalaryMaxUnits(maximum));
     s.minSalaryPerYear = minimum;
     s.maxSalaryPerYear = maximum;
 }
@@ -253,13 +253,13 @@ void OpenResign(NegotiationSession& s, const std::optional<NegotiationRecord>& r
         OfferTheAsk(s);
     } else {
         ContractTerms demand;
-        (void)ResignAskingTerms(s.person, s.team, {}, SalaryFloor::Applied, demand);
+        s.Keep(ResignAskingTerms(s.person, s.team, {}, SalaryFloor::Applied, demand));
         FreshDemand(s, demand, NegotiationRecordState::Negotiating);
     }
     int32_t position = 0;
     int32_t currentSalary = 0;
-    (void)DbExec("select PPOS into ?, PYRP into ?, PCSA into ? from PLAY where PGID = ?"_q, &position, &s.yearsPro,
-                 &currentSalary, s.person);
+    s.Keep(DbExec("select PPOS into ?, PYRP into ?, PCSA into ? from PLAY where PGID = ?"_q, &position, &s.yearsPro,
+                  &currentSalary, s.person));
     if (s.situation == NegotiationSituation::ResignNoTag) {
         if (TagAmountsLoad() == DbResult::Ok)
             s.franchiseTagAmount = FranchiseTagAmount(static_cast<Position>(position), currentSalary);
@@ -281,7 +281,7 @@ void OpenTender(NegotiationSession& s)
             s.tenderAmounts[static_cast<size_t>(level)] = amounts[static_cast<size_t>(level - 1)];
     }
     ContractTerms demand;
-    (void)RfaTenderFor(s.person, demand);
+    s.Keep(RfaTenderFor(s.person, demand));
     SetDemand(s, demand);
     s.demandSalary = demand.total;  // a tender is one season's salary, with no bonus
     s.demandBonus = 0;
@@ -306,7 +306,7 @@ void OpenRestricted(NegotiationSession& s, const std::optional<NegotiationRecord
 {
     if (!ResumeFresh(s, record, NegotiationRecordState::Negotiating)) {
         ContractTerms demand;
-        (void)RfaAskingTerms(s.person, {}, AskBasis::Fresh, demand);
+        s.Keep(RfaAskingTerms(s.person, {}, AskBasis::Fresh, demand));
         FreshDemand(s, demand, NegotiationRecordState::Negotiating);
     }
     // A player missing from the pool reads as no tender, which owes no compensation; only a failing read leaves the
@@ -328,10 +328,10 @@ void OpenRookie(NegotiationSession& s, const std::optional<NegotiationRecord>& r
     ContractTerms demand;
     if (s.draftedByTeam) {
         RookieTerms rookie;
-        (void)RookieContractDemand(s.person, std::nullopt, std::nullopt, true, rookie);
+        s.Keep(RookieContractDemand(s.person, std::nullopt, std::nullopt, true, rookie));
         demand = ContractTerms{rookie.salary, rookie.bonus, rookie.years};
     } else {
-        (void)FaAskingTerms(s.person, {}, AskBasis::Fresh, SalaryFloor::Applied, demand);
+        s.Keep(FaAskingTerms(s.person, {}, AskBasis::Fresh, SalaryFloor::Applied, demand));
     }
     FreshDemand(s, demand, NegotiationRecordState::RookieNegotiating);
 }
@@ -363,7 +363,7 @@ void OpenExtension(NegotiationSession& s, const std::optional<NegotiationRecord>
         return;
     }
     ContractTerms demand;
-    (void)ResignAskingTerms(s.person, s.team, {}, SalaryFloor::Applied, demand);
+    s.Keep(ResignAskingTerms(s.person, s.team, {}, SalaryFloor::Applied, demand));
     SetDemand(s, demand);
     s.minBonus = RunningBonusLeft(s.person);
     s.demandBonus = std::max(s.demandBonus, s.minBonus);
@@ -380,13 +380,13 @@ void OpenExtension(NegotiationSession& s, const std::optional<NegotiationRecord>
     StoreIfFits(s, NegotiationRecordState::Negotiating);
 }
 
-[[nodiscard]] SituationFacts ReadFacts(const NegotiationSession& s)
+[[nodiscard]] SituationFacts ReadFacts(NegotiationSession& s)
 {
     SituationFacts facts;
     facts.answerCallRunning = false;
     facts.teamHasTagRow = DbExists("select * from PFTA where TGID = ?"_q, s.team);
-    (void)DbExec("select PCYL into ?, PYRP into ?, PCON into ? from PLAY where PGID = ?"_q, &facts.contractYearsLeft,
-                 &facts.yearsPro, &facts.contractLength, s.person);
+    s.Keep(DbExec("select PCYL into ?, PYRP into ?, PCON into ? from PLAY where PGID = ?"_q, &facts.contractYearsLeft,
+                  &facts.yearsPro, &facts.contractLength, s.person));
     facts.tenderPeriod = CalNowInPeriod(Period::OfferSheets);
     facts.offerPeriod = CalNowInPeriod(Period::Matching);
     facts.hasTenderRecord = RfaIsTenderCurrent(s.person);
@@ -465,7 +465,7 @@ void SkivorDemandForRole(NegotiationSession& s)
         return;
     const int32_t length = SkivorContractYearsRange(static_cast<StaffPost>(role)).standard;
     SkivorDemand demand;
-    (void)SkivorSalaryDemand(s.person, s.team, static_cast<StaffPost>(role), length, demand);
+    s.Keep(SkivorSalaryDemand(s.person, s.team, static_cast<StaffPost>(role), length, demand));
     const float spread = core::RandomUnit(core::RandomStream::Game);
     const int32_t asked = static_cast<int32_t>((1.0F + kSkivorAskSpread * spread) * static_cast<float>(demand.salary));
     s.demandLength = length;
@@ -479,7 +479,7 @@ void SkivorDemandForRole(NegotiationSession& s)
 void OpenSkivor(NegotiationSession& s)
 {
     int32_t ownRole = kNoRole;
-    (void)DbExec("select COPS into ? from SKVR where CCID = ?"_q, &ownRole, s.person);
+    ownRole = DbValueOr(ownRole, "select COPS from SKVR where CCID = ?"_q, s.person);
     // A meeting booked to renegotiate his contract offers no other post than his own.
     if (Session().HasPendingFlag1(s.person)) {
         s.roles[0] = ownRole;
@@ -536,8 +536,15 @@ NegotiationSituation NegotiationSituationFor(int32_t topic, const SituationFacts
     }
 }
 
+void NegotiationSession::Keep(DbResult result)
+{
+    if (failure == DbResult::Ok && !IsNoRow(result))
+        failure = result;
+}
+
 void NegotiationSession::Reset()
 {
+    failure = DbResult::Ok;
     kind = NegotiationKind::None;
     situation = NegotiationSituation::None;
     person = kNoNegotiationParty;
@@ -590,8 +597,7 @@ void NegotiationSession::LockRole(bool locked)
     constexpr int32_t kLastOffensiveRole = 8;
     constexpr int32_t kFirstDefensiveRole = 9;
     constexpr int32_t kLastDefensiveRole = 11;
-    int32_t own = kNoRole;
-    (void)DbExec("select COPS into ? from SKVR where CCID = ?"_q, &own, person);
+    const int32_t own = DbValueOr(kNoRole, "select COPS from SKVR where CCID = ?"_q, person);
     int32_t coordinator = kNoRole;
     if (own >= kFirstOffensiveRole && own <= kLastOffensiveRole)
         coordinator = static_cast<int32_t>(StaffPost::OffensiveCoordinator);
@@ -756,9 +762,9 @@ LaterAnswerSlot LaterAnswerSlotNow()
 [[nodiscard]] NegotiationOutcome EvaluateResign(NegotiationSession& s)
 {
     int32_t score = 0;
-    (void)ResignOfferScore(s.person, s.team, OfferTerms(s), PlayerScale(s), score);
+    s.Keep(ResignOfferScore(s.person, s.team, OfferTerms(s), PlayerScale(s), score));
     OfferStatus status = OfferStatus::Acceptable;
-    (void)ResignOfferCheck(s.person, s.team, OfferTerms(s), ResignCheck::Offer, status);
+    s.Keep(ResignOfferCheck(s.person, s.team, OfferTerms(s), ResignCheck::Offer, status));
     // Without a day left on which he could answer later he must answer now.
     constexpr int32_t kHesitantLow = 97;
     constexpr int32_t kHesitantHigh = 101;
@@ -778,7 +784,7 @@ LaterAnswerSlot LaterAnswerSlotNow()
     constexpr int32_t kLowerLevelsRating = 85;
     constexpr int32_t kFirstLevelRating = 80;
     int32_t overall = 0;
-    (void)DbExec("select POVR into ? from PLAY where PGID = ?"_q, &overall, s.person);
+    overall = DbValueOr(overall, "select POVR from PLAY where PGID = ?"_q, s.person);
     overall = std::min(overall, kRatingCap);
     const bool accepts = overall > kAnyLevelRating || (overall > kLowerLevelsRating && s.tenderLevel < kTenderLevels) ||
                          (overall > kFirstLevelRating && s.tenderLevel == 1);
@@ -789,10 +795,10 @@ LaterAnswerSlot LaterAnswerSlotNow()
 {
     constexpr int32_t kCloseScore = 90;
     int32_t score = 0;
-    (void)RfaOfferScore(s.person, OfferTerms(s), RfaOfferType::OfferSheet, PlayerScale(s), score);
+    s.Keep(RfaOfferScore(s.person, OfferTerms(s), RfaOfferType::OfferSheet, PlayerScale(s), score));
     OfferStatus status = OfferStatus::Acceptable;
     const ContractOffer offer{s.person, s.team, OfferTerms(s), OfferKind::User};
-    (void)RfaOfferCheck(offer, status);
+    s.Keep(RfaOfferCheck(offer, status));
     const int32_t code = static_cast<int32_t>(status);
     if (IsRuleCode(code) && score >= kAcceptScore)
         return status == OfferStatus::NoCompensation || status == OfferStatus::TooManyPicks
@@ -827,9 +833,9 @@ LaterAnswerSlot LaterAnswerSlotNow()
     if (s.draftedByTeam) {
         const RookieTerms offer{s.offerSalary + s.offerBonus, s.offerBonus, s.offerLength};
         const ScoreScale scale = PlayerScale(s);
-        (void)RookieOfferScore(s.person, offer, scale.base, scale.lowest, scale.highest, score);
+        s.Keep(RookieOfferScore(s.person, offer, scale.base, scale.lowest, scale.highest, score));
     } else {
-        (void)FaOfferScore(s.person, OfferTerms(s), PlayerScale(s), score);
+        s.Keep(FaOfferScore(s.person, OfferTerms(s), PlayerScale(s), score));
     }
     if (score >= kAcceptScore)
         return NegotiationOutcome::Accepted;
@@ -855,9 +861,9 @@ LaterAnswerSlot LaterAnswerSlotNow()
         return NegotiationOutcome::None;
     // A reply that can't be worked out comes back as StaffReply::Failed, which judges as no outcome.
     StaffReply reply = StaffReply::Failed;
-    (void)StaffOfferReply(
-        {s.person, s.team, static_cast<StaffPost>(role), s.offerSalary / s.offerLength, s.offerLength},
-        OfferForce::Normal, reply);
+    s.Keep(
+        StaffOfferReply({s.person, s.team, static_cast<StaffPost>(role), s.offerSalary / s.offerLength, s.offerLength},
+                        OfferForce::Normal, reply));
     return s.JudgeSkivorCode(static_cast<int32_t>(reply));
 }
 
@@ -983,8 +989,10 @@ NegotiationOutcome NegotiationSession::Evaluate()
 
 DbResult NegotiationSession::Commit()
 {
-    DbResult result = DbResult::Ok;
-    if (kind == NegotiationKind::Player) {
+    DbResult result = failure;
+    if (result != DbResult::Ok) {
+        // The terms rest on a rule or a read that failed: nothing is signed on them.
+    } else if (kind == NegotiationKind::Player) {
         const ContractTerms terms = TermsOf(offerSalary, offerBonus - minBonus, offerLength);
         if (!IsContractLength(offerLength)) {
             result = DbResult::BadArgument;
@@ -1027,6 +1035,7 @@ DbResult NegotiationSession::Commit()
 DbResult NegotiationSession::OfferToPlayer(OfferStatus& status)
 {
     status = OfferStatus::Failed;
+    DB_TRY(failure);
     if (kind != NegotiationKind::Player || !IsContractLength(offerLength))
         return DbResult::BadArgument;
     const ContractOffer offer{person, team, TermsOf(offerSalary, offerBonus - minBonus, offerLength), OfferKind::User};

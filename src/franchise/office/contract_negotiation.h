@@ -99,7 +99,12 @@ struct NegotiationSession {
     int32_t minBonus = 0;  ///< the running contract's bonus still to be paid, which an extension must keep
     int32_t patience = 0;  ///< players: bad offers so far; skivors: rejections left
     float skivorRating = 0.0F;
+    /// The first rule or read of the talk that failed, other than a missing row (which leaves the default the talk
+    /// had): the commit and the offer to the player report it rather than act on the terms it spoiled.
+    DbResult failure = DbResult::Ok;
 
+    /// Keeps the first failure of the talk's rules and reads in `failure`; a missing row is none.
+    void Keep(DbResult result);
     /// Back to no negotiation. The role list, position and yearly splits are left as they were.
     void Reset();
     /// Starts a talk; the person already in the session (of the same kind) keeps the talk under way.

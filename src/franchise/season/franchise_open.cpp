@@ -234,7 +234,7 @@ DbResult CloseFranchise()
     // Nor does any task of it: a franchise opened next starts its tasks afresh.
     TaskObjectsRenew();
     result = FirstFailure(result, PhaseLeave());
-    FranStopSubsystems();
+    result = FirstFailure(result, FranStopSubsystems());
     if (state.usePushed) {
         result = FirstFailure(result, DbUsePop());
         state.usePushed = false;
@@ -484,7 +484,7 @@ DbResult FranAfterLoad()
     return DbResult::Ok;
 }
 
-void FranStopSubsystems()
+DbResult FranStopSubsystems()
 {
     // The carousel's pool keeps its averages and its score routine only while its franchise is open: a carousel
     // left running goes with its career, so the next one to open, in this run or after the engine has started
@@ -512,12 +512,13 @@ void FranStopSubsystems()
     PosSchemesReset();
     RangeTablesShutdown();
     TeamControlModuleShutdown();
-    RecordsFranchiseStop();
+    const DbResult records = RecordsFranchiseStop();
     LeagueStructureModuleClose();
     TieBreakModuleShutdown();
     SchedModuleShutdown();
     // Nothing can be done about a table that will not drop now: it goes with the database that closes.
     static_cast<void>(UnloadGameDayTables());
+    return records;
 }
 
 }  // namespace franchise

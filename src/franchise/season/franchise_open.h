@@ -92,6 +92,7 @@ DbResult FranAfterLoad();
 /// Before a save: outside a match the tables that hold only a match's rows are emptied, and the tables that the
 /// franchise keeps apart from its saves are left out of the image.
 DbResult FranBeforeSave();
-void FranStopSubsystems();
+/// Every subsystem stops whatever the others report; the first failure told is returned.
+DbResult FranStopSubsystems();
 
 }  // namespace franchise

@@ -138,7 +138,8 @@ public:
     /// Recounts, and flashes the hint for what has changed.
     virtual void TodoRecountFlash() {}
     virtual std::vector<std::byte> TodoSave() { return {}; }
-    virtual void TodoLoad(std::span<const std::byte>) {}
+    /// False when the saved counts are too short to read; the to-do lists are then left as they were.
+    [[nodiscard]] virtual bool TodoLoad(std::span<const std::byte>) { return true; }
 
     virtual void ShowPrompt(TodoTree) {}
     virtual void ShowHud(bool /*shown*/) {}

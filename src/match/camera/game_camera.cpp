@@ -385,7 +385,7 @@ void GameCameraUpdate(GameCamera& camera)
         } else if (camera.viewKind == CameraViewKind::Free) {
             camera.motion.targetPosition = GameCameraPlace(camera, GameCameraFollowPoint(camera));
         } else {
-            (void)GameCameraFollowPoint(camera);
+            (void)GameCameraFollowPoint(camera);  // keeps the camera's follow point up to date
         }
     }
     GameCameraSend(camera, CameraMessage::Update, nullptr);

@@ -392,7 +392,7 @@ void AttachMatchPlaybooks(int32_t, int32_t firstTeam, int32_t secondTeam, int32_
             state.defenseCodes[0] = kDefenseBookSide0;
     }
     AttachSecondTeamPlaybooks(secondTeam, secondOffense, secondDefense);
-    (void)InstallPlayCallHandlers(kGameDataFile);
+    (void)InstallPlayCallHandlers(kGameDataFile);  // a refused file binds no scripts, which the attach checks
 }
 
 void AttachSecondTeamPlaybooks(int32_t secondTeam, int32_t secondOffense, int32_t secondDefense)
@@ -453,7 +453,7 @@ void DetachFirstTeamPlaybooks()
 {
     for (std::optional<FourCc>* code : {&state.offenseCodes[0], &state.defenseCodes[0]}) {
         if (*code && tdb::DbIsOpen(**code))
-            (void)CloseGameDataFile(**code);
+            (void)CloseGameDataFile(**code);  // a book that won't close refuses the next attach, which tells
         code->reset();
     }
 }
@@ -462,7 +462,7 @@ void DetachSecondTeamPlaybooks()
 {
     for (std::optional<FourCc>* code : {&state.offenseCodes[1], &state.defenseCodes[1]}) {
         if (*code && tdb::DbIsOpen(**code))
-            (void)CloseGameDataFile(**code);
+            (void)CloseGameDataFile(**code);  // a book that won't close refuses the next attach, which tells
         code->reset();
     }
 }
@@ -660,6 +660,7 @@ void LoadSelectedPlay(int32_t side)
     LoadSelectedFormation(side);
     LoadSelectedSet(side);
     state.loading |= 1u << side;
+    // A play that does not load leaves the flags of the last, and the mirror follows them as it would have.
     if (selection->play >= 0)
         (void)LoadPlay(*db, current->formation.formationId, selection->play, current->play);
     state.loading &= ~(1u << side);
@@ -747,6 +748,7 @@ void LoadAudibleSets(FourCc database, int32_t side, int32_t menuType, int32_t co
             continue;
         FormationRecord& set = selection->audibleSets[static_cast<size_t>(slot)];
         set.familyId = item.familyId;
+        // A set that does not load finds no play below, and its slot stays as it was.
         (void)LoadFormation(database, item.familyId, location.formation, set);
         PlayRecord play;
         if (LoadPlay(database, set.formationId, location.play, play) == tdb::DbResult::Ok)

@@ -227,7 +227,7 @@ int32_t LayoutOfPlay(core::FourCc database, int32_t play)
         return 0;
     tdb::DbUseScope use(database);
     int32_t set = 0;
-    (void)tdb::DbExec("select SETL into ? from PBST where PBST = ?"_q, &set, formation);
+    set = tdb::DbValueOr(set, "select SETL from PBST where PBST = ?"_q, formation);
     return set;
 }
 
@@ -239,9 +239,8 @@ void RescaleFronts(int32_t side, std::span<WeighedCandidate> candidates, std::ve
     const std::optional<core::FourCc> book = SidePlaybookCode(side, false);
     if (!book)
         return;
-    int32_t tendency = kNoSkivorTendency;
-    (void)tdb::DbExec("select CDTY into ? from SKVR where TGID = ? and COPS = 0"_q, &tendency,
-                      TeamDbTeamId(SideToTeamIndex(side)));
+    const int32_t tendency = tdb::DbValueOr(kNoSkivorTendency, "select CDTY from SKVR where TGID = ? and COPS = 0"_q,
+                                            TeamDbTeamId(SideToTeamIndex(side)));
     std::vector<int32_t> layouts(candidates.size());
     float sum2 = 0;
     float sum34 = 0;

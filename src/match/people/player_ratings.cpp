@@ -5,6 +5,7 @@
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "match/engine/players/skill_levels.h"
+#include "match/flow/records/stat_log.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
@@ -63,7 +64,7 @@ uint16_t ShownTeamId(int32_t playerId)
         franchise::GetSeasonWeekType() != franchise::WeekType::AllStar)
         return 0;
     int32_t team = kNoTeamId;
-    (void)tdb::DbExec("select TGID into ? from PPBS where PGID = ?"_q, &team, playerId);
+    team = tdb::DbValueOr(team, "select TGID from PPBS where PGID = ?"_q, playerId);
     return static_cast<uint16_t>(team);
 }
 
@@ -109,7 +110,7 @@ uint8_t Byte(const tdb::DbValueList& row, core::FourCc field)
 void ApplyWeather(FieldPlayer& player, int32_t threshold)
 {
     int32_t temperature = kNoTemperature;
-    (void)tdb::DbExec("select GWTG into ? from GINF"_q, &temperature);
+    temperature = tdb::DbValueOr(temperature, "select GWTG from GINF"_q);
     auto& e = player.equipment;
     const auto at = [&](Equipment item) -> uint8_t& { return e[static_cast<size_t>(item)]; };
     if (temperature != kNoTemperature && threshold < temperature) {
@@ -155,7 +156,7 @@ void StorePlayerFromGameRecord(int32_t side, int32_t slot, int32_t playerId)
     FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), static_cast<uint8_t>(slot));
     if (player == nullptr || LoadPlayerAppearance(*player, playerId) != DbResult::Ok)
         return;
-    (void)LoadPlayerGameStats(*player);
+    (void)LoadPlayerGameStats(*player);  // figures for the screens only: he plays on without them
     if (LoadPlayerRatings(playerId, player->ratings, player->baseRatings) != DbResult::Ok)
         return;
     player->playingPosition = player->rosterPosition;
@@ -231,7 +232,7 @@ void CapPlayerRatings(Ratings& ratings, int32_t playerId, int16_t cap, core::Fou
     if (franchise::GetGameModeType() != franchise::GameModeType::Franchise)
         return;
     int32_t ownerMode = 0;
-    (void)tdb::DbExec("select OOWN into ? from GOPT"_q, &ownerMode);
+    ownerMode = tdb::DbValueOr(ownerMode, "select OOWN from GOPT"_q);
     if (ownerMode == 0)
         return;
     int32_t team = kLastPseudoTeam;
@@ -303,9 +304,7 @@ int16_t RatingGetByCode(core::FourCc code, const Ratings& ratings)
 
 int32_t PlayerGameField(int32_t playerId, core::FourCc field)
 {
-    int32_t value = 0;
-    (void)tdb::DbExec("select ? into ? from PLGA where PGID = ?"_q, field, &value, playerId);
-    return value;
+    return tdb::DbValueOr(0, "select ? from PLGA where PGID = ?"_q, field, playerId);
 }
 
 void CopyRatings(Ratings& destination, const Ratings& source)
@@ -387,7 +386,7 @@ int32_t WrapBitsOf(int32_t type, const FieldPlayer& player)
         if (group.elbow) {
             // An elbow wrap goes on only over a bare or thin elbow of the weather's set.
             int32_t weather = 0;
-            (void)tdb::DbExec("select GWTH into ? from GINF"_q, &weather);
+            weather = tdb::DbValueOr(weather, "select GWTH from GINF"_q);
             const bool pSet = weather == 0 || weather == 6;
             const Equipment pad =
                 right ? (pSet ? Equipment::PREL : Equipment::TREL) : (pSet ? Equipment::PLEL : Equipment::TLEL);
@@ -417,7 +416,8 @@ void UpdatePlayerGameFlags(FieldPlayer& player)
             flags |= bits;
     }
     if (flags != stored)
-        (void)tdb::DbExec("update PLGA set PIEF = ? where PGID = ?"_q, flags, int32_t{player.playerId});
+        StatWriteKeep(tdb::DbExec("update PLGA set PIEF = ? where PGID = ?"_q, flags, int32_t{player.playerId}),
+                      "PIEF");
     player.gameFlags = static_cast<uint8_t>(flags);
 }
 
@@ -457,7 +457,7 @@ int32_t PlayerOptionBySlot(const FieldPlayer& player, int32_t slot)
     if (slot < kFirstSlot || slot > kLastSlot)
         return -1;
     int32_t weather = 0;
-    (void)tdb::DbExec("select GWTH into ? from GINF"_q, &weather);
+    weather = tdb::DbValueOr(weather, "select GWTH from GINF"_q);
     const bool pSet = weather == 0 || weather == 6;
     constexpr std::array<Equipment, 6> kTSet = {Equipment::TLWR, Equipment::TRWR, Equipment::TLHA,
                                                 Equipment::TRHA, Equipment::TLEL, Equipment::TREL};

@@ -291,7 +291,7 @@ VariantNameList ActiveVariantNames()
 void ResetAudibleNames()
 {
     uint8_t* set = nullptr;
-    (void)AudibleNameStorage(set);
+    (void)AudibleNameStorage(set);  // asked for the flag it sets; the names are cleared below
     *set = 0;
     (void)Names();
 }
@@ -701,6 +701,7 @@ std::array<uint16_t, kCaptains> CaptainsOf(int32_t club)
 {
     std::array<uint16_t, kCaptains> captains{kNoCaptain, kNoCaptain, kNoCaptain};
     std::array<int32_t, kCaptains> stored{kNoCaptain, kNoCaptain, kNoCaptain};
+    // A club without a captains row has none, and the field captains are chosen instead.
     (void)tdb::DbExec("select CPT1 into ?, CPT2 into ?, CPT3 into ? from TCPT where TGID = ?"_q, &stored[0], &stored[1],
                       &stored[2], club);
     for (size_t i = 0; i < kCaptains; ++i) {

@@ -210,7 +210,7 @@ int32_t StaffCharacter::ResolveRowId(uint8_t side, int32_t role)
                         DbResult::Ok &&
                     !franchise::FranSkivorRankedIds().empty())
                     best = franchise::FranSkivorRankedIds().front();
-                (void)franchise::FranSkivorRankingRelease();
+                (void)franchise::FranSkivorRankingRelease();  // the best is read; the next build starts afresh
             }
             return best;
         }

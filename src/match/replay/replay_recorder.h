@@ -145,6 +145,7 @@ void ReplaySnapshotTake(ReplaySnapshot& snapshot);
 void ReplaySnapshotRestore(ReplayRecorder* recorder);
 
 /// The tick recorded, the slot of an earlier report of the id, 0 while playing back, 30 when the slots are full.
+/// Callers that only record drop the answer: what is kept is the same whatever it says.
 int32_t RecordReplayEvent(ReplayRecorder* recorder, int32_t id, const FieldEntity* data, const core::Vec3T* position);
 /// The slot of the id (-1 finds the first free one); 30 when absent.
 [[nodiscard]] int32_t FindReplayEvent(const ReplayRecorder* recorder, int32_t id);

@@ -516,7 +516,7 @@ void DeleteCustomPlay(FourCc database, int32_t design, int32_t set, int32_t play
         Remove("PLPD"_cc, "PLYL"_cc, design);
         // A play of no computer group repairs the game plan from group 0.
         int32_t group = 0;
-        (void)tdb::DbExec("select AIGR into ? from PBAI where PBPL = ?"_q, &group, play);
+        group = tdb::DbValueOr(group, "select AIGR from PBAI where PBPL = ?"_q, play);
         Remove("PBAI"_cc, "PBPL"_cc, play);
         RebalanceGamePlan(static_cast<uint8_t>(group), database, play);
     }

@@ -99,28 +99,28 @@ int32_t TeamDbSlotOfTeam(int32_t teamId)
 int32_t GameInfoHomeTeam()
 {
     int32_t team = kNoTeam;
-    (void)DbExec("select GHTG into ? from GINF"_q, &team);
+    team = DbValueOr(team, "select GHTG from GINF"_q);
     return team;
 }
 
 int32_t GameInfoAwayTeam()
 {
     int32_t team = kNoTeam;
-    (void)DbExec("select GATG into ? from GINF"_q, &team);
+    team = DbValueOr(team, "select GATG from GINF"_q);
     return team;
 }
 
 int32_t GameInfoHomeScore()
 {
     int32_t score = 0;
-    (void)DbExec("select GHSC into ? from GINF"_q, &score);
+    score = DbValueOr(score, "select GHSC from GINF"_q);
     return score;
 }
 
 int32_t GameInfoAwayScore()
 {
     int32_t score = 0;
-    (void)DbExec("select GASC into ? from GINF"_q, &score);
+    score = DbValueOr(score, "select GASC from GINF"_q);
     return score;
 }
 

@@ -482,7 +482,7 @@ int32_t FindPlayByName(FourCc database, std::string_view name)
     if (use.Result() != DbResult::Ok)
         return 0;
     int32_t play = 0;
-    (void)tdb::DbExec("select PBPL into ? from PBPL where name = ?"_q, &play, std::string(name));
+    play = tdb::DbValueOr(play, "select PBPL from PBPL where name = ?"_q, std::string(name));
     return play;
 }
 
@@ -534,7 +534,7 @@ int32_t ChooseComputerPlayAndLocate(int32_t context, FourCc database, uint8_t gr
 {
     const int32_t play = ChooseComputerPlay(context, database, group);
     if (play > 0)
-        (void)LocatePlay(database, play, location);
+        (void)LocatePlay(database, play, location);  // a play that can't be located keeps the location it had
     return play;
 }
 
@@ -555,7 +555,7 @@ int32_t FamilyOfSet(FourCc database, int32_t set)
     tdb::DbUseScope use(database);
     int32_t family = 0;
     if (use.Result() == DbResult::Ok)
-        (void)tdb::DbExec("select PBFM into ? from PBST where SETL = ?"_q, &family, set);
+        family = tdb::DbValueOr(family, "select PBFM from PBST where SETL = ?"_q, set);
     return family;
 }
 
@@ -663,7 +663,7 @@ PlaybookCheck CheckPlaybook(FourCc database, std::string_view fileName, int32_t 
         record.designId = 0;
         {
             tdb::DbUseScope use(database);
-            (void)tdb::DbExec("select PLYL into ? from PBPL where PBPL = ?"_q, &record.designId, play);
+            record.designId = tdb::DbValueOr(record.designId, "select PLYL from PBPL where PBPL = ?"_q, play);
         }
         if (LoadPlayDesign(database, record.designId, record) != DbResult::Ok)
             return fail(DbResult::NoRow, "play \"" + name + "\" has no design");

@@ -100,7 +100,7 @@ DbResult ListTeams(std::vector<int32_t>& out, int32_t group)
 int32_t ShadeOfUniform(int32_t uniform)
 {
     int32_t shade = 0;
-    (void)DbExec("select ULTF into ? from UNIF where UFID = ?"_q, &shade, uniform);
+    shade = DbValueOr(shade, "select ULTF from UNIF where UFID = ?"_q, uniform);
     return shade & 0xFF;
 }
 
@@ -112,14 +112,14 @@ int32_t TeamForSetup(int32_t slot)
     case GameModeType::Franchise: {
         int32_t team = kNoTeam;
         if (slot == 0)
-            (void)DbExec("select GHTG into ? from GINF"_q, &team);
+            team = DbValueOr(team, "select GHTG from GINF"_q);
         else
-            (void)DbExec("select GATG into ? from GINF"_q, &team);
+            team = DbValueOr(team, "select GATG from GINF"_q);
         return team;
     }
     default: {
         int32_t team = kNoTeam;
-        (void)DbExec("select TOID into ? from STTM where SLNU = ?"_q, &team, slot);
+        team = DbValueOr(team, "select TOID from STTM where SLNU = ?"_q, slot);
         return team;
     }
     }
@@ -201,7 +201,7 @@ int32_t SideTeamFromList(int32_t row, int32_t side)
     int32_t teamGroup = 0;
     if (DbExec("select TGRP into ? from TEAM where TGID = ?"_q, &teamGroup, team) != DbResult::Ok)
         return 0;
-    (void)ListTeams(group.rows, teamGroup);
+    (void)ListTeams(group.rows, teamGroup);  // a list that can't be read is empty, and no team is named
     return static_cast<int32_t>(group.rows.size());
 }
 
@@ -291,8 +291,10 @@ int32_t ControllerSide(int32_t controller)
         int32_t team = kNoTeam;
         int32_t home = kNoTeam;
         int32_t away = kNoTeam;
-        (void)DbExec("select TGID into ? from STTM where SLNU = ?"_q, &team, slot);
-        (void)DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away);
+        team = DbValueOr(team, "select TGID from STTM where SLNU = ?"_q, slot);
+        // Without the match's teams the controller takes no side.
+        if (DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away) != DbResult::Ok)
+            return 0;
         return team == home ? 1 : team == away ? -1 : 0;
     }
     case GameModeType::Online:
@@ -371,7 +373,7 @@ int32_t FindFlaggedAwayUniform(int32_t shade)
     for (const int32_t uniform : cursor.rows) {
         ++counted;
         int32_t preferred = 0;
-        (void)DbExec("select UFAD into ? from UNIF where UFID = ? and ULTF != ?"_q, &preferred, uniform, shade);
+        preferred = DbValueOr(preferred, "select UFAD from UNIF where UFID = ? and ULTF != ?"_q, uniform, shade);
         if (preferred == 1)
             found = counted;
     }

@@ -86,11 +86,13 @@ franchise::DbResult StadiumStaticsSetup()
     stadiumData = core::ResOpen(kStadiumDataFile, core::kFsDefaultDevice);
     const franchise::DbResult built =
         StadiumSetupBuild(statics.setup, home, StadiumWeatherOfMatch(), StadiumItemInFile);
-    if (stadiumData != nullptr)
-        (void)core::ResClose(std::exchange(stadiumData, nullptr));
-    if (built != franchise::DbResult::Ok) {
+    const bool closed =
+        stadiumData == nullptr || core::ResClose(std::exchange(stadiumData, nullptr)) == core::ErrorCode::Ok;
+    const franchise::DbResult result =
+        tdb::FirstFailure(built, closed ? franchise::DbResult::Ok : franchise::DbResult::ResourceCloseFailed);
+    if (result != franchise::DbResult::Ok) {
         statics.setup = {};
-        return built;
+        return result;
     }
     pending::StadiumSceneStart(statics.setup);
     return franchise::DbResult::Ok;

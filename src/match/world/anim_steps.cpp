@@ -208,7 +208,7 @@ void StepSetupLean(StepRecord& record, FieldPlayer& player, anim::AnimTrack* tra
     // He settles into his stance leaning over his hands: a pose of his forward lean channel, which the blend takes
     // him into; his feet come to rest on the spot itself. The lean is taken from upright, so that the stance of one
     // play never adds to the last one's.
-    (void)LeanTargetsReset(player);
+    (void)LeanTargetsReset(player);  // the forward lean is set below whatever the reset answers
     player.lean.channels[kForwardLean].target = LineUpLean(player, goal.leanOperand);
     player.lean.blendDone = 0;
 }

@@ -94,6 +94,7 @@ void IGStatePostEvent()
         return;
     event->clockStamp = ClockTimerCount(ClockTimer::GameClock);
     const bool stored = event->code < kFirstUnstoredEventCode;
+    // The count and the record were checked above, so the commit cannot be refused.
     (void)core::RecordLogCommit(*list.log, stored ? core::RecordCommit::Advance : core::RecordCommit::Stay);
 }
 

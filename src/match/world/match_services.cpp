@@ -128,11 +128,11 @@ void SceneQueueFillAll()
     if (const StaffRoster* roster = GetStaffRoster())
         for (int32_t i = 0; i < roster->Total(); ++i)
             if (const StaffCharacter* character = roster->MemberAt(i).first)
-                (void)SceneQueueAdd(character->Entity());
+                (void)SceneQueueAdd(character->Entity());  // his place in the queue is not wanted here
     for (uint8_t side = 0; side < 2; ++side)
         for (uint8_t i = 0; i < kPlayersPerSide; ++i)
             if (const FieldPlayer* player = PlayerRecordAt(side, i))
-                (void)SceneQueueAdd(*player);
+                (void)SceneQueueAdd(*player);  // his place in the queue is not wanted here
 }
 
 FieldEntity* SceneCandidateNext(int32_t& flag)

@@ -275,7 +275,7 @@ SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec)
     if (spec.heads > 0)
         StartHeads(spec, figures);
     if (built.textures == SkivorTextureResult::Ok)
-        (void)SkivorTexturesBulkLoad();
+        (void)SkivorTexturesBulkLoad();  // the count of reads is for measuring only
     // A match keeps only what its figures draw with.
     if (inMatch)
         SkivorWholeModelFree();

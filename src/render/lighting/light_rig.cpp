@@ -132,9 +132,9 @@ void LightRigSet(LightRig* rig)
     (void)LightRigEvaluate();
 }
 
-void LightRigAttach(void* view)
+core::ErrorCode LightRigAttach(void* view)
 {
-    (void)ViewAddRenderCallback(static_cast<ViewT*>(view), kLightRigStage, EvaluateOnView, kLightRigOrder);
+    return ViewAddRenderCallback(static_cast<ViewT*>(view), kLightRigStage, EvaluateOnView, kLightRigOrder);
 }
 
 void LightRigDetach(void* view)

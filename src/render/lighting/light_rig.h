@@ -5,6 +5,7 @@
 // set and the shadow matrices. The rig stays its owner's; the evaluated tables live here.
 #pragma once
 
+#include "core/last_error.h"
 #include "core/math/matrix.h"
 
 #include <array>
@@ -75,8 +76,9 @@ struct LightState {
 
 /// Evaluates the rig at once and makes it current; null leaves no rig.
 void LightRigSet(LightRig* rig);
-/// Registers, or removes, the evaluation as the view's render callback of stage 1.
-void LightRigAttach(void* view);
+/// Registers, or removes, the evaluation as the view's render callback of stage 1; PoolEmpty when the view's
+/// callback table is full.
+[[nodiscard]] core::ErrorCode LightRigAttach(void* view);
 void LightRigDetach(void* view);
 /// Always false (the view goes on drawing); nothing without a rig.
 bool LightRigEvaluate();

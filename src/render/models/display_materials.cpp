@@ -63,7 +63,7 @@ void BuildPack(TextureSetEntry& entry)
 {
     entry.pack = std::make_unique<Model>();
     if (!ModelInit(*entry.pack, entry.image))
-        (void)ModelInit(*entry.pack, {});
+        (void)ModelInit(*entry.pack, {});  // an empty set always opens
 }
 
 using BlendedList = std::vector<std::unique_ptr<BlendedTexture>>;
@@ -166,6 +166,7 @@ bool TextureSetRefill(std::span<const std::byte> image, TextureSetSpan set, uint
         TextureReplacePixels(*target, {pixels, bytes}, nullptr);
         const int32_t palettes = set[0].found->paletteCount;
         for (int32_t n = 0; n < palettes; ++n)
+            // A palette that the image lacks leaves the one the texture has.
             (void)TextureSetRefillPalette(image, paletteBase + static_cast<uint32_t>(n), set, n);
     }
     ModelFreeArrays(source);

@@ -118,6 +118,7 @@ void MakeBlankTexture()
     if (surface != nullptr)
         surface->Release();
     if (filled)
+        // A blank that cannot take the texture stays without pixels, as one that could not be filled does.
         (void)TextureAdoptDevice(blank, texture, kBlankSide, kBlankSide, static_cast<uint32_t>(TextureType::Argb32), 1);
     (void)ReleaseTextureCounted(texture);  // the slot holds the one reference that stays
 }

@@ -522,7 +522,7 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::Font, [] { StartLibrary("the font library", render::LLFontInit({})); },
      [] { (void)render::FontShutdown(); }},
     {ModuleId::VRAM, [] { StartLibrary("the texture slots", render::VramInit(kVramSlots)); },
-     [] { (void)render::VramShutdown(); }},
+     [] { (void)render::VramShutdown(); }},  // a module that stops has nothing to act on a failure with
     {ModuleId::IGVpt, StartInGameView, StopInGameView},
     {ModuleId::DbgPrim, StartDebugLines, StopDebugLines},
     {ModuleId::RenderBin, StartRenderBin, render::RenderCacheStop},

@@ -81,7 +81,7 @@ void OfficePausePress(int32_t controller, int32_t action, float value)
         return;
     const uint8_t phase = FrontEndPause().phase;
     if (action == kStartAction && phase == kPhaseReady)
-        (void)PauseRequest(kUserController, controller);
+        (void)PauseRequest(kUserController, controller);  // refused unless the pause is ready for it
     else if ((action == kStartAction || action == kBackAction) && phase == kPhasePaused)
         (void)PauseEnd();
 }

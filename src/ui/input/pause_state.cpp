@@ -53,7 +53,7 @@ void TickReady()
         return;
     int32_t value = 0;
     if (machine.profile.poll(value))
-        (void)PauseRequest(kUserController, value);
+        (void)PauseRequest(kUserController, value);  // refused unless the pause is ready for it
 }
 
 void TickRequested()

@@ -150,6 +150,7 @@ void UnpinList(UiHost& host, std::span<const std::string_view> movies)
 void OpenLibraries(UiHost& host, std::span<const LibraryOpening> openings)
 {
     for (const LibraryOpening& opening : openings)
+        // A library that can't be read is told by the host, and its images show as missing.
         (void)host.OpenImageLibrary(opening.library, opening.file, opening.kind, opening.item);
 }
 

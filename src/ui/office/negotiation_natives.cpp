@@ -112,7 +112,7 @@ struct Budget {
     Budget budget;
     if (talk.kind == NegotiationKind::Skivor) {
         budget.total = franchise::FranOwnerSalaryBudget(talk.team).plain;
-        (void)franchise::DbExec("select TCSA into ? from TEAM where TGID = ?"_q, &budget.committed, talk.team);
+        budget.committed = franchise::DbValueOr(budget.committed, "select TCSA from TEAM where TGID = ?"_q, talk.team);
         // One of the team's own assistants, signed again, gives up the pay of his running contract, as the
         // signing takes it off the payroll.
         franchise::TeamId holder = franchise::kNoTeam;
@@ -125,7 +125,7 @@ struct Budget {
             budget.committed -= pay;
         return budget;
     }
-    (void)franchise::SalaryCapUnits(budget.total);
+    (void)franchise::SalaryCapUnits(budget.total);  // a cap that can't be read shows as none
     // The player's own present contract gives way to the offer.
     (void)franchise::TeamSalaryInYear(talk.team, year, talk.person, budget.committed);
     return budget;

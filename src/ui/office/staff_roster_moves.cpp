@@ -69,7 +69,7 @@ bool OnUserStaff(int32_t skivor)
 StaffPost PostOf(int32_t skivor)
 {
     int32_t post = kNoRole;
-    (void)tdb::DbExec("select COPS into ? from SKVR where CCID = ?"_q, &post, skivor);
+    post = tdb::DbValueOr(post, "select COPS from SKVR where CCID = ?"_q, skivor);
     return static_cast<StaffPost>(post);
 }
 

@@ -108,13 +108,13 @@ bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode)
         return false;
     views.screens[static_cast<size_t>(index)] = screen;
     views.current = {index, mode, screen};
-    office::OfficeBeginInteraction(index);
+    const bool started = office::OfficeBeginInteraction(index);
     // A talk that begins by itself (a staff member's call in a meeting) has no object of the user's to bring its
     // screen up, and the conversation waits for no camera and no background: its screen comes at once, or the talk
     // would wait for ever with nothing to answer it on.
     if (index == office::kConversationView && screen != 0 && !OnLevel(screen, kScreenLevel))
         Request(screen, kScreenLevel);
-    return true;
+    return started;
 }
 
 void OfficeViewsReset()

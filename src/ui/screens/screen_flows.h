@@ -44,7 +44,8 @@ void OfficeResetObjectScreen(int32_t index);
 int32_t OfficeSetObjectScreen(int32_t index, int32_t screen);
 /// Sets the screen that the view keeps, and nothing else.
 void OfficeKeepObjectScreen(int32_t index, int32_t screen);
-/// False for no view, without an office, or when the office refuses the focus (the conversation never does).
+/// False for no view, without an office, when the office refuses the focus (the conversation never does), or when
+/// the object does not take the interaction.
 bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode);
 /// The interaction ended: the request goes idle, and a deferred switch is carried out.
 void OfficeViewsReset();

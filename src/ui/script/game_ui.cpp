@@ -309,6 +309,7 @@ kiv::KivValue* NativePlaySound(kiv::KivValue*, int32_t)
     int32_t sound = 0;
     if (IntegerParam(0, sound) && sound >= 0) {
         const UiSoundChoice choice = ChooseUiSound(sound);
+        // A click with no free voice is not heard; the menu goes on.
         (void)audio::SndPlayBankPatch(static_cast<uint32_t>(choice.context), static_cast<uint32_t>(choice.sound),
                                       kUiSoundCategory, nullptr, kUiSoundVolume);
     }

@@ -340,8 +340,7 @@ kiv::KivValue* NativeSelectPrevious(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeBeginObjectInteraction(kiv::KivValue*, int32_t)
 {
-    office::OfficeBeginInteraction(office::OfficeFocusedView());
-    return Undefined();
+    return kiv::KivNewBoolean(office::OfficeBeginInteraction(office::OfficeFocusedView()));
 }
 
 /// Back from a trophy seen close up to the case; without one only the level goes.

@@ -55,7 +55,7 @@ kiv::KivValue* NativeStart(kiv::KivValue*, int32_t)
 {
     int32_t high = 0;
     int32_t low = 0;
-    (void)IntegerParam(0, high);
+    (void)IntegerParam(0, high);  // a missing half of the request id is 0
     (void)IntegerParam(1, low);
     channel.requestId = (static_cast<uint32_t>(high) << 16) | (static_cast<uint32_t>(low) & 0xFFFF);
     channel.state = MsgState::Started;

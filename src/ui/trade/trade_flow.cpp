@@ -39,6 +39,25 @@ using franchise::TradeSide;
 using namespace tdb::literals;
 using namespace core::literals;
 
+/// A failure of the franchise under the trade screen is told on the error stream, as the flow's others are; the
+/// screen goes on with what it has.
+void Told(DbResult result, const char* what)
+{
+    if (result != DbResult::Ok)
+        std::fprintf(stderr, "%s (%.*s).\n", what, static_cast<int>(tdb::ToString(result).size()),
+                     tdb::ToString(result).data());
+}
+
+void ReleaseEvaluation()
+{
+    Told(franchise::TradeEvalRelease(), "What the trade evaluation kept could not be let go");
+}
+
+void DeleteOffer(TeamId other)
+{
+    Told(franchise::FranTradeOfferDelete(other), "The other team's trade offer could not be withdrawn");
+}
+
 constexpr size_t kNoteLimit = 63;
 constexpr size_t kNameLimit = 17;
 constexpr int32_t kNoPick = franchise::kNoPick;
@@ -325,7 +344,7 @@ void Evaluate()
     } else {
         trade.flow.messageCode = result;
     }
-    (void)franchise::TradeEvalRelease();
+    ReleaseEvaluation();
 }
 
 /// The first position that the trade takes from at or above its minimum to below it; none when there is none.
@@ -682,7 +701,7 @@ void TradeOtherTeamOffer()
         return;
     }
     if (pending->expired) {
-        (void)franchise::FranTradeOfferDelete(other);
+        DeleteOffer(other);
         ManagerSpeaks(kTopicOfferGone);
         return;
     }
@@ -691,11 +710,11 @@ void TradeOtherTeamOffer()
     trade.flow.fromOtherTeam = true;
     franchise::TradeCheckCode code = franchise::TradeCheckCode::Failed;
     const bool checked = franchise::TradeCheck(trade.offer, code) == DbResult::Ok;
-    (void)franchise::TradeEvalRelease();
+    ReleaseEvaluation();
     if (!checked || code != franchise::TradeCheckCode::Allowed) {
         trade.flow.fromOtherTeam = false;
         TradeProposalClearKeepTeams();
-        (void)franchise::FranTradeOfferDelete(other);
+        DeleteOffer(other);
         ManagerSpeaks(kTopicOfferGone);
         return;
     }

@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        FranStopSubsystems();
+        EXPECT_EQ(FranStopSubsystems(), tdb::DbResult::Ok);
         test::FranchiseTest::TearDown();
     }
 

@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        FranStopSubsystems();
+        EXPECT_EQ(FranStopSubsystems(), tdb::DbResult::Ok);
         CalSetClockSource(nullptr);
         test::FranchiseTest::TearDown();
     }
@@ -80,7 +80,7 @@ protected:
 
     void Reopen()
     {
-        FranStopSubsystems();
+        EXPECT_EQ(FranStopSubsystems(), tdb::DbResult::Ok);
         ASSERT_EQ(FranStartSubsystems(), DbResult::Ok);
     }
 

@@ -93,7 +93,7 @@ protected:
     }
     void TearDown() override
     {
-        FranStopSubsystems();
+        EXPECT_EQ(FranStopSubsystems(), tdb::DbResult::Ok);
         test::FranchiseTest::TearDown();
     }
 };

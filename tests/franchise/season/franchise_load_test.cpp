@@ -20,7 +20,7 @@ protected:
     }
     void TearDown() override
     {
-        FranStopSubsystems();
+        EXPECT_EQ(FranStopSubsystems(), tdb::DbResult::Ok);
         FranSetOpenMode(FranOpenMode::Closed);
         EXPECT_EQ(DbUsePop(), DbResult::Ok);
         test::FranchiseTest::TearDown();

@@ -24,7 +24,7 @@ protected:
     }
     void TearDown() override
     {
-        FranStopSubsystems();
+        EXPECT_EQ(FranStopSubsystems(), tdb::DbResult::Ok);
         test::FranchiseTest::TearDown();
     }
 

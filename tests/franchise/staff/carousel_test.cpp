@@ -115,7 +115,7 @@ TEST_F(CarouselTest, ACarouselLeftRunningByAClosedCareerLeavesNothingToTheNextOn
 {
     ASSERT_EQ(CarouselOpenStep(), DbResult::Ok);
     ASSERT_TRUE(StaffPoolSnapshotExists());
-    FranStopSubsystems();
+    EXPECT_EQ(FranStopSubsystems(), tdb::DbResult::Ok);
     EXPECT_FALSE(StaffPoolSnapshotExists()) << "the first career's averages went with it";
     EXPECT_EQ(DbUnregisterUpdateCallback(kCandidateScoreCallback), DbResult::NoSuchCallback)
         << "the first career's score routine went with it";

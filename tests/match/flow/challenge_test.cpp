@@ -4,6 +4,7 @@
 #include "match/assign/commands/command_tables.h"
 #include "match/assign/crew/referee_commands.h"
 #include "match/engine/players/fatigue.h"
+#include "match/flow/records/game_info_copy.h"
 #include "match/flow/rules/challenge.h"
 #include "match/people/officials.h"
 #include "match/world/play_result.h"
@@ -16,6 +17,8 @@
 
 namespace match {
 namespace {
+
+using namespace core::literals;
 
 class Challenges : public MatchFlowFixture {
 protected:
@@ -63,6 +66,27 @@ TEST_F(Challenges, TheDefenceChallengesAGainAndTheReviewPutsTheBallBack)
     EXPECT_EQ(ClockTimeoutsLeft(1), 3) << "an overturned ruling costs no timeout";
     ChallengeOnSnap();
     EXPECT_EQ(ChallengeEventFlags(), 0) << "the next snap clears them";
+}
+
+TEST_F(Challenges, AReviewThatCannotKeepTheGameInfoRowInStepLeavesTheFailureForTheMatchsEnd)
+{
+    PlayWithDisputedSpot(44);
+    PlayResult result{};
+    result.resultType = 1;
+    result.spotY = 25;
+    result.down = 1;
+    ChallengeAfterPlay(result);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    ASSERT_TRUE(ComputerChallengeDue());
+    // This fixture opens no database, so no game-info row can take the counts or the scores the review writes.
+    GameInfoCopyReset();
+    Review();
+    ASSERT_EQ(CurrentPlayPhase(), PlayPhase::PostPlay);
+    EXPECT_NE(GameInfoCopyFailure(), tdb::DbResult::Ok);
+    EXPECT_EQ(GameInfoCopyFailedField(), "GHCH"_cc) << "the first write that failed, the home side's challenges";
+    EXPECT_FLOAT_EQ(ScrimBallSpot().y, 14) << "the match plays on from its own state";
+    GameInfoCopyReset();
+    EXPECT_EQ(GameInfoCopyFailure(), tdb::DbResult::Ok);
 }
 
 TEST_F(Challenges, TheReviewGivesThePlayersTheirBreathBackAsATimeoutDoes)

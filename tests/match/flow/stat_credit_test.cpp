@@ -330,12 +330,31 @@ const std::vector<Case>& Cases()
 
 TEST_F(StatCredit, EventListsBecomeTheStatisticsOfTheirPlayersAndTeams)
 {
+    StatWritesReset();
     for (const Case& c : Cases()) {
         ASSERT_EQ(franchise::StatClearGame(), tdb::DbResult::Ok);
         Play(c);
         for (const Expected& e : c.expected)
             EXPECT_EQ(Value(e), e.value) << c.play << ": " << core::ToString(e.code);
     }
+    EXPECT_EQ(StatWriteFailure(), tdb::DbResult::Ok) << StatWriteFailedWhat();
+}
+
+TEST_F(StatCredit, AStatisticThatCannotBeWrittenIsKeptForTheMatchsEndAndTheCreditingGoesOn)
+{
+    StatWritesReset();
+    const int32_t player = PlayerRecordAt(0, 1)->playerId;
+    PlayerStatAddLogged("zzzz"_cc, player, 1);
+    EXPECT_NE(StatWriteFailure(), tdb::DbResult::Ok) << "no game table has that statistic";
+    EXPECT_EQ(StatWriteFailedWhat(), "zzzz");
+    PlayerStatAddLogged("gcca"_cc, player, 1);
+    TeamStatAddLogged(0, "yyyy"_cc, 1);
+    EXPECT_EQ(PlayerStatValue("gcca"_cc, player), 1) << "the next statistic is still written";
+    EXPECT_EQ(StatWriteFailedWhat(), "zzzz") << "the first failure is the one kept";
+    StatWritesReset();
+    EXPECT_EQ(StatWriteFailure(), tdb::DbResult::Ok);
+    EXPECT_EQ(faults.size(), 2u) << "strict mode hears of both unknown statistics";
+    faults.clear();
 }
 
 TEST_F(StatCredit, ASackOnFourthDownIsASackAfterTheBallIsHandedOverOnDowns)

@@ -76,7 +76,7 @@ void GameDatabasesTest::TearDown()
     if (franchiseOpen_) {
         // What a test started of the franchise's subsystems and its season stops as when the franchise closes, so that
         // the next test finds none of it, as a fresh run would.
-        franchise::FranStopSubsystems();
+        EXPECT_EQ(franchise::FranStopSubsystems(), tdb::DbResult::Ok);
         EXPECT_EQ(franchise::Season().Shutdown(), tdb::DbResult::Ok);
         franchise::Season().Reset();
         franchise::AwardModuleStop();

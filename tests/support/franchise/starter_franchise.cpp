@@ -72,7 +72,7 @@ StarterFranchise::~StarterFranchise()
 {
     // A failure while closing down cannot be told to anybody: the program is ending.
     if (stage_ >= kFranchise) {
-        franchise::FranStopSubsystems();
+        (void)franchise::FranStopSubsystems();
         franchise::StatQueryShutdown();
         (void)tdb::DbUsePop();
         (void)tdb::DbClose(franchise::kFranchiseDb);

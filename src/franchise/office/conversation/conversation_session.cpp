@@ -635,6 +635,7 @@ bool ConversationSession::AgentCallAboutPlayer(PlayerId player)
     int32_t topic = PlayerTalkTopic(player);
     int32_t agent = -1;
     TeamId team = kNoTeam;
+    // A player who can't be read has no agent and no team, and the call is about nobody's.
     (void)DbExec("select AGID into ?, TGID into ? from PLAY where PGID = ?"_q, &agent, &team, player);
     SetCallerPerson(TalkerKind::Agent, agent);
     SetSubject(TalkerKind::Player, player);

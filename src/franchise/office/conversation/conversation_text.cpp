@@ -201,12 +201,12 @@ std::optional<std::string> ConversationSession::TokenValue(std::string_view toke
     };
     if (token == "%SKIVOR_NAME") {
         std::string first;
-        (void)DbExec("select CRFN into ? from SKVR where CCID = ?"_q, &first, user);
+        first = DbValueOr(first, "select CRFN from SKVR where CCID = ?"_q, user);
         return Upper(first);
     }
     if (token == "%SALARYCAPBUDGET") {
         int32_t cap = 0;
-        (void)DbExec("select SCAD into ? from SLRI"_q, &cap);
+        cap = DbValueOr(cap, "select SCAD from SLRI"_q);
         constexpr int32_t kDollarsPerHundredth = 10'000;
         return MoneyMillions(cap / kDollarsPerHundredth);
     }
@@ -218,9 +218,9 @@ std::optional<std::string> ConversationSession::TokenValue(std::string_view toke
             Season().GetTaskType() == TaskType::InterviewSkivor ? franchise::Interview().candidate : user;
         int32_t philosophy = -1;
         if (token == "%OFFENSIVE")
-            (void)DbExec("select AUQQ into ? from SKVR where CCID = ?"_q, &philosophy, skivor);
+            philosophy = DbValueOr(philosophy, "select AUQQ from SKVR where CCID = ?"_q, skivor);
         else
-            (void)DbExec("select AUQB into ? from SKVR where CCID = ?"_q, &philosophy, skivor);
+            philosophy = DbValueOr(philosophy, "select AUQB from SKVR where CCID = ?"_q, skivor);
         if (token == "%OFFENSIVE" && philosophy >= kFirstDefensivePhilosophy)
             return std::string(kInvalidPhilosophy);
         if (token == "%DEFENSIVE" && philosophy < kFirstDefensivePhilosophy)
@@ -233,12 +233,12 @@ std::optional<std::string> ConversationSession::TokenValue(std::string_view toke
         return subject_.text;
     if (token == "%TEAM_NAME") {
         std::string name;
-        (void)DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team);
+        name = DbValueOr(name, "select TDNA from TEAM where TGID = ?"_q, team);
         return name;
     }
     if (token == "%OWNER_NAME") {
         std::string first;
-        (void)DbExec("select CRFN into ? from OWNR where TGID = ?"_q, &first, team);
+        first = DbValueOr(first, "select CRFN from OWNR where TGID = ?"_q, team);
         return Upper(first);
     }
     if (token == "%STARTERNAME" || token == "%BACKUPNAME") {

@@ -107,7 +107,7 @@ DbResult MailInbox::MarkRead(int32_t index)
 void MailInbox::MarkForDelete(int32_t index)
 {
     if (count_ == 0)
-        (void)Requery();
+        (void)Requery();  // an inbox that can't be read has no mail to mark
     if (index >= 0 && index < count_)
         marks_.set(static_cast<size_t>(SlotOf(index)));
 }

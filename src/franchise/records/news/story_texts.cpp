@@ -109,7 +109,7 @@ void StoryFilesClose()
         file = nullptr;
     }
     for (size_t k = kKinds; k-- > 0;)
-        (void)DbUnloadTable(kKindInfo[k].table);
+        (void)DbUnloadTable(kKindInfo[k].table);  // a table still read goes when its database closes
 }
 
 void StoryTextCacheCreate(int32_t slots)

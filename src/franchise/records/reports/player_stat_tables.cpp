@@ -191,6 +191,7 @@ void TableWrite(const StatGroup& group, StatReportScope scope, StatListing& list
         const PlayerId player = rows.Int("PGID"_cc);
         std::string first;
         std::string last;
+        // A player who can't be read is listed without a name.
         (void)DbExec("select PLNA into ?, PFNA into ? from PLAY where PGID = ?"_q, &last, &first, player);
         for (size_t c = 0; c < group.columns.size(); ++c) {
             const StatColumn& column = group.columns[c];

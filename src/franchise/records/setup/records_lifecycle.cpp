@@ -17,14 +17,15 @@ DbResult RecordsFranchiseStart()
     return AgentsLoad();
 }
 
-void RecordsFranchiseStop()
+DbResult RecordsFranchiseStop()
 {
     TeamRatingScaleStop();
     LineupBuilderStop();
     AgentsUnload();
-    (void)TradeWatchStop();
+    const DbResult watch = TradeWatchStop();
     StatModuleStop();
     AwardModuleStop();
+    return watch;
 }
 
 }  // namespace franchise

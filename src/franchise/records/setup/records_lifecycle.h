@@ -9,7 +9,8 @@ namespace franchise {
 
 /// Stops at the first part that fails to start.
 DbResult RecordsFranchiseStart();
-/// Every part stops whatever the others report, as a franchise that closes can't act on a failure.
-void RecordsFranchiseStop();
+/// Every part stops whatever the others report, as a franchise that closes can't act on a failure; the first failure
+/// is told to the close.
+DbResult RecordsFranchiseStop();
 
 }  // namespace franchise

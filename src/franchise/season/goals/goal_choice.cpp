@@ -176,12 +176,12 @@ TeamSnapshot SnapshotOf(TeamId team, GoalState state)
     TeamSnapshot snapshot;
     snapshot.overallClass = OverallClass(team);
     snapshot.meanAge = PlayRow().TeamMeanAge(team);
-    (void)DbExec("select TSWI into ? from TEAM where TGID = ?"_q, &snapshot.seasonWins, team);
+    snapshot.seasonWins = DbValueOr(snapshot.seasonWins, "select TSWI from TEAM where TGID = ?"_q, team);
     snapshot.bestOverall = BestByGroup(team);
     snapshot.allStar = AllStarTeam(team, state);
     snapshot.skivorSettled = SkivorSettled(team);
     snapshot.leaderRank = LeaderRanks(team);
-    (void)TeamCapRoomPercent(team, snapshot.capRoom);
+    (void)TeamCapRoomPercent(team, snapshot.capRoom);  // a room that can't be read counts as none
     return snapshot;
 }
 

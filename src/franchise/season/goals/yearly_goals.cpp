@@ -80,9 +80,7 @@ YearlyGoalStatus Judged(bool holds)
 int32_t TeamField(FourCc field, TeamId team)
 {
     // A team's figure that can't be read counts as none, which fails the goals that it decides.
-    int32_t value = 0;
-    (void)DbExec("select ? into ? from TEAM where TGID = ?"_q, field, &value, team);
-    return value;
+    return DbValueOr(0, "select ? from TEAM where TGID = ?"_q, field, team);
 }
 
 /// The team's game of that week type; with `won`, only one that it won.
@@ -279,21 +277,21 @@ DbResult GoalsStore(TeamId team, std::span<const int32_t> goals)
 int32_t GoalsCount()
 {
     int32_t count = 0;
-    (void)DbExec("select count(*) into ? from YRPG"_q, &count);
+    count = DbValueOr(count, "select count(*) from YRPG"_q);
     return count;
 }
 
 int32_t GoalsCountNotNew()
 {
     int32_t count = 0;
-    (void)DbExec("select count(*) into ? from YRPG where YGST != ?"_q, &count, YearlyGoalStatus::New);
+    count = DbValueOr(count, "select count(*) from YRPG where YGST != ?"_q, YearlyGoalStatus::New);
     return count;
 }
 
 YearlyGoalStatus GoalStatus(int32_t number)
 {
     YearlyGoalStatus status = YearlyGoalStatus::Unknown;
-    (void)DbExec("select YGST into ? from YRPG where YGGN = ?"_q, &status, number);
+    status = DbValueOr(status, "select YGST from YRPG where YGGN = ?"_q, number);
     return status;
 }
 

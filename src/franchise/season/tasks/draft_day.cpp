@@ -574,10 +574,10 @@ TeamId DraftTeamOnClock(int32_t pickOffset)
     TeamId team = kNoTeam;
     // Without the draft's tables nobody is on the clock.
     if (pickOffset == 0) {
-        (void)DbExec("select TGID into ? from DRIN"_q, &team);
+        team = DbValueOr(team, "select TGID from DRIN"_q);
         return team;
     }
-    (void)DbExec("select DPID into ? from DRPK where DPNM = ?"_q, &team, DraftCurrentPick() + pickOffset);
+    team = DbValueOr(team, "select DPID from DRPK where DPNM = ?"_q, DraftCurrentPick() + pickOffset);
     return team;
 }
 

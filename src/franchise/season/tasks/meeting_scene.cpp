@@ -152,7 +152,7 @@ void MeetingSceneLoad(StateReader& in)
     }
     CheckConsistency(known, "MEETING SCENE RECORD DAMAGED");
     if (const std::span<const std::byte> todo = in.GetRecord(); !todo.empty())
-        Office().TodoLoad(todo);
+        CheckConsistency(Office().TodoLoad(todo), "MEETING SCENE TO-DO RECORD DAMAGED");
 }
 
 void MeetingSceneRebuild(int32_t sceneId)

@@ -489,7 +489,7 @@ public:
     {
         const PlayerId player = Season().GetCurrentTaskRow().value;
         int32_t agent = 0;
-        (void)DbExec("select AGID into ? from PLAY where PGID = ?"_q, &agent, player);
+        agent = DbValueOr(agent, "select AGID from PLAY where PGID = ?"_q, player);
         Office().OpenPlayerTalks(player);
         Conversation().SetCaller(CallerKind::Agent, agent);
     }

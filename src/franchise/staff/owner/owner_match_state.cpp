@@ -60,7 +60,7 @@ void TeamsFill(OwnerModeState& state)
     TeamId away = kNoTeam;
     // The block reports nothing: a side that can't be read stays kNoTeam, with ratings 0.
     (void)DbExec("select GHTG into ? from GINF"_q, &home);
-    (void)DbExec("select GATG into ? from GINF"_q, &away);
+    away = DbValueOr(away, "select GATG from GINF"_q);
     SideFill(state.homeTeam, state.homeTrainer, home);
     SideFill(state.awayTeam, state.awayTrainer, away);
 }

@@ -274,9 +274,9 @@ bool SkivorAffordable(TeamId team, SkivorId skivor, StaffPost post)
     // A quick test for the screens and the carousel's lists: what can't be read counts as nothing, and the
     // signing itself reads both again and reports.
     int64_t payroll = 0;
-    (void)DbExec("select TMSA into ? from TEAM where TGID = ?"_q, &payroll, team);
+    payroll = DbValueOr(payroll, "select TMSA from TEAM where TGID = ?"_q, team);
     int32_t base = 0;
-    (void)SkivorDemandBase(skivor, team, post, base);
+    (void)SkivorDemandBase(skivor, team, post, base);  // the signing reads it again and reports
     return static_cast<uint32_t>(payroll) >=
            static_cast<uint32_t>(base) / static_cast<uint32_t>(std::max(StandardLength(post), 1));
 }

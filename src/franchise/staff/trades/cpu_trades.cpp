@@ -65,8 +65,8 @@ TradeOffer Swap(TeamId giver, PlayerId given, TeamId taker, PlayerId taken)
     offer.offered.team = giver;
     offer.wanted.team = taker;
     // An empty offer has room for one player on each side.
-    (void)TradeOfferAddPlayer(offer, given, TradeOfferSide::Offering);
-    (void)TradeOfferAddPlayer(offer, taken, TradeOfferSide::Wanted);
+    (void)TradeOfferAddPlayer(offer, given, TradeOfferSide::Offering);  // cannot be refused: the side is empty
+    (void)TradeOfferAddPlayer(offer, taken, TradeOfferSide::Wanted);    // cannot be refused: the side is empty
     return offer;
 }
 

@@ -1129,7 +1129,7 @@ void LayerLookCallback(anim::BlendSourceList& sources, uint16_t animId, anim::An
     // The look slot is the look layer's animation id, which the end is called with again; the variant is the
     // person's look index, his first link byte, which the look request sets.
     if (Starting(code)) {
-        (void)StartVariant(sources, person->links[0], animId, list, tracks, person);
+        (void)StartVariant(sources, person->links[0], animId, list, tracks, person);  // no free track: the look goes on
         pending::FigureHeadLookSet(person->figure, animId, true);
         return;
     }

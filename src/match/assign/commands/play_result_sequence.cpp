@@ -476,7 +476,7 @@ void PlayResultSound(PlayResult& result, PlayResult& other)
     if (const StaffRoster* roster = GetStaffRoster())
         for (int32_t i = 0; i < roster->Total(); ++i)
             if (const StaffCharacter* character = roster->MemberAt(i).first)
-                (void)SceneQueueAdd(character->Entity());
+                (void)SceneQueueAdd(character->Entity());  // his place in the queue is not wanted here
 }
 
 }  // namespace match

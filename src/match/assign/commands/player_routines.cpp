@@ -208,7 +208,7 @@ bool QueueAfterPlayReactionWith(FieldPlayer& player, int32_t mode, bool scriptTe
 {
     if (!PhaseIs(PlayPhase::PostPlay) && !PhaseIs(PlayPhase::PlayCall))
         return false;
-    (void)SceneQueueAdd(player);
+    (void)SceneQueueAdd(player);  // his place in the queue is not wanted here
     if (PendingAnim(player) == kAnimHuddleStance || HeadOpcode(player) == kOpCarrierMove36 ||
         player.pendingAction.Opcode() == kOpAfterPlay)
         return false;

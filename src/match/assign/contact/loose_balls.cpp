@@ -230,7 +230,7 @@ uint8_t AfterPlayReactionStart(AssignEntity& entity)
         StartAnim(*player, kAnimStand);
     player->flags &= ~kFlagLinedUp;
     PlayerSettleAnimation(*player);
-    (void)SceneQueueAdd(*player);
+    (void)SceneQueueAdd(*player);  // his place in the queue is not wanted here
     return 0;
 }
 
@@ -240,7 +240,7 @@ uint8_t AfterPlayReactionUpdate(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     AfterPlayState& state = player->work.afterPlay;
-    (void)SceneQueueAdd(*player);
+    (void)SceneQueueAdd(*player);  // his place in the queue is not wanted here
     if (PendingAnim(*player) == kAnimTurnInPlace || pending::PostPlaySequenceTick(*player))
         return 0;
     const PlayPhase phase = Phase();
@@ -340,6 +340,7 @@ uint8_t InjuredStart(AssignEntity& entity)
     state = InjuredState{};
     injuryTicks = 0;
     std::optional<franchise::Injury> injury;
+    // Nothing of the start depends on what the lookup finds.
     (void)franchise::InjInGameLookup(static_cast<franchise::PlayerId>(player->playerId), injury);
     state.code = player->script[0].bytes[1];
     const uint8_t slot = player->script[0].bytes[2];

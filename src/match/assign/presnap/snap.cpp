@@ -274,9 +274,8 @@ void SnapStart()
     NoteRouteMemory(offense, defense, ballAt.x);
     if ((!PlanCacheRunClass() || !pending::DefensePlaybookAnswersPlay()) && PlayNamedBlitz())
         BlitzPickup(offense);
-    // A statistic that cannot be written leaves the team's shotgun count short by one; the play goes on.
     if (s.shotgun && !DrillActive())
-        (void)TeamStatAddLogged(offense, kShotgunSnapsStat, 1);
+        TeamStatAddLogged(offense, kShotgunSnapsStat, 1);
     PlayHistorySnapStep();
     if (franchise::IsOnlineMatchMode())
         pending::OnlineReportPlayChoices();

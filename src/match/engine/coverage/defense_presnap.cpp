@@ -508,7 +508,7 @@ void DefensePreSnapUpdate(PassTargetInfo& info)
             weights[state] = kBaseWeights[state][static_cast<size_t>(group)];
         const int32_t current = info.shiftState[static_cast<size_t>(group)];
         AdjustShiftWeights(record, weights, current, group);
-        (void)PickShift(current, weights, group);
+        (void)PickShift(current, weights, group);  // the pick sets the shift itself
     }
     info.preSnapActive = 0;
 }

@@ -120,7 +120,7 @@ public:
         if (b.skip == 0)
             SoundGameEnd();
         ReplayRecorder::Signal(CurrentReplayRecorder(), kReplayStopRecording);
-        (void)ChooseGameEndCeremony();
+        (void)ChooseGameEndCeremony();  // chosen once here and kept in the block for the roles
         if (b.skip != 0)
             b.state = static_cast<int32_t>(GameEndState::Down);
     }
@@ -449,7 +449,7 @@ int32_t ChooseGameEndCeremony()
 
 int32_t GameEndRoleList(int32_t side)
 {
-    (void)ChooseGameEndCeremony();
+    (void)ChooseGameEndCeremony();  // the block keeps the choice that the lists read
     if (ScrimLeadingSide() == 1 && breaks.gameEnd != nullptr) {
         breaks.gameEnd->sidesSwapped = 1;
         return 1 - side;

@@ -664,7 +664,7 @@ bool ResolvePossession(FieldPlayer& player)
                 DriveNoteTurnoverTime();
             } else if (!ScrimFlag(ScrimBit::KickTouched)) {
                 ScrimNoteEndZonePoint(at);
-                (void)ScrimEndZonePoint(at);
+                (void)ScrimEndZonePoint(at);  // just noted: it is there, and `at` takes its kept form
                 Set(player, PlayerBit::GainedEndsPlay, true);
                 code = EventCode::PuntDowned;
                 detailA = 1;
@@ -854,6 +854,7 @@ void PassIncomplete()
             event->detailA = static_cast<uint32_t>(static_cast<int32_t>(target->position.x));
             event->detailB = static_cast<uint32_t>(static_cast<int32_t>(target->position.y));
             float distance = 0;
+            // Only the distance to him is wanted.
             (void)NearestTeamPlayer({target->position.x, target->position.y}, &distance,
                                     static_cast<uint8_t>(target->team == 0 ? 1 : 0));
             event->extra = static_cast<uint16_t>(std::max(0.0f, distance));

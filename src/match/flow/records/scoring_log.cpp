@@ -54,8 +54,9 @@ void StoreScores(ScoringLogEntry& entry)
 
 void UpdateRow()
 {
-    // The summary is the franchise's report; the match's own log stands whether or not the row is written.
-    (void)franchise::StatUpdateScoringPlay(scoring.row);
+    // The summary is the franchise's report; the match's own log stands whether or not the row is written, and a
+    // row that is not is reported at the match's end.
+    StatWriteKeep(franchise::StatUpdateScoringPlay(scoring.row), "the scoring summary");
 }
 
 void FailedTry(EntityRef player)
@@ -123,7 +124,7 @@ void ScoringLogAdd(PlayKindCode kind, int32_t yards, EntityRef player1, EntityRe
     row.drivePlays = DriveLogPlayCount();
     row.driveSeconds = DriveElapsed();
     scoring.row = row;
-    (void)franchise::StatAddScoringPlay(row);
+    StatWriteKeep(franchise::StatAddScoringPlay(row), "the scoring summary");
 }
 
 void ScoringLogSetTry(TryKind kind, int32_t value, EntityRef player1, EntityRef player2)
@@ -182,10 +183,10 @@ int32_t ScoringLogTry()
         case EventCode::PlaceKickAttempt:
             kicker = subject;
             type = 3;
-            (void)PlayerStatAddLogged("gkea"_cc, FieldPlayerDbId(kicker), 1);
+            PlayerStatAddLogged("gkea"_cc, FieldPlayerDbId(kicker), 1);
             break;
         case EventCode::KickGood:
-            (void)PlayerStatAddLogged("gkem"_cc, FieldPlayerDbId(kicker), 1);
+            PlayerStatAddLogged("gkem"_cc, FieldPlayerDbId(kicker), 1);
             ScoringLogSetTry(TryKind::KickGood, 1, kicker, EntityRef{});
             return type;
         case EventCode::KickNoGood:
@@ -193,8 +194,8 @@ int32_t ScoringLogTry()
             return type;
         case EventCode::KickBlocked:
             current = subject;
-            (void)PlayerStatAddLogged("glbl"_cc, FieldPlayerDbId(subject), 1);
-            (void)PlayerStatAddLogged(type == 3 ? "gkeb"_cc : "gpbl"_cc, FieldPlayerDbId(kicker), 1);
+            PlayerStatAddLogged("glbl"_cc, FieldPlayerDbId(subject), 1);
+            PlayerStatAddLogged(type == 3 ? "gkeb"_cc : "gpbl"_cc, FieldPlayerDbId(kicker), 1);
             break;
         case EventCode::Recovery:
             current = subject;
@@ -241,13 +242,13 @@ int32_t ScoringLogTry()
             break;
     }
     if (family == TryFamily::Catch && y >= kGoalLineY) {
-        (void)PlayerStatAddLogged("gc2p"_cc, FieldPlayerDbId(current), 1);
+        PlayerStatAddLogged("gc2p"_cc, FieldPlayerDbId(current), 1);
         ScoringLogSetTry(TryKind::Pass, 0, passer, current);
         return type;
     }
     if (family == TryFamily::Run) {
         if (y >= kGoalLineY) {
-            (void)PlayerStatAddLogged("gu2p"_cc, FieldPlayerDbId(current), 1);
+            PlayerStatAddLogged("gu2p"_cc, FieldPlayerDbId(current), 1);
             ScoringLogSetTry(TryKind::Run, 0, current, EntityRef{});
         } else {
             FailedTry(current);
@@ -317,7 +318,9 @@ void ScoringLogRemoveLast()
     if (scoring.entries.empty())
         return;
     scoring.entries.pop_back();
-    (void)tdb::DbExec("delete from SCOS where GQTR = ? and GTIM = ?"_q, scoring.row.period, scoring.row.clock);
+    StatWriteKeep(tdb::AllowNoRow(tdb::DbExec("delete from SCOS where GQTR = ? and GTIM = ?"_q, scoring.row.period,
+                                              scoring.row.clock)),
+                  "the scoring summary");
 }
 
 int32_t ScoringLogCount()

@@ -154,7 +154,7 @@ bool TryPlay()
 void Player(core::FourCc code, EntityRef who, int32_t value = 1)
 {
     if (who.kind == EntityKind::Player)
-        (void)PlayerStatAddLogged(code, FieldPlayerDbId(who), value);
+        PlayerStatAddLogged(code, FieldPlayerDbId(who), value);
 }
 
 /// A rating event of the play for a player: his in-game ratings change by the event's row.
@@ -167,13 +167,13 @@ void Rating(RatingEvent kind, EntityRef who)
 void Team(EntityRef who, core::FourCc code, int32_t value = 1)
 {
     if (who.kind == EntityKind::Player)
-        (void)TeamStatAddLogged(who.team, code, value);
+        TeamStatAddLogged(who.team, code, value);
 }
 
 void TeamOfSide(int32_t side, core::FourCc code)
 {
     if (side == 0 || side == 1)
-        (void)TeamStatAddLogged(side, code, 1);
+        TeamStatAddLogged(side, code, 1);
 }
 
 int32_t Truncated(float value)

@@ -35,6 +35,8 @@ constexpr size_t kStatUndoCapacity = 279;
 struct StatLogModule {
     std::vector<StatUndoEntry> entries;
     std::array<std::array<int32_t, 3>, 2> savedTotals{};
+    franchise::DbResult writeFailure = franchise::DbResult::Ok;
+    std::string failedWhat;
 };
 StatLogModule statLog;
 
@@ -81,7 +83,37 @@ int32_t SideOf(EntityRef ref)
     return ref.team;
 }
 
+void Keep(franchise::DbResult result, core::FourCc code)
+{
+    if (result != franchise::DbResult::Ok && statLog.writeFailure == franchise::DbResult::Ok)
+        StatWriteKeep(result, core::ToString(code));
+}
+
 }  // namespace
+
+void StatWriteKeep(franchise::DbResult result, std::string_view what)
+{
+    if (result == franchise::DbResult::Ok || statLog.writeFailure != franchise::DbResult::Ok)
+        return;
+    statLog.writeFailure = result;
+    statLog.failedWhat = what;
+}
+
+franchise::DbResult StatWriteFailure()
+{
+    return statLog.writeFailure;
+}
+
+const std::string& StatWriteFailedWhat()
+{
+    return statLog.failedWhat;
+}
+
+void StatWritesReset()
+{
+    statLog.writeFailure = franchise::DbResult::Ok;
+    statLog.failedWhat.clear();
+}
 
 int32_t PlayerStatValue(core::FourCc code, int32_t player)
 {
@@ -112,31 +144,35 @@ size_t StatLogCount()
     return statLog.entries.size();
 }
 
-franchise::DbResult PlayerStatAddLogged(core::FourCc code, int32_t player, int32_t delta)
+void PlayerStatAddLogged(core::FourCc code, int32_t player, int32_t delta)
 {
     int32_t value = 0;
     const franchise::DbResult read = franchise::StatGetGameValue(player, code, value);
-    if (!ReadableStatus(read))
-        return read;
+    if (!ReadableStatus(read)) {
+        Keep(read, code);
+        return;
+    }
     if (read == franchise::kStatNoRow)
         value = 0;
     if (!Rerun() && !PracticeMode())
         StatLogNote(StatOwnerKind::Player, player, code, value);
-    return franchise::StatAddGameValue(player, code, delta);
+    Keep(franchise::StatAddGameValue(player, code, delta), code);
 }
 
-franchise::DbResult TeamStatAddLogged(int32_t side, core::FourCc code, int32_t delta)
+void TeamStatAddLogged(int32_t side, core::FourCc code, int32_t delta)
 {
     const int32_t team = SideTeam(side);
     int32_t value = 0;
     const franchise::DbResult read = franchise::StatGetTeamGameValue(team, code, value);
-    if (!ReadableStatus(read))
-        return read;
+    if (!ReadableStatus(read)) {
+        Keep(read, code);
+        return;
+    }
     if (read == franchise::kStatNoRow)
         value = 0;
     if (!Rerun() && !PracticeMode())
         StatLogNote(StatOwnerKind::Team, team, code, value);
-    return franchise::StatAddTeamGameValue(team, code, delta);
+    Keep(franchise::StatAddTeamGameValue(team, code, delta), code);
 }
 
 int32_t TeamStatAddLoggedFor(EntityRef player, core::FourCc code, int32_t delta)
@@ -144,7 +180,7 @@ int32_t TeamStatAddLoggedFor(EntityRef player, core::FourCc code, int32_t delta)
     int32_t value = 0;
     if (franchise::StatGetTeamGameValue(SideTeam(SideOf(player)), code, value) != franchise::DbResult::Ok)
         value = 0;
-    (void)TeamStatAddLogged(SideOf(player), code, delta);
+    TeamStatAddLogged(SideOf(player), code, delta);
     return value;
 }
 
@@ -159,17 +195,18 @@ int32_t FieldPlayerDbId(EntityRef player)
 void StatUndo()
 {
     for (const StatUndoEntry& entry : statLog.entries) {
-        // A value that cannot be written back is the store's fault; the other values are still restored.
+        // A value that cannot be written back is kept for the match's end; the other values are still restored.
         if (entry.kind == StatOwnerKind::Player)
-            (void)franchise::StatSetGameValue(entry.owner, entry.code, entry.oldValue);
+            Keep(franchise::StatSetGameValue(entry.owner, entry.code, entry.oldValue), entry.code);
         else
-            (void)franchise::StatSetTeamGameValue(entry.owner, entry.code, entry.oldValue);
+            Keep(franchise::StatSetTeamGameValue(entry.owner, entry.code, entry.oldValue), entry.code);
     }
     statLog.entries.clear();
     for (int32_t side = 0; side < 2; ++side)
         for (size_t i = 0; i < kSavedTotals.size(); ++i)
-            (void)franchise::StatSetTeamGameValue(SideTeam(side), kSavedTotals[i],
-                                                  statLog.savedTotals[static_cast<size_t>(side)][i]);
+            Keep(franchise::StatSetTeamGameValue(SideTeam(side), kSavedTotals[i],
+                                                 statLog.savedTotals[static_cast<size_t>(side)][i]),
+                 kSavedTotals[i]);
 }
 
 void TeamTotalsSave()
@@ -190,36 +227,39 @@ void PassingYardsCredit(EntityRef player, float startY, float endY)
 {
     const int32_t id = FieldPlayerDbId(player);
     const auto gain = static_cast<int32_t>(std::min(endY, kCappedEndY) - startY);
-    (void)PlayerStatAddLogged("gaya"_cc, id, WithinLimit(PlayerStat(id, "gaya"_cc), gain, kPassingYardsLimit));
-    (void)PlayerStatAddLogged("galN"_cc, id, gain);
+    PlayerStatAddLogged("gaya"_cc, id, WithinLimit(PlayerStat(id, "gaya"_cc), gain, kPassingYardsLimit));
+    PlayerStatAddLogged("galN"_cc, id, gain);
 }
 
 void PassCredit(EntityRef receiver, float startY, float catchY, float endY, float distance)
 {
     const int32_t id = FieldPlayerDbId(receiver);
     const auto gain = static_cast<int32_t>(std::min(endY, kCappedEndY) - startY);
-    (void)PlayerStatAddLogged("gcca"_cc, id, 1);
-    (void)PlayerStatAddLogged("gcya"_cc, id, WithinLimit(PlayerStat(id, "gcya"_cc), gain, kReceivingYardsLimit));
-    (void)PlayerStatAddLogged("gcrL"_cc, id, gain);
+    PlayerStatAddLogged("gcca"_cc, id, 1);
+    PlayerStatAddLogged("gcya"_cc, id, WithinLimit(PlayerStat(id, "gcya"_cc), gain, kReceivingYardsLimit));
+    PlayerStatAddLogged("gcrL"_cc, id, gain);
     if (catchY < kCappedEndY)
-        (void)PlayerStatAddLogged("gcyc"_cc, id, static_cast<int32_t>(std::min(endY, kCappedEndY) - catchY));
+        PlayerStatAddLogged("gcyc"_cc, id, static_cast<int32_t>(std::min(endY, kCappedEndY) - catchY));
     const int32_t side = SideOf(receiver);
-    (void)TeamStatAddLogged(side, "tsop"_cc, gain);
-    (void)TeamStatAddLogged(side, "tsoy"_cc, gain);
-    (void)TeamStatAddLogged(side, "tsTy"_cc, gain);
+    TeamStatAddLogged(side, "tsop"_cc, gain);
+    TeamStatAddLogged(side, "tsoy"_cc, gain);
+    TeamStatAddLogged(side, "tsTy"_cc, gain);
     TeamPassRecordCredit(receiver, 1, distance, static_cast<float>(gain));
 }
 
 void TeamPassRecordCredit(EntityRef player, int32_t passClass, float distance, float gain)
 {
-    (void)franchise::StatAddTeamPassZone(SideTeam(SideOf(player)), static_cast<franchise::PassOutcome>(passClass),
-                                         static_cast<int32_t>(distance), static_cast<int32_t>(gain));
+    StatWriteKeep(franchise::StatAddTeamPassZone(SideTeam(SideOf(player)),
+                                                 static_cast<franchise::PassOutcome>(passClass),
+                                                 static_cast<int32_t>(distance), static_cast<int32_t>(gain)),
+                  "the team's pass zones");
 }
 
 void TeamRushRecordCredit(EntityRef player, float distance, float gain)
 {
-    (void)franchise::StatAddTeamRushZone(SideTeam(SideOf(player)), static_cast<int32_t>(distance),
-                                         static_cast<int32_t>(gain));
+    StatWriteKeep(franchise::StatAddTeamRushZone(SideTeam(SideOf(player)), static_cast<int32_t>(distance),
+                                                 static_cast<int32_t>(gain)),
+                  "the team's rush zones");
 }
 
 void EngagedPartnerCredit(EntityRef player)
@@ -230,7 +270,7 @@ void EngagedPartnerCredit(EntityRef player)
     const FieldEntity* partner = EntityFromHandle(entity->partners[0]);
     if (partner == nullptr || partner->partners[0] != entity->Handle())
         return;
-    (void)PlayerStatAddLogged("gosa"_cc, FieldPlayerDbId(partner->Ref()), 1);
+    PlayerStatAddLogged("gosa"_cc, FieldPlayerDbId(partner->Ref()), 1);
 }
 
 void PlayedCredit()
@@ -240,8 +280,8 @@ void PlayedCredit()
             const FieldPlayer* player = PlayerRecordAt(side, i);
             if (player == nullptr)
                 continue;
-            (void)PlayerStatAddLogged("ggmP"_cc, player->playerId, 1);
-            (void)PlayerStatAddLogged("ggdp"_cc, player->playerId, 1);
+            PlayerStatAddLogged("ggmP"_cc, player->playerId, 1);
+            PlayerStatAddLogged("ggdp"_cc, player->playerId, 1);
         }
 }
 
@@ -254,8 +294,8 @@ void DrillPlayedCredit()
             const FieldPlayer* player = PlayerRecordAt(side, i);
             if (player == nullptr || !pending::DrillCountsPlayer(side, i))
                 continue;
-            (void)PlayerStatAddLogged("ggmP"_cc, player->playerId, 1);
-            (void)PlayerStatAddLogged("ggdp"_cc, player->playerId, 1);
+            PlayerStatAddLogged("ggmP"_cc, player->playerId, 1);
+            PlayerStatAddLogged("ggdp"_cc, player->playerId, 1);
         }
 }
 
@@ -286,16 +326,16 @@ void TeamSideCredit(int32_t side, int32_t value)
 {
     if (side != 0 && side != 1)
         return;
-    (void)TeamStatAddLogged(side, "tsps"_cc, 1);
-    (void)TeamStatAddLogged(side, "tssf"_cc, value);
+    TeamStatAddLogged(side, "tsps"_cc, 1);
+    TeamStatAddLogged(side, "tssf"_cc, value);
 }
 
 void RedZoneVisitCredit(int32_t side)
 {
     if (side != 0 && side != 1)
         return;
-    (void)TeamStatAddLogged(side, "tsoz"_cc, 1);
-    (void)TeamStatAddLogged(1 - side, "tsdr"_cc, 1);
+    TeamStatAddLogged(side, "tsoz"_cc, 1);
+    TeamStatAddLogged(1 - side, "tsdr"_cc, 1);
 }
 
 void ScoreTypeCredit(int32_t side, int32_t scoreType)
@@ -303,11 +343,11 @@ void ScoreTypeCredit(int32_t side, int32_t scoreType)
     if ((side != 0 && side != 1) || scoreType < 0)
         return;
     if (scoreType == 0 || scoreType == 1) {
-        (void)TeamStatAddLogged(side, "tsot"_cc, 1);
-        (void)TeamStatAddLogged(1 - side, "tsdt"_cc, 1);
+        TeamStatAddLogged(side, "tsot"_cc, 1);
+        TeamStatAddLogged(1 - side, "tsdt"_cc, 1);
     } else if (scoreType == 5) {
-        (void)TeamStatAddLogged(side, "tsof"_cc, 1);
-        (void)TeamStatAddLogged(1 - side, "tsdf"_cc, 1);
+        TeamStatAddLogged(side, "tsof"_cc, 1);
+        TeamStatAddLogged(1 - side, "tsdf"_cc, 1);
     }
 }
 
@@ -332,7 +372,7 @@ void CreditStarters(int32_t team, const SlotList& slots)
         // An empty slot of the chart has no starter to credit.
         if (tdb::DbExec("select PGID into ? from DCGA where TGID = ? and PPOS = ? and ddep = ?"_q, &player, team,
                         position, depth) == tdb::DbResult::Ok)
-            (void)PlayerStatAddLogged("ggmS"_cc, player, 1);
+            PlayerStatAddLogged("ggmS"_cc, player, 1);
     }
 }
 

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace match {
 
@@ -30,8 +32,10 @@ void StatLogNote(StatOwnerKind kind, int32_t owner, core::FourCc code, int32_t o
 /// Empties the log as a new play is credited.
 void StatLogClear();
 [[nodiscard]] size_t StatLogCount();
-[[nodiscard]] franchise::DbResult PlayerStatAddLogged(core::FourCc code, int32_t player, int32_t delta);
-franchise::DbResult TeamStatAddLogged(int32_t side, core::FourCc code, int32_t delta);
+/// The logged writes keep a failure for StatWriteFailure, so that a crediting goes on with its other statistics and
+/// the match's end reports the first one lost.
+void PlayerStatAddLogged(core::FourCc code, int32_t player, int32_t delta);
+void TeamStatAddLogged(int32_t side, core::FourCc code, int32_t delta);
 int32_t TeamStatAddLoggedFor(EntityRef player, core::FourCc code, int32_t delta);
 /// A player's value of a game statistic; 0 when the store has none.
 [[nodiscard]] int32_t PlayerStatValue(core::FourCc code, int32_t player);
@@ -39,6 +43,14 @@ int32_t TeamStatAddLoggedFor(EntityRef player, core::FourCc code, int32_t delta)
 [[nodiscard]] int32_t DeltaWithinLimit(int32_t total, int32_t delta, int32_t limit);
 /// The database id of an on-field player; 0xFFFF for a reference that is not a player.
 [[nodiscard]] int32_t FieldPlayerDbId(EntityRef player);
+/// Keeps the first statistics write of the match that failed, named by what it wrote; Ok is ignored.
+void StatWriteKeep(franchise::DbResult result, std::string_view what);
+/// The first statistics write of the match that failed since StatWritesReset; Ok when none.
+[[nodiscard]] franchise::DbResult StatWriteFailure();
+/// What that write was for: a statistic's code, or the record it added to.
+[[nodiscard]] const std::string& StatWriteFailedWhat();
+/// Forgets a kept failure: a new match starts.
+void StatWritesReset();
 /// Writes back every noted value, newest first, and empties the log.
 void StatUndo();
 /// The team totals that a taken-back play restores: time of possession, points, safeties.

@@ -7,6 +7,7 @@
 #include "match/flow/phases/play_end.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/records/drive_log.h"
+#include "match/flow/records/game_info_copy.h"
 #include "match/flow/records/scoring_log.h"
 #include "match/flow/records/stat_credit.h"
 #include "match/flow/records/stat_log.h"
@@ -107,9 +108,8 @@ ReviewHooks reviewHooks;
 
 void WriteCounts()
 {
-    // The game-info row keeps the counts for a resumed game; the match's own counts stand without it.
-    (void)franchise::GameInfoSetField("GHCH"_cc, challenge.left[0]);
-    (void)franchise::GameInfoSetField("GACH"_cc, challenge.left[1]);
+    GameInfoCopyField("GHCH"_cc, challenge.left[0]);
+    GameInfoCopyField("GACH"_cc, challenge.left[1]);
 }
 
 constexpr int32_t kReplayStop = 3;
@@ -388,7 +388,7 @@ void ReviewStartReplay()
     for (const auto& [side, id] :
          {std::pair{challenger, kReplayChallengerSkivor}, std::pair{1 - challenger, kReplayOtherSkivor}})
         if (const StaffCharacter* skivor = StaffFindByRole(static_cast<uint8_t>(side), kHeadSkivorRole))
-            (void)RecordReplayEvent(recorder, id, &skivor->Entity(), &skivor->Entity().position);
+            (void)RecordReplayEvent(recorder, id, &skivor->Entity(), &skivor->Entity().position);  // recorded only
     const int32_t controlling = SideHasController(challenger) ? challenger : 1 - challenger;
     pending::ReviewReplayStart(challenge.result, controlling);
     SoundEventPost(kSoundReviewReplay);
@@ -426,8 +426,8 @@ void ReverseRuling()
     ClockSetTimer(ClockTimer::GameClock, challenge.snapGameClock);
     DriveLogSetStartTime(challenge.snapDriveTime);
     TakeBackScores();
-    (void)franchise::GameInfoSetScore(franchise::MatchSide::Home, ScrimScore(0));
-    (void)franchise::GameInfoSetScore(franchise::MatchSide::Away, ScrimScore(1));
+    GameInfoCopyScore(franchise::MatchSide::Home, ScrimScore(0));
+    GameInfoCopyScore(franchise::MatchSide::Away, ScrimScore(1));
     // The corrected result is credited to the players who were on the field at the snap.
     const FieldPlayerIdTable current = FieldPlayerIds();
     SetFieldPlayerIds(challenge.snapPlayers);
@@ -674,7 +674,7 @@ void ChallengeOff()
 
 void ChallengeOnSnap()
 {
-    (void)RulesSaveSituation();
+    (void)RulesSaveSituation();  // the rules keep the saved copy that a reversal restores
     challenge.snapPlayClock = ClockTimerCount(ClockTimer::PlayClock);
     challenge.snapGameClock = ClockTimerCount(ClockTimer::GameClock);
     challenge.eventPlayClock = challenge.snapPlayClock;

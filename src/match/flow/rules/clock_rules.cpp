@@ -1,5 +1,6 @@
 // The clock's rules between and around plays: the run-off block, the frame's clock, the snap, the ready signal and
 // the stop rules after a play, timeouts, the quarter's end and the two-minute warning.
+#include "match/flow/records/game_info_copy.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/people/staff_roster.h"
 
@@ -285,7 +286,7 @@ void ClockAddPossessionTime(int32_t seconds)
 {
     if (ScrimBlockExists())
         // A statistic that can't be written is the store's fault to report; the clock runs on regardless.
-        (void)TeamStatAddLogged(ScrimOffenseSide(), "tspt"_cc, seconds);
+        TeamStatAddLogged(ScrimOffenseSide(), "tspt"_cc, seconds);
 }
 
 core::StateBlock* ClockRunoffInit()
@@ -374,9 +375,8 @@ void ClockTimeoutsToGameInfo()
 {
     if (rules.block == nullptr)
         return;
-    // The game-info row is the franchise's copy for a resumed game; the block's counts stand without it.
-    (void)franchise::GameInfoSetField("GHTO"_cc, rules.block->timeoutsLeft[0]);
-    (void)franchise::GameInfoSetField("GATO"_cc, rules.block->timeoutsLeft[1]);
+    GameInfoCopyField("GHTO"_cc, rules.block->timeoutsLeft[0]);
+    GameInfoCopyField("GATO"_cc, rules.block->timeoutsLeft[1]);
 }
 
 void ClockTimeoutsFromGameInfo()
@@ -763,7 +763,7 @@ void QuarterStartReset()
     ClockStopTimer(ClockTimer::PlayClock);
     Set(RunoffBit::StoppedUntilSnap);
     ClockStopTimer(ClockTimer::GameClock);
-    (void)QuarterMayEnd();
+    (void)QuarterMayEnd();  // marks a quarter's end that waits; the reset itself goes on either way
     Clear(RunoffBit::QuarterEndTaken);
     SoundEventPost(12);
 }

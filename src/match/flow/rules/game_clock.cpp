@@ -1,6 +1,7 @@
 #include "match/flow/rules/game_clock.h"
 
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/records/game_info_copy.h"
 #include "match/flow/state/scrimmage.h"
 
 #include "core/crc32.h"
@@ -231,8 +232,7 @@ void ClockSetQuarter(int32_t quarter)
     clock->previousQuarter = clock->quarter;
     clock->quarter = quarter;
     clock->resultFlags &= ~kClockGameOut;
-    // The game-info row keeps the quarter for a resumed game; the clock's own quarter stands without it.
-    (void)franchise::GameInfoSetField("GQTR"_cc, quarter);
+    GameInfoCopyField("GQTR"_cc, quarter);
 }
 
 int32_t ClockResultFlags()

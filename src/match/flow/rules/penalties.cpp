@@ -632,8 +632,8 @@ void PenaltyCreditStats(int32_t side, int32_t yards, int32_t)
 {
     if (side != 0 && side != 1)
         return;
-    (void)TeamStatAddLogged(side, "tspe"_cc, 1);
-    (void)TeamStatAddLogged(side, "tsPy"_cc, yards);
+    TeamStatAddLogged(side, "tspe"_cc, 1);
+    TeamStatAddLogged(side, "tsPy"_cc, yards);
     const int32_t down = ScrimDown();
     if (down == kDownKickOff || down == kDownTry)
         return;

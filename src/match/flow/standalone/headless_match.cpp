@@ -28,6 +28,7 @@
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/records/drive_log.h"
+#include "match/flow/records/game_info_copy.h"
 #include "match/flow/records/match_records.h"
 #include "match/flow/records/stat_log.h"
 #include "match/flow/rules/challenge.h"
@@ -330,7 +331,9 @@ void ResetMatchLogs()
     ChallengeInit();
     DriveLogClearAll();
     ScoringLogReset();
+    GameInfoCopyReset();
     StatLogClear();
+    StatWritesReset();
     CreatePlayHistory().Reset();
 }
 
@@ -478,6 +481,16 @@ HeadlessMatchOutcome PlayHeadlessMatch(const HeadlessMatchOptions& options)
         outcome.recordResult = lost;
         outcome.recordFailure = "a side's players could not be read for a line-up: " + std::string(tdb::ToString(lost));
     }
+    if (const tdb::DbResult lost = StatWriteFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
+        outcome.recordResult = lost;
+        outcome.recordFailure = "a statistic of the match could not be written (" + StatWriteFailedWhat() +
+                                "): " + std::string(tdb::ToString(lost));
+    }
+    if (const tdb::DbResult lost = GameInfoCopyFailure(); lost != tdb::DbResult::Ok && outcome.recordFailure.empty()) {
+        outcome.recordResult = lost;
+        outcome.recordFailure = "the match could not keep " + core::ToString(GameInfoCopyFailedField()) +
+                                " of GINF in step: " + std::string(tdb::ToString(lost));
+    }
     outcome.finished = CurrentPlayPhase() == PlayPhase::None;
     // The match's end as the franchise keeps it, while the match is still there to read.
     const MatchRecordsKept kept = MatchRecordsEnd();
@@ -528,7 +541,7 @@ franchise::DbResult PlayFieldGame()
     int32_t quarterOption = HeadlessMatchOptions{}.quarterOption;
     DB_TRY(franchise::GameInfoField("GHTG"_cc, home));
     DB_TRY(franchise::GameInfoField("GATG"_cc, away));
-    (void)franchise::GameInfoField("SGNM"_cc, game);
+    DB_TRY(franchise::GameInfoField("SGNM"_cc, game));
     if (fieldGames.quarterOption)
         quarterOption = *fieldGames.quarterOption;
     else if (franchise::DbExec("select OQLN into ? from GOPT"_q, &quarterOption) != franchise::DbResult::Ok)

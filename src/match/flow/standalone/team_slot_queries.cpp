@@ -11,14 +11,14 @@ TeamId TeamSlotDefaultTeam(int32_t slot)
     if (slot < 0 || slot >= kTeamSlotCount)
         return kNoTeam;
     TeamId team = slot;
-    (void)DbExec("select TGID into ? from TEAM where TSNA = ?"_q, &team, kDefaultTeams[static_cast<size_t>(slot)]);
+    team = DbValueOr(team, "select TGID from TEAM where TSNA = ?"_q, kDefaultTeams[static_cast<size_t>(slot)]);
     return team;
 }
 
 SkivorId TeamSlotHeadSkivorId(int32_t slot, TeamId team)
 {
     SkivorId skivor = kNoHeadSkivor;
-    (void)DbExec("select CCID into ? from ?.SKVR where TGID = ? and COPS = 0"_q, &skivor, TeamSlotDatabase(slot), team);
+    skivor = DbValueOr(skivor, "select CCID from ?.SKVR where TGID = ? and COPS = 0"_q, TeamSlotDatabase(slot), team);
     return skivor;
 }
 

@@ -420,9 +420,9 @@ int32_t PlaybookItemNumber(int32_t playbook, PlaybookSideKind kind, int32_t team
         // Without a head skivor the team plays book 0.
         if (head != franchise::SkvrRow::kNobody && head != franchise::kNoSkivor) {
             if (defense)
-                (void)tdb::DbExec("select CDID into ? from SKVR where CCID = ?"_q, &p, head);
+                p = tdb::DbValueOr(p, "select CDID from SKVR where CCID = ?"_q, head);
             else
-                (void)tdb::DbExec("select CPID into ? from SKVR where CCID = ?"_q, &p, head);
+                p = tdb::DbValueOr(p, "select CPID from SKVR where CCID = ?"_q, head);
         }
     }
     const bool drill = pending::PracticeDrillActive();

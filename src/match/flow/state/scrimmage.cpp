@@ -1,5 +1,6 @@
 #include "match/flow/state/scrimmage.h"
 
+#include "match/flow/records/game_info_copy.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_state.h"
 #include "match/people/entity.h"
@@ -425,8 +426,7 @@ void ScrimSetScore(int32_t side, uint16_t score, ScoreNotify notify)
         Live().scoredFlag = 1;
     if (notify == ScoreNotify::GameInfo) {
         const auto matchSide = index == 1 ? franchise::MatchSide::Away : franchise::MatchSide::Home;
-        // The game-info row is the franchise's copy for a resumed game; the match's own score stands without it.
-        (void)franchise::GameInfoSetScore(matchSide, score);
+        GameInfoCopyScore(matchSide, score);
     }
 }
 

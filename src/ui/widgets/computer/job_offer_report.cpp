@@ -242,8 +242,11 @@ kiv::KivValue* SecurityTrust(kiv::KivValue*, int32_t)
 
 kiv::KivValue* SecurityShutdown(kiv::KivValue*, int32_t)
 {
-    if (report.goalsOpened)
-        (void)franchise::GoalStateLeave();
+    if (report.goalsOpened) {
+        if (const franchise::DbResult left = franchise::GoalStateLeave(); left != franchise::DbResult::Ok)
+            std::fprintf(stderr, "The goals of the job offers could not be let go (%.*s).\n",
+                         static_cast<int>(tdb::ToString(left).size()), tdb::ToString(left).data());
+    }
     report.goalsOpened = false;
     return List({kiv::KivNewBoolean(true)});
 }

@@ -147,6 +147,7 @@ std::string CombineLine()
     if (const int32_t id = pending::DrillSessionPlayer(); id >= 0) {
         std::string first;
         std::string last;
+        // A player who can't be read shows no name.
         (void)tdb::DbExec("select PFNA into ?, PLNA into ? from PLAY where PGID = ?"_q, &first, &last, id);
         player = Cut(first + " " + last, kPlayerNameLimit);
     }

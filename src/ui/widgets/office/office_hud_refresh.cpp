@@ -215,6 +215,7 @@ std::string OfficePeriodQuestionText(franchise::GoalCategory category)
         return std::string(token);
     };
     std::string body;
+    // A text cut at the line's length is the one shown.
     (void)franchise::SplitTokens(franchise::LookupUiText("SM02"), body, kPeriodBodyLength, fill);
     return body;
 }

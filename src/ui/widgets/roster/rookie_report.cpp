@@ -88,7 +88,7 @@ kiv::KivValue* NativeData(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeExit(kiv::KivValue*, int32_t)
 {
-    (void)RosterAttemptExit();
+    (void)RosterAttemptExit();  // held back while a refresh waits; the next press tries again
     return True();
 }
 

@@ -315,7 +315,7 @@ RankingHold::RankingHold(int32_t category)
 RankingHold::~RankingHold()
 {
     if (held_)
-        (void)franchise::FranSkivorRankingRelease();
+        (void)franchise::FranSkivorRankingRelease();  // a hold that ends has nobody to tell
 }
 
 LegendMenuController::LegendMenuController(ControllerKind kind, std::string path)
