@@ -303,6 +303,19 @@ uint8_t RefereeGoalPostSignal(AssignEntity& entity)
         if (!Walk(official, {state.target[0], state.target[1]}, state.heading))
             return 0;
         if (core::AngleDistance(official.heading, state.heading) > kTenDegrees) {
+            // An earlier clip's end still marked would stop the turn clip from turning him at all.
+            official.flags &= ~kFlagAnimEnded;
+            RequestSteer(official, 6, state.heading, state.heading, 1.0f);
+            state.stage = 1;
+            return 0;
+        }
+        signal(1, 2);
+        return 0;
+    case 1:
+        // The turn ends when he faces the post or when its clip has played out, as the walk and gesture's does: a
+        // clip that stops short of the heading is not started again, and asked for until he faced it, the signal,
+        // and the review that waits on it, would never come.
+        if (core::AngleDistance(official.heading, state.heading) > kOneDegree && !AnimEnded(official)) {
             RequestSteer(official, 6, state.heading, state.heading, 1.0f);
             return 0;
         }
