@@ -131,12 +131,14 @@ void TurnAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         return;
     if ((person->flags & kPlayerAnimDone) != 0)
         work->perTick = 0;
-    // The end of the clip is seen a frame or two after its last key, and the turn would run on past the heading it
-    // was to reach: no step turns further than what is left.
+    // The end of the clip is seen a frame or two after its last key, and a player's turn would run on past the heading
+    // it was to reach: no step turns him further than what is left.
     auto step = static_cast<int32_t>(std::lround(work->perTick * MatchTimeStep()));
-    if (std::abs(step) > std::abs(work->left))
-        step = work->left;
-    work->left -= step;
+    if (person->kind == EntityKind::Player) {
+        if (std::abs(step) > std::abs(work->left))
+            step = work->left;
+        work->left -= step;
+    }
     person->heading = (person->heading + step) & core::kAngleMask;
     if (work->track >= 0 && static_cast<size_t>(work->track) < tracks.size())
         tracks[static_cast<size_t>(work->track)].heading =
