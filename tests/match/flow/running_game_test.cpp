@@ -3,6 +3,7 @@
 // brought down holding it; on a toss he catches the pitch. A ball left lying on the field is taken up, or its play
 // ends.
 #include "core/state/state_blocks.h"
+#include "match/assign/commands/command_state.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -431,6 +433,92 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
     }
     ASSERT_GE(loose, 1) << "no ball was left lying";
     EXPECT_GE(takenUp, 1) << "no lying ball of " << loose << " was taken up";
+}
+
+/// How the quarterbacks of the watched plays turned while they pivoted to hand off: the largest turn of one tick
+/// beside the most that the motion lets a player of his agility turn standing, and where each pivot left him.
+struct PivotWatch {
+    static constexpr uint8_t kPivot = 96;
+    int32_t pivots = 0;
+    int32_t ticks = 0;
+    float worstOverLimit = 0.0f;  ///< the largest turn of a tick less the player's limit, in degrees
+    float worstTurn = 0.0f;
+    float worstMiss = 0.0f;  ///< how far from the pivot's heading the largest miss left its quarterback, in degrees
+    FieldPlayer* quarterback = nullptr;
+    core::Angle last = 0;
+    core::Angle target = 0;  ///< the heading the pivot turns him to, kept while it runs
+    bool pivoting = false;
+
+    static float Degrees(core::Angle a)
+    {
+        a &= core::kAngleMask;
+        const core::Angle s = a >= core::kHalfTurn ? a - core::kFullTurn : a;
+        return static_cast<float>(s) * 360.0f / static_cast<float>(core::kFullTurn);
+    }
+
+    void Frame()
+    {
+        if (CurrentPlayPhase() != PlayPhase::DuringPlay) {
+            quarterback = nullptr;
+            pivoting = false;
+            return;
+        }
+        if (quarterback == nullptr) {
+            for (uint8_t i = 0; i < 11; ++i) {
+                FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), i);
+                if (player != nullptr && player->playingPosition == static_cast<uint8_t>(PositionCode::QB))
+                    quarterback = player;
+            }
+            if (quarterback == nullptr)
+                return;
+            last = quarterback->heading;
+        }
+        const bool inPivot = (quarterback->script[0].Opcode() & kAssignOpcodeMask) == kPivot;
+        if (inPivot || pivoting) {
+            const float turn = std::fabs(Degrees(quarterback->heading - last));
+            const float agility = RatingFactorG(quarterback->RatingOf(Rating::Agility));
+            worstTurn = std::max(worstTurn, turn);
+            worstOverLimit = std::max(worstOverLimit, turn - agility * 22.0f);
+            ++ticks;
+        }
+        if (inPivot && !pivoting)
+            ++pivots;
+        if (!inPivot && pivoting)
+            worstMiss = std::max(worstMiss, std::fabs(Degrees(quarterback->heading - target)));
+        if (inPivot)
+            target = quarterback->work.exchange.pivotHeading;
+        pivoting = inPivot;
+        last = quarterback->heading;
+    }
+};
+
+TEST_F(RunningGame, AQuarterbackPivotingToHandOffTurnsNoFasterThanHeCanTurnStanding)
+{
+    // The pivot's clip turns the quarterback to the heading of his hand-off over its length. When the clip gave its
+    // turn no length, the whole turn was made again on every tick: he spun two and a half times in a third of a second
+    // and only then settled, facing wherever the spin stopped. Each way of turning is watched, to either side.
+    struct Case {
+        const char* play;
+        uint32_t seed;
+    };
+    constexpr std::array<Case, 4> kCases = {{{"HB Off Tackle", 1}, {"HB Dive", 2}, {"HB Counter", 3}, {"FB Dive", 4}}};
+    PivotWatch watch;
+    for (const Case& c : kCases) {
+        HeadlessMatchOptions options;
+        options.homeTeam = 1;
+        options.awayTeam = 2;
+        options.seed = c.seed;
+        options.quarterOption = 0;
+        options.frameLimit = 8'000;
+        const std::string play = c.play;
+        options.offenseCall = [play](int32_t down) { return down >= 1 && down <= 4 ? play : std::string(); };
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    }
+    ASSERT_GE(watch.pivots, 8) << "too few pivots watched";
+    EXPECT_LE(watch.worstOverLimit, 0.01f) << "the largest turn of a tick was " << watch.worstTurn << " degrees";
+    EXPECT_LE(watch.worstMiss, 5.0f) << "a pivot ended this many degrees from its heading";
 }
 
 }  // namespace

@@ -27,6 +27,7 @@ constexpr float kAlignStep = 0.0545f;
 struct TurnCallbackWork {
     float perTick = 0;
     int32_t track = -1;
+    int32_t left = 0;  ///< the turn still to make
 };
 
 int32_t Signed(int32_t angle)
@@ -54,8 +55,11 @@ uint16_t TurnAnimPick(FieldEntity& person, const anim::BlendSourceList& turns, u
                       float& factor, float& rate)
 {
     int32_t e = Signed(person.request.facing - person.heading);
+    // The pivot's variant 6 turns clockwise: a turn the other way round is made the opposite way, so that he still
+    // ends on the pivot's heading. Taken as the heading opposite the wanted one, it left the quarterback facing
+    // downfield, away from the back he was to hand the ball to.
     if (animation == kAnimPivot)
-        e = person.links[0] == 6 ? Signed(e + core::kHalfTurn) : person.links[0] == 3 ? e : 0;
+        e = person.links[0] == 6 ? (e > 0 ? e - core::kFullTurn : e) : person.links[0] == 3 ? e : 0;
     const bool left = (e & core::kAngleMask) < core::kHalfTurn;
     int32_t chosen = -1;
     int32_t firstLinked = -1;
@@ -120,13 +124,21 @@ void TurnAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         if (work->track >= 0)
             anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(work->track)].cursor, 1.0f / rate);
         work->perTick = factor > 0 ? static_cast<float>(angle) / factor : 0.0f;
+        work->left = angle;
         return;
     }
     if (code != anim::HandlerCode::Tick || anim::AnimLayersPendingAnim(*layers) != animId)
         return;
     if ((person->flags & kPlayerAnimDone) != 0)
         work->perTick = 0;
-    const auto step = static_cast<int32_t>(std::lround(work->perTick * MatchTimeStep()));
+    // The end of the clip is seen a frame or two after its last key, and a player's turn would run on past the heading
+    // it was to reach: no step turns him further than what is left.
+    auto step = static_cast<int32_t>(std::lround(work->perTick * MatchTimeStep()));
+    if (person->kind == EntityKind::Player) {
+        if (std::abs(step) > std::abs(work->left))
+            step = work->left;
+        work->left -= step;
+    }
     person->heading = (person->heading + step) & core::kAngleMask;
     if (work->track >= 0 && static_cast<size_t>(work->track) < tracks.size())
         tracks[static_cast<size_t>(work->track)].heading =

@@ -115,6 +115,10 @@ ClipVariant FormVariant(const ClipRow& row)
     ClipVariant v;
     v.keys = row.keys;
     const uint32_t last = row.keys - 1;
+    // The ticks over which a clip played through the turn callback (a pivot, a snap turn, a pitch, a settle) spreads
+    // the turn still to make: its length, a key a tick. Left at one tick, the whole turn was made again on every tick
+    // of the clip, and a quarterback pivoting to hand off spun round several times before he settled.
+    v.data.factor = static_cast<float>(last) * static_cast<float>(v.period) / 16.0f;
     switch (row.form) {
     case Form::Stance:
         v.loop = true;
