@@ -86,11 +86,6 @@ void SidelineWatchOut(match::FieldEntity&) {}
 
 namespace pending {
 
-int32_t SnapPartnerIndex(int32_t)
-{
-    return -1;
-}
-
 bool PassPlayScrambleSet(const match::FieldPlayer&)
 {
     return false;
@@ -290,11 +285,6 @@ core::Vec2T KickoffReferencePoint(int32_t n)
     default:
         return {0.0f, 45.0f};
     }
-}
-
-int32_t DefenseCurrentPlayCode()
-{
-    return -1;
 }
 
 match::FieldPlayer* OffensePlayKeyPlayer()

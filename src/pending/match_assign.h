@@ -87,10 +87,8 @@ void SidelineWatchOut(match::FieldEntity& runner);
 
 namespace pending {
 
-/// The game plan's parts that the line-up reads and that the people's code does not hold yet: the index of the
-/// snapper's partner in his side's playbook and whether the passer's pass-play command is marked to scramble. Until
-/// they exist: no partner and no scramble.
-[[nodiscard]] int32_t SnapPartnerIndex(int32_t side);
+/// The game plan's part that the line-up reads and that the people's code does not hold yet: whether the passer's
+/// pass-play command is marked to scramble. Until it exists: no scramble.
 [[nodiscard]] bool PassPlayScrambleSet(const match::FieldPlayer& player);
 
 }  // namespace pending
@@ -224,10 +222,9 @@ namespace pending {
 
 namespace pending {
 
-/// The officials' kick-off reference points of the match flow (K(0), K(2), K(4)) and the defense's current play code;
-/// not declared yet: the points where the officials stand at a kick-off in the middle of the field, and no code.
+/// The officials' kick-off reference points of the match flow (K(0), K(2), K(4)); not declared yet: the points where
+/// the officials stand at a kick-off in the middle of the field.
 [[nodiscard]] core::Vec2T KickoffReferencePoint(int32_t n);
-[[nodiscard]] int32_t DefenseCurrentPlayCode();
 
 // Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
 /// The offensive player whose line-up role is the offense play's key role, or null.

@@ -227,12 +227,6 @@ uint8_t FormationSlotType(const FieldPlayer& player)
     return 0;
 }
 
-bool PlayHistoryFacingFlag(int32_t bit)
-{
-    (void)bit;
-    return false;
-}
-
 bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
 {
     (void)first;
@@ -244,11 +238,6 @@ bool IsCarryingAnimation(uint16_t animId)
 {
     (void)animId;
     return false;
-}
-
-void PlayHistoryNoteCarrier(const FieldPlayer& player)
-{
-    (void)player;
 }
 
 bool PlayListFlagIs1()
@@ -287,11 +276,6 @@ int32_t OnlineSetting(int32_t index)
 int32_t PeerLinkState()
 {
     return -1;
-}
-
-int32_t PlaybookSpecialPlayCode()
-{
-    return 0;
 }
 
 }  // namespace match

@@ -157,6 +157,51 @@ TEST_F(PassPlay, AThrowToAvoidTheSackGoesOnlyToAManWhoIsATarget)
     }
 }
 
+TEST_F(PassPlay, TheCalledPlaysSpecialCodeDecidesHowThePasserEscapesASack)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 3;  // a deep pass
+    RulesSetDown(2);
+    passer_->flags |= kPlayerOutOfPocket;
+    struct Case {
+        uint16_t special;
+        int32_t kind;
+        bool queued;
+        PassActionKind action;
+        uint8_t aggressive;
+    };
+    // An ordinary play is thrown away out of the pocket; the end-zone play is heaved there; a trick play that must
+    // reach the line to gain holds on, aggressive.
+    const Case cases[] = {
+        {0, 0, true, PassActionKind::ThrowAway, 0},
+        {8, 1, false, PassActionKind::ThrowAway, 1},
+        {36, 2, false, PassActionKind::ThrowAway, 1},
+        {21, 3, true, PassActionKind::EndZone, 0},
+    };
+    for (const Case& c : cases) {
+        play.specialCode = c.special;
+        passer_->script = {};
+        passer_->script[0].bytes = {kOpPassPlay, 0, 0, 0};
+        PassPlayState& state = passer_->work.passPlay;
+        state.aggressive = 0;
+        EXPECT_EQ(PlaybookSpecialPlayCode(), c.special);
+        EXPECT_EQ(SpecialPassKind(), c.kind) << c.special;
+        EXPECT_EQ(SackEscapeThrow(*passer_, state), c.queued) << c.special;
+        EXPECT_EQ(state.aggressive, c.aggressive) << c.special;
+        const AssignmentCommand& head = passer_->script[0];
+        if (c.queued) {
+            EXPECT_EQ(head.Opcode(), 15) << c.special;
+            EXPECT_EQ(head.bytes[1], static_cast<uint8_t>(c.action)) << c.special;
+            EXPECT_EQ(head.bytes[2], kNoPassTarget);
+        } else {
+            EXPECT_EQ(head.Opcode(), kOpPassPlay) << "the pass play goes on";
+        }
+        EXPECT_EQ(ThrowAwayCheck(*passer_), c.kind == 0) << "only an ordinary play is thrown away";
+    }
+}
+
 TEST_F(PassPlay, ThePocketsBiasFollowsWhereThePasserStandsAndHowHeReads)
 {
     struct Case {

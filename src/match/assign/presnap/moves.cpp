@@ -14,6 +14,7 @@
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
@@ -795,7 +796,7 @@ uint8_t StanceStart(AssignEntity& entity)
     state = WalkerState{};
     constexpr uint8_t kCenter = 7;
     if (player->team == ScrimOffenseSide() && player->playingPosition == kCenter) {
-        const int32_t partner = pending::SnapPartnerIndex(player->team);
+        const int32_t partner = SnapPartnerIndex(player->team);
         if (partner >= 0 && partner < kPlayersPerSide)
             if (FieldPlayer* other = PlayerRecordAt(player->team, static_cast<uint8_t>(partner))) {
                 (void)PlayerLinkPartner(*player, *other);
