@@ -202,6 +202,41 @@ TEST_F(PassPlay, TheCalledPlaysSpecialCodeDecidesHowThePasserEscapesASack)
     }
 }
 
+TEST_F(PassPlay, APasserIsNearTheLineRunningOutOfThePocketOrHeadingPastTheSpot)
+{
+    ASSERT_TRUE(BallArrayRegister(1));
+    ScrimSetBallSpot(0.0f, 10.0f);
+    BallGiveTo(*CurrentBall(), *passer_);
+    constexpr float kFullSpeed = 1.0f / 5.6422014f;
+    struct Case {
+        uint32_t flags;
+        float fraction;  ///< of full speed
+        float headingDegrees;
+        float y;
+        bool nearLine;
+    };
+    // 40 ticks at full speed carry him 7.09 yards: 7 yards short of the spot, running straight upfield, he reaches
+    // it; 7.2 yards short he does not. Standing on the spot he is there.
+    const Case cases[] = {
+        {kPlayerOutOfPocket, 0.46f, 180.0f, 0.0f, true},
+        {kPlayerLeftPocketByUser, 0.5f, 0.0f, 0.0f, true},
+        {kPlayerOutOfPocket, 0.4f, 180.0f, 0.0f, false},
+        {0, 1.0f, 180.0f, 0.0f, false},
+        {0, 1.0f, 90.0f, 3.0f, true},
+        {0, 1.0f, 90.0f, 2.8f, false},
+        {0, 0.0f, 90.0f, 10.0f, true},
+    };
+    for (const Case& c : cases) {
+        passer_->flags = c.flags;
+        passer_->speed = c.fraction * kFullSpeed;
+        passer_->movementDirection = static_cast<core::Angle>(c.headingDegrees * 46603.38f);
+        passer_->position = {0.0f, c.y, 0.0f};
+        EXPECT_EQ(PasserNearLine(), c.nearLine) << c.fraction << " " << c.headingDegrees << " " << c.y;
+    }
+    passer_->script[0].bytes = {15, 1, 0, 0};
+    EXPECT_FALSE(PasserNearLine()) << "only a ball holder on his pass play";
+}
+
 TEST_F(PassPlay, ThePocketsBiasFollowsWhereThePasserStandsAndHowHeReads)
 {
     struct Case {
