@@ -1,7 +1,7 @@
 // The ball carrier's guard against the sideline, on the players block: a lane toward a near sideline is set straight
 // upfield, and beyond the outer band it turns inward and the carrier runs cautiously; and each new carrier of the
 // offense's ball is noted in the play history.
-#include "match/steps/carrier_run.h"
+#include "match/steps/carrier/carrier_run.h"
 
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
