@@ -91,11 +91,6 @@ int32_t SnapPartnerIndex(int32_t)
     return -1;
 }
 
-bool PassPlayScrambleSet(const match::FieldPlayer&)
-{
-    return false;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -145,13 +140,6 @@ bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
 
 namespace pending {
 
-bool BallPopActive(int32_t&)
-{
-    return false;
-}
-
-void DropBallOnTackle(match::FieldPlayer&) {}
-void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
 void RecordCatchOnTackle(match::FieldPlayer&) {}
 void RecordTackleSpot(match::FieldPlayer&) {}
 
@@ -163,20 +151,6 @@ bool UserBallAction(match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-bool BallPopFlag()
-{
-    return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-
-uint8_t CatchStyleFor(const match::FieldPlayer&)
-{
-    return 0;
-}
 
 bool PostPlaySequenceTick(match::FieldPlayer&)
 {
@@ -221,15 +195,6 @@ bool PenaltySignalDue()
 namespace pending {
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
-
-}  // namespace pending
-
-namespace pending {
-
-bool SpecialPlayStatePending()
-{
-    return false;
-}
 
 }  // namespace pending
 
