@@ -9,7 +9,7 @@
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 
 #include "match_fixture.h"
 #include "pending/match.h"

@@ -1,6 +1,6 @@
 #include "match/assign/rush/pocket.h"
 #include "match/assign/commands/steer_requests.h"
-#include "match/world/game_intf.h"
+#include "match/world/presnap/game_intf.h"
 
 #include "core/math/angle.h"
 #include "match/engine/blocking/block_state.h"
@@ -9,7 +9,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
-#include "match/steps/routes.h"
+#include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 
