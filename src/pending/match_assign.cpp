@@ -86,15 +86,6 @@ void SidelineWatchOut(match::FieldEntity&) {}
 
 namespace pending {
 
-bool PassPlayScrambleSet(const match::FieldPlayer&)
-{
-    return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-
 bool RunCommandCarrying(const match::FieldPlayer&)
 {
     return true;
@@ -140,13 +131,6 @@ bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
 
 namespace pending {
 
-bool BallPopActive(int32_t&)
-{
-    return false;
-}
-
-void DropBallOnTackle(match::FieldPlayer&) {}
-void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
 void RecordCatchOnTackle(match::FieldPlayer&) {}
 void RecordTackleSpot(match::FieldPlayer&) {}
 
@@ -158,20 +142,6 @@ bool UserBallAction(match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-bool BallPopFlag()
-{
-    return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-
-uint8_t CatchStyleFor(const match::FieldPlayer&)
-{
-    return 0;
-}
 
 bool PostPlaySequenceTick(match::FieldPlayer&)
 {
@@ -216,15 +186,6 @@ bool PenaltySignalDue()
 namespace pending {
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
-
-}  // namespace pending
-
-namespace pending {
-
-bool SpecialPlayStatePending()
-{
-    return false;
-}
 
 }  // namespace pending
 

@@ -87,14 +87,6 @@ void SidelineWatchOut(match::FieldEntity& runner);
 
 namespace pending {
 
-/// The game plan's part that the line-up reads and that the people's code does not hold yet: whether the passer's
-/// pass-play command is marked to scramble. Until it exists: no scramble.
-[[nodiscard]] bool PassPlayScrambleSet(const match::FieldPlayer& player);
-
-}  // namespace pending
-
-namespace pending {
-
 /// The run command's carry test and the flag byte of the offense's playbook. The run command's test is not written;
 /// the carrier carries, and the flag is clear.
 [[nodiscard]] bool RunCommandCarrying(const match::FieldPlayer& player);
@@ -127,12 +119,8 @@ namespace pending {
 
 namespace pending {
 
-/// The tackle's neighbours that no header declares yet: the play's ball-pop record (none is active), the drop and the
-/// pop of a tackled carrier's ball, the catch and the tackle spot that the rules note, and the user's action on the
-/// ball. Until they exist: no pop, no drop, nothing noted, no wear, no finish, no action.
-[[nodiscard]] bool BallPopActive(int32_t& kind);
-void DropBallOnTackle(match::FieldPlayer& player);
-void PopBallLoose(match::FieldPlayer& player, int32_t angle, float scale);
+/// The tackle's neighbours that no header declares yet: the catch and the tackle spot that the rules note, and the
+/// user's action on the ball. Until they exist: nothing noted and no action.
 void RecordCatchOnTackle(match::FieldPlayer& player);
 void RecordTackleSpot(match::FieldPlayer& player);
 [[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
@@ -141,16 +129,7 @@ void RecordTackleSpot(match::FieldPlayer& player);
 
 namespace pending {
 
-/// Whether the play's ball-pop record has its flag set; there is no record yet.
-[[nodiscard]] bool BallPopFlag();
-
-}  // namespace pending
-
-namespace pending {
-
-/// The engine's catch style of a receiver for a pass and the scripted post-play sequence of the engine; not declared
-/// yet: the plain style and no sequence.
-[[nodiscard]] uint8_t CatchStyleFor(const match::FieldPlayer& player);
+/// The scripted post-play sequence of the engine; not declared yet: no sequence.
 [[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
 /// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player with the
 /// animation list and second value of his injury type (255 none), whether its bank is loaded, one step of it (false
@@ -176,13 +155,6 @@ namespace pending {
 /// The display state of a chain-gang marker prop (which face of the stake or which down it shows); drawing's, and not
 /// wired to the props' scene objects yet.
 void ChainMarkerDisplay(uint16_t prop, uint8_t state);
-
-}  // namespace pending
-
-namespace pending {
-
-/// A pending special play state of the rules. Not declared yet: none.
-[[nodiscard]] bool SpecialPlayStatePending();
 
 }  // namespace pending
 

@@ -97,11 +97,6 @@ void CheckBallAtFeet(FieldPlayer& player)
     (void)player;
 }
 
-int32_t CurrentPassKind()
-{
-    return 0;
-}
-
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
 {
     (void)player;

@@ -95,8 +95,6 @@ void PlayerRecover(FieldPlayer& player, uint8_t mode);
 [[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
 /// The clean-up of a movement leg that ends early: the legs' shared state is not kept yet, so nothing to undo.
 void MoveLegCleanup(FieldPlayer& player);
-/// The kind of the pass in flight as the rules record it (21 a lateral); the rules keep none yet, so 0.
-[[nodiscard]] int32_t CurrentPassKind();
 /// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
 void BallAttachRefresh(FieldPlayer& player);
 /// A catcher who missed looks for the ball at his feet; the catch search's ball-at-feet test is not built.

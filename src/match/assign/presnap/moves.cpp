@@ -16,6 +16,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/collision.h"
 #include "match/world/match_services.h"
@@ -223,7 +224,7 @@ uint8_t MoveByStep(AssignEntity& entity, LegSteer steer)
         ClampMoveTarget(*player, target, move.direction);
     move.target = {target.x, target.y};
     const bool holder = BallHeldBy(player) != nullptr;
-    if (holder && (BallHolderInPocket(*player) || pending::PassPlayScrambleSet(*player))) {
+    if (holder && (BallHolderInPocket(*player) || HasPendingPassPlay(*player) != 0)) {
         (void)PocketSteer(*player, move.direction, move.speed);
         if (PassLaneBlocked(*player))
             return 1;
