@@ -1,16 +1,20 @@
 // The opening of a match on the generated banks: the players walk from the sideline to their spots, take their
 // stances and are set when the ball is put in play.
 #include "core/state/state_blocks.h"
+#include "match/assign/presnap/defensive_set.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
+#include "match/world/ball/ball.h"
+#include "match/world/events/event_list.h"
 #include "match/world/match_services.h"
 #include "match/world/presnap/pre_snap.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -69,6 +73,94 @@ TEST_F(LineUp, TheKickingSideReachesItsSpotsSetAndTheReceiversStandStillBeforeTh
     EXPECT_NE(linedUp, 0) << "the kicking side never stood on its spots, set, before frame " << options.frameLimit;
     EXPECT_GT(linedUp, prePlay + 60) << "they walked there";
     EXPECT_GE(outcome.plays, 1) << "the kick-off was never snapped";
+}
+
+bool Snapper(const FieldPlayer& player)
+{
+    const auto role = static_cast<PositionCode>(player.playingPosition);
+    return role == PositionCode::C || role == PositionCode::LS;
+}
+
+TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToThePasserOrPunter)
+{
+    // The snap of a down waits for the offense: its eleven stand on their spots, set. The defenders have lined up
+    // too; the set ones stand on their alignment spots, whichever way the play was flipped while they walked there.
+    // The snap event is posted with the snap, and the snapper's ball goes to the quarterback, or to the punter of a
+    // punt set.
+    constexpr float kSpotTolerance = 0.5f;
+    constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
+    constexpr uint8_t kSnapEvent = 3;
+    HeadlessMatchOptions options;
+    options.homeTeam = 1;
+    options.awayTeam = 2;
+    options.seed = 3;
+    options.quarterOption = 0;
+    options.frameLimit = 14000;
+    struct Snapshot {
+        int32_t down = 0;
+        float offenseWorst = 0;
+        int32_t offenseUnready = 0;
+        float setDefenderWorst = 0;
+    };
+    Snapshot lastPrePlay;
+    PlayPhase before = PlayPhase::None;
+    int32_t snaps = 0;
+    bool awaitingReceiver = false;
+    std::string faults;
+    options.observer = [&](int64_t frame) {
+        PlayersBlock* block = Players();
+        const PlayPhase phase = CurrentPlayPhase();
+        if (block != nullptr && phase == PlayPhase::PrePlay) {
+            lastPrePlay = {ScrimDown()};
+            for (FieldPlayer& p : block->records) {
+                float spot[2];
+                PlayerFormationSpot(p, spot);
+                const bool ready = (p.flags & kPlayerReadyFlag) != 0;
+                if (p.team == ScrimOffenseSide()) {
+                    lastPrePlay.offenseWorst =
+                        std::max(lastPrePlay.offenseWorst, std::hypot(p.position.x - spot[0], p.position.y - spot[1]));
+                    lastPrePlay.offenseUnready += ready ? 0 : 1;
+                } else if (ready) {
+                    Vec2 alignment{};
+                    int32_t facing = 0;
+                    DefensiveSetSpot(p, alignment, facing);
+                    lastPrePlay.setDefenderWorst =
+                        std::max(lastPrePlay.setDefenderWorst,
+                                 std::hypot(p.position.x - alignment.x, p.position.y - alignment.y));
+                }
+            }
+        }
+        const bool scrimmage = lastPrePlay.down >= 1 && lastPrePlay.down <= 4;
+        if (phase == PlayPhase::DuringPlay && before == PlayPhase::PrePlay && scrimmage) {
+            ++snaps;
+            const std::string at = "snap at frame " + std::to_string(frame) + ": ";
+            if (lastPrePlay.offenseWorst > kSpotTolerance || lastPrePlay.offenseUnready != 0)
+                faults += at + "an offense player " + std::to_string(lastPrePlay.offenseWorst) + " off his spot, " +
+                          std::to_string(lastPrePlay.offenseUnready) + " unset\n";
+            if (lastPrePlay.setDefenderWorst > kDefensiveTolerance)
+                faults += at + "a set defender " + std::to_string(lastPrePlay.setDefenderWorst) + " off his spot\n";
+            bool snapEvent = false;
+            for (int32_t i = 0; i < IGStateEventCount(); ++i)
+                snapEvent = snapEvent || IGStateEventAt(i)->code == kSnapEvent;
+            if (!snapEvent)
+                faults += at + "no snap event\n";
+            awaitingReceiver = true;
+        }
+        if (awaitingReceiver) {
+            const auto* holder = static_cast<const FieldPlayer*>(CurrentBallHolder());
+            if (holder != nullptr && holder->kind == EntityKind::Player && !Snapper(*holder)) {
+                awaitingReceiver = false;
+                const auto role = static_cast<PositionCode>(holder->playingPosition);
+                if (role != PositionCode::QB && role != PositionCode::P)
+                    faults += "the snap went to a player of role " + std::to_string(holder->playingPosition) + "\n";
+            }
+        }
+        before = phase;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    EXPECT_GE(snaps, 8);
+    EXPECT_EQ(faults, "");
 }
 
 }  // namespace

@@ -831,7 +831,10 @@ uint8_t AlignStart(AssignEntity& entity)
         return 1;
     player->flags &= ~kPlayerAnimDone;
     AlignWork& work = player->work.align;
-    const uint32_t manTarget = work.manTarget;
+    // A set started again keeps the receiver it lined up on. The work area of any other command lies over these
+    // bytes, so a word that names no receiver of the other side is left over from it and no man target.
+    const FieldPlayer* receiver = AsPlayer(EntityFromHandle(work.manTarget));
+    const uint32_t manTarget = receiver != nullptr && receiver->team != player->team ? work.manTarget : kNoEntity;
     const uint8_t realign = work.realignWanted;
     work = AlignWork{};
     work.manTarget = manTarget;
