@@ -11,6 +11,8 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
+#include "match/world/contact/interaction.h"
+#include "match/world/events/event_list.h"
 #include "match/world/presnap/pre_snap.h"
 
 #include "core/state/state_blocks.h"
@@ -19,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
 
@@ -198,6 +203,115 @@ TEST_F(PlayLifecycle, ACarrierHurtWithoutBeingBroughtDownIsDownWhereHeLies)
                                 << outcome.stopReason;
         EXPECT_LT(whistleAt - hurtAt, kWhistleWithin) << "seed " << seed;
     }
+}
+
+/// The tackles of the watched matches by the side of the carrier they came from: eight sectors of 45 degrees around
+/// his facing, 0 straight ahead and counting anticlockwise. Each tackle is followed to its whistle and until both
+/// men are up.
+struct TackleDirections {
+    static constexpr int32_t kSectors = 8;
+    const FieldPlayer* carrier = nullptr;
+    const FieldPlayer* tackler = nullptr;
+    int32_t sector = -1;
+    bool whistled = false;
+    std::array<int32_t, kSectors> started{};
+    std::array<int32_t, kSectors> ended{};
+    std::array<int32_t, kSectors> rose{};
+
+    void Frame()
+    {
+        const PlayPhase phase = CurrentPlayPhase();
+        if (sector < 0) {
+            const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+            if (phase != PlayPhase::DuringPlay || holder == nullptr || holder->script[0].Opcode() != kTackledCommand)
+                return;
+            carrier = holder;
+            tackler = PlayerRecordAt(static_cast<uint8_t>(1 - holder->team), holder->script[0].bytes[3]);
+            if (tackler == nullptr)
+                return;
+            const float bearing =
+                std::atan2(tackler->position.y - holder->position.y, tackler->position.x - holder->position.x) *
+                180.0f / std::numbers::pi_v<float>;
+            const float facing = static_cast<float>(holder->heading) * 360.0f / static_cast<float>(core::kFullTurn);
+            const float around = std::fmod(bearing - facing + 720.0f + 22.5f, 360.0f);
+            sector = std::clamp(static_cast<int32_t>(around / 45.0f), 0, kSectors - 1);
+            ++started[static_cast<size_t>(sector)];
+            whistled = false;
+            return;
+        }
+        if (!whistled) {
+            whistled = phase != PlayPhase::DuringPlay;
+            ended[static_cast<size_t>(sector)] += whistled;
+            return;
+        }
+        if (carrier->script[0].Opcode() != kTackledCommand && tackler->script[0].Opcode() != kTacklerCommand) {
+            ++rose[static_cast<size_t>(sector)];
+            sector = -1;
+        }
+    }
+    [[nodiscard]] bool EverySectorSeen() const
+    {
+        return std::all_of(started.begin(), started.end(), [](int32_t n) { return n > 0; });
+    }
+};
+
+TEST_F(PlayLifecycle, ATackleFromAnySideOfTheCarrierPlaysItsPairClipEndsThePlayAndBothGetUp)
+{
+    // Tackles come from ahead, behind and either side; each must find its pair clip, end its play and let both men
+    // up. Seeds are played until every side has been seen.
+    TackleDirections watch;
+    for (uint32_t seed = 1; seed <= 8 && !watch.EverySectorSeen(); ++seed) {
+        HeadlessMatchOptions options = ShortMatch(seed, 30000);
+        options.observer = [&watch](int64_t) { watch.Frame(); };
+        const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+        ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+        watch.sector = -1;  // a tackle cut off by the frame limit is not followed into the next match
+    }
+    for (size_t sector = 0; sector < TackleDirections::kSectors; ++sector) {
+        EXPECT_GE(watch.started[sector], 1) << "no tackle from sector " << sector;
+        EXPECT_EQ(watch.ended[sector], watch.started[sector]) << "sector " << sector;
+        EXPECT_EQ(watch.rose[sector], watch.started[sector]) << "sector " << sector;
+    }
+}
+
+std::span<const PairAnimEntry> NoPairClasses(uint16_t /*set*/, uint16_t /*classId*/)
+{
+    return {};
+}
+
+std::span<const PairAnimRole> NoPairRoles(uint16_t /*variantId*/, uint16_t /*set*/)
+{
+    return {};
+}
+
+TEST_F(PlayLifecycle, WithoutPairClipsCarriersAreStillBroughtDownAndEveryPlayEnds)
+{
+    // A catalogue without a single pair clip leaves the tackles to the knock-down: the carriers still go down, and
+    // the match plays on to its final whistle.
+    InteractionCatalogueBind({NoPairClasses, NoPairRoles});
+    int32_t pairFrames = 0;
+    int32_t tackles = 0;
+    int32_t seen = 0;
+    bool live = false;
+    HeadlessMatchOptions options = ShortMatch(2, 40000);
+    options.observer = [&](int64_t) {
+        // A play's events stay listed until the next snap; its tackle may be posted as its live play ends.
+        const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        if (nowLive && !live)
+            seen = 0;
+        live = nowLive;
+        for (; seen < IGStateEventCount(); ++seen)
+            tackles += IGStateEventAt(seen)->code == static_cast<uint16_t>(EventCode::Tackled);
+        for (uint8_t side = 0; side < 2; ++side)
+            for (uint8_t index = 0; index < kPlayersPerSide; ++index)
+                pairFrames += PlayerRecordAt(side, index)->script[0].Opcode() == kTackledCommand;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    InteractionCatalogueBind({});
+    ASSERT_TRUE(outcome.finished) << outcome.stopReason;
+    EXPECT_GE(outcome.plays, 10);
+    EXPECT_GE(tackles, 5) << "carriers brought down";
+    EXPECT_EQ(pairFrames, 0) << "no pair clip without a catalogue";
 }
 
 }  // namespace

@@ -280,6 +280,9 @@ void CarrierContactTry(FieldPlayer& carrier)
     contact.other = record.strongestOpponent;
     contact.kind = record.kinds[0];
     contact.secondKind = record.kinds[1];
+    // The strength of the contact is its largest impulse; every opponent in it beyond the first adds to the chance.
+    contact.force = record.largest;
+    contact.bonus = record.opponentCount;
     const int32_t chance = TackleChance(nullptr, carrier, &contact, carrier.playingPosition);
     if (chance == 0)
         return;
