@@ -13,6 +13,7 @@
 #include "match/engine/players/engine_services.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
+#include "match/flow/state/match_state.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
@@ -744,6 +745,51 @@ TEST_F(HeadlessMatchTest, TheSameSeedPlaysTheSameMatchFrameForFrame)
     EXPECT_EQ(first.checksum, second.checksum);
     EXPECT_EQ(first.playByPlay, second.playByPlay);
     EXPECT_EQ(first.finalScore, second.finalScore);
+}
+
+TEST_F(HeadlessMatchTest, ASnapshotInLivePlayRestoredRunsTheSameFramesAgain)
+{
+    // A snapshot of the match's state blocks taken in the middle of a play, the live frames after it, and a restore:
+    // the same frames played again must come to the same states, or some of the play lives outside its blocks. The
+    // frames stop short of the play's end, whose statistics go to the franchise's tables outside the blocks.
+    constexpr int32_t kSnapAt = 3;  ///< the play whose live frames are snapshotted
+    constexpr int64_t kIntoThePlay = 20;
+    constexpr size_t kMostFrames = 150;
+    constexpr size_t kFewestFrames = 20;
+    int32_t snaps = 0;
+    bool live = false;
+    int64_t liveSince = -1;
+    bool taken = false;
+    bool restored = false;
+    std::vector<uint32_t> first;
+    std::vector<uint32_t> again;
+    HeadlessMatchOptions options = ShortMatch(2, 9000);
+    options.observer = [&](int64_t frame) {
+        const bool nowLive = CurrentPlayPhase() == PlayPhase::DuringPlay;
+        snaps += nowLive && !live;
+        live = nowLive;
+        liveSince = nowLive ? (liveSince < 0 ? frame : liveSince) : -1;
+        if (!taken) {
+            if (snaps == kSnapAt && nowLive && frame - liveSince == kIntoThePlay) {
+                ASSERT_TRUE(MatchSnapshotTake());
+                taken = true;
+            }
+        } else if (!restored) {
+            if (nowLive && first.size() < kMostFrames) {
+                first.push_back(MatchStateChecksum());
+                return;
+            }
+            MatchSnapshotRestore();
+            restored = true;
+        } else if (again.size() < first.size()) {
+            again.push_back(MatchStateChecksum());
+        }
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_EQ(outcome.stopReason.find("could not"), std::string::npos) << outcome.stopReason;
+    ASSERT_TRUE(restored) << "the play was never live that long";
+    ASSERT_GE(first.size(), kFewestFrames);
+    EXPECT_EQ(again, first);
 }
 
 TEST_F(HeadlessMatchTest, AFieldGoalIsSnappedToTheHolderKickedOffHisHandsAndJudged)
