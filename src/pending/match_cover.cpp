@@ -18,16 +18,6 @@ bool ManTargetRepick(const match::FieldPlayer&)
     return false;
 }
 
-bool PassInfoManFlag()
-{
-    return false;
-}
-
-bool PassInfoLocked()
-{
-    return false;
-}
-
 bool ThrowAwayOption()
 {
     return false;

@@ -18,10 +18,6 @@ void RealignDefenceFormation(int32_t side);
 [[nodiscard]] bool PreSnapReadyForShift();
 /// Whether the defender's man target is chosen again in play rather than kept from the play's numbering.
 [[nodiscard]] bool ManTargetRepick(const match::FieldPlayer& defender);
-/// The play's man flag of the pass coverage: every man defender lines up on his man.
-[[nodiscard]] bool PassInfoManFlag();
-/// The pass coverage is locked by the person's calls: no defender re-aligns on his own.
-[[nodiscard]] bool PassInfoLocked();
 /// The person's option that lets the computer throw the ball away for him.
 [[nodiscard]] bool ThrowAwayOption();
 

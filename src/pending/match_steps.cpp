@@ -221,12 +221,6 @@ int32_t PlaybookPlayCode(int32_t side)
     return 0;
 }
 
-uint8_t FormationSlotType(const FieldPlayer& player)
-{
-    (void)player;
-    return 0;
-}
-
 bool PlayHistoryFacingFlag(int32_t bit)
 {
     (void)bit;
