@@ -4,10 +4,6 @@
 
 namespace pending {
 
-void ApplyDefenceAdjustment(int32_t, std::string_view) {}
-
-void RealignDefenceFormation(int32_t) {}
-
 bool PreSnapReadyForShift()
 {
     return true;

@@ -10,6 +10,7 @@
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_assignment.h"
 #include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/coverage/pursuit.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
@@ -34,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -583,6 +585,38 @@ TEST_F(Coverage, ADefenderLeftBehindByABreakawayIsTheOneWhoGetsUpSlowly)
         EXPECT_EQ(GetUpAnimationId(defender), c.animation) << "role " << static_cast<int>(c.role);
     }
     PursuitUnregister();
+}
+
+TEST_F(Coverage, AComputerDefencesShiftCallLinesItsGroupUpOnTheVariantOfThatName)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord& defence = *TeamPlaybook(1);
+    SideSelectionOf(1)->mirror = 0;
+    constexpr uint16_t kShiftLeft = 7;
+    defence.variants[0].id = kShiftLeft;
+    std::memcpy(defence.variants[0].name.data(), "LB_L", 4);
+    defence.variantCount = 1;
+    constexpr uint8_t kLinebacker = 6;
+    for (AlignmentEntry& entry : defence.grid[0])
+        entry.variantId = kNoAlignmentVariant;
+    defence.grid[0][kLinebacker].x = 2.0f;
+    defence.grid[0][kLinebacker].y = 5.0f;
+    defence.grid[1][kLinebacker] = defence.grid[0][kLinebacker];
+    defence.grid[1][kLinebacker].x = -4.0f;
+    defence.grid[1][kLinebacker].variantId = kShiftLeft;
+    FieldPlayer& linebacker = *PlayerRecordAt(1, kLinebacker);
+    linebacker.script = {};
+    linebacker.position = {2.0f, kSpotY + 5.0f, 0.0f};
+    SetDefenseShift(ShiftGroup::Line, 2);  // the line has no "DL_L": nobody moves
+    EXPECT_EQ(defence.grid[0][kLinebacker].x, 2.0f);
+    SetDefenseShift(ShiftGroup::Linebackers, 2);
+    EXPECT_EQ(AudibleName(2), "LB_L");
+    EXPECT_EQ(defence.grid[0][kLinebacker].x, -4.0f) << "his shifted spot is now his spot";
+    constexpr uint8_t kWalk = 7;
+    EXPECT_NE(AssignFind(AssignKind::Player, linebacker.script.data(), kWalk, 0), kAssignNotFound)
+        << "and he walks to it";
+    ResetAudibleNames();
+    PlaybookBlockRelease();
 }
 
 TEST_F(Coverage, AQuarterbackSpyReChecksOnEveryUpdateAndHisCounterNeverWraps)
