@@ -701,30 +701,34 @@ DbMaskedCopy::DbMaskedCopy(std::span<const Pair> pairs, const DbTable& source, c
     const auto bitShift = [](const Pair& pair) {
         return static_cast<int64_t>(pair.to->offset) - static_cast<int64_t>(pair.from->offset);
     };
-    std::map<int64_t, size_t> shifts;
-    for (const Pair& pair : pairs)
-        if (same(pair) && bitShift(pair) % kByteBits == 0)
-            ++shifts[bitShift(pair)];
-    if (shifts.empty())
-        return;
-    const int64_t shift = std::ranges::max_element(shifts, {}, [](const auto& entry) { return entry.second; })->first;
-    std::vector<uint8_t> mask(source.width, 0);
-    size_t lowest = mask.size();
-    size_t highest = 0;
+    // Each distance's mask, with the range of source bytes that it covers.
+    struct Building {
+        std::vector<uint8_t> mask;
+        size_t lowest;
+        size_t highest;
+    };
+    std::map<int64_t, Building> byShift;
     carried_.assign(pairs.size(), 0);
     for (size_t i = 0; i < pairs.size(); ++i) {
-        if (!same(pairs[i]) || bitShift(pairs[i]) != shift)
+        if (!same(pairs[i]) || bitShift(pairs[i]) % kByteBits != 0)
             continue;
+        Building& run =
+            byShift.try_emplace(bitShift(pairs[i]), std::vector<uint8_t>(source.width, 0), source.width, size_t{0})
+                .first->second;
         const DbColumn& from = *pairs[i].from;
         for (uint32_t bit = from.offset; bit < from.offset + from.bits; ++bit)
-            mask[bit / kByteBits] = static_cast<uint8_t>(mask[bit / kByteBits] | 1u << (bit % kByteBits));
-        lowest = std::min<size_t>(lowest, from.offset / kByteBits);
-        highest = std::max<size_t>(highest, (from.offset + from.bits - 1) / kByteBits);
+            run.mask[bit / kByteBits] = static_cast<uint8_t>(run.mask[bit / kByteBits] | 1u << (bit % kByteBits));
+        run.lowest = std::min<size_t>(run.lowest, from.offset / kByteBits);
+        run.highest = std::max<size_t>(run.highest, (from.offset + from.bits - 1) / kByteBits);
         carried_[i] = 1;
     }
-    first_ = lowest;
-    shift_ = static_cast<ptrdiff_t>(shift / kByteBits);
-    mask_.assign(mask.begin() + static_cast<ptrdiff_t>(lowest), mask.begin() + static_cast<ptrdiff_t>(highest) + 1);
+    for (const auto& [shift, building] : byShift) {
+        Run& run = runs_.emplace_back();
+        run.first = building.lowest;
+        run.shift = static_cast<ptrdiff_t>(shift / kByteBits);
+        run.mask.assign(building.mask.begin() + static_cast<ptrdiff_t>(building.lowest),
+                        building.mask.begin() + static_cast<ptrdiff_t>(building.highest) + 1);
+    }
 }
 
 DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus& status)
