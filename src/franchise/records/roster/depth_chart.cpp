@@ -112,6 +112,11 @@ DbResult DepthChartWrite(FourCc depthTable, TeamId team, const DepthChart& chart
 {
     DepthChart stored;
     DB_TRY(DepthChartRead(depthTable, team, stored));
+    return DepthChartWriteOver(depthTable, team, stored, chart);
+}
+
+DbResult DepthChartWriteOver(FourCc depthTable, TeamId team, const DepthChart& stored, const DepthChart& chart)
+{
     for (size_t i = 0; i < chart.size(); ++i) {
         if (chart[i] == stored[i])
             continue;
