@@ -685,7 +685,7 @@ void DbTableForgetFreeList(DbTable& table)
     }
 }
 
-DbMaskedCopy::DbMaskedCopy(std::span<const Pair> pairs, const DbTable& source, const DbTable& target)
+DbMaskedCopy::DbMaskedCopy(std::span<const Pair> pairs, const DbTable& target)
 {
     std::vector<bool> named(target.columns.size(), false);
     for (const Pair& pair : pairs) {
@@ -701,33 +701,41 @@ DbMaskedCopy::DbMaskedCopy(std::span<const Pair> pairs, const DbTable& source, c
     const auto bitShift = [](const Pair& pair) {
         return static_cast<int64_t>(pair.to->offset) - static_cast<int64_t>(pair.from->offset);
     };
-    // Each distance's mask, with the range of source bytes that it covers.
-    struct Building {
-        std::vector<uint8_t> mask;
-        size_t lowest;
-        size_t highest;
-    };
-    std::map<int64_t, Building> byShift;
+    // The carried pairs by distance: each distance's run covers the source bytes from its first field to its last.
+    std::vector<std::pair<int64_t, size_t>> carried;
     carried_.assign(pairs.size(), 0);
     for (size_t i = 0; i < pairs.size(); ++i) {
-        if (!same(pairs[i]) || bitShift(pairs[i]) % kByteBits != 0)
-            continue;
-        Building& run =
-            byShift.try_emplace(bitShift(pairs[i]), std::vector<uint8_t>(source.width, 0), source.width, size_t{0})
-                .first->second;
-        const DbColumn& from = *pairs[i].from;
-        for (uint32_t bit = from.offset; bit < from.offset + from.bits; ++bit)
-            run.mask[bit / kByteBits] = static_cast<uint8_t>(run.mask[bit / kByteBits] | 1u << (bit % kByteBits));
-        run.lowest = std::min<size_t>(run.lowest, from.offset / kByteBits);
-        run.highest = std::max<size_t>(run.highest, (from.offset + from.bits - 1) / kByteBits);
-        carried_[i] = 1;
+        if (same(pairs[i]) && bitShift(pairs[i]) % kByteBits == 0) {
+            carried.emplace_back(bitShift(pairs[i]), i);
+            carried_[i] = 1;
+        }
     }
-    for (const auto& [shift, building] : byShift) {
+    std::ranges::stable_sort(carried, {}, &std::pair<int64_t, size_t>::first);
+    for (size_t start = 0; start < carried.size();) {
+        size_t end = start;
+        size_t lowest = SIZE_MAX;
+        size_t highest = 0;
+        for (; end < carried.size() && carried[end].first == carried[start].first; ++end) {
+            const DbColumn& from = *pairs[carried[end].second].from;
+            lowest = std::min<size_t>(lowest, from.offset / kByteBits);
+            highest = std::max<size_t>(highest, (from.offset + from.bits - 1) / kByteBits);
+        }
         Run& run = runs_.emplace_back();
-        run.first = building.lowest;
-        run.shift = static_cast<ptrdiff_t>(shift / kByteBits);
-        run.mask.assign(building.mask.begin() + static_cast<ptrdiff_t>(building.lowest),
-                        building.mask.begin() + static_cast<ptrdiff_t>(building.highest) + 1);
+        run.first = lowest;
+        run.shift = static_cast<ptrdiff_t>(carried[start].first / kByteBits);
+        run.mask.assign(highest - lowest + 1, 0);
+        for (size_t k = start; k < end; ++k) {
+            const DbColumn& from = *pairs[carried[k].second].from;
+            for (uint32_t bit = from.offset; bit < from.offset + from.bits;) {
+                const uint32_t inByte = bit % kByteBits;
+                const uint32_t count = std::min<uint32_t>(kByteBits - inByte, from.offset + from.bits - bit);
+                const auto bits = static_cast<uint8_t>(((1u << count) - 1u) << inByte);
+                uint8_t& byte = run.mask[bit / kByteBits - lowest];
+                byte = static_cast<uint8_t>(byte | bits);
+                bit += count;
+            }
+        }
+        start = end;
     }
 }
 
@@ -750,7 +758,7 @@ DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus
             pairs.push_back({&source.columns[from[i]], &target.columns[i]});
         }
     }
-    const DbMaskedCopy masked(pairs, source, target);
+    const DbMaskedCopy masked(pairs, target);
 
     DbCursorMarksClear();
     target.flags |= kTableBusy;

@@ -326,7 +326,7 @@ public:
     DbMaskedCopy() = default;
     /// Carries every pair that it can. None where two pairs name one target column, so that no order of the writes
     /// can matter.
-    DbMaskedCopy(std::span<const Pair> pairs, const DbTable& source, const DbTable& target);
+    DbMaskedCopy(std::span<const Pair> pairs, const DbTable& target);
 
     [[nodiscard]] bool Any() const { return !runs_.empty(); }
     /// Whether Apply writes the pair of that number, which the copy then leaves alone.

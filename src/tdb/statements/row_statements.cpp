@@ -431,7 +431,7 @@ MaskedFields MaskedFieldsOf(const Join& join, const DbTable& target, std::span<c
         masked.pairOf[i] = pairs.size();
         pairs.push_back({from, &target.columns[targetColumns[i]]});
     }
-    masked.copy = DbMaskedCopy(pairs, join.Table(0), target);
+    masked.copy = DbMaskedCopy(pairs, target);
     for (size_t i = 0; i < targetColumns.size(); ++i) {
         masked.all.push_back(i);
         // A field without a target column is written nowhere, and needs no reading either.

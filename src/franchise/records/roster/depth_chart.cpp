@@ -29,7 +29,11 @@ DbResult CloseGap(FourCc depthTable, TeamId team, Position slot, int32_t depth)
 
 DbResult InsertEntry(FourCc depthTable, TeamId team, PlayerId player, Position slot, int32_t depth)
 {
-    return DbExec("insert into ? set TGID = ?, PGID = ?, PPOS = ?, ddep = ?"_q, depthTable, team, player, slot, depth);
+    // A chart's write inserts its entries one by one: the row goes in as values, without a statement for each.
+    return DbInsertRow(depthTable, DbValueList{{"TGID"_cc, team},
+                                               {"PGID"_cc, player},
+                                               {"PPOS"_cc, static_cast<int32_t>(slot)},
+                                               {"ddep"_cc, depth}});
 }
 
 DbResult DepthEarned(FourCc playerTable, PlayerId player, Position slot, std::span<const PlayerId> listed,

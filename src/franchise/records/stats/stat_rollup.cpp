@@ -223,9 +223,13 @@ DbResult CarryField(size_t place, FourCc gameCode, int32_t value, PlayerId playe
         place < totals.matches.size() ? totals.matches[place] : MatchingField(totals.desc, gameCode);
     if (!field)
         return DbResult::Ok;
+    const FourCc code = totals.desc.fields[*field];
+    // Most of a game row is zeros. A zero added leaves the total as it is, and no milestone lies between a total and
+    // itself, so the stories it would ask have nothing to tell.
+    if (value == 0 && StatRule(code) == StatAccumulation::Add)
+        return DbResult::Ok;
     DbValue& total = totals.row[*field];
     const int32_t old = total.Int();
-    const FourCc code = totals.desc.fields[*field];
     const auto lastChar = static_cast<char>(static_cast<uint32_t>(gameCode));
     if (lastChar >= 'a' && lastChar <= 'z') {
         const int32_t next = old + value;
