@@ -970,6 +970,52 @@ TEST_F(QueryStatements, CopiesKeepEveryValueWhereColumnsOfTheirOwnMoveTheOthersB
     EXPECT_EQ(DbCount("select * from ALLR where BWRD = 0 and DWRD = 0 and BBYT = 0 and BODD = 0"_q), 2);
 }
 
+TEST_F(QueryStatements, ADeleteOfEveryRowLeavesIndexesAsADeleteRowByRowWould)
+{
+    // PLAY loses all its rows in one statement, its copy PLCP one row at a time; both then take the same rows.
+    ASSERT_EQ(DbCreateTable("PLCP"_cc,
+                            {{"PGID"_cc, DbValueType::Unsigned, 15},
+                             {"TGID"_cc, DbValueType::Unsigned, 10},
+                             {"PAGE"_cc, DbValueType::Unsigned, 7}},
+                            20),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PLCP * select * from PLAY"_q), DbResult::Ok);
+    for (const FourCc table : {"PLAY"_cc, "PLCP"_cc}) {
+        ASSERT_EQ(DbExec("create ? index on ? order by PAGE"_q, "PAGI"_cc, table), DbResult::Ok);
+        ASSERT_EQ(DbExec("create ? index on ? where TGID = 2 order by PAGE desc"_q, "TWOS"_cc, table), DbResult::Ok);
+    }
+    ASSERT_EQ(DbExec("delete from PLAY"_q), DbResult::Ok);
+    {
+        // A cursor that reads the copy keeps even its last row's delete to the entry-by-entry way.
+        DbScan reading("select * from PLCP"_q);
+        ASSERT_TRUE(reading.Next());
+        for (uint32_t player = 1; player <= 6; ++player)
+            ASSERT_EQ(DbExec("delete from PLCP where PGID = ?"_q, player), DbResult::Ok);
+    }
+
+    const auto orders = [](FourCc table) {
+        for (uint32_t player = 7; player <= 11; ++player)
+            EXPECT_EQ(DbExec("insert into ? set PGID = ?, TGID = ?, PAGE = ?"_q, table, player, player % 2 + 1,
+                             player == 9 ? 31 : 30),
+                      DbResult::Ok);
+        std::vector<uint32_t> players;
+        uint32_t player = 0;
+        DbScan byAge("select PGID into ? from ? order by PAGE"_q, &player, table);
+        while (byAge.Next())
+            players.push_back(player);
+        EXPECT_EQ(byAge.Result(), DbResult::Ok);
+        DbScan twos("select PGID into ? from ? where TGID = 2 order by PAGE desc"_q, &player, table);
+        while (twos.Next())
+            players.push_back(player);
+        EXPECT_EQ(twos.Result(), DbResult::Ok);
+        return players;
+    };
+    const std::vector<uint32_t> atOnce = orders("PLAY"_cc);
+    EXPECT_EQ(atOnce.size(), 5u + 3u);
+    EXPECT_EQ(atOnce, orders("PLCP"_cc));
+    EXPECT_EQ(DbCount("select * from PLAY where PAGE = 30"_q), 4);
+}
+
 TEST_F(QueryStatements, JoinsReadOuterMissingRowsAsZero)
 {
     ASSERT_EQ(DbExec("insert into TEAM set TGID = 9, TWIN = 1"_q), DbResult::Ok);

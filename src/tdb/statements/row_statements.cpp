@@ -332,6 +332,24 @@ DbResult UpdateRows(const DbTableList& tables, const DbCond& where, const DbValu
     return UpdatePlanned(join, copy, firstOnly, status);
 }
 
+/// Whether the combinations name every live row of the table, which no callback hears of and no open cursor reads:
+/// the delete then leaves its indexes empty, whatever order their entries leave in.
+bool EmptiesQuietly(const DbTable& table, std::span<const uint16_t> combinations, size_t width)
+{
+    if (table.HasCallbacks() || table.indexes.empty() || table.LiveRows() == 0)
+        return false;
+    std::vector<bool> named(table.inUse, false);
+    int32_t count = 0;
+    for (size_t start = 0; start < combinations.size(); start += width) {
+        const uint16_t slot = combinations[start];
+        if (slot < named.size() && table.IsLive(slot) && !named[slot]) {
+            named[slot] = true;
+            ++count;
+        }
+    }
+    return count == table.LiveRows() && !DbTableReadByCursor(table);
+}
+
 /// Deletes the first table's rows of every matching combination of a join that is planned.
 DbResult DeletePlanned(Join& join, DbStatus* status)
 {
@@ -346,6 +364,11 @@ DbResult DeletePlanned(Join& join, DbStatus* status)
     DbTable& table = join.Table(0);
     DbCursorMarksClear();
     table.flags |= kTableBusy;
+    if (EmptiesQuietly(table, combinations, join.Count())) {
+        // Every row goes, and nobody watches them go: each index is emptied at once, not entry by entry.
+        for (const std::unique_ptr<DbIndex>& index : table.indexes)
+            index->Reset();
+    }
     int32_t deleted = 0;
     for (size_t start = 0; start < combinations.size(); start += join.Count()) {
         const uint16_t slot = combinations[start];
