@@ -86,20 +86,6 @@ void SidelineWatchOut(match::FieldEntity&) {}
 
 namespace pending {
 
-int32_t SnapPartnerIndex(int32_t)
-{
-    return -1;
-}
-
-bool PassPlayScrambleSet(const match::FieldPlayer&)
-{
-    return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-
 bool RunCommandCarrying(const match::FieldPlayer&)
 {
     return true;
@@ -132,7 +118,7 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
 // when the real one lands. The partner test reads the slots as the collision code keeps them.
 #include "match/flow/phases/live_play.h"
 #include "match/flow/state/match_playbooks.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 
 namespace pending {
 
@@ -145,13 +131,6 @@ bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
 
 namespace pending {
 
-bool BallPopActive(int32_t&)
-{
-    return false;
-}
-
-void DropBallOnTackle(match::FieldPlayer&) {}
-void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
 void RecordCatchOnTackle(match::FieldPlayer&) {}
 void RecordTackleSpot(match::FieldPlayer&) {}
 
@@ -163,20 +142,6 @@ bool UserBallAction(match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-bool BallPopFlag()
-{
-    return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-
-uint8_t CatchStyleFor(const match::FieldPlayer&)
-{
-    return 0;
-}
 
 bool PostPlaySequenceTick(match::FieldPlayer&)
 {
@@ -221,15 +186,6 @@ bool PenaltySignalDue()
 namespace pending {
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
-
-}  // namespace pending
-
-namespace pending {
-
-bool SpecialPlayStatePending()
-{
-    return false;
-}
 
 }  // namespace pending
 
@@ -290,11 +246,6 @@ core::Vec2T KickoffReferencePoint(int32_t n)
     default:
         return {0.0f, 45.0f};
     }
-}
-
-int32_t DefenseCurrentPlayCode()
-{
-    return -1;
 }
 
 match::FieldPlayer* OffensePlayKeyPlayer()

@@ -16,11 +16,12 @@
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
-#include "match/world/collision.h"
-#include "match/world/interaction.h"
+#include "match/world/contact/collision.h"
+#include "match/world/contact/interaction.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>
@@ -214,7 +215,7 @@ uint8_t StanceAnimStart(AssignEntity& entity)
     }
     constexpr uint8_t kCenter = 7;
     if (player->team == ScrimOffenseSide() && player->playingPosition == kCenter) {
-        const int32_t partner = pending::SnapPartnerIndex(player->team);
+        const int32_t partner = SnapPartnerIndex(player->team);
         if (partner >= 0 && partner < kPlayersPerSide)
             if (FieldPlayer* other = PlayerRecordAt(player->team, static_cast<uint8_t>(partner))) {
                 (void)PlayerLinkPartner(*player, *other);
