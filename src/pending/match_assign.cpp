@@ -104,16 +104,6 @@ void ReadUserControlInput(match::FieldPlayer&) {}
 
 }  // namespace pending
 
-namespace pending {
-
-uint8_t DefenderCoverageCode(const match::FieldPlayer&)
-{
-    constexpr uint8_t kNoCoverage = 10;
-    return kNoCoverage;
-}
-
-}  // namespace pending
-
 // Stand-ins that let the match's tests link before their owners define them; each goes with a one-line deletion
 // when the real one lands. The partner test reads the slots as the collision code keeps them.
 #include "match/flow/phases/live_play.h"
@@ -213,29 +203,6 @@ namespace pending {}  // namespace pending
 
 namespace pending {
 
-int32_t CoverageMode()
-{
-    return 0;
-}
-
-}  // namespace pending
-
-namespace pending {
-
-bool IsFreeDefender(const match::FieldPlayer&)
-{
-    return false;
-}
-
-uint8_t ReceiverAlignmentType(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-}  // namespace pending
-
-namespace pending {
-
 core::Vec2T KickoffReferencePoint(int32_t n)
 {
     switch (n) {
@@ -251,16 +218,6 @@ core::Vec2T KickoffReferencePoint(int32_t n)
 match::FieldPlayer* OffensePlayKeyPlayer()
 {
     return nullptr;
-}
-
-match::FieldPlayer* NextManTarget(match::FieldPlayer&)
-{
-    return nullptr;
-}
-
-int32_t ZoneRead(match::FieldPlayer&)
-{
-    return 0;
 }
 
 bool StaffFigureHidden(const match::FieldEntity&)

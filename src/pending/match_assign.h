@@ -104,14 +104,6 @@ void ReadUserControlInput(match::FieldPlayer& player);
 
 namespace pending {
 
-/// The coverage code that the engine's coverage assignment gives a defender (10: none); not declared yet, so every
-/// defender reads as having none.
-[[nodiscard]] uint8_t DefenderCoverageCode(const match::FieldPlayer& defender);
-
-}  // namespace pending
-
-namespace pending {
-
 /// The owner mode's medical staff, who may prevent an injury; the owner mode's match test is not written, so none is.
 [[nodiscard]] bool OwnerModeInjuryAvoided(const match::FieldPlayer& player);
 
@@ -177,23 +169,6 @@ namespace pending {
 
 namespace pending {
 
-/// The coverage mode word of the play's pass-coverage record (1, 2 keyed coverage, other), which no part of the engine
-/// keeps yet: 0, so that no zone or man defender keys a receiver.
-[[nodiscard]] int32_t CoverageMode();
-
-}  // namespace pending
-
-namespace pending {
-
-/// The play information's free defender and the alignment type of a receiver's play entry, which the man coverage
-/// reads and no part of the engine keeps yet: nobody is the free defender, and every entry has alignment type 0.
-[[nodiscard]] bool IsFreeDefender(const match::FieldPlayer& defender);
-[[nodiscard]] uint8_t ReceiverAlignmentType(const match::FieldPlayer& receiver);
-
-}  // namespace pending
-
-namespace pending {
-
 /// The officials' kick-off reference points of the match flow (K(0), K(2), K(4)); not declared yet: the points where
 /// the officials stand at a kick-off in the middle of the field.
 [[nodiscard]] core::Vec2T KickoffReferencePoint(int32_t n);
@@ -201,10 +176,6 @@ namespace pending {
 // Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
 /// The offensive player whose line-up role is the offense play's key role, or null.
 [[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
-/// The receiver that the coverage code names as this defender's next man, or null.
-[[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
-/// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
-[[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
 /// The staff member's figure is hidden or seated (its render flag 0x2000).
 [[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 /// The staff walk to their fixed spots rather than following the ball along the sideline.

@@ -216,12 +216,6 @@ int32_t PlaybookPlayCode(int32_t side)
     return 0;
 }
 
-uint8_t FormationSlotType(const FieldPlayer& player)
-{
-    (void)player;
-    return 0;
-}
-
 bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
 {
     (void)first;

@@ -69,10 +69,8 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The play code of a side's playbook block (the defense's is the one the officials read), and the formation-slot
-/// type of an offensive player (3 wide receiver, 4 tight end, 1 and 2 the other receiver slots).
+/// The play code of a side's playbook block (the defense's is the one the officials read).
 [[nodiscard]] int32_t PlaybookPlayCode(int32_t side);
-[[nodiscard]] uint8_t FormationSlotType(const FieldPlayer& player);
 /// The defence's scheme value (0 none, 1 to 3), which marks the receivers whose route classes it reads.
 [[nodiscard]] int32_t DefenseScheme();
 /// The world's event-player test between two players.

@@ -8,6 +8,7 @@
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/engine/blocking/interaction_update.h"
+#include "match/engine/coverage/pursuit.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/fatigue.h"
 #include "match/engine/players/player_flags.h"
@@ -229,7 +230,6 @@ uint8_t StanceAnimStart(AssignEntity& entity)
 
 uint16_t GetUpAnimationId(FieldPlayer& player)
 {
-    constexpr uint8_t kCoverageNone = 10;
     constexpr int32_t kScrimFlagLoose = 21;
     if (Phase() != PlayPhase::DuringPlay)
         return ScrimOffenseSideFlag() ? kAnimGetUpQuick : kAnimGetUpSlow;
@@ -238,8 +238,8 @@ uint16_t GetUpAnimationId(FieldPlayer& player)
         return kAnimGetUpQuick;
     uint16_t id = kAnimGetUpSlow;
     const bool defender = player.team != ScrimOffenseSide();
-    // A defender with a coverage job keeps playing: he gets up quickly.
-    if (defender && pending::DefenderCoverageCode(player) != kCoverageNone)
+    // A defender still in the pursuit keeps playing: he gets up quickly. One left behind by a breakaway does not.
+    if (defender && PursuitRoleOf(player) != PursuitRole::BreakawayRest)
         id = kAnimGetUpQuick;
     if (holder != nullptr) {
         const float dx = holder->position.x - player.position.x;
