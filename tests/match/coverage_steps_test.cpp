@@ -668,6 +668,47 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
     EXPECT_LT(std::hypot(defender.position.x - settled.x, defender.position.y - settled.y), 0.05f) << "and stays there";
 }
 
+TEST_F(Coverage, ADefenderWhoseSetStartsOverAnotherCommandsBytesFollowsHisSpotWhenThePlayIsMirrored)
+{
+    // The work area that a set starts on still holds the bytes of the command before it. A word there that names no
+    // receiver is no man target: a zone defender set on his spot moves to the mirrored spot when his side's play is
+    // mirrored after he lined up. Held as a man target, it kept the whole line set on the old side.
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    defender.playingPosition = 12;  // a tackle of the line, in no man coverage
+    defender.position = {5.0f, 1.0f, 0.0f};
+    defender.previousPosition = defender.position;
+    defender.heading = core::kQuarterTurn * 3;
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    AlignmentEntry& entry = formation->grid[0][2];
+    entry.x = 5.0f;
+    entry.y = 1.0f;
+    entry.mirroredX = -5.0f;
+    entry.mirroredY = 1.0f;
+    entry.facing = core::kQuarterTurn * 3;
+    entry.mirroredFacing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;
+    defender.work.align.manTarget = 0x00C00000;  // a word of the previous command: kind 0, nobody
+    ASSERT_EQ(AlignStart(entity), 0);
+    EXPECT_EQ(defender.work.align.manTarget, kNoEntity);
+    for (int update = 0; update < 60; ++update) {
+        ASSERT_EQ(AlignUpdate(entity), 0);
+        Step(defender);
+    }
+    SideSelectionOf(1)->mirror = 1;
+    for (int update = 0; update < 400; ++update) {
+        ASSERT_EQ(AlignUpdate(entity), 0);
+        Step(defender);
+    }
+    EXPECT_LT(std::hypot(defender.position.x + 5.0f, defender.position.y - 1.0f), 1.0f)
+        << "he stands at (" << defender.position.x << ", " << defender.position.y << ")";
+    SideSelectionOf(1)->mirror = 0;
+}
+
 TEST_F(Coverage, ADeepDefenderWithAnEmptyZoneBreaksOnAHolderOutOfThePocketNearTheGoalLine)
 {
     // Nobody in his deep zone: the holder who has left the pocket on the defender's side of the ball, less than 8

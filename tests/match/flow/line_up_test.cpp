@@ -90,6 +90,7 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
     constexpr float kSpotTolerance = 0.5f;
     constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
     constexpr uint8_t kSnapEvent = 3;
+    constexpr uint8_t kDefensiveSetCommand = 42;
     HeadlessMatchOptions options;
     options.homeTeam = 1;
     options.awayTeam = 2;
@@ -121,9 +122,11 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
                         std::max(lastPrePlay.offenseWorst, std::hypot(p.position.x - spot[0], p.position.y - spot[1]));
                     lastPrePlay.offenseUnready += ready ? 0 : 1;
                 } else if (ready) {
-                    Vec2 alignment{};
+                    // A defender holding his set lines up on its spot; one who has left it, on his formation's.
+                    Vec2 alignment{spot[0], spot[1]};
                     int32_t facing = 0;
-                    DefensiveSetSpot(p, alignment, facing);
+                    if (p.script[0].Opcode() == kDefensiveSetCommand)
+                        DefensiveSetSpot(p, alignment, facing);
                     lastPrePlay.setDefenderWorst =
                         std::max(lastPrePlay.setDefenderWorst,
                                  std::hypot(p.position.x - alignment.x, p.position.y - alignment.y));
