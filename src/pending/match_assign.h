@@ -173,9 +173,7 @@ namespace pending {
 /// the officials stand at a kick-off in the middle of the field.
 [[nodiscard]] core::Vec2T KickoffReferencePoint(int32_t n);
 
-// Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
-/// The offensive player whose line-up role is the offense play's key role, or null.
-[[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
+// Pursuit services of the physical play engine, the step handlers and the on-field people.
 /// The staff member's figure is hidden or seated (its render flag 0x2000).
 [[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 /// The staff walk to their fixed spots rather than following the ball along the sideline.
