@@ -81,7 +81,8 @@ void AddOnField(GroupList& list, size_t& listed, int32_t side, bool drill)
 {
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
         const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), index);
-        if (player == nullptr || (drill && !pending::DrillListsPlayer(side, *player)))
+        if (player == nullptr || player->playerId == kNoPlayerId ||
+            (drill && !pending::DrillListsPlayer(side, *player)))
             continue;
         list[listed++] = player->playerId;
     }

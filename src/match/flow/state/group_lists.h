@@ -29,7 +29,8 @@ void BuildGroupList(int32_t group, int32_t side);
 /// (healthy, or cleared in this match) and are not on the field, up to kBenchListLimit. A team with no player of the
 /// group keeps its list empty and the count as it was.
 void BuildBenchList(int32_t side, int32_t group);
-/// The side's players on the field in player order; in a practice drill, the drill's players of both sides.
+/// The side's players on the field in player order, skipping an empty place; in a practice drill, the drill's players
+/// of both sides.
 void BuildOnFieldList(int32_t side);
 /// The player id at the index of the side's list.
 [[nodiscard]] uint16_t GroupListPlayer(int32_t index, int32_t side);
