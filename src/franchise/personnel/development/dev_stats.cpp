@@ -164,13 +164,14 @@ DbResult DevStatCacheLoad(DevStatCache& cache)
         DbValueList fields{"PGID"_cc};
         fields.Add(table.fields);
         DbScan rows(DbTableList(table.table), {});
+        std::vector<int32_t> values(table.fields.size());
         while (rows.Next()) {
             DB_TRY(rows.Read(fields));
-            DevStats& stats = cache[fields[0].Int()];
             // The list holds the player's id and then the table's fields in their order, all of one row, so each
             // entry holds what a look-up of its code would find.
             for (size_t i = 0; i < table.fields.size(); ++i)
-                stats[table.fields[i]] = fields[i + 1].Int();
+                values[i] = fields[i + 1].Int();
+            cache[fields[0].Int()].Set(table.fields, values);
         }
         DB_TRY(rows.Result());
     }

@@ -7,7 +7,9 @@
 #include <array>
 #include <initializer_list>
 #include <map>
+#include <iterator>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -39,6 +41,30 @@ public:
     [[nodiscard]] bool contains(FourCc field) const { return find(field) != end(); }
     /// The value of the field, made 0 when there is none.
     int32_t& operator[](FourCc field) { return Insert(field, 0); }
+    /// Gives each field its value, as the look-ups one after the other would, the later of equal codes last: the
+    /// fields that it lacks go into the block together, which a row of a table's fields mostly are.
+    void Set(std::span<const FourCc> fields, std::span<const int32_t> values)
+    {
+        const size_t kept = entries_.size();
+        for (size_t i = 0; i < fields.size() && i < values.size(); ++i) {
+            const auto found = std::lower_bound(entries_.begin(), entries_.begin() + static_cast<ptrdiff_t>(kept),
+                                                fields[i], [](const Entry& entry, FourCc code) {
+                                                    return entry.first < code;
+                                                });
+            if (found != entries_.begin() + static_cast<ptrdiff_t>(kept) && found->first == fields[i])
+                found->second = values[i];
+            else
+                entries_.emplace_back(fields[i], values[i]);
+        }
+        const auto added = entries_.begin() + static_cast<ptrdiff_t>(kept);
+        // Of equal new codes the later one stands, as it would have written over the earlier.
+        std::stable_sort(added, entries_.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        const auto last = std::unique(std::make_reverse_iterator(entries_.end()), std::make_reverse_iterator(added),
+                                      [](const Entry& a, const Entry& b) { return a.first == b.first; });
+        entries_.erase(added, last.base());
+        std::inplace_merge(entries_.begin(), entries_.begin() + static_cast<ptrdiff_t>(kept), entries_.end(),
+                           [](const Entry& a, const Entry& b) { return a.first < b.first; });
+    }
 
 private:
     [[nodiscard]] std::vector<Entry>::const_iterator Place(FourCc field) const

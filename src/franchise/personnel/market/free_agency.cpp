@@ -37,8 +37,22 @@ constexpr std::array kDraftRoundPremium{140, 130, 120};
 constexpr int32_t kLaterRoundPremium = 110;
 constexpr ScoreScale kOfferScale{0, 0, 1000};
 
+/// What the pool's listing values were last computed from. A value rests on its row, the draft pool, the pool's
+/// weighing flag and, for a player drafted by a team, on the listing team: while those stand, the values that the
+/// pool holds are the ones a new pass would write, and only the rows that came or changed since need one.
+struct ListingValuesMemo {
+    bool valid = false;
+    DbTableStamp written;   ///< the pool as the last pass left it
+    DbTableStamp drafters;  ///< the draft pool then
+    TeamId team = kNoTeam;
+    bool weighByPosition = false;
+    /// Some listed player was drafted, so that his value differs from one listing team to another.
+    bool teamBound = false;
+};
+
 struct FaModule {
     OfferHook hook;
+    ListingValuesMemo listingValues;
     bool watchingPlayers = false;
     bool listingActive = false;
     TeamId listingTeam = kNoTeam;
@@ -161,34 +175,60 @@ int32_t ListingValue(TeamId team, TeamId drafter, Position position, RosterPosit
     return std::min(value, kHighestListingValue);
 }
 
-/// One pass over the pool, row by row in the order of the table, as one statement rather than a read and a write for
-/// each player.
+/// Whether the memo's values hold for a listing by that team, with the draft pool as it stands.
+bool ListingValuesHold(const ListingValuesMemo& memo, TeamId team, const std::optional<DbTableStamp>& drafters)
+{
+    return memo.valid && drafters && memo.drafters == *drafters &&
+           memo.weighByPosition == State().options.weighByPosition && (memo.team == team || !memo.teamBound);
+}
+
+/// The listing values of the pool for that team, row by row in the order of the table, as one statement rather than a
+/// read and a write for each player. Where the values of the last pass still hold, only the rows that came or changed
+/// since are computed again: the others would be given the values that they hold.
 DbResult ListingValuesWrite(TeamId team)
 {
+    ListingValuesMemo& memo = State().listingValues;
+    std::optional<DbTableStamp> draftStamp{DbTableStamp{}};
+    if (DbTableStampOf("DRPL"_cc, *draftStamp) != DbResult::Ok)
+        draftStamp.reset();
+    const bool sinceLast = ListingValuesHold(memo, team, draftStamp);
+    const DbTableStamp since = memo.written;
+    memo.valid = false;
+    bool teamBound = sinceLast && memo.teamBound;
     // The draft pool stands still while the pool is listed: it is read once, when the first row needs it.
     std::optional<std::unordered_map<PlayerId, TeamId>> drafters;
     DbResult failure = DbResult::Ok;
     // The editor's rows hold these fields at these places.
-    enum class Field : size_t { Player, Position, Roster, Overall, Round, Value };
-    const DbValueList fields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PDRO"_cc, "PWRA"_cc};
-    const DbResult updated =
-        AllowNoRow(DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, [&](DbValueList& row) {
-            if (!drafters) {
-                failure = DraftersRead(drafters.emplace());
-                if (failure != DbResult::Ok)
-                    return false;
-            }
+    enum class Field : size_t { Player, Position, Roster, Overall, Round, Value, Signed };
+    const DbValueList fields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PDRO"_cc, "PWRA"_cc, "PFIG"_cc};
+    const auto edit = [&](DbValueList& row) {
+        const auto field = [&](Field which) -> DbValue& { return row[static_cast<size_t>(which)]; };
+        // A pass over the changed rows meets the signed players too, whom the listing leaves alone.
+        if (field(Field::Signed).Int() != 0)
+            return false;
+        if (!drafters) {
+            failure = DraftersRead(drafters.emplace());
             if (failure != DbResult::Ok)
                 return false;
-            const auto field = [&](Field which) -> DbValue& { return row[static_cast<size_t>(which)]; };
-            const auto drafted = drafters->find(field(Field::Player).Int());
-            const TeamId drafter = drafted != drafters->end() ? drafted->second : kNoTeam;
-            field(Field::Value) = ListingValue(team, drafter, static_cast<Position>(field(Field::Position).Int()),
-                                               static_cast<RosterPosition>(field(Field::Roster).Int()),
-                                               field(Field::Overall).Int(), field(Field::Round).Int());
-            return true;
-        }));
-    return FirstFailure(failure, updated);
+        }
+        if (failure != DbResult::Ok)
+            return false;
+        const auto drafted = drafters->find(field(Field::Player).Int());
+        const TeamId drafter = drafted != drafters->end() ? drafted->second : kNoTeam;
+        teamBound = teamBound || drafter != kNoTeam;
+        field(Field::Value) = ListingValue(team, drafter, static_cast<Position>(field(Field::Position).Int()),
+                                           static_cast<RosterPosition>(field(Field::Roster).Int()),
+                                           field(Field::Overall).Int(), field(Field::Round).Int());
+        return true;
+    };
+    const DbResult updated =
+        AllowNoRow(sinceLast ? DbUpdateChangedByCallback("FAPL"_cc, {}, since, fields, edit)
+                             : DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, edit));
+    DB_TRY(FirstFailure(failure, updated));
+    DbTableStamp written;
+    if (draftStamp && DbTableStampOf("FAPL"_cc, written) == DbResult::Ok)
+        memo = {true, written, *draftStamp, team, State().options.weighByPosition, teamBound};
+    return DbResult::Ok;
 }
 
 /// The pool fields that a listing shows, in the order in which a row of the listing holds them.
@@ -380,6 +420,7 @@ void FaCloseHook()
     state.builtTeamEvaluations = false;
     state.hook = nullptr;
     state.listingTeam = kNoTeam;
+    state.listingValues = {};
     state.callbackFailure = DbResult::Ok;
 }
 
@@ -492,6 +533,7 @@ DbResult FaCleanup()
         result = FirstFailure(result, TmevClear());
     state.builtTeamEvaluations = false;
     result = FirstFailure(result, DbExec("delete from FAPL"_q));
+    state.listingValues = {};
     state.options = {};
     state.mode = FaMode::OneDay;
     return result;
