@@ -3,6 +3,7 @@
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/weeks.h"
 
+#include <numeric>
 #include <span>
 
 namespace franchise {
@@ -163,15 +164,27 @@ DbResult DevStatCacheLoad(DevStatCache& cache)
     for (const StatTable& table : kStatTables) {
         DbValueList fields{"PGID"_cc};
         fields.Add(table.fields);
+        // The table's fields in the order of their codes, so that each row goes into a player's block in one merge.
+        std::vector<size_t> byCode(table.fields.size());
+        std::iota(byCode.begin(), byCode.end(), size_t{0});
+        std::ranges::sort(byCode, {}, [&](size_t i) { return table.fields[i]; });
+        const bool distinct =
+            std::ranges::adjacent_find(byCode, {}, [&](size_t i) { return table.fields[i]; }) == byCode.end();
+        std::vector<DevStats::Entry> entries(table.fields.size());
         DbScan rows(DbTableList(table.table), {});
-        std::vector<int32_t> values(table.fields.size());
         while (rows.Next()) {
             DB_TRY(rows.Read(fields));
+            DevStats& stats = cache[fields[0].Int()];
             // The list holds the player's id and then the table's fields in their order, all of one row, so each
             // entry holds what a look-up of its code would find.
-            for (size_t i = 0; i < table.fields.size(); ++i)
-                values[i] = fields[i + 1].Int();
-            cache[fields[0].Int()].Set(table.fields, values);
+            if (!distinct) {
+                for (size_t i = 0; i < table.fields.size(); ++i)
+                    stats[table.fields[i]] = fields[i + 1].Int();
+                continue;
+            }
+            for (size_t k = 0; k < byCode.size(); ++k)
+                entries[k] = {table.fields[byCode[k]], fields[byCode[k] + 1].Int()};
+            stats.Merge(entries);
         }
         DB_TRY(rows.Result());
     }

@@ -7,7 +7,6 @@
 #include <array>
 #include <initializer_list>
 #include <map>
-#include <iterator>
 #include <optional>
 #include <span>
 #include <utility>
@@ -41,29 +40,40 @@ public:
     [[nodiscard]] bool contains(FourCc field) const { return find(field) != end(); }
     /// The value of the field, made 0 when there is none.
     int32_t& operator[](FourCc field) { return Insert(field, 0); }
-    /// Gives each field its value, as the look-ups one after the other would, the later of equal codes last: the
-    /// fields that it lacks go into the block together, which a row of a table's fields mostly are.
-    void Set(std::span<const FourCc> fields, std::span<const int32_t> values)
+    /// Gives each field its value, as the look-ups one after the other would. The entries come in the order of their
+    /// codes, each code once: they go into the block in one merge, which is how a table's row of fields comes.
+    void Merge(std::span<const Entry> sorted)
     {
         const size_t kept = entries_.size();
-        for (size_t i = 0; i < fields.size() && i < values.size(); ++i) {
-            const auto found = std::lower_bound(entries_.begin(), entries_.begin() + static_cast<ptrdiff_t>(kept),
-                                                fields[i], [](const Entry& entry, FourCc code) {
-                                                    return entry.first < code;
-                                                });
-            if (found != entries_.begin() + static_cast<ptrdiff_t>(kept) && found->first == fields[i])
-                found->second = values[i];
-            else
-                entries_.emplace_back(fields[i], values[i]);
+        size_t same = 0;
+        for (size_t i = 0, j = 0; i < kept && j < sorted.size();) {
+            if (entries_[i].first < sorted[j].first) {
+                ++i;
+            } else if (sorted[j].first < entries_[i].first) {
+                ++j;
+            } else {
+                ++same;
+                ++i;
+                ++j;
+            }
         }
-        const auto added = entries_.begin() + static_cast<ptrdiff_t>(kept);
-        // Of equal new codes the later one stands, as it would have written over the earlier.
-        std::stable_sort(added, entries_.end(), [](const Entry& a, const Entry& b) { return a.first < b.first; });
-        const auto last = std::unique(std::make_reverse_iterator(entries_.end()), std::make_reverse_iterator(added),
-                                      [](const Entry& a, const Entry& b) { return a.first == b.first; });
-        entries_.erase(added, last.base());
-        std::inplace_merge(entries_.begin(), entries_.begin() + static_cast<ptrdiff_t>(kept), entries_.end(),
-                           [](const Entry& a, const Entry& b) { return a.first < b.first; });
+        if (same != 0) {
+            // A field that he has already takes the new value in place; rare enough for one look-up each.
+            for (const Entry& entry : sorted)
+                Insert(entry.first, 0) = entry.second;
+            return;
+        }
+        // From the back, so that each entry moves once.
+        entries_.resize(kept + sorted.size());
+        size_t i = kept;
+        size_t j = sorted.size();
+        size_t k = entries_.size();
+        while (j > 0) {
+            if (i > 0 && sorted[j - 1].first < entries_[i - 1].first)
+                entries_[--k] = entries_[--i];
+            else
+                entries_[--k] = sorted[--j];
+        }
     }
 
 private:

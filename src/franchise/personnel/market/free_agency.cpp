@@ -18,6 +18,7 @@
 #include "franchise/staff/skivors/staff_posts.h"
 
 #include <algorithm>
+#include <set>
 #include <unordered_map>
 
 namespace franchise {
@@ -46,13 +47,22 @@ struct ListingValuesMemo {
     DbTableStamp drafters;  ///< the draft pool then
     TeamId team = kNoTeam;
     bool weighByPosition = false;
-    /// Some listed player was drafted, so that his value differs from one listing team to another.
-    bool teamBound = false;
+    /// The listed players drafted by a team, whose values differ from one listing team to another.
+    std::set<PlayerId> teamBound;
+};
+
+/// The last listing as it was read, and the pool then: a pool that has not changed since lists as it did.
+struct ListingMemo {
+    bool valid = false;
+    DbTableStamp pool;
+    std::optional<DbOrderKey> key;
+    std::vector<FreeAgent> listing;
 };
 
 struct FaModule {
     OfferHook hook;
     ListingValuesMemo listingValues;
+    ListingMemo listing;
     bool watchingPlayers = false;
     bool listingActive = false;
     TeamId listingTeam = kNoTeam;
@@ -175,26 +185,45 @@ int32_t ListingValue(TeamId team, TeamId drafter, Position position, RosterPosit
     return std::min(value, kHighestListingValue);
 }
 
-/// Whether the memo's values hold for a listing by that team, with the draft pool as it stands.
-bool ListingValuesHold(const ListingValuesMemo& memo, TeamId team, const std::optional<DbTableStamp>& drafters)
+/// Whether the memo's values hold, with the draft pool as it stands, but for those of the rows that changed since and,
+/// when the listing team is another, of the players drafted by a team.
+bool ListingValuesHold(const ListingValuesMemo& memo, const std::optional<DbTableStamp>& drafters)
 {
     return memo.valid && drafters && memo.drafters == *drafters &&
-           memo.weighByPosition == State().options.weighByPosition && (memo.team == team || !memo.teamBound);
+           memo.weighByPosition == State().options.weighByPosition;
+}
+
+/// The rows of these players, of whom there are a few at most: any more, and a pass over every row serves as well.
+std::optional<DbCond> ListedPlayers(const std::set<PlayerId>& players)
+{
+    constexpr size_t kMostPlayers = 16;
+    if (players.empty() || players.size() > kMostPlayers)
+        return std::nullopt;
+    DbCond any;
+    for (const PlayerId player : players)
+        any = any.IsEmpty() ? DbCol("PGID"_cc) == player : any || DbCol("PGID"_cc) == player;
+    return DbCol("PFIG"_cc) == 0 && any;
 }
 
 /// The listing values of the pool for that team, row by row in the order of the table, as one statement rather than a
 /// read and a write for each player. Where the values of the last pass still hold, only the rows that came or changed
-/// since are computed again: the others would be given the values that they hold.
+/// since, and those of drafted players when the team is another, are computed again: the others would be given the
+/// values that they hold.
 DbResult ListingValuesWrite(TeamId team)
 {
     ListingValuesMemo& memo = State().listingValues;
     std::optional<DbTableStamp> draftStamp{DbTableStamp{}};
     if (DbTableStampOf("DRPL"_cc, *draftStamp) != DbResult::Ok)
         draftStamp.reset();
-    const bool sinceLast = ListingValuesHold(memo, team, draftStamp);
+    bool sinceLast = ListingValuesHold(memo, draftStamp);
+    std::optional<DbCond> drafted;
+    if (sinceLast && memo.team != team && !memo.teamBound.empty()) {
+        drafted = ListedPlayers(memo.teamBound);
+        sinceLast = drafted.has_value();
+    }
     const DbTableStamp since = memo.written;
+    std::set<PlayerId> teamBound = sinceLast ? memo.teamBound : std::set<PlayerId>{};
     memo.valid = false;
-    bool teamBound = sinceLast && memo.teamBound;
     // The draft pool stands still while the pool is listed: it is read once, when the first row needs it.
     std::optional<std::unordered_map<PlayerId, TeamId>> drafters;
     DbResult failure = DbResult::Ok;
@@ -213,22 +242,36 @@ DbResult ListingValuesWrite(TeamId team)
         }
         if (failure != DbResult::Ok)
             return false;
-        const auto drafted = drafters->find(field(Field::Player).Int());
-        const TeamId drafter = drafted != drafters->end() ? drafted->second : kNoTeam;
-        teamBound = teamBound || drafter != kNoTeam;
+        const PlayerId player = field(Field::Player).Int();
+        const auto found = drafters->find(player);
+        const TeamId drafter = found != drafters->end() ? found->second : kNoTeam;
+        if (drafter != kNoTeam)
+            teamBound.insert(player);
         field(Field::Value) = ListingValue(team, drafter, static_cast<Position>(field(Field::Position).Int()),
                                            static_cast<RosterPosition>(field(Field::Roster).Int()),
                                            field(Field::Overall).Int(), field(Field::Round).Int());
         return true;
     };
-    const DbResult updated =
-        AllowNoRow(sinceLast ? DbUpdateChangedByCallback("FAPL"_cc, {}, since, fields, edit)
-                             : DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, edit));
+    DbResult updated = DbResult::Ok;
+    if (!sinceLast) {
+        updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, edit));
+    } else {
+        updated = AllowNoRow(DbUpdateChangedByCallback("FAPL"_cc, {}, since, fields, edit));
+        if (updated == DbResult::Ok && failure == DbResult::Ok && drafted)
+            updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, *drafted, fields, edit));
+    }
     DB_TRY(FirstFailure(failure, updated));
     DbTableStamp written;
     if (draftStamp && DbTableStampOf("FAPL"_cc, written) == DbResult::Ok)
-        memo = {true, written, *draftStamp, team, State().options.weighByPosition, teamBound};
+        memo = {true, written, *draftStamp, team, State().options.weighByPosition, std::move(teamBound)};
     return DbResult::Ok;
+}
+
+bool SameKey(const std::optional<DbOrderKey>& a, const std::optional<DbOrderKey>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->field.table == b->field.table && a->field.code == b->field.code && a->direction == b->direction;
 }
 
 /// The pool fields that a listing shows, in the order in which a row of the listing holds them.
@@ -421,6 +464,7 @@ void FaCloseHook()
     state.hook = nullptr;
     state.listingTeam = kNoTeam;
     state.listingValues = {};
+    state.listing = {};
     state.callbackFailure = DbResult::Ok;
 }
 
@@ -534,6 +578,7 @@ DbResult FaCleanup()
     state.builtTeamEvaluations = false;
     result = FirstFailure(result, DbExec("delete from FAPL"_q));
     state.listingValues = {};
+    state.listing = {};
     state.options = {};
     state.mode = FaMode::OneDay;
     return result;
@@ -591,6 +636,14 @@ DbResult FaListingOpen(TeamId team, std::optional<DbOrderKey> key, std::vector<F
     listing.clear();
     State().listingTeam = team;
     DB_TRY(ListingValuesWrite(team));
+    ListingMemo& memo = State().listing;
+    DbTableStamp pool;
+    const bool stamped = DbTableStampOf("FAPL"_cc, pool) == DbResult::Ok;
+    if (stamped && memo.valid && memo.pool == pool && SameKey(memo.key, key)) {
+        listing = memo.listing;
+        return DbResult::Ok;
+    }
+    memo.valid = false;
     DbOrder order;
     if (key)
         order.push_back(*key);
@@ -601,7 +654,14 @@ DbResult FaListingOpen(TeamId team, std::optional<DbOrderKey> key, std::vector<F
         DB_TRY(rows.Read(fields));
         listing.push_back(FreeAgentOf(fields));
     }
-    return rows.Result();
+    DB_TRY(rows.Result());
+    if (stamped) {
+        memo.pool = pool;
+        memo.key = key;
+        memo.listing = listing;
+        memo.valid = true;
+    }
+    return DbResult::Ok;
 }
 
 DbResult FaBestAvailable(TeamId team, const FaSearch& search, std::optional<FreeAgent>& found)
