@@ -18,6 +18,7 @@
 #include "franchise/staff/skivors/staff_posts.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <unordered_map>
 
@@ -47,8 +48,9 @@ struct ListingValuesMemo {
     DbTableStamp drafters;  ///< the draft pool then
     TeamId team = kNoTeam;
     bool weighByPosition = false;
-    /// The listed players drafted by a team, whose values differ from one listing team to another.
-    std::set<PlayerId> teamBound;
+    /// The listed players drafted by a team, by that team: a player is worth something to the team that drafted him
+    /// alone, so that his value differs when that team lists the pool and when another does.
+    std::map<TeamId, std::set<PlayerId>> teamBound;
 };
 
 /// The last listing as it was read, and the pool then: a pool that has not changed since lists as it did.
@@ -186,19 +188,28 @@ int32_t ListingValue(TeamId team, TeamId drafter, Position position, RosterPosit
 }
 
 /// Whether the memo's values hold, with the draft pool as it stands, but for those of the rows that changed since and,
-/// when the listing team is another, of the players drafted by a team.
+/// when the listing team is another, of the players drafted by it or by the last one.
 bool ListingValuesHold(const ListingValuesMemo& memo, const std::optional<DbTableStamp>& drafters)
 {
     return memo.valid && drafters && memo.drafters == *drafters &&
            memo.weighByPosition == State().options.weighByPosition;
 }
 
-/// The rows of these players, of whom there are a few at most: any more, and a pass over every row serves as well.
-std::optional<DbCond> ListedPlayers(const std::set<PlayerId>& players)
+/// The rows of the players whom either team drafted, of whom there are a few at most: any more, and a pass over every
+/// row serves as well.
+std::optional<DbCond> DraftedBy(const std::map<TeamId, std::set<PlayerId>>& teamBound, TeamId one, TeamId other)
 {
-    constexpr size_t kMostPlayers = 16;
-    if (players.empty() || players.size() > kMostPlayers)
+    constexpr size_t kMostPlayers = 40;
+    std::set<PlayerId> players;
+    for (const TeamId team : {one, other}) {
+        const auto drafted = teamBound.find(team);
+        if (drafted != teamBound.end())
+            players.insert(drafted->second.begin(), drafted->second.end());
+    }
+    if (players.size() > kMostPlayers)
         return std::nullopt;
+    if (players.empty())
+        return DbCond{};
     DbCond any;
     for (const PlayerId player : players)
         any = any.IsEmpty() ? DbCol("PGID"_cc) == player : any || DbCol("PGID"_cc) == player;
@@ -207,8 +218,8 @@ std::optional<DbCond> ListedPlayers(const std::set<PlayerId>& players)
 
 /// The listing values of the pool for that team, row by row in the order of the table, as one statement rather than a
 /// read and a write for each player. Where the values of the last pass still hold, only the rows that came or changed
-/// since, and those of drafted players when the team is another, are computed again: the others would be given the
-/// values that they hold.
+/// since, and when the team is another those of the players drafted by it or by the last listing team, are computed
+/// again: the others would be given the values that they hold.
 DbResult ListingValuesWrite(TeamId team)
 {
     ListingValuesMemo& memo = State().listingValues;
@@ -217,12 +228,12 @@ DbResult ListingValuesWrite(TeamId team)
         draftStamp.reset();
     bool sinceLast = ListingValuesHold(memo, draftStamp);
     std::optional<DbCond> drafted;
-    if (sinceLast && memo.team != team && !memo.teamBound.empty()) {
-        drafted = ListedPlayers(memo.teamBound);
+    if (sinceLast && memo.team != team) {
+        drafted = DraftedBy(memo.teamBound, memo.team, team);
         sinceLast = drafted.has_value();
     }
     const DbTableStamp since = memo.written;
-    std::set<PlayerId> teamBound = sinceLast ? memo.teamBound : std::set<PlayerId>{};
+    auto teamBound = sinceLast ? memo.teamBound : std::map<TeamId, std::set<PlayerId>>{};
     memo.valid = false;
     // The draft pool stands still while the pool is listed: it is read once, when the first row needs it.
     std::optional<std::unordered_map<PlayerId, TeamId>> drafters;
@@ -246,7 +257,7 @@ DbResult ListingValuesWrite(TeamId team)
         const auto found = drafters->find(player);
         const TeamId drafter = found != drafters->end() ? found->second : kNoTeam;
         if (drafter != kNoTeam)
-            teamBound.insert(player);
+            teamBound[drafter].insert(player);
         field(Field::Value) = ListingValue(team, drafter, static_cast<Position>(field(Field::Position).Int()),
                                            static_cast<RosterPosition>(field(Field::Roster).Int()),
                                            field(Field::Overall).Int(), field(Field::Round).Int());
@@ -257,7 +268,7 @@ DbResult ListingValuesWrite(TeamId team)
         updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, edit));
     } else {
         updated = AllowNoRow(DbUpdateChangedByCallback("FAPL"_cc, {}, since, fields, edit));
-        if (updated == DbResult::Ok && failure == DbResult::Ok && drafted)
+        if (updated == DbResult::Ok && failure == DbResult::Ok && drafted && !drafted->IsEmpty())
             updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, *drafted, fields, edit));
     }
     DB_TRY(FirstFailure(failure, updated));
