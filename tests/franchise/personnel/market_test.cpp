@@ -298,6 +298,15 @@ TEST_F(MarketTest, ListingsBetweenChangesHoldWhatAFreshListingFinds)
     EXPECT_EQ(DbValueOr(-1, "select PWRA from FAPL where PGID = ?"_q, pick), 0);
     const std::map<PlayerId, int32_t> kept = ListingValues();
     const std::vector<FreeAgent> second = listing;
+    // Ordered by the value twice over, the pool is listed by a scan of the table: in the same order, ties and all.
+    std::vector<FreeAgent> scanned;
+    ASSERT_EQ(FaListingOpen(teams[1], DbOrderKey{"PWRA"_cc, DbDirection::Descending}, scanned), DbResult::Ok);
+    ASSERT_EQ(scanned.size(), second.size());
+    for (size_t i = 0; i < second.size(); ++i) {
+        EXPECT_EQ(scanned[i].player, second[i].player) << i;
+        EXPECT_EQ(scanned[i].bidder, second[i].bidder) << i;
+        EXPECT_EQ(scanned[i].offerScore, second[i].offerScore) << i;
+    }
 
     // A change of the draft pool has every value computed afresh: the same ones, and the same listing.
     ASSERT_EQ(DbExec("insert into DRPL set PGID = ?, DRTM = ?, DPNM = 2"_q, kNoPlayer, kNoTeam), DbResult::Ok);

@@ -39,6 +39,44 @@ constexpr std::array kDraftRoundPremium{140, 130, 120};
 constexpr int32_t kLaterRoundPremium = 110;
 constexpr ScoreScale kOfferScale{0, 0, 1000};
 
+/// The pool fields that a listing shows, in the order in which a row of the listing holds them.
+enum class Listed : size_t {
+    Player,
+    Position,
+    Roster,
+    Overall,
+    AskTotal,
+    AskBonus,
+    AskYears,
+    AskCap,
+    Bidder,
+    OfferTotal,
+    OfferBonus,
+    OfferYears,
+    OfferScore,
+    Count
+};
+constexpr std::array kListedFields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PESA"_cc, "PEBO"_cc, "PECL"_cc,
+                                   "PECS"_cc, "FABD"_cc, "PTSA"_cc, "PSBO"_cc, "PCON"_cc, "SIPI"_cc};
+static_assert(kListedFields.size() == static_cast<size_t>(Listed::Count));
+
+/// A row read with the listing's fields, which stand at their places in it.
+FreeAgent FreeAgentOf(const DbValueList& row)
+{
+    const auto field = [&](Listed which) { return row[static_cast<size_t>(which)].Int(); };
+    FreeAgent agent;
+    agent.player = field(Listed::Player);
+    agent.position = static_cast<Position>(field(Listed::Position));
+    agent.rosterPosition = static_cast<RosterPosition>(field(Listed::Roster));
+    agent.overall = field(Listed::Overall);
+    agent.ask = {field(Listed::AskTotal), field(Listed::AskBonus), field(Listed::AskYears)};
+    agent.askCapFigure = field(Listed::AskCap);
+    agent.bidder = field(Listed::Bidder);
+    agent.offer = {field(Listed::OfferTotal), field(Listed::OfferBonus), field(Listed::OfferYears)};
+    agent.offerScore = field(Listed::OfferScore);
+    return agent;
+}
+
 /// What the pool's listing values were last computed from. A value rests on its row, the draft pool, the pool's
 /// weighing flag and, for a player drafted by a team, on the listing team: while those stand, the values that the
 /// pool holds are the ones a new pass would write, and only the rows that came or changed since need one.
@@ -51,6 +89,14 @@ struct ListingValuesMemo {
     /// The listed players drafted by a team, by that team: a player is worth something to the team that drafted him
     /// alone, so that his value differs when that team lists the pool and when another does.
     std::map<TeamId, std::set<PlayerId>> teamBound;
+    /// Each listed player as the passes last read him, with his value: every row that came or changed since a pass
+    /// over all of them has been read again by a pass of its own.
+    struct Listed {
+        FreeAgent agent;
+        int32_t value = 0;
+        uint64_t walk = 0;  ///< the walk of the pool that last met him
+    };
+    std::unordered_map<PlayerId, Listed> listed;
 };
 
 /// The last listing as it was read, and the pool then: a pool that has not changed since lists as it did.
@@ -238,14 +284,28 @@ DbResult ListingValuesWrite(TeamId team)
     // The draft pool stands still while the pool is listed: it is read once, when the first row needs it.
     std::optional<std::unordered_map<PlayerId, TeamId>> drafters;
     DbResult failure = DbResult::Ok;
-    // The editor's rows hold these fields at these places.
-    enum class Field : size_t { Player, Position, Roster, Overall, Round, Value, Signed };
-    const DbValueList fields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PDRO"_cc, "PWRA"_cc, "PFIG"_cc};
+    // The editor's rows hold the listing's fields at their places, and then these.
+    enum class Field : size_t {
+        Player = static_cast<size_t>(Listed::Player),
+        Position = static_cast<size_t>(Listed::Position),
+        Roster = static_cast<size_t>(Listed::Roster),
+        Overall = static_cast<size_t>(Listed::Overall),
+        Round = static_cast<size_t>(Listed::Count),
+        Value,
+        Signed
+    };
+    DbValueList fields(kListedFields);
+    fields.Add(std::array{"PDRO"_cc, "PWRA"_cc, "PFIG"_cc});
+    auto& listed = memo.listed;
+    if (!sinceLast)
+        listed.clear();
     const auto edit = [&](DbValueList& row) {
         const auto field = [&](Field which) -> DbValue& { return row[static_cast<size_t>(which)]; };
         // A pass over the changed rows meets the signed players too, whom the listing leaves alone.
-        if (field(Field::Signed).Int() != 0)
+        if (field(Field::Signed).Int() != 0) {
+            listed.erase(field(Field::Player).Int());
             return false;
+        }
         if (!drafters) {
             failure = DraftersRead(drafters.emplace());
             if (failure != DbResult::Ok)
@@ -258,9 +318,13 @@ DbResult ListingValuesWrite(TeamId team)
         const TeamId drafter = found != drafters->end() ? found->second : kNoTeam;
         if (drafter != kNoTeam)
             teamBound[drafter].insert(player);
-        field(Field::Value) = ListingValue(team, drafter, static_cast<Position>(field(Field::Position).Int()),
+        const int32_t value = ListingValue(team, drafter, static_cast<Position>(field(Field::Position).Int()),
                                            static_cast<RosterPosition>(field(Field::Roster).Int()),
                                            field(Field::Overall).Int(), field(Field::Round).Int());
+        field(Field::Value) = value;
+        ListingValuesMemo::Listed& entry = listed[player];
+        entry.agent = FreeAgentOf(row);
+        entry.value = value;
         return true;
     };
     DbResult updated = DbResult::Ok;
@@ -273,9 +337,56 @@ DbResult ListingValuesWrite(TeamId team)
     }
     DB_TRY(FirstFailure(failure, updated));
     DbTableStamp written;
-    if (draftStamp && DbTableStampOf("FAPL"_cc, written) == DbResult::Ok)
-        memo = {true, written, *draftStamp, team, State().options.weighByPosition, std::move(teamBound)};
+    if (draftStamp && DbTableStampOf("FAPL"_cc, written) == DbResult::Ok) {
+        memo.valid = true;
+        memo.written = written;
+        memo.drafters = *draftStamp;
+        memo.team = team;
+        memo.weighByPosition = State().options.weighByPosition;
+        memo.teamBound = std::move(teamBound);
+    }
     return DbResult::Ok;
+}
+
+/// The listing by value from the players as the passes read them, in the order of an ordered scan: the greater value
+/// first, and of equal values the one that a walk of the table meets later. False where that cannot be told, when the
+/// values do not hold or a player has two rows.
+bool ListingFromPasses(std::vector<FreeAgent>& listing, DbResult& result)
+{
+    ListingValuesMemo& memo = State().listingValues;
+    result = DbResult::Ok;
+    if (!memo.valid)
+        return false;
+    static uint64_t walks = 0;
+    const uint64_t walk = ++walks;
+    struct Place {
+        int32_t value;
+        size_t met;
+        const FreeAgent* agent;
+    };
+    std::vector<Place> places;
+    places.reserve(memo.listed.size());
+    PlayerId player = kNoPlayer;
+    DbScan rows("select PGID into ? from FAPL"_q, &player);
+    while (rows.Next()) {
+        const auto found = memo.listed.find(player);
+        if (found == memo.listed.end())
+            continue;
+        if (found->second.walk == walk)
+            return false;
+        found->second.walk = walk;
+        places.push_back({found->second.value, places.size(), &found->second.agent});
+    }
+    result = rows.Result();
+    if (result != DbResult::Ok)
+        return true;
+    std::ranges::sort(
+        places, [](const Place& a, const Place& b) { return a.value != b.value ? a.value > b.value : a.met > b.met; });
+    listing.clear();
+    listing.reserve(places.size());
+    for (const Place& place : places)
+        listing.push_back(*place.agent);
+    return true;
 }
 
 bool SameKey(const std::optional<DbOrderKey>& a, const std::optional<DbOrderKey>& b)
@@ -283,44 +394,6 @@ bool SameKey(const std::optional<DbOrderKey>& a, const std::optional<DbOrderKey>
     if (!a || !b)
         return !a && !b;
     return a->field.table == b->field.table && a->field.code == b->field.code && a->direction == b->direction;
-}
-
-/// The pool fields that a listing shows, in the order in which a row of the listing holds them.
-enum class Listed : size_t {
-    Player,
-    Position,
-    Roster,
-    Overall,
-    AskTotal,
-    AskBonus,
-    AskYears,
-    AskCap,
-    Bidder,
-    OfferTotal,
-    OfferBonus,
-    OfferYears,
-    OfferScore,
-    Count
-};
-constexpr std::array kListedFields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PESA"_cc, "PEBO"_cc, "PECL"_cc,
-                                   "PECS"_cc, "FABD"_cc, "PTSA"_cc, "PSBO"_cc, "PCON"_cc, "SIPI"_cc};
-static_assert(kListedFields.size() == static_cast<size_t>(Listed::Count));
-
-/// A row read with the listing's fields, which stand at their places in it.
-FreeAgent FreeAgentOf(const DbValueList& row)
-{
-    const auto field = [&](Listed which) { return row[static_cast<size_t>(which)].Int(); };
-    FreeAgent agent;
-    agent.player = field(Listed::Player);
-    agent.position = static_cast<Position>(field(Listed::Position));
-    agent.rosterPosition = static_cast<RosterPosition>(field(Listed::Roster));
-    agent.overall = field(Listed::Overall);
-    agent.ask = {field(Listed::AskTotal), field(Listed::AskBonus), field(Listed::AskYears)};
-    agent.askCapFigure = field(Listed::AskCap);
-    agent.bidder = field(Listed::Bidder);
-    agent.offer = {field(Listed::OfferTotal), field(Listed::OfferBonus), field(Listed::OfferYears)};
-    agent.offerScore = field(Listed::OfferScore);
-    return agent;
 }
 
 struct CurrentOffer {
@@ -655,6 +728,17 @@ DbResult FaListingOpen(TeamId team, std::optional<DbOrderKey> key, std::vector<F
         return DbResult::Ok;
     }
     memo.valid = false;
+    DbResult fromPasses = DbResult::Ok;
+    if (!key && ListingFromPasses(listing, fromPasses)) {
+        DB_TRY(fromPasses);
+        if (stamped) {
+            memo.pool = pool;
+            memo.key = key;
+            memo.listing = listing;
+            memo.valid = true;
+        }
+        return DbResult::Ok;
+    }
     DbOrder order;
     if (key)
         order.push_back(*key);
