@@ -241,25 +241,16 @@ bool ListingValuesHold(const ListingValuesMemo& memo, const std::optional<DbTabl
            memo.weighByPosition == State().options.weighByPosition;
 }
 
-/// The rows of the players whom either team drafted, of whom there are a few at most: any more, and a pass over every
-/// row serves as well.
-std::optional<DbCond> DraftedBy(const std::map<TeamId, std::set<PlayerId>>& teamBound, TeamId one, TeamId other)
+/// The players whom either team drafted.
+std::set<PlayerId> DraftedBy(const std::map<TeamId, std::set<PlayerId>>& teamBound, TeamId one, TeamId other)
 {
-    constexpr size_t kMostPlayers = 40;
     std::set<PlayerId> players;
     for (const TeamId team : {one, other}) {
         const auto drafted = teamBound.find(team);
         if (drafted != teamBound.end())
             players.insert(drafted->second.begin(), drafted->second.end());
     }
-    if (players.size() > kMostPlayers)
-        return std::nullopt;
-    if (players.empty())
-        return DbCond{};
-    DbCond any;
-    for (const PlayerId player : players)
-        any = any.IsEmpty() ? DbCol("PGID"_cc) == player : any || DbCol("PGID"_cc) == player;
-    return DbCol("PFIG"_cc) == 0 && any;
+    return players;
 }
 
 /// The listing values of the pool for that team, row by row in the order of the table, as one statement rather than a
@@ -272,12 +263,12 @@ DbResult ListingValuesWrite(TeamId team)
     std::optional<DbTableStamp> draftStamp{DbTableStamp{}};
     if (DbTableStampOf("DRPL"_cc, *draftStamp) != DbResult::Ok)
         draftStamp.reset();
-    bool sinceLast = ListingValuesHold(memo, draftStamp);
-    std::optional<DbCond> drafted;
-    if (sinceLast && memo.team != team) {
-        drafted = DraftedBy(memo.teamBound, memo.team, team);
-        sinceLast = drafted.has_value();
-    }
+    const bool sinceLast = ListingValuesHold(memo, draftStamp);
+    const std::set<PlayerId> drafted =
+        sinceLast && memo.team != team ? DraftedBy(memo.teamBound, memo.team, team) : std::set<PlayerId>{};
+    // The drafted players' rows of the pass over them, which reads the rows of their span of ids: a draft's players
+    // come into the league together, so that their ids are close.
+    const std::set<PlayerId>* only = nullptr;
     const DbTableStamp since = memo.written;
     auto teamBound = sinceLast ? memo.teamBound : std::map<TeamId, std::set<PlayerId>>{};
     memo.valid = false;
@@ -301,6 +292,8 @@ DbResult ListingValuesWrite(TeamId team)
         listed.clear();
     const auto edit = [&](DbValueList& row) {
         const auto field = [&](Field which) -> DbValue& { return row[static_cast<size_t>(which)]; };
+        if (only != nullptr && !only->contains(field(Field::Player).Int()))
+            return false;
         // A pass over the changed rows meets the signed players too, whom the listing leaves alone.
         if (field(Field::Signed).Int() != 0) {
             listed.erase(field(Field::Player).Int());
@@ -332,8 +325,12 @@ DbResult ListingValuesWrite(TeamId team)
         updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, edit));
     } else {
         updated = AllowNoRow(DbUpdateChangedByCallback("FAPL"_cc, {}, since, fields, edit));
-        if (updated == DbResult::Ok && failure == DbResult::Ok && drafted && !drafted->IsEmpty())
-            updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, *drafted, fields, edit));
+        if (updated == DbResult::Ok && failure == DbResult::Ok && !drafted.empty()) {
+            only = &drafted;
+            const DbCond span =
+                DbCol("PFIG"_cc) == 0 && DbCol("PGID"_cc) >= *drafted.begin() && DbCol("PGID"_cc) <= *drafted.rbegin();
+            updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, span, fields, edit));
+        }
     }
     DB_TRY(FirstFailure(failure, updated));
     DbTableStamp written;
