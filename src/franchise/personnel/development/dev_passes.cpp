@@ -177,7 +177,10 @@ struct Developing {
     /// values, and a value written over with its equal is still that value.
     static void SetIfChanged(DbValue& field, int32_t value)
     {
-        if (field.Int() != value)
+        const auto bits = static_cast<uint32_t>(value);
+        const bool same = field.Bits() == bits && (field.Type() == DbValueType::Signed ||
+                                                   (field.Type() == DbValueType::Unsigned && value >= 0));
+        if (!same)
             field = value;
     }
     [[nodiscard]] int32_t Value() const { return Read(0, InfoOf(attribute).value); }
