@@ -18,21 +18,21 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/setup/match_teams.h"
-#include "match/steps/catch_steps.h"
-#include "match/steps/kicking_steps.h"
-#include "match/steps/man_coverage.h"
-#include "match/steps/pass_action.h"
-#include "match/steps/pass_play.h"
-#include "match/steps/pass_rush.h"
-#include "match/steps/routes.h"
-#include "match/steps/scramble_drill.h"
-#include "match/steps/zone_coverage.h"
-#include "match/world/anim_services.h"
+#include "match/steps/coverage/man_coverage.h"
+#include "match/steps/coverage/zone_coverage.h"
+#include "match/steps/line/pass_rush.h"
+#include "match/steps/passing/pass_action.h"
+#include "match/steps/passing/pass_play.h"
+#include "match/steps/receiving/catch_steps.h"
+#include "match/steps/receiving/routes.h"
+#include "match/steps/receiving/scramble_drill.h"
+#include "match/steps/snap_kick/kicking_steps.h"
 #include "match/world/ball/ball.h"
-#include "match/world/collision.h"
-#include "match/world/interaction.h"
-#include "match/world/man_in_motion.h"
+#include "match/world/contact/collision.h"
+#include "match/world/contact/interaction.h"
 #include "match/world/match_services.h"
+#include "match/world/people/anim_services.h"
+#include "match/world/presnap/man_in_motion.h"
 #include "pending/match.h"
 
 namespace match {
@@ -95,11 +95,6 @@ void BallAttachRefresh(FieldPlayer& player)
 void CheckBallAtFeet(FieldPlayer& player)
 {
     (void)player;
-}
-
-int32_t CurrentPassKind()
-{
-    return 0;
 }
 
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
@@ -221,18 +216,6 @@ int32_t PlaybookPlayCode(int32_t side)
     return 0;
 }
 
-uint8_t FormationSlotType(const FieldPlayer& player)
-{
-    (void)player;
-    return 0;
-}
-
-bool PlayHistoryFacingFlag(int32_t bit)
-{
-    (void)bit;
-    return false;
-}
-
 bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
 {
     (void)first;
@@ -244,11 +227,6 @@ bool IsCarryingAnimation(uint16_t animId)
 {
     (void)animId;
     return false;
-}
-
-void PlayHistoryNoteCarrier(const FieldPlayer& player)
-{
-    (void)player;
 }
 
 bool PlayListFlagIs1()
@@ -287,11 +265,6 @@ int32_t OnlineSetting(int32_t index)
 int32_t PeerLinkState()
 {
     return -1;
-}
-
-int32_t PlaybookSpecialPlayCode()
-{
-    return 0;
 }
 
 }  // namespace match

@@ -13,8 +13,8 @@
 #include "match/people/players_block.h"
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
-#include "match/world/hot_routes.h"
 #include "match/world/match_services.h"
+#include "match/world/presnap/hot_routes.h"
 #include "pending/match.h"
 #include "pending/match_people.h"
 #include "tdb/query.h"
@@ -494,6 +494,14 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
                 AssignAppend(AssignKind::Player, player->Script(), command, entity);
         }
     }
+}
+
+uint8_t FormationSlotType(const FieldPlayer& player)
+{
+    const FormationRecord* set = TeamPlaybook(player.team);
+    if (set == nullptr || player.index >= kFormationPositions)
+        return 0;
+    return EntryPositionAndDepth(set->grid[0][player.index]).depth;
 }
 
 uint32_t PlayerSpotRole(const FieldPlayer& player)

@@ -21,8 +21,8 @@
 #include "match/people/staff_roster.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
-#include "match/world/collision.h"
-#include "match/world/event_list.h"
+#include "match/world/contact/collision.h"
+#include "match/world/events/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 #include "support/match/scoring_log_check.h"
 #include "tdb/query.h"
@@ -627,7 +627,7 @@ TEST_F(HeadlessMatchTest, EverySnapTossedBackToAQuarterbackStandingOffTheLineCou
     constexpr uint8_t kTeamToss = 25;
     constexpr uint8_t kSpiral = 6;
     constexpr uint8_t kQuarterbackRole = 0;
-    HeadlessMatchOptions options = ShortMatch(2, 6000);
+    HeadlessMatchOptions options = ShortMatch(2, 12000);
     std::array<int32_t, 2> tossed{};
     PlayPhase before = PlayPhase::None;
     options.observer = [&](int64_t) {

@@ -23,9 +23,9 @@
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
-#include "match/world/critical_moments.h"
-#include "match/world/injury_effects.h"
+#include "match/world/contact/injury_effects.h"
 #include "match/world/match_services.h"
+#include "match/world/presnap/critical_moments.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_run.h"
@@ -44,6 +44,9 @@ constexpr uint32_t kFlagReleaseBall = 1u << 12;
 constexpr uint32_t kEntityInjuredOnField = 0x80000;
 constexpr uint8_t kOpRunBlock = 33;
 constexpr uint8_t kOpFieldKick = 23;
+/// The catch style of command 23's byte 2. The command fields its ball by byte 1 alone and reads no style, so the
+/// byte is written plain.
+constexpr uint8_t kPlainCatchStyle = 0;
 constexpr uint8_t kOpHoldBall = 49;
 constexpr uint16_t kAnimIdle = 82;
 constexpr uint16_t kAnimStand = 74;
@@ -164,7 +167,7 @@ uint8_t WaitThenBlockUpdate(AssignEntity& entity)
         return 1;
     BallRecord* ball = CurrentBall();
     if (ball != nullptr && ball->state == kBallPass && ball->target == player->Handle()) {
-        Replace(*player, {{kOpFieldKick, CurrentBallIndex(), pending::CatchStyleFor(*player), 0}});
+        Replace(*player, {{kOpFieldKick, CurrentBallIndex(), kPlainCatchStyle, 0}});
         return 1;
     }
     FieldEntity* holder = CurrentBallHolder();

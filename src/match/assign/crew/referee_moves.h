@@ -19,12 +19,13 @@
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
-#include "match/world/motion.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/sound_hooks.h"
+#include "match/world/people/motion.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_flow.h"
 #include "pending/match_read.h"
+#include "pending/match_steps.h"
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -32,13 +32,13 @@
 #include "match/replay/replay_recorder.h"
 #include "match/setup/custom_ai.h"
 #include "match/world/ball/ball.h"
-#include "match/world/big_hit.h"
-#include "match/world/event_list.h"
-#include "match/world/hot_routes.h"
-#include "match/world/injury_effects.h"
-#include "match/world/man_in_motion.h"
-#include "match/world/pre_snap.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/contact/big_hit.h"
+#include "match/world/contact/injury_effects.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/sound_hooks.h"
+#include "match/world/presnap/hot_routes.h"
+#include "match/world/presnap/man_in_motion.h"
+#include "match/world/presnap/pre_snap.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
@@ -130,10 +130,8 @@ void ForEachPlayer(int32_t side, Visit visit)
 /// who takes the long snap there. Without him the snapper would keep the ball and run it over the line.
 FieldPlayer* Quarterback(int32_t offense)
 {
-    const auto side = static_cast<uint8_t>(offense);
-    if (FieldPlayer* quarterback = PlayerFindByRole(side, kQuarterback, 0))
-        return quarterback;
-    return PlayerFindByRole(side, static_cast<uint8_t>(PositionCode::P), 0);
+    const int32_t index = SnapPartnerIndex(offense);
+    return index >= 0 ? PlayerRecordAt(static_cast<uint8_t>(offense), static_cast<uint8_t>(index)) : nullptr;
 }
 
 /// Step 9: receivers on routes beside deep defenders are remembered for the play, and the defenders' coverage set.

@@ -14,17 +14,18 @@
 #include "match/engine/players/player_play_state.h"
 #include "match/engine/players/run_lanes.h"
 #include "match/engine/players/steering.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
-#include "match/steps/carrier_moves.h"
-#include "match/steps/routes.h"
-#include "match/world/anim_services.h"
+#include "match/steps/carrier/carrier_moves.h"
+#include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
-#include "match/world/big_hit.h"
-#include "match/world/motion.h"
+#include "match/world/contact/big_hit.h"
+#include "match/world/people/anim_services.h"
+#include "match/world/people/motion.h"
 #include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
@@ -177,7 +178,9 @@ bool RushManSwitch(RushSteering& steering, FieldPlayer& player)
         steering.flag = 1;
         return false;
     }
-    const int32_t code = pending::DefenseCurrentPlayCode();
+    // A zone, a man blitz or a man-to-man call lets a second man take the key player.
+    const PlayRecord* defensePlay = TeamPlayList(ScrimDefenseSide());
+    const int32_t code = defensePlay != nullptr ? defensePlay->typeCode : 0;
     const int32_t allowed = code == 31 || code == 33 || code == 34 ? 2 : 1;
     if (CountDefendersCovering(key, nullptr) >= allowed)
         return false;

@@ -26,9 +26,9 @@
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
-#include "match/world/event_list.h"
-#include "match/world/play_result.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"
@@ -215,6 +215,15 @@ int32_t WeekTypeNumber()
 bool FranchiseGame()
 {
     return franchise::GetGameModeType() == franchise::GameModeType::Franchise;
+}
+
+/// Starts a stopped play clock for the next snap, with the longer count after a timeout; a review and a break keep
+/// it stopped.
+void ArmPlayClock()
+{
+    if (!ClockTimerIsRunning(ClockTimer::PlayClock) && !ReviewRunning() && CurrentPlayPhase() != PlayPhase::Break)
+        ClockStartTimer(ClockTimer::PlayClock,
+                        Has(RunoffBit::TimeoutCalled) ? kPlayClockAfterTimeout : kPlayClockNormal);
 }
 
 }  // namespace
@@ -557,9 +566,15 @@ void ClockAtReady()
         if (allowed || Has(RunoffBit::LateRestart))
             ClockStartTimer(ClockTimer::GameClock, 0);
     }
-    if (!ClockTimerIsRunning(ClockTimer::PlayClock) && !ReviewRunning() && CurrentPlayPhase() != PlayPhase::Break)
-        ClockStartTimer(ClockTimer::PlayClock,
-                        Has(RunoffBit::TimeoutCalled) ? kPlayClockAfterTimeout : kPlayClockNormal);
+    ArmPlayClock();
+}
+
+void RulesBallSpotted()
+{
+    // A timeout's stoppage keeps the play clock still until it has run out; the ready signal arms it then.
+    if (Has(RunoffBit::TimeoutStoppage) || (rules.block != nullptr && rules.block->stoppage > 0))
+        return;
+    ArmPlayClock();
 }
 
 void ClockAfterPlay(const PlayResult& result)
