@@ -97,6 +97,7 @@ struct ListingValuesMemo {
         uint64_t walk = 0;  ///< the walk of the pool that last met him
     };
     std::unordered_map<PlayerId, Listed> listed;
+    uint64_t walks = 0;  ///< the walks of the pool so far, each of which marks whom it meets
 };
 
 /// The last listing as it was read, and the pool then: a pool that has not changed since lists as it did.
@@ -354,8 +355,7 @@ bool ListingFromPasses(std::vector<FreeAgent>& listing, DbResult& result)
     result = DbResult::Ok;
     if (!memo.valid)
         return false;
-    static uint64_t walks = 0;
-    const uint64_t walk = ++walks;
+    const uint64_t walk = ++memo.walks;
     struct Place {
         int32_t value;
         size_t met;
