@@ -94,10 +94,15 @@ struct ListingValuesMemo {
     struct Listed {
         FreeAgent agent;
         int32_t value = 0;
-        uint64_t walk = 0;  ///< the walk of the pool that last met him
     };
     std::unordered_map<PlayerId, Listed> listed;
-    uint64_t walks = 0;  ///< the walks of the pool so far, each of which marks whom it meets
+    /// The players of the pool's rows in the order of a walk of the table, and the pool's set of rows then: while no
+    /// row comes or goes, the walk meets them so again. A row keeps its player; the passes, which meet the changed
+    /// rows in the walk's order, tell the walk stale where one of them does not stand where it stood.
+    std::vector<PlayerId> walk;
+    std::unordered_map<PlayerId, size_t> walkPlaces;
+    std::optional<DbTableStamp> walkRows;
+    bool walkStale = true;
 };
 
 /// The last listing as it was read, and the pool then: a pool that has not changed since lists as it did.
@@ -289,10 +294,19 @@ DbResult ListingValuesWrite(TeamId team)
     DbValueList fields(kListedFields);
     fields.Add(std::array{"PDRO"_cc, "PWRA"_cc, "PFIG"_cc});
     auto& listed = memo.listed;
-    if (!sinceLast)
+    if (!sinceLast) {
         listed.clear();
+        memo.walkStale = true;
+    }
+    // Where the last row that the pass met stands in the walk: each pass meets its rows in the walk's order.
+    std::optional<size_t> lastPlace;
     const auto edit = [&](DbValueList& row) {
         const auto field = [&](Field which) -> DbValue& { return row[static_cast<size_t>(which)]; };
+        const auto place = memo.walkPlaces.find(field(Field::Player).Int());
+        if (place == memo.walkPlaces.end() || (lastPlace && place->second <= *lastPlace))
+            memo.walkStale = true;
+        else
+            lastPlace = place->second;
         if (only != nullptr && !only->contains(field(Field::Player).Int()))
             return false;
         // A pass over the changed rows meets the signed players too, whom the listing leaves alone.
@@ -328,6 +342,7 @@ DbResult ListingValuesWrite(TeamId team)
         updated = AllowNoRow(DbUpdateChangedByCallback("FAPL"_cc, {}, since, fields, edit));
         if (updated == DbResult::Ok && failure == DbResult::Ok && !drafted.empty()) {
             only = &drafted;
+            lastPlace.reset();
             const DbCond span =
                 DbCol("PFIG"_cc) == 0 && DbCol("PGID"_cc) >= *drafted.begin() && DbCol("PGID"_cc) <= *drafted.rbegin();
             updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, span, fields, edit));
@@ -348,14 +363,35 @@ DbResult ListingValuesWrite(TeamId team)
 
 /// The listing by value from the players as the passes read them, in the order of an ordered scan: the greater value
 /// first, and of equal values the one that a walk of the table meets later. False where that cannot be told, when the
-/// values do not hold or a player has two rows.
+/// values do not hold or a player has two rows. The walk is kept while the pool's set of rows stands.
 bool ListingFromPasses(std::vector<FreeAgent>& listing, DbResult& result)
 {
     ListingValuesMemo& memo = State().listingValues;
     result = DbResult::Ok;
     if (!memo.valid)
         return false;
-    const uint64_t walk = ++memo.walks;
+    DbTableStamp rowSet;
+    result = DbTableRowSetStampOf("FAPL"_cc, rowSet);
+    if (result != DbResult::Ok)
+        return true;
+    if (memo.walkStale || memo.walkRows != rowSet) {
+        memo.walkStale = true;
+        memo.walk.clear();
+        memo.walkPlaces.clear();
+        PlayerId player = kNoPlayer;
+        DbScan rows("select PGID into ? from FAPL"_q, &player);
+        while (rows.Next()) {
+            // A player with two rows has no one place: the walk is not kept, and the scan lists the pool.
+            if (!memo.walkPlaces.emplace(player, memo.walk.size()).second)
+                return false;
+            memo.walk.push_back(player);
+        }
+        result = rows.Result();
+        if (result != DbResult::Ok)
+            return true;
+        memo.walkRows = rowSet;
+        memo.walkStale = false;
+    }
     struct Place {
         int32_t value;
         size_t met;
@@ -363,20 +399,11 @@ bool ListingFromPasses(std::vector<FreeAgent>& listing, DbResult& result)
     };
     std::vector<Place> places;
     places.reserve(memo.listed.size());
-    PlayerId player = kNoPlayer;
-    DbScan rows("select PGID into ? from FAPL"_q, &player);
-    while (rows.Next()) {
+    for (const PlayerId player : memo.walk) {
         const auto found = memo.listed.find(player);
-        if (found == memo.listed.end())
-            continue;
-        if (found->second.walk == walk)
-            return false;
-        found->second.walk = walk;
-        places.push_back({found->second.value, places.size(), &found->second.agent});
+        if (found != memo.listed.end())
+            places.push_back({found->second.value, places.size(), &found->second.agent});
     }
-    result = rows.Result();
-    if (result != DbResult::Ok)
-        return true;
     std::ranges::sort(
         places, [](const Place& a, const Place& b) { return a.value != b.value ? a.value > b.value : a.met > b.met; });
     listing.clear();
