@@ -259,21 +259,6 @@ std::set<PlayerId> DraftedBy(const std::map<TeamId, std::set<PlayerId>>& teamBou
     return players;
 }
 
-/// The unsigned rows of those players: those of their span of ids, which a draft's players mostly share since they come
-/// into the league together, and of those the players' own, where they are few enough to name one by one.
-DbCond DraftedRows(const std::set<PlayerId>& players)
-{
-    constexpr size_t kMostNamed = 16;
-    const DbCond span =
-        DbCol("PFIG"_cc) == 0 && DbCol("PGID"_cc) >= *players.begin() && DbCol("PGID"_cc) <= *players.rbegin();
-    if (players.size() > kMostNamed)
-        return span;
-    DbCond named;
-    for (const PlayerId player : players)
-        named = named.IsEmpty() ? DbCol("PGID"_cc) == player : named || DbCol("PGID"_cc) == player;
-    return span && named;
-}
-
 /// The listing values of the pool for that team, row by row in the order of the table, as one statement rather than a
 /// read and a write for each player. Where the values of the last pass still hold, only the rows that came or changed
 /// since, and when the team is another those of the players drafted by it or by the last listing team, are computed
@@ -287,7 +272,8 @@ DbResult ListingValuesWrite(TeamId team)
     const bool sinceLast = ListingValuesHold(memo, draftStamp);
     const std::set<PlayerId> drafted =
         sinceLast && memo.team != team ? DraftedBy(memo.teamBound, memo.team, team) : std::set<PlayerId>{};
-    // The drafted players whom the pass over their rows computes again; the other rows that it reads keep their values.
+    // The drafted players' rows of the pass over them, which reads the rows of their span of ids: a draft's players
+    // come into the league together, so that their ids are close.
     const std::set<PlayerId>* only = nullptr;
     const DbTableStamp since = memo.written;
     auto teamBound = sinceLast ? memo.teamBound : std::map<TeamId, std::set<PlayerId>>{};
@@ -357,7 +343,9 @@ DbResult ListingValuesWrite(TeamId team)
         if (updated == DbResult::Ok && failure == DbResult::Ok && !drafted.empty()) {
             only = &drafted;
             lastPlace.reset();
-            updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, DraftedRows(drafted), fields, edit));
+            const DbCond span =
+                DbCol("PFIG"_cc) == 0 && DbCol("PGID"_cc) >= *drafted.begin() && DbCol("PGID"_cc) <= *drafted.rbegin();
+            updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, span, fields, edit));
         }
     }
     DB_TRY(FirstFailure(failure, updated));
