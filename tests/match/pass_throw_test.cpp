@@ -1,6 +1,10 @@
 // The release of a chosen pass on the real ball: a pass is in the air long enough to be played, a throw-away lands
-// out of bounds however the throw is placed, and the thrown pass is reported with its type and target.
+// out of bounds however the throw is placed, the thrown pass is reported with its type and target, a ball thrown
+// toward the passer's own goal is a backward pass, and a passer tackled in his throw lets the ball go.
+#include "match/assign/commands/assign_script.h"
+#include "match/assign/contact/tackles.h"
 #include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/steps/passing/pass_action.h"
@@ -176,6 +180,88 @@ TEST_F(PassThrow, TheThrowStyleFollowsThePassTypeTheLengthOfTheAimAndThePasser)
         blocker->position = c.laneBlocked ? core::Vec3T{5.1f, -4.5f, 0.0f} : core::Vec3T{20.0f, 20.0f, 0.0f};
         ThrowStyleFor({0.0f, c.aimLength}, *passer_, static_cast<uint8_t>(c.type));
         EXPECT_EQ(passer_->style, c.style) << "type " << int{static_cast<uint8_t>(c.type)} << " aim " << c.aimLength;
+    }
+}
+
+TEST_F(PassThrow, ABallThrownTowardThePassersOwnGoalIsABackwardPassAndTheNextForwardThrowClearsIt)
+{
+    struct Case {
+        float receiverY;  ///< the passer stands at y = -7
+        bool backward;
+    };
+    constexpr Case kCases[] = {{-12.0f, true}, {2.0f, false}, {-14.0f, true}, {-6.0f, false}};
+    for (const Case& c : kCases) {
+        Hold();
+        receiver_->position = {12.0f, c.receiverY, 0.0f};
+        receiver_->speed = 0.0f;
+        Choose(PassType::ToMotion, receiver_->index);
+        ThrowPass(*passer_);
+        EXPECT_EQ(ScrimFlag(ScrimBit::BackwardPass), c.backward) << c.receiverY;
+    }
+    // A hit passer's early release goes with the ball's own forward motion: never backward.
+    Hold();
+    ball_->velocity = {0.1f, -0.3f, 0.0f};
+    Choose(PassType::ToMotion, receiver_->index);
+    ScrimSetFlag(ScrimBit::BackwardPass, true);
+    ReleaseWeakPass(*passer_);
+    EXPECT_FALSE(ScrimFlag(ScrimBit::BackwardPass));
+}
+
+TEST_F(PassThrow, APasserTackledInHisThrowPopsTheBallOutAsASpoiledPassOrLetsItFallFromHisHand)
+{
+    constexpr uint32_t kReleaseEvent = 1u << 12;
+    constexpr uint32_t kThrowPending = 1u << 13;
+    constexpr uint16_t kBallPopEvent = 35;
+    struct Case {
+        float ballZ;  ///< the throw started with the ball at 1.8 and raised it to 2.2
+        bool popped;
+    };
+    // Brought well down from where it started: popped as a throw. Still about where it started: dropped as it is.
+    constexpr Case kCases[] = {{1.3f, true}, {1.7f, false}};
+    FieldPlayer* tackler = PlayerRecordAt(1, 0);
+    tackler->position = {20.0f, 20.0f, 0.0f};  // his arms are on the passer; nobody else rushes the throw
+    receiver_->position = {5.0f, 8.0f, 0.0f};
+    // The same throw made in his stride, for its aim quality.
+    Hold();
+    Choose(PassType::ToMotion, receiver_->index);
+    ThrowPass(*passer_);
+    const float plainAim = GetPassChoice()->aimQuality;
+    for (const Case& c : kCases) {
+        IGStateClearEvents();
+        Hold();
+        ball_->velocity = {0.0f, 0.1f, 0.0f};
+        Choose(PassType::ToMotion, receiver_->index);
+        passer_->script[0] = AssignmentCommand{{16, 0, 0, tackler->index}};
+        AssignEntity entity{passer_->script.data(), passer_->team, passer_->index, passer_};
+        ASSERT_EQ(TackledStart(entity), 0);
+        TackledState& state = passer_->work.tackled;
+        state.ballPopPending = 1;
+        state.ballPopStartHeight = 1.8f;
+        state.ballPopPeakHeight = 2.2f;
+        ball_->position.z = c.ballZ;
+        passer_->flags |= kReleaseEvent | kThrowPending;
+        (void)TackledUpdate(entity);
+        const PassChoice& choice = *GetPassChoice();
+        EXPECT_EQ(BallStateNumber(ball_), kBallStatePass) << c.ballZ;
+        EXPECT_EQ(choice.pending, 0);
+        EXPECT_EQ(state.ballPopPending, 0);
+        bool popEvent = false;
+        for (int32_t i = 0; i < IGStateEventCount(); ++i)
+            popEvent = popEvent || IGStateEventAt(i)->code == kBallPopEvent;
+        EXPECT_EQ(popEvent, c.popped) << c.ballZ;
+        if (c.popped) {
+            // The pop's launch angle (the fall from the peak against 0.2, plus less than 20 degrees) shortens the
+            // throw; the touch is drawn toward the window's start and the aim quality falls.
+            constexpr float kDegree = 46603.38f;
+            const float degrees = static_cast<float>(choice.deviation) / kDegree;
+            EXPECT_GT(degrees, 12.0f);
+            EXPECT_LT(degrees, 33.0f);
+            EXPECT_EQ(choice.touch, 7);
+            EXPECT_LT(choice.aimQuality, plainAim - 0.03f);
+        } else {
+            EXPECT_EQ(choice.touch, 12);
+            EXPECT_EQ(choice.aimQuality, 1.0f);
+        }
     }
 }
 
