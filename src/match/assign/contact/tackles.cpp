@@ -49,6 +49,7 @@ constexpr float kHeavierPartnerInjury = 5350.0986f;
 constexpr float kLighterPartnerInjury = 3566.7324f;
 constexpr float kHeavierTacklerInjury = 1783.3662f;
 constexpr float kPocketFumbleChance = 0.3f;
+constexpr int16_t kCountdownStep = 2;  ///< what the hit's countdown falls by in a tick
 constexpr uint32_t kFlagAnimEnded = 0x4;
 constexpr uint32_t kFlagPaired = 1u << 3;
 constexpr uint32_t kFlagReleaseBall = 1u << 12;
@@ -340,7 +341,9 @@ void TackledHit(FieldPlayer& player, TackledState& state)
         }
         state.firstHitPending = 0;
     }
-    if (state.hitCountdown == 0) {
+    // The countdown falls by 2 a tick from a delay that may be odd: it reaches 0 in the tick that starts it at 0 or
+    // 1, so that an odd delay tests the hit like an even one instead of stepping past 0 untested.
+    if (state.hitCountdown >= 0 && state.hitCountdown < kCountdownStep) {
         AddPlayerFatigue(player, FatigueEvent::ImpactHeavy);
         if (BallHeldBy(&player) != nullptr && BallHeldBy(&player) == CurrentBall()) {
             float chance = 0.0f;
@@ -359,7 +362,7 @@ void TackledHit(FieldPlayer& player, TackledState& state)
             HitFumbleCheck(player, chance, state.fumbleFactor, state.bigHitPair);
         }
     }
-    state.hitCountdown = static_cast<int16_t>(state.hitCountdown - 2);
+    state.hitCountdown = static_cast<int16_t>(state.hitCountdown - kCountdownStep);
     if (state.hitCountdown < 0)
         PendingHitClear(hit);
 }

@@ -79,14 +79,6 @@ float Ground(const core::Vec3T& a, const core::Vec3T& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-/// The rules' note of a thrown ball that leaves the passer's hand toward his own goal: a backward pass, which stays
-/// live when it comes down and is gained as a lateral, not completed. A ball thrown straight across or forward is a
-/// forward pass.
-void NoteBackwardPass(const BallRecord& ball)
-{
-    ScrimSetFlag(ScrimBit::BackwardPass, ball.velocity.y < 0.0f);
-}
-
 void RecordAt(int32_t id, const FieldEntity& person)
 {
     (void)RecordReplayEvent(CurrentReplayRecorder(), id, &person, &person.position);
@@ -327,7 +319,6 @@ void ThrowPass(FieldPlayer& passer)
     } else if (type == PassType::EndZoneHeave) {
         EndZoneHeave(passer, *ball, *choice, wobble, spiral);
     }
-    NoteBackwardPass(*ball);
     PostPassEvent(passer, *choice, speed);
     passer.flags &= ~static_cast<uint32_t>(kPlayerThrowPending);
     choice->pending = 0;
@@ -418,7 +409,6 @@ void ReleaseWeakPass(FieldPlayer& passer)
     BallReleaseToState(*ball, kBallStatePass, 0);
     BallLaunch(*ball, velocity, kLaunchMode, kWeakWobble, kWeakSpiral);
     BallSetTarget(ball, ThrowsAtReceiver(choice->passType) ? receiver : nullptr);
-    NoteBackwardPass(*ball);
     ScrimSetFlag(kScrimFlagPassThrown, true);
     (void)DefenderNearPasser(passer);
     passer.flags &= ~static_cast<uint32_t>(kPlayerThrowPending);
