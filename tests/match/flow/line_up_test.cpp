@@ -96,7 +96,7 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
     options.awayTeam = 2;
     options.seed = 3;
     options.quarterOption = 0;
-    options.frameLimit = 14000;
+    options.frameLimit = 24000;
     struct Snapshot {
         int32_t down = 0;
         float offenseWorst = 0;
