@@ -120,8 +120,9 @@ int RunFirstDayThenSeason(FirstDayHand& firstDay, SeasonHand& hand)
             firstDay.Tick();
             return;
         }
-        // A key the day was pressing when it ended is let go.
+        // A key the day was pressing when it ended is let go, and the season's hand has the keys from now on.
         firstDay.LetGo();
+        hand.TakeKeys();
         signedUp = true;
     };
     return shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
@@ -204,8 +205,9 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
             firstDay.Tick();
             return;
         }
-        // A key the day was pressing when it ended is let go.
+        // A key the day was pressing when it ended is let go, and the season's hand has the keys from now on.
         firstDay.LetGo();
+        hand.TakeKeys();
         signedRow = ReadSkivorRow();
     };
     const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});

@@ -648,11 +648,20 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
 // a minute by himself (as in the play-offs, where players are hurt every week), and his talk comes up on the screen
 // without the user choosing a seat. The user answers, sits down for the others who wait, says yes when the office
 // asks whether he is done, and the calendar goes on to the next task.
+//
+// The run ahead stops first at the owner's meeting of the same morning, and the quarterback is hurt only there: hurt
+// at the year's start, he would be well again weeks before the season's last staff meeting, and whether anybody of
+// the team were hurt by then would be the season's chance (the season that the office runs is drawn afresh each
+// time).
 TEST_F(SeasonEndRoad, AStaffMeetingWithPlayersHurtIsHeardToItsEndAndTheCalendarGoesOn)
 {
     SaveDriverCareer(home_);
     LogClosingHand hand;
     std::optional<franchise::TaskRow> meeting;
+    std::optional<franchise::TaskRow> morning;
+    franchise::PlayerId quarterback = franchise::kNoPlayer;
+    bool quarterbackHurt = false;
+    bool hurtAtTheMeeting = false;
     TaskType meetingType = TaskType::None;
     bool endAsked = false;
     TaskType after = TaskType::None;
@@ -670,31 +679,52 @@ TEST_F(SeasonEndRoad, AStaffMeetingWithPlayersHurtIsHeardToItsEndAndTheCalendarG
     const auto answerPopup = [] {
         return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? Keys{kRightKey, kEnterKey} : Keys{kEnterKey};
     };
+    const auto at = [](const franchise::TaskRow& row) {
+        const franchise::SeasonManager& season = franchise::Season();
+        return season.GetTaskType() == row.type && season.CurrentSlot() >= row.slot;
+    };
     // The user's quarterback is out for the season.
-    const auto hurtQuarterback = [] {
+    const auto hurtQuarterback = [&] {
         const franchise::TeamId team = franchise::FranUserTeamId();
-        franchise::PlayerId quarterback = franchise::kNoPlayer;
         EXPECT_EQ(franchise::DbExec("select PGID into ? from PLAY where TGID = ? and PPOS = 0"_q, &quarterback, team),
                   franchise::DbResult::Ok);
+        // A quarterback who is well has no row to delete.
         (void)franchise::DbExec("delete from INJY where PGID = ?"_q, quarterback);
         constexpr int32_t kForTheSeason = 254;
         EXPECT_EQ(franchise::DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = 1, INJL = ?, INIR = 0"_q,
                                     quarterback, team, kForTheSeason),
                   franchise::DbResult::Ok);
+        quarterbackHurt = true;
+    };
+    const auto stop = [&](std::string_view why) {
+        ADD_FAILURE() << why;
+        shell::RequestQuit();
+        hand.again = false;
+        return Keys{};
     };
     hand.steps = {
         ContinueOnMainMenu(),
         {"the season's last staff meeting ahead", running,
          [&] {
              hand.again = true;
-             const franchise::SeasonManager& season = franchise::Season();
+             franchise::SeasonManager& season = franchise::Season();
              note("task " + std::to_string(static_cast<int32_t>(season.GetTaskType())) + " at " +
                   std::to_string(season.CurrentSlot()));
              if (PopupShown())
                  return answerPopup();
-             if (meeting && season.GetTaskType() == meeting->type && season.CurrentSlot() >= meeting->slot) {
+             if (meeting && at(*meeting)) {
+                 if (!quarterbackHurt)
+                     return stop("the run ahead went past the owner's meeting to the staff meeting");
+                 hurtAtTheMeeting = tdb::DbExists("select * from INJY where PGID = ?"_q, quarterback);
                  meetingType = season.GetTaskType();
                  hand.again = false;
+                 return Keys{};
+             }
+             if (quarterbackHurt)
+                 return Keys{};
+             if (morning && at(*morning)) {
+                 hurtQuarterback();
+                 EXPECT_TRUE(season.SimToTask(meeting->id));
                  return Keys{};
              }
              if (meeting)
@@ -708,14 +738,18 @@ TEST_F(SeasonEndRoad, AStaffMeetingWithPlayersHurtIsHeardToItsEndAndTheCalendarG
                      row.slot < postseason)
                      meeting = row;
              }
-             if (!meeting) {
-                 ADD_FAILURE() << "the season holds no staff meeting";
-                 shell::RequestQuit();
-                 hand.again = false;
-                 return Keys{};
+             if (!meeting)
+                 return stop("the season holds no staff meeting");
+             const franchise::Slot day = meeting->slot - meeting->slot % franchise::kSlotsPerDay;
+             tasks.Rewind();
+             while (tasks.Next()) {
+                 const franchise::TaskRow row = franchise::TaskRowOf(tasks.CurrentEntry());
+                 if (row.type == TaskType::OwnerMeeting && row.slot >= day && row.slot < meeting->slot)
+                     morning = row;
              }
-             hurtQuarterback();
-             EXPECT_TRUE(franchise::Season().SimToTask(meeting->id));
+             if (!morning)
+                 return stop("the staff meeting's day has no owner's meeting before it");
+             EXPECT_TRUE(season.SimToTask(morning->id));
              return Keys{};
          }},
         {"the staff meeting", running,
@@ -756,6 +790,7 @@ TEST_F(SeasonEndRoad, AStaffMeetingWithPlayersHurtIsHeardToItsEndAndTheCalendarG
         << "the quarterbacks' skivor asked for a minute" << road;
     EXPECT_TRUE(endAsked) << "the office asked whether the meeting was done" << road;
     EXPECT_NE(after, TaskType::None) << road;
+    EXPECT_TRUE(hurtAtTheMeeting) << "the quarterback was still hurt as the meeting began" << road;
 }
 
 constexpr int32_t kRosterScreen = 29;

@@ -41,6 +41,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace road {
@@ -287,7 +288,9 @@ struct Step {
 /// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
 /// Before each step `aside` may answer what comes up between the steps (a question, a log to close): the keys it
 /// names are pressed first. A road that takes longer than `mostTime`, or waits longer than `mostWait` for one step to
-/// be ready, has hung: the hand notes what the screen showed and asks the program to quit. With STRANDEL_ROAD_TRACE
+/// be ready, has hung: the hand notes what the screen showed and asks the program to quit. The wait for a step counts
+/// only while the hand has the keys: from its first look, and again from `TakeKeys` when it takes them back from
+/// another hand. With STRANDEL_ROAD_TRACE
 /// set, each step is written to the error stream as it is taken. STRANDEL_ROAD_LAG plays the road as a busy machine
 /// does: each pass of the main loop is held up by that many milliseconds, so that the program catches up with
 /// several of its steps between two of the hand's looks.
@@ -309,6 +312,7 @@ struct Hand {
     std::function<std::string()> tellAtStop;
     uint64_t at = 0;
     uint64_t titleTicks = 0;
+    bool looked = false;
     bool hung = false;
     std::string sceneAtStop;  ///< what the screen showed when the hand gave up
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
@@ -326,6 +330,8 @@ struct Hand {
         if (watch)
             watch();
         const auto now = std::chrono::steady_clock::now();
+        if (!std::exchange(looked, true))
+            TakeKeys();
         if (!hung && (now - start > mostTime || now - lastStep > mostWait))
             GiveUp();
         PressThroughTitle(titleTicks);
@@ -364,6 +370,9 @@ struct Hand {
             std::fprintf(stderr, "road: waiting for %s (%s)\n", steps[next].what, SceneNow().c_str());
         }
     }
+    /// The hand has the keys from now on, after another hand had them: what that one took so long over was none of
+    /// this hand's waiting, and its wait for its next step starts afresh.
+    void TakeKeys() { lastStep = lastNote = std::chrono::steady_clock::now(); }
     /// Lets go of the key held now and forgets the ones still to come, for a road that changes course.
     void LetGo()
     {
