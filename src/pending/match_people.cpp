@@ -64,6 +64,10 @@ int32_t FigureAttachmentBone(uint16_t)
 
 void FigureSetJerseyName(uint16_t, std::string_view) {}
 
+void PreSnapOffensePrepare() {}
+
+void PreSnapDefenseClose() {}
+
 bool SpecialPlayerMirrors()
 {
     return false;

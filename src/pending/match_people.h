@@ -67,6 +67,10 @@ void FiguresReset();
 /// Whether the physical play engine's special player of the current play carries the mirror flag that forces the
 /// pre-snap mirror; the engine singles out no player yet, so none does.
 [[nodiscard]] bool SpecialPlayerMirrors();
+/// The physical play engine's step that readies the offence before its players are put back on their spots, and its
+/// step that closes the defence's re-placing; the engine has not said what either does yet, so both do nothing.
+void PreSnapOffensePrepare();
+void PreSnapDefenseClose();
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 

@@ -37,6 +37,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace match {
@@ -586,6 +587,55 @@ TEST_F(Coverage, AManDefenderWhoseReceiverStaysInToBlockRushesWhateverThePassCov
     }
 }
 
+TEST_F(Coverage, AManDefenderWhoseReceiverStaysInToBlockPicksUpAnotherOnlyOfTheRouteTypesHisPositionLooksFor)
+{
+    // A linebacker takes over a free receiver of any of the pick-up route types; a safety only one of the main type,
+    // and otherwise drops into the deep middle.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass
+    play.typeData = {};
+    play.typeData.fill(kNoReceiverSpot);
+    FieldPlayer& blocker = *PlayerRecordAt(0, 3);
+    blocker.script = {};
+    blocker.script[0].bytes = {31, 0, 0, 0};  // he stays in to block
+    FieldPlayer& free = *PlayerRecordAt(0, 5);
+    play.typeData[0] = free.index;  // the first receiver slot
+    struct Case {
+        uint8_t position;
+        uint8_t route;
+        bool picksUp;
+    };
+    constexpr uint8_t kLinebacker = 13;
+    constexpr uint8_t kSafety = 17;
+    for (const Case c :
+         {Case{kLinebacker, 1, true}, Case{kLinebacker, 4, true}, Case{kSafety, 1, false}, Case{kSafety, 4, true}}) {
+        play.typeData[1] = c.route;
+        FieldPlayer& defender = *PlayerRecordAt(1, 2);
+        defender.playingPosition = c.position;
+        defender.strategy.codes.fill(kNoStrategy);
+        defender.position = {free.position.x + 3.0f, kSpotY + 5.0f, 0.0f};
+        defender.script = {};
+        defender.script[0].bytes = {22, 3, 0, 0};
+        defender.work.manCover = {};
+        defender.work.manCover.receiver = blocker.Handle();
+        defender.work.manCover.technique = kManTechniqueNone;
+        defender.work.manCover.blockerReadDone = 1;
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        EXPECT_EQ(ManCoverUpdate(entity), 0);
+        const std::string label = "position " + std::to_string(c.position) + " route " + std::to_string(c.route);
+        if (c.picksUp) {
+            EXPECT_EQ(defender.script[0].Opcode(), 22) << label;
+            EXPECT_EQ(defender.work.manCover.receiver, free.Handle()) << label;
+        } else {
+            EXPECT_EQ(defender.script[0].Opcode(), 40) << label;
+            EXPECT_EQ(defender.script[0].bytes[1], 3) << label;
+        }
+    }
+    PlaybookBlockRelease();
+}
+
 TEST_F(Coverage, ADefenderLeftBehindByABreakawayIsTheOneWhoGetsUpSlowly)
 {
     PursuitRegister(kPlayersPerSide);
@@ -769,6 +819,29 @@ TEST_F(Coverage, ADeepDefenderWithAnEmptyZoneBreaksOnAHolderOutOfThePocketNearTh
         EXPECT_EQ(defender.work.deepZone.breakFlag, c.breaks)
             << "spot " << c.spotY << ", bit " << c.outOfPocket << ", holder x " << c.holderX;
     }
+}
+
+TEST_F(Coverage, TheCoverageModeWordPlaysADeepZoneFourYardsDeeperOrAYardShallower)
+{
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    const auto aimFor = [&](int32_t mode) {
+        GetPassTargetInfo()->coverageMode = mode;
+        GetPassTargetInfo()->flags = 0x3;  // the read flags beside it are not a depth
+        BuildPassZones();
+        ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+        defender.position = {3.0f, kSpotY + 12.0f, 0.0f};
+        defender.script = {};
+        defender.script[0].bytes = {40, 13, 0, 0};
+        defender.work.deepZone = {};
+        core::Vec2T point{};
+        DeepZonePosition(defender, point);
+        return point;
+    };
+    const core::Vec2T asWritten = aimFor(0);
+    EXPECT_FLOAT_EQ(aimFor(1).y, asWritten.y + 4.0f);
+    EXPECT_FLOAT_EQ(aimFor(2).y, asWritten.y - 1.0f);
+    EXPECT_FLOAT_EQ(aimFor(3).y, asWritten.y);
+    EXPECT_FLOAT_EQ(aimFor(1).x, asWritten.x);
 }
 
 TEST_F(Coverage, ADeepSafetyLeavesHisZoneForTheManCoverageBehindItWhenItsBackIsReleasedUncovered)

@@ -4,6 +4,7 @@
 
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "match/engine/coverage/coverage_matchups.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
@@ -15,6 +16,8 @@
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace match {
 namespace {
@@ -106,6 +109,29 @@ TEST_F(PlaySelectionTest, ARestoredSnapshotBringsBackTheSelection)
     EXPECT_EQ(SideSelectionOf(0)->menuType, static_cast<int32_t>(PlayMenuType::Offense));
     EXPECT_EQ(SideSelectionOf(0)->mirror, 1);
     EXPECT_STREQ(PlaybookSelectionOf(0, 0)->play.name.data(), "HB Toss");
+}
+
+TEST_F(PlaySelectionTest, AChangedPlayForgetsTheManTargetsChosenAgainstTheOldOne)
+{
+    ASSERT_TRUE(RegisterCoverageMatchups());
+    SetPlayMenuType(1, static_cast<int32_t>(PlayMenuType::Defense));
+    const auto chooseTargets = [] {
+        CoverageMatchups& area = *GetCoverageMatchups();
+        area.primaryTarget.fill(3);
+        area.assignedSlot.fill(2);
+        area.assignmentMade = 1;
+    };
+    const int32_t play = FindPlayByName(kDefenseBookSide0, "3-4 Cover 2");
+    PlayScriptRegisters registers;
+    chooseTargets();
+    PlayCallDefenseHandler(PlayCallRequest::PlayById, registers, play);
+    EXPECT_EQ(GetCoverageMatchups()->primaryTarget[0], 3) << "a request that changes nothing keeps them";
+    chooseTargets();
+    PlayCallDefenseHandler(PlayCallRequest::PlayById, registers, play | 0x8000);
+    const CoverageMatchups& area = *GetCoverageMatchups();
+    EXPECT_TRUE(std::all_of(area.primaryTarget.begin(), area.primaryTarget.end(), [](uint8_t t) { return t == 255; }));
+    EXPECT_TRUE(std::all_of(area.assignedSlot.begin(), area.assignedSlot.end(), [](uint8_t t) { return t == 255; }));
+    EXPECT_EQ(area.assignmentMade, 0);
 }
 
 TEST_F(PlaySelectionTest, TheDefencesFrontsShareTheWeightsAsItsSkivorLeans)

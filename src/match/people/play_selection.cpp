@@ -4,6 +4,7 @@
 #include "core/resource/resource_file.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "match/engine/coverage/coverage_matchups.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/game_clock.h"
@@ -865,6 +866,8 @@ void PlayChangeApplied(int32_t flags, int32_t side)
     if ((flags & kPlayChangedBit) == 0 || !ValidSide(side))
         return;
     LoadSelectedPlay(side);
+    // The man targets and slots were chosen against the old play.
+    ResetCoverageAssignments();
     SetRunHoleFromPlay();
     ReplaceSide(side, true);
     for (int32_t s = 0; s < 2; ++s) {

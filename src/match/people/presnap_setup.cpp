@@ -423,7 +423,12 @@ void ReplaceSide(int32_t side, bool force)
     if (selection == nullptr)
         return;
     ApplyForcedMirror(selection->formation, side);
+    const bool offense = side == ScrimOffenseSide();
+    if (offense)
+        pending::PreSnapOffensePrepare();
     ReplaceSideWith(selection->formation, side, ActiveVariantNames(), force);
+    if (!offense)
+        pending::PreSnapDefenseClose();
 }
 
 void ReplacePlayer(FieldPlayer& player)

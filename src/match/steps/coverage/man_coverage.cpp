@@ -186,25 +186,31 @@ void CoverNewMan(FieldPlayer& defender, FieldPlayer& receiver)
     defender.script[0].bytes[1] = static_cast<uint8_t>(ReceiverSlotOf(receiver));
 }
 
-/// The man stays in to block: pick someone else up, or drop, by the defender's position.
+/// The man stays in to block: pick someone else up, or drop, by the defender's position. A safety's look for another
+/// man is the strict one, which takes over only a receiver of the play's main route type.
 void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
 {
     ManCoverWork& work = defender.work.manCover;
-    FieldPlayer* other = ManFreeTarget(defender);
+    constexpr bool kAnyRoute = false;
+    constexpr bool kMainRouteOnly = true;
     switch (defender.playingPosition) {
     case kMiddleLinebacker:
-        if (other != nullptr)
+        if (FieldPlayer* other = ChooseManTarget(defender, kAnyRoute))
             CoverNewMan(defender, *other);
         else
             Push(defender, entity, {{kSpyCommand, kSpyDepthByte, 0, 0}});
         return;
     case kFreeSafety:
-    case kStrongSafety:
+    case kStrongSafety: {
+        // Under the third scheme a safety whose own assignment is one of the scheme's routes keeps to the deep middle.
+        const bool keepDeep = DefenseScheme() == 3 && IsSchemeRoute(defender);
+        FieldPlayer* other = keepDeep ? nullptr : ChooseManTarget(defender, kMainRouteOnly);
         if (other != nullptr)
             CoverNewMan(defender, *other);
         else
             Push(defender, entity, {{kDeepZoneCommand, 3, 0, 0}});
         return;
+    }
     case kCornerback: {
         const float roll = core::RandomUnit(core::RandomStream::Game);
         if (roll < 0.33f)
@@ -216,7 +222,7 @@ void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
         return;
     }
     default:
-        if (other != nullptr) {
+        if (FieldPlayer* other = ChooseManTarget(defender, kAnyRoute)) {
             CoverNewMan(defender, *other);
         } else {
             const PlayHistory* history = GetPlayHistory();

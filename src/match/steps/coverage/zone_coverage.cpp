@@ -687,15 +687,14 @@ void DeepZonePosition(FieldPlayer& player, Vec2T& point)
         FollowOne(player, *receivers[0], RunsUpOrDown(*receivers[0]) ? 1.5f : 6.0f, spot, aim);
     else
         PlayOverSeveral(player, std::span<FieldPlayer* const>(receivers.data(), static_cast<size_t>(count)), spot, aim);
-    if (info != nullptr) {
-        constexpr uint16_t kDepthDeeper = 1;
-        constexpr uint16_t kDepthShallower = 2;
-        const uint16_t mode = info->flags & 0x3;
-        if (mode == kDepthDeeper)
-            aim.point.y += 4.0f;
-        else if (mode == kDepthShallower)
-            aim.point.y -= 1.0f;
-    }
+    // The play's coverage mode word sets the depth: its first keyed coverage plays deeper, its second shallower.
+    constexpr int32_t kDepthDeeper = 1;
+    constexpr int32_t kDepthShallower = 2;
+    const int32_t mode = CoverageMode();
+    if (mode == kDepthDeeper)
+        aim.point.y += 4.0f;
+    else if (mode == kDepthShallower)
+        aim.point.y -= 1.0f;
     CushionOrRelease(player, aim);
     point.x = std::clamp(aim.point.x, -kFieldEdge, kFieldEdge);
     point.y = std::clamp(aim.point.y, -50.0f, kEndLineY);
