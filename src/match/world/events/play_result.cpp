@@ -266,7 +266,9 @@ bool ScanEvent(PlayResult& result, PlayEnding& ending, const IGStateEvent& event
         SpotAt(result, event);
         result.subject = event.detailA;
         ending.first = event.detailA;
-        if (feed && event.y < ScrimBallSpot().y)
+        // A passer brought down behind the ball spot: the failed pass play gains nothing. A run stopped there keeps
+        // its lost yards.
+        if (feed && PlanCachePass() && event.y < ScrimBallSpot().y)
             FeedOutcome(HistoryOutcome::TackledBehindSpot);
         break;
     case 48:
