@@ -545,6 +545,12 @@ bool DbIndex::RenewAsBuilt()
     // A fresh build enters the rows in slot order, and the later of equal keys goes first: the entries must be in
     // key order with equal keys in descending slot order, which is one order only.
     for (size_t i = 1; i < entries_.size(); ++i) {
+        // With a whole-number first key the first words order the pair, unless they are equal.
+        if (wordKey_ && firstWords_[i - 1] != firstWords_[i]) {
+            if (firstWords_[i - 1] > firstWords_[i])
+                return false;
+            continue;
+        }
         const int order = CompareSlots(entries_[i - 1], entries_[i]);
         if (order > 0 || (order == 0 && entries_[i - 1] < entries_[i]))
             return false;

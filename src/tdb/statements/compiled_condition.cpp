@@ -559,11 +559,14 @@ std::optional<DirectTerm> CompiledCondition::DirectTermOf(int32_t index, uint8_t
     const DbColumn& column = table.columns[node.left.column];
     if (static_cast<OperandKind>(column.type) != node.right.kind)
         return std::nullopt;
-    return DirectTerm{.op = node.op,
-                      .isSigned = node.right.kind == OperandKind::Signed,
-                      .offset = column.offset,
-                      .width = column.bits,
-                      .value = node.right.value};
+    DirectTerm term;
+    term.op = node.op;
+    term.isSigned = node.right.kind == OperandKind::Signed;
+    term.offset = column.offset;
+    term.width = column.bits;
+    term.value = node.right.value;
+    term.Prepare();
+    return term;
 }
 
 DirectComparison CompiledCondition::Direct(int32_t root, uint8_t position, const DbTable& table) const

@@ -59,7 +59,9 @@ struct RowContext {
     std::span<const uint16_t> slots;
 };
 
-/// One comparison of a number column with a number of its own kind, tested straight from a record.
+/// One comparison of a number column with a number of its own kind, tested straight from a record. The field's
+/// place is worked out once, and the comparison becomes a range of keys in which signed numbers order as unsigned
+/// ones do (the sign bit turned over), so that a row costs one load and two compares.
 struct DirectTerm {
     DbOp op = DbOp::None;
     bool isSigned = false;
@@ -67,42 +69,125 @@ struct DirectTerm {
     uint32_t width = 0;
     uint32_t value = 0;
 
-    [[nodiscard]] bool Holds(const uint8_t* record) const
+    /// Works out the load and the range from the fields above.
+    void Prepare()
     {
-        const uint32_t bits = DbGetBits(record, offset, width, isSigned);
-        const int order = isSigned ? (static_cast<int32_t>(bits) > static_cast<int32_t>(value)) -
-                                         (static_cast<int32_t>(bits) < static_cast<int32_t>(value))
-                                   : (bits > value) - (bits < value);
+        byte_ = offset / kRecordWordBits * sizeof(uint32_t);
+        shift_ = offset % kRecordWordBits;
+        wide_ = shift_ + width > kRecordWordBits;
+        mask_ = DbFieldMask(width);
+        extend_ = isSigned && width < kRecordWordBits ? kRecordWordBits - width : 0;
+        flip_ = isSigned ? 0x80000000U : 0;
+        const uint64_t key = Key(value);
+        constexpr uint64_t kTop = UINT32_MAX;
+        invert_ = false;
         switch (op) {
         case DbOp::Less:
-            return order < 0;
+            // Nothing lies below the least key: an empty range.
+            low_ = key == 0 ? 1 : 0;
+            high_ = key == 0 ? 0 : key - 1;
+            break;
         case DbOp::LessOrEqual:
-            return order <= 0;
+            low_ = 0;
+            high_ = key;
+            break;
         case DbOp::Equal:
-            return order == 0;
+            low_ = key;
+            high_ = key;
+            break;
         case DbOp::Greater:
-            return order > 0;
+            low_ = key + 1;
+            high_ = kTop;
+            break;
         case DbOp::GreaterOrEqual:
-            return order >= 0;
+            low_ = key;
+            high_ = kTop;
+            break;
         default:
-            return order != 0;
+            low_ = key;
+            high_ = key;
+            invert_ = true;
+            break;
         }
     }
+
+    [[nodiscard]] bool Holds(const uint8_t* record) const
+    {
+        const uint8_t* word = record + byte_;
+        uint64_t bits = 0;
+        if (wide_) {
+            std::memcpy(&bits, word, sizeof bits);
+        } else {
+            uint32_t low = 0;
+            std::memcpy(&low, word, sizeof low);
+            bits = low;
+        }
+        auto field = static_cast<uint32_t>((bits >> shift_) & mask_);
+        if (extend_ != 0)
+            field = static_cast<uint32_t>(static_cast<int32_t>(field << extend_) >> extend_);
+        const uint64_t key = field ^ flip_;
+        return (key >= low_ && key <= high_) != invert_;
+    }
+
+private:
+    [[nodiscard]] uint64_t Key(uint32_t number) const { return number ^ flip_; }
+
+    uint32_t byte_ = 0;
+    uint32_t shift_ = 0;
+    uint32_t extend_ = 0;  ///< the shift that carries a narrow signed field's sign bit to the top, or 0
+    uint32_t flip_ = 0;    ///< the sign bit of a signed field, turned over so that keys order as unsigned numbers
+    bool wide_ = false;    ///< the field runs into the next word
+    bool invert_ = false;  ///< not equal: outside the range
+    uint64_t mask_ = 0;
+    uint64_t low_ = 1;  ///< an empty range until prepared
+    uint64_t high_ = 0;
 };
 
 /// A scan's condition that is one such comparison, or two of them joined by and or by or (a team's rows or the two
-/// teams' of a match), tested straight from each record as the compiled condition would test it.
+/// teams' of a match), tested straight from each record as the compiled condition would test it: the second term only
+/// where the first does not decide.
 struct DirectComparison {
     bool usable = false;
     DbOp join = DbOp::None;  ///< And or Or between the two terms; None: the first stands alone
     std::array<DirectTerm, 2> terms{};
 
-    [[nodiscard]] bool Holds(const uint8_t* record) const
+    /// The first live slot of the table, at `from` or after it, whose row passes; kNoSlot when none does.
+    [[nodiscard]] uint16_t Find(const DbTable& table, uint32_t from) const
     {
-        const bool first = terms[0].Holds(record);
-        if (join == DbOp::None || first != (join == DbOp::And))
-            return first;
-        return terms[1].Holds(record);
+        if (table.records == nullptr)
+            return kNoSlot;
+        switch (join) {
+        case DbOp::None:
+            return FindWhere(table, from, [first = terms[0]](const uint8_t* record) { return first.Holds(record); });
+        case DbOp::And:
+            return FindWhere(table, from, [this](const uint8_t* record) {
+                return terms[0].Holds(record) && terms[1].Holds(record);
+            });
+        default:
+            return FindWhere(table, from, [this](const uint8_t* record) {
+                return terms[0].Holds(record) || terms[1].Holds(record);
+            });
+        }
+    }
+
+private:
+    /// The terms are copies held by the test, which the loads from the records (bytes, that may alias anything) do
+    /// not make the loop read again for every row.
+    template <class Test>
+    static uint16_t FindWhere(const DbTable& table, uint32_t from, Test test)
+    {
+        // The free-slot bit is read as IsFree reads it, from its word.
+        const uint32_t freeByte = table.freeBit / kRecordWordBits * sizeof(uint32_t);
+        const uint32_t freeMask = 1U << (table.freeBit % kRecordWordBits);
+        const size_t width = table.width;
+        const uint8_t* record = table.records + from * width;
+        for (uint32_t slot = from; slot < table.inUse; ++slot, record += width) {
+            uint32_t word = 0;
+            std::memcpy(&word, record + freeByte, sizeof word);
+            if ((word & freeMask) == 0 && test(record))
+                return static_cast<uint16_t>(slot);
+        }
+        return kNoSlot;
     }
 };
 

@@ -491,6 +491,15 @@ bool Join::Candidate(size_t depth, bool first)
     const DbTable& table = *tables_[depth];
     uint16_t& slot = slots_[depth];
     const RowContext rows = Rows();
+    if (walk.direct.usable && walk.index == nullptr) {
+        // A scan whose condition is one or two comparisons of columns: tested straight from each record.
+        if (first)
+            walk.nullRow = false;
+        else if (slot == kNoSlot)
+            return false;
+        slot = walk.direct.Find(table, first ? 0 : static_cast<uint32_t>(slot) + 1);
+        return slot != kNoSlot;
+    }
     if (first) {
         walk.nullRow = false;
         if (walk.index == nullptr) {
@@ -519,13 +528,6 @@ bool Join::Candidate(size_t depth, bool first)
         }
     } else if (slot != kNoSlot) {
         slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot);
-    }
-    if (walk.direct.usable && walk.index == nullptr) {
-        // A scan whose condition is one or two comparisons of columns: tested straight from each record.
-        for (; slot != kNoSlot; slot = DbLiveFrom(table, static_cast<uint32_t>(slot) + 1))
-            if (walk.direct.Holds(table.Record(slot)))
-                return true;
-        return false;
     }
     // A keyed lookup's own condition is mostly the seek itself, or the and of its two seeks: a row that passes them
     // passes it, and is not tested again.
