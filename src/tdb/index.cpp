@@ -557,21 +557,24 @@ bool DbIndex::RenewAsBuilt()
     }
     nextSequence_ = 1;
     // A kept index is taken back once for every game, over tables of many thousand slots of which a season's rows
-    // hold a few: the slots are passed over a word of flags at a time where none of them has an entry.
-    constexpr size_t kWord = sizeof(uint64_t);
+    // hold a few: the slots are passed over four words of flags at a time where none of them has an entry, and the
+    // slots of the other runs are taken one by one.
+    constexpr size_t kRun = 4 * sizeof(uint64_t);
     const uint8_t* flags = present_.data();
-    for (size_t slot = 0; slot < present_.size();) {
-        uint64_t word = 0;
-        if (slot + kWord <= present_.size()) {
-            std::memcpy(&word, flags + slot, kWord);
-            if (word == 0) {
-                slot += kWord;
+    const size_t size = present_.size();
+    for (size_t slot = 0; slot < size;) {
+        const size_t end = std::min(slot + kRun, size);
+        if (end - slot == kRun) {
+            std::array<uint64_t, 4> words{};
+            std::memcpy(words.data(), flags + slot, kRun);
+            if ((words[0] | words[1] | words[2] | words[3]) == 0) {
+                slot = end;
                 continue;
             }
         }
-        if (flags[slot] != 0)
-            sequence_[slot] = nextSequence_++;
-        ++slot;
+        for (; slot < end; ++slot)
+            if (flags[slot] != 0)
+                sequence_[slot] = nextSequence_++;
     }
     lastFound_ = kNowhere;
     detachedPrev_ = kNoSlot;

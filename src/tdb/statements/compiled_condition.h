@@ -151,6 +151,14 @@ struct DirectComparison {
     DbOp join = DbOp::None;  ///< And or Or between the two terms; None: the first stands alone
     std::array<DirectTerm, 2> terms{};
 
+    [[nodiscard]] bool Holds(const uint8_t* record) const
+    {
+        const bool first = terms[0].Holds(record);
+        if (join == DbOp::None || first != (join == DbOp::And))
+            return first;
+        return terms[1].Holds(record);
+    }
+
     /// The first live slot of the table, at `from` or after it, whose row passes; kNoSlot when none does.
     [[nodiscard]] uint16_t Find(const DbTable& table, uint32_t from) const
     {

@@ -402,8 +402,18 @@ void Join::PlanTable(size_t depth)
         PlanLinkedTable(depth);
     if (walk.index == nullptr)
         PlanAutomatic(depth);
-    if (walk.index == nullptr && walk.seek == kNone)
-        walk.direct = condition_.Direct(own_[depth], static_cast<uint8_t>(depth), *tables_[depth]);
+    Directs(depth);
+}
+
+void Join::Directs(size_t depth)
+{
+    Walk& walk = walks_[depth];
+    const auto position = static_cast<uint8_t>(depth);
+    const DbTable& table = *tables_[depth];
+    walk.direct = condition_.Direct(own_[depth], position, table);
+    walk.seekDirect = walk.seek == kNone ? DirectComparison{} : condition_.Direct(walk.seek, position, table);
+    walk.secondDirect =
+        walk.seekSecond == kNone ? DirectComparison{} : condition_.Direct(walk.seekSecond, position, table);
 }
 
 DbIndex* Join::IndexServing(std::span<const DbIndexKey> order)
@@ -426,10 +436,8 @@ void Join::Plan()
     const bool keeps = keepPlans_ && count_ == 1;
     if (keeps && KeptWalkHolds()) {
         walks_[0] = kept_.walk;
-        // The direct comparison carries the value of the run that planned.
-        Walk& walk = walks_[0];
-        if (walk.index == nullptr && walk.seek == kNone)
-            walk.direct = condition_.Direct(own_[0], 0, *tables_[0]);
+        // The direct comparisons carry the values of the run that planned.
+        Directs(0);
         return;
     }
     // Planning only ever adds an index, one of its own.
@@ -534,11 +542,16 @@ bool Join::Candidate(size_t depth, bool first)
     const bool ownIsSeeks = walk.seek != kNone && OwnIsSeeks(depth);
     for (; slot != kNoSlot;
          slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot)) {
-        if (walk.seek != kNone && !condition_.Holds(walk.seek, rows))
+        // Comparisons with numbers are tested straight from the record.
+        const uint8_t* record = table.Record(slot);
+        const auto holds = [&](const DirectComparison& direct, int32_t node) {
+            return direct.usable ? direct.Holds(record) : condition_.Holds(node, rows);
+        };
+        if (walk.seek != kNone && !holds(walk.seekDirect, walk.seek))
             break;  // past the rows that the seek found
-        if (walk.seekSecond != kNone && !condition_.Holds(walk.seekSecond, rows))
+        if (walk.seekSecond != kNone && !holds(walk.secondDirect, walk.seekSecond))
             break;
-        if (ownIsSeeks || condition_.Holds(own_[depth], rows))
+        if (ownIsSeeks || holds(walk.direct, own_[depth]))
             return true;
     }
     slot = kNoSlot;
