@@ -559,14 +559,7 @@ std::optional<DirectTerm> CompiledCondition::DirectTermOf(int32_t index, uint8_t
     const DbColumn& column = table.columns[node.left.column];
     if (static_cast<OperandKind>(column.type) != node.right.kind)
         return std::nullopt;
-    DirectTerm term;
-    term.op = node.op;
-    term.isSigned = node.right.kind == OperandKind::Signed;
-    term.offset = column.offset;
-    term.width = column.bits;
-    term.value = node.right.value;
-    term.Prepare();
-    return term;
+    return DirectTerm(node.op, node.right.kind == OperandKind::Signed, column.offset, column.bits, node.right.value);
 }
 
 DirectComparison CompiledCondition::Direct(int32_t root, uint8_t position, const DbTable& table) const

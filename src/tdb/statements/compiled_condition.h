@@ -62,28 +62,19 @@ struct RowContext {
 /// One comparison of a number column with a number of its own kind, tested straight from a record. The field's
 /// place is worked out once, and the comparison becomes a range of keys in which signed numbers order as unsigned
 /// ones do (the sign bit turned over), so that a row costs one load and two compares.
-struct DirectTerm {
-    DbOp op = DbOp::None;
-    bool isSigned = false;
-    uint32_t offset = 0;
-    uint32_t width = 0;
-    uint32_t value = 0;
-
-    /// Works out the load and the range from the fields above.
-    void Prepare()
+class DirectTerm {
+public:
+    DirectTerm() = default;
+    DirectTerm(DbOp op, bool isSigned, uint32_t offset, uint32_t width, uint32_t value)
+        : byte_(offset / kRecordWordBits * sizeof(uint32_t)), mask_(static_cast<uint32_t>(DbFieldMask(width))),
+          flip_(isSigned ? 0x80000000U : 0), shift_(static_cast<uint8_t>(offset % kRecordWordBits)),
+          extend_(static_cast<uint8_t>(isSigned && width < kRecordWordBits ? kRecordWordBits - width : 0)),
+          wide_(offset % kRecordWordBits + width > kRecordWordBits)
     {
-        byte_ = offset / kRecordWordBits * sizeof(uint32_t);
-        shift_ = offset % kRecordWordBits;
-        wide_ = shift_ + width > kRecordWordBits;
-        mask_ = DbFieldMask(width);
-        extend_ = isSigned && width < kRecordWordBits ? kRecordWordBits - width : 0;
-        flip_ = isSigned ? 0x80000000U : 0;
-        const uint64_t key = Key(value);
-        constexpr uint64_t kTop = UINT32_MAX;
-        invert_ = false;
+        const uint32_t key = value ^ flip_;
+        // An empty range is low 1, high 0.
         switch (op) {
         case DbOp::Less:
-            // Nothing lies below the least key: an empty range.
             low_ = key == 0 ? 1 : 0;
             high_ = key == 0 ? 0 : key - 1;
             break;
@@ -96,12 +87,12 @@ struct DirectTerm {
             high_ = key;
             break;
         case DbOp::Greater:
-            low_ = key + 1;
-            high_ = kTop;
+            low_ = key == UINT32_MAX ? 1 : key + 1;
+            high_ = key == UINT32_MAX ? 0 : UINT32_MAX;
             break;
         case DbOp::GreaterOrEqual:
             low_ = key;
-            high_ = kTop;
+            high_ = UINT32_MAX;
             break;
         default:
             low_ = key;
@@ -122,25 +113,23 @@ struct DirectTerm {
             std::memcpy(&low, word, sizeof low);
             bits = low;
         }
-        auto field = static_cast<uint32_t>((bits >> shift_) & mask_);
+        auto field = static_cast<uint32_t>(bits >> shift_) & mask_;
         if (extend_ != 0)
             field = static_cast<uint32_t>(static_cast<int32_t>(field << extend_) >> extend_);
-        const uint64_t key = field ^ flip_;
+        const uint32_t key = field ^ flip_;
         return (key >= low_ && key <= high_) != invert_;
     }
 
 private:
-    [[nodiscard]] uint64_t Key(uint32_t number) const { return number ^ flip_; }
-
     uint32_t byte_ = 0;
-    uint32_t shift_ = 0;
-    uint32_t extend_ = 0;  ///< the shift that carries a narrow signed field's sign bit to the top, or 0
-    uint32_t flip_ = 0;    ///< the sign bit of a signed field, turned over so that keys order as unsigned numbers
+    uint32_t mask_ = 0;
+    uint32_t flip_ = 0;  ///< the sign bit of a signed field, turned over so that keys order as unsigned numbers
+    uint32_t low_ = 1;   ///< an empty range until made
+    uint32_t high_ = 0;
+    uint8_t shift_ = 0;
+    uint8_t extend_ = 0;   ///< the shift that carries a narrow signed field's sign bit to the top, or 0
     bool wide_ = false;    ///< the field runs into the next word
     bool invert_ = false;  ///< not equal: outside the range
-    uint64_t mask_ = 0;
-    uint64_t low_ = 1;  ///< an empty range until prepared
-    uint64_t high_ = 0;
 };
 
 /// A scan's condition that is one such comparison, or two of them joined by and or by or (a team's rows or the two
@@ -241,6 +230,8 @@ public:
     /// The tree as a direct comparison on the table at that position, when it is one or an and or or of two; not
     /// usable otherwise.
     [[nodiscard]] DirectComparison Direct(int32_t root, uint8_t position, const DbTable& table) const;
+    /// The comparison at that node as a direct term on the table at that position, when it has the shape.
+    [[nodiscard]] std::optional<DirectTerm> DirectTermOf(int32_t index, uint8_t position, const DbTable& table) const;
     /// Puts another number into such a comparison, converted to its column as compiling would have; false where
     /// compiling it would have folded the comparison away, which only a fresh compile can show.
     [[nodiscard]] bool RebindNumber(int32_t node, const DbValue& value, std::span<DbTable* const> tables);
@@ -273,8 +264,6 @@ public:
     FourCc missingTable = FourCc::None;
 
 private:
-    /// The comparison at that node as a direct term on the table at that position, when it has the shape.
-    [[nodiscard]] std::optional<DirectTerm> DirectTermOf(int32_t index, uint8_t position, const DbTable& table) const;
     enum class Fold : uint8_t { Node, True, Neutral };
     struct Built {
         Fold fold = Fold::Node;

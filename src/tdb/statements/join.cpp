@@ -411,9 +411,9 @@ void Join::Directs(size_t depth)
     const auto position = static_cast<uint8_t>(depth);
     const DbTable& table = *tables_[depth];
     walk.direct = condition_.Direct(own_[depth], position, table);
-    walk.seekDirect = walk.seek == kNone ? DirectComparison{} : condition_.Direct(walk.seek, position, table);
+    walk.seekDirect = walk.seek == kNone ? std::nullopt : condition_.DirectTermOf(walk.seek, position, table);
     walk.secondDirect =
-        walk.seekSecond == kNone ? DirectComparison{} : condition_.Direct(walk.seekSecond, position, table);
+        walk.seekSecond == kNone ? std::nullopt : condition_.DirectTermOf(walk.seekSecond, position, table);
 }
 
 DbIndex* Join::IndexServing(std::span<const DbIndexKey> order)
@@ -544,14 +544,14 @@ bool Join::Candidate(size_t depth, bool first)
          slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot)) {
         // Comparisons with numbers are tested straight from the record.
         const uint8_t* record = table.Record(slot);
-        const auto holds = [&](const DirectComparison& direct, int32_t node) {
-            return direct.usable ? direct.Holds(record) : condition_.Holds(node, rows);
+        const auto seekHolds = [&](const std::optional<DirectTerm>& direct, int32_t node) {
+            return direct ? direct->Holds(record) : condition_.Holds(node, rows);
         };
-        if (walk.seek != kNone && !holds(walk.seekDirect, walk.seek))
+        if (walk.seek != kNone && !seekHolds(walk.seekDirect, walk.seek))
             break;  // past the rows that the seek found
-        if (walk.seekSecond != kNone && !holds(walk.secondDirect, walk.seekSecond))
+        if (walk.seekSecond != kNone && !seekHolds(walk.secondDirect, walk.seekSecond))
             break;
-        if (ownIsSeeks || holds(walk.direct, own_[depth]))
+        if (ownIsSeeks || (walk.direct.usable ? walk.direct.Holds(record) : condition_.Holds(own_[depth], rows)))
             return true;
     }
     slot = kNoSlot;

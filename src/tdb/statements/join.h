@@ -16,6 +16,7 @@
 #include "tdb/statements/compiled_condition.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -81,8 +82,8 @@ private:
         /// The table's own condition, when one or two comparisons test it from the record: a scan finds its rows
         /// with it, and an index walk tests its candidates with it.
         DirectComparison direct;
-        DirectComparison seekDirect;    ///< the seek, tested so; usable only when it compares with a number
-        DirectComparison secondDirect;  ///< the second seek, likewise
+        std::optional<DirectTerm> seekDirect;    ///< the seek, tested so, when it compares with a number
+        std::optional<DirectTerm> secondDirect;  ///< the second seek, likewise
     };
     /// Works out the walk's direct comparisons from the values that the condition holds now.
     void Directs(size_t depth);
