@@ -76,6 +76,11 @@ void SetActivePracticeDrill(int32_t drill)
     practice.drill = drill;
 }
 
+bool DrillListsPlayer(int32_t, const match::FieldPlayer&)
+{
+    return false;
+}
+
 bool PracticeDrillActive()
 {
     return practice.drill != 0;

@@ -95,6 +95,9 @@ void SetActivePracticeDrill(int32_t drill);
 [[nodiscard]] bool PracticeDrillActive(int32_t drill);
 /// The running drill's id; none while no drill runs.
 [[nodiscard]] std::optional<int32_t> PracticeDrillId();
+/// Whether the team menu lists a player of the side in the running drill: one who is active and takes part in it.
+/// The drills' participants come with the practice drills' issue; until then a drill lists nobody.
+[[nodiscard]] bool DrillListsPlayer(int32_t side, const match::FieldPlayer& player);
 
 /// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);

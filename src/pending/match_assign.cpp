@@ -215,11 +215,6 @@ core::Vec2T KickoffReferencePoint(int32_t n)
     }
 }
 
-match::FieldPlayer* OffensePlayKeyPlayer()
-{
-    return nullptr;
-}
-
 bool StaffFigureHidden(const match::FieldEntity&)
 {
     return false;

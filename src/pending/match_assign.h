@@ -26,10 +26,10 @@ namespace pending {
 
 /// The match flow's parts of the end of a play whose work nothing in the match says: its own capture of the result,
 /// the possession change's taking effect (beyond the side in possession, which the result writes itself), the rules'
-/// result step of a quietly scored result and the play history's telling (its yards and outcome come from the play's
-/// end, its class from the snap). No reader of the match depends on them, so each does nothing; what a watched match
-/// shows of them (the result on the screen, the user's side switching between offense and defense) comes with the
-/// match's screens and the user's play calling.
+/// result step of a quietly scored result and the play history's telling (its yards, outcome, players and where the
+/// play went come from the play's end, its class from the snap). No reader of the match depends on them, so each does
+/// nothing; what a watched match shows of them (the result on the screen, the user's side switching between offense and
+/// defense) comes with the match's screens and the user's play calling.
 void PlayResultFlowCapture(const match::PlayResult& result);
 void PossessionChangeTakeEffect();
 void RulesResultStep(const match::PlayResult& result);
@@ -173,9 +173,7 @@ namespace pending {
 /// the officials stand at a kick-off in the middle of the field.
 [[nodiscard]] core::Vec2T KickoffReferencePoint(int32_t n);
 
-// Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
-/// The offensive player whose line-up role is the offense play's key role, or null.
-[[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
+// Pursuit services of the physical play engine, the step handlers and the on-field people.
 /// The staff member's figure is hidden or seated (its render flag 0x2000).
 [[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 /// The staff walk to their fixed spots rather than following the ball along the sideline.

@@ -27,8 +27,9 @@ void PenaltyDecisionUpNotice();
 /// Whether a controller of the user was lost, which holds the popups' time; no controller plays yet.
 [[nodiscard]] bool MatchControllerLost();
 
-/// Starts the actor scene with the official as its actor, mirrored or not; the slot, or 255 when none is free
-/// (always, while there are no actor slots).
+/// Starts the actor scene with the official as its actor, mirrored or not; the slot, or 255 when none is free. The
+/// officials' signals play in the actor slots of the people's scenes, which the match reaches with its scene (the
+/// issue of the match's scene and HUD); until then no slot is free, and a signal ends once the official has turned.
 [[nodiscard]] uint8_t ActorSceneStart(uint8_t scene, match::FieldEntity& actor, bool mirrored);
 [[nodiscard]] bool ActorSlotReady(uint8_t slot);
 /// One step of the slot's scene; false once it has ended.

@@ -155,18 +155,6 @@ void SetPctlButtonLatch(uint8_t latch)
     buttonLatch = latch;
 }
 
-bool PlayIsDefenseCategory(const FormationRecord* block)
-{
-    (void)block;
-    return false;
-}
-
-bool PlayIsOffenseCategory(const FormationRecord* block)
-{
-    (void)block;
-    return false;
-}
-
 const FormationRecord* PlayCallPlaybookBlock(int32_t side)
 {
     (void)side;
@@ -208,12 +196,6 @@ void TakeSetPose(FieldPlayer& player)
 void PlayerArrivedAtSpot(FieldPlayer& player)
 {
     (void)player;
-}
-
-int32_t PlaybookPlayCode(int32_t side)
-{
-    (void)side;
-    return 0;
 }
 
 bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)

@@ -69,8 +69,6 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The play code of a side's playbook block (the defense's is the one the officials read).
-[[nodiscard]] int32_t PlaybookPlayCode(int32_t side);
 /// The defence's scheme value (0 none, 1 to 3), which marks the receivers whose route classes it reads.
 [[nodiscard]] int32_t DefenseScheme();
 /// The world's event-player test between two players.
@@ -108,10 +106,8 @@ void PlayerArrivedAtSpot(FieldPlayer& player);
 [[nodiscard]] int32_t OnlineSetting(int32_t index);
 [[nodiscard]] int32_t PeerLinkState();
 
-/// The play-category tests of a playbook block (a fixed list of defensive, and of offensive, play codes), and the
-/// block of a side's play as it was called; the play-call blocks are not built, so no play counts as changed.
-[[nodiscard]] bool PlayIsDefenseCategory(const FormationRecord* block);
-[[nodiscard]] bool PlayIsOffenseCategory(const FormationRecord* block);
+/// The block of a side's play as its play-call screen called it, which the user's play calling keeps (a later issue
+/// of the user's control and play calling); until then no side has one, so no play counts as changed.
 [[nodiscard]] const FormationRecord* PlayCallPlaybookBlock(int32_t side);
 
 }  // namespace match

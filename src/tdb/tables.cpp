@@ -207,6 +207,15 @@ DbResult DbTableStampOf(DbTableId id, DbTableStamp& stamp)
     return DbResult::Ok;
 }
 
+DbResult DbTableRowSetStampOf(DbTableId id, DbTableStamp& stamp)
+{
+    stamp = {};
+    DbTable* table = nullptr;
+    DB_TRY(DbLookupTable(id, table));
+    stamp = {table->serial, table->rowMoves};
+    return DbResult::Ok;
+}
+
 bool DbRowUnchanged(DbTableId id, DbRowStamp& stamp)
 {
     DbTable* table = nullptr;

@@ -59,6 +59,9 @@ struct DbTableStamp {
     friend bool operator==(const DbTableStamp&, const DbTableStamp&) = default;
 };
 DbResult DbTableStampOf(DbTableId table, DbTableStamp& stamp);
+/// The state of a table's set of rows alone: its `changes` move whenever a row comes or goes, and not when rows change
+/// in place. While it stays, a walk of the table in slot order meets the same slots in the same order.
+DbResult DbTableRowSetStampOf(DbTableId table, DbTableStamp& stamp);
 
 /// One row as it was read: the stamp of its table then, and the slot that holds it (DbSelectFirst gives it).
 struct DbRowStamp {

@@ -144,6 +144,20 @@ TEST(Angles, ShortWayRound)
     EXPECT_EQ(AngleLerp(0xFFFF00, 0x000100, 0.5f) & kAngleMask, 0);
 }
 
+TEST(Angles, DegreesRadiansAndReduction)
+{
+    EXPECT_EQ(AngleFromDegrees(90), kQuarterTurn);
+    EXPECT_EQ(AngleFromDegrees(720), 2 * kFullTurn) << "not reduced";
+    EXPECT_EQ(AngleFromDegrees(-0.00001f), 0) << "truncated toward zero";
+    EXPECT_EQ(AngleFromDegrees(-1), -46603);
+    EXPECT_EQ(AngleToRadians(kHalfTurn), std::numbers::pi_v<float>);
+    // The same float as a turn's share of two pi, worked out the long way.
+    for (const Angle a : {1, 0x123456, -0x400000, 0x7FFFFF})
+        EXPECT_EQ(AngleToRadians(a), static_cast<float>(a) * 2 * std::numbers::pi_v<float> / 16777216.0f) << a;
+    EXPECT_EQ(AngleReduced(-0x10), 0xFFFFF0);
+    EXPECT_EQ(AngleReduced(kFullTurn + 5), 5);
+}
+
 TEST(Angles, NearestEulerTriple)
 {
     const EulerAngles angles = {0x100000, 0x200000, 0x300000};

@@ -562,6 +562,30 @@ TEST_F(Coverage, UnderAKeyedCallAManCornerJumpsHisReceiversRouteUnlessHeIsAHelpD
     PlaybookBlockRelease();
 }
 
+TEST_F(Coverage, AManDefenderWhoseReceiverStaysInToBlockRushesWhateverThePassCoverageCallSays)
+{
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.script = {};
+    receiver.script[0].bytes = {31, 0, 0, 0};  // he stays in to block
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    defender.playingPosition = 13;  // a linebacker, who has nobody else to pick up
+    defender.strategy.codes.fill(kNoStrategy);
+    defender.position = {receiver.position.x, kSpotY + 5.0f, 0.0f};
+    // Only the defence's scheme and the computer's adaptation send him to spy; a keyed call (modes 2 and 3) does not.
+    for (const int32_t mode : {0, 1, 2, 3}) {
+        GetPassTargetInfo()->coverageMode = mode;
+        defender.script = {};
+        defender.script[0].bytes = {22, 3, 0, 0};
+        defender.work.manCover = {};
+        defender.work.manCover.receiver = receiver.Handle();
+        defender.work.manCover.technique = kManTechniqueNone;
+        defender.work.manCover.blockerReadDone = 1;
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        EXPECT_EQ(ManCoverUpdate(entity), 0);
+        EXPECT_EQ(defender.script[0].Opcode(), 2) << "mode " << mode;
+    }
+}
+
 TEST_F(Coverage, ADefenderLeftBehindByABreakawayIsTheOneWhoGetsUpSlowly)
 {
     PursuitRegister(kPlayersPerSide);

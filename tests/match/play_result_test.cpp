@@ -1,6 +1,12 @@
 // A play's event list becomes its result: a table of plays (a fourth-down stop, a touchdown, a safety, a touchback
-// on a kick-off) with the next down, the spot, the flags, the yards and the category that each must give.
+// on a kick-off) with the next down, the spot, the flags, the yards and the category that each must give; and the
+// play history learns from it where the offense's play went and who had the ball.
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/play_result.h"
 
@@ -129,6 +135,99 @@ TEST_F(PlayResults, EachEventListGivesItsResult)
         EXPECT_FLOAT_EQ(result.yardsGained, c.yards);
         EXPECT_EQ(PlayResultCategoryGet(), c.category);
     }
+}
+
+struct HistoryCase {
+    const char* name;
+    int32_t playType;
+    std::vector<Event> events;
+    std::vector<int32_t> subjects;  ///< per event: the offense player it names, -1 none
+    uint8_t targetIndex;            ///< the pass's target in detail B of a throw
+    PlayClass playClass;
+    uint32_t bits;
+    uint8_t resultKind;
+    uint8_t mark;
+};
+
+TEST_F(PlayResults, TheScanTellsThePlayHistoryWhereThePlayWentAndWhoHadIt)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookBlockReset();
+    ASSERT_NE(PlayInfoInit(), nullptr);
+    PlayHistory& history = CreatePlayHistory();
+    constexpr auto kBit = [](PlayBits bit) { return static_cast<uint32_t>(bit); };
+    const std::vector<HistoryCase> cases = {
+        {"a deep catch to the right",
+         1,
+         {{3, 0, 10}, {5, 0, 8}, {6, 8, 32}, {29, 9, 35}},
+         {-1, 0, 4, -1},
+         4,
+         PlayClass::Pass,
+         kBit(PlayBits::PassPlusX) | kBit(PlayBits::PassDeep),
+         0,
+         4},
+        {"an incompletion short over the middle",
+         1,
+         {{3, 0, 10}, {5, 0, 8}, {22, 1, 14}},
+         {-1, 0, -1},
+         3,
+         PlayClass::Pass,
+         kBit(PlayBits::PassMiddle) | kBit(PlayBits::PassShort),
+         1,
+         3},
+        {"the passer runs out to the left",
+         1,
+         {{3, 0, 10}, {25, -8, 11}, {29, -9, 14}},
+         {-1, 0, -1},
+         255,
+         PlayClass::Run,
+         kBit(PlayBits::RunMinusX),
+         5,
+         0},
+        {"a run over the line is no passer's run",
+         11,
+         {{3, 0, 10}, {8, 0, 7}, {25, 6, 11}, {29, 7, 15}},
+         {-1, 1, 1, -1},
+         255,
+         PlayClass::Run,
+         0,
+         0,
+         1},
+    };
+    constexpr uint32_t kSideBits = 0x3FE;
+    for (const HistoryCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScrimSetOffenseSide(0);
+        ScrimSetBallSpot(0, 10);
+        RulesSetDown(1);
+        ScrimNewPlay();
+        PlaybookSelectionOf(0, 0)->play.typeCode = c.playType;
+        MarkPlayClassCacheDirty();
+        history.RecordCall(0, 1, 1, 1, 1, 1, 10);
+        history.SetPlayClass(0, PlayClassOfType(c.playType));
+        IGStateClearEvents();
+        for (size_t i = 0; i < c.events.size(); ++i) {
+            const float position[2] = {c.events[i].x, c.events[i].y};
+            const int32_t named = c.subjects[i];
+            const uint32_t subject = named >= 0 ? PlayerRecordAt(0, static_cast<uint8_t>(named))->Handle() : 0;
+            IGStatePostAt(c.events[i].code, position, subject, c.targetIndex, subject);
+        }
+        PlayResult result;
+        result.spotX = 0;
+        result.spotY = 10;
+        PlayEnding ending;
+        PlayEndingScan(result, ending);
+
+        const PlayHistoryEntry& entry = *history.Newest(0);
+        EXPECT_EQ(entry.playClass, static_cast<uint8_t>(c.playClass));
+        EXPECT_EQ(entry.classification & kSideBits, c.bits);
+        EXPECT_EQ(entry.resultKind, c.resultKind);
+        EXPECT_EQ(entry.marks[0], c.mark) << "the player the play went to";
+    }
+    PlayHistory::Destroy();
+    PlaybookBlockRelease();
+    ForgetPlayers();
 }
 
 TEST_F(PlayResults, APlayWithoutASnapKeepsItsDown)

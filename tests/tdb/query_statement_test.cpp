@@ -614,6 +614,32 @@ TEST_F(QueryStatements, StampsChangeWithEveryChangedRowAndNeverRepeat)
     EXPECT_EQ(DbTableStampOf("TEMA"_cc, missing), DbResult::NoSuchTable);
 }
 
+TEST_F(QueryStatements, ARowSetStampMovesWhenRowsComeOrGoAndNotWhenTheyChange)
+{
+    const auto stamp = [] {
+        DbTableStamp now;
+        EXPECT_EQ(DbTableRowSetStampOf("TEAM"_cc, now), DbResult::Ok);
+        return now;
+    };
+    const DbTableStamp first = stamp();
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 11 where TGID = 1"_q), DbResult::Ok);
+    EXPECT_EQ(stamp(), first);
+
+    std::vector<DbTableStamp> seen{first};
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 9"_q), DbResult::Ok);
+    seen.push_back(stamp());
+    ASSERT_EQ(DbExec("delete from TEAM where TGID = 9"_q), DbResult::Ok);
+    seen.push_back(stamp());
+    ASSERT_EQ(DbDropTable("TEAM"_cc), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable("TEAM"_cc, {{"TGID"_cc, DbValueType::Unsigned, 10}}, kTeamRows), DbResult::Ok);
+    seen.push_back(stamp());
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_NE(seen[i], seen[j]) << i << " " << j;
+    DbTableStamp missing;
+    EXPECT_EQ(DbTableRowSetStampOf("TEMA"_cc, missing), DbResult::NoSuchTable);
+}
+
 TEST_F(QueryStatements, AnUpdateSinceAStampVisitsOnlyTheRowsThatCameOrChanged)
 {
     const auto visited = [](const DbCond& where, const DbTableStamp& since) {

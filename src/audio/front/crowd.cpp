@@ -12,6 +12,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/setup/crowd.h"
@@ -139,7 +140,15 @@ bool PenaltyPending()
            (match::PenaltyFlags() & static_cast<uint8_t>(match::PenaltyStateFlag::Pending)) != 0;
 }
 
+/// The play type of the side's current play, which the situation's play class reads.
 int32_t PlayCodeOf(int32_t side)
+{
+    const match::PlayRecord* play = MatchFacts() ? match::TeamPlayList(side) : nullptr;
+    return play != nullptr ? play->typeCode : 0;
+}
+
+/// The code of the side's current set, which the kneel-down rules read.
+int32_t SetCodeOf(int32_t side)
 {
     return MatchFacts() ? match::PlaybookPlayCode(side) : 0;
 }
@@ -258,7 +267,7 @@ std::optional<int16_t> ReactionKindOf(const SndEvent& event, int16_t& value)
         return static_cast<int16_t>(event.y > kGoalLineY ? 29 : 6);
     case KindRule::IncompleteUnlessKneel:
         crowd.previousGain = 0;
-        if (PlayCodeOf(crowd.context.offenseSide) == kKneelPlayCode)
+        if (SetCodeOf(crowd.context.offenseSide) == kKneelPlayCode)
             return std::nullopt;
         return row->kind;
     case KindRule::BallDead:
@@ -284,7 +293,7 @@ std::optional<int16_t> ReactionKindOf(const SndEvent& event, int16_t& value)
             return 34;
         return static_cast<int16_t>(crowd.context.playClass == 1 && gain >= kDeepPassYards ? 41 : 17);
     case KindRule::KneelDown:
-        if (PlayCodeOf(crowd.context.offenseSide) != kKneelPlayCode)
+        if (SetCodeOf(crowd.context.offenseSide) != kKneelPlayCode)
             return std::nullopt;
         return row->kind;
     case KindRule::BrokenUp:

@@ -8,6 +8,7 @@
 #include "audio/front/sound_sets.h"
 #include "core/random/random_streams.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "pending/match_steps.h"
@@ -246,7 +247,9 @@ void BetweenPlaysCue(const SndEvent& event)
     constexpr int32_t kStadiumCueChance = 5;
     if (DuringPlay())
         return;
-    const int32_t code = match::ScrimBlockExists() ? match::PlaybookPlayCode(match::ScrimOffenseSide()) : 0;
+    const match::PlayRecord* play =
+        match::ScrimBlockExists() ? match::TeamPlayList(match::ScrimOffenseSide()) : nullptr;
+    const int32_t code = play != nullptr ? play->typeCode : 0;
     switch (event.id) {
     case 31:
         PlayAt(128, event);

@@ -17,6 +17,7 @@ inline constexpr Angle kQuarterTurn = kFullTurn / 4;
 inline constexpr Angle kAngleMask = kFullTurn - 1;
 inline constexpr float kAnglePerRadian = 2670176.75f;
 inline constexpr float kRadiansPerAngle = 3.7450704e-7f;
+inline constexpr float kAnglePerDegree = 46603.378f;
 
 struct SinCos {
     float sin;
@@ -30,6 +31,24 @@ struct EulerAngles {
 
     bool operator==(const EulerAngles&) const = default;
 };
+
+/// That many degrees, truncated toward zero and not reduced.
+[[nodiscard]] constexpr Angle AngleFromDegrees(float degrees)
+{
+    return static_cast<Angle>(degrees * kAnglePerDegree);
+}
+
+/// The angle in radians, not reduced.
+[[nodiscard]] constexpr float AngleToRadians(Angle angle)
+{
+    return static_cast<float>(angle) * kRadiansPerAngle;
+}
+
+/// Reduced to one turn: 0 up to a full turn.
+[[nodiscard]] constexpr Angle AngleReduced(Angle angle)
+{
+    return angle & kAngleMask;
+}
 
 ErrorCode AngleMathInit();
 ErrorCode AngleMathShutdown();

@@ -277,7 +277,8 @@ OnDemandTable::~OnDemandTable()
     const auto entry = FindTracked(Resolved(table_), table_.table);
     if (entry != state.tracked.end() && entry->scopes > 0)
         --entry->scopes;
-    // A table that some cursor still reads stays, and the last user's unload takes it.
+    // A table that some cursor still reads stays, and the last user's unload takes it. A failed unload (in a
+    // destructor, with nobody to tell) leaves a table that is never saved and that the next load takes as it is.
     if (held_ && !tdb::DbTableInUse(table_))
         static_cast<void>(DbUnloadTable(table_));
 }

@@ -321,29 +321,40 @@ bool SessionCtl::StaffHiringAvailable() const
     return StaffHiringAllowed(facts);
 }
 
-bool SessionCtl::StaffTaskTimeUp() const
+DbResult SessionCtl::StaffTaskTimeUp(bool& up) const
 {
+    up = false;
     if (!StaffTaskActive())
-        return false;
-    return !StaffHiringAvailable() || OpenPostsAllBooked();
+        return DbResult::Ok;
+    if (!StaffHiringAvailable()) {
+        up = true;
+        return DbResult::Ok;
+    }
+    return OpenPostsAllBooked(up);
 }
 
-bool SessionCtl::OpenPostsAllBooked() const
+DbResult SessionCtl::OpenPostsAllBooked(bool& booked) const
 {
+    booked = false;
     // A post whose holder's contract has run out is settled by a meeting with him; any other open post waits for a
     // candidate, and each candidate booked may fill one of them.
     constexpr uint8_t kCandidateItem = 4;
     const TeamId team = FranUserTeamId();
-    const auto waiting = std::ranges::count_if(kStaffPosts, [&](StaffPost post) {
+    int32_t waiting = 0;
+    for (const StaffPost post : kStaffPosts) {
         if (!IsAssistantPost(post) || !PostIsVacant(post))
-            return false;
+            continue;
+        // A holder who can't be read may be one whose meeting is booked: counting the post as waiting would book a
+        // candidate for it, so the failure goes to the caller.
         SkivorId holder = kNoSkivor;
-        (void)StaffPostHolder(team, post, holder);  // the post is vacant: a holder that can't be read is none
-        return holder == kNoSkivor || !HasPending(holder);
-    });
+        DB_TRY(StaffPostHolder(team, post, holder));
+        if (holder == kNoSkivor || !HasPending(holder))
+            ++waiting;
+    }
     const auto candidates = std::ranges::count_if(
         pending_, [](const PendingItem& item) { return item.id != kFree && (item.flags & kCandidateItem) != 0; });
-    return candidates >= waiting;
+    booked = candidates >= waiting;
+    return DbResult::Ok;
 }
 
 bool StaffHiringAllowed(const StaffHiringFacts& facts)

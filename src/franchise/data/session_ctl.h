@@ -99,10 +99,10 @@ public:
     [[nodiscard]] bool StaffHiringAvailable() const;
     /// Whether the running staff task's time is up: no candidate can be called about a post any more (no post open,
     /// no meeting place free, no open time left for an interview), or every open post has its meeting booked.
-    [[nodiscard]] bool StaffTaskTimeUp() const;
+    DbResult StaffTaskTimeUp(bool& up) const;
     /// Whether each open assistant's post of the user's team has a meeting booked: with its holder when his contract
     /// has run out and he sits in it still, else with a candidate (each candidate counts for one post).
-    [[nodiscard]] bool OpenPostsAllBooked() const;
+    DbResult OpenPostsAllBooked(bool& booked) const;
     /// Calls off the meeting of that skivor: its task becomes open time and its place is freed. `cancelled` tells
     /// whether he had one.
     DbResult PendingItemCancel(int32_t id, bool& cancelled);

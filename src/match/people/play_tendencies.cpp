@@ -32,6 +32,12 @@ constexpr uint32_t kPassFlags = kPassLeft | kPassRight;
 constexpr uint32_t kRunFlags = kRunLeft | kRunRight;
 constexpr float kMirrorCentre = 2.0f;
 
+/// The direction flag that a run's classification compares its side with: the play's run direction bits.
+int32_t RunDirectionFlag(const PlayRecord& play)
+{
+    return static_cast<int32_t>(play.flags & kRunFlags);
+}
+
 bool AllowsMirror(int32_t side)
 {
     const PlaybookSelection* selection = side == 0 || side == 1 ? PlaybookSelectionOf(side, 0) : nullptr;
@@ -145,8 +151,8 @@ void PlayHistory::RecordSnap()
     entry->playClass = static_cast<uint8_t>(pass ? PlayClass::Pass : PlayClass::Run);
     if (!pass) {
         const FieldPoint spot = ScrimBallSpot();
-        entry->classification = Classify(PlayClass::Run, spot.x, spot.y, spot.x, spot.y,
-                                         static_cast<int32_t>(attack->play.flags & kRunFlags));
+        entry->classification =
+            Classify(PlayClass::Run, spot.x, spot.y, spot.x, spot.y, RunDirectionFlag(attack->play));
     }
     CountRepeats();
 }
@@ -178,6 +184,20 @@ void PlayHistoryTellTarget(const FieldPlayer& receiver)
         return;
     if (PlayHistory* history = GetPlayHistory())
         history->RecordTarget(receiver.team, receiver);
+}
+
+void PlayHistoryTellPlayPoint(float x, float y)
+{
+    PlayHistory* history = GetPlayHistory();
+    const int32_t side = ScrimSnapOffenseSide();
+    const PlayHistoryEntry* entry = history != nullptr ? history->Newest(side) : nullptr;
+    const PlaybookSelection* selection = PlaybookSelectionOf(side, 0);
+    if (entry == nullptr || selection == nullptr)
+        return;
+    const FieldPoint spot = ScrimBallSpot();
+    const auto playClass = static_cast<PlayClass>(entry->playClass);
+    history->SetClassification(
+        side, PlayHistory::Classify(playClass, spot.x, spot.y, x, y, RunDirectionFlag(selection->play)));
 }
 
 bool PlayHistoryFacingFlag(int32_t bit)

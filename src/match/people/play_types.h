@@ -101,7 +101,8 @@ void SetRunHoleFromPlay();
 {
     return (hole & 1) != 0 ? hole - 1 : hole + 1;
 }
-/// The offense's player whose index its playbook block holds as the key player.
+/// The offense's key player: the one on the slot that its play's design names (the taker of a run's hand-off, the
+/// first read of a pass), whom a rusher may drop off to cover; null without one.
 [[nodiscard]] FieldPlayer* OffenseKeyPlayer();
 
 /// The game-plan screen's filters.

@@ -1,6 +1,6 @@
 #include "office/rooms/free_camera.h"
 
-#include "office/rooms/scene_data.h"
+#include "core/math/angle.h"
 
 #include <cmath>
 #include <numbers>
@@ -15,9 +15,7 @@ constexpr float kMoveStep = 0.22f;
 constexpr float kRiseStep = 0.08f;
 constexpr float kTurnDegrees = 4.0f;
 constexpr float kPitchDegrees = 2.0f;
-constexpr int32_t kQuarterTurn = 0x400000;
 constexpr float kDegreesPerTurn = 360.0f;
-constexpr float kBinaryTurn = 16777216.0f;
 
 /// The channels of the free camera's input.
 enum Channel : uint32_t {
@@ -42,38 +40,23 @@ OfficeInputPorts& Ports()
     return ports;
 }
 
-int32_t Wrap(int64_t angle)
-{
-    return static_cast<int32_t>(angle & kBinaryAngleMask);
-}
-
-int32_t DegreesToBinary(float degrees)
-{
-    return static_cast<int32_t>(degrees * kBinaryAnglePerDegree);
-}
-
-float BinaryToRadians(int32_t angle)
-{
-    return static_cast<float>(angle) * 2 * std::numbers::pi_v<float> / kBinaryTurn;
-}
-
 void TurnHeading(OfficeCamera& camera, float degrees)
 {
-    const int32_t d = DegreesToBinary(degrees);
-    camera.angles[1] = Wrap(int64_t{camera.angles[1]} + d);
-    camera.goalAngles[1] = Wrap(int64_t{camera.goalAngles[1]} + d);
+    const int32_t d = core::AngleFromDegrees(degrees);
+    camera.angles[1] = core::AngleReduced(camera.angles[1] + d);
+    camera.goalAngles[1] = core::AngleReduced(camera.goalAngles[1] + d);
 }
 
 void TurnPitch(OfficeCamera& camera, float degrees)
 {
-    camera.angles[0] = Wrap(int64_t{camera.angles[0]} + DegreesToBinary(degrees));
+    camera.angles[0] = core::AngleReduced(camera.angles[0] + core::AngleFromDegrees(degrees));
 }
 
 /// Moves the camera and its goal by a step across (x) and ahead (y), turned by the camera's heading, and up (z).
 void Move(OfficeCamera& camera, float across, float ahead, float up)
 {
     // The heading angle turns the other way from the compass heading the stops give (see OfficeAimAngles).
-    const float h = -BinaryToRadians(camera.angles[1]);
+    const float h = -core::AngleToRadians(camera.angles[1]);
     const std::array<float, 3> step{across * std::cos(h) - ahead * std::sin(h),
                                     across * std::sin(h) + ahead * std::cos(h), up};
     for (size_t axis = 0; axis < 3; ++axis) {
@@ -236,7 +219,8 @@ std::array<int32_t, 3> OfficeAimAngles(const std::array<float, 3>& from, const s
     const float heading = std::atan2(-dx, dy) * toDegrees;
     const float pitch = std::atan2(dz, std::hypot(dx, dy)) * toDegrees;
     // The same binary angles a camera stop of that heading and pitch gives.
-    return {Wrap(int64_t{DegreesToBinary(-pitch)} - kQuarterTurn), Wrap(DegreesToBinary(-heading)), 0};
+    return {core::AngleReduced(core::AngleFromDegrees(-pitch) - core::kQuarterTurn),
+            core::AngleReduced(core::AngleFromDegrees(-heading)), 0};
 }
 
 void OfficeCameraAim(OfficeCamera& camera)
@@ -250,14 +234,14 @@ void OfficeCameraAim(OfficeCamera& camera)
 
 std::array<float, 3> OfficeCameraForward(const OfficeCamera& camera)
 {
-    const float h = -BinaryToRadians(camera.angles[1]);
-    const float p = -BinaryToRadians(camera.angles[0]) - std::numbers::pi_v<float> / 2;
+    const float h = -core::AngleToRadians(camera.angles[1]);
+    const float p = -core::AngleToRadians(camera.angles[0]) - std::numbers::pi_v<float> / 2;
     return {-std::cos(p) * std::sin(h), std::cos(p) * std::cos(h), std::sin(p)};
 }
 
 std::array<float, 3> OfficeCameraRight(const OfficeCamera& camera)
 {
-    const float h = -BinaryToRadians(camera.angles[1]);
+    const float h = -core::AngleToRadians(camera.angles[1]);
     return {std::cos(h), std::sin(h), 0};
 }
 

@@ -566,37 +566,35 @@ struct ScreenTable {
         case Kind::Reserved:
             return &reserved;
         case Kind::Empty:
-            owned[row.id] = std::make_unique<EmptyScreenState>(row.id);
-            break;
+            return Own<EmptyScreenState>(row.id, row.id);
         case Kind::Movie:
-            owned[row.id] = std::make_unique<MovieScreenState>(row);
-            break;
+            return Own<MovieScreenState>(row.id, row);
         case Kind::PressStart:
-            owned[row.id] = std::make_unique<PressStartScreenState>(row);
-            break;
+            return Own<PressStartScreenState>(row.id, row);
         case Kind::IdleMenu:
-            owned[row.id] = std::make_unique<IdleMenuScreenState>(row);
-            break;
+            return Own<IdleMenuScreenState>(row.id, row);
         case Kind::Trade:
-            owned[row.id] = std::make_unique<TradeScreenState>(row);
-            break;
+            return Own<TradeScreenState>(row.id, row);
         case Kind::GenericPopup:
-            owned[row.id] = std::make_unique<GenPopScreenState>();
-            break;
+            return Own<GenPopScreenState>(row.id);
         case Kind::Keyboard:
-            owned[row.id] = std::make_unique<KeyboardScreenState>(row);
-            break;
+            return Own<KeyboardScreenState>(row.id, row);
         case Kind::SystemPopup:
-            owned[row.id] = std::make_unique<SystemPopupScreenState>(row);
-            break;
+            return Own<SystemPopupScreenState>(row.id, row);
         case Kind::Office:
-            owned[row.id] = std::make_unique<OfficeScreenState>(row);
-            break;
+            return Own<OfficeScreenState>(row.id, row);
         case Kind::PlayerList:
-            owned[row.id] = std::make_unique<PlayerListScreenState>(row);
-            break;
+            return Own<PlayerListScreenState>(row.id, row);
         }
-        return owned[row.id].get();
+        return nullptr;
+    }
+
+    /// Makes the state of screen `id`, which the table owns from then on.
+    template <class State, class... Args>
+    ScreenState* Own(int32_t id, const Args&... args)
+    {
+        owned[id] = std::make_unique<State>(args...);
+        return owned[id].get();
     }
 };
 

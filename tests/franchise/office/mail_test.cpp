@@ -53,10 +53,19 @@ TEST_F(MailTest, DeletedMailsLeaveTheOthersInOrderInDenseSlots)
     for (int32_t tag = 10; tag < 15; ++tag)
         Post(tag);
     MailInbox inbox;
-    inbox.MarkForDelete(0);  // the newest, tag 14
-    inbox.MarkForDelete(2);  // tag 12
+    ASSERT_EQ(inbox.MarkForDelete(0), DbResult::Ok);  // the newest, tag 14
+    ASSERT_EQ(inbox.MarkForDelete(2), DbResult::Ok);  // tag 12
     ASSERT_EQ(inbox.DeleteMarked(), DbResult::Ok);
     EXPECT_EQ(TagsBySlot(), (std::vector<int32_t>{10, 11, 13}));
+}
+
+TEST_F(MailTest, AnInboxThatCantBeCountedMarksNothingAndSaysSo)
+{
+    Post(10);
+    ASSERT_EQ(DbDropTable("MAIL"_cc), DbResult::Ok);
+    MailInbox inbox;
+    EXPECT_EQ(inbox.MarkForDelete(0), DbResult::NoSuchTable);
+    EXPECT_EQ(inbox.MarkRead(0), DbResult::NoSuchTable);
 }
 
 TEST_F(MailTest, ExpiryZeroNeverComesAndAPastOneIsPurged)

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace franchise {
 namespace {
@@ -45,6 +46,39 @@ TEST(DevChannelTest, PlayerChannelsDivideTruncatingAndSkipWhatTheyLack)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Channel(c.channel, c.stats), c.value) << c.channel;
+}
+
+TEST(DevStatsTest, AMergeOfSortedFieldsGivesWhatLookUpsOneAfterTheOtherGive)
+{
+    using Entries = std::vector<DevStats::Entry>;
+    struct Case {
+        Entries held;
+        Entries merged;  ///< in the order of their codes
+    };
+    const Case cases[] = {
+        {{}, {{"gaa1"_cc, 1}, {"gaya"_cc, 2}}},
+        {{{"gdpd"_cc, 5}, {"RPPS"_cc, 6}}, {{"gaa1"_cc, 1}, {"gaya"_cc, 2}, {"gzzz"_cc, 3}}},
+        {{{"gaa1"_cc, 5}, {"gcya"_cc, 6}}, {{"gaa1"_cc, 1}, {"gbbb"_cc, 2}}},  // one field he has already
+        {{{"gaa1"_cc, 5}}, {}},
+    };
+    for (const Case& c : cases) {
+        DevStats merged;
+        DevStats looked;
+        for (const auto& [field, value] : c.held) {
+            merged[field] = value;
+            looked[field] = value;
+        }
+        merged.Merge(c.merged);
+        for (const auto& [field, value] : c.merged)
+            looked[field] = value;
+        // A look-up searches by halves: a block out of the order of its codes loses fields to it.
+        for (const Entries* entries : {&c.held, &c.merged}) {
+            for (const auto& [field, value] : *entries) {
+                ASSERT_NE(merged.find(field), merged.end());
+                EXPECT_EQ(merged.find(field)->second, looked.find(field)->second);
+            }
+        }
+    }
 }
 
 DevTeamGameRecord HomeWin()

@@ -27,6 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 namespace franchise {
 namespace {
 
@@ -246,6 +249,75 @@ TEST_F(MarketTest, ATeamListsItsOwnDraftPickAtWhatHeShouldBeByTheEndOfHisImprovi
     EXPECT_EQ(DbValueOr(-1, "select PWRA from FAPL where PGID = ?"_q, pick), expected);
     ASSERT_EQ(FaListingOpen(teams[1], std::nullopt, listing), DbResult::Ok);
     EXPECT_EQ(DbValueOr(-1, "select PWRA from FAPL where PGID = ?"_q, pick), 0);
+}
+
+/// Every listing value of the unsigned players, by player.
+std::map<PlayerId, int32_t> ListingValues()
+{
+    std::map<PlayerId, int32_t> values;
+    PlayerId player = kNoPlayer;
+    int32_t value = 0;
+    DbScan rows("select PGID into ?, PWRA into ? from FAPL where PFIG = 0"_q, &player, &value);
+    while (rows.Next())
+        values[player] = value;
+    EXPECT_EQ(rows.Result(), DbResult::Ok);
+    return values;
+}
+
+TEST_F(MarketTest, ListingsBetweenChangesHoldWhatAFreshListingFinds)
+{
+    ASSERT_EQ(FaStart(FaMode::Early), DbResult::Ok);
+    std::vector<PlayerId> players;
+    {
+        PlayerId player = kNoPlayer;
+        DbScan rows("select PGID into ? from FAPL where PFIG = 0 order by POVR desc"_q, &player);
+        while (rows.Next())
+            players.push_back(player);
+        ASSERT_EQ(rows.Result(), DbResult::Ok);
+    }
+    ASSERT_GE(players.size(), 3U);
+    const PlayerId pick = players[0];
+    const PlayerId changed = players[1];
+    const PlayerId signer = players[2];
+    ASSERT_EQ(DbExec("insert into DRPL set PGID = ?, DRTM = ?, DPNM = 1"_q, pick, teams[0]), DbResult::Ok);
+    std::vector<FreeAgent> listing;
+    ASSERT_EQ(FaListingOpen(teams[0], std::nullopt, listing), DbResult::Ok);
+    const std::vector<FreeAgent> first = listing;
+    const int32_t pickValue = DbValueOr(-1, "select PWRA from FAPL where PGID = ?"_q, pick);
+    ASSERT_GT(pickValue, 0);
+
+    // Between two listings a rating drops, a player signs, and another team lists: the pick is worth nothing to it.
+    ASSERT_EQ(DbExec("update FAPL set POVR = 40 where PGID = ?"_q, changed), DbResult::Ok);
+    ASSERT_EQ(DbExec("update FAPL set PFIG = 1 where PGID = ?"_q, signer), DbResult::Ok);
+    ASSERT_EQ(FaListingOpen(teams[1], std::nullopt, listing), DbResult::Ok);
+    EXPECT_EQ(listing.size(), first.size() - 1);
+    EXPECT_EQ(std::ranges::count(listing, signer, &FreeAgent::player), 0);
+    const auto lowered = std::ranges::find(listing, changed, &FreeAgent::player);
+    ASSERT_NE(lowered, listing.end());
+    EXPECT_EQ(lowered->overall, 40);
+    EXPECT_EQ(DbValueOr(-1, "select PWRA from FAPL where PGID = ?"_q, pick), 0);
+    const std::map<PlayerId, int32_t> kept = ListingValues();
+    const std::vector<FreeAgent> second = listing;
+    // Ordered by the value twice over, the pool is listed by a scan of the table: in the same order, ties and all.
+    std::vector<FreeAgent> scanned;
+    ASSERT_EQ(FaListingOpen(teams[1], DbOrderKey{"PWRA"_cc, DbDirection::Descending}, scanned), DbResult::Ok);
+    ASSERT_EQ(scanned.size(), second.size());
+    for (size_t i = 0; i < second.size(); ++i) {
+        EXPECT_EQ(scanned[i].player, second[i].player) << i;
+        EXPECT_EQ(scanned[i].bidder, second[i].bidder) << i;
+        EXPECT_EQ(scanned[i].offerScore, second[i].offerScore) << i;
+    }
+
+    // A change of the draft pool has every value computed afresh: the same ones, and the same listing.
+    ASSERT_EQ(DbExec("insert into DRPL set PGID = ?, DRTM = ?, DPNM = 2"_q, kNoPlayer, kNoTeam), DbResult::Ok);
+    ASSERT_EQ(FaListingOpen(teams[1], std::nullopt, listing), DbResult::Ok);
+    EXPECT_EQ(ListingValues(), kept);
+    ASSERT_EQ(listing.size(), second.size());
+    EXPECT_TRUE(std::ranges::equal(listing, second, {}, &FreeAgent::player, &FreeAgent::player));
+
+    // Back to the drafting team, whose pick is worth to it what he was at first.
+    ASSERT_EQ(FaListingOpen(teams[0], std::nullopt, listing), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select PWRA from FAPL where PGID = ?"_q, pick), pickValue);
 }
 
 TEST_F(MarketTest, ThePlayerKeepsTheBestThreeOffersAndAWithdrawalPromotesTheNext)

@@ -81,6 +81,13 @@ TEST_F(GoalChoiceTest, ItemsTestTheTeamsMeasures)
     EXPECT_FALSE(GoalConditionMet(team + 1, kAlways, 0)) << "only the user's team is measured in this state";
 }
 
+TEST_F(GoalChoiceTest, ACapRoomThatCantBeReadIsReportedAndMeasuresNobody)
+{
+    ASSERT_EQ(DbExec("delete from SLRI"_q), DbResult::Ok);
+    EXPECT_EQ(GoalStateEnter(GoalState::UserTeam), DbResult::NoRow);
+    EXPECT_FALSE(GoalConditionMet(Index(), kAlways, 0)) << "no goal suits a team whose measures were not all read";
+}
+
 TEST_F(GoalChoiceTest, SuitableGoalsOfDistinctTypesByTheOwnersKind)
 {
     AddGoal(1, 3, kAlways, 0);

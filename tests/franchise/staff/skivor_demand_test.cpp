@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -119,6 +120,27 @@ TEST_F(SkivorDemandTest, WhileTheCarouselRunsHeAsksAboveHisOfferAndHisSalary)
     const int32_t coordinatorLength = SkivorContractYearsRange(StaffPost::OffensiveCoordinator).standard;
     const SkivorDemand moving = Demand(StaffPost::OffensiveCoordinator, coordinatorLength);
     EXPECT_EQ(moving.salary, moving.base);
+}
+
+TEST_F(SkivorDemandTest, APayrollCoveringASeasonOfHisBaseAffordsHimAndAnUnreadDemandIsReported)
+{
+    const StaffPost post = StaffPost::Quarterbacks;
+    const TeamId team = DbValueOr(kNoTeam, "select TGID from TEAM where TGID != ?"_q, FranUserTeamId());
+    ASSERT_NE(team, kNoTeam);
+    int32_t season = 0;
+    ASSERT_EQ(SkivorDemandPerSeason(skivor, team, post, season), DbResult::Ok);
+    ASSERT_GT(season, 0);
+    for (const auto& [payroll, expected] : {std::pair{season, true}, std::pair{season - 1, false}}) {
+        ASSERT_EQ(DbExec("update TEAM set TMSA = ? where TGID = ?"_q, payroll, team), DbResult::Ok);
+        bool affordable = !expected;
+        EXPECT_EQ(SkivorAffordable(team, skivor, post, affordable), DbResult::Ok);
+        EXPECT_EQ(affordable, expected) << payroll;
+    }
+    // Without the season his market value can't be read; a demand of nothing would be one that any team affords.
+    ASSERT_EQ(DbExec("delete from SEAI"_q), DbResult::Ok);
+    bool affordable = true;
+    EXPECT_EQ(SkivorAffordable(team, skivor, post, affordable), DbResult::NoRow);
+    EXPECT_FALSE(affordable);
 }
 
 TEST_F(SkivorDemandTest, AnOfferOfHisDemandScoresAHundred)

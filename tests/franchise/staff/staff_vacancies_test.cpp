@@ -121,8 +121,13 @@ TEST_F(StaffVacancies, EachOpenPostWaitsForItsMeeting)
     const std::optional<SkivorId> coordinator = FranSkivorByTeamRole(kTeam, StaffPost::OffensiveCoordinator);
     const std::optional<SkivorId> receivers = FranSkivorByTeamRole(kTeam, StaffPost::Receivers);
     ASSERT_TRUE(coordinator && receivers);
+    const auto allBooked = [&] {
+        bool booked = false;
+        EXPECT_EQ(session.OpenPostsAllBooked(booked), DbResult::Ok);
+        return booked;
+    };
     ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, kTeam), DbResult::Ok);
-    EXPECT_TRUE(session.OpenPostsAllBooked()) << "no post open";
+    EXPECT_TRUE(allBooked()) << "no post open";
 
     // The coordinator's contract has run out and the receivers' post is empty.
     ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where CCID = ?"_q, *coordinator), DbResult::Ok);
@@ -131,17 +136,17 @@ TEST_F(StaffVacancies, EachOpenPostWaitsForItsMeeting)
     constexpr uint8_t kCandidate = 4;
     constexpr int32_t kFirstCandidate = 401;
     constexpr int32_t kSecondCandidate = 402;
-    EXPECT_FALSE(session.OpenPostsAllBooked());
+    EXPECT_FALSE(allBooked());
     // A talk with the coordinator about his contract settles his post; the empty one still waits.
     session.AddPending(*coordinator, 100, kRenegotiation);
-    EXPECT_FALSE(session.OpenPostsAllBooked());
+    EXPECT_FALSE(allBooked());
     session.AddPending(kFirstCandidate, 110, kCandidate);
-    EXPECT_TRUE(session.OpenPostsAllBooked());
+    EXPECT_TRUE(allBooked());
     // Without the coordinator's talk, the one candidate can fill only one of the two posts.
     ASSERT_LT(session.RemovePending(*coordinator), SessionCtl::kPendingPlaces);
-    EXPECT_FALSE(session.OpenPostsAllBooked());
+    EXPECT_FALSE(allBooked());
     session.AddPending(kSecondCandidate, 120, kCandidate);
-    EXPECT_TRUE(session.OpenPostsAllBooked());
+    EXPECT_TRUE(allBooked());
 }
 
 TEST_F(StaffVacancies, AnExtensionForTheHeadSkivorRunsAnyLengthHisPostAllows)

@@ -5,7 +5,6 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "match/flow/phases/play_phase.h"
-#include "match/flow/state/match_state.h"
 #include "pending/match.h"
 #include "pending/render.h"
 #include "platform/paths.h"
@@ -18,6 +17,7 @@
 #include "shell/flow/match_options.h"
 #include "shell/input/pad_services.h"
 #include "shell/input/pads.h"
+#include "support/match/quiet_match_phases.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -226,44 +226,6 @@ TEST(FrameSteps, TheLogicUpdateCountStartsAgainAtEachReset)
     EXPECT_EQ(shell::FrameStepCounter(), 0u) << "each pass counts from none";
 }
 
-/// The match's phases in a state arena of their own, with phase objects that do nothing on the way in or out.
-class QuietMatchPhases {
-public:
-    QuietMatchPhases()
-    {
-        ownMemory_ = core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, kHeapAlignment}) ==
-                     core::ErrorCode::Ok;
-        ownRegistry_ = core::CreateStateBlockRegistry(1);
-        ready_ = match::MatchStateCreate() != nullptr &&
-                 core::CreateRandomStreams(core::kRandomStreamCount, kSeed) != nullptr && match::GamePlayPhasesStart();
-        for (int32_t slot = 0; slot < match::kPhaseObjectSlots; ++slot)
-            match::InstallPlayPhaseObject(static_cast<match::PhaseObjectSlot>(slot), &quiet_);
-    }
-    ~QuietMatchPhases()
-    {
-        for (int32_t slot = 0; slot < match::kPhaseObjectSlots; ++slot)
-            match::InstallPlayPhaseObject(static_cast<match::PhaseObjectSlot>(slot), nullptr);
-        match::GamePlayPhasesStop();
-        match::MatchStateDestroy();
-        if (ownRegistry_)
-            core::DestroyStateBlockRegistry();
-        if (ownMemory_)
-            core::MemShutdown();
-    }
-    QuietMatchPhases(const QuietMatchPhases&) = delete;
-    QuietMatchPhases& operator=(const QuietMatchPhases&) = delete;
-    [[nodiscard]] bool Ready() const { return ready_; }
-
-private:
-    static constexpr size_t kHeapBytes = 64u << 20;
-    static constexpr uint32_t kHeapAlignment = 32;
-    static constexpr uint32_t kSeed = 1;
-    match::PlayPhaseObject quiet_;
-    bool ownMemory_ = false;
-    bool ownRegistry_ = false;
-    bool ready_ = false;
-};
-
 TEST(GameFlow, OverlaysOverTheMatchAndItsPresentation)
 {
     shell::MatchOverlayEnter();
@@ -274,7 +236,7 @@ TEST(GameFlow, OverlaysOverTheMatchAndItsPresentation)
     EXPECT_EQ(shell::MatchOverlayDepth(), 0);
 
     {
-        const QuietMatchPhases phases;
+        const match::test::QuietMatchPhases phases;
         ASSERT_TRUE(phases.Ready());
         match::SetPlayPhase(0, match::PlayPhase::PlayCall);
         shell::MatchWorldReady();

@@ -4,12 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/memory/heap.h"
-#include "core/random/random_streams.h"
-#include "core/state/state_blocks.h"
 #include "franchise/data/text/ui_text.h"
 #include "match/flow/phases/play_phase.h"
-#include "match/flow/state/match_state.h"
+#include "support/match/quiet_match_phases.h"
 #include "ui/screens/generic_popup.h"
 #include "ui/screens/help_topics.h"
 
@@ -89,44 +86,6 @@ TEST(FirstHelp, MapsKindsAndScreens)
     EXPECT_FALSE(ui::FirstHelpTopicSeen(167));
 }
 
-/// The match's phases in a state arena of their own, with phase objects that do nothing on the way in or out.
-class QuietMatchPhases {
-public:
-    QuietMatchPhases()
-    {
-        ownMemory_ = core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, kHeapAlignment}) ==
-                     core::ErrorCode::Ok;
-        ownRegistry_ = core::CreateStateBlockRegistry(1);
-        ready_ = match::MatchStateCreate() != nullptr &&
-                 core::CreateRandomStreams(core::kRandomStreamCount, kSeed) != nullptr && match::GamePlayPhasesStart();
-        for (int32_t slot = 0; slot < match::kPhaseObjectSlots; ++slot)
-            match::InstallPlayPhaseObject(static_cast<match::PhaseObjectSlot>(slot), &quiet_);
-    }
-    ~QuietMatchPhases()
-    {
-        for (int32_t slot = 0; slot < match::kPhaseObjectSlots; ++slot)
-            match::InstallPlayPhaseObject(static_cast<match::PhaseObjectSlot>(slot), nullptr);
-        match::GamePlayPhasesStop();
-        match::MatchStateDestroy();
-        if (ownRegistry_)
-            core::DestroyStateBlockRegistry();
-        if (ownMemory_)
-            core::MemShutdown();
-    }
-    QuietMatchPhases(const QuietMatchPhases&) = delete;
-    QuietMatchPhases& operator=(const QuietMatchPhases&) = delete;
-    [[nodiscard]] bool Ready() const { return ready_; }
-
-private:
-    static constexpr size_t kHeapBytes = 64u << 20;
-    static constexpr uint32_t kHeapAlignment = 32;
-    static constexpr uint32_t kSeed = 1;
-    match::PlayPhaseObject quiet_;
-    bool ownMemory_ = false;
-    bool ownRegistry_ = false;
-    bool ready_ = false;
-};
-
 class FirstHelpPopup : public ::testing::Test {
 protected:
     void SetUp() override { ui::FirstHelpSeenReset(); }
@@ -181,7 +140,7 @@ TEST_F(FirstHelpPopup, ShowOnceMarksAtOnceAndHandsTheCloseToTheCaller)
 
 TEST_F(FirstHelpPopup, AnAskedTopicIsMarkedOnCloseAndTheMatchReturnsToItsPlayCall)
 {
-    const QuietMatchPhases phases;
+    const match::test::QuietMatchPhases phases;
     ASSERT_TRUE(phases.Ready());
     ui::FirstHelpAsk(5);
     EXPECT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Idle) << "kind 5 has no topic";

@@ -163,6 +163,8 @@ void TableRow::LetGoOfTable()
     // A table from a data file stays while any row object reads it; the last one to close gives it up.
     const bool onDemand = loaded_ != nullptr;
     loaded_.reset();
+    // A data file's table is loaded marked as never saved: one that fails to go is only memory held until its
+    // database closes, and a later load takes it as it is.
     if (onDemand && DbTableExists(table_) && !DbTableInUse(table_))
         static_cast<void>(DbUnloadTable(table_));
 }

@@ -363,7 +363,11 @@ void ScheduleInterview(ConversationSession& session, int32_t detail)
     // The candidate is the one whom the call was made to; a stale mark of an earlier call names nobody here.
     const SkivorId candidate = Interview().candidate;
     if (candidate != kNoSkivor && TalkedToSkivor(session) == candidate) {
-        if (Session().OpenPostsAllBooked())
+        bool booked = false;
+        if (const DbResult read = Session().OpenPostsAllBooked(booked); read != DbResult::Ok)
+            std::fprintf(stderr, "The staff's open posts could not be read (status %d): no interview is booked.\n",
+                         static_cast<int32_t>(read));
+        else if (booked)
             session.RedirectFollowUp(kNoPostForCandidateTopic);
         else if (!BookInterview(session, candidate, kCandidateKind))
             session.RedirectFollowUp(kNoTimeForCandidateTopic);

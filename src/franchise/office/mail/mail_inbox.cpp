@@ -91,7 +91,11 @@ int32_t MailInbox::UnreadCount()
 
 DbResult MailInbox::Requery()
 {
-    count_ = RowCount();
+    // A count that can't be read leaves the inbox empty, so that no list index names a mail.
+    count_ = 0;
+    int32_t count = 0;
+    DB_TRY(DbExec("select count(*) into ? from MAIL"_q, &count));
+    count_ = count;
     return DbResult::Ok;
 }
 
@@ -104,12 +108,13 @@ DbResult MailInbox::MarkRead(int32_t index)
     return DbExec("update MAIL set EMRS = 1 where SLOT = ?"_q, SlotOf(index));
 }
 
-void MailInbox::MarkForDelete(int32_t index)
+DbResult MailInbox::MarkForDelete(int32_t index)
 {
     if (count_ == 0)
-        (void)Requery();  // an inbox that can't be read has no mail to mark
+        DB_TRY(Requery());
     if (index >= 0 && index < count_)
         marks_.set(static_cast<size_t>(SlotOf(index)));
+    return DbResult::Ok;
 }
 
 DbResult MailInbox::MarkExpired(bool force)

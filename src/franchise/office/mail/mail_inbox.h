@@ -97,7 +97,8 @@ public:
     /// Deletes the marked mails, when loaded.
     DbResult Close();
     DbResult MarkRead(int32_t index);
-    void MarkForDelete(int32_t index);
+    /// Marks the mail at that list index for deletion at Close(); an index that names no mail marks nothing.
+    DbResult MarkForDelete(int32_t index);
     /// Marks the mails whose expiry has passed, or with `force` every mail.
     DbResult MarkExpired(bool force);
     /// Makes room for one more mail in a full inbox: the expired mails go, and the newest with them.

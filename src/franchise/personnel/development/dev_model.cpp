@@ -69,49 +69,57 @@ void DevRuleTables::OpenAfterGame(bool upper, int32_t category, int32_t subCateg
     // Either table may fail to open on its own; the channels that it would rule add nothing.
     (void)lower_.OpenPs(upper, category, subCategory);
     (void)upper_.OpenPs(secondUpper, secondCategory, secondSubCategory);
-    // Every game opens a pair of these for each side. A pair whose tables and ranges are all as the file holds them
-    // reads the rules that every such opening of the pair reads, so those rules are looked up once for all of them;
-    // the pass that follows writes its players, never the rule tables.
+    // Every game opens a pair of these for each side. A table that is as the file holds it reads the rules that
+    // every such opening of it reads, so those rules are looked up once for all of them; the pass that follows writes
+    // its players, never the rule tables. The two tables rule channels of their own, and each keeps its own store.
+    if (Store* lower = SharedStore(lower_)) {
+        if (Store* upper = SharedStore(upper_)) {
+            lowerStore_ = lower;
+            upperStore_ = upper;
+        }
+    }
+}
+
+DevRuleTables::Store* DevRuleTables::SharedStore(const PpRow& table)
+{
     const std::string& file = DbDataFileName(DataFile::Progression);
-    if (file.empty() || !lower_.FromFile() || !upper_.FromFile())
-        return;
-    using PairKey = std::tuple<FourCc, FourCc, FourCc, FourCc, std::string>;
-    static std::map<PairKey, Store> shared;
-    const DbTableId first = lower_.Table();
-    const DbTableId second = upper_.Table();
-    store_ = &shared[PairKey{first.database, first.table, second.database, second.table, file}];
+    if (file.empty() || !table.IsOpen() || !table.FromFile())
+        return nullptr;
+    using TableKey = std::tuple<FourCc, FourCc, std::string>;
+    static std::map<TableKey, Store> shared;
+    const DbTableId id = table.Table();
+    return &shared[TableKey{id.database, id.table, file}];
 }
 
 void DevRuleTables::Store::Clear()
 {
     for (auto& channels : found)
-        channels.fill(kNotLookedUp);
+        channels.fill(nullptr);
     rules.clear();
 }
 
 void DevRuleTables::Forget()
 {
     own_.Clear();
-    store_ = &own_;
+    lowerStore_ = &own_;
+    upperStore_ = &own_;
 }
 
 const PlayerProgression* DevRuleTables::Rule(RosterPosition position, int32_t channel)
 {
     const size_t at = static_cast<size_t>(position);
-    const PpRow& table = samePair_ || channel <= kDevLastLowerChannel ? lower_ : upper_;
+    const bool lower = samePair_ || channel <= kDevLastLowerChannel;
+    const PpRow& table = lower ? lower_ : upper_;
     if (at >= own_.found.size() || channel < 0 || channel >= kDevPlayerChannelCount) {
         // Outside the index: read each time, into a place of this pass's own.
         own_.rules.push_back(table.Read(position, channel));
         return own_.rules.back() ? &*own_.rules.back() : nullptr;
     }
-    Store& store = *store_;
-    int16_t& found = store.found[at][static_cast<size_t>(channel)];
-    if (found == Store::kNotLookedUp) {
-        found = static_cast<int16_t>(store.rules.size());
-        store.rules.push_back(table.Read(position, channel));
-    }
-    const std::optional<PlayerProgression>& rule = store.rules[static_cast<size_t>(found)];
-    return rule ? &*rule : nullptr;
+    Store& store = lower ? *lowerStore_ : *upperStore_;
+    const std::optional<PlayerProgression>*& found = store.found[at][static_cast<size_t>(channel)];
+    if (found == nullptr)
+        found = &store.rules.emplace_back(table.Read(position, channel));
+    return *found ? &**found : nullptr;
 }
 
 core::Real24 DevRuleContribution(const ProgressionRange& range, int32_t value)

@@ -42,24 +42,27 @@ public:
 
     /// Rules looked up, and where each position's channel stands among them.
     struct Store {
-        /// No rule looked up yet.
-        static constexpr int16_t kNotLookedUp = -1;
         Store() { Clear(); }
         void Clear();
-        /// By index rather than by a search: a pass asks for the same few rules for every player.
-        std::array<std::array<int16_t, kDevPlayerChannelCount>, kRosterPositionCount> found{};
+        /// By index rather than by a search: a pass asks for the same few rules for every player. Null where the rule
+        /// has not been looked up yet.
+        std::array<std::array<const std::optional<PlayerProgression>*, kDevPlayerChannelCount>, kRosterPositionCount>
+            found{};
         std::deque<std::optional<PlayerProgression>> rules;  ///< a deque, so that the rules handed out stay put
     };
 
 private:
     void Forget();
+    /// The store of a table as its file holds it, which every opening of that table shares.
+    static Store* SharedStore(const PpRow& table);
 
     PpRow lower_;
     PpRow upper_;
     bool samePair_ = false;
     Store own_;
-    /// Its own rules, or those of every pass that opened the same pair fresh from the file.
-    Store* store_ = &own_;
+    /// The rules of each table: its own, or those of every pass that opened the same table fresh from the file.
+    Store* lowerStore_ = &own_;
+    Store* upperStore_ = &own_;
 };
 
 /// What the rule makes of that value of its statistic, before the weights.

@@ -169,9 +169,19 @@ struct Developing {
     void Write(size_t which, FourCc code, int32_t value) const
     {
         if (places != nullptr && (*places)[which] != PassLayout::kNoPlace)
-            row[(*places)[which]] = value;
+            SetIfChanged(row[(*places)[which]], value);
         else
             row.Set(code, value);
+    }
+    /// A field handed back as it was read is one that the update need not weigh: most of a pass's fields keep their
+    /// values, and a value written over with its equal is still that value.
+    static void SetIfChanged(DbValue& field, int32_t value)
+    {
+        const auto bits = static_cast<uint32_t>(value);
+        const bool same = field.Bits() == bits && (field.Type() == DbValueType::Signed ||
+                                                   (field.Type() == DbValueType::Unsigned && value >= 0));
+        if (!same)
+            field = value;
     }
     [[nodiscard]] int32_t Value() const { return Read(0, InfoOf(attribute).value); }
     [[nodiscard]] int32_t Low() const { return Read(1, InfoOf(attribute).lowSpread); }
@@ -449,15 +459,22 @@ bool DevAfterGameRow(DbValueList& row, AfterGameContext& context)
     for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
         const Developing a{row, kDevelopmentOrder[i], laidOut ? &context.layout.attributes[i] : nullptr};
         const int32_t points = DevAfterGamePoints(accum[i]);
-        const int32_t tier = a.Tier();
+        // The attribute is read once and written once: the rating change, then the slide toward the low end.
+        int32_t value = a.Value();
+        int32_t low = a.Low();
+        int32_t high = a.High();
+        const int32_t tier = DevTier(value + high);
         const int32_t level = context.tables.thresholds->Level(position, tier, phase, a.attribute, points);
-        ChangeAttribute(a, context.tables.rates->At(position, level, tier, a.attribute));
+        DevRatingChange(value, low, high, context.tables.rates->At(position, level, tier, a.attribute));
         if (laidOut && context.layout.points[i] != PassLayout::kNoPlace)
-            row[context.layout.points[i]] = kDevPointsNeutral;
+            Developing::SetIfChanged(row[context.layout.points[i]], kDevPointsNeutral);
         else
             row.Set(PointsField(i), kDevPointsNeutral);
-        const int32_t slide = std::min(a.Low(), decline);
-        a.Set(a.Value() - slide, a.Low() - slide, a.High() + slide);
+        const int32_t slide = std::min(low, decline);
+        value -= slide;
+        low -= slide;
+        high += slide;
+        a.Set(value, low, high);
     }
     return true;
 }

@@ -3,6 +3,7 @@
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/weeks.h"
 
+#include <numeric>
 #include <span>
 
 namespace franchise {
@@ -126,7 +127,7 @@ constexpr std::array kOpponentRun{"ts1d"_cc, "tsPt"_cc, "tsrt"_cc, "tsoy"_cc};
 constexpr int32_t kOpponentFirst = 79;
 constexpr int32_t kOpponentScore = 83;
 
-bool IsTeamPlayerChannel(int32_t channel)
+constexpr bool IsTeamPlayerChannel(int32_t channel)
 {
     return (channel >= kOwnTeamFirst && channel <= kOwnScore) ||
            (channel >= kOpponentFirst && channel <= kOpponentScore);
@@ -163,14 +164,27 @@ DbResult DevStatCacheLoad(DevStatCache& cache)
     for (const StatTable& table : kStatTables) {
         DbValueList fields{"PGID"_cc};
         fields.Add(table.fields);
+        // The table's fields in the order of their codes, so that each row goes into a player's block in one merge.
+        std::vector<size_t> byCode(table.fields.size());
+        std::iota(byCode.begin(), byCode.end(), size_t{0});
+        std::ranges::sort(byCode, {}, [&](size_t i) { return table.fields[i]; });
+        const bool distinct =
+            std::ranges::adjacent_find(byCode, {}, [&](size_t i) { return table.fields[i]; }) == byCode.end();
+        std::vector<DevStats::Entry> entries(table.fields.size());
         DbScan rows(DbTableList(table.table), {});
         while (rows.Next()) {
             DB_TRY(rows.Read(fields));
             DevStats& stats = cache[fields[0].Int()];
             // The list holds the player's id and then the table's fields in their order, all of one row, so each
             // entry holds what a look-up of its code would find.
-            for (size_t i = 0; i < table.fields.size(); ++i)
-                stats[table.fields[i]] = fields[i + 1].Int();
+            if (!distinct) {
+                for (size_t i = 0; i < table.fields.size(); ++i)
+                    stats[table.fields[i]] = fields[i + 1].Int();
+                continue;
+            }
+            for (size_t k = 0; k < byCode.size(); ++k)
+                entries[k] = {table.fields[byCode[k]], fields[byCode[k] + 1].Int()};
+            stats.Merge(entries);
         }
         DB_TRY(rows.Result());
     }
@@ -225,49 +239,73 @@ DbResult DevTeamGameRecordLoad(int32_t week, int32_t game, std::optional<DevTeam
     return DbResult::Ok;
 }
 
+namespace {
+
+/// How a player channel comes out of the statistics: one field, a ratio of two, the surplus of one over the other,
+/// the passer rating, or a figure of a team.
+enum class Recipe : uint8_t { None, Field, Ratio, Surplus, Passer, Team };
+
+struct ChannelRecipe {
+    Recipe kind = Recipe::None;
+    FourCc first = FourCc::None;
+    FourCc second = FourCc::None;
+    int32_t scale = 1;
+};
+
+/// Every player channel's recipe by its number, so that a channel is found by index and not by a search: the after-game
+/// pass asks some forty of them for each player of every game.
+constexpr std::array<ChannelRecipe, kDevPlayerChannelCount> kPlayerChannels = [] {
+    std::array<ChannelRecipe, kDevPlayerChannelCount> recipes{};
+    for (int32_t channel = 0; channel < kDevPlayerChannelCount; ++channel) {
+        if (IsTeamPlayerChannel(channel))
+            recipes[static_cast<size_t>(channel)].kind = Recipe::Team;
+    }
+    for (const FieldRun& run : kFieldRuns) {
+        for (size_t i = 0; i < run.fields.size(); ++i)
+            recipes[static_cast<size_t>(run.first) + i] = {Recipe::Field, run.fields[i]};
+    }
+    const auto set = [&](int32_t channel, ChannelRecipe recipe) { recipes[static_cast<size_t>(channel)] = recipe; };
+    set(0, {Recipe::Field, "gaya"_cc});
+    set(1, {Recipe::Ratio, "gac1"_cc, "gaa1"_cc, kPercent});
+    set(2, {Recipe::Ratio, "gac2"_cc, "gaa2"_cc, kPercent});
+    set(3, {Recipe::Ratio, "gac3"_cc, "gaa3"_cc, kPercent});
+    set(8, {Recipe::Passer});
+    set(14, {Recipe::Ratio, "gcya"_cc, "gcca"_cc});
+    set(18, {Recipe::Ratio, "guya"_cc, "guat"_cc});
+    set(31, {Recipe::Surplus, "gkaa"_cc, "gkma"_cc});
+    set(32, {Recipe::Surplus, "gkac"_cc, "gkmc"_cc});
+    set(33, {Recipe::Surplus, "gkad"_cc, "gkmd"_cc});
+    set(34, {Recipe::Surplus, "gkae"_cc, "gkme"_cc});
+    set(35, {Recipe::Surplus, "gkem"_cc, "gkea"_cc});
+    set(38, {Recipe::Ratio, "gpya"_cc, "gpat"_cc});
+    set(70, {Recipe::Ratio, "grky"_cc, "grka"_cc});
+    set(72, {Recipe::Ratio, "grpy"_cc, "grpa"_cc});
+    return recipes;
+}();
+
+}  // namespace
+
 std::optional<int32_t> DevPlayerChannel(int32_t channel, const DevStats& player, const DevTeamGameRecord* game,
                                         MatchSide side)
 {
-    if (IsTeamPlayerChannel(channel))
-        return game ? TeamPartOfPlayerChannel(channel, *game, side) : std::nullopt;
-    for (const FieldRun& run : kFieldRuns) {
-        if (channel >= run.first && channel < run.first + static_cast<int32_t>(run.fields.size()))
-            return Stat(player, run.fields[static_cast<size_t>(channel - run.first)]);
-    }
-    switch (channel) {
-    case 0:
-        return Stat(player, "gaya"_cc);
-    case 1:
-        return Ratio(player, "gac1"_cc, "gaa1"_cc, kPercent);
-    case 2:
-        return Ratio(player, "gac2"_cc, "gaa2"_cc, kPercent);
-    case 3:
-        return Ratio(player, "gac3"_cc, "gaa3"_cc, kPercent);
-    case 8:
-        return PasserRating(player, "gaat"_cc, "gaya"_cc, "gacm"_cc, "gatd"_cc, "gain"_cc);
-    case 14:
-        return Ratio(player, "gcya"_cc, "gcca"_cc);
-    case 18:
-        return Ratio(player, "guya"_cc, "guat"_cc);
-    case 31:
-        return Surplus(player, "gkaa"_cc, "gkma"_cc);
-    case 32:
-        return Surplus(player, "gkac"_cc, "gkmc"_cc);
-    case 33:
-        return Surplus(player, "gkad"_cc, "gkmd"_cc);
-    case 34:
-        return Surplus(player, "gkae"_cc, "gkme"_cc);
-    case 35:
-        return Surplus(player, "gkem"_cc, "gkea"_cc);
-    case 38:
-        return Ratio(player, "gpya"_cc, "gpat"_cc);
-    case 70:
-        return Ratio(player, "grky"_cc, "grka"_cc);
-    case 72:
-        return Ratio(player, "grpy"_cc, "grpa"_cc);
-    default:
+    if (channel < 0 || channel >= kDevPlayerChannelCount)
         return std::nullopt;
+    const ChannelRecipe& recipe = kPlayerChannels[static_cast<size_t>(channel)];
+    switch (recipe.kind) {
+    case Recipe::Field:
+        return Stat(player, recipe.first);
+    case Recipe::Ratio:
+        return Ratio(player, recipe.first, recipe.second, recipe.scale);
+    case Recipe::Surplus:
+        return Surplus(player, recipe.first, recipe.second);
+    case Recipe::Passer:
+        return PasserRating(player, "gaat"_cc, "gaya"_cc, "gacm"_cc, "gatd"_cc, "gain"_cc);
+    case Recipe::Team:
+        return game ? TeamPartOfPlayerChannel(channel, *game, side) : std::nullopt;
+    case Recipe::None:
+        break;
     }
+    return std::nullopt;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -39,6 +40,41 @@ public:
     [[nodiscard]] bool contains(FourCc field) const { return find(field) != end(); }
     /// The value of the field, made 0 when there is none.
     int32_t& operator[](FourCc field) { return Insert(field, 0); }
+    /// Gives each field its value, as the look-ups one after the other would. The entries come in the order of their
+    /// codes, each code once: they go into the block in one merge, which is how a table's row of fields comes.
+    void Merge(std::span<const Entry> sorted)
+    {
+        const size_t kept = entries_.size();
+        size_t same = 0;
+        for (size_t i = 0, j = 0; i < kept && j < sorted.size();) {
+            if (entries_[i].first < sorted[j].first) {
+                ++i;
+            } else if (sorted[j].first < entries_[i].first) {
+                ++j;
+            } else {
+                ++same;
+                ++i;
+                ++j;
+            }
+        }
+        if (same != 0) {
+            // A field that he has already takes the new value in place; rare enough for one look-up each.
+            for (const Entry& entry : sorted)
+                Insert(entry.first, 0) = entry.second;
+            return;
+        }
+        // From the back, so that each entry moves once.
+        entries_.resize(kept + sorted.size());
+        size_t i = kept;
+        size_t j = sorted.size();
+        size_t k = entries_.size();
+        while (j > 0) {
+            if (i > 0 && sorted[j - 1].first < entries_[i - 1].first)
+                entries_[--k] = entries_[--i];
+            else
+                entries_[--k] = sorted[--j];
+        }
+    }
 
 private:
     [[nodiscard]] std::vector<Entry>::const_iterator Place(FourCc field) const

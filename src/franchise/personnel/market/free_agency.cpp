@@ -18,6 +18,8 @@
 #include "franchise/staff/skivors/staff_posts.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <unordered_map>
 
 namespace franchise {
@@ -37,8 +39,84 @@ constexpr std::array kDraftRoundPremium{140, 130, 120};
 constexpr int32_t kLaterRoundPremium = 110;
 constexpr ScoreScale kOfferScale{0, 0, 1000};
 
+/// The pool fields that a listing shows, in the order in which a row of the listing holds them.
+enum class Listed : size_t {
+    Player,
+    Position,
+    Roster,
+    Overall,
+    AskTotal,
+    AskBonus,
+    AskYears,
+    AskCap,
+    Bidder,
+    OfferTotal,
+    OfferBonus,
+    OfferYears,
+    OfferScore,
+    Count
+};
+constexpr std::array kListedFields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PESA"_cc, "PEBO"_cc, "PECL"_cc,
+                                   "PECS"_cc, "FABD"_cc, "PTSA"_cc, "PSBO"_cc, "PCON"_cc, "SIPI"_cc};
+static_assert(kListedFields.size() == static_cast<size_t>(Listed::Count));
+
+/// A row read with the listing's fields, which stand at their places in it.
+FreeAgent FreeAgentOf(const DbValueList& row)
+{
+    const auto field = [&](Listed which) { return row[static_cast<size_t>(which)].Int(); };
+    FreeAgent agent;
+    agent.player = field(Listed::Player);
+    agent.position = static_cast<Position>(field(Listed::Position));
+    agent.rosterPosition = static_cast<RosterPosition>(field(Listed::Roster));
+    agent.overall = field(Listed::Overall);
+    agent.ask = {field(Listed::AskTotal), field(Listed::AskBonus), field(Listed::AskYears)};
+    agent.askCapFigure = field(Listed::AskCap);
+    agent.bidder = field(Listed::Bidder);
+    agent.offer = {field(Listed::OfferTotal), field(Listed::OfferBonus), field(Listed::OfferYears)};
+    agent.offerScore = field(Listed::OfferScore);
+    return agent;
+}
+
+/// What the pool's listing values were last computed from. A value rests on its row, the draft pool, the pool's
+/// weighing flag and, for a player drafted by a team, on the listing team: while those stand, the values that the
+/// pool holds are the ones a new pass would write, and only the rows that came or changed since need one.
+struct ListingValuesMemo {
+    bool valid = false;
+    DbTableStamp written;   ///< the pool as the last pass left it
+    DbTableStamp drafters;  ///< the draft pool then
+    TeamId team = kNoTeam;
+    bool weighByPosition = false;
+    /// The listed players drafted by a team, by that team: a player is worth something to the team that drafted him
+    /// alone, so that his value differs when that team lists the pool and when another does.
+    std::map<TeamId, std::set<PlayerId>> teamBound;
+    /// Each listed player as the passes last read him, with his value: every row that came or changed since a pass
+    /// over all of them has been read again by a pass of its own.
+    struct Listed {
+        FreeAgent agent;
+        int32_t value = 0;
+    };
+    std::unordered_map<PlayerId, Listed> listed;
+    /// The players of the pool's rows in the order of a walk of the table, and the pool's set of rows then: while no
+    /// row comes or goes, the walk meets them so again. A row keeps its player; the passes, which meet the changed
+    /// rows in the walk's order, tell the walk stale where one of them does not stand where it stood.
+    std::vector<PlayerId> walk;
+    std::unordered_map<PlayerId, size_t> walkPlaces;
+    std::optional<DbTableStamp> walkRows;
+    bool walkStale = true;
+};
+
+/// The last listing as it was read, and the pool then: a pool that has not changed since lists as it did.
+struct ListingMemo {
+    bool valid = false;
+    DbTableStamp pool;
+    std::optional<DbOrderKey> key;
+    std::vector<FreeAgent> listing;
+};
+
 struct FaModule {
     OfferHook hook;
+    ListingValuesMemo listingValues;
+    ListingMemo listing;
     bool watchingPlayers = false;
     bool listingActive = false;
     TeamId listingTeam = kNoTeam;
@@ -161,72 +239,185 @@ int32_t ListingValue(TeamId team, TeamId drafter, Position position, RosterPosit
     return std::min(value, kHighestListingValue);
 }
 
-/// One pass over the pool, row by row in the order of the table, as one statement rather than a read and a write for
-/// each player.
+/// Whether the memo's values hold, with the draft pool as it stands, but for those of the rows that changed since and,
+/// when the listing team is another, of the players drafted by it or by the last one.
+bool ListingValuesHold(const ListingValuesMemo& memo, const std::optional<DbTableStamp>& drafters)
+{
+    return memo.valid && drafters && memo.drafters == *drafters &&
+           memo.weighByPosition == State().options.weighByPosition;
+}
+
+/// The players whom either team drafted.
+std::set<PlayerId> DraftedBy(const std::map<TeamId, std::set<PlayerId>>& teamBound, TeamId one, TeamId other)
+{
+    std::set<PlayerId> players;
+    for (const TeamId team : {one, other}) {
+        const auto drafted = teamBound.find(team);
+        if (drafted != teamBound.end())
+            players.insert(drafted->second.begin(), drafted->second.end());
+    }
+    return players;
+}
+
+/// The listing values of the pool for that team, row by row in the order of the table, as one statement rather than a
+/// read and a write for each player. Where the values of the last pass still hold, only the rows that came or changed
+/// since, and when the team is another those of the players drafted by it or by the last listing team, are computed
+/// again: the others would be given the values that they hold.
 DbResult ListingValuesWrite(TeamId team)
 {
+    ListingValuesMemo& memo = State().listingValues;
+    std::optional<DbTableStamp> draftStamp{DbTableStamp{}};
+    if (DbTableStampOf("DRPL"_cc, *draftStamp) != DbResult::Ok)
+        draftStamp.reset();
+    const bool sinceLast = ListingValuesHold(memo, draftStamp);
+    const std::set<PlayerId> drafted =
+        sinceLast && memo.team != team ? DraftedBy(memo.teamBound, memo.team, team) : std::set<PlayerId>{};
+    // The drafted players' rows of the pass over them, which reads the rows of their span of ids: a draft's players
+    // come into the league together, so that their ids are close.
+    const std::set<PlayerId>* only = nullptr;
+    const DbTableStamp since = memo.written;
+    auto teamBound = sinceLast ? memo.teamBound : std::map<TeamId, std::set<PlayerId>>{};
+    memo.valid = false;
     // The draft pool stands still while the pool is listed: it is read once, when the first row needs it.
     std::optional<std::unordered_map<PlayerId, TeamId>> drafters;
     DbResult failure = DbResult::Ok;
-    // The editor's rows hold these fields at these places.
-    enum class Field : size_t { Player, Position, Roster, Overall, Round, Value };
-    const DbValueList fields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PDRO"_cc, "PWRA"_cc};
-    const DbResult updated =
-        AllowNoRow(DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, [&](DbValueList& row) {
-            if (!drafters) {
-                failure = DraftersRead(drafters.emplace());
-                if (failure != DbResult::Ok)
-                    return false;
-            }
+    // The editor's rows hold the listing's fields at their places, and then these.
+    enum class Field : size_t {
+        Player = static_cast<size_t>(Listed::Player),
+        Position = static_cast<size_t>(Listed::Position),
+        Roster = static_cast<size_t>(Listed::Roster),
+        Overall = static_cast<size_t>(Listed::Overall),
+        Round = static_cast<size_t>(Listed::Count),
+        Value,
+        Signed
+    };
+    DbValueList fields(kListedFields);
+    fields.Add(std::array{"PDRO"_cc, "PWRA"_cc, "PFIG"_cc});
+    auto& listed = memo.listed;
+    if (!sinceLast) {
+        listed.clear();
+        memo.walkStale = true;
+    }
+    // Where the last row that the pass met stands in the walk: each pass meets its rows in the walk's order.
+    std::optional<size_t> lastPlace;
+    const auto edit = [&](DbValueList& row) {
+        const auto field = [&](Field which) -> DbValue& { return row[static_cast<size_t>(which)]; };
+        const auto place = memo.walkPlaces.find(field(Field::Player).Int());
+        if (place == memo.walkPlaces.end() || (lastPlace && place->second <= *lastPlace))
+            memo.walkStale = true;
+        else
+            lastPlace = place->second;
+        if (only != nullptr && !only->contains(field(Field::Player).Int()))
+            return false;
+        // A pass over the changed rows meets the signed players too, whom the listing leaves alone.
+        if (field(Field::Signed).Int() != 0) {
+            listed.erase(field(Field::Player).Int());
+            return false;
+        }
+        if (!drafters) {
+            failure = DraftersRead(drafters.emplace());
             if (failure != DbResult::Ok)
                 return false;
-            const auto field = [&](Field which) -> DbValue& { return row[static_cast<size_t>(which)]; };
-            const auto drafted = drafters->find(field(Field::Player).Int());
-            const TeamId drafter = drafted != drafters->end() ? drafted->second : kNoTeam;
-            field(Field::Value) = ListingValue(team, drafter, static_cast<Position>(field(Field::Position).Int()),
-                                               static_cast<RosterPosition>(field(Field::Roster).Int()),
-                                               field(Field::Overall).Int(), field(Field::Round).Int());
-            return true;
-        }));
-    return FirstFailure(failure, updated);
+        }
+        if (failure != DbResult::Ok)
+            return false;
+        const PlayerId player = field(Field::Player).Int();
+        const auto found = drafters->find(player);
+        const TeamId drafter = found != drafters->end() ? found->second : kNoTeam;
+        if (drafter != kNoTeam)
+            teamBound[drafter].insert(player);
+        const int32_t value = ListingValue(team, drafter, static_cast<Position>(field(Field::Position).Int()),
+                                           static_cast<RosterPosition>(field(Field::Roster).Int()),
+                                           field(Field::Overall).Int(), field(Field::Round).Int());
+        field(Field::Value) = value;
+        ListingValuesMemo::Listed& entry = listed[player];
+        entry.agent = FreeAgentOf(row);
+        entry.value = value;
+        return true;
+    };
+    DbResult updated = DbResult::Ok;
+    if (!sinceLast) {
+        updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, edit));
+    } else {
+        updated = AllowNoRow(DbUpdateChangedByCallback("FAPL"_cc, {}, since, fields, edit));
+        if (updated == DbResult::Ok && failure == DbResult::Ok && !drafted.empty()) {
+            only = &drafted;
+            lastPlace.reset();
+            const DbCond span =
+                DbCol("PFIG"_cc) == 0 && DbCol("PGID"_cc) >= *drafted.begin() && DbCol("PGID"_cc) <= *drafted.rbegin();
+            updated = AllowNoRow(DbUpdateByCallback("FAPL"_cc, span, fields, edit));
+        }
+    }
+    DB_TRY(FirstFailure(failure, updated));
+    DbTableStamp written;
+    if (draftStamp && DbTableStampOf("FAPL"_cc, written) == DbResult::Ok) {
+        memo.valid = true;
+        memo.written = written;
+        memo.drafters = *draftStamp;
+        memo.team = team;
+        memo.weighByPosition = State().options.weighByPosition;
+        memo.teamBound = std::move(teamBound);
+    }
+    return DbResult::Ok;
 }
 
-/// The pool fields that a listing shows, in the order in which a row of the listing holds them.
-enum class Listed : size_t {
-    Player,
-    Position,
-    Roster,
-    Overall,
-    AskTotal,
-    AskBonus,
-    AskYears,
-    AskCap,
-    Bidder,
-    OfferTotal,
-    OfferBonus,
-    OfferYears,
-    OfferScore,
-    Count
-};
-constexpr std::array kListedFields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PESA"_cc, "PEBO"_cc, "PECL"_cc,
-                                   "PECS"_cc, "FABD"_cc, "PTSA"_cc, "PSBO"_cc, "PCON"_cc, "SIPI"_cc};
-static_assert(kListedFields.size() == static_cast<size_t>(Listed::Count));
-
-/// A row read with the listing's fields, which stand at their places in it.
-FreeAgent FreeAgentOf(const DbValueList& row)
+/// The listing by value from the players as the passes read them, in the order of an ordered scan: the greater value
+/// first, and of equal values the one that a walk of the table meets later. False where that cannot be told, when the
+/// values do not hold or a player has two rows. The walk is kept while the pool's set of rows stands.
+bool ListingFromPasses(std::vector<FreeAgent>& listing, DbResult& result)
 {
-    const auto field = [&](Listed which) { return row[static_cast<size_t>(which)].Int(); };
-    FreeAgent agent;
-    agent.player = field(Listed::Player);
-    agent.position = static_cast<Position>(field(Listed::Position));
-    agent.rosterPosition = static_cast<RosterPosition>(field(Listed::Roster));
-    agent.overall = field(Listed::Overall);
-    agent.ask = {field(Listed::AskTotal), field(Listed::AskBonus), field(Listed::AskYears)};
-    agent.askCapFigure = field(Listed::AskCap);
-    agent.bidder = field(Listed::Bidder);
-    agent.offer = {field(Listed::OfferTotal), field(Listed::OfferBonus), field(Listed::OfferYears)};
-    agent.offerScore = field(Listed::OfferScore);
-    return agent;
+    ListingValuesMemo& memo = State().listingValues;
+    result = DbResult::Ok;
+    if (!memo.valid)
+        return false;
+    DbTableStamp rowSet;
+    result = DbTableRowSetStampOf("FAPL"_cc, rowSet);
+    if (result != DbResult::Ok)
+        return true;
+    if (memo.walkStale || memo.walkRows != rowSet) {
+        memo.walkStale = true;
+        memo.walk.clear();
+        memo.walkPlaces.clear();
+        PlayerId player = kNoPlayer;
+        DbScan rows("select PGID into ? from FAPL"_q, &player);
+        while (rows.Next()) {
+            // A player with two rows has no one place: the walk is not kept, and the scan lists the pool.
+            if (!memo.walkPlaces.emplace(player, memo.walk.size()).second)
+                return false;
+            memo.walk.push_back(player);
+        }
+        result = rows.Result();
+        if (result != DbResult::Ok)
+            return true;
+        memo.walkRows = rowSet;
+        memo.walkStale = false;
+    }
+    struct Place {
+        int32_t value;
+        size_t met;
+        const FreeAgent* agent;
+    };
+    std::vector<Place> places;
+    places.reserve(memo.listed.size());
+    for (const PlayerId player : memo.walk) {
+        const auto found = memo.listed.find(player);
+        if (found != memo.listed.end())
+            places.push_back({found->second.value, places.size(), &found->second.agent});
+    }
+    std::ranges::sort(
+        places, [](const Place& a, const Place& b) { return a.value != b.value ? a.value > b.value : a.met > b.met; });
+    listing.clear();
+    listing.reserve(places.size());
+    for (const Place& place : places)
+        listing.push_back(*place.agent);
+    return true;
+}
+
+bool SameKey(const std::optional<DbOrderKey>& a, const std::optional<DbOrderKey>& b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return a->field.table == b->field.table && a->field.code == b->field.code && a->direction == b->direction;
 }
 
 struct CurrentOffer {
@@ -380,6 +571,8 @@ void FaCloseHook()
     state.builtTeamEvaluations = false;
     state.hook = nullptr;
     state.listingTeam = kNoTeam;
+    state.listingValues = {};
+    state.listing = {};
     state.callbackFailure = DbResult::Ok;
 }
 
@@ -492,6 +685,8 @@ DbResult FaCleanup()
         result = FirstFailure(result, TmevClear());
     state.builtTeamEvaluations = false;
     result = FirstFailure(result, DbExec("delete from FAPL"_q));
+    state.listingValues = {};
+    state.listing = {};
     state.options = {};
     state.mode = FaMode::OneDay;
     return result;
@@ -549,6 +744,25 @@ DbResult FaListingOpen(TeamId team, std::optional<DbOrderKey> key, std::vector<F
     listing.clear();
     State().listingTeam = team;
     DB_TRY(ListingValuesWrite(team));
+    ListingMemo& memo = State().listing;
+    DbTableStamp pool;
+    const bool stamped = DbTableStampOf("FAPL"_cc, pool) == DbResult::Ok;
+    if (stamped && memo.valid && memo.pool == pool && SameKey(memo.key, key)) {
+        listing = memo.listing;
+        return DbResult::Ok;
+    }
+    memo.valid = false;
+    DbResult fromPasses = DbResult::Ok;
+    if (!key && ListingFromPasses(listing, fromPasses)) {
+        DB_TRY(fromPasses);
+        if (stamped) {
+            memo.pool = pool;
+            memo.key = key;
+            memo.listing = listing;
+            memo.valid = true;
+        }
+        return DbResult::Ok;
+    }
     DbOrder order;
     if (key)
         order.push_back(*key);
@@ -559,7 +773,14 @@ DbResult FaListingOpen(TeamId team, std::optional<DbOrderKey> key, std::vector<F
         DB_TRY(rows.Read(fields));
         listing.push_back(FreeAgentOf(fields));
     }
-    return rows.Result();
+    DB_TRY(rows.Result());
+    if (stamped) {
+        memo.pool = pool;
+        memo.key = key;
+        memo.listing = listing;
+        memo.valid = true;
+    }
+    return DbResult::Ok;
 }
 
 DbResult FaBestAvailable(TeamId team, const FaSearch& search, std::optional<FreeAgent>& found)

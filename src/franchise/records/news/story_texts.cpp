@@ -109,7 +109,7 @@ void StoryFilesClose()
         file = nullptr;
     }
     for (size_t k = kKinds; k-- > 0;)
-        (void)DbUnloadTable(kKindInfo[k].table);  // a table still read goes when its database closes
+        (void)DbUnloadTable(kKindInfo[k].table);  // one left loaded is never saved, and the next open takes it as is
 }
 
 void StoryTextCacheCreate(int32_t slots)

@@ -171,9 +171,9 @@ bool AllStarTeam(TeamId team, GoalState state)
     return DbExists("select SGNM from SCHD where SEWT = ? and (GHTG = ? or GATG = ?)"_q, WeekType::AllStar, team, team);
 }
 
-TeamSnapshot SnapshotOf(TeamId team, GoalState state)
+DbResult SnapshotOf(TeamId team, GoalState state, TeamSnapshot& snapshot)
 {
-    TeamSnapshot snapshot;
+    snapshot = {};
     snapshot.overallClass = OverallClass(team);
     snapshot.meanAge = PlayRow().TeamMeanAge(team);
     snapshot.seasonWins = DbValueOr(snapshot.seasonWins, "select TSWI from TEAM where TGID = ?"_q, team);
@@ -181,8 +181,9 @@ TeamSnapshot SnapshotOf(TeamId team, GoalState state)
     snapshot.allStar = AllStarTeam(team, state);
     snapshot.skivorSettled = SkivorSettled(team);
     snapshot.leaderRank = LeaderRanks(team);
-    (void)TeamCapRoomPercent(team, snapshot.capRoom);  // a room that can't be read counts as none
-    return snapshot;
+    // The payroll's goals are chosen by the room under the cap: one that can't be read is a failure, since taken as
+    // none it would give the team goals about a room that it may well have.
+    return TeamCapRoomPercent(team, snapshot.capRoom);
 }
 
 LeagueSnapshot LeagueSnapshotNow()
@@ -203,18 +204,19 @@ LeagueSnapshot LeagueSnapshotNow()
     return league;
 }
 
-void BuildSnapshots(GoalState state)
+DbResult BuildSnapshots(GoalState state)
 {
     goals.league = LeagueSnapshotNow();
     const std::span<const TeamId> teams = LeagueTeams();
     goals.teams.assign(teams.size(), std::nullopt);
     if (state == GoalState::UserTeam) {
         if (const std::optional<int32_t> index = LeagueTeamIndexOf(FranUserTeamId()))
-            goals.teams.at(static_cast<size_t>(*index)) = SnapshotOf(FranUserTeamId(), state);
-        return;
+            return SnapshotOf(FranUserTeamId(), state, goals.teams.at(static_cast<size_t>(*index)).emplace());
+        return DbResult::Ok;
     }
     for (size_t index = 0; index < teams.size(); ++index)
-        goals.teams[index] = SnapshotOf(teams[index], state);
+        DB_TRY(SnapshotOf(teams[index], state, goals.teams[index].emplace()));
+    return DbResult::Ok;
 }
 
 // The items' tests, as data: each kind of item reads one measure and compares it.
@@ -415,7 +417,10 @@ DbResult GoalStateEnter(GoalState state)
             DB_TRY(TeamRanksBuild());
         if (state == GoalState::League)
             DB_TRY(DbLoadTable("YSDS"_cc));
-        BuildSnapshots(state);
+        if (const DbResult built = BuildSnapshots(state); built != DbResult::Ok) {
+            goals.teams.clear();  // no team's goals are chosen from a snapshot half read
+            return built;
+        }
         break;
     case GoalState::AllTexts:
         if (goals.state == state)

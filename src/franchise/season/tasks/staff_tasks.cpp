@@ -47,12 +47,11 @@ int32_t RosterSize(TeamId team)
     return players;
 }
 
-SkivorId StaffMember(StaffPost post)
+/// The member of the user's staff in that post, or none when it is vacant. A holder that can't be read is a
+/// failure: taken as a vacancy, it would scout without the director or leave office hours empty.
+DbResult StaffMember(StaffPost post, SkivorId& holder)
 {
-    SkivorId holder = kNoSkivor;
-    // A post whose holder can't be read is spoken of as vacant.
-    (void)StaffPostHolder(FranUserTeamId(), post, holder);
-    return holder;
+    return StaffPostHolder(FranUserTeamId(), post, holder);
 }
 
 // The orientation: a walk through the office in fourteen steps, each with its own topic.
@@ -348,7 +347,7 @@ private:
     DbResult SetUp(const TaskRow&)
     {
         pickedCount_ = 0;  // a task begun afresh starts with no picks of its own
-        scout_ = StaffMember(StaffPost::ScoutingDirector);
+        DB_TRY(StaffMember(StaffPost::ScoutingDirector, scout_));
         if (CombineWeekAhead()) {
             // The goal is the combine's list: the prospects already on it count as listed.
             SetGoalFromWeights(kCombineListWeights);
@@ -571,7 +570,8 @@ protected:
         // Without a game ahead there is no week to prepare for, and nobody comes.
         const int32_t category = OfficeHoursPickCategory();
         if (category != kNoPracticeFocus) {
-            const SkivorId skivor = StaffMember(PracticeFocusPost(category));
+            SkivorId skivor = kNoSkivor;
+            DB_TRY(StaffMember(PracticeFocusPost(category), skivor));
             if (skivor != kNoSkivor) {
                 Conversation().SetCaller(CallerKind::Skivor, skivor);
                 ConversationStartTopic(kOfficeHoursTopic, ReplyMode::Call);

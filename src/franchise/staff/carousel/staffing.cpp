@@ -131,8 +131,12 @@ DbResult StaffHire(StaffTerms terms, bool& hired)
         // Without the owner's money there is no contract: he only joins the team, in the post that he is hired for.
         DB_TRY(DbExec("update SKVR set TGID = ?, COPS = ? where CCID = ?"_q, terms.team, terms.post, terms.skivor));
     } else {
-        if (IsAssistantPost(terms.post) && !SkivorAffordable(terms.team, terms.skivor, terms.post))
-            return HireFiguresReset(terms.skivor, terms.team, rating);
+        if (IsAssistantPost(terms.post)) {
+            bool affordable = false;
+            DB_TRY(SkivorAffordable(terms.team, terms.skivor, terms.post, affordable));
+            if (!affordable)
+                return HireFiguresReset(terms.skivor, terms.team, rating);
+        }
         if (terms.length == 0)
             terms.length = StandardLength(terms.post);
         if (terms.salary == 0) {

@@ -269,16 +269,18 @@ DbResult SkivorOfferScore(const StaffTerms& offer, int32_t base, int32_t lowest,
     return DbResult::Ok;
 }
 
-bool SkivorAffordable(TeamId team, SkivorId skivor, StaffPost post)
+DbResult SkivorAffordable(TeamId team, SkivorId skivor, StaffPost post, bool& affordable)
 {
-    // A quick test for the screens and the carousel's lists: what can't be read counts as nothing, and the
-    // signing itself reads both again and reports.
+    // A hire goes ahead on this answer, so a payroll or a demand that can't be read is a failure: read as nothing,
+    // the demand would let any team afford him.
+    affordable = false;
     int64_t payroll = 0;
-    payroll = DbValueOr(payroll, "select TMSA from TEAM where TGID = ?"_q, team);
+    DB_TRY(DbExec("select TMSA into ? from TEAM where TGID = ?"_q, &payroll, team));
     int32_t base = 0;
-    (void)SkivorDemandBase(skivor, team, post, base);  // the signing reads it again and reports
-    return static_cast<uint32_t>(payroll) >=
-           static_cast<uint32_t>(base) / static_cast<uint32_t>(std::max(StandardLength(post), 1));
+    DB_TRY(SkivorDemandBase(skivor, team, post, base));
+    affordable = static_cast<uint32_t>(payroll) >=
+                 static_cast<uint32_t>(base) / static_cast<uint32_t>(std::max(StandardLength(post), 1));
+    return DbResult::Ok;
 }
 
 }  // namespace franchise

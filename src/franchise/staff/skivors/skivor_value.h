@@ -36,6 +36,7 @@ struct SkivorDemand {
 DbResult SkivorSalaryDemand(SkivorId skivor, TeamId team, StaffPost post, int32_t length, SkivorDemand& demand);
 /// `base` plus the offer as a percentage of his demand, kept between `lowest` and `highest`.
 DbResult SkivorOfferScore(const StaffTerms& offer, int32_t base, int32_t lowest, int32_t highest, int32_t& score);
-[[nodiscard]] bool SkivorAffordable(TeamId team, SkivorId skivor, StaffPost post);
+/// Whether the team's payroll covers a season of his base demand for the post.
+DbResult SkivorAffordable(TeamId team, SkivorId skivor, StaffPost post, bool& affordable);
 
 }  // namespace franchise

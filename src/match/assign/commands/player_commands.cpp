@@ -32,11 +32,7 @@ namespace match {
 namespace {
 
 constexpr float kSpeedFraction = 5.6422014f;
-constexpr uint32_t kFlagAnimEvent = 0x1;
-constexpr uint32_t kFlagAnimEnded = 0x4;
 constexpr uint32_t kFlagLinedUp = 0x10;
-constexpr uint32_t kFlagDropBall = 1u << 12;
-constexpr uint32_t kFlagUserSteered = 1u << 14;
 constexpr uint32_t kFlagSixteen = 1u << 16;
 constexpr uint32_t kFlagNoFall = 1u << 19;
 constexpr uint32_t kFlagSceneHold = 1u << 27;
@@ -92,7 +88,7 @@ void Request(FieldPlayer& player, uint8_t mode, core::Angle direction, core::Ang
 
 bool UserSteered(const FieldPlayer& player)
 {
-    return (player.flags & kFlagUserSteered) != 0;
+    return (player.flags & kPlayerUserSteered) != 0;
 }
 
 /// The player's effort, kept in his motion state's rate limit.
@@ -128,9 +124,9 @@ uint8_t StaggerUpdate(AssignEntity& entity)
     FieldPlayer* player = AssignPlayer(entity);
     if (player == nullptr)
         return 1;
-    if (PendingAnim(*player) == kAnimStagger && (player->flags & kFlagAnimEnded) == 0)
+    if (PendingAnim(*player) == kAnimStagger && (player->flags & kPlayerAnimDone) == 0)
         return 0;
-    player->flags &= ~kFlagAnimEnded;
+    player->flags &= ~kPlayerAnimDone;
     Request(*player, 1, player->heading, player->heading, kStaggerRecoverSpeed);
     SetEffort(*player, 1.0f);
     return 1;
@@ -207,7 +203,7 @@ uint8_t StanceAnimStart(AssignEntity& entity)
             player->flags |= 1u << (bit & 31);
     } else {
         RequestSteerMode(*player, 0);
-        player->flags &= ~kFlagAnimEnded;
+        player->flags &= ~kPlayerAnimDone;
         player->posture = kPoseStanding;
         player->links = {0xFF, 0xFF, 0xFF, 0xFF};
         StartAnim(*player, animation);
@@ -317,7 +313,7 @@ uint8_t GetUpStart(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     const AssignmentCommand& command = player->script[0];
-    player->flags &= ~kFlagDropBall;
+    player->flags &= ~kPlayerReleaseEvent;
     GetUpAnimation(*player, command.bytes[1], command.bytes[2]);
     SetEffort(*player, 1.0f);
     return 0;
@@ -330,8 +326,8 @@ uint8_t GetUpUpdate(AssignEntity& entity)
         return 1;
     const AssignmentCommand command = player->script[0];
     (void)QueueAfterPlayReaction(*player, 1);
-    if ((player->flags & kFlagDropBall) != 0) {
-        player->flags &= ~kFlagDropBall;
+    if ((player->flags & kPlayerReleaseEvent) != 0) {
+        player->flags &= ~kPlayerReleaseEvent;
         if (Phase() != PlayPhase::DuringPlay)
             ReleaseHeldBall(*player, kBallLoose);
     }
@@ -340,9 +336,9 @@ uint8_t GetUpUpdate(AssignEntity& entity)
         player->flags &= ~(kPlayerDown | kFlagSixteen);
         AddPlayerFatigue(*player, FatigueEvent::Block);
     } else if (player->posture == kPoseStanding) {
-        if ((player->flags & kFlagAnimEnded) == 0)
+        if ((player->flags & kPlayerAnimDone) == 0)
             return 0;
-        player->flags &= ~kFlagAnimEnded;
+        player->flags &= ~kPlayerAnimDone;
         const bool quick = PendingAnim(*player) == kAnimGetUpQuick;
         player->posture = kPoseMovingOn;
         if (quick)
@@ -372,7 +368,7 @@ uint8_t DropFallStart(AssignEntity& entity)
         return 1;
     ReleaseHeldBall(*player, kBallDropped);
     StartAnim(*player, kAnimDrop);
-    player->flags &= ~(kFlagAnimEvent | kFlagAnimEnded);
+    player->flags &= ~(kPlayerAnimEvent | kPlayerAnimDone);
     RequestSteerMode(*player, 0);
     return 0;
 }
@@ -382,7 +378,7 @@ uint8_t DropFallUpdate(AssignEntity& entity)
     FieldPlayer* player = AssignPlayer(entity);
     if (player == nullptr)
         return 1;
-    if ((player->flags & kFlagAnimEnded) == 0)
+    if ((player->flags & kPlayerAnimDone) == 0)
         return 0;
     StartAnim(*player, kAnimStandIdle);
     return 1;
@@ -456,7 +452,7 @@ uint8_t ScriptedStandUpdate(AssignEntity& entity)
         player->links[0] = 3;
         StartAnim(*player, kAnimScriptedStand);
     }
-    if ((player->flags & kFlagAnimEnded) == 0)
+    if ((player->flags & kPlayerAnimDone) == 0)
         return 0;
     StartAnim(*player, kAnimStandEnd);
     return 1;

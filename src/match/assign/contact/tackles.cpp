@@ -50,9 +50,7 @@ constexpr float kLighterPartnerInjury = 3566.7324f;
 constexpr float kHeavierTacklerInjury = 1783.3662f;
 constexpr float kPocketFumbleChance = 0.3f;
 constexpr int16_t kCountdownStep = 2;  ///< what the hit's countdown falls by in a tick
-constexpr uint32_t kFlagAnimEnded = 0x4;
 constexpr uint32_t kFlagPaired = 1u << 3;
-constexpr uint32_t kFlagReleaseBall = 1u << 12;
 constexpr uint32_t kFlagPaired13 = 1u << 13;
 constexpr uint32_t kFlagSixteen = 1u << 16;
 constexpr uint32_t kFlagHolderPaired = 1u << 20;
@@ -236,7 +234,7 @@ uint8_t TackledStart(AssignEntity& entity)
     state.bigHitPair = RamholdPairState(player, partner) == static_cast<RamholdState>(9) ? 1 : 0;
     state.carryType = MotionStyleOf(*player);
     state.stage = 1;
-    state.releasePending = (player->flags & kFlagReleaseBall) != 0 ? 1 : 0;
+    state.releasePending = (player->flags & kPlayerReleaseEvent) != 0 ? 1 : 0;
     if (BallRecord* ball = BallHeldBy(player)) {
         if (anim::AnimLayersPendingAnim(player->layers) == kAnimThrowRun && PassMayPop()) {
             state.ballPopPending = 1;
@@ -245,7 +243,7 @@ uint8_t TackledStart(AssignEntity& entity)
         }
     }
     StartPairAnimation(*player);
-    player->flags &= ~(kFlagAnimEnded | kFlagReleaseBall);
+    player->flags &= ~(kPlayerAnimDone | kPlayerReleaseEvent);
     RequestSteerMode(*player, 0);
     return 0;
 }
@@ -259,7 +257,7 @@ void TackledBallPop(FieldPlayer& player, TackledState& state)
         state.ballPopPending = 0;
         return;
     }
-    const bool release = (player.flags & kFlagReleaseBall) != 0 || state.releasePending != 0;
+    const bool release = (player.flags & kPlayerReleaseEvent) != 0 || state.releasePending != 0;
     if (!release || (player.flags & kFlagPaired13) == 0) {
         bool throwing = false;
         for (const anim::AnimTrack& track : player.Tracks())
@@ -299,7 +297,7 @@ void TackledBallPop(FieldPlayer& player, TackledState& state)
                           player.Handle(), partner != nullptr ? partner->Handle() : 0);
         }
     }
-    player.flags &= ~kFlagReleaseBall;
+    player.flags &= ~kPlayerReleaseEvent;
     state.ballPopPending = 0;
 }
 
@@ -386,8 +384,8 @@ uint8_t TackledUpdate(AssignEntity& entity)
     if (state.ballPopPending != 0)
         TackledBallPop(*player, state);
     TackledHit(*player, state);
-    if (ball != nullptr && ball->state == kBallDead && (player->flags & kFlagReleaseBall) != 0) {
-        player->flags &= ~kFlagReleaseBall;
+    if (ball != nullptr && ball->state == kBallDead && (player->flags & kPlayerReleaseEvent) != 0) {
+        player->flags &= ~kPlayerReleaseEvent;
         if (BallRecord* held = BallHeldBy(player))
             BallReleaseToState(*held, kBallDead, 0);
     }
@@ -401,7 +399,7 @@ uint8_t TackledUpdate(AssignEntity& entity)
         QueueGetUp(*player, 2);
         return 0;
     }
-    if ((player->flags & kFlagAnimEnded) != 0) {
+    if ((player->flags & kPlayerAnimDone) != 0) {
         // The clip that ends on the ground ends the action here, so the hit's injury roll is made here too, once
         // he has let go of his partner as at the action's end.
         if (state.done == 0) {
@@ -412,7 +410,7 @@ uint8_t TackledUpdate(AssignEntity& entity)
                 return 1;
         }
         player->flags &=
-            ~(kFlagAnimEnded | kFlagPaired | kPlayerDown | kFlagPaired13 | kFlagSixteen | kFlagHolderPaired);
+            ~(kPlayerAnimDone | kFlagPaired | kPlayerDown | kFlagPaired13 | kFlagSixteen | kFlagHolderPaired);
         Unlink(*player, state.partner);
         Request(*player, 1, player->heading, player->speed * kSpeedFraction);
         return 1;
@@ -450,7 +448,7 @@ uint8_t TacklerStart(AssignEntity& entity)
     AddPlayerFatigue(*player, FatigueEvent::ImpactLight);
     PendingHitClear(player->pendingHit);
     StartPairAnimation(*player);
-    player->flags &= ~kFlagAnimEnded;
+    player->flags &= ~kPlayerAnimDone;
     RequestSteerMode(*player, 0);
     PlayerPlayAnimWith(*player, kSecondLayerBrace, kSecondLayerVariant);
     return 0;
@@ -528,7 +526,7 @@ uint8_t TacklerUpdate(AssignEntity& entity)
         QueueGetUp(*player, 2);
         return 0;
     }
-    if ((player->flags & kFlagAnimEnded) != 0) {
+    if ((player->flags & kPlayerAnimDone) != 0) {
         // The clip that ends on the ground ends the action here, so the hit's injury roll is made here too, once
         // he has let go of his partner as at the action's end.
         if (state.done == 0) {
@@ -538,7 +536,7 @@ uint8_t TacklerUpdate(AssignEntity& entity)
             if (InjuryAtEnd(*player, state.hitZone, TacklerInjuryForce(*player, partner, state)))
                 return 1;
         }
-        player->flags &= ~(kFlagAnimEnded | kFlagPaired | kPlayerDown);
+        player->flags &= ~(kPlayerAnimDone | kFlagPaired | kPlayerDown);
         Unlink(*player, state.partner);
         Request(*player, 1, player->heading, player->speed * kSpeedFraction);
         PlayerSettleAnimation(*player);
@@ -626,7 +624,7 @@ uint8_t PairedBlockStart(AssignEntity& entity)
         return 1;
     SetAction(*player, kActionOwn);
     StartPairAnimation(*player);
-    player->flags &= ~kFlagAnimEnded;
+    player->flags &= ~kPlayerAnimDone;
     RequestSteerMode(*player, 0);
     PlayerPlayAnimWith(*player, kSecondLayerBrace, kSecondLayerVariant);
     PairedBlockState& state = player->work.pairedBlock;
@@ -676,9 +674,9 @@ uint8_t PairedBlockUpdate(AssignEntity& entity)
         PlayerSettleAnimation(*player);
         return 1;
     }
-    if ((player->flags & kFlagAnimEnded) == 0)
+    if ((player->flags & kPlayerAnimDone) == 0)
         return 0;
-    player->flags &= ~kFlagAnimEnded;
+    player->flags &= ~kPlayerAnimDone;
     player->motion.rateLimit = 1.0f;
     ChargeBlockTime(static_cast<uint8_t>(std::clamp<int32_t>(state.contactTime, 0, 255)), *player);
     player->flags &= ~kPlayerDown;

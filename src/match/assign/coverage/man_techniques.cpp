@@ -52,33 +52,26 @@ enum Technique : uint8_t {
     kHold = 7,
 };
 
-constexpr Angle Degrees(float degrees)
-{
-    return static_cast<Angle>(degrees * 46603.378f);
-}
+using core::AngleFromDegrees;
+using core::AngleReduced;
 
 Angle DirectionOf(Vec2 v)
 {
-    return core::AngleAtan2(v.y, v.x) & core::kAngleMask;
-}
-
-Angle Masked(Angle angle)
-{
-    return angle & core::kAngleMask;
+    return AngleReduced(core::AngleAtan2(v.y, v.x));
 }
 
 bool Within(Angle a, Angle b, Angle slack)
 {
-    return core::AngleDistance(Masked(a), Masked(b)) <= slack;
+    return core::AngleDistance(AngleReduced(a), AngleReduced(b)) <= slack;
 }
 
 /// a turned toward b by at most the step.
 Angle TurnToward(Angle from, Angle to, Angle step)
 {
-    Angle apart = Masked(to - from);
+    Angle apart = AngleReduced(to - from);
     if (apart > core::kHalfTurn)
         apart -= core::kFullTurn;
-    return Masked(from + std::clamp(apart, -step, step));
+    return AngleReduced(from + std::clamp(apart, -step, step));
 }
 
 float Distance(const FieldEntity& a, const FieldEntity& b)
@@ -100,8 +93,8 @@ float SpotY()
 Angle ReceiverHeading(const FieldPlayer& receiver)
 {
     if (receiver.CurrentAnimId() == kReceiverTurnAnim)
-        return Masked(receiver.request.direction);
-    return Masked(receiver.movementDirection);
+        return AngleReduced(receiver.request.direction);
+    return AngleReduced(receiver.movementDirection);
 }
 
 bool HasBefore(const FieldPlayer& player, uint8_t first, uint8_t second)
@@ -129,8 +122,8 @@ bool IsSafety(const FieldPlayer& player)
 
 void Steer(ManCoverWork& work, Angle move, Angle facing, float speed, bool lock)
 {
-    work.moveHeading = Masked(move);
-    work.facingHeading = Masked(facing);
+    work.moveHeading = AngleReduced(move);
+    work.facingHeading = AngleReduced(facing);
     work.coverageSpeed = speed;
     work.techniqueBytes[kManFacingLock] = lock ? 1 : 0;
 }
@@ -138,7 +131,8 @@ void Steer(ManCoverWork& work, Angle move, Angle facing, float speed, bool lock)
 /// Facing the way he moves, unless he already faces the line.
 Angle TrailFacing(const FieldPlayer& defender, Angle move)
 {
-    return core::AngleDistance(Masked(defender.heading), kFacingLine) >= Degrees(30) ? move : kFacingLine;
+    return core::AngleDistance(AngleReduced(defender.heading), kFacingLine) >= AngleFromDegrees(30) ? move
+                                                                                                    : kFacingLine;
 }
 
 Vec2 Ahead(const FieldPlayer& player, float ticks)
@@ -168,10 +162,10 @@ void ManTrail(FieldPlayer& defender, FieldPlayer& receiver)
         return;
     }
     Angle move = heading;
-    if (Within(a, heading, Degrees(10)))
+    if (Within(a, heading, AngleFromDegrees(10)))
         move = a;
     else if (!(receiver.position.y - SpotY() < 10.0f && std::fabs(receiver.position.x) > kSidelineLane))
-        move = TurnToward(heading, a, Degrees(10));
+        move = TurnToward(heading, a, AngleFromDegrees(10));
     float speed = match;
     const float depthGap = receiver.position.y - defender.position.y;
     if (std::fabs(depthGap) > 1.5f && (depthGap > 0.0f || Standing(receiver)))
@@ -181,7 +175,8 @@ void ManTrail(FieldPlayer& defender, FieldPlayer& receiver)
     const bool goingDeep = Within(receiver.movementDirection, kDownField, core::kQuarterTurn) && depthGap < -1.0f;
     if (near <= 2.0f && (comingBack || goingDeep))
         speed *= 0.85f;
-    Steer(work, move, TrailFacing(defender, move), std::min(speed, 1.0f), Within(move, defender.heading, Degrees(15)));
+    Steer(work, move, TrailFacing(defender, move), std::min(speed, 1.0f),
+          Within(move, defender.heading, AngleFromDegrees(15)));
 }
 
 /// A backpedal down the field while the ball is being tossed back or the receiver plays the ball.
@@ -216,19 +211,19 @@ void ManSideMirror(FieldPlayer& defender, FieldPlayer& receiver)
     }
     const Angle a = DirectionOf(offset);
     Angle heading = ReceiverHeading(receiver);
-    if (core::AngleDistance(a, heading) < Degrees(150) || receiver.CurrentAnimId() == kReceiverTurnAnim) {
+    if (core::AngleDistance(a, heading) < AngleFromDegrees(150) || receiver.CurrentAnimId() == kReceiverTurnAnim) {
         if (backfieldToss && heading > core::kHalfTurn)
             heading = heading <= kFacingLine ? core::kHalfTurn : 0;
         Angle g = a;
-        if (!Within(a, heading, Degrees(10))) {
+        if (!Within(a, heading, AngleFromDegrees(10))) {
             if (receiver.position.y - SpotY() >= 6.0f) {
-                g = TurnToward(heading, a, Degrees(10));
+                g = TurnToward(heading, a, AngleFromDegrees(10));
             } else {
                 const bool outsideRight =
-                    Within(receiver.movementDirection, 0, Degrees(25)) && receiver.position.x > 11.6667f;
-                const bool outsideLeft =
-                    Within(receiver.movementDirection, core::kHalfTurn, Degrees(25)) && receiver.position.x > -11.6667f;
-                g = outsideRight || outsideLeft ? a : TurnToward(heading, a, Degrees(20));
+                    Within(receiver.movementDirection, 0, AngleFromDegrees(25)) && receiver.position.x > 11.6667f;
+                const bool outsideLeft = Within(receiver.movementDirection, core::kHalfTurn, AngleFromDegrees(25)) &&
+                                         receiver.position.x > -11.6667f;
+                g = outsideRight || outsideLeft ? a : TurnToward(heading, a, AngleFromDegrees(20));
             }
         }
         float speed = std::fabs(p.x - defender.position.x) > 1.5f ? 1.0f : SpeedMatchFactor(defender, receiver);
@@ -237,7 +232,7 @@ void ManSideMirror(FieldPlayer& defender, FieldPlayer& receiver)
             (across > 0.0f) == Within(receiver.movementDirection, core::kHalfTurn, core::kQuarterTurn);
         if (towardDefender && std::fabs(across) > 1.0f)
             speed *= 0.85f;
-        Steer(work, g, g, std::min(speed, 1.0f), Within(g, defender.heading, Degrees(15)));
+        Steer(work, g, g, std::min(speed, 1.0f), Within(g, defender.heading, AngleFromDegrees(15)));
     } else {
         const Angle g = core::AngleBlend(heading, a, 0.2f);
         Steer(work, g, g, 0.5f, false);
@@ -249,29 +244,30 @@ void ManRouteRead(FieldPlayer& defender, FieldPlayer& receiver)
 {
     ManCoverWork& work = defender.work.manCover;
     if (receiver.script[0].Opcode() != kRouteCutCommand) {
-        const Angle heading = Masked(receiver.movementDirection);
-        if (core::AngleDistance(heading, 0) > Degrees(40) &&
-            core::AngleDistance(heading, core::kHalfTurn) > Degrees(40))
+        const Angle heading = AngleReduced(receiver.movementDirection);
+        if (core::AngleDistance(heading, 0) > AngleFromDegrees(40) &&
+            core::AngleDistance(heading, core::kHalfTurn) > AngleFromDegrees(40))
             ManTrail(defender, receiver);
         else
             ManSideMirror(defender, receiver);
         return;
     }
-    const Angle route = Masked(receiver.work.routeCut.endHeading);
+    const Angle route = AngleReduced(receiver.work.routeCut.endHeading);
     const uint8_t kind = receiver.script[0].bytes[2];
     float bias = 0.0f;
-    if (((kind == 8 || kind == 9) && Within(route, kDownField, Degrees(40))) || receiver.position.y - SpotY() < 3.0f)
+    if (((kind == 8 || kind == 9) && Within(route, kDownField, AngleFromDegrees(40))) ||
+        receiver.position.y - SpotY() < 3.0f)
         bias = 1.0f;
     float lead = 10.0f;
     const Angle toReceiver =
         DirectionOf({receiver.position.x - defender.position.x, receiver.position.y - defender.position.y});
-    if (Within(route, toReceiver, Degrees(45))) {
+    if (Within(route, toReceiver, AngleFromDegrees(45))) {
         work.coverageSpeed = 1.0f;
         work.techniqueBytes[kManFacingLock] = 1;
     } else {
         work.coverageSpeed = 0.66f;
         work.techniqueBytes[kManFacingLock] = 0;
-        if (core::AngleDistance(route, toReceiver) > Degrees(120))
+        if (core::AngleDistance(route, toReceiver) > AngleFromDegrees(120))
             lead = 20.0f;
     }
     const Vec2 p = Ahead(receiver, lead);
@@ -281,8 +277,8 @@ void ManRouteRead(FieldPlayer& defender, FieldPlayer& receiver)
     const float total = static_cast<float>(RouteCutDuration(kind));
     const float left = RouteCutTimeLeft(receiver);
     const float share = total > 0.0f ? std::clamp(1.0f - left / total, 0.0f, 1.0f) : 1.0f;
-    work.moveHeading = core::AngleBlend(Masked(work.moveHeading), DirectionOf(aim), share);
-    if (receiver.position.y < defender.position.y && Within(route, kFacingLine, Degrees(45)))
+    work.moveHeading = core::AngleBlend(AngleReduced(work.moveHeading), DirectionOf(aim), share);
+    if (receiver.position.y < defender.position.y && Within(route, kFacingLine, AngleFromDegrees(45)))
         work.facingHeading = toReceiver;
     else
         work.facingHeading = work.moveHeading;
@@ -304,7 +300,7 @@ bool StutterRead(const FieldPlayer& receiver)
             return false;
     size_t k = 0;
     for (size_t i = 0; i < kStutterLegs; ++i)
-        if (core::AngleDistance(legAngle(i), kDownField) < Degrees(80)) {
+        if (core::AngleDistance(legAngle(i), kDownField) < AngleFromDegrees(80)) {
             k = i;
             break;
         }
@@ -312,14 +308,14 @@ bool StutterRead(const FieldPlayer& receiver)
         return false;
     const auto oneYard = [&](size_t i) { return (receiver.script[i].bytes[1] >> 3) == 1; };
     const auto legsOf = [&](float first, float third) {
-        return oneYard(k) && oneYard(k + 1) && Within(legAngle(k), Degrees(first), Degrees(3)) &&
-               Within(legAngle(k + 1), Degrees(first), Degrees(3)) &&
-               Within(legAngle(k + 2), Degrees(third), Degrees(3));
+        return oneYard(k) && oneYard(k + 1) && Within(legAngle(k), AngleFromDegrees(first), AngleFromDegrees(3)) &&
+               Within(legAngle(k + 1), AngleFromDegrees(first), AngleFromDegrees(3)) &&
+               Within(legAngle(k + 2), AngleFromDegrees(third), AngleFromDegrees(3));
     };
     const Angle heading = receiver.movementDirection;
-    if (Within(heading, core::kHalfTurn, Degrees(5)))
+    if (Within(heading, core::kHalfTurn, AngleFromDegrees(5)))
         return legsOf(30, 0);
-    if (Within(heading, 0, Degrees(5)))
+    if (Within(heading, 0, AngleFromDegrees(5)))
         return legsOf(150, 180);
     return false;
 }
@@ -329,9 +325,9 @@ void ManChase(FieldPlayer& defender, FieldPlayer& receiver)
     ManCoverWork& work = defender.work.manCover;
     const Angle toReceiver =
         DirectionOf({receiver.position.x - defender.position.x, receiver.position.y - defender.position.y});
-    const Angle fromReceiver = Masked(toReceiver + core::kHalfTurn);
+    const Angle fromReceiver = AngleReduced(toReceiver + core::kHalfTurn);
     const float apart = Distance(receiver, defender);
-    const bool comingAtHim = Within(receiver.movementDirection, fromReceiver, Degrees(40)) && apart <= 7.0f &&
+    const bool comingAtHim = Within(receiver.movementDirection, fromReceiver, AngleFromDegrees(40)) && apart <= 7.0f &&
                              !(Standing(receiver) && receiver.position.y - SpotY() >= 2.5f);
     if (StutterRead(receiver) || comingAtHim || receiver.script[0].Opcode() == 52) {
         Steer(work, receiver.movementDirection, toReceiver, 0.5f, false);
@@ -347,7 +343,7 @@ void ManChase(FieldPlayer& defender, FieldPlayer& receiver)
         BackpedalWhileTossed(defender, receiver);
         return;
     }
-    const core::SinCos along = core::AngleSinCos(Masked(receiver.movementDirection));
+    const core::SinCos along = core::AngleSinCos(AngleReduced(receiver.movementDirection));
     Vec2 q{receiver.position.x - along.cos, receiver.position.y - along.sin};
     if (IsSafety(defender) && CountDefendersCovering(&receiver, nullptr) > 1)
         q.y += 5.0f;
@@ -355,16 +351,16 @@ void ManChase(FieldPlayer& defender, FieldPlayer& receiver)
     ZeroSmallOffset(aim);
     ClampCoverOffset(defender, aim);
     const float speedYards = kReferenceTopSpeed * (0.3f + 0.7f * defender.RatingOf(Rating::Speed) / 255.0f);
-    Angle move = Masked(InterceptHeading({defender.position.x, defender.position.y}, speedYards,
-                                         {defender.position.x + aim.x, defender.position.y + aim.y}, 0, receiver.speed,
-                                         receiver.movementDirection, apart));
+    Angle move = AngleReduced(InterceptHeading({defender.position.x, defender.position.y}, speedYards,
+                                               {defender.position.x + aim.x, defender.position.y + aim.y}, 0,
+                                               receiver.speed, receiver.movementDirection, apart));
     if (PlayTypeOffenseIs2or6() && receiver.position.y < SpotY() && move > core::kHalfTurn)
         move = move < kFacingLine ? core::kHalfTurn : 0;
     if (std::hypot(aim.x, aim.y) <= 2.0f) {
         Steer(work, move, toReceiver, 0.5f, false);
     } else {
-        Steer(work, move, move, 1.0f, Within(move, defender.heading, Degrees(15)));
-        if (apart <= 5.5f && Within(receiver.movementDirection, fromReceiver, Degrees(45))) {
+        Steer(work, move, move, 1.0f, Within(move, defender.heading, AngleFromDegrees(15)));
+        if (apart <= 5.5f && Within(receiver.movementDirection, fromReceiver, AngleFromDegrees(45))) {
             work.coverageSpeed = 0.5f;
             work.techniqueBytes[kManFacingLock] = 0;
         }
@@ -386,7 +382,7 @@ void ManRunSupport(FieldPlayer& defender, FieldPlayer& receiver)
     if (gap >= 0.5f && Within(receiver.heading, toDefender, core::kQuarterTurn))
         Steer(work, move, offence ? kDownField : kFacingLine, 0.66f, false);
     else
-        Steer(work, move, move, 1.0f, Within(move, defender.heading, Degrees(15)));
+        Steer(work, move, move, 1.0f, Within(move, defender.heading, AngleFromDegrees(15)));
 }
 
 void ManBlockerMirror(FieldPlayer& defender, FieldPlayer& receiver)
@@ -425,8 +421,8 @@ void ManTechniqueSelect(FieldPlayer& receiver, FieldPlayer& defender)
         return;
     }
     if (IsSafety(defender) && CountDefendersCovering(&receiver, nullptr) > 1 &&
-        Within(receiver.movementDirection, defender.movementDirection, Degrees(30)) &&
-        Within(receiver.heading, defender.heading, Degrees(30))) {
+        Within(receiver.movementDirection, defender.movementDirection, AngleFromDegrees(30)) &&
+        Within(receiver.heading, defender.heading, AngleFromDegrees(30))) {
         work.technique = std::fabs(defender.position.x - receiver.position.x) < 7.0f ? kSafetyBracket : kChase;
         return;
     }
@@ -438,9 +434,10 @@ void ManTechniqueSelect(FieldPlayer& receiver, FieldPlayer& defender)
     const float spotY = SpotY();
     if (Distance(receiver, defender) <= 5.5f ||
         (defender.position.y - spotY <= 4.0f && receiver.position.y >= spotY - 1.0f)) {
-        const bool across = !Standing(receiver) &&
-                            core::AngleDistance(Masked(receiver.movementDirection), kDownField) > Degrees(55) &&
-                            core::AngleDistance(Masked(receiver.movementDirection), kFacingLine) > Degrees(55);
+        const bool across =
+            !Standing(receiver) &&
+            core::AngleDistance(AngleReduced(receiver.movementDirection), kDownField) > AngleFromDegrees(55) &&
+            core::AngleDistance(AngleReduced(receiver.movementDirection), kFacingLine) > AngleFromDegrees(55);
         work.technique = across ? kSideMirror : kTrail;
         return;
     }
@@ -504,9 +501,9 @@ void ManEndLineLimit(FieldPlayer& defender)
             work.facingHeading =
                 DirectionOf({ball->position.x - defender.position.x, ball->position.y - defender.position.y});
     }
-    if (core::AngleDistance(Masked(work.moveHeading), kDownField) > Degrees(5)) {
-        work.coverageSpeed *= std::fabs(core::AngleCos(Masked(work.moveHeading)));
-        work.moveHeading = Masked(work.moveHeading) <= kDownField ? 0 : core::kHalfTurn;
+    if (core::AngleDistance(AngleReduced(work.moveHeading), kDownField) > AngleFromDegrees(5)) {
+        work.coverageSpeed *= std::fabs(core::AngleCos(AngleReduced(work.moveHeading)));
+        work.moveHeading = AngleReduced(work.moveHeading) <= kDownField ? 0 : core::kHalfTurn;
     } else {
         work.coverageSpeed = 0.0f;
     }
@@ -578,8 +575,8 @@ bool IsLeg(uint8_t opcode)
 /// The receiver's heading for the press, folded into 0..180 degrees.
 Angle FoldedHeading(Angle heading)
 {
-    heading = Masked(heading);
-    return heading > core::kHalfTurn ? Masked(heading - core::kHalfTurn) : heading;
+    heading = AngleReduced(heading);
+    return heading > core::kHalfTurn ? AngleReduced(heading - core::kHalfTurn) : heading;
 }
 
 /// A receiver on a leg near its end whose next leg runs up the field, or who cuts next: the press gives way to him.
@@ -593,7 +590,7 @@ bool LegTurnsUpField(const FieldPlayer& receiver)
     const AssignmentCommand& next = receiver.script[1];
     if (next.Opcode() == kRouteCutCommand)
         return true;
-    return IsLeg(next.Opcode()) && Within(static_cast<Angle>(next.bytes[2]) << 17, kDownField, Degrees(30));
+    return IsLeg(next.Opcode()) && Within(static_cast<Angle>(next.bytes[2]) << 17, kDownField, AngleFromDegrees(30));
 }
 
 FieldPlayer* PressReceiver(const FieldPlayer& defender)
@@ -614,10 +611,11 @@ uint8_t PressJam1(FieldPlayer& defender)
     if (inFront < 2.5f)
         return 0;
     const Angle toDefender = DirectionOf({-d.x, -d.y});
-    if (!Standing(*receiver) && core::AngleDistance(Masked(receiver->movementDirection), toDefender) > Degrees(40)) {
+    if (!Standing(*receiver) &&
+        core::AngleDistance(AngleReduced(receiver->movementDirection), toDefender) > AngleFromDegrees(40)) {
         if (!LegTurnsUpField(*receiver))
             return 0;
-        const float vx = receiver->speed * core::AngleCos(Masked(receiver->movementDirection));
+        const float vx = receiver->speed * core::AngleCos(AngleReduced(receiver->movementDirection));
         Steer(work, vx >= 0.0f ? 0 : core::kHalfTurn, kFacingLine, std::fabs(d.x) <= 1.5f ? 0.5f : 1.0f, false);
         return 1;
     }
@@ -633,24 +631,24 @@ uint8_t PressJam1(FieldPlayer& defender)
     enum class Where { Left, Right, Front } where = Where::Front;
     if (d.x < -2.0f) {
         where = Where::Left;
-        move = Degrees(157.5f);
+        move = AngleFromDegrees(157.5f);
     } else if (d.x > 2.0f) {
         where = Where::Right;
-        move = Degrees(22.5f);
-    } else if (Within(h, kDownField, Degrees(15))) {
+        move = AngleFromDegrees(22.5f);
+    } else if (Within(h, kDownField, AngleFromDegrees(15))) {
         if (inFront > 6.0f)
             work.coverageSpeed = 0.0f;
     } else {
-        move = h >= kDownField ? Degrees(157.5f) : Degrees(22.5f);
+        move = h >= kDownField ? AngleFromDegrees(157.5f) : AngleFromDegrees(22.5f);
     }
     int32_t limit = 0;
     const float spotY = SpotY();
     if (defender.position.y - spotY >= 8.0f) {
         if (inFront > 9.0f)
             return 0;
-        limit = where == Where::Front && Within(h, kDownField, Degrees(45)) ? INT32_MAX : 30;
+        limit = where == Where::Front && Within(h, kDownField, AngleFromDegrees(45)) ? INT32_MAX : 30;
     } else if (where == Where::Front) {
-        if (Within(h, kDownField, Degrees(25))) {
+        if (Within(h, kDownField, AngleFromDegrees(25))) {
             work.techniqueBytes[kManPressLevel] = 2;
             work.techniqueBytes[kManPressStep] = 0;
             return 1;
@@ -658,7 +656,7 @@ uint8_t PressJam1(FieldPlayer& defender)
         limit = 60;
     } else {
         const bool leaning = where == Where::Right ? h >= kDownField : h < kDownField;
-        if (leaning && Within(h, kDownField, Degrees(25))) {
+        if (leaning && Within(h, kDownField, AngleFromDegrees(25))) {
             if (std::fabs(d.x) <= 1.0f)
                 work.coverageSpeed = 0.0f;
             if (inFront <= 5.0f) {
@@ -697,13 +695,13 @@ uint8_t PressJam2(FieldPlayer& defender)
         h = kDownField;
     h = FoldedHeading(h);
     const Vec2 d{receiver->position.x - defender.position.x, receiver->position.y - defender.position.y};
-    if (!Within(h, kDownField, Degrees(30))) {
+    if (!Within(h, kDownField, AngleFromDegrees(30))) {
         if (!LegTurnsUpField(*receiver) || std::fabs(d.x) > 3.0f)
             return 0;
         Steer(work, receiver->movementDirection, kFacingLine, receiver->speed * kSpeedFraction, false);
         return 1;
     }
-    const float vx = receiver->speed * core::AngleCos(Masked(receiver->movementDirection));
+    const float vx = receiver->speed * core::AngleCos(AngleReduced(receiver->movementDirection));
     const float x = d.x + 30.0f * vx;
     const float inFront = -d.y;
     const bool underneath = (defender.script[0].bytes[2] & kManUnderneathBit) != 0;
@@ -716,11 +714,12 @@ uint8_t PressJam2(FieldPlayer& defender)
     Angle move = kDownField;
     if (insideClear == ballOnReceiversLeft) {
         if (receiverLeftOfDefender)
-            move = Degrees(105);
+            move = AngleFromDegrees(105);
         else
-            move = std::hypot(x, d.y) <= 3.0f ? kDownField : Degrees(75);
+            move = std::hypot(x, d.y) <= 3.0f ? kDownField : AngleFromDegrees(75);
     } else {
-        move = receiverLeftOfDefender ? (std::hypot(x, d.y) >= 3.0f ? Degrees(110) : kDownField) : Degrees(75);
+        move = receiverLeftOfDefender ? (std::hypot(x, d.y) >= 3.0f ? AngleFromDegrees(110) : kDownField)
+                                      : AngleFromDegrees(75);
     }
     Steer(work, move, kFacingLine, inFront <= 4.0f ? 0.8f : 0.5f, false);
     return 1;
@@ -735,7 +734,7 @@ uint8_t PressJam3(FieldPlayer& defender)
     const Vec2 d{receiver->position.x - defender.position.x, receiver->position.y - defender.position.y};
     if (std::fabs(d.x) > 4.0f || -d.y < 3.0f || work.elapsed > 60)
         return 0;
-    Steer(work, d.x > 0.0f ? Degrees(22.5f) : Degrees(157.5f), kFacingLine, 0.33f, false);
+    Steer(work, d.x > 0.0f ? AngleFromDegrees(22.5f) : AngleFromDegrees(157.5f), kFacingLine, 0.33f, false);
     return 1;
 }
 
@@ -803,11 +802,11 @@ void ManCrossSplit(Vec2* aim, FieldPlayer& defender, FieldPlayer& a, FieldPlayer
     if (aim != nullptr)
         *aim = offset;
     const float distance = std::hypot(offset.x, offset.y);
-    Angle facing = core::AngleBlend(Masked(a.heading), Masked(b.heading), 0.5f);
-    if (core::AngleDistance(facing, Masked(a.heading)) > core::kQuarterTurn)
-        facing = Masked(facing + core::kHalfTurn);
-    if (core::AngleDistance(facing, Masked(defender.heading)) > core::kQuarterTurn)
-        facing = Masked(facing + core::kHalfTurn);
+    Angle facing = core::AngleBlend(AngleReduced(a.heading), AngleReduced(b.heading), 0.5f);
+    if (core::AngleDistance(facing, AngleReduced(a.heading)) > core::kQuarterTurn)
+        facing = AngleReduced(facing + core::kHalfTurn);
+    if (core::AngleDistance(facing, AngleReduced(defender.heading)) > core::kQuarterTurn)
+        facing = AngleReduced(facing + core::kHalfTurn);
     Steer(work, DirectionOf(offset), facing, distance <= 1.0f ? 0.2f : distance <= 3.0f ? 0.6f : 1.0f, false);
 }
 
@@ -843,8 +842,8 @@ uint8_t ManSwitchCheck(FieldPlayer& defender, Vec2* aim)
     bool swap = iNearerTheirs && theyNearerMine;
     if (!swap && !(iNearerTheirs == theyNearerMine)) {
         // Both nearer the same receiver: trade when the order across does not match the sides they hold.
-        const core::SinCos fm = core::AngleSinCos(Masked(mine->heading));
-        const core::SinCos ft = core::AngleSinCos(Masked(theirs->heading));
+        const core::SinCos fm = core::AngleSinCos(AngleReduced(mine->heading));
+        const core::SinCos ft = core::AngleSinCos(AngleReduced(theirs->heading));
         const float leadMine = mine->position.x + 5.0f * fm.cos;
         const float leadTheirs = theirs->position.x + 5.0f * ft.cos;
         swap = (side == 1) != (leadMine < leadTheirs);

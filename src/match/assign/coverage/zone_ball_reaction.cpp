@@ -657,7 +657,7 @@ void Apply(FieldPlayer* target, FieldPlayer& player, const BallInfo& info)
         state.reread = 2;
     }
     if (state.catchStyle != 0)
-        (void)BallWatchLook(player, info);  // turns his look itself; whether it did is not needed
+        (void)BallWatchLook(player, info);  // it sets the head turn itself; the angle it hands back is not used here
 }
 
 /// 0 leave the ball, 1 go for it, 2 not now.

@@ -2,6 +2,7 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
+#include "match/flow/state/match_playbooks.h"
 
 namespace match {
 

@@ -26,7 +26,6 @@
 #include "match/world/contact/big_hit.h"
 #include "match/world/people/anim_services.h"
 #include "match/world/people/motion.h"
-#include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -171,7 +170,7 @@ FieldPlayer* RushTarget(FieldPlayer& player)
 bool RushManSwitch(RushSteering& steering, FieldPlayer& player)
 {
     steering.flag = 0;
-    FieldPlayer* key = pending::OffensePlayKeyPlayer();
+    FieldPlayer* key = OffenseKeyPlayer();
     if (key == nullptr)
         return false;
     if (!PlayerMayReceive(key)) {

@@ -11,8 +11,8 @@ bool SidePlayCategoryChanged(int32_t side, PlayCategory category)
     const FormationRecord* called = PlayCallPlaybookBlock(side);
     if (running == nullptr || called == nullptr)
         return false;
-    const auto test = category == PlayCategory::Defense ? PlayIsDefenseCategory : PlayIsOffenseCategory;
-    return test(running) != test(called);
+    const auto test = category == PlayCategory::Defense ? PlayNumberInSetA : PlayNumberInSetB;
+    return test(*running) != test(*called);
 }
 
 }  // namespace match

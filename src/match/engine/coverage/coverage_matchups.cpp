@@ -6,6 +6,7 @@
 #include "match/assign/presnap/defensive_set.h"
 #include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/passing/pass_zones.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"

@@ -92,7 +92,7 @@ int32_t ComputeTendency()
     const bool pass = PlanCachePass();
     const bool run = PlanCacheRunClass();
     const FormationRecord* called = PlayCallPlaybookBlock(ScrimSnapDefenseSide());
-    const bool first = called != nullptr && PlayIsDefenseCategory(called);
+    const bool first = called != nullptr && PlayNumberInSetA(*called);
     const bool second = !first;
     const uint8_t tempo = HistoryTempo();
     if ((pass && first && tempo == kTempoPass) || (run && second && tempo == kTempoRun))

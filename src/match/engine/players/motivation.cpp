@@ -3,11 +3,11 @@
 #include "core/crc32.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "match/flow/state/group_lists.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/staff_roster.h"
 #include "match/setup/match_teams.h"
-#include "pending/match_engine.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -70,9 +70,9 @@ int32_t TalkChange(int32_t m, int32_t rating, TalkKind kind)
 /// Talks to the calm players of one of the side's team-menu groups (8: the eleven on the field).
 void TalkToCalmPlayers(int32_t side, int32_t group, TalkKind kind, StaffCharacter* talker)
 {
-    pending::BuildGroupList(side, group);
+    BuildGroupList(group, side);
     for (int32_t n = 0;; ++n) {
-        const uint16_t playerId = pending::GroupListPlayer(n);
+        const uint16_t playerId = GroupListPlayer(n, side);
         if (playerId == kNoPlayerId)
             break;
         const int8_t m = MotivationOf(playerId);

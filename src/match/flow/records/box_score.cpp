@@ -14,21 +14,23 @@ namespace {
 using namespace core::literals;
 using namespace tdb::literals;
 
-int32_t TeamValue(int32_t team, core::FourCc code)
+/// A game statistic of a team or a player, by the read that holds it. One he never had has no row: it is 0.
+int32_t GameValue(franchise::DbResult (*read)(int32_t, core::FourCc, int32_t&), int32_t id, core::FourCc code)
 {
     int32_t value = 0;
-    // A statistic the team never had has no row: it is 0.
-    if (franchise::StatGetTeamGameValue(team, code, value) != franchise::DbResult::Ok)
+    if (read(id, code, value) != franchise::DbResult::Ok)
         value = 0;
     return value;
 }
 
+int32_t TeamValue(int32_t team, core::FourCc code)
+{
+    return GameValue(franchise::StatGetTeamGameValue, team, code);
+}
+
 int32_t PlayerValue(int32_t player, core::FourCc code)
 {
-    int32_t value = 0;
-    if (franchise::StatGetGameValue(player, code, value) != franchise::DbResult::Ok)
-        value = 0;
-    return value;
+    return GameValue(franchise::StatGetGameValue, player, code);
 }
 
 /// One kind of player line: the statistics that put a player in it (either will; None is none), and its

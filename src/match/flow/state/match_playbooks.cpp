@@ -299,15 +299,21 @@ std::optional<core::FourCc> PlaybookTableCode(int32_t playbook, PlaybookTable ta
     return std::nullopt;
 }
 
-bool PlayNumberInSetA(int32_t play)
+int32_t PlaybookPlayCode(int32_t side)
 {
-    return std::find(kSetA.begin(), kSetA.end(), play) != kSetA.end();
+    const FormationRecord* block = TeamPlaybook(side);
+    return block != nullptr ? block->setId : 0;
 }
 
-bool PlayNumberInSetB(int32_t play)
+bool PlayNumberInSetA(const FormationRecord& block)
+{
+    return std::find(kSetA.begin(), kSetA.end(), block.setId) != kSetA.end();
+}
+
+bool PlayNumberInSetB(const FormationRecord& block)
 {
     return std::any_of(kSetB.begin(), kSetB.end(), [&](const std::pair<int32_t, int32_t>& range) {
-        return play >= range.first && play <= range.second;
+        return block.setId >= range.first && block.setId <= range.second;
     });
 }
 

@@ -108,9 +108,13 @@ void PlaybookNameSource();
 /// The play's name in the chosen database; a single blank when none is chosen.
 [[nodiscard]] std::string PlayName(int32_t play);
 [[nodiscard]] bool SkvrUsesSecondFront(int32_t side);
-/// The fixed sets of play numbers that the snap and the play engine test a formation block's play against.
-[[nodiscard]] bool PlayNumberInSetA(int32_t play);
-[[nodiscard]] bool PlayNumberInSetB(int32_t play);
+/// The play code of a side's current selection: the set layout (SETL) of its formation block, by which the officials
+/// place themselves and the coverage tells a tight offense from a spread one; 0 without a selection.
+[[nodiscard]] int32_t PlaybookPlayCode(int32_t side);
+/// The fixed lists of play codes that a formation block's code is tested against: A the defensive category (a
+/// defence outside it may be a blitz call), B the offensive one.
+[[nodiscard]] bool PlayNumberInSetA(const FormationRecord& block);
+[[nodiscard]] bool PlayNumberInSetB(const FormationRecord& block);
 /// The resource item that holds a playbook; `resolved` receives the playbook id after the team's own is chosen.
 enum class PlaybookSideKind : uint8_t { Offense, Defense };
 [[nodiscard]] int32_t PlaybookItemNumber(int32_t playbook, PlaybookSideKind kind, int32_t team, int32_t& resolved);

@@ -54,7 +54,8 @@ struct PassTargetInfo {
     uint8_t callOutMade;     ///< a linebacker has made the defence's call-out before this snap
     // The pass-coverage call of the play, cleared by the play's set-up: the coverage mode word (1 and 2 the keyed
     // coverages, any other value the play's coverage as written), the lock that keeps every defender where the calls
-    // put him, and the man flag that lines every man defender up on his man. A computer defence makes no such call.
+    // put him, and the man flag that lines every man defender up on his man. Nothing sets them but that clearing, for
+    // either kind of defence, so every play is covered as written.
     uint8_t coverageLocked;
     uint8_t coverageManFlag;
     int32_t coverageMode;

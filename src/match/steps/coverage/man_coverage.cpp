@@ -13,7 +13,6 @@
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/coverage_reads.h"
 #include "match/engine/kicking/play_kind.h"
-#include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/player_play_state.h"
@@ -29,6 +28,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
+#include "pending/match_steps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,8 +220,9 @@ void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
             CoverNewMan(defender, *other);
         } else {
             const PlayHistory* history = GetPlayHistory();
-            const bool spy =
-                CoverageMode() == 2 || CoverageMode() == 3 || (history != nullptr && history->CpuAdaptFactor() > 0.25f);
+            // The defence's scheme, not the pass-coverage call, decides whether he spies.
+            const int32_t scheme = DefenseScheme();
+            const bool spy = scheme == 2 || scheme == 3 || (history != nullptr && history->CpuAdaptFactor() > 0.25f);
             Push(defender, entity,
                  spy ? AssignmentCommand{{kSpyCommand, kSpyDepthByte, 0, 0}}
                      : AssignmentCommand{{kRushCommand, 0, 0, 0}});

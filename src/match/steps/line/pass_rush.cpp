@@ -204,7 +204,7 @@ bool RushDropFlag(const FieldPlayer& player)
     const auto position = static_cast<PositionCode>(player.playingPosition);
     if (position != PositionCode::LE && position != PositionCode::RE)
         return false;
-    const FieldPlayer* back = pending::OffensePlayKeyPlayer();
+    const FieldPlayer* back = OffenseKeyPlayer();
     if (back == nullptr)
         return false;
     const float spotX = ScrimBallSpot().x;

@@ -8,6 +8,8 @@
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
+#include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/contact/injury_effects.h"
@@ -36,8 +38,15 @@ constexpr int32_t kScoreAfterRecovery = 256;
 constexpr int32_t kScoreInterception = 2048;
 constexpr int32_t kScoreGain = 128;
 constexpr int32_t kScoreKickTouchdown = 1024;
-/// Outcomes the scan writes into the play history.
-enum class HistoryOutcome : uint8_t { Punted = 1, Fumbled = 2, Intercepted = 3, Tackled = 4, Completed = 5 };
+/// Outcomes the scan writes into the play history; an incompletion, an interception and a tackle behind the ball
+/// spot are the failed plays that gain nothing.
+enum class HistoryOutcome : uint8_t {
+    Incomplete = 1,
+    Fumbled = 2,
+    Intercepted = 3,
+    TackledBehindSpot = 4,
+    PasserRan = 5,
+};
 
 struct PostPlayState {
     ResultCategory category = ResultCategory::OtherGain;
@@ -75,6 +84,24 @@ void FeedOutcome(HistoryOutcome outcome)
 {
     if (PlayHistory* history = GetPlayHistory())
         history->SetResult(ScrimSnapOffenseSide(), static_cast<uint8_t>(outcome));
+}
+
+/// The player an event names, told to the play history as the one the offense's play went to.
+void FeedPlayer(const FieldPlayer* player)
+{
+    if (player != nullptr)
+        PlayHistoryTellTarget(*player);
+}
+
+void FeedSubject(const IGStateEvent& event)
+{
+    FeedPlayer(AsPlayer(EntityFromHandle(event.subject)));
+}
+
+/// Where the play went, from the ball spot to the event.
+void FeedPoint(const IGStateEvent& event)
+{
+    PlayHistoryTellPlayPoint(event.x, event.y);
 }
 
 void SpotAt(PlayResult& result, const IGStateEvent& event)
@@ -141,11 +168,18 @@ bool ScanEvent(PlayResult& result, PlayEnding& ending, const IGStateEvent& event
     case 6:
         remember();
         setKind(PlayEndingKind::RunOrCatch, 0);
+        if (feed && event.code == 6)
+            FeedPoint(event);
+        if (feed)
+            FeedSubject(event);
         break;
     case 5:
         remember();
         ending.kind = static_cast<uint8_t>(PlayEndingKind::Event5);
         catchNoted = true;
+        if (feed && event.detailB < kPlayersPerSide)
+            FeedPlayer(
+                PlayerRecordAt(static_cast<uint8_t>(ScrimSnapOffenseSide()), static_cast<uint8_t>(event.detailB)));
         break;
     case 7:
         remember();
@@ -200,30 +234,40 @@ bool ScanEvent(PlayResult& result, PlayEnding& ending, const IGStateEvent& event
     case 20:
         remember();
         pending::ScrimRaiseScoredFlag(kScoreInterception);
-        if (feed)
+        if (feed) {
+            FeedPoint(event);
             FeedOutcome(HistoryOutcome::Intercepted);
+        }
         break;
     case 21:
         pending::ScrimRaiseScoredFlag(kScoreGain);
         SpotAt(result, event);
         break;
     case 22:
-        if (feed)
-            FeedOutcome(HistoryOutcome::Punted);
+        if (feed) {
+            FeedPoint(event);
+            FeedOutcome(HistoryOutcome::Incomplete);
+        }
         return false;
     case 23:
         DeadBallEvent(result, ending, event, remembered);
         break;
     case 25:
-        if (feed && !catchNoted && Resolves(event.subject) && GetPlayInfo() != nullptr)
-            FeedOutcome(HistoryOutcome::Completed);
+        // A passer who ran over the line with the ball: the pass play is counted as his run.
+        if (feed && !catchNoted && Resolves(event.subject) && PlanCachePass()) {
+            if (PlayHistory* history = GetPlayHistory())
+                history->SetPlayClass(ScrimSnapOffenseSide(), PlayClass::Run);
+            FeedSubject(event);
+            FeedPoint(event);
+            FeedOutcome(HistoryOutcome::PasserRan);
+        }
         break;
     case 29:
         SpotAt(result, event);
         result.subject = event.detailA;
         ending.first = event.detailA;
         if (feed && event.y < ScrimBallSpot().y)
-            FeedOutcome(HistoryOutcome::Tackled);
+            FeedOutcome(HistoryOutcome::TackledBehindSpot);
         break;
     case 48:
     case 57:

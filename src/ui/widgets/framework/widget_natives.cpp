@@ -237,8 +237,11 @@ kiv::KivValue* NativeReadEmail(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeDeleteEmail(kiv::KivValue*, int32_t)
 {
-    if (const std::optional<int32_t> index = MailIndexParam())
-        natives.inbox->MarkForDelete(*index);
+    if (const std::optional<int32_t> index = MailIndexParam()) {
+        const franchise::DbResult marked = natives.inbox->MarkForDelete(*index);
+        if (marked != franchise::DbResult::Ok)
+            std::fprintf(stderr, "A mail could not be marked for deletion.\n");
+    }
     return True();
 }
 
