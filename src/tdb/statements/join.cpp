@@ -410,10 +410,20 @@ void Join::Directs(size_t depth)
     Walk& walk = walks_[depth];
     const auto position = static_cast<uint8_t>(depth);
     const DbTable& table = *tables_[depth];
-    walk.direct = condition_.Direct(own_[depth], position, table);
-    walk.seekDirect = walk.seek == kNone ? std::nullopt : condition_.DirectTermOf(walk.seek, position, table);
-    walk.secondDirect =
-        walk.seekSecond == kNone ? std::nullopt : condition_.DirectTermOf(walk.seekSecond, position, table);
+    walk.direct = {};
+    walk.seekDirect.reset();
+    walk.secondDirect.reset();
+    // A seek for one key of a unique index meets one candidate at most: working the terms out would cost more than
+    // they save. A walk whose own condition is its seeks tests no more than the seeks.
+    if (walk.index != nullptr && walk.index->unique && walk.seek != kNone &&
+        condition_.Node(walk.seek).op == DbOp::Equal)
+        return;
+    if (walk.index == nullptr || walk.seek == kNone || !OwnIsSeeks(depth))
+        walk.direct = condition_.Direct(own_[depth], position, table);
+    if (walk.seek != kNone)
+        walk.seekDirect = condition_.DirectTermOf(walk.seek, position, table);
+    if (walk.seekSecond != kNone)
+        walk.secondDirect = condition_.DirectTermOf(walk.seekSecond, position, table);
 }
 
 DbIndex* Join::IndexServing(std::span<const DbIndexKey> order)
