@@ -545,27 +545,36 @@ bool DbIndex::RenewAsBuilt()
     // A fresh build enters the rows in slot order, and the later of equal keys goes first: the entries must be in
     // key order with equal keys in descending slot order, which is one order only.
     for (size_t i = 1; i < entries_.size(); ++i) {
+        // With a whole-number first key the first words order the pair, unless they are equal.
+        if (wordKey_ && firstWords_[i - 1] != firstWords_[i]) {
+            if (firstWords_[i - 1] > firstWords_[i])
+                return false;
+            continue;
+        }
         const int order = CompareSlots(entries_[i - 1], entries_[i]);
         if (order > 0 || (order == 0 && entries_[i - 1] < entries_[i]))
             return false;
     }
     nextSequence_ = 1;
     // A kept index is taken back once for every game, over tables of many thousand slots of which a season's rows
-    // hold a few: the slots are passed over a word of flags at a time where none of them has an entry.
-    constexpr size_t kWord = sizeof(uint64_t);
+    // hold a few: the slots are passed over four words of flags at a time where none of them has an entry, and the
+    // slots of the other runs are taken one by one.
+    constexpr size_t kRun = 4 * sizeof(uint64_t);
     const uint8_t* flags = present_.data();
-    for (size_t slot = 0; slot < present_.size();) {
-        uint64_t word = 0;
-        if (slot + kWord <= present_.size()) {
-            std::memcpy(&word, flags + slot, kWord);
-            if (word == 0) {
-                slot += kWord;
+    const size_t size = present_.size();
+    for (size_t slot = 0; slot < size;) {
+        const size_t end = std::min(slot + kRun, size);
+        if (end - slot == kRun) {
+            std::array<uint64_t, 4> words{};
+            std::memcpy(words.data(), flags + slot, kRun);
+            if ((words[0] | words[1] | words[2] | words[3]) == 0) {
+                slot = end;
                 continue;
             }
         }
-        if (flags[slot] != 0)
-            sequence_[slot] = nextSequence_++;
-        ++slot;
+        for (; slot < end; ++slot)
+            if (flags[slot] != 0)
+                sequence_[slot] = nextSequence_++;
     }
     lastFound_ = kNowhere;
     detachedPrev_ = kNoSlot;

@@ -559,11 +559,7 @@ std::optional<DirectTerm> CompiledCondition::DirectTermOf(int32_t index, uint8_t
     const DbColumn& column = table.columns[node.left.column];
     if (static_cast<OperandKind>(column.type) != node.right.kind)
         return std::nullopt;
-    return DirectTerm{.op = node.op,
-                      .isSigned = node.right.kind == OperandKind::Signed,
-                      .offset = column.offset,
-                      .width = column.bits,
-                      .value = node.right.value};
+    return DirectTerm(node.op, node.right.kind == OperandKind::Signed, column.offset, column.bits, node.right.value);
 }
 
 DirectComparison CompiledCondition::Direct(int32_t root, uint8_t position, const DbTable& table) const

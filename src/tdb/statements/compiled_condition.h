@@ -59,39 +59,82 @@ struct RowContext {
     std::span<const uint16_t> slots;
 };
 
-/// One comparison of a number column with a number of its own kind, tested straight from a record.
-struct DirectTerm {
-    DbOp op = DbOp::None;
-    bool isSigned = false;
-    uint32_t offset = 0;
-    uint32_t width = 0;
-    uint32_t value = 0;
+/// One comparison of a number column with a number of its own kind, tested straight from a record. The field's
+/// place is worked out once, and the comparison becomes a range of keys in which signed numbers order as unsigned
+/// ones do (the sign bit turned over), so that a row costs one load and two compares.
+class DirectTerm {
+public:
+    DirectTerm() = default;
+    DirectTerm(DbOp op, bool isSigned, uint32_t offset, uint32_t width, uint32_t value)
+        : byte_(offset / kRecordWordBits * sizeof(uint32_t)), mask_(static_cast<uint32_t>(DbFieldMask(width))),
+          flip_(isSigned ? 0x80000000U : 0), shift_(static_cast<uint8_t>(offset % kRecordWordBits)),
+          extend_(static_cast<uint8_t>(isSigned && width < kRecordWordBits ? kRecordWordBits - width : 0)),
+          wide_(offset % kRecordWordBits + width > kRecordWordBits)
+    {
+        const uint32_t key = value ^ flip_;
+        // An empty range is low 1, high 0.
+        switch (op) {
+        case DbOp::Less:
+            low_ = key == 0 ? 1 : 0;
+            high_ = key == 0 ? 0 : key - 1;
+            break;
+        case DbOp::LessOrEqual:
+            low_ = 0;
+            high_ = key;
+            break;
+        case DbOp::Equal:
+            low_ = key;
+            high_ = key;
+            break;
+        case DbOp::Greater:
+            low_ = key == UINT32_MAX ? 1 : key + 1;
+            high_ = key == UINT32_MAX ? 0 : UINT32_MAX;
+            break;
+        case DbOp::GreaterOrEqual:
+            low_ = key;
+            high_ = UINT32_MAX;
+            break;
+        default:
+            low_ = key;
+            high_ = key;
+            invert_ = true;
+            break;
+        }
+    }
 
     [[nodiscard]] bool Holds(const uint8_t* record) const
     {
-        const uint32_t bits = DbGetBits(record, offset, width, isSigned);
-        const int order = isSigned ? (static_cast<int32_t>(bits) > static_cast<int32_t>(value)) -
-                                         (static_cast<int32_t>(bits) < static_cast<int32_t>(value))
-                                   : (bits > value) - (bits < value);
-        switch (op) {
-        case DbOp::Less:
-            return order < 0;
-        case DbOp::LessOrEqual:
-            return order <= 0;
-        case DbOp::Equal:
-            return order == 0;
-        case DbOp::Greater:
-            return order > 0;
-        case DbOp::GreaterOrEqual:
-            return order >= 0;
-        default:
-            return order != 0;
+        const uint8_t* word = record + byte_;
+        uint64_t bits = 0;
+        if (wide_) {
+            std::memcpy(&bits, word, sizeof bits);
+        } else {
+            uint32_t low = 0;
+            std::memcpy(&low, word, sizeof low);
+            bits = low;
         }
+        auto field = static_cast<uint32_t>(bits >> shift_) & mask_;
+        if (extend_ != 0)
+            field = static_cast<uint32_t>(static_cast<int32_t>(field << extend_) >> extend_);
+        const uint32_t key = field ^ flip_;
+        return (key >= low_ && key <= high_) != invert_;
     }
+
+private:
+    uint32_t byte_ = 0;
+    uint32_t mask_ = 0;
+    uint32_t flip_ = 0;  ///< the sign bit of a signed field, turned over so that keys order as unsigned numbers
+    uint32_t low_ = 1;   ///< an empty range until made
+    uint32_t high_ = 0;
+    uint8_t shift_ = 0;
+    uint8_t extend_ = 0;   ///< the shift that carries a narrow signed field's sign bit to the top, or 0
+    bool wide_ = false;    ///< the field runs into the next word
+    bool invert_ = false;  ///< not equal: outside the range
 };
 
 /// A scan's condition that is one such comparison, or two of them joined by and or by or (a team's rows or the two
-/// teams' of a match), tested straight from each record as the compiled condition would test it.
+/// teams' of a match), tested straight from each record as the compiled condition would test it: the second term only
+/// where the first does not decide.
 struct DirectComparison {
     bool usable = false;
     DbOp join = DbOp::None;  ///< And or Or between the two terms; None: the first stands alone
@@ -103,6 +146,45 @@ struct DirectComparison {
         if (join == DbOp::None || first != (join == DbOp::And))
             return first;
         return terms[1].Holds(record);
+    }
+
+    /// The first live slot of the table, at `from` or after it, whose row passes; kNoSlot when none does.
+    [[nodiscard]] uint16_t Find(const DbTable& table, uint32_t from) const
+    {
+        if (table.records == nullptr)
+            return kNoSlot;
+        switch (join) {
+        case DbOp::None:
+            return FindWhere(table, from, [first = terms[0]](const uint8_t* record) { return first.Holds(record); });
+        case DbOp::And:
+            return FindWhere(table, from, [this](const uint8_t* record) {
+                return terms[0].Holds(record) && terms[1].Holds(record);
+            });
+        default:
+            return FindWhere(table, from, [this](const uint8_t* record) {
+                return terms[0].Holds(record) || terms[1].Holds(record);
+            });
+        }
+    }
+
+private:
+    /// The terms are copies held by the test, which the loads from the records (bytes, that may alias anything) do
+    /// not make the loop read again for every row.
+    template <class Test>
+    static uint16_t FindWhere(const DbTable& table, uint32_t from, Test test)
+    {
+        // The free-slot bit is read as IsFree reads it, from its word.
+        const uint32_t freeByte = table.freeBit / kRecordWordBits * sizeof(uint32_t);
+        const uint32_t freeMask = 1U << (table.freeBit % kRecordWordBits);
+        const size_t width = table.width;
+        const uint8_t* record = table.records + from * width;
+        for (uint32_t slot = from; slot < table.inUse; ++slot, record += width) {
+            uint32_t word = 0;
+            std::memcpy(&word, record + freeByte, sizeof word);
+            if ((word & freeMask) == 0 && test(record))
+                return static_cast<uint16_t>(slot);
+        }
+        return kNoSlot;
     }
 };
 
@@ -148,6 +230,8 @@ public:
     /// The tree as a direct comparison on the table at that position, when it is one or an and or or of two; not
     /// usable otherwise.
     [[nodiscard]] DirectComparison Direct(int32_t root, uint8_t position, const DbTable& table) const;
+    /// The comparison at that node as a direct term on the table at that position, when it has the shape.
+    [[nodiscard]] std::optional<DirectTerm> DirectTermOf(int32_t index, uint8_t position, const DbTable& table) const;
     /// Puts another number into such a comparison, converted to its column as compiling would have; false where
     /// compiling it would have folded the comparison away, which only a fresh compile can show.
     [[nodiscard]] bool RebindNumber(int32_t node, const DbValue& value, std::span<DbTable* const> tables);
@@ -180,8 +264,6 @@ public:
     FourCc missingTable = FourCc::None;
 
 private:
-    /// The comparison at that node as a direct term on the table at that position, when it has the shape.
-    [[nodiscard]] std::optional<DirectTerm> DirectTermOf(int32_t index, uint8_t position, const DbTable& table) const;
     enum class Fold : uint8_t { Node, True, Neutral };
     struct Built {
         Fold fold = Fold::Node;

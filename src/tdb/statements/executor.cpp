@@ -5,6 +5,8 @@
 #include "tdb/statements/statement_support.h"
 #include "tdb/tables.h"
 
+#include <algorithm>
+#include <array>
 #include <map>
 
 namespace tdb {
@@ -42,8 +44,11 @@ struct ExecutorState {
     std::map<const KeptOutputs*, std::unique_ptr<KeptOutputs>> kept;
     /// Where each declared cursor was read last, so that fetching the next row number is one step.
     std::map<DbCursorId, std::pair<uint64_t, KeptOutputs>> positions;
-    /// Output lists of the statements that run, one for each level of nesting, kept for their memory.
-    std::vector<std::unique_ptr<KeptOutputs>> outputPool;
+    /// Output lists of the statements that run, for each level of nesting one for each length of list up to the
+    /// last (which takes the longer ones too), kept for their memory: statements that follow one another with lists
+    /// of other lengths do not build their lists again.
+    static constexpr size_t kOutputLengths = 8;
+    std::vector<std::array<std::unique_ptr<KeptOutputs>, kOutputLengths>> outputPool;
     size_t outputDepth = 0;
     /// The kept plans of the call sites, by the number in their parse.
     std::vector<std::unique_ptr<KeptPlan>> plans;
@@ -58,12 +63,16 @@ ExecutorState& State()
 /// An output list for the length of one statement.
 class OutputsLease {
 public:
-    OutputsLease()
+    explicit OutputsLease(size_t length)
     {
         ExecutorState& state = State();
         if (state.outputDepth == state.outputPool.size())
-            state.outputPool.push_back(std::make_unique<KeptOutputs>());
-        outputs_ = state.outputPool[state.outputDepth++].get();
+            state.outputPool.emplace_back();
+        std::unique_ptr<KeptOutputs>& outputs =
+            state.outputPool[state.outputDepth++][std::min(length, ExecutorState::kOutputLengths - 1)];
+        if (outputs == nullptr)
+            outputs = std::make_unique<KeptOutputs>();
+        outputs_ = outputs.get();
     }
     OutputsLease(const OutputsLease&) = delete;
     OutputsLease& operator=(const OutputsLease&) = delete;
@@ -267,7 +276,7 @@ DbResult SelectFirstKept(const ParsedStatement& statement, DbArgs args, KeptPlan
                          const DbArg* firstOverride)
 {
     const PlanUse use(&plan);
-    OutputsLease lease;
+    OutputsLease lease(statement.entries.size());
     KeptOutputs& kept = lease.Get();
     statements::BindOutputs(statement, args, kept);
     std::unique_ptr<FreshJoin> fresh;
@@ -317,7 +326,7 @@ DbResult DeleteKept(const ParsedStatement& statement, DbArgs args, KeptPlan& pla
 DbResult SelectRow(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
                    const DbArg* firstOverride)
 {
-    OutputsLease lease;
+    OutputsLease lease(statement.entries.size());
     KeptOutputs& kept = lease.Get();
     statements::BindOutputs(statement, args, kept);
     DbResult result;

@@ -402,8 +402,28 @@ void Join::PlanTable(size_t depth)
         PlanLinkedTable(depth);
     if (walk.index == nullptr)
         PlanAutomatic(depth);
-    if (walk.index == nullptr && walk.seek == kNone)
-        walk.direct = condition_.Direct(own_[depth], static_cast<uint8_t>(depth), *tables_[depth]);
+    Directs(depth);
+}
+
+void Join::Directs(size_t depth)
+{
+    Walk& walk = walks_[depth];
+    const auto position = static_cast<uint8_t>(depth);
+    const DbTable& table = *tables_[depth];
+    walk.direct = {};
+    walk.seekDirect.reset();
+    walk.secondDirect.reset();
+    // A seek for one key of a unique index meets one candidate at most: working the terms out would cost more than
+    // they save. A walk whose own condition is its seeks tests no more than the seeks.
+    if (walk.index != nullptr && walk.index->unique && walk.seek != kNone &&
+        condition_.Node(walk.seek).op == DbOp::Equal)
+        return;
+    if (walk.index == nullptr || walk.seek == kNone || !OwnIsSeeks(depth))
+        walk.direct = condition_.Direct(own_[depth], position, table);
+    if (walk.seek != kNone)
+        walk.seekDirect = condition_.DirectTermOf(walk.seek, position, table);
+    if (walk.seekSecond != kNone)
+        walk.secondDirect = condition_.DirectTermOf(walk.seekSecond, position, table);
 }
 
 DbIndex* Join::IndexServing(std::span<const DbIndexKey> order)
@@ -426,10 +446,8 @@ void Join::Plan()
     const bool keeps = keepPlans_ && count_ == 1;
     if (keeps && KeptWalkHolds()) {
         walks_[0] = kept_.walk;
-        // The direct comparison carries the value of the run that planned.
-        Walk& walk = walks_[0];
-        if (walk.index == nullptr && walk.seek == kNone)
-            walk.direct = condition_.Direct(own_[0], 0, *tables_[0]);
+        // The direct comparisons carry the values of the run that planned.
+        Directs(0);
         return;
     }
     // Planning only ever adds an index, one of its own.
@@ -491,6 +509,15 @@ bool Join::Candidate(size_t depth, bool first)
     const DbTable& table = *tables_[depth];
     uint16_t& slot = slots_[depth];
     const RowContext rows = Rows();
+    if (walk.direct.usable && walk.index == nullptr) {
+        // A scan whose condition is one or two comparisons of columns: tested straight from each record.
+        if (first)
+            walk.nullRow = false;
+        else if (slot == kNoSlot)
+            return false;
+        slot = walk.direct.Find(table, first ? 0 : static_cast<uint32_t>(slot) + 1);
+        return slot != kNoSlot;
+    }
     if (first) {
         walk.nullRow = false;
         if (walk.index == nullptr) {
@@ -520,23 +547,21 @@ bool Join::Candidate(size_t depth, bool first)
     } else if (slot != kNoSlot) {
         slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot);
     }
-    if (walk.direct.usable && walk.index == nullptr) {
-        // A scan whose condition is one or two comparisons of columns: tested straight from each record.
-        for (; slot != kNoSlot; slot = DbLiveFrom(table, static_cast<uint32_t>(slot) + 1))
-            if (walk.direct.Holds(table.Record(slot)))
-                return true;
-        return false;
-    }
     // A keyed lookup's own condition is mostly the seek itself, or the and of its two seeks: a row that passes them
     // passes it, and is not tested again.
     const bool ownIsSeeks = walk.seek != kNone && OwnIsSeeks(depth);
     for (; slot != kNoSlot;
          slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot)) {
-        if (walk.seek != kNone && !condition_.Holds(walk.seek, rows))
+        // Comparisons with numbers are tested straight from the record.
+        const uint8_t* record = table.Record(slot);
+        const auto seekHolds = [&](const std::optional<DirectTerm>& direct, int32_t node) {
+            return direct ? direct->Holds(record) : condition_.Holds(node, rows);
+        };
+        if (walk.seek != kNone && !seekHolds(walk.seekDirect, walk.seek))
             break;  // past the rows that the seek found
-        if (walk.seekSecond != kNone && !condition_.Holds(walk.seekSecond, rows))
+        if (walk.seekSecond != kNone && !seekHolds(walk.secondDirect, walk.seekSecond))
             break;
-        if (ownIsSeeks || condition_.Holds(own_[depth], rows))
+        if (ownIsSeeks || (walk.direct.usable ? walk.direct.Holds(record) : condition_.Holds(own_[depth], rows)))
             return true;
     }
     slot = kNoSlot;

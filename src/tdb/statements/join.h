@@ -16,6 +16,7 @@
 #include "tdb/statements/compiled_condition.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -78,8 +79,14 @@ private:
         int32_t seek = kNone;        ///< the comparison on the index's first key that positions the walk
         int32_t seekSecond = kNone;  ///< an equality on its second key too: an automatic index on two columns
         bool nullRow = false;        ///< an outer join's missing row stands in
-        DirectComparison direct;     ///< a scan's condition, when one or two comparisons test it from the record
+        /// The table's own condition, when one or two comparisons test it from the record: a scan finds its rows
+        /// with it, and an index walk tests its candidates with it.
+        DirectComparison direct;
+        std::optional<DirectTerm> seekDirect;    ///< the seek, tested so, when it compares with a number
+        std::optional<DirectTerm> secondDirect;  ///< the second seek, likewise
     };
+    /// Works out the walk's direct comparisons from the values that the condition holds now.
+    void Directs(size_t depth);
 
     /// The walk of the first table that the last plan chose, and what it rested on.
     struct KeptWalk {

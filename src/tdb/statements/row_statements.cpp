@@ -789,29 +789,41 @@ private:
     KeptSelect* kept_;
 };
 
+/// The select through the join given, kept or fresh.
+DbResult SelectThrough(Join& join, KeptSelect* kept, DbValueList& fields, DbRowStamp* stamp)
+{
+    KeptSelect* serving = kept != nullptr && &join == &kept->join ? kept : nullptr;
+    const KeptUse use(serving);
+    return SelectFirstOf(join, fields, stamp, serving != nullptr ? &serving->fields : nullptr);
+}
+
+/// The select whose join is set up afresh (and kept, where its shape may be). Apart from the kept path, so that a run
+/// through a kept join makes no room for a join of its own.
+DbResult SelectFresh(const DbTableList& tables, const DbCond& where, DbValueList& fields, DbRowStamp* stamp,
+                     KeptSelect* kept, const SelectShape& shape)
+{
+    Join fresh;
+    const DbResult result = fresh.Setup(tables, where);
+    if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
+        statements::ReportMissing(result, fresh.MissingName());
+    DB_TRY(result);
+    if (kept != nullptr && !kept->busy)
+        Keep(*kept, fresh, shape);
+    // A kept join in use by a run that this one is nested in serves only that run.
+    Join& join = kept != nullptr && !kept->busy && kept->table != nullptr ? kept->join : fresh;
+    join.Plan();
+    return SelectThrough(join, kept, fields, stamp);
+}
+
 }  // namespace
 
 DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueList& fields, DbRowStamp* stamp)
 {
     SelectShape shape;
     KeptSelect* kept = ShapeOf(tables, where, shape) ? &KeptSelectFor(shape.Words()) : nullptr;
-    Join* join = kept != nullptr ? Rebound(*kept, tables, shape) : nullptr;
-    std::optional<Join> fresh;
-    if (join == nullptr) {
-        fresh.emplace();
-        const DbResult result = fresh->Setup(tables, where);
-        if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
-            statements::ReportMissing(result, fresh->MissingName());
-        DB_TRY(result);
-        if (kept != nullptr && !kept->busy)
-            Keep(*kept, *fresh, shape);
-        // A kept join in use by a run that this one is nested in serves only that run.
-        join = kept != nullptr && !kept->busy && kept->table != nullptr ? &kept->join : &*fresh;
-        join->Plan();
-    }
-    KeptSelect* serving = kept != nullptr && join == &kept->join ? kept : nullptr;
-    const KeptUse use(serving);
-    return SelectFirstOf(*join, fields, stamp, serving != nullptr ? &serving->fields : nullptr);
+    if (Join* join = kept != nullptr ? Rebound(*kept, tables, shape) : nullptr)
+        return SelectThrough(*join, kept, fields, stamp);
+    return SelectFresh(tables, where, fields, stamp, kept, shape);
 }
 
 std::optional<int32_t> DbSelectOneValue(const DbTableList& tables, const DbCond& where, DbField field)
