@@ -13,7 +13,7 @@
 #include "core/state/state_blocks.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/sound_hooks.h"
 #include "support/franchise/starter_franchise.h"
 
 #include <benchmark/benchmark.h>

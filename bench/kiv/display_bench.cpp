@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <memory>
 
-#include "kiv/cih.h"
+#include "kiv/display/cih.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/frame_step.h"
 #include "kiv/display/render.h"
-#include "kiv/pool.h"
-#include "kiv/runtime.h"
+#include "kiv/memory/pool.h"
+#include "kiv/runtime/runtime.h"
 
 namespace {
 

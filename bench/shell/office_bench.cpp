@@ -10,7 +10,7 @@
 #include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
-#include "office/environment.h"
+#include "office/rooms/environment.h"
 #include "render/device/app_framework.h"
 #include "render/device/device_layer.h"
 #include "render/device/graphics.h"

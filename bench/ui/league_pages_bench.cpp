@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "kiv/extension.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/value.h"
 #include "ui/league/box_score.h"
 
 #include "tenth_year.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "kiv/extension.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/value.h"
 #include "ui/screens/screen_manager.h"
 #include "ui/screens/screen_state.h"
 #include "ui/script/game_ui.h"

@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "kiv/value.h"
+#include "kiv/values/value.h"
 #include "tdb/result.h"
 
 #include <array>

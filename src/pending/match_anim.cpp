@@ -1,6 +1,6 @@
 #include "pending/match_anim.h"
 
-#include "match/world/interaction.h"
+#include "match/world/contact/interaction.h"
 
 namespace pending {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "match/world/tackle_measures.h"
+#include "match/world/contact/tackle_measures.h"
 
 #include <optional>
 

@@ -132,7 +132,7 @@ uint8_t DefenderCoverageCode(const match::FieldPlayer&)
 // when the real one lands. The partner test reads the slots as the collision code keeps them.
 #include "match/flow/phases/live_play.h"
 #include "match/flow/state/match_playbooks.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 
 namespace pending {
 

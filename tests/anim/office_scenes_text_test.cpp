@@ -3,7 +3,7 @@
 
 #include "anim/people_clips.h"
 #include "content/common/job.h"
-#include "office/actor_rows.h"
+#include "office/people/actor_rows.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "core/system.h"
-#include "office/career_start.h"
+#include "office/tasks/career_start.h"
 #include "platform/clock.h"
 
 #include <gtest/gtest.h>

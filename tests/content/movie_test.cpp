@@ -5,16 +5,16 @@
 
 #include "core/file/file_system.h"
 #include "core/resource/resource_file.h"
-#include "kiv/action_block.h"
-#include "kiv/cih.h"
+#include "kiv/actions/action_block.h"
+#include "kiv/display/cih.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/frame_step.h"
 #include "kiv/display/movie_file.h"
 #include "kiv/display/movie_image.h"
-#include "kiv/movie_registry.h"
-#include "kiv/pool.h"
-#include "kiv/runtime.h"
-#include "kiv/value.h"
+#include "kiv/memory/pool.h"
+#include "kiv/movies/movie_registry.h"
+#include "kiv/runtime/runtime.h"
+#include "kiv/values/value.h"
 
 #include <gtest/gtest.h>
 

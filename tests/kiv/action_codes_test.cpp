@@ -253,7 +253,7 @@ TEST_F(ActionCodes, RandomDrawsTheSameSequenceEveryRun)
 }  // namespace
 }  // namespace kiv_test
 
-#include "kiv/pool_data.h"
+#include "kiv/runtime/pool_data.h"
 
 namespace kiv_test {
 namespace {

@@ -9,8 +9,8 @@
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/input_dispatch.h"
-#include "kiv/movie_registry.h"
-#include "kiv/pool_data.h"
+#include "kiv/movies/movie_registry.h"
+#include "kiv/runtime/pool_data.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

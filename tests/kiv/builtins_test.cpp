@@ -8,7 +8,7 @@
 #include <random>
 #include <sstream>
 
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kiv/builtins/listeners.h"
-#include "kiv/pool_data.h"
+#include "kiv/runtime/pool_data.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

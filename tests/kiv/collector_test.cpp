@@ -8,8 +8,8 @@
 #include <set>
 
 #include "kiv/memory/collector.h"
-#include "kiv/objects.h"
-#include "kiv/pool.h"
+#include "kiv/memory/pool.h"
+#include "kiv/values/objects.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -5,7 +5,7 @@
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/input_dispatch.h"
-#include "kiv/pool_data.h"
+#include "kiv/runtime/pool_data.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "kiv/extension.h"
-#include "kiv/scope.h"
+#include "kiv/actions/scope.h"
+#include "kiv/runtime/extension.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {
@@ -154,8 +154,8 @@ TEST_F(RunLimits, AnEndlessLoopEndsWhenItsRecordBudgetIsSpent)
 }  // namespace
 }  // namespace kiv_test
 
-#include "kiv/objects.h"
-#include "kiv/resolve.h"
+#include "kiv/actions/resolve.h"
+#include "kiv/values/objects.h"
 
 namespace kiv_test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/input_dispatch.h"
-#include "kiv/pool_data.h"
+#include "kiv/runtime/pool_data.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

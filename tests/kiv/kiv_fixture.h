@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "kiv/action_block.h"
-#include "kiv/cih.h"
-#include "kiv/interpreter.h"
-#include "kiv/pool.h"
-#include "kiv/runtime.h"
+#include "kiv/actions/action_block.h"
+#include "kiv/actions/interpreter.h"
+#include "kiv/display/cih.h"
+#include "kiv/memory/pool.h"
+#include "kiv/runtime/runtime.h"
 #include "support/kiv_actions.h"
 
 namespace kiv_test {

@@ -2,7 +2,7 @@
 // image's own timeline frame by frame, with the shapes it places sized from their stored rectangles.
 #include <gtest/gtest.h>
 
-#include "kiv/movie_registry.h"
+#include "kiv/movies/movie_registry.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -5,10 +5,10 @@
 #include <random>
 #include <set>
 
-#include "kiv/extension.h"
-#include "kiv/native_hash.h"
-#include "kiv/objects.h"
-#include "kiv/pool.h"
+#include "kiv/memory/pool.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/native_hash.h"
+#include "kiv/values/objects.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -5,14 +5,14 @@
 #include <cstdlib>
 #include <memory>
 
-#include "kiv/cih.h"
+#include "kiv/display/cih.h"
 #include "kiv/display/frame_step.h"
 #include "kiv/display/input_dispatch.h"
 #include "kiv/display/movie_file.h"
 #include "kiv/display/render.h"
 #include "kiv/memory/collector.h"
-#include "kiv/pool.h"
-#include "kiv/runtime.h"
+#include "kiv/memory/pool.h"
+#include "kiv/runtime/runtime.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "kiv/display/movie_file.h"
-#include "kiv/movie_registry.h"
+#include "kiv/movies/movie_registry.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "kiv/display/movie_image.h"
-#include "kiv/pool.h"
-#include "kiv/runtime.h"
+#include "kiv/memory/pool.h"
+#include "kiv/runtime/runtime.h"
 
 namespace {
 

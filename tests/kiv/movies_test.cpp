@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "kiv/movie_links.h"
-#include "kiv/movie_registry.h"
-#include "kiv/pool_data.h"
-#include "kiv/recording.h"
+#include "kiv/movies/movie_links.h"
+#include "kiv/movies/movie_registry.h"
+#include "kiv/runtime/pool_data.h"
+#include "kiv/runtime/recording.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {
@@ -184,7 +184,7 @@ TEST_F(Movies, ARecordedInputStreamReplaysToTheSameTrace)
 }  // namespace
 }  // namespace kiv_test
 
-#include "kiv/scope.h"
+#include "kiv/actions/scope.h"
 
 namespace kiv_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "kiv/display/render.h"
-#include "kiv/transform.h"
+#include "kiv/display/transform.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "kiv/action_queue.h"
-#include "kiv/extension.h"
-#include "kiv/movie_registry.h"
-#include "kiv/names.h"
-#include "kiv/objects.h"
-#include "kiv/pool_data.h"
-#include "kiv/recording.h"
-#include "kiv/resolve.h"
-#include "kiv/transform.h"
-#include "kiv/url.h"
+#include "kiv/actions/action_queue.h"
+#include "kiv/actions/resolve.h"
+#include "kiv/display/transform.h"
+#include "kiv/movies/movie_registry.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/runtime/pool_data.h"
+#include "kiv/runtime/recording.h"
+#include "kiv/runtime/url.h"
+#include "kiv/values/names.h"
+#include "kiv/values/objects.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

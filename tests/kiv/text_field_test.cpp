@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
+#include "kiv/actions/interpreter.h"
 #include "kiv/builtins/text_format.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/input_dispatch.h"
 #include "kiv/display/render.h"
 #include "kiv/display/text_field.h"
-#include "kiv/interpreter.h"
-#include "kiv/pool_data.h"
+#include "kiv/runtime/pool_data.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -3,10 +3,10 @@
 #include <array>
 #include <span>
 
-#include "kiv/extension.h"
-#include "kiv/interpreter.h"
-#include "kiv/names.h"
-#include "kiv/objects.h"
+#include "kiv/actions/interpreter.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/names.h"
+#include "kiv/values/objects.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {

@@ -1,6 +1,6 @@
 // The ball holder's short steps: the arm switch moves the ball to the other arm and then runs on, and going down with
 // the ball ends the play with a kneel's event for the quarterback and a runner's for anyone else.
-#include "match/steps/catch_steps.h"
+#include "match/steps/receiving/catch_steps.h"
 
 #include "core/math/angle.h"
 #include "core/state/record_log.h"
@@ -12,7 +12,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 
 #include "engine_fixture.h"
 

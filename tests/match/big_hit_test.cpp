@@ -1,7 +1,7 @@
 // Big-hit control: the pair query between tackler and carrier, the side's factor after repeated attempts, and the
 // expiry of an attempt into a whiff that is then cleared.
 #include "match/people/field_player.h"
-#include "match/world/big_hit.h"
+#include "match/world/contact/big_hit.h"
 
 #include "world_fixture.h"
 

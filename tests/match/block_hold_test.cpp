@@ -1,6 +1,6 @@
 // A blocker's hold time: whole seconds in the top three bits and thirty-firsts of a second below, counted down by 2
 // each update and written back into the command as the time left.
-#include "match/steps/pass_block.h"
+#include "match/steps/line/pass_block.h"
 
 #include <gtest/gtest.h>
 

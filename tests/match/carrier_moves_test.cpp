@@ -1,6 +1,6 @@
 // The carrier's moves: how long or how hard the juke button is held picks the juke, the spin lends Break Tackle and
 // Carrying only while it lasts, and the tightrope starts only on a fast run down the sideline.
-#include "match/steps/carrier_moves.h"
+#include "match/steps/carrier/carrier_moves.h"
 
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"

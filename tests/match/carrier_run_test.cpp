@@ -1,6 +1,6 @@
 // The ball carrier's guard against the sideline, on the players block: a lane toward a near sideline is set straight
 // upfield, and beyond the outer band it turns inward and the carrier runs cautiously.
-#include "match/steps/carrier_run.h"
+#include "match/steps/carrier/carrier_run.h"
 
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"

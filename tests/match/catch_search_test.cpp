@@ -12,7 +12,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-#include "match/steps/kick_fielding.h"
+#include "match/steps/snap_kick/kick_fielding.h"
 #include "match/world/ball/ball.h"
 
 #include "engine_fixture.h"

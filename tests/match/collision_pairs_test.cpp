@@ -1,7 +1,7 @@
 // The pairs a collision world hands to its handlers: the broad phase of CldWorldCollide must hand over exactly the
 // pairs, contacts and order that testing every pair in full gives, on crowded worlds of bodies whose spare parts lie
 // as bare points at the field's centre, as a standing body's do.
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 
 #include <gtest/gtest.h>
 

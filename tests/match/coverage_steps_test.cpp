@@ -21,8 +21,8 @@
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/setup/playbook_records.h"
-#include "match/steps/man_coverage.h"
-#include "match/steps/zone_coverage.h"
+#include "match/steps/coverage/man_coverage.h"
+#include "match/steps/coverage/zone_coverage.h"
 #include "match/world/ball/ball.h"
 
 #include "core/math/angle.h"

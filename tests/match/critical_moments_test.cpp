@@ -6,7 +6,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-#include "match/world/critical_moments.h"
+#include "match/world/presnap/critical_moments.h"
 
 #include "world_fixture.h"
 

@@ -1,5 +1,5 @@
 // The carrier's evasive situation picks the order of his moves by his position and style.
-#include "match/steps/evasive_moves.h"
+#include "match/steps/carrier/evasive_moves.h"
 
 #include "match/people/field_player.h"
 

@@ -1,7 +1,7 @@
 // The in-play event list and the replay recorder's events: what is stored and what only reaches the listeners, the
 // limit of a play, and which report of a replay event counts.
 #include "match/replay/replay_recorder.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 
 #include "world_fixture.h"
 

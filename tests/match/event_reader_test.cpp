@@ -1,7 +1,7 @@
 // The event reader started at an event of a script: the event's values that follow it, one or two words each, and
 // nothing read from a script that never meets the event.
 #include "anim/script.h"
-#include "match/world/anim_services.h"
+#include "match/world/people/anim_services.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "match/assign/commands/assign_person.h"
 #include "match/people/field_player.h"
-#include "match/world/motion.h"
+#include "match/world/people/motion.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 #include "core/resource/resource_file.h"
 #include "match/assign/crew/scene_events.h"
 #include "match/people/players_block.h"
-#include "match/world/feel.h"
+#include "match/world/events/play_result.h"
 #include "match/world/match_services.h"
-#include "match/world/play_result.h"
+#include "match/world/people/feel.h"
 
 #include "world_fixture.h"
 

@@ -7,7 +7,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/steps/check_handlers.h"
-#include "match/steps/snap_steps.h"
+#include "match/steps/snap_kick/snap_steps.h"
 
 #include "world_fixture.h"
 

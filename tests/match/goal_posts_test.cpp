@@ -1,7 +1,7 @@
 // The goal posts and nets in the stadium's static collision set: a ball flying into an upright or the crossbar
 // bounces back, one through the middle above the bar passes the posts and drops into the net behind them, and one
 // wide of the posts flies on.
-#include "match/world/goal_posts.h"
+#include "match/world/contact/goal_posts.h"
 
 #include "match/assign/contact/static_collision.h"
 #include "match/world/ball/ball.h"

@@ -1,7 +1,7 @@
 // Hand-offs and pitches on the players block: a plan whose runner has no take-the-hand-off step becomes a short
 // drop-back, a pitch to a runner who has gone ahead of the giver is called off and the giver runs, and the pending
 // exchange type reads the hand-off before the fake.
-#include "match/steps/hand_offs.h"
+#include "match/steps/carrier/hand_offs.h"
 
 #include "match/assign/commands/assign_script.h"
 #include "match/flow/state/match_playbooks.h"

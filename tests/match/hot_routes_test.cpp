@@ -2,7 +2,7 @@
 // route set again only changes its kind, and a sixth user route of a play is ignored.
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-#include "match/world/hot_routes.h"
+#include "match/world/presnap/hot_routes.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // An injured player who plays on, on the starter franchise: a long injury leaves him a quarter of the ratings of the
 // injured part of his body, a short one lowers them by his injury rating, and a head injury only his awareness.
-#include "match/world/injury_effects.h"
+#include "match/world/contact/injury_effects.h"
 
 #include "franchise/personnel/injuries/injury_model.h"
 #include "match/people/field_player.h"

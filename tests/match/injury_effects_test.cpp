@@ -3,7 +3,7 @@
 // of the play live in the injuries' block.
 #include "match/flow/rules/game_clock.h"
 #include "match/people/field_player.h"
-#include "match/world/injury_effects.h"
+#include "match/world/contact/injury_effects.h"
 
 #include "match/assign/contact/field_injuries.h"
 

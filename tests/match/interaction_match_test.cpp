@@ -1,7 +1,7 @@
 // The interaction matcher over a small catalogue of its own: an option must accept an entry, the partner must stand
 // on the role's spot and heading, the highest priority wins wherever the randomised scan begins, and a start that
 // cannot match leaves both scripts as they were.
-#include "match/world/interaction.h"
+#include "match/world/contact/interaction.h"
 
 #include "core/math/angle.h"
 

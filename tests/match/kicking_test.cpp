@@ -4,8 +4,8 @@
 // closed-form ballistics says, farther for a stronger leg; the returner's aim point stays on the field.
 #include "match/engine/kicking/kick_launch.h"
 #include "match/engine/kicking/kick_meter.h"
-#include "match/steps/kick_fielding.h"
-#include "match/steps/kicking_steps.h"
+#include "match/steps/snap_kick/kick_fielding.h"
+#include "match/steps/snap_kick/kicking_steps.h"
 
 #include "anim/figure_skeleton.h"
 #include "match/assign/commands/assign_script.h"
@@ -15,7 +15,7 @@
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 
 #include "world_fixture.h"
 

@@ -8,7 +8,7 @@
 #include "core/math/angle.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
-#include "match/world/anim_services.h"
+#include "match/world/people/anim_services.h"
 #include "world_fixture.h"
 
 #include <cmath>

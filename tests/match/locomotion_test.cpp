@@ -6,7 +6,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/people/field_player.h"
-#include "match/world/motion.h"
+#include "match/world/people/motion.h"
 
 #include "core/math/angle.h"
 

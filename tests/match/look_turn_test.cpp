@@ -1,7 +1,7 @@
 // The look turn: a turn of exactly 30 degrees stays and 31 becomes 30, the quarterback's second slot reaches 35, and
 // the scale shortens the wanted turn.
 #include "match/people/field_player.h"
-#include "match/world/anim_services.h"
+#include "match/world/people/anim_services.h"
 
 #include <gtest/gtest.h>
 

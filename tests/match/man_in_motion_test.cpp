@@ -6,7 +6,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
-#include "match/world/man_in_motion.h"
+#include "match/world/presnap/man_in_motion.h"
 
 #include "world_fixture.h"
 

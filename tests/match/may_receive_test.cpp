@@ -1,7 +1,7 @@
 // Who may be thrown to: a player held by a knock-down, a get-up, a pass-play block or a wait may not, nor one who
 // waits before his first route leg; a route runner and nobody at all may.
 #include "match/people/field_player.h"
-#include "match/steps/routes.h"
+#include "match/steps/receiving/routes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Pass protection without a man to block: the linemen keep their pocket spots around the passer while a back forms
 // up beside a passer who has left the pocket; and how often a blocker re-decides follows his blocking ratings.
-#include "match/steps/pass_block.h"
+#include "match/steps/line/pass_block.h"
 
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"

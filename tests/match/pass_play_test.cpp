@@ -1,7 +1,7 @@
 // The passer's pass play on the players block: an all-out rush puts him in the hot read at the snap whatever he
 // sees, a passer with no focus keeps the play's read weights, a throw to avoid the sack goes only to a man who is
 // a target, never to an empty slot or a blocker, and a passer swarmed in his pocket takes every man for open.
-#include "match/steps/pass_play.h"
+#include "match/steps/passing/pass_play.h"
 
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
@@ -13,7 +13,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
-#include "match/steps/pass_action.h"
+#include "match/steps/passing/pass_action.h"
 #include "match/world/ball/ball.h"
 
 #include "engine_fixture.h"

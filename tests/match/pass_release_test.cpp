@@ -1,7 +1,7 @@
 // The pass release's arithmetic: a tired passer's ball is slower and short, a passer on the run loses arm, a receiver
 // coming back to the line gets the ball where he stands, and a ball that cannot catch its receiver, or a release
 // window too short for touch, falls back to no lead and the bottom of the range.
-#include "match/steps/pass_release.h"
+#include "match/steps/passing/pass_release.h"
 
 #include "core/math/angle.h"
 #include "match/engine/players/fatigue.h"

@@ -1,7 +1,7 @@
 // The pass rush command on the real engine: a rusher coming at the passer keeps an even pace from one update to the
 // next, asks the motion code for it through the steer request, keeps the paired steering of the block he is locked
 // in, and the angle techniques turn him the way their lane says.
-#include "match/steps/pass_rush.h"
+#include "match/steps/line/pass_rush.h"
 
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"
@@ -14,7 +14,7 @@
 #include "match/people/players_block.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
-#include "match/world/motion.h"
+#include "match/world/people/motion.h"
 
 #include "engine_fixture.h"
 

@@ -3,11 +3,11 @@
 #include "match/flow/state/play_info.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-#include "match/steps/pass_action.h"
-#include "match/steps/pass_release.h"
+#include "match/steps/passing/pass_action.h"
+#include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 
 #include "world_fixture.h"
 

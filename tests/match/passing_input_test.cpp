@@ -1,11 +1,11 @@
 // A person's passing input on the passer's pass play: the throw-away button throws the ball away whatever else is
 // held, and a receiver button with the pass mode off throws nothing.
-#include "match/steps/passing_input.h"
+#include "match/steps/passing/passing_input.h"
 
 #include "match/assign/commands/assign_script.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-#include "match/steps/pass_action.h"
+#include "match/steps/passing/pass_action.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_steps.h"
 

@@ -11,7 +11,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
-#include "match/steps/pass_action.h"
+#include "match/steps/passing/pass_action.h"
 #include "match/world/ball/ball.h"
 
 #include "core/math/angle.h"

@@ -10,8 +10,8 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
-#include "match/world/event_list.h"
-#include "match/world/play_result.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
 
 #include "engine_fixture.h"
 

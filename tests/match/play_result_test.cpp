@@ -1,8 +1,8 @@
 // A play's event list becomes its result: a table of plays (a fourth-down stop, a touchdown, a safety, a touchback
 // on a kick-off) with the next down, the spot, the flags, the yards and the category that each must give.
 #include "match/flow/state/scrimmage.h"
-#include "match/world/event_list.h"
-#include "match/world/play_result.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
 
 #include "world_fixture.h"
 

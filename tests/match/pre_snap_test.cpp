@@ -3,8 +3,8 @@
 // centre except on a kick-off.
 #include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
-#include "match/world/event_list.h"
-#include "match/world/pre_snap.h"
+#include "match/world/events/event_list.h"
+#include "match/world/presnap/pre_snap.h"
 
 #include "world_fixture.h"
 

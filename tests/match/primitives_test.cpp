@@ -1,6 +1,6 @@
 // The collision primitives: the closest points of two segments, the contacts of capsules gathered in the open
 // contact list up to its capacity, and the axis and centre of a capsule given by its two ends.
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 #include "match/world/match_services.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Pulling linemen: the pull's direction mirrors for a play run the other way, a blocker with a defender right in
 // front of him stays home at the snap and blocks, and the pull's point is passed once he is beyond it along the leg.
-#include "match/steps/pulling.h"
+#include "match/steps/line/pulling.h"
 
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"

@@ -1,6 +1,6 @@
 // Route legs: a receiver misjudges a leg's length only as his route running allows, a leg never runs past the
 // deepest point of the field or the sideline margin, and a cut on a play run the other way turns to the other side.
-#include "match/steps/routes.h"
+#include "match/steps/receiving/routes.h"
 
 #include "content/anim/templates/catch_clips.h"
 
@@ -8,7 +8,7 @@
 #include "match/assign/presnap/moves.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/flow/state/scrimmage.h"
-#include "match/steps/pass_rush.h"
+#include "match/steps/line/pass_rush.h"
 
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"

@@ -1,6 +1,6 @@
 // Run blocking for a carrier on the run: with his defender out of the carrier's path the blocker leads, running to a
 // point just ahead of the carrier; with the defender in the carrier's path he goes at the defender.
-#include "match/steps/run_block.h"
+#include "match/steps/line/run_block.h"
 
 #include "core/math/angle.h"
 #include "match/assign/commands/assign_script.h"

@@ -1,7 +1,7 @@
 // The rush and blitz steps on the players block: a rusher whose side has taken the ball blocks instead, a blitz leg
 // with its own length and heading keeps them, a blitz leg under a person's control ends at once, and the rush's
 // start reads its counters from the rusher's ratings.
-#include "match/steps/pass_rush.h"
+#include "match/steps/line/pass_rush.h"
 
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"

@@ -1,6 +1,6 @@
 // The receivers' scramble drill: the depth band of the improvised routes by down, the cut that a sharp turn needs,
 // the open spot of an empty field, and a receiver near the sideline deciding at once.
-#include "match/steps/scramble_drill.h"
+#include "match/steps/receiving/scramble_drill.h"
 
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"

@@ -1,6 +1,6 @@
 // The snap and pre-snap steps on the players block: the pre-snap read's chance by Awareness, the snap variants, a
 // player already moving who leaves the snap step at once, and which linemen are armed to flinch late in a half.
-#include "match/steps/snap_steps.h"
+#include "match/steps/snap_kick/snap_steps.h"
 
 #include "match/flow/rules/game_clock.h"
 #include "match/people/field_player.h"

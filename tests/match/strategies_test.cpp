@@ -2,7 +2,7 @@
 // per-play one, a full table overwrites its oldest entry, and a player's list takes a player's instruction over his
 // group's.
 #include "match/people/players_block.h"
-#include "match/world/strategies.h"
+#include "match/world/presnap/strategies.h"
 
 #include "world_fixture.h"
 

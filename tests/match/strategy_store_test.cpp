@@ -2,7 +2,7 @@
 // instructions (the player by his lasting number) and drops the per-play ones, and the next match adds them back,
 // game-long, for the side the user plays.
 #include "franchise/data/game_state.h"
-#include "match/world/strategies.h"
+#include "match/world/presnap/strategies.h"
 #include "pending/match.h"
 #include "support/franchise/franchise_fixture.h"
 

@@ -2,8 +2,8 @@
 // tackle is rolled outside live play, and the strategy bonus is 20 below a full rating and 40 at it.
 #include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
-#include "match/world/tackle_contest.h"
-#include "match/world/tackle_measures.h"
+#include "match/world/contact/tackle_contest.h"
+#include "match/world/contact/tackle_measures.h"
 
 #include "world_fixture.h"
 

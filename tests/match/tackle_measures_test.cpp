@@ -1,7 +1,7 @@
 // Tackle measures, the sideline lists and the movers: the strength terms keep their floors, momentum averages over
 // the samples taken, a full sideline list refuses a person, and a mover in the air falls by gravity.
 #include "match/people/field_player.h"
-#include "match/world/tackle_measures.h"
+#include "match/world/contact/tackle_measures.h"
 
 #include "core/math/angle.h"
 

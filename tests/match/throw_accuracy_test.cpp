@@ -1,7 +1,7 @@
 // The throw accuracy model: the arm's range, the accuracy rating that blends by distance, the cost of throwing on
 // the run, a ball that never lands beyond reach, and a perfect passer's misses that fall straight behind his man.
-#include "match/steps/pass_action.h"
-#include "match/steps/pass_release.h"
+#include "match/steps/passing/pass_action.h"
+#include "match/steps/passing/pass_release.h"
 
 #include "core/math/angle.h"
 #include "match/people/field_player.h"

@@ -10,7 +10,7 @@
 #include "core/state/record_log.h"
 #include "core/state/state_blocks.h"
 #include "core/state/tick_clock.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 
 #include "match/flow/state/scrimmage.h"
 

@@ -2,10 +2,10 @@
 // What the meetings' tests share, in either room: the user's team handed over, the office's handlers, hotspots,
 // to-do lists and meeting cast ready and a conversation open before the room is set up; the season and the
 // conversation stopped, and the office's lists and handlers let go, after.
-#include "office/hotspot_handlers.h"
-#include "office/hotspots.h"
-#include "office/meeting_cast.h"
-#include "office/todo_tree.h"
+#include "office/interaction/hotspot_handlers.h"
+#include "office/interaction/hotspots.h"
+#include "office/people/meeting_cast.h"
+#include "office/tasks/todo_tree.h"
 
 #include "franchise/data/people_queries.h"
 #include "franchise/office/conversation/conversation_session.h"

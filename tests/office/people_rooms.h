@@ -4,7 +4,7 @@
 // office, as the game does, shuts the rooms down and then stops what the set-up started.
 #pragma once
 
-#include "office/environment.h"
+#include "office/rooms/environment.h"
 
 #include "core/math/matrix_stack.h"
 #include "franchise/data/people_queries.h"

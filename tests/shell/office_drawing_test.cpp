@@ -16,7 +16,7 @@
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
 #include "core/state/state_blocks.h"
-#include "office/environment.h"
+#include "office/rooms/environment.h"
 #include "render/device/app_framework.h"
 #include "render/device/device_layer.h"
 #include "render/device/graphics.h"

@@ -1,6 +1,6 @@
 // The loading screen on the way into the office: chosen by where the game comes from and, from a match or another
 // room, by what is happening there.
-#include "office/environment.h"
+#include "office/rooms/environment.h"
 #include "shell/flow/groups.h"
 #include "shell/modules/module_work.h"
 

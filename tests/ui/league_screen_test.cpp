@@ -12,7 +12,7 @@
 #include "franchise/records/league/standings.h"
 #include "franchise/records/league/team_records.h"
 #include "franchise/season/weeks.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/input/ui_input.h"

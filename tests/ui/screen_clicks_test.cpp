@@ -9,7 +9,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/input/ui_input.h"

@@ -13,7 +13,7 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/text/ui_text.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/input/ui_input.h"

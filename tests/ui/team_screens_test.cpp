@@ -27,7 +27,7 @@
 #include "franchise/season/calendar.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/builtins/listeners.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/input/ui_input.h"

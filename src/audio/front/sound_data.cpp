@@ -10,7 +10,7 @@
 #include "audio/talk/sentence_builder.h"
 #include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/sound_hooks.h"
 #include "tdb/query.h"
 #include "tdb/result.h"
 

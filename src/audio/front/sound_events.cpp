@@ -8,8 +8,8 @@
 #include "audio/front/sound_sets.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/replay/replay_recorder.h"
-#include "match/world/event_list.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/sound_hooks.h"
 
 #include <algorithm>
 #include <new>

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "kiv/actions/interpreter.h"
 #include "kiv/builtins/members.h"
-#include "kiv/interpreter.h"
 
 namespace kiv {
 

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "kiv/actions/interpreter.h"
 #include "kiv/builtins/members.h"
 #include "kiv/display/clip_properties.h"
-#include "kiv/interpreter.h"
-#include "kiv/movie_registry.h"
-#include "kiv/pool.h"
+#include "kiv/memory/pool.h"
+#include "kiv/movies/movie_registry.h"
 
 namespace kiv {
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "kiv/cih.h"
+#include "kiv/display/cih.h"
 
 namespace kiv {
 

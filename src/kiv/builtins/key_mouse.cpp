@@ -4,8 +4,8 @@
 
 #include "kiv/builtins/listeners.h"
 #include "kiv/builtins/members.h"
-#include "kiv/cih.h"
-#include "kiv/pool_data.h"
+#include "kiv/display/cih.h"
+#include "kiv/runtime/pool_data.h"
 
 namespace kiv {
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "kiv/builtins/members.h"
-#include "kiv/random.h"
+#include "kiv/runtime/random.h"
 
 namespace kiv {
 

@@ -4,13 +4,13 @@
 #include <limits>
 #include <vector>
 
+#include "kiv/actions/interpreter.h"
 #include "kiv/builtins/listeners.h"
 #include "kiv/builtins/text_format.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/text_field.h"
-#include "kiv/extension.h"
-#include "kiv/interpreter.h"
-#include "kiv/url.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/runtime/url.h"
 
 namespace kiv {
 

@@ -10,7 +10,7 @@
 #include <span>
 #include <string_view>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 
 namespace kiv {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "kiv/actions/interpreter.h"
 #include "kiv/builtins/members.h"
-#include "kiv/interpreter.h"
 
 namespace kiv {
 

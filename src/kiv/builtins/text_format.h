@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 
 namespace kiv {
 

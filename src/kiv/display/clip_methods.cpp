@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "kiv/actions/interpreter.h"
 #include "kiv/builtins/members.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/text_field.h"
-#include "kiv/interpreter.h"
-#include "kiv/movie_registry.h"
-#include "kiv/objects.h"
-#include "kiv/pool.h"
-#include "kiv/pool_data.h"
-#include "kiv/runtime.h"
+#include "kiv/memory/pool.h"
+#include "kiv/movies/movie_registry.h"
+#include "kiv/runtime/pool_data.h"
+#include "kiv/runtime/runtime.h"
+#include "kiv/values/objects.h"
 
 namespace kiv {
 

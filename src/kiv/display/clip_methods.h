@@ -2,7 +2,7 @@
 // dragging and point conversion. Each is one shared native function value, called with the clip as this.
 #pragma once
 
-#include "kiv/qv_string.h"
+#include "kiv/values/qv_string.h"
 
 namespace kiv {
 

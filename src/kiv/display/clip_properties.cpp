@@ -10,8 +10,8 @@
 #include "kiv/display/display_list.h"
 #include "kiv/display/render.h"
 #include "kiv/display/text_field.h"
-#include "kiv/pool_data.h"
-#include "kiv/runtime.h"
+#include "kiv/runtime/pool_data.h"
+#include "kiv/runtime/runtime.h"
 
 namespace kiv {
 

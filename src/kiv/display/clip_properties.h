@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "kiv/cih.h"
+#include "kiv/display/cih.h"
 #include "kiv/display/movie_image.h"
 
 namespace kiv {

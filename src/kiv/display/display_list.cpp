@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <map>
 
+#include "kiv/actions/interpreter.h"
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/input_dispatch.h"
 #include "kiv/display/text_field.h"
-#include "kiv/interpreter.h"
-#include "kiv/movie_links.h"
-#include "kiv/movie_registry.h"
-#include "kiv/pool_data.h"
-#include "kiv/runtime.h"
+#include "kiv/movies/movie_links.h"
+#include "kiv/movies/movie_registry.h"
+#include "kiv/runtime/pool_data.h"
+#include "kiv/runtime/runtime.h"
 
 namespace kiv {
 

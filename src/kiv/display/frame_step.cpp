@@ -4,8 +4,8 @@
 #include "kiv/display/input_dispatch.h"
 #include "kiv/display/render.h"
 #include "kiv/memory/collector.h"
-#include "kiv/movie_registry.h"
-#include "kiv/pool.h"
+#include "kiv/memory/pool.h"
+#include "kiv/movies/movie_registry.h"
 
 namespace kiv {
 

@@ -2,7 +2,7 @@
 // the render walk and collection, as the hooks that the runtime's update and render call.
 #pragma once
 
-#include "kiv/runtime.h"
+#include "kiv/runtime/runtime.h"
 
 namespace kiv {
 

@@ -5,14 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "kiv/actions/interpreter.h"
+#include "kiv/actions/scope.h"
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/text_field.h"
-#include "kiv/interpreter.h"
-#include "kiv/objects.h"
-#include "kiv/pool_data.h"
-#include "kiv/scope.h"
+#include "kiv/runtime/pool_data.h"
+#include "kiv/values/objects.h"
 
 namespace kiv {
 

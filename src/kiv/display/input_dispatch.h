@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kiv/cih.h"
+#include "kiv/display/cih.h"
 #include "kiv/display/movie_image.h"
 
 namespace kiv {

@@ -9,7 +9,7 @@
 #include <span>
 
 #include "kiv/display/movie_image.h"
-#include "kiv/movie_definition.h"
+#include "kiv/movies/movie_definition.h"
 
 namespace kiv {
 

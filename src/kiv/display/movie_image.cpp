@@ -3,7 +3,7 @@
 #include <array>
 #include <cstring>
 
-#include "kiv/pool.h"
+#include "kiv/memory/pool.h"
 
 namespace kiv {
 

@@ -11,8 +11,8 @@
 #include <span>
 #include <vector>
 
-#include "kiv/action_block.h"
-#include "kiv/cih.h"
+#include "kiv/actions/action_block.h"
+#include "kiv/display/cih.h"
 
 namespace kiv {
 

@@ -5,10 +5,10 @@
 
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/text_field.h"
-#include "kiv/native_hash.h"
-#include "kiv/pool.h"
-#include "kiv/transform.h"
-#include "kiv/url.h"
+#include "kiv/display/transform.h"
+#include "kiv/memory/pool.h"
+#include "kiv/runtime/url.h"
+#include "kiv/values/native_hash.h"
 
 namespace kiv {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
+#include "kiv/actions/interpreter.h"
 #include "kiv/builtins/listeners.h"
 #include "kiv/builtins/members.h"
 #include "kiv/display/clip_properties.h"
-#include "kiv/interpreter.h"
-#include "kiv/pool.h"
-#include "kiv/runtime.h"
+#include "kiv/memory/pool.h"
+#include "kiv/runtime/runtime.h"
 
 namespace kiv {
 

@@ -2,15 +2,15 @@
 
 #include <vector>
 
+#include "kiv/actions/interpreter.h"
+#include "kiv/actions/scope.h"
 #include "kiv/builtins/listeners.h"
-#include "kiv/cih.h"
-#include "kiv/interpreter.h"
-#include "kiv/native_hash.h"
-#include "kiv/pool.h"
-#include "kiv/pool_data.h"
-#include "kiv/runtime.h"
-#include "kiv/scope.h"
-#include "kiv/value.h"
+#include "kiv/display/cih.h"
+#include "kiv/memory/pool.h"
+#include "kiv/runtime/pool_data.h"
+#include "kiv/runtime/runtime.h"
+#include "kiv/values/native_hash.h"
+#include "kiv/values/value.h"
 
 namespace kiv {
 

@@ -7,7 +7,7 @@
 #include "match/flow/state/match_playbooks.h"
 #include "match/people/field_player.h"
 #include "match/people/player_ratings.h"
-#include "match/world/substitutions.h"
+#include "match/world/presnap/substitutions.h"
 
 #include <algorithm>
 

@@ -18,7 +18,7 @@
 #include "core/math/vector.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 
 #include <array>
 #include <cstddef>

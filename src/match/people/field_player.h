@@ -7,7 +7,7 @@
 #include "anim/tracks.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/people/entity.h"
-#include "match/world/big_hit.h"
+#include "match/world/contact/big_hit.h"
 
 #include <array>
 #include <cstddef>

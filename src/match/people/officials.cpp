@@ -1,8 +1,8 @@
 // The officials' behaviour that the match flow triggers, their frame stages, and the chain gang's and ball boys'
 // walks and dodges.
 #include "match/people/officials.h"
-#include "match/world/anim_services.h"
-#include "match/world/motion.h"
+#include "match/world/people/anim_services.h"
+#include "match/world/people/motion.h"
 
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
@@ -18,9 +18,9 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
-#include "match/world/motion.h"
-#include "match/world/play_result.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/play_result.h"
+#include "match/world/events/sound_hooks.h"
+#include "match/world/people/motion.h"
 #include "pending/match.h"
 #include "pending/match_flow.h"
 #include "pending/match_people.h"

@@ -9,7 +9,7 @@
 #include "match/assign/crew/referee_commands.h"
 #include "match/people/entity.h"
 #include "match/people/entity_ik.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 
 #include <array>
 #include <cstdint>

@@ -16,7 +16,7 @@
 #include "match/people/presnap_setup.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
-#include "match/world/play_result.h"
+#include "match/world/events/play_result.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
 #include "tdb/database.h"

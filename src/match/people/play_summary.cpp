@@ -6,9 +6,9 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
-#include "match/world/event_list.h"
-#include "match/world/play_result.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "core/math/angle.h"
 

@@ -5,7 +5,7 @@
 #include "match/assign/contact/static_collision.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/people/entity_ik.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/sound_hooks.h"
 #include "pending/match_people.h"
 
 #include <algorithm>

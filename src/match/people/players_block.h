@@ -8,7 +8,7 @@
 #include "core/math/vector.h"
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 
 #include <array>
 #include <cstdint>

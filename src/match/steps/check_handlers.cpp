@@ -12,12 +12,12 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
-#include "match/steps/carrier_move_triggers.h"
-#include "match/steps/carrier_run.h"
-#include "match/steps/evasive_moves.h"
-#include "match/steps/passing_input.h"
-#include "match/world/anim_services.h"
+#include "match/steps/carrier/carrier_move_triggers.h"
+#include "match/steps/carrier/carrier_run.h"
+#include "match/steps/carrier/evasive_moves.h"
+#include "match/steps/passing/passing_input.h"
 #include "match/world/ball/ball.h"
+#include "match/world/people/anim_services.h"
 #include "pending/match_steps.h"
 
 namespace match {

@@ -5,7 +5,7 @@
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/records/services/screenshots.h"
-#include "office/environment.h"
+#include "office/rooms/environment.h"
 #include "pending/online.h"
 #include "platform/window/host_services.h"
 #include "platform/window/keyboard_state.h"

@@ -9,7 +9,7 @@
 #include "core/stream/stream_ring.h"
 #include "core/text/config_text.h"
 #include "franchise/data/databases/databases.h"
-#include "office/office_anim_manager.h"
+#include "office/people/office_anim_manager.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "platform/window/window_events.h"

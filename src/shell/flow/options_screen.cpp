@@ -2,8 +2,8 @@
 
 #include "franchise/data/settings/ini_file.h"
 #include "franchise/data/settings/settings.h"
-#include "kiv/extension.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/value.h"
 #include "ui/script/script_params.h"
 
 #include <algorithm>

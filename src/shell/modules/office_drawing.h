@@ -6,8 +6,8 @@
 // colours have their palettes filled from the office colour table for it.
 #pragma once
 
-#include "office/scene_data.h"
-#include "office/team_colours.h"
+#include "office/rooms/scene_data.h"
+#include "office/rooms/team_colours.h"
 
 #include <array>
 #include <cstddef>

@@ -2,8 +2,8 @@
 
 #include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
-#include "office/career_start.h"
-#include "office/environment.h"
+#include "office/rooms/environment.h"
+#include "office/tasks/career_start.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_pairs.h"

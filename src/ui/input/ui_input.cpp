@@ -5,8 +5,8 @@
 #include <cmath>
 #include <span>
 
-#include "kiv/extension.h"
-#include "kiv/runtime.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/runtime/runtime.h"
 #include "ui/movie/ui_host.h"
 #include "ui/screens/overlay_bridge.h"
 #include "ui/screens/screen_manager.h"

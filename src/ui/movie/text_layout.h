@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "kiv/host_functions.h"
+#include "kiv/runtime/host_functions.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include "ui/movie/ui_figures.h"
 
-#include "office/actor_slots.h"
-#include "office/anim_director.h"
+#include "office/people/actor_slots.h"
+#include "office/people/anim_director.h"
 #include "render/figures/skivor_figures.h"
 #include "ui/shell_hooks.h"
 

@@ -13,8 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/host_functions.h"
-#include "kiv/runtime.h"
+#include "kiv/runtime/host_functions.h"
+#include "kiv/runtime/runtime.h"
 #include "ui/movie/adaptive_images.h"
 #include "ui/movie/font_library.h"
 #include "ui/movie/image_library.h"

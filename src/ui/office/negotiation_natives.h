@@ -3,7 +3,7 @@
 // native answers the undefined value while no talk is under way, and never fails into a movie.
 #pragma once
 
-#include "kiv/value.h"
+#include "kiv/values/value.h"
 
 #include <cstdint>
 

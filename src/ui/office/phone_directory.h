@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kiv/value.h"
+#include "kiv/values/value.h"
 
 namespace ui {
 

@@ -4,7 +4,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/tasks/draft_day.h"
-#include "office/environment.h"
+#include "office/rooms/environment.h"
 #include "render/screen/screen_transitions.h"
 #include "ui/input/busy_counter.h"
 #include "ui/input/ui_input.h"

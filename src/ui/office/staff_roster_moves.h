@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "kiv/value.h"
+#include "kiv/values/value.h"
 
 namespace ui {
 

@@ -11,7 +11,7 @@
 #include "franchise/personnel/players/positions.h"
 #include "franchise/records/roster/roster_counts.h"
 #include "franchise/season/calendar.h"
-#include "office/office_views.h"
+#include "office/interaction/office_views.h"
 #include "pending/match.h"
 #include "tdb/query.h"
 #include "ui/roster/depth_chart.h"

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "franchise/data/text/ui_text.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "ui/input/ui_input.h"
 #include "ui/movie/model_views.h"
 #include "ui/shell_hooks.h"

@@ -1,6 +1,6 @@
 #include "ui/screens/screen_flows.h"
 
-#include "office/office_views.h"
+#include "office/interaction/office_views.h"
 #include "ui/screens/screen_flows_internal.h"
 
 #include <array>

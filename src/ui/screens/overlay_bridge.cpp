@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "kiv/extension.h"
-#include "kiv/runtime.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/runtime/runtime.h"
+#include "kiv/values/value.h"
 
 namespace ui {
 

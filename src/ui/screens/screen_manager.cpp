@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "kiv/extension.h"
-#include "kiv/runtime.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/runtime/runtime.h"
 #include "ui/input/ui_input.h"
 #include "ui/screens/generic_popup.h"
 #include "ui/script/frame_listeners.h"

@@ -6,8 +6,8 @@
 
 #include "franchise/data/game_state.h"
 #include "franchise/data/text/ui_text.h"
-#include "kiv/extension.h"
-#include "office/help_hints.h"
+#include "kiv/runtime/extension.h"
+#include "office/interaction/help_hints.h"
 #include "pending/match.h"
 #include "tdb/query.h"
 #include "ui/input/controller_scan.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "kiv/extension.h"
-#include "kiv/runtime.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/runtime/runtime.h"
 
 namespace ui {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "kiv/value.h"
+#include "kiv/values/value.h"
 
 namespace ui {
 

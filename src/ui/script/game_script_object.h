@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "kiv/extension.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/value.h"
 
 namespace ui {
 

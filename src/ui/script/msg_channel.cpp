@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "kiv/extension.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/value.h"
 #include "ui/movie/text_layout.h"
 #include "ui/script/script_params.h"
 

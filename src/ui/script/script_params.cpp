@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "kiv/extension.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/value.h"
 
 namespace ui {
 

@@ -7,7 +7,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/season/milestones.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "tdb/condition.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_screen.h"

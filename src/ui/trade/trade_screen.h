@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/script/frame_listeners.h"
 #include "ui/trade/trade_flow.h"
 #include "ui/widgets/framework/widget_classes.h"

@@ -14,7 +14,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/standalone/headless_match.h"
 #include "match/people/play_by_play.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/sound_hooks.h"
 #include "platform/clock.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"

@@ -7,7 +7,7 @@
 #include "match/flow/state/play_info.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
-#include "match/world/motion.h"
+#include "match/world/people/motion.h"
 
 #include "core/random/random_streams.h"
 

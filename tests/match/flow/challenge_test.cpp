@@ -7,7 +7,7 @@
 #include "match/flow/records/game_info_copy.h"
 #include "match/flow/rules/challenge.h"
 #include "match/people/officials.h"
-#include "match/world/play_result.h"
+#include "match/world/events/play_result.h"
 #include "pending/match_people.h"
 
 #include "match_fixture.h"

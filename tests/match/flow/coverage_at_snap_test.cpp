@@ -8,7 +8,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 #include "support/match/soak_fixture.h"
 
 #include <gtest/gtest.h>

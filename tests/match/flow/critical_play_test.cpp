@@ -3,7 +3,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/assign/presnap/snap.h"
-#include "match/world/critical_moments.h"
+#include "match/world/presnap/critical_moments.h"
 
 #include "match_fixture.h"
 

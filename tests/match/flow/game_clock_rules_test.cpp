@@ -8,7 +8,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 
 #include "match_fixture.h"
 #include "pending/match.h"

@@ -1,6 +1,6 @@
 // The game interface's pass mode: its bits as a pass play starts and ends, the latch that only the live play sets,
 // the forced mode of a linked match, and the receivers that the pass buttons name when the play names none.
-#include "match/world/game_intf.h"
+#include "match/world/presnap/game_intf.h"
 
 #include "match_fixture.h"
 

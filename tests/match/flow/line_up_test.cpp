@@ -6,7 +6,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/players_block.h"
 #include "match/world/match_services.h"
-#include "match/world/pre_snap.h"
+#include "match/world/presnap/pre_snap.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-#include "match/steps/routes.h"
+#include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "match/flow/phases/live_play.h"
 #include "match/flow/rules/penalties.h"
 #include "match/people/play_selection.h"
-#include "match/world/play_result.h"
+#include "match/world/events/play_result.h"
 
 #include "match_fixture.h"
 

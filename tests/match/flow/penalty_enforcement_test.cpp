@@ -3,7 +3,7 @@
 #include "match/flow/rules/penalties.h"
 #include "match/flow/rules/penalty_rules.h"
 #include "match/people/entity.h"
-#include "match/world/play_result.h"
+#include "match/world/events/play_result.h"
 
 #include "match_fixture.h"
 

@@ -7,8 +7,8 @@
 #include "match/flow/state/match_state.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/setup/match_teams.h"
-#include "match/world/injury_effects.h"
-#include "match/world/play_result.h"
+#include "match/world/contact/injury_effects.h"
+#include "match/world/events/play_result.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"

@@ -11,7 +11,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
-#include "match/world/pre_snap.h"
+#include "match/world/presnap/pre_snap.h"
 
 #include "core/state/state_blocks.h"
 #include "support/franchise/franchise_fixture.h"

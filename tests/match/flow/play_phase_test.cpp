@@ -7,7 +7,7 @@
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/play_info.h"
 #include "match/people/presnap_setup.h"
-#include "match/world/play_result.h"
+#include "match/world/events/play_result.h"
 
 #include "match_fixture.h"
 

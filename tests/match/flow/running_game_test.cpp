@@ -11,8 +11,8 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
-#include "match/world/event_list.h"
-#include "match/world/motion.h"
+#include "match/world/events/event_list.h"
+#include "match/world/people/motion.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "match/engine/kicking/kick_meter.h"
 #include "match/flow/rules/penalty_decision.h"
 #include "match/flow/state/play_flags.h"
-#include "match/world/play_result.h"
+#include "match/world/events/play_result.h"
 
 #include "core/state/tick_clock.h"
 

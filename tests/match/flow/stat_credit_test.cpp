@@ -17,8 +17,8 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/setup/match_teams.h"
-#include "match/world/event_list.h"
-#include "match/world/play_result.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"

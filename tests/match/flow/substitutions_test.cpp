@@ -1,6 +1,6 @@
 // The called play's personnel applied to a side's depth chart on the starter league: each place takes the first
 // player listed at its role, and on third and long the halfback's place goes to the third-down back.
-#include "match/world/substitutions.h"
+#include "match/world/presnap/substitutions.h"
 
 #include "core/memory/heap.h"
 #include "core/state/state_blocks.h"

@@ -8,7 +8,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 #include "support/match/soak_fixture.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@
 #include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
-#include "office/actor_rows.h"
+#include "office/people/actor_rows.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_figures.h"
 #include "render/scene/game_objects.h"

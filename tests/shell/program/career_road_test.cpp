@@ -12,7 +12,7 @@
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/season/goals/yearly_goals.h"
-#include "office/career_start.h"
+#include "office/tasks/career_start.h"
 #include "office_people.h"
 #include "program_home.h"
 #include "render/figures/skivor_looks.h"

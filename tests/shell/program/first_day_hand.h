@@ -3,8 +3,8 @@
 // through a new career's first day.
 #pragma once
 
-#include "kiv/extension.h"
-#include "office/hotspot_handlers.h"
+#include "kiv/runtime/extension.h"
+#include "office/interaction/hotspot_handlers.h"
 #include "platform/window/keyboard_state.h"
 #include "road_steps.h"
 #include "shell/app/game_app.h"

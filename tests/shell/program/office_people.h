@@ -3,9 +3,9 @@
 #pragma once
 
 #include "franchise/data/people_queries.h"
-#include "office/environment.h"
-#include "office/room_dressing.h"
-#include "office/task_cast.h"
+#include "office/people/task_cast.h"
+#include "office/rooms/environment.h"
+#include "office/rooms/room_dressing.h"
 #include "render/figures/character.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"

@@ -6,9 +6,9 @@
 
 #include "driver_career.h"
 #include "franchise/data/text/ui_text.h"
-#include "office/environment.h"
-#include "office/help_texts.h"
-#include "office/hotspots.h"
+#include "office/interaction/help_texts.h"
+#include "office/interaction/hotspots.h"
+#include "office/rooms/environment.h"
 #include "program_home.h"
 #include "road_steps.h"
 #include "shell/app/entry.h"

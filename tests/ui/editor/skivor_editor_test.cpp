@@ -9,7 +9,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
-#include "office/environment.h"
+#include "office/rooms/environment.h"
 #include "pending/render.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"

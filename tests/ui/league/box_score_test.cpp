@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "franchise/data/text/ui_text.h"
-#include "kiv/extension.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/value.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/league/box_score.h"

@@ -6,8 +6,8 @@
 #include "anim/ramp.h"
 #include "anim/script.h"
 #include "core/math/angle.h"
-#include "office/actor_slots.h"
-#include "office/anim_director.h"
+#include "office/people/actor_slots.h"
+#include "office/people/anim_director.h"
 #include "ui/movie/ui_figures.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/skivor_value.h"
 #include "franchise/staff/skivors/staff_posts.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "ui/script/game_ui.h"
 

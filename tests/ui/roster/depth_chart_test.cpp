@@ -14,7 +14,7 @@
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/roster/lineup.h"
 #include "franchise/season/season_manager.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/input/ui_input.h"

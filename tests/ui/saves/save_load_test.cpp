@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "franchise/data/text/ui_text.h"
-#include "kiv/extension.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/value.h"
 #include "saves/save_client.h"
 #include "saves/save_manager.h"
 #include "shell/input/input_contexts.h"

@@ -10,7 +10,7 @@
 #include "content/anim/feel_table.h"
 #include "content/anim/office_scenes.h"
 #include "content/pack/pack.h"
-#include "match/world/feel.h"
+#include "match/world/people/feel.h"
 
 #include <charconv>
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "content/common/job.h"
 #include "match/assign/crew/scene_events.h"
-#include "match/world/feel.h"
+#include "match/world/people/feel.h"
 
 #include <array>
 #include <charconv>

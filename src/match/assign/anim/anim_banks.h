@@ -6,7 +6,7 @@
 
 #include "anim/clip_data.h"
 #include "core/math/vector.h"
-#include "match/world/interaction.h"
+#include "match/world/contact/interaction.h"
 
 #include <cstdint>
 #include <span>

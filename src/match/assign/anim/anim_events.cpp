@@ -11,9 +11,9 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/replay/replay_recorder.h"
-#include "match/world/anim_services.h"
-#include "match/world/big_hit.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/contact/big_hit.h"
+#include "match/world/events/sound_hooks.h"
+#include "match/world/people/anim_services.h"
 #include "pending/match_anim.h"
 
 #include <array>

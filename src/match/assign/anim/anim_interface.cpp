@@ -7,8 +7,8 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
-#include "match/world/motion.h"
-#include "match/world/tackle_measures.h"
+#include "match/world/contact/tackle_measures.h"
+#include "match/world/people/motion.h"
 #include "pending/match_anim.h"
 
 #include <algorithm>

@@ -15,9 +15,9 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
-#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
-#include "match/world/motion.h"
+#include "match/world/people/anim_services.h"
+#include "match/world/people/motion.h"
 
 #include <algorithm>
 #include <array>

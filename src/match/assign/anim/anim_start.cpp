@@ -12,9 +12,9 @@
 #include "match/engine/passing/catch_state.h"
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
-#include "match/steps/routes.h"
-#include "match/world/anim_services.h"
-#include "match/world/interaction.h"
+#include "match/steps/receiving/routes.h"
+#include "match/world/contact/interaction.h"
+#include "match/world/people/anim_services.h"
 
 #include <array>
 #include <span>

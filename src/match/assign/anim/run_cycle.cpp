@@ -1,5 +1,5 @@
 #include "match/assign/anim/run_cycle.h"
-#include "match/world/game_intf.h"
+#include "match/world/presnap/game_intf.h"
 
 #include "anim/bank_table.h"
 #include "anim/layers.h"
@@ -21,7 +21,7 @@
 #include "match/people/play_types.h"
 #include "match/people/variant_pickers.h"
 #include "match/world/ball/ball.h"
-#include "match/world/motion.h"
+#include "match/world/people/motion.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/sound_hooks.h"
 #include "pending/match_anim.h"
 
 #include <array>

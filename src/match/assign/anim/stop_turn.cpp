@@ -10,7 +10,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
-#include "match/world/motion.h"
+#include "match/world/people/motion.h"
 #include "pending/match_assign.h"
 
 namespace match {

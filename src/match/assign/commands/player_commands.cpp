@@ -19,8 +19,8 @@
 #include "match/people/players_block.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
-#include "match/world/collision.h"
-#include "match/world/interaction.h"
+#include "match/world/contact/collision.h"
+#include "match/world/contact/interaction.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>

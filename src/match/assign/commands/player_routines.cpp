@@ -29,9 +29,9 @@
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
-#include "match/world/critical_moments.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 #include "match/world/match_services.h"
+#include "match/world/presnap/critical_moments.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 

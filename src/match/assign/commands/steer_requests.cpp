@@ -2,7 +2,7 @@
 
 #include "core/math/angle.h"
 #include "match/people/entity.h"
-#include "match/world/motion.h"
+#include "match/world/people/motion.h"
 
 namespace match {
 

@@ -1,6 +1,6 @@
 #include "match/assign/commands/strategy_conditions.h"
 
-#include "match/world/strategies.h"
+#include "match/world/presnap/strategies.h"
 
 namespace match {
 

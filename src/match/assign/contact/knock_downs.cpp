@@ -20,11 +20,11 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
-#include "match/steps/carrier_run.h"
+#include "match/steps/carrier/carrier_run.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
+#include "match/world/events/sound_hooks.h"
 #include "match/world/match_services.h"
-#include "match/world/sound_hooks.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/four_cc.h"
 #include "core/math/vector.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 
 #include <array>
 #include <cstdint>

@@ -26,11 +26,11 @@
 #include "match/replay/replay_recorder.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
-#include "match/world/big_hit.h"
-#include "match/world/collision.h"
-#include "match/world/event_list.h"
-#include "match/world/motion.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/contact/big_hit.h"
+#include "match/world/contact/collision.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/sound_hooks.h"
+#include "match/world/people/motion.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>

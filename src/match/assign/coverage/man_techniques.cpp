@@ -11,7 +11,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
-#include "match/steps/routes.h"
+#include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 

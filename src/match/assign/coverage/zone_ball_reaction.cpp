@@ -19,9 +19,9 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
-#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/people/anim_services.h"
 #include "pending/match_assign.h"
 #include "pending/match_cover.h"
 

@@ -8,8 +8,8 @@
 #include "match/engine/players/player_flags.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
-#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/people/anim_services.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>

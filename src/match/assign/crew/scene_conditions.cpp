@@ -14,8 +14,8 @@
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
-#include "match/world/injury_effects.h"
-#include "match/world/play_result.h"
+#include "match/world/contact/injury_effects.h"
+#include "match/world/events/play_result.h"
 
 #include <cmath>
 #include <cstring>

@@ -18,7 +18,7 @@
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
-#include "match/world/injury_effects.h"
+#include "match/world/contact/injury_effects.h"
 #include "match/world/match_services.h"
 
 #include "pending/match.h"

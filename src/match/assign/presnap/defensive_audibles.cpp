@@ -13,7 +13,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/people/presnap_setup.h"
-#include "match/world/hot_routes.h"
+#include "match/world/presnap/hot_routes.h"
 #include "pending/match_assign.h"
 
 #include <algorithm>

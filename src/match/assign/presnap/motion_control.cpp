@@ -14,9 +14,9 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
-#include "match/steps/snap_steps.h"
+#include "match/steps/snap_kick/snap_steps.h"
 #include "match/world/ball/ball.h"
-#include "match/world/man_in_motion.h"
+#include "match/world/presnap/man_in_motion.h"
 #include "pending/match.h"
 #include "pending/match_world.h"
 

@@ -5,8 +5,8 @@
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/world/ball/ball.h"
-#include "match/world/man_in_motion.h"
-#include "match/world/pre_snap.h"
+#include "match/world/presnap/man_in_motion.h"
+#include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 

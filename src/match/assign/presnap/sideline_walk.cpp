@@ -12,7 +12,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
-#include "match/world/critical_moments.h"
+#include "match/world/presnap/critical_moments.h"
 #include "pending/match.h"
 #include "pending/match_rules2.h"
 

@@ -12,7 +12,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
-#include "match/world/interaction.h"
+#include "match/world/contact/interaction.h"
 #include "match/world/match_services.h"
 #include "pending/match_assign.h"
 

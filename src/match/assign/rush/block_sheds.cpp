@@ -11,7 +11,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/setup/custom_ai.h"
-#include "match/steps/carrier_moves.h"
+#include "match/steps/carrier/carrier_moves.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 

@@ -1,6 +1,6 @@
 #include "match/assign/rush/pocket.h"
 #include "match/assign/commands/steer_requests.h"
-#include "match/world/game_intf.h"
+#include "match/world/presnap/game_intf.h"
 
 #include "core/math/angle.h"
 #include "match/engine/blocking/block_state.h"

@@ -8,7 +8,7 @@
 #include "match/engine/players/player_flags.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
-#include "match/steps/carrier_moves.h"
+#include "match/steps/carrier/carrier_moves.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 

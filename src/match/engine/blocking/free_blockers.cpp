@@ -10,8 +10,8 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
-#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/people/anim_services.h"
 
 #include <cmath>
 #include <utility>

@@ -15,10 +15,10 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
-#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
-#include "match/world/collision.h"
-#include "match/world/interaction.h"
+#include "match/world/contact/collision.h"
+#include "match/world/contact/interaction.h"
+#include "match/world/people/anim_services.h"
 
 #include <algorithm>
 #include <array>

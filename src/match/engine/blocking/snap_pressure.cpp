@@ -8,7 +8,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
-#include "match/steps/snap_steps.h"
+#include "match/steps/snap_kick/snap_steps.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

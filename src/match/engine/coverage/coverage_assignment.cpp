@@ -16,10 +16,10 @@
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
-#include "match/steps/routes.h"
+#include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
-#include "match/world/hot_routes.h"
-#include "match/world/man_in_motion.h"
+#include "match/world/presnap/hot_routes.h"
+#include "match/world/presnap/man_in_motion.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

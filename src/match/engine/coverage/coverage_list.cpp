@@ -7,8 +7,8 @@
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
-#include "match/world/hot_routes.h"
 #include "match/world/match_services.h"
+#include "match/world/presnap/hot_routes.h"
 
 #include <algorithm>
 #include <array>

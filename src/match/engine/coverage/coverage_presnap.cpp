@@ -8,8 +8,8 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
-#include "match/world/hot_routes.h"
 #include "match/world/match_services.h"
+#include "match/world/presnap/hot_routes.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

@@ -15,7 +15,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
-#include "match/steps/pass_play.h"
+#include "match/steps/passing/pass_play.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 #include "pending/match_steps.h"

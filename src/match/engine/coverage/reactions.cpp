@@ -13,8 +13,8 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/replay/replay_recorder.h"
-#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/people/anim_services.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

@@ -9,9 +9,9 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
+#include "match/world/people/anim_services.h"
 
 #include <algorithm>
 #include <cmath>

@@ -24,7 +24,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
-#include "match/steps/pass_release.h"
+#include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
 

@@ -19,9 +19,9 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
-#include "match/steps/routes.h"
-#include "match/world/anim_services.h"
+#include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
+#include "match/world/people/anim_services.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "match/engine/passing/vision_cone.h"
-#include "match/world/game_intf.h"
+#include "match/world/presnap/game_intf.h"
 
 #include "anim/layers.h"
 #include "core/math/angle.h"
@@ -15,8 +15,8 @@
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/game_options.h"
-#include "match/world/anim_services.h"
 #include "match/world/ball/ball.h"
+#include "match/world/people/anim_services.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_cover.h"

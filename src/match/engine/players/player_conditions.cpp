@@ -1,6 +1,6 @@
 #include "match/engine/players/player_play_state.h"
 
-#include "match/world/strategies.h"
+#include "match/world/presnap/strategies.h"
 
 namespace match {
 

@@ -9,7 +9,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
-#include "match/steps/pass_play.h"
+#include "match/steps/passing/pass_play.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/presnap_setup.h"
-#include "match/steps/pass_release.h"
+#include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
 #include "pending/match.h"
 

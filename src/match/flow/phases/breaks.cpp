@@ -17,8 +17,8 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/officials.h"
 #include "match/replay/replay_recorder.h"
-#include "match/world/injury_effects.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/contact/injury_effects.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"

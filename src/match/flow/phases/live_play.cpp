@@ -32,9 +32,9 @@
 #include "match/setup/game_options.h"
 #include "match/setup/match_teams.h"
 #include "match/world/ball/ball.h"
-#include "match/world/injury_effects.h"
-#include "match/world/play_result.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/contact/injury_effects.h"
+#include "match/world/events/play_result.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"

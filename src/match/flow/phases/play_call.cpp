@@ -27,8 +27,8 @@
 #include "match/setup/match_teams.h"
 #include "match/setup/playbook_loader.h"
 #include "match/world/ball/ball.h"
-#include "match/world/critical_moments.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/sound_hooks.h"
+#include "match/world/presnap/critical_moments.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"

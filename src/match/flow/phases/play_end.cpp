@@ -24,8 +24,8 @@
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
-#include "match/world/event_list.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "anim/figure_skeleton.h"
 #include "franchise/data/game_state.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "match/flow/state/scrimmage.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/setup/match_teams.h"
-#include "match/world/event_list.h"
+#include "match/world/events/event_list.h"
 
 #include "core/four_cc.h"
 #include "franchise/data/db.h"

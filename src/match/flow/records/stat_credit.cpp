@@ -13,8 +13,8 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
-#include "match/world/event_list.h"
-#include "match/world/play_result.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
 
 #include "core/four_cc.h"
 #include "pending/match.h"

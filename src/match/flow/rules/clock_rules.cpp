@@ -26,9 +26,9 @@
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
 #include "match/world/ball/ball.h"
-#include "match/world/event_list.h"
-#include "match/world/play_result.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/state/state_blocks.h"

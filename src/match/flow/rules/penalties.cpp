@@ -18,9 +18,9 @@
 #include "match/people/staff_roster.h"
 #include "match/replay/replay_recorder.h"
 #include "match/setup/game_options.h"
-#include "match/world/event_list.h"
-#include "match/world/play_result.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "core/four_cc.h"
 #include "core/random/random_streams.h"

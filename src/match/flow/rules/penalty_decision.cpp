@@ -6,7 +6,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/setup/match_teams.h"
-#include "match/world/play_result.h"
+#include "match/world/events/play_result.h"
 
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/text_format.h"

@@ -13,7 +13,7 @@
 #include "match/people/presnap_setup.h"
 #include "match/setup/playbook_records.h"
 #include "match/world/ball/ball.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 #include "pending/match.h"
 
 #include "core/math/angle.h"

@@ -12,8 +12,8 @@
 #include "match/people/staff_roster.h"
 #include "match/setup/props.h"
 #include "match/world/ball/ball.h"
-#include "match/world/event_list.h"
-#include "match/world/play_result.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/play_result.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 
 #include "core/math/quaternion.h"
 #include "core/math/vector.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 
 #include <array>
 #include <cstdint>

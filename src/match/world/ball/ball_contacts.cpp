@@ -8,9 +8,9 @@
 #include "match/people/entity.h"
 #include "match/world/ball/ball.h"
 #include "match/world/ball/ball_flight.h"
-#include "match/world/collision.h"
+#include "match/world/contact/collision.h"
 #include "match/world/match_services.h"
-#include "match/world/motion.h"
+#include "match/world/people/motion.h"
 
 #include <algorithm>
 #include <array>

@@ -5,7 +5,7 @@
 #include "match/engine/environment.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/sound_hooks.h"
 
 #include <algorithm>
 #include <cmath>

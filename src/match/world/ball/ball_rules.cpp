@@ -13,8 +13,8 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/world/ball/ball_flight.h"
-#include "match/world/event_list.h"
-#include "match/world/sound_hooks.h"
+#include "match/world/events/event_list.h"
+#include "match/world/events/sound_hooks.h"
 
 #include "pending/match.h"
 #include "pending/match_world.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "franchise/season/calendar.h"
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 
 namespace ui {
 

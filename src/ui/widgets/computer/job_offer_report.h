@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/widgets/framework/widget_classes.h"
 
 namespace ui {

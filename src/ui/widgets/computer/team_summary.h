@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "franchise/data/ids.h"
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/widgets/framework/widget_classes.h"
 #include "ui/widgets/framework/widget_controller.h"
 

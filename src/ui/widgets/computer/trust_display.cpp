@@ -6,7 +6,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/staff/skivors/staff_posts.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "tdb/query.h"
 #include "ui/script/game_script_object.h"
 

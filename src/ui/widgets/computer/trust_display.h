@@ -8,7 +8,7 @@
 
 #include "franchise/data/db.h"
 #include "franchise/data/ids.h"
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/widgets/framework/widget_classes.h"
 
 namespace ui {

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kiv/value.h"
+#include "kiv/values/value.h"
 #include "ui/script/game_script_object.h"
 #include "ui/widgets/framework/instance_list.h"
 

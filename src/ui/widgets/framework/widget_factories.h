@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "kiv/value.h"
+#include "kiv/values/value.h"
 #include "ui/widgets/framework/instance_list.h"
 #include "ui/widgets/framework/widget_classes.h"
 

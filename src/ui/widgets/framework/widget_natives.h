@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/objects.h"
-#include "kiv/value.h"
+#include "kiv/values/objects.h"
+#include "kiv/values/value.h"
 #include "ui/widgets/framework/widget_classes.h"
 
 namespace franchise {

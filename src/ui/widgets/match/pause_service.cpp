@@ -3,7 +3,7 @@
 #include <array>
 
 #include "franchise/data/game_state.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "ui/script/game_script_object.h"
 #include "ui/shell_hooks.h"
 

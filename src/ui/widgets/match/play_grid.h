@@ -4,7 +4,7 @@
 // to 6).
 #pragma once
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/widgets/framework/widget_classes.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/team_control.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "tdb/query.h"
 #include "ui/input/ui_input.h"
 #include "ui/screens/generic_popup.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/value.h"
+#include "kiv/values/value.h"
 #include "match/flow/standalone/team_slots.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/widgets/framework/widget_controller.h"

@@ -8,7 +8,7 @@
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/game_status.h"
 #include "franchise/data/text/name_cache.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/challenge.h"
 #include "match/flow/rules/game_clock.h"

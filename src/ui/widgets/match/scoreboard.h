@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/script/frame_listeners.h"
 #include "ui/widgets/framework/widget_classes.h"
 #include "ui/widgets/framework/widget_controller.h"

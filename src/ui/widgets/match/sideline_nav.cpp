@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "franchise/data/text/ui_text.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "pending/match.h"
 #include "tdb/query.h"
 #include "ui/screens/screen_manager.h"

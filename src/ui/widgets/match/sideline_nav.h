@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/script/frame_listeners.h"
 #include "ui/widgets/framework/widget_classes.h"
 #include "ui/widgets/framework/widget_controller.h"

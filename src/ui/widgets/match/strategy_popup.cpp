@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "franchise/data/text/ui_text.h"
-#include "match/world/strategies.h"
+#include "match/world/presnap/strategies.h"
 #include "tdb/query.h"
 #include "ui/screens/screen_manager.h"
 #include "ui/script/game_script_object.h"

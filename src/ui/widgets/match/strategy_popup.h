@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "pending/match.h"
 #include "ui/script/frame_listeners.h"
 #include "ui/widgets/framework/widget_classes.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "franchise/data/db.h"
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/widgets/framework/widget_classes.h"
 #include "ui/widgets/framework/widget_controller.h"
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/match/voice_control.h"
 
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "match/setup/voice_commands.h"
 
 namespace ui {

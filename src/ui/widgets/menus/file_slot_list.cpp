@@ -8,7 +8,7 @@
 
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "saves/career_summary.h"
 #include "ui/screens/generic_popup.h"
 #include "ui/screens/overlay_bridge.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/widgets/framework/widget_classes.h"
 #include "ui/widgets/framework/widget_controller.h"
 

@@ -3,7 +3,7 @@
 // session and the office; the widgets keep no state of their own.
 #pragma once
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 
 #include <optional>
 #include <string>

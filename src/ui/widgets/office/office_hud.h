@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "office/help_hints.h"
+#include "office/interaction/help_hints.h"
 #include "ui/script/frame_listeners.h"
 #include "ui/widgets/framework/widget_controller.h"
 

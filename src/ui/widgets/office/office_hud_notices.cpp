@@ -3,7 +3,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/ui_text.h"
-#include "office/help_texts.h"
+#include "office/interaction/help_texts.h"
 #include "ui/widgets/office/office_hud.h"
 
 #include <algorithm>

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kiv/objects.h"
-#include "kiv/value.h"
+#include "kiv/values/objects.h"
+#include "kiv/values/value.h"
 #include "ui/widgets/framework/widget_classes.h"
 
 namespace ui {

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "match/control/side_control.h"
 #include "ui/script/frame_listeners.h"
 #include "ui/widgets/framework/widget_classes.h"

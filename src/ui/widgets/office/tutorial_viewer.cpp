@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "ui/screens/help_topics.h"
 #include "ui/screens/screen_flows.h"
 #include "ui/script/game_script_object.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"

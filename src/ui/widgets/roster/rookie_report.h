@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "franchise/data/ids.h"
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/widgets/framework/widget_classes.h"
 #include "ui/widgets/framework/widget_controller.h"
 

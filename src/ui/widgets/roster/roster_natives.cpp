@@ -16,7 +16,7 @@
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/season/calendar.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "tdb/query.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_actions.h"

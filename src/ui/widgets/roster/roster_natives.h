@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/script/frame_listeners.h"
 #include "ui/widgets/framework/widget_classes.h"

@@ -11,7 +11,7 @@
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/season/calendar.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"

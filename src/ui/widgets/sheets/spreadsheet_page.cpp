@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "franchise/records/reports/stat_export.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "ui/script/game_script_object.h"
 #include "ui/script/script_params.h"
 #include "ui/widgets/framework/widget_registry.h"

@@ -7,8 +7,8 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/season_manager.h"
-#include "kiv/extension.h"
-#include "kiv/value.h"
+#include "kiv/runtime/extension.h"
+#include "kiv/values/value.h"
 #include "ui/editor/skivor_options.h"
 #include "ui/screens/generic_popup.h"
 #include "ui/screens/screen_manager.h"

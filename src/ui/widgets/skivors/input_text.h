@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "kiv/objects.h"
+#include "kiv/values/objects.h"
 #include "tdb/result.h"
 #include "ui/widgets/framework/widget_classes.h"
 

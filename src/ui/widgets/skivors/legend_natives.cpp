@@ -7,9 +7,9 @@
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/ui_text.h"
-#include "office/corridor_tour.h"
-#include "office/environment.h"
-#include "office/hall_tour.h"
+#include "office/rooms/environment.h"
+#include "office/tours/corridor_tour.h"
+#include "office/tours/hall_tour.h"
 #include "ui/script/game_script_object.h"
 
 namespace ui {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "franchise/data/text/ui_text.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "ui/input/ui_input.h"
 #include "ui/screens/screen_manager.h"

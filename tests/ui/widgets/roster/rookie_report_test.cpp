@@ -13,7 +13,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/players/positions.h"
-#include "kiv/extension.h"
+#include "kiv/runtime/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_providers.h"

@@ -6,7 +6,7 @@
 
 #include "content/anim/clip_template.h"
 #include "match/engine/passing/catch_state.h"
-#include "match/steps/routes.h"
+#include "match/steps/receiving/routes.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,0 +1,981 @@
+#include "match/steps/coverage/man_coverage.h"
+
+#include "anim/layers.h"
+#include "core/math/angle.h"
+#include "core/random/random_streams.h"
+#include "match/assign/commands/assign_person.h"
+#include "match/assign/commands/steer_requests.h"
+#include "match/assign/commands/strategy_conditions.h"
+#include "match/assign/coverage/man_coverage.h"
+#include "match/assign/coverage/spy_turn_getoff.h"
+#include "match/assign/presnap/defensive_set.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/coverage/coverage_reads.h"
+#include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/pass_zones.h"
+#include "match/engine/players/player_flags.h"
+#include "match/engine/players/player_play_state.h"
+#include "match/engine/players/skill_levels.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
+#include "match/people/play_types.h"
+#include "match/people/players_block.h"
+#include "match/people/staff_roster.h"
+#include "match/steps/check_handlers.h"
+#include "match/steps/receiving/routes.h"
+#include "match/world/ball/ball.h"
+#include "match/world/contact/interaction.h"
+#include "match/world/people/anim_services.h"
+#include "pending/match_assign.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace match {
+namespace {
+
+using core::Angle;
+
+constexpr float kSpeedFraction = 5.6422014f;
+constexpr float kSlowFraction = 0.147f;
+constexpr Angle kDownField = core::kQuarterTurn;
+constexpr Angle kFacingLine = core::kQuarterTurn * 3;
+constexpr int32_t kElapsedCap = 200;
+constexpr uint8_t kCarryCommand = 1;
+constexpr uint8_t kRushCommand = 2;
+constexpr uint8_t kRouteLegCommand = 19;
+constexpr uint8_t kRouteCutCommand = 20;
+constexpr uint8_t kLookRouteCommand = 21;
+constexpr uint8_t kBallInAirCommand = 24;
+constexpr uint8_t kBlitzLegCommand = 30;
+constexpr uint8_t kPassBlockCommand = 31;
+constexpr uint8_t kBlockCommand = 33;
+constexpr uint8_t kDeepZoneCommand = 40;
+constexpr uint8_t kPressCommand = 41;
+/// The man turn that opens a jam: byte 1 its style, byte 2 the side it is played to, byte 3 the press mark.
+constexpr uint8_t kPressTurnCommand = 91;
+constexpr uint8_t kPressFirm = 12;
+constexpr uint8_t kPressLoose = 16;
+constexpr uint8_t kPressSideLeft = 1;
+constexpr uint8_t kPressSideRight = 2;
+constexpr uint8_t kPressTurnMark = 9;
+constexpr float kPressRoutePointFar = 6.0f;
+/// A route leg's byte 2 is its direction in 128 steps of a turn.
+constexpr int kLegDirectionShift = 17;
+constexpr float kPressPredictTicks = 30.0f;
+constexpr uint8_t kHaltCommand = 47;
+constexpr uint8_t kSpyCommand = 84;
+constexpr uint8_t kSpyDepthByte = 48;
+constexpr uint8_t kPursueRunner = 2;
+constexpr uint8_t kRushBehind = 1;
+constexpr uint8_t kSteerMode = 3;
+constexpr uint8_t kFreeMode = 1;
+constexpr uint32_t kEarlyBlockTicks = 120;
+constexpr uint32_t kEarlyRushTicks = 150;
+constexpr uint8_t kMiddleLinebacker = 14;
+constexpr uint8_t kCornerback = 16;
+constexpr uint8_t kFreeSafety = 17;
+constexpr uint8_t kStrongSafety = 18;
+constexpr uint8_t kReactionRush = 11;
+constexpr uint8_t kReactionQuarter = 3;
+
+constexpr Angle Degrees(float degrees)
+{
+    return static_cast<Angle>(degrees * 46603.378f);
+}
+
+/// a turned toward b by at most the step.
+Angle TurnToward(Angle from, Angle to, Angle step)
+{
+    Angle apart = (to - from) & core::kAngleMask;
+    if (apart > core::kHalfTurn)
+        apart -= core::kFullTurn;
+    return (from + std::clamp(apart, -step, step)) & core::kAngleMask;
+}
+
+Angle Masked(Angle angle)
+{
+    return angle & core::kAngleMask;
+}
+
+bool Within(Angle a, Angle b, Angle slack)
+{
+    return core::AngleDistance(Masked(a), Masked(b)) <= slack;
+}
+
+float Fraction(const FieldEntity& person)
+{
+    return person.speed * kSpeedFraction;
+}
+
+bool HasCommand(const FieldPlayer& player, uint8_t opcode)
+{
+    for (const AssignmentCommand& command : player.script) {
+        if (command.Empty())
+            return false;
+        if (command.Opcode() == opcode)
+            return true;
+    }
+    return false;
+}
+
+bool HasBefore(const FieldPlayer& player, uint8_t first, uint8_t second)
+{
+    for (const AssignmentCommand& command : player.script) {
+        if (command.Empty())
+            return false;
+        if (command.Opcode() == first)
+            return true;
+        if (command.Opcode() == second)
+            return false;
+    }
+    return false;
+}
+
+bool Active(FieldPlayer& player, int32_t code)
+{
+    return StrategyActive(player.strategy.codes, player, code);
+}
+
+bool UserSteered(const FieldPlayer& player)
+{
+    return (player.flags & kPlayerUserSteered) != 0;
+}
+
+/// The defending side has taken the ball: the defender turns blocker.
+bool TurnedOver(FieldPlayer& defender, AssignEntity& entity)
+{
+    if (PlayStateOf(defender).reactionAnimation != 0)
+        return false;
+    const FieldEntity* holder = CurrentBallHolder();
+    if (holder == nullptr || holder->team != defender.team)
+        return false;
+    AssignReplace(AssignKind::Player, defender.script.data(), {{kBlockCommand, 0, 0, 0}}, entity);
+    return true;
+}
+
+/// Counts the decision counter down; true on a decision update, which reloads it.
+bool DecisionDue(FieldPlayer& defender, int8_t& counter, Rating rating)
+{
+    counter = static_cast<int8_t>(counter - 2);
+    if (counter >= 0)
+        return false;
+    const int32_t spread = (255 - defender.RatingOf(rating)) >> 5;
+    const int32_t extra = static_cast<int32_t>(core::RandomInRange(core::RandomStream::Game, spread + 1));
+    counter = static_cast<int8_t>(std::clamp(counter + extra + SkillReactionTicks(defender.team), -128, 127));
+    return true;
+}
+
+void Push(FieldPlayer& defender, AssignEntity& entity, AssignmentCommand command)
+{
+    AssignPush(AssignKind::Player, defender.script.data(), command, entity);
+}
+
+void Replace(FieldPlayer& defender, AssignEntity& entity, AssignmentCommand command)
+{
+    AssignReplace(AssignKind::Player, defender.script.data(), command, entity);
+}
+
+void CoverNewMan(FieldPlayer& defender, FieldPlayer& receiver)
+{
+    ManCoverWork& work = defender.work.manCover;
+    work.receiver = receiver.Handle();
+    work.technique = kManTechniqueNone;
+    defender.script[0].bytes[1] = static_cast<uint8_t>(ReceiverSlotOf(receiver));
+}
+
+/// The man stays in to block: pick someone else up, or drop, by the defender's position.
+void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
+{
+    ManCoverWork& work = defender.work.manCover;
+    FieldPlayer* other = ManFreeTarget(defender);
+    switch (defender.playingPosition) {
+    case kMiddleLinebacker:
+        if (other != nullptr)
+            CoverNewMan(defender, *other);
+        else
+            Push(defender, entity, {{kSpyCommand, kSpyDepthByte, 0, 0}});
+        return;
+    case kFreeSafety:
+    case kStrongSafety:
+        if (other != nullptr)
+            CoverNewMan(defender, *other);
+        else
+            Push(defender, entity, {{kDeepZoneCommand, 3, 0, 0}});
+        return;
+    case kCornerback: {
+        const float roll = core::RandomUnit(core::RandomStream::Game);
+        if (roll < 0.33f)
+            work.receiver = kNoEntity;
+        else if (roll < 0.66f)
+            Push(defender, entity, {{kDeepZoneCommand, static_cast<uint8_t>(DefenderZoneOf(defender)), 0, 0}});
+        else
+            Push(defender, entity, {{kRushCommand, 0, 0, 0}});
+        return;
+    }
+    default:
+        if (other != nullptr) {
+            CoverNewMan(defender, *other);
+        } else {
+            const PlayHistory* history = GetPlayHistory();
+            const bool spy = pending::CoverageMode() == 2 || pending::CoverageMode() == 3 ||
+                             (history != nullptr && history->CpuAdaptFactor() > 0.25f);
+            Push(defender, entity,
+                 spy ? AssignmentCommand{{kSpyCommand, kSpyDepthByte, 0, 0}}
+                     : AssignmentCommand{{kRushCommand, 0, 0, 0}});
+        }
+        return;
+    }
+}
+
+bool RunsRoute(const FieldPlayer& receiver)
+{
+    const uint8_t head = receiver.script[0].Opcode();
+    if (head == kCarryCommand || head == kHaltCommand)
+        return false;
+    if (head == 11 || head == 16 || head == kPassBlockCommand)
+        return HasCommand(receiver, kLookRouteCommand);
+    return true;
+}
+
+/// The decision with a man to cover: keep him, or pick up another when he stays in to block.
+void DecideWithReceiver(FieldPlayer& defender, FieldPlayer& receiver, AssignEntity& entity)
+{
+    ManCoverWork& work = defender.work.manCover;
+    const FieldPoint spot = ScrimBallSpot();
+    if ((defender.flags & kPlayerReactionDelay) != 0 && receiver.position.y > spot.y &&
+        std::hypot(receiver.position.x - defender.position.x, receiver.position.y - defender.position.y) >= 5.0f)
+        defender.flags &= ~kPlayerReactionDelay;
+    if (RunsRoute(receiver) && receiver.engagement.state == 0)
+        return;
+    if (!HasBefore(receiver, kPassBlockCommand, kRouteLegCommand))
+        return;
+    if (work.blitzWhenBlocks == 0) {
+        PickUpAnother(defender, entity);
+        return;
+    }
+    Push(defender, entity, {{kRushCommand, 0, 0, 0}});
+}
+
+/// Without a man: on a pass he spies, else he drifts to pick up whoever comes free.
+void DecideWithoutReceiver(FieldPlayer& defender, AssignEntity& entity)
+{
+    ManCoverWork& work = defender.work.manCover;
+    if (PlanCachePass()) {
+        Push(defender, entity, {{kSpyCommand, kSpyDepthByte, 0, 0}});
+        return;
+    }
+    const FieldPoint spot = ScrimBallSpot();
+    const core::Vec2T aim{defender.position.x, std::min(spot.y + 5.0f, 58.0f)};
+    work.moveHeading = Masked(core::AngleAtan2(aim.y - defender.position.y, aim.x - defender.position.x));
+    work.facingHeading = kFacingLine;
+    work.coverageSpeed = 0.7f;
+    if (FieldPlayer* free = ManFreeTarget(defender)) {
+        if (free->position.y > spot.y + 3.0f) {
+            CoverNewMan(defender, *free);
+            work.coverageSpeed = free->position.y > defender.position.y - 2.0f ? 1.0f : 0.65f;
+        }
+    }
+    if (std::hypot(aim.x - defender.position.x, aim.y - defender.position.y) <= 0.5f)
+        work.coverageSpeed = 0.0f;
+}
+
+/// The read that may turn a man defender into a runner chaser or a rusher; 1 when the command ended.
+uint8_t ReadThePlay(FieldPlayer& defender, FieldPlayer* receiver, AssignEntity& entity)
+{
+    ManCoverWork& work = defender.work.manCover;
+    CoverageReadCode read = CoverageRead(defender, work.rushPushFlag != 0);
+    if (BlockClock() < kEarlyBlockTicks) {
+        if ((Active(defender, 56) || Active(defender, 50) || Active(defender, 44)) &&
+            core::RandomUnit(core::RandomStream::Game) < 0.75f)
+            read = CoverageReadCode::Nothing;
+        const bool far = Active(defender, 57);
+        if ((far || Active(defender, 51) || Active(defender, 45)) &&
+            core::RandomUnit(core::RandomStream::Game) < 0.75f) {
+            const FieldPoint spot = ScrimBallSpot();
+            float holeX = PlayInfoRunHoleX();
+            if (!PlanCacheRunClass())
+                holeX = spot.x + (core::RandomUnit(core::RandomStream::Game) < 0.5f ? -3.5f : 3.5f);
+            const Angle bearing = core::AngleAtan2(spot.y - defender.position.y, holeX - defender.position.x);
+            const auto direction = static_cast<uint8_t>((Masked(bearing) >> 17) & 0x7F);  // 128 steps a turn
+            Push(defender, entity, {{kBlitzLegCommand, static_cast<uint8_t>(far ? 32 : 16), direction, 1}});
+            return 0;
+        }
+    }
+    switch (read) {
+    case CoverageReadCode::Pass:
+        if (DefenderReadsPass(defender)) {
+            Replace(defender, entity, {{kBallInAirCommand, kPursueRunner, 0, 0}});
+            return 1;
+        }
+        return 0;
+    case CoverageReadCode::ListFlagToss:
+    case CoverageReadCode::Run:
+    case CoverageReadCode::Over:
+    case CoverageReadCode::RunByNonPasser:
+        break;
+    default:
+        return 0;
+    }
+    float chance = defender.RatingOf(Rating::PlayRecognition);
+    const bool quartered = defender.playingPosition == kCornerback ||
+                           (receiver != nullptr && receiver->playingPosition == kReactionQuarter);
+    if (quartered)
+        chance /= 4.0f;
+    if ((PlayTypeOffenseIs14() || (receiver != nullptr && receiver->script[0].Opcode() == kRouteLegCommand)) &&
+        BlockClock() < kEarlyRushTicks)
+        chance = 0.0f;
+    const float toGoal = kGoalLineY - ScrimBallSpot().y;
+    if (toGoal < 20.0f)
+        chance += std::max(1.0f, (20.0f - toGoal) * 255.0f / 20.0f);
+    const PlayHistory* history = GetPlayHistory();
+    if (history != nullptr && !SideHasController(defender.team))
+        chance += history->CpuAdaptFactor() * chance;
+    const float roll = static_cast<float>(core::RandomInRange(core::RandomStream::Game, 256));
+    const bool ballPast = CurrentBall() != nullptr && CurrentBall()->position.y > ScrimBallSpot().y + 5.0f;
+    if (!(roll < chance) && !ballPast)
+        return 0;
+    if (read == CoverageReadCode::RunByNonPasser) {
+        Push(defender, entity, {{kRushCommand, 0, kRushBehind, 0}});
+        work.rushPushFlag = 1;
+        return 0;
+    }
+    Replace(defender, entity, {{kRushCommand, 0, 0, 0}});
+    return 1;
+}
+
+/// The last request of every update: move, face, speed, and the action that the technique asked for.
+void RequestCoverage(FieldPlayer& defender)
+{
+    ManCoverWork& work = defender.work.manCover;
+    const bool running = work.moveHeading == work.facingHeading && Fraction(defender) > kSlowFraction;
+    if (running && core::AngleDistance(Masked(defender.movementDirection), Masked(work.moveHeading)) > Degrees(160) &&
+        Within(defender.heading, kFacingLine, Degrees(60))) {
+        work.coverageSpeed = 0.0f;
+        work.decisionCounter = 2;
+    }
+    RequestSteer(defender, kSteerMode, work.moveHeading, work.facingHeading, std::max(work.coverageSpeed, 0.0f));
+    PlayStateOf(defender).pendingAction = work.requestedAction;
+}
+
+}  // namespace
+
+uint8_t ManCoverUpdate(AssignEntity& entity)
+{
+    FieldPlayer* defender = AssignPlayer(entity);
+    if (defender == nullptr)
+        return 1;
+    ManCoverWork& work = defender->work.manCover;
+    if (TurnedOver(*defender, entity))
+        return 0;
+    const bool decision = DecisionDue(*defender, work.decisionCounter, Rating::ManCoverage);
+    work.jamCooldown = static_cast<uint8_t>(std::max(0, work.jamCooldown - static_cast<int32_t>(MatchTimeStep())));
+    FieldPlayer* receiver = AsPlayer(EntityFromHandle(work.receiver));
+    if (receiver != nullptr && work.blockerReadDone == 0) {
+        work.blockerReadDone = 1;
+        if (HasBefore(*receiver, kPassBlockCommand, kRouteLegCommand)) {
+            const float blitz = 1.0f - static_cast<float>(defender->RatingOf(Rating::ManCoverage)) / 255.0f;
+            work.blitzWhenBlocks = core::RandomUnit(core::RandomStream::Game) < blitz ? 1 : 0;
+        }
+    }
+    if (!UserSteered(*defender)) {
+        work.elapsed = std::min(work.elapsed + 2, kElapsedCap);
+        if (decision) {
+            const uint8_t before = defender->script[0].Opcode();
+            if (receiver != nullptr)
+                DecideWithReceiver(*defender, *receiver, entity);
+            else
+                DecideWithoutReceiver(*defender, entity);
+            if (defender->script[0].Opcode() != before)
+                return 0;
+            receiver = AsPlayer(EntityFromHandle(work.receiver));
+        }
+        if (receiver != nullptr) {
+            bool steered = false;
+            if (work.switchPartner != kNoEntity)
+                steered = ManSwitchCheck(*defender, nullptr) == 0;
+            receiver = AsPlayer(EntityFromHandle(work.receiver));
+            if (!steered && work.techniqueBytes[kManPressActive] != 0 && work.techniqueBytes[kManPressLevel] != 0) {
+                steered = PressTechniqueRun(*defender) != 0;
+                if (!steered)
+                    work.techniqueBytes[kManPressLevel] = 0;  // the press is over for this play
+            }
+            if (decision && receiver != nullptr) {
+                ManDoubleSplit(*defender, *receiver);
+                ManUnderneathFromDeepHelp(*defender, *receiver);
+            }
+            if (!steered && receiver != nullptr) {
+                if (decision || work.technique == kManTechniqueNone)
+                    ManTechniqueSelect(*receiver, *defender);
+                RouteBreakRead(*defender, *receiver);
+                if (defender->script[0].Opcode() != kManCommand)
+                    return 0;
+                ManFollowStep(*defender, *receiver);
+            }
+        }
+    }
+    if ((defender->flags & kPlayerReactionDelay) != 0) {
+        if (PlanCacheRunClass() && PlayStateOf(*defender).reactionKind == kReactionRush) {
+            Replace(*defender, entity, {{kRushCommand, 0, 0, 0}});
+            return 1;
+        }
+    } else if (!UserSteered(*defender)) {
+        work.cycleCounter += 2;
+        if (decision && ReadThePlay(*defender, receiver, entity) != 0)
+            return 1;
+        if (defender->script[0].Opcode() != kManCommand)
+            return 0;
+    }
+    const BallRecord* ball = CurrentBall();
+    const FieldEntity* target = BallTargetOf(ball);
+    if (receiver != nullptr && target != nullptr && BallStateNumber(ball) == static_cast<int32_t>(BallState::Pass) &&
+        std::hypot(target->position.x - defender->position.x, target->position.y - defender->position.y) <= 3.0f) {
+        // The pass comes to his man: he turns his head round to play the ball as he runs with him.
+        RequestSteer(*defender, kSteerMode, work.moveHeading, work.facingHeading, std::max(work.coverageSpeed, 0.0f));
+        work.requestedAction = static_cast<uint8_t>(
+            TurnAroundAnim(*defender, *receiver, CurrentBallIndex(), nullptr, work.requestedAction));
+    }
+    if (receiver != nullptr && PressDecision(*defender, *receiver))
+        return 0;
+    RequestCoverage(*defender);
+    if (receiver != nullptr && SideHasController(receiver->team))
+        work.decisionCounter = 0;
+    return 0;
+}
+
+void ManFollowStep(FieldPlayer& player, FieldPlayer& receiver)
+{
+    ManCoverWork& work = player.work.manCover;
+    const uint8_t head = receiver.script[0].Opcode();
+    if (head == 56 || head == 53) {
+        work.coverageSpeed = 0.0f;
+        return;
+    }
+    if (work.technique == kManTechniqueNone)
+        return;
+    constexpr uint8_t kTrailTechnique = 4;
+    if (work.technique == kTrailTechnique)
+        TrailStep(player, receiver);
+    else
+        ManTechniqueRun(player, receiver);
+    ManEndLineLimit(player);
+    const uint8_t byte1 = player.script[0].bytes[1];
+    if (work.elapsed <= 45 && byte1 >= 2 && byte1 <= 4 && receiver.engagement.state != 0) {
+        if (player.playingPosition == 13 || player.playingPosition == 15)
+            work.coverageSpeed = 0.65f;
+        else if (player.playingPosition == kFreeSafety || player.playingPosition == kStrongSafety)
+            work.coverageSpeed = 0.45f;
+    }
+    work.coverageSpeed = std::max(work.coverageSpeed, 0.0f);
+}
+
+void TrailAimAdjust(FieldPlayer& player, FieldPlayer& receiver)
+{
+    ManCoverWork& work = player.work.manCover;
+    const FieldPoint spot = ScrimBallSpot();
+    if (work.trailAim[1] < spot.y + 4.0f && CurrentPlayKindVariant() == 0) {
+        work.trailAim[1] = player.position.y;
+        return;
+    }
+    work.trailAim[1] += 4.0f;
+    (void)receiver;
+}
+
+void TrailStep(FieldPlayer& player, FieldPlayer& receiver)
+{
+    ManCoverWork& work = player.work.manCover;
+    core::Vec2T p{receiver.position.x, receiver.position.y};
+    PredictPlayerPosition(receiver, p, 10.0f);
+    work.trailAim = {p.x, p.y};
+    TrailAimAdjust(player, receiver);
+    core::Vec2T aim{work.trailAim[0] - player.position.x, work.trailAim[1] - player.position.y};
+    ClampCoverOffset(player, aim);
+    const FieldPoint spot = ScrimBallSpot();
+    const float apart = std::hypot(receiver.position.x - player.position.x, receiver.position.y - player.position.y);
+    if (apart > 5.0f && Within(receiver.movementDirection, kDownField, Degrees(30)) && player.position.y > spot.y)
+        aim.y = 0.0f;
+    const Angle toReceiver =
+        Masked(core::AngleAtan2(receiver.position.y - player.position.y, receiver.position.x - player.position.x));
+    const Angle route = Masked(RouteHeadingOf(receiver));
+    const Angle toAim = Masked(core::AngleAtan2(aim.y, aim.x));
+    if (Fraction(receiver) < kSlowFraction) {
+        work.facingHeading = toReceiver;
+        work.moveHeading = Masked(toReceiver + core::kHalfTurn);
+        work.coverageSpeed = Within(player.heading, toReceiver, Degrees(10)) ? 0.0f : 0.66f;
+    } else if (Within(toAim, route, core::kQuarterTurn)) {
+        work.moveHeading = toAim;
+        work.facingHeading = toAim;
+        work.coverageSpeed = 1.0f;
+        work.techniqueFlag = Within(player.heading, toAim, Degrees(15)) ? 1 : 0;
+    } else if (receiver.position.y - spot.y < 5.0f && Fraction(receiver) < 0.8f) {
+        work.moveHeading = route;
+        work.facingHeading = toReceiver;
+        work.coverageSpeed = 1.0f;
+    } else {
+        work.moveHeading = route;
+        work.facingHeading = Within(player.heading, kFacingLine, Degrees(30)) ? kFacingLine : route;
+        work.coverageSpeed = 0.66f;
+    }
+}
+
+void RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver)
+{
+    // The break is read through the reaction delay that the technique chooser starts when the receiver cuts; the
+    // break flag keeps it to one read per route.
+    ManCoverWork& work = player.work.manCover;
+    if (receiver.script[0].Opcode() != kRouteCutCommand || work.routeBreakFlag != 0 ||
+        receiver.position.y < ScrimBallSpot().y)
+        return;
+    work.routeBreakFlag = 1;
+    ManReactionDelay(work, player, receiver);
+}
+
+/// Whether a considered jam is tried: at once when the defender is far from the receiver's route point or the route
+/// turns away from straight up next, else on a roll at or above the jam probability.
+bool PressGoesAhead(const FieldPlayer& player, const FieldPlayer& receiver, float probability)
+{
+    core::Vec2T routePoint{};
+    RouteTarget(receiver, routePoint);
+    if (std::hypot(routePoint.x - player.position.x, routePoint.y - player.position.y) >= kPressRoutePointFar)
+        return true;
+    const AssignmentCommand& next = receiver.script[1];
+    const uint8_t opcode = next.Opcode();
+    if (opcode == kRouteLegCommand || opcode == 90 || opcode == 3) {
+        const Angle legHeading = static_cast<Angle>(next.bytes[2]) << kLegDirectionShift;
+        if (!Within(legHeading, kDownField, Degrees(30)))
+            return true;
+    } else if (opcode != kRouteCutCommand) {
+        return true;
+    }
+    return core::RandomUnit(core::RandomStream::Game) >= probability;
+}
+
+bool PressDecision(FieldPlayer& player, FieldPlayer& receiver)
+{
+    ManCoverWork& work = player.work.manCover;
+    if (work.jamCooldown != 0)
+        return false;
+    float strength = std::min(1.0f, static_cast<float>(player.RatingOf(Rating::ManCoverage)) / 255.0f);
+    const float p0 = 0.5f * strength;
+    const float p1 = 0.95f * strength;
+    const float release = receiver.RatingOf(Rating::RouteCuts);
+    float probability = p1;
+    if (release >= 239.0f)
+        probability = p0;
+    else if (release > 103.0f)
+        probability = p1 + (p0 - p1) * (release - 103.0f) / 136.0f;
+    const float headStart = std::min(
+        2.0f,
+        std::max(0.0f, static_cast<float>(receiver.RatingOf(Rating::Speed) - player.RatingOf(Rating::Speed)) / 10.0f));
+    const uint8_t head = receiver.script[0].Opcode();
+    const float apart = std::hypot(receiver.position.x - player.position.x, receiver.position.y - player.position.y);
+    const bool considered = Within(receiver.movementDirection, kDownField, Degrees(25)) &&
+                            Fraction(receiver) > kSlowFraction && Within(player.heading, kFacingLine, Degrees(25)) &&
+                            apart <= 5.5f && receiver.position.y - player.position.y <= 4.0f + headStart &&
+                            (head == kRouteLegCommand || head == 90 || head == 3) && player.position.y < 52.0f &&
+                            !IsPlayKindSet() && BlockClock() >= 13;
+    if (!considered)
+        return false;
+    work.jamCooldown = 30;
+    if (!PressGoesAhead(player, receiver, probability))
+        return false;
+    core::Vec2T predicted{};
+    PredictPlayerPosition(receiver, predicted, kPressPredictTicks);
+    // The jam side: across from where the receiver is heading, turned when the coverage plays him the other way.
+    const bool towardMiddle = (player.script[0].bytes[2] & ~kManRouteJumpedBit) == 0;
+    const bool leftOfHim = player.position.x <= predicted.x;
+    const uint8_t side = leftOfHim == towardMiddle ? kPressSideLeft : kPressSideRight;
+    const uint8_t style = core::RandomUnit(core::RandomStream::Game) < probability ? kPressFirm : kPressLoose;
+    AssignEntity entity = AssignEntityOf(player);
+    AssignPush(AssignKind::Player, player.script.data(), {{kPressTurnCommand, style, side, kPressTurnMark}}, entity);
+    // The jam's set-up: the turn that its animation then makes.
+    ManTurnMark(player);
+    return player.script[0].Opcode() == kPressTurnCommand;
+}
+
+uint8_t PressStart(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 1;
+    player->work.press.pressFlag = 0;
+    player->flags &= ~kPlayerReactionDelay;
+    return 0;
+}
+
+uint8_t PressCheck(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player != nullptr && player->work.press.pressFlag != 0)
+        return CheckDefenderSwitch(entity);
+    return CheckDefenderInput(entity);
+}
+
+namespace {
+
+constexpr uint16_t kPressAnim = 186;
+constexpr uint16_t kZoneJamAnim = 187;
+constexpr float kPressFactor = 0.8f;
+
+/// The receiver's half of a jam: he waits for the interaction's animation to play out.
+uint8_t PressReceiverHalf(FieldPlayer& player)
+{
+    if ((player.flags & kPlayerAnimDone) == 0)
+        return 0;
+    player.flags &= ~kPlayerAnimDone;
+    return 1;
+}
+
+/// Whether the press may still start: the receiver is in front of him, close across and near the line.
+bool PressStillOn(const FieldPlayer& defender, const FieldPlayer& receiver)
+{
+    const FieldPoint spot = ScrimBallSpot();
+    if (BlockClock() < 60 &&
+        core::AngleDistance(Masked(defender.heading), Masked(receiver.heading + core::kHalfTurn)) > Degrees(125))
+        return false;
+    if (!RunsRoute(receiver))
+        return false;
+    return std::fabs(receiver.position.x - defender.position.x) <= 3.0f && receiver.position.y <= defender.position.y &&
+           !(receiver.position.y - spot.y > 5.25f && !Within(receiver.heading, kFacingLine, core::kQuarterTurn));
+}
+
+}  // namespace
+
+uint8_t PressUpdate(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 1;
+    PressWork& work = player->work.press;
+    const uint8_t index = player->script[0].bytes[1];
+    if (index == 0 || index >= kPlayersPerSide)
+        return PressReceiverHalf(*player);
+    if (work.pressFlag != 0) {
+        if ((player->flags & kPlayerAnimDone) == 0)
+            return 0;
+        if (player->CurrentAnimId() == kPressAnim)
+            player->flags &= ~kPlayerAnimDone;
+        RequestSteer(*player, kFreeMode, player->movementDirection, player->movementDirection, Fraction(*player));
+        return 1;
+    }
+    if (player->CurrentAnimId() == kZoneJamAnim)
+        return 0;
+    FieldPlayer* receiver = PlayerRecordAt(static_cast<uint8_t>(ScrimSnapOffenseSide()), index);
+    if (receiver == nullptr || UserSteered(*player) || (player->flags & kPlayerReactionDelay) != 0)
+        return 1;
+    work.receiverVector = {receiver->position.x - player->position.x, receiver->position.y - player->position.y};
+    work.receiverDistance = std::hypot(work.receiverVector[0], work.receiverVector[1]);
+    if (!PressStillOn(*player, *receiver))
+        return 1;
+    // The jam point lies 60 degrees off the receiver's line, toward the field's middle (byte 2 = 0) or away from it.
+    const bool towardMiddle = player->script[0].bytes[2] == 0;
+    const float outside = receiver->position.x >= 0.0f ? 1.0f : -1.0f;
+    const float side = towardMiddle ? -outside : outside;
+    float chance = static_cast<float>(player->RatingOf(Rating::Press) - receiver->RatingOf(Rating::PressAvoidance)) /
+                       255.0f * 350.0f +
+                   30.0f;
+    if (PlayTypeOffenseIs21())
+        chance += 50.0f;
+    const bool soft = chance < 20.0f;
+    bool won = false;
+    if (!soft) {
+        won = static_cast<float>(core::RandomInRange(core::RandomStream::Game, 100)) < chance;
+        if (SideHasController(receiver->team) && (receiver->flags & kPlayerUserSteered) == 0)
+            won = true;
+    }
+    if (PlanCacheRunClass()) {
+        const float lead = work.receiverDistance * 7.52f;
+        const core::SinCos unit = core::AngleSinCos(Masked(receiver->movementDirection));
+        const Vec2 aim{receiver->position.x + unit.cos * receiver->speed * lead + 0.25f * side,
+                       receiver->position.y + unit.sin * receiver->speed * lead};
+        RequestSteer(*player, kFreeMode,
+                     Masked(core::AngleAtan2(aim.y - player->position.y, aim.x - player->position.x)), kFacingLine,
+                     1.0f);
+        return 0;
+    }
+    InteractionRequest request{};
+    InteractionRequestInit(request);
+    request.initiator = receiver->Handle();
+    request.participants[0] = receiver->Handle();
+    request.participants[1] = player->Handle();
+    request.classId = kPressAnim;
+    request.optionCount = 1;
+    InteractionOption& option = request.options[0];
+    InteractionOptionInit(option);
+    option.spotTolerance = kPressFactor;
+    const int32_t kind = (soft ? 5 : won ? 1 : 3) + (side > 0.0f ? 1 : 0);
+    option.filters[0] = kind;
+    if (!InteractionStart(request)) {
+        const Angle toward = Masked(core::AngleAtan2(work.receiverVector[1], work.receiverVector[0]));
+        RequestSteer(*player, kFreeMode, toward, kFacingLine, 1.0f);
+        return 0;
+    }
+    receiver->flags &= ~kPlayerAnimDone;
+    player->flags &= ~kPlayerAnimDone;
+    work.pressFlag = 1;
+    player->heading = kFacingLine;
+    receiver->request.mode = 0;
+    const AssignmentCommand oldHead = receiver->script[0];
+    AssignEntity receiverEntity = AssignEntityOf(*receiver);
+    AssignReplaceHead(AssignKind::Player, receiver->script.data(), {{kPressCommand, 0, player->script[0].bytes[2], 0}},
+                      receiverEntity);
+    if (oldHead.Opcode() != 52)
+        AssignInsertAfterHead(AssignKind::Player, receiver->script.data(), oldHead, receiverEntity);
+    const float defenderRating = std::clamp<float>(player->RatingOf(Rating::Press), 179.0f, 255.0f);
+    const float receiverRating = std::clamp<float>(receiver->RatingOf(Rating::PressAvoidance), 179.0f, 255.0f);
+    const float factor = core::RandomUnit(core::RandomStream::Game) *
+                             ((defenderRating - receiverRating) * 0.013157895f + 1.0f) * 0.5f * 0.2f +
+                         0.9f;
+    for (FieldPlayer* each : {player, receiver}) {
+        for (anim::AnimTrack& track : each->Tracks()) {
+            if (track.animId == kPressAnim)
+                track.cursor.period = factor;
+        }
+    }
+    return 0;
+}
+
+// ---- Holding the pre-snap alignment (42).
+
+namespace {
+
+constexpr uint8_t kTurnMode = 7;
+constexpr uint8_t kStandMode = 0;
+constexpr uint16_t kAnimDownStance = 86;
+constexpr uint16_t kAnimThreePoint = 21;
+constexpr uint16_t kAnimStandUp = 74;
+constexpr uint16_t kAnimCrouch = 73;
+constexpr uint16_t kAnimSet = 85;
+constexpr uint16_t kAnimEngage = 100;
+constexpr float kStillSpeed = 0.006f;
+constexpr float kLineClearance = 1.35625f;
+constexpr float kShuffleClearance = 1.15625f;
+
+void PlayAlignAnim(FieldPlayer& player, uint16_t animation)
+{
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), animation, 1.0f, &player);
+}
+
+bool InDownStanceAnim(uint16_t animation)
+{
+    return animation == kAnimDownStance || animation == kAnimThreePoint;
+}
+
+bool EngageOrSetAnim(uint16_t animation)
+{
+    return animation == kAnimStandUp || (animation >= 207 && animation <= 209) ||
+           (animation >= 218 && animation <= 220) || animation == 82 || animation == kAnimEngage;
+}
+
+/// The defender stands at his spot: face it, and settle into his stance.
+void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool manTarget)
+{
+    const Angle tolerance = manTarget ? Degrees(5) : Degrees(20);
+    if (work.shuffling != 0 || Within(player.heading, facing, tolerance)) {
+        const uint16_t current = player.CurrentAnimId();
+        if (!InDownStanceAnim(current) && !WantsStance86(player) && !WantsStance21(player) &&
+            core::AngleDistance(Masked(player.heading), Masked(player.movementDirection)) > Degrees(65) &&
+            Within(player.heading, kFacingLine, Degrees(35)) && (EngageOrSetAnim(current) || current == kAnimCrouch)) {
+            PlayAlignAnim(player, kAnimCrouch);
+            PlayAlignAnim(player, kAnimSet);
+        }
+        // The stance he sets in holds him: no move is asked of him any more.
+        RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);
+        work.realignWanted = 0;
+        return;
+    }
+    if (manTarget) {
+        RequestSteer(player, kTurnMode, facing, facing, 1.0f);
+    } else {
+        RequestSteer(player, kFreeMode, facing, facing, 0.0f);
+        player.speed = 0.0f;
+    }
+}
+
+}  // namespace
+
+bool InStanceShuffleTest(const FieldPlayer& player, Vec2 spot)
+{
+    if (!InDownStanceAnim(player.CurrentAnimId()) || std::fabs(spot.y - player.position.y) > 1.0f)
+        return false;
+    const Angle toSpot = Masked(core::AngleAtan2(spot.y - player.position.y, spot.x - player.position.x));
+    const Angle off = core::AngleDistance(toSpot, Masked(player.heading));
+    return off >= Degrees(55) && off <= Degrees(125);
+}
+
+void InStanceShuffle(FieldPlayer& player, float distance)
+{
+    AlignWork& work = player.work.align;
+    constexpr uint16_t kAnimShuffle = 28;
+    const FieldPoint ball = ScrimBallSpot();
+    player.heading = kFacingLine;
+    player.links = {static_cast<uint8_t>(player.position.x > ball.x ? 6 : 3),
+                    static_cast<uint8_t>(player.position.x > ball.x ? 5 : 6), 0xFF, 0xFF};
+    player.flags &= ~kPlayerAnimDone;
+    (void)anim::AnimLayersPlay(player.layers, player.trackList, player.Tracks(), kAnimShuffle, 1.0f, &player);
+    for (anim::AnimTrack& track : player.Tracks()) {
+        if (track.animId == kAnimShuffle)
+            track.positionScale = std::min(1.4f, distance * 1.025641f);
+    }
+    RequestSteer(player, kStandMode, player.heading, player.heading, 0.0f);
+    work.shuffling = 1;
+    work.creepRunning = 0;
+}
+
+uint8_t AlignStart(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 1;
+    player->flags &= ~kPlayerAnimDone;
+    AlignWork& work = player->work.align;
+    const uint32_t manTarget = work.manTarget;
+    const uint8_t realign = work.realignWanted;
+    work = AlignWork{};
+    work.manTarget = manTarget;
+    work.realignWanted = realign;
+    DefensiveSetInit(*player);
+    work.jumpFlag = 0;
+    work.jumpRollRequest = 0;
+    work.flinched = 0;
+    work.signalGiven = 0;
+    return 0;
+}
+
+void AlignToSpot(FieldPlayer& player)
+{
+    AlignWork& work = player.work.align;
+    Vec2 spot{};
+    int32_t facing = 0;
+    DefensiveSetSpot(player, spot, facing);
+    const bool manTarget = work.manTarget != kNoEntity;
+    const FieldPoint ball = ScrimBallSpot();
+    const float tolerance = manTarget && player.position.y - ball.y < 5.0f ? 0.25f : 1.0f;
+    const Vec2 d{spot.x - player.position.x, spot.y - player.position.y};
+    const float distance = std::hypot(d.x, d.y);
+    const Angle toSpot = Masked(core::AngleAtan2(d.y, d.x));
+    const float depthTolerance = InDownStanceAnim(player.CurrentAnimId()) ? 0.65f : 0.3f;
+    const bool inPlace =
+        work.shuffling == 0 &&
+        (manTarget ? distance <= tolerance
+                   : distance <= 0.65f && (spot.y - ball.y >= 2.0f || std::fabs(d.y) <= depthTolerance));
+    if (inPlace) {
+        if (player.position.y - ball.y >= kLineClearance || manTarget) {
+            SettleAtSpot(player, work, facing, manTarget);
+        } else if (!InDownStanceAnim(player.CurrentAnimId())) {
+            RequestSteer(player, kSteerMode, kDownField, facing, 0.2f);
+        }
+        return;
+    }
+    if (InStanceShuffleTest(player, spot)) {
+        InStanceShuffle(player, std::fabs(player.position.x - spot.x));
+        return;
+    }
+    if (work.shuffling != 0)
+        return;
+    if (manTarget) {
+        float speed = 0.8f;
+        if (distance < 2.0f * tolerance)
+            speed *= distance / (2.0f * tolerance);
+        PlayerSetLookTurn(player, kFacingLine, core::kFullTurn * 3 / 4, 2, 0);
+        if (Within(toSpot, kDownField, Degrees(15)))
+            RequestSteer(player, kSteerMode, toSpot, kFacingLine, speed);
+        else
+            RequestSteer(player, kFreeMode, toSpot, toSpot, speed);
+        RequestStyle(player, 1);
+    } else if (distance > 8.0f) {
+        RequestSteer(player, kFreeMode, toSpot, toSpot, 0.8f);
+    } else {
+        const float speed = distance > 2.0f ? 0.75f : (Within(toSpot, facing, Degrees(35)) ? 0.2f : 0.4f);
+        RequestSteer(player, kSteerMode, toSpot, facing, speed);
+    }
+    player.flags &= ~kPlayerSetPose;
+}
+
+uint8_t AlignUpdate(AssignEntity& entity)
+{
+    FieldPlayer* player = AssignPlayer(entity);
+    if (player == nullptr)
+        return 0;
+    AlignWork& work = player->work.align;
+    if (UserSteered(*player)) {
+        work.shortMoveStarted = 0;
+        work.longMoveStarted = 0;
+        if (player->speed > 0.1f)
+            player->flags &= ~kPlayerSetPose;
+        work.creepRunning = 0;
+        work.userSteerMark = 1;
+        work.realignWanted = 0;
+        return 0;
+    }
+    DefensiveSetAlign(*player);
+    if (CallOutAllowed(*player))
+        DefensiveCallOut(*player);
+    Vec2 spot{};
+    int32_t facing = 0;
+    DefensiveSetSpot(*player, spot, facing);
+    if (std::fabs(player->position.x - spot.x) > 1.0f && (work.creepRunning == 0 || work.creepState == 0) &&
+        work.manTarget == kNoEntity && work.storedSpotFlag == 0 && work.userSteerMark == 0)
+        work.realignWanted = 1;
+    if (work.manTarget != kNoEntity)
+        ManTargetMotionCheck(*player);
+    if (work.realignWanted != 0) {
+        work.realignCountdown = static_cast<int8_t>(work.realignCountdown - 2);
+        if (work.realignCountdown <= 0) {
+            work.realignCountdown = 0;
+            AlignToSpot(*player);
+        }
+    } else {
+        DefensiveLookAround(*player);
+        if (work.creepRunning != 0 && work.lookActive == 0) {
+            work.creepCountdown = static_cast<int16_t>(work.creepCountdown - 2);
+            if (work.creepCountdown < 0) {
+                if (work.creepSpotChosen == 0)
+                    DefensiveShiftPoint(*player);
+                if (work.creepRunning != 0)
+                    DefensiveShiftStep(*player);
+            }
+        } else if (work.shuffling == 0 && player->speed < kStillSpeed &&
+                   !Within(player->heading, facing, Degrees(15)) && work.manTarget == kNoEntity) {
+            RequestSteer(*player, kTurnMode, facing, facing, 2.0f);
+        } else if (player->speed < kStillSpeed && player->request.mode != kStandMode) {
+            RequestSteer(*player, kStandMode, player->movementDirection, player->heading, 0.0f);
+        }
+    }
+    if (work.shuffling != 0) {
+        work.realignWanted = 0;
+        player->position.y = std::max(player->position.y, ScrimBallSpot().y + kShuffleClearance);
+        player->heading = TurnToward(player->heading, facing, Degrees(2));
+        if (Within(player->heading, facing, Degrees(2))) {
+            player->heading = facing;
+            work.shuffling = 0;
+        }
+    }
+    if (work.creepRunning == 0)
+        work.creepState = 1;
+    return 0;
+}
+
+int32_t ReceiverRouteHeading(const FieldPlayer& receiver)
+{
+    if (receiver.script[0].Opcode() == kRouteCutCommand)
+        return receiver.work.routeCut.endHeading;
+    return receiver.movementDirection;
+}
+
+int32_t RouteHeadingOf(const FieldPlayer& receiver)
+{
+    const int32_t heading = ReceiverRouteHeading(receiver);
+    if (receiver.script[0].Opcode() != kRouteCutCommand)
+        return heading;
+    const uint8_t kind = receiver.script[0].bytes[2];
+    const float total = static_cast<float>(RouteCutDuration(kind));
+    const float progress = total > 0.0f ? 100.0f * (1.0f - RouteCutTimeLeft(receiver) / total) : 100.0f;
+    if ((kind == 9 && progress < 52.0f) || (kind == 8 && progress < 56.0f))
+        return Masked(heading + core::kHalfTurn);
+    return heading;
+}
+
+}  // namespace match

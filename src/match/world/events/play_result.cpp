@@ -1,0 +1,593 @@
+#include "match/world/events/play_result.h"
+
+#include "core/crc32.h"
+#include "franchise/data/game_state.h"
+#include "match/flow/phases/play_end.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/game_clock.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/entity.h"
+#include "match/people/play_types.h"
+#include "match/replay/replay_recorder.h"
+#include "match/world/contact/injury_effects.h"
+#include "match/world/events/event_list.h"
+
+#include "pending/match.h"
+#include "pending/match_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace match {
+namespace {
+
+constexpr float kGoalLine = 50.0f;
+constexpr float kSideline = 26.666666f;
+constexpr float kNoGain = 1.1920929e-7f;
+constexpr float kPuntReturnBehind = 7.0f;
+constexpr float kPuntSpotFarthest = 30.0f;
+constexpr float kPuntSpotNearest = -49.0f;
+constexpr float kTouchbackY = 30.0f;
+constexpr int8_t kSafetyType = -2;
+/// Scoring flags that the scan raises for the rules.
+constexpr int32_t kScoreAfterRecovery = 256;
+constexpr int32_t kScoreInterception = 2048;
+constexpr int32_t kScoreGain = 128;
+constexpr int32_t kScoreKickTouchdown = 1024;
+/// Outcomes the scan writes into the play history.
+enum class HistoryOutcome : uint8_t { Punted = 1, Fumbled = 2, Intercepted = 3, Tackled = 4, Completed = 5 };
+
+struct PostPlayState {
+    ResultCategory category = ResultCategory::OtherGain;
+    bool categoryFlag = false;
+    PlayResult stored{};
+    bool actionRunning = false;
+    bool actionStarted = false;
+    bool promptExpired = false;
+    bool replayLocked = false;
+};
+PostPlayState post;
+
+bool Has(int32_t flags, int32_t bits)
+{
+    return (flags & bits) != 0;
+}
+
+bool OffenseKeptBall()
+{
+    return ScrimOffenseSide() == ScrimSnapOffenseSide();
+}
+
+bool Resolves(uint32_t handle)
+{
+    return handle != 0 && EntityFromHandle(handle) != nullptr;
+}
+
+void FeedYards(float gain)
+{
+    if (PlayHistory* history = GetPlayHistory())
+        history->SetYards(ScrimSnapOffenseSide(), gain);
+}
+
+void FeedOutcome(HistoryOutcome outcome)
+{
+    if (PlayHistory* history = GetPlayHistory())
+        history->SetResult(ScrimSnapOffenseSide(), static_cast<uint8_t>(outcome));
+}
+
+void SpotAt(PlayResult& result, const IGStateEvent& event)
+{
+    result.spotX = event.x;
+    result.spotY = event.y;
+}
+
+/// The kinds of endings the event of code 23 refines: a kick or a fumble that went out or died.
+void DeadBallEvent(PlayResult& result, PlayEnding& ending, const IGStateEvent& event, uint32_t remembered)
+{
+    if (Resolves(event.subject)) {
+        SpotAt(result, event);
+        return;
+    }
+    const auto kind = static_cast<PlayEndingKind>(ending.kind);
+    const bool kickOrFumble = kind == PlayEndingKind::Event7 || kind == PlayEndingKind::Event18Or58;
+    if (kickOrFumble && (ending.subKind == 1 || ending.subKind == 2)) {
+        const FieldEntity* holder = EntityFromHandle(remembered);
+        const bool offenseHad = holder != nullptr && holder->kind == EntityKind::Player &&
+                                holder->team == static_cast<uint8_t>(ScrimOffenseSide());
+        if (ending.eventY < event.y && offenseHad) {
+            if (event.y > kGoalLine) {
+                result.subject = 0;
+                result.spotY = -event.y;
+                result.flags |= kResultPossessionChanges | kResultTouchbackSpot;
+            } else {
+                result.spotX = event.x;
+                result.spotY = ending.eventY;
+            }
+        }
+    } else if (ending.subKind == 5 || ending.subKind == 6) {
+        SpotAt(result, event);
+    } else if (kind == PlayEndingKind::Event9 || kind == PlayEndingKind::Event12) {
+        if (event.y > kGoalLine)
+            result.flags |= kResultTouchbackSpot;
+        else
+            SpotAt(result, event);
+    }
+}
+
+/// One event of the walk; false ends the walk after it.
+bool ScanEvent(PlayResult& result, PlayEnding& ending, const IGStateEvent& event, uint32_t& remembered,
+               bool& catchNoted, bool feed)
+{
+    const auto remember = [&] { remembered = event.subject; };
+    const auto setKind = [&](PlayEndingKind kind, uint8_t sub) {
+        ending.kind = static_cast<uint8_t>(kind);
+        ending.subKind = sub;
+    };
+    switch (event.code) {
+    case 2:
+        if (feed)
+            FeedYards(result.spotY - ScrimBallSpot().y);
+        break;
+    case 3:
+        ending.seen = 1;
+        result.flags |= kResultSnapSeen;
+        ending.kind = static_cast<uint8_t>(PlayEndingKind::Snap);
+        remembered = 0;
+        break;
+    case 4:
+    case 8:
+    case 6:
+        remember();
+        setKind(PlayEndingKind::RunOrCatch, 0);
+        break;
+    case 5:
+        remember();
+        ending.kind = static_cast<uint8_t>(PlayEndingKind::Event5);
+        catchNoted = true;
+        break;
+    case 7:
+        remember();
+        setKind(PlayEndingKind::Event7, 1);
+        ending.eventY = event.y;
+        break;
+    case 9:
+        setKind(PlayEndingKind::Event9, 0);
+        result.flags |= kResultEvent9Or12Seen;
+        break;
+    case 10:
+    case 13:
+        remember();
+        setKind(PlayEndingKind::RunOrCatch, 0);
+        if (event.code == 13)
+            SpotAt(result, event);
+        break;
+    case 11:
+    case 32:
+        SpotAt(result, event);
+        if (!IsBallNotLive())
+            pending::ScrimRaiseScoredFlag(kScoreAfterRecovery);
+        break;
+    case 12:
+        setKind(PlayEndingKind::Event12, 0);
+        result.flags |= kResultEvent9Or12Seen;
+        break;
+    case 14:
+        ending.kind = static_cast<uint8_t>(PlayEndingKind::Event14);
+        break;
+    case 15:
+        result.resultType = static_cast<int8_t>(PlayResultType::Event15);
+        break;
+    case 16:
+        result.flags |= kResultEvent16Seen;
+        break;
+    case 17:
+        remember();
+        break;
+    case 18:
+    case 58:
+        setKind(PlayEndingKind::Event18Or58, 1);
+        ending.eventY = event.y;
+        SpotAt(result, event);
+        if (feed)
+            FeedOutcome(HistoryOutcome::Fumbled);
+        break;
+    case 19:
+        remember();
+        SpotAt(result, event);
+        break;
+    case 20:
+        remember();
+        pending::ScrimRaiseScoredFlag(kScoreInterception);
+        if (feed)
+            FeedOutcome(HistoryOutcome::Intercepted);
+        break;
+    case 21:
+        pending::ScrimRaiseScoredFlag(kScoreGain);
+        SpotAt(result, event);
+        break;
+    case 22:
+        if (feed)
+            FeedOutcome(HistoryOutcome::Punted);
+        return false;
+    case 23:
+        DeadBallEvent(result, ending, event, remembered);
+        break;
+    case 25:
+        if (feed && !catchNoted && Resolves(event.subject) && GetPlayInfo() != nullptr)
+            FeedOutcome(HistoryOutcome::Completed);
+        break;
+    case 29:
+        SpotAt(result, event);
+        result.subject = event.detailA;
+        ending.first = event.detailA;
+        if (feed && event.y < ScrimBallSpot().y)
+            FeedOutcome(HistoryOutcome::Tackled);
+        break;
+    case 48:
+    case 57:
+        result.flags |= kResultEvent48Or57Seen;
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+/// A touchdown when the spot lies beyond the goal line inside the sidelines.
+bool TouchdownSpot(const PlayResult& result)
+{
+    return result.spotY > kGoalLine && std::abs(result.spotX) < kSideline;
+}
+
+void TryNextDown(PlayResult& result)
+{
+    if (result.resultType == static_cast<int8_t>(PlayResultType::Event15))
+        result.resultType = static_cast<int8_t>(PlayResultType::Try1);
+    else if (result.spotY > kGoalLine)
+        result.resultType = static_cast<int8_t>(PlayResultType::Try2);
+    else if (result.spotY < -kGoalLine)
+        result.resultType = static_cast<int8_t>(PlayResultType::Normal);
+    result.down = kDownKickOff;
+    result.flags &= ~(kResultPossessionChanges | kResultFirstDown);
+    result.flags |= kResultNoNextDown;
+}
+
+void ScoreTouchdownIfThere(PlayResult& result)
+{
+    if (TouchdownSpot(result)) {
+        result.resultType = static_cast<int8_t>(PlayResultType::Touchdown);
+        pending::ScrimRaiseScoredFlag(kScoreKickTouchdown);
+    }
+}
+
+void ScrimmageNextDown(const PlayEnding& ending, PlayResult& result, int32_t down)
+{
+    ScoreTouchdownIfThere(result);
+    const int32_t state = ScrimState();
+    if (state != 0) {
+        result.down = 1;
+        result.flags |= kResultFirstDown;
+    } else {
+        const auto kind = static_cast<PlayEndingKind>(ending.kind);
+        if (kind == PlayEndingKind::Event9 || kind == PlayEndingKind::Event14) {
+            if (result.resultType == static_cast<int8_t>(PlayResultType::Event15)) {
+                result.flags |= kResultNoNextDown;
+                result.down = kDownKickOff;
+            } else if (kind == PlayEndingKind::Event14 || result.spotY > -kGoalLine) {
+                result.spotY = std::clamp(ScrimBallSpot().y - kPuntReturnBehind, kPuntSpotNearest, kPuntSpotFarthest);
+                result.flags |= kResultPossessionChanges | kResultFirstDown;
+                result.down = 1;
+            }
+        } else {
+            const float lineToGain = ScrimLineToGain();
+            if ((lineToGain != kGoalLine && lineToGain <= result.spotY) ||
+                result.resultType == static_cast<int8_t>(PlayResultType::Touchdown)) {
+                result.flags |= kResultFirstDown | kResultLineToGainReached;
+                result.down = 1;
+            } else if (!Has(result.flags, kResultPossessionChanges | kResultNoNextDown)) {
+                if (down == 4) {
+                    result.flags |= kResultPossessionChanges | kResultFirstDown | kResultTurnoverOnDowns;
+                    result.down = 1;
+                } else {
+                    result.down = static_cast<uint8_t>(down + 1);
+                }
+            }
+        }
+    }
+    if (state > 1) {
+        result.flags &= ~kResultPossessionChanges;
+        result.flags |= kResultFirstDown;
+    }
+}
+
+void SafetyOrTouchback(PlayResult& result)
+{
+    const bool endZoneSpot = Has(result.flags, kResultTouchbackSpot);
+    if (ScrimFlag(ScrimBit::NoChangeYet) && !endZoneSpot) {
+        result.resultType = kSafetyType;
+        result.down = kDownKickOff;
+        result.flags &= ~(kResultPossessionChanges | kResultTurnoverOnDowns);
+        result.flags |= kResultNoNextDown;
+        return;
+    }
+    float eventPoint[2] = {};
+    const bool eventInField = EndZoneEventY(eventPoint);
+    if (Has(result.flags, kResultPossessionChanges))
+        result.spotY = !endZoneSpot && eventInField ? eventPoint[1] : kTouchbackY;
+    else
+        result.spotY = EndZoneEventBeyond(result) || !eventInField ? -kTouchbackY : -eventPoint[1];
+    result.spotX = 0;
+    result.flags |= kResultFirstDown | kResultTouchbackSpot;
+    result.down = 1;
+}
+
+const IGStateEvent* LastEndZoneEvent()
+{
+    for (int32_t i = IGStateEventCount() - 1; i >= 0; --i) {
+        const IGStateEvent* event = IGStateEventAt(i);
+        if (event->code == 19 || event->code == 20)
+            return event;
+    }
+    return nullptr;
+}
+
+float ReplayY(int32_t id)
+{
+    float x = 0;
+    float y = 0;
+    float z = 0;
+    (void)ReplayEventPosition(CurrentReplayRecorder(), id, x, y, z);
+    return y;
+}
+
+bool Recorded(int32_t id)
+{
+    return HasReplayEvent(CurrentReplayRecorder(), id);
+}
+
+}  // namespace
+
+void PlayEndingScan(PlayResult& result, PlayEnding& ending)
+{
+    ending = PlayEnding{};
+    const bool feed = IGStateEventCount() >= 2 && !PlayTypeOffenseIs21();
+    uint32_t remembered = 0;
+    bool catchNoted = false;
+    for (int32_t i = 0; i < IGStateEventCount(); ++i)
+        if (!ScanEvent(result, ending, *IGStateEventAt(i), remembered, catchNoted, feed))
+            break;
+    ending.second = remembered;
+}
+
+void PlayNextDown(const PlayEnding& ending, PlayResult& result)
+{
+    const int32_t down = ScrimDown();
+    if (ending.seen == 0) {
+        result.down = static_cast<uint8_t>(down);
+        return;
+    }
+    if (down == kDownTry) {
+        TryNextDown(result);
+    } else if (down == kDownKickOff || down > kDownPastFourth) {
+        ScoreTouchdownIfThere(result);
+        result.down = 1;
+        result.flags |= kResultFirstDown;
+    } else {
+        ScrimmageNextDown(ending, result, down);
+    }
+    if (result.resultType == static_cast<int8_t>(PlayResultType::Touchdown)) {
+        result.down = kDownTry;
+        result.spotX = 0;
+        result.spotY = 48;
+    }
+    if ((down != kDownTry && result.spotY < -kGoalLine) || Has(result.flags, kResultTouchbackSpot))
+        SafetyOrTouchback(result);
+}
+
+void PlayYards(bool afterPenalty, PlayResult& result)
+{
+    float reference = afterPenalty ? ScrimPreviousSpot().y : ScrimBallSpot().y;
+    const float rawY = afterPenalty ? ScrimDeadBallSpot().y : result.spotY;
+    const float newY = std::clamp(rawY, -kGoalLine, kGoalLine);
+    const float lineToGain = afterPenalty ? ScrimPreviousLineToGain() : ScrimLineToGain();
+    float endY = newY;
+    if (result.resultType >= 1)
+        endY = kGoalLine;
+    else if (result.resultType == kSafetyType)
+        endY = -kGoalLine;
+    const bool touchdownReplayed = Recorded(13) || Recorded(14);
+    if (Has(result.flags, kResultEvent9Or12Seen) && touchdownReplayed)
+        reference = Recorded(36) ? ReplayY(36) : endY;
+    if (Has(result.flags, kResultSnapSeen) && !Has(result.flags, kResultTurnoverOnDowns)) {
+        if (touchdownReplayed == OffenseKeptBall()) {
+            if (Recorded(10))
+                reference = -ReplayY(10);
+            else if (Recorded(4))
+                reference = -ReplayY(4);
+        }
+    } else if (Has(result.flags, kResultSnapSeen) && afterPenalty) {
+        reference = -reference;
+        endY = -endY;
+    }
+    result.yardsGained = endY - reference;
+    result.toLineToGain = lineToGain - reference;
+}
+
+void PlayResultCategory(const PlayResult& result)
+{
+    const bool kept = OffenseKeptBall();
+    switch (result.resultType) {
+    case static_cast<int8_t>(PlayResultType::Normal):
+        if (result.down == 1) {
+            if (Has(result.flags, kResultTurnoverOnDowns))
+                post.category = ResultCategory::TurnoverOnDowns;
+            else if (ScrimDown() == kDownTry)
+                post.category = ResultCategory::Try;
+            else if (!kept || Has(result.flags, kResultTouchbackSpot))
+                post.category = ResultCategory::PossessionChanged;
+            else
+                post.category = ResultCategory::FirstDown;
+        } else if (result.yardsGained <= kNoGain) {
+            post.category = ResultCategory::NoGain;
+        } else if (result.yardsGained > 30) {
+            post.category = ResultCategory::Gain30;
+        } else if (result.yardsGained > 15) {
+            post.category = ResultCategory::Gain15;
+        } else {
+            post.category = ResultCategory::OtherGain;
+        }
+        return;
+    case static_cast<int8_t>(PlayResultType::Try1):
+        if (kept)
+            post.category = ResultCategory::TryKept1;
+        return;
+    case static_cast<int8_t>(PlayResultType::Try2):
+        if (kept)
+            post.category = ResultCategory::TryKept2;
+        return;
+    case static_cast<int8_t>(PlayResultType::Event15):
+        post.category = ResultCategory::Type3;
+        return;
+    case static_cast<int8_t>(PlayResultType::Touchdown):
+        post.category = kept ? ResultCategory::OffenseTouchdown : ResultCategory::DefensiveTouchdown;
+        return;
+    case kSafetyType:
+        post.category = ResultCategory::Safety;
+        return;
+    default:
+        post.category = ResultCategory::OtherGain;
+        return;
+    }
+}
+
+ResultCategory PlayResultCategoryGet()
+{
+    return post.category;
+}
+
+void PlayResultCategoryFlagSet(bool on)
+{
+    post.categoryFlag = on;
+}
+
+bool PlayResultCategoryFlag()
+{
+    return post.categoryFlag;
+}
+
+bool EndZoneEventY(float out[2])
+{
+    const IGStateEvent* event = LastEndZoneEvent();
+    if (event == nullptr)
+        return false;
+    out[0] = event->x;
+    out[1] = event->y;
+    return event->y > -kGoalLine && event->y < kGoalLine;
+}
+
+bool EndZoneEventBeyond(const PlayResult& result)
+{
+    const IGStateEvent* event = LastEndZoneEvent();
+    return event != nullptr && std::abs(event->y) < kGoalLine && result.spotY <= -kGoalLine;
+}
+
+void ReplayOfferUpdate()
+{
+    ReplayRecorder* recorder = CurrentReplayRecorder();
+    if (!post.replayLocked)
+        ReplayRecorder::Signal(recorder, 3);
+    const int32_t offense = ScrimOffenseSide();
+    uint8_t controller = pending::PlayerControlFirstController(offense);
+    if (controller == kNoController)
+        controller = pending::PlayerControlFirstController(1 - offense);
+    if (controller == kNoController)
+        controller = 0;
+    if (pending::ControllerPresent(controller))
+        ReplayRecorder::SignalValue(recorder, 10, controller);
+}
+
+bool ReplayOfferAllowed()
+{
+    // The offer needs a person to accept it; a match of two computers never makes one.
+    const ReplayRecorder* recorder = CurrentReplayRecorder();
+    return ClockTimerCount(ClockTimer::GameClock) > 1 && !pending::PracticeDrillActive() &&
+           pending::ReplayOfferSetting() != 0 && !franchise::IsOnlineMatchMode() && recorder != nullptr &&
+           recorder->state != 4 && ScrimState() < 2 && Has(post.stored.flags, kResultSnapSeen) && !post.replayLocked &&
+           pending::ReplaySelectSituation(post.stored);
+}
+
+void ReplayOfferExit()
+{
+    ReplayRecorder* recorder = CurrentReplayRecorder();
+    ReplayRecorder::SignalValue(recorder, 9, 0);
+    ReplayRecorder::Advance(recorder, 0);
+}
+
+void PostPlayActionsArm(const PlayResult& result)
+{
+    post.stored = result;
+    post.actionRunning = false;
+    post.actionStarted = false;
+    post.promptExpired = false;
+    if (!Has(result.flags, kResultSnapSeen) && (pending::RulesPostPlayRequest() & 1) == 0)
+        return;
+    if (InjuriesThisPlay() == 0 && pending::PostPlayActionAgrees(post.stored)) {
+        if (!post.replayLocked)
+            ReplayRecorder::Signal(CurrentReplayRecorder(), 3);
+        post.actionRunning = true;
+        post.actionStarted = true;
+    } else {
+        PostPlayActionReset();
+    }
+    const ReplayRecorder* recorder = CurrentReplayRecorder();
+    const int32_t seconds = HasReplayEvent(recorder, 53) || HasReplayEvent(recorder, 54) ? 120 : 10;
+    pending::PostPlayPromptStart(seconds, PostPlayPromptExpired);
+}
+
+const PlayResult& PostPlayResult()
+{
+    return post.stored;
+}
+
+void PostPlayStateReset()
+{
+    post = {};
+}
+
+void PostPlayActionReset()
+{
+    post.actionRunning = false;
+    post.actionStarted = false;
+}
+
+bool PostPlayActionRunning(int32_t action)
+{
+    return action == 0 && post.actionRunning;
+}
+
+void PostPlayActionSetRunning(int32_t action, bool running)
+{
+    if (action == 0)
+        post.actionRunning = running;
+}
+
+bool PostPlayActionStarted()
+{
+    return post.actionStarted;
+}
+
+void PostPlayPromptExpired()
+{
+    post.promptExpired = true;
+}
+
+uint32_t CelebrationBlockCompareOrChecksum(const void* data, const void* other)
+{
+    if (other != nullptr)
+        return std::memcmp(data, other, kCelebrationBlockSize) == 0 ? 0 : 1;
+    return core::Crc32({static_cast<const std::byte*>(data), kCelebrationBlockSize});
+}
+
+}  // namespace match
