@@ -86,20 +86,6 @@ void SidelineWatchOut(match::FieldEntity&) {}
 
 namespace pending {
 
-int32_t SnapPartnerIndex(int32_t)
-{
-    return -1;
-}
-
-bool PassPlayScrambleSet(const match::FieldPlayer&)
-{
-    return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-
 bool RunCommandCarrying(const match::FieldPlayer&)
 {
     return true;
@@ -115,16 +101,6 @@ bool OffensePlaybookFlag()
 namespace pending {
 
 void ReadUserControlInput(match::FieldPlayer&) {}
-
-}  // namespace pending
-
-namespace pending {
-
-uint8_t DefenderCoverageCode(const match::FieldPlayer&)
-{
-    constexpr uint8_t kNoCoverage = 10;
-    return kNoCoverage;
-}
 
 }  // namespace pending
 
@@ -145,13 +121,6 @@ bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
 
 namespace pending {
 
-bool BallPopActive(int32_t&)
-{
-    return false;
-}
-
-void DropBallOnTackle(match::FieldPlayer&) {}
-void PopBallLoose(match::FieldPlayer&, int32_t, float) {}
 void RecordCatchOnTackle(match::FieldPlayer&) {}
 void RecordTackleSpot(match::FieldPlayer&) {}
 
@@ -163,20 +132,6 @@ bool UserBallAction(match::FieldPlayer&)
 }  // namespace pending
 
 namespace pending {
-
-bool BallPopFlag()
-{
-    return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-
-uint8_t CatchStyleFor(const match::FieldPlayer&)
-{
-    return 0;
-}
 
 bool PostPlaySequenceTick(match::FieldPlayer&)
 {
@@ -226,15 +181,6 @@ void ChainMarkerDisplay(uint16_t, uint8_t) {}
 
 namespace pending {
 
-bool SpecialPlayStatePending()
-{
-    return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-
 void CompleteLookRequest(match::FieldPlayer&, int32_t) {}
 
 }  // namespace pending
@@ -257,29 +203,6 @@ namespace pending {}  // namespace pending
 
 namespace pending {
 
-int32_t CoverageMode()
-{
-    return 0;
-}
-
-}  // namespace pending
-
-namespace pending {
-
-bool IsFreeDefender(const match::FieldPlayer&)
-{
-    return false;
-}
-
-uint8_t ReceiverAlignmentType(const match::FieldPlayer&)
-{
-    return 0;
-}
-
-}  // namespace pending
-
-namespace pending {
-
 core::Vec2T KickoffReferencePoint(int32_t n)
 {
     switch (n) {
@@ -292,24 +215,9 @@ core::Vec2T KickoffReferencePoint(int32_t n)
     }
 }
 
-int32_t DefenseCurrentPlayCode()
-{
-    return -1;
-}
-
 match::FieldPlayer* OffensePlayKeyPlayer()
 {
     return nullptr;
-}
-
-match::FieldPlayer* NextManTarget(match::FieldPlayer&)
-{
-    return nullptr;
-}
-
-int32_t ZoneRead(match::FieldPlayer&)
-{
-    return 0;
 }
 
 bool StaffFigureHidden(const match::FieldEntity&)

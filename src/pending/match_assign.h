@@ -87,16 +87,6 @@ void SidelineWatchOut(match::FieldEntity& runner);
 
 namespace pending {
 
-/// The game plan's parts that the line-up reads and that the people's code does not hold yet: the index of the
-/// snapper's partner in his side's playbook and whether the passer's pass-play command is marked to scramble. Until
-/// they exist: no partner and no scramble.
-[[nodiscard]] int32_t SnapPartnerIndex(int32_t side);
-[[nodiscard]] bool PassPlayScrambleSet(const match::FieldPlayer& player);
-
-}  // namespace pending
-
-namespace pending {
-
 /// The run command's carry test and the flag byte of the offense's playbook. The run command's test is not written;
 /// the carrier carries, and the flag is clear.
 [[nodiscard]] bool RunCommandCarrying(const match::FieldPlayer& player);
@@ -114,14 +104,6 @@ void ReadUserControlInput(match::FieldPlayer& player);
 
 namespace pending {
 
-/// The coverage code that the engine's coverage assignment gives a defender (10: none); not declared yet, so every
-/// defender reads as having none.
-[[nodiscard]] uint8_t DefenderCoverageCode(const match::FieldPlayer& defender);
-
-}  // namespace pending
-
-namespace pending {
-
 /// The owner mode's medical staff, who may prevent an injury; the owner mode's match test is not written, so none is.
 [[nodiscard]] bool OwnerModeInjuryAvoided(const match::FieldPlayer& player);
 
@@ -129,12 +111,8 @@ namespace pending {
 
 namespace pending {
 
-/// The tackle's neighbours that no header declares yet: the play's ball-pop record (none is active), the drop and the
-/// pop of a tackled carrier's ball, the catch and the tackle spot that the rules note, and the user's action on the
-/// ball. Until they exist: no pop, no drop, nothing noted, no wear, no finish, no action.
-[[nodiscard]] bool BallPopActive(int32_t& kind);
-void DropBallOnTackle(match::FieldPlayer& player);
-void PopBallLoose(match::FieldPlayer& player, int32_t angle, float scale);
+/// The tackle's neighbours that no header declares yet: the catch and the tackle spot that the rules note, and the
+/// user's action on the ball. Until they exist: nothing noted and no action.
 void RecordCatchOnTackle(match::FieldPlayer& player);
 void RecordTackleSpot(match::FieldPlayer& player);
 [[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
@@ -143,16 +121,7 @@ void RecordTackleSpot(match::FieldPlayer& player);
 
 namespace pending {
 
-/// Whether the play's ball-pop record has its flag set; there is no record yet.
-[[nodiscard]] bool BallPopFlag();
-
-}  // namespace pending
-
-namespace pending {
-
-/// The engine's catch style of a receiver for a pass and the scripted post-play sequence of the engine; not declared
-/// yet: the plain style and no sequence.
-[[nodiscard]] uint8_t CatchStyleFor(const match::FieldPlayer& player);
+/// The scripted post-play sequence of the engine; not declared yet: no sequence.
 [[nodiscard]] bool PostPlaySequenceTick(match::FieldPlayer& player);
 /// The injury scenes of the actor slots: the pool's room, a pooled slot started for the injured player with the
 /// animation list and second value of his injury type (255 none), whether its bank is loaded, one step of it (false
@@ -183,13 +152,6 @@ void ChainMarkerDisplay(uint16_t prop, uint8_t state);
 
 namespace pending {
 
-/// A pending special play state of the rules. Not declared yet: none.
-[[nodiscard]] bool SpecialPlayStatePending();
-
-}  // namespace pending
-
-namespace pending {
-
 /// The people's completion of a pending head look and of a pending point of a defender; not declared yet, so a
 /// request is dropped without a look.
 void CompleteLookRequest(match::FieldPlayer& player, int32_t kind);
@@ -207,35 +169,13 @@ namespace pending {
 
 namespace pending {
 
-/// The coverage mode word of the play's pass-coverage record (1, 2 keyed coverage, other), which no part of the engine
-/// keeps yet: 0, so that no zone or man defender keys a receiver.
-[[nodiscard]] int32_t CoverageMode();
-
-}  // namespace pending
-
-namespace pending {
-
-/// The play information's free defender and the alignment type of a receiver's play entry, which the man coverage
-/// reads and no part of the engine keeps yet: nobody is the free defender, and every entry has alignment type 0.
-[[nodiscard]] bool IsFreeDefender(const match::FieldPlayer& defender);
-[[nodiscard]] uint8_t ReceiverAlignmentType(const match::FieldPlayer& receiver);
-
-}  // namespace pending
-
-namespace pending {
-
-/// The officials' kick-off reference points of the match flow (K(0), K(2), K(4)) and the defense's current play code;
-/// not declared yet: the points where the officials stand at a kick-off in the middle of the field, and no code.
+/// The officials' kick-off reference points of the match flow (K(0), K(2), K(4)); not declared yet: the points where
+/// the officials stand at a kick-off in the middle of the field.
 [[nodiscard]] core::Vec2T KickoffReferencePoint(int32_t n);
-[[nodiscard]] int32_t DefenseCurrentPlayCode();
 
 // Rush and pursuit services of the physical play engine, the step handlers and the on-field people.
 /// The offensive player whose line-up role is the offense play's key role, or null.
 [[nodiscard]] match::FieldPlayer* OffensePlayKeyPlayer();
-/// The receiver that the coverage code names as this defender's next man, or null.
-[[nodiscard]] match::FieldPlayer* NextManTarget(match::FieldPlayer& defender);
-/// The zone read of the coverage code for a zone defender; 0 when he reads nothing.
-[[nodiscard]] int32_t ZoneRead(match::FieldPlayer& player);
 /// The staff member's figure is hidden or seated (its render flag 0x2000).
 [[nodiscard]] bool StaffFigureHidden(const match::FieldEntity& staff);
 /// The staff walk to their fixed spots rather than following the ball along the sideline.

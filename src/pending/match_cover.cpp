@@ -4,26 +4,12 @@
 
 namespace pending {
 
-void ApplyDefenceAdjustment(int32_t, std::string_view) {}
-
-void RealignDefenceFormation(int32_t) {}
-
 bool PreSnapReadyForShift()
 {
     return true;
 }
 
 bool ManTargetRepick(const match::FieldPlayer&)
-{
-    return false;
-}
-
-bool PassInfoManFlag()
-{
-    return false;
-}
-
-bool PassInfoLocked()
 {
     return false;
 }

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace match {
 struct FieldPlayer;
@@ -10,19 +9,14 @@ struct FieldPlayer;
 
 namespace pending {
 
-/// Applies a named shift adjustment of the team's playbook data to the defence ("Norm", "LB_L", "Blit", ...).
-void ApplyDefenceAdjustment(int32_t side, std::string_view name);
-/// Lines the defence up again on its formation after its mirror byte changed.
-void RealignDefenceFormation(int32_t side);
-/// Both pre-snap readiness tests of the match set-up hold: the offence is set and no motion runs.
+/// Both pre-snap readiness tests of the match set-up hold: the offence is set and no motion runs. The offence's set
+/// pose is not taken yet (the line-up's set pose is itself a stand-in), so the tests are taken to hold.
 [[nodiscard]] bool PreSnapReadyForShift();
-/// Whether the defender's man target is chosen again in play rather than kept from the play's numbering.
+/// Whether the coverage scheme asks to choose the defender's man target again in play rather than keep the play's
+/// numbering; the scheme kind that decides it is not worked out yet, so it never does.
 [[nodiscard]] bool ManTargetRepick(const match::FieldPlayer& defender);
-/// The play's man flag of the pass coverage: every man defender lines up on his man.
-[[nodiscard]] bool PassInfoManFlag();
-/// The pass coverage is locked by the person's calls: no defender re-aligns on his own.
-[[nodiscard]] bool PassInfoLocked();
-/// The person's option that lets the computer throw the ball away for him.
+/// The person's option that lets the computer throw the ball away for him, one of the user's play-calling settings,
+/// which come with the user's play calling.
 [[nodiscard]] bool ThrowAwayOption();
 
 }  // namespace pending

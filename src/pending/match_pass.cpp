@@ -12,11 +12,6 @@ void SetDownfieldPassTarget(const FieldPlayer& receiver)
     (void)receiver;
 }
 
-bool PasserNearLine()
-{
-    return false;
-}
-
 void NoteCarryAnimation(FieldPlayer& player)
 {
     (void)player;

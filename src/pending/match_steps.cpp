@@ -97,11 +97,6 @@ void CheckBallAtFeet(FieldPlayer& player)
     (void)player;
 }
 
-int32_t CurrentPassKind()
-{
-    return 0;
-}
-
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
 {
     (void)player;
@@ -221,18 +216,6 @@ int32_t PlaybookPlayCode(int32_t side)
     return 0;
 }
 
-uint8_t FormationSlotType(const FieldPlayer& player)
-{
-    (void)player;
-    return 0;
-}
-
-bool PlayHistoryFacingFlag(int32_t bit)
-{
-    (void)bit;
-    return false;
-}
-
 bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender)
 {
     (void)first;
@@ -244,11 +227,6 @@ bool IsCarryingAnimation(uint16_t animId)
 {
     (void)animId;
     return false;
-}
-
-void PlayHistoryNoteCarrier(const FieldPlayer& player)
-{
-    (void)player;
 }
 
 bool PlayListFlagIs1()
@@ -287,11 +265,6 @@ int32_t OnlineSetting(int32_t index)
 int32_t PeerLinkState()
 {
     return -1;
-}
-
-int32_t PlaybookSpecialPlayCode()
-{
-    return 0;
 }
 
 }  // namespace match

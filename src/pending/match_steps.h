@@ -69,20 +69,14 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The play code of a side's playbook block, and the formation-slot type of an offensive player (3 wide receiver,
-/// 4 tight end, 1 and 2 the other receiver slots).
+/// The play code of a side's playbook block (the defense's is the one the officials read).
 [[nodiscard]] int32_t PlaybookPlayCode(int32_t side);
-[[nodiscard]] uint8_t FormationSlotType(const FieldPlayer& player);
 /// The defence's scheme value (0 none, 1 to 3), which marks the receivers whose route classes it reads.
 [[nodiscard]] int32_t DefenseScheme();
-/// The play history's flag for a facing (bit 1 toward -x, bit 3 otherwise), and the world's event-player test
-/// between two players.
-[[nodiscard]] bool PlayHistoryFacingFlag(int32_t bit);
+/// The world's event-player test between two players.
 [[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
 /// Whether the animation is one of the ball carrier's carrying animations.
 [[nodiscard]] bool IsCarryingAnimation(uint16_t animId);
-/// The play history's note of a new carrier; until it is built nothing is noted.
-void PlayHistoryNoteCarrier(const FieldPlayer& player);
 /// Whether the offence's play list flag word is 1, and the practice drill's stand-still query; until their owners
 /// land the flag is clear and no drill asks a blocker to stand.
 [[nodiscard]] bool PlayListFlagIs1();
@@ -99,8 +93,6 @@ void PlayerRecover(FieldPlayer& player, uint8_t mode);
 [[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
 /// The clean-up of a movement leg that ends early: the legs' shared state is not kept yet, so nothing to undo.
 void MoveLegCleanup(FieldPlayer& player);
-/// The kind of the pass in flight as the rules record it (21 a lateral); the rules keep none yet, so 0.
-[[nodiscard]] int32_t CurrentPassKind();
 /// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
 void BallAttachRefresh(FieldPlayer& player);
 /// A catcher who missed looks for the ball at his feet; the catch search's ball-at-feet test is not built.
@@ -121,7 +113,5 @@ void PlayerArrivedAtSpot(FieldPlayer& player);
 [[nodiscard]] bool PlayIsDefenseCategory(const FormationRecord* block);
 [[nodiscard]] bool PlayIsOffenseCategory(const FormationRecord* block);
 [[nodiscard]] const FormationRecord* PlayCallPlaybookBlock(int32_t side);
-/// The current play's special play code of the playbook; none (0) until the flow reads it.
-[[nodiscard]] int32_t PlaybookSpecialPlayCode();
 
 }  // namespace match

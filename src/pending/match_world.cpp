@@ -13,8 +13,6 @@ WorldStandIns standIns;
 
 }  // namespace
 
-void RulesBallSpotted() {}
-
 void CameraOnBallTouched() {}
 
 void MarkPlayEndTick() {}
@@ -102,11 +100,6 @@ uint32_t CommandTarget(const match::FieldPlayer&)
 bool PracticeDrillTackleTest()
 {
     return true;
-}
-
-bool BallHolderPassPlayFlag(const match::FieldPlayer&)
-{
-    return false;
 }
 
 int32_t PlayerRouteType(const match::FieldPlayer&)

@@ -1,9 +1,8 @@
 // Stand-ins for what the on-field world asks of the match's rules, its players' control, the replay and its
-// presentation that are not built yet: the play clock's arming at a spotted ball, the game camera's note of a touched
-// kick, the end tick of a play for the screens, the scoring flags, the hand-over of a controller, the controllers'
-// vibration, the replay's ring and offer, the actors of critical moments, the tackle contest's unbuilt readings and
-// the figures' visible bit. Each answers as a computer match with nothing drawn needs, and keeps nothing but
-// the scene's side byte.
+// presentation that are not built yet: the game camera's note of a touched kick, the end tick of a play for the
+// screens, the scoring flags, the hand-over of a controller, the controllers' vibration, the replay's ring and offer,
+// the actors of critical moments, the tackle contest's unbuilt readings and the figures' visible bit. Each answers as a
+// computer match with nothing drawn needs, and keeps nothing but the scene's side byte.
 #pragma once
 
 #include <cstdint>
@@ -18,9 +17,6 @@ struct InteractionRequest;
 
 namespace pending {
 
-/// The rules' handler of a ball that officials spotted, which arms the play clock for the next snap; the pre-play
-/// phase's ready check arms the clocks each frame until the handler is written.
-void RulesBallSpotted();
 /// Tells the game camera that a kick was touched; the game camera does not follow kicks yet.
 void CameraOnBallTouched();
 /// Notes the tick a play ended at, for the screens; no screen reads it yet.
@@ -70,10 +66,6 @@ void ActorSignal(match::FieldPlayer& player, int32_t signal);
 [[nodiscard]] uint32_t CommandTarget(const match::FieldPlayer& player);
 /// The running drill's own test of the tackle kind; no drill runs.
 [[nodiscard]] bool PracticeDrillTackleTest();
-
-/// The flag of a ball holder's pass play that the steps of the pass play keep; none is kept while they are not
-/// built.
-[[nodiscard]] bool BallHolderPassPlayFlag(const match::FieldPlayer& player);
 
 /// The route type of a receiver's route in the current play; the route tables of the play data are not read yet,
 /// so every route is of no type (0).

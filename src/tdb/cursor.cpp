@@ -848,7 +848,7 @@ DbResult DbCursorToTable(DbTableId newTable, DbCursorId id, const DbValueList& f
     std::vector<DbMaskedCopy::Pair> pairs;
     for (size_t i = 0; i < from.size(); ++i)
         pairs.push_back({from[i].table == 0 ? &sources[0]->columns[from[i].column] : nullptr, to[i]});
-    const DbMaskedCopy masked = sources.empty() ? DbMaskedCopy() : DbMaskedCopy(pairs, *sources[0], table);
+    const DbMaskedCopy masked = sources.empty() ? DbMaskedCopy() : DbMaskedCopy(pairs, table);
     DbValue value;
     const auto copyRow = [&](std::span<const uint16_t> current) {
         uint8_t* record = table.Record(table.inUse++);

@@ -685,7 +685,7 @@ void DbTableForgetFreeList(DbTable& table)
     }
 }
 
-DbMaskedCopy::DbMaskedCopy(std::span<const Pair> pairs, const DbTable& source, const DbTable& target)
+DbMaskedCopy::DbMaskedCopy(std::span<const Pair> pairs, const DbTable& target)
 {
     std::vector<bool> named(target.columns.size(), false);
     for (const Pair& pair : pairs) {
@@ -701,30 +701,42 @@ DbMaskedCopy::DbMaskedCopy(std::span<const Pair> pairs, const DbTable& source, c
     const auto bitShift = [](const Pair& pair) {
         return static_cast<int64_t>(pair.to->offset) - static_cast<int64_t>(pair.from->offset);
     };
-    std::map<int64_t, size_t> shifts;
-    for (const Pair& pair : pairs)
-        if (same(pair) && bitShift(pair) % kByteBits == 0)
-            ++shifts[bitShift(pair)];
-    if (shifts.empty())
-        return;
-    const int64_t shift = std::ranges::max_element(shifts, {}, [](const auto& entry) { return entry.second; })->first;
-    std::vector<uint8_t> mask(source.width, 0);
-    size_t lowest = mask.size();
-    size_t highest = 0;
+    // The carried pairs by distance: each distance's run covers the source bytes from its first field to its last.
+    std::vector<std::pair<int64_t, size_t>> carried;
     carried_.assign(pairs.size(), 0);
     for (size_t i = 0; i < pairs.size(); ++i) {
-        if (!same(pairs[i]) || bitShift(pairs[i]) != shift)
-            continue;
-        const DbColumn& from = *pairs[i].from;
-        for (uint32_t bit = from.offset; bit < from.offset + from.bits; ++bit)
-            mask[bit / kByteBits] = static_cast<uint8_t>(mask[bit / kByteBits] | 1u << (bit % kByteBits));
-        lowest = std::min<size_t>(lowest, from.offset / kByteBits);
-        highest = std::max<size_t>(highest, (from.offset + from.bits - 1) / kByteBits);
-        carried_[i] = 1;
+        if (same(pairs[i]) && bitShift(pairs[i]) % kByteBits == 0) {
+            carried.emplace_back(bitShift(pairs[i]), i);
+            carried_[i] = 1;
+        }
     }
-    first_ = lowest;
-    shift_ = static_cast<ptrdiff_t>(shift / kByteBits);
-    mask_.assign(mask.begin() + static_cast<ptrdiff_t>(lowest), mask.begin() + static_cast<ptrdiff_t>(highest) + 1);
+    std::ranges::stable_sort(carried, {}, &std::pair<int64_t, size_t>::first);
+    for (size_t start = 0; start < carried.size();) {
+        size_t end = start;
+        size_t lowest = SIZE_MAX;
+        size_t highest = 0;
+        for (; end < carried.size() && carried[end].first == carried[start].first; ++end) {
+            const DbColumn& from = *pairs[carried[end].second].from;
+            lowest = std::min<size_t>(lowest, from.offset / kByteBits);
+            highest = std::max<size_t>(highest, (from.offset + from.bits - 1) / kByteBits);
+        }
+        Run& run = runs_.emplace_back();
+        run.first = lowest;
+        run.shift = static_cast<ptrdiff_t>(carried[start].first / kByteBits);
+        run.mask.assign(highest - lowest + 1, 0);
+        for (size_t k = start; k < end; ++k) {
+            const DbColumn& from = *pairs[carried[k].second].from;
+            for (uint32_t bit = from.offset; bit < from.offset + from.bits;) {
+                const uint32_t inByte = bit % kByteBits;
+                const uint32_t count = std::min<uint32_t>(kByteBits - inByte, from.offset + from.bits - bit);
+                const auto bits = static_cast<uint8_t>(((1u << count) - 1u) << inByte);
+                uint8_t& byte = run.mask[bit / kByteBits - lowest];
+                byte = static_cast<uint8_t>(byte | bits);
+                bit += count;
+            }
+        }
+        start = end;
+    }
 }
 
 DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus& status)
@@ -746,7 +758,7 @@ DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus
             pairs.push_back({&source.columns[from[i]], &target.columns[i]});
         }
     }
-    const DbMaskedCopy masked(pairs, source, target);
+    const DbMaskedCopy masked(pairs, target);
 
     DbCursorMarksClear();
     target.flags |= kTableBusy;

@@ -1,8 +1,13 @@
 // The ball carrier's guard against the sideline, on the players block: a lane toward a near sideline is set straight
-// upfield, and beyond the outer band it turns inward and the carrier runs cautiously.
+// upfield, and beyond the outer band it turns inward and the carrier runs cautiously; and each new carrier of the
+// offense's ball is noted in the play history.
 #include "match/steps/carrier/carrier_run.h"
 
+#include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/players_block.h"
 
 #include "engine_fixture.h"
@@ -57,6 +62,34 @@ TEST_F(CarrierRun, TheSidelineGuardSendsTheLaneUpfieldAndInwardBeyondTheOuterBan
             << c.x;
         EXPECT_EQ(state.runMode, c.expectedRunMode) << c.x;
     }
+}
+
+TEST_F(CarrierRun, EachNewCarrierOfTheOffensesBallIsNotedInThePlayHistory)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookBlockReset();
+    PlaybookSelectionOf(0, 0)->play.typeCode = 11;  // a run
+    ScrimSetOffenseSide(0);
+    PlayHistory& history = CreatePlayHistory();
+    history.RecordCall(0, 1, 1, 5, 5, 1, 0);
+    struct Case {
+        uint8_t side;
+        uint8_t index;
+        uint8_t noted;
+    };
+    // The back who takes the hand-off, then a receiver he laterals to; a defender's return is no call of the offense.
+    const Case cases[] = {{0, 6, 6}, {0, 9, 9}, {1, 3, 9}};
+    for (const Case& c : cases) {
+        FieldPlayer& carrier = *PlayerRecordAt(c.side, c.index);
+        carrier.script = {};
+        carrier.script[0].bytes = {1, 0, 0, 0};
+        AssignEntity entity{carrier.script.data(), c.side, c.index, &carrier};
+        (void)RunWithBallStart(entity);  // outside live play the command ends at once; the note is made first
+        ASSERT_NE(history.Newest(0), nullptr);
+        EXPECT_EQ(history.Newest(0)->marks[0], c.noted) << int(c.side) << " " << int(c.index);
+    }
+    PlayHistory::Destroy();
+    PlaybookBlockRelease();
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 // passer's side.
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/player_commands.h"
 #include "match/assign/coverage/man_coverage.h"
 #include "match/assign/coverage/zone_coverage.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_assignment.h"
 #include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/coverage/defense_presnap.h"
+#include "match/engine/coverage/pursuit.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/pass_zones.h"
@@ -20,6 +23,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/setup/playbook_records.h"
 #include "match/steps/coverage/man_coverage.h"
 #include "match/steps/coverage/zone_coverage.h"
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <vector>
 
@@ -467,6 +472,151 @@ TEST_F(Coverage, AZoneDefenderJumpsARouteOnlyOnceThePlayIsPastItsFirst24Ticks)
             EXPECT_EQ(defender.script[0].Opcode(), 39);
         }
     }
+}
+
+TEST_F(Coverage, TheCoverageModeOfThePlaysCallDecidesARouteJumpUntilTheNextPlaysSetUpClearsIt)
+{
+    FieldPlayer& receiver = *PlayerRecordAt(0, 2);
+    receiver.script[0].bytes = {19, 160, 64, 0};
+    FieldPlayer& defender = *PlayerRecordAt(1, 5);
+    defender.strategy.codes.fill(kNoStrategy);
+    PlayTicksStart();
+    PlayTicksAdvance(26);
+    struct Case {
+        int32_t mode;
+        float chance;
+        bool jumps;
+    };
+    // Mode 1 asks for more than a sure chance, mode 2 makes any chance sure, other modes cap it at 1.
+    constexpr std::array<Case, 6> kCases = {
+        {{0, 1.0f, true}, {0, 0.0f, false}, {1, 1.0f, false}, {1, 2.0f, true}, {2, 0.0f, true}, {3, 0.0f, false}}};
+    PassTargetInfo& info = *GetPassTargetInfo();
+    for (const Case& c : kCases) {
+        info.coverageMode = c.mode;
+        defender.script = {};
+        defender.script[0].bytes = {39, 11, 0, 0};
+        EXPECT_EQ(ZoneSwitchToMan(defender, receiver, c.chance, 0), c.jumps) << "mode " << c.mode << ", " << c.chance;
+    }
+    info.coverageLocked = 1;
+    info.coverageManFlag = 1;
+    ClearPassTargetSetup();
+    InitPassTargetsForPlay();
+    EXPECT_EQ(CoverageMode(), 0);
+    EXPECT_FALSE(PassInfoLocked());
+    EXPECT_FALSE(PassInfoManFlag());
+}
+
+TEST_F(Coverage, AManDefenderPressesAWideReceiverByHowFarAcrossHeLinesUp)
+{
+    ListReceivers({-22.0f, -12.0f, -4.0f, 8.0f, 20.0f});
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord& offense = *TeamPlaybook(0);
+    SortReceiversByX();
+    FieldPlayer& receiver = *PlayerRecordAt(0, 5);  // receiver number 1, the one nearest the +x sideline
+    FieldPlayer& defender = *PlayerRecordAt(1, 3);
+    defender.playingPosition = kCornerback;
+    defender.strategy.codes.fill(kNoStrategy);
+    PlayTicksStop();  // lined up before the snap
+    struct Case {
+        uint8_t slotType;  ///< the line-up role of the receiver's formation entry
+        float across;
+        uint8_t press;
+    };
+    constexpr std::array<Case, 5> kCases = {{{3, 3.0f, 2}, {3, 5.0f, 1}, {3, 6.0f, 0}, {4, 3.0f, 0}, {1, 3.0f, 0}}};
+    for (const Case& c : kCases) {
+        offense.grid[0][receiver.index].depth = c.slotType;
+        EXPECT_EQ(FormationSlotType(receiver), c.slotType);
+        defender.position = {receiver.position.x + c.across, receiver.position.y + 6.0f, 0.0f};
+        defender.script = {};
+        defender.script[0].bytes = {22, 1, 0, 0};
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        EXPECT_EQ(ManCoverageStart(entity), 0);
+        EXPECT_EQ(defender.script[0].bytes[3], c.press) << "type " << int{c.slotType} << " at " << c.across;
+        EXPECT_EQ(defender.work.manCover.receiver, receiver.Handle());
+    }
+    PlaybookBlockRelease();
+}
+
+TEST_F(Coverage, UnderAKeyedCallAManCornerJumpsHisReceiversRouteUnlessHeIsAHelpDefender)
+{
+    ListReceivers({-22.0f, -12.0f, -4.0f, 8.0f, 20.0f});
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    SortReceiversByX();
+    GetPassTargetInfo()->coverageMode = 2;
+    FieldPlayer& defender = *PlayerRecordAt(1, 3);
+    defender.playingPosition = kCornerback;
+    defender.strategy.codes.fill(kNoStrategy);
+    PlayTicksStart();
+    PlayTicksAdvance(30);
+    for (const bool helping : {false, true}) {
+        ResetCoverageAssignments();
+        GetCoverageMatchups()->helpDefender.fill(kNoPlayerIndex);
+        if (helping)
+            GetCoverageMatchups()->helpDefender[2] = defender.index;
+        defender.script = {};
+        defender.script[0].bytes = {22, 1, 0, 0};
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        EXPECT_EQ(ManCoverageStart(entity), helping ? 0 : 1);
+        EXPECT_EQ(defender.script[0].Opcode(), helping ? 22 : 41) << (helping ? "helping" : "not helping");
+    }
+    PlaybookBlockRelease();
+}
+
+TEST_F(Coverage, ADefenderLeftBehindByABreakawayIsTheOneWhoGetsUpSlowly)
+{
+    PursuitRegister(kPlayersPerSide);
+    FieldPlayer& defender = *PlayerRecordAt(1, 4);
+    defender.script = {};
+    // Well behind the ball and far from its holder, so that only his pursuit role decides.
+    defender.position = {-20.0f, passer_->position.y - 10.0f, 0.0f};
+    PursuitState& pursuit = *PursuitBlock();
+    struct Case {
+        PursuitRole role;
+        uint16_t animation;
+    };
+    constexpr uint16_t kQuick = 99;
+    constexpr uint16_t kSlow = 42;
+    constexpr std::array<Case, 4> kCases = {{{PursuitRole::BreakawayRest, kSlow},
+                                             {PursuitRole::None, kQuick},
+                                             {PursuitRole::Chase, kQuick},
+                                             {PursuitRole::Trail, kQuick}}};
+    for (const Case& c : kCases) {
+        pursuit.roles[defender.index] = c.role;
+        EXPECT_EQ(GetUpAnimationId(defender), c.animation) << "role " << static_cast<int>(c.role);
+    }
+    PursuitUnregister();
+}
+
+TEST_F(Coverage, AComputerDefencesShiftCallLinesItsGroupUpOnTheVariantOfThatName)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord& defence = *TeamPlaybook(1);
+    SideSelectionOf(1)->mirror = 0;
+    constexpr uint16_t kShiftLeft = 7;
+    defence.variants[0].id = kShiftLeft;
+    std::memcpy(defence.variants[0].name.data(), "LB_L", 4);
+    defence.variantCount = 1;
+    constexpr uint8_t kLinebacker = 6;
+    for (AlignmentEntry& entry : defence.grid[0])
+        entry.variantId = kNoAlignmentVariant;
+    defence.grid[0][kLinebacker].x = 2.0f;
+    defence.grid[0][kLinebacker].y = 5.0f;
+    defence.grid[1][kLinebacker] = defence.grid[0][kLinebacker];
+    defence.grid[1][kLinebacker].x = -4.0f;
+    defence.grid[1][kLinebacker].variantId = kShiftLeft;
+    FieldPlayer& linebacker = *PlayerRecordAt(1, kLinebacker);
+    linebacker.script = {};
+    linebacker.position = {2.0f, kSpotY + 5.0f, 0.0f};
+    SetDefenseShift(ShiftGroup::Line, 2);  // the line has no "DL_L": nobody moves
+    EXPECT_EQ(defence.grid[0][kLinebacker].x, 2.0f);
+    SetDefenseShift(ShiftGroup::Linebackers, 2);
+    EXPECT_EQ(AudibleName(2), "LB_L");
+    EXPECT_EQ(defence.grid[0][kLinebacker].x, -4.0f) << "his shifted spot is now his spot";
+    constexpr uint8_t kWalk = 7;
+    EXPECT_NE(AssignFind(AssignKind::Player, linebacker.script.data(), kWalk, 0), kAssignNotFound)
+        << "and he walks to it";
+    ResetAudibleNames();
+    PlaybookBlockRelease();
 }
 
 TEST_F(Coverage, AQuarterbackSpyReChecksOnEveryUpdateAndHisCounterNeverWraps)

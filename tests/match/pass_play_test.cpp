@@ -157,6 +157,86 @@ TEST_F(PassPlay, AThrowToAvoidTheSackGoesOnlyToAManWhoIsATarget)
     }
 }
 
+TEST_F(PassPlay, TheCalledPlaysSpecialCodeDecidesHowThePasserEscapesASack)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 3;  // a deep pass
+    RulesSetDown(2);
+    passer_->flags |= kPlayerOutOfPocket;
+    struct Case {
+        uint16_t special;
+        int32_t kind;
+        bool queued;
+        PassActionKind action;
+        uint8_t aggressive;
+    };
+    // An ordinary play is thrown away out of the pocket; the end-zone play is heaved there; a trick play that must
+    // reach the line to gain holds on, aggressive.
+    const Case cases[] = {
+        {0, 0, true, PassActionKind::ThrowAway, 0},
+        {8, 1, false, PassActionKind::ThrowAway, 1},
+        {36, 2, false, PassActionKind::ThrowAway, 1},
+        {21, 3, true, PassActionKind::EndZone, 0},
+    };
+    for (const Case& c : cases) {
+        play.specialCode = c.special;
+        passer_->script = {};
+        passer_->script[0].bytes = {kOpPassPlay, 0, 0, 0};
+        PassPlayState& state = passer_->work.passPlay;
+        state.aggressive = 0;
+        EXPECT_EQ(PlaybookSpecialPlayCode(), c.special);
+        EXPECT_EQ(SpecialPassKind(), c.kind) << c.special;
+        EXPECT_EQ(SackEscapeThrow(*passer_, state), c.queued) << c.special;
+        EXPECT_EQ(state.aggressive, c.aggressive) << c.special;
+        const AssignmentCommand& head = passer_->script[0];
+        if (c.queued) {
+            EXPECT_EQ(head.Opcode(), 15) << c.special;
+            EXPECT_EQ(head.bytes[1], static_cast<uint8_t>(c.action)) << c.special;
+            EXPECT_EQ(head.bytes[2], kNoPassTarget);
+        } else {
+            EXPECT_EQ(head.Opcode(), kOpPassPlay) << "the pass play goes on";
+        }
+        EXPECT_EQ(ThrowAwayCheck(*passer_), c.kind == 0) << "only an ordinary play is thrown away";
+    }
+}
+
+TEST_F(PassPlay, APasserIsNearTheLineRunningOutOfThePocketOrHeadingPastTheSpot)
+{
+    ASSERT_TRUE(BallArrayRegister(1));
+    ScrimSetBallSpot(0.0f, 10.0f);
+    BallGiveTo(*CurrentBall(), *passer_);
+    constexpr float kFullSpeed = 1.0f / 5.6422014f;
+    struct Case {
+        uint32_t flags;
+        float fraction;  ///< of full speed
+        float headingDegrees;
+        float y;
+        bool nearLine;
+    };
+    // 40 ticks at full speed carry him 7.09 yards: 7 yards short of the spot, running straight upfield, he reaches
+    // it; 7.2 yards short he does not. Standing on the spot he is there.
+    const Case cases[] = {
+        {kPlayerOutOfPocket, 0.46f, 180.0f, 0.0f, true},
+        {kPlayerLeftPocketByUser, 0.5f, 0.0f, 0.0f, true},
+        {kPlayerOutOfPocket, 0.4f, 180.0f, 0.0f, false},
+        {0, 1.0f, 180.0f, 0.0f, false},
+        {0, 1.0f, 90.0f, 3.0f, true},
+        {0, 1.0f, 90.0f, 2.8f, false},
+        {0, 0.0f, 90.0f, 10.0f, true},
+    };
+    for (const Case& c : cases) {
+        passer_->flags = c.flags;
+        passer_->speed = c.fraction * kFullSpeed;
+        passer_->movementDirection = static_cast<core::Angle>(c.headingDegrees * 46603.38f);
+        passer_->position = {0.0f, c.y, 0.0f};
+        EXPECT_EQ(PasserNearLine(), c.nearLine) << c.fraction << " " << c.headingDegrees << " " << c.y;
+    }
+    passer_->script[0].bytes = {15, 1, 0, 0};
+    EXPECT_FALSE(PasserNearLine()) << "only a ball holder on his pass play";
+}
+
 TEST_F(PassPlay, ThePocketsBiasFollowsWhereThePasserStandsAndHowHeReads)
 {
     struct Case {

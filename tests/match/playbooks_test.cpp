@@ -1,5 +1,6 @@
 // The starter books and call scripts of the game data file: they load, every play passes the load check, the
-// kicking plays are found by name, and a damaged book or script file is refused with an error that names it.
+// kicking plays are found by name, the trick plays carry their special codes, and a damaged book or script file is
+// refused with an error that names it.
 #include "match/flow/state/call_scripts.h"
 #include "match/people/play_selection.h"
 #include "match/setup/playbook_db.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -97,6 +99,47 @@ TEST_F(StarterBooks, APlayLoadsItsFormationTypeDataAndAssignments)
     EXPECT_STREQ(pass.name.data(), "PA Post");
     EXPECT_EQ(pass.ReceiverSpot(0), 8) << "WR2 is read first";
     EXPECT_EQ(pass.ReceiverWeight(0), 35);
+}
+
+TEST_F(StarterBooks, TheTrickPlaysCarryTheirSpecialCodeAndTheirPasserTakesTheSnap)
+{
+    struct Case {
+        const char* name;
+        uint16_t special;
+        uint8_t passerRole;  ///< the set's man who takes the snap and throws
+    };
+    const Case cases[] = {
+        {"Hail Mary", 21, 0},
+        {"Fake Field Goal Pass", 8, 0},
+        {"Fake Punt Pass", 36, 20},
+        {"Gun Smash", 0, 0},
+    };
+    for (const Case& c : cases) {
+        const int32_t id = FindPlayByName(kOffenseBookSide0, c.name);
+        ASSERT_GT(id, 0) << c.name;
+        int32_t formationId = 0;
+        int32_t order = 0;
+        ASSERT_EQ(ReadPlayFormationAndOrder(kOffenseBookSide0, id, formationId, order), DbResult::Ok) << c.name;
+        PlayRecord play;
+        ASSERT_EQ(LoadPlay(kOffenseBookSide0, formationId, order - 1, play), DbResult::Ok) << c.name;
+        EXPECT_STREQ(play.name.data(), c.name);
+        EXPECT_EQ(play.specialCode, c.special) << c.name;
+        ASSERT_EQ(LoadAssignmentLists(kOffenseBookSide0, play.designId, play, false), DbResult::Ok);
+        tdb::DbUseScope use(kOffenseBookSide0);
+        int32_t set = 0;
+        ASSERT_EQ(tdb::DbExec("select SETL into ? from PBST where PBST = ?"_q, &set, formationId), DbResult::Ok);
+        int32_t slot = -1;
+        ASSERT_EQ(tdb::DbExec("select poso into ? from SETP where SETL = ? and DPos = ?"_q, &slot, set,
+                              int32_t{c.passerRole}),
+                  DbResult::Ok)
+            << c.name;
+        ASSERT_GE(slot, 0);
+        ASSERT_LT(slot, 11);
+        const auto& commands = play.players[static_cast<size_t>(slot)].commands;
+        EXPECT_TRUE(std::any_of(commands.begin(), commands.end(),
+                                [](const AssignmentCommand& command) { return (command.Opcode() & 0x7F) == 18; }))
+            << c.name << ": he runs the pass play";
+    }
 }
 
 TEST_F(StarterBooks, EveryFlatAndCurlDefenderTakesTheZoneOfTheSideHeLinesUpOn)
@@ -350,7 +393,8 @@ TEST_F(StarterBooks, TheStarterScriptsFollowTheScoreAndTheClock)
     PlayScriptsRelease();
 }
 
-/// A down and distance in the first quarter, tied, and the call the starter scripts make there for every draw.
+/// A down and distance in the first quarter, tied, and the call the starter scripts make there for every draw but
+/// the rarest few, which may fake the kick.
 struct DownCall {
     const char* what;
     int16_t down;
@@ -358,6 +402,7 @@ struct DownCall {
     int16_t goal;
     const char* play;  ///< the play called by name, or null when a group's draw is expected
     uint8_t group;
+    const char* fake = nullptr;  ///< the trick play called on a draw above 96 instead, if any
 };
 
 TEST_F(StarterBooks, TheStarterScriptsPassPastTheSticksOnThirdDownAndGoForItOnAShortFourthPastMidfield)
@@ -373,10 +418,12 @@ TEST_F(StarterBooks, TheStarterScriptsPassPastTheSticksOnThirdDownAndGoForItOnAS
         {"second and 5 keeps the medium group", 2, 5, 60, nullptr, 5},
         {"fourth and 1 just past midfield goes for it", 4, 1, 49, nullptr, 2},
         {"fourth and 2 at the 40 goes for it", 4, 2, 40, nullptr, 2},
-        {"fourth and 3 at the 38 is punted", 4, 3, 38, "Punt", 0},
-        {"fourth and 1 on the own side of midfield is punted", 4, 1, 55, "Punt", 0},
-        {"fourth and 3 at the 45 is punted", 4, 3, 45, "Punt", 0},
-        {"fourth and 2 in range is the kick", 4, 2, 30, "Field Goal", 0},
+        {"fourth and 3 at the 38 is punted", 4, 3, 38, "Punt", 0, "Fake Punt Pass"},
+        {"fourth and 1 on the own side of midfield is punted", 4, 1, 55, "Punt", 0, "Fake Punt Pass"},
+        {"fourth and 3 at the 45 is punted", 4, 3, 45, "Punt", 0, "Fake Punt Pass"},
+        {"fourth and 6 deep in the own half is always punted", 4, 6, 80, "Punt", 0},
+        {"fourth and 2 in range is the kick", 4, 2, 30, "Field Goal", 0, "Fake Field Goal Pass"},
+        {"fourth and 5 in range is always the kick", 4, 5, 30, "Field Goal", 0},
     };
     const std::vector<uint8_t> file = StarterScripts();
     ASSERT_FALSE(file.empty());
@@ -386,6 +433,7 @@ TEST_F(StarterBooks, TheStarterScriptsPassPastTheSticksOnThirdDownAndGoForItOnAS
     requests = &log;
     constexpr int16_t kDraws = 100;
     constexpr int16_t kDrawStep = 7;
+    constexpr int16_t kLastPlainDraw = 96;
     for (const DownCall& call : kCalls) {
         for (int16_t draw = 0; draw < kDraws; draw += kDrawStep) {
             PlayCallSituation situation = RunningClock(call.down, call.togo, call.goal);
@@ -394,7 +442,8 @@ TEST_F(StarterBooks, TheStarterScriptsPassPastTheSticksOnThirdDownAndGoForItOnAS
             situation.halfSeconds = 1500;
             situation.gameSeconds = 3300;
             situation.randoms = {draw, draw};
-            ExpectOffenseCall(log, situation, call.play, call.group,
+            const char* expected = draw > kLastPlainDraw && call.fake != nullptr ? call.fake : call.play;
+            ExpectOffenseCall(log, situation, expected, call.group,
                               std::string(call.what) + ", draw " + std::to_string(draw));
         }
     }

@@ -5,11 +5,13 @@
 #include "match/assign/presnap/snap.h"
 
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/presnap/moves.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/flow/records/drive_log.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball.h"
 
@@ -33,6 +35,7 @@ const AssignTable kTable{100, kPlayerScriptSlots, kRows.data()};
 constexpr uint8_t kQuarterbackRole = 0;
 constexpr uint8_t kCentreRole = 7;
 constexpr uint8_t kCornerRole = 16;
+constexpr uint8_t kPunterRole = 20;
 
 class Snap : public EngineStateTest {
 protected:
@@ -90,6 +93,51 @@ TEST_F(Snap, TheCentreHandsTheBallBackToAQuarterbackCloseBehindAndTossesItToOneF
         EXPECT_EQ(centre_->script[0].bytes, c.centre.bytes) << c.quarterbackY;
         EXPECT_EQ(quarterback_->script[0].Opcode(), 56) << "the quarterback takes the snap";
         BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));  // take it back for the next case
+    }
+}
+
+bool Linked(const FieldEntity& person, const FieldEntity& other)
+{
+    return person.partners[0] == other.Handle() || person.partners[1] == other.Handle();
+}
+
+TEST_F(Snap, TheSnapGoesToTheSetsQuarterbackOrElseItsPunterAndTheCentreTakesHimAsPartner)
+{
+    FieldPlayer* punter = PlayerRecordAt(0, 8);
+    punter->position = {0, -14.0f, 0};
+    struct Case {
+        uint8_t quarterbackRole;
+        uint8_t punterRole;
+        int32_t partner;
+    };
+    // The holder of a place kick lines up as the set's quarterback; a punt set has none, and its punter takes it.
+    const Case cases[] = {
+        {kQuarterbackRole, kPunterRole, 0},
+        {kCornerRole, kPunterRole, 8},
+        {kCornerRole, kCornerRole, -1},
+    };
+    for (const Case& c : cases) {
+        quarterback_->playingPosition = c.quarterbackRole;
+        punter->playingPosition = c.punterRole;
+        EXPECT_EQ(SnapPartnerIndex(0), c.partner);
+        EXPECT_EQ(SnapPartnerIndex(2), -1) << "no side";
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            PlayerRecordAt(0, index)->script = {};
+            PlayerRecordAt(0, index)->partners = {};
+        }
+        centre_->script[0].bytes = {86, 0, 0, 0};
+        AssignEntity entity{centre_->script.data(), centre_->team, centre_->index, centre_};
+        EXPECT_EQ(StanceStart(entity), 0);
+        RulesSetDown(1);
+        SnapHandOff();
+        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+            const FieldPlayer& player = *PlayerRecordAt(0, index);
+            const bool partner = index == c.partner;
+            EXPECT_EQ(Linked(*centre_, player), partner) << int(index);
+            EXPECT_EQ(Linked(player, *centre_), partner) << int(index);
+            EXPECT_EQ(player.script[0].Opcode() == 56, partner) << "he takes the snap, nobody else: " << int(index);
+        }
+        BallGiveTo(*CurrentBall(), *PlayerRecordAt(1, 0));
     }
 }
 

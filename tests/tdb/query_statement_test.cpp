@@ -917,6 +917,105 @@ TEST_F(QueryStatements, CopiesIntoTablesOfTheSameOrAWiderLayoutKeepEveryValueAnd
               (std::vector<Row>{{0, -60, "Ostby", 8000, -9, -0.5f, 5}, {0, 1, "Al", 3, 30, 7.25f, 2}}));
 }
 
+TEST_F(QueryStatements, CopiesKeepEveryValueWhereColumnsOfTheirOwnMoveTheOthersByDifferentDistances)
+{
+    // Each own column moves the copied columns after it in its width's group: the 16-bit ones by 0, 2 and 4 bytes,
+    // the bytes and the odd widths by 4 and 5. Odd widths share bytes across the distances.
+    const std::vector<DbFieldDesc> source{{"AWRD"_cc, DbValueType::Signed, 16}, {"CWRD"_cc, DbValueType::Unsigned, 16},
+                                          {"EWRD"_cc, DbValueType::Signed, 16}, {"ABYT"_cc, DbValueType::Unsigned, 8},
+                                          {"CBYT"_cc, DbValueType::Signed, 8},  {"AODD"_cc, DbValueType::Unsigned, 3},
+                                          {"CODD"_cc, DbValueType::Signed, 5},  {"EODD"_cc, DbValueType::Unsigned, 7},
+                                          {"LONG"_cc, DbValueType::Signed, 32}, {"NAME"_cc, DbValueType::Text, 8 * 6}};
+    std::vector<DbFieldDesc> wider = source;
+    for (const DbFieldDesc& own :
+         {DbFieldDesc{"BWRD"_cc, DbValueType::Unsigned, 16}, DbFieldDesc{"DWRD"_cc, DbValueType::Unsigned, 16},
+          DbFieldDesc{"BBYT"_cc, DbValueType::Unsigned, 8}, DbFieldDesc{"BODD"_cc, DbValueType::Unsigned, 6}})
+        wider.push_back(own);
+    ASSERT_EQ(DbCreateTable("SRCE"_cc, source, 4), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable("TRGT"_cc, wider, 4), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable("ALLR"_cc, wider, 4), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into SRCE set AWRD = -2, CWRD = 65535, EWRD = 300, ABYT = 255, CBYT = -128, AODD = 7, "
+                     "CODD = -16, EODD = 127, LONG = -70000, NAME = [Ostby]"_q),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into SRCE set AWRD = 5, CWRD = 1, EWRD = -1, ABYT = 1, CBYT = 3, AODD = 2, CODD = 15, "
+                     "EODD = 1, LONG = 9, NAME = [Al]"_q),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TRGT * select * from SRCE where LONG != 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into ALLR * select * from SRCE"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("select into MADE (AWRD, CWRD, EWRD, ABYT, CBYT, AODD, CODD, EODD, LONG, NAME) from SRCE where "
+                     "LONG != 0"_q),
+              DbResult::Ok);
+
+    using Row = std::array<int32_t, 9>;
+    const auto rowsOf = [](FourCc table) {
+        std::vector<std::pair<Row, std::string>> rows;
+        Row row{};
+        std::string name;
+        DbScan copied("select AWRD into ?, CWRD into ?, EWRD into ?, ABYT into ?, CBYT into ?, AODD into ?, "
+                      "CODD into ?, EODD into ?, LONG into ?, NAME into ? from ? order by LONG"_q,
+                      &row[0], &row[1], &row[2], &row[3], &row[4], &row[5], &row[6], &row[7], &row[8], &name, table);
+        while (copied.Next())
+            rows.emplace_back(row, name);
+        EXPECT_EQ(copied.Result(), DbResult::Ok);
+        return rows;
+    };
+    const std::vector<std::pair<Row, std::string>> expected{{{-2, 65535, 300, 255, -128, 7, -16, 127, -70000}, "Ostby"},
+                                                            {{5, 1, -1, 1, 3, 2, 15, 1, 9}, "Al"}};
+    for (const FourCc table : {"TRGT"_cc, "ALLR"_cc, "MADE"_cc}) {
+        SCOPED_TRACE(static_cast<uint32_t>(table));
+        EXPECT_EQ(rowsOf(table), expected);
+    }
+    // The columns of their own stay zero.
+    EXPECT_EQ(DbCount("select * from TRGT where BWRD = 0 and DWRD = 0 and BBYT = 0 and BODD = 0"_q), 2);
+    EXPECT_EQ(DbCount("select * from ALLR where BWRD = 0 and DWRD = 0 and BBYT = 0 and BODD = 0"_q), 2);
+}
+
+TEST_F(QueryStatements, ADeleteOfEveryRowLeavesIndexesAsADeleteRowByRowWould)
+{
+    // PLAY loses all its rows in one statement, its copy PLCP one row at a time; both then take the same rows.
+    ASSERT_EQ(DbCreateTable("PLCP"_cc,
+                            {{"PGID"_cc, DbValueType::Unsigned, 15},
+                             {"TGID"_cc, DbValueType::Unsigned, 10},
+                             {"PAGE"_cc, DbValueType::Unsigned, 7}},
+                            20),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PLCP * select * from PLAY"_q), DbResult::Ok);
+    for (const FourCc table : {"PLAY"_cc, "PLCP"_cc}) {
+        ASSERT_EQ(DbExec("create ? index on ? order by PAGE"_q, "PAGI"_cc, table), DbResult::Ok);
+        ASSERT_EQ(DbExec("create ? index on ? where TGID = 2 order by PAGE desc"_q, "TWOS"_cc, table), DbResult::Ok);
+    }
+    ASSERT_EQ(DbExec("delete from PLAY"_q), DbResult::Ok);
+    {
+        // A cursor that reads the copy keeps even its last row's delete to the entry-by-entry way.
+        DbScan reading("select * from PLCP"_q);
+        ASSERT_TRUE(reading.Next());
+        for (uint32_t player = 1; player <= 6; ++player)
+            ASSERT_EQ(DbExec("delete from PLCP where PGID = ?"_q, player), DbResult::Ok);
+    }
+
+    const auto orders = [](FourCc table) {
+        for (uint32_t player = 7; player <= 11; ++player)
+            EXPECT_EQ(DbExec("insert into ? set PGID = ?, TGID = ?, PAGE = ?"_q, table, player, player % 2 + 1,
+                             player == 9 ? 31 : 30),
+                      DbResult::Ok);
+        std::vector<uint32_t> players;
+        uint32_t player = 0;
+        DbScan byAge("select PGID into ? from ? order by PAGE"_q, &player, table);
+        while (byAge.Next())
+            players.push_back(player);
+        EXPECT_EQ(byAge.Result(), DbResult::Ok);
+        DbScan twos("select PGID into ? from ? where TGID = 2 order by PAGE desc"_q, &player, table);
+        while (twos.Next())
+            players.push_back(player);
+        EXPECT_EQ(twos.Result(), DbResult::Ok);
+        return players;
+    };
+    const std::vector<uint32_t> atOnce = orders("PLAY"_cc);
+    EXPECT_EQ(atOnce.size(), 5u + 3u);
+    EXPECT_EQ(atOnce, orders("PLCP"_cc));
+    EXPECT_EQ(DbCount("select * from PLAY where PAGE = 30"_q), 4);
+}
+
 TEST_F(QueryStatements, JoinsReadOuterMissingRowsAsZero)
 {
     ASSERT_EQ(DbExec("insert into TEAM set TGID = 9, TWIN = 1"_q), DbResult::Ok);

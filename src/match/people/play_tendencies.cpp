@@ -180,6 +180,14 @@ void PlayHistoryTellTarget(const FieldPlayer& receiver)
         history->RecordTarget(receiver.team, receiver);
 }
 
+bool PlayHistoryFacingFlag(int32_t bit)
+{
+    const PlayHistory* history = GetPlayHistory();
+    if (history == nullptr || bit < 0 || bit > 31)
+        return false;
+    return (history->RefreshedTendencies().bits >> bit & 1u) != 0;
+}
+
 uint32_t PlayHistory::TendencyMatch(int32_t zone) const
 {
     const PlayTendency tendency = Tendencies(ScrimOffenseSide());

@@ -35,8 +35,12 @@ struct WeighedCandidate {
 [[nodiscard]] uint32_t MirrorDirectionFlags(uint32_t flags);
 /// The snap's step of the play history: the situation noted, then the call recorded.
 void PlayHistorySnapStep();
-/// The pass's target told to the play history, when there is one.
+/// The player the offense's play went to told to the play history: the target of its pass as it is thrown, and each
+/// new carrier of its ball as he starts to run with it. A defender with the ball is no call of the offense's.
 void PlayHistoryTellTarget(const FieldPlayer& receiver);
+/// A bit of the tendency flags that the play history noted for the offense at the snap (bit 1: its runs to the -x
+/// side have worked, bit 3: those to the +x side); false outside a match.
+[[nodiscard]] bool PlayHistoryFacingFlag(int32_t bit);
 /// The CPU offense's mirror: the chance g of the play's and the side's direction flags.
 [[nodiscard]] int32_t CpuMirrorChance(uint32_t playFlags, uint32_t tendencies, float ballX);
 void WeighCandidatePlays(PlayHistory& history, int32_t side, std::span<WeighedCandidate> candidates);

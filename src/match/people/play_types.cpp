@@ -5,6 +5,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
+#include "match/people/players_block.h"
 
 #include <algorithm>
 
@@ -185,6 +186,23 @@ bool PlayTypeSideIs21()
 {
     const PlayRecord* play = PlayOf(ScrimSnapOffenseSide());
     return play != nullptr && PlayTypeIs21(*play);
+}
+
+int32_t PlaybookSpecialPlayCode()
+{
+    const PlayRecord* play = PlayOf(ScrimOffenseSide());
+    return play != nullptr ? play->specialCode : 0;
+}
+
+int32_t SnapPartnerIndex(int32_t side)
+{
+    if (!ValidSide(side))
+        return -1;
+    const auto team = static_cast<uint8_t>(side);
+    const FieldPlayer* taker = PlayerFindByRole(team, static_cast<uint8_t>(PositionCode::QB), 0);
+    if (taker == nullptr)
+        taker = PlayerFindByRole(team, static_cast<uint8_t>(PositionCode::P), 0);
+    return taker != nullptr ? taker->index : -1;
 }
 
 bool FormationIsSpecialSet(int32_t side)

@@ -82,6 +82,14 @@ void MarkPlayClassCacheDirty();
 /// The side that had the ball at the snap runs a kicking play.
 [[nodiscard]] bool PlayTypeSideIs21();
 
+/// The special code of the offense's current play (SITT): 8 and 36 a trick pass that must reach the line to gain,
+/// 21 the throw into the end zone; 0 for an ordinary play or none.
+[[nodiscard]] int32_t PlaybookSpecialPlayCode();
+/// The index of the offense player who takes the snap from the side's centre: the quarterback of the set, or the
+/// punter when it has none (the holder of a place kick lines up as its quarterback); -1 when neither is on the
+/// field.
+[[nodiscard]] int32_t SnapPartnerIndex(int32_t side);
+
 /// The side's current set is in the offense list (side in possession) or the defense list (the other side).
 [[nodiscard]] bool FormationIsSpecialSet(int32_t side);
 /// The set layout of the snap side's current set is in the snap-side list.

@@ -496,6 +496,14 @@ void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int3
     }
 }
 
+uint8_t FormationSlotType(const FieldPlayer& player)
+{
+    const FormationRecord* set = TeamPlaybook(player.team);
+    if (set == nullptr || player.index >= kFormationPositions)
+        return 0;
+    return EntryPositionAndDepth(set->grid[0][player.index]).depth;
+}
+
 uint32_t PlayerSpotRole(const FieldPlayer& player)
 {
     constexpr uint32_t kHotRouteRole = 31;

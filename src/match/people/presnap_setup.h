@@ -88,6 +88,9 @@ void ReplaceSideWith(FormationRecord& set, int32_t side, const VariantNameList& 
 void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int32_t side);
 
 [[nodiscard]] uint32_t PlayerSpotRole(const FieldPlayer& player);
+/// The formation-slot type of a player: the line-up role of his base entry in his side's current formation, which
+/// the coverage reads as the receiver's type (3 wide receiver, 4 tight end, 1 and 2 the backs); 0 without one.
+[[nodiscard]] uint8_t FormationSlotType(const FieldPlayer& player);
 /// The player's assignment for the current play: the live script in phases 3 and 4, else the hot route or audible,
 /// else his play entry (at his remap spot when the remap is active). At most the player script's length; a hot
 /// route or audible is read from a copy that the next call replaces.

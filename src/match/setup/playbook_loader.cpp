@@ -327,13 +327,13 @@ DbResult LoadPlayDesign(FourCc database, int32_t design, PlayRecord& record)
     DB_TRY(use.Result());
     int32_t motion = 0;
     int32_t vpos = 0;
-    int32_t situation = 0;
+    int32_t special = 0;
     const DbResult result =
         tdb::DbExec("select motn into ?, vpos into ?, SITT into ?, PLF_ into ?, PLYT into ? from PLYL where PLYL = ?"_q,
-                    &motion, &vpos, &situation, &record.flags, &record.typeCode, design);
+                    &motion, &vpos, &special, &record.flags, &record.typeCode, design);
     record.hasMotion = static_cast<uint8_t>(motion);
     record.verticalPosition = static_cast<uint8_t>(vpos);
-    record.situation = static_cast<uint16_t>(situation);
+    record.specialCode = static_cast<uint16_t>(special);
     std::string name;
     // A design that no listed play names keeps an empty name; the design itself was read.
     (void)tdb::DbExec("select name into ? from PBPL where PLYL = ?"_q, &name, design);

@@ -92,11 +92,13 @@ struct PlayRecord {
     uint8_t primaryReceiver = kNoReceiverSpot;
     std::array<uint8_t, 4> spare{};
     std::array<PlayerPlayEntry, kFormationPositions> players{};
-    int32_t typeCode = 0;          ///< PLYT
-    int32_t designId = 0;          ///< PLYL
-    int32_t playId = 0;            ///< PBPL
-    int32_t order = 0;             ///< ord_
-    uint16_t situation = 0;        ///< SITT
+    int32_t typeCode = 0;  ///< PLYT
+    int32_t designId = 0;  ///< PLYL
+    int32_t playId = 0;    ///< PBPL
+    int32_t order = 0;     ///< ord_
+    /// SITT: the play's special code, which the passer reads: 8 and 36 a trick play that must reach the line to
+    /// gain (a fake field goal, a fake punt), 21 the throw into the end zone; 0 an ordinary play.
+    uint16_t specialCode = 0;
     uint32_t flags = 0;            ///< PLF_; bit 0 allows mirroring
     uint32_t listFlags = 0;        ///< Flag of the PBPL row
     uint8_t verticalPosition = 0;  ///< vpos

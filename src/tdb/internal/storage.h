@@ -312,8 +312,9 @@ void DbTableForgetFreeList(DbTable& table);
 [[nodiscard]] DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus& status);
 
 /// The number fields of a source table that lie in a target's records a whole number of bytes on from where they lie
-/// in the source's, with the same kind and width: their bits go across at once, through one mask of bytes. Copies
-/// between tables of one layout, or of one layout with a few columns more, are nearly all of this.
+/// in the source's, with the same kind and width: their bits go across at once, through one mask of bytes for each
+/// distance. Copies between tables of one layout, or of one layout with a few columns more, are nearly all of this: a
+/// column of its own moves the columns after it in its width's group, so such a copy has a few distances.
 class DbMaskedCopy {
 public:
     /// A source column, or null for none, and the target column that it fills.
@@ -323,26 +324,33 @@ public:
     };
 
     DbMaskedCopy() = default;
-    /// Carries the pairs of the commonest shift. None where two pairs name one target column, so that no order of the
-    /// writes can matter.
-    DbMaskedCopy(std::span<const Pair> pairs, const DbTable& source, const DbTable& target);
+    /// Carries every pair that it can. None where two pairs name one target column, so that no order of the writes
+    /// can matter.
+    DbMaskedCopy(std::span<const Pair> pairs, const DbTable& target);
 
-    [[nodiscard]] bool Any() const { return !mask_.empty(); }
+    [[nodiscard]] bool Any() const { return !runs_.empty(); }
     /// Whether Apply writes the pair of that number, which the copy then leaves alone.
     [[nodiscard]] bool Carries(size_t pair) const { return Any() && carried_[pair] != 0; }
     /// The first write to a target record that is all zeros: the carried fields' bits, and no other.
     void Apply(const uint8_t* source, uint8_t* target) const
     {
-        const uint8_t* from = source + first_;
-        uint8_t* to = target + static_cast<ptrdiff_t>(first_) + shift_;
-        for (size_t b = 0; b < mask_.size(); ++b)
-            to[b] = static_cast<uint8_t>(from[b] & mask_[b]);
+        // The fields of different distances share no bit of the target, but may share its bytes.
+        for (const Run& run : runs_) {
+            const uint8_t* from = source + run.first;
+            uint8_t* to = target + static_cast<ptrdiff_t>(run.first) + run.shift;
+            for (size_t b = 0; b < run.mask.size(); ++b)
+                to[b] = static_cast<uint8_t>(to[b] | (from[b] & run.mask[b]));
+        }
     }
 
 private:
-    std::vector<uint8_t> mask_;  ///< over the source's record, from byte `first_`
-    size_t first_ = 0;
-    ptrdiff_t shift_ = 0;           ///< how many bytes further on the target holds them
+    /// The fields that lie one distance further on in the target.
+    struct Run {
+        std::vector<uint8_t> mask;  ///< over the source's record, from byte `first`
+        size_t first = 0;
+        ptrdiff_t shift = 0;  ///< how many bytes further on the target holds them
+    };
+    std::vector<Run> runs_;
     std::vector<uint8_t> carried_;  ///< for each pair
 };
 

@@ -332,6 +332,24 @@ DbResult UpdateRows(const DbTableList& tables, const DbCond& where, const DbValu
     return UpdatePlanned(join, copy, firstOnly, status);
 }
 
+/// Whether the combinations name every live row of the table, which no callback hears of and no open cursor reads:
+/// the delete then leaves its indexes empty, whatever order their entries leave in.
+bool EmptiesQuietly(const DbTable& table, std::span<const uint16_t> combinations, size_t width)
+{
+    if (table.HasCallbacks() || table.indexes.empty() || table.LiveRows() == 0)
+        return false;
+    std::vector<bool> named(table.inUse, false);
+    int32_t count = 0;
+    for (size_t start = 0; start < combinations.size(); start += width) {
+        const uint16_t slot = combinations[start];
+        if (slot < named.size() && table.IsLive(slot) && !named[slot]) {
+            named[slot] = true;
+            ++count;
+        }
+    }
+    return count == table.LiveRows() && !DbTableReadByCursor(table);
+}
+
 /// Deletes the first table's rows of every matching combination of a join that is planned.
 DbResult DeletePlanned(Join& join, DbStatus* status)
 {
@@ -346,6 +364,11 @@ DbResult DeletePlanned(Join& join, DbStatus* status)
     DbTable& table = join.Table(0);
     DbCursorMarksClear();
     table.flags |= kTableBusy;
+    if (EmptiesQuietly(table, combinations, join.Count())) {
+        // Every row goes, and nobody watches them go: each index is emptied at once, not entry by entry.
+        for (const std::unique_ptr<DbIndex>& index : table.indexes)
+            index->Reset();
+    }
     int32_t deleted = 0;
     for (size_t start = 0; start < combinations.size(); start += join.Count()) {
         const uint16_t slot = combinations[start];
@@ -374,8 +397,12 @@ struct DirectField {
 struct MaskedFields {
     DbMaskedCopy copy;
     std::vector<size_t> pairOf;       ///< for each entry, its pair in the copy
+    std::vector<size_t> uncarried;    ///< the entries that the mask leaves to go on their own, in order
+    std::vector<size_t> all;          ///< every entry, in order
     const uint8_t* record = nullptr;  ///< null: the mask carries nothing this time
     [[nodiscard]] bool Carries(size_t entry) const { return record != nullptr && copy.Carries(pairOf[entry]); }
+    /// The entries to write one by one for the current combination: a row walks only these, not every field.
+    [[nodiscard]] std::span<const size_t> Others() const { return record != nullptr ? uncarried : all; }
 };
 
 /// Writes the listed fields of the current combination into a new row of the target: those of the mask at once, the
@@ -386,8 +413,8 @@ DbResult InsertCombination(DbTable& target, std::span<const uint8_t> targetColum
     const auto fill = [&](uint8_t* record) {
         if (masked.record != nullptr)
             masked.copy.Apply(masked.record, record);
-        for (size_t i = 0; i < targetColumns.size(); ++i) {
-            if (targetColumns[i] == kNoColumn || masked.Carries(i))
+        for (const size_t i : masked.Others()) {
+            if (targetColumns[i] == kNoColumn)
                 continue;
             const DbColumn& column = target.columns[targetColumns[i]];
             if (direct[i].from != nullptr) {
@@ -427,7 +454,13 @@ MaskedFields MaskedFieldsOf(const Join& join, const DbTable& target, std::span<c
         masked.pairOf[i] = pairs.size();
         pairs.push_back({from, &target.columns[targetColumns[i]]});
     }
-    masked.copy = DbMaskedCopy(pairs, join.Table(0), target);
+    masked.copy = DbMaskedCopy(pairs, target);
+    for (size_t i = 0; i < targetColumns.size(); ++i) {
+        masked.all.push_back(i);
+        // A field without a target column is written nowhere, and needs no reading either.
+        if (targetColumns[i] != kNoColumn && !masked.copy.Carries(masked.pairOf[i]))
+            masked.uncarried.push_back(i);
+    }
     return masked;
 }
 
@@ -513,9 +546,7 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
                 const DbTable& first = join.Table(0);
                 masked.record = slots[0] != kNoSlot && first.IsLive(slots[0]) ? first.Record(slots[0]) : nullptr;
             }
-            for (size_t i = 0; i < resolved.size(); ++i) {
-                if (masked.Carries(i))
-                    continue;
+            for (const size_t i : masked.Others()) {
                 const DbTable& table = join.Table(resolved[i].table);
                 const uint16_t slot = slots[resolved[i].table];
                 const bool live = slot != kNoSlot && table.IsLive(slot);

@@ -8,6 +8,7 @@
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/setup/game_options.h"
+#include "match/world/ball/ball.h"
 #include "match/world/events/event_list.h"
 
 #include "match_fixture.h"
@@ -121,6 +122,34 @@ TEST_F(GameClockRules, ATimeoutStopsTheClockForItsStoppage)
     EXPECT_FALSE(CanCallTimeout(255)) << "a stoppage of 240 steps runs";
     Frames(120);
     EXPECT_EQ(ClockTimerCount(ClockTimer::GameClock), 600);
+}
+
+TEST_F(GameClockRules, TheBallSpottedForTheNextSnapArmsAStoppedPlayClockUnlessATimeoutsStoppageRuns)
+{
+    if (CurrentBall() == nullptr) {
+        ASSERT_TRUE(BallArrayRegister(kBallCount));
+    }
+    BallRecord& ball = *CurrentBall();
+    StartQuarter(1, 600);
+    ClockTimeoutsSet(3, 3);
+    InPhase(PlayPhase::PostPlay);
+    ClockStopTimer(ClockTimer::PlayClock);
+    BallSetState(ball, static_cast<int32_t>(BallState::Spotted), 0);
+    EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::PlayClock));
+    EXPECT_EQ(ClockTimerCount(ClockTimer::PlayClock), kPlayClockNormal);
+    // A timeout stops it for its stoppage; a ball spotted meanwhile leaves it stopped, for the ready signal to arm.
+    ASSERT_TRUE(CallTimeout(1));
+    (void)TimeoutStart();
+    ClockStopTimer(ClockTimer::PlayClock);
+    BallSetState(ball, static_cast<int32_t>(BallState::Dead), 0);
+    BallSetState(ball, static_cast<int32_t>(BallState::Spotted), 0);
+    EXPECT_FALSE(ClockTimerIsRunning(ClockTimer::PlayClock));
+    ClockResetStoppage();
+    ClockRunoffClearFlags(static_cast<uint32_t>(RunoffBit::TimeoutStoppage));
+    BallSetState(ball, static_cast<int32_t>(BallState::Dead), 0);
+    BallSetState(ball, static_cast<int32_t>(BallState::Spotted), 0);
+    EXPECT_TRUE(ClockTimerIsRunning(ClockTimer::PlayClock));
+    EXPECT_EQ(ClockTimerCount(ClockTimer::PlayClock), kPlayClockAfterTimeout);
 }
 
 TEST_F(GameClockRules, AnInjuryStopsTheRunningClockUntilTheReadySignalOnceAPlayAndNeverInADrill)

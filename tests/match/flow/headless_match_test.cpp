@@ -627,7 +627,7 @@ TEST_F(HeadlessMatchTest, EverySnapTossedBackToAQuarterbackStandingOffTheLineCou
     constexpr uint8_t kTeamToss = 25;
     constexpr uint8_t kSpiral = 6;
     constexpr uint8_t kQuarterbackRole = 0;
-    HeadlessMatchOptions options = ShortMatch(2, 6000);
+    HeadlessMatchOptions options = ShortMatch(2, 12000);
     std::array<int32_t, 2> tossed{};
     PlayPhase before = PlayPhase::None;
     options.observer = [&](int64_t) {

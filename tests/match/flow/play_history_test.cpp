@@ -45,6 +45,24 @@ TEST_F(PlayHistoryRules, TendenciesNeedMoreThanEightPlaysAndSevenOfEach)
     PlayHistory::Destroy();
 }
 
+TEST_F(PlayHistoryRules, TheFacingFlagsAreTheRunSidesThatWorkedForTheOffenseAsTheSnapNotedThem)
+{
+    EXPECT_FALSE(PlayHistoryFacingFlag(1)) << "no history outside a match";
+    ScrimSetOffenseSide(1);
+    PlayHistory& history = CreatePlayHistory();
+    for (int32_t i = 0; i < 8; ++i) {
+        Record(history, 1, PlayClass::Run, 6, static_cast<uint32_t>(PlayBits::RunMinusX));
+        Record(history, 1, PlayClass::Pass, 0, static_cast<uint32_t>(PlayBits::PassShort));
+    }
+    Record(history, 0, PlayClass::Run, 6, static_cast<uint32_t>(PlayBits::RunPlusX));
+    EXPECT_FALSE(PlayHistoryFacingFlag(1)) << "nothing noted before the snap";
+    history.RefreshAtSnap();
+    EXPECT_TRUE(PlayHistoryFacingFlag(1)) << "runs to the -x side have worked";
+    EXPECT_FALSE(PlayHistoryFacingFlag(3)) << "the other side's runs are not the offense's";
+    EXPECT_FALSE(PlayHistoryFacingFlag(40));
+    PlayHistory::Destroy();
+}
+
 TEST_F(PlayHistoryRules, RecentCallsWeighMoreAndAFullListKeepsEighty)
 {
     PlayHistory& history = CreatePlayHistory();

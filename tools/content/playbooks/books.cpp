@@ -110,6 +110,7 @@ struct Play {
     int32_t type = 0;
     bool flip = false;
     int32_t design = 0;
+    int32_t special = 0;
     std::vector<std::pair<int32_t, int32_t>> ai;
     std::vector<std::pair<std::string, int32_t>> reads;
     std::vector<Assignment> assignments;
@@ -190,6 +191,14 @@ Play ReadPlayHead(TextLine& line)
             list.clear();
         } else if (word == "design") {
             play.design = line.Integer("the design id", 1, kMaxDesignId - 1);
+            list.clear();
+        } else if (word == "special") {
+            play.special = line.Integer("the special code", 1, 255);
+            if (play.special != 8 && play.special != 21 && play.special != 36)
+                line.Fail("a special code is 8 or 36 (a trick pass for the line to gain) or 21 (the throw into the end "
+                          "zone)");
+            if (!IsPass(play.type))
+                line.Fail("only a pass play has a special code");
             list.clear();
         } else if (word == "ai" || word == "reads") {
             list = word;
@@ -564,7 +573,7 @@ private:
                                {"PLF_"_cc, flags},
                                {"PLYT"_cc, play.type},
                                {"SETL"_cc, set.id},
-                               {"SITT"_cc, 0}});
+                               {"SITT"_cc, play.special}});
         db_.AddRow("PBPL"_cc, {{"PBPL"_cc, playId},
                                {"PLYL"_cc, design},
                                {"PBST"_cc, formationId},

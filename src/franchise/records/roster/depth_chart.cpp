@@ -29,7 +29,11 @@ DbResult CloseGap(FourCc depthTable, TeamId team, Position slot, int32_t depth)
 
 DbResult InsertEntry(FourCc depthTable, TeamId team, PlayerId player, Position slot, int32_t depth)
 {
-    return DbExec("insert into ? set TGID = ?, PGID = ?, PPOS = ?, ddep = ?"_q, depthTable, team, player, slot, depth);
+    // A chart's write inserts its entries one by one: the row goes in as values, without a statement for each.
+    return DbInsertRow(depthTable, DbValueList{{"TGID"_cc, team},
+                                               {"PGID"_cc, player},
+                                               {"PPOS"_cc, static_cast<int32_t>(slot)},
+                                               {"ddep"_cc, depth}});
 }
 
 DbResult DepthEarned(FourCc playerTable, PlayerId player, Position slot, std::span<const PlayerId> listed,
@@ -112,6 +116,11 @@ DbResult DepthChartWrite(FourCc depthTable, TeamId team, const DepthChart& chart
 {
     DepthChart stored;
     DB_TRY(DepthChartRead(depthTable, team, stored));
+    return DepthChartWriteOver(depthTable, team, stored, chart);
+}
+
+DbResult DepthChartWriteOver(FourCc depthTable, TeamId team, const DepthChart& stored, const DepthChart& chart)
+{
     for (size_t i = 0; i < chart.size(); ++i) {
         if (chart[i] == stored[i])
             continue;

@@ -33,6 +33,9 @@ using DepthChart = std::array<std::vector<PlayerId>, kDepthSlotCount>;
 DbResult DepthChartRead(FourCc depthTable, TeamId team, DepthChart& chart);
 /// Makes the table agree with the chart. The rows of slots that are the same in both stay as they are.
 DbResult DepthChartWrite(FourCc depthTable, TeamId team, const DepthChart& chart);
+/// The same for a caller that has just read the team's chart as `stored` and changed nothing since: it is not read
+/// again.
+DbResult DepthChartWriteOver(FourCc depthTable, TeamId team, const DepthChart& stored, const DepthChart& chart);
 /// Whether he is among the starters of a slot from the quarterback up to `last`.
 [[nodiscard]] bool DepthChartStarts(const DepthChart& chart, PlayerId player, Position last = Position::P);
 

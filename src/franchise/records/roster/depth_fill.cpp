@@ -97,8 +97,10 @@ void FillDepth(DepthChart& chart, Position slot, std::span<const Candidate> cand
     }
 }
 
-DbResult FillAndWrite(TeamId team, DepthTables tables, DepthOrder order, DepthChart chart)
+/// `stored` is what the table holds for the team, as it was just read.
+DbResult FillAndWrite(TeamId team, DepthTables tables, DepthOrder order, const DepthChart& stored)
 {
+    DepthChart chart = stored;
     std::vector<RatedPlayer> roster;
     DB_TRY(ReadRoster(team, tables.players, order, roster));
     const SlotCandidates candidates = RankCandidates(roster);
@@ -112,7 +114,7 @@ DbResult FillAndWrite(TeamId team, DepthTables tables, DepthOrder order, DepthCh
     }
     for (size_t i = 0; i < chart.size(); ++i)
         FillDepth(chart, static_cast<Position>(i), candidates[i]);
-    return DepthChartWrite(tables.depth, team, chart);
+    return DepthChartWriteOver(tables.depth, team, stored, chart);
 }
 
 }  // namespace
@@ -121,7 +123,7 @@ DbResult DepthChartAutoFill(TeamId team, DepthTables tables, DepthOrder order)
 {
     DepthChart chart;
     DB_TRY(DepthChartRead(tables.depth, team, chart));
-    return EntryCount(chart) >= kMaxDepthEntries ? DbResult::Ok : FillAndWrite(team, tables, order, std::move(chart));
+    return EntryCount(chart) >= kMaxDepthEntries ? DbResult::Ok : FillAndWrite(team, tables, order, chart);
 }
 
 DbResult DepthChartRebuild(TeamId team, DepthTables tables, DepthOrder order)

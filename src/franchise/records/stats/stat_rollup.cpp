@@ -21,9 +21,26 @@ constexpr std::array<int32_t, kStatGroupCount> kGroupClass{0, 0, 1, 2, 3, 0};
 constexpr int32_t kReturnsClass = 3;
 constexpr FourCc kSeasonIndex = "SMPG"_cc;
 
+/// The season and career targets of the fields of one group's game rows.
+struct GroupMatches {
+    std::vector<std::optional<size_t>> season;
+    std::vector<std::optional<size_t>> career;
+};
+
+/// A group's targets with the fields of the three tables that they were worked out for: they hold while the
+/// descriptions keep those fields.
+struct KnownMatches {
+    std::vector<FourCc> game;
+    std::vector<FourCc> season;
+    std::vector<FourCc> career;
+    GroupMatches matches;
+};
+
 struct RollupState {
     std::array<bool, kStatGroupCount> seasonIndexMade{};
     std::array<bool, kStatGroupCount> careerIndexMade{};
+    /// Matching the codes letter by letter gives the same answer for every game, so it is done once.
+    std::array<std::optional<KnownMatches>, kStatGroupCount> matches;
 };
 RollupState rollup;
 
@@ -126,15 +143,28 @@ DbResult DropOldestSeason(FourCc table, int32_t current)
     return BuildIndexes(StatScope::Season, current);
 }
 
-DbResult WriteRow(const StatTableDesc& desc, const DbCond& key, const DbValueList& row, bool found,
-                  const DbRowStamp& stamp, int32_t season)
+/// Writes the totals: a row that was found (`changed` tells which of its fields the game moved) takes only what moved,
+/// and one that was not is inserted whole.
+DbResult WriteRow(const StatTableDesc& desc, const DbCond& key, const DbValueList& row,
+                  const std::vector<uint8_t>* changed, const DbRowStamp& stamp, int32_t season)
 {
-    if (found) {
+    if (changed != nullptr) {
+        // A field that the game left as it was would be written with the value that it holds; the key is the one
+        // that found the row. The rest of the row is the same whether it is written or not.
+        DbValueList moved;
+        size_t place = 0;
+        for (const DbValueEntry& entry : row) {
+            if (place < changed->size() && (*changed)[place] != 0)
+                moved.Add(entry.field, entry.value);
+            ++place;
+        }
+        if (moved.empty())
+            return DbResult::Ok;
         // The row that was read is the first that the key finds while its table stays as it was.
         DbResult updated = DbResult::Ok;
-        if (DbUpdateStampedRow(desc.table, stamp, row, updated))
+        if (DbUpdateStampedRow(desc.table, stamp, moved, updated))
             return updated;
-        return DbUpdateFirst(desc.table, key, row);
+        return DbUpdateFirst(desc.table, key, moved);
     }
     const DbResult inserted = DbInsertRow(desc.table, row);
     if (inserted != DbResult::TableFull)
@@ -174,6 +204,8 @@ struct Totals {
     StatMilestoneTypes milestones;
     /// The target field of each field of the game rows, by its place there.
     std::span<const std::optional<size_t>> matches;
+    /// For each field of the row, whether the game changed it.
+    std::vector<uint8_t>& changed;
 };
 
 /// The target fields of a game table's fields, worked out once for all the rows of a roll-up.
@@ -191,9 +223,13 @@ DbResult CarryField(size_t place, FourCc gameCode, int32_t value, PlayerId playe
         place < totals.matches.size() ? totals.matches[place] : MatchingField(totals.desc, gameCode);
     if (!field)
         return DbResult::Ok;
+    const FourCc code = totals.desc.fields[*field];
+    // Most of a game row is zeros. A zero added leaves the total as it is, and no milestone lies between a total and
+    // itself, so the stories it would ask have nothing to tell.
+    if (value == 0 && StatRule(code) == StatAccumulation::Add)
+        return DbResult::Ok;
     DbValue& total = totals.row[*field];
     const int32_t old = total.Int();
-    const FourCc code = totals.desc.fields[*field];
     const auto lastChar = static_cast<char>(static_cast<uint32_t>(gameCode));
     if (lastChar >= 'a' && lastChar <= 'z') {
         const int32_t next = old + value;
@@ -204,19 +240,18 @@ DbResult CarryField(size_t place, FourCc gameCode, int32_t value, PlayerId playe
                 DB_TRY(StoryStatMilestone(code, static_cast<StatMilestoneType>(type), player, old, next));
         }
     }
-    return Accumulate(totals.desc, *field, total, value);
+    DB_TRY(Accumulate(totals.desc, *field, total, value));
+    if (total.Int() != old)
+        totals.changed[*field] = 1;
+    return DbResult::Ok;
 }
-
-/// The season and career targets of the fields of one group's game rows.
-struct GroupMatches {
-    std::vector<std::optional<size_t>> season;
-    std::vector<std::optional<size_t>> career;
-};
 
 /// The season and career rows of one player, kept from player to player of a group for their memory.
 struct PlayerRows {
     DbValueList season;
     DbValueList career;
+    std::vector<uint8_t> seasonChanged;
+    std::vector<uint8_t> careerChanged;
 };
 
 DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, const GroupMatches& matches, StatRollup targets,
@@ -227,8 +262,14 @@ DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, const GroupMa
     const StatTableDesc& careerDesc = StatDescription(StatScope::Career, group);
     const DbCond seasonKey = DbCol("PGID"_cc) == player && DbCol("SEYR"_cc) == season;
     const DbCond careerKey = DbCol("PGID"_cc) == player;
-    Totals seasonTotals{seasonDesc, rows.season, {kGameMilestone, kSeasonMilestone, kRookieMilestone}, matches.season};
-    Totals careerTotals{careerDesc, rows.career, {kCareerMilestone}, matches.career};
+    rows.seasonChanged.assign(seasonDesc.fields.size(), 0);
+    rows.careerChanged.assign(careerDesc.fields.size(), 0);
+    Totals seasonTotals{seasonDesc,
+                        rows.season,
+                        {kGameMilestone, kSeasonMilestone, kRookieMilestone},
+                        matches.season,
+                        rows.seasonChanged};
+    Totals careerTotals{careerDesc, rows.career, {kCareerMilestone}, matches.career, rows.careerChanged};
     bool seasonFound = false;
     bool careerFound = false;
     DbRowStamp seasonStamp;
@@ -247,10 +288,28 @@ DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, const GroupMa
         DB_TRY(CarryField(at, field.code, value.Int(), player, careerTotals));
     }
     if (targets.season)
-        DB_TRY(WriteRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound, seasonStamp, season));
+        DB_TRY(WriteRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound ? &rows.seasonChanged : nullptr,
+                        seasonStamp, season));
     if (targets.career)
-        DB_TRY(WriteRow(careerDesc, careerKey, careerTotals.row, careerFound, careerStamp, kAnySeason));
+        DB_TRY(WriteRow(careerDesc, careerKey, careerTotals.row, careerFound ? &rows.careerChanged : nullptr,
+                        careerStamp, kAnySeason));
     return DbResult::Ok;
+}
+
+/// The targets of the group's game fields, worked out again only when a description has other fields than before.
+const GroupMatches& GroupMatchesOf(StatGroup group, const DbValueList& gameRow)
+{
+    const StatTableDesc& gameDesc = StatDescription(StatScope::Game, group);
+    const StatTableDesc& seasonDesc = StatDescription(StatScope::Season, group);
+    const StatTableDesc& careerDesc = StatDescription(StatScope::Career, group);
+    std::optional<KnownMatches>& known = rollup.matches[static_cast<size_t>(group)];
+    if (!known || known->game != gameDesc.fields || known->season != seasonDesc.fields ||
+        known->career != careerDesc.fields)
+        known = KnownMatches{gameDesc.fields,
+                             seasonDesc.fields,
+                             careerDesc.fields,
+                             {MatchingFields(seasonDesc, gameRow), MatchingFields(careerDesc, gameRow)}};
+    return known->matches;
 }
 
 DbResult DropIndexes(StatScope scope)
@@ -330,8 +389,7 @@ DbResult StatPlayerRollup(StatRollup targets)
         const StatTableDesc& gameDesc = StatDescription(StatScope::Game, group);
         DbScan rows(DbTableList(gameDesc.table), {});
         DbValueList row = EmptyRow(gameDesc);
-        const GroupMatches matches{MatchingFields(StatDescription(StatScope::Season, group), row),
-                                   MatchingFields(StatDescription(StatScope::Career, group), row)};
+        const GroupMatches& matches = GroupMatchesOf(group, row);
         PlayerRows totals;
         while (rows.Next()) {
             DB_TRY(rows.Read(row));

@@ -8,6 +8,7 @@
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/crew/scene_selection.h"
 #include "match/engine/blocking/interaction_update.h"
+#include "match/engine/coverage/pursuit.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/fatigue.h"
 #include "match/engine/players/player_flags.h"
@@ -16,6 +17,7 @@
 #include "match/flow/rules/penalties.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/steps/check_handlers.h"
 #include "match/world/ball/ball.h"
@@ -214,7 +216,7 @@ uint8_t StanceAnimStart(AssignEntity& entity)
     }
     constexpr uint8_t kCenter = 7;
     if (player->team == ScrimOffenseSide() && player->playingPosition == kCenter) {
-        const int32_t partner = pending::SnapPartnerIndex(player->team);
+        const int32_t partner = SnapPartnerIndex(player->team);
         if (partner >= 0 && partner < kPlayersPerSide)
             if (FieldPlayer* other = PlayerRecordAt(player->team, static_cast<uint8_t>(partner))) {
                 (void)PlayerLinkPartner(*player, *other);
@@ -228,7 +230,6 @@ uint8_t StanceAnimStart(AssignEntity& entity)
 
 uint16_t GetUpAnimationId(FieldPlayer& player)
 {
-    constexpr uint8_t kCoverageNone = 10;
     constexpr int32_t kScrimFlagLoose = 21;
     if (Phase() != PlayPhase::DuringPlay)
         return ScrimOffenseSideFlag() ? kAnimGetUpQuick : kAnimGetUpSlow;
@@ -237,8 +238,8 @@ uint16_t GetUpAnimationId(FieldPlayer& player)
         return kAnimGetUpQuick;
     uint16_t id = kAnimGetUpSlow;
     const bool defender = player.team != ScrimOffenseSide();
-    // A defender with a coverage job keeps playing: he gets up quickly.
-    if (defender && pending::DefenderCoverageCode(player) != kCoverageNone)
+    // A defender still in the pursuit keeps playing: he gets up quickly. One left behind by a breakaway does not.
+    if (defender && PursuitRoleOf(player) != PursuitRole::BreakawayRest)
         id = kAnimGetUpQuick;
     if (holder != nullptr) {
         const float dx = holder->position.x - player.position.x;

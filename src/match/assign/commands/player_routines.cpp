@@ -22,6 +22,7 @@
 #include "match/engine/players/steering.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/phases/pre_play.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/officials.h"
@@ -33,7 +34,6 @@
 #include "match/world/match_services.h"
 #include "match/world/presnap/critical_moments.h"
 #include "pending/match.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -618,12 +618,12 @@ int32_t TackleHitDelay(FieldPlayer& player, TackleTiming& timing)
     constexpr int32_t kBallPitchState = 6;
     constexpr uint32_t kFlagPaired13 = 1u << 13;
     BallRecord* ball = BallHeldBy(&player);
-    int32_t popKind = 0;
-    if (ball == nullptr || !pending::BallPopActive(popKind))
+    const PassChoice* choice = GetPassChoice();
+    if (ball == nullptr || choice == nullptr)
         return 0;
     if (ball->exchangeCode != 0 && ball->prevState == kBallPitchState)
         return 0;
-    if (ball->exchangeCode == 0 && (player.flags & kFlagPaired13) != 0 && pending::BallPopFlag())
+    if (ball->exchangeCode == 0 && (player.flags & kFlagPaired13) != 0 && choice->pending != 0)
         return 0;
     const anim::AnimTrack* found = nullptr;
     for (const uint16_t animation : kTackleAnims) {

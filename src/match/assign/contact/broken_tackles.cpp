@@ -6,6 +6,7 @@
 #include "match/assign/contact/static_collision.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/players/skill_levels.h"
+#include "match/flow/phases/breaks.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/catches.h"
 #include "match/flow/state/scrimmage.h"
@@ -23,7 +24,6 @@
 #include "match/world/events/event_list.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/people/motion.h"
-#include "pending/match_assign.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -307,7 +307,8 @@ void CarrierContactTry(FieldPlayer& carrier)
             return;
         }
     }
-    if (pending::SpecialPlayStatePending() || carrier.script[0].Opcode() == kOpTackled)
+    // A quarter end that holds its pending state lets the play make no new tackle without its pair.
+    if (BreakPending() || carrier.script[0].Opcode() == kOpTackled)
         return;
     if (q != nullptr && IsPlayerEngaged(q)) {
         BreakTackleAttempt(carrier, carrier.playingPosition, static_cast<float>(chance));

@@ -44,6 +44,9 @@ constexpr uint32_t kFlagReleaseBall = 1u << 12;
 constexpr uint32_t kEntityInjuredOnField = 0x80000;
 constexpr uint8_t kOpRunBlock = 33;
 constexpr uint8_t kOpFieldKick = 23;
+/// The catch style of command 23's byte 2. The command fields its ball by byte 1 alone and reads no style, so the
+/// byte is written plain.
+constexpr uint8_t kPlainCatchStyle = 0;
 constexpr uint8_t kOpHoldBall = 49;
 constexpr uint16_t kAnimIdle = 82;
 constexpr uint16_t kAnimStand = 74;
@@ -164,7 +167,7 @@ uint8_t WaitThenBlockUpdate(AssignEntity& entity)
         return 1;
     BallRecord* ball = CurrentBall();
     if (ball != nullptr && ball->state == kBallPass && ball->target == player->Handle()) {
-        Replace(*player, {{kOpFieldKick, CurrentBallIndex(), pending::CatchStyleFor(*player), 0}});
+        Replace(*player, {{kOpFieldKick, CurrentBallIndex(), kPlainCatchStyle, 0}});
         return 1;
     }
     FieldEntity* holder = CurrentBallHolder();

@@ -20,11 +20,13 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/catches.h"
 #include "match/flow/rules/penalties.h"
+#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
 #include "match/replay/replay_recorder.h"
 #include "match/steps/check_handlers.h"
+#include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/big_hit.h"
 #include "match/world/contact/collision.h"
@@ -47,6 +49,7 @@ constexpr float kHeavierPartnerInjury = 5350.0986f;
 constexpr float kLighterPartnerInjury = 3566.7324f;
 constexpr float kHeavierTacklerInjury = 1783.3662f;
 constexpr float kPocketFumbleChance = 0.3f;
+constexpr int16_t kCountdownStep = 2;  ///< what the hit's countdown falls by in a tick
 constexpr uint32_t kFlagAnimEnded = 0x4;
 constexpr uint32_t kFlagPaired = 1u << 3;
 constexpr uint32_t kFlagReleaseBall = 1u << 12;
@@ -187,6 +190,30 @@ void TackleScaleFumble(FieldPlayer& player, int32_t percent)
         player.work.tackled.fumbleFactor *= static_cast<float>(percent) * 0.01f;
 }
 
+namespace {
+
+/// A passer caught in his throw may have the ball popped out by the hit: only while the play's chosen pass waits for
+/// its release, and only for a pass that launches a ball in flight (not a spike, nor a style alone).
+bool PassMayPop()
+{
+    const PassChoice* choice = GetPassChoice();
+    if (choice == nullptr || choice->pending == 0)
+        return false;
+    switch (static_cast<PassType>(choice->passType)) {
+    case PassType::ToMotion:
+    case PassType::AlongRoute:
+    case PassType::ThrowAway:
+    case PassType::ToMotionOther:
+    case PassType::AlongRouteOther:
+    case PassType::EndZoneHeave:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 uint8_t TackledStart(AssignEntity& entity)
 {
     FieldPlayer* player = AssignPlayer(entity);
@@ -211,10 +238,7 @@ uint8_t TackledStart(AssignEntity& entity)
     state.stage = 1;
     state.releasePending = (player->flags & kFlagReleaseBall) != 0 ? 1 : 0;
     if (BallRecord* ball = BallHeldBy(player)) {
-        int32_t kind = 0;
-        const bool popKind = pending::BallPopActive(kind) &&
-                             (kind == 0 || kind == 1 || kind == 3 || kind == 6 || kind == 7 || kind == 8);
-        if (anim::AnimLayersPendingAnim(player->layers) == kAnimThrowRun && popKind) {
+        if (anim::AnimLayersPendingAnim(player->layers) == kAnimThrowRun && PassMayPop()) {
             state.ballPopPending = 1;
             state.ballPopStartHeight = ball->position.z;
             state.ballPopPeakHeight = ball->position.z;
@@ -248,17 +272,28 @@ void TackledBallPop(FieldPlayer& player, TackledState& state)
     }
     core::Vec3T bone{};
     EntityBonePosition(player, kBallHeadBone, bone, nullptr);
+    PassChoice* choice = GetPassChoice();
     if (ball->position.z >= state.ballPopStartHeight - 0.3f || ball->position.z <= bone.z - 0.15f) {
-        pending::DropBallOnTackle(player);
+        // The arm had not brought the ball through, or it is already down at his side: it goes with the velocity it
+        // has, as the early release of a hit passer.
+        ReleaseWeakPass(player);
     } else {
-        int32_t kind = 0;
-        if (pending::BallPopActive(kind)) {
+        if (choice != nullptr && choice->pending != 0) {
             const core::Angle base = core::AngleAtan2(0.2f, std::max(0.0f, state.ballPopPeakHeight - ball->position.z));
             const int32_t spread = core::RandomInRange(core::RandomStream::Game, 20 * 46603);
+            const int32_t angle = base + spread;
             const float factor = state.hitForce * kForcePerImpulse;
-            const float scale =
-                factor != 0.0f ? 1.0f - factor / 3.0f : 1.0f - static_cast<float>(base + spread) * 2.3841858e-7f / 3.0f;
-            pending::PopBallLoose(player, base + spread, scale);
+            // The hit spoils the throw: the launch angle shortens it by its cosine, the touch comes nearer the
+            // window's start, and the two qualities fall by as much as the hit was hard.
+            choice->deviation = angle;
+            choice->touch = static_cast<int16_t>((choice->touch - 5) / 3 + 5);
+            auto spoil = [&](float value) {
+                return value * (factor != 0.0f ? 1.0f - value * factor / 3.0f
+                                               : 1.0f - static_cast<float>(angle) * 2.3841858e-7f / 3.0f);
+            };
+            choice->aimQuality = spoil(choice->aimQuality);
+            choice->releaseQuality = spoil(choice->releaseQuality);
+            ThrowPass(player);
             const FieldEntity* partner = EntityFromHandle(state.partner);
             IGStatePostAt(kEventBallPop, &player.position.x, partner != nullptr ? partner->Handle() : 0,
                           player.Handle(), partner != nullptr ? partner->Handle() : 0);
@@ -306,7 +341,9 @@ void TackledHit(FieldPlayer& player, TackledState& state)
         }
         state.firstHitPending = 0;
     }
-    if (state.hitCountdown == 0) {
+    // The countdown falls by 2 a tick from a delay that may be odd: it reaches 0 in the tick that starts it at 0 or
+    // 1, so that an odd delay tests the hit like an even one instead of stepping past 0 untested.
+    if (state.hitCountdown >= 0 && state.hitCountdown < kCountdownStep) {
         AddPlayerFatigue(player, FatigueEvent::ImpactHeavy);
         if (BallHeldBy(&player) != nullptr && BallHeldBy(&player) == CurrentBall()) {
             float chance = 0.0f;
@@ -325,7 +362,7 @@ void TackledHit(FieldPlayer& player, TackledState& state)
             HitFumbleCheck(player, chance, state.fumbleFactor, state.bigHitPair);
         }
     }
-    state.hitCountdown = static_cast<int16_t>(state.hitCountdown - 2);
+    state.hitCountdown = static_cast<int16_t>(state.hitCountdown - kCountdownStep);
     if (state.hitCountdown < 0)
         PendingHitClear(hit);
 }

@@ -10,6 +10,7 @@
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/pass_targets.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -17,7 +18,6 @@
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
 
 #include <cmath>
 
@@ -83,7 +83,8 @@ int32_t DeepZoneDefenderCount(uint8_t side)
 /// Step 5: the defender may jump his man's route as a zone would.
 bool ZoneSwitch(FieldPlayer& defender, FieldPlayer& receiver, const AssignmentCommand& command)
 {
-    if (pending::IsFreeDefender(defender))
+    // A helping defender plays over the top of his man's route, never in front of it.
+    if (IsHelpDefender(defender))
         return false;
     bool listed = false;
     bool heldBack = false;
@@ -103,7 +104,7 @@ bool ZoneSwitch(FieldPlayer& defender, FieldPlayer& receiver, const AssignmentCo
         return true;
     const uint8_t position = defender.playingPosition;
     const bool back = position >= 16 && position <= 18;
-    const int32_t mode = pending::CoverageMode();
+    const int32_t mode = CoverageMode();
     if (back || static_cast<int32_t>(CurrentPlayKind()) == kPlayKindPunt) {
         if ((heldBack || mode != 2) && (command.bytes[2] & 0x4) == 0 && !jumpCodes)
             return false;
@@ -111,7 +112,7 @@ bool ZoneSwitch(FieldPlayer& defender, FieldPlayer& receiver, const AssignmentCo
         if (PlayTypeSideIs21()) {
             return ManBeatenDeep(receiver, defender) && ZoneSwitchToMan(defender, receiver, 1.0f, flag);
         }
-        if (pending::ReceiverAlignmentType(receiver) != kAlignmentPress && mode != 2)
+        if (FormationSlotType(receiver) != kAlignmentPress && mode != 2)
             return false;
         const float chance = DeepZoneDefenderCount(defender.team) < 2 ? 0.3f : 0.5f;
         return ZoneSwitchToMan(defender, receiver, chance, flag);
@@ -180,8 +181,7 @@ uint8_t ManCoverageStart(AssignEntity& entity)
     if (number >= 1 && number <= 5) {
         receiver = ReceiverNumbered(number);
         command.bytes[1] = number;
-        if (receiver != nullptr && pending::ReceiverAlignmentType(*receiver) == kAlignmentPress &&
-            command.bytes[3] == 0) {
+        if (receiver != nullptr && FormationSlotType(*receiver) == kAlignmentPress && command.bytes[3] == 0) {
             const float across = std::fabs(defender->position.x - receiver->position.x);
             if (across < 3.5f)
                 command.bytes[3] = 2;
@@ -314,7 +314,7 @@ void RetargetCornerback(FieldPlayer& defender, uint32_t partner)
     const FieldPlayer* mate = AsPlayer(EntityFromHandle(partner));
     if (mate != nullptr && mate->script[0].bytes[1] == defender.script[0].bytes[1])
         return;
-    FieldPlayer* target = pending::NextManTarget(defender);
+    FieldPlayer* target = FirstManTarget(defender);
     if (target == nullptr)
         return;
     defender.work.manCover.receiver = target->Handle();

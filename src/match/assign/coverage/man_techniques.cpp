@@ -4,6 +4,7 @@
 #include "match/assign/coverage/man_coverage.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/steering.h"
 #include "match/flow/state/play_info.h"
@@ -13,7 +14,6 @@
 #include "match/people/players_block.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <climits>
@@ -485,7 +485,7 @@ void ManCushion(FieldPlayer& receiver, FieldPlayer& defender, Vec2* aim, Vec2 pr
         aim->y = predicted.y - defender.position.y - 2.0f;
     } else {
         aim->y = predicted.y - defender.position.y + 4.0f;
-        if (receiver.playingPosition == kWideReceiver && (pending::CoverageMode() == 1 || flag))
+        if (receiver.playingPosition == kWideReceiver && (CoverageMode() == 1 || flag))
             aim->y += 5.0f;
         if (static_cast<int32_t>(CurrentPlayKind()) == kRunPlayKind && ReceiverBracketed(defender, receiver))
             aim->y += 10.0f;
@@ -708,7 +708,7 @@ uint8_t PressJam2(FieldPlayer& defender)
     const float inFront = -d.y;
     const bool underneath = (defender.script[0].bytes[2] & kManUnderneathBit) != 0;
     if ((std::fabs(x) > 3.5f && opcode != kBracketCommand) || inFront < (underneath ? 2.0f : 2.5f) ||
-        (inFront > 7.0f && pending::CoverageMode() != 1))
+        (inFront > 7.0f && CoverageMode() != 1))
         return 0;
     const bool insideClear = (defender.script[0].bytes[2] & kInsideBit) == 0;
     const bool ballOnReceiversLeft = ScrimBallSpot().x < receiver->position.x;

@@ -4,13 +4,13 @@
 
 #include "core/math/angle.h"
 #include "match/assign/commands/strategy_conditions.h"
+#include "match/engine/coverage/coverage_reads.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/player_flags.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/world/ball/ball.h"
 #include "match/world/people/anim_services.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +61,8 @@ int32_t ZoneReadAllowed(FieldPlayer& player)
     for (const int32_t code : {47, 53, 59, 65})
         if (StrategyActive(player.strategy.codes, player, code))
             return 0;
-    return pending::ZoneRead(player);
+    // The engine's coverage read, with the push flag that the defender's zone update keeps for its rush conversion.
+    return static_cast<int32_t>(CoverageRead(player, player.work.zone.rushPushFlag != 0));
 }
 
 bool ReceiverInTeammateZone(FieldPlayer& receiver, FieldPlayer& defender)

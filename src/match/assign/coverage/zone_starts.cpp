@@ -7,6 +7,7 @@
 #include "match/assign/coverage/zone_coverage.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
@@ -14,7 +15,6 @@
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/world/match_services.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 
@@ -99,7 +99,7 @@ bool HeldBackBefore(const FieldPlayer* wanted)
 /// Step 2 of the hook, curl-flat and deep zones: key the nearest threat and jump his route.
 bool KeyThreat(FieldPlayer& player)
 {
-    if ((player.flags & kEntityUserSteered) != 0 || pending::CoverageMode() != 2)
+    if ((player.flags & kEntityUserSteered) != 0 || CoverageMode() != 2)
         return false;
     FieldPlayer* threat = NearestReceiverTo(player);
     if (threat == nullptr)
@@ -119,7 +119,7 @@ bool KeyFlatReceiver(FieldPlayer& player, const AssignmentCommand& command)
     if ((player.flags & kEntityUserSteered) != 0)
         return false;
     const FieldPlayer* keyed = nullptr;
-    const bool keying = pending::CoverageMode() == 2;
+    const bool keying = CoverageMode() == 2;
     if (keying)
         keyed = ReceiverNumbered(command.bytes[2]);
     const bool heldBack = HeldBackBefore(keyed);
@@ -158,7 +158,7 @@ bool ZoneSwitchToMan(FieldPlayer& defender, FieldPlayer& receiver, float probabi
 {
     if (!ReceiverOnRoute(receiver))
         return false;
-    const int32_t mode = pending::CoverageMode();
+    const int32_t mode = CoverageMode();
     if (mode == 1) {
         if (probability <= 1.0f)
             return false;

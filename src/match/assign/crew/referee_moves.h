@@ -25,6 +25,7 @@
 #include "pending/match_assign.h"
 #include "pending/match_flow.h"
 #include "pending/match_read.h"
+#include "pending/match_steps.h"
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -115,7 +115,7 @@ Spot FieldSpotRule(const FieldEntity& official, const BallRecord& ball)
         return Facing({s.x + 3.0f, s.y + 2.5f}, {s.x, s.y});
     }
     if (!Live()) {
-        const int32_t code = pending::DefenseCurrentPlayCode();
+        const int32_t code = PlaybookPlayCode(ScrimDefenseSide());
         if (code == 98 || code == 124)
             return Facing({s.x + 2.0f, s.y + 10.0f}, {s.x, s.y});
         return Facing({s.x, s.y + 8.0f}, {s.x, s.y});

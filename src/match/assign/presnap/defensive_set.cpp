@@ -11,6 +11,7 @@
 #include "match/engine/coverage/coverage_list.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/pass_targets.h"
 #include "match/engine/players/player_flags.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
@@ -188,7 +189,7 @@ void DefensiveSetSpot(FieldPlayer& player, Vec2& spot, int32_t& facing)
     PlayerFormationSpot(player, formation);
     spot = {std::clamp(formation[0], -kSetSpotLimitX, kSetSpotLimitX),
             std::clamp(formation[1], -kSetSpotLimitY, kSetSpotLimitY)};
-    const bool manCoverage = HoldsMan(player) && pending::PassInfoManFlag();
+    const bool manCoverage = HoldsMan(player) && PassInfoManFlag();
     if (const FieldEntity* target = EntityFromHandle(player.work.align.manTarget)) {
         // A man defender lines up on where his receiver is going across the field.
         spot.x = target->position.x + kLeadTicks * AcrossVelocity(*target);
@@ -394,7 +395,7 @@ std::optional<Vec2> ManAlignPoint(FieldPlayer& player, const AlignContext& c, bo
     if (ManTablesValid())
         man = OffenceReceiverNumbered(ManNumberOf(player));
     const Vec2 o = man != nullptr ? ReceiverPoint(*man) : Vec2{};
-    const bool manFlag = pending::PassInfoManFlag();
+    const bool manFlag = PassInfoManFlag();
     const bool onRight = player.position.x > spot.x;
     switch (player.playingPosition) {
     case 13:
@@ -462,7 +463,7 @@ void DefensiveSetAlign(FieldPlayer& player)
     (void)FirstCommandForSet(player, audibleZone);
     const uint16_t pending = player.CurrentAnimId();
     const bool notManAlignment = static_cast<int32_t>(CurrentPlayKind()) != 0 || pending == 86 || pending == 21 ||
-                                 (!HoldsMan(player) && !audibleZone) || pending::PassInfoLocked();
+                                 (!HoldsMan(player) && !audibleZone) || PassInfoLocked();
     if (notManAlignment) {
         if (set.storedSpotFlag != 0 && set.userSteerMark == 0) {
             set.storedSpotFlag = 0;

@@ -14,7 +14,9 @@
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/collision.h"
 #include "match/world/match_services.h"
@@ -222,7 +224,7 @@ uint8_t MoveByStep(AssignEntity& entity, LegSteer steer)
         ClampMoveTarget(*player, target, move.direction);
     move.target = {target.x, target.y};
     const bool holder = BallHeldBy(player) != nullptr;
-    if (holder && (BallHolderInPocket(*player) || pending::PassPlayScrambleSet(*player))) {
+    if (holder && (BallHolderInPocket(*player) || HasPendingPassPlay(*player) != 0)) {
         (void)PocketSteer(*player, move.direction, move.speed);
         if (PassLaneBlocked(*player))
             return 1;
@@ -795,7 +797,7 @@ uint8_t StanceStart(AssignEntity& entity)
     state = WalkerState{};
     constexpr uint8_t kCenter = 7;
     if (player->team == ScrimOffenseSide() && player->playingPosition == kCenter) {
-        const int32_t partner = pending::SnapPartnerIndex(player->team);
+        const int32_t partner = SnapPartnerIndex(player->team);
         if (partner >= 0 && partner < kPlayersPerSide)
             if (FieldPlayer* other = PlayerRecordAt(player->team, static_cast<uint8_t>(partner))) {
                 (void)PlayerLinkPartner(*player, *other);

@@ -130,10 +130,8 @@ void ForEachPlayer(int32_t side, Visit visit)
 /// who takes the long snap there. Without him the snapper would keep the ball and run it over the line.
 FieldPlayer* Quarterback(int32_t offense)
 {
-    const auto side = static_cast<uint8_t>(offense);
-    if (FieldPlayer* quarterback = PlayerFindByRole(side, kQuarterback, 0))
-        return quarterback;
-    return PlayerFindByRole(side, static_cast<uint8_t>(PositionCode::P), 0);
+    const int32_t index = SnapPartnerIndex(offense);
+    return index >= 0 ? PlayerRecordAt(static_cast<uint8_t>(offense), static_cast<uint8_t>(index)) : nullptr;
 }
 
 /// Step 9: receivers on routes beside deep defenders are remembered for the play, and the defenders' coverage set.

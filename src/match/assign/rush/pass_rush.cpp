@@ -14,6 +14,7 @@
 #include "match/engine/players/player_play_state.h"
 #include "match/engine/players/run_lanes.h"
 #include "match/engine/players/steering.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
@@ -177,7 +178,9 @@ bool RushManSwitch(RushSteering& steering, FieldPlayer& player)
         steering.flag = 1;
         return false;
     }
-    const int32_t code = pending::DefenseCurrentPlayCode();
+    // A zone, a man blitz or a man-to-man call lets a second man take the key player.
+    const PlayRecord* defensePlay = TeamPlayList(ScrimDefenseSide());
+    const int32_t code = defensePlay != nullptr ? defensePlay->typeCode : 0;
     const int32_t allowed = code == 31 || code == 33 || code == 34 ? 2 : 1;
     if (CountDefendersCovering(key, nullptr) >= allowed)
         return false;

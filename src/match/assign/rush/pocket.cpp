@@ -9,6 +9,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_assign.h"
 
@@ -96,7 +97,7 @@ bool BallHolderInPocket(FieldEntity& entity)
     const uint8_t head = player->script[0].Opcode();
     if (head == kOpRunWithBall || head == kOpTackled || head == kOp43 || head == kOp85)
         return false;
-    if (pending::PassPlayScrambleSet(*player))
+    if (HasPendingPassPlay(*player) != 0)
         return false;
     bool left = false;
     if (PocketDecision(*player, left))

@@ -15,6 +15,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/people/staff_roster.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"

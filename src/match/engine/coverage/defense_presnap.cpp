@@ -28,6 +28,10 @@
 namespace match {
 namespace {
 
+/// The audible name slots of the formation set-up that the shift calls go to, by group (linebackers, line), and the
+/// computer's blitz call, which goes to the second slot.
+constexpr std::array<size_t, 2> kShiftNameSlots = {2, 0};
+constexpr std::string_view kBlitzCall = "Blit";
 constexpr uint8_t kFirstBackPosition = 16;
 constexpr uint8_t kLastBackPosition = 18;
 constexpr uint8_t kLastDefencePosition = 20;
@@ -336,8 +340,9 @@ void SetDefenseShift(ShiftGroup group, int32_t state)
     if (info == nullptr || state < 0 || state >= kShiftStateCount)
         return;
     info->shiftState[static_cast<size_t>(group)] = state;
-    pending::ApplyDefenceAdjustment(ScrimDefenseSide(),
-                                    kShiftCalls[static_cast<size_t>(state)][static_cast<size_t>(group)]);
+    // The call is the name of the group's formation variant: the formation set-up lines the group up on it.
+    SetAudibleVariantName(kShiftNameSlots[static_cast<size_t>(group)],
+                          kShiftCalls[static_cast<size_t>(state)][static_cast<size_t>(group)]);
 }
 
 void StartDefensePreSnap()
@@ -349,7 +354,7 @@ void StartDefensePreSnap()
         const uint8_t wanted = info->flipRequest != 0 ? 0 : 1;
         if (selection->mirror != wanted) {
             selection->mirror = wanted;
-            pending::RealignDefenceFormation(ScrimDefenseSide());
+            ReplaceSide(ScrimDefenseSide(), false);
         }
     }
     if (!ComputerDefence())
@@ -525,7 +530,7 @@ void CpuBlitzCall()
     if (ScrimDown() >= 3 && ScrimYardsToGo() > 5)
         chance = 0.0f;
     if (core::RandomUnit(core::RandomStream::Game) < chance)
-        pending::ApplyDefenceAdjustment(ScrimDefenseSide(), "Blit");
+        SetSecondAudibleName(kBlitzCall);
     info->blitzPending = 0;
 }
 

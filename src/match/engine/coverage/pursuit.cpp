@@ -158,6 +158,14 @@ PursuitState* PursuitBlock()
     return pursuit;
 }
 
+PursuitRole PursuitRoleOf(const FieldPlayer& defender)
+{
+    if (pursuit == nullptr || defender.index >= pursuit->roles.size() ||
+        static_cast<int32_t>(defender.index) >= pursuit->count)
+        return PursuitRole::None;
+    return pursuit->roles[defender.index];
+}
+
 void PursuitReset()
 {
     if (pursuit == nullptr)

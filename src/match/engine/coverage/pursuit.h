@@ -7,6 +7,8 @@
 
 namespace match {
 
+struct FieldPlayer;
+
 inline constexpr int32_t kPursuitCount = 11;
 
 enum class PursuitRole : uint32_t {
@@ -46,6 +48,9 @@ struct PursuitState {
 void PursuitRegister(int32_t count);
 void PursuitUnregister();
 [[nodiscard]] PursuitState* PursuitBlock();
+/// The pursuit role of a player of the side without the ball, as the engine's per-defender coverage code: the get-up
+/// reads BreakawayRest as out of the play. None while no block exists or for an index past the count.
+[[nodiscard]] PursuitRole PursuitRoleOf(const FieldPlayer& defender);
 void PursuitReset();
 void PursuitSortOrders();
 void PursuitDistancesToBall();

@@ -11,6 +11,7 @@
 #include "match/engine/players/steering.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 #include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"

@@ -128,7 +128,28 @@ void InitPassTargetsForPlay()
     ResetCoverageAssignments();
     BuildPassZones();
     state->techniqueCodes.fill(1);
+    info->coverageMode = 0;
+    info->coverageLocked = 0;
+    info->coverageManFlag = 0;
     setUpDone = true;
+}
+
+int32_t CoverageMode()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr ? info->coverageMode : 0;
+}
+
+bool PassInfoLocked()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr && info->coverageLocked != 0;
+}
+
+bool PassInfoManFlag()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr && info->coverageManFlag != 0;
 }
 
 void ClearPassTargetSetup()

@@ -16,6 +16,12 @@ void InitPassTargetsForPlay();
 /// The mark that InitPassTargetsForPlay has run; cleared by the play set-up.
 void ClearPassTargetSetup();
 void ResetPassTargetsForPlay();
+/// The coverage mode word of the play's pass-coverage call (1, 2 keyed coverage, other); 0 without the record.
+[[nodiscard]] int32_t CoverageMode();
+/// The pass-coverage call's lock: no defender re-aligns on his own.
+[[nodiscard]] bool PassInfoLocked();
+/// The pass-coverage call's man flag: every man defender lines up on his man.
+[[nodiscard]] bool PassInfoManFlag();
 /// At the snap: applies the receivers' coverage technique codes.
 void ApplyCoverageTechniques();
 void HookZoneBox(const FieldPlayer& defender, PassZoneBox& box);

@@ -217,6 +217,15 @@ bool FranchiseGame()
     return franchise::GetGameModeType() == franchise::GameModeType::Franchise;
 }
 
+/// Starts a stopped play clock for the next snap, with the longer count after a timeout; a review and a break keep
+/// it stopped.
+void ArmPlayClock()
+{
+    if (!ClockTimerIsRunning(ClockTimer::PlayClock) && !ReviewRunning() && CurrentPlayPhase() != PlayPhase::Break)
+        ClockStartTimer(ClockTimer::PlayClock,
+                        Has(RunoffBit::TimeoutCalled) ? kPlayClockAfterTimeout : kPlayClockNormal);
+}
+
 }  // namespace
 
 int32_t QuarterLengthFromOption(int32_t oqln)
@@ -557,9 +566,15 @@ void ClockAtReady()
         if (allowed || Has(RunoffBit::LateRestart))
             ClockStartTimer(ClockTimer::GameClock, 0);
     }
-    if (!ClockTimerIsRunning(ClockTimer::PlayClock) && !ReviewRunning() && CurrentPlayPhase() != PlayPhase::Break)
-        ClockStartTimer(ClockTimer::PlayClock,
-                        Has(RunoffBit::TimeoutCalled) ? kPlayClockAfterTimeout : kPlayClockNormal);
+    ArmPlayClock();
+}
+
+void RulesBallSpotted()
+{
+    // A timeout's stoppage keeps the play clock still until it has run out; the ready signal arms it then.
+    if (Has(RunoffBit::TimeoutStoppage) || (rules.block != nullptr && rules.block->stoppage > 0))
+        return;
+    ArmPlayClock();
 }
 
 void ClockAfterPlay(const PlayResult& result)

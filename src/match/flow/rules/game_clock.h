@@ -157,6 +157,9 @@ bool TimeoutStart();
 
 void ClockAtSnap();
 void ClockAtReady();
+/// The ball is spotted for the next snap: the play clock is armed, unless it already runs, a review is on or the
+/// match is in a break. The ready signal arms it the same way on every frame before the snap.
+void RulesBallSpotted();
 void ClockAfterPlay(const PlayResult& result);
 void ClockStopRulesFromEvents();
 void ClockStopRuleLate();

@@ -52,6 +52,12 @@ struct PassTargetInfo {
     uint8_t flipRequest;     ///< 1 asks for the unmirrored defensive formation, 0 for the mirrored one
     uint8_t strengthFollow;  ///< 1 while a computer defence follows the offence's strength
     uint8_t callOutMade;     ///< a linebacker has made the defence's call-out before this snap
+    // The pass-coverage call of the play, cleared by the play's set-up: the coverage mode word (1 and 2 the keyed
+    // coverages, any other value the play's coverage as written), the lock that keeps every defender where the calls
+    // put him, and the man flag that lines every man defender up on his man. A computer defence makes no such call.
+    uint8_t coverageLocked;
+    uint8_t coverageManFlag;
+    int32_t coverageMode;
 };
 
 /// The pass chosen for the play: what the pass action prepares and the release reads when the ball leaves the hand.

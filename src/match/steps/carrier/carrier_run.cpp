@@ -21,6 +21,7 @@
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_tendencies.h"
 #include "match/people/play_types.h"
 #include "match/steps/carrier/carrier_move_triggers.h"
 #include "match/steps/carrier/carrier_moves.h"
@@ -175,7 +176,7 @@ uint8_t RunWithBallStart(AssignEntity& entity)
     FieldPlayer* player = PlayerRecordAt(entity.side, entity.index);
     if (player == nullptr)
         return 1;
-    PlayHistoryNoteCarrier(*player);
+    PlayHistoryTellTarget(*player);
     if (Has(*player, kConditionDelay)) {
         const float r = 1.0f + core::RandomUnit(core::RandomStream::Game);
         const auto count = static_cast<float>(ClockTimerCount(ClockTimer::PlayClock));

@@ -13,6 +13,7 @@
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/coverage_reads.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/player_play_state.h"
@@ -28,7 +29,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
-#include "pending/match_assign.h"
 
 #include <algorithm>
 #include <cmath>
@@ -220,8 +220,8 @@ void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
             CoverNewMan(defender, *other);
         } else {
             const PlayHistory* history = GetPlayHistory();
-            const bool spy = pending::CoverageMode() == 2 || pending::CoverageMode() == 3 ||
-                             (history != nullptr && history->CpuAdaptFactor() > 0.25f);
+            const bool spy =
+                CoverageMode() == 2 || CoverageMode() == 3 || (history != nullptr && history->CpuAdaptFactor() > 0.25f);
             Push(defender, entity,
                  spy ? AssignmentCommand{{kSpyCommand, kSpyDepthByte, 0, 0}}
                      : AssignmentCommand{{kRushCommand, 0, 0, 0}});

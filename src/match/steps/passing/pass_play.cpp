@@ -1,5 +1,6 @@
 #include "match/steps/passing/pass_play.h"
 
+#include "match/people/play_types.h"
 #include "match/steps/passing/pass_play_support.h"
 
 namespace match {

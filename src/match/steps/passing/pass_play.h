@@ -100,5 +100,9 @@ void Scramble(FieldPlayer& passer);
 [[nodiscard]] uint8_t ChoosePassStyle(const FieldPlayer& passer, const FieldPlayer& receiver, bool random);
 bool SackEscapeThrow(FieldPlayer& passer, PassPlayState& state);
 [[nodiscard]] bool IsPassActionHead();
+/// Whether the ball holder on his pass play is about to run it: out of the pocket (marked by the play or by a
+/// person's pass mode) at 0.46 of his full speed or more, or heading to be at or past the ball spot's y 40 ticks on.
+/// False for anyone else.
+[[nodiscard]] bool PasserNearLine();
 
 }  // namespace match

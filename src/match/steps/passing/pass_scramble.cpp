@@ -2,6 +2,7 @@
 // the throw that escapes a sack and the throw-away.
 #include "match/steps/passing/pass_play.h"
 
+#include "match/people/play_types.h"
 #include "match/steps/passing/pass_play_support.h"
 
 namespace match {

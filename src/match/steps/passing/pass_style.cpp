@@ -1,5 +1,5 @@
 // The style of a pass: a bullet or a lob by where the receiver's nearest defender stands, now and then a pump
-// fake, and whether a pass action heads the passer's commands.
+// fake, whether a pass action heads the passer's commands, and whether the passer is about to run.
 #include "match/steps/passing/pass_play.h"
 
 #include "match/steps/passing/pass_play_support.h"
@@ -54,6 +54,21 @@ uint8_t ChoosePassStyle(const FieldPlayer& passer, const FieldPlayer& receiver, 
     if (core::RandomUnit(core::RandomStream::Game) < 0.1f)
         return kPumpStyle;
     return lob < core::RandomUnit(core::RandomStream::Game) ? kBulletPassStyle : kLobPassStyle;
+}
+
+bool PasserNearLine()
+{
+    constexpr uint8_t kOpPassPlay = 18;
+    constexpr float kRunningFraction = 0.46f;
+    constexpr float kLookAheadTicks = 40.0f;
+    const FieldPlayer* holder = AsPlayer(CurrentBallHolder());
+    if (holder == nullptr || holder->script[0].Opcode() != kOpPassPlay)
+        return false;
+    const bool outOfPocket = (holder->flags & (kPlayerOutOfPocket | kPlayerLeftPocketByUser)) != 0;
+    if (outOfPocket && holder->speed * kSpeedToFraction >= kRunningFraction)
+        return true;
+    const core::SinCos travel = core::AngleSinCos(holder->movementDirection);
+    return holder->position.y + kLookAheadTicks * holder->speed * travel.sin >= ScrimBallSpot().y;
 }
 
 bool IsPassActionHead()

@@ -57,7 +57,7 @@ constexpr uint16_t kAnimStanceTwo = 86;
 constexpr uint16_t kAnimReleaseWait = 186;
 constexpr int32_t kConditionQuickStance = 25;
 constexpr int32_t kBallStatePass = 4;
-constexpr int32_t kPassKindLateral = 21;
+constexpr int32_t kSpecialEndZoneThrow = 21;
 constexpr float kRouteSidelineX = 23.666666f;
 constexpr float kRouteDeepestY = 57.0f;
 constexpr int16_t kLookOverRight = 15;
@@ -269,8 +269,10 @@ bool RouteReactToBall(FieldPlayer& player)
     const bool special = ScrimFlag(12) || ScrimFlag(13);
     const int32_t state = BallGetState(ball, nullptr);
     const bool ownPass = target == &player && state == kBallStatePass;
-    const bool lateral = target == nullptr && state == kBallStatePass && CurrentPassKind() == kPassKindLateral;
-    if (!ownPass && !lateral) {
+    // The play's throw into the end zone flies to nobody: every route runner plays it.
+    const bool heave =
+        target == nullptr && state == kBallStatePass && PlaybookSpecialPlayCode() == kSpecialEndZoneThrow;
+    if (!ownPass && !heave) {
         const float timeLeft = ball->timeToLand;
         bool go = special;
         if (target != nullptr && timeLeft > 0.0f) {

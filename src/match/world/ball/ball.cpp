@@ -5,6 +5,7 @@
 #include "core/state/state_blocks.h"
 #include "core/state/tick_clock.h"
 #include "match/engine/environment.h"
+#include "match/flow/rules/game_clock.h"
 #include "match/people/entity.h"
 #include "match/people/players_block.h"
 #include "match/world/ball/ball_flight.h"
@@ -41,7 +42,7 @@ void NothingTicks(BallRecord&, float) {}
 /// A spotted ball arms the play clock for the next snap.
 void SpottedEnter(BallRecord&)
 {
-    pending::RulesBallSpotted();
+    RulesBallSpotted();
 }
 
 constexpr BallStateRow kStateTable[kBallStateCount] = {

@@ -6,6 +6,7 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/steps/receiving/routes.h"
 
 #include "pending/match.h"
 #include "pending/match_world.h"
@@ -285,7 +286,7 @@ bool ConditionTest(const FieldPlayer& player, int32_t code)
     if (code != 4 && code != 5)
         return true;
     return !PlayTypeOffenseIs4or6() && !FormationIsSpecialSet(ScrimOffenseSide()) && PlanCachePass() &&
-           !pending::BallHolderPassPlayFlag(player);
+           HasPendingPassPlay(player) == 0;
 }
 
 bool StrategyAnyActive(const FieldPlayer& player, const int32_t* codes, int32_t count)
