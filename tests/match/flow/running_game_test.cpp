@@ -378,10 +378,12 @@ TEST_F(RunningGame, OnATossTheHalfbackCatchesThePitchOnHisWayWideAndRunsWithIt)
 /// What became of the balls left lying on the field in the watched plays: a fumble, a muffed or blocked kick, a kick
 /// that came down untouched. A dead ball lying after an incompletion does not count.
 struct LooseBallWatch {
-    int32_t loose = 0;    ///< balls left lying
-    int32_t takenUp = 0;  ///< of them, balls that a player then held
-    int64_t longest = 0;  ///< the most frames a ball lay before it was taken up or its play ended
+    int32_t loose = 0;         ///< balls left lying
+    int32_t takenUp = 0;       ///< of them, balls that a player then held, also when his taking it ended the play
+    int32_t looseTakenUp = 0;  ///< of those, fumbled or muffed balls, which wait out the pick-up delay
+    int64_t longest = 0;       ///< the most frames a ball lay before it was taken up or its play ended
     int64_t lyingSince = -1;
+    bool fumbledOrMuffed = false;
 
     void Frame(int64_t frame)
     {
@@ -392,11 +394,18 @@ struct LooseBallWatch {
         if (lying && lyingSince < 0) {
             lyingSince = frame;
             ++loose;
+            fumbledOrMuffed = ball->subState == static_cast<int32_t>(BallDeadSub::LooseRule1) ||
+                              ball->subState == static_cast<int32_t>(BallDeadSub::LooseRule2);
         }
         if (lyingSince < 0 || lying)
             return;
         longest = std::max(longest, frame - lyingSince);
-        takenUp += live && AsPlayer(CurrentBallHolder()) != nullptr;
+        // The kicking side that downs its punt or falls on a muff ends the play with the ball in a player's hands, in
+        // the frame the ball is taken: that ball was taken up as much as one carried on. A play that ends around a
+        // lying ball leaves it in no player's hands.
+        const bool held = AsPlayer(CurrentBallHolder()) != nullptr;
+        takenUp += held;
+        looseTakenUp += held && fumbledOrMuffed;
         lyingSince = -1;
     }
 };
@@ -408,10 +417,15 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
     // match first shows a ball taken up moves with every change of the engine, so several seeds are played in turn;
     // no ball lies too long on any of them.
     constexpr int64_t kMostLyingFrames = 900;  // half a minute of live play
-    // Fumbles left lying are rare in one-minute quarters: twenty seeds hold a few of them.
-    constexpr std::array<uint32_t, 20> kSeeds = {5, 1, 2, 3, 4, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    // Fumbles are rare in one-minute quarters, and twenty seeds may hold none: most balls left lying are punts and
+    // muffed punts, and many of those that are taken up are taken by the kicking side, whose taking ends the play.
+    // Forty seeds hold a few fumbled or muffed balls that are taken up once their pick-up delay has run.
+    constexpr std::array<uint32_t, 40> kSeeds = {5,  1,  2,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                                                 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                                 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
     int32_t loose = 0;
     int32_t takenUp = 0;
+    int32_t looseTakenUp = 0;
     for (const uint32_t seed : kSeeds) {
         HeadlessMatchOptions options;
         options.homeTeam = 1;
@@ -428,11 +442,13 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
             ADD_FAILURE() << "a ball still lies since frame " << watch.lyingSince << "; " << outcome.stopReason;
         loose += watch.loose;
         takenUp += watch.takenUp;
-        if (takenUp >= 1)
+        looseTakenUp += watch.looseTakenUp;
+        if (looseTakenUp >= 1)
             break;
     }
     ASSERT_GE(loose, 1) << "no ball was left lying";
-    EXPECT_GE(takenUp, 1) << "no lying ball of " << loose << " was taken up";
+    EXPECT_GE(looseTakenUp, 1) << "no fumbled or muffed ball was taken up; " << takenUp << " of " << loose
+                               << " lying balls were";
 }
 
 /// How the quarterbacks of the watched plays turned while they pivoted to hand off: the largest turn of one tick
