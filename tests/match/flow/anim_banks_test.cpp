@@ -22,6 +22,7 @@
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
 #include "match/people/figure_pose.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/setup/crowd.h"
 #include "match/steps/carrier/carrier_move_triggers.h"
@@ -504,6 +505,177 @@ TEST_F(ClipEvents, ARouteCutCarriesItsReceiverToTheEndOfItsMoveAndTurnsHimByItsT
             const int32_t off = ((player_.heading - wanted + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn;
             EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, kTurnDegrees);
         }
+    }
+}
+
+TEST_F(ClipEvents, ACutToAHeadingBesideItsOwnTurnSpreadsTheDifferenceOverTheCut)
+{
+    // A wanted heading off the cut's own turn leaves the handler a rest to turn, which the cut spreads over its
+    // length: no frame of it turns the receiver much more than an even share, and he comes out facing the heading,
+    // or short of it by no more than a frame's share when the clip's end falls within a frame. A half-turn cut to
+    // the other side of the half turn has a rest of all but a whole turn, taken the short way.
+    constexpr uint16_t kCut = 153;
+    constexpr std::array<uint8_t, 4> kKinds = {1, 2, 7, 12};
+    constexpr std::array<float, 2> kOffsets = {15.0f, -15.0f};
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr float kEvenShareTimes = 1.5f;
+    constexpr int kTickLimit = 120;
+    const float step = MatchTimeStep();
+    const auto degrees = [](int32_t a) {
+        return static_cast<float>(((a + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn) / kUnitsPerDegree;
+    };
+    for (const uint8_t kind : kKinds) {
+        for (const uint8_t side : {uint8_t{1}, uint8_t{2}}) {
+            for (const float offset : kOffsets) {
+                SCOPED_TRACE(testing::Message()
+                             << "kind " << int{kind} << ", side " << int{side} << ", " << offset << " degrees off");
+                const RouteCutMove* cut = RouteCutEntry(kind, side);
+                ASSERT_NE(cut, nullptr);
+                anim::AnimLayersInit(player_.layers);
+                anim::AnimTrackListInit(player_.trackList, player_.tracks);
+                player_.flags = 0;
+                player_.position = {0.0f, 0.0f, 0.0f};
+                player_.heading = core::kQuarterTurn;
+                player_.trackList.heading = player_.heading;
+                const int32_t turn = cut->turn + static_cast<int32_t>(offset * kUnitsPerDegree);
+                const auto wanted = static_cast<core::Angle>(player_.heading + turn) & core::kAngleMask;
+                player_.links = {side, kind, 0xFF, 0xFF};
+                player_.request.facing = wanted;
+                player_.request.speed = 1.0f;
+                (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kCut, 1.0f, &player_);
+                int frames = 0;
+                float largest = 0.0f;
+                float turned = 0.0f;
+                for (; (player_.flags & kPlayerAnimDone) == 0 && frames < kTickLimit; ++frames) {
+                    const core::Angle before = player_.heading;
+                    anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+                    anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+                    PlayerApplyRootMotion(player_);
+                    player_.trackList.heading = player_.heading;
+                    largest = std::max(largest, std::fabs(degrees(player_.heading - before)));
+                    turned += degrees(player_.heading - before);
+                }
+                ASSERT_LT(frames, kTickLimit) << "the cut ends";
+                // The cut's own turn and the offset, the way round that the cut turns.
+                const float wantedTurn = static_cast<float>(cut->turn) / kUnitsPerDegree + offset;
+                const float share = std::fabs(wantedTurn) / static_cast<float>(frames);
+                EXPECT_LE(largest, kEvenShareTimes * share) << "over " << frames << " frames";
+                EXPECT_LE(std::fabs(turned - wantedTurn), share) << "turned " << turned << " degrees";
+            }
+        }
+    }
+}
+
+TEST_F(ClipEvents, AQuarterbacksPivotTurnsAtThePaceOfItsClipWhateverItsLength)
+{
+    // The hand-off pivot turns 140 or 220 degrees in 1/128 turns: variant 6 clockwise, the long way for the longer
+    // one, and variant 3 the short way to its heading. The clip's root turns him its own 140 degrees, the handler the
+    // rest, and the clip plays the longer pivot that much slower: no frame of either turns him faster than the clip's
+    // own turn over its 19 ticks, and he ends on the pivot's heading, short of it by a frame's step at most.
+    constexpr uint16_t kPivot = 189;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr float kClipDegrees = 140.0f;
+    constexpr float kClipTicks = 19.0f;
+    constexpr float kPaceAllowance = 1.1f;
+    constexpr int kTickLimit = 120;
+    struct Case {
+        uint8_t variant;
+        int32_t toHeading;  ///< in 1/128 turns, to the left
+        float turn;         ///< the turn he makes, degrees to the left
+    };
+    constexpr std::array<Case, 4> kCases = {
+        {{6, -78, -219.375f}, {6, -49, -137.8125f}, {3, 49, 137.8125f}, {3, 78, -140.625f}}};
+    const float step = MatchTimeStep();
+    const float pace = kClipDegrees / (kClipTicks / step);
+    const auto degrees = [](int32_t a) {
+        return static_cast<float>(((a + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn) / kUnitsPerDegree;
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << "variant " << int{c.variant} << ", " << c.toHeading << "/128 turn");
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.flags = 0;
+        player_.position = {0.0f, 0.0f, 0.0f};
+        player_.heading = core::kQuarterTurn;
+        player_.trackList.heading = player_.heading;
+        player_.links = {c.variant, 0xFF, 0xFF, 0xFF};
+        player_.request.facing = (player_.heading + c.toHeading * (core::kFullTurn / 128)) & core::kAngleMask;
+        player_.request.speed = 1.0f;
+        (void)anim::AnimLayersPlay(player_.layers, player_.trackList, player_.Tracks(), kPivot, 1.0f, &player_);
+        int frames = 0;
+        float largest = 0.0f;
+        float turned = 0.0f;
+        for (; (player_.flags & kPlayerAnimDone) == 0 && frames < kTickLimit; ++frames) {
+            const core::Angle before = player_.heading;
+            anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, step);
+            anim::AnimTracksAdvance(player_.trackList, player_.Tracks(), step, &player_);
+            PlayerApplyRootMotion(player_);
+            player_.trackList.heading = player_.heading;
+            largest = std::max(largest, std::fabs(degrees(player_.heading - before)));
+            turned += degrees(player_.heading - before);
+        }
+        ASSERT_LT(frames, kTickLimit) << "the pivot ends";
+        EXPECT_LE(largest, kPaceAllowance * pace) << "over " << frames << " frames";
+        const float made = (c.turn < 0 ? -1.0f : 1.0f) * turned;
+        EXPECT_LE(made, std::fabs(c.turn) + 0.05f) << "turned " << turned << " degrees";
+        EXPECT_GE(made, std::fabs(c.turn) - largest) << "turned " << turned << " degrees";
+    }
+}
+
+TEST_F(ClipEvents, AnOfficialsTurnIsSpreadOverItsClipAndStopsAtItsHeading)
+{
+    // The officials' turn clip leaves the root where it stands, and its handler turns the official by the whole turn
+    // over the clip's length. Paced by its rate, the clip's end falls within a frame: seen a frame late, the turn
+    // stops at the heading rather than running a frame's step past it (which left an official waiting to face a
+    // point a few degrees beyond it); seen early, it is short by no more than a frame's step.
+    constexpr uint16_t kOfficialTurn = 35;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    constexpr float kPastDegrees = 0.05f;
+    constexpr int kTickLimit = 120;
+    anim::AnimHandlerSet officials;
+    FillAnimHandlerTable(officials, kOfficialAnimHandlers);
+    PeopleAnimCallbacksInstall(officials);
+    anim::AnimHandlersSet(kOfficialAnimSet, &officials);
+    struct TableRelease {
+        ~TableRelease() { anim::AnimHandlersSet(kOfficialAnimSet, nullptr); }
+    } release;
+    RefereeRecord referee;
+    referee.kind = EntityKind::Referee;
+    anim::AnimTrackListSet(referee.trackList, 0, kOfficialAnimSet, kOfficialTracks);
+    referee.parts.layers = EntityPartOffset(referee, &referee.layers);
+    referee.parts.trackList = EntityPartOffset(referee, &referee.trackList);
+    referee.parts.tracks = EntityPartOffset(referee, referee.tracks.data());
+    const float step = MatchTimeStep();
+    const auto degrees = [](int32_t a) {
+        return static_cast<float>(((a + core::kHalfTurn) & core::kAngleMask) - core::kHalfTurn) / kUnitsPerDegree;
+    };
+    for (const float turnDegrees : {30.0f, 58.0f, 100.0f, 170.0f, -80.0f, -160.0f}) {
+        SCOPED_TRACE(testing::Message() << turnDegrees << " degrees");
+        anim::AnimLayersInit(referee.layers);
+        anim::AnimTrackListInit(referee.trackList, referee.tracks);
+        referee.flags = 0;
+        referee.links = {0xFF, 0xFF, 0xFF, 0xFF};
+        referee.heading = core::kQuarterTurn;
+        const auto wanted =
+            static_cast<core::Angle>(referee.heading + static_cast<int32_t>(turnDegrees * kUnitsPerDegree)) &
+            core::kAngleMask;
+        referee.request.facing = wanted;
+        referee.request.speed = 1.0f;
+        (void)anim::AnimLayersPlay(referee.layers, referee.trackList, referee.Tracks(), kOfficialTurn, 1.0f, &referee);
+        int frames = 0;
+        float largest = 0.0f;
+        for (; (referee.flags & kPlayerAnimDone) == 0 && frames < kTickLimit; ++frames) {
+            const core::Angle before = referee.heading;
+            anim::AnimLayersAdvance(referee.layers, referee.trackList, referee.Tracks(), &referee, step);
+            anim::AnimTracksAdvance(referee.trackList, referee.Tracks(), step, &referee);
+            largest = std::max(largest, std::fabs(degrees(referee.heading - before)));
+        }
+        ASSERT_LT(frames, kTickLimit) << "the turn ends";
+        EXPECT_LT(largest, std::fabs(turnDegrees) / 4) << "the turn is spread over the clip";
+        // How far he has turned, along the way he was to turn.
+        const float made = (turnDegrees < 0 ? -1.0f : 1.0f) * degrees(referee.heading - core::kQuarterTurn);
+        EXPECT_LE(made, std::fabs(turnDegrees) + kPastDegrees) << "no further than the heading";
+        EXPECT_GE(made, std::fabs(turnDegrees) - largest) << "short of it by a frame's step at most";
     }
 }
 

@@ -516,10 +516,11 @@ TEST_F(HeadlessMatchTest, AReturnerWhoSpinsComesOutOfHisSpinAndThePlayGoesOn)
 {
     // A carrier spins away from a tackler: the spin finds a clip of its way round, plays it to its end and hands the
     // carrier back to his run, and the play is brought down and the next one snapped. Which seed's carrier spins
-    // first moves with every change of the engine, so several are played until one does.
+    // first moves with every change of the engine, so several are played until one does: a carrier spins in some
+    // one short match in seventeen, so that 48 of them could all go without one.
     // A spin that begins in the last seconds before the frame limit has no time to end, and does not count.
     constexpr uint8_t kSpinCommand = 35;
-    constexpr uint32_t kSeeds = 48;
+    constexpr uint32_t kSeeds = 120;
     constexpr int64_t kFrameLimit = 6000;
     constexpr int64_t kFramesToComeOut = 600;
     for (uint32_t seed = 1; seed <= kSeeds; ++seed) {

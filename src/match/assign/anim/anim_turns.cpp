@@ -54,6 +54,8 @@ anim::AnimLayers* LayersFor(FieldEntity& person, const anim::AnimTrackList& list
 uint16_t TurnAnimPick(FieldEntity& person, const anim::BlendSourceList& turns, uint16_t animation, int32_t& angle,
                       float& factor, float& rate)
 {
+    // The turn wanted: the heading asked for less the way he faces now, counter-clockwise positive, as the entries'
+    // own turns and windows are (the left turns positive).
     int32_t e = Signed(person.request.facing - person.heading);
     // The pivot's variant 6 turns clockwise: a turn the other way round is made the opposite way, so that he still
     // ends on the pivot's heading. Taken as the heading opposite the wanted one, it left the quarterback facing
@@ -95,6 +97,11 @@ uint16_t TurnAnimPick(FieldEntity& person, const anim::BlendSourceList& turns, u
     // so theirs is the whole turn. Left with the rest, an official waiting to face a point never did, and the ball he
     // was to fetch lay where it fell.
     angle = person.kind == EntityKind::Player ? e - data.ownTurn : e;
+    // The rest is a turn to a heading and goes the short way round: a half-turn cut of one side picked for a wanted
+    // turn just past the half turn (the other side) left all but a whole turn, and the receiver spun round during
+    // the cut. The pivot's rest keeps the way round chosen for it above.
+    if (animation != kAnimPivot)
+        angle = Signed(angle);
     factor = data.factor / rate;
     return static_cast<uint16_t>(chosen);
 }
@@ -131,14 +138,12 @@ void TurnAnimCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         return;
     if ((person->flags & kPlayerAnimDone) != 0)
         work->perTick = 0;
-    // The end of the clip is seen a frame or two after its last key, and a player's turn would run on past the heading
-    // it was to reach: no step turns him further than what is left.
+    // The end of the clip is seen a frame or two after its last key, and the turn would run on past the heading it
+    // was to reach: no step turns the person further than what is left.
     auto step = static_cast<int32_t>(std::lround(work->perTick * MatchTimeStep()));
-    if (person->kind == EntityKind::Player) {
-        if (std::abs(step) > std::abs(work->left))
-            step = work->left;
-        work->left -= step;
-    }
+    if (std::abs(step) > std::abs(work->left))
+        step = work->left;
+    work->left -= step;
     person->heading = (person->heading + step) & core::kAngleMask;
     if (work->track >= 0 && static_cast<size_t>(work->track) < tracks.size())
         tracks[static_cast<size_t>(work->track)].heading =

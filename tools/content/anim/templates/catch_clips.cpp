@@ -404,6 +404,9 @@ ClipVariant CutVariant(const CutShape& cut, uint8_t side)
     v.data.ownTurn = BinaryAngle(v.turnDegrees);
     v.data.turnMin = BinaryAngle(std::max(v.turnDegrees - kCutWindow, -180.0f));
     v.data.turnMax = BinaryAngle(std::min(v.turnDegrees + kCutWindow, 180.0f));
+    // What is left of a wanted turn off the root's is spread over the cut's length, a key a tick: at one tick it was
+    // all made in the cut's first frame.
+    v.data.factor = static_cast<float>(v.keys - 1) * static_cast<float>(v.period) / 16.0f;
     AddStride(v, 1.0f, 30.0f);
     v.curves.push_back({"low_torso", 2, CurveShape::Ease, 0, side == kCounterClockwise ? 12.0f : -12.0f, 0, 0});
     v.events.push_back(Event(v.keys - 1, kClipEnd));

@@ -66,7 +66,6 @@ constexpr ClipRow kPlayerRows[] = {
     {184, "fullback reaction", Form::Stagger, 8, 16},
     {185, "back reaction", Form::Stagger, 8, 16},
     {186, "release wait", Form::Action, 10, 20},
-    {189, "pivot", Form::Action, 20, 20},
     {266, "get off on offense", Form::Action, 20, 16},
     {271, "settle", Form::Action, 5, 18},
     {300, "slide", Form::Fall, 0, 36},
@@ -217,6 +216,32 @@ void AddSpin(ClipBook& book)
     }
 }
 
+/// The quarterback's pivot to hand off: a turn on the spot whose root turns him by the clip's own 140 degrees,
+/// clockwise for the pivot of variant 6, and for variant 3 either way, the short way to the pivot's heading. The turn
+/// handler paces the clip by its own turn against the pivot's: the pivot of 220 degrees plays it that much slower and
+/// turns at the pace of the 140-degree one. With no turn of its own the clip took every pivot in the same 19 ticks,
+/// and the longer one turned the quarterback half as fast again.
+void AddPivot(ClipBook& book)
+{
+    constexpr float kPivotDegrees = 140.0f;
+    struct Way {
+        uint8_t variant;
+        float degrees;
+    };
+    constexpr std::array<Way, 3> kWays = {{{6, -kPivotDegrees}, {3, kPivotDegrees}, {3, -kPivotDegrees}}};
+    const ClipRow row{189, "pivot", Form::Action, 20, 20};
+    ClipDef& clip = book.Add(ClipSet::Players, row.id, row.name);
+    for (const Way& way : kWays) {
+        ClipVariant v = FormVariant(row);
+        v.turnDegrees = way.degrees;
+        v.data.attributes = {way.variant, kAny, kAny, kAny};
+        v.data.ownTurn = BinaryAngle(way.degrees);
+        v.data.turnMin = BinaryAngle(way.degrees < 0 ? -180.0f : 0.0f);
+        v.data.turnMax = BinaryAngle(way.degrees < 0 ? 0.0f : 180.0f);
+        clip.variants.push_back(v);
+    }
+}
+
 }  // namespace
 
 void AddPeopleClips(ClipBook& book)
@@ -225,6 +250,7 @@ void AddPeopleClips(ClipBook& book)
     AddRows(book, ClipSet::Officials, kOfficialRows);
     AddPlaceBall(book);
     AddSpin(book);
+    AddPivot(book);
 }
 
 }  // namespace content
