@@ -65,18 +65,18 @@ uint8_t RefereeFetchBallUpdate(AssignEntity& entity)
                 PlayAction(official, kAnimTakeBall, 2);
                 state.stage = 1;
             } else {
-                (void)Walk(official, ballAt, Toward(official, ballAt));
+                (void)Walk(official, ballAt, Toward(official, ballAt));  // arrival is judged by the distance, above
             }
         } else {
             const core::Angle back = Toward(official, ballAt) + core::kHalfTurn;
             const core::Vec2T point = {ballAt.x + 5.0f * core::AngleCos(back), ballAt.y + 5.0f * core::AngleSin(back)};
-            (void)Walk(official, point, Toward(official, ballAt));
+            (void)Walk(official, point, Toward(official, ballAt));  // arrival is judged by the distance, above
         }
         return 0;
     }
     if (distance <= kReach) {
         if (!BallIsAtRest(*ball)) {
-            (void)Walk(official, At(official), official.heading);
+            (void)Walk(official, At(official), official.heading);  // arrival is judged by the distance, above
         } else {
             official.heading = Toward(official, ballAt);
             PlayAction(official, kAnimTakeBall, 1);
@@ -87,7 +87,7 @@ uint8_t RefereeFetchBallUpdate(AssignEntity& entity)
             ReplayRecorder::Signal(recorder, kReplayStop);
         return 0;
     }
-    (void)Walk(official, ballAt, Toward(official, ballAt));
+    (void)Walk(official, ballAt, Toward(official, ballAt));  // arrival is judged by the distance, above
     return 0;
 }
 
@@ -175,7 +175,7 @@ uint8_t RefereeThrowToPoint(AssignEntity& entity)
     const core::Vec2T point = {state.target[0], state.target[1]};
     if (state.stage == 0) {
         if (core::Vec2Distance(At(official), point) > kThrowRange) {
-            (void)Walk(official, point, Toward(official, point));
+            (void)Walk(official, point, Toward(official, point));  // arrival is judged by the distance, above
             return 0;
         }
         official.heading = Toward(official, point);

@@ -79,7 +79,7 @@ uint8_t RefereeThrowToOfficial(AssignEntity& entity)
     const bool waiting = head.Opcode() == static_cast<uint8_t>(RefereeOpcode::Receive) &&
                          receiver.work.referee.stage == 1 && receiver.work.referee.ball == state.ball;
     if (distance > kThrowFar || (distance > kThrowNear && !waiting)) {
-        (void)Walk(official, to, Toward(official, to));
+        (void)Walk(official, to, Toward(official, to));  // arrival is judged by the distance, above
         return 0;
     }
     if (distance > kThrowNear) {
