@@ -18,6 +18,7 @@
 #include "match/people/figure_pose.h"
 #include "match/people/players_block.h"
 #include "match/people/variant_pickers.h"
+#include "match/setup/game_options.h"
 #include "match/steps/carrier/carrier_move_triggers.h"
 #include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
@@ -105,7 +106,9 @@ void PlayersThinkStage()
 void PlayersMotionStage()
 {
     ForwardProgressTick();
-    const bool prePlay = CurrentPlayPhase() == PlayPhase::PrePlay;
+    // Before the snap no defender stands in the neutral zone, unless the game's options let him.
+    constexpr int32_t kNeutralZoneOption = 64;
+    const bool prePlay = CurrentPlayPhase() == PlayPhase::PrePlay && OptgGet(kNeutralZoneOption) == 0;
     const float holdLine = ScrimBallSpot().y + kPrePlayDefenderGap;
     const int32_t defense = ScrimDefenseSide();
     ForEachPlayer([&](FieldPlayer& player) {
