@@ -16,6 +16,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity_ik.h"
 #include "match/people/figure_pose.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/people/variant_pickers.h"
 #include "match/setup/game_options.h"
@@ -115,6 +116,7 @@ void PlayersMotionStage()
         MotionTickPlayer(player);
         if (prePlay && player.team == defense && player.position.y < holdLine)
             player.position.y = holdLine;
+        SidelinePeopleCheck(player);
     });
     // Every player tires a little each frame of a live play, unless his animation step has already settled it.
     ForEachPlayer([](FieldPlayer& player) {
