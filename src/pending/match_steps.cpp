@@ -68,11 +68,6 @@ void BallAttachRefresh(FieldPlayer& player)
     (void)player;
 }
 
-void CheckBallAtFeet(FieldPlayer& player)
-{
-    (void)player;
-}
-
 void ReadUserControlInput(FieldPlayer& player, UserControlInput& input)
 {
     (void)player;

@@ -79,8 +79,6 @@ void TakeSetPose(FieldPlayer& player);
 [[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
 /// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
 void BallAttachRefresh(FieldPlayer& player);
-/// A catcher who missed looks for the ball at his feet; the catch search's ball-at-feet test is not built.
-void CheckBallAtFeet(FieldPlayer& player);
 /// The hand-over of a person's controller from the giver to the receiver of the ball; until the controllers are
 /// built no controller moves.
 void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);

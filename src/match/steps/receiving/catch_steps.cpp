@@ -9,6 +9,7 @@
 #include "match/assign/contact/knock_downs.h"
 #include "match/assign/presnap/moves.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/catch_search.h"
 #include "match/engine/passing/catch_state.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/player_play_state.h"
@@ -233,8 +234,9 @@ uint8_t CatchMoveUpdate(AssignEntity& entity)
         BallAttachRefresh(player);
     const uint16_t pending = PendingAnim(player);
     if (frames > state.catchTime) {
-        if (BallHeldBy(&player) == nullptr && IsPlayKindSet())
-            CheckBallAtFeet(player);
+        BallRecord* ball = CurrentBall();
+        if (BallHeldBy(&player) == nullptr && IsPlayKindSet() && ball != nullptr)
+            FootballNearFeet(player, *ball);
         const FieldEntity* holder = CurrentBallHolder();
         if (holder != nullptr && holder != &player && !IsPlayKindSet() && pending != kAnimFairCatch &&
             pending != kAnimCatchHold && pending != kAnimCatchTurn)
