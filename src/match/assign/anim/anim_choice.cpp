@@ -160,6 +160,7 @@ struct StanceWork {
     int16_t countdown = 0;
     uint8_t chosen = kAny;
     uint8_t group = 0;
+    uint8_t kind = 0;  ///< the chosen variant's kind byte, which the pre-snap steps read
     int32_t track = -1;
 };
 
@@ -305,6 +306,7 @@ void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
         const uint8_t chosen = StanceChoose(sources, animId, *player, firstGroup);
         work->chosen = chosen;
         work->group = DataOf(sources, chosen).group;
+        work->kind = DataOf(sources, chosen).attributes[0];
         work->track = StartVariant(sources, chosen, animId, list, tracks, owner);
     } else if (ShouldRestart(sources, code, list, tracks, animId)) {
         // A restart that finds no free track leaves the stance that runs, which holds the same pose.
@@ -312,6 +314,36 @@ void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
     }
     if (code == anim::HandlerCode::Queued || code == anim::HandlerCode::Tick)
         StanceFlags(*player);
+}
+
+namespace {
+
+/// The stance callback's work while one of the stance animations is the person's pending one; none otherwise.
+const StanceWork* PendingStanceWork(FieldEntity& person)
+{
+    constexpr std::array<uint16_t, 3> kStanceAnims = {21, 85, 86};
+    const anim::AnimLayers* layers = person.Layers();
+    const anim::AnimTrackList* list = person.TrackList();
+    if (layers == nullptr || list == nullptr)
+        return nullptr;
+    const uint16_t pending = anim::AnimLayersPendingAnim(*layers);
+    if (std::find(kStanceAnims.begin(), kStanceAnims.end(), pending) == kStanceAnims.end())
+        return nullptr;
+    return WorkOf<StanceWork>(person, *list, pending);
+}
+
+}  // namespace
+
+bool StanceChosenGroupTwo(FieldEntity& person)
+{
+    const StanceWork* work = PendingStanceWork(person);
+    return work != nullptr && work->group == 2;
+}
+
+uint16_t StanceChosenKind(FieldEntity& person)
+{
+    const StanceWork* work = PendingStanceWork(person);
+    return work != nullptr ? work->kind : 0;
 }
 
 namespace {
@@ -635,6 +667,20 @@ const FieldEntity* PairReference(const FieldEntity& person)
 }
 
 }  // namespace
+
+uint8_t PendingMoveMirror(FieldEntity& person)
+{
+    constexpr std::array<uint16_t, 10> kEngagementAnims = {'1', '2', '3', '5', '9', ':', ';', 'B', 'j', 'l'};
+    const anim::AnimLayers* layers = person.Layers();
+    const anim::AnimTrackList* list = person.TrackList();
+    if (layers == nullptr || list == nullptr)
+        return 0;
+    const uint16_t pending = anim::AnimLayersPendingAnim(*layers);
+    if (std::find(kEngagementAnims.begin(), kEngagementAnims.end(), pending) == kEngagementAnims.end())
+        return 0;
+    const PairWork* work = WorkOf<PairWork>(person, *list, pending);
+    return work != nullptr ? work->mirrored : 0;
+}
 
 void PairedActionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                           std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)

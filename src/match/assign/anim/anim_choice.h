@@ -35,6 +35,9 @@ void PlayerLookCallbacksInstall(anim::AnimHandlerSet& table);
 [[nodiscard]] std::array<uint8_t, 4> StartRunKey(FieldEntity& person);
 /// The key of a stop blend: ball, direction class, 1, agility class.
 [[nodiscard]] std::array<uint8_t, 4> StopBlendKey(FieldEntity& person, uint16_t animId);
+/// The mirror byte of the engagement animation pending on the person's layers (the paired animations 49 to 51, 53,
+/// 57 to 59, 66, 106 and 108), which the block sheds play their releases to; 0 when none of them is pending.
+[[nodiscard]] uint8_t PendingMoveMirror(FieldEntity& person);
 /// The direction class that the sharp turn (218) playing on the person chose its variant by; 0 when none plays.
 [[nodiscard]] uint8_t SharpTurnPlayingClass(FieldEntity& person);
 /// Starts the variant whose four attribute bytes best match the person's link bytes, on a free track at full weight;
