@@ -229,14 +229,4 @@ void StaffLookAtStep(match::FieldEntity&) {}
 
 void EndLookRequest(match::FieldEntity&) {}
 
-float PreviousMaxSpeed(const match::FieldEntity& person)
-{
-    return person.previous.speed;
-}
-
-int32_t StartRunDirection(const match::FieldEntity& person)
-{
-    return person.movementDirection;
-}
-
 }  // namespace pending

@@ -182,9 +182,5 @@ namespace pending {
 void StaffLookAtStep(match::FieldEntity& staff);
 /// Ends the person's look-at request.
 void EndLookRequest(match::FieldEntity& person);
-/// The person's largest speed of the previous motion step.
-[[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
-/// The direction that the pending start-to-run animation (33) stored when it started.
-[[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
 
 }  // namespace pending

@@ -412,12 +412,20 @@ float StartRunRate(FieldEntity& person)
 
 }  // namespace
 
+/// The start-to-run's work record: the current direction when it started, against which the locomotion tells a start
+/// that has turned away.
+struct StartRunWork {
+    core::Angle direction;
+};
+
 void StartRunCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
 {
     FieldEntity* person = PersonOf(owner);
     if (person == nullptr || !Starting(code))
         return;
+    if (StartRunWork* work = WorkOf<StartRunWork>(*person, list, animId))
+        work->direction = person->movementDirection;
     const std::array<uint8_t, 4> key = StartRunKey(*person);
     if (sources.count == 0 || std::find(key.begin(), key.end(), kAny) != key.end()) {
         // Should the run not start, the start-run clip plays on and the locomotion asks for the run again.
@@ -431,6 +439,13 @@ void StartRunCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         PlayerSetCarryArm(*player, player->handedness != 0 ? 1 : 2);
     if (track >= 0)
         anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(track)].cursor, 1.0f / StartRunRate(*person));
+}
+
+core::Angle StartRunDirection(FieldEntity& person)
+{
+    const anim::AnimTrackList* list = person.TrackList();
+    const StartRunWork* work = list != nullptr ? WorkOf<StartRunWork>(person, *list, kAnimStartRun) : nullptr;
+    return work != nullptr ? work->direction : person.movementDirection;
 }
 
 std::array<uint8_t, 4> StartRunKey(FieldEntity& person)

@@ -3,6 +3,8 @@
 // the run cycle). Every callback answers through the animation layers' handler contract.
 #pragma once
 
+#include "core/math/angle.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -33,6 +35,9 @@ void PeopleLayerCallbacksInstall(anim::AnimHandlerSet& table);
 void PlayerLookCallbacksInstall(anim::AnimHandlerSet& table);
 /// The key of the start-to-run animation: ball, current direction, move direction and speed class bytes.
 [[nodiscard]] std::array<uint8_t, 4> StartRunKey(FieldEntity& person);
+/// The current direction that the start-to-run animation (33) playing on the person kept when it started; the
+/// current direction itself when none plays.
+[[nodiscard]] core::Angle StartRunDirection(FieldEntity& person);
 /// The key of a stop blend: ball, direction class, 1, agility class.
 [[nodiscard]] std::array<uint8_t, 4> StopBlendKey(FieldEntity& person, uint16_t animId);
 /// The direction class that the sharp turn (218) playing on the person chose its variant by; 0 when none plays.

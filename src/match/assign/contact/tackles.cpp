@@ -245,10 +245,21 @@ uint8_t TackledStart(AssignEntity& entity)
     StartPairAnimation(*player);
     player->flags &= ~(kPlayerAnimDone | kPlayerReleaseEvent);
     RequestSteerMode(*player, 0);
+    // While the hit may still pop the ball out of his throw, the arm that holds it stays as it is.
+    if (state.ballPopPending != 0)
+        CarryStyleKeep(*player);
     return 0;
 }
 
 namespace {
+
+/// Ends the ball pop of his throw: the remembered animation is forgotten, so that the next carry-style choice takes
+/// the arm afresh.
+void EndBallPop(FieldPlayer& player, TackledState& state)
+{
+    player.actionWord = anim::kNoPending;
+    state.ballPopPending = 0;
+}
 
 void TackledBallPop(FieldPlayer& player, TackledState& state)
 {
@@ -265,7 +276,7 @@ void TackledBallPop(FieldPlayer& player, TackledState& state)
         if (throwing)
             state.ballPopPeakHeight = std::max(state.ballPopPeakHeight, ball->position.z);
         else
-            state.ballPopPending = 0;
+            EndBallPop(player, state);
         return;
     }
     core::Vec3T bone{};
@@ -298,7 +309,7 @@ void TackledBallPop(FieldPlayer& player, TackledState& state)
         }
     }
     player.flags &= ~kPlayerReleaseEvent;
-    state.ballPopPending = 0;
+    EndBallPop(player, state);
 }
 
 void TackledHit(FieldPlayer& player, TackledState& state)
