@@ -91,11 +91,6 @@ bool RunCommandCarrying(const match::FieldPlayer&)
     return true;
 }
 
-bool OffensePlaybookFlag()
-{
-    return false;
-}
-
 }  // namespace pending
 
 namespace pending {

@@ -87,10 +87,8 @@ void SidelineWatchOut(match::FieldEntity& runner);
 
 namespace pending {
 
-/// The run command's carry test and the flag byte of the offense's playbook. The run command's test is not written;
-/// the carrier carries, and the flag is clear.
+/// The run command's carry test. The run command's test is not written; the carrier carries.
 [[nodiscard]] bool RunCommandCarrying(const match::FieldPlayer& player);
-[[nodiscard]] bool OffensePlaybookFlag();
 
 }  // namespace pending
 

@@ -97,7 +97,9 @@ uint16_t CarrierStopTurnChoice(FieldEntity& person, uint16_t wanted)
         return wanted;
     if (pending == kAnimStop)
         return person.motion.previousMaxSpeed - s > 0.015f && SharpTurnAllowedFor(person) ? kAnimStop : wanted;
-    return s - person.motion.previousSpeed > 0 && s <= runPace && SharpTurnAllowedFor(person) ? kAnimStop : wanted;
+    // A stop starts against the speed he asked for last frame: measured against the speed the position step moved
+    // him from, every carrier gathering pace below his run speed would be stopped.
+    return s - person.previous.speed > 0 && s <= runPace && SharpTurnAllowedFor(person) ? kAnimStop : wanted;
 }
 
 uint16_t FreeStopTurnChoice(FieldEntity& person, uint16_t wanted)
@@ -124,7 +126,7 @@ uint16_t FreeStopTurnChoice(FieldEntity& person, uint16_t wanted)
     if (pending == kAnimStop)
         return person.motion.previousMaxSpeed - s > 0.025f && s >= 0.001f && SharpTurnAllowedFor(person) ? kAnimStop
                                                                                                          : wanted;
-    return s - person.motion.previousSpeed > 0 && s <= PlayerRunSpeed(person, 0.2f, 1.0f) && SharpTurnAllowedFor(person)
+    return s - person.previous.speed > 0 && s <= PlayerRunSpeed(person, 0.2f, 1.0f) && SharpTurnAllowedFor(person)
                ? kAnimStop
                : wanted;
 }

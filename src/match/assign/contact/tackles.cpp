@@ -182,6 +182,28 @@ bool TackleStageBelow2(FieldPlayer& player)
     return player.script[0].Opcode() != kOpTackled || player.work.tackled.stage < 2;
 }
 
+int32_t TackleZoneGet(FieldPlayer& player)
+{
+    return player.script[0].Opcode() == kOpTackled ? player.work.tackled.hitZone : 0;
+}
+
+void TackleZoneSet(FieldPlayer& player, int32_t zone)
+{
+    if (player.script[0].Opcode() == kOpTackled)
+        player.work.tackled.hitZone = zone;
+}
+
+float TackleForceGet(FieldPlayer& player)
+{
+    return player.script[0].Opcode() == kOpTackled ? player.work.tackled.hitForce : 0.0f;
+}
+
+void TackleForceSet(FieldPlayer& player, float force)
+{
+    if (player.script[0].Opcode() == kOpTackled)
+        player.work.tackled.hitForce = force;
+}
+
 void TackleScaleFumble(FieldPlayer& player, int32_t percent)
 {
     if (player.script[0].Opcode() == kOpTackled)
