@@ -91,11 +91,6 @@ bool RunCommandCarrying(const match::FieldPlayer&)
     return true;
 }
 
-bool OffensePlaybookFlag()
-{
-    return false;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -228,15 +223,5 @@ bool StaffWalkToFixedSpots()
 void StaffLookAtStep(match::FieldEntity&) {}
 
 void EndLookRequest(match::FieldEntity&) {}
-
-float PreviousMaxSpeed(const match::FieldEntity& person)
-{
-    return person.previous.speed;
-}
-
-int32_t StartRunDirection(const match::FieldEntity& person)
-{
-    return person.movementDirection;
-}
 
 }  // namespace pending

@@ -87,10 +87,8 @@ void SidelineWatchOut(match::FieldEntity& runner);
 
 namespace pending {
 
-/// The run command's carry test and the flag byte of the offense's playbook. The run command's test is not written;
-/// the carrier carries, and the flag is clear.
+/// The run command's carry test. The run command's test is not written; the carrier carries.
 [[nodiscard]] bool RunCommandCarrying(const match::FieldPlayer& player);
-[[nodiscard]] bool OffensePlaybookFlag();
 
 }  // namespace pending
 
@@ -182,9 +180,5 @@ namespace pending {
 void StaffLookAtStep(match::FieldEntity& staff);
 /// Ends the person's look-at request.
 void EndLookRequest(match::FieldEntity& person);
-/// The person's largest speed of the previous motion step.
-[[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
-/// The direction that the pending start-to-run animation (33) stored when it started.
-[[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
 
 }  // namespace pending

@@ -15,6 +15,7 @@
 #include "match/assign/anim/anim_choice.h"
 #include "match/assign/anim/anim_interface.h"
 #include "match/assign/anim/second_layers.h"
+#include "match/assign/anim/stop_turn.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/engine/blocking/block_contest.h"
 #include "match/engine/blocking/block_state.h"
@@ -398,6 +399,32 @@ TEST_F(ClipEvents, APlayerTurningInPlaceTakesTheWholeTurnAndTurnsQuickerAtThePac
             EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, tolerance);
         }
         EXPECT_LT(ticks[1], ticks[0]) << degrees << " degrees: the quicker pace ends the turn sooner";
+    }
+}
+
+TEST_F(ClipEvents, AStartToRunKeepsTheDirectionItStartedInAndCountsATurnOfMoreThanSixtyDegreesAsTurnedAway)
+{
+    constexpr uint16_t kStartRun = 33;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    struct Case {
+        float degrees;
+        bool turnedAway;
+    };
+    for (const Case c : {Case{0, false}, Case{55, false}, Case{-55, false}, Case{65, true}, Case{-120, true}}) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees");
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.links = {0xFF, 0xFF, 0xFF, 0xFF};
+        player_.heading = core::kQuarterTurn;
+        player_.movementDirection = core::kQuarterTurn;
+        player_.request.direction = core::kQuarterTurn;
+        player_.speed = 0;
+        Play(kStartRun, 1);
+        ASSERT_EQ(anim::AnimLayersPendingAnim(player_.layers), kStartRun);
+        EXPECT_FALSE(StartRunTurnedAway(player_)) << "not yet turned";
+        const auto turn = static_cast<int32_t>(c.degrees * kUnitsPerDegree);
+        player_.movementDirection = (core::kQuarterTurn + turn) & core::kAngleMask;
+        EXPECT_EQ(StartRunTurnedAway(player_), c.turnedAway);
     }
 }
 
