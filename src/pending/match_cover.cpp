@@ -1,17 +1,10 @@
 #include "pending/match_cover.h"
 
-#include "match/engine/players/engine_services.h"
-
 namespace pending {
 
-bool PreSnapReadyForShift()
+bool PassReadFlag()
 {
     return true;
-}
-
-bool ManTargetRepick(const match::FieldPlayer&)
-{
-    return false;
 }
 
 bool ThrowAwayOption()

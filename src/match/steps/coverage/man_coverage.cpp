@@ -28,6 +28,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
+#include "pending/match_cover.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -266,11 +267,12 @@ void DecideWithReceiver(FieldPlayer& defender, FieldPlayer& receiver, AssignEnti
     Push(defender, entity, {{kRushCommand, 0, 0, 0}});
 }
 
-/// Without a man: on a pass he spies, else he drifts to pick up whoever comes free.
+/// Without a man: on a pass that the defence has not read he spies; else he drifts to pick up whoever comes free,
+/// first an unmarked receiver close across from him, then the most dangerous one left uncovered.
 void DecideWithoutReceiver(FieldPlayer& defender, AssignEntity& entity)
 {
     ManCoverWork& work = defender.work.manCover;
-    if (PlanCachePass()) {
+    if (PlanCachePass() && !pending::PassReadFlag()) {
         Push(defender, entity, {{kSpyCommand, kSpyDepthByte, 0, 0}});
         return;
     }
@@ -279,7 +281,10 @@ void DecideWithoutReceiver(FieldPlayer& defender, AssignEntity& entity)
     work.moveHeading = Masked(core::AngleAtan2(aim.y - defender.position.y, aim.x - defender.position.x));
     work.facingHeading = kFacingLine;
     work.coverageSpeed = 0.7f;
-    if (FieldPlayer* free = ManFreeTarget(defender)) {
+    FieldPlayer* near = UncoveredReceiverNear(defender);
+    if (near != nullptr && (!IsPlayKindSet() || CurrentPlayKindVariant() != 0)) {
+        CoverNewMan(defender, *near);
+    } else if (FieldPlayer* free = ManFreeTarget(defender)) {
         if (free->position.y > spot.y + 3.0f) {
             CoverNewMan(defender, *free);
             work.coverageSpeed = free->position.y > defender.position.y - 2.0f ? 1.0f : 0.65f;
