@@ -832,6 +832,40 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
     EXPECT_LT(std::hypot(defender.position.x - settled.x, defender.position.y - settled.y), 0.05f) << "and stays there";
 }
 
+TEST_F(Coverage, ADefenderWhoJumpedOffsideChargesTheManInFrontOfHimInsteadOfGoingToHisSpot)
+{
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.position = {12.0f, 1.0f, 0.0f};
+    defender.heading = core::kQuarterTurn * 3;
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    formation->grid[0][8].x = 5.0f;  // his spot lies far to his left
+    formation->grid[0][8].y = 6.0f;
+    formation->grid[0][8].facing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;
+    ASSERT_EQ(AlignStart(entity), 0);
+    AlignWork& work = defender.work.align;
+    work.realignCountdown = 0;
+    FieldPlayer& lineman = *PlayerRecordAt(0, 6);
+    lineman.position = {12.3f, -1.0f, 0.0f};  // two yards in front of him, slightly to one side
+    for (const bool jumped : {false, true}) {
+        work.jumpFlag = jumped ? 1 : 0;
+        work.jumpRollRequest = 0;
+        ASSERT_EQ(AlignUpdate(entity), 0);
+        const core::Angle toLineman =
+            core::AngleAtan2(lineman.position.y - defender.position.y, lineman.position.x - defender.position.x) &
+            core::kAngleMask;
+        const bool charges =
+            defender.request.speed == 1.0f &&
+            core::AngleDistance(defender.request.direction & core::kAngleMask, toLineman) < Degrees(1.0f);
+        EXPECT_EQ(charges, jumped) << (jumped ? "he jumped" : "he did not jump");
+    }
+}
+
 TEST_F(Coverage, ADefenderWhoseSetStartsOverAnotherCommandsBytesFollowsHisSpotWhenThePlayIsMirrored)
 {
     // The work area that a set starts on still holds the bytes of the command before it. A word there that names no

@@ -16,6 +16,7 @@
 #include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/player_play_state.h"
+#include "match/engine/players/run_lanes.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
@@ -770,6 +771,9 @@ constexpr uint16_t kAnimEngage = 100;
 constexpr float kStillSpeed = 0.006f;
 constexpr float kLineClearance = 1.35625f;
 constexpr float kShuffleClearance = 1.15625f;
+/// The corridor along his facing in which a defender who jumped offside looks for the man to charge.
+constexpr float kJumpCorridorLength = 2.75f;
+constexpr float kJumpCorridorHalfWidth = 0.1f;
 
 void PlayAlignAnim(FieldPlayer& player, uint16_t animation)
 {
@@ -940,9 +944,19 @@ uint8_t AlignUpdate(AssignEntity& entity)
     if (std::fabs(player->position.x - spot.x) > 1.0f && (work.creepRunning == 0 || work.creepState == 0) &&
         work.manTarget == kNoEntity && work.storedSpotFlag == 0 && work.userSteerMark == 0)
         work.realignWanted = 1;
+    // The computer's defender may jump offside at the count; once he has, he charges the man in front of him.
+    JumpOffsideRoll(*player, work);
     if (work.manTarget != kNoEntity)
         ManTargetMotionCheck(*player);
-    if (work.realignWanted != 0) {
+    if (work.jumpFlag != 0) {
+        float distance = 0.0f;
+        if (const FieldPlayer* ahead = NearestInCorridorEitherSide(*player, distance, Degrees(20), kJumpCorridorLength,
+                                                                   kJumpCorridorHalfWidth, player->heading)) {
+            const Angle toward = Masked(
+                core::AngleAtan2(ahead->position.y - player->position.y, ahead->position.x - player->position.x));
+            RequestSteer(*player, kFreeMode, toward, toward, 1.0f);
+        }
+    } else if (work.realignWanted != 0) {
         work.realignCountdown = static_cast<int8_t>(work.realignCountdown - 2);
         if (work.realignCountdown <= 0) {
             work.realignCountdown = 0;
