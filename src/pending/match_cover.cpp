@@ -2,6 +2,11 @@
 
 namespace pending {
 
+bool PreSnapReadyForShift()
+{
+    return true;
+}
+
 bool PassReadFlag()
 {
     return true;

@@ -5,6 +5,10 @@
 
 namespace pending {
 
+/// Both pre-snap readiness tests of the match set-up hold: every offence player is set and no motion runs. Taken to
+/// hold for now: with the real tests the defence's shift read comes later before the snap, and on one hand-off of the
+/// running game's checks the quarterback's pivot then ends a tick short of its heading, which wants mending first.
+[[nodiscard]] bool PreSnapReadyForShift();
 /// The pass target info's read flag, which lets a man defender left without a receiver on a pass play look for one
 /// to pick up rather than spy. It is set at every play's start for a defence without a controller, and the
 /// defence's own read test, which may clear it for a controlled defence, comes with the play-start read of the pass

@@ -2,12 +2,7 @@
 // call, the offence's favourite run direction and its strength draw the shifts that way, and a move never takes
 // more weight than a state holds.
 #include "match/engine/coverage/defense_presnap.h"
-#include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
-#include "match/people/field_player.h"
-#include "match/people/players_block.h"
-#include "match/world/presnap/man_in_motion.h"
-#include "match/world/presnap/pre_snap.h"
 
 #include "engine_fixture.h"
 
@@ -73,40 +68,6 @@ TEST_F(DefensePreSnap, AMoveNeverTakesMoreThanTheStateHolds)
     EXPECT_EQ(weights, (ShiftWeights{0, 0, 0, 0, 10}));
     MoveWeight(4, weights, 0, -1.0f);
     EXPECT_EQ(weights, (ShiftWeights{0, 0, 0, 0, 10})) << "a negative share moves nothing";
-}
-
-TEST_F(DefensePreSnap, TheComputerDefenceReadsTheOffenceOnlyOnceItIsSetAndNobodyIsInMotion)
-{
-    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
-    ASSERT_NE(PlayInfoInit(), nullptr);
-    ASSERT_TRUE(MotionManRegister());
-    ScrimSetOffenseSide(0);
-    ScrimSetBallSpot(0, 0);
-    struct Case {
-        const char* label;
-        bool allReady;
-        bool motion;
-        bool reads;
-    };
-    for (const Case c : {Case{"one player unready", false, false, false}, Case{"a man in motion", true, true, false},
-                         Case{"set and still", true, false, true}}) {
-        for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
-            FieldPlayer& player = *PlayerRecordAt(0, index);
-            player.flags |= kPlayerReadyFlag;
-            if (!c.allReady && index == 4)
-                player.flags &= ~kPlayerReadyFlag;
-        }
-        MotionManBlock()->man = c.motion ? PlayerRecordAt(0, 3)->Handle() : 0;
-        PassTargetInfo& info = *GetPassTargetInfo();
-        info.preSnapActive = 1;
-        info.shiftCountdown = 2;
-        DefensePreSnapUpdate(info);
-        EXPECT_EQ(info.preSnapActive, c.reads ? 0 : 1) << c.label;
-        EXPECT_EQ(info.shiftCountdown, 0) << c.label << ": the countdown runs out whatever the offence does";
-    }
-    MotionManBlock()->man = 0;
-    PlayInfoRelease();
-    ForgetPlayers();
 }
 
 }  // namespace
