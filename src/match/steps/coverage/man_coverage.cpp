@@ -68,8 +68,6 @@ constexpr float kPressRoutePointFar = 6.0f;
 constexpr int kLegDirectionShift = 17;
 constexpr float kPressPredictTicks = 30.0f;
 constexpr uint8_t kHaltCommand = 47;
-/// The technique that follows the receiver's break once the defender's reaction to it is over.
-constexpr uint8_t kFollowBreakTechnique = 2;
 constexpr uint8_t kSpyCommand = 84;
 constexpr uint8_t kSpyDepthByte = 48;
 constexpr uint8_t kPursueRunner = 2;
@@ -422,11 +420,10 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
                 ManUnderneathFromDeepHelp(*defender, *receiver);
             }
             if (!steered && receiver != nullptr) {
-                const uint8_t techniqueBefore = work.technique;
                 if (decision || work.technique == kManTechniqueNone)
                     ManTechniqueSelect(*receiver, *defender);
-                if (work.technique == kFollowBreakTechnique && techniqueBefore != kFollowBreakTechnique &&
-                    RouteBreakRead(*defender, *receiver, entity))
+                RouteBreakRead(*defender, *receiver);
+                if (defender->script[0].Opcode() != kManCommand)
                     return 0;
                 ManFollowStep(*defender, *receiver);
             }
@@ -536,19 +533,16 @@ void TrailStep(FieldPlayer& player, FieldPlayer& receiver)
     }
 }
 
-bool RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver, AssignEntity& entity)
+void RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver)
 {
-    // Once per route: the break flag keeps a defender from turning again on the same cut.
+    // The break is read through the reaction delay that the technique chooser starts when the receiver cuts; the
+    // break flag keeps it to one read per route.
     ManCoverWork& work = player.work.manCover;
     if (receiver.script[0].Opcode() != kRouteCutCommand || work.routeBreakFlag != 0 ||
         receiver.position.y < ScrimBallSpot().y)
-        return false;
-    AssignmentCommand turn{};
-    if (!ManTurnCommand(player, receiver, ReceiverRouteHeading(receiver), turn))
-        return false;
-    Push(player, entity, turn);
+        return;
     work.routeBreakFlag = 1;
-    return true;
+    ManReactionDelay(work, player, receiver);
 }
 
 /// Whether a considered jam is tried: at once when the defender is far from the receiver's route point or the route
