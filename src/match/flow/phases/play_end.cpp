@@ -250,11 +250,16 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         ResolvePossession(carrier);
     if (ScrimTacklerRef() == kNoEntity && CurrentBall() == &ball)
         ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
-    float y = ForwardProgressY();
-    ChallengeTackleSpot(&carrier, carrier.position.x, y);
-    if (y > kGoalLineY) {
-        carrier.position.x = std::clamp(carrier.position.x, -kTouchdownClampX, kTouchdownClampX);
-        TouchdownSignals(carrier);
+    // The review's trigger may take the tackle: the runner loses the ball where he stands and the play goes on.
+    const bool taken = ChallengeTackleTrigger(carrier);
+    float y = carrier.position.y;
+    if (!taken) {
+        y = ForwardProgressY();
+        ChallengeTackleSpot(&carrier, carrier.position.x, y);
+        if (y > kGoalLineY) {
+            carrier.position.x = std::clamp(carrier.position.x, -kTouchdownClampX, kTouchdownClampX);
+            TouchdownSignals(carrier);
+        }
     }
     FieldEntity* tackler = ScrimTackler();
     if (IGStateEvent* event = NewEvent(EventCode::Tackled, &carrier, carrier.position.x, y)) {
@@ -262,7 +267,7 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         IGStatePostEvent();
     }
     SoundEventPost(4);
-    if (Has(carrier, PlayerBit::HardHit) && PlanCachePass() && !ScrimFlag(ScrimBit::CrossedLine) &&
+    if (!taken && Has(carrier, PlayerBit::HardHit) && PlanCachePass() && !ScrimFlag(ScrimBit::CrossedLine) &&
         tackler != nullptr) {
         Replay(ReplayId::HardHitCarrier, &carrier, &carrier.position);
         Replay(ReplayId::HardHitTackler, tackler, &tackler->position);
@@ -272,7 +277,8 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         else if (partner == nullptr)
             Replay(ReplayId::HardHitAlone, tackler, &tackler->position);
     }
-    RulesEndPlay();
+    if (!taken)
+        RulesEndPlay();
     Set(carrier, PlayerBit::HardHit, false);
     ScrimSetTackler(nullptr);
 }
@@ -343,6 +349,10 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
     FieldClass c = ClassifyFieldPosition(point, &overshoot);
     const int32_t t = ball.state;
     const int32_t u = ball.subState;
+    // A runner's ball only just over the sideline may be ruled in.
+    if (c == FieldClass::OverSideline && t == static_cast<int32_t>(BallState::Held) &&
+        ChallengeSidelineSpot(BallHolder(&ball), point))
+        c = ClassifyFieldPosition(point, &overshoot);
     if (static_cast<int32_t>(c) <= static_cast<int32_t>(FieldClass::Field)) {
         ScrimSetFlag(ScrimBit::OutOfPlay, false);
         if (t == static_cast<int32_t>(BallState::Held)) {
@@ -544,6 +554,7 @@ void CarrierDownSpot(FieldPlayer* player, BallRecord& ball, FieldPoint& r, bool 
     const bool leftDown = hands.leftLow || k == 2;
     const bool rightDown = hands.rightLow || k == 3;
     if (leftDown && rightDown) {
+        (void)ChallengeSidelineSpot(player, r);  // a point it does not move stays as it was
         k = kBallDown;
     } else {
         k = hands.leftLow ? 2 : (hands.rightLow ? 3 : k);
@@ -558,7 +569,9 @@ void CarrierDownSpot(FieldPlayer* player, BallRecord& ball, FieldPoint& r, bool 
         }
     }
     NudgeOutward(r);
-    const FieldClass c = ClassifyFieldPosition(r, nullptr);
+    FieldClass c = ClassifyFieldPosition(r, nullptr);
+    if (c == FieldClass::OverSideline && ChallengeSidelineSpot(player, r))
+        c = ClassifyFieldPosition(r, nullptr);
     if (c == FieldClass::EndZoneMinusY || c == FieldClass::EndZonePlusY || c == FieldClass::Field) {
         ball.exchangeCode = static_cast<uint32_t>(k);
         if (k == kBallDown && ball.position.y > kGoalLineY)

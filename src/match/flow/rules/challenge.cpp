@@ -524,6 +524,49 @@ void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y)
     }
 }
 
+bool ChallengeTackleTrigger(FieldPlayer& carrier)
+{
+    constexpr int32_t kForcedFumble = 54;
+    constexpr int32_t kTackledCommand = 16;
+    constexpr int32_t kDrawRange = 1000;
+    constexpr int32_t kFumbleBelow = 5;
+    if (!ChallengeableContext() || carrier.script[0].Opcode() != kTackledCommand ||
+        std::fabs(carrier.position.y) > kGoalLineY)
+        return false;
+    if (core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kFumbleBelow)
+        return false;
+    // Recorded before the ball comes loose, so that the fumble's own event does not take the play's one place.
+    const FieldPoint spot = ScrimBallSpot();
+    RecordChallengeableEvent(kForcedFumble, &carrier, carrier.position.x, carrier.position.y, spot.x, spot.y);
+    FumbleBall();
+    return true;
+}
+
+bool ChallengeSidelineSpot(const FieldEntity* runner, FieldPoint& point)
+{
+    constexpr int32_t kRuledIn = 51;
+    constexpr float kJustOut = 0.5f;
+    constexpr float kInsideX = 26.17f;
+    constexpr float kInsideY = 59.5f;
+    constexpr int32_t kDrawRange = 100;
+    constexpr int32_t kMovedBelow = 25;
+    if (!ChallengeableContext() || runner == nullptr || CurrentPlayKind() != PlayKind::Scrimmage)
+        return false;
+    float overshoot = 0;
+    const FieldClass c = ClassifyFieldPosition(point, &overshoot);
+    if ((c != FieldClass::OverSideline && c != FieldClass::BeyondEndLine) || overshoot >= kJustOut)
+        return false;
+    if (core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kMovedBelow)
+        return false;
+    if (std::fabs(point.x) > kSidelineX)
+        point.x = std::copysign(kInsideX, point.x);
+    if (std::fabs(point.y) > kEndLineY)
+        point.y = std::copysign(kInsideY, point.y);
+    const FieldPoint spot = ScrimBallSpot();
+    RecordChallengeableEvent(kRuledIn, runner, point.x, point.y, spot.x, spot.y);
+    return true;
+}
+
 void SaveChallengeEvents()
 {
     if (challenge.eventsSaved)
