@@ -477,6 +477,7 @@ void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, 
         return;
     challenge.eventKind = kind;
     challenge.eventRecorded = true;
+    ScrimSetFlag(ScrimBit::ChallengeableRecorded, true);
     challenge.eventPlace = {x, y};
     challenge.eventSpot = {spotX, spotY};
     challenge.eventOffense = ScrimOffenseSide();
@@ -730,6 +731,7 @@ void ChallengeOnSnap()
     challenge.eventFlags = 0;
     challenge.intent = 0;
     challenge.eventRecorded = false;
+    ScrimSetFlag(ScrimBit::ChallengeableRecorded, false);
     challenge.possible = true;
     ++challenge.playCount;
 }
@@ -745,7 +747,7 @@ bool ChallengeableContext()
 {
     constexpr int32_t kFewestSeconds = 10;
     return !pending::PracticeDrillActive() && challenge.enabled && CurrentPlayPhase() == PlayPhase::DuringPlay &&
-           !challenge.pending && ScrimDown() != kDownTry && !challenge.eventRecorded &&
+           !challenge.pending && ScrimDown() != kDownTry && !ScrimFlag(ScrimBit::ChallengeableRecorded) &&
            ClockTimerCount(ClockTimer::GameClock) >= kFewestSeconds && PenaltyCount() == 0 &&
            !franchise::IsOnlineMatchMode();
 }
