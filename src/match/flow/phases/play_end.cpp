@@ -263,16 +263,11 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         ResolvePossession(carrier);
     if (ScrimTacklerRef() == kNoEntity && CurrentBall() == &ball)
         ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
-    // The review's trigger may take the tackle: the runner loses the ball where he stands and the play goes on.
-    const bool taken = ChallengeTackleTrigger(carrier);
-    float y = carrier.position.y;
-    if (!taken) {
-        y = ForwardProgressY();
-        ChallengeTackleSpot(&carrier, carrier.position.x, y);
-        if (y > kGoalLineY) {
-            carrier.position.x = std::clamp(carrier.position.x, -kTouchdownClampX, kTouchdownClampX);
-            TouchdownSignals(carrier);
-        }
+    float y = ForwardProgressY();
+    ChallengeTackleSpot(&carrier, carrier.position.x, y);
+    if (y > kGoalLineY) {
+        carrier.position.x = std::clamp(carrier.position.x, -kTouchdownClampX, kTouchdownClampX);
+        TouchdownSignals(carrier);
     }
     FieldEntity* tackler = ScrimTackler();
     if (IGStateEvent* event = NewEvent(EventCode::Tackled, &carrier, carrier.position.x, y)) {
@@ -280,7 +275,7 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         IGStatePostEvent();
     }
     SoundEventPost(4);
-    if (!taken && Has(carrier, PlayerBit::HardHit) && PlanCachePass() && !ScrimFlag(ScrimBit::CrossedLine) &&
+    if (Has(carrier, PlayerBit::HardHit) && PlanCachePass() && !ScrimFlag(ScrimBit::CrossedLine) &&
         tackler != nullptr) {
         Replay(ReplayId::HardHitCarrier, &carrier, &carrier.position);
         Replay(ReplayId::HardHitTackler, tackler, &tackler->position);
@@ -290,8 +285,7 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         else if (partner == nullptr)
             Replay(ReplayId::HardHitAlone, tackler, &tackler->position);
     }
-    if (!taken)
-        RulesEndPlay();
+    RulesEndPlay();
     Set(carrier, PlayerBit::HardHit, false);
     ScrimSetTackler(nullptr);
 }
