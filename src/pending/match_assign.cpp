@@ -105,19 +105,9 @@ void ReadUserControlInput(match::FieldPlayer&) {}
 #include "match/flow/state/match_playbooks.h"
 #include "match/world/contact/collision.h"
 
-namespace pending {
-
-bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
-{
-    return false;
-}
-
-}  // namespace pending
+namespace pending {}  // namespace pending
 
 namespace pending {
-
-void RecordCatchOnTackle(match::FieldPlayer&) {}
-void RecordTackleSpot(match::FieldPlayer&) {}
 
 bool UserBallAction(match::FieldPlayer&)
 {

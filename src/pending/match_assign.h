@@ -102,17 +102,7 @@ void ReadUserControlInput(match::FieldPlayer& player);
 
 namespace pending {
 
-/// The owner mode's medical staff, who may prevent an injury; the owner mode's match test is not written, so none is.
-[[nodiscard]] bool OwnerModeInjuryAvoided(const match::FieldPlayer& player);
-
-}  // namespace pending
-
-namespace pending {
-
-/// The tackle's neighbours that no header declares yet: the catch and the tackle spot that the rules note, and the
-/// user's action on the ball. Until they exist: nothing noted and no action.
-void RecordCatchOnTackle(match::FieldPlayer& player);
-void RecordTackleSpot(match::FieldPlayer& player);
+/// The user's action on the ball in a tackle (user control, not built): no action.
 [[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
 
 }  // namespace pending

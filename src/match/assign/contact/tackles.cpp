@@ -406,10 +406,10 @@ uint8_t TackledUpdate(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     TackledState& state = player->work.tackled;
-    const BallRecord* ball = CurrentBall();
+    BallRecord* ball = CurrentBall();
     if (state.caughtPassCheck != 0 && CurrentBallHolder() == player && ball != nullptr && ball->heldTicks > 6 &&
         ball->prevState == kBallPass) {
-        pending::RecordCatchOnTackle(*player);
+        DropBall(*player, *ball);
         state.ballPopPending = 0;
         state.releasePending = 0;
         state.caughtPassCheck = 0;
