@@ -1,13 +1,17 @@
 // The pass zones from the ball spot and the receivers found in them: the rows of deep zones shift with the ball, the
 // short zones reach to the back of the end zone near the goal, a deep zone never starts closer than 4 yards beyond the
-// spot, and no zone finds nobody without touching the last result.
+// spot, no zone finds nobody without touching the last result, and the defence's read of the play starts with it.
 #include "match/engine/passing/pass_zones.h"
 
 #include "core/math/angle.h"
+#include "match/engine/coverage/defense_presnap.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
 
 #include "engine_fixture.h"
@@ -48,7 +52,7 @@ protected:
         PassTargetInfo& info = *GetPassTargetInfo();
         info.count = 1;
         info.receivers[0] = 3;
-        GetPassZoneState()->routeFlags[0] = 1;
+        GetPassTargetInfo()->slotFlags[0] = 1;
         return receiver;
     }
 };
@@ -228,6 +232,81 @@ TEST_F(PassZones, TheInterceptTimeMeetsAMovingTargetOrFallsBackToTheDistance)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(InterceptTime({0.0f, 0.0f}, c.velocity, c.target, c.speed), c.time, 1e-3f) << c.target.x;
+}
+
+TEST_F(PassZones, AComputerDefenceTakesItsReadFromThePreSnapCallOnlyWithItsPlaybookLoaded)
+{
+    // No person plays the defence here. Without a loaded playbook the read flag is simply set; with one it follows the
+    // pre-snap call drawn for the play. Either way the second flag is set and the value is 60, and the reset of the
+    // read flags sets both and clears the value.
+    ScrimSetOffenseSide(0);
+    PassTargetInfo& info = *GetPassTargetInfo();
+    struct Case {
+        bool playbook;
+        uint8_t preSnapCall;
+        uint8_t readFlag;
+    };
+    for (const Case c : {Case{false, 0, 1}, Case{true, 0, 0}, Case{true, 1, 1}}) {
+        if (c.playbook) {
+            ASSERT_NE(PlaybookBlockInit(), nullptr);
+            PlaybookPushSelection(1, 1, 0, 0, 0);
+        }
+        info.readFlag = 7;
+        info.readFlag2 = 0;
+        info.passInfoValue = 0;
+        info.autoCall = c.preSnapCall;
+        PassReadStart();
+        EXPECT_EQ(info.count, 5) << "the receivers are refreshed";
+        EXPECT_EQ(PassReadFlag(), c.readFlag != 0) << c.playbook << c.preSnapCall;
+        EXPECT_TRUE(ReadFlag2());
+        EXPECT_EQ(PassInfoValue(), kComputerReadValue);
+        ToggleReadFlag();
+        EXPECT_EQ(PassReadFlag(), c.readFlag == 0);
+        ResetReadFlags();
+        EXPECT_TRUE(PassReadFlag());
+        EXPECT_TRUE(ReadFlag2());
+        EXPECT_EQ(PassInfoValue(), 0);
+        if (c.playbook)
+            PlaybookBlockRelease();
+    }
+}
+
+TEST_F(PassZones, AReceiverKeepsHisRouteFlagWhenTheSlotsAreRefreshedAfterTheDepthOrder)
+{
+    // The slots are read again before the snap after the receivers were put deepest first: the flag that says who
+    // runs a route must stay with its receiver, or a zone finds the one who stays in and misses the one going deep.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass
+    play.typeData.fill(kNoReceiverSpot);
+    play.typeData[0] = 1;  // slot 0: player 1, no route
+    play.typeData[1] = 0;
+    play.typeData[4] = 2;  // slot 1: player 2, a route
+    play.typeData[5] = 5;
+    MarkPlayClassCacheDirty();
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer& player = *PlayerRecordAt(0, index);
+        player.script = {};
+        player.speed = 0;
+        player.position = {0.0f, 0.0f, 0.0f};
+    }
+    FieldPlayer& blocker = *PlayerRecordAt(0, 1);
+    blocker.position = {-5.0f, 35.0f, 0};
+    blocker.script[0].bytes = {19, 80, 32, 255};
+    FieldPlayer& deep = *PlayerRecordAt(0, 2);
+    deep.position = {5.0f, 40.0f, 0};
+    deep.script[0].bytes = {19, 80, 32, 255};
+    BuildPassZones();
+    FillPassTargetSlots();
+    OrderReceiversByDepth();
+    ASSERT_EQ(GetPassTargetInfo()->receivers[0], 2) << "the deepest first";
+    FillPassTargetSlots();
+    FieldPlayer& safety = *PlayerRecordAt(1, 0);
+    safety.position = {0.0f, 45.0f, 0};
+    EXPECT_EQ(SelectPassTargets(safety, 13), 1);
+    EXPECT_EQ(GetPassZoneState()->results[0], 2);
+    PlaybookBlockRelease();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/vision_cone.h"
@@ -13,6 +14,7 @@
 #include "match/engine/players/run_lanes.h"
 #include "match/engine/players/steering.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
@@ -88,7 +90,8 @@ int32_t CountDeepZoneDefenders()
 bool IsSchemeRoute(const FieldPlayer& player)
 {
     const uint8_t routeClass = RouteClassify(player.script, player.position.x);
-    switch (DefenseScheme()) {
+    // The defence's scheme is its package: the more backs it plays, the more route classes its extra backs read.
+    switch (DefensivePackage()) {
     case 1:
         return routeClass == 4;
     case 2:
@@ -318,7 +321,7 @@ int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone)
         if (receiver == nullptr)
             continue;
         const uint8_t head = receiver->script[0].Opcode();
-        const bool routed = head != kRushCommand31 && head != kStayInCommand && zoneState->routeFlags[i] != 0;
+        const bool routed = head != kRushCommand31 && head != kStayInCommand && info->slotFlags[i] != 0;
         if (!routed && !anyReceiver)
             continue;
         core::Vec2T ahead{};
@@ -345,7 +348,7 @@ void OrderReceiversByDepth()
         if (index >= kPlayersPerSide)
             continue;
         info->receivers[info->count] = index;
-        zoneState->routeFlags[info->count] = route != 0 ? 1 : 0;
+        info->slotFlags[info->count] = route != 0 ? 1 : 0;
         ++info->count;
     }
     // Deepest first; an insertion sort over at most five keeps the route flags with their receivers.
@@ -356,7 +359,7 @@ void OrderReceiversByDepth()
             if (a == nullptr || b == nullptr || a->position.y >= b->position.y)
                 break;
             std::swap(info->receivers[j - 1], info->receivers[j]);
-            std::swap(zoneState->routeFlags[j - 1], zoneState->routeFlags[j]);
+            std::swap(info->slotFlags[j - 1], info->slotFlags[j]);
         }
     }
     zoneState->receiversOrdered = 1;
@@ -770,6 +773,81 @@ bool BoxesCross(const FieldPlayer& a, const FieldPlayer& b, float reach, float b
     span(a, a0, a1);
     span(b, b0, b1);
     return SegmentsCross(a0, a1, b0, b1);
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+bool ComputerDefends()
+{
+    return PctlSideController(ScrimDefenseSide()) == kNoSideController;
+}
+
+}  // namespace
+
+void PassReadStart()
+{
+    FillPassTargetSlots();
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return;
+    const int32_t defence = ScrimDefenseSide();
+    if (!ComputerDefends()) {
+        info->readFlag = 1;
+        info->readFlag2 = 1;
+        return;
+    }
+    // The read test is the pre-snap call that the set-up of the play drew for a computer defence.
+    if (TeamPlaybook(defence) != nullptr && TeamPlayList(defence) != nullptr) {
+        info->readFlag = info->autoCall != 0 ? 1 : 0;
+        MarkDefenseReadDirty();
+    } else {
+        info->readFlag = 1;
+    }
+    info->readFlag2 = 1;
+    info->passInfoValue = kComputerReadValue;
+}
+
+bool PassReadFlag()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr && info->readFlag != 0;
+}
+
+bool ReadFlag2()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr && info->readFlag2 != 0;
+}
+
+void ToggleReadFlag()
+{
+    if (PassTargetInfo* info = GetPassTargetInfo())
+        info->readFlag = info->readFlag != 0 ? 0 : 1;
+}
+
+void ResetReadFlags()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr || !ComputerDefends())
+        return;
+    info->readFlag = 1;
+    info->readFlag2 = 1;
+    info->passInfoValue = 0;
+}
+
+void SetPassInfoValue(int32_t value)
+{
+    if (PassTargetInfo* info = GetPassTargetInfo())
+        info->passInfoValue = value;
+}
+
+int32_t PassInfoValue()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr ? info->passInfoValue : 0;
 }
 
 }  // namespace match

@@ -29,14 +29,13 @@ enum class ReceiverRead : uint8_t { Open = 0, Pressured = 1, Covered = 2 };
 
 inline constexpr size_t kPassReceivers = 5;
 
-/// The engine's part of the pass picture beside the boxes that the play information keeps: the zone timer, which
-/// receivers run routes, the last zone query's result and the receiver reads. The state block 'pzon', so that a
+/// The engine's part of the pass picture beside the boxes, receivers and route flags that the play information
+/// keeps: the zone timer, the last zone query's result and the receiver reads. The state block 'pzon', so that a
 /// replayed play reads the same.
 struct PassZoneState {
     int16_t zoneTimer;  ///< the zones are rebuilt when it falls below 0
     uint8_t receiversOrdered;
     uint8_t resultCount;
-    std::array<uint8_t, kPassReceivers> routeFlags;
     uint8_t inConeCount;
     uint8_t resultOrder;  ///< 0 not sorted, 1 deepest first, 2 across the field
     std::array<uint8_t, kPassReceivers> results;
@@ -83,6 +82,21 @@ void UpdateReceiverReads();
 void ResetDefenseScripts();
 /// The five coverage technique codes back to 1 (unchanged).
 void SetAllPassFlags();
+
+/// The read value that a computer defence takes at the start of a play.
+inline constexpr int32_t kComputerReadValue = 60;
+/// At the start of a play: the receivers refreshed, then the defence's read. A computer defence whose playbook and
+/// play list are loaded takes its read flag from its read test (the pre-snap call drawn for the play) and reports
+/// the change to its cached reads; a person's defence, or one without them, has both read flags set. A computer
+/// defence also sets the second read flag and the value 60.
+void PassReadStart();
+[[nodiscard]] bool PassReadFlag();
+[[nodiscard]] bool ReadFlag2();
+void ToggleReadFlag();
+/// For a computer defence: both read flags set and the value cleared.
+void ResetReadFlags();
+void SetPassInfoValue(int32_t value);
+[[nodiscard]] int32_t PassInfoValue();
 /// Ticks to reach a target moving at the velocity from the start at the speed, from the sine rule; the plain distance
 /// over the speed when that answer is not within 0 to 5.
 [[nodiscard]] float InterceptTime(core::Vec2T start, core::Vec2T velocity, core::Vec2T target, float speed);
