@@ -21,6 +21,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/steps/coverage/man_coverage.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/people/anim_services.h"
@@ -148,7 +149,8 @@ void PredictPlayerPosition(const FieldPlayer& player, core::Vec2T& point, float 
         const float left = RouteCutTimeLeft(player);
         if (left < ticks) {
             const float reach = RouteCutReach(player, CutReachFactor(player.script[0].bytes[2]));
-            const core::SinCos unit = core::AngleSinCos(player.work.routeCut.endHeading);
+            const core::SinCos unit =
+                core::AngleSinCos(static_cast<core::Angle>(RouteHeadingOf(player)) & core::kAngleMask);
             point.x += (ticks - left) * reach * unit.cos;
             point.y += (ticks - left) * reach * unit.sin;
         }
