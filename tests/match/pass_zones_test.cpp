@@ -309,5 +309,77 @@ TEST_F(PassZones, AReceiverKeepsHisRouteFlagWhenTheSlotsAreRefreshedAfterTheDept
     PlaybookBlockRelease();
 }
 
+TEST_F(PassZones, APassInFlightIsReadBetterWhereTheOffenceLikesToThrow)
+{
+    // The offence has thrown deep down the middle on every play; a ball coming down there is read 0.15 better, one
+    // thrown short to the right no better, and a ball nobody threw changes nothing. The computer has not adapted yet.
+    PlayHistory& history = CreatePlayHistory();
+    for (int32_t i = 0; i < 10; ++i) {
+        PlayHistoryEntry& entry = history.Push(0);
+        entry.playClass = static_cast<uint8_t>(PlayClass::Pass);
+        entry.classification = static_cast<uint32_t>(PlayBits::PassDeep) | static_cast<uint32_t>(PlayBits::PassMiddle);
+    }
+    ASSERT_EQ(history.CpuAdaptFactor(), 0.0f);
+    BallRecord& ball = *CurrentBall();
+    struct Case {
+        bool flying;
+        core::Vec3T aim;
+        float factor;
+    };
+    const Case cases[] = {
+        {false, {0.0f, 45.0f, 0.0f}, 1.0f}, {true, {0.0f, 45.0f, 0.0f}, 1.15f}, {true, {10.0f, 23.0f, 0.0f}, 1.0f}};
+    for (const Case& c : cases) {
+        ball.flags = c.flying ? ball.flags | kBallInFlight : ball.flags & ~kBallInFlight;
+        ball.aimPoint = c.aim;
+        float factor = 1.0f;
+        PassLeadFactor(factor);
+        EXPECT_FLOAT_EQ(factor, c.factor) << c.flying << " " << c.aim.x << ", " << c.aim.y;
+    }
+    PlayHistory::Destroy();
+}
+
+TEST_F(PassZones, ACarrierBreaksOutsideOnlyWideRunningOutAndUpfieldNearThePlayerWithNoReceiverToHelp)
+{
+    FieldPlayer& carrier = *PlayerRecordAt(0, 2);
+    carrier.script = {};
+    BallGiveTo(*CurrentBall(), carrier);
+    FieldPlayer& defender = *PlayerRecordAt(1, 4);
+    defender.position = {15.0f, 25.0f, 0.0f};
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.script = {};
+    receiver.speed = 0.0f;
+    PassTargetInfo& info = *GetPassTargetInfo();
+    info.count = 1;
+    info.receivers[0] = 3;
+    constexpr core::Angle kDegree = core::kFullTurn / 360;
+    struct Case {
+        const char* what;
+        core::Vec2T at;
+        core::Angle heading;
+        core::Vec2T receiverAt;
+        bool breaking;
+    };
+    const Case cases[] = {
+        {"wide, out and up, alone", {14.0f, 22.0f}, 30 * kDegree, {-20.0f, 10.0f}, true},
+        {"inside the numbers", {8.0f, 22.0f}, 0, {-20.0f, 10.0f}, false},
+        {"cutting back inside", {14.0f, 22.0f}, 150 * kDegree, {-20.0f, 10.0f}, false},
+        {"drifting back", {14.0f, 22.0f}, 315 * kDegree, {-20.0f, 10.0f}, false},
+        {"far from the defender", {14.0f, 5.0f}, 0, {-20.0f, 10.0f}, false},
+        {"a receiver beside him", {14.0f, 22.0f}, 0, {18.0f, 25.0f}, false},
+        {"wide on the far side", {-14.0f, 22.0f}, 150 * kDegree, {20.0f, 10.0f}, false},
+    };
+    for (const Case& c : cases) {
+        carrier.position = {c.at.x, c.at.y, 0.0f};
+        carrier.movementDirection = c.heading;
+        receiver.position = {c.receiverAt.x, c.receiverAt.y, 0.0f};
+        EXPECT_EQ(CarrierBreakingOutside(defender), c.breaking) << c.what;
+    }
+    defender.position = {-15.0f, 25.0f, 0.0f};
+    carrier.position = {-14.0f, 22.0f, 0.0f};
+    carrier.movementDirection = 150 * kDegree;
+    receiver.position = {20.0f, 10.0f, 0.0f};
+    EXPECT_TRUE(CarrierBreakingOutside(defender)) << "out to the left sideline";
+}
+
 }  // namespace
 }  // namespace match

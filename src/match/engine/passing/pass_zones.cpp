@@ -28,6 +28,7 @@
 #include "pending/match_steps.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace match {
 namespace {
@@ -653,6 +654,42 @@ FieldPlayer* NearestReceiverTo(const FieldPlayer& player)
     return nearest;
 }
 
+bool CarrierBreakingOutside(const FieldPlayer& player)
+{
+    constexpr float kOutside = 9.666666f;
+    constexpr float kNearPlayer = 12.5f;
+    constexpr float kHelpTicks = 20.0f;
+    constexpr float kHelpReach = 9.0f;
+    const FieldPlayer* carrier = AsPlayer(CurrentBallHolder());
+    if (carrier == nullptr || std::fabs(carrier->position.x) <= kOutside)
+        return false;
+    const core::Angle heading = carrier->movementDirection & core::kAngleMask;
+    const core::Angle outward = carrier->position.x > 0.0f ? 0 : core::kHalfTurn;
+    if (core::AngleDistance(heading, outward) >= core::kQuarterTurn ||
+        core::AngleDistance(heading, core::kQuarterTurn * 3) < core::kQuarterTurn)
+        return false;
+    const float dx = carrier->position.x - player.position.x;
+    const float dy = carrier->position.y - player.position.y;
+    if (dx * dx + dy * dy > kNearPlayer * kNearPlayer)
+        return false;
+    const PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return true;
+    const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+    for (size_t i = 0; i < std::min<size_t>(info->count, kPassReceivers); ++i) {
+        const FieldPlayer* receiver = PlayerRecordAt(offence, info->receivers[i]);
+        if (receiver == nullptr || receiver == carrier)
+            continue;
+        core::Vec2T ahead{};
+        PredictPlayerPosition(*receiver, ahead, kHelpTicks);
+        const float rx = ahead.x - carrier->position.x;
+        const float ry = ahead.y - carrier->position.y;
+        if (rx * rx + ry * ry <= kHelpReach * kHelpReach)
+            return false;
+    }
+    return true;
+}
+
 bool AnyReceiverOnCommand21()
 {
     const PassTargetInfo* info = GetPassTargetInfo();
@@ -850,6 +887,33 @@ int32_t PassInfoValue()
 {
     const PassTargetInfo* info = GetPassTargetInfo();
     return info != nullptr ? info->passInfoValue : 0;
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr float kLikedAimBonus = 0.15f;
+constexpr float kAdaptationShare = 0.25f;
+
+}  // namespace
+
+void PassLeadFactor(float& factor)
+{
+    const BallRecord* ball = CurrentBall();
+    core::Vec3T aim{};
+    if (ball == nullptr || !BallAimPoint(ball, aim))
+        return;
+    const PlayHistory* history = GetPlayHistory();
+    if (history == nullptr)
+        return;
+    // The aim point is where the offence likes to throw when its depth or side is one the history flags for passes.
+    const FieldPoint spot = ScrimBallSpot();
+    const uint32_t where = PlayHistory::Classify(PlayClass::Pass, spot.x, spot.y, aim.x, aim.y, 0);
+    if ((history->OpponentTendencies().bits & where) != 0)
+        factor += kLikedAimBonus;
+    factor *= 1.0f + kAdaptationShare * std::min(2.0f * history->CpuAdaptFactor(), 1.0f);
 }
 
 }  // namespace match

@@ -75,6 +75,10 @@ void UpdateReceiverReads();
 [[nodiscard]] bool IsListedReceiver(const FieldPlayer& player);
 /// The ball carrier when he is a player behind the line other than the quarterback, else the nearest listed receiver.
 [[nodiscard]] FieldPlayer* NearestReceiverTo(const FieldPlayer& player);
+/// The ball carrier breaks for the sideline near the player: more than 9.67 yards across, running outward and not back
+/// toward his own goal, within 12.5 yards of him, with no listed receiver due within 9 yards of the carrier in 20
+/// ticks.
+[[nodiscard]] bool CarrierBreakingOutside(const FieldPlayer& player);
 /// On pass plays, whether a receiver's script holds the end-of-route command 21.
 [[nodiscard]] bool AnyReceiverOnCommand21();
 /// Turns the defence to the rush: pending actions cleared; a player catching, or staying in without operand 2, gets a
@@ -106,6 +110,9 @@ void SetPassInfoValue(int32_t value);
 void RunReadDelay(const FieldPlayer& player, int32_t base, bool& flag, int32_t& delay);
 /// Whether the ball lies within the angle of the player's facing turned by his look.
 [[nodiscard]] bool BallInLookCone(const FieldPlayer& player, int32_t angle);
+/// How much a defender's read of a pass in flight is helped: 0.15 more when the aim point lies where the offence likes
+/// to throw by the play history, then raised by up to a quarter with the computer's adaptation.
+void PassLeadFactor(float& factor);
 /// The zone of the defender's zone assignment.
 [[nodiscard]] int32_t DefenderZoneOf(const FieldPlayer& defender);
 /// The zone that the player covers now: that of the first zone command in his script as it stands, which a hot route
