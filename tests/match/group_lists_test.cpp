@@ -103,6 +103,15 @@ TEST_F(GroupLists, ABenchGroupListsItsTwelveBestWhoMayPlayAndAreNotOnTheField)
     EXPECT_EQ(GroupListCount(), 1) << "a group with nobody keeps the count as it was";
 }
 
+TEST_F(GroupLists, ABenchListOutsideTheTeamMenuShowsThePlayersOnTheFieldAgain)
+{
+    for (uint8_t side = 0; side < 2; ++side)
+        PlayerRecordAt(side, 3)->height = 78.0f;
+    BuildGroupList(static_cast<int32_t>(MenuGroup::Kickers), 0);
+    for (uint8_t side = 0; side < 2; ++side)
+        EXPECT_FLOAT_EQ(PlayerRecordAt(side, 3)->scale, 78.0f / 72.0f) << "both sides' figures, side " << int{side};
+}
+
 TEST_F(GroupLists, TheOnFieldGroupListsTheElevenInPlayerOrder)
 {
     PlayerRecordAt(0, 5)->playerId = kNoPlayerId;  // an empty place

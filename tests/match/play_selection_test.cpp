@@ -5,10 +5,15 @@
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/players/player_flags.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
 #include "match/people/play_tendencies.h"
+#include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
 #include "pending/match.h"
@@ -32,7 +37,7 @@ protected:
     {
         FranchiseTest::SetUp();
         ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 12,
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 24,
                                              {"STATE", core::MemHeapId::State, core::SystemMemory{}, 8 << 20, 16});
         ASSERT_NE(group_, nullptr);
         core::OpenStateBlockGroup(*group_);
@@ -132,6 +137,63 @@ TEST_F(PlaySelectionTest, AChangedPlayForgetsTheManTargetsChosenAgainstTheOldOne
     EXPECT_TRUE(std::all_of(area.primaryTarget.begin(), area.primaryTarget.end(), [](uint8_t t) { return t == 255; }));
     EXPECT_TRUE(std::all_of(area.assignedSlot.begin(), area.assignedSlot.end(), [](uint8_t t) { return t == 255; }));
     EXPECT_EQ(area.assignmentMade, 0);
+}
+
+TEST_F(PlaySelectionTest, AChangedPlayIsSignalledByTheQuarterbackAndPutsThePlayersInTheirNewRoles)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    SetPlayMenuType(0, static_cast<int32_t>(PlayMenuType::Offense));
+    FieldPlayer& passer = *PlayerRecordAt(0, 0);
+    const auto awaitSnap = [&passer] {
+        passer.script[0] = AssignmentCommand{{69, 0, 0, 0}};
+        passer.flags |= kPlayerSetPose;
+        passer.work.cadence = CadenceState{-1, 0, 0, 0, 0, 0};
+    };
+    const int32_t play = FindPlayByName(kOffenseBookSide0, "HB Toss");
+    PlayScriptRegisters registers;
+    awaitSnap();
+    PlayCallOffenseHandler(PlayCallRequest::PlayById, registers, play);
+    EXPECT_EQ(passer.work.cadence.audiblePending, 0) << "a request that changes nothing is not signalled";
+
+    awaitSnap();
+    PlayCallOffenseHandler(PlayCallRequest::PlayById, registers, play | 0x8000);
+    EXPECT_EQ(passer.work.cadence.gestureState, 1);
+    EXPECT_EQ(passer.work.cadence.audiblePending, 1);
+    const PlaybookSelection& selection = *PlaybookSelectionOf(0, 0);
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+        EXPECT_EQ(PlayerRecordAt(0, i)->playingPosition, selection.formation.grid[0][i].depth) << int{i};
+    ForgetPlayers();
+}
+
+TEST_F(PlaySelectionTest, FromTheSnapAMirroredPlayGivesEachPlayerTheRoleOfHisMirroredSpot)
+{
+    ASSERT_TRUE(RegisterPlayers(kFieldPlayerCount));
+    ASSERT_TRUE(GamePlayPhasesStart());
+    PlayPhaseObject quiet;
+    for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+        InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), &quiet);
+    SetPlayMenuType(0, static_cast<int32_t>(PlayMenuType::Offense));
+    SelectPlayById(0, FindPlayByName(kOffenseBookSide0, "HB Toss"));
+    PlaybookSelection& selection = *PlaybookSelectionOf(0, 0);
+    selection.formation.setFlags |= 1u;
+    selection.play.flags |= 1u;
+    SideSelectionOf(0)->mirror = 1;
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
+        selection.play.players[i].role = 100u + i;
+        selection.formation.grid[0][i].mirroredSpot = static_cast<uint8_t>(10 - i);
+    }
+    const FieldPlayer& guard = *PlayerRecordAt(0, 2);
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    EXPECT_EQ(PlayerSpotRole(guard), 102u) << "before the snap, the entry at his spot";
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    EXPECT_EQ(PlayerSpotRole(guard), 108u);
+    selection.play.flags &= ~1u;
+    EXPECT_EQ(PlayerSpotRole(guard), 102u) << "a play that forbids the mirror is played as drawn";
+
+    for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+        InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
+    GamePlayPhasesStop();
+    ForgetPlayers();
 }
 
 TEST_F(PlaySelectionTest, TheDefencesFrontsShareTheWeightsAsItsSkivorLeans)

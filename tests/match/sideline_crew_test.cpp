@@ -5,7 +5,9 @@
 #include "match/assign/commands/assign_person.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_tables.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_people.h"
@@ -119,6 +121,54 @@ TEST_F(SidelineCrew, TheChainsWalkToTheNewLineToGain)
     EXPECT_NEAR(ChainGangAt(1).position.y, 0.0f, 0.2f) << "the rear stake ten yards back";
     EXPECT_NEAR(ChainGangAt(4).position.y, 0.0f, 0.2f) << "the down marker at the ball";
     EXPECT_NEAR(ChainGangAt(2).position.y, 10.0f, 0.2f) << "the other sideline's forward stake";
+}
+
+TEST_F(SidelineCrew, APlayerBearingDownOnTheSidelineMakesTheCrewGetOutOfHisWay)
+{
+    ASSERT_TRUE(GamePlayPhasesStart());
+    PlayPhaseObject quiet;
+    for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+        InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), &quiet);
+    FieldEntity& member = ChainGangAt(0);
+    FieldEntity& ballBoy = BallBoyAt(1);
+    const auto heads = [&] {
+        return std::array<uint8_t, 2>{member.Script()[0].Opcode(), ballBoy.Script()[0].Opcode()};
+    };
+    const auto clear = [&] {
+        member.Script()[0] = {};
+        ballBoy.Script()[0] = {};
+    };
+    FieldPlayer player;
+    player.speed = 0.5f;
+    struct Case {
+        PlayPhase phase;
+        FieldEntity* target;
+        float gap;  ///< yards short of the person, along x toward him
+        bool away;  ///< running the other way
+        std::array<uint8_t, 2> heads;
+    };
+    const std::array<Case, 6> cases = {{
+        {PlayPhase::DuringPlay, &member, 0.5f, false, {4, 0}},   // a dodge
+        {PlayPhase::PostPlay, &member, 3.0f, false, {3, 0}},     // a step aside
+        {PlayPhase::DuringPlay, &member, 0.5f, true, {0, 0}},    // he runs away from him
+        {PlayPhase::PrePlay, &member, 0.5f, false, {0, 0}},      // no play on
+        {PlayPhase::DuringPlay, &ballBoy, 0.5f, false, {0, 5}},  // a ball boy's dodge
+        {PlayPhase::DuringPlay, &ballBoy, 3.0f, false, {0, 0}},  // a ball boy waits
+    }};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        clear();
+        SetPlayPhase(0, c.phase);
+        const float outward = c.target->position.x < 0.0f ? -1.0f : 1.0f;
+        player.position = {c.target->position.x - outward * c.gap, c.target->position.y, 0.0f};
+        const bool toNegativeX = (outward < 0.0f) != c.away;
+        player.movementDirection = toNegativeX ? kHalfTurn : 0;
+        SidelinePeopleCheck(player);
+        EXPECT_EQ(heads(), c.heads) << "case " << i;
+    }
+    for (int32_t slot = 0; slot < kPhaseObjectSlots; ++slot)
+        InstallPlayPhaseObject(static_cast<PhaseObjectSlot>(slot), nullptr);
+    GamePlayPhasesStop();
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct BallPointModule {
 };
 BallPointModule ballPoint;
 
-std::array<CameraRoleRow, kCameraRoles>& Roles()
+std::array<CameraRoleRow, kCameraRoles>& CameraRoleTable()
 {
     static std::array<CameraRoleRow, kCameraRoles> roles = [] {
         std::array<CameraRoleRow, kCameraRoles> rows{};
@@ -136,7 +136,7 @@ void BaseStep(GameCamera& camera)
     }
 }
 
-void SetBaseRates(GameCamera& camera)
+void GameCameraSetBaseRates(GameCamera& camera)
 {
     CameraMotion& m = camera.motion;
     if (camera.viewKind != CameraViewKind::Free && camera.viewKind != CameraViewKind::Direct &&
@@ -203,12 +203,12 @@ CameraVec BallFollowPoint(uint32_t index)
 void SetCameraRoleRow(int32_t role, const CameraRoleRow& row)
 {
     if (role >= 0 && role < kCameraRoles)
-        Roles()[static_cast<size_t>(role)] = row;
+        CameraRoleTable()[static_cast<size_t>(role)] = row;
 }
 
 const CameraRoleRow& CameraRoleRowOf(int32_t role)
 {
-    return Roles()[static_cast<size_t>(std::clamp(role, 0, kCameraRoles - 1))];
+    return CameraRoleTable()[static_cast<size_t>(std::clamp(role, 0, kCameraRoles - 1))];
 }
 
 void InitCameraCreateRecord(CameraCreateRecord& record)
@@ -229,7 +229,7 @@ void GameCameraInit(GameCamera& camera, const CameraCreateRecord& record)
 {
     std::memset(&camera, 0, sizeof(camera));
     camera.viewKind = record.viewKind;
-    SetBaseRates(camera);
+    GameCameraSetBaseRates(camera);
     camera.role = record.role;
     camera.mode = -1;
     if (const CameraRoleRow& row = CameraRoleRowOf(camera.role); row.enter != nullptr)
@@ -375,19 +375,25 @@ void GameCameraPlaceNow(GameCamera& camera)
         GameCameraSend(camera, CameraMessage::Placed, nullptr);
 }
 
+/// A free camera heads for the place it keeps from its follow point, an orbit camera looks at that point; either
+/// is put there at once when asked.
+void GameCameraFollow(GameCamera& camera)
+{
+    if (Has(camera, CameraFlag::PlaceAtOnce)) {
+        GameCameraPlaceNow(camera);
+        SetFlag(camera, CameraFlag::PlaceAtOnce, false);
+    } else if (camera.viewKind == CameraViewKind::Free) {
+        camera.motion.targetPosition = GameCameraPlace(camera, GameCameraFollowPoint(camera));
+    } else {
+        (void)GameCameraFollowPoint(camera);  // keeps the camera's follow point up to date
+    }
+}
+
 void GameCameraUpdate(GameCamera& camera)
 {
     CameraBallPointRefresh();
-    if (camera.viewKind == CameraViewKind::Free || camera.viewKind == CameraViewKind::Orbit) {
-        if (Has(camera, CameraFlag::PlaceAtOnce)) {
-            GameCameraPlaceNow(camera);
-            SetFlag(camera, CameraFlag::PlaceAtOnce, false);
-        } else if (camera.viewKind == CameraViewKind::Free) {
-            camera.motion.targetPosition = GameCameraPlace(camera, GameCameraFollowPoint(camera));
-        } else {
-            (void)GameCameraFollowPoint(camera);  // keeps the camera's follow point up to date
-        }
-    }
+    if (camera.viewKind == CameraViewKind::Free || camera.viewKind == CameraViewKind::Orbit)
+        GameCameraFollow(camera);
     GameCameraSend(camera, CameraMessage::Update, nullptr);
     if (camera.viewKind == CameraViewKind::Free || camera.viewKind == CameraViewKind::Orbit) {
         const CameraAngles angles = GameCameraLookAngles(camera);

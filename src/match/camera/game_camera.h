@@ -107,6 +107,8 @@ void GameCameraDestroy(GameCamera& camera);
 /// Loads the view's matrix stack with the camera's transform (turned by its pitch, roll and heading, then moved by
 /// minus its position); false, with the stack untouched, for a view kind that has no view or a stack not made.
 [[nodiscard]] bool GameCameraBuildView(size_t viewStack, const GameCamera& camera);
+/// Free and orbit views: the step toward the follow point (or straight onto it when asked) of each frame.
+void GameCameraFollow(GameCamera& camera);
 void GameCameraUpdate(GameCamera& camera);
 void GameCameraPlaceNow(GameCamera& camera);
 void GameCameraSetFollow(GameCamera& camera, CameraFollowKind kind, uint32_t target, int32_t value);

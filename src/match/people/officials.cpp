@@ -17,6 +17,7 @@
 #include "match/people/entity_ik.h"
 #include "match/people/field_player.h"
 #include "match/people/players_block.h"
+#include "match/replay/replay_recorder.h"
 #include "match/world/ball/ball.h"
 #include "match/world/events/play_result.h"
 #include "match/world/events/sound_hooks.h"
@@ -786,7 +787,51 @@ DodgeCode DodgeCodeFor(const FieldEntity& member, const FieldPlayer& player)
     return {static_cast<uint8_t>(counterClockwise ? 6 : 3), 3};
 }
 
+/// The replay marks where a sideline person had to get out of a player's way.
+constexpr int32_t kDodgeReplayEvent = 54;
+
+void NoteDodge(const FieldEntity& member)
+{
+    // The mark is for the replay's director only; a full recorder changes nothing on the field.
+    (void)RecordReplayEvent(CurrentReplayRecorder(), kDodgeReplayEvent, &member, &member.position);
+}
+
+/// Whether the player heads at the sideline person within 5 yards and 45 degrees, and how far away he is.
+bool BearsDown(const FieldPlayer& player, const FieldEntity& member, float& distance)
+{
+    constexpr float kReach = 5.0f;
+    constexpr core::Angle kCone = 0x200000;
+    const float dx = member.position.x - player.position.x;
+    const float dy = member.position.y - player.position.y;
+    distance = std::sqrt(dx * dx + dy * dy);
+    return distance < kReach && core::AngleDistance(player.movementDirection, core::AngleAtan2(dy, dx)) <= kCone;
+}
+
 }  // namespace
+
+void SidelinePeopleCheck(const FieldPlayer& player)
+{
+    constexpr float kNearSideline = 25.6667f;
+    constexpr float kDodgeReach = 1.0f;
+    constexpr float kMoving = 0.01f;
+    const PlayPhase phase = CurrentPlayPhase();
+    if ((phase != PlayPhase::DuringPlay && phase != PlayPhase::PostPlay) ||
+        std::fabs(player.position.x) <= kNearSideline)
+        return;
+    float distance = 0.0f;
+    for (uint8_t i = 0; i < ChainGangCount(); ++i) {
+        if (!BearsDown(player, ChainGangAt(i), distance))
+            continue;
+        if (distance < kDodgeReach)
+            ChainGangDodge(player, i);
+        else if (player.speed > kMoving)
+            ChainGangStepAside(player, i);
+    }
+    // A ball boy only jumps out of the way at the last moment.
+    for (uint8_t i = 0; i < BallBoyCount(); ++i)
+        if (BearsDown(player, BallBoyAt(i), distance) && distance < kDodgeReach)
+            BallBoyDodge(player, i);
+}
 
 void ChainGangDodge(const FieldPlayer& player, uint8_t member)
 {
@@ -802,6 +847,7 @@ void ChainGangDodge(const FieldPlayer& player, uint8_t member)
     AssignReplace(AssignKind::ChainGang, m.Script(), Command{{kDodging, member, code.direction, code.speed}}, entity);
     AssignAppend(AssignKind::ChainGang, m.Script(), Command{{5, member, 0, 0}}, entity);
     AssignAppend(AssignKind::ChainGang, m.Script(), Command{{2, member, 0, 0}}, entity);
+    NoteDodge(m);
 }
 
 void ChainGangStepAside(const FieldPlayer&, uint8_t member)
@@ -830,6 +876,7 @@ void BallBoyDodge(const FieldPlayer& player, uint8_t member)
     const DodgeCode code = DodgeCodeFor(m, player);
     AssignEntity entity = AssignEntityOf(m);
     AssignReplace(AssignKind::BallBoy, m.Script(), Command{{kDodging, member, code.direction, code.speed}}, entity);
+    NoteDodge(m);
 }
 
 std::optional<uint8_t> NearestFreeBallBoy(const core::Vec2T& point)

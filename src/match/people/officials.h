@@ -178,6 +178,9 @@ bool ChainGangSteer(ChainGangRecord& member, const core::Vec2T& point, core::Ang
 bool BallBoySteer(BallBoyRecord& member, const core::Vec2T& point, core::Angle facing);
 /// Whether the member is more than 0.3 yards from the point along the field.
 [[nodiscard]] bool ChainGangAtLine(const ChainGangRecord& member, const core::Vec2T& point);
+/// During and after a play, a player near a sideline who heads at a sideline person within 5 yards and 45 degrees
+/// makes him get out of the way: a dodge when closer than a yard, else (chain gang only) a step aside while he runs.
+void SidelinePeopleCheck(const FieldPlayer& player);
 /// The sideline people's answers to a player bearing down on them.
 void ChainGangDodge(const FieldPlayer& player, uint8_t member);
 void ChainGangStepAside(const FieldPlayer& player, uint8_t member);

@@ -4,7 +4,9 @@
 #include "core/resource/resource_file.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
+#include "match/engine/coverage/coverage_list.h"
 #include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/players/engine_services.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/pre_play.h"
 #include "match/flow/rules/game_clock.h"
@@ -17,7 +19,11 @@
 #include "match/people/presnap_setup.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
+#include "match/steps/snap_kick/snap_steps.h"
+#include "match/world/contact/injury_effects.h"
 #include "match/world/events/play_result.h"
+#include "match/world/presnap/man_in_motion.h"
+#include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_steps.h"
 #include "tdb/database.h"
@@ -34,6 +40,8 @@ using namespace core::literals;
 using namespace tdb::literals;
 
 constexpr int32_t kCallScriptItem = 2;
+/// The quarterback's audible signal to his team-mates.
+constexpr int32_t kAudibleSignal = 1;
 constexpr int32_t kRequestFieldAccept = 255;
 constexpr int32_t kRequestFieldDecline = 254;
 constexpr int32_t kPlayClockLead = 4;
@@ -865,11 +873,22 @@ void PlayChangeApplied(int32_t flags, int32_t side)
 {
     if ((flags & kPlayChangedBit) == 0 || !ValidSide(side))
         return;
+    // The side's first player signals the change to his team-mates.
+    if (FieldPlayer* first = PlayerRecordAt(static_cast<uint8_t>(side), 0))
+        PlayerSignalEvent19(*first, kAudibleSignal, 0);
     LoadSelectedPlay(side);
     // The man targets and slots were chosen against the old play.
     ResetCoverageAssignments();
     SetRunHoleFromPlay();
-    ReplaceSide(side, true);
+    // While the offense is still getting set its players are re-placed without force; once all are set they are
+    // moved to the new play's spots.
+    ReplaceSide(side, OffenseAllPlayersSet());
+    if (side == ScrimOffenseSide()) {
+        MotionManReset();
+    } else {
+        // The count of listed defenders is not needed here; the list itself is what the coverage reads.
+        (void)BuildCoverageList();
+    }
     for (int32_t s = 0; s < 2; ++s) {
         const PlaybookSelection* current = CurrentOf(s);
         for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
@@ -881,6 +900,9 @@ void PlayChangeApplied(int32_t flags, int32_t side)
             ComputePlayerGameRatings(player->ratings, s, *player);
         }
     }
+    // The fresh ratings carry no fatigue yet, and the injured keep their lowered ratings.
+    CheckTired();
+    InjuredPlayersMarkBoth();
 }
 
 }  // namespace match

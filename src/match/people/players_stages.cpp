@@ -16,8 +16,10 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity_ik.h"
 #include "match/people/figure_pose.h"
+#include "match/people/officials.h"
 #include "match/people/players_block.h"
 #include "match/people/variant_pickers.h"
+#include "match/setup/game_options.h"
 #include "match/steps/carrier/carrier_move_triggers.h"
 #include "match/steps/passing/pass_release.h"
 #include "match/world/ball/ball.h"
@@ -105,13 +107,16 @@ void PlayersThinkStage()
 void PlayersMotionStage()
 {
     ForwardProgressTick();
-    const bool prePlay = CurrentPlayPhase() == PlayPhase::PrePlay;
+    // Before the snap no defender stands in the neutral zone, unless the game's options let him.
+    constexpr int32_t kNeutralZoneOption = 64;
+    const bool prePlay = CurrentPlayPhase() == PlayPhase::PrePlay && OptgGet(kNeutralZoneOption) == 0;
     const float holdLine = ScrimBallSpot().y + kPrePlayDefenderGap;
     const int32_t defense = ScrimDefenseSide();
     ForEachPlayer([&](FieldPlayer& player) {
         MotionTickPlayer(player);
         if (prePlay && player.team == defense && player.position.y < holdLine)
             player.position.y = holdLine;
+        SidelinePeopleCheck(player);
     });
     // Every player tires a little each frame of a live play, unless his animation step has already settled it.
     ForEachPlayer([](FieldPlayer& player) {

@@ -137,6 +137,22 @@ void ApplyForcedMirror(const FormationRecord& set, int32_t side)
         selection->mirror = 1;
 }
 
+/// Whether the play's scripts are handed out mirrored: by the side's mirror byte when the set and the play both
+/// allow a mirror, else by the special player's mirror flag outside a kick-off.
+bool PlayScriptsMirrored(const FormationRecord& set, const PlayRecord& play, int32_t side)
+{
+    if ((set.setFlags & 1u) != 0 && (play.flags & 1u) != 0)
+        return MirrorByteOf(side) == 1;
+    return pending::SpecialPlayerMirrors() && ScrimDown() != 0;
+}
+
+/// The play entry that a player takes his script and role from: the one at his spot, or at his mirrored spot.
+const PlayerPlayEntry& HandedOutEntry(const FormationRecord& set, const PlayRecord& play, uint8_t index, bool mirrored)
+{
+    const uint8_t slot = mirrored ? set.grid[0][index].mirroredSpot : index;
+    return play.players[slot < kPlayerSlots ? slot : index];
+}
+
 }  // namespace
 
 EntryRole EntryPositionAndDepth(const AlignmentEntry& entry)
@@ -477,13 +493,12 @@ void ReplaceSideWith(FormationRecord& set, int32_t side, const VariantNameList& 
 
 void HandOutPlayScripts(const FormationRecord& set, const PlayRecord& play, int32_t side)
 {
-    const bool mirrored = SideSpotRemapActive(side);
+    const bool mirrored = PlayScriptsMirrored(set, play, side);
     for (uint8_t i = 0; i < kPlayersPerSide; ++i) {
         FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(side), i);
         if (player == nullptr)
             return;
-        const uint8_t slot = mirrored ? set.grid[0][i].mirroredSpot : i;
-        const PlayerPlayEntry& entry = play.players[slot < kPlayerSlots ? slot : i];
+        const PlayerPlayEntry& entry = HandedOutEntry(set, play, i, mirrored);
         const std::span<const AssignmentCommand> commands = StoredCommands(entry.commands);
         if (commands.empty())
             continue;
@@ -515,6 +530,15 @@ uint32_t PlayerSpotRole(const FieldPlayer& player)
     const PlaybookSelection* selection = SelectionOf(player.team);
     if (selection == nullptr || player.index >= kPlayersPerSide)
         return 0;
+    const int32_t phase = static_cast<int32_t>(CurrentPlayPhase());
+    constexpr int32_t kDuringPlay = 3;
+    constexpr int32_t kPostPlay = 4;
+    // From the snap on he plays the role of the entry his script came from, which a mirrored play takes from his
+    // mirrored spot.
+    if (phase == kDuringPlay || phase == kPostPlay) {
+        const bool mirrored = PlayScriptsMirrored(selection->formation, selection->play, player.team);
+        return HandedOutEntry(selection->formation, selection->play, player.index, mirrored).role;
+    }
     if (player.team == ScrimOffenseSide() && HotRouteOf(player) != nullptr)
         return kHotRouteRole;
     return selection->play.players[player.index].role;

@@ -1,6 +1,7 @@
 #include "match/setup/playbook_loader.h"
 
 #include "core/random/random_streams.h"
+#include "franchise/personnel/players/positions.h"
 #include "match/assign/commands/command_tables.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/setup/match_teams.h"
@@ -573,6 +574,11 @@ int32_t StanceNumber(uint8_t animId)
             return static_cast<int32_t>(i) + 1;
     }
     return kNoStanceNumber;
+}
+
+std::string_view DepthPositionName(int32_t slot)
+{
+    return franchise::PosAbbrev({franchise::PosScheme::Player, slot});
 }
 
 int32_t CountAudibles(FourCc database, int32_t kind)

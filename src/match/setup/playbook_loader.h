@@ -67,6 +67,8 @@ void SetCandidateFilter(CandidateFilter filter);
 [[nodiscard]] int32_t FamilyOfSet(FourCc database, int32_t set);
 tdb::DbResult FormationSetName(FourCc database, int32_t set, std::string& name);
 [[nodiscard]] int32_t StanceNumber(uint8_t animId);
+/// The depth chart's abbreviation of a slot (0 to 25) of a set position; empty for another slot.
+[[nodiscard]] std::string_view DepthPositionName(int32_t slot);
 
 [[nodiscard]] int32_t CountAudibles(FourCc database, int32_t kind);
 tdb::DbResult LocateAudible(FourCc database, int32_t kind, int32_t slot, PlayLocation& location);

@@ -13,7 +13,9 @@
 #include "match/people/play_selection.h"
 
 #include "franchise/data/game_state.h"
+#include "match/setup/match_teams.h"
 #include "pending/match_flow.h"
+#include "tdb/query.h"
 
 #include <algorithm>
 #include <cstring>
@@ -235,6 +237,41 @@ public:
     }
 };
 
+constexpr size_t kDepthCountOffset = 2;
+constexpr size_t kDepthPlacesOffset = 4;
+constexpr size_t kDepthPlaceBytes = 4;
+constexpr uint32_t kDepthClubMask = 0x3FF;
+constexpr uint32_t kDepthPositionShift = 10;
+
+uint16_t ReadHalf(std::span<const std::byte> bytes)
+{
+    return static_cast<uint16_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8);
+}
+
+void WriteHalf(std::span<std::byte> bytes, uint16_t value)
+{
+    bytes[0] = static_cast<std::byte>(value & 0xFF);
+    bytes[1] = static_cast<std::byte>(value >> 8);
+}
+
+/// A depth-chart edit from the network names a club of the sender's side and no more places than it holds.
+class DepthChartMessage final : public NetGameMessage {
+public:
+    bool Validate() const override
+    {
+        const uint16_t word = ReadHalf(Payload());
+        const auto count = static_cast<uint8_t>(Payload()[kDepthCountOffset]);
+        const int32_t side = Sender();
+        return count <= kDepthChartPlaces && word != kNoDepthPlayer && (side == 0 || side == 1) &&
+               static_cast<int32_t>(word & kDepthClubMask) == TeamDbTeamId(SideToTeamIndex(side));
+    }
+    void Apply(MessageOrigin) override
+    {
+        // A failed write leaves the match's depth chart as it was; the side's next edit sends the whole place again.
+        (void)ApplyDepthChartMessage(Payload());
+    }
+};
+
 template <typename Message>
 bool SendBuilt(GameMessageKind kind, size_t size, const std::function<void(std::span<std::byte>)>& fill)
 {
@@ -409,6 +446,77 @@ void SetNetMessageSink(NetMessageSink sink)
     messages.sink = sink;
 }
 
+void DepthChartPayload::Clear()
+{
+    std::fill(payload_.begin(), payload_.end(), std::byte{0});
+    WriteHalf(payload_, kNoDepthPlayer);
+}
+
+void DepthChartPayload::SetClub(int32_t club)
+{
+    const uint16_t word = ReadHalf(payload_);
+    WriteHalf(payload_,
+              static_cast<uint16_t>((word & ~kDepthClubMask) | (static_cast<uint32_t>(club) & kDepthClubMask)));
+}
+
+void DepthChartPayload::SetPosition(int32_t position)
+{
+    const uint16_t word = ReadHalf(payload_);
+    WriteHalf(payload_, static_cast<uint16_t>((word & kDepthClubMask) |
+                                              (static_cast<uint32_t>(position) << kDepthPositionShift & 0xFC00u)));
+}
+
+bool DepthChartPayload::Add(uint8_t depth, uint16_t player)
+{
+    const auto count = static_cast<uint8_t>(payload_[kDepthCountOffset]);
+    if (count >= kDepthChartPlaces)
+        return false;
+    const std::span<std::byte> place = payload_.subspan(kDepthPlacesOffset + count * kDepthPlaceBytes);
+    place[0] = static_cast<std::byte>(depth);
+    WriteHalf(place.subspan(2), player);
+    payload_[kDepthCountOffset] = static_cast<std::byte>(count + 1);
+    return true;
+}
+
+tdb::DbResult ApplyDepthChartMessage(std::span<const std::byte> payload)
+{
+    using namespace tdb::literals;
+    if (!franchise::IsInGameRunning() || payload.size() < kDepthPlacesOffset)
+        return tdb::DbResult::Ok;
+    const uint16_t word = ReadHalf(payload);
+    if (word == kNoDepthPlayer)
+        return tdb::DbResult::Ok;
+    const auto club = static_cast<int32_t>(word & kDepthClubMask);
+    const auto position = static_cast<int32_t>(word >> kDepthPositionShift);
+    const size_t room = (payload.size() - kDepthPlacesOffset) / kDepthPlaceBytes;
+    const size_t count =
+        std::min({static_cast<size_t>(payload[kDepthCountOffset]), static_cast<size_t>(kDepthChartPlaces), room});
+    for (size_t n = 0; n < count; ++n) {
+        const std::span<const std::byte> place = payload.subspan(kDepthPlacesOffset + n * kDepthPlaceBytes);
+        const auto depth = static_cast<int32_t>(place[0]);
+        const uint16_t player = ReadHalf(place.subspan(2));
+        int32_t held = 0;
+        const tdb::DbResult found = tdb::DbExec(
+            "select PGID into ? from DCGA where TGID = ? and PPOS = ? and ddep = ?"_q, &held, club, position, depth);
+        tdb::DbResult written = tdb::DbResult::Ok;
+        if (found == tdb::DbResult::Ok) {
+            written =
+                player == kNoDepthPlayer
+                    ? tdb::DbExec("delete from DCGA where TGID = ? and PPOS = ? and ddep = ?"_q, club, position, depth)
+                    : tdb::DbExec("update DCGA set PGID = ? where TGID = ? and PPOS = ? and ddep = ?"_q,
+                                  static_cast<int32_t>(player), club, position, depth);
+        } else if (!tdb::IsNoRow(found)) {
+            return found;
+        } else if (player != kNoDepthPlayer) {
+            written = tdb::DbExec("insert into DCGA set TGID = ?, PPOS = ?, ddep = ?, PGID = ?"_q, club, position,
+                                  depth, static_cast<int32_t>(player));
+        }
+        if (written != tdb::DbResult::Ok)
+            return written;
+    }
+    return tdb::DbResult::Ok;
+}
+
 uint32_t SidePlayPayload(int32_t side, int32_t value)
 {
     return (static_cast<uint32_t>(side) & 0x3u) | static_cast<uint32_t>(value) << 2;
@@ -444,6 +552,9 @@ std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind)
         break;
     case GameMessageKind::Mirror:
         message = std::make_unique<MirrorMessage>();
+        break;
+    case GameMessageKind::DepthChart:
+        message = std::make_unique<DepthChartMessage>();
         break;
     case GameMessageKind::Hurry:
         message = std::make_unique<HurryMessage>();

@@ -6,6 +6,8 @@
 // and its counts, and that its sender plays the side it acts for; a bad one is refused.
 #pragma once
 
+#include "tdb/result.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -107,6 +109,26 @@ void SetNetMessageSink(NetMessageSink sink);
 /// The side and value of a kind 1, 2 or 3 payload.
 [[nodiscard]] uint32_t SidePlayPayload(int32_t side, int32_t value);
 void SideControlChangeSet(NetGameMessage& message, int32_t side, int32_t type);
+
+/// A depth-chart edit (kind 11): a word with the club (bits 0-9) and the position (bits 10-15), 0x7FFF when empty, a
+/// count, then up to six places of four bytes (the depth, a spare byte, the player id; kNoDepthPlayer empties it).
+inline constexpr uint16_t kNoDepthPlayer = 0x7FFF;
+inline constexpr uint8_t kDepthChartPlaces = 6;
+class DepthChartPayload {
+public:
+    explicit DepthChartPayload(std::span<std::byte> payload) : payload_(payload) {}
+    void Clear();
+    void SetClub(int32_t club);
+    void SetPosition(int32_t position);
+    /// False when the payload already holds six places.
+    bool Add(uint8_t depth, uint16_t player);
+
+private:
+    std::span<std::byte> payload_;
+};
+/// Writes each place of the edit into the match's depth chart, while a match runs: an existing place takes the player
+/// or is removed, a missing one is added.
+tdb::DbResult ApplyDepthChartMessage(std::span<const std::byte> payload);
 
 /// The receiving object of a kind that the match applies; null for a kind it has no receiver for.
 [[nodiscard]] std::unique_ptr<NetGameMessage> MakeGameMessageReceiver(GameMessageKind kind);

@@ -2,9 +2,12 @@
 
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/injuries/match_injuries.h"
+#include "match/control/side_control.h"
 #include "match/people/field_player.h"
+#include "match/people/player_ratings.h"
 #include "match/setup/match_teams.h"
 #include "pending/match.h"
+#include "pending/match_flow.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -118,10 +121,16 @@ void BuildBenchList(int32_t side, int32_t group)
         if (MayPlay(id) && !OnField(side, id))
             list[listed++] = id;
     }
-    if (!anyRow)
-        return;
-    lists.count = static_cast<int32_t>(listed);
-    list[listed] = kNoPlayerId;
+    if (anyRow) {
+        lists.count = static_cast<int32_t>(listed);
+        list[listed] = kNoPlayerId;
+    }
+    // The team menu shows its listed players as sideline figures and puts the field back on its way out; elsewhere
+    // the players on the field are shown again at once.
+    if (CurrentSideControlType(pending::UserControllerSide()) != SideControlType::TeamMenu) {
+        RefreshTeamFigures(0);
+        RefreshTeamFigures(1);
+    }
 }
 
 void BuildOnFieldList(int32_t side)
