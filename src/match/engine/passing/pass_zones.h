@@ -46,7 +46,6 @@ struct PassZoneState {
     uint8_t strengthRight;                               ///< the offence's strong side is to the right
     uint8_t earlyRead;                                   ///< drawn once a play: 1 three times in four
     std::array<int32_t, kPassReceivers> techniqueCodes;  ///< 0 tight, 2 loose, 1 unchanged, else normal
-    std::array<int16_t, 11> lookAroundCountdowns;
 };
 
 /// Registers 'pzon' with nothing found and the zones due; false when the group has no room.
