@@ -243,22 +243,17 @@ std::optional<std::array<float, 3>> StadiumObjectPosition(int32_t)
 
 void MatchSceneBallRelease(uint8_t) {}
 
-bool PropRequest(uint32_t)
+bool SceneHelmetRequest(uint8_t, size_t)
 {
     return false;
 }
 
-bool PropsLoaded()
-{
-    return true;
-}
+void SceneHelmetRelease(uint8_t, uint32_t) {}
 
 uint32_t PropBind(uint32_t, uint8_t, size_t)
 {
     return 0;
 }
-
-void PropRelease(uint32_t, uint32_t) {}
 
 bool SceneObjectsSpawn(uint8_t)
 {

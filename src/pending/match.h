@@ -226,13 +226,12 @@ void MatchSceneBegun(uint8_t slot, bool sceneCamera);
 [[nodiscard]] std::optional<std::array<float, 3>> StadiumObjectPosition(int32_t object);
 /// The ball that a member held in the scene goes back to play.
 void MatchSceneBallRelease(uint8_t slot);
-/// The props of the on-field world (a free helmet, the trophy, the dryer, the bucket): asked for, loaded, bound to a
-/// member (a handle, 0 when there is none) and given back. Without the on-field world there is no prop block: a
-/// request asks nothing, nothing waits, and no prop can be bound.
-[[nodiscard]] bool PropRequest(uint32_t code);
-[[nodiscard]] bool PropsLoaded();
+/// A scene member's props as the drawing gives them: a free helmet model asked for (true when one must load) and
+/// given back, and a prop bound to the member (a handle, 0 when there is none). The figures' models are not drawn,
+/// so no helmet is asked for and no prop can be bound.
+[[nodiscard]] bool SceneHelmetRequest(uint8_t slot, size_t member);
+void SceneHelmetRelease(uint8_t slot, uint32_t handle);
 [[nodiscard]] uint32_t PropBind(uint32_t code, uint8_t slot, size_t member);
-void PropRelease(uint32_t code, uint32_t handle);
 /// The scene objects (display slots, the big screen) and particle effects that a scene places in the stadium; the
 /// stadium's scene is not built, so nothing is placed and a scene plays without them.
 [[nodiscard]] bool SceneObjectsSpawn(uint8_t slot);

@@ -114,4 +114,6 @@ void OnlineReportCollect() {}
 
 void OnlineReportSubmit() {}
 
+void OnlineStartWaits() {}
+
 }  // namespace pending

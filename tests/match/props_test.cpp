@@ -116,5 +116,26 @@ TEST_F(Props, AnglesGoInAndOutAndALandedPropLiesOnItsSideWithItsHeading)
     EXPECT_GT(std::fabs(core::QuatCosAngle(marker.orientation, lying)), 0.9999f);
 }
 
+// A scene asks for the trophy and the board: the loader binds both, and only then reports every request bound; a prop
+// that is not one to ask for is refused. Given back, the trophy has no object again, and the board is untouched.
+TEST_F(Props, APropAskedForIsBoundOnceLoadedAndLosesItsObjectWhenGivenBack)
+{
+    constexpr int32_t kTrophy = 8;
+    constexpr int32_t kBoard = 10;
+    EXPECT_FALSE(PropRequest(kLooseHelmetProp)) << "the loose helmet is made at the start, not asked for";
+    EXPECT_FALSE(PropRequest(kPropCount));
+    ASSERT_TRUE(PropRequest(kTrophy));
+    ASSERT_TRUE(PropRequest(kBoard));
+    EXPECT_EQ(PropAt(kTrophy)->object, 0u);
+    EXPECT_TRUE(PropsLoaded());
+    EXPECT_NE(PropAt(kTrophy)->object, 0u);
+    EXPECT_NE(PropAt(kBoard)->object, 0u);
+    EXPECT_EQ(PropAt(9)->object, 0u) << "the bucket was not asked for";
+    PropRelease(kTrophy);
+    EXPECT_EQ(PropAt(kTrophy)->object, 0u);
+    EXPECT_NE(PropAt(kBoard)->object, 0u);
+    EXPECT_TRUE(PropsLoaded()) << "nothing is left to wait for";
+}
+
 }  // namespace
 }  // namespace match

@@ -1,5 +1,7 @@
 // The walker of the move-to-point commands: on a clear way it asks for the speed that the move-to-point speed gives
 // for the distance left, so that a player lining up 30 yards off the huddle gets there at a walk, not at half of one.
+#include "match/assign/anim/anim_interface.h"
+#include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_state.h"
 #include "match/assign/presnap/moves.h"
 #include "match/flow/phases/play_phase.h"
@@ -12,6 +14,9 @@
 #include "match/world/ball/ball.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace match {
 namespace {
@@ -68,6 +73,50 @@ TEST_F(Walker, AClearWayIsWalkedAtTheMoveToPointSpeedNotItsSquare)
         EXPECT_FALSE(MoveToSpot(player)) << c.what;
         EXPECT_NEAR(player.request.speed, kWalk, 1e-5f) << c.what;
     }
+}
+
+// A slow kicker carrying the ball to the tee on a mirrored field, a fifth of a yard past it and just off the line of
+// his final facing: the side-step of his walk moves his aim a yard behind him, and at his slowest walk his run cycle
+// turns too little to close on a tee that near. He reaches the tee and stands on it all the same, without first
+// wandering off.
+TEST_F(Walker, ASlowKickerJustPastTheTeeReachesItAndDoesNotCircleIt)
+{
+    constexpr uint8_t kSpotBall = 79;
+    constexpr uint8_t kRun = 2;
+    constexpr uint8_t kWalking = 3;
+    const core::Vec2T tee = {0.049f, -19.23f};
+    SetPlayPhase(0, PlayPhase::PrePlay);
+    const float savedStep = MatchTimeStep();
+    SetMatchTimeStep(1.0f);
+    FieldPlayer& kicker = *PlayerRecordAt(0, 10);
+    kicker.ratings[static_cast<size_t>(Rating::Speed)] = 132;
+    kicker.ratings[static_cast<size_t>(Rating::Agility)] = 170;
+    kicker.script[0] = AssignmentCommand{{kSpotBall, 0, 0, 0}};
+    kicker.position = {0.087755f, -19.032873f, 0};
+    kicker.heading = 11972099;
+    kicker.movementDirection = 3962071;
+    kicker.speed = 0.009724f;
+    WalkerState& walker = kicker.work.walker;
+    walker = {};
+    walker.stage = kWalking;
+    walker.target = {tee.x, tee.y};
+    walker.finalFacing = 3 * core::kQuarterTurn;
+    walker.sidestepRate = 4.0f;
+    walker.speedFactor = 0.92f;
+    walker.acceleration = 0.63f;
+    walker.avoidanceSpeed = 1.0f;
+    const float start = std::hypot(kicker.position.x - tee.x, kicker.position.y - tee.y);
+    float farthest = start;
+    int frames = 0;
+    for (; frames < 600 && !MoveToSpot(kicker); ++frames) {
+        kicker.request.mode = kRun;
+        MotionTickPlayer(kicker);
+        farthest = std::max(farthest, std::hypot(kicker.position.x - tee.x, kicker.position.y - tee.y));
+    }
+    SetMatchTimeStep(savedStep);
+    EXPECT_LT(frames, 600) << "he reaches the tee";
+    EXPECT_LT(farthest, start + 0.3f) << "he does not wander off first";
+    EXPECT_LT(std::hypot(kicker.position.x - tee.x, kicker.position.y - tee.y), 0.05f);
 }
 
 }  // namespace

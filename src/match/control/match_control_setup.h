@@ -33,7 +33,8 @@ inline constexpr int32_t kPadCount = 19;
 [[nodiscard]] tdb::DbResult MatchSetupLeave();
 [[nodiscard]] tdb::DbResult MatchSetupCancel();
 [[nodiscard]] tdb::DbResult MatchSetupAfterOnline();
-/// Stores the settings-code-table positions of the side's two values (63 when absent).
+/// Stores the side's offensive and defensive playbook codes (63 for one that names none), which the set-up's end
+/// writes into the game-info row; a side given none keeps the row's.
 void SideSettingCodes(int32_t side, int32_t a, int32_t b);
 /// Reloads one player's attributes and game ratings from PLGA after a substitution.
 [[nodiscard]] tdb::DbResult PlayerReloadAttributes(int32_t side, int32_t index);

@@ -1,8 +1,10 @@
 #include "match/setup/side_setup.h"
 
 #include "franchise/data/game_state.h"
+#include "franchise/personnel/league/game_info.h"
 #include "franchise/records/setup/setup_slots.h"
 #include "match/setup/game_options.h"
+#include "match/setup/match_teams.h"
 
 #include "pending/match_world.h"
 #include "pending/online.h"
@@ -46,6 +48,8 @@ struct SetupState {
     bool onlineReady = false;
 };
 SetupState setup;
+MatchSetupHooks hooks;
+bool teamChoiceWatched = false;
 
 bool SideValid(int32_t side)
 {
@@ -104,19 +108,29 @@ int32_t ShadeOfUniform(int32_t uniform)
     return shade & 0xFF;
 }
 
+int32_t GameInfoTeamOfSlot(int32_t slot)
+{
+    int32_t team = kNoTeam;
+    if (slot == 0)
+        team = DbValueOr(team, "select GHTG from GINF"_q);
+    else
+        team = DbValueOr(team, "select GATG from GINF"_q);
+    return team;
+}
+
 int32_t TeamForSetup(int32_t slot)
 {
     switch (GetGameModeType()) {
     case GameModeType::Exhibition:
+    case GameModeType::PracticeDrill:
         return slot == 0 ? kHomeSetupTeam : kAwaySetupTeam;
-    case GameModeType::Franchise: {
-        int32_t team = kNoTeam;
-        if (slot == 0)
-            team = DbValueOr(team, "select GHTG from GINF"_q);
-        else
-            team = DbValueOr(team, "select GATG from GINF"_q);
-        return team;
-    }
+    case GameModeType::Franchise:
+        return GameInfoTeamOfSlot(slot);
+    case GameModeType::Online:
+        // Out of the online front end the match's teams stand in the game-info row; in it, in the set-up rows.
+        if (hooks.onlineFrontEnd == nullptr || !hooks.onlineFrontEnd())
+            return GameInfoTeamOfSlot(slot);
+        [[fallthrough]];
     default: {
         int32_t team = kNoTeam;
         team = DbValueOr(team, "select TOID from STTM where SLNU = ?"_q, slot);
@@ -251,6 +265,12 @@ DbResult SideTeamsWriteSetup()
     return DbResult::Ok;
 }
 
+void SideTeamChoiceReset()
+{
+    setup.chosenTeams = {kNoTeam, kNoTeam};
+    setup.listRows = {};
+}
+
 void TeamListCloseAll()
 {
     setup.teamList.clear();
@@ -287,7 +307,8 @@ int32_t ControllerSide(int32_t controller)
     switch (GetGameModeType()) {
     case GameModeType::Exhibition:
         return slot == 0 ? 1 : slot == 1 ? -1 : 0;
-    case GameModeType::Franchise: {
+    case GameModeType::Franchise:
+    case GameModeType::PracticeDrill: {
         int32_t team = kNoTeam;
         int32_t home = kNoTeam;
         int32_t away = kNoTeam;
@@ -297,6 +318,7 @@ int32_t ControllerSide(int32_t controller)
             return 0;
         return team == home ? 1 : team == away ? -1 : 0;
     }
+    case GameModeType::Practice:
     case GameModeType::Online:
         return slot == 0 ? 1 : -1;
     default:
@@ -444,6 +466,160 @@ bool PeerTeamOptionsMessage(int32_t side, std::span<const std::byte> body)
     SideSetupSetUserOptions(side, values);
     SideSettingsFromSetup(side);
     return true;
+}
+
+}  // namespace match
+
+namespace match {
+
+namespace {
+
+constexpr int32_t kSummaryControllers = 8;
+constexpr int32_t kNoController = -1;
+/// The user byte's value for a side whose team no set-up row gives a user.
+constexpr uint8_t kNoUserByte = 0;
+constexpr uint8_t kSeenNone = 127;
+constexpr int32_t kNoUser = -1;
+
+/// The stadium of the team, which the game-info row takes as the match's.
+DbResult WriteStadiumOf(int32_t team)
+{
+    int32_t stadium = 0;
+    DB_TRY(DbExec("select SGID into ? from TEAM where TGID = ?"_q, &stadium, team));
+    return GameInfoSetStadium(stadium);
+}
+
+/// The team that a set-up slot's row names by its source (TOID); no team when the slot has no row.
+int32_t SlotSourceTeam(int32_t slot)
+{
+    int32_t team = kNoTeam;
+    team = DbValueOr(team, "select TOID from STTM where SLNU = ?"_q, slot);
+    return team;
+}
+
+}  // namespace
+
+void MatchSetupSetHooks(const MatchSetupHooks& bound)
+{
+    hooks = bound;
+}
+
+const MatchSetupHooks& MatchSetupHooksOf()
+{
+    return hooks;
+}
+
+bool MatchSetupPaused()
+{
+    return hooks.pauseActive != nullptr && hooks.pauseActive();
+}
+
+void SideControllerSummary()
+{
+    bool home = false;
+    bool away = false;
+    for (int32_t controller = 0; controller < kSummaryControllers; ++controller) {
+        const int32_t side = ControllerSide(controller);
+        home = home || side > 0;
+        away = away || side < 0;
+    }
+    if (!home)
+        Record(0).controller = kNoController;
+    if (!away)
+        Record(1).controller = kNoController;
+}
+
+DbResult SideSetupTeamsInit()
+{
+    DB_TRY(TeamListOpen());
+    SideTeamChoiceReset();
+    const std::array<int32_t, kSides> teams =
+        hooks.frontEndTeams != nullptr ? hooks.frontEndTeams() : std::array<int32_t, kSides>{kNoTeam, kNoTeam};
+    for (int32_t side = 0; side < kSides; ++side) {
+        const int32_t team = teams[static_cast<size_t>(side)];
+        const int32_t row = TeamListIndexOf(team);
+        // A team that the list lacks (or none) leaves the side without one.
+        (void)SideTeamFromList(row, side);
+        setup.chosenTeams[static_cast<size_t>(side)] = team;
+        setup.listRows[static_cast<size_t>(side)] = row;
+    }
+    return teams[0] == kNoTeam ? DbResult::Ok : WriteStadiumOf(teams[0]);
+}
+
+DbResult SideSetupTeamRows()
+{
+    const GameModeType mode = GetGameModeType();
+    if (mode != GameModeType::Exhibition && mode != GameModeType::PracticeDrill)
+        for (int32_t side = 0; side < kSides; ++side) {
+            const int32_t team = setup.chosenTeams[static_cast<size_t>(side)];
+            SetupTeam row;
+            row.team = team;
+            DB_TRY(DbExec("select TOID into ?, TTYP into ?, TDRI into ? from TEAM where TGID = ?"_q, &row.source,
+                          &row.type, &row.image, team));
+            DB_TRY(SetupSlotWriteTeam(side, row));
+        }
+    return TeamDbLoad();
+}
+
+void TeamChoiceChanged(const tdb::DbRowChange& change)
+{
+    if (change.event != tdb::DbRowEvent::Updated)
+        return;
+    setup.chosenTeams[1] = SlotSourceTeam(1);
+    const int32_t home = SlotSourceTeam(0);
+    if (home != setup.chosenTeams[0]) {
+        setup.chosenTeams[0] = home;
+        // A callback has nobody to report to: a stadium that can't be written leaves the one before.
+        (void)WriteStadiumOf(home);
+    }
+    // Each failed read leaves the side's preset team, as a failed query does anywhere in the set-up.
+    (void)AwayTeamForSetup();
+    (void)HomeTeamForSetup();
+    int32_t count = 0;
+    (void)PickAwayUniform(count);  // the away side's uniform is kept in its record; the position is not needed here
+}
+
+DbResult TeamChoiceWatchOn()
+{
+    if (teamChoiceWatched)
+        return DbResult::Ok;
+    DB_TRY(DbTableBindCallback("STTM"_cc, TeamChoiceChanged));
+    teamChoiceWatched = true;
+    return DbResult::Ok;
+}
+
+DbResult TeamChoiceWatchOff()
+{
+    if (!teamChoiceWatched)
+        return DbResult::Ok;
+    teamChoiceWatched = false;
+    return DbTableUnbindCallback("STTM"_cc, TeamChoiceChanged);
+}
+
+bool TeamChoiceWatched()
+{
+    return teamChoiceWatched;
+}
+
+DbResult SideSetupPrepareMatch()
+{
+    for (SideSetup& record : setup.sides)
+        record.seenByte = kSeenNone;
+    // A team type that can't be read leaves the preset, as every failed read of the set-up does.
+    (void)AwayTeamForSetup();
+    (void)HomeTeamForSetup();
+    for (SideSetup& record : setup.sides) {
+        int32_t user = kNoUser;
+        const DbResult read =
+            DbExec("select UGID into ? from STTM where TGID = ? or TOID = ?"_q, &user, record.teamId, record.teamId);
+        if (!IsNoRow(read))
+            DB_TRY(read);
+        if (user == kNoUser)
+            record.userByte = kNoUserByte;
+    }
+    if (!MatchSetupPaused())
+        pending::OnlineStartWaits();
+    return DbResult::Ok;
 }
 
 }  // namespace match

@@ -53,6 +53,8 @@ DbResult SetHomeTeamFromList(int32_t row);
 DbResult SetAwayTeamFromList(int32_t row);
 DbResult SideTeamsWriteSetup();
 void TeamListCloseAll();
+/// Forgets both sides' chosen teams and list rows.
+void SideTeamChoiceReset();
 [[nodiscard]] int32_t SideTeamId(int32_t side);
 
 DbResult ControllersPublish();
@@ -74,5 +76,44 @@ void MatchSetupOnlineReady();
 bool PeerTeamMessage(std::span<const std::byte> body);
 bool PeerControllersMessage(std::span<const std::byte> body);
 bool PeerTeamOptionsMessage(int32_t side, std::span<const std::byte> body);
+
+// ---- the pre-match sides
+
+/// What the set-up asks of the layers above the match, which the shell binds: whether the pause is under way, whether
+/// a pad has an input device behind it, whether a pad is held out of the hand-over, the music's fade, the restart of
+/// the controller scan in a mode, and the two teams chosen in the front end (1023 each when none). Unbound, the game is
+/// not paused, no pad is present or held, and the front end has chosen no team.
+struct MatchSetupHooks {
+    bool (*pauseActive)() = nullptr;
+    bool (*padPresent)(int32_t pad) = nullptr;
+    bool (*padHeld)(int32_t pad) = nullptr;
+    void (*musicFadeOut)() = nullptr;
+    void (*controllerScanRestart)(int32_t scanMode) = nullptr;
+    std::array<int32_t, 2> (*frontEndTeams)() = nullptr;
+    /// Whether the online group stands in its front end, where the set-up names the teams by their set-up rows.
+    bool (*onlineFrontEnd)() = nullptr;
+};
+void MatchSetupSetHooks(const MatchSetupHooks& hooks);
+[[nodiscard]] const MatchSetupHooks& MatchSetupHooksOf();
+/// The pause state, through the hook: false while none is bound.
+[[nodiscard]] bool MatchSetupPaused();
+
+/// Clears the sides' controller fields (-1) of a side to which none of controllers 0-7 is assigned.
+void SideControllerSummary();
+/// The team list, the front end's two teams as both sides' teams and list rows, and the home team's stadium as the
+/// match's.
+DbResult SideSetupTeamsInit();
+/// Outside exhibitions and drills, each side's team row (TOID, TTYP, TDRI) into its set-up slot; then the match's
+/// team values are read afresh.
+DbResult SideSetupTeamRows();
+/// The change callback of STTM: a slot whose team changed gives the side its team, and the uniforms follow.
+void TeamChoiceChanged(const tdb::DbRowChange& change);
+/// Binds the callback once; unbinds it when bound.
+DbResult TeamChoiceWatchOn();
+DbResult TeamChoiceWatchOff();
+[[nodiscard]] bool TeamChoiceWatched();
+/// The side preparation of a match's set-up: seen bytes 127, the uniforms' teams, the user bytes of sides whose team
+/// no set-up row names a user for, and the online start's waits.
+DbResult SideSetupPrepareMatch();
 
 }  // namespace match

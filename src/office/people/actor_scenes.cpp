@@ -4,10 +4,12 @@
 #include "core/math/angle.h"
 #include "franchise/data/game_state.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/setup/props.h"
 #include "pending/match.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace office {
 namespace {
@@ -28,6 +30,22 @@ constexpr float kThousandths = 0.001f;
 constexpr int32_t kOriginMarkObject = 27;
 constexpr int32_t kOriginMarkKind = 0;
 constexpr int32_t kOriginMarkType = 7;
+
+/// The prop of the match's prop block that a scene's prop code stands for: the trophy, the bucket and the dry-erase
+/// board; none for every other code.
+std::optional<int32_t> BlockPropOf(core::FourCc code)
+{
+    constexpr int32_t kTrophy = 8;
+    constexpr int32_t kBucket = 9;
+    constexpr int32_t kDryEraseBoard = 10;
+    if (code == "TPHY"_cc)
+        return kTrophy;
+    if (code == "BUCK"_cc)
+        return kBucket;
+    if (code == "DRYE"_cc)
+        return kDryEraseBoard;
+    return std::nullopt;
+}
 
 bool InMatch()
 {
@@ -220,17 +238,19 @@ bool ActorSlotReady(uint8_t index, const ActorSlotRecord& slot)
     return pending::MatchSceneReadyAfterPlay(index);
 }
 
-bool ActorSlotCheckProps(ActorSlotRecord& slot)
+bool ActorSlotCheckProps(uint8_t index, ActorSlotRecord& slot)
 {
     slot.propWait = 1;
     const ActorSceneInfo* scene = SceneOf(slot);
     if (scene == nullptr)
         return false;
     bool requested = false;
-    for (const ActorSceneEntry& entry : scene->entries) {
-        const auto prop = static_cast<core::FourCc>(entry.prop);
-        if (prop == "HELM"_cc || prop == "TPHY"_cc || prop == "DRYE"_cc || prop == "BUCK"_cc)
-            requested = pending::PropRequest(entry.prop) || requested;
+    for (size_t place = 0; place < MemberCount(*scene); ++place) {
+        const auto prop = static_cast<core::FourCc>(scene->entries[place].prop);
+        if (prop == "HELM"_cc)
+            requested = pending::SceneHelmetRequest(index, place) || requested;
+        else if (const std::optional<int32_t> blockProp = BlockPropOf(prop))
+            requested = match::PropRequest(*blockProp) || requested;
     }
     return requested;
 }
@@ -420,10 +440,16 @@ void ActorSlotReleaseProps(uint8_t index, ActorSlotRecord& slot)
             }
             continue;
         }
-        if (const uint32_t handle = slot.request.memberProps[place]; handle != 0) {
-            pending::PropRelease(code, handle);
-            slot.request.memberProps[place] = 0;
+        // The trophy and the bucket are given back, and the board is let go and unloaded: all three were asked for
+        // when the scene was set up, whether or not a member came to hold them.
+        if (const std::optional<int32_t> blockProp = BlockPropOf(prop)) {
+            if (prop == "DRYE"_cc)
+                match::PropAttach(match::PropAt(*blockProp), nullptr);
+            match::PropRelease(*blockProp);
+        } else if (const uint32_t handle = slot.request.memberProps[place]; handle != 0 && prop == "HELM"_cc) {
+            pending::SceneHelmetRelease(index, handle);
         }
+        slot.request.memberProps[place] = 0;
     }
 }
 
@@ -492,11 +518,11 @@ bool ActorSlotStep(uint8_t index)
         slot->stage = ActorStage::Props;
         [[fallthrough]];
     case ActorStage::Props:
-        slot->stage = ActorSlotCheckProps(*slot) ? ActorStage::WaitProps : ActorStage::Effects;
+        slot->stage = ActorSlotCheckProps(index, *slot) ? ActorStage::WaitProps : ActorStage::Effects;
         [[fallthrough]];
     case ActorStage::WaitProps:
         if (slot->stage == ActorStage::WaitProps) {
-            if (!pending::PropsLoaded())
+            if (!match::PropsLoaded())
                 return true;
             slot->stage = ActorStage::Effects;
         }

@@ -22,7 +22,7 @@ bool ActorSlotCastLead(uint8_t index, ActorSlotRecord& slot);
 [[nodiscard]] bool ActorSlotReady(uint8_t index, const ActorSlotRecord& slot);
 /// Asks for the props that the members hold; true when one must load first. A prop code that no prop answers to is
 /// cleared.
-bool ActorSlotCheckProps(ActorSlotRecord& slot);
+bool ActorSlotCheckProps(uint8_t index, ActorSlotRecord& slot);
 /// Stands the members at their spots (a ball carrier's scene after the play stands where it is).
 void ActorSlotPlaceMembers(ActorSlotRecord& slot);
 /// Gives every member his kind's scene command {opcode, slot, member, the row's office flag}; false when an

@@ -306,7 +306,9 @@ bool OfficeSpeakerHoldsPose(int32_t frames)
     const OfficeAnimManager* manager = GetOfficeAnimManager();
     if (manager == nullptr || !cast.speaker)
         return true;
-    return manager->SpanOf(*cast.speaker) <= static_cast<uint32_t>(std::max(frames, 0));
+    // The end of his talk sits him down again, on a sit clip longer than a parting pose: seated, he holds his pose,
+    // or a meeting that waited for a short clip would wait for ever once he sat down before it looked.
+    return manager->HoldsPose(*cast.speaker, static_cast<uint32_t>(std::max(frames, 0)));
 }
 
 void OfficeSetTaskPeopleHook(void (*hook)())

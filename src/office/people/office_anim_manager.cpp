@@ -121,6 +121,14 @@ uint32_t OfficeAnimManager::SpanOf(uint32_t figure) const
     return 0;
 }
 
+bool OfficeAnimManager::HoldsPose(uint32_t figure, uint32_t frames) const
+{
+    for (const std::unique_ptr<OfficeCharacter>& person : people_)
+        if (person->Figure() == figure)
+            return person->state == kSeatedState || director_.PlayingSpan(person.get()) <= frames;
+    return true;
+}
+
 void OfficeAnimManager::PlayOn(uint32_t figure, int32_t state, int32_t option)
 {
     if (OfficeCharacter* person = PersonFor(figure))

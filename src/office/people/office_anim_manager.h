@@ -60,6 +60,9 @@ public:
     void PlayOn(uint32_t figure, int32_t state, int32_t option);
     /// How many frames the animation of the figure's person spans; 0 for nobody, or while he plays none.
     [[nodiscard]] uint32_t SpanOf(uint32_t figure) const;
+    /// Whether the figure's person is done with his poses: at rest in his chair, or playing an animation of at most
+    /// so many frames. A person seated again holds his chair whatever the length of his sit clip; nobody holds.
+    [[nodiscard]] bool HoldsPose(uint32_t figure, uint32_t frames) const;
 
 private:
     /// The figure's person, who joins playing the state when the director does not know him yet.

@@ -4,17 +4,31 @@
 #include "anim/frame_blocks.h"
 #include "core/state/focus_list.h"
 #include "core/state/tick_clock.h"
+#include "franchise/staff/owner/owner_match_state.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/assign/commands/play_result_sequence.h"
+#include "match/assign/contact/field_injuries.h"
+#include "match/assign/contact/static_collision.h"
+#include "match/camera/camera_block.h"
 #include "match/control/controller_reads.h"
+#include "match/engine/blocking/block_state.h"
+#include "match/engine/coverage/pursuit.h"
 #include "match/engine/environment.h"
 #include "match/engine/kicking/kick_meter.h"
 #include "match/engine/passing/catch_state.h"
 #include "match/engine/passing/pass_lead.h"
 #include "match/engine/passing/vision_cone.h"
+#include "match/engine/players/fatigue.h"
+#include "match/engine/players/motivation.h"
+#include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/coin_toss.h"
 #include "match/flow/rules/game_clock.h"
+#include "match/flow/rules/penalties.h"
 #include "match/flow/state/match_playbooks.h"
+#include "match/flow/state/play_info.h"
+#include "match/flow/state/scrimmage.h"
 #include "match/setup/game_options.h"
+#include "match/world/people/feel.h"
 #include "match/world/presnap/game_intf.h"
 #include "office/people/actor_slots.h"
 #include "render/scene/cameras.h"
@@ -117,7 +131,11 @@ void StartCelebrations()
         celebration = CelebrationWork::SharedSlots;
         return;
     }
-    pending::MatchModuleWork(ModuleName(M::Celebration), true);
+    // A match's celebrations keep their sequence in 'celb' and start the actor slots with it.
+    match::SetCelebrationHooks({.actorSlotsStart = [] { office::ActorSlotsInit(GetFile(M::AnimData)); },
+                                .actorSlotsRelease = office::ActorSlotsShutdown});
+    if (match::CelebrationRegister() == nullptr)
+        NoteUnregistered("'celb'");
     celebration = CelebrationWork::Match;
 }
 
@@ -126,7 +144,7 @@ void StopCelebrations()
     if (celebration == CelebrationWork::SharedSlots)
         office::ActorSlotsShutdown();
     else if (celebration == CelebrationWork::Match)
-        pending::MatchModuleWork(ModuleName(M::Celebration), false);
+        match::CelebrationStop();
     celebration = CelebrationWork::None;
 }
 
@@ -170,6 +188,91 @@ void StopAnimationInterface()
 
 void Nothing() {}
 
+void StartBlocking()
+{
+    match::RegisterBlockState();
+    if (match::GetBlockState() == nullptr)
+        NoteUnregistered("'blck'");
+}
+
+void StartGameCameras()
+{
+    if (match::CameraBlockRegister(0) == nullptr)
+        NoteUnregistered("'camg'");
+}
+
+void StartFatigue()
+{
+    match::FatigueRegister();
+    if (match::GetFatigueState() == nullptr)
+        NoteUnregistered("'fatg'");
+}
+
+/// The people's moods after each play come from the feel table of the animation data file.
+void StartFeel()
+{
+    std::string fault;
+    if (!match::FeelInit(GetFile(M::AnimData), fault))
+        LogNote(Joined({"the feel table could not be read: ", fault}));
+}
+
+void StartGameSkill()
+{
+    match::GameSkillRegister();
+    if (match::GetGameSkillState() == nullptr)
+        NoteUnregistered("'gskl'");
+}
+
+void StartInjuries()
+{
+    if (match::InjuryRegister() == nullptr)
+        NoteUnregistered("'injr'");
+}
+
+void StartMotivation()
+{
+    match::RegisterMotivationState();
+    if (match::GetMotivationState() == nullptr)
+        NoteUnregistered("'motg'");
+}
+
+void StartOwnerModeState()
+{
+    if (!franchise::OwnerModeStateInit())
+        NoteUnregistered("'frst'");
+}
+
+void StartPenalties()
+{
+    if (match::PenaltyInit() == nullptr)
+        NoteUnregistered("'penl'");
+}
+
+void StartPlayInfo()
+{
+    if (match::PlayInfoInit() == nullptr)
+        NoteUnregistered("'pinf'");
+}
+
+void StartPursuit()
+{
+    match::PursuitRegister(match::kPursuitCount);
+    if (match::PursuitBlock() == nullptr)
+        NoteUnregistered("'purs'");
+}
+
+void StartScrimmageRules()
+{
+    if (!match::ScrimRulesModuleStart())
+        NoteUnregistered("'scru' and 'clkr'");
+}
+
+void StartStaticCollisions()
+{
+    if (match::ScolRegister() == nullptr)
+        NoteUnregistered("'scol'");
+}
+
 struct MatchModuleBody {
     ModuleId id;
     void (*start)();
@@ -194,6 +297,19 @@ constexpr MatchModuleBody kMatchBodies[] = {
     // The directory of the people's command tables is up while any scene with people runs.
     {M::Animintf, StartAnimationInterface, StopAnimationInterface},
     {M::Ass, [] { match::AssignTablesCreate(match::kAssignKindCount); }, match::AssignTablesDestroy},
+    {M::Block, StartBlocking, Nothing},
+    {M::CamGame, StartGameCameras, Nothing},
+    {M::Fatigue, StartFatigue, Nothing},
+    {M::Feel, StartFeel, match::FeelShutdown},
+    {M::GameSkill, StartGameSkill, Nothing},
+    {M::Injury, StartInjuries, Nothing},
+    {M::Motivation, StartMotivation, Nothing},
+    {M::OwnerModeIGState, StartOwnerModeState, franchise::OwnerModeStateShutdown},
+    {M::Penalty, StartPenalties, match::PenaltyRelease},
+    {M::PlayInfo, StartPlayInfo, match::PlayInfoRelease},
+    {M::Pursuit, StartPursuit, match::PursuitUnregister},
+    {M::ScrmRule, StartScrimmageRules, match::ScrimmageRelease},
+    {M::Statcoll, StartStaticCollisions, Nothing},
     {M::Catch, match::RegisterCatchState, match::FreeCatchState},
     {M::AssJoyRead, StartControllerReads, match::AssJoyUnregister},
     {M::Celebration, StartCelebrations, StopCelebrations},

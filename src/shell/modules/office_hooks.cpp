@@ -13,6 +13,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
 #include "match/people/staff_roster.h"
+#include "match/setup/side_setup.h"
 #include "office/interaction/help_hints.h"
 #include "office/interaction/hotspot_handlers.h"
 #include "office/interaction/office_views.h"
@@ -37,6 +38,7 @@
 #include "shell/input/pads.h"
 #include "shell/saves/file_manager.h"
 #include "tdb/result.h"
+#include "ui/input/controller_scan.h"
 #include "ui/input/pause_state.h"
 #include "ui/movie/ui_host.h"
 #include "ui/office/season_screens.h"
@@ -547,6 +549,15 @@ void BindOfficeHooks()
     office::OfficeSetHallHooks(hall);
     ui::SetSeasonKeepAliveStep(OfficeKeepAliveFrame);
 
+    // The front end's team select is not written, so it names no team for a match's set-up.
+    match::MatchSetupSetHooks(
+        {.pauseActive = ui::PauseIsActive,
+         .padPresent = PortHasDevice,
+         .padHeld = [](int32_t pad) { return PadsStarted() && PadGetProperty(pad, PadProperty::Excluded).number != 0; },
+         .musicFadeOut = audio::MusicFadeOut,
+         .controllerScanRestart = ui::InputSetScanMode,
+         .frontEndTeams = nullptr,
+         .onlineFrontEnd = [] { return GetGroupState(Group::Online) == State::OnlineFrontEnd; }});
     match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
                                .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; },
                                .meetingGuest = InterviewGuest,

@@ -7,10 +7,12 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/records/stats/game_stats.h"
+#include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/contact/field_injuries.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/engine_services.h"
+#include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_state.h"
@@ -619,6 +621,27 @@ TEST_F(HeadlessMatchTest, EachSidesHeadSkivorStandsOnItsSidelineWhileTheMatchRun
     EXPECT_EQ(GetStaffRoster(), nullptr);
     ASSERT_EQ(tdb::DbExec("update SEAI set SEWN = ?"_q, week + 1), tdb::DbResult::Ok);
     EXPECT_EQ(franchise::GetSeasonWeekNumber(), week + 1) << "the next week is read afresh";
+}
+
+TEST_F(HeadlessMatchTest, AMatchIsPlayedAtItsSkillLevelWithItsCelebrationsAndGivesThemBack)
+{
+    // The skill level shapes what a person's side does, and the post-play sequence keeps its state in its own block:
+    // each is there while the match runs, and goes with it.
+    HeadlessMatchOptions options = ShortMatch(3, 400);
+    bool seen = false;
+    options.observer = [&](int64_t) {
+        if (seen)
+            return;
+        seen = true;
+        ASSERT_NE(GetGameSkillState(), nullptr);
+        EXPECT_EQ(GetGameSkillState()->level, kDefaultSkillLevel);
+        ASSERT_NE(CelebrationBlockGet(), nullptr);
+        EXPECT_EQ(CelebrationBlockGet()->running, 0);
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(seen) << outcome.stopReason;
+    EXPECT_EQ(GetGameSkillState(), nullptr);
+    EXPECT_EQ(CelebrationBlockGet(), nullptr);
 }
 
 TEST_F(HeadlessMatchTest, EverySnapTossedBackToAQuarterbackStandingOffTheLineCountsAsAShotgunSnapOfItsTeam)

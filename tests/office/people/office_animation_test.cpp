@@ -171,10 +171,20 @@ TEST_F(OfficeAnimationTest, ASeatedPersonSitsDownStaysSeatedAndSitsAgainAfterHis
 
     manager.PlayOn(kOwnerFigure, kTalkState, 0);
     ASSERT_TRUE(playsSoon(anim::kAnimTalk)) << "he speaks his line";
+    const uint32_t talkSpan = manager.SpanOf(kOwnerFigure);
+    ASSERT_GT(talkSpan, 0u);
+    EXPECT_FALSE(manager.HoldsPose(kOwnerFigure, talkSpan - 1)) << "a meeting waits while he speaks";
+    EXPECT_TRUE(manager.HoldsPose(kOwnerFigure, talkSpan));
     manager.SeatPerson(kOwnerFigure);
     EXPECT_EQ(manager.People().size(), 1u) << "the same person sits down again";
     EXPECT_EQ(owner->state, kSeatedState);
     EXPECT_TRUE(playsSoon(anim::kAnimSit)) << "and is seated again after it";
+    // A meeting that ends once he holds a pose of at most 32 frames ends with him seated, though his sit clip is
+    // longer: were it waited for, a meeting whose speaker sat down before it looked would never end.
+    constexpr uint32_t kPartingPose = 32;
+    EXPECT_GT(manager.SpanOf(kOwnerFigure), kPartingPose);
+    EXPECT_TRUE(manager.HoldsPose(kOwnerFigure, kPartingPose));
+    EXPECT_TRUE(manager.HoldsPose(kOwnerFigure + 1, 0)) << "nobody holds no pose";
     manager.Finish();
 }
 

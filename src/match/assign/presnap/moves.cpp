@@ -35,6 +35,9 @@ namespace {
 constexpr float kSpeedFraction = 5.6422014f;
 constexpr float kTopSpeed = 0.17723578f;
 constexpr float kTiny = 1.1920929e-7f;
+/// Within this distance of the tee the kicker carrying the ball to it walks at his slowest and steers straight at it.
+constexpr float kSidestepNear = 1.0f;
+constexpr uint8_t kOpSpotBall = 79;
 constexpr core::Angle kOneDegree = 46603;
 constexpr core::Angle kThirtyDegrees = 1398101;
 constexpr uint16_t kAnimSetFeet = 167;
@@ -451,8 +454,16 @@ bool MoveToSpot(FieldPlayer& player)
     WalkerState& walker = player.work.walker;
     const core::Vec2T target = {walker.target[0], walker.target[1]};
     core::Vec2T aim = target;
-    SidestepTarget(player, walker.finalFacing, aim, walker.sidestepRate);
     const float d = core::Vec2Distance(Position(player), target);
+    SidestepTarget(player, walker.finalFacing, aim, walker.sidestepRate);
+    // The side-step shapes the approach so that he comes in along his final facing. The slow kicker carrying the ball
+    // to the tee side-steps 4 yards: a step or two past the tee and a few degrees off its line, it puts his aim a yard
+    // behind him, and at his slowest walk his run cycle turns too little to close on the tee. He would circle it for
+    // ever and the kick-off never come; in the last yard, with the aim behind him, he walks straight to the tee.
+    if (d <= kSidestepNear && player.script[0].Opcode() == kOpSpotBall &&
+        core::Vec2Dot({aim.x - player.position.x, aim.y - player.position.y},
+                      {target.x - player.position.x, target.y - player.position.y}) < 0.0f)
+        aim = target;
     float speed = MoveToPointSpeed(player, walker, d);
     const bool late = Late();
     const float step = MatchTimeStep();

@@ -5,6 +5,7 @@
 #include "match/assign/anim/anim_interface.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/command_tables.h"
+#include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/contact/field_injuries.h"
 #include "match/assign/contact/static_collision.h"
 #include "match/assign/crew/scene_selection.h"
@@ -26,6 +27,7 @@
 #include "match/engine/players/fatigue.h"
 #include "match/engine/players/motivation.h"
 #include "match/engine/players/player_play_state.h"
+#include "match/engine/players/skill_levels.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/records/drive_log.h"
@@ -73,6 +75,7 @@
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/player_records.h"
+#include "franchise/staff/owner/owner_match_state.h"
 #include "tdb/query.h"
 
 #include <optional>
@@ -221,6 +224,8 @@ const StartStep kStartSteps[] = {
          return RegisterBallBoys();
      }},
     {"the teams", [] { return TeamDbLoad() == franchise::DbResult::Ok; }},
+    // The owner's upgrades of the home stadium and the teams' trainers, when the game is played in owner mode.
+    {"the owner mode's match state", [] { return franchise::OwnerModeStateInit(); }},
     // Each side's head skivor stands on his sideline as he does in a watched match, bound to his team's row, so that
     // the talks, the coin toss, the reviews and the moods after a play find him; a drill brings the first side's
     // alone.
@@ -233,6 +238,12 @@ const StartStep kStartSteps[] = {
      [] {
          FatigueRegister();
          return GetFatigueState() != nullptr;
+     }},
+    // The game's skill level, which shapes the ratings and contests of a side that a person plays.
+    {"the skill levels",
+     [] {
+         GameSkillRegister();
+         return GetGameSkillState() != nullptr;
      }},
     // The match's injuries: without the block no hit can injure anybody, and none reaches the franchise.
     {"the injuries", [] { return InjuryRegister() != nullptr; }},
@@ -255,6 +266,8 @@ const StartStep kStartSteps[] = {
          return GetMotivationState() != nullptr;
      }},
     {"the critical moments", [] { return CritInit(); }},
+    // The post-play sequence of scenes and the instant replay; a headless match has no actor slots to start with it.
+    {"the celebrations", [] { return CelebrationRegister() != nullptr; }},
     {"the substitutions",
      [] {
          SubstitutionsInit();
@@ -361,11 +374,13 @@ void QuarterPoints(HeadlessMatchOutcome& outcome)
 void TearDown()
 {
     StaffRosterDestroy();
+    CelebrationStop();
     SetOffenseCallChoice(nullptr);
     SetAnimCleanStop(true);
     AnimintfStop();
     FeelShutdown();
     StaticsRelease();
+    franchise::OwnerModeStateShutdown();
     ScolForget();
     CldKindsUnregister();
     SubstitutionsShutdown();
