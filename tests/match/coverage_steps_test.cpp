@@ -688,6 +688,44 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
     PlaybookBlockRelease();
 }
 
+TEST_F(Coverage, AtHisReceiversBreakPastTheLineAManDefenderTurnsOnceByTheRoutesType)
+{
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    struct Case {
+        uint8_t routeType;
+        float receiverY;
+        uint8_t turnType;  ///< 0: no turn pushed
+    };
+    // A comeback-style cut (5) always turns with type 5, a post (8) with type 2; a route type without a turn, or a
+    // break short of the line, pushes nothing.
+    for (const Case c :
+         {Case{5, kSpotY + 6.0f, 5}, Case{8, kSpotY + 6.0f, 2}, Case{6, kSpotY + 6.0f, 0}, Case{5, kSpotY - 1.0f, 0}}) {
+        receiver.script = {};
+        receiver.script[0].bytes = {20, 0, c.routeType, 0};
+        receiver.position = {10.0f, c.receiverY, 0.0f};
+        receiver.movementDirection = 0;
+        receiver.work.routeCut.endHeading = 0;  // breaking to the sideline
+        defender.script = {};
+        defender.script[0].bytes = {22, 3, 0, 0};
+        defender.work.manCover = {};
+        defender.position = {10.0f, c.receiverY + 5.0f, 0.0f};
+        defender.heading = core::kQuarterTurn * 3;
+        defender.movementDirection = core::kQuarterTurn * 3;
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        const std::string label = "route " + std::to_string(c.routeType) + " y " + std::to_string(c.receiverY);
+        EXPECT_EQ(RouteBreakRead(defender, receiver, entity), c.turnType != 0) << label;
+        if (c.turnType == 0) {
+            EXPECT_EQ(defender.script[0].Opcode(), 22) << label;
+            continue;
+        }
+        EXPECT_EQ(defender.script[0].Opcode(), 91) << label;
+        EXPECT_EQ(defender.script[0].bytes[1], c.turnType) << label;
+        EXPECT_EQ(defender.script[1].Opcode(), 22) << label << ": the coverage waits behind the turn";
+        EXPECT_FALSE(RouteBreakRead(defender, receiver, entity)) << label << ": one turn per route";
+    }
+}
+
 TEST_F(Coverage, ADefenderLeftBehindByABreakawayIsTheOneWhoGetsUpSlowly)
 {
     PursuitRegister(kPlayersPerSide);

@@ -68,6 +68,8 @@ constexpr float kPressRoutePointFar = 6.0f;
 constexpr int kLegDirectionShift = 17;
 constexpr float kPressPredictTicks = 30.0f;
 constexpr uint8_t kHaltCommand = 47;
+/// The technique that follows the receiver's break once the defender's reaction to it is over.
+constexpr uint8_t kFollowBreakTechnique = 2;
 constexpr uint8_t kSpyCommand = 84;
 constexpr uint8_t kSpyDepthByte = 48;
 constexpr uint8_t kPursueRunner = 2;
@@ -420,10 +422,11 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
                 ManUnderneathFromDeepHelp(*defender, *receiver);
             }
             if (!steered && receiver != nullptr) {
+                const uint8_t techniqueBefore = work.technique;
                 if (decision || work.technique == kManTechniqueNone)
                     ManTechniqueSelect(*receiver, *defender);
-                RouteBreakRead(*defender, *receiver);
-                if (defender->script[0].Opcode() != kManCommand)
+                if (work.technique == kFollowBreakTechnique && techniqueBefore != kFollowBreakTechnique &&
+                    RouteBreakRead(*defender, *receiver, entity))
                     return 0;
                 ManFollowStep(*defender, *receiver);
             }
@@ -533,16 +536,19 @@ void TrailStep(FieldPlayer& player, FieldPlayer& receiver)
     }
 }
 
-void RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver)
+bool RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver, AssignEntity& entity)
 {
-    // The break is read through the reaction delay that the technique chooser starts when the receiver cuts; the
-    // break flag keeps it to one read per route.
+    // Once per route: the break flag keeps a defender from turning again on the same cut.
     ManCoverWork& work = player.work.manCover;
     if (receiver.script[0].Opcode() != kRouteCutCommand || work.routeBreakFlag != 0 ||
         receiver.position.y < ScrimBallSpot().y)
-        return;
+        return false;
+    AssignmentCommand turn{};
+    if (!ManTurnCommand(player, receiver, RouteHeadingOf(receiver), turn))
+        return false;
+    Push(player, entity, turn);
     work.routeBreakFlag = 1;
-    ManReactionDelay(work, player, receiver);
+    return true;
 }
 
 /// Whether a considered jam is tried: at once when the defender is far from the receiver's route point or the route
