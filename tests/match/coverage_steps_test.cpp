@@ -7,6 +7,7 @@
 #include "match/assign/commands/player_commands.h"
 #include "match/assign/coverage/man_coverage.h"
 #include "match/assign/coverage/zone_coverage.h"
+#include "match/assign/presnap/defensive_set.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_assignment.h"
 #include "match/engine/coverage/coverage_matchups.h"
@@ -830,6 +831,51 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
         Step(defender);
     }
     EXPECT_LT(std::hypot(defender.position.x - settled.x, defender.position.y - settled.y), 0.05f) << "and stays there";
+}
+
+TEST_F(Coverage, AManDefenderNearTheLineIsInPlaceWithinAYardAndKeepsUpWithHisMovingMan)
+{
+    // Aligned on his man (no hot route), he counts as in place within a yard of his spot even close to the ball;
+    // farther off he walks there at 0.8, or as fast as his man moves when that is faster.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    formation->grid[0][8].x = 5.0f;
+    formation->grid[0][8].y = kSpotY + 2.0f;
+    formation->grid[0][8].facing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.position = {5.0f, kSpotY - 1.0f, 0.0f};
+    receiver.motion.velocity = {};
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    struct Case {
+        float offX;
+        float manSpeed;
+        bool inPlace;
+        float speed;  ///< the walk's speed when he is not in place
+    };
+    for (const Case c : {Case{0.6f, 0.0f, true, 0.0f}, Case{2.5f, 0.0f, false, 0.8f}, Case{2.5f, 1.0f, false, 1.0f}}) {
+        defender.work.align = {};
+        defender.work.align.manTarget = receiver.Handle();
+        Vec2 spot{};
+        int32_t facing = 0;
+        DefensiveSetSpot(defender, spot, facing);
+        defender.position = {spot.x + c.offX, spot.y, 0.0f};
+        defender.heading = facing;
+        defender.speed = 0.0f;
+        defender.request = {};
+        defender.request.speed = 0.8f;
+        receiver.speed = c.manSpeed;
+        defender.work.align.realignWanted = 1;
+        AlignToSpot(defender);
+        const std::string label = "off " + std::to_string(c.offX) + " man speed " + std::to_string(c.manSpeed);
+        EXPECT_EQ(defender.work.align.realignWanted == 0, c.inPlace) << label;
+        if (!c.inPlace) {
+            EXPECT_FLOAT_EQ(defender.request.speed, c.speed) << label;
+        }
+    }
 }
 
 TEST_F(Coverage, ADefenderWhoJumpedOffsideChargesTheManInFrontOfHimInsteadOfGoingToHisSpot)

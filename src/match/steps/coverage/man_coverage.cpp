@@ -23,12 +23,14 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/people/staff_roster.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
+#include "match/world/presnap/hot_routes.h"
 #include "pending/match_cover.h"
 #include "pending/match_steps.h"
 
@@ -774,6 +776,11 @@ constexpr float kShuffleClearance = 1.15625f;
 /// The corridor along his facing in which a defender who jumped offside looks for the man to charge.
 constexpr float kJumpCorridorLength = 2.75f;
 constexpr float kJumpCorridorHalfWidth = 0.1f;
+/// How near his spot a man defender counts as in place, and the man of a hot route near the line.
+constexpr float kManArrival = 1.0f;
+constexpr float kHotManArrival = 0.25f;
+constexpr float kHotManNearLine = 5.0f;
+constexpr float kManAlignPace = 0.8f;
 
 void PlayAlignAnim(FieldPlayer& player, uint16_t animation)
 {
@@ -814,6 +821,19 @@ void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool man
         RequestSteer(player, kFreeMode, facing, facing, 0.0f);
         player.speed = 0.0f;
     }
+}
+
+/// The receiver of his defensive hot route when it puts him on a man and his play's own assignment has none.
+FieldPlayer* HotRouteManTarget(const FieldPlayer& player)
+{
+    const StoredScript* hot = DefenseHotRouteScriptOf(player);
+    if (hot == nullptr || ((*hot)[0][0] & kAssignOpcodeMask) != kManCommand)
+        return nullptr;
+    for (const AssignmentCommand& command : PlayerAssignmentForPlay(player)) {
+        if ((command.Opcode() & kAssignOpcodeMask) == kManCommand)
+            return nullptr;
+    }
+    return ManCoverageReceiver(player, &(*hot)[0]);
 }
 
 }  // namespace
@@ -875,9 +895,15 @@ void AlignToSpot(FieldPlayer& player)
     Vec2 spot{};
     int32_t facing = 0;
     DefensiveSetSpot(player, spot, facing);
-    const bool manTarget = work.manTarget != kNoEntity;
     const FieldPoint ball = ScrimBallSpot();
-    const float tolerance = manTarget && player.position.y - ball.y < 5.0f ? 0.25f : 1.0f;
+    // A man target is met within a yard; the man of a hot route, taken up here, within a quarter near the line.
+    float tolerance = kManArrival;
+    if (const FieldPlayer* hot = HotRouteManTarget(player)) {
+        work.manTarget = hot->Handle();
+        if (player.position.y - ball.y < kHotManNearLine)
+            tolerance = kHotManArrival;
+    }
+    const bool manTarget = work.manTarget != kNoEntity;
     const Vec2 d{spot.x - player.position.x, spot.y - player.position.y};
     const float distance = std::hypot(d.x, d.y);
     const Angle toSpot = Masked(core::AngleAtan2(d.y, d.x));
@@ -901,7 +927,9 @@ void AlignToSpot(FieldPlayer& player)
     if (work.shuffling != 0)
         return;
     if (manTarget) {
-        float speed = 0.8f;
+        // He keeps up with his man as the man moves, never slower than the pace he walks to a spot at.
+        const FieldPlayer* man = AsPlayer(EntityFromHandle(work.manTarget));
+        float speed = std::max(man != nullptr ? CarrierSpeedRatio(player, *man) : 0.0f, kManAlignPace);
         if (distance < 2.0f * tolerance)
             speed *= distance / (2.0f * tolerance);
         PlayerSetLookTurn(player, kFacingLine, core::kFullTurn * 3 / 4, 2, 0);
