@@ -187,11 +187,6 @@ void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
     (void)receiver;
 }
 
-int32_t DefenseScheme()
-{
-    return 0;
-}
-
 int32_t OnlineSetting(int32_t index)
 {
     (void)index;

@@ -65,8 +65,6 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The defence's scheme value (0 none, 1 to 3), which marks the receivers whose route classes it reads.
-[[nodiscard]] int32_t DefenseScheme();
 /// The world's event-player test between two players.
 [[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
 /// Whether the animation is one of the ball carrier's carrying animations.

@@ -1061,7 +1061,7 @@ TEST_F(Coverage, ADeepDefenderKeepsHisCushionOnTheOneReceiverWhoHoldsTheThreatOf
         BuildPassZones();
         ListReceivers({-20.0f, 2.0f, 10.0f, -8.0f, 22.0f});
         for (uint8_t slot = 0; slot < 5; ++slot)
-            GetPassZoneState()->routeFlags[slot] = 1;
+            GetPassTargetInfo()->slotFlags[slot] = 1;
         fast.position = {2.0f, kSpotY + 24.0f, 0.0f};
         fast.movementDirection = fast.heading = core::kQuarterTurn;
         fast.speed = c.fastSpeed;

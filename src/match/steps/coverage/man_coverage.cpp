@@ -12,6 +12,7 @@
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/coverage_reads.h"
+#include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/player_flags.h"
@@ -209,7 +210,7 @@ void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
     case kFreeSafety:
     case kStrongSafety: {
         // Under the third scheme a safety whose own assignment is one of the scheme's routes keeps to the deep middle.
-        const bool keepDeep = DefenseScheme() == 3 && IsSchemeRoute(defender);
+        const bool keepDeep = DefensivePackage() == 3 && IsSchemeRoute(defender);
         FieldPlayer* other = keepDeep ? nullptr : ChooseManTarget(defender, kMainRouteOnly);
         if (other != nullptr)
             CoverNewMan(defender, *other);
@@ -233,7 +234,7 @@ void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
         } else {
             const PlayHistory* history = GetPlayHistory();
             // The defence's scheme, not the pass-coverage call, decides whether he spies.
-            const int32_t scheme = DefenseScheme();
+            const int32_t scheme = DefensivePackage();
             const bool spy = scheme == 2 || scheme == 3 || (history != nullptr && history->CpuAdaptFactor() > 0.25f);
             Push(defender, entity,
                  spy ? AssignmentCommand{{kSpyCommand, kSpyDepthByte, 0, 0}}
@@ -970,7 +971,7 @@ uint8_t AlignUpdate(AssignEntity& entity)
     int32_t facing = 0;
     DefensiveSetSpot(*player, spot, facing);
     if (std::fabs(player->position.x - spot.x) > 1.0f && (work.creepRunning == 0 || work.creepState == 0) &&
-        work.manTarget == kNoEntity && work.storedSpotFlag == 0 && work.userSteerMark == 0)
+        work.manTarget == kNoEntity && (work.storedSpotFlag == 0 || !ReadFlag2()) && work.userSteerMark == 0)
         work.realignWanted = 1;
     // The computer's defender may jump offside at the count; once he has, he charges the man in front of him.
     JumpOffsideRoll(*player, work);
