@@ -642,7 +642,7 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
 {
     // Nobody is his on a pass play: he takes over a listed receiver within ten yards across whom no teammate covers,
     // and stays without a man while the only one near him is covered or too far across, or while a kick without a
-    // variant is the play.
+    // variant is the play. While the defence has not read the pass he spies instead.
     ASSERT_NE(PlaybookBlockInit(), nullptr);
     PlaybookPushSelection(0, 1, 0, 0, 0);
     PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
@@ -657,10 +657,14 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
         bool mateCovers;
         bool kindSet;
         bool picksUp;
+        bool read = true;
     };
+    PassTargetInfo* targets = GetPassTargetInfo();
+    ASSERT_NE(targets, nullptr);
     for (const Case c :
          {Case{6.0f, false, false, true}, Case{-9.5f, false, false, true}, Case{6.0f, true, false, false},
-          Case{12.0f, false, false, false}, Case{6.0f, false, true, false}}) {
+          Case{12.0f, false, false, false}, Case{6.0f, false, true, false}, Case{6.0f, false, false, false, false}}) {
+        targets->readFlag = c.read ? 1 : 0;
         // Out of live play the line's scrimmage play is the kind; the fixture's live play has an after-play kind.
         SetPlayPhase(0, c.kindSet ? PlayPhase::DuringPlay : PlayPhase::PrePlay);
         ASSERT_EQ(IsPlayKindSet(), c.kindSet);
@@ -681,10 +685,11 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
         AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
         EXPECT_EQ(ManCoverUpdate(entity), 0);
         const std::string label = "x " + std::to_string(c.nearX) + (c.mateCovers ? " covered" : " free") +
-                                  (c.kindSet ? " kick" : " scrimmage");
-        EXPECT_EQ(defender.script[0].Opcode(), 22) << label << ": he does not spy while the defence reads the pass";
+                                  (c.kindSet ? " kick" : " scrimmage") + (c.read ? "" : " unread");
+        EXPECT_EQ(defender.script[0].Opcode(), c.read ? 22 : 84) << label << ": he spies only on an unread pass";
         EXPECT_EQ(defender.work.manCover.receiver, c.picksUp ? near.Handle() : kNoEntity) << label;
     }
+    targets->readFlag = 1;
     SetPlayPhase(0, PlayPhase::DuringPlay);
     PlaybookBlockRelease();
 }

@@ -32,7 +32,6 @@
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
 #include "match/world/presnap/hot_routes.h"
-#include "pending/match_cover.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -278,7 +277,7 @@ void DecideWithReceiver(FieldPlayer& defender, FieldPlayer& receiver, AssignEnti
 void DecideWithoutReceiver(FieldPlayer& defender, AssignEntity& entity)
 {
     ManCoverWork& work = defender.work.manCover;
-    if (PlanCachePass() && !pending::PassReadFlag()) {
+    if (PlanCachePass() && !PassReadFlag()) {
         Push(defender, entity, {{kSpyCommand, kSpyDepthByte, 0, 0}});
         return;
     }
