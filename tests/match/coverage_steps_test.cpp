@@ -883,6 +883,27 @@ TEST_F(Coverage, AManDefenderNearTheLineIsInPlaceWithinAYardAndKeepsUpWithHisMov
     }
 }
 
+TEST_F(Coverage, ADefenderInHisSetKeepsHisManTargetOnlyWhileTheMatchupsNameOneForHim)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.position = {5.0f, kSpotY - 1.0f, 0.0f};
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    CoverageMatchups& area = *GetCoverageMatchups();
+    for (const bool named : {true, false}) {
+        defender.work.align = {};
+        defender.work.align.manTarget = receiver.Handle();
+        defender.position = {5.0f, kSpotY + 6.0f, 0.0f};
+        area.primaryTarget[defender.index] = named ? receiver.index : kNoPlayerIndex;
+        ASSERT_EQ(AlignUpdate(entity), 0);
+        EXPECT_EQ(defender.work.align.manTarget, named ? receiver.Handle() : kNoEntity) << (named ? "named" : "none");
+    }
+    area.primaryTarget.fill(kNoPlayerIndex);
+}
+
 TEST_F(Coverage, ADefenderWhoJumpedOffsideChargesTheManInFrontOfHimInsteadOfGoingToHisSpot)
 {
     FieldPlayer& defender = *PlayerRecordAt(1, 8);

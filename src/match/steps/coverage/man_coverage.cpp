@@ -10,6 +10,7 @@
 #include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/coverage/coverage_list.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/coverage_reads.h"
 #include "match/engine/coverage/defense_presnap.h"
@@ -836,6 +837,33 @@ FieldPlayer* HotRouteManTarget(const FieldPlayer& player)
     return ManCoverageReceiver(player, &(*hot)[0]);
 }
 
+/// Whether his man target still stands, and the recheck of where he aligns on it. A defender without one whose hot
+/// route puts him on a man rechecks on that man, who does not become his target here.
+void ManTargetRecheck(FieldPlayer& player)
+{
+    AlignWork& work = player.work.align;
+    if (work.manTarget == kNoEntity) {
+        if (const FieldPlayer* hot = HotRouteManTarget(player)) {
+            work.manTarget = hot->Handle();
+            ManTargetMotionCheck(player);
+            work.manTarget = kNoEntity;
+        }
+        return;
+    }
+    const CoverageMatchups* area = GetCoverageMatchups();
+    if (area != nullptr && player.index < kPlayersPerSide) {
+        const std::span<const AssignmentCommand> own = PlayerAssignmentForPlay(player);
+        constexpr bool kWithBlitz = true;
+        const bool coverage = !own.empty() && IsAssignmentCoverage(own.data(), player.playingPosition, kWithBlitz);
+        const uint8_t target = coverage ? area->secondaryTarget[player.index] : area->primaryTarget[player.index];
+        if (target == kNoPlayerIndex) {
+            work.manTarget = kNoEntity;
+            return;
+        }
+    }
+    ManTargetMotionCheck(player);
+}
+
 }  // namespace
 
 bool InStanceShuffleTest(const FieldPlayer& player, Vec2 spot)
@@ -974,8 +1002,7 @@ uint8_t AlignUpdate(AssignEntity& entity)
         work.realignWanted = 1;
     // The computer's defender may jump offside at the count; once he has, he charges the man in front of him.
     JumpOffsideRoll(*player, work);
-    if (work.manTarget != kNoEntity)
-        ManTargetMotionCheck(*player);
+    ManTargetRecheck(*player);
     if (work.jumpFlag != 0) {
         float distance = 0.0f;
         if (const FieldPlayer* ahead = NearestInCorridorEitherSide(*player, distance, Degrees(20), kJumpCorridorLength,
