@@ -825,7 +825,7 @@ void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool man
 }
 
 /// The receiver of his defensive hot route when it puts him on a man and his play's own assignment has none.
-FieldPlayer* HotRouteManTarget(const FieldPlayer& player)
+FieldPlayer* HotRouteOnlyMan(const FieldPlayer& player)
 {
     const StoredScript* hot = DefenseHotRouteScriptOf(player);
     if (hot == nullptr || ((*hot)[0][0] & kAssignOpcodeMask) != kManCommand)
@@ -843,7 +843,7 @@ void ManTargetRecheck(FieldPlayer& player)
 {
     AlignWork& work = player.work.align;
     if (work.manTarget == kNoEntity) {
-        if (const FieldPlayer* hot = HotRouteManTarget(player)) {
+        if (const FieldPlayer* hot = HotRouteOnlyMan(player)) {
             work.manTarget = hot->Handle();
             ManTargetMotionCheck(player);
             work.manTarget = kNoEntity;
@@ -926,7 +926,7 @@ void AlignToSpot(FieldPlayer& player)
     const FieldPoint ball = ScrimBallSpot();
     // A man target is met within a yard; the man of a hot route, taken up here, within a quarter near the line.
     float tolerance = kManArrival;
-    if (const FieldPlayer* hot = HotRouteManTarget(player)) {
+    if (const FieldPlayer* hot = HotRouteOnlyMan(player)) {
         work.manTarget = hot->Handle();
         if (player.position.y - ball.y < kHotManNearLine)
             tolerance = kHotManArrival;
