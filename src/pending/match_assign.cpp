@@ -166,12 +166,6 @@ void ChainMarkerDisplay(uint16_t, uint8_t) {}
 
 namespace pending {
 
-void CompleteLookRequest(match::FieldPlayer&, int32_t) {}
-
-}  // namespace pending
-
-namespace pending {
-
 bool OffenseSteeredByUser()
 {
     return false;

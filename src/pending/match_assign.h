@@ -140,14 +140,6 @@ void ChainMarkerDisplay(uint16_t prop, uint8_t state);
 
 namespace pending {
 
-/// The people's completion of a pending head look and of a pending point of a defender; not declared yet, so a
-/// request is dropped without a look.
-void CompleteLookRequest(match::FieldPlayer& player, int32_t kind);
-
-}  // namespace pending
-
-namespace pending {
-
 /// Whether the side in possession is steered by a user, and whether that user's controller snaps for him (the
 /// match's side control does not declare it yet): no user offense.
 [[nodiscard]] bool OffenseSteeredByUser();
