@@ -32,6 +32,8 @@ void RecordSnapOffenseSide() {}
 
 void PlayHistoryTell(const match::PlayResult&) {}
 
+void PlayHistoryNotePlayer(int32_t, uint8_t) {}
+
 bool SetupOption92()
 {
     return false;
