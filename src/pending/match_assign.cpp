@@ -32,6 +32,8 @@ void RecordSnapOffenseSide() {}
 
 void PlayHistoryTell(const match::PlayResult&) {}
 
+void PlayHistoryNotePlayer(int32_t, uint8_t) {}
+
 bool SetupOption92()
 {
     return false;
@@ -161,12 +163,6 @@ bool PenaltySignalDue()
 namespace pending {
 
 void ChainMarkerDisplay(uint16_t, uint8_t) {}
-
-}  // namespace pending
-
-namespace pending {
-
-void CompleteLookRequest(match::FieldPlayer&, int32_t) {}
 
 }  // namespace pending
 

@@ -38,6 +38,9 @@ void RulesResultStep(const match::PlayResult& result);
 /// record is not the scrimmage's snap side, and no reader of another one exists.
 void RecordSnapOffenseSide();
 void PlayHistoryTell(const match::PlayResult& result);
+/// The play history's note of a player's play (his side and index) when he stops playing a pass in the air; the
+/// play history keeps no players yet, so nothing is noted.
+void PlayHistoryNotePlayer(int32_t side, uint8_t index);
 /// Game set-up option 92 of the play-calling settings (keep recording the replay through the post-play); the
 /// settings are not built, so it is off.
 [[nodiscard]] bool SetupOption92();
@@ -135,14 +138,6 @@ namespace pending {
 /// The display state of a chain-gang marker prop (which face of the stake or which down it shows); drawing's, and not
 /// wired to the props' scene objects yet.
 void ChainMarkerDisplay(uint16_t prop, uint8_t state);
-
-}  // namespace pending
-
-namespace pending {
-
-/// The people's completion of a pending head look and of a pending point of a defender; not declared yet, so a
-/// request is dropped without a look.
-void CompleteLookRequest(match::FieldPlayer& player, int32_t kind);
 
 }  // namespace pending
 

@@ -354,6 +354,30 @@ TEST_F(Coverage, APressAtTheLineStopsAfterItsTimeAndSwitchedDefendersTradeReceiv
     EXPECT_EQ(other.work.manCover.switchSide, 0);
 }
 
+TEST_F(Coverage, AFreeManDefenderSkipsAReceiverTwoTeammatesAlreadyCover)
+{
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    SortReceiversByX();  // numbered from the +x sideline: 22 is number 1, 18 number 2
+    FieldPlayer& deep = *PlayerRecordAt(0, 4);
+    deep.position = {18.0f, kSpotY + 12.0f, 0.0f};                  // score 36
+    PlayerRecordAt(0, 5)->position = {22.0f, kSpotY + 8.0f, 0.0f};  // score 20
+    PlayerRecordAt(0, 3)->position = {10.0f, kSpotY + 6.0f, 0.0f};  // score 10
+    FieldPlayer& defender = *PlayerRecordAt(1, 6);
+    defender.position = {18.0f, kSpotY + 15.0f, 0.0f};
+    EXPECT_EQ(ManFreeTarget(defender), &deep) << "the deepest receiver near him scores highest";
+
+    FieldPlayer& onHim = *PlayerRecordAt(1, 7);
+    onHim.script[0].bytes = {22, 0, 0, 0};
+    onHim.work.manCover.receiver = deep.Handle();
+    EXPECT_EQ(ManFreeTarget(defender), &deep) << "one teammate on him is no double cover";
+
+    // A second teammate whose man command waits behind his zone names him by his number across the field.
+    FieldPlayer& later = *PlayerRecordAt(1, 8);
+    later.script[0].bytes = {40, 5, 0, 0};
+    later.script[1].bytes = {22, 2, 0, 0};
+    EXPECT_EQ(ManFreeTarget(defender), PlayerRecordAt(0, 5));
+}
+
 TEST_F(Coverage, AManDefenderJamsHisReceiverAtTheLineThroughAPressTurnOncePerCooldown)
 {
     RegisterBlockState();

@@ -222,7 +222,7 @@ void ManSideMirror(FieldPlayer& defender, FieldPlayer& receiver)
                 const bool outsideRight =
                     Within(receiver.movementDirection, 0, AngleFromDegrees(25)) && receiver.position.x > 11.6667f;
                 const bool outsideLeft = Within(receiver.movementDirection, core::kHalfTurn, AngleFromDegrees(25)) &&
-                                         receiver.position.x > -11.6667f;
+                                         receiver.position.x < -11.6667f;
                 g = outsideRight || outsideLeft ? a : TurnToward(heading, a, AngleFromDegrees(20));
             }
         }
@@ -540,8 +540,9 @@ FieldPlayer* ManFreeTarget(FieldPlayer& defender)
                     break;
                 if (command.Opcode() != kManCommand)
                     continue;
-                const bool names =
-                    at == 0 ? mate->work.manCover.receiver == receiver->Handle() : command.bytes[1] == slot + 1;
+                // Further back, the command names its man by number across the field.
+                const bool names = at == 0 ? mate->work.manCover.receiver == receiver->Handle()
+                                           : ReceiverNumbered(command.bytes[1]) == receiver;
                 covering += names ? 1 : 0;
                 break;
             }
@@ -613,11 +614,15 @@ uint8_t PressJam1(FieldPlayer& defender)
     const Angle toDefender = DirectionOf({-d.x, -d.y});
     if (!Standing(*receiver) &&
         core::AngleDistance(AngleReduced(receiver->movementDirection), toDefender) > AngleFromDegrees(40)) {
-        if (!LegTurnsUpField(*receiver))
-            return 0;
-        const float vx = receiver->speed * core::AngleCos(AngleReduced(receiver->movementDirection));
-        Steer(work, vx >= 0.0f ? 0 : core::kHalfTurn, kFacingLine, std::fabs(d.x) <= 1.5f ? 0.5f : 1.0f, false);
-        return 1;
+        const uint8_t result = LegTurnsUpField(*receiver) ? 1 : 0;
+        if (result != 0) {
+            const float vx = receiver->speed * core::AngleCos(AngleReduced(receiver->movementDirection));
+            work.moveHeading = vx >= 0.0f ? 0 : core::kHalfTurn;
+            work.techniqueBytes[kManFacingLock] = 0;
+        }
+        work.coverageSpeed = std::fabs(d.x) <= 1.5f ? 0.5f : 1.0f;
+        work.facingHeading = kFacingLine;
+        return result;
     }
     work.coverageSpeed = 0.5f;
     const uint8_t opcode = receiver->script[0].Opcode();
@@ -823,9 +828,10 @@ uint8_t ManSwitchCheck(FieldPlayer& defender, Vec2* aim)
         return 1;
     }
     // The receivers still converge: the two defenders split them across the field until they part.
-    const Vec2 pm = Ahead(*mine, 10.0f);
-    const Vec2 pt = Ahead(*theirs, 10.0f);
-    const bool converging = std::hypot(pm.x - pt.x, pm.y - pt.y) < 3.0f;
+    constexpr float kConvergeReach = 3.0f;
+    constexpr float kConvergeBack = 1.0f;
+    constexpr int32_t kConvergeAngle = 0x600000;  ///< 135 degrees
+    const bool converging = BoxesCross(*mine, *theirs, kConvergeReach, kConvergeBack, kConvergeAngle);
     const bool mineSmaller = mine->position.x < theirs->position.x;
     if (converging && (work.switchSide == 1) != mineSmaller) {
         ManCrossSplit(aim, defender, *mine, *theirs);

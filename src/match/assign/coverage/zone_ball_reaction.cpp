@@ -169,7 +169,7 @@ FieldPlayer* Target()
     return AsPlayer(CurrentBallTarget());
 }
 
-void ReadGeometry(FieldPlayer& player)
+void BallReadGeometry(FieldPlayer& player)
 {
     BallReactState& state = player.work.ballReact;
     const BallInfo info = ReadBall();
@@ -188,7 +188,7 @@ bool Aggressive(FieldPlayer& player)
 }
 
 /// The ball drops toward the target: a defender close enough jumps the catch.
-void TargetRead(const BallInfo& info, FieldPlayer& target, FieldPlayer& player, BallReactState& state)
+void BallTargetRead(const BallInfo& info, FieldPlayer& target, FieldPlayer& player, BallReactState& state)
 {
     const bool close = Distance(Where(player), Where(target)) <= 2.5f;
     const bool catching = target.script[0].Opcode() == kCatchCommand;
@@ -206,8 +206,11 @@ void TargetRead(const BallInfo& info, FieldPlayer& target, FieldPlayer& player, 
         state.jump = 1;
 }
 
-/// A teammate already plays the ball over the top near the target, deeper than this defender.
-bool OverTopCheck(FieldPlayer& player, const FieldPlayer& target, uint8_t& type)
+enum class After { End, Top, Depth };
+
+/// A teammate already plays the ball over the top near the target, deeper than this defender: then this one goes
+/// for the ball or undercuts, and an undercut goes on to the depth check.
+After OverTopCheck(FieldPlayer& player, const FieldPlayer& target, uint8_t& type)
 {
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
         const FieldPlayer* mate = PlayerRecordAt(player.team, index);
@@ -217,11 +220,15 @@ bool OverTopCheck(FieldPlayer& player, const FieldPlayer& target, uint8_t& type)
         const float d = Distance(Where(*mate), Where(target));
         if (d * d >= 20.25f)
             continue;
-        type = Aggressive(player) && Distance(Where(player), Where(target)) < 4.5f ? kGoToBall : kUndercut;
-        return true;
+        if (Aggressive(player) && Distance(Where(player), Where(target)) < 4.5f) {
+            type = kGoToBall;
+            return After::End;
+        }
+        type = kUndercut;
+        return After::Depth;
     }
     type = kOverTop;
-    return true;
+    return After::End;
 }
 
 void DepthCheck(FieldPlayer& player, const FieldPlayer& target, uint8_t& type)
@@ -244,8 +251,6 @@ void DepthCheck(FieldPlayer& player, const FieldPlayer& target, uint8_t& type)
         }
     }
 }
-
-enum class After { End, Top, Depth };
 
 After DeepRule(const FieldPlayer& target, uint8_t& type)
 {
@@ -374,7 +379,7 @@ After ChooseByClasses(FieldPlayer& player, FieldPlayer& target, const BallInfo& 
     return setTopOrDepth(false);
 }
 
-void ReactionChoose(FieldPlayer& player, BallReactState& state, const BallInfo& info)
+void BallReactionChoose(FieldPlayer& player, BallReactState& state, const BallInfo& info)
 {
     FieldPlayer* target = Target();
     if (target == nullptr)
@@ -397,10 +402,10 @@ void ReactionChoose(FieldPlayer& player, BallReactState& state, const BallInfo& 
         tp = TimeTo(player, l);
     }
     uint8_t type = state.type;
-    const After after = ChooseByClasses(player, *target, info, type, tp, tt, tb);
+    After after = ChooseByClasses(player, *target, info, type, tp, tt, tb);
     if (after == After::Top)
-        (void)OverTopCheck(player, *target, type);
-    else if (after == After::Depth)
+        after = OverTopCheck(player, *target, type);
+    if (after == After::Depth)
         DepthCheck(player, *target, type);
     const float ty = target->position.y;
     if (Aggressive(player) && tp >= tt - 5.0f && ty < kDeepY) {
@@ -421,7 +426,7 @@ void ReactionChoose(FieldPlayer& player, BallReactState& state, const BallInfo& 
     }
 }
 
-Vec2 GoToLanding(const FieldPlayer& player, const BallInfo& info)
+Vec2 BallGoToLanding(const FieldPlayer& player, const BallInfo& info)
 {
     const FieldPlayer* target = Target();
     Vec2 point = info.landing;
@@ -436,7 +441,7 @@ Vec2 GoToLanding(const FieldPlayer& player, const BallInfo& info)
     return point;
 }
 
-Vec2 Undercut(FieldPlayer& player, const BallInfo& info, Vec2& second)
+Vec2 BallUndercut(FieldPlayer& player, const BallInfo& info, Vec2& second)
 {
     BallReactState& state = player.work.ballReact;
     const FieldPlayer* target = Target();
@@ -483,7 +488,7 @@ Vec2 Undercut(FieldPlayer& player, const BallInfo& info, Vec2& second)
     return point;
 }
 
-Vec2 OverTop(FieldPlayer& player, const BallInfo& info, Vec2& second)
+Vec2 BallOverTop(FieldPlayer& player, const BallInfo& info, Vec2& second)
 {
     BallReactState& state = player.work.ballReact;
     const FieldPlayer* target = Target();
@@ -530,7 +535,7 @@ Vec2 OverTop(FieldPlayer& player, const BallInfo& info, Vec2& second)
     return point;
 }
 
-void Steer(FieldPlayer& player, Vec2 point, FieldPlayer* target, const BallInfo& info)
+void BallReactSteer(FieldPlayer& player, Vec2 point, FieldPlayer* target, const BallInfo& info)
 {
     BallReactState& state = player.work.ballReact;
     const float ballSpeed = std::max(BallSpeed(info), 1e-4f);
@@ -605,7 +610,7 @@ void Steer(FieldPlayer& player, Vec2 point, FieldPlayer* target, const BallInfo&
     state.speed = speed < 1.1920929e-7f ? 0.0f : speed;
 }
 
-void Finish(FieldPlayer& player, FieldPlayer* target, const BallInfo& info)
+void BallReactFinish(FieldPlayer& player, FieldPlayer* target, const BallInfo& info)
 {
     BallReactState& state = player.work.ballReact;
     if (target == nullptr)
@@ -630,7 +635,7 @@ void Finish(FieldPlayer& player, FieldPlayer* target, const BallInfo& info)
         state.catchStyle = 1;
 }
 
-void Apply(FieldPlayer* target, FieldPlayer& player, const BallInfo& info)
+void BallReactApply(FieldPlayer* target, FieldPlayer& player, const BallInfo& info)
 {
     BallReactState& state = player.work.ballReact;
     const bool flying = BallStateNumber(CurrentBall()) == static_cast<int32_t>(BallState::Pass);
@@ -661,7 +666,7 @@ void Apply(FieldPlayer* target, FieldPlayer& player, const BallInfo& info)
 }
 
 /// 0 leave the ball, 1 go for it, 2 not now.
-int32_t PlayBreak(FieldPlayer& player, BallReactState& state, const BallInfo& info, FieldPlayer* target)
+int32_t BallPlayBreak(FieldPlayer& player, BallReactState& state, const BallInfo& info, FieldPlayer* target)
 {
     int32_t result = 1;
     const uint8_t position = player.playingPosition;
@@ -726,11 +731,11 @@ bool ReceiverFirstToLanding(const FieldPlayer& player, const BallInfo& info)
     return false;
 }
 
-void PlayDecide(FieldPlayer& player, const BallInfo& info)
+void BallPlayDecide(FieldPlayer& player, const BallInfo& info)
 {
     BallReactState& state = player.work.ballReact;
     FieldPlayer* target = Target();
-    const int32_t decided = PlayBreak(player, state, info, target);
+    const int32_t decided = BallPlayBreak(player, state, info, target);
     if (decided == 2)
         return;
     bool intercept = decided == 1;
@@ -813,7 +818,7 @@ uint8_t BallReactStart(AssignEntity& entity)
     state.random = static_cast<uint8_t>(core::RandomInRange(core::RandomStream::Game, 100));
     state.lean = 1;
     state.facingBall = BallInLookCone(*player, Degrees(80)) ? 1 : 0;
-    ReadGeometry(*player);
+    BallReadGeometry(*player);
     state.catchChoice = kNoChoice;
     return 0;
 }
@@ -826,14 +831,17 @@ uint8_t BallReactUpdate(AssignEntity& entity)
     BallReactState& state = player->work.ballReact;
     if (BallStateNumber(CurrentBall()) != static_cast<int32_t>(BallState::Pass)) {
         AssignReplace(AssignKind::Player, player->script.data(), {{kPursuitCommand, 0, 0, 0}}, entity);
+        pending::PlayHistoryNotePlayer(player->team, player->index);
         return 1;
     }
     if ((player->flags & kPlayerUserSteered) != 0)
         return 0;
     const BallInfo info = ReadBall();
     if (std::fabs(info.aim.x) > 29.6667f && std::fabs(player->position.x) > 24.6667f &&
-        (info.aim.x > 0.0f) == (player->position.x > 0.0f))
+        (info.aim.x > 0.0f) == (player->position.x > 0.0f)) {
+        pending::PlayHistoryNotePlayer(player->team, player->index);
         return 1;
+    }
     state.reread = static_cast<int16_t>(state.reread - 2);
     bool reacted = false;
     if (state.reread < 0) {
@@ -851,9 +859,9 @@ uint8_t BallReactUpdate(AssignEntity& entity)
         if (target != nullptr) {
             BallGeometry geometry{};
             BallReactionTarget(*player, geometry, *target, info);
-            ReadGeometry(*player);
-            TargetRead(info, *target, *player, state);
-            ReactionChoose(*player, state, info);
+            BallReadGeometry(*player);
+            BallTargetRead(info, *target, *player, state);
+            BallReactionChoose(*player, state, info);
         } else {
             state.type = kGoToBall;
         }
@@ -862,7 +870,7 @@ uint8_t BallReactUpdate(AssignEntity& entity)
         bool known = true;
         switch (state.type) {
         case kGoToBall:
-            point = GoToLanding(*player, info);
+            point = BallGoToLanding(*player, info);
             break;
         case kPlayReceiver:
             BallReactionPlayReceiver(point, info, second, target, *player);
@@ -870,10 +878,10 @@ uint8_t BallReactUpdate(AssignEntity& entity)
                 state.catchChoice = kNoChoice;
             break;
         case kUndercut:
-            point = Undercut(*player, info, second);
+            point = BallUndercut(*player, info, second);
             break;
         case kOverTop:
-            point = OverTop(*player, info, second);
+            point = BallOverTop(*player, info, second);
             break;
         default:
             known = false;
@@ -885,8 +893,8 @@ uint8_t BallReactUpdate(AssignEntity& entity)
             point.x = std::clamp(point.x, -25.6667f, 25.6667f);
             point.y = std::clamp(point.y, -59.0f, 59.0f);
         }
-        Steer(*player, point, target, info);
-        Finish(*player, target, info);
+        BallReactSteer(*player, point, target, info);
+        BallReactFinish(*player, target, info);
         const int32_t cpuLevel = SkillLevelOfCpuSide(player->team);
         if ((cpuLevel == 2 || cpuLevel == 3) && state.type == kUndercut && target != nullptr && !OnCatch(target) &&
             Within(target->movementDirection, player->heading, Degrees(30)) &&
@@ -903,9 +911,9 @@ uint8_t BallReactUpdate(AssignEntity& entity)
         if (state.chosen != 0 && state.type != kGoToBall && !catchable)
             state.catchChoice = kNoChoice;
     }
-    Apply(Target(), *player, info);
+    BallReactApply(Target(), *player, info);
     if (reacted)
-        PlayDecide(*player, info);
+        BallPlayDecide(*player, info);
     return 0;
 }
 

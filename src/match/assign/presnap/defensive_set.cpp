@@ -10,10 +10,12 @@
 #include "match/assign/contact/knock_downs.h"
 #include "match/engine/coverage/coverage_list.h"
 #include "match/engine/coverage/coverage_matchups.h"
+#include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/player_flags.h"
+#include "match/flow/phases/play_phase.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
@@ -29,10 +31,8 @@
 #include "match/world/presnap/hot_routes.h"
 #include "match/world/presnap/man_in_motion.h"
 #include "match/world/presnap/pre_snap.h"
-#include "pending/match.h"
 #include "pending/match_assign.h"
 #include "pending/match_steps.h"
-#include "pending/match_world.h"
 
 #include <algorithm>
 #include <array>
@@ -45,8 +45,9 @@ namespace {
 constexpr uint8_t kOpDefensiveSet = 42;
 /// The player's flag that he is to walk back to his alignment.
 constexpr uint32_t kRealignFlag = 0x10;
-constexpr int32_t kLookCompletion = 10;
-constexpr int32_t kPointCompletion = 20;
+/// Frames over which a finished head look and a finished point blend out.
+constexpr uint32_t kLookCompletion = 10;
+constexpr uint32_t kPointCompletion = 20;
 
 bool OnDefensiveSet(const FieldPlayer& player)
 {
@@ -59,9 +60,10 @@ int32_t FlushLookRequests(int32_t value, FieldPlayer& player)
 {
     AlignWork& set = player.work.align;
     if (set.lookActive != 0)
-        pending::CompleteLookRequest(player, kLookCompletion);
+        EntityIkRequestFlip(player, IkRequestSlot::Head, kLookCompletion);
     if (set.pointActive != 0)
-        pending::CompleteLookRequest(player, kPointCompletion);
+        EntityIkRequestFlip(player, set.lookSide != 0 ? IkRequestSlot::RightArm : IkRequestSlot::LeftArm,
+                            kPointCompletion);
     set.lookActive = 0;
     set.pointActive = 0;
     return value;
@@ -324,6 +326,8 @@ struct AlignContext {
     const FieldPlayer* rightSafety;
     const FieldPlayer* leftSafety;
     bool safetyAligned[2];
+    /// A defender who re-picks his man by the receivers' routes while the scheme is of the first kind.
+    const FieldPlayer* repicker;
 };
 
 Vec2 FormationPoint(const FieldPlayer& player)
@@ -349,7 +353,7 @@ Vec2 ReceiverPoint(const FieldPlayer& receiver)
 AlignContext ReadAlignContext()
 {
     const float sx = ScrimBallSpot().x;
-    AlignContext c{sx + kDefaultTackleX, sx - kDefaultTackleX, nullptr, nullptr, {false, false}};
+    AlignContext c{sx + kDefaultTackleX, sx - kDefaultTackleX, nullptr, nullptr, {false, false}, nullptr};
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
         const FieldPlayer* player = PlayerRecordAt(static_cast<uint8_t>(ScrimOffenseSide()), index);
         if (player == nullptr)
@@ -361,7 +365,11 @@ AlignContext ReadAlignContext()
     }
     for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
         const FieldPlayer* d = PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), index);
-        if (d == nullptr || !OnDefensiveSet(*d) || (d->playingPosition != 17 && d->playingPosition != 18))
+        if (d == nullptr || !OnDefensiveSet(*d))
+            continue;
+        if (c.repicker == nullptr && DefensivePackage() == 1 && IsSchemeRoute(*d))
+            c.repicker = d;
+        if (d->playingPosition != 17 && d->playingPosition != 18)
             continue;
         const bool right = d->position.x > sx;
         (right ? c.rightSafety : c.leftSafety) = d;
@@ -409,7 +417,11 @@ std::optional<Vec2> ManAlignPoint(FieldPlayer& player, const AlignContext& c, bo
             if (r != nullptr) {
                 const Vec2 ro = FormationPoint(*r);
                 const bool wide = onRight ? ro.x > f.x + 3.0f : ro.x < f.x - 3.0f;
-                if (wide && !c.safetyAligned[onRight ? 0 : 1] && player.work.align.creepRunning == 0)
+                // The re-picking defender, when there is one, must stand on his outside.
+                const FieldPlayer* b = c.repicker != &player ? c.repicker : nullptr;
+                const bool bOutside =
+                    b == nullptr || (onRight ? b->position.x >= player.position.x : b->position.x < player.position.x);
+                if (wide && !c.safetyAligned[onRight ? 0 : 1] && bOutside && player.work.align.creepRunning == 0)
                     return Vec2{ro.x, std::max(spot.y + 2.5f, f.y)};
             }
         }
@@ -725,7 +737,8 @@ void DefensiveCallOut(FieldPlayer& player)
 uint8_t DefensiveSetUserSteer(AssignEntity& entity)
 {
     FieldPlayer* player = AssignPlayer(entity);
-    if (player == nullptr)
+    // While a drill places the ball nobody moves on the set.
+    if (player == nullptr || CurrentPlayPhase() == PlayPhase::DrillBallPlacement)
         return 0;
     AlignWork& set = player->work.align;
     UserControlInput input{};
