@@ -651,6 +651,7 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
     ASSERT_TRUE(PlanCachePass());
     ListReceivers({-20.0f, -16.0f, 6.0f, 18.0f, 22.0f});
     FieldPlayer& near = *PlayerRecordAt(0, 3);  // list position 2
+    GetPassTargetInfo()->readFlag = 1;
     struct Case {
         float nearX;
         bool mateCovers;
@@ -684,6 +685,22 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
         EXPECT_EQ(defender.script[0].Opcode(), 22) << label << ": he does not spy while the defence reads the pass";
         EXPECT_EQ(defender.work.manCover.receiver, c.picksUp ? near.Handle() : kNoEntity) << label;
     }
+    // A defence that has not read the pass keeps him home: he spies instead of drifting to pick a man up.
+    GetPassTargetInfo()->readFlag = 0;
+    near.position.x = 6.0f;
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    defender.position = {0.0f, kSpotY + 5.0f, 0.0f};
+    defender.script = {};
+    defender.script[0].bytes = {22, 0, 0, 0};
+    defender.work.manCover = {};
+    defender.work.manCover.receiver = kNoEntity;
+    defender.work.manCover.technique = kManTechniqueNone;
+    defender.work.manCover.blockerReadDone = 1;
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    EXPECT_EQ(ManCoverUpdate(entity), 0);
+    EXPECT_EQ(defender.script[0].Opcode(), 84);
+    EXPECT_EQ(defender.script[0].bytes[1], 48);
+    EXPECT_EQ(defender.work.manCover.receiver, kNoEntity);
     SetPlayPhase(0, PlayPhase::DuringPlay);
     PlaybookBlockRelease();
 }

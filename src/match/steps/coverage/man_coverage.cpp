@@ -30,7 +30,6 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
-#include "pending/match_cover.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -274,7 +273,7 @@ void DecideWithReceiver(FieldPlayer& defender, FieldPlayer& receiver, AssignEnti
 void DecideWithoutReceiver(FieldPlayer& defender, AssignEntity& entity)
 {
     ManCoverWork& work = defender.work.manCover;
-    if (PlanCachePass() && !pending::PassReadFlag()) {
+    if (PlanCachePass() && !PassReadFlag()) {
         Push(defender, entity, {{kSpyCommand, kSpyDepthByte, 0, 0}});
         return;
     }
