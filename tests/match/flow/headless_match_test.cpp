@@ -10,6 +10,7 @@
 #include "match/assign/commands/play_result_sequence.h"
 #include "match/assign/contact/field_injuries.h"
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/engine_services.h"
 #include "match/engine/players/skill_levels.h"
@@ -623,16 +624,17 @@ TEST_F(HeadlessMatchTest, EachSidesHeadSkivorStandsOnItsSidelineWhileTheMatchRun
     EXPECT_EQ(franchise::GetSeasonWeekNumber(), week + 1) << "the next week is read afresh";
 }
 
-TEST_F(HeadlessMatchTest, AMatchIsPlayedAtItsSkillLevelWithItsCelebrationsAndGivesThemBack)
+TEST_F(HeadlessMatchTest, AMatchIsPlayedInItsGameDaysWeatherAtItsSkillLevelWithItsCelebrationsAndGivesThemBack)
 {
-    // The skill level shapes what a person's side does, and the post-play sequence keeps its state in its own block:
-    // each is there while the match runs, and goes with it.
+    // The wind of the game day carries the kicks, the skill level shapes what a person's side does, and the post-play
+    // sequence keeps its state in its own block: each is there while the match runs, and goes with it.
     HeadlessMatchOptions options = ShortMatch(3, 400);
     bool seen = false;
     options.observer = [&](int64_t) {
         if (seen)
             return;
         seen = true;
+        EXPECT_TRUE(HasGameWeather());
         ASSERT_NE(GetGameSkillState(), nullptr);
         EXPECT_EQ(GetGameSkillState()->level, kDefaultSkillLevel);
         ASSERT_NE(CelebrationBlockGet(), nullptr);
@@ -640,6 +642,7 @@ TEST_F(HeadlessMatchTest, AMatchIsPlayedAtItsSkillLevelWithItsCelebrationsAndGiv
     };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     ASSERT_TRUE(seen) << outcome.stopReason;
+    EXPECT_FALSE(HasGameWeather());
     EXPECT_EQ(GetGameSkillState(), nullptr);
     EXPECT_EQ(CelebrationBlockGet(), nullptr);
 }
