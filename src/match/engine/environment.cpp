@@ -709,10 +709,10 @@ void WindVector(core::Vec3T& vector)
         vector = {};
         return;
     }
-    // The frame's share of a normal frame: slow motion blows half as far.
-    const float frame = MatchTimeStep() / kNormalMatchTimeStep;
+    // The wind of one frame: its length grows with the ticks the frame advances the play, two at the normal step
+    // and one in slow motion.
     const core::SinCos sc = core::AngleSinCos(WindDirectionForField());
-    const float length = frame * kWindScale * weather->windSpeed;
+    const float length = MatchTimeStep() * kWindScale * weather->windSpeed;
     vector = {sc.cos * length, sc.sin * length, 0};
 }
 

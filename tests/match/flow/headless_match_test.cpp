@@ -626,15 +626,23 @@ TEST_F(HeadlessMatchTest, EachSidesHeadSkivorStandsOnItsSidelineWhileTheMatchRun
 
 TEST_F(HeadlessMatchTest, AMatchIsPlayedInItsGameDaysWeatherAtItsSkillLevelWithItsCelebrationsAndGivesThemBack)
 {
-    // The wind of the game day carries the kicks, the skill level shapes what a person's side does, and the post-play
-    // sequence keeps its state in its own block: each is there while the match runs, and goes with it.
+    // The wind of the game day carries the kicks and drifts with the clock, the skill level shapes what a person's
+    // side does, and the post-play sequence keeps its state in its own block: each is there while the match runs, and
+    // goes with it.
     HeadlessMatchOptions options = ShortMatch(3, 400);
     bool seen = false;
+    int32_t firstWind = 0;
+    bool drifted = false;
     options.observer = [&](int64_t) {
-        if (seen)
+        if (seen) {
+            if (const GameWeather* weather = GameWeatherRecord())
+                drifted = drifted || weather->windDirection != firstWind;
             return;
+        }
         seen = true;
         EXPECT_TRUE(HasGameWeather());
+        if (const GameWeather* weather = GameWeatherRecord())
+            firstWind = weather->windDirection;
         ASSERT_NE(GetGameSkillState(), nullptr);
         EXPECT_EQ(GetGameSkillState()->level, kDefaultSkillLevel);
         ASSERT_NE(CelebrationBlockGet(), nullptr);
@@ -642,6 +650,7 @@ TEST_F(HeadlessMatchTest, AMatchIsPlayedInItsGameDaysWeatherAtItsSkillLevelWithI
     };
     const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
     ASSERT_TRUE(seen) << outcome.stopReason;
+    EXPECT_TRUE(drifted) << "the wind kept its first direction through the match";
     EXPECT_FALSE(HasGameWeather());
     EXPECT_EQ(GetGameSkillState(), nullptr);
     EXPECT_EQ(CelebrationBlockGet(), nullptr);
