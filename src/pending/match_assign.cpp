@@ -91,11 +91,6 @@ bool RunCommandCarrying(const match::FieldPlayer&)
     return true;
 }
 
-bool OffensePlaybookFlag()
-{
-    return false;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -110,19 +105,9 @@ void ReadUserControlInput(match::FieldPlayer&) {}
 #include "match/flow/state/match_playbooks.h"
 #include "match/world/contact/collision.h"
 
-namespace pending {
-
-bool OwnerModeInjuryAvoided(const match::FieldPlayer&)
-{
-    return false;
-}
-
-}  // namespace pending
+namespace pending {}  // namespace pending
 
 namespace pending {
-
-void RecordCatchOnTackle(match::FieldPlayer&) {}
-void RecordTackleSpot(match::FieldPlayer&) {}
 
 bool UserBallAction(match::FieldPlayer&)
 {
@@ -228,15 +213,5 @@ bool StaffWalkToFixedSpots()
 void StaffLookAtStep(match::FieldEntity&) {}
 
 void EndLookRequest(match::FieldEntity&) {}
-
-float PreviousMaxSpeed(const match::FieldEntity& person)
-{
-    return person.previous.speed;
-}
-
-int32_t StartRunDirection(const match::FieldEntity& person)
-{
-    return person.movementDirection;
-}
 
 }  // namespace pending

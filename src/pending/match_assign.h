@@ -87,10 +87,8 @@ void SidelineWatchOut(match::FieldEntity& runner);
 
 namespace pending {
 
-/// The run command's carry test and the flag byte of the offense's playbook. The run command's test is not written;
-/// the carrier carries, and the flag is clear.
+/// The run command's carry test. The run command's test is not written; the carrier carries.
 [[nodiscard]] bool RunCommandCarrying(const match::FieldPlayer& player);
-[[nodiscard]] bool OffensePlaybookFlag();
 
 }  // namespace pending
 
@@ -104,17 +102,7 @@ void ReadUserControlInput(match::FieldPlayer& player);
 
 namespace pending {
 
-/// The owner mode's medical staff, who may prevent an injury; the owner mode's match test is not written, so none is.
-[[nodiscard]] bool OwnerModeInjuryAvoided(const match::FieldPlayer& player);
-
-}  // namespace pending
-
-namespace pending {
-
-/// The tackle's neighbours that no header declares yet: the catch and the tackle spot that the rules note, and the
-/// user's action on the ball. Until they exist: nothing noted and no action.
-void RecordCatchOnTackle(match::FieldPlayer& player);
-void RecordTackleSpot(match::FieldPlayer& player);
+/// The user's action on the ball in a tackle (user control, not built): no action.
 [[nodiscard]] bool UserBallAction(match::FieldPlayer& player);
 
 }  // namespace pending
@@ -182,9 +170,5 @@ namespace pending {
 void StaffLookAtStep(match::FieldEntity& staff);
 /// Ends the person's look-at request.
 void EndLookRequest(match::FieldEntity& person);
-/// The person's largest speed of the previous motion step.
-[[nodiscard]] float PreviousMaxSpeed(const match::FieldEntity& person);
-/// The direction that the pending start-to-run animation (33) stored when it started.
-[[nodiscard]] int32_t StartRunDirection(const match::FieldEntity& person);
 
 }  // namespace pending

@@ -1,7 +1,5 @@
 #include "pending/match_cover.h"
 
-#include "match/engine/players/engine_services.h"
-
 namespace pending {
 
 bool PreSnapReadyForShift()
@@ -9,9 +7,9 @@ bool PreSnapReadyForShift()
     return true;
 }
 
-bool ManTargetRepick(const match::FieldPlayer&)
+bool PassReadFlag()
 {
-    return false;
+    return true;
 }
 
 bool ThrowAwayOption()

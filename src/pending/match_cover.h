@@ -3,18 +3,17 @@
 
 #include <cstdint>
 
-namespace match {
-struct FieldPlayer;
-}
-
 namespace pending {
 
-/// Both pre-snap readiness tests of the match set-up hold: the offence is set and no motion runs. The offence's set
-/// pose is not taken yet (the line-up's set pose is itself a stand-in), so the tests are taken to hold.
+/// Both pre-snap readiness tests of the match set-up hold: every offence player is set and no motion runs. Taken to
+/// hold for now: with the real tests the defence's shift read comes later before the snap, and on one hand-off of the
+/// running game's checks the quarterback's pivot then ends a tick short of its heading, which wants mending first.
 [[nodiscard]] bool PreSnapReadyForShift();
-/// Whether the coverage scheme asks to choose the defender's man target again in play rather than keep the play's
-/// numbering; the scheme kind that decides it is not worked out yet, so it never does.
-[[nodiscard]] bool ManTargetRepick(const match::FieldPlayer& defender);
+/// The pass target info's read flag, which lets a man defender left without a receiver on a pass play look for one
+/// to pick up rather than spy. It is set at every play's start for a defence without a controller, and the
+/// defence's own read test, which may clear it for a controlled defence, comes with the play-start read of the pass
+/// defence; until then it is taken as set.
+[[nodiscard]] bool PassReadFlag();
 /// The person's option that lets the computer throw the ball away for him, one of the user's play-calling settings,
 /// which come with the user's play calling.
 [[nodiscard]] bool ThrowAwayOption();

@@ -12,11 +12,6 @@ void SetDownfieldPassTarget(const FieldPlayer& receiver)
     (void)receiver;
 }
 
-void NoteCarryAnimation(FieldPlayer& player)
-{
-    (void)player;
-}
-
 core::Angle GameCameraHeading()
 {
     return core::kQuarterTurn;

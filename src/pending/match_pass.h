@@ -1,5 +1,5 @@
 // Stand-ins for what the passer's play asks of parts of the match that are not built yet: the play-info word and
-// downfield target of a release, the carry clip's note, and the user's passing input (the camera's heading and the
+// downfield target of a release, and the user's passing input (the camera's heading and the
 // vision cone). The owner that writes one deletes it here; a second definition does not link.
 #pragma once
 
@@ -17,8 +17,6 @@ struct FieldPlayer;
 void PlayInfoResetWord(uint16_t value);
 /// Records the play's downfield pass target; the world keeps none yet.
 void SetDownfieldPassTarget(const FieldPlayer& receiver);
-/// Records the pending animation as the player's carry animation; the carry animation is not kept yet.
-void NoteCarryAnimation(FieldPlayer& player);
 /// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
 /// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
 /// player walks onto the spot.

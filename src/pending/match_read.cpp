@@ -33,11 +33,6 @@ void ActorSlotRelease(uint8_t) {}
 
 void ActorSlotsReleaseAll() {}
 
-bool OwnerMedicalStaffShortens(const match::FieldPlayer&)
-{
-    return false;
-}
-
 int32_t SharedPresentationValue()
 {
     return 0;

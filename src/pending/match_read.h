@@ -37,9 +37,6 @@ void PenaltyDecisionUpNotice();
 void ActorSlotRelease(uint8_t slot);
 /// Releases every actor slot and clears the actor tables; there are no slots to release yet.
 void ActorSlotsReleaseAll();
-/// Whether the owner's medical staff takes a unit off the length of the player's injury; the owner mode keeps no
-/// rule for it yet, so it never does.
-[[nodiscard]] bool OwnerMedicalStaffShortens(const match::FieldPlayer& player);
 /// The presentation value that the screens share; -1 while one holds the official's signal back (none does yet).
 [[nodiscard]] int32_t SharedPresentationValue();
 

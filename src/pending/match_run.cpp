@@ -20,7 +20,7 @@ uint32_t PresentationFlagsGet()
 
 void PresentationFlagsSet(uint32_t flags)
 {
-    presentationFlags = flags;
+    presentationFlags |= flags;
 }
 
 }  // namespace pending

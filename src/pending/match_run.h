@@ -23,6 +23,7 @@ namespace pending {
 /// said; the match's sound, which clears the word at each play's start, is not built, so the word lives here and
 /// is never cleared: each cue is heard once a program run.
 [[nodiscard]] uint32_t PresentationFlagsGet();
+/// ORs the bits into the word.
 void PresentationFlagsSet(uint32_t flags);
 
 }  // namespace pending

@@ -48,13 +48,6 @@ bool StickCentred(const UserControlInput& input)
 
 }  // namespace
 
-void PlayerRecover(FieldPlayer& player, uint8_t mode)
-{
-    (void)mode;
-    PlayStateOf(player).movementState = 0;
-    player.request.mode = 0;
-}
-
 namespace {
 const UserControlInput* gStandInInput = nullptr;
 }  // namespace
@@ -64,35 +57,13 @@ void SetStandInControlInput(const UserControlInput* input)
     gStandInInput = input;
 }
 
-uint8_t StanceVariant(const FieldPlayer& player)
-{
-    (void)player;
-    return 0;
-}
-
-int32_t PlayerPoseValue(const FieldPlayer& player)
-{
-    (void)player;
-    return 0;
-}
-
 bool PlayerInBallScene(const FieldPlayer& player)
 {
     (void)player;
     return false;
 }
 
-void MoveLegCleanup(FieldPlayer& player)
-{
-    (void)player;
-}
-
 void BallAttachRefresh(FieldPlayer& player)
-{
-    (void)player;
-}
-
-void CheckBallAtFeet(FieldPlayer& player)
 {
     (void)player;
 }
@@ -161,12 +132,6 @@ const FormationRecord* PlayCallPlaybookBlock(int32_t side)
     return nullptr;
 }
 
-uint8_t PendingMoveMirror(const FieldPlayer& player)
-{
-    (void)player;
-    return 0;
-}
-
 bool PracticeDrillOwnRead()
 {
     return false;
@@ -189,11 +154,6 @@ bool PlayerFormationDone(const FieldPlayer& player)
 }
 
 void TakeSetPose(FieldPlayer& player)
-{
-    (void)player;
-}
-
-void PlayerArrivedAtSpot(FieldPlayer& player)
 {
     (void)player;
 }
@@ -221,21 +181,10 @@ bool DrillStandStill()
     return false;
 }
 
-void BallSetHandedOff(BallRecord& ball, int32_t value)
-{
-    (void)ball;
-    (void)value;
-}
-
 void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver)
 {
     (void)giver;
     (void)receiver;
-}
-
-int32_t DefenseScheme()
-{
-    return 0;
 }
 
 int32_t OnlineSetting(int32_t index)

@@ -56,10 +56,6 @@ void ControllerSwitch(uint8_t controller);
 [[nodiscard]] uint8_t PctlButtonLatch();
 void SetPctlButtonLatch(uint8_t latch);
 
-/// The mirror byte of a pending engagement animation on the player's layers; the animation interface's tables of
-/// engagement entries are not built, so none is mirrored.
-[[nodiscard]] uint8_t PendingMoveMirror(const FieldPlayer& player);
-
 /// Whether the practice drill in progress reads the defence for its receivers itself; there are no drills yet.
 [[nodiscard]] bool PracticeDrillOwnRead();
 
@@ -69,8 +65,6 @@ void SetPctlButtonLatch(uint8_t latch);
 [[nodiscard]] int32_t PrePlayHardCount();
 [[nodiscard]] bool PlayerFormationDone(const FieldPlayer& player);
 void TakeSetPose(FieldPlayer& player);
-/// The defence's scheme value (0 none, 1 to 3), which marks the receivers whose route classes it reads.
-[[nodiscard]] int32_t DefenseScheme();
 /// The world's event-player test between two players.
 [[nodiscard]] bool EventPlayerTest(const FieldPlayer& first, const FieldPlayer& defender);
 /// Whether the animation is one of the ball carrier's carrying animations.
@@ -79,28 +73,13 @@ void TakeSetPose(FieldPlayer& player);
 /// land the flag is clear and no drill asks a blocker to stand.
 [[nodiscard]] bool PlayListFlagIs1();
 [[nodiscard]] bool DrillStandStill();
-/// Starts the player's recovery from a fall (mode 2 after a slide); the recovery animations are not built, so he
-/// only leaves the fall: his movement state clears and he stands.
-void PlayerRecover(FieldPlayer& player, uint8_t mode);
-/// The variant id of the stance animation (21, 85 or 86) the player plays; the stance tables of the animation data are
-/// not read yet, so 0 (no variant).
-[[nodiscard]] uint8_t StanceVariant(const FieldPlayer& player);
-/// The player's pose value of the world's pose table (0 standing); the table is not kept yet, so 0.
-[[nodiscard]] int32_t PlayerPoseValue(const FieldPlayer& player);
 /// Whether a running actor slot's scene names the player with its ball item; there are no actor scenes yet.
 [[nodiscard]] bool PlayerInBallScene(const FieldPlayer& player);
-/// The clean-up of a movement leg that ends early: the legs' shared state is not kept yet, so nothing to undo.
-void MoveLegCleanup(FieldPlayer& player);
 /// Refreshes where the ball sits in the catcher's hands; the ball attachment of the animation layer is not built.
 void BallAttachRefresh(FieldPlayer& player);
-/// A catcher who missed looks for the ball at his feet; the catch search's ball-at-feet test is not built.
-void CheckBallAtFeet(FieldPlayer& player);
-/// The ball's handed-off word, and the hand-over of a person's controller from the giver to the receiver of the
-/// ball; until they are built nothing is written and no controller moves.
-void BallSetHandedOff(BallRecord& ball, int32_t value);
+/// The hand-over of a person's controller from the giver to the receiver of the ball; until the controllers are
+/// built no controller moves.
 void ControllerHandOver(FieldPlayer& giver, FieldPlayer& receiver);
-/// The world's note that a player reached his formation spot (it appends his next pre-snap command).
-void PlayerArrivedAtSpot(FieldPlayer& player);
 
 /// A setting of the online match, and the state of the link to the peer (-1 down); no online matches yet.
 [[nodiscard]] int32_t OnlineSetting(int32_t index);

@@ -120,6 +120,9 @@ TEST_F(BallHolderSteps, GoingDownWithTheBallEndsThePlayWithTheKneelOrTheRunnersE
         EXPECT_EQ(TakeKneeUpdate(entity), 0);
         EXPECT_EQ(TakeKneeUpdate(entity), 0);
         EXPECT_EQ(IGStateCountCode(static_cast<int16_t>(c.event)), before + 1) << "posted once";
+        holder_->posture = 3;  // a pose on the ground: he gets up
+        EXPECT_EQ(TakeKneeUpdate(entity), 1);
+        EXPECT_EQ(holder_->script[0].Opcode(), 11);
         holder_->flags &= ~kPlayerDown;
     }
 }

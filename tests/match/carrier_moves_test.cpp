@@ -186,16 +186,41 @@ TEST_F(CarrierMoves, TheTightropeStartsOnlyOnAFastRunDownfieldAlongTheSideline)
     }
 }
 
-TEST_F(CarrierMoves, GivingOneselfUpEndsWithItsClipAndIsNeverInterrupted)
+TEST_F(CarrierMoves, GivingOneselfUpEndsOnThePoseHisSlideLeavesHimIn)
 {
-    RegisterPlayerPlayStates();
-    carrier_->script[0].bytes = {73, 0, 0, 0};
-    AssignEntity entity = Entity();
-    EXPECT_EQ(GoDownStart(entity), 0);
-    EXPECT_EQ(GoDownInterrupt(entity), 0) << "nothing may cut the slide short";
-    EXPECT_EQ(GoDownUpdate(entity), 0) << "he is still going down";
-    carrier_->flags |= kPlayerAnimDone;  // the slide's clip has reached its end on the ground
-    EXPECT_EQ(GoDownUpdate(entity), 1);
+    // The slide's clip names his pose on the ground as it ends; from there he gets up (command 11 replaces the slide).
+    // Moving on after a get-up he runs on; a clip that names no pose ends the slide with its end all the same.
+    struct Case {
+        const char* name;
+        uint8_t posture;
+        bool clipEnded;
+        uint8_t answer;
+        uint8_t head;
+        uint8_t requestMode;
+    };
+    const Case cases[] = {
+        {"still going down", 1, false, 0, 73, 0},
+        {"down on the ground", 2, true, 1, 11, 0},
+        {"on the ground before the clip's end", 4, false, 1, 11, 0},
+        {"moving on", 8, false, 1, 73, 1},
+        {"clip ended, no pose named", 1, true, 1, 11, 0},
+    };
+    for (const Case& c : cases) {
+        RegisterPlayerPlayStates();
+        carrier_->script = {};
+        carrier_->script[0].bytes = {73, 0, 0, 0};
+        carrier_->request.mode = 0;
+        AssignEntity entity = Entity();
+        EXPECT_EQ(GoDownStart(entity), 0) << c.name;
+        EXPECT_EQ(carrier_->posture, 1) << c.name << ": he starts standing after the action";
+        EXPECT_EQ(GoDownInterrupt(entity), 0) << c.name << ": nothing may cut the slide short";
+        carrier_->posture = c.posture;
+        if (c.clipEnded)
+            carrier_->flags |= kPlayerAnimDone;
+        EXPECT_EQ(GoDownUpdate(entity), c.answer) << c.name;
+        EXPECT_EQ(carrier_->script[0].Opcode(), c.head) << c.name;
+        EXPECT_EQ(carrier_->request.mode, c.requestMode) << c.name;
+    }
 }
 
 }  // namespace

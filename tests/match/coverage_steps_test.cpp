@@ -22,6 +22,7 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_selection.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
 #include "match/setup/playbook_records.h"
@@ -636,6 +637,57 @@ TEST_F(Coverage, AManDefenderWhoseReceiverStaysInToBlockPicksUpAnotherOnlyOfTheR
     PlaybookBlockRelease();
 }
 
+TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverCloseAcrossFromHim)
+{
+    // Nobody is his on a pass play: he takes over a listed receiver within ten yards across whom no teammate covers,
+    // and stays without a man while the only one near him is covered or too far across, or while a kick without a
+    // variant is the play.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass
+    play.typeData = {};
+    play.typeData.fill(kNoReceiverSpot);
+    ASSERT_TRUE(PlanCachePass());
+    ListReceivers({-20.0f, -16.0f, 6.0f, 18.0f, 22.0f});
+    FieldPlayer& near = *PlayerRecordAt(0, 3);  // list position 2
+    struct Case {
+        float nearX;
+        bool mateCovers;
+        bool kindSet;
+        bool picksUp;
+    };
+    for (const Case c :
+         {Case{6.0f, false, false, true}, Case{-9.5f, false, false, true}, Case{6.0f, true, false, false},
+          Case{12.0f, false, false, false}, Case{6.0f, false, true, false}}) {
+        // Out of live play the line's scrimmage play is the kind; the fixture's live play has an after-play kind.
+        SetPlayPhase(0, c.kindSet ? PlayPhase::DuringPlay : PlayPhase::PrePlay);
+        ASSERT_EQ(IsPlayKindSet(), c.kindSet);
+        near.position.x = c.nearX;
+        FieldPlayer& mate = *PlayerRecordAt(1, 5);
+        mate.script = {};
+        mate.script[0].bytes = c.mateCovers ? std::array<uint8_t, 4>{22, 3, 0, 0} : std::array<uint8_t, 4>{2, 0, 0, 0};
+        FieldPlayer& defender = *PlayerRecordAt(1, 2);
+        defender.playingPosition = 13;
+        defender.strategy.codes.fill(kNoStrategy);
+        defender.position = {0.0f, kSpotY + 5.0f, 0.0f};
+        defender.script = {};
+        defender.script[0].bytes = {22, 0, 0, 0};
+        defender.work.manCover = {};
+        defender.work.manCover.receiver = kNoEntity;
+        defender.work.manCover.technique = kManTechniqueNone;
+        defender.work.manCover.blockerReadDone = 1;
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        EXPECT_EQ(ManCoverUpdate(entity), 0);
+        const std::string label = "x " + std::to_string(c.nearX) + (c.mateCovers ? " covered" : " free") +
+                                  (c.kindSet ? " kick" : " scrimmage");
+        EXPECT_EQ(defender.script[0].Opcode(), 22) << label << ": he does not spy while the defence reads the pass";
+        EXPECT_EQ(defender.work.manCover.receiver, c.picksUp ? near.Handle() : kNoEntity) << label;
+    }
+    SetPlayPhase(0, PlayPhase::DuringPlay);
+    PlaybookBlockRelease();
+}
+
 TEST_F(Coverage, ADefenderLeftBehindByABreakawayIsTheOneWhoGetsUpSlowly)
 {
     PursuitRegister(kPlayersPerSide);
@@ -740,6 +792,40 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
         Step(defender);
     }
     EXPECT_LT(std::hypot(defender.position.x - settled.x, defender.position.y - settled.y), 0.05f) << "and stays there";
+}
+
+TEST_F(Coverage, ADefenderWhoJumpedOffsideChargesTheManInFrontOfHimInsteadOfGoingToHisSpot)
+{
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.position = {12.0f, 1.0f, 0.0f};
+    defender.heading = core::kQuarterTurn * 3;
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    formation->grid[0][8].x = 5.0f;  // his spot lies far to his left
+    formation->grid[0][8].y = 6.0f;
+    formation->grid[0][8].facing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;
+    ASSERT_EQ(AlignStart(entity), 0);
+    AlignWork& work = defender.work.align;
+    work.realignCountdown = 0;
+    FieldPlayer& lineman = *PlayerRecordAt(0, 6);
+    lineman.position = {12.3f, -1.0f, 0.0f};  // two yards in front of him, slightly to one side
+    for (const bool jumped : {false, true}) {
+        work.jumpFlag = jumped ? 1 : 0;
+        work.jumpRollRequest = 0;
+        ASSERT_EQ(AlignUpdate(entity), 0);
+        const core::Angle toLineman =
+            core::AngleAtan2(lineman.position.y - defender.position.y, lineman.position.x - defender.position.x) &
+            core::kAngleMask;
+        const bool charges =
+            defender.request.speed == 1.0f &&
+            core::AngleDistance(defender.request.direction & core::kAngleMask, toLineman) < Degrees(1.0f);
+        EXPECT_EQ(charges, jumped) << (jumped ? "he jumped" : "he did not jump");
+    }
 }
 
 TEST_F(Coverage, ADefenderWhoseSetStartsOverAnotherCommandsBytesFollowsHisSpotWhenThePlayIsMirrored)
@@ -891,7 +977,7 @@ TEST_F(Coverage, ADeepDefenderKeepsHisCushionOnTheOneReceiverWhoHoldsTheThreatOf
         BuildPassZones();
         ListReceivers({-20.0f, 2.0f, 10.0f, -8.0f, 22.0f});
         for (uint8_t slot = 0; slot < 5; ++slot)
-            GetPassZoneState()->routeFlags[slot] = 1;
+            GetPassTargetInfo()->slotFlags[slot] = 1;
         fast.position = {2.0f, kSpotY + 24.0f, 0.0f};
         fast.movementDirection = fast.heading = core::kQuarterTurn;
         fast.speed = c.fastSpeed;

@@ -66,6 +66,9 @@ TEST_F(Locomotion, ASprintersSpeedTendsToHisRatedTopSpeedTimesTheStylesCap)
         for (int frame = 0; frame < 300; ++frame)
             Run(core::kQuarterTurn, c.style);
         EXPECT_NEAR(player_.speed, rated * c.cap, rated * 0.01f) << "style " << int(c.style);
+        // The position step keeps the limit and the speed it moved him from, which the stop and run choices read.
+        EXPECT_EQ(player_.motion.previousMaxSpeed, player_.motion.rateLimit) << "style " << int(c.style);
+        EXPECT_NEAR(player_.motion.previousSpeed, player_.speed, rated * 0.01f) << "style " << int(c.style);
         // Along +y, a frame of two ticks covers two steps of his speed.
         const float before = player_.position.y;
         Run(core::kQuarterTurn, c.style);

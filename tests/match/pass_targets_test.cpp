@@ -1,6 +1,6 @@
 // The hook zones and the zone results: a lone hook defender owns the box around his drop point while neighbours share
 // the ground between theirs, zone centres are field points, and the zone result is read deepest first or across the
-// field, counted from the sideline the zone touches.
+// field, counted from the sideline the zone touches, and a new play restarts the zone defenders' look-around waits.
 #include "match/engine/passing/pass_targets.h"
 
 #include "core/math/angle.h"
@@ -132,6 +132,16 @@ TEST_F(PassTargets, TheZoneResultReadsDeepestFirstOrAcrossFromTheSidelineItTouch
 
     PlayerRecordAt(0, 2)->script[0].bytes = {31, 0, 0, 0};
     EXPECT_EQ(ZoneReceiverAcross(0, 1, nullptr), PlayerRecordAt(0, 3)) << "a blocker is passed over";
+}
+
+TEST_F(PassTargets, ANewPlayGivesEveryZoneDefenderTheFullWaitBeforeHisFirstLookAround)
+{
+    // The countdowns that the look around reads are the ones the new play sets, not ones left at 0 by the last play.
+    PassTargetInfo& info = *GetPassTargetInfo();
+    info.lookAround.fill(0);
+    ResetPassTargetsForPlay();
+    for (const int16_t countdown : info.lookAround)
+        EXPECT_EQ(countdown, 45);
 }
 
 }  // namespace

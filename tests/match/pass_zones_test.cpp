@@ -1,13 +1,17 @@
 // The pass zones from the ball spot and the receivers found in them: the rows of deep zones shift with the ball, the
 // short zones reach to the back of the end zone near the goal, a deep zone never starts closer than 4 yards beyond the
-// spot, and no zone finds nobody without touching the last result.
+// spot, no zone finds nobody without touching the last result, and the defence's read of the play starts with it.
 #include "match/engine/passing/pass_zones.h"
 
 #include "core/math/angle.h"
+#include "match/engine/coverage/defense_presnap.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/world/ball/ball.h"
 
 #include "engine_fixture.h"
@@ -48,7 +52,7 @@ protected:
         PassTargetInfo& info = *GetPassTargetInfo();
         info.count = 1;
         info.receivers[0] = 3;
-        GetPassZoneState()->routeFlags[0] = 1;
+        GetPassTargetInfo()->slotFlags[0] = 1;
         return receiver;
     }
 };
@@ -228,6 +232,153 @@ TEST_F(PassZones, TheInterceptTimeMeetsAMovingTargetOrFallsBackToTheDistance)
     };
     for (const Case& c : cases)
         EXPECT_NEAR(InterceptTime({0.0f, 0.0f}, c.velocity, c.target, c.speed), c.time, 1e-3f) << c.target.x;
+}
+
+TEST_F(PassZones, AComputerDefenceTakesItsReadFromThePreSnapCallOnlyWithItsPlaybookLoaded)
+{
+    // No person plays the defence here. Without a loaded playbook the read flag is simply set; with one it follows the
+    // pre-snap call drawn for the play. Either way the second flag is set and the value is 60, and the reset of the
+    // read flags sets both and clears the value.
+    ScrimSetOffenseSide(0);
+    PassTargetInfo& info = *GetPassTargetInfo();
+    struct Case {
+        bool playbook;
+        uint8_t preSnapCall;
+        uint8_t readFlag;
+    };
+    for (const Case c : {Case{false, 0, 1}, Case{true, 0, 0}, Case{true, 1, 1}}) {
+        if (c.playbook) {
+            ASSERT_NE(PlaybookBlockInit(), nullptr);
+            PlaybookPushSelection(1, 1, 0, 0, 0);
+        }
+        info.readFlag = 7;
+        info.readFlag2 = 0;
+        info.passInfoValue = 0;
+        info.autoCall = c.preSnapCall;
+        PassReadStart();
+        EXPECT_EQ(info.count, 5) << "the receivers are refreshed";
+        EXPECT_EQ(PassReadFlag(), c.readFlag != 0) << c.playbook << c.preSnapCall;
+        EXPECT_TRUE(ReadFlag2());
+        EXPECT_EQ(PassInfoValue(), kComputerReadValue);
+        ToggleReadFlag();
+        EXPECT_EQ(PassReadFlag(), c.readFlag == 0);
+        ResetReadFlags();
+        EXPECT_TRUE(PassReadFlag());
+        EXPECT_TRUE(ReadFlag2());
+        EXPECT_EQ(PassInfoValue(), 0);
+        if (c.playbook)
+            PlaybookBlockRelease();
+    }
+}
+
+TEST_F(PassZones, AReceiverKeepsHisRouteFlagWhenTheSlotsAreRefreshedAfterTheDepthOrder)
+{
+    // The slots are read again before the snap after the receivers were put deepest first: the flag that says who
+    // runs a route must stay with its receiver, or a zone finds the one who stays in and misses the one going deep.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookPushSelection(0, 1, 0, 0, 0);
+    PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
+    play.typeCode = 1;  // a pass
+    play.typeData.fill(kNoReceiverSpot);
+    play.typeData[0] = 1;  // slot 0: player 1, no route
+    play.typeData[1] = 0;
+    play.typeData[4] = 2;  // slot 1: player 2, a route
+    play.typeData[5] = 5;
+    MarkPlayClassCacheDirty();
+    for (uint8_t index = 0; index < kPlayersPerSide; ++index) {
+        FieldPlayer& player = *PlayerRecordAt(0, index);
+        player.script = {};
+        player.speed = 0;
+        player.position = {0.0f, 0.0f, 0.0f};
+    }
+    FieldPlayer& blocker = *PlayerRecordAt(0, 1);
+    blocker.position = {-5.0f, 35.0f, 0};
+    blocker.script[0].bytes = {19, 80, 32, 255};
+    FieldPlayer& deep = *PlayerRecordAt(0, 2);
+    deep.position = {5.0f, 40.0f, 0};
+    deep.script[0].bytes = {19, 80, 32, 255};
+    BuildPassZones();
+    FillPassTargetSlots();
+    OrderReceiversByDepth();
+    ASSERT_EQ(GetPassTargetInfo()->receivers[0], 2) << "the deepest first";
+    FillPassTargetSlots();
+    FieldPlayer& safety = *PlayerRecordAt(1, 0);
+    safety.position = {0.0f, 45.0f, 0};
+    EXPECT_EQ(SelectPassTargets(safety, 13), 1);
+    EXPECT_EQ(GetPassZoneState()->results[0], 2);
+    PlaybookBlockRelease();
+}
+
+TEST_F(PassZones, APassInFlightIsReadBetterWhereTheOffenceLikesToThrow)
+{
+    // The offence has thrown deep down the middle on every play; a ball coming down there is read 0.15 better, one
+    // thrown short to the right no better, and a ball nobody threw changes nothing. The computer has not adapted yet.
+    PlayHistory& history = CreatePlayHistory();
+    for (int32_t i = 0; i < 10; ++i) {
+        PlayHistoryEntry& entry = history.Push(0);
+        entry.playClass = static_cast<uint8_t>(PlayClass::Pass);
+        entry.classification = static_cast<uint32_t>(PlayBits::PassDeep) | static_cast<uint32_t>(PlayBits::PassMiddle);
+    }
+    ASSERT_EQ(history.CpuAdaptFactor(), 0.0f);
+    BallRecord& ball = *CurrentBall();
+    struct Case {
+        bool flying;
+        core::Vec3T aim;
+        float factor;
+    };
+    const Case cases[] = {
+        {false, {0.0f, 45.0f, 0.0f}, 1.0f}, {true, {0.0f, 45.0f, 0.0f}, 1.15f}, {true, {10.0f, 23.0f, 0.0f}, 1.0f}};
+    for (const Case& c : cases) {
+        ball.flags = c.flying ? ball.flags | kBallInFlight : ball.flags & ~kBallInFlight;
+        ball.aimPoint = c.aim;
+        float factor = 1.0f;
+        PassLeadFactor(factor);
+        EXPECT_FLOAT_EQ(factor, c.factor) << c.flying << " " << c.aim.x << ", " << c.aim.y;
+    }
+    PlayHistory::Destroy();
+}
+
+TEST_F(PassZones, ACarrierBreaksOutsideOnlyWideRunningOutAndUpfieldNearThePlayerWithNoReceiverToHelp)
+{
+    FieldPlayer& carrier = *PlayerRecordAt(0, 2);
+    carrier.script = {};
+    BallGiveTo(*CurrentBall(), carrier);
+    FieldPlayer& defender = *PlayerRecordAt(1, 4);
+    defender.position = {15.0f, 25.0f, 0.0f};
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.script = {};
+    receiver.speed = 0.0f;
+    PassTargetInfo& info = *GetPassTargetInfo();
+    info.count = 1;
+    info.receivers[0] = 3;
+    constexpr core::Angle kDegree = core::kFullTurn / 360;
+    struct Case {
+        const char* what;
+        core::Vec2T at;
+        core::Angle heading;
+        core::Vec2T receiverAt;
+        bool breaking;
+    };
+    const Case cases[] = {
+        {"wide, out and up, alone", {14.0f, 22.0f}, 30 * kDegree, {-20.0f, 10.0f}, true},
+        {"inside the numbers", {8.0f, 22.0f}, 0, {-20.0f, 10.0f}, false},
+        {"cutting back inside", {14.0f, 22.0f}, 150 * kDegree, {-20.0f, 10.0f}, false},
+        {"drifting back", {14.0f, 22.0f}, 315 * kDegree, {-20.0f, 10.0f}, false},
+        {"far from the defender", {14.0f, 5.0f}, 0, {-20.0f, 10.0f}, false},
+        {"a receiver beside him", {14.0f, 22.0f}, 0, {18.0f, 25.0f}, false},
+        {"wide on the far side", {-14.0f, 22.0f}, 150 * kDegree, {20.0f, 10.0f}, false},
+    };
+    for (const Case& c : cases) {
+        carrier.position = {c.at.x, c.at.y, 0.0f};
+        carrier.movementDirection = c.heading;
+        receiver.position = {c.receiverAt.x, c.receiverAt.y, 0.0f};
+        EXPECT_EQ(CarrierBreakingOutside(defender), c.breaking) << c.what;
+    }
+    defender.position = {-15.0f, 25.0f, 0.0f};
+    carrier.position = {-14.0f, 22.0f, 0.0f};
+    carrier.movementDirection = 150 * kDegree;
+    receiver.position = {20.0f, 10.0f, 0.0f};
+    EXPECT_TRUE(CarrierBreakingOutside(defender)) << "out to the left sideline";
 }
 
 }  // namespace

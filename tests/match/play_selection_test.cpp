@@ -14,6 +14,7 @@
 #include "match/people/play_tendencies.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/match_teams.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
 #include "pending/match.h"
@@ -255,6 +256,37 @@ TEST_F(PlaySelectionTest, TheSituationNamesTheControllerOfEachSideAndNoneForTheC
     pending::MatchField().firstController = saved;
     EXPECT_EQ(situation.offenseController, kNoSideController);
     EXPECT_EQ(situation.defenseController, 2) << "a person with controller 2 plays the defence";
+}
+
+TEST_F(PlaySelectionTest, TheSituationCarriesTheAggressionOfEachSidesHeadSkivor)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kHome = 3;
+    constexpr int32_t kAway = 4;
+    ASSERT_EQ(tdb::DbExec("update GINF set GHTG = ?, GATG = ?"_q, kHome, kAway), tdb::DbResult::Ok);
+    ASSERT_EQ(TeamDbLoad(), DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set COTA = 71, CDTA = 12 where TGID = ? and COPS = 0"_q, kHome),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set COTA = 23, CDTA = 64 where TGID = ? and COPS = 0"_q, kAway),
+              tdb::DbResult::Ok);
+    PlayCallSituation situation;
+    ScrimSetOffenseSide(0);
+    FillPlayCallSituation(situation, 1);
+    EXPECT_EQ(situation.offenseAggression, 50) << "neutral until the head skivors are read";
+    SituationSkvrValues(situation);
+    EXPECT_EQ(situation.offenseAggression, 71) << "the home offense's head skivor";
+    EXPECT_EQ(situation.defenseAggression, 64) << "the away defence's";
+    ScrimSetOffenseSide(1);
+    SituationSkvrValues(situation);
+    EXPECT_EQ(situation.offenseAggression, 23);
+    EXPECT_EQ(situation.defenseAggression, 12);
+
+    ASSERT_EQ(tdb::DbExec("delete from SKVR where TGID = ? and COPS = 0"_q, kHome), tdb::DbResult::Ok);
+    FillPlayCallSituation(situation, 1);
+    SituationSkvrValues(situation);
+    EXPECT_EQ(situation.offenseAggression, 23);
+    EXPECT_EQ(situation.defenseAggression, 50) << "a team without a head skivor stays neutral";
+    TeamDbClear();
 }
 
 }  // namespace

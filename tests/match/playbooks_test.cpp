@@ -1,8 +1,10 @@
 // The starter books and call scripts of the game data file: they load, every play passes the load check, the
-// kicking plays are found by name, the trick plays carry their special codes, and a damaged book or script file is
-// refused with an error that names it.
+// kicking plays are found by name, the trick plays carry their special codes, the route tables load, and a damaged
+// book or script file is refused with an error that names it.
+#include "match/engine/blocking/contest_factors.h"
 #include "match/flow/state/call_scripts.h"
 #include "match/people/play_selection.h"
+#include "match/setup/designer_presets.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
 #include "pending/match_steps.h"
@@ -184,6 +186,35 @@ TEST_F(StarterBooks, ADamagedBookIsRefusedWithTheFileNamed)
     const PlaybookCheck check = CheckPlaybook(kOffenseBookSide0, kGameDataFile, kOffenseItem);
     EXPECT_NE(check.result, DbResult::Ok);
     EXPECT_NE(check.error.find("gamedata.dat"), std::string::npos) << check.error;
+}
+
+TEST_F(StarterBooks, TheRouteTablesLoadWholeAndEachRouteIsTheDesignersWithItsLastStepMarked)
+{
+    // Both tables load while the books are open, and each route carries the steps that the designer's menus give a
+    // receiver on the right: the first option route is the five-yard out.
+    ASSERT_TRUE(LoadRouteOptions());
+    EXPECT_EQ(RouteOptionCount(RouteOptionTable::OptionRoutes), 8u);
+    EXPECT_EQ(RouteOptionCount(RouteOptionTable::CustomHotRoutes), 6u);
+    const std::vector<DesignerMenuEntry> menus =
+        DesignerBuildOffenseMenus(DesignerPlayer{20.0f, -1.0f, 3, -1.0f}, DesignerCategory::Pass);
+    const DesignerMenuOption* out = DesignerFindOption(menus, "Out", "5 Yards");
+    ASSERT_NE(out, nullptr);
+    const RouteOptionRecord* first = RouteOptionAt(RouteOptionTable::OptionRoutes, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->name.data(), "Quick Out");
+    EXPECT_EQ(first->optionId, 1);
+    ASSERT_LE(out->script.size(), first->steps.size());
+    for (size_t step = 0; step < first->steps.size(); ++step) {
+        std::array<uint8_t, 4> expected{};
+        if (step < out->script.size())
+            expected = out->script[step].bytes;
+        if (step + 1 == out->script.size())
+            expected[0] |= 0x80;
+        EXPECT_EQ(first->steps[step], expected) << "step " << step;
+    }
+    EXPECT_EQ(RouteOptionAt(RouteOptionTable::OptionRoutes, 8), nullptr);
+    FreeRouteOptions();
+    EXPECT_EQ(RouteOptionCount(RouteOptionTable::OptionRoutes), 0u);
 }
 
 TEST_F(StarterBooks, AGroupWhoseWeightsAreAllZeroStillGivesItsFirstPlay)

@@ -79,7 +79,7 @@ std::span<const std::byte> BytesOf(const T& value)
 
 /// The fields of a header from the look target to the action word, each as its own bytes, so that padding never
 /// takes part in a comparison or a checksum.
-constexpr size_t kLookToActionFields = 64;
+constexpr size_t kLookToActionFields = 66;
 using FieldSpans = std::array<std::span<const std::byte>, kLookToActionFields>;
 
 FieldSpans LookToActionWord(const FieldEntity& e)
@@ -105,6 +105,8 @@ FieldSpans LookToActionWord(const FieldEntity& e)
             BytesOf(e.motion.word),
             BytesOf(e.motion.word2),
             BytesOf(e.motion.extra2),
+            BytesOf(e.motion.previousMaxSpeed),
+            BytesOf(e.motion.previousSpeed),
             BytesOf(e.motion.weight),
             BytesOf(e.motion.animDriven),
             BytesOf(e.request.speed),

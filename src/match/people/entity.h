@@ -140,6 +140,9 @@ struct MotionState {
     uint32_t word = 0;
     uint32_t word2 = 0;
     float extra2 = 0;
+    /// The speed limit and the speed as the last position step found them, before it moved the person.
+    float previousMaxSpeed = 0;
+    float previousSpeed = 0;
     float weight = kDefaultEntityWeight;
     /// While set the updaters leave facing and direction to the animation; the locomotion clears it as it takes over.
     uint8_t animDriven = 0;

@@ -17,6 +17,7 @@
 #include "match/people/player_ratings.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/setup/match_teams.h"
 #include "match/setup/playbook_db.h"
 #include "match/setup/playbook_loader.h"
 #include "match/steps/snap_kick/snap_steps.h"
@@ -46,6 +47,7 @@ constexpr int32_t kRequestFieldAccept = 255;
 constexpr int32_t kRequestFieldDecline = 254;
 constexpr int32_t kPlayClockLead = 4;
 constexpr int32_t kPenaltyDecisionScript = 4;
+constexpr int32_t kHeadSkivorRole = 0;
 constexpr std::array<int32_t, 10> kAlwaysAllowedSets = {5, 8, 12, 38, 67, 69, 71, 72, 73, 141};
 constexpr int32_t kSwitchedSet = 66;
 constexpr std::array<int32_t, 3> kSetsThatRefuse66 = {12, 38, 73};
@@ -144,6 +146,7 @@ int32_t Handle(bool offense, PlayCallRequest request, PlayScriptRegisters& regis
     case PlayCallRequest::Prepare: {
         PlayCallSituation situation;
         FillPlayCallSituation(situation, side);
+        SituationSkvrValues(situation);
         if (value == kPenaltyDecisionScript) {
             if (offense)
                 SituationPenaltyOffense(situation);
@@ -297,6 +300,19 @@ void SituationPenaltyDefense(PlayCallSituation& situation)
         return;
     situation.yardsToGoal = Rounded(kGoalLineY - a->spotY);
     situation.penaltySwing = Swing(1 - ScrimOffenseSide(), *a, *b);
+}
+
+void SituationSkvrValues(PlayCallSituation& situation)
+{
+    // A team without a head skivor's row keeps the neutral value that the record starts with.
+    const int32_t offense = ScrimOffenseSide();
+    int32_t value = 0;
+    if (tdb::DbExec("select COTA into ? from SKVR where TGID = ? and COPS = ?"_q, &value, TeamDbTeamId(offense),
+                    kHeadSkivorRole) == tdb::DbResult::Ok)
+        situation.offenseAggression = static_cast<int16_t>(value);
+    if (tdb::DbExec("select CDTA into ? from SKVR where TGID = ? and COPS = ?"_q, &value, TeamDbTeamId(1 - offense),
+                    kHeadSkivorRole) == tdb::DbResult::Ok)
+        situation.defenseAggression = static_cast<int16_t>(value);
 }
 
 void FillPlayCallSituation(PlayCallSituation& situation, int32_t side)

@@ -94,7 +94,8 @@ struct PlayCallSituation {
     int16_t side = 0;
     int16_t offensePlay = 0;
     int16_t defensePlay = 0;
-    std::array<int16_t, 2> fifty{50, 50};
+    int16_t offenseAggression = 50;  ///< the offense's head skivor's COTA
+    int16_t defenseAggression = 50;  ///< the defence's head skivor's CDTA
     int16_t kind2 = 0;
     int16_t kind3 = 0;
     int16_t spike = 0;  ///< offense play type 38
@@ -125,6 +126,8 @@ void FillPlayCallSituation(PlayCallSituation& situation, int32_t side);
 /// the declined play's spot. Nothing changes while no decision runs.
 void SituationPenaltyOffense(PlayCallSituation& situation);
 void SituationPenaltyDefense(PlayCallSituation& situation);
+/// The aggression of the offense's and of the defence's head skivor; a side without one keeps 50.
+void SituationSkvrValues(PlayCallSituation& situation);
 
 /// The sides' selection states; null for a side other than 0 and 1.
 [[nodiscard]] SideSelection* SideSelectionOf(int32_t side);

@@ -1,6 +1,7 @@
 // The owner facts that a match keeps: the match stadium's upgrades and both trainers, only in owner mode.
 #include "core/memory/heap.h"
 #include "franchise/data/on_demand.h"
+#include "franchise/records/setup/owner_match.h"
 #include "franchise/staff/owner/owner_match_state.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -54,7 +55,12 @@ TEST_F(OwnerMatchStateTest, WithoutOwnerModeEveryUpgradeReadsZeroAndNothingIsKep
 {
     ASSERT_EQ(DbExec("insert into OSUP set SGID = ?, STID = ?"_q, stadium, UpgradeId("Clear Dome")), DbResult::Ok);
     ASSERT_EQ(DbExec("update GOPT set OOWN = 0"_q), DbResult::Ok);
+    // An owners' record left by a match in owner mode before this one.
+    ASSERT_EQ(OwnerMatchStart(true), DbResult::Ok);
+    ASSERT_EQ(OwnerMatchFigures().home.team, kHome);
     ASSERT_TRUE(OwnerModeStateInit());
+    EXPECT_EQ(OwnerMatchFigures().ownerMode, 0) << "the trainers' rolls must not read the match before";
+    EXPECT_EQ(OwnerMatchFigures().home.team, kNoTeam);
     for (size_t slot = 0; slot < kMatchUpgradeCount; ++slot)
         EXPECT_EQ(OwnerModeUpgradeFlag(static_cast<MatchUpgrade>(slot)), 0) << slot;
     OwnerModeSceneStateSet(2);
@@ -78,6 +84,11 @@ TEST_F(OwnerMatchStateTest, InOwnerModeTheStadiumsUpgradesAndTheLeagueTeamsTrain
     EXPECT_EQ(state.homeTrainer.prevention, 62U);
     EXPECT_EQ(state.homeTrainer.knowledge, 53U);
     EXPECT_EQ(state.awayTeam, static_cast<uint32_t>(kNoTeam)) << "a one-off game's slot is no league team";
+    // The trainers' injury rolls read the owners' record, which the start fills for this match.
+    EXPECT_EQ(OwnerMatchFigures().ownerMode, 1);
+    EXPECT_EQ(OwnerMatchFigures().home.team, kHome);
+    EXPECT_EQ(OwnerMatchFigures().home.recovery, 71U);
+    EXPECT_EQ(OwnerMatchFigures().away.team, kNoTeam);
     EXPECT_EQ(state.awayTrainer.recovery + state.awayTrainer.prevention + state.awayTrainer.knowledge, 0U);
     OwnerModeSceneStateSet(2);
     EXPECT_EQ(state.sceneState, 2);

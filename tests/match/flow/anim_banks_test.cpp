@@ -15,6 +15,7 @@
 #include "match/assign/anim/anim_choice.h"
 #include "match/assign/anim/anim_interface.h"
 #include "match/assign/anim/second_layers.h"
+#include "match/assign/anim/stop_turn.h"
 #include "match/assign/commands/assign_script.h"
 #include "match/engine/blocking/block_contest.h"
 #include "match/engine/blocking/block_state.h"
@@ -28,6 +29,7 @@
 #include "match/steps/carrier/carrier_move_triggers.h"
 #include "match/steps/passing/pass_release.h"
 #include "match/steps/receiving/routes.h"
+#include "match/world/contact/interaction.h"
 #include "match/world/events/sound_hooks.h"
 #include "match/world/match_services.h"
 #include "match/world/people/anim_services.h"
@@ -397,6 +399,32 @@ TEST_F(ClipEvents, APlayerTurningInPlaceTakesTheWholeTurnAndTurnsQuickerAtThePac
             EXPECT_LT(std::abs(static_cast<float>(off)) / kUnitsPerDegree, tolerance);
         }
         EXPECT_LT(ticks[1], ticks[0]) << degrees << " degrees: the quicker pace ends the turn sooner";
+    }
+}
+
+TEST_F(ClipEvents, AStartToRunKeepsTheDirectionItStartedInAndCountsATurnOfMoreThanSixtyDegreesAsTurnedAway)
+{
+    constexpr uint16_t kStartRun = 33;
+    constexpr float kUnitsPerDegree = 46603.38f;
+    struct Case {
+        float degrees;
+        bool turnedAway;
+    };
+    for (const Case c : {Case{0, false}, Case{55, false}, Case{-55, false}, Case{65, true}, Case{-120, true}}) {
+        SCOPED_TRACE(testing::Message() << c.degrees << " degrees");
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        player_.links = {0xFF, 0xFF, 0xFF, 0xFF};
+        player_.heading = core::kQuarterTurn;
+        player_.movementDirection = core::kQuarterTurn;
+        player_.request.direction = core::kQuarterTurn;
+        player_.speed = 0;
+        Play(kStartRun, 1);
+        ASSERT_EQ(anim::AnimLayersPendingAnim(player_.layers), kStartRun);
+        EXPECT_FALSE(StartRunTurnedAway(player_)) << "not yet turned";
+        const auto turn = static_cast<int32_t>(c.degrees * kUnitsPerDegree);
+        player_.movementDirection = (core::kQuarterTurn + turn) & core::kAngleMask;
+        EXPECT_EQ(StartRunTurnedAway(player_), c.turnedAway);
     }
 }
 
@@ -1164,6 +1192,44 @@ TEST_F(ClipEvents, AStepTurnsATenthOfItsTurnATickAndALineUpStepOnHisSpotStillEnd
     EXPECT_LT(ticks, kTickLimit) << "the step ends";
     EXPECT_NEAR(player_.position.x, 1.0f, 1e-4f);
     EXPECT_NEAR(player_.position.y, 2.0f, 1e-4f);
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+TEST_F(ClipEvents, TheShedsReadTheMirrorOfTheEngagementClipPendingAndTheStepsTheKindOfTheStanceChosen)
+{
+    // An engagement move plays mirrored or not as its interaction asked; the release of a shed plays to the same side.
+    // Only the engagement moves count: a stance or any other clip names no side. The stance kind is the chosen variant's
+    // kind byte while a stance is pending, and no kind once another clip took over.
+    struct Case {
+        uint16_t clip;
+        bool mirrored;
+        uint8_t mirror;
+    };
+    const Case cases[] = {{49, true, 1}, {49, false, 0}, {'l', true, 1}, {'B', true, 1}, {36, true, 0}};
+    for (const Case& c : cases) {
+        anim::AnimLayersInit(player_.layers);
+        anim::AnimTrackListInit(player_.trackList, player_.tracks);
+        InteractionSetPendingAction(player_, InteractionAction{0, 0, 0, c.clip, 0, 0}, c.mirrored);
+        anim::AnimLayersAdvance(player_.layers, player_.trackList, player_.Tracks(), &player_, 1.0f);
+        ASSERT_EQ(anim::AnimLayersPendingAnim(player_.layers), c.clip);
+        EXPECT_EQ(PendingMoveMirror(player_), c.mirror) << "clip " << c.clip << (c.mirrored ? " mirrored" : "");
+        EXPECT_EQ(StanceChosenKind(player_), 0) << "clip " << c.clip;
+    }
+
+    constexpr uint16_t kStance = 85;
+    anim::AnimLayersInit(player_.layers);
+    anim::AnimTrackListInit(player_.trackList, player_.tracks);
+    Play(kStance, 2);
+    ASSERT_EQ(anim::AnimLayersPendingAnim(player_.layers), kStance);
+    EXPECT_EQ(StanceChosenKind(player_), 1) << "the generated stance is of kind 1, the stance of every normal down";
+    EXPECT_EQ(PendingMoveMirror(player_), 0);
+    Play(36, 2);
+    EXPECT_EQ(StanceChosenKind(player_), 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "match/engine/players/fatigue.h"
 #include "match/flow/records/game_info_copy.h"
 #include "match/flow/rules/challenge.h"
+#include "match/flow/state/scrimmage.h"
+#include "match/people/field_player.h"
 #include "match/people/officials.h"
 #include "match/world/events/play_result.h"
 #include "pending/match_people.h"
@@ -246,6 +248,42 @@ TEST_F(Challenges, TheReviewWaitsOnTheHeadRefereeButNotPastItsLimit)
     EXPECT_TRUE(ChallengeFlagSet(ChallengeFlag::ResultB));
     ForgetReferees();
     AssignTablesDestroy();
+}
+
+TEST_F(Challenges, ARunnerOnlyJustOutIsSometimesRuledIn)
+{
+    struct Case {
+        FieldPoint point;
+        bool mayMove;
+        FieldPoint inside;
+    };
+    const Case cases[] = {
+        {{26.9f, 10}, true, {26.17f, 10}}, {{-27.1f, -20}, true, {-26.17f, -20}}, {{27.3f, 10}, false, {27.3f, 10}},
+        {{26.5f, 10}, false, {26.5f, 10}}, {{0, 60.3f}, true, {0, 59.5f}},        {{10, 61}, false, {10, 61}},
+    };
+    FieldPlayer runner{};
+    constexpr int32_t kTries = 400;
+    for (const Case& c : cases) {
+        int32_t moved = 0;
+        for (int32_t i = 0; i < kTries; ++i) {
+            ChallengeOnSnap();
+            SetPlayPhase(0, PlayPhase::DuringPlay);
+            FieldPoint point = c.point;
+            if (ChallengeSidelineSpot(&runner, point)) {
+                ++moved;
+                EXPECT_FLOAT_EQ(point.x, c.inside.x);
+                EXPECT_FLOAT_EQ(point.y, c.inside.y);
+                EXPECT_EQ(ChallengeEventKind(), 51);
+            } else {
+                EXPECT_EQ(point.x, c.point.x);
+                EXPECT_EQ(ChallengeEventKind(), 0);
+            }
+        }
+        if (c.mayMove)
+            EXPECT_NEAR(moved / double(kTries), 0.25, 0.07) << c.point.x << ", " << c.point.y;
+        else
+            EXPECT_EQ(moved, 0) << c.point.x << ", " << c.point.y;
+    }
 }
 
 }  // namespace

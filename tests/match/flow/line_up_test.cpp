@@ -91,6 +91,8 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
     constexpr float kDefensiveTolerance = 1.0f;  ///< the widest a defender counts as in place on his spot
     constexpr uint8_t kSnapEvent = 3;
     constexpr uint8_t kDefensiveSetCommand = 42;
+    constexpr uint8_t kCadenceCommand = 69;
+    constexpr uint16_t kCadenceGesture = 83;
     HeadlessMatchOptions options;
     options.homeTeam = 1;
     options.awayTeam = 2;
@@ -116,7 +118,10 @@ TEST_F(LineUp, AtEachSnapFromScrimmageTheLineUpIsSetOnItsSpotsAndTheBallGoesToTh
             for (FieldPlayer& p : block->records) {
                 float spot[2];
                 PlayerFormationSpot(p, spot);
-                const bool ready = (p.flags & kPlayerReadyFlag) != 0;
+                // The quarterback's cadence gesture leaves his set pose by design, and a snap that the play clock
+                // schedules may come during it: he is not counted unset while he gestures.
+                const bool gesturing = p.script[0].Opcode() == kCadenceCommand && p.CurrentAnimId() == kCadenceGesture;
+                const bool ready = (p.flags & kPlayerReadyFlag) != 0 || gesturing;
                 if (p.team == ScrimOffenseSide()) {
                     lastPrePlay.offenseWorst =
                         std::max(lastPrePlay.offenseWorst, std::hypot(p.position.x - spot[0], p.position.y - spot[1]));

@@ -455,6 +455,7 @@ TEST_F(RunningGame, ABallLeftLyingOnTheFieldIsTakenUpOrItsPlayEnds)
 /// beside the most that the motion lets a player of his agility turn standing, and where each pivot left him.
 struct PivotWatch {
     static constexpr uint8_t kPivot = 96;
+    static constexpr uint8_t kPairedAction = 16;
     int32_t pivots = 0;
     int32_t ticks = 0;
     float worstOverLimit = 0.0f;  ///< the largest turn of a tick less the player's limit, in degrees
@@ -499,7 +500,9 @@ struct PivotWatch {
         }
         if (inPivot && !pivoting)
             ++pivots;
-        if (!inPivot && pivoting)
+        // A pivot that a contact cut short (the paired action, command 16, took its place) ends where the hit found
+        // him, not on the heading of his hand-off.
+        if (!inPivot && pivoting && (quarterback->script[0].Opcode() & kAssignOpcodeMask) != kPairedAction)
             worstMiss = std::max(worstMiss, std::fabs(Degrees(quarterback->heading - target)));
         if (inPivot)
             target = quarterback->work.exchange.pivotHeading;

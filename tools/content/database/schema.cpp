@@ -23,6 +23,7 @@ constexpr std::pair<std::string_view, Place> kPlaceNames[] = {
     {"settings", Place::Settings},         {"user", Place::User},
     {"schedule", Place::Schedule},         {"team", Place::Team},
     {"runtime", Place::Runtime},           {"playbook", Place::Playbook},
+    {"routes", Place::RouteOptions},
 };
 
 /// The words of one line, taken from left to right.

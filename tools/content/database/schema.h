@@ -23,6 +23,7 @@ enum class Place {
     Team,
     Runtime,
     Playbook,
+    RouteOptions,
 };
 
 struct IndexSchema {

@@ -1,9 +1,10 @@
-// "gamedata.dat": item 2 the play-call scripts, then the offense and defense books at every item that a playbook id
-// of the league names. The league names many ids, so one book stands under many items; each is stored compressed,
-// since a book's image is mostly the room its tables keep for designed plays.
+// "gamedata.dat": item 2 the play-call scripts, the route tables at items 114 and 115, then the offense and defense
+// books at every item that a playbook id of the league names. The league names many ids, so one book stands under many
+// items; each is stored compressed, since a book's image is mostly the room its tables keep for designed plays.
 #include "content/pack/pack.h"
 #include "content/playbooks/books.h"
 #include "content/playbooks/call_assembler.h"
+#include "content/playbooks/routes.h"
 #include "core/codec/codec_registry.h"
 #include "match/flow/state/call_scripts.h"
 #include "match/setup/playbook_db.h"
@@ -50,6 +51,8 @@ void CompilePlaybooks(const Job& job)
         put(item, offense.image, folder / "offense.txt");
     for (const int32_t item : defense.items)
         put(item, defense.image, folder / "defense.txt");
+    for (const BuiltRouteTable& table : BuildRouteTables(schema, folder / "routes.txt"))
+        put(table.item, table.image, table.file);
 
     std::vector<PackItem> pack;
     for (const auto& [item, bytes] : items) {

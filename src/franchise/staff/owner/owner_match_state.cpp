@@ -1,6 +1,7 @@
 #include "franchise/staff/owner/owner_match_state.h"
 
 #include "franchise/data/on_demand.h"
+#include "franchise/records/setup/owner_match.h"
 
 #include <string_view>
 
@@ -75,7 +76,11 @@ bool OwnerModeStateInit()
     core::CommitStateBlock(*block);
     OwnerModeState& state = *module.block;
     int32_t ownerMode = 0;
-    if (DbExec("select OOWN into ? from GOPT"_q, &ownerMode) != DbResult::Ok || ownerMode != kOwnerModeOn)
+    const bool on = DbExec("select OOWN into ? from GOPT"_q, &ownerMode) == DbResult::Ok && ownerMode == kOwnerModeOn;
+    // The trainers' injury rolls read the owners' record of this match, never one left from the match before. A read
+    // that fails only ends its walk there, with the later figures as they were; the match goes on without them.
+    (void)OwnerMatchStart(on);
+    if (!on)
         return true;
     state.ownerMode = 1;
     {

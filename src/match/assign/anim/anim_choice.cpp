@@ -16,12 +16,14 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/player_routines.h"
 #include "match/assign/rush/pocket.h"
+#include "match/engine/environment.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/player_flags.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/entity.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/variant_pickers.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
@@ -160,6 +162,7 @@ struct StanceWork {
     int16_t countdown = 0;
     uint8_t chosen = kAny;
     uint8_t group = 0;
+    uint8_t kind = 0;  ///< the chosen variant's kind byte, which the pre-snap steps read
     int32_t track = -1;
 };
 
@@ -305,6 +308,7 @@ void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
         const uint8_t chosen = StanceChoose(sources, animId, *player, firstGroup);
         work->chosen = chosen;
         work->group = DataOf(sources, chosen).group;
+        work->kind = DataOf(sources, chosen).attributes[0];
         work->track = StartVariant(sources, chosen, animId, list, tracks, owner);
     } else if (ShouldRestart(sources, code, list, tracks, animId)) {
         // A restart that finds no free track leaves the stance that runs, which holds the same pose.
@@ -312,6 +316,36 @@ void StanceCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimT
     }
     if (code == anim::HandlerCode::Queued || code == anim::HandlerCode::Tick)
         StanceFlags(*player);
+}
+
+namespace {
+
+/// The stance callback's work while one of the stance animations is the person's pending one; none otherwise.
+const StanceWork* PendingStanceWork(FieldEntity& person)
+{
+    constexpr std::array<uint16_t, 3> kStanceAnims = {21, 85, 86};
+    const anim::AnimLayers* layers = person.Layers();
+    const anim::AnimTrackList* list = person.TrackList();
+    if (layers == nullptr || list == nullptr)
+        return nullptr;
+    const uint16_t pending = anim::AnimLayersPendingAnim(*layers);
+    if (std::find(kStanceAnims.begin(), kStanceAnims.end(), pending) == kStanceAnims.end())
+        return nullptr;
+    return WorkOf<StanceWork>(person, *list, pending);
+}
+
+}  // namespace
+
+bool StanceChosenGroupTwo(FieldEntity& person)
+{
+    const StanceWork* work = PendingStanceWork(person);
+    return work != nullptr && work->group == 2;
+}
+
+uint16_t StanceChosenKind(FieldEntity& person)
+{
+    const StanceWork* work = PendingStanceWork(person);
+    return work != nullptr ? work->kind : 0;
 }
 
 namespace {
@@ -412,12 +446,20 @@ float StartRunRate(FieldEntity& person)
 
 }  // namespace
 
+/// The start-to-run's work record: the current direction when it started, against which the locomotion tells a start
+/// that has turned away.
+struct StartRunWork {
+    core::Angle direction;
+};
+
 void StartRunCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
 {
     FieldEntity* person = PersonOf(owner);
     if (person == nullptr || !Starting(code))
         return;
+    if (StartRunWork* work = WorkOf<StartRunWork>(*person, list, animId))
+        work->direction = person->movementDirection;
     const std::array<uint8_t, 4> key = StartRunKey(*person);
     if (sources.count == 0 || std::find(key.begin(), key.end(), kAny) != key.end()) {
         // Should the run not start, the start-run clip plays on and the locomotion asks for the run again.
@@ -431,6 +473,57 @@ void StartRunCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         PlayerSetCarryArm(*player, player->handedness != 0 ? 1 : 2);
     if (track >= 0)
         anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(track)].cursor, 1.0f / StartRunRate(*person));
+}
+
+void SlideStart(SlideWork& slide)
+{
+    constexpr float kWetField = 0.01f;
+    constexpr uint8_t kFreezing = 32;
+    constexpr int32_t kGrassField = 0;
+    constexpr float kWindowStart = 35.0f;
+    constexpr float kWindowEnd = 50.0f;
+    slide = {};
+    const float precipitation = GamePrecipitation();
+    const GameWeather* weather = GameWeatherRecord();
+    if (weather == nullptr || precipitation <= kWetField)
+        return;
+    float strength = precipitation * (weather->temperature >= kFreezing ? 0.8f : 1.0f);
+    if (weather->fieldType == kGrassField)
+        strength *= 0.85f;
+    slide.strength = std::clamp(strength, 0.2f, 1.2f);
+    slide.start = kWindowStart * slide.strength;
+    slide.end = kWindowEnd * slide.strength;
+}
+
+void SlideStep(FieldEntity& person, SlideWork& slide)
+{
+    constexpr uint32_t kFalling = 0x800;
+    constexpr uint32_t kPaired = 0x8;
+    constexpr float kShortSlide = 0.0625f;
+    constexpr float kShortSlideScale = 0.25f;
+    if (slide.strength <= 0)
+        return;
+    slide.elapsed += MatchTimeStep();
+    if ((person.flags & kFalling) == 0 || (person.flags & kPaired) != 0)
+        return;
+    if (slide.elapsed < slide.start || slide.elapsed > slide.end || slide.end <= slide.start)
+        return;
+    const float fade = (slide.end - slide.elapsed) / (slide.end - slide.start);
+    float x = person.motion.velocity.x * slide.strength * fade;
+    float y = person.motion.velocity.y * slide.strength * fade;
+    if (std::hypot(x, y) < kShortSlide) {
+        x *= kShortSlideScale;
+        y *= kShortSlideScale;
+    }
+    person.position.x += x;
+    person.position.y += y;
+}
+
+core::Angle StartRunDirection(FieldEntity& person)
+{
+    const anim::AnimTrackList* list = person.TrackList();
+    const StartRunWork* work = list != nullptr ? WorkOf<StartRunWork>(person, *list, kAnimStartRun) : nullptr;
+    return work != nullptr ? work->direction : person.movementDirection;
 }
 
 std::array<uint8_t, 4> StartRunKey(FieldEntity& person)
@@ -623,6 +716,7 @@ struct PairWork {
     int32_t track = -1;
     uint8_t mirrored = 0;
     uint8_t fieldMirrored = 0;
+    SlideWork slide;
 };
 
 /// The partner a paired animation aligns to: the person's partner link, else his engagement partner.
@@ -635,6 +729,20 @@ const FieldEntity* PairReference(const FieldEntity& person)
 }
 
 }  // namespace
+
+uint8_t PendingMoveMirror(FieldEntity& person)
+{
+    constexpr std::array<uint16_t, 10> kEngagementAnims = {'1', '2', '3', '5', '9', ':', ';', 'B', 'j', 'l'};
+    const anim::AnimLayers* layers = person.Layers();
+    const anim::AnimTrackList* list = person.TrackList();
+    if (layers == nullptr || list == nullptr)
+        return 0;
+    const uint16_t pending = anim::AnimLayersPendingAnim(*layers);
+    if (std::find(kEngagementAnims.begin(), kEngagementAnims.end(), pending) == kEngagementAnims.end())
+        return 0;
+    const PairWork* work = WorkOf<PairWork>(person, *list, pending);
+    return work != nullptr ? work->mirrored : 0;
+}
 
 void PairedActionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                           std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
@@ -676,6 +784,7 @@ void PairedActionCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
         if (!hold)
             person->flags |= kInPairedInteraction;
         AlignTargetFromAnim(*person, work->align, animId, 0, PairReference(*person));
+        SlideStart(work->slide);
         return;
     }
     if (code == anim::HandlerCode::Tick && IsPending(*person, list, animId)) {
@@ -687,6 +796,7 @@ void PairedActionCallback(anim::BlendSourceList& sources, uint16_t animId, anim:
             work->align.angle = (work->align.angle + core::kHalfTurn) & core::kAngleMask;
         }
         AlignStep(*person, work->align);
+        SlideStep(*person, work->slide);
     } else if (code == anim::HandlerCode::Released) {
         person->flags &= ~kInPairedInteraction;
     }
@@ -702,6 +812,7 @@ struct HitWork {
     float turnCount = 0;
     float turnStep = 0;
     std::array<uint8_t, 11> counters{};
+    SlideWork slide;
 };
 
 /// The variant whose attribute bytes answer the hit's link bytes: byte 0 must match; bytes 2, 3 and 1 score.
@@ -796,6 +907,7 @@ void HitReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::
                 turn -= core::kFullTurn;
             work->turnStep = work->turnCount > 0 ? static_cast<float>(turn) / work->turnCount : 0.0f;
         }
+        SlideStart(work->slide);
         return;
     }
     if (code != anim::HandlerCode::Tick || !IsPending(*person, list, animId))
@@ -808,6 +920,7 @@ void HitReactionCallback(anim::BlendSourceList& sources, uint16_t animId, anim::
             tracks[static_cast<size_t>(work->track)].heading =
                 (tracks[static_cast<size_t>(work->track)].heading + step) & core::kAngleMask;
     }
+    SlideStep(*person, work->slide);
     person->flags &= ~kActNowFlag;
 }
 
@@ -838,7 +951,7 @@ void BallHandCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
         if (FieldPlayer* player = AsPlayer(person)) {
             // The side-arm thrower holds it by the playbook's side; anyone else by his own preferred arm.
             const bool handTwo =
-                ThrowStyle(*player) == kSideArmStyle ? !pending::OffensePlaybookFlag() : player->handedness == 0;
+                ThrowStyle(*player) == kSideArmStyle ? !SidePlayFlipped(ScrimOffenseSide()) : player->handedness == 0;
             PlayerSetCarryArm(*player, handTwo ? 2 : 1);
         }
         return;

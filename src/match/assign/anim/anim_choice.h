@@ -3,6 +3,8 @@
 // the run cycle). Every callback answers through the animation layers' handler contract.
 #pragma once
 
+#include "core/math/angle.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -33,8 +35,27 @@ void PeopleLayerCallbacksInstall(anim::AnimHandlerSet& table);
 void PlayerLookCallbacksInstall(anim::AnimHandlerSet& table);
 /// The key of the start-to-run animation: ball, current direction, move direction and speed class bytes.
 [[nodiscard]] std::array<uint8_t, 4> StartRunKey(FieldEntity& person);
+/// The wet-field slide of a clip that puts a person down or into contact: its strength (0 on a dry field) and its
+/// window, in ticks since the clip started, within which a falling person keeps sliding on.
+struct SlideWork {
+    float strength;
+    float start;
+    float end;
+    float elapsed;
+};
+/// Sets the slide up from the weather as the clip starts.
+void SlideStart(SlideWork& slide);
+/// One frame of the slide: within its window a falling person (flag bit 11, not in a paired action) moves on with his
+/// velocity scaled by the strength, fading to nothing at the window's end.
+void SlideStep(FieldEntity& person, SlideWork& slide);
+/// The current direction that the start-to-run animation (33) playing on the person kept when it started; the
+/// current direction itself when none plays.
+[[nodiscard]] core::Angle StartRunDirection(FieldEntity& person);
 /// The key of a stop blend: ball, direction class, 1, agility class.
 [[nodiscard]] std::array<uint8_t, 4> StopBlendKey(FieldEntity& person, uint16_t animId);
+/// The mirror byte of the engagement animation pending on the person's layers (the paired animations 49 to 51, 53,
+/// 57 to 59, 66, 106 and 108), which the block sheds play their releases to; 0 when none of them is pending.
+[[nodiscard]] uint8_t PendingMoveMirror(FieldEntity& person);
 /// The direction class that the sharp turn (218) playing on the person chose its variant by; 0 when none plays.
 [[nodiscard]] uint8_t SharpTurnPlayingClass(FieldEntity& person);
 /// Starts the variant whose four attribute bytes best match the person's link bytes, on a free track at full weight;

@@ -39,8 +39,8 @@ Mover MoverFromEntity(const FieldEntity& person)
     mover.pushMagnitude = person.motion.acceleration;
     mover.pushAngle = person.motion.velocityDirection;
     mover.speedFloor = person.motion.frameStep;
-    mover.prevMaxSpeed = person.motion.rateLimit;
-    mover.prevSpeed = person.speed;
+    mover.prevMaxSpeed = person.motion.previousMaxSpeed;
+    mover.prevSpeed = person.motion.previousSpeed;
     mover.deceleration = person.motion.extra2;
     mover.prevHeading = person.previous.direction;
     mover.prevInputSpeed = person.previous.speed;
@@ -60,6 +60,8 @@ void EntityFromMover(FieldEntity& person, const Mover& mover)
     person.motion.velocityDirection = mover.pushAngle;
     person.motion.frameStep = mover.speedFloor;
     person.motion.extra2 = mover.deceleration;
+    person.motion.previousMaxSpeed = mover.prevMaxSpeed;
+    person.motion.previousSpeed = mover.prevSpeed;
     person.previous.direction = mover.prevHeading;
     person.previous.speed = mover.prevInputSpeed;
 }

@@ -377,8 +377,21 @@ void BallSideCallback(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
                       std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
 {
     FieldEntity* person = PersonOf(owner);
-    if (person == nullptr || sources.count == 0 || code != anim::HandlerCode::Queued)
+    anim::AnimLayers* layers = person != nullptr ? person->Layers() : nullptr;
+    if (person == nullptr || layers == nullptr || sources.count == 0)
         return;
+    static_assert(sizeof(SlideWork) <= anim::kLayerPayloadBytes && std::is_trivially_copyable_v<SlideWork>);
+    auto* slide = reinterpret_cast<SlideWork*>(anim::AnimLayersFindAnim(*layers, animId));
+    if (code == anim::HandlerCode::Tick) {
+        if (slide != nullptr && anim::AnimLayersPendingAnim(*layers) == animId)
+            SlideStep(*person, *slide);
+        return;
+    }
+    if (code != anim::HandlerCode::Queued)
+        return;
+    anim::AnimLayersSetFlags(*layers, animId, anim::kLayerTickHandler);
+    if (slide != nullptr)
+        SlideStart(*slide);
     const bool holder = CurrentBallHolder() == person;
     const std::array<uint8_t, 4> setKey{static_cast<uint8_t>(holder ? 1 : 2), kAny, kAny, kAny};
     const uint16_t set = BestOf(sources, setKey);

@@ -428,8 +428,8 @@ bool RunSetUpdate(const anim::BlendSourceList& variants, RunCycleWork& work, Fie
 bool RunListSwitch(RunCycleWork& work, FieldEntity& person, uint8_t& fadeLength)
 {
     const float s = person.speed;
-    const float s1 = person.previous.speed;
-    const float m1 = person.motion.extra[0];
+    const float s1 = person.motion.previousSpeed;
+    const float m1 = person.motion.previousMaxSpeed;
     uint8_t wanted = 0;
     if (s == 0) {
         wanted = 1;

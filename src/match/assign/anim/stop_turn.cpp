@@ -11,7 +11,6 @@
 #include "match/people/field_player.h"
 #include "match/world/ball/ball.h"
 #include "match/world/people/motion.h"
-#include "pending/match_assign.h"
 
 namespace match {
 namespace {
@@ -97,7 +96,9 @@ uint16_t CarrierStopTurnChoice(FieldEntity& person, uint16_t wanted)
     if (e1 > kNinetyDegrees || s * kSpeedFraction >= 0.65f)
         return wanted;
     if (pending == kAnimStop)
-        return pending::PreviousMaxSpeed(person) - s > 0.015f && SharpTurnAllowedFor(person) ? kAnimStop : wanted;
+        return person.motion.previousMaxSpeed - s > 0.015f && SharpTurnAllowedFor(person) ? kAnimStop : wanted;
+    // A stop starts against the speed he asked for last frame: measured against the speed the position step moved
+    // him from, every carrier gathering pace below his run speed would be stopped.
     return s - person.previous.speed > 0 && s <= runPace && SharpTurnAllowedFor(person) ? kAnimStop : wanted;
 }
 
@@ -123,8 +124,8 @@ uint16_t FreeStopTurnChoice(FieldEntity& person, uint16_t wanted)
     if (e1 > kNinetyDegrees)
         return wanted;
     if (pending == kAnimStop)
-        return pending::PreviousMaxSpeed(person) - s > 0.025f && s >= 0.001f && SharpTurnAllowedFor(person) ? kAnimStop
-                                                                                                            : wanted;
+        return person.motion.previousMaxSpeed - s > 0.025f && s >= 0.001f && SharpTurnAllowedFor(person) ? kAnimStop
+                                                                                                         : wanted;
     return s - person.previous.speed > 0 && s <= PlayerRunSpeed(person, 0.2f, 1.0f) && SharpTurnAllowedFor(person)
                ? kAnimStop
                : wanted;
@@ -166,7 +167,7 @@ bool StartRunTurnedAway(FieldEntity& person)
 {
     if (PendingAnim(person) != kAnimStartRun)
         return false;
-    return core::AngleDistance(pending::StartRunDirection(person), person.movementDirection) > kSixtyDegrees;
+    return core::AngleDistance(StartRunDirection(person), person.movementDirection) > kSixtyDegrees;
 }
 
 }  // namespace match

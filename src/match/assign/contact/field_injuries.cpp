@@ -7,6 +7,7 @@
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/records/setup/owner_match.h"
 #include "franchise/staff/owner/owner_match_state.h"
 #include "match/flow/phases/live_play.h"
 #include "match/flow/phases/play_phase.h"
@@ -144,7 +145,8 @@ bool InjuryRoll(FieldPlayer& player, float force)
     const float chance = std::min(InjuryPlayerFactor(player) * (force * kInjuryForceShare) * rate, 1.0f);
     float draw = 1.0f;
     const bool injured = InjuryRollLoop(InjurySettingRolls(), chance, draw);
-    if (pending::OwnerModeInjuryAvoided(player) || !injured)
+    // The trainers' test draws whether or not the rolls injured.
+    if (franchise::OwnerInjuryAvoided(player.team) || !injured)
         return false;
     if (franchise::OwnerModeUpgradeFlag(franchise::MatchUpgrade::MedicalFacility) != 0 &&
         core::RandomUnit(core::RandomStream::Game) < kAvoidedByUpgrade)

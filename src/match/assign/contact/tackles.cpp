@@ -182,6 +182,28 @@ bool TackleStageBelow2(FieldPlayer& player)
     return player.script[0].Opcode() != kOpTackled || player.work.tackled.stage < 2;
 }
 
+int32_t TackleZoneGet(FieldPlayer& player)
+{
+    return player.script[0].Opcode() == kOpTackled ? player.work.tackled.hitZone : 0;
+}
+
+void TackleZoneSet(FieldPlayer& player, int32_t zone)
+{
+    if (player.script[0].Opcode() == kOpTackled)
+        player.work.tackled.hitZone = zone;
+}
+
+float TackleForceGet(FieldPlayer& player)
+{
+    return player.script[0].Opcode() == kOpTackled ? player.work.tackled.hitForce : 0.0f;
+}
+
+void TackleForceSet(FieldPlayer& player, float force)
+{
+    if (player.script[0].Opcode() == kOpTackled)
+        player.work.tackled.hitForce = force;
+}
+
 void TackleScaleFumble(FieldPlayer& player, int32_t percent)
 {
     if (player.script[0].Opcode() == kOpTackled)
@@ -245,10 +267,21 @@ uint8_t TackledStart(AssignEntity& entity)
     StartPairAnimation(*player);
     player->flags &= ~(kPlayerAnimDone | kPlayerReleaseEvent);
     RequestSteerMode(*player, 0);
+    // While the hit may still pop the ball out of his throw, the arm that holds it stays as it is.
+    if (state.ballPopPending != 0)
+        CarryStyleKeep(*player);
     return 0;
 }
 
 namespace {
+
+/// Ends the ball pop of his throw: the remembered animation is forgotten, so that the next carry-style choice takes
+/// the arm afresh.
+void EndBallPop(FieldPlayer& player, TackledState& state)
+{
+    player.actionWord = anim::kNoPending;
+    state.ballPopPending = 0;
+}
 
 void TackledBallPop(FieldPlayer& player, TackledState& state)
 {
@@ -265,7 +298,7 @@ void TackledBallPop(FieldPlayer& player, TackledState& state)
         if (throwing)
             state.ballPopPeakHeight = std::max(state.ballPopPeakHeight, ball->position.z);
         else
-            state.ballPopPending = 0;
+            EndBallPop(player, state);
         return;
     }
     core::Vec3T bone{};
@@ -298,7 +331,7 @@ void TackledBallPop(FieldPlayer& player, TackledState& state)
         }
     }
     player.flags &= ~kPlayerReleaseEvent;
-    state.ballPopPending = 0;
+    EndBallPop(player, state);
 }
 
 void TackledHit(FieldPlayer& player, TackledState& state)
@@ -373,10 +406,10 @@ uint8_t TackledUpdate(AssignEntity& entity)
     if (player == nullptr)
         return 1;
     TackledState& state = player->work.tackled;
-    const BallRecord* ball = CurrentBall();
+    BallRecord* ball = CurrentBall();
     if (state.caughtPassCheck != 0 && CurrentBallHolder() == player && ball != nullptr && ball->heldTicks > 6 &&
         ball->prevState == kBallPass) {
-        pending::RecordCatchOnTackle(*player);
+        DropBall(*player, *ball);
         state.ballPopPending = 0;
         state.releasePending = 0;
         state.caughtPassCheck = 0;

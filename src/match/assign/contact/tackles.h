@@ -27,6 +27,12 @@ uint8_t PairedBlockCheck(AssignEntity& entity);
 [[nodiscard]] uint8_t TackleStageGet(FieldPlayer& player);
 void TackleStageSet(FieldPlayer& player, uint8_t stage);
 [[nodiscard]] bool TackleStageBelow2(FieldPlayer& player);
+/// The tackled player's hit zone (255 none) and the force of his strongest hit; 0 unless his command is 16, and
+/// the setters leave another command alone.
+[[nodiscard]] int32_t TackleZoneGet(FieldPlayer& player);
+void TackleZoneSet(FieldPlayer& player, int32_t zone);
+[[nodiscard]] float TackleForceGet(FieldPlayer& player);
+void TackleForceSet(FieldPlayer& player, float force);
 /// Scales the tackled command's fumble factor by the percent (a clip's event); nothing for another command.
 void TackleScaleFumble(FieldPlayer& player, int32_t percent);
 

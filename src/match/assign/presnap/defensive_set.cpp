@@ -12,6 +12,7 @@
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
+#include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/player_flags.h"
 #include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
@@ -30,7 +31,6 @@
 #include "match/world/presnap/pre_snap.h"
 #include "pending/match.h"
 #include "pending/match_assign.h"
-#include "pending/match_cover.h"
 #include "pending/match_steps.h"
 #include "pending/match_world.h"
 
@@ -127,7 +127,7 @@ void InitManTargets(FieldPlayer& player)
     const std::span<const AssignmentCommand> own = PlayerAssignmentForPlay(player);
     if (own.empty())
         return;
-    const bool repick = pending::ManTargetRepick(player);
+    const bool repick = IsSchemeRoute(player);
     const AssignmentCommand& first = own[0];
     if ((first.Opcode() & kAssignOpcodeMask) == kManCoverageCommand &&
         ((first.bytes[2] & kFirstManChoiceBit) != 0 || repick) && set.manTarget == kNoEntity) {
@@ -270,7 +270,7 @@ void PickSetManTargets(FieldPlayer& defender)
     AlignWork& set = defender.work.align;
     bool zoneByAudible = false;
     const AssignmentCommand first = FirstCommandForSet(defender, zoneByAudible);
-    const bool repick = pending::ManTargetRepick(defender);
+    const bool repick = IsSchemeRoute(defender);
     if ((first.Opcode() & kOpcodeMask) == kManCommandOpcode && ((first.bytes[2] & kFirstChoiceBit) != 0 || repick) &&
         set.manTarget == kNoEntity) {
         if (const FieldPlayer* target = FirstManTarget(defender)) {
@@ -415,7 +415,7 @@ std::optional<Vec2> ManAlignPoint(FieldPlayer& player, const AlignContext& c, bo
         }
         return std::nullopt;
     case kCorner: {
-        const bool repick = pending::ManTargetRepick(player);
+        const bool repick = IsSchemeRoute(player);
         if (IsHelpDefender(player))
             return std::nullopt;
         if (man != nullptr) {

@@ -8,6 +8,7 @@
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
+#include "match/people/play_selection.h"
 #include "match/people/play_types.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
@@ -146,7 +147,7 @@ int32_t PocketSteer(FieldPlayer& player, int32_t direction, float speed)
     }
     core::Angle facing = direction;
     if (ThrowStyle(player) == kThrowStyleSideArm) {
-        facing = pending::OffensePlaybookFlag() ? kOneNinetyFive : -kFifteenDegrees;
+        facing = SidePlayFlipped(ScrimOffenseSide()) ? kOneNinetyFive : -kFifteenDegrees;
         RequestSteerMode(player, 3);
     } else {
         const bool mirrored = Mirrored(player);

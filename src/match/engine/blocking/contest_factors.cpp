@@ -6,11 +6,17 @@
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
+#include "match/setup/playbook_db.h"
 #include "match/world/ball/ball.h"
 #include "pending/match_steps.h"
+#include "tdb/database.h"
+#include "tdb/query.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace match {
@@ -130,6 +136,78 @@ RouteOptionTables routeOptions;
 
 }  // namespace
 
+namespace {
+
+using namespace tdb::literals;
+
+constexpr uint8_t kEndOfSteps = 255;
+constexpr uint8_t kLastStepMark = 0x80;
+constexpr std::array<int32_t, 2> kRouteItems = {kOptionRoutesItem, kCustomHotRoutesItem};
+
+/// The steps of a record's list in step order: a code of 255 ends them, at most ten; the last one carries the mark.
+tdb::DbResult LoadRouteSteps(RouteOptionRecord& record)
+{
+    record.steps = {};
+    int32_t code = 0;
+    int32_t val1 = 0;
+    int32_t val2 = 0;
+    int32_t val3 = 0;
+    tdb::DbScan rows(
+        "select code into ?, val1 into ?, val2 into ?, val3 into ? from PSAL where PSAL = ? order by step"_q, &code,
+        &val1, &val2, &val3, record.stepListId);
+    size_t loaded = 0;
+    while (loaded < record.steps.size() && rows.Next()) {
+        if (code == kEndOfSteps)
+            break;
+        record.steps[loaded++] = {static_cast<uint8_t>(code), static_cast<uint8_t>(val1), static_cast<uint8_t>(val2),
+                                  static_cast<uint8_t>(val3)};
+    }
+    if (loaded > 0)
+        record.steps[loaded - 1][0] |= kLastStepMark;
+    return rows.Result();
+}
+
+/// The routes of one open table in the order of their ids, each with its steps.
+tdb::DbResult LoadRouteTable(FourCc database, std::vector<RouteOptionRecord>& records)
+{
+    tdb::DbUseScope use(database);
+    DB_TRY(use.Result());
+    RouteOptionRecord record{};
+    std::string name;
+    tdb::DbScan rows("select OPTI into ?, PSAL into ?, ARTL into ?, name into ? from OPTM order by OPTI"_q,
+                     &record.optionId, &record.stepListId, &record.third, &name);
+    while (rows.Next()) {
+        record.name.fill('\0');
+        std::memcpy(record.name.data(), name.data(), std::min(name.size(), record.name.size() - 1));
+        DB_TRY(LoadRouteSteps(record));
+        records.push_back(record);
+    }
+    return rows.Result();
+}
+
+}  // namespace
+
+bool LoadRouteOptions()
+{
+    FreeRouteOptions();
+    for (size_t table = 0; table < kRouteItems.size(); ++table) {
+        FourCc database{};
+        tdb::DbResult result = tdb::DbFreeDatabaseCode(database);
+        if (result == tdb::DbResult::Ok)
+            result = OpenGameDataFile(database, kRouteItems[table]);
+        if (result == tdb::DbResult::Ok) {
+            result = LoadRouteTable(database, routeOptions.tables[table]);
+            // The table is read whole or not at all; closing it cannot lose what was read.
+            (void)tdb::DbClose(database);
+        }
+        if (result != tdb::DbResult::Ok) {
+            FreeRouteOptions();
+            return false;
+        }
+    }
+    return true;
+}
+
 void FreeRouteOptions()
 {
     for (std::vector<RouteOptionRecord>& table : routeOptions.tables)
@@ -139,6 +217,14 @@ void FreeRouteOptions()
 size_t RouteOptionCount(RouteOptionTable table)
 {
     return routeOptions.tables[static_cast<size_t>(table)].size();
+}
+
+const RouteOptionRecord* RouteOptionAt(RouteOptionTable table, int32_t record)
+{
+    const std::vector<RouteOptionRecord>& records = routeOptions.tables[static_cast<size_t>(table)];
+    if (record < 0 || static_cast<size_t>(record) >= records.size())
+        return nullptr;
+    return &records[static_cast<size_t>(record)];
 }
 
 bool InstallRouteOption(RouteOptionTable table, int32_t record, FieldPlayer& player, bool prepare)

@@ -36,10 +36,15 @@ enum class PlayCategory : uint8_t { Defense, Offense };
 void PositionContestFactor(ContestScores& scores, const FieldPlayer& player);
 void TendencyContestFactor(ContestScores& scores);
 void PlayChangeContestFactor(ContestScores& blocker, ContestScores& defender);
+/// The items of the game data file that hold the option routes and the custom hot routes.
+inline constexpr int32_t kOptionRoutesItem = 114;
+inline constexpr int32_t kCustomHotRoutesItem = 115;
 /// Loads both tables from the game data; false (and both empty) when an entry is missing or damaged.
 [[nodiscard]] bool LoadRouteOptions();
 void FreeRouteOptions();
 [[nodiscard]] size_t RouteOptionCount(RouteOptionTable table);
+/// A loaded record; null past the table's end.
+[[nodiscard]] const RouteOptionRecord* RouteOptionAt(RouteOptionTable table, int32_t record);
 /// Replaces the player's script with the record's steps; false when the index is out of range.
 bool InstallRouteOption(RouteOptionTable table, int32_t record, FieldPlayer& player, bool prepare);
 /// The nearest player of the side within the cone on the player's moving direction (his facing when standing).

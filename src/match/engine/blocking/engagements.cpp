@@ -4,6 +4,7 @@
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/anim/anim_choice.h"
 #include "match/assign/anim/second_layers.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/engine/blocking/block_contest.h"

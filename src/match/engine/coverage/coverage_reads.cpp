@@ -265,6 +265,7 @@ bool DefenderReadsPass(const FieldPlayer& defender)
     default:
         return false;
     }
+    PassLeadFactor(c);
     SkillScaleThirdsCpu(defender.team, c);
     return core::RandomUnit(core::RandomStream::Game) < r * c;
 }

@@ -166,7 +166,7 @@ void ResetPassTargetsForPlay()
     FillPassTargetSlots();
     state->receiversOrdered = 0;
     state->strengthRight = OffenseStrengthRight(*info) ? 1 : 0;
-    state->lookAroundCountdowns.fill(kLookAroundTicks);
+    info->lookAround.fill(kLookAroundTicks);
     BuildPassZones();
     RecoverReactionCounters();
 }

@@ -6,6 +6,7 @@
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "match/assign/commands/assign_script.h"
+#include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
 #include "match/engine/passing/vision_cone.h"
@@ -13,18 +14,21 @@
 #include "match/engine/players/run_lanes.h"
 #include "match/engine/players/steering.h"
 #include "match/flow/phases/play_phase.h"
+#include "match/flow/state/match_playbooks.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/presnap_setup.h"
+#include "match/steps/coverage/man_coverage.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/people/anim_services.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace match {
 namespace {
@@ -88,7 +92,8 @@ int32_t CountDeepZoneDefenders()
 bool IsSchemeRoute(const FieldPlayer& player)
 {
     const uint8_t routeClass = RouteClassify(player.script, player.position.x);
-    switch (DefenseScheme()) {
+    // The defence's scheme is its package: the more backs it plays, the more route classes its extra backs read.
+    switch (DefensivePackage()) {
     case 1:
         return routeClass == 4;
     case 2:
@@ -145,7 +150,8 @@ void PredictPlayerPosition(const FieldPlayer& player, core::Vec2T& point, float 
         const float left = RouteCutTimeLeft(player);
         if (left < ticks) {
             const float reach = RouteCutReach(player, CutReachFactor(player.script[0].bytes[2]));
-            const core::SinCos unit = core::AngleSinCos(player.work.routeCut.endHeading);
+            const core::SinCos unit =
+                core::AngleSinCos(static_cast<core::Angle>(RouteHeadingOf(player)) & core::kAngleMask);
             point.x += (ticks - left) * reach * unit.cos;
             point.y += (ticks - left) * reach * unit.sin;
         }
@@ -318,7 +324,7 @@ int32_t SelectPassTargets(const FieldPlayer& defender, int32_t zone)
         if (receiver == nullptr)
             continue;
         const uint8_t head = receiver->script[0].Opcode();
-        const bool routed = head != kRushCommand31 && head != kStayInCommand && zoneState->routeFlags[i] != 0;
+        const bool routed = head != kRushCommand31 && head != kStayInCommand && info->slotFlags[i] != 0;
         if (!routed && !anyReceiver)
             continue;
         core::Vec2T ahead{};
@@ -345,7 +351,7 @@ void OrderReceiversByDepth()
         if (index >= kPlayersPerSide)
             continue;
         info->receivers[info->count] = index;
-        zoneState->routeFlags[info->count] = route != 0 ? 1 : 0;
+        info->slotFlags[info->count] = route != 0 ? 1 : 0;
         ++info->count;
     }
     // Deepest first; an insertion sort over at most five keeps the route flags with their receivers.
@@ -356,7 +362,7 @@ void OrderReceiversByDepth()
             if (a == nullptr || b == nullptr || a->position.y >= b->position.y)
                 break;
             std::swap(info->receivers[j - 1], info->receivers[j]);
-            std::swap(zoneState->routeFlags[j - 1], zoneState->routeFlags[j]);
+            std::swap(info->slotFlags[j - 1], info->slotFlags[j]);
         }
     }
     zoneState->receiversOrdered = 1;
@@ -648,6 +654,42 @@ FieldPlayer* NearestReceiverTo(const FieldPlayer& player)
     return nearest;
 }
 
+bool CarrierBreakingOutside(const FieldPlayer& player)
+{
+    constexpr float kOutside = 9.666666f;
+    constexpr float kNearPlayer = 12.5f;
+    constexpr float kHelpTicks = 20.0f;
+    constexpr float kHelpReach = 9.0f;
+    const FieldPlayer* carrier = AsPlayer(CurrentBallHolder());
+    if (carrier == nullptr || std::fabs(carrier->position.x) <= kOutside)
+        return false;
+    const core::Angle heading = carrier->movementDirection & core::kAngleMask;
+    const core::Angle outward = carrier->position.x > 0.0f ? 0 : core::kHalfTurn;
+    if (core::AngleDistance(heading, outward) >= core::kQuarterTurn ||
+        core::AngleDistance(heading, core::kQuarterTurn * 3) < core::kQuarterTurn)
+        return false;
+    const float dx = carrier->position.x - player.position.x;
+    const float dy = carrier->position.y - player.position.y;
+    if (dx * dx + dy * dy > kNearPlayer * kNearPlayer)
+        return false;
+    const PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return true;
+    const auto offence = static_cast<uint8_t>(ScrimOffenseSide());
+    for (size_t i = 0; i < std::min<size_t>(info->count, kPassReceivers); ++i) {
+        const FieldPlayer* receiver = PlayerRecordAt(offence, info->receivers[i]);
+        if (receiver == nullptr || receiver == carrier)
+            continue;
+        core::Vec2T ahead{};
+        PredictPlayerPosition(*receiver, ahead, kHelpTicks);
+        const float rx = ahead.x - carrier->position.x;
+        const float ry = ahead.y - carrier->position.y;
+        if (rx * rx + ry * ry <= kHelpReach * kHelpReach)
+            return false;
+    }
+    return true;
+}
+
 bool AnyReceiverOnCommand21()
 {
     const PassTargetInfo* info = GetPassTargetInfo();
@@ -770,6 +812,108 @@ bool BoxesCross(const FieldPlayer& a, const FieldPlayer& b, float reach, float b
     span(a, a0, a1);
     span(b, b0, b1);
     return SegmentsCross(a0, a1, b0, b1);
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+bool ComputerDefends()
+{
+    return PctlSideController(ScrimDefenseSide()) == kNoSideController;
+}
+
+}  // namespace
+
+void PassReadStart()
+{
+    FillPassTargetSlots();
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr)
+        return;
+    const int32_t defence = ScrimDefenseSide();
+    if (!ComputerDefends()) {
+        info->readFlag = 1;
+        info->readFlag2 = 1;
+        return;
+    }
+    // The read test is the pre-snap call that the set-up of the play drew for a computer defence.
+    if (TeamPlaybook(defence) != nullptr && TeamPlayList(defence) != nullptr) {
+        info->readFlag = info->autoCall != 0 ? 1 : 0;
+        MarkDefenseReadDirty();
+    } else {
+        info->readFlag = 1;
+    }
+    info->readFlag2 = 1;
+    info->passInfoValue = kComputerReadValue;
+}
+
+bool PassReadFlag()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr && info->readFlag != 0;
+}
+
+bool ReadFlag2()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr && info->readFlag2 != 0;
+}
+
+void ToggleReadFlag()
+{
+    if (PassTargetInfo* info = GetPassTargetInfo())
+        info->readFlag = info->readFlag != 0 ? 0 : 1;
+}
+
+void ResetReadFlags()
+{
+    PassTargetInfo* info = GetPassTargetInfo();
+    if (info == nullptr || !ComputerDefends())
+        return;
+    info->readFlag = 1;
+    info->readFlag2 = 1;
+    info->passInfoValue = 0;
+}
+
+void SetPassInfoValue(int32_t value)
+{
+    if (PassTargetInfo* info = GetPassTargetInfo())
+        info->passInfoValue = value;
+}
+
+int32_t PassInfoValue()
+{
+    const PassTargetInfo* info = GetPassTargetInfo();
+    return info != nullptr ? info->passInfoValue : 0;
+}
+
+}  // namespace match
+
+namespace match {
+namespace {
+
+constexpr float kLikedAimBonus = 0.15f;
+constexpr float kAdaptationShare = 0.25f;
+
+}  // namespace
+
+void PassLeadFactor(float& factor)
+{
+    const BallRecord* ball = CurrentBall();
+    core::Vec3T aim{};
+    if (ball == nullptr || !BallAimPoint(ball, aim))
+        return;
+    const PlayHistory* history = GetPlayHistory();
+    if (history == nullptr)
+        return;
+    // The aim point is where the offence likes to throw when its depth or side is one the history flags for passes.
+    const FieldPoint spot = ScrimBallSpot();
+    const uint32_t where = PlayHistory::Classify(PlayClass::Pass, spot.x, spot.y, aim.x, aim.y, 0);
+    if ((history->OpponentTendencies().bits & where) != 0)
+        factor += kLikedAimBonus;
+    factor *= 1.0f + kAdaptationShare * std::min(2.0f * history->CpuAdaptFactor(), 1.0f);
 }
 
 }  // namespace match

@@ -29,14 +29,13 @@ enum class ReceiverRead : uint8_t { Open = 0, Pressured = 1, Covered = 2 };
 
 inline constexpr size_t kPassReceivers = 5;
 
-/// The engine's part of the pass picture beside the boxes that the play information keeps: the zone timer, which
-/// receivers run routes, the last zone query's result and the receiver reads. The state block 'pzon', so that a
+/// The engine's part of the pass picture beside the boxes, receivers and route flags that the play information
+/// keeps: the zone timer, the last zone query's result and the receiver reads. The state block 'pzon', so that a
 /// replayed play reads the same.
 struct PassZoneState {
     int16_t zoneTimer;  ///< the zones are rebuilt when it falls below 0
     uint8_t receiversOrdered;
     uint8_t resultCount;
-    std::array<uint8_t, kPassReceivers> routeFlags;
     uint8_t inConeCount;
     uint8_t resultOrder;  ///< 0 not sorted, 1 deepest first, 2 across the field
     std::array<uint8_t, kPassReceivers> results;
@@ -47,7 +46,6 @@ struct PassZoneState {
     uint8_t strengthRight;                               ///< the offence's strong side is to the right
     uint8_t earlyRead;                                   ///< drawn once a play: 1 three times in four
     std::array<int32_t, kPassReceivers> techniqueCodes;  ///< 0 tight, 2 loose, 1 unchanged, else normal
-    std::array<int16_t, 11> lookAroundCountdowns;
 };
 
 /// Registers 'pzon' with nothing found and the zones due; false when the group has no room.
@@ -76,6 +74,10 @@ void UpdateReceiverReads();
 [[nodiscard]] bool IsListedReceiver(const FieldPlayer& player);
 /// The ball carrier when he is a player behind the line other than the quarterback, else the nearest listed receiver.
 [[nodiscard]] FieldPlayer* NearestReceiverTo(const FieldPlayer& player);
+/// The ball carrier breaks for the sideline near the player: more than 9.67 yards across, running outward and not back
+/// toward his own goal, within 12.5 yards of him, with no listed receiver due within 9 yards of the carrier in 20
+/// ticks.
+[[nodiscard]] bool CarrierBreakingOutside(const FieldPlayer& player);
 /// On pass plays, whether a receiver's script holds the end-of-route command 21.
 [[nodiscard]] bool AnyReceiverOnCommand21();
 /// Turns the defence to the rush: pending actions cleared; a player catching, or staying in without operand 2, gets a
@@ -83,6 +85,21 @@ void UpdateReceiverReads();
 void ResetDefenseScripts();
 /// The five coverage technique codes back to 1 (unchanged).
 void SetAllPassFlags();
+
+/// The read value that a computer defence takes at the start of a play.
+inline constexpr int32_t kComputerReadValue = 60;
+/// At the start of a play: the receivers refreshed, then the defence's read. A computer defence whose playbook and
+/// play list are loaded takes its read flag from its read test (the pre-snap call drawn for the play) and reports
+/// the change to its cached reads; a person's defence, or one without them, has both read flags set. A computer
+/// defence also sets the second read flag and the value 60.
+void PassReadStart();
+[[nodiscard]] bool PassReadFlag();
+[[nodiscard]] bool ReadFlag2();
+void ToggleReadFlag();
+/// For a computer defence: both read flags set and the value cleared.
+void ResetReadFlags();
+void SetPassInfoValue(int32_t value);
+[[nodiscard]] int32_t PassInfoValue();
 /// Ticks to reach a target moving at the velocity from the start at the speed, from the sine rule; the plain distance
 /// over the speed when that answer is not within 0 to 5.
 [[nodiscard]] float InterceptTime(core::Vec2T start, core::Vec2T velocity, core::Vec2T target, float speed);
@@ -92,6 +109,9 @@ void SetAllPassFlags();
 void RunReadDelay(const FieldPlayer& player, int32_t base, bool& flag, int32_t& delay);
 /// Whether the ball lies within the angle of the player's facing turned by his look.
 [[nodiscard]] bool BallInLookCone(const FieldPlayer& player, int32_t angle);
+/// How much a defender's read of a pass in flight is helped: 0.15 more when the aim point lies where the offence likes
+/// to throw by the play history, then raised by up to a quarter with the computer's adaptation.
+void PassLeadFactor(float& factor);
 /// The zone of the defender's zone assignment.
 [[nodiscard]] int32_t DefenderZoneOf(const FieldPlayer& defender);
 /// The zone that the player covers now: that of the first zone command in his script as it stands, which a hot route

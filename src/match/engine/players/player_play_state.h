@@ -19,7 +19,6 @@ struct PlayerPlayState {
     int16_t actionTimer;        ///< -1 off
     uint8_t role;               ///< 0 the quarterback slot, 1 the second backfield slot
     uint8_t reactionAnimation;  ///< set while the closing reaction animation plays
-    uint8_t movementState;
     uint8_t catchStarted;
     uint32_t reactionSource;  ///< entity handle of the event's second player
     int32_t reactionHeading;  ///< -1 while not computed

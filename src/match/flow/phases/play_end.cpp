@@ -26,6 +26,7 @@
 #include "match/world/ball/ball_flight.h"
 #include "match/world/events/event_list.h"
 #include "match/world/events/sound_hooks.h"
+#include "match/world/presnap/strategies.h"
 
 #include "anim/figure_skeleton.h"
 #include "franchise/data/game_state.h"
@@ -163,6 +164,18 @@ int32_t CatchKindOf(const FieldEntity& receiver)
         return kDefaultCatchKind;
     const CatchMoveRef move = CatchMoveOfPlayer(*player);
     return move == kNoCatchMove ? kDefaultCatchKind : AnimTypeOf(move);
+}
+
+/// The quarterback of the side in possession; null when its line-up has none.
+const FieldPlayer* OffenseQuarterback()
+{
+    constexpr uint8_t kQuarterback = 0;
+    const auto side = static_cast<uint8_t>(ScrimOffenseSide());
+    for (uint8_t i = 0; i < kPlayersPerSide; ++i)
+        if (const FieldPlayer* player = PlayerRecordAt(side, i);
+            player != nullptr && player->playingPosition == kQuarterback)
+            return player;
+    return nullptr;
 }
 
 FieldPlayer* NearestOpponent(const FieldEntity& of)
@@ -343,6 +356,10 @@ bool BallOutOfPlayCheck(BallRecord& ball, FieldPoint& point)
     FieldClass c = ClassifyFieldPosition(point, &overshoot);
     const int32_t t = ball.state;
     const int32_t u = ball.subState;
+    // A runner's ball only just over the sideline may be ruled in.
+    if (c == FieldClass::OverSideline && t == static_cast<int32_t>(BallState::Held) &&
+        ChallengeSidelineSpot(BallHolder(&ball), point))
+        c = ClassifyFieldPosition(point, &overshoot);
     if (static_cast<int32_t>(c) <= static_cast<int32_t>(FieldClass::Field)) {
         ScrimSetFlag(ScrimBit::OutOfPlay, false);
         if (t == static_cast<int32_t>(BallState::Held)) {
@@ -544,6 +561,7 @@ void CarrierDownSpot(FieldPlayer* player, BallRecord& ball, FieldPoint& r, bool 
     const bool leftDown = hands.leftLow || k == 2;
     const bool rightDown = hands.rightLow || k == 3;
     if (leftDown && rightDown) {
+        (void)ChallengeSidelineSpot(player, r);  // a point it does not move stays as it was
         k = kBallDown;
     } else {
         k = hands.leftLow ? 2 : (hands.rightLow ? 3 : k);
@@ -558,7 +576,9 @@ void CarrierDownSpot(FieldPlayer* player, BallRecord& ball, FieldPoint& r, bool 
         }
     }
     NudgeOutward(r);
-    const FieldClass c = ClassifyFieldPosition(r, nullptr);
+    FieldClass c = ClassifyFieldPosition(r, nullptr);
+    if (c == FieldClass::OverSideline && ChallengeSidelineSpot(player, r))
+        c = ClassifyFieldPosition(r, nullptr);
     if (c == FieldClass::EndZoneMinusY || c == FieldClass::EndZonePlusY || c == FieldClass::Field) {
         ball.exchangeCode = static_cast<uint32_t>(k);
         if (k == kBallDown && ball.position.y > kGoalLineY)
@@ -637,7 +657,13 @@ bool ResolvePossession(FieldPlayer& player)
             break;
         case BallState::Pass:
             if (offense) {
-                Replay(ReplayId::Catch, &player, &player.position);
+                const core::Vec3T caught{player.position.x, player.position.y, static_cast<float>(player.heading)};
+                Replay(ReplayId::Catch, &player, &caught);
+                if (FieldPlayer* near = NearestOpponent(player))
+                    Replay(ReplayId::NearestDefender, near, &near->position);
+                if (const FieldPlayer* passer = OffenseQuarterback())
+                    if (FieldPlayer* near = NearestOpponent(*passer))
+                        Replay(ReplayId::DefenderNearQuarterback, near, &near->position);
                 code = EventCode::Completion;
             } else {
                 Replay(ReplayId::Interception, &player, &player.position);
@@ -646,6 +672,7 @@ bool ResolvePossession(FieldPlayer& player)
                 DriveLogAdd(static_cast<int32_t>(PlayKindCode::InterceptionReturn), ScrimDown() == kDownTry ? -1 : 0, 0,
                             EntityRef{}, EntityRef{});
                 DriveEnd();
+                PlayerStrategyClearPerPlay();
             }
             detailA = static_cast<uint32_t>(CatchKindOf(player));
             break;
@@ -821,6 +848,11 @@ bool PickUpBall(BallRecord& ball, FieldPlayer& player)
 
 void ChangeOfPossession(CameraRefresh refresh, const FieldPoint* point)
 {
+    // The online counts of the side that loses the ball start again, on the try as well.
+    if (franchise::IsOnlineMatchMode()) {
+        OnlineOffsideRunReset();
+        OnlineDelayRunReset();
+    }
     if (ScrimDown() == kDownTry) {
         RulesEndPlay();
         return;
@@ -834,10 +866,6 @@ void ChangeOfPossession(CameraRefresh refresh, const FieldPoint* point)
     ScrimSetOffenseSide(1 - ScrimOffenseSide());
     ScrimChangeEnds(refresh, NegateSituation::Yes);
     ScrimSetFlag(ScrimBit::NoChangeYet, false);
-    if (franchise::IsOnlineMatchMode()) {
-        OnlineOffsideRunReset();
-        OnlineDelayRunReset();
-    }
 }
 
 void PassIncomplete()

@@ -11,6 +11,7 @@
 #include "match/engine/kicking/kick_launch.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_targets.h"
+#include "match/engine/passing/pass_zones.h"
 #include "match/flow/phases/phase_objects.h"
 #include "match/flow/phases/play_call.h"
 #include "match/flow/phases/play_end.h"
@@ -335,6 +336,8 @@ public:
         // the slots its man matchups name, and until the snap they would otherwise be those of the play before, after
         // a kick its blockers.
         ResetPassTargetsForPlay();
+        // The defence reads the play from its pass targets, before its pre-snap alignment asks for the read.
+        PassReadStart();
         KickPlaySetup();
         ResetSnapPressure();
         ResetInteractionLinks();

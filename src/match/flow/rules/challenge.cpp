@@ -477,6 +477,7 @@ void RecordChallengeableEvent(int32_t kind, const FieldEntity* entity, float x, 
         return;
     challenge.eventKind = kind;
     challenge.eventRecorded = true;
+    ScrimSetFlag(ScrimBit::ChallengeableRecorded, true);
     challenge.eventPlace = {x, y};
     challenge.eventSpot = {spotX, spotY};
     challenge.eventOffense = ScrimOffenseSide();
@@ -522,6 +523,31 @@ void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y)
     } else {
         RecordChallengeableEvent(45, carrier, x, y, spot.x, spot.y);
     }
+}
+
+bool ChallengeSidelineSpot(const FieldEntity* runner, FieldPoint& point)
+{
+    constexpr int32_t kRuledIn = 51;
+    constexpr float kJustOut = 0.5f;
+    constexpr float kInsideX = 26.17f;
+    constexpr float kInsideY = 59.5f;
+    constexpr int32_t kDrawRange = 100;
+    constexpr int32_t kMovedBelow = 25;
+    if (!ChallengeableContext() || runner == nullptr || CurrentPlayKind() != PlayKind::Scrimmage)
+        return false;
+    float overshoot = 0;
+    const FieldClass c = ClassifyFieldPosition(point, &overshoot);
+    if ((c != FieldClass::OverSideline && c != FieldClass::BeyondEndLine) || overshoot >= kJustOut)
+        return false;
+    if (core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kMovedBelow)
+        return false;
+    if (std::fabs(point.x) > kSidelineX)
+        point.x = std::copysign(kInsideX, point.x);
+    if (std::fabs(point.y) > kEndLineY)
+        point.y = std::copysign(kInsideY, point.y);
+    const FieldPoint spot = ScrimBallSpot();
+    RecordChallengeableEvent(kRuledIn, runner, point.x, point.y, spot.x, spot.y);
+    return true;
 }
 
 void SaveChallengeEvents()
@@ -687,6 +713,7 @@ void ChallengeOnSnap()
     challenge.eventFlags = 0;
     challenge.intent = 0;
     challenge.eventRecorded = false;
+    ScrimSetFlag(ScrimBit::ChallengeableRecorded, false);
     challenge.possible = true;
     ++challenge.playCount;
 }
@@ -702,7 +729,7 @@ bool ChallengeableContext()
 {
     constexpr int32_t kFewestSeconds = 10;
     return !pending::PracticeDrillActive() && challenge.enabled && CurrentPlayPhase() == PlayPhase::DuringPlay &&
-           !challenge.pending && ScrimDown() != kDownTry && !challenge.eventRecorded &&
+           !challenge.pending && ScrimDown() != kDownTry && !ScrimFlag(ScrimBit::ChallengeableRecorded) &&
            ClockTimerCount(ClockTimer::GameClock) >= kFewestSeconds && PenaltyCount() == 0 &&
            !franchise::IsOnlineMatchMode();
 }

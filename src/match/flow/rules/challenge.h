@@ -13,6 +13,7 @@
 namespace match {
 
 struct FieldEntity;
+struct FieldPoint;
 struct PlayResult;
 
 enum class ChallengeFlag : uint32_t {
@@ -43,6 +44,9 @@ void SaveChallengeEvents();
 /// A tackle's spot as the officials mark it: now and then marked wrongly by half a yard or so (a reviewable spot),
 /// else as it is; either way recorded as a disputable spot.
 void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y);
+/// A runner's dead-ball point only just out (within half a yard beyond a sideline or an end line) may, on a scrimmage
+/// play, be ruled in: a quarter of such points are moved just inside and the event is recorded. True when it moved.
+bool ChallengeSidelineSpot(const FieldEntity* runner, FieldPoint& point);
 void ChallengeAfterPlay(const PlayResult& result);
 [[nodiscard]] bool ComputerChallengeDue();
 /// A challenge meant for the next line-up that falls due in the play call: the clocks nearly out, or the game clock

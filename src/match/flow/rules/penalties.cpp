@@ -84,7 +84,6 @@ constexpr int32_t kCalledPenaltyIndex = 0;
 
 struct PenaltyModule {
     PenaltyState* block = nullptr;
-    int32_t sequence = 0;
     DecisionState decision{};
     int32_t onlineOffsidePossession = 0;
     int32_t onlineOffsideGame = 0;
@@ -105,7 +104,7 @@ uint32_t PenaltySum(const PenaltyState& b)
     AddRecord(c, b.called);
     AddRecord(c, b.candidate);
     c.Add(b.reKickYards).Add(b.decisionCountdown).Add(b.foulPressure).Add(b.switches).Add(b.count);
-    return c.Add(b.candidateCount).Add(b.flags).Add(b.defensiveFoul).Add(b.enabled).Value();
+    return c.Add(b.candidateCount).Add(b.flags).Add(b.defensiveFoul).Add(b.enabled).Add(b.sequence).Value();
 }
 
 void FillRecord(PenaltyRecord& record, const FieldPlayer* fouler, int32_t code, const FieldPlayer* second)
@@ -115,7 +114,7 @@ void FillRecord(PenaltyRecord& record, const FieldPlayer* fouler, int32_t code, 
     record.second = second != nullptr ? second->Handle() : kNoEntity;
     record.x = fouler != nullptr ? fouler->position.x : 0;
     record.y = fouler != nullptr ? fouler->position.y : 0;
-    record.sequence = penalties.sequence++;
+    record.sequence = penalties.block->sequence++;
     record.phase = static_cast<int32_t>(CurrentPlayPhase());
     record.possessionChanges = ScrimState();
     record.bit15 = ScrimFlag(15) ? 1 : 0;
@@ -290,7 +289,6 @@ core::StateBlock* PenaltyInit()
     penalties.block->called.kind = kNoPenalty;
     penalties.block->candidate.kind = kNoPenalty;
     penalties.block->decisionStep = kNoStep;
-    penalties.sequence = 0;
     PenaltyDecisionReset(PenaltyChoice::Open);
     penalties.decisionOps = RegisterPhaseStepOps({DecisionBegin, DecisionUpdate, DecisionEnd});
     PenaltyReloadSwitches();

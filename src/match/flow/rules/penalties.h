@@ -47,6 +47,9 @@ struct PenaltyState {
     uint8_t defensiveFoul;
     uint8_t enabled;
     uint8_t spare1;
+    /// The match's count of records filled, which numbers them: kept with the play, so that a play run again from a
+    /// snapshot numbers its fouls as it did the first time.
+    int32_t sequence;
 };
 
 [[nodiscard]] core::StateBlock* PenaltyInit();

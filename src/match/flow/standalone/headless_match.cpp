@@ -13,6 +13,7 @@
 #include "match/camera/camera_block.h"
 #include "match/control/side_control.h"
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/blocking/contest_factors.h"
 #include "match/engine/blocking/snap_pressure.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/defense_presnap.h"
@@ -296,6 +297,8 @@ const StartStep kStartSteps[] = {
          return true;
      }},
     {"the play selection", [] { return RegisterPlaySelection(); }},
+    // The option routes that a receiver's read of the defence before the snap chooses from, and the custom hot routes.
+    {"the route options", [] { return LoadRouteOptions(); }},
     {"the playbooks", [] { return AttachPlaybooksOfGameInfo(); }},
     {"the game cameras", [] { return CameraBlockRegister(0) != nullptr; }},
     {"the side control slots", [] { return SideControlStart() != nullptr; }},
@@ -398,6 +401,7 @@ void TearDown()
     DetachMatchPlaybooks();
     ForgetPlaySelection();
     PlaybookBlockRelease();
+    FreeRouteOptions();
     PenaltyRelease();
     ScrimmageRelease();
     PlayHistory::Destroy();

@@ -60,6 +60,7 @@ uint32_t PlayInfoCompare(const void* data, const void* other)
     if (other == nullptr) {
         FieldChecksum c;
         c.Add(a.head).Add(a.players).Add(a.passTargets.count).Add(a.passTargets.receivers).Add(a.passTargets.flags);
+        c.Add(a.passTargets.readFlag).Add(a.passTargets.readFlag2).Add(a.passTargets.passInfoValue);
         c.Add(a.passTargets.zones).Add(a.extra).Add(a.runHoleX).Add(a.runHole).Add(a.updateFlag);
         c.Add(a.ticksSinceSnap);
         const PassChoice& pass = a.passChoice;

@@ -40,6 +40,11 @@ struct PassTargetInfo {
     uint8_t count;
     std::array<uint8_t, 5> receivers;
     uint16_t flags;
+    // The defence's read of the play, set at its start: the read flag (from the computer's read test, or set for a
+    // person's defence), the second read flag that lets a defender keep a stored spot, and the read's value.
+    uint8_t readFlag;
+    uint8_t readFlag2;
+    int32_t passInfoValue;
     std::array<std::array<float, 4>, 16> zones;
     std::array<int16_t, 11> lookAround;  ///< per defender index: ticks before a zone defender may look around again
     std::array<uint8_t, 5> slotFlags;    ///< the route flag of each receiver slot on a pass play

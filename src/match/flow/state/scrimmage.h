@@ -64,6 +64,9 @@ enum class ScrimBit : int32_t {
     FumbleOrMuff = 21,
     KickMayTouchback = 22,
     TurnoverSpotKept = 23,
+    /// The play's challengeable event is recorded: the mark lives with the play, so that a play run again from a
+    /// snapshot of its live frames meets the review's detectors as it did the first time.
+    ChallengeableRecorded = 25,
     TwentyYardEvent = 27,
 };
 inline constexpr uint32_t kPerPlayScrimFlags = 0x0FFFFFFF;

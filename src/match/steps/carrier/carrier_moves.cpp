@@ -3,6 +3,7 @@
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/commands/player_routines.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/contact/knock_downs.h"
 #include "match/engine/players/fatigue.h"
@@ -41,9 +42,9 @@ constexpr uint8_t kArmSwitchQueued = 23;
 constexpr uint8_t kArmMoveDone = 3;
 constexpr uint8_t kTightropeRight = 9;
 constexpr uint8_t kTightropeLeft = 10;
-constexpr uint8_t kMovementStanding = 0;
-constexpr uint8_t kMovementFalling = 1;
-constexpr uint8_t kMovementRecovering = 8;
+/// The pose state: standing after an action, and moving on after a get-up; every other value is a pose on the ground.
+constexpr uint8_t kPoseStanding = 1;
+constexpr uint8_t kPoseMovingOn = 8;
 constexpr uint16_t kEventSlideDown = 32;
 constexpr int32_t kBallDead = 5;
 constexpr float kResumeSpeed = 0.8f;
@@ -567,7 +568,7 @@ uint8_t GoDownStart(AssignEntity& entity)
     player.flags |= quarterback ? kPlayerHoldPosition : kPlayerCatching;
     // An end left over from the clip before would end the fall on its first frame, before he is down.
     player.flags &= ~(kPlayerDown | kPlayerAnimDone);
-    PlayStateOf(player).movementState = kMovementFalling;
+    player.posture = kPoseStanding;
     player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
     player.work.goDown.downEvent = 0;
     return 0;
@@ -594,20 +595,17 @@ uint8_t GoDownUpdate(AssignEntity& entity)
         if (BallRecord* held = BallHeldBy(&player))
             BallReleaseToState(*held, kBallDead, 0);
     }
-    uint8_t& movement = PlayStateOf(player).movementState;
-    // The slide's clip ends on the ground: once it has, the fall is over even when nothing else moved the state on,
-    // so that this command, which no other may replace, cannot hold the player for ever.
-    if (movement == kMovementFalling && (player.flags & kPlayerAnimDone) != 0) {
-        player.flags &= ~kPlayerAnimDone;
-        movement = kMovementStanding;
-    }
-    if (movement == kMovementFalling)
+    // The slide's clip names his pose on the ground as it ends. A clip that names none would leave him standing
+    // after the action for ever, and this command, which no other may replace, would hold him: its end ends the fall.
+    const bool slideOver = (player.flags & kPlayerAnimDone) != 0;
+    if (player.posture == kPoseStanding && !slideOver)
         return 0;
-    if (movement == kMovementRecovering) {
+    if (player.posture == kPoseMovingOn) {
         Request(player, player.movementDirection, player.movementDirection, SpeedFraction(player));
         return 1;
     }
-    PlayerRecover(player, 2);
+    player.flags &= ~kPlayerAnimDone;
+    QueueGetUp(player, 2);
     return 1;
 }
 

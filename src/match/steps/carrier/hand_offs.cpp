@@ -565,7 +565,7 @@ uint8_t ExchangeHappen(bool fake, bool giverNotQuarterback, FieldPlayer& giver, 
 void GiveBallOnExchange(FieldPlayer& giver, FieldPlayer& receiver, BallRecord& ball, bool quiet)
 {
     BallGiveTo(ball, receiver);
-    BallSetHandedOff(ball, 0);
+    BallSetExchangeCode(&ball, 0);
     if (CurrentPlayPhase() != PlayPhase::DuringPlay)
         return;
     if (quiet) {
@@ -958,7 +958,7 @@ uint8_t CatchTossUpdate(AssignEntity& entity)
     if (BallHeldBy(player) != nullptr) {
         PostInPlayEvent(kEventTossCaught, *player, *player);
         if (BallRecord* held = BallHeldBy(player))
-            BallSetHandedOff(*held, 0);
+            BallSetExchangeCode(held, 0);
         PlayerSetCarryArm(*player, player->handedness != 0 ? 1 : 2);
         return 1;
     }

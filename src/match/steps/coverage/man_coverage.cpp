@@ -12,10 +12,12 @@
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/coverage_reads.h"
+#include "match/engine/coverage/defense_presnap.h"
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/passing/pass_zones.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/player_play_state.h"
+#include "match/engine/players/run_lanes.h"
 #include "match/engine/players/skill_levels.h"
 #include "match/flow/state/play_info.h"
 #include "match/flow/state/scrimmage.h"
@@ -28,6 +30,7 @@
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
+#include "pending/match_cover.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -203,7 +206,7 @@ void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
     case kFreeSafety:
     case kStrongSafety: {
         // Under the third scheme a safety whose own assignment is one of the scheme's routes keeps to the deep middle.
-        const bool keepDeep = DefenseScheme() == 3 && IsSchemeRoute(defender);
+        const bool keepDeep = DefensivePackage() == 3 && IsSchemeRoute(defender);
         FieldPlayer* other = keepDeep ? nullptr : ChooseManTarget(defender, kMainRouteOnly);
         if (other != nullptr)
             CoverNewMan(defender, *other);
@@ -227,7 +230,7 @@ void PickUpAnother(FieldPlayer& defender, AssignEntity& entity)
         } else {
             const PlayHistory* history = GetPlayHistory();
             // The defence's scheme, not the pass-coverage call, decides whether he spies.
-            const int32_t scheme = DefenseScheme();
+            const int32_t scheme = DefensivePackage();
             const bool spy = scheme == 2 || scheme == 3 || (history != nullptr && history->CpuAdaptFactor() > 0.25f);
             Push(defender, entity,
                  spy ? AssignmentCommand{{kSpyCommand, kSpyDepthByte, 0, 0}}
@@ -266,11 +269,12 @@ void DecideWithReceiver(FieldPlayer& defender, FieldPlayer& receiver, AssignEnti
     Push(defender, entity, {{kRushCommand, 0, 0, 0}});
 }
 
-/// Without a man: on a pass he spies, else he drifts to pick up whoever comes free.
+/// Without a man: on a pass that the defence has not read he spies; else he drifts to pick up whoever comes free,
+/// first an unmarked receiver close across from him, then the most dangerous one left uncovered.
 void DecideWithoutReceiver(FieldPlayer& defender, AssignEntity& entity)
 {
     ManCoverWork& work = defender.work.manCover;
-    if (PlanCachePass()) {
+    if (PlanCachePass() && !pending::PassReadFlag()) {
         Push(defender, entity, {{kSpyCommand, kSpyDepthByte, 0, 0}});
         return;
     }
@@ -279,7 +283,10 @@ void DecideWithoutReceiver(FieldPlayer& defender, AssignEntity& entity)
     work.moveHeading = Masked(core::AngleAtan2(aim.y - defender.position.y, aim.x - defender.position.x));
     work.facingHeading = kFacingLine;
     work.coverageSpeed = 0.7f;
-    if (FieldPlayer* free = ManFreeTarget(defender)) {
+    FieldPlayer* near = UncoveredReceiverNear(defender);
+    if (near != nullptr && (!IsPlayKindSet() || CurrentPlayKindVariant() != 0)) {
+        CoverNewMan(defender, *near);
+    } else if (FieldPlayer* free = ManFreeTarget(defender)) {
         if (free->position.y > spot.y + 3.0f) {
             CoverNewMan(defender, *free);
             work.coverageSpeed = free->position.y > defender.position.y - 2.0f ? 1.0f : 0.65f;
@@ -759,6 +766,9 @@ constexpr uint16_t kAnimEngage = 100;
 constexpr float kStillSpeed = 0.006f;
 constexpr float kLineClearance = 1.35625f;
 constexpr float kShuffleClearance = 1.15625f;
+/// The corridor along his facing in which a defender who jumped offside looks for the man to charge.
+constexpr float kJumpCorridorLength = 2.75f;
+constexpr float kJumpCorridorHalfWidth = 0.1f;
 
 void PlayAlignAnim(FieldPlayer& player, uint16_t animation)
 {
@@ -927,11 +937,21 @@ uint8_t AlignUpdate(AssignEntity& entity)
     int32_t facing = 0;
     DefensiveSetSpot(*player, spot, facing);
     if (std::fabs(player->position.x - spot.x) > 1.0f && (work.creepRunning == 0 || work.creepState == 0) &&
-        work.manTarget == kNoEntity && work.storedSpotFlag == 0 && work.userSteerMark == 0)
+        work.manTarget == kNoEntity && (work.storedSpotFlag == 0 || !ReadFlag2()) && work.userSteerMark == 0)
         work.realignWanted = 1;
+    // The computer's defender may jump offside at the count; once he has, he charges the man in front of him.
+    JumpOffsideRoll(*player, work);
     if (work.manTarget != kNoEntity)
         ManTargetMotionCheck(*player);
-    if (work.realignWanted != 0) {
+    if (work.jumpFlag != 0) {
+        float distance = 0.0f;
+        if (const FieldPlayer* ahead = NearestInCorridorEitherSide(*player, distance, Degrees(20), kJumpCorridorLength,
+                                                                   kJumpCorridorHalfWidth, player->heading)) {
+            const Angle toward = Masked(
+                core::AngleAtan2(ahead->position.y - player->position.y, ahead->position.x - player->position.x));
+            RequestSteer(*player, kFreeMode, toward, toward, 1.0f);
+        }
+    } else if (work.realignWanted != 0) {
         work.realignCountdown = static_cast<int8_t>(work.realignCountdown - 2);
         if (work.realignCountdown <= 0) {
             work.realignCountdown = 0;

@@ -2,6 +2,7 @@
 #include "match/assign/commands/player_routines.h"
 
 #include "core/math/angle.h"
+#include "match/assign/anim/second_layers.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/blocking/contest_factors.h"
@@ -176,7 +177,7 @@ bool PullStanceTurn(FieldPlayer& player, int32_t heading)
         QueueBlockStanceTurn(player, stays ? 11 : 4, heading);
         return true;
     }
-    if (anim == kAnimStanceThree && StanceVariant(player) == 5) {
+    if (anim == kAnimStanceThree && StanceChosenKind(player) == 5) {
         QueueBlockStanceTurn(player, stays ? 10 : 7, 0);
         return true;
     }

@@ -246,7 +246,7 @@ uint8_t PassActionUpdate(AssignEntity& entity)
             choice->pending = 0;
         } else if (choice->throwKind == kTuckThrowKind) {
             PlayerSetCarryArm(*player, player->handedness != 0 ? 2 : 1);
-            NoteCarryAnimation(*player);
+            CarryStyleKeep(*player);
         }
         if ((player->flags & kPlayerAnimDone) == 0)
             return 0;

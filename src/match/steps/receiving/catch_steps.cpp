@@ -7,7 +7,9 @@
 #include "match/assign/commands/player_commands.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/contact/knock_downs.h"
+#include "match/assign/presnap/moves.h"
 #include "match/engine/kicking/play_kind.h"
+#include "match/engine/passing/catch_search.h"
 #include "match/engine/passing/catch_state.h"
 #include "match/engine/players/player_flags.h"
 #include "match/engine/players/player_play_state.h"
@@ -47,9 +49,9 @@ constexpr uint16_t kAnimDropBall = 36;
 constexpr uint16_t kAnimKneel = 90;
 constexpr uint8_t kLookStyleOver = 35;
 constexpr uint8_t kLookStyleBack = 36;
-constexpr uint8_t kMovementStanding = 0;
-constexpr uint8_t kMovementDown = 1;
-constexpr uint8_t kMovementRecovering = 8;
+/// The pose state: standing after an action, and moving on after a get-up; every other value is a pose on the ground.
+constexpr uint8_t kPoseStanding = 1;
+constexpr uint8_t kPoseMovingOn = 8;
 constexpr uint16_t kEventKneel = 32;
 constexpr uint16_t kEventDownByChoice = 11;
 constexpr int32_t kReplayKneel = 75;
@@ -120,8 +122,14 @@ bool DropsAtOnce(const FieldPlayer& player, const AfterWhistleState& state)
 void StartDrop(FieldPlayer& player, AfterWhistleState& state)
 {
     EntityResetAnimation(player);
-    const int32_t pose = PlayerPoseValue(player);
-    player.links[0] = pose == 0 ? 1 : (pose >= 3 && pose <= 5 ? 5 : 2);
+    // A pose of 6 or more names no variant: the reset link stands.
+    const uint8_t pose = player.posture;
+    if (pose == 0)
+        player.links[0] = 1;
+    else if (pose >= 3 && pose <= 5)
+        player.links[0] = 5;
+    else if (pose < 6)
+        player.links[0] = 2;
     player.links[1] = player.sideMarker == 2 ? 6 : 3;
     Play(player, kAnimDropBall);
     player.flags &= ~(kPlayerAnimDone | kPlayerReleaseEvent);
@@ -226,8 +234,9 @@ uint8_t CatchMoveUpdate(AssignEntity& entity)
         BallAttachRefresh(player);
     const uint16_t pending = PendingAnim(player);
     if (frames > state.catchTime) {
-        if (BallHeldBy(&player) == nullptr && IsPlayKindSet())
-            CheckBallAtFeet(player);
+        BallRecord* ball = CurrentBall();
+        if (BallHeldBy(&player) == nullptr && IsPlayKindSet() && ball != nullptr)
+            FootballNearFeet(player, *ball);
         const FieldEntity* holder = CurrentBallHolder();
         if (holder != nullptr && holder != &player && !IsPlayKindSet() && pending != kAnimFairCatch &&
             pending != kAnimCatchHold && pending != kAnimCatchTurn)
@@ -239,11 +248,10 @@ uint8_t CatchMoveUpdate(AssignEntity& entity)
     }
     if (animDone) {
         player.flags &= ~(kPlayerAnimDone | kPlayerCatching);
-        const uint8_t movement = PlayStateOf(player).movementState;
-        if (movement == kMovementRecovering || movement == kMovementDown)
+        if (player.posture == kPoseMovingOn || player.posture == kPoseStanding)
             RunOn(player, player.heading, SpeedFraction(player));
         else
-            PlayerRecover(player, 0);
+            QueueGetUp(player, 0);
         SettleAfterCatch(player);
         return 1;
     }
@@ -419,7 +427,7 @@ uint8_t TakeKneeStart(AssignEntity& entity)
     // The end of the clip before the kneel is no end of the kneel's.
     player.flags &= ~(kPlayerDown | kPlayerAnimDone);
     player.flags |= kPlayerHoldPosition;
-    PlayStateOf(player).movementState = kMovementDown;
+    player.posture = kPoseStanding;
     player.request.mode = static_cast<uint8_t>(RequestMode::Stand);
     return 0;
 }
@@ -445,19 +453,17 @@ uint8_t TakeKneeUpdate(AssignEntity& entity)
         }
         RulesEndPlay();
     }
-    uint8_t& movement = PlayStateOf(player).movementState;
-    // As for the slide: the kneel's clip ending ends the fall, so that a kneel nobody may interrupt always ends.
-    if (movement == kMovementDown && (player.flags & kPlayerAnimDone) != 0) {
-        player.flags &= ~kPlayerAnimDone;
-        movement = kMovementStanding;
-    }
-    if (movement == kMovementDown)
+    // The kneel's clip names no pose of its own, so he would stay standing after the action, and a kneel that
+    // nobody may interrupt would hold him for ever: the clip's end ends the kneel, and he gets up.
+    const bool kneelOver = (player.flags & kPlayerAnimDone) != 0;
+    if (player.posture == kPoseStanding && !kneelOver)
         return 0;
-    if (movement == kMovementRecovering) {
+    if (player.posture == kPoseMovingOn) {
         RunOn(player, player.movementDirection, SpeedFraction(player));
         return 1;
     }
-    PlayerRecover(player, 2);
+    player.flags &= ~kPlayerAnimDone;
+    QueueGetUp(player, 2);
     return 1;
 }
 
@@ -487,7 +493,7 @@ uint8_t LookRouteInterrupt(AssignEntity& entity)
 {
     FieldPlayer& player = PlayerOf(entity);
     EntityIkRequestFlip(player, IkRequestSlot::Head, 8);
-    MoveLegCleanup(player);
+    EncodeMoveFromTarget(player);
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "anim/layers.h"
 #include "core/math/angle.h"
 #include "core/random/random_streams.h"
+#include "match/assign/anim/second_layers.h"
 #include "match/assign/commands/steer_requests.h"
 #include "match/assign/presnap/moves.h"
 #include "match/engine/blocking/contest_factors.h"
@@ -172,7 +173,7 @@ bool RouteStanceTurn(FieldPlayer& player, const MoveByState& leg)
         QueueBlockStanceTurn(player, 4, leg.direction);
         return true;
     }
-    if (anim == kAnimStanceThree && leg.distance > 1.99f && StanceVariant(player) == 5) {
+    if (anim == kAnimStanceThree && leg.distance > 1.99f && StanceChosenKind(player) == 5) {
         const bool quick = ConditionHolds(player.strategy.codes, player, kConditionQuickStance) &&
                            core::RandomUnit(core::RandomStream::Game) < 0.75f;
         QueueBlockStanceTurn(player, quick ? 7 : 5, 0);
@@ -572,7 +573,7 @@ uint8_t RouteLegInterrupt(AssignEntity& entity)
 {
     FieldPlayer& player = *PlayerRecordAt(entity.side, entity.index);
     EntityIkRequestFlip(player, IkRequestSlot::Head, kLookReleaseFrames);
-    MoveLegCleanup(player);
+    EncodeMoveFromTarget(player);
     return 1;
 }
 

@@ -1103,7 +1103,7 @@ uint8_t FormationWalkUpdate(AssignEntity& entity)
         AssignAppend(AssignKind::Player, player->script.data(),
                      AssignmentCommand{{kStanceCommand, walk.stance, 0, 255}}, self);
     }
-    PlayerArrivedAtSpot(*player);
+    PlayerQueuePreSnapCommands(*player);
     return 1;
 }
 

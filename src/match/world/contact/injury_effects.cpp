@@ -8,6 +8,7 @@
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/records/setup/owner_match.h"
 #include "franchise/staff/owner/owner_match_state.h"
 #include "match/assign/contact/field_injuries.h"
 #include "match/engine/players/engine_services.h"
@@ -111,7 +112,7 @@ int32_t InjuryLength(const FieldPlayer& player)
     int32_t length = franchise::InjuryLengthDraw();
     if (length <= 0)
         return length;
-    if (pending::OwnerMedicalStaffShortens(player))
+    if (franchise::OwnerInjuryShortened(player.team))
         --length;
     for (const franchise::MatchUpgrade upgrade : kMedicalUpgrades) {
         if (length <= 0)
