@@ -3,6 +3,7 @@
 // the temperature, and the venue chosen by roof, with no venue to give when none has that roof.
 #include "match/engine/environment.h"
 
+#include "core/math/angle.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
@@ -108,6 +109,7 @@ TEST_F(Environment, AFramesWindGrowsWithTheTicksTheFrameAdvances)
     ASSERT_EQ(DbExec("update STAD set SFWE = 1 where SGID = ?"_q, open_), DbResult::Ok);
     GameAt(open_, 780, (90 << 16) | 40);
     ASSERT_TRUE(BuildGameWeather(0));
+    const bool ownsAngleMath = core::AngleMathInit() == core::ErrorCode::Ok;  // a test before may have left it up
     // A wind of 0.4 blowing along +y: 0.16296296 yards a tick for each whole of speed, over the frame's ticks.
     struct Case {
         float step;
@@ -122,6 +124,9 @@ TEST_F(Environment, AFramesWindGrowsWithTheTicksTheFrameAdvances)
         EXPECT_EQ(wind.z, 0.0f);
     }
     SetMatchTimeStep(kNormalMatchTimeStep);
+    if (ownsAngleMath) {
+        EXPECT_EQ(core::AngleMathShutdown(), core::ErrorCode::Ok);
+    }
 }
 
 TEST_F(Environment, TheWeatherDriftsOnceForEachSecondOfTheClock)
