@@ -79,6 +79,13 @@ float MarkerLateralOffset(int32_t)
     return kUprightHalfWidth;
 }
 
+bool SceneNeedsSettle(const match::FieldEntity&)
+{
+    return false;
+}
+
+void OnFieldDrawFilterOn() {}
+
 bool PenaltyAnnouncementPending()
 {
     return false;

@@ -71,6 +71,11 @@ void FiguresReset();
 /// step that closes the defence's re-placing; the engine has not said what either does yet, so both do nothing.
 void PreSnapOffensePrepare();
 void PreSnapDefenseClose();
+/// Whether the person's figure is in a state in which a scripted animation must first settle his pose; the scene
+/// code keeps no such state yet, so none is.
+[[nodiscard]] bool SceneNeedsSettle(const match::FieldEntity& person);
+/// Turns on the on-field draw filter of the scene code; nothing is drawn yet, so there is nothing to filter.
+void OnFieldDrawFilterOn();
 /// The text on a figure's jersey.
 void FigureSetJerseyName(uint16_t figure, std::string_view name);
 

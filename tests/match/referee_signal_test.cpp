@@ -101,5 +101,32 @@ TEST_F(RefereeSignal, TheGoalPostSignalEndsWhetherOrNotHisTurnReachesTheHeading)
     }
 }
 
+// A play that is reset or skipped puts an official who walks to a point to gesture on that point at once, facing it,
+// and starts his gesture; one who already gestures, or who does something else, is left as he is.
+TEST_F(RefereeSignal, AnOfficialWalkingToGestureIsPutOnHisPointAndGesturesAtOnce)
+{
+    constexpr uint8_t kWalkGesture = 18;
+    RefereeRecord& referee = RefereeAt(1);
+    referee.position = {-5.0f, 0.0f, 0.0f};
+    referee.heading = 0;
+    referee.script[0] = AssignmentCommand{{kWalkGesture, 30, 40, 1}};  // (10, 20), link 1
+    AssignEntity entity = AssignEntityOf(referee);
+    ASSERT_EQ(RefereeWalkGestureStart(entity), 0);
+    const core::Angle toward = referee.work.referee.heading;
+    PlaceAtGesture(referee);
+    EXPECT_FLOAT_EQ(referee.position.x, 10.0f);
+    EXPECT_FLOAT_EQ(referee.position.y, 20.0f);
+    EXPECT_EQ(referee.heading, toward);
+    EXPECT_EQ(referee.work.referee.stage, 2) << "gesturing";
+    EXPECT_EQ(referee.links[0], 1) << "the approach's link";
+    referee.position = {0.0f, 0.0f, 0.0f};
+    PlaceAtGesture(referee);
+    EXPECT_FLOAT_EQ(referee.position.x, 0.0f) << "already gesturing";
+    referee.script[0] = AssignmentCommand{{2, 0, 0, 0}};
+    referee.work.referee.stage = 0;
+    PlaceAtGesture(referee);
+    EXPECT_FLOAT_EQ(referee.position.x, 0.0f) << "another command";
+}
+
 }  // namespace
 }  // namespace match

@@ -2,6 +2,8 @@
 #include "match/assign/anim/stop_turn.h"
 
 #include "match/people/field_player.h"
+#include "match/world/people/motion.h"
+#include "world_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,43 @@ TEST(StopTurn, SharpTurnsBelongToAgileSkillPlayers)
         player.ratings[static_cast<size_t>(Rating::Agility)] = c.agility;
         player.script[0] = {{c.head, 0, 0, 0}};
         EXPECT_EQ(SharpTurnAllowed(player), c.allowed) << int{c.position} << " " << c.agility << " " << int{c.head};
+    }
+}
+
+class StopTurnWorld : public WorldFixture {};
+
+TEST_F(StopTurnWorld, ACarrierGatheringPaceBelowHisRunSpeedStopsByTheSpeedTheStepMovedHimFrom)
+{
+    // The stop's entry compares his speed with the speed the last position step moved him from, both in yards per
+    // tick; the share of top speed he asks for takes no part.
+    constexpr uint16_t kRun = 74;
+    constexpr uint16_t kStop = 208;
+    struct Case {
+        float speed;
+        float stepSpeed;
+        float asked;
+        uint16_t chosen;
+    };
+    const std::vector<Case> cases = {
+        {0.05f, 0.03f, 1.0f, kStop},  // gathering pace at full effort
+        {0.05f, 0.05f, 0.0f, kRun},   // asked to stop but not yet slower than the step left him
+        {0.05f, 0.07f, 0.0f, kRun},   // slowing down
+    };
+    for (const Case& c : cases) {
+        FieldPlayer carrier{};
+        carrier.kind = EntityKind::Player;
+        carrier.rosterPosition = 1;
+        carrier.ratings[static_cast<size_t>(Rating::Agility)] = 230;
+        carrier.ratings[static_cast<size_t>(Rating::Speed)] = 200;
+        MotionBytes bytes = MotionBytesOf(carrier);
+        bytes.steerRequest = 1;
+        SetMotionBytes(carrier, bytes);
+        carrier.speed = c.speed;
+        carrier.motion.previousSpeed = c.stepSpeed;
+        carrier.request.speed = c.asked;
+        carrier.previous.speed = c.asked;
+        ASSERT_LE(carrier.speed, PlayerRunSpeed(carrier, 0.4f, 1.0f));
+        EXPECT_EQ(CarrierStopTurnChoice(carrier, kRun), c.chosen) << c.speed << " " << c.stepSpeed << " " << c.asked;
     }
 }
 

@@ -75,48 +75,54 @@ TEST_F(Walker, AClearWayIsWalkedAtTheMoveToPointSpeedNotItsSquare)
     }
 }
 
-// A slow kicker carrying the ball to the tee on a mirrored field, a fifth of a yard past it and just off the line of
-// his final facing: the side-step of his walk moves his aim a yard behind him, and at his slowest walk his run cycle
-// turns too little to close on a tee that near. He reaches the tee and stands on it all the same, without first
-// wandering off.
-TEST_F(Walker, ASlowKickerJustPastTheTeeReachesItAndDoesNotCircleIt)
+// A slow walker on a mirrored field with a large side-step, a fifth of a yard past his spot and just off the line of
+// his final facing: the side-step moves his aim a yard behind him, and at his slowest walk his run cycle turns too
+// little to close on a spot that near. He reaches it and stands on it all the same, without first wandering off:
+// the kicker carrying the ball to the tee, the quarterback lining up deep, and a move to a point.
+TEST_F(Walker, ASlowWalkerJustPastHisSpotReachesItAndDoesNotCircleIt)
 {
     constexpr uint8_t kSpotBall = 79;
+    constexpr uint8_t kLineUp = 7;
+    constexpr uint8_t kMoveToPoint = 63;
     constexpr uint8_t kRun = 2;
     constexpr uint8_t kWalking = 3;
-    const core::Vec2T tee = {0.049f, -19.23f};
+    const core::Vec2T spot = {0.049f, -19.23f};
     SetPlayPhase(0, PlayPhase::PrePlay);
     const float savedStep = MatchTimeStep();
     SetMatchTimeStep(1.0f);
-    FieldPlayer& kicker = *PlayerRecordAt(0, 10);
-    kicker.ratings[static_cast<size_t>(Rating::Speed)] = 132;
-    kicker.ratings[static_cast<size_t>(Rating::Agility)] = 170;
-    kicker.script[0] = AssignmentCommand{{kSpotBall, 0, 0, 0}};
-    kicker.position = {0.087755f, -19.032873f, 0};
-    kicker.heading = 11972099;
-    kicker.movementDirection = 3962071;
-    kicker.speed = 0.009724f;
-    WalkerState& walker = kicker.work.walker;
-    walker = {};
-    walker.stage = kWalking;
-    walker.target = {tee.x, tee.y};
-    walker.finalFacing = 3 * core::kQuarterTurn;
-    walker.sidestepRate = 4.0f;
-    walker.speedFactor = 0.92f;
-    walker.acceleration = 0.63f;
-    walker.avoidanceSpeed = 1.0f;
-    const float start = std::hypot(kicker.position.x - tee.x, kicker.position.y - tee.y);
-    float farthest = start;
-    int frames = 0;
-    for (; frames < 600 && !MoveToSpot(kicker); ++frames) {
-        kicker.request.mode = kRun;
-        MotionTickPlayer(kicker);
-        farthest = std::max(farthest, std::hypot(kicker.position.x - tee.x, kicker.position.y - tee.y));
+    for (const uint8_t opcode : {kSpotBall, kLineUp, kMoveToPoint}) {
+        SCOPED_TRACE(static_cast<int>(opcode));
+        FieldPlayer& walkerPlayer = *PlayerRecordAt(0, 10);
+        walkerPlayer.ratings[static_cast<size_t>(Rating::Speed)] = 132;
+        walkerPlayer.ratings[static_cast<size_t>(Rating::Agility)] = 170;
+        walkerPlayer.script[0] = AssignmentCommand{{opcode, 0, 0, 0}};
+        walkerPlayer.position = {0.087755f, -19.032873f, 0};
+        walkerPlayer.heading = 11972099;
+        walkerPlayer.movementDirection = 3962071;
+        walkerPlayer.speed = 0.009724f;
+        WalkerState& walker = walkerPlayer.work.walker;
+        walker = {};
+        walker.stage = kWalking;
+        walker.target = {spot.x, spot.y};
+        walker.finalFacing = 3 * core::kQuarterTurn;
+        walker.sidestepRate = 4.0f;
+        walker.speedFactor = 0.92f;
+        walker.acceleration = 0.63f;
+        walker.avoidanceSpeed = 1.0f;
+        const float start = std::hypot(walkerPlayer.position.x - spot.x, walkerPlayer.position.y - spot.y);
+        float farthest = start;
+        int frames = 0;
+        for (; frames < 600 && !MoveToSpot(walkerPlayer); ++frames) {
+            walkerPlayer.request.mode = kRun;
+            MotionTickPlayer(walkerPlayer);
+            farthest =
+                std::max(farthest, std::hypot(walkerPlayer.position.x - spot.x, walkerPlayer.position.y - spot.y));
+        }
+        EXPECT_LT(frames, 600) << "he reaches the spot";
+        EXPECT_LT(farthest, start + 0.3f) << "he does not wander off first";
+        EXPECT_LT(std::hypot(walkerPlayer.position.x - spot.x, walkerPlayer.position.y - spot.y), 0.05f);
     }
     SetMatchTimeStep(savedStep);
-    EXPECT_LT(frames, 600) << "he reaches the tee";
-    EXPECT_LT(farthest, start + 0.3f) << "he does not wander off first";
-    EXPECT_LT(std::hypot(kicker.position.x - tee.x, kicker.position.y - tee.y), 0.05f);
 }
 
 }  // namespace

@@ -379,13 +379,15 @@ void GameCameraPlaceNow(GameCamera& camera)
 /// is put there at once when asked.
 void GameCameraFollow(GameCamera& camera)
 {
+    // An orbit camera looks at its follow point, so the point is brought up to date before it is placed at once; a
+    // free camera's placing takes the point itself.
+    if (camera.viewKind == CameraViewKind::Orbit)
+        (void)GameCameraFollowPoint(camera);  // the point is kept in the record, which is what the orbit reads
     if (Has(camera, CameraFlag::PlaceAtOnce)) {
         GameCameraPlaceNow(camera);
         SetFlag(camera, CameraFlag::PlaceAtOnce, false);
     } else if (camera.viewKind == CameraViewKind::Free) {
         camera.motion.targetPosition = GameCameraPlace(camera, GameCameraFollowPoint(camera));
-    } else {
-        (void)GameCameraFollowPoint(camera);  // keeps the camera's follow point up to date
     }
 }
 

@@ -440,12 +440,16 @@ void ActorSlotReleaseProps(uint8_t index, ActorSlotRecord& slot)
             }
             continue;
         }
-        // The trophy and the bucket are given back, and the board is let go and unloaded: all three were asked for
-        // when the scene was set up, whether or not a member came to hold them.
+        // The trophy and the bucket are given back; the board is let go, and unloaded when the scene came as far as
+        // asking for its props (a scene that ended sooner asked for none, and the board may be another scene's).
         if (const std::optional<int32_t> blockProp = BlockPropOf(prop)) {
-            if (prop == "DRYE"_cc)
+            if (prop != "DRYE"_cc) {
+                match::PropRelease(*blockProp);
+            } else {
                 match::PropAttach(match::PropAt(*blockProp), nullptr);
-            match::PropRelease(*blockProp);
+                if (slot.propWait != 0)
+                    match::PropRelease(*blockProp);
+            }
         } else if (const uint32_t handle = slot.request.memberProps[place]; handle != 0 && prop == "HELM"_cc) {
             pending::SceneHelmetRelease(index, handle);
         }

@@ -250,7 +250,7 @@ TEST_F(Challenges, TheReviewWaitsOnTheHeadRefereeButNotPastItsLimit)
     AssignTablesDestroy();
 }
 
-TEST_F(Challenges, ARunnerOnlyJustOutIsSometimesRuledIn)
+TEST_F(Challenges, ARunnerOnlyJustOutIsSometimesRuledInAndATackledRunnerRarelyLosesTheBall)
 {
     struct Case {
         FieldPoint point;
@@ -284,6 +284,26 @@ TEST_F(Challenges, ARunnerOnlyJustOutIsSometimesRuledIn)
         else
             EXPECT_EQ(moved, 0) << c.point.x << ", " << c.point.y;
     }
+
+    // A runner held in a tackle between the goal lines: five in a thousand come loose; none past a goal line or
+    // outside the tackle.
+    runner.script[0].bytes = {16, 0, 0, 0};
+    const auto taken = [&](float y) {
+        runner.position.y = y;
+        int32_t count = 0;
+        for (int32_t i = 0; i < 8000; ++i) {
+            ChallengeOnSnap();
+            SetPlayPhase(0, PlayPhase::DuringPlay);
+            count += ChallengeTackleTrigger(runner) ? 1 : 0;
+        }
+        return count;
+    };
+    const int32_t field = taken(20);
+    EXPECT_GT(field, 20);
+    EXPECT_LT(field, 60);
+    EXPECT_EQ(taken(50.5f), 0);
+    runner.script[0].bytes = {1, 0, 0, 0};
+    EXPECT_EQ(taken(20), 0);
 }
 
 }  // namespace

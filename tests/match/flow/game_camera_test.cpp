@@ -56,6 +56,22 @@ TEST_F(GameCameras, ANewCameraIsPlacedOnItsFirstTargetAndThenEases)
     EXPECT_LT(camera.motion.position[1], 10) << "a moved target is approached, not jumped to";
 }
 
+TEST_F(GameCameras, EveryFrameRefreshesTheFollowPointOfBothViewsEvenWhenPlacedAtOnce)
+{
+    for (const CameraViewKind view : {CameraViewKind::Free, CameraViewKind::Orbit}) {
+        for (const bool atOnce : {true, false}) {
+            GameCamera camera{};
+            GameCameraInit(camera, {view, 1, 0, 0});
+            camera.flags = atOnce ? static_cast<uint32_t>(CameraFlag::PlaceAtOnce) : 0u;
+            camera.followPoint = {5, 5, 0};
+            GameCameraUpdate(camera);
+            // Following nothing outside the pre-play, the point is the field's centre.
+            EXPECT_EQ(camera.followPoint, (CameraVec{0, 0, 0})) << static_cast<int>(view) << " at once " << atOnce;
+            EXPECT_EQ(camera.flags & static_cast<uint32_t>(CameraFlag::PlaceAtOnce), 0u);
+        }
+    }
+}
+
 TEST_F(GameCameras, AModeChangeSendsLeaveBeforeEnterEvenToTheSameMode)
 {
     SetCameraRoleRow(6, {nullptr, nullptr, Record, CameraViewKind::Free});

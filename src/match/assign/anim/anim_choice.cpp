@@ -999,6 +999,22 @@ void PlayerAnimCallbacksInstall(anim::AnimHandlerSet& table)
             set({id}, PairedActionCallback);
 }
 
+void RefereeRandomVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code)
+{
+    constexpr float kVariantSpeed = 1.0f / 1.09f;
+    FieldEntity* person = PersonOf(owner);
+    if (person == nullptr || !Starting(code) || sources.count == 0)
+        return;
+    MarkLayer(*person, list, animId);
+    // A cosmetic choice, as the other random variants: the scene's stream, so that it never moves a draw of the game's.
+    const auto variant =
+        static_cast<uint8_t>(core::RandomInRange(core::RandomStream::Scene, static_cast<int32_t>(sources.count)));
+    const int32_t track = StartVariant(sources, variant, animId, list, tracks, person);
+    if (track >= 0 && static_cast<size_t>(track) < tracks.size())
+        anim::AnimCursorSetSpeed(tracks[static_cast<size_t>(track)].cursor, kVariantSpeed);
+}
+
 void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table)
 {
     for (anim::AnimHandler& handler : table.handlers)
@@ -1009,6 +1025,9 @@ void PeopleAnimCallbacksInstall(anim::AnimHandlerSet& table)
             table.handlers[id] = RunCycleCallback;
     constexpr uint16_t kOfficialTurn = 35;
     constexpr uint16_t kPlaceBall = 38;
+    constexpr uint16_t kOfficialVariant = 50;
+    if (kOfficialVariant < table.handlers.size())
+        table.handlers[kOfficialVariant] = RefereeRandomVariant;
     if (kOfficialTurn < table.handlers.size())
         table.handlers[kOfficialTurn] = TurnAnimCallback;
     if (kPlaceBall < table.handlers.size())

@@ -67,6 +67,9 @@ void StartBestVariant(anim::BlendSourceList& sources, uint16_t animId, anim::Ani
 void DefaultAnimHandler(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                         std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 
+/// The officials' animation 50: a random variant, played a little slower (1 / 1.09).
+void RefereeRandomVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
+                          std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 void GetUpVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,
                   std::span<anim::AnimTrack> tracks, void* owner, anim::HandlerCode code);
 void StaggerVariant(anim::BlendSourceList& sources, uint16_t animId, anim::AnimTrackList& list,

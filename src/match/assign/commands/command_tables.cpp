@@ -87,9 +87,8 @@ constexpr Row R(Slot<AssignHandler, AssignReturnFalse> start, Slot<AssignHandler
     return {start.handler, interrupt.handler, update.handler, check.handler, event.handler, prepare};
 }
 
-// The player rows, from the command routines and the step handlers. The ball in the air (24), the scripted animation
-// (50), fielding a loose ball (57) and the catch window (87) hold the shared answers in their own slots until their
-// handlers land.
+// The player rows, from the command routines and the step handlers. The ball in the air (24), fielding a loose ball
+// (57) and the catch window (87) hold the shared answers in their own slots until their handlers land.
 constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
 {
     std::array<AssignHandlerRow, kPlayerOpcodes> rows{};
@@ -147,6 +146,7 @@ constexpr std::array<AssignHandlerRow, kPlayerOpcodes> PlayerRows()
     rows[47] = R(PullStart, PassBlockInterrupt, PullUpdate, nullptr, nullptr, PullPrepare);
     rows[48] = kDoneAtOnce;
     rows[49] = R(AfterWhistleStart, AfterWhistleInterrupt, AfterWhistleUpdate, nullptr);
+    rows[50] = R(ScriptedAnimStart, ScriptedAnimInterrupt, ScriptedAnimUpdate, nullptr);
     rows[51] = R(WaitThenBlockStart, nullptr, WaitThenBlockUpdate, WaitThenBlockCheck);
     rows[52] = R(TakeSnapStart, nullptr, TakeSnapUpdate, nullptr, nullptr, TakeSnapPrepare);
     rows[53] = R(HolderStart, nullptr, HolderUpdate, nullptr);
@@ -219,6 +219,7 @@ constexpr std::array<AssignHandlerRow, kRefereeOpcodes> kRefereeRows = [] {
     rows[15] = {RefereeReceiveStart, AssignReturnTrue, RefereeReceive, AssignReturnFalse, AssignEventIgnore};
     rows[16] = {RefereeSignalScene, RefereeSignalSceneInterrupt, RefereeSignalStep, AssignReturnFalse,
                 AssignEventIgnore};
+    rows[17] = {ScriptedAnimStart, ScriptedAnimInterrupt, ScriptedAnimUpdate, AssignReturnFalse, AssignEventIgnore};
     rows[18] = {RefereeWalkGestureStart, AssignReturnTrue, RefereeWalkGesture, AssignReturnFalse, AssignEventIgnore};
     rows[19] = {RefereeReceiveWaitStart, AssignReturnTrue, RefereeReceive, AssignReturnFalse, AssignEventIgnore};
     rows[20] = {RefereeGoalPostSignalStart, AssignReturnTrue, RefereeGoalPostSignal, AssignReturnFalse,
@@ -251,6 +252,7 @@ constexpr std::array<AssignHandlerRow, kStaffOpcodes> kStaffRows = [] {
     rows.fill(kNoCommand);
     rows[1] = kFace;
     rows[2] = {AssignReturnFalse, AssignReturnTrue, StaffIdle, AssignReturnFalse, AssignEventIgnore};
+    rows[3] = {ScriptedAnimStart, ScriptedAnimInterrupt, ScriptedAnimUpdate, AssignReturnFalse, AssignEventIgnore};
     rows[4] = {StaffPaceStart, StaffPaceInterrupt, StaffPaceUpdate, AssignReturnFalse, StaffPaceMirror};
     rows[5] = {TwoPartGestureStart, AssignReturnTrue, TwoPartGesture, AssignReturnFalse, AssignEventIgnore};
     rows[6] = {StaffReactStart, AssignReturnTrue, StaffReactUpdate, AssignReturnFalse, AssignEventIgnore};

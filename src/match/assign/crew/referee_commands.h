@@ -103,7 +103,12 @@ uint8_t RefereeWalkGestureStart(AssignEntity& entity);
 uint8_t RefereeWalkGesture(AssignEntity& entity);
 uint8_t RefereeGoalPostSignalStart(AssignEntity& entity);
 uint8_t RefereeGoalPostSignal(AssignEntity& entity);
-/// The officials' run-cycle variant of animation 50: a random one.
-void RefereeRandomVariant(FieldEntity& official);
+/// Command 18's gesture at the point; and, for an official on command 18 who has not yet gestured, the gesture at
+/// once, stood on his point with its heading (a play that is reset or skipped).
+void GestureAt(FieldEntity& official);
+void PlaceAtGesture(FieldEntity& official);
+/// The actor slot that an official plays in (head command 17) is let go when a foul is recorded for the play while
+/// the presentation shows, or when a challenge is reviewed.
+void ReleaseSignalSlotOnPenalty(FieldEntity& official);
 
 }  // namespace match

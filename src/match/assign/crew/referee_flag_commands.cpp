@@ -204,6 +204,32 @@ uint8_t RefereeFlagMirror(AssignEntity& entity, int32_t event)
     return 0;
 }
 
+void GestureAt(FieldEntity& official)
+{
+    RefereeState& state = official.work.referee;
+    official.flags &= ~kFlagAnimEnded;
+    official.links = {state.flags, 0xFF, 0xFF, 0xFF};
+    StartAnim(official, kAnimGesture);
+    RequestSteer(official, 0, official.heading, official.heading, 0.0f);
+    state.stage = 2;
+}
+
+void PlaceAtGesture(FieldEntity& official)
+{
+    const AssignmentCommand* script = official.Script();
+    if (official.kind != EntityKind::Referee || script == nullptr ||
+        script[0].Opcode() != static_cast<uint8_t>(RefereeOpcode::WalkGesture) || official.work.referee.stage >= 2)
+        return;
+    const RefereeState& state = official.work.referee;
+    official.position = {state.target[0], state.target[1], 0.0f};
+    official.previousPosition = official.position;
+    official.heading = state.heading;
+    official.speed = 0.0f;
+    EntityUpdateMatrices(official);
+    EntityPushToFigure(official);
+    GestureAt(official);
+}
+
 uint8_t RefereeWalkGestureStart(AssignEntity& entity)
 {
     FieldEntity& official = AssignPerson(entity);
@@ -263,11 +289,7 @@ uint8_t RefereeWalkGesture(AssignEntity& entity)
             RequestSteer(official, 6, state.heading, state.heading, 1.0f);
             return 0;
         }
-        official.flags &= ~kFlagAnimEnded;
-        official.links = {state.flags, 0xFF, 0xFF, 0xFF};
-        StartAnim(official, kAnimGesture);
-        RequestSteer(official, 0, official.heading, official.heading, 0.0f);
-        state.stage = 2;
+        GestureAt(official);
         return 0;
     default:
         if (!AnimEnded(official))

@@ -3,6 +3,8 @@
 #include "match/assign/crew/referee_commands.h"
 
 #include "match/assign/crew/referee_moves.h"
+#include "match/flow/phases/play_phase.h"
+#include "match/flow/rules/penalties.h"
 
 namespace match {
 
@@ -128,6 +130,16 @@ uint8_t RefereeSignalSceneInterrupt(AssignEntity& entity)
     official.links = {1, 0xFF, 0xFF, 0xFF};
     StartAnim(official, kAnimReadyStance);
     return 1;
+}
+
+void ReleaseSignalSlotOnPenalty(FieldEntity& official)
+{
+    const AssignmentCommand* script = official.Script();
+    if (script == nullptr || script[0].Opcode() != static_cast<uint8_t>(RefereeOpcode::ScriptedAnim))
+        return;
+    const bool foulShown = PenaltyCount() > 0 && pending::SharedPresentationValue() != -1;
+    if (foulShown || CurrentPlayPhase() == PlayPhase::ChallengeReview)
+        pending::ActorSlotRelease(script[0].bytes[1]);
 }
 
 }  // namespace match

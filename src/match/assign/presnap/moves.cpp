@@ -35,9 +35,9 @@ namespace {
 constexpr float kSpeedFraction = 5.6422014f;
 constexpr float kTopSpeed = 0.17723578f;
 constexpr float kTiny = 1.1920929e-7f;
-/// Within this distance of the tee the kicker carrying the ball to it walks at his slowest and steers straight at it.
+/// Within this distance of his spot a walker walks at his slowest and, when his side-stepped aim lies behind him,
+/// steers straight at the spot.
 constexpr float kSidestepNear = 1.0f;
-constexpr uint8_t kOpSpotBall = 79;
 constexpr core::Angle kOneDegree = 46603;
 constexpr core::Angle kThirtyDegrees = 1398101;
 constexpr uint16_t kAnimSetFeet = 167;
@@ -456,13 +456,13 @@ bool MoveToSpot(FieldPlayer& player)
     core::Vec2T aim = target;
     const float d = core::Vec2Distance(Position(player), target);
     SidestepTarget(player, walker.finalFacing, aim, walker.sidestepRate);
-    // The side-step shapes the approach so that he comes in along his final facing. The slow kicker carrying the ball
-    // to the tee side-steps 4 yards: a step or two past the tee and a few degrees off its line, it puts his aim a yard
-    // behind him, and at his slowest walk his run cycle turns too little to close on the tee. He would circle it for
-    // ever and the kick-off never come; in the last yard, with the aim behind him, he walks straight to the tee.
-    if (d <= kSidestepNear && player.script[0].Opcode() == kOpSpotBall &&
-        core::Vec2Dot({aim.x - player.position.x, aim.y - player.position.y},
-                      {target.x - player.position.x, target.y - player.position.y}) < 0.0f)
+    // The side-step shapes the approach so that he comes in along his final facing. A large side-step (the slow
+    // kicker carrying the ball to the tee, the quarterback lining up deep, a move to a point: 2 to 4 yards), a step or
+    // two past the spot and a few degrees off its line, puts his aim a yard behind him, and at his slowest walk his run
+    // cycle turns too little to close on the spot. He would circle it for ever and the play never come; in the last
+    // yard, with the aim behind him, he walks straight to the spot.
+    if (d <= kSidestepNear && core::Vec2Dot({aim.x - player.position.x, aim.y - player.position.y},
+                                            {target.x - player.position.x, target.y - player.position.y}) < 0.0f)
         aim = target;
     float speed = MoveToPointSpeed(player, walker, d);
     const bool late = Late();

@@ -88,6 +88,7 @@ enum class ReplayId : int32_t {
     TryScore = 12,
     KickNoGood = 16,
     KickGood = 17,
+    HitRelease = 20,  ///< a hit that let a throw go weakly or ruled the carrier down
     HardHitCarrier = 24,
     HardHitTackler = 25,
     HardHitPartner = 26,
@@ -114,6 +115,16 @@ void Set(FieldEntity& e, PlayerBit bit, bool on)
         e.flags |= static_cast<uint32_t>(bit);
     else
         e.flags &= ~static_cast<uint32_t>(bit);
+}
+
+/// In an online match the possession's encroachment count and the delay run of the side now in possession start
+/// again; the delay run is kept per side, so this follows the change of sides.
+void OnlinePossessionCountsReset()
+{
+    if (!franchise::IsOnlineMatchMode())
+        return;
+    OnlineOffsideRunReset();
+    OnlineDelayRunReset();
 }
 
 bool Live()
@@ -263,11 +274,16 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         ResolvePossession(carrier);
     if (ScrimTacklerRef() == kNoEntity && CurrentBall() == &ball)
         ScrimSetTackler(EntityFromHandle(carrier.partners[0]));
-    float y = ForwardProgressY();
-    ChallengeTackleSpot(&carrier, carrier.position.x, y);
-    if (y > kGoalLineY) {
-        carrier.position.x = std::clamp(carrier.position.x, -kTouchdownClampX, kTouchdownClampX);
-        TouchdownSignals(carrier);
+    // The review's trigger may take the tackle: the runner loses the ball where he stands and the play goes on.
+    const bool taken = ChallengeTackleTrigger(carrier);
+    float y = carrier.position.y;
+    if (!taken) {
+        y = ForwardProgressY();
+        ChallengeTackleSpot(&carrier, carrier.position.x, y);
+        if (y > kGoalLineY) {
+            carrier.position.x = std::clamp(carrier.position.x, -kTouchdownClampX, kTouchdownClampX);
+            TouchdownSignals(carrier);
+        }
     }
     FieldEntity* tackler = ScrimTackler();
     if (IGStateEvent* event = NewEvent(EventCode::Tackled, &carrier, carrier.position.x, y)) {
@@ -275,8 +291,11 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         IGStatePostEvent();
     }
     SoundEventPost(4);
-    if (Has(carrier, PlayerBit::HardHit) && PlanCachePass() && !ScrimFlag(ScrimBit::CrossedLine) &&
-        tackler != nullptr) {
+    // A hit that already has its replay (the throw it spoiled, the carrier it ruled down) is not shown again.
+    const bool hitReplayed =
+        FindReplayEvent(CurrentReplayRecorder(), static_cast<int32_t>(ReplayId::HitRelease)) != kReplayEventSlots;
+    if (!taken && Has(carrier, PlayerBit::HardHit) && PlanCachePass() && !ScrimFlag(ScrimBit::CrossedLine) &&
+        !hitReplayed && tackler != nullptr) {
         Replay(ReplayId::HardHitCarrier, &carrier, &carrier.position);
         Replay(ReplayId::HardHitTackler, tackler, &tackler->position);
         FieldEntity* partner = EntityFromHandle(tackler->partners[0]);
@@ -285,7 +304,8 @@ void Tackle(FieldPlayer& carrier, BallRecord& ball)
         else if (partner == nullptr)
             Replay(ReplayId::HardHitAlone, tackler, &tackler->position);
     }
-    RulesEndPlay();
+    if (!taken)
+        RulesEndPlay();
     Set(carrier, PlayerBit::HardHit, false);
     ScrimSetTackler(nullptr);
 }
@@ -848,12 +868,8 @@ bool PickUpBall(BallRecord& ball, FieldPlayer& player)
 
 void ChangeOfPossession(CameraRefresh refresh, const FieldPoint* point)
 {
-    // The online counts of the side that loses the ball start again, on the try as well.
-    if (franchise::IsOnlineMatchMode()) {
-        OnlineOffsideRunReset();
-        OnlineDelayRunReset();
-    }
     if (ScrimDown() == kDownTry) {
+        OnlinePossessionCountsReset();
         RulesEndPlay();
         return;
     }
@@ -866,6 +882,7 @@ void ChangeOfPossession(CameraRefresh refresh, const FieldPoint* point)
     ScrimSetOffenseSide(1 - ScrimOffenseSide());
     ScrimChangeEnds(refresh, NegateSituation::Yes);
     ScrimSetFlag(ScrimBit::NoChangeYet, false);
+    OnlinePossessionCountsReset();
 }
 
 void PassIncomplete()

@@ -525,6 +525,24 @@ void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y)
     }
 }
 
+bool ChallengeTackleTrigger(FieldPlayer& carrier)
+{
+    constexpr int32_t kForcedFumble = 54;
+    constexpr int32_t kTackledCommand = 16;
+    constexpr int32_t kDrawRange = 1000;
+    constexpr int32_t kFumbleBelow = 5;
+    if (!ChallengeableContext() || carrier.script[0].Opcode() != kTackledCommand ||
+        std::fabs(carrier.position.y) > kGoalLineY)
+        return false;
+    if (core::RandomInRange(core::RandomStream::Game, kDrawRange) >= kFumbleBelow)
+        return false;
+    // Recorded before the ball comes loose, so that the fumble's own event does not take the play's one place.
+    const FieldPoint spot = ScrimBallSpot();
+    RecordChallengeableEvent(kForcedFumble, &carrier, carrier.position.x, carrier.position.y, spot.x, spot.y);
+    FumbleBall();
+    return true;
+}
+
 bool ChallengeSidelineSpot(const FieldEntity* runner, FieldPoint& point)
 {
     constexpr int32_t kRuledIn = 51;

@@ -13,6 +13,7 @@
 namespace match {
 
 struct FieldEntity;
+struct FieldPlayer;
 struct FieldPoint;
 struct PlayResult;
 
@@ -44,6 +45,9 @@ void SaveChallengeEvents();
 /// A tackle's spot as the officials mark it: now and then marked wrongly by half a yard or so (a reviewable spot),
 /// else as it is; either way recorded as a disputable spot.
 void ChallengeTackleSpot(const FieldEntity* carrier, float x, float& y);
+/// The review's trigger on a tackle: a tackled runner between the goal lines may, five times in a thousand, lose the
+/// ball (a fumble that the officials would not have seen); the event is recorded. True when it took the tackle.
+bool ChallengeTackleTrigger(FieldPlayer& carrier);
 /// A runner's dead-ball point only just out (within half a yard beyond a sideline or an end line) may, on a scrimmage
 /// play, be ruled in: a quarter of such points are moved just inside and the event is recorded. True when it moved.
 bool ChallengeSidelineSpot(const FieldEntity* runner, FieldPoint& point);
