@@ -7,11 +7,6 @@ bool PreSnapReadyForShift()
     return true;
 }
 
-bool PassReadFlag()
-{
-    return true;
-}
-
 bool ThrowAwayOption()
 {
     return false;

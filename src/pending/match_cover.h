@@ -9,11 +9,6 @@ namespace pending {
 /// hold for now: with the real tests the defence's shift read comes later before the snap, and on one hand-off of the
 /// running game's checks the quarterback's pivot then ends a tick short of its heading, which wants mending first.
 [[nodiscard]] bool PreSnapReadyForShift();
-/// The pass target info's read flag, which lets a man defender left without a receiver on a pass play look for one
-/// to pick up rather than spy. It is set at every play's start for a defence without a controller, and the
-/// defence's own read test, which may clear it for a controlled defence, comes with the play-start read of the pass
-/// defence; until then it is taken as set.
-[[nodiscard]] bool PassReadFlag();
 /// The person's option that lets the computer throw the ball away for him, one of the user's play-calling settings,
 /// which come with the user's play calling.
 [[nodiscard]] bool ThrowAwayOption();

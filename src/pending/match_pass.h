@@ -1,6 +1,7 @@
 // Stand-ins for what the passer's play asks of parts of the match that are not built yet: the play-info word and
-// downfield target of a release, and the user's passing input (the camera's heading and the
-// vision cone). The owner that writes one deletes it here; a second definition does not link.
+// downfield target of a release, the user's passing input (the camera's heading and the vision cone), and the
+// interaction layer's stance and set at a spot. The owner that writes one deletes it here; a second definition does not
+// link.
 #pragma once
 
 #include "core/math/angle.h"
@@ -17,9 +18,6 @@ struct FieldPlayer;
 void PlayInfoResetWord(uint16_t value);
 /// Records the play's downfield pass target; the world keeps none yet.
 void SetDownfieldPassTarget(const FieldPlayer& receiver);
-/// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
-/// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
-/// player walks onto the spot.
 /// The game camera's heading, against which a person's stick points; until the user's passing reads the camera,
 /// the stick reads as seen from behind the offense.
 [[nodiscard]] core::Angle GameCameraHeading();
@@ -31,6 +29,9 @@ void VisionConeSelect(const FieldPlayer& receiver);
 void VisionConeNoteThrow(const FieldPlayer& receiver);
 void VisionConeRunState();
 void VisionConeInputReset();
+/// Whether the interaction layer accepts a stance (mode 0) or a set (modes 1 and 2) of the player at the spot with
+/// the heading, and starts it; the layer's stance and set interactions are not built, so none is accepted and the
+/// player walks onto the spot.
 bool SpotStanceAccepted(FieldPlayer& player, core::Vec2T spot, int32_t heading, int32_t mode);
 
 }  // namespace match

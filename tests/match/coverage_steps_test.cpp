@@ -7,6 +7,7 @@
 #include "match/assign/commands/player_commands.h"
 #include "match/assign/coverage/man_coverage.h"
 #include "match/assign/coverage/zone_coverage.h"
+#include "match/assign/presnap/defensive_set.h"
 #include "match/engine/blocking/block_state.h"
 #include "match/engine/coverage/coverage_assignment.h"
 #include "match/engine/coverage/coverage_matchups.h"
@@ -641,7 +642,7 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
 {
     // Nobody is his on a pass play: he takes over a listed receiver within ten yards across whom no teammate covers,
     // and stays without a man while the only one near him is covered or too far across, or while a kick without a
-    // variant is the play.
+    // variant is the play. While the defence has not read the pass he spies instead.
     ASSERT_NE(PlaybookBlockInit(), nullptr);
     PlaybookPushSelection(0, 1, 0, 0, 0);
     PlayRecord& play = PlaybookSelectionOf(0, 0)->play;
@@ -651,15 +652,20 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
     ASSERT_TRUE(PlanCachePass());
     ListReceivers({-20.0f, -16.0f, 6.0f, 18.0f, 22.0f});
     FieldPlayer& near = *PlayerRecordAt(0, 3);  // list position 2
+    GetPassTargetInfo()->readFlag = 1;
     struct Case {
         float nearX;
         bool mateCovers;
         bool kindSet;
         bool picksUp;
+        bool read = true;
     };
+    PassTargetInfo* targets = GetPassTargetInfo();
+    ASSERT_NE(targets, nullptr);
     for (const Case c :
          {Case{6.0f, false, false, true}, Case{-9.5f, false, false, true}, Case{6.0f, true, false, false},
-          Case{12.0f, false, false, false}, Case{6.0f, false, true, false}}) {
+          Case{12.0f, false, false, false}, Case{6.0f, false, true, false}, Case{6.0f, false, false, false, false}}) {
+        targets->readFlag = c.read ? 1 : 0;
         // Out of live play the line's scrimmage play is the kind; the fixture's live play has an after-play kind.
         SetPlayPhase(0, c.kindSet ? PlayPhase::DuringPlay : PlayPhase::PrePlay);
         ASSERT_EQ(IsPlayKindSet(), c.kindSet);
@@ -680,12 +686,67 @@ TEST_F(Coverage, AManDefenderWithoutAReceiverOnAPassPicksUpAnUnmarkedReceiverClo
         AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
         EXPECT_EQ(ManCoverUpdate(entity), 0);
         const std::string label = "x " + std::to_string(c.nearX) + (c.mateCovers ? " covered" : " free") +
-                                  (c.kindSet ? " kick" : " scrimmage");
-        EXPECT_EQ(defender.script[0].Opcode(), 22) << label << ": he does not spy while the defence reads the pass";
+                                  (c.kindSet ? " kick" : " scrimmage") + (c.read ? "" : " unread");
+        EXPECT_EQ(defender.script[0].Opcode(), c.read ? 22 : 84) << label << ": he spies only on an unread pass";
         EXPECT_EQ(defender.work.manCover.receiver, c.picksUp ? near.Handle() : kNoEntity) << label;
     }
+    // A defence that has not read the pass keeps him home: he spies instead of drifting to pick a man up.
+    GetPassTargetInfo()->readFlag = 0;
+    near.position.x = 6.0f;
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    defender.position = {0.0f, kSpotY + 5.0f, 0.0f};
+    defender.script = {};
+    defender.script[0].bytes = {22, 0, 0, 0};
+    defender.work.manCover = {};
+    defender.work.manCover.receiver = kNoEntity;
+    defender.work.manCover.technique = kManTechniqueNone;
+    defender.work.manCover.blockerReadDone = 1;
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    EXPECT_EQ(ManCoverUpdate(entity), 0);
+    EXPECT_EQ(defender.script[0].Opcode(), 84);
+    EXPECT_EQ(defender.script[0].bytes[1], 48);
+    EXPECT_EQ(defender.work.manCover.receiver, kNoEntity);
+    targets->readFlag = 1;
     SetPlayPhase(0, PlayPhase::DuringPlay);
     PlaybookBlockRelease();
+}
+
+TEST_F(Coverage, AtHisReceiversBreakPastTheLineAManDefenderTurnsOnceByTheRoutesType)
+{
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    struct Case {
+        uint8_t routeType;
+        float receiverY;
+        uint8_t turnType;  ///< 0: no turn pushed
+    };
+    // A comeback-style cut (5) always turns with type 5, a post (8) with type 2; a route type without a turn, or a
+    // break short of the line, pushes nothing.
+    for (const Case c :
+         {Case{5, kSpotY + 6.0f, 5}, Case{8, kSpotY + 6.0f, 2}, Case{6, kSpotY + 6.0f, 0}, Case{5, kSpotY - 1.0f, 0}}) {
+        receiver.script = {};
+        receiver.script[0].bytes = {20, 0, c.routeType, 0};
+        receiver.position = {10.0f, c.receiverY, 0.0f};
+        receiver.movementDirection = 0;
+        receiver.work.routeCut.endHeading = 0;  // breaking to the sideline
+        defender.script = {};
+        defender.script[0].bytes = {22, 3, 0, 0};
+        defender.work.manCover = {};
+        defender.position = {10.0f, c.receiverY + 5.0f, 0.0f};
+        defender.heading = core::kQuarterTurn * 3;
+        defender.movementDirection = core::kQuarterTurn * 3;
+        AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+        const std::string label = "route " + std::to_string(c.routeType) + " y " + std::to_string(c.receiverY);
+        EXPECT_EQ(RouteBreakRead(defender, receiver, entity), c.turnType != 0) << label;
+        if (c.turnType == 0) {
+            EXPECT_EQ(defender.script[0].Opcode(), 22) << label;
+            continue;
+        }
+        EXPECT_EQ(defender.script[0].Opcode(), 91) << label;
+        EXPECT_EQ(defender.script[0].bytes[1], c.turnType) << label;
+        EXPECT_EQ(defender.script[1].Opcode(), 22) << label << ": the coverage waits behind the turn";
+        EXPECT_FALSE(RouteBreakRead(defender, receiver, entity)) << label << ": one turn per route";
+    }
 }
 
 TEST_F(Coverage, ADefenderLeftBehindByABreakawayIsTheOneWhoGetsUpSlowly)
@@ -792,6 +853,72 @@ TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
         Step(defender);
     }
     EXPECT_LT(std::hypot(defender.position.x - settled.x, defender.position.y - settled.y), 0.05f) << "and stays there";
+}
+
+TEST_F(Coverage, AManDefenderNearTheLineIsInPlaceWithinAYardAndKeepsUpWithHisMovingMan)
+{
+    // Aligned on his man (no hot route), he counts as in place within a yard of his spot even close to the ball;
+    // farther off he walks there at 0.8, or as fast as his man moves when that is faster.
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FormationRecord* formation = TeamPlaybook(1);
+    ASSERT_NE(formation, nullptr);
+    formation->grid[0][8].x = 5.0f;
+    formation->grid[0][8].y = kSpotY + 2.0f;
+    formation->grid[0][8].facing = core::kQuarterTurn * 3;
+    SideSelectionOf(1)->mirror = 0;
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.position = {5.0f, kSpotY - 1.0f, 0.0f};
+    receiver.motion.velocity = {};
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    struct Case {
+        float offX;
+        float manSpeed;
+        bool inPlace;
+        float speed;  ///< the walk's speed when he is not in place
+    };
+    for (const Case c : {Case{0.6f, 0.0f, true, 0.0f}, Case{2.5f, 0.0f, false, 0.8f}, Case{2.5f, 1.0f, false, 1.0f}}) {
+        defender.work.align = {};
+        defender.work.align.manTarget = receiver.Handle();
+        Vec2 spot{};
+        int32_t facing = 0;
+        DefensiveSetSpot(defender, spot, facing);
+        defender.position = {spot.x + c.offX, spot.y, 0.0f};
+        defender.heading = facing;
+        defender.speed = 0.0f;
+        defender.request = {};
+        defender.request.speed = 0.8f;
+        receiver.speed = c.manSpeed;
+        defender.work.align.realignWanted = 1;
+        AlignToSpot(defender);
+        const std::string label = "off " + std::to_string(c.offX) + " man speed " + std::to_string(c.manSpeed);
+        EXPECT_EQ(defender.work.align.realignWanted == 0, c.inPlace) << label;
+        if (!c.inPlace) {
+            EXPECT_FLOAT_EQ(defender.request.speed, c.speed) << label;
+        }
+    }
+}
+
+TEST_F(Coverage, ADefenderInHisSetKeepsHisManTargetOnlyWhileTheMatchupsNameOneForHim)
+{
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    FieldPlayer& receiver = *PlayerRecordAt(0, 3);
+    receiver.position = {5.0f, kSpotY - 1.0f, 0.0f};
+    FieldPlayer& defender = *PlayerRecordAt(1, 8);
+    defender.script = {};
+    defender.script[0].bytes = {42, 0, 0, 0};
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    CoverageMatchups& area = *GetCoverageMatchups();
+    for (const bool named : {true, false}) {
+        defender.work.align = {};
+        defender.work.align.manTarget = receiver.Handle();
+        defender.position = {5.0f, kSpotY + 6.0f, 0.0f};
+        area.primaryTarget[defender.index] = named ? receiver.index : kNoPlayerIndex;
+        ASSERT_EQ(AlignUpdate(entity), 0);
+        EXPECT_EQ(defender.work.align.manTarget, named ? receiver.Handle() : kNoEntity) << (named ? "named" : "none");
+    }
+    area.primaryTarget.fill(kNoPlayerIndex);
 }
 
 TEST_F(Coverage, ADefenderWhoJumpedOffsideChargesTheManInFrontOfHimInsteadOfGoingToHisSpot)

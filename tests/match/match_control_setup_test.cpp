@@ -96,6 +96,30 @@ TEST_F(MatchControlSetup, EachModeBindsTheControllersToItsSlots)
     }
 }
 
+TEST_F(MatchControlSetup, BindingForAllPadsKeepsEachSidesControllerOnItsSlot)
+{
+    // Both pads are plugged in and bound from an earlier set-up: taking every present pad out of the table and
+    // adding the bound ones again must leave each side with its own pad.
+    SetMode(GameModeType::Exhibition);
+    BindSides(0, 1);
+    ASSERT_EQ(TeamControlAdd(0, 0), DbResult::Ok);
+    ASSERT_EQ(TeamControlAdd(1, 1), DbResult::Ok);
+    MatchSetupSetHooks({.padPresent = [](int32_t pad) { return pad == 0 || pad == 1; }});
+    ASSERT_EQ(TeamControlForAll(), DbResult::Ok);
+    EXPECT_EQ(SideSetupOf(0).controller, 0);
+    EXPECT_EQ(SideSetupOf(1).controller, 1);
+    EXPECT_EQ(SlotOf(0), 0);
+    EXPECT_EQ(SlotOf(1), 1);
+    EXPECT_EQ(SideSetupOf(0).controllerSummary, 0);
+    EXPECT_EQ(SideSetupOf(1).controllerSummary, 0);
+
+    // A side to which no controller is assigned any more is summed up as having none; its bound pad stays its own.
+    ASSERT_EQ(TeamControlRemove(1), DbResult::Ok);
+    SideControllerSummary();
+    EXPECT_EQ(SideSetupOf(1).controllerSummary, kNoControllerSummary);
+    EXPECT_EQ(SideSetupOf(1).controller, 1);
+}
+
 TEST_F(MatchControlSetup, APausedSetUpLeavesTheControlTableAndUniformsAlone)
 {
     SetMode(GameModeType::Franchise);

@@ -109,6 +109,11 @@ TEST_F(ContactTest, ASingleSoftContactExchangesAThirdOfTheMomentumOfAHardOne)
     const float hardImpulse = ContactRecordOf(hard.a).largest;
     ASSERT_GT(hardImpulse, 0.0f);
     EXPECT_NEAR(softImpulse / hardImpulse, kSoftContactShare, 1e-4f);
+    // The share is of the momentum, so the soft contact also turns the people only that share as much.
+    const float softChange = soft.a.motion.velocity.x - 0.1f;
+    const float hardChange = hard.a.motion.velocity.x - 0.1f;
+    ASSERT_LT(hardChange, 0.0f);
+    EXPECT_NEAR(softChange / hardChange, kSoftContactShare, 1e-4f);
 }
 
 TEST_F(ContactTest, PeopleMovingApartDoNothing)

@@ -157,8 +157,11 @@ int32_t Handle(bool offense, PlayCallRequest request, PlayScriptRegisters& regis
         return 0;
     }
     case PlayCallRequest::Timeout:
-        if (!offense || CanCallTimeout(side))
-            (void)CallTimeout(side);
+        // The side's first player calls it; the phase between plays then starts the stoppage from the held caller,
+        // spending the timeout and stopping the clock. A side that may not call one now (none left, or one already
+        // called in this stoppage) calls none, on defense as on offense.
+        if (CanCallTimeout(side))
+            ClockRunoffSetCaller(PlayerRecordAt(static_cast<uint8_t>(side), 0));
         return 0;
     case PlayCallRequest::TempoFast:
         if (offense)

@@ -475,7 +475,6 @@ namespace match {
 namespace {
 
 constexpr int32_t kSummaryControllers = 8;
-constexpr int32_t kNoController = -1;
 /// The user byte's value for a side whose team no set-up row gives a user.
 constexpr uint8_t kNoUserByte = 0;
 constexpr uint8_t kSeenNone = 127;
@@ -523,10 +522,9 @@ void SideControllerSummary()
         home = home || side > 0;
         away = away || side < 0;
     }
-    if (!home)
-        Record(0).controller = kNoController;
-    if (!away)
-        Record(1).controller = kNoController;
+    // A summary with nobody behind it is not a bound controller: the set-up rebuilds the table from the bound ones.
+    Record(0).controllerSummary = home ? 0 : kNoControllerSummary;
+    Record(1).controllerSummary = away ? 0 : kNoControllerSummary;
 }
 
 DbResult SideSetupTeamsInit()

@@ -18,6 +18,9 @@ inline constexpr int32_t kHomeSetupTeam = 1018;
 inline constexpr int32_t kAwaySetupTeam = 1019;
 inline constexpr int32_t kMaxControllers = 16;
 
+/// The controller summary of a side that no controller plays.
+inline constexpr uint8_t kNoControllerSummary = 127;
+
 struct SideSetup {
     uint8_t userByte = 0;
     uint8_t seenByte = 127;  ///< 127 makes the next playbook choice run
@@ -32,6 +35,10 @@ struct SideSetup {
     int32_t teamId = 0;
     int32_t teamType = 0;
     int32_t uniformShade = 0;
+    /// Whether a controller plays the side, as the team control table assigns them: 0 one does,
+    /// `kNoControllerSummary` none. Apart from the bound controller above, which the set-up keeps while the table is
+    /// rebuilt.
+    uint8_t controllerSummary = 0;
 };
 
 [[nodiscard]] SideSetup& SideSetupOf(int32_t side);
@@ -98,7 +105,8 @@ void MatchSetupSetHooks(const MatchSetupHooks& hooks);
 /// The pause state, through the hook: false while none is bound.
 [[nodiscard]] bool MatchSetupPaused();
 
-/// Clears the sides' controller fields (-1) of a side to which none of controllers 0-7 is assigned.
+/// Each side's controller summary: `kNoControllerSummary` for a side to which none of controllers 0-7 is assigned,
+/// 0 for a side to which one is.
 void SideControllerSummary();
 /// The team list, the front end's two teams as both sides' teams and list rows, and the home team's stadium as the
 /// match's.

@@ -14,6 +14,7 @@
 #include "match/engine/kicking/play_kind.h"
 #include "match/engine/players/engine_services.h"
 #include "match/engine/players/skill_levels.h"
+#include "match/flow/phases/breaks.h"
 #include "match/flow/phases/play_phase.h"
 #include "match/flow/rules/game_clock.h"
 #include "match/flow/state/match_state.h"
@@ -913,6 +914,75 @@ TEST_F(HeadlessMatchTest, WithTheClockRunningBetweenTheComputersPlaysEverySecond
     }
     const int32_t played = lastQuarter * kQuarterSeconds - (lastQuarter == kQuarterOvertime ? clockAtEnd : 0);
     EXPECT_EQ(possession, played) << "quarters " << lastQuarter << ", " << outcome.plays << " plays";
+}
+
+}  // namespace
+}  // namespace match
+
+namespace match {
+namespace {
+
+/// What became of one timeout the computer called, from the frame its side's count fell to the next snap.
+struct TimeoutSeen {
+    int32_t side = 0;
+    int32_t spent = 0;
+    int32_t clockAtCall = 0;
+    bool clockStoppedAtCall = false;
+    bool clockMovedBeforeSnap = false;
+    bool breakSeen = false;
+    int32_t breakHudKind = -1;
+    bool anotherBeforeSnap = false;
+    bool resumed = false;
+};
+
+TEST_F(HeadlessMatchTest, AComputersTimeoutLateInAHalfStopsTheClockForItsBreakAndPlayGoesOn)
+{
+    // Seed 2 on one-minute quarters has the computer call timeouts near the ends of its halves.
+    HeadlessMatchOptions options = ShortMatch(2, 60000);
+    std::array<int32_t, 2> left{-1, -1};
+    std::vector<TimeoutSeen> seen;
+    options.observer = [&](int64_t) {
+        for (int32_t side = 0; side < 2; ++side) {
+            const int32_t now = ClockTimeoutsLeft(side);
+            if (left[static_cast<size_t>(side)] >= 0 && now < left[static_cast<size_t>(side)]) {
+                if (!seen.empty() && !seen.back().resumed)
+                    seen.back().anotherBeforeSnap = true;
+                TimeoutSeen t;
+                t.side = side;
+                t.spent = left[static_cast<size_t>(side)] - now;
+                t.clockAtCall = ClockTimerCount(ClockTimer::GameClock);
+                t.clockStoppedAtCall = !ClockTimerIsRunning(ClockTimer::GameClock);
+                seen.push_back(t);
+            }
+            left[static_cast<size_t>(side)] = now;
+        }
+        if (seen.empty() || seen.back().resumed)
+            return;
+        TimeoutSeen& t = seen.back();
+        const PlayPhase phase = CurrentPlayPhase();
+        if (phase == PlayPhase::Break && BreakPending() && !t.breakSeen) {
+            t.breakSeen = true;
+            t.breakHudKind = BreakHudKind();
+        }
+        if (phase == PlayPhase::DuringPlay)
+            t.resumed = true;
+        else if (ClockTimerCount(ClockTimer::GameClock) != t.clockAtCall)
+            t.clockMovedBeforeSnap = true;
+    };
+    const HeadlessMatchOutcome outcome = PlayHeadlessMatch(options);
+    ASSERT_TRUE(outcome.finished) << outcome.stopReason;
+    ASSERT_FALSE(seen.empty()) << "no timeout was called";
+    for (size_t i = 0; i < seen.size(); ++i) {
+        const TimeoutSeen& t = seen[i];
+        SCOPED_TRACE(testing::Message() << "timeout " << i << " of side " << t.side << " at " << t.clockAtCall);
+        EXPECT_EQ(t.spent, 1);
+        EXPECT_TRUE(t.clockStoppedAtCall) << "the clock stops as the timeout is called";
+        EXPECT_FALSE(t.clockMovedBeforeSnap) << "and stays stopped until the next snap";
+        EXPECT_FALSE(t.anotherBeforeSnap) << "one timeout a stoppage";
+        EXPECT_TRUE(t.breakSeen) << "the timeout has its break";
+        EXPECT_EQ(t.breakHudKind, 1) << "shown as a timeout's break";
+        EXPECT_TRUE(t.resumed) << "play resumes after it";
+    }
 }
 
 }  // namespace

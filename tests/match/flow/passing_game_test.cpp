@@ -65,7 +65,10 @@ struct PassWatch {
     int32_t caughtByTarget = 0;  ///< the catcher was the man the pass was thrown to, not a teammate near him
     int32_t sacks = 0;           ///< the passer was down behind his line at the end of a play with no throw
     int32_t shortestFlight = 0;  ///< frames from the throw to the catch of the quickest caught pass
+    /// Completions of the plays that were over by the next snap; the game tables credit a play after it ends, and a
+    /// match stopped at its frame limit may stop between a catch and its credit.
     std::array<int32_t, 2> completionsBySide{};
+    int32_t playCompletions = 0;
     std::array<int32_t, 2> sacksOfSide{};  ///< by the side that was sacked
     int32_t seen = 0;
     bool live = false;
@@ -141,7 +144,7 @@ struct PassWatch {
             }
             if (event.code == static_cast<uint16_t>(EventCode::Completion)) {
                 ++completions;
-                ++completionsBySide[offense];
+                ++playCompletions;
                 caughtByTarget += event.subject == target;
                 const int32_t flight = frame - thrownAt;
                 shortestFlight = completions == 1 ? flight : std::min(shortestFlight, flight);
@@ -158,6 +161,8 @@ struct PassWatch {
 
     void Snap()
     {
+        completionsBySide[offense] += playCompletions;
+        playCompletions = 0;
         routes = {};
         seen = IGStateEventCount();
         threw = false;

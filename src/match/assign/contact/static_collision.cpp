@@ -52,6 +52,15 @@ void ChangeVelocity(FieldEntity& person, core::Vec3T change)
     person.movementDirection = core::AngleAtan2(velocity.y, velocity.x);
 }
 
+/// The velocity change that an impulse gives a person of that weight; a person without weight takes none.
+core::Vec3T VelocityChangeOf(core::Vec3T impulse, float weight)
+{
+    if (!(weight > 0.0f))
+        return {};
+    const float scale = 1.0f / (weight * kImpulsePerVelocity);
+    return {impulse.x * scale, impulse.y * scale, 0.0f};
+}
+
 void SetVelocity(FieldEntity& person, core::Vec3T velocity)
 {
     person.motion.velocity.x = velocity.x;
@@ -243,10 +252,12 @@ void ContactResolvePair(FieldEntity& a, FieldEntity& b, const ContactSteps& cont
         CldBody bodyA = BodyOf(a, share * a.motion.weight);
         CldBody bodyB = BodyOf(b, share * b.motion.weight);
         CldExchange3(bodyA, bodyB, normal, kContactRestitution);
+        // The impulse of the step's share of the mass moves the whole person: a step of several, or a soft single
+        // one, changes his velocity by its share only.
         if (Movable(a, b))
-            ChangeVelocity(a, core::Vec3Sub(bodyA.newVelocity, bodyA.velocity));
+            ChangeVelocity(a, VelocityChangeOf(bodyA.impulse, a.motion.weight));
         if (Movable(b, a))
-            ChangeVelocity(b, core::Vec3Sub(bodyB.newVelocity, bodyB.velocity));
+            ChangeVelocity(b, VelocityChangeOf(bodyB.impulse, b.motion.weight));
         sumA = core::Vec3Add(sumA, bodyA.impulse);
         sumB = core::Vec3Add(sumB, bodyB.impulse);
 

@@ -53,14 +53,15 @@ FieldPlayer* Defence(uint8_t index)
 }
 
 /// The receiver slot that the defender's coverage names: his assigned slot once the assignment is made, else the
-/// slot byte of the first command of his own script.
-uint8_t CoverageSlotOf(const FieldPlayer& defender, uint8_t unsetAs)
+/// slot byte of the first command of his own script, or of the command given.
+uint8_t CoverageSlotOf(const FieldPlayer& defender, uint8_t unsetAs,
+                       const std::array<uint8_t, 4>* firstCommand = nullptr)
 {
     if (matchups != nullptr && matchups->assignmentMade != 0 && defender.index < kPlayersPerSide) {
         const uint8_t slot = matchups->assignedSlot[defender.index];
         return slot == kSlotUnset ? unsetAs : slot;
     }
-    return defender.script[0].bytes[1];
+    return firstCommand != nullptr ? (*firstCommand)[1] : defender.script[0].bytes[1];
 }
 
 FieldPlayer* ReceiverOfSlot(uint8_t slot)
@@ -448,9 +449,9 @@ int32_t ReceiverSlotOf(const FieldPlayer& receiver)
     return 0;
 }
 
-FieldPlayer* ManCoverageReceiver(const FieldPlayer& defender)
+FieldPlayer* ManCoverageReceiver(const FieldPlayer& defender, const std::array<uint8_t, 4>* firstCommand)
 {
-    const uint8_t slot = CoverageSlotOf(defender, kSlotZoneLinemen);
+    const uint8_t slot = CoverageSlotOf(defender, kSlotZoneLinemen, firstCommand);
     FieldPlayer* receiver = ReceiverOfSlot(slot);
     return receiver != nullptr ? receiver : ReceiverOfSlot(1);
 }

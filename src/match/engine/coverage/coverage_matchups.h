@@ -90,8 +90,10 @@ void SetSecondaryManTarget(const FieldPlayer& defender, const FieldPlayer* recei
 [[nodiscard]] FieldPlayer* DefenderWithSecondaryTarget(const FieldPlayer& receiver);
 /// 1..5, 0 when he holds no slot.
 [[nodiscard]] int32_t ReceiverSlotOf(const FieldPlayer& receiver);
-/// The receiver of the defender's man-coverage slot.
-[[nodiscard]] FieldPlayer* ManCoverageReceiver(const FieldPlayer& defender);
+/// The receiver of the defender's man-coverage slot. Before the assignment is made the slot is the byte after the
+/// opcode of a script's first command: his own, or the one given (a defensive hot route that he is to take up).
+[[nodiscard]] FieldPlayer* ManCoverageReceiver(const FieldPlayer& defender,
+                                               const std::array<uint8_t, 4>* firstCommand = nullptr);
 [[nodiscard]] FieldPlayer* DefenderCoveringReceiver(const FieldPlayer& receiver);
 [[nodiscard]] bool IsHelpDefender(const FieldPlayer& defender);
 int32_t CountDefendersCovering(const FieldPlayer* receiver, FieldPlayer** first);

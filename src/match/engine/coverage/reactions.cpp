@@ -101,7 +101,7 @@ int32_t Scaled99(int16_t rating)
     return rating * 99 / 255;
 }
 
-void CoverageWindow(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* p, const FieldPlayer* s)
+void ReactionWindowCoverage(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* p, const FieldPlayer* s)
 {
     w.maxTicks = 30;
     w.minTicks = 15;
@@ -135,7 +135,7 @@ void CoverageWindow(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* 
     Bites(w, d, lower, upper);
 }
 
-void PursuitWindow(ReactionWindow& w, const FieldPlayer& d)
+void ReactionWindowPursuit(ReactionWindow& w, const FieldPlayer& d)
 {
     const uint8_t position = d.playingPosition;
     if (position == 16) {
@@ -149,7 +149,7 @@ void PursuitWindow(ReactionWindow& w, const FieldPlayer& d)
     }
 }
 
-void RushWindow(ReactionWindow& w, const FieldPlayer& d)
+void ReactionWindowRush(ReactionWindow& w, const FieldPlayer& d)
 {
     w.maxTicks = 30;
     w.minTicks = 15;
@@ -171,7 +171,7 @@ void RushWindow(ReactionWindow& w, const FieldPlayer& d)
     Bites(w, d, 0, upper);
 }
 
-void FakeWindow(ReactionWindow& w, const FieldPlayer* s)
+void ReactionWindowFake(ReactionWindow& w, const FieldPlayer* s)
 {
     w.maxTicks = 60;
     w.minTicks = 30;
@@ -180,7 +180,7 @@ void FakeWindow(ReactionWindow& w, const FieldPlayer* s)
     w.probability = static_cast<float>(40 + (55 - scaled) * 38 / 44) * 0.01f;
 }
 
-void NearWindow(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* s, int32_t kind)
+void ReactionWindowNear(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* s, int32_t kind)
 {
     const float x = s != nullptr ? std::hypot(d.position.x - s->position.x, d.position.y - s->position.y) : 0.0f;
     if (x < 3.0f) {
@@ -206,7 +206,7 @@ void NearWindow(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* s, i
     Bites(w, d, 0, upper);
 }
 
-void HistoryWindow(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* s)
+void ReactionWindowHistory(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* s)
 {
     bool flagged = false;
     if (s != nullptr) {
@@ -216,7 +216,7 @@ void HistoryWindow(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* s
     Bites(w, d, 0, flagged ? 500 : 300);
 }
 
-void ConditionalWindow(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* p)
+void ReactionWindowConditional(ReactionWindow& w, const FieldPlayer& d, const FieldPlayer* p)
 {
     if (p != nullptr && EventPlayerTest(*p, d))
         w.probability = 1.0f;
@@ -230,25 +230,25 @@ void FillWindow(ReactionWindow& w, int32_t kind, const FieldPlayer& d, const Fie
 {
     switch (kKinds[static_cast<size_t>(kind)].window) {
     case Window::Coverage:
-        CoverageWindow(w, d, p, s);
+        ReactionWindowCoverage(w, d, p, s);
         break;
     case Window::Fake:
-        FakeWindow(w, s);
+        ReactionWindowFake(w, s);
         break;
     case Window::Near:
-        NearWindow(w, d, s, kind);
+        ReactionWindowNear(w, d, s, kind);
         break;
     case Window::History:
-        HistoryWindow(w, d, s);
+        ReactionWindowHistory(w, d, s);
         break;
     case Window::Pursuit:
-        PursuitWindow(w, d);
+        ReactionWindowPursuit(w, d);
         break;
     case Window::Rush:
-        RushWindow(w, d);
+        ReactionWindowRush(w, d);
         break;
     case Window::Conditional:
-        ConditionalWindow(w, d, p);
+        ReactionWindowConditional(w, d, p);
         break;
     case Window::None:
         break;

@@ -302,6 +302,11 @@ public:
         b.elapsed += 2;
         ClockAiTimeoutQuery();
         ClockAiHumanQuery();
+        // A timeout called now, or held from the phases before the snap, starts its stoppage at once: the clock
+        // stops, the timeout is spent and the caller let go, so that the post-play can end in the timeout's break.
+        // A refused one has let the caller go as well; there is nothing more to do with it here.
+        if (ClockRunoffHasCaller())
+            (void)TimeoutStart();
         if (PostPlayReady())
             PostPlayDecideNextPhase();
     }

@@ -383,8 +383,16 @@ public:
     {
         PrePlayBlock& b = *prep.block;
         if (b.timeoutWhenSet != 0 && b.set != 0) {
-            ClockRunoffSetCaller(PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), 0));
+            if (CanCallTimeout(ScrimDefenseSide()))
+                ClockRunoffSetCaller(PlayerRecordAt(static_cast<uint8_t>(ScrimDefenseSide()), 0));
             b.timeoutWhenSet = 0;
+        }
+        // A timeout called before the snap stops play here: its start ends the phase into the post-play, which
+        // goes on to the timeout's break. One the linked peer refuses has let its caller go, and the phase goes on.
+        if (ClockRunoffHasCaller()) {
+            (void)TimeoutStart();  // the phase it leaves in tells all that follows
+            if (CurrentPlayPhase() != PlayPhase::PrePlay)
+                return;
         }
         if (ComputerChallengeDue()) {
             SetPlayPhase(0, PlayPhase::ChallengeReview);

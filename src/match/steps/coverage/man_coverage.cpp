@@ -10,6 +10,7 @@
 #include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/engine/blocking/block_state.h"
+#include "match/engine/coverage/coverage_list.h"
 #include "match/engine/coverage/coverage_matchups.h"
 #include "match/engine/coverage/coverage_reads.h"
 #include "match/engine/coverage/defense_presnap.h"
@@ -24,13 +25,14 @@
 #include "match/people/field_player.h"
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
+#include "match/people/presnap_setup.h"
 #include "match/people/staff_roster.h"
 #include "match/steps/check_handlers.h"
 #include "match/steps/receiving/routes.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 #include "match/world/people/anim_services.h"
-#include "pending/match_cover.h"
+#include "match/world/presnap/hot_routes.h"
 #include "pending/match_steps.h"
 
 #include <algorithm>
@@ -69,6 +71,8 @@ constexpr float kPressRoutePointFar = 6.0f;
 constexpr int kLegDirectionShift = 17;
 constexpr float kPressPredictTicks = 30.0f;
 constexpr uint8_t kHaltCommand = 47;
+/// The technique that follows the receiver's break once the defender's reaction to it is over.
+constexpr uint8_t kFollowBreakTechnique = 2;
 constexpr uint8_t kSpyCommand = 84;
 constexpr uint8_t kSpyDepthByte = 48;
 constexpr uint8_t kPursueRunner = 2;
@@ -274,7 +278,7 @@ void DecideWithReceiver(FieldPlayer& defender, FieldPlayer& receiver, AssignEnti
 void DecideWithoutReceiver(FieldPlayer& defender, AssignEntity& entity)
 {
     ManCoverWork& work = defender.work.manCover;
-    if (PlanCachePass() && !pending::PassReadFlag()) {
+    if (PlanCachePass() && !PassReadFlag()) {
         Push(defender, entity, {{kSpyCommand, kSpyDepthByte, 0, 0}});
         return;
     }
@@ -421,10 +425,11 @@ uint8_t ManCoverUpdate(AssignEntity& entity)
                 ManUnderneathFromDeepHelp(*defender, *receiver);
             }
             if (!steered && receiver != nullptr) {
+                const uint8_t techniqueBefore = work.technique;
                 if (decision || work.technique == kManTechniqueNone)
                     ManTechniqueSelect(*receiver, *defender);
-                RouteBreakRead(*defender, *receiver);
-                if (defender->script[0].Opcode() != kManCommand)
+                if (work.technique == kFollowBreakTechnique && techniqueBefore != kFollowBreakTechnique &&
+                    RouteBreakRead(*defender, *receiver, entity))
                     return 0;
                 ManFollowStep(*defender, *receiver);
             }
@@ -534,16 +539,19 @@ void TrailStep(FieldPlayer& player, FieldPlayer& receiver)
     }
 }
 
-void RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver)
+bool RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver, AssignEntity& entity)
 {
-    // The break is read through the reaction delay that the technique chooser starts when the receiver cuts; the
-    // break flag keeps it to one read per route.
+    // Once per route: the break flag keeps a defender from turning again on the same cut.
     ManCoverWork& work = player.work.manCover;
     if (receiver.script[0].Opcode() != kRouteCutCommand || work.routeBreakFlag != 0 ||
         receiver.position.y < ScrimBallSpot().y)
-        return;
+        return false;
+    AssignmentCommand turn{};
+    if (!ManTurnCommand(player, receiver, RouteHeadingOf(receiver), turn))
+        return false;
+    Push(player, entity, turn);
     work.routeBreakFlag = 1;
-    ManReactionDelay(work, player, receiver);
+    return true;
 }
 
 /// Whether a considered jam is tried: at once when the defender is far from the receiver's route point or the route
@@ -769,6 +777,11 @@ constexpr float kShuffleClearance = 1.15625f;
 /// The corridor along his facing in which a defender who jumped offside looks for the man to charge.
 constexpr float kJumpCorridorLength = 2.75f;
 constexpr float kJumpCorridorHalfWidth = 0.1f;
+/// How near his spot a man defender counts as in place, and the man of a hot route near the line.
+constexpr float kManArrival = 1.0f;
+constexpr float kHotManArrival = 0.25f;
+constexpr float kHotManNearLine = 5.0f;
+constexpr float kManAlignPace = 0.8f;
 
 void PlayAlignAnim(FieldPlayer& player, uint16_t animation)
 {
@@ -809,6 +822,46 @@ void SettleAtSpot(FieldPlayer& player, AlignWork& work, int32_t facing, bool man
         RequestSteer(player, kFreeMode, facing, facing, 0.0f);
         player.speed = 0.0f;
     }
+}
+
+/// The receiver of his defensive hot route when it puts him on a man and his play's own assignment has none.
+FieldPlayer* HotRouteOnlyMan(const FieldPlayer& player)
+{
+    const StoredScript* hot = DefenseHotRouteScriptOf(player);
+    if (hot == nullptr || ((*hot)[0][0] & kAssignOpcodeMask) != kManCommand)
+        return nullptr;
+    for (const AssignmentCommand& command : PlayerAssignmentForPlay(player)) {
+        if ((command.Opcode() & kAssignOpcodeMask) == kManCommand)
+            return nullptr;
+    }
+    return ManCoverageReceiver(player, &(*hot)[0]);
+}
+
+/// Whether his man target still stands, and the recheck of where he aligns on it. A defender without one whose hot
+/// route puts him on a man rechecks on that man, who does not become his target here.
+void ManTargetRecheck(FieldPlayer& player)
+{
+    AlignWork& work = player.work.align;
+    if (work.manTarget == kNoEntity) {
+        if (const FieldPlayer* hot = HotRouteOnlyMan(player)) {
+            work.manTarget = hot->Handle();
+            ManTargetMotionCheck(player);
+            work.manTarget = kNoEntity;
+        }
+        return;
+    }
+    const CoverageMatchups* area = GetCoverageMatchups();
+    if (area != nullptr && player.index < kPlayersPerSide) {
+        const std::span<const AssignmentCommand> own = PlayerAssignmentForPlay(player);
+        constexpr bool kWithBlitz = true;
+        const bool coverage = !own.empty() && IsAssignmentCoverage(own.data(), player.playingPosition, kWithBlitz);
+        const uint8_t target = coverage ? area->secondaryTarget[player.index] : area->primaryTarget[player.index];
+        if (target == kNoPlayerIndex) {
+            work.manTarget = kNoEntity;
+            return;
+        }
+    }
+    ManTargetMotionCheck(player);
 }
 
 }  // namespace
@@ -870,9 +923,15 @@ void AlignToSpot(FieldPlayer& player)
     Vec2 spot{};
     int32_t facing = 0;
     DefensiveSetSpot(player, spot, facing);
-    const bool manTarget = work.manTarget != kNoEntity;
     const FieldPoint ball = ScrimBallSpot();
-    const float tolerance = manTarget && player.position.y - ball.y < 5.0f ? 0.25f : 1.0f;
+    // A man target is met within a yard; the man of a hot route, taken up here, within a quarter near the line.
+    float tolerance = kManArrival;
+    if (const FieldPlayer* hot = HotRouteOnlyMan(player)) {
+        work.manTarget = hot->Handle();
+        if (player.position.y - ball.y < kHotManNearLine)
+            tolerance = kHotManArrival;
+    }
+    const bool manTarget = work.manTarget != kNoEntity;
     const Vec2 d{spot.x - player.position.x, spot.y - player.position.y};
     const float distance = std::hypot(d.x, d.y);
     const Angle toSpot = Masked(core::AngleAtan2(d.y, d.x));
@@ -896,7 +955,9 @@ void AlignToSpot(FieldPlayer& player)
     if (work.shuffling != 0)
         return;
     if (manTarget) {
-        float speed = 0.8f;
+        // He keeps up with his man as the man moves, never slower than the pace he walks to a spot at.
+        const FieldPlayer* man = AsPlayer(EntityFromHandle(work.manTarget));
+        float speed = std::max(man != nullptr ? CarrierSpeedRatio(player, *man) : 0.0f, kManAlignPace);
         if (distance < 2.0f * tolerance)
             speed *= distance / (2.0f * tolerance);
         PlayerSetLookTurn(player, kFacingLine, core::kFullTurn * 3 / 4, 2, 0);
@@ -941,8 +1002,7 @@ uint8_t AlignUpdate(AssignEntity& entity)
         work.realignWanted = 1;
     // The computer's defender may jump offside at the count; once he has, he charges the man in front of him.
     JumpOffsideRoll(*player, work);
-    if (work.manTarget != kNoEntity)
-        ManTargetMotionCheck(*player);
+    ManTargetRecheck(*player);
     if (work.jumpFlag != 0) {
         float distance = 0.0f;
         if (const FieldPlayer* ahead = NearestInCorridorEitherSide(*player, distance, Degrees(20), kJumpCorridorLength,

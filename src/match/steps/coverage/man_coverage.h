@@ -22,7 +22,9 @@ void TrailStep(FieldPlayer& player, FieldPlayer& receiver);
 void TrailAimAdjust(FieldPlayer& player, FieldPlayer& receiver);
 /// Whether the man defender jams his receiver now.
 bool PressDecision(FieldPlayer& player, FieldPlayer& receiver);
-void RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver);
+/// At the receiver's break, once his defender has reacted: the man turn that the break asks for, pushed in front of
+/// the coverage; true when one was pushed.
+bool RouteBreakRead(FieldPlayer& player, FieldPlayer& receiver, AssignEntity& entity);
 void AlignToSpot(FieldPlayer& player);
 /// A defender in a down stance whose spot lies beside him shuffles there in his stance.
 [[nodiscard]] bool InStanceShuffleTest(const FieldPlayer& player, core::Vec2T spot);
