@@ -352,6 +352,51 @@ TEST_F(Coverage, APressAtTheLineStopsAfterItsTimeAndSwitchedDefendersTradeReceiv
     EXPECT_EQ(other.work.manCover.receiver, receiver.Handle());
     EXPECT_EQ(defender.work.manCover.switchPartner, kNoEntity) << "the switch is resolved once";
     EXPECT_EQ(other.work.manCover.switchSide, 0);
+
+    // Both nearer the same receiver: the one on the smaller-x side takes the receiver heading for the smaller x,
+    // whatever split sides they were given.
+    receiver.position = {9.0f, kSpotY + 8.0f, 0.0f};
+    secondReceiver.position = {11.0f, kSpotY + 8.0f, 0.0f};
+    receiver.heading = core::kHalfTurn;  // his lead point is at x 4, the other's at 16
+    secondReceiver.heading = 0;
+    defender.position = {8.0f, kSpotY + 10.0f, 0.0f};
+    other.position = {9.5f, kSpotY + 14.0f, 0.0f};
+    defender.work.manCover.receiver = secondReceiver.Handle();
+    other.work.manCover.receiver = receiver.Handle();
+    defender.work.manCover.switchPartner = other.Handle();
+    defender.work.manCover.switchSide = 2;
+    other.work.manCover.switchPartner = defender.Handle();
+    other.work.manCover.switchSide = 1;
+    EXPECT_EQ(ManSwitchCheck(defender, nullptr), 1);
+    EXPECT_EQ(defender.work.manCover.receiver, receiver.Handle()) << "he stands at the smaller x";
+    EXPECT_EQ(other.work.manCover.receiver, secondReceiver.Handle());
+}
+
+TEST_F(Coverage, ATrailingDefenderKeepsHisLeverageOnASidelineReceiverOnEitherSide)
+{
+    // A receiver running straight up near the sideline with his man trailing a yard inside of him: the man runs up
+    // the field with him and does not drift toward the middle.
+    ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
+    FieldPlayer& receiver = *PlayerRecordAt(0, 4);
+    FieldPlayer& defender = *PlayerRecordAt(1, 2);
+    for (const float side : {1.0f, -1.0f}) {
+        receiver.position = {18.0f * side, kSpotY + 4.0f, 0.0f};
+        receiver.movementDirection = core::kQuarterTurn;
+        receiver.heading = core::kQuarterTurn;
+        receiver.speed = 0.12f;
+        defender.position = {17.0f * side, kSpotY + 7.0f, 0.0f};
+        defender.movementDirection = core::kQuarterTurn;
+        defender.heading = core::kQuarterTurn;
+        defender.speed = 0.12f;
+        defender.script[0].bytes = {22, 2, 0, 0};
+        defender.work.manCover = {};
+        defender.work.manCover.receiver = receiver.Handle();
+        defender.work.manCover.technique = 0;
+        ManTechniqueRun(defender, receiver);
+        const core::Angle move = defender.work.manCover.moveHeading & core::kAngleMask;
+        EXPECT_EQ(move, core::kQuarterTurn) << "side " << side;
+        EXPECT_EQ(defender.work.manCover.techniqueBytes[kManFacingLock], 1) << "he already runs that way";
+    }
 }
 
 TEST_F(Coverage, AFreeManDefenderSkipsAReceiverTwoTeammatesAlreadyCover)
