@@ -6,6 +6,7 @@
 #include "match/assign/commands/assign_script.h"
 #include "match/assign/commands/player_commands.h"
 #include "match/assign/coverage/man_coverage.h"
+#include "match/assign/coverage/spy_turn_getoff.h"
 #include "match/assign/coverage/zone_coverage.h"
 #include "match/assign/presnap/defensive_set.h"
 #include "match/engine/blocking/block_state.h"
@@ -889,6 +890,24 @@ TEST_F(Coverage, AQuarterbackSpyReChecksOnEveryUpdateAndHisCounterNeverWraps)
         EXPECT_LT(spy.work.zone.decisionCounter, 0) << "from " << start << ": the reload stays below zero";
         EXPECT_LE(spy.work.zone.decisionCounter, std::max(start - 2 + 7 - 56, static_cast<int>(INT16_MIN)));
     }
+}
+
+TEST_F(Coverage, AQuarterbackSpyStartsOnTheWayHeRunsAndTheWayHeFacesWithHisLastSpeedAndDepth)
+{
+    FieldPlayer& spy = *PlayerRecordAt(1, 6);
+    spy.script = {};
+    spy.script[0].bytes = {84, 0x2B, 0, 0};  // 5 yards and 3 sevenths
+    spy.work.zone = {};
+    spy.movementDirection = core::kQuarterTurn;
+    spy.heading = core::kQuarterTurn * 3;  // backpedalling, facing the line
+    spy.previous.speed = 0.6f;
+    AssignEntity entity = AssignEntityOf(spy);
+    ASSERT_EQ(QbSpyStart(entity), 0);
+    EXPECT_EQ(spy.work.zone.moveHeading, static_cast<int32_t>(core::kQuarterTurn));
+    EXPECT_EQ(spy.work.zone.facingHeading, static_cast<int32_t>(core::kQuarterTurn * 3));
+    EXPECT_FLOAT_EQ(spy.work.zone.zoneSpeed, 0.6f);
+    EXPECT_NEAR(spy.work.zone.spyDepth, 5.0f + 3.0f / 7.0f, 1e-5f);
+    EXPECT_EQ(spy.work.zone.spyEnable, 1);
 }
 
 TEST_F(Coverage, ADefenderBeforeTheSnapWalksToHisSpotAndStaysThere)
