@@ -328,7 +328,7 @@ void ManChase(FieldPlayer& defender, FieldPlayer& receiver)
     const Angle fromReceiver = AngleReduced(toReceiver + core::kHalfTurn);
     const float apart = Distance(receiver, defender);
     const bool comingAtHim = Within(receiver.movementDirection, fromReceiver, AngleFromDegrees(40)) && apart <= 7.0f &&
-                             !(Standing(receiver) && receiver.position.y - SpotY() >= 2.5f);
+                             !(Standing(receiver) && std::fabs(receiver.position.y - SpotY()) >= 2.5f);
     if (StutterRead(receiver) || comingAtHim || receiver.script[0].Opcode() == 52) {
         Steer(work, receiver.movementDirection, toReceiver, 0.5f, false);
         BackpedalWhileTossed(defender, receiver);
