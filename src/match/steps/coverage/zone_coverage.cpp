@@ -25,6 +25,7 @@
 #include "match/people/play_types.h"
 #include "match/people/players_block.h"
 #include "match/people/staff_roster.h"
+#include "match/steps/line/pass_rush.h"
 #include "match/world/ball/ball.h"
 #include "match/world/contact/interaction.h"
 
@@ -916,6 +917,8 @@ uint8_t ZoneJam(FieldPlayer& defender, FieldPlayer& receiver)
     receiver.request.mode = 0;
     AssignEntity receiverEntity = AssignEntityOf(receiver);
     AssignEntity defenderEntity = AssignEntityOf(defender);
+    // His leg goes back behind the jam as what is left of it, so that he runs on from where the jam leaves him.
+    (void)MoveLegInterrupt(receiverEntity);
     const AssignmentCommand receiverHead = receiver.script[0];
     const AssignmentCommand defenderHead = defender.script[0];
     AssignReplaceHead(AssignKind::Player, receiver.script.data(), {{kPressCommand, 0, 0, 0}}, receiverEntity);
