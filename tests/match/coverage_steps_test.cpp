@@ -317,6 +317,43 @@ TEST_F(Coverage, ADefenderPlayingThePassRunsToItsLandingAndPursuesOnceThePassIsO
     EXPECT_EQ(defender.script[0].Opcode(), 2) << "the pass is over: he pursues";
 }
 
+TEST_F(Coverage, AnUndercutterRunningAwayFromHisPointGoesToTheLandingOfAPassToATargetStraightDownTheField)
+{
+    // A pass thrown straight up the field comes down near (0, 9.9) for a target running straight up it at (0, 12); a
+    // defender just short of the landing undercuts. His undercut point lies behind him: what counts is the way he
+    // runs (up the field), not the way he faces.
+    FieldPlayer& target = *PlayerRecordAt(0, 3);
+    target.position = {0.0f, 12.0f, 0.0f};
+    target.movementDirection = core::kQuarterTurn;
+    target.heading = core::kQuarterTurn;
+    target.speed = 0.1f;
+    target.script = {};
+    target.script[0].bytes = {19, 160, 64, 0};
+    FieldPlayer& defender = *PlayerRecordAt(1, 6);
+    defender.strategy.codes.fill(kNoStrategy);
+    defender.position = {0.5f, 9.0f, 0.0f};
+    defender.movementDirection = core::kQuarterTurn;
+    defender.heading = Degrees(230.0f);
+    defender.speed = 0.1f;
+    defender.script = {};
+    defender.script[0].bytes = {24, 0, 0, 0};
+    BallRecord& ball = *CurrentBall();
+    BallSetState(ball, static_cast<int32_t>(BallState::Pass), 0);
+    ball.position = {0.0f, -5.0f, 2.0f};
+    ball.velocity = {0.0f, 0.25f, 0.08f};
+    ball.accel = {0.0f, 0.0f, -0.0029814816f};
+    ball.aimPoint = {0.0f, 15.0f, 1.3f};
+    ball.flags |= kBallInFlight;
+    BallSetTarget(&ball, &target);
+    AssignEntity entity{defender.script.data(), defender.team, defender.index, &defender};
+    ASSERT_EQ(BallReactStart(entity), 0);
+    ASSERT_EQ(BallReactUpdate(entity), 0);
+    const BallReactState& state = defender.work.ballReact;
+    ASSERT_EQ(state.type, 2) << "he undercuts";
+    EXPECT_EQ(state.undercut, 0) << "the landing itself, not a point short of it";
+    EXPECT_GT(state.point[1], 9.5f);
+}
+
 TEST_F(Coverage, APressAtTheLineStopsAfterItsTimeAndSwitchedDefendersTradeReceivers)
 {
     ListReceivers({-20.0f, -10.0f, 10.0f, 18.0f, 22.0f});
