@@ -537,7 +537,8 @@ Vec2 BallOverTop(FieldPlayer& player, const BallInfo& info, Vec2& second)
 }
 
 /// The facing of a defender who jumps the catch: back along the ball's flight, turned at most some 134 degrees from
-/// where he looks. A deep defender facing down the field with the ball still flying looks from its aim point instead.
+/// where he looks. One beyond the aim point who faces down the field while the ball still flies turns from the way to
+/// the aim point instead.
 Angle JumpFacing(const FieldPlayer& player, const BallInfo& info)
 {
     const Vec2 aim{info.aim.x, info.aim.y};
